@@ -1,0 +1,248 @@
+#include "platform/codepage.h"
+
+#include <QStringDecoder>
+#include <cerrno>
+#include <iconv.h>
+
+namespace platform {
+
+namespace {
+
+// One iconv descriptor per direction and code, kept per thread: opening a
+// descriptor costs far more than converting a short line.
+struct IconvHandle {
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    ~IconvHandle()
+    {
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            iconv_close(cd);
+    }
+};
+
+const char *iconvName(TextCode code)
+{
+    switch (code) {
+    case TextCode::ShiftJis: return "CP932";
+    case TextCode::EucJp: return "EUC-JP-MS";
+    case TextCode::Utf8: return "UTF-8";
+    }
+    return "UTF-8";
+}
+
+iconv_t openFallback(const char *to, const char *from, TextCode code, bool toUnicode)
+{
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1) && code == TextCode::EucJp)
+        cd = toUnicode ? iconv_open(to, "EUC-JP") : iconv_open("EUC-JP", from);
+    return cd;
+}
+
+iconv_t decoderFor(TextCode code)
+{
+    thread_local IconvHandle handles[3];
+    IconvHandle &h = handles[int(code)];
+    if (h.cd == reinterpret_cast<iconv_t>(-1))
+        h.cd = openFallback("UTF-16LE", iconvName(code), code, true);
+    else
+        iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+    return h.cd;
+}
+
+iconv_t encoderFor(TextCode code)
+{
+    thread_local IconvHandle handles[3];
+    IconvHandle &h = handles[int(code)];
+    if (h.cd == reinterpret_cast<iconv_t>(-1))
+        h.cd = openFallback(iconvName(code), "UTF-16LE", code, false);
+    else
+        iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
+    return h.cd;
+}
+
+} // namespace
+
+QString decodeText(const char *data, qsizetype size, TextCode code, bool strict, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (size <= 0)
+        return QString();
+    if (code == TextCode::Utf8) {
+        QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QString s = dec.decode(QByteArrayView(data, size));
+        if (dec.hasError() && strict) {
+            if (ok)
+                *ok = false;
+            return QString();
+        }
+        if (dec.hasError() && ok)
+            *ok = false;
+        return s;
+    }
+    iconv_t cd = decoderFor(code);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (ok)
+            *ok = false;
+        return QString();
+    }
+    // Every byte yields at most one UTF-16 unit in these codes (a surrogate
+    // pair needs at least four bytes of input).
+    QString out(size + 1, Qt::Uninitialized);
+    char *in = const_cast<char *>(data);
+    size_t inLeft = size_t(size);
+    char *outStart = reinterpret_cast<char *>(out.data());
+    char *dst = outStart;
+    size_t outLeft = size_t(out.size()) * 2;
+    bool clean = true;
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        if (r != size_t(-1))
+            break;
+        if (errno == E2BIG)
+            break;  // cannot happen with the size above
+        // EILSEQ or EINVAL: an invalid or cut sequence at `in`.
+        clean = false;
+        if (strict)
+            break;
+        if (outLeft < 2)
+            break;
+        *reinterpret_cast<char16_t *>(dst) = u'\uFFFD';
+        dst += 2;
+        outLeft -= 2;
+        ++in;
+        --inLeft;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    if (!clean && ok)
+        *ok = false;
+    if (!clean && strict)
+        return QString();
+    out.truncate((dst - outStart) / 2);
+    return out;
+}
+
+QString decodeText(const QByteArray &bytes, TextCode code, bool strict, bool *ok)
+{
+    return decodeText(bytes.constData(), bytes.size(), code, strict, ok);
+}
+
+QByteArray encodeText(const QString &text, TextCode code, bool *ok)
+{
+    if (ok)
+        *ok = true;
+    if (text.isEmpty())
+        return QByteArray();
+    if (code == TextCode::Utf8)
+        return text.toUtf8();
+    iconv_t cd = encoderFor(code);
+    if (cd == reinterpret_cast<iconv_t>(-1)) {
+        if (ok)
+            *ok = false;
+        return QByteArray();
+    }
+    QByteArray out(text.size() * 3 + 4, Qt::Uninitialized);
+    char *in = reinterpret_cast<char *>(const_cast<QChar *>(text.constData()));
+    size_t inLeft = size_t(text.size()) * 2;
+    char *dst = out.data();
+    size_t outLeft = size_t(out.size());
+    while (inLeft > 0) {
+        size_t r = iconv(cd, &in, &inLeft, &dst, &outLeft);
+        if (r != size_t(-1))
+            break;
+        if (errno == E2BIG) {
+            qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = size_t(out.size() - used);
+            continue;
+        }
+        // A character the code cannot hold (or a lone surrogate): write "?"
+        // and skip one UTF-16 unit, or a whole pair.
+        if (ok)
+            *ok = false;
+        if (outLeft < 1) {
+            qsizetype used = dst - out.data();
+            out.resize(out.size() * 2);
+            dst = out.data() + used;
+            outLeft = size_t(out.size() - used);
+        }
+        *dst++ = '?';
+        --outLeft;
+        char16_t u = *reinterpret_cast<char16_t *>(in);
+        size_t skip = (u >= 0xD800 && u <= 0xDBFF && inLeft >= 4) ? 4 : 2;
+        in += skip;
+        inLeft -= skip;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.truncate(dst - out.data());
+    return out;
+}
+
+bool isValidIn(const QByteArray &bytes, TextCode code)
+{
+    bool ok = true;
+    decodeText(bytes, code, true, &ok);
+    return ok;
+}
+
+qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(data);
+    switch (code) {
+    case TextCode::ShiftJis: {
+        qsizetype i = 0;
+        while (i < size) {
+            unsigned char c = p[i];
+            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+            if (lead) {
+                if (i + 1 >= size)
+                    return i;
+                i += 2;
+            } else {
+                ++i;
+            }
+        }
+        return size;
+    }
+    case TextCode::EucJp: {
+        qsizetype i = 0;
+        while (i < size) {
+            unsigned char c = p[i];
+            qsizetype len = 1;
+            if (c == 0x8F)
+                len = 3;
+            else if (c == 0x8E || c >= 0xA1)
+                len = 2;
+            if (i + len > size)
+                return i;
+            i += len;
+        }
+        return size;
+    }
+    case TextCode::Utf8: {
+        // Find the start of the last character and check that it is whole.
+        qsizetype i = size;
+        int back = 0;
+        while (i > 0 && back < 4 && (p[i - 1] & 0xC0) == 0x80) {
+            --i;
+            ++back;
+        }
+        if (i == 0)
+            return size;
+        unsigned char lead = p[i - 1];
+        int need = 1;
+        if (lead >= 0xF0)
+            need = 4;
+        else if (lead >= 0xE0)
+            need = 3;
+        else if (lead >= 0xC0)
+            need = 2;
+        if (need > back + 1)
+            return i - 1;
+        return size;
+    }
+    }
+    return size;
+}
+
+} // namespace platform

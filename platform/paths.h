@@ -1,0 +1,50 @@
+#pragma once
+// The one place that classifies, joins and finds paths. Form and data files
+// hold Windows paths: "\" and "/" are both separators when reading; drive
+// letters and \\server names cannot be reached here and are "not found".
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+enum class PathKind {
+    Empty,
+    HttpUrl,       // http:// or https://, any case
+    Absolute,      // begins with "/"
+    WindowsOnly,   // C:\..., \\server\... : unreachable here
+    Relative,
+};
+
+PathKind classifyPath(const QString &path);
+bool isHttpUrl(const QString &path);
+
+// "\" becomes "/"; nothing else changes.
+QString toSlashes(const QString &path);
+
+// Joins a path found in a file onto the folder it is relative to. URLs and
+// absolute paths are returned as they are (with slashes); a Windows-only path
+// gives an empty text (not reachable).
+QString resolvePath(const QString &baseFolder, const QString &path);
+
+// The existing file for the path: the exact name when it exists, else the
+// first entry of its folder whose name matches ignoring case (each folder of
+// the path is matched the same way). Returns an empty text when none exists.
+QString findFileCaseInsensitive(const QString &path);
+
+// Replaces `extension` (with or without its dot) of the path's file name.
+QString replaceExtension(const QString &path, const QString &newExtension);
+
+// Writes a whole file safely: to a temporary file in the same folder, then
+// renamed over the old one. On failure the old file is untouched, the result
+// is false and `error` (when given) holds the reason.
+bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
+
+// Per-user folders that replace the fixed folders of the original
+// (C:\log_x, C:\Log_Macro, work folders). Created on demand; empty on failure.
+QString userDataFolder(const QString &subFolder);
+
+// Moves a file or folder to the desktop's trash; true on success.
+bool moveToTrash(const QString &path);
+
+} // namespace platform

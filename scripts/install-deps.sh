@@ -1,0 +1,14 @@
+#!/bin/sh
+# Installs every Debian package the build, the tests, the benchmarks and the fonts need.
+set -e
+SUDO=""
+if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+    build-essential cmake ninja-build ccache pkg-config git python3 \
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-declarative-dev libgl-dev \
+    libgtest-dev libgmock-dev googletest libbenchmark-dev \
+    zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
+    libhpdf-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
+    fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2

@@ -1,0 +1,95 @@
+#include "platform/codepage.h"
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::TextCode;
+
+TEST(CodePage, RoundTripsJapaneseInEveryCode)
+{
+    const QString text = QStringLiteral("請求書 ｶﾞｰﾄﾞ ①～ABC");
+    for (TextCode code : {TextCode::ShiftJis, TextCode::EucJp, TextCode::Utf8}) {
+        bool ok = false;
+        QByteArray bytes = platform::encodeText(text, code, &ok);
+        EXPECT_TRUE(ok) << int(code);
+        EXPECT_EQ(platform::decodeText(bytes, code, true, &ok), text) << int(code);
+        EXPECT_TRUE(ok);
+    }
+}
+
+TEST(CodePage, KnownShiftJisBytes)
+{
+    // "あ" is 0x82 0xA0 in Shift-JIS and 0xA4 0xA2 in EUC-JP.
+    EXPECT_EQ(platform::encodeText(QStringLiteral("あ"), TextCode::ShiftJis), QByteArray("\x82\xa0"));
+    EXPECT_EQ(platform::encodeText(QStringLiteral("あ"), TextCode::EucJp), QByteArray("\xa4\xa2"));
+}
+
+TEST(CodePage, StrictDecodingRefusesBrokenSequences)
+{
+    EXPECT_FALSE(platform::isValidIn(QByteArray("abc\x82"), TextCode::ShiftJis));
+    EXPECT_FALSE(platform::isValidIn(QByteArray("\xff\xfe"), TextCode::Utf8));
+    EXPECT_TRUE(platform::isValidIn(QByteArray("\x82\xa0"), TextCode::ShiftJis));
+    bool ok = true;
+    QString lax = platform::decodeText(QByteArray("a\x82"), TextCode::ShiftJis, false, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(lax, QStringLiteral("a\uFFFD"));
+}
+
+TEST(CodePage, UnencodableCharacterIsReported)
+{
+    bool ok = true;
+    QByteArray b = platform::encodeText(QStringLiteral("a\U0001F600b"), TextCode::ShiftJis, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(b, QByteArray("a?b"));
+}
+
+TEST(CodePage, CompleteCharPrefixStopsBeforeSplitCharacters)
+{
+    struct Case { QByteArray bytes; TextCode code; qsizetype expected; };
+    const Case cases[] = {
+        {QByteArray("ab\x82"), TextCode::ShiftJis, 2},
+        {QByteArray("ab\x82\xa0"), TextCode::ShiftJis, 4},
+        {QByteArray("\xa4\xa2\xa4"), TextCode::EucJp, 2},
+        {QByteArray("\x8f\xa1"), TextCode::EucJp, 0},
+        {QByteArray("a\xe3\x81"), TextCode::Utf8, 1},
+        {QByteArray("a\xe3\x81\x82"), TextCode::Utf8, 4},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(platform::completeCharPrefix(c.bytes.constData(), c.bytes.size(), c.code), c.expected)
+            << c.bytes.toHex().constData();
+}
+
+TEST(Paths, ClassifyAndResolve)
+{
+    using platform::PathKind;
+    EXPECT_EQ(platform::classifyPath(QStringLiteral("HTTPS://x/y")), PathKind::HttpUrl);
+    EXPECT_EQ(platform::classifyPath(QStringLiteral("C:\\forms\\a.qvf")), PathKind::WindowsOnly);
+    EXPECT_EQ(platform::classifyPath(QStringLiteral("\\\\srv\\share")), PathKind::WindowsOnly);
+    EXPECT_EQ(platform::classifyPath(QStringLiteral("/tmp/a")), PathKind::Absolute);
+    EXPECT_EQ(platform::classifyPath(QStringLiteral("img\\a.png")), PathKind::Relative);
+    EXPECT_EQ(platform::resolvePath(QStringLiteral("/forms"), QStringLiteral("img\\a.png")),
+              QStringLiteral("/forms/img/a.png"));
+    EXPECT_TRUE(platform::resolvePath(QStringLiteral("/forms"), QStringLiteral("D:\\a.png")).isEmpty());
+    EXPECT_EQ(platform::replaceExtension(QStringLiteral("/A.b/Form.qvf"), QStringLiteral("QVA")),
+              QStringLiteral("/A.b/Form.QVA"));
+}
+
+TEST(Paths, FindsFilesIgnoringCaseAndWritesAtomically)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QDir(dir.path()).mkdir(QStringLiteral("TestData"));
+    const QString target = dir.filePath(QStringLiteral("TestData/Data.CSV"));
+    ASSERT_TRUE(platform::writeFileAtomically(target, "x,y\r\n"));
+    EXPECT_EQ(platform::findFileCaseInsensitive(dir.filePath(QStringLiteral("testdata/data.csv"))), target);
+    EXPECT_TRUE(platform::findFileCaseInsensitive(dir.filePath(QStringLiteral("none.csv"))).isEmpty());
+    QString error;
+    EXPECT_FALSE(platform::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.txt")), "a", &error));
+    EXPECT_FALSE(error.isEmpty());
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("x,y\r\n"));
+}
