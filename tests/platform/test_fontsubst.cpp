@@ -1,6 +1,8 @@
 #include "platform/fontsubst.h"
 
+#include <cctype>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -43,7 +45,17 @@ TEST_P(FontSubstitution, MapsFaceToInstalledFamily)
         << c.why;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FontSubstitution, ::testing::ValuesIn(kCases));
+std::string caseName(const ::testing::TestParamInfo<SubstCase> &info)
+{
+    std::string name = info.param.why;
+    for (char &c : name) {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, FontSubstitution, ::testing::ValuesIn(kCases), caseName);
 
 TEST(FontSubstitutionMark, TellsVerticalFaces)
 {

@@ -1,0 +1,304 @@
+#include "engine/device/fontanalyze.h"
+
+#include "platform/fontinfo.h"
+#include "platform/fontsubst.h"
+#include "platform/settings.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+namespace {
+
+// Bits of ulCodePageRange1 for the East Asian code pages, with the flag each gives.
+struct ScriptBit {
+    int bit;
+    BYTE flag;
+};
+constexpr ScriptBit kScriptBits[] = {{17, 2}, {18, 4}, {19, 8}, {20, 16}, {21, 32}};
+
+// Faces are compared on their first 128 characters, as the name fields hold them.
+constexpr int kNameCompareLength = 128;
+
+QString canonicalPath(const QString &path)
+{
+    QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+QString faceNameOf(const LOGFONTW &font)
+{
+    int n = 0;
+    while (n < LF_FACESIZE && font.lfFaceName[n])
+        ++n;
+    return QString::fromUtf16(font.lfFaceName, n);
+}
+
+// The family name in a Windows Unicode name record: UTF-16 big-endian.
+QString decodeUtf16BigEndian(const FT_Byte *bytes, FT_UInt length)
+{
+    QString text;
+    text.reserve(int(length / 2));
+    for (FT_UInt i = 0; i + 1 < length; i += 2)
+        text.append(QChar(char16_t((bytes[i] << 8) | bytes[i + 1])));
+    return text;
+}
+
+class FreeTypeLibrary
+{
+public:
+    FreeTypeLibrary() { ok = FT_Init_FreeType(&library) == 0; }
+    ~FreeTypeLibrary()
+    {
+        if (ok)
+            FT_Done_FreeType(library);
+    }
+    FT_Library library = nullptr;
+    bool ok = false;
+};
+
+} // namespace
+
+CFontAnalyze::CFontAnalyze()
+    : m_fontFolders(platform::fontDirectories()), m_eudcPath(ReadEudcRegistry())
+{
+}
+
+CFontAnalyze::~CFontAnalyze() = default;
+
+QString CFontAnalyze::ReadEudcRegistry()
+{
+    const QString path = platform::readSetting(QStringLiteral("EUDC\\932"),
+                                               QStringLiteral("SystemDefaultEUDCFont"))
+                             .toString();
+    if (path.isEmpty())
+        return {};
+    QFileInfo info(path);
+    return info.isFile() && info.isReadable() ? path : QString();
+}
+
+void CFontAnalyze::BuildFontList(int mode)
+{
+    m_mode = short(mode);
+    if (mode == ScanFolders)
+        ScanFontFolder();
+    else if (mode == FontList)
+        ReadFontList();
+    MarkSharedNames();
+}
+
+void CFontAnalyze::ScanFontFolder()
+{
+    for (const QString &folder : m_fontFolders) {
+        QStringList files;
+        QDirIterator it(folder, {QStringLiteral("*.tt*")}, QDir::Files,
+                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+        while (it.hasNext())
+            files.append(it.next());
+        files.sort();
+        for (const QString &file : files)
+            ReadFontFile(file, 0, -1);
+    }
+}
+
+void CFontAnalyze::ReadFontList()
+{
+    for (const platform::InstalledFontFace &face : platform::installedFontFaces()) {
+        FONTREGENTRY entry;
+        entry.valueName = face.families.join(QStringLiteral(" & "));
+        entry.valueData = face.file;
+        m_fontList.append(entry);
+    }
+}
+
+bool CFontAnalyze::EntryNamesFace(const QString &valueName, const QString &faceName)
+{
+    if (faceName.isEmpty() || !valueName.contains(faceName))
+        return false;
+    QString list = valueName;
+    const qsizetype paren = list.indexOf(QLatin1Char('('));
+    if (paren >= 0)
+        list.truncate(paren);
+    const QStringList names = list.split(QLatin1Char('&'));
+    for (const QString &name : names) {
+        if (name.trimmed() == faceName)
+            return true;
+    }
+    return false;
+}
+
+void CFontAnalyze::LoadFaceFromRegistry(const QString &faceName)
+{
+    m_faceName = faceName;
+    if (m_mode != FontList)
+        return;
+    const QString wanted = platform::substituteFontFamily(faceName);
+    for (const FONTREGENTRY &entry : std::as_const(m_fontList)) {
+        if (!EntryNamesFace(entry.valueName, wanted))
+            continue;
+        QString path = entry.valueData;
+        if (!QFileInfo(path).isAbsolute() && !m_fontFolders.isEmpty())
+            path = m_fontFolders.first() + QLatin1Char('/') + path;
+        ReadFontFile(path, 0, -1);
+        return;
+    }
+}
+
+void CFontAnalyze::MarkSharedNames()
+{
+    for (qsizetype a = 0; a < m_faces.size(); ++a) {
+        for (qsizetype b = a + 1; b < m_faces.size(); ++b) {
+            for (FONTFACENAME &na : m_faces[a].names) {
+                for (FONTFACENAME &nb : m_faces[b].names) {
+                    if (QStringView(na.name).left(kNameCompareLength)
+                        == QStringView(nb.name).left(kNameCompareLength)) {
+                        na.shared = 1;
+                        nb.shared = 1;
+                    }
+                }
+            }
+        }
+    }
+}
+
+int CFontAnalyze::ReadFontFile(const QString &path, int mode, int faceIndex)
+{
+    Q_UNUSED(mode);
+    const QString canonical = canonicalPath(path);
+    // A file listed twice (a link, a repeated request) adds no second copy of its faces.
+    if (m_filesRead.contains(canonical))
+        return 0;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const bool collection = file.read(4) == QByteArrayLiteral("ttcf");
+    file.close();
+
+    FreeTypeLibrary ft;
+    if (!ft.ok)
+        return 0;
+    FT_Face face = nullptr;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (FT_New_Face(ft.library, encoded.constData(), -1, &face) != 0)
+        return 0;
+    const int faceCount = int(face->num_faces);
+    FT_Done_Face(face);
+    m_filesRead.append(canonical);
+
+    int added = 0;
+    if (!collection) {
+        if (faceIndex < 0 || faceIndex == 0)
+            added += readFace(path, 0, 1, -1) ? 1 : 0;
+        return added;
+    }
+    for (int i = 0; i < faceCount; ++i) {
+        if (faceIndex >= 0 && i != faceIndex)
+            continue;
+        added += readFace(path, i, faceCount, i) ? 1 : 0;
+    }
+    return added;
+}
+
+bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int collectionIndex)
+{
+    FreeTypeLibrary ft;
+    if (!ft.ok)
+        return false;
+    FT_Face face = nullptr;
+    const QByteArray encoded = QFile::encodeName(path);
+    if (FT_New_Face(ft.library, encoded.constData(), ftIndex, &face) != 0)
+        return false;
+    const auto *head = static_cast<const TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (!head) {  // not a TrueType face
+        FT_Done_Face(face);
+        return false;
+    }
+    FONTFACE info;
+    info.path = path;
+    info.faceCount = faceCount;
+    info.faceIndex = collectionIndex;
+    info.unitsPerEm = head->Units_Per_EM;
+    info.macStyle = short(head->Mac_Style);
+    if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        os2 && os2->version != 0xFFFF) {
+        info.fsType = short(os2->fsType);
+        info.winAscent = os2->usWinAscent;
+        info.winDescent = os2->usWinDescent;
+        if (os2->version >= 1) {
+            info.codePageRange1 = int(os2->ulCodePageRange1);
+            info.codePageRange2 = int(os2->ulCodePageRange2);
+        }
+    }
+    if (const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(face,
+                                                                                FT_SFNT_POST)))
+        info.postValue = short(post->italicAngle & 0xFFFF);
+
+    const FT_UInt count = FT_Get_Sfnt_Name_Count(face);
+    for (FT_UInt i = 0; i < count; ++i) {
+        FT_SfntName name;
+        if (FT_Get_Sfnt_Name(face, i, &name) != 0)
+            continue;
+        if (name.platform_id != TT_PLATFORM_MICROSOFT || name.encoding_id != TT_MS_ID_UNICODE_CS
+            || name.name_id != TT_NAME_ID_FONT_FAMILY)
+            continue;
+        FONTFACENAME faceName;
+        faceName.name = decodeUtf16BigEndian(name.string, name.string_len);
+        faceName.languageId = name.language_id;
+        faceName.nameId = name.name_id;
+        info.names.append(faceName);
+    }
+    FT_Done_Face(face);
+    m_faces.append(info);
+    return true;
+}
+
+int CFontAnalyze::FindFace(FoundFontFace &out, int style)
+{
+    out.eudcPath = m_eudcPath;
+    const QString wanted = platform::substituteFontFamily(m_faceName);
+    if (wanted.isEmpty())
+        return 0;
+    for (qsizetype i = 0; i < m_faces.size(); ++i) {
+        const FONTFACE &face = m_faces[i];
+        for (const FONTFACENAME &name : face.names) {
+            if (name.name != wanted)
+                continue;
+            out.path = face.path;
+            out.faceIndex = face.faceIndex;
+            out.scriptFlags = 0;
+            for (const ScriptBit &s : kScriptBits) {
+                if (quint32(face.codePageRange1) & (1u << s.bit))
+                    out.scriptFlags |= s.flag;
+            }
+            out.ascent = face.winAscent;
+            out.descent = face.winDescent;
+            out.unitsPerEm = face.unitsPerEm;
+            m_matchedFace = int(i);
+            if ((name.shared && !IsInstalledFace()) || face.macStyle != style)
+                break;  // try the next face
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CFontAnalyze::IsInstalledFace() const
+{
+    if (!m_logFont || m_matchedFace < 0 || m_matchedFace >= m_faces.size())
+        return 0;
+    const platform::InstalledFontFace installed = platform::matchInstalledFont(
+        faceNameOf(*m_logFont), m_logFont->lfWeight, m_logFont->lfItalic != 0);
+    if (installed.file.isEmpty())
+        return 0;
+    const FONTFACE &face = m_faces[m_matchedFace];
+    const int index = face.faceIndex < 0 ? 0 : face.faceIndex;
+    return canonicalPath(installed.file) == canonicalPath(face.path) && installed.index == index
+               ? 1
+               : 0;
+}

@@ -1,0 +1,94 @@
+#include "platform/fontinfo.h"
+
+#include "platform/fontsubst.h"
+
+#include <QFile>
+#include <algorithm>
+#include <fontconfig/fontconfig.h>
+
+namespace platform {
+
+namespace {
+
+QString fcString(FcPattern *pattern, const char *object, int n = 0)
+{
+    FcChar8 *value = nullptr;
+    if (FcPatternGetString(pattern, object, n, &value) != FcResultMatch || !value)
+        return {};
+    return QString::fromUtf8(reinterpret_cast<const char *>(value));
+}
+
+InstalledFontFace faceFromPattern(FcPattern *pattern)
+{
+    InstalledFontFace face;
+    face.file = fcString(pattern, FC_FILE);
+    int index = 0;
+    if (FcPatternGetInteger(pattern, FC_INDEX, 0, &index) == FcResultMatch)
+        face.index = index & 0xFFFF;  // the high bits carry a variable-font instance
+    for (int n = 0;; ++n) {
+        QString family = fcString(pattern, FC_FAMILY, n);
+        if (family.isEmpty())
+            break;
+        face.families.append(family);
+    }
+    return face;
+}
+
+} // namespace
+
+QStringList fontDirectories()
+{
+    QStringList folders;
+    FcConfig *config = FcConfigGetCurrent();
+    FcStrList *list = config ? FcConfigGetFontDirs(config) : nullptr;
+    if (!list)
+        return folders;
+    while (FcChar8 *dir = FcStrListNext(list))
+        folders.append(QFile::decodeName(reinterpret_cast<const char *>(dir)));
+    FcStrListDone(list);
+    return folders;
+}
+
+QList<InstalledFontFace> installedFontFaces()
+{
+    QList<InstalledFontFace> faces;
+    FcPattern *pattern = FcPatternCreate();
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
+    FcFontSet *set = FcFontList(nullptr, pattern, objects);
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            InstalledFontFace face = faceFromPattern(set->fonts[i]);
+            if (!face.file.isEmpty())
+                faces.append(face);
+        }
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    std::sort(faces.begin(), faces.end(), [](const auto &a, const auto &b) {
+        return a.file != b.file ? a.file < b.file : a.index < b.index;
+    });
+    return faces;
+}
+
+InstalledFontFace matchInstalledFont(const QString &faceName, int weight, bool italic)
+{
+    InstalledFontFace face;
+    FcPattern *pattern = FcPatternCreate();
+    const QByteArray family = substituteFontFamily(faceName).toUtf8();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern *match = FcFontMatch(nullptr, pattern, &result);
+    if (match) {
+        face = faceFromPattern(match);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return face;
+}
+
+} // namespace platform

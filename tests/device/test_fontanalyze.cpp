@@ -1,0 +1,233 @@
+#include "engine/device/fontanalyze.h"
+#include "platform/fontinfo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString installedFile(const char *family)
+{
+    return platform::matchInstalledFont(QString::fromUtf8(family), 400, false).file;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Packs plain TrueType files into one collection: a "ttcf" header with the
+// offset of each face, then each file with its table offsets moved by where it lands.
+QByteArray makeCollection(const QList<QByteArray> &fonts)
+{
+    QByteArray out("ttcf");
+    auto put32 = [&out](quint32 v) {
+        char b[4];
+        qToBigEndian(v, b);
+        out.append(b, 4);
+    };
+    put32(0x00010000);
+    put32(quint32(fonts.size()));
+    qsizetype offset = 12 + 4 * fonts.size();
+    QList<qsizetype> bases;
+    for (const QByteArray &font : fonts) {
+        offset = (offset + 3) & ~qsizetype(3);
+        bases.append(offset);
+        put32(quint32(offset));
+        offset += font.size();
+    }
+    for (qsizetype i = 0; i < fonts.size(); ++i) {
+        out.append(QByteArray(bases[i] - out.size(), '\0'));
+        QByteArray font = fonts[i];
+        const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+        for (int t = 0; t < tables; ++t) {
+            char *field = font.data() + 12 + 16 * t + 8;
+            qToBigEndian(quint32(qFromBigEndian<quint32>(field) + bases[i]), field);
+        }
+        out.append(font);
+    }
+    return out;
+}
+
+LOGFONTW logFontFor(const QString &face)
+{
+    LOGFONTW lf;
+    lf.lfWeight = FW_NORMAL;
+    for (int i = 0; i < face.size() && i < LF_FACESIZE - 1; ++i)
+        lf.lfFaceName[i] = face[i].unicode();
+    return lf;
+}
+
+class FontAnalyzeTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gothic = installedFile("IPAGothic");
+        pgothic = installedFile("IPAPGothic");
+        ASSERT_TRUE(gothic.endsWith(QStringLiteral("ipag.ttf"))) << gothic.toStdString();
+        ASSERT_TRUE(pgothic.endsWith(QStringLiteral("ipagp.ttf"))) << pgothic.toStdString();
+        ASSERT_TRUE(dir.isValid());
+    }
+    QString gothic, pgothic;
+    QTemporaryDir dir;
+};
+
+TEST_F(FontAnalyzeTest, PlainFileGivesOneFaceWithEnglishAndJapaneseNames)
+{
+    CFontAnalyze fa;
+    ASSERT_EQ(fa.ReadFontFile(gothic), 1);
+    ASSERT_EQ(fa.Faces().size(), 1);
+    const FONTFACE &face = fa.Faces().first();
+    EXPECT_EQ(face.faceIndex, -1);
+    EXPECT_EQ(face.faceCount, 1);
+    EXPECT_GT(face.unitsPerEm, 0);
+    EXPECT_GT(face.winAscent, 0);
+    QStringList english, japanese;
+    for (const FONTFACENAME &n : face.names) {
+        (n.languageId == 0x411 ? japanese : english).append(n.name);
+        EXPECT_EQ(n.nameId, 1);
+    }
+    EXPECT_TRUE(english.contains(QStringLiteral("IPAGothic")));
+    EXPECT_TRUE(japanese.contains(QStringLiteral("IPAゴシック")));
+}
+
+TEST_F(FontAnalyzeTest, CollectionGivesOneFacePerIndex)
+{
+    const QString ttc = dir.filePath(QStringLiteral("pair.ttc"));
+    ASSERT_TRUE(writeAll(ttc, makeCollection({readAll(gothic), readAll(pgothic)})));
+    CFontAnalyze fa;
+    fa.SetFontFolders({dir.path()});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    ASSERT_EQ(fa.Faces().size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(fa.Faces()[i].faceIndex, i);
+        EXPECT_EQ(fa.Faces()[i].faceCount, 2);
+        EXPECT_EQ(fa.Faces()[i].path, ttc);
+    }
+
+    FoundFontFace found;
+    fa.LoadFaceFromRegistry(QStringLiteral("IPA Pゴシック"));
+    ASSERT_EQ(fa.FindFace(found, 0), 1);
+    EXPECT_EQ(found.path, ttc);
+    EXPECT_EQ(found.faceIndex, 1);
+}
+
+TEST_F(FontAnalyzeTest, LookupIgnoresVerticalMarkAndSubstitutesWindowsNames)
+{
+    CFontAnalyze fa;
+    fa.SetFontFolders({QFileInfo(gothic).path(), QFileInfo(pgothic).path()});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+
+    const char16_t *names[] = {u"IPAGothic", u"@IPAGothic", u"IPAゴシック", u"ＭＳ ゴシック",
+                               u"@MS Gothic"};
+    for (const char16_t *name : names) {
+        FoundFontFace found;
+        fa.LoadFaceFromRegistry(QString::fromUtf16(name));
+        ASSERT_EQ(fa.FindFace(found, 0), 1) << QString::fromUtf16(name).toStdString();
+        EXPECT_EQ(QFileInfo(found.path).canonicalFilePath(), QFileInfo(gothic).canonicalFilePath());
+        EXPECT_EQ(found.faceIndex, -1);
+        EXPECT_TRUE(found.scriptFlags & 2) << "Japanese code page bit";
+        EXPECT_GT(found.unitsPerEm, 0);
+    }
+}
+
+TEST_F(FontAnalyzeTest, MissReportsEudcAndLeavesOutputsAlone)
+{
+    CFontAnalyze fa;
+    fa.SetFontFolders({QFileInfo(gothic).path()});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    FoundFontFace found;
+    found.path = QStringLiteral("untouched");
+    found.faceIndex = 7;
+    fa.LoadFaceFromRegistry(QStringLiteral("No Such Face"));
+    EXPECT_EQ(fa.FindFace(found, 0), 0);
+    EXPECT_EQ(found.path, QStringLiteral("untouched"));
+    EXPECT_EQ(found.faceIndex, 7);
+    EXPECT_EQ(found.eudcPath, fa.EudcPath());
+}
+
+TEST_F(FontAnalyzeTest, StyleMustMatchMacStyle)
+{
+    CFontAnalyze fa;
+    fa.SetFontFolders({QFileInfo(gothic).path()});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    FoundFontFace found;
+    fa.LoadFaceFromRegistry(QStringLiteral("IPAGothic"));
+    EXPECT_EQ(fa.FindFace(found, 1), 0);  // the regular face has macStyle 0, not bold
+    EXPECT_EQ(fa.FindFace(found, 0), 1);
+}
+
+TEST_F(FontAnalyzeTest, SharedNameTakesTheFaceDrawingUses)
+{
+    // A copy of the installed file in another folder has the same names; the
+    // installed one is what drawing picks, so the copy is passed over.
+    const QString copy = dir.filePath(QStringLiteral("a-copy.ttf"));
+    ASSERT_TRUE(QFile::copy(gothic, copy));
+    CFontAnalyze fa;
+    fa.SetFontFolders({dir.path(), QFileInfo(gothic).path()});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    ASSERT_GE(fa.Faces().size(), 2);
+    EXPECT_EQ(fa.Faces().first().path, copy);
+    int sharedGothic = 0;
+    for (const FONTFACE &face : fa.Faces()) {
+        for (const FONTFACENAME &n : face.names)
+            sharedGothic += n.name == QStringLiteral("IPAGothic") && n.shared;
+    }
+    EXPECT_EQ(sharedGothic, 2);
+
+    const LOGFONTW lf = logFontFor(QStringLiteral("ＭＳ ゴシック"));
+    fa.SetLogFont(&lf);
+    fa.LoadFaceFromRegistry(QStringLiteral("ＭＳ ゴシック"));
+    FoundFontFace found;
+    ASSERT_EQ(fa.FindFace(found, 0), 1);
+    EXPECT_EQ(QFileInfo(found.path).canonicalFilePath(), QFileInfo(gothic).canonicalFilePath());
+}
+
+TEST_F(FontAnalyzeTest, FontListModeReadsOnlyTheFileAskedFor)
+{
+    CFontAnalyze fa;
+    fa.BuildFontList(CFontAnalyze::FontList);
+    EXPECT_FALSE(fa.FontListEntries().isEmpty());
+    EXPECT_TRUE(fa.Faces().isEmpty());
+    fa.LoadFaceFromRegistry(QStringLiteral("ＭＳ Ｐゴシック"));
+    ASSERT_EQ(fa.Faces().size(), 1);
+    fa.LoadFaceFromRegistry(QStringLiteral("@ＭＳ Ｐゴシック"));
+    EXPECT_EQ(fa.Faces().size(), 1) << "a file is read once";
+    FoundFontFace found;
+    ASSERT_EQ(fa.FindFace(found, 0), 1);
+    EXPECT_EQ(QFileInfo(found.path).canonicalFilePath(), QFileInfo(pgothic).canonicalFilePath());
+}
+
+TEST(FontAnalyzeEntries, ValueNameListsFacesBeforeParentheses)
+{
+    const QString entry = QStringLiteral("ＭＳ ゴシック & MS UI Gothic & ＭＳ Ｐゴシック (TrueType)");
+    EXPECT_TRUE(CFontAnalyze::EntryNamesFace(entry, QStringLiteral("ＭＳ ゴシック")));
+    EXPECT_TRUE(CFontAnalyze::EntryNamesFace(entry, QStringLiteral("MS UI Gothic")));
+    EXPECT_TRUE(CFontAnalyze::EntryNamesFace(entry, QStringLiteral("ＭＳ Ｐゴシック")));
+    EXPECT_FALSE(CFontAnalyze::EntryNamesFace(entry, QStringLiteral("MS UI")));
+    EXPECT_FALSE(CFontAnalyze::EntryNamesFace(entry, QStringLiteral("TrueType")));
+}
+
+TEST(FontAnalyzeFiles, UnreadableAndForeignFilesAreSkipped)
+{
+    QTemporaryDir dir;
+    const QString junk = dir.filePath(QStringLiteral("junk.ttf"));
+    ASSERT_TRUE(writeAll(junk, QByteArray("ttcf\xff\xff\xff\xff garbage", 20)));
+    CFontAnalyze fa;
+    EXPECT_EQ(fa.ReadFontFile(junk), 0);
+    EXPECT_EQ(fa.ReadFontFile(dir.filePath(QStringLiteral("missing.ttf"))), 0);
+    EXPECT_TRUE(fa.Faces().isEmpty());
+}
+
+} // namespace
