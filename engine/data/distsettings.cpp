@@ -126,6 +126,43 @@ bool addToGridGroup(std::vector<DistGiridList> &grids, const DistributeList &ent
     return plain;
 }
 
+// Which owners a set takes.
+enum OwnerMask { kTakesItems = 0x1, kTakesGrids = 0x2, kTakesCharts = 0x4, kTakesStamps = 0x8 };
+
+enum class Filed { Taken, NotTaken, NoOwner };
+
+// Files an entry into the list of its tag's owner. `newPlainGroup` is set when
+// the entry made a new grid group without ":" option.
+Filed fileByOwner(DistributeSet &set, const DistributeList &entry, bool plain, int owner,
+                  unsigned accepted, bool *newPlainGroup = nullptr)
+{
+    switch (owner) {
+    case TagOwnerItem:
+        if (!(accepted & kTakesItems))
+            return Filed::NotTaken;
+        set.single.push_back(entry);
+        return Filed::Taken;
+    case TagOwnerGrid:
+        if (!(accepted & kTakesGrids))
+            return Filed::NotTaken;
+        if (addToGridGroup(set.grids, entry, plain) && newPlainGroup)
+            *newPlainGroup = true;
+        return Filed::Taken;
+    case TagOwnerChart:
+        if (!(accepted & kTakesCharts))
+            return Filed::NotTaken;
+        set.charts.push_back(entry);
+        return Filed::Taken;
+    case TagOwnerStamp:
+        if (!(accepted & kTakesStamps))
+            return Filed::NotTaken;
+        set.stamps.push_back(entry);
+        return Filed::Taken;
+    default:
+        return Filed::NoOwner;
+    }
+}
+
 // Calls `take` for every entry of a "/"-separated field up to its first
 // empty entry.
 template <typename Take>
@@ -198,24 +235,13 @@ int CDistributor::ParseDistributeHeader(const QStringList &fields,
                 m_header.table.push_back(d);
                 return;
             }
-            switch (targets.FindTagOwner(d.m_strTag)) {
-            case TagOwnerItem:
-                m_header.single.push_back(d);
-                break;
-            case TagOwnerGrid:
-                if (addToGridGroup(m_header.grids, d, e.plain))
-                    m_bPlainGrid = 1;
-                break;
-            case TagOwnerChart:
-                m_header.charts.push_back(d);
-                break;
-            case TagOwnerStamp:
-                m_header.stamps.push_back(d);
-                break;
-            default:
+            bool plainGroup = false;
+            if (fileByOwner(m_header, d, e.plain, targets.FindTagOwner(d.m_strTag),
+                            kTakesItems | kTakesGrids | kTakesCharts | kTakesStamps, &plainGroup)
+                != Filed::Taken)
                 result = 0;
-                break;
-            }
+            if (plainGroup)
+                m_bPlainGrid = 1;
         });
     }
     return result;
@@ -244,22 +270,10 @@ int CDistributor::ParseDistributeSettings(const QStringList &lines, DistributeTa
         DistributeList d = makeEntry(e, column);
         d.m_nRow = toShort(row);
         takeDataSetPrefix(e.name, d, false);
-        switch (targets.FindTagOwner(d.m_strTag)) {
-        case TagOwnerItem:
-            m_fixedCells.single.push_back(d);
-            break;
-        case TagOwnerGrid:
-            addToGridGroup(m_fixedCells.grids, d, e.plain);
-            break;
-        case TagOwnerChart:
-            m_fixedCells.charts.push_back(d);
-            break;
-        case TagOwnerNone:
+        if (fileByOwner(m_fixedCells, d, e.plain, targets.FindTagOwner(d.m_strTag),
+                        kTakesItems | kTakesGrids | kTakesCharts)
+            == Filed::NoOwner)
             result = 0;
-            break;
-        default:
-            break;
-        }
     }
     return result;
 }
@@ -274,17 +288,10 @@ int CDistributor::ParseTagList(const QStringList &fields, DistributeTargets &tar
             if (e.item < 0 || e.subItem < 0)
                 return;
             const DistributeList d = makeEntry(e, int(column));
-            switch (targets.FindTagOwner(d.m_strTag)) {
-            case TagOwnerItem:
-                m_tagList.single.push_back(d);
-                break;
-            case TagOwnerGrid:
-                addToGridGroup(m_tagList.grids, d, e.plain);
-                break;
-            default:
+            if (fileByOwner(m_tagList, d, e.plain, targets.FindTagOwner(d.m_strTag),
+                            kTakesItems | kTakesGrids)
+                != Filed::Taken)
                 result = 0;
-                break;
-            }
         });
     }
     return result;
@@ -310,16 +317,8 @@ int CDistributor::BuildDistributeListsFromForm(const std::vector<DBFIELD> &field
                     m_database.table.push_back(d);
                     return;
                 }
-                switch (targets.FindTagOwner(d.m_strTag)) {
-                case TagOwnerItem:
-                    m_database.single.push_back(d);
-                    break;
-                case TagOwnerGrid:
-                    addToGridGroup(m_database.grids, d, e.plain);
-                    break;
-                default:
-                    break;
-                }
+                fileByOwner(m_database, d, e.plain, targets.FindTagOwner(d.m_strTag),
+                            kTakesItems | kTakesGrids);
             });
         }
     }
