@@ -1,0 +1,52 @@
+#pragma once
+// Where an image name from a form, from data or from a macro points. Names
+// come from outside (data files, macros, form files written elsewhere), so
+// they are resolved by one set of rules, the same in every output mode:
+//  - a relative name (either separator) lies in the active image folder; a
+//    ".." that would leave that folder is refused;
+//  - an absolute name is accepted only when it is an existing local regular
+//    file;
+//  - device files, pipes, folders and the kernel's pseudo file systems are
+//    refused; characters that no path of a form may hold are refused;
+//  - drive letters and \\server names cannot be reached here: not found;
+//  - http(s) names (and relative names in an http(s) folder) only when the
+//    host allows URLs, which only the control does.
+
+#include <QString>
+
+namespace imagepath {
+
+struct ImageFolders {
+    QString folder;           // the list's folder, absolute (or an http(s) URL in the control)
+    QString folder2;          // the list's second folder, absolute; used while useFolder2 is set
+    bool useFolder2 = false;  // the engine's run-time folder switch
+    bool allowUrls = false;   // only the control turns this on
+};
+
+enum class ImagePathStatus {
+    Local,     // `path` is an existing local regular file
+    Url,       // `path` is an http(s) URL to read through the text-file reader
+    NotFound,  // nothing there (or not reachable from here)
+    Refused,   // the rules above forbid it
+};
+
+struct ResolvedImagePath {
+    ImagePathStatus status = ImagePathStatus::NotFound;
+    QString path;
+};
+
+// Names of this many characters or more are never drawn.
+constexpr int kMaxImageNameLength = 512;
+
+// Resolves `name` by the rules above.
+ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &name);
+
+// The folder names are looked up in: folder2 while useFolder2 is set.
+QString activeImageFolder(const ImageFolders &folders);
+
+// 0 when the folder exists (or is an http(s) URL, which is not checked here);
+// 1 for a missing network folder (\\server\...), 2 for any other missing one.
+// `message`, when given, receives the text to show for 1 and 2.
+int CheckImageDirectory(const QString &folder, QString *message = nullptr);
+
+} // namespace imagepath
