@@ -1,0 +1,301 @@
+#include "platform/chartype.h"
+#include "platform/chartype_tables.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+int widthKind(char32_t c)
+{
+    const auto *begin = std::begin(chartables::kWidthRuns);
+    const auto *end = std::end(chartables::kWidthRuns);
+    const auto *it = std::upper_bound(begin, end, c, [](char32_t v, const chartables::WidthRun &r) {
+        return v < r.first;
+    });
+    if (it == begin)
+        return 0;
+    --it;
+    return c <= it->last ? it->kind : 0;
+}
+
+bool isThaiOrLaoToneMark(char32_t c)
+{
+    return (c >= 0x0E47 && c <= 0x0E4E) || (c >= 0x0EC8 && c <= 0x0ECD);
+}
+
+bool isCombiningDiacriticBlock(char32_t c)
+{
+    return (c >= 0x0300 && c <= 0x036F) || (c >= 0x1AB0 && c <= 0x1AFF)
+        || (c >= 0x1DC0 && c <= 0x1DFF) || (c >= 0x20D0 && c <= 0x20FF)
+        || (c >= 0xFE20 && c <= 0xFE2F) || c == 0x3099 || c == 0x309A;
+}
+
+WORD computeType1(char32_t c)
+{
+    const QChar::Category cat = QChar::category(c);
+    if (cat == QChar::Other_NotAssigned)
+        return 0;
+    WORD f = C1_DEFINED;
+    switch (cat) {
+    case QChar::Letter_Uppercase:
+        f |= C1_UPPER | C1_ALPHA;
+        break;
+    case QChar::Letter_Lowercase:
+        f |= C1_LOWER | C1_ALPHA;
+        break;
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        f |= C1_ALPHA;
+        break;
+    case QChar::Number_DecimalDigit:
+        f |= C1_DIGIT;
+        break;
+    case QChar::Other_Control:
+        f |= C1_CNTRL;
+        break;
+    case QChar::Punctuation_Connector:
+    case QChar::Punctuation_Dash:
+    case QChar::Punctuation_Open:
+    case QChar::Punctuation_Close:
+    case QChar::Punctuation_InitialQuote:
+    case QChar::Punctuation_FinalQuote:
+    case QChar::Punctuation_Other:
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        f |= C1_PUNCT;
+        break;
+    default:
+        break;
+    }
+    if (QChar::isSpace(c))
+        f |= C1_SPACE;
+    if (c == 0x09 || cat == QChar::Separator_Space)
+        f |= C1_BLANK;
+    const bool asciiHex = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    const bool wideHex = (c >= 0xFF10 && c <= 0xFF19) || (c >= 0xFF21 && c <= 0xFF26)
+        || (c >= 0xFF41 && c <= 0xFF46);
+    if (asciiHex || wideHex)
+        f |= C1_XDIGIT;
+    return f;
+}
+
+WORD computeType3(char32_t c)
+{
+    WORD f = 0;
+    const QChar::Category cat = QChar::category(c);
+    const int kind = widthKind(c);
+    if (kind == 1 || cat == QChar::Other_Control)
+        f |= C3_HALFWIDTH;
+    else if (kind == 2)
+        f |= C3_FULLWIDTH;
+
+    switch (cat) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_Enclosing:
+        f |= C3_NONSPACING;
+        if (isCombiningDiacriticBlock(c) || isThaiOrLaoToneMark(c))
+            f |= C3_DIACRITIC;
+        else if ((c >= 0x0900 && c <= 0x0DFF) || (c >= 0x0E00 && c <= 0x0EFF))
+            f |= C3_VOWELMARK;
+        break;
+    case QChar::Mark_SpacingCombining:
+        if (c >= 0x0900 && c <= 0x0EFF)
+            f |= C3_VOWELMARK;
+        break;
+    case QChar::Symbol_Math:
+    case QChar::Symbol_Currency:
+    case QChar::Symbol_Modifier:
+    case QChar::Symbol_Other:
+        f |= C3_SYMBOL;
+        break;
+    case QChar::Letter_Uppercase:
+    case QChar::Letter_Lowercase:
+    case QChar::Letter_Titlecase:
+    case QChar::Letter_Modifier:
+    case QChar::Letter_Other:
+        f |= C3_ALPHA;
+        break;
+    default:
+        break;
+    }
+
+    const QChar::Script script = QChar::script(c);
+    // The sound marks and the prolonged sound mark belong to both kana sets.
+    const bool sharedKanaMark = (c >= 0x3099 && c <= 0x309C) || c == 0x30FC;
+    if (script == QChar::Script_Katakana || sharedKanaMark || c == 0xFF70 || c == 0xFF9E
+        || c == 0xFF9F)
+        f |= C3_KATAKANA;
+    if (script == QChar::Script_Hiragana || sharedKanaMark)
+        f |= C3_HIRAGANA;
+    if (script == QChar::Script_Han)
+        f |= C3_IDEOGRAPH;
+    if (c == 0x0640)
+        f |= C3_KASHIDA;
+    return f;
+}
+
+struct BmpTables {
+    std::array<WORD, 0x10000> type1;
+    std::array<WORD, 0x10000> type3;
+};
+
+// Built once on first use; afterwards every lookup is one array read.
+const BmpTables &bmpTables()
+{
+    static const BmpTables *tables = [] {
+        auto *t = new BmpTables;
+        for (char32_t c = 0; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF) {
+                t->type1[c] = C1_DEFINED;
+                t->type3[c] = c < 0xDC00 ? C3_HIGHSURROGATE : C3_LOWSURROGATE;
+                continue;
+            }
+            t->type1[c] = computeType1(c);
+            t->type3[c] = computeType3(c);
+        }
+        return t;
+    }();
+    return *tables;
+}
+
+char16_t mapKana(char16_t c, DWORD flags)
+{
+    if (flags & LCMAP_KATAKANA) {
+        if (c >= 0x3041 && c <= 0x3096)
+            return char16_t(c + 0x60);
+        if (c == 0x309D || c == 0x309E)
+            return char16_t(c + 0x60);
+    } else if (flags & LCMAP_HIRAGANA) {
+        if (c >= 0x30A1 && c <= 0x30F6)
+            return char16_t(c - 0x60);
+        if (c == 0x30FD || c == 0x30FE)
+            return char16_t(c - 0x60);
+    }
+    return c;
+}
+
+} // namespace
+
+WORD charType1(char32_t c)
+{
+    if (c < 0x10000)
+        return bmpTables().type1[c];
+    return c <= 0x10FFFF ? computeType1(c) : 0;
+}
+
+WORD charType3(char32_t c)
+{
+    if (c < 0x10000)
+        return bmpTables().type3[c];
+    return c <= 0x10FFFF ? computeType3(c) : 0;
+}
+
+bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
+{
+    if (infoType != CT_CTYPE1 && infoType != CT_CTYPE3)
+        return false;
+    const BmpTables &t = bmpTables();
+    const auto &table = infoType == CT_CTYPE1 ? t.type1 : t.type3;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            const char32_t cp = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+            const WORD f = infoType == CT_CTYPE1 ? charType1(cp) : charType3(cp);
+            types[i] = f | (infoType == CT_CTYPE3 ? C3_HIGHSURROGATE : 0);
+            types[i + 1] = f | (infoType == CT_CTYPE3 ? C3_LOWSURROGATE : 0);
+            ++i;
+            continue;
+        }
+        types[i] = table[c];
+    }
+    return true;
+}
+
+bool isHalfWidth(char16_t c)
+{
+    return (bmpTables().type3[c] & C3_HALFWIDTH) != 0;
+}
+
+int charDisplayWidthAt(QStringView text, qsizetype i, qsizetype *units)
+{
+    const char16_t c = text[i].unicode();
+    if (QChar::isHighSurrogate(c) && i + 1 < text.size()
+        && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (units)
+            *units = 2;
+        const char32_t cp = QChar::surrogateToUcs4(c, text[i + 1].unicode());
+        return (computeType3(cp) & C3_HALFWIDTH) ? 1 : 2;
+    }
+    if (units)
+        *units = 1;
+    return (bmpTables().type3[c] & C3_HALFWIDTH) ? 1 : 2;
+}
+
+int displayWidth(QStringView text)
+{
+    const auto &type3 = bmpTables().type3;
+    int width = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < n && QChar::isLowSurrogate(text[i + 1].unicode())) {
+            width += charDisplayWidthAt(text, i);
+            ++i;
+            continue;
+        }
+        width += (type3[c] & C3_HALFWIDTH) ? 1 : 2;
+    }
+    return width;
+}
+
+QString mapString(QStringView text, DWORD flags)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    const bool toFull = flags & LCMAP_FULLWIDTH;
+    const bool toHalf = !toFull && (flags & LCMAP_HALFWIDTH);
+    for (QChar qc : text) {
+        char16_t c = qc.unicode();
+        if (toFull) {
+            // Width first, so that half-width katakana can become hiragana.
+            const auto *begin = std::begin(chartables::kFullForms);
+            const auto *end = std::end(chartables::kFullForms);
+            const auto *it = std::lower_bound(begin, end, c, [](const auto &p, char16_t v) {
+                return p.half < v;
+            });
+            if (it != end && it->half == c)
+                c = it->full;
+            out.append(QChar(mapKana(c, flags)));
+        } else if (toHalf) {
+            // Kana first: hiragana has no half-width form of its own.
+            c = mapKana(c, flags);
+            const auto *begin = std::begin(chartables::kHalfForms);
+            const auto *end = std::end(chartables::kHalfForms);
+            const auto *it = std::lower_bound(begin, end, c, [](const auto &p, char16_t v) {
+                return p.full < v;
+            });
+            if (it != end && it->full == c) {
+                out.append(QChar(it->half[0]));
+                if (it->half[1])
+                    out.append(QChar(it->half[1]));
+            } else {
+                out.append(QChar(c));
+            }
+        } else {
+            out.append(QChar(mapKana(c, flags)));
+        }
+    }
+    return out;
+}
+
+} // namespace platform
