@@ -1,6 +1,6 @@
 #include "engine/device/attrlabels.h"
 
-#include <cmath>
+#include "engine/device/textvalues.h"
 
 namespace {
 
@@ -11,33 +11,6 @@ constexpr qsizetype kMaxRestLength = 128;
 constexpr int kStyleBold = 1, kStyleItalic = 2, kStyleUnderline = 4, kStyleStrikeOut = 8;
 constexpr int kCenter = 0x1, kRight = 0x2, kVCenter = 0x4, kBottom = 0x8;
 constexpr int kWordBreak = 0x10, kSingleLine = 0x20, kCharWrap = 0xF0000;
-
-// Decimal integer at the start of the text, as atoi reads it: leading blanks,
-// an optional sign, digits up to the first other character; no digits give 0.
-int leadingNumber(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        if (value < 0x7FFFFFFF)
-            value = value * 10 + (text[i].unicode() - u'0');
-    }
-    value = std::min<long long>(value, 0x7FFFFFFF);
-    return int(negative ? -value : value);
-}
-
-// Rounded a × b / c, halves away from zero, as the size conversions of fonts do.
-int roundedMulDiv(int a, int b, int c)
-{
-    if (c == 0)
-        return -1;
-    return int(std::llround(double(a) * b / c));
-}
 
 QString styleLabel(int flags)
 {
@@ -67,7 +40,7 @@ QString FormatTextAttributeNames(const QList<AttributeLabelFont> &fonts, int att
     case 0:
         return font ? font->faceName : QString();
     case 1:
-        return font ? QString::number(roundedMulDiv(font->height - font->addedLeading, 72, 254))
+        return font ? QString::number(MulDivRounded(font->height - font->addedLeading, 72, 254))
                     : QString();
     case 2:
         return styleLabel(styleFlags);
@@ -114,9 +87,9 @@ int SplitColonFields(const QString &line, int *first, int *second, int *third, Q
     if (rest.size() >= kMaxRestLength)
         return 0;
     if (first)
-        *first = leadingNumber(line);
+        *first = LeadingInteger(line);
     if (second)
-        *second = leadingNumber(QStringView(line).mid(colon1 + 1));
+        *second = LeadingInteger(QStringView(line).mid(colon1 + 1));
 
     QStringView namePart = rest;
     const qsizetype paren = rest.indexOf(u'(');
@@ -126,16 +99,16 @@ int SplitColonFields(const QString &line, int *first, int *second, int *third, Q
         if (lastColon < 0)
             return 0;
         if (fourth)
-            *fourth = leadingNumber(rest.mid(paren + 1));
+            *fourth = LeadingInteger(rest.mid(paren + 1));
         if (fifth)
-            *fifth = leadingNumber(rest.mid(lastColon + 1));
+            *fifth = LeadingInteger(rest.mid(lastColon + 1));
     }
     const qsizetype dot = namePart.indexOf(u'.');
     if (dot >= 0) {
         if (name)
             *name = namePart.mid(dot + 1).toString();
         if (third)
-            *third = leadingNumber(namePart);
+            *third = LeadingInteger(namePart);
     } else {
         if (name)
             *name = namePart.toString();

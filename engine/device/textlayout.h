@@ -1,0 +1,98 @@
+#pragma once
+// Text layout of every text the engine puts on a page: lines broken inside a
+// rectangle by display width, with the Japanese line-breaking rules (kinsoku),
+// hanging punctuation, character and line spacing, rich-text tags and
+// alignment; each line drawn with an explicit advance per character so that
+// every output places characters alike. Coordinates are 0.1 mm with y up: a
+// rectangle's top is greater than its bottom.
+
+#include "engine/device/richtext.h"
+#include "engine/device/textdevice.h"
+#include "platform/wintypes.h"
+
+#include <QList>
+#include <QString>
+#include <QStringView>
+
+// Layout flags (the Windows DrawText values the callers pass).
+constexpr UINT kTextCenter = 0x1;
+constexpr UINT kTextRight = 0x2;
+constexpr UINT kTextVCenter = 0x4;
+constexpr UINT kTextBottom = 0x8;
+constexpr UINT kTextWordBreak = 0x10;
+constexpr UINT kTextSingleLine = 0x20;
+constexpr UINT kTextCalcRect = 0x400;
+constexpr UINT kTextCharWrap = 0xF0000;
+// Marks for the Excel device's DrawText: a fitted text and a vertical text.
+constexpr UINT kTextFittedMark = 0xF00;
+constexpr UINT kTextVerticalMark = 0xF000;
+
+// Limits of one call.
+constexpr int kMaxLayoutChars = 10000;
+constexpr int kMaxLayoutLines = 1000;
+
+// The Japanese face measured and drawn for characters a non-Japanese font lacks.
+inline constexpr char16_t kJapaneseSubstituteFace[] = u"ＭＳ Ｐゴシック";
+
+// One laid-out line.
+struct TextLine {
+    QString text;           // without tags, the ending U+000A or a blank dropped at a break
+    int firstAdvance = 0;   // index of its first character in TextBoxLayout::advances
+    int subscriptDrop = 0;  // room kept below for subscripts (tags)
+    int extraHeight = 0;    // room added above for larger or raised runs (tags)
+    QList<ATTRI> runs;      // tag runs recorded on the line, in order
+};
+
+// What the layout of one text gives.
+struct TextBoxLayout {
+    bool valid = false;       // false when the text could not be classified
+    LOGFONT font;             // the font in force when the call began
+    int lineHeight = 0;       // line pitch P (negative: lines go down)
+    int italicOverhang = 0;
+    int finalHeight = 0;      // working font height the layout ended with (tags change it)
+    bool hasJapanese = false;
+    int lastCharType = 0;     // 1 half-width, 2 full-width, 0 none
+    bool backgroundOpen = false;
+    QList<int> advances;      // one per laid-out character, spacing included
+    QList<TextLine> lines;
+
+    int lineWidth(qsizetype line) const;
+    int widestLine() const;
+};
+
+// Measures and breaks the text (no drawing). `width` is the rectangle's width.
+TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
+                            int tags, int charSpacing, int lineSpacing, int kinsoku);
+
+// Lays out and draws the text in the rectangle, or with kTextCalcRect only
+// measures it: then rect.right (always) and rect.bottom (unless single-line)
+// are rewritten. In Excel output the whole text goes to the device, its tags
+// first removed from `text`. Device state (font, text and background colour)
+// is as before the call when it returns.
+void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
+                 int charSpacing, int lineSpacing, int strikeLine, int kinsoku);
+
+// The y where the measured block starts when placed in the rectangle: valign
+// 0 centres it, 1 puts it at the bottom, others at the top; a block taller
+// than the rectangle starts at the top.
+int GetTextBlockTop(TextDevice &device, int left, int top, int right, int bottom,
+                    const QString &text, UINT flags, int valign);
+
+// Kinsoku sets: which 1 tests "may not start a line", 0 "may not end a line".
+bool IsKinsokuChar(char16_t ch, int which);
+// 128 Shift-JIS, 129 Hangul, 134 GB2312, 136 Big5, 222 Thai (low byte only).
+bool IsFarEastCharset(int charset);
+
+// The character set a face is used with: from the code pages the installed
+// face covers (its first set 128 when it covers Japanese), with the rules for
+// the Chinese system faces. charsetToEnumerate is 1 (any) in every caller.
+int GetFontCharset(const QString &faceName, int charsetToEnumerate = 1);
+// The choice among the sets a face offers, in the order they were listed
+// (none listed: 0).
+int ChooseFontCharset(const QString &faceName, const QList<int> &sets);
+
+// The Japanese substitute of a font: face "ＭＳ Ｐゴシック", Shift-JIS, width 0,
+// the font's height less its internal leading.
+LOGFONT JapaneseSubstituteFont(const LOGFONT &font, int internalLeading);
+
+bool SameFont(const LOGFONT &a, const LOGFONT &b);
