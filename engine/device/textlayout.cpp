@@ -1,7 +1,7 @@
 #include "engine/device/textlayout.h"
 
 #include "engine/device/fontanalyze.h"
-#include "engine/device/textclass.h"
+#include "platform/chartype.h"
 #include "platform/fontinfo.h"
 #include "platform/fontsubst.h"
 
@@ -19,6 +19,8 @@ constexpr char16_t kNoLineEnd[] = u"$([\\{￡‘“〈《「『【〔＄（［�
 
 constexpr int kCharsetAnsi = 0;
 constexpr int kCharsetThai = 222;
+
+bool isHalfWidthType(WORD type) { return (type & C3_HALFWIDTH) != 0; }
 
 bool isHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -69,8 +71,8 @@ public:
         if (c == 0xDB40 && p + 1 < m_text.size() && isSelectorLow(m_text[p + 1].unicode()))
             return 0;
         const WORD type = m_types[p];
-        if (IsHalfWidthType(type)) {
-            if (m_charset == kCharsetAnsi && (type & kC3Katakana))
+        if (isHalfWidthType(type)) {
+            if (m_charset == kCharsetAnsi && (type & C3_KATAKANA))
                 return references(font).katakana + m_spacing;
             return ownWidth(font, p) + m_spacing;
         }
@@ -162,11 +164,11 @@ private:
     {
         const LOGFONT &font = m_tagState.fonts.current();
         const WORD type = m_types[p];
-        const bool half = IsHalfWidthType(type);
+        const bool half = isHalfWidthType(type);
         const int w = m_measure.advance(font, p);
         const int k = int(m_out.advances.size());
         m_out.advances.append(w);
-        if (!half || (type & kC3Katakana))
+        if (!half || (type & C3_KATAKANA))
             m_out.hasJapanese = true;
         m_out.lastCharType = half ? 1 : 2;
 
@@ -181,7 +183,7 @@ private:
                 // An opening bracket whose next character would not fit goes to the next
                 // line with it. Only wrapping text moves: a one-line field keeps its tail.
                 const int w2 = m_measure.ownWidth(font, p + 1);
-                const bool nextFull = !IsHalfWidthType(m_types[p + 1]);
+                const bool nextFull = !isHalfWidthType(m_types[p + 1]);
                 if ((nextFull && m_lineWidth + w2 + 2 * m_spacing > m_width)
                     || m_lineWidth + w2 + m_spacing > m_width)
                     overflow = true;
@@ -387,14 +389,14 @@ private:
 void drawMixedScriptLine(TextDevice &device, FontSelector &fonts, const LOGFONT &font, int x,
                          int y, const RECT &clip, QStringView text, const int *advances)
 {
-    const QList<WORD> types = ClassifyTextType3(text);
+    const QList<WORD> types = ClassifyCharTypes(text);
     const TextFontMetrics metrics = device.fontMetrics(font);
     const LOGFONT sub = JapaneseSubstituteFont(font, metrics.internalLeading);
     const int drop = metrics.ascent - device.fontMetrics(sub).ascent;
     qsizetype start = 0;
     while (start < text.size()) {
         auto japanese = [&](qsizetype i) {
-            return !IsHalfWidthType(types[i]) || (types[i] & kC3Katakana);
+            return !isHalfWidthType(types[i]) || (types[i] & C3_KATAKANA);
         };
         const bool jp = japanese(start);
         qsizetype end = start + 1;
@@ -416,6 +418,14 @@ struct LinePlacement {
 };
 
 } // namespace
+
+QList<WORD> ClassifyCharTypes(QStringView text)
+{
+    QList<WORD> types(text.size());
+    if (!platform::getStringTypes(CT_CTYPE3, text, types.data()))
+        types.clear();
+    return types;
+}
 
 bool IsKinsokuChar(char16_t ch, int which)
 {
@@ -493,7 +503,7 @@ TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UIN
     out.italicOverhang = out.font.lfItalic ? h / 10 + 1 : 0;
     out.lineHeight = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
     text = text.left(kMaxLayoutChars);
-    const QList<WORD> types = ClassifyTextType3(text);
+    const QList<WORD> types = ClassifyCharTypes(text);
     if (types.size() != text.size())
         return out;
     out.valid = true;

@@ -96,3 +96,6 @@ int ChooseFontCharset(const QString &faceName, const QList<int> &sets);
 LOGFONT JapaneseSubstituteFont(const LOGFONT &font, int internalLeading);
 
 bool SameFont(const LOGFONT &a, const LOGFONT &b);
+
+// The CT_CTYPE3 flags of every UTF-16 unit (empty when classification fails).
+QList<WORD> ClassifyCharTypes(QStringView text);
