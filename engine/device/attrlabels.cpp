@@ -1,6 +1,7 @@
 #include "engine/device/attrlabels.h"
 
 #include "engine/device/textvalues.h"
+#include "engine/model/formgrammar.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ int SplitColonFields(const QString &line, int *first, int *second, int *third, Q
     if (rest.size() >= kMaxRestLength)
         return 0;
     if (first)
-        *first = LeadingInteger(line);
+        *first = formfile::parseInt(line);
     if (second)
-        *second = LeadingInteger(QStringView(line).mid(colon1 + 1));
+        *second = formfile::parseInt(QStringView(line).mid(colon1 + 1));
 
     QStringView namePart = rest;
     const qsizetype paren = rest.indexOf(u'(');
@@ -99,16 +100,16 @@ int SplitColonFields(const QString &line, int *first, int *second, int *third, Q
         if (lastColon < 0)
             return 0;
         if (fourth)
-            *fourth = LeadingInteger(rest.mid(paren + 1));
+            *fourth = formfile::parseInt(rest.mid(paren + 1));
         if (fifth)
-            *fifth = LeadingInteger(rest.mid(lastColon + 1));
+            *fifth = formfile::parseInt(rest.mid(lastColon + 1));
     }
     const qsizetype dot = namePart.indexOf(u'.');
     if (dot >= 0) {
         if (name)
             *name = namePart.mid(dot + 1).toString();
         if (third)
-            *third = LeadingInteger(namePart);
+            *third = formfile::parseInt(namePart);
     } else {
         if (name)
             *name = namePart.toString();

@@ -1,31 +1,13 @@
 #include "engine/device/richtext.h"
 
 #include "engine/device/textvalues.h"
+#include "engine/model/formgrammar.h"
 
 namespace {
 
 bool startsWithTag(QStringView text, qsizetype pos, QLatin1StringView tag)
 {
     return text.mid(pos).startsWith(tag, Qt::CaseInsensitive);
-}
-
-// Up to six hexadecimal digits, lower-case letters only; anything else ends
-// the value (the colour notation of form files).
-unsigned parseHexColor(QStringView text)
-{
-    unsigned value = 0;
-    for (qsizetype i = 0; i < text.size() && i < 6; ++i) {
-        const char16_t c = text[i].unicode();
-        int digit;
-        if (c >= u'0' && c <= u'9')
-            digit = c - u'0';
-        else if (c >= u'a' && c <= u'f')
-            digit = c - u'a' + 10;
-        else
-            break;
-        value = value * 16 + unsigned(digit);
-    }
-    return value;
 }
 
 // 0xrrggbb as written in a tag → COLORREF (red in the low byte).
@@ -256,10 +238,10 @@ qsizetype ParseRichTextTag(QStringView text, qsizetype pos, int n, TagLayoutStat
     auto readValue = [&](const ValueTag &tag, qsizetype v) {
         run.wKind = tag.kind;
         if (tag.kind == kRunTextColor || tag.kind == kRunBackground) {
-            run.crColor = colorFromTag(parseHexColor(text.mid(v)));
+            run.crColor = colorFromTag(formfile::parseColor(text.mid(v)));
             end = pastClosingBracket(text, v);
         } else if (tag.kind == kRunSize) {
-            run.nValue = LeadingInteger(text.mid(v));
+            run.nValue = formfile::parseInt(text.mid(v));
             end = pastClosingBracket(text, v);
         } else {
             qsizetype i = v;
