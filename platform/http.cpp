@@ -1,0 +1,204 @@
+#include "platform/http.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+namespace platform {
+
+namespace {
+
+void initCurlOnce()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+struct Origin {
+    QString scheme;
+    QString host;
+    QString port;
+    bool hasUserInfo = false;
+    bool valid = false;
+};
+
+QString urlPart(CURLU *u, CURLUPart part, unsigned flags = 0)
+{
+    char *value = nullptr;
+    if (curl_url_get(u, part, &value, flags) != CURLUE_OK || !value)
+        return QString();
+    QString s = QString::fromUtf8(value);
+    curl_free(value);
+    return s;
+}
+
+Origin originOf(const QByteArray &url)
+{
+    Origin o;
+    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
+    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+        return o;
+    o.scheme = urlPart(u.get(), CURLUPART_SCHEME).toLower();
+    o.host = urlPart(u.get(), CURLUPART_HOST).toLower();
+    o.port = urlPart(u.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
+    o.hasUserInfo = !urlPart(u.get(), CURLUPART_USER).isEmpty()
+        || !urlPart(u.get(), CURLUPART_PASSWORD).isEmpty();
+    o.valid = (o.scheme == QLatin1String("http") || o.scheme == QLatin1String("https"))
+        && !o.host.isEmpty();
+    return o;
+}
+
+struct Sink {
+    QByteArray *body = nullptr;
+    qint64 maxBytes = 0;
+    bool tooLarge = false;
+};
+
+size_t writeBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *sink = static_cast<Sink *>(user);
+    const size_t n = size * count;
+    if (sink->maxBytes > 0 && sink->body->size() + qint64(n) > sink->maxBytes) {
+        sink->tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    sink->body->append(data, qsizetype(n));
+    return n;
+}
+
+// A proxy cannot reach this machine's loopback addresses, so they always go direct.
+QByteArray noProxyList()
+{
+    QByteArray list = qgetenv("no_proxy");
+    if (list.isEmpty())
+        list = qgetenv("NO_PROXY");
+    if (!list.isEmpty())
+        list += ',';
+    return list + "localhost,127.0.0.1,::1";
+}
+
+} // namespace
+
+HttpResponse httpGet(const HttpRequest &request)
+{
+    HttpResponse r;
+    initCurlOnce();
+
+    QByteArray url = request.url.toUtf8();
+    const Origin origin = originOf(url);
+    if (!origin.valid) {
+        r.error = QStringLiteral("Not an http or https URL: %1").arg(request.url);
+        return r;
+    }
+    const bool hasCredentials = !request.user.isEmpty() || !request.password.isEmpty();
+    if (origin.scheme == QLatin1String("http") && (hasCredentials || origin.hasUserInfo)) {
+        r.error = QStringLiteral("Credentials are not sent over plain http: %1").arg(request.url);
+        return r;
+    }
+
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
+                                                             &curl_easy_cleanup);
+    if (!curl) {
+        r.error = QStringLiteral("Could not start an http session");
+        return r;
+    }
+    CURL *h = curl.get();
+    char errorBuffer[CURL_ERROR_SIZE];
+    const QByteArray noProxy = noProxyList();
+    const QByteArray user = request.user.toUtf8();
+    const QByteArray password = request.password.toUtf8();
+    Sink sink;
+    sink.body = &r.body;
+    sink.maxBytes = request.maxBytes;
+
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked below
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_NOPROXY, noProxy.constData());
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
+    if (request.stallTimeoutSeconds > 0) {
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(request.stallTimeoutSeconds));
+    }
+    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(request.totalTimeoutSeconds));
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    if (request.headOnly)
+        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+
+    for (int hop = 0;; ++hop) {
+        const Origin here = originOf(url);
+        // Scheme changes are refused, so credentials only ever travel over https.
+        if (here.scheme == QLatin1String("https") && hasCredentials) {
+            curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
+            curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+            curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        }
+        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        r.body.clear();
+        errorBuffer[0] = '\0';
+        const CURLcode rc = curl_easy_perform(h);
+        long status = 0;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        r.status = int(status);
+        r.finalUrl = QString::fromUtf8(url);
+        if (rc != CURLE_OK) {
+            r.tooLarge = sink.tooLarge;
+            if (sink.tooLarge) {
+                r.error = QStringLiteral("%1 is larger than %2 bytes")
+                              .arg(request.url)
+                              .arg(request.maxBytes);
+            } else {
+                QString detail = QString::fromUtf8(errorBuffer);
+                if (detail.isEmpty())
+                    detail = QString::fromUtf8(curl_easy_strerror(rc));
+                r.error = QStringLiteral("Could not read %1: %2")
+                              .arg(QString::fromUtf8(url), detail);
+            }
+            r.body.clear();
+            return r;
+        }
+        if (status >= 300 && status < 400) {
+            char *location = nullptr;
+            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+            if (!location) {
+                r.error = QStringLiteral("%1 answered %2 without a new location")
+                              .arg(QString::fromUtf8(url))
+                              .arg(status);
+                r.body.clear();
+                return r;
+            }
+            const QByteArray next(location);
+            const Origin there = originOf(next);
+            if (!there.valid || there.scheme != origin.scheme || there.host != origin.host
+                || there.port != origin.port) {
+                r.error = QStringLiteral("Redirect to another site refused: %1 -> %2")
+                              .arg(QString::fromUtf8(url), QString::fromUtf8(next));
+                r.body.clear();
+                return r;
+            }
+            if (hop >= request.maxRedirects) {
+                r.error = QStringLiteral("Too many redirects from %1").arg(request.url);
+                r.body.clear();
+                return r;
+            }
+            url = next;
+            continue;
+        }
+        if (status < 200 || status >= 300) {
+            r.error = QStringLiteral("%1 answered with HTTP status %2")
+                          .arg(QString::fromUtf8(url))
+                          .arg(status);
+            r.body.clear();
+            return r;
+        }
+        r.ok = true;
+        return r;
+    }
+}
+
+} // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+// Reading http and https URLs. Certificates and host names are always
+// verified (no option turns that off), credentials are never sent over plain
+// http, and a redirect may only stay on the same scheme, host and port.
+// A read either delivers the whole body or fails with a text saying why.
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform {
+
+struct HttpRequest {
+    QString url;
+    // Sent only over https; with plain http the request is refused.
+    QString user;
+    QString password;
+    bool headOnly = false;             // ask for the status only (HEAD)
+    int connectTimeoutSeconds = 30;
+    int stallTimeoutSeconds = 60;      // fail when nothing arrives for this long
+    int totalTimeoutSeconds = 0;       // 0: no limit on the whole transfer
+    qint64 maxBytes = 0;               // 0: no limit; a longer body fails
+    int maxRedirects = 10;
+};
+
+struct HttpResponse {
+    bool ok = false;        // whole body received and status 2xx
+    int status = 0;         // last HTTP status, 0 when none arrived
+    bool tooLarge = false;  // the body passed maxBytes
+    QByteArray body;        // empty unless ok
+    QString finalUrl;       // after same-origin redirects
+    QString error;          // why not ok, readable by a user
+};
+
+HttpResponse httpGet(const HttpRequest &request);
+
+} // namespace platform
