@@ -1,0 +1,157 @@
+#pragma once
+// CTextFile: the one reader and writer of line-oriented text (forms, CSV and
+// TSV data, test data, exports). Reads local files or http(s) URLs in
+// Shift-JIS, EUC-JP or UTF-8, with detection, and packed form files; hands
+// each line over as UTF-16 text; writes UTF-16 text back in the file's code.
+//
+//     CTextFile f;
+//     if (!f.Open(path, "r", 8)) { report f.lastError(); }
+//     QString line;
+//     while (f.ReadLine(line)) { ... }
+//     if (f.hasError()) { report f.lastError(); }
+//     f.Close();
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QFile;
+class QSaveFile;
+
+class CTextFile
+{
+public:
+    // Units digit of the open option: the text code.
+    static constexpr int kCodeShiftJis = 1;
+    static constexpr int kCodeEucJp = 2;
+    static constexpr int kCodeUtf8 = 3;
+    static constexpr int kCodeAutoData = 8;  // detect: BOM, strict decoding, CR LF
+    static constexpr int kCodeAutoForm = 9;  // "@EditorVer" plain Shift-JIS, else packed
+    // Other digits of the open option.
+    static constexpr int kOptionPacked = 100;
+    static constexpr int kOptionUrl = 1000;
+
+    // Bytes of a plain file held in memory at a time; detection looks at the first block.
+    static constexpr qsizetype kBlockSize = 100000;
+    // A packed file from a URL may not be larger than this (3,000 blocks of 16 KiB).
+    static constexpr qint64 kMaxPackedUrlBytes = 3000 * 16384;
+    // Any other URL body is read whole into memory, up to this size.
+    static constexpr qint64 kMaxUrlBytes = qint64(1) << 30;
+
+    CTextFile();
+    ~CTextFile();
+    CTextFile(const CTextFile &) = delete;
+    CTextFile &operator=(const CTextFile &) = delete;
+
+    // Opens `path` for reading (mode "r") or writing ("w" replaces the file,
+    // "a" appends to it). `option` digits: units the code, hundreds packed,
+    // thousands an http(s) URL (values in use: 1, 3, 8, 9, 103, 1009).
+    // Reading fails on a missing, unreadable, empty or undecidable file;
+    // lastError() says why. A writer creates nothing on disk before Close().
+    bool Open(const QString &path, const char *mode, int option);
+
+    // The next line, with its line end ("\n"; a CR LF line of a UTF-8 or
+    // EUC-JP file keeps "\r\n"). False at the end of the text or on a failure
+    // (invalid bytes for the code, read error): hasError() tells which.
+    bool ReadLine(QString &line);
+
+    // Writes text ("\n" as line end, any number of lines) in the file's code,
+    // with CR LF when m_nLineEnd is 1 or, never set, for Shift-JIS.
+    bool WriteLine(const QString &text);
+
+    // Finishes the file: a writer replaces the old file now, only when every
+    // byte was written; false when that failed. A writer never closed leaves
+    // the old file untouched.
+    bool Close();
+
+    bool isOpen() const;
+    bool hasError() const { return m_bFailed; }
+    QString lastError() const { return m_strError; }
+    // Set when a written character did not exist in the file's code ("?" was written).
+    bool hasLostCharacters() const { return m_bLostCharacters; }
+
+    // Well-formed UTF-8 by the Unicode table of well-formed byte sequences.
+    // With `cut`, a character split by the end of the block counts as well-formed.
+    static bool IsUtf8Text(QByteArrayView block, bool cut = false);
+    static bool HasCrLf(QByteArrayView block);
+
+    // Settings and results, under the names callers know them by.
+    QString m_strArchivePassword;  // password for the unzip step of a packed file
+    int m_nCode = 0;               // code in force: requested, then detected (1, 2, 3)
+    bool m_bPacked = false;        // packed form file (hundreds digit or detected)
+    bool m_bUseCache = false;      // no download cache here; kept for callers
+    bool m_bReadOnly = false;      // a local file opened for reading is not writable
+    int m_nLineEnd = -1;           // -1 not set, 0 LF, 1 CR LF
+    QString m_strUser;             // credentials for a URL: sent over https only
+    QString m_strPassword;
+    bool m_bEncodeQuery = false;   // %-encode the query value of a URL before opening
+
+private:
+    enum class State { Closed, Reading, Writing };
+
+    bool Fail(const QString &text);
+    bool OpenForReading();
+    bool OpenForWriting();
+    QString LocalPath(bool forReading);
+
+    bool ReadBlock();
+    bool RefillBlock();
+    bool ApplyCodeStep();
+    bool DetectDataCode();
+    int DetectWithMLang(QByteArrayView block, bool cut) const;
+    void SkipUtf8Bom();
+    bool SplitLine(QByteArrayView &bytes, bool &appendLf);
+    QByteArray EncodeLine(const QString &text);
+    bool OpenUrl(const QString &url, qint64 maxBytes);
+    void CloseUrl();
+
+    // Packed form files (packedform.cpp).
+    bool ReadPackedFile(const QString &path, bool fromUrl);
+    bool UnpackBuffer(const QByteArray &bytes);
+    bool WritePackedFile();
+    void FreeUnpacked();
+
+    State m_state = State::Closed;
+    QString m_strPath;              // as passed to Open
+    QString m_strFilePath;          // the local file it names here
+    QString m_strMode;              // "r", "w" or "a"
+    bool m_bUrl = false;            // thousands digit
+    int m_nRequestedCode = 0;       // units digit
+
+    // Reading: the text in memory is m_block[m_nPos, m_nEnd). A plain local
+    // file is refilled block by block; a URL body or an unpacked text is held
+    // whole (m_bWholeText).
+    std::unique_ptr<QFile> m_file;
+    QByteArray m_block;
+    qsizetype m_nPos = 0;
+    qsizetype m_nEnd = 0;
+    bool m_bWholeText = false;
+    QByteArray m_carry;             // start of a line that crossed a block boundary
+    qint64 m_nLineNumber = 0;       // lines handed out, for error texts
+
+    // Writing.
+    std::unique_ptr<QSaveFile> m_saveFile;
+    QByteArray m_packedText;        // a packed writer gathers the whole text
+
+    bool m_bFailed = false;
+    bool m_bLostCharacters = false;
+    QString m_strError;
+};
+
+// Asks an https server whether the credentials are accepted (HEAD request)
+// before a URL is read with them. 1: go on (also when no credentials are
+// given), 0: refused; credentials for plain http are always refused.
+int CheckUrlAccess(const QString &url, const QString &user, const QString &password,
+                   QString *error = nullptr);
+
+// Splits a form path into folder and file name; the control first joins its
+// home path with a relative path. `home` absent: only split. Result 1 for an
+// http(s) URL (split at the last "/"), 0 for a local path (split at the last
+// "/" or "\"), -1 for an empty or over-long path. A relative path whose
+// separators do not fit the home sets `warning` (the path is used all the same).
+int ResolveFormPath(QString &folder, QString &name, const QString &path,
+                    const std::optional<QString> &home = std::nullopt,
+                    QString *warning = nullptr);
