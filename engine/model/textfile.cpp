@@ -1,5 +1,6 @@
 #include "engine/model/textfile.h"
 
+#include "engine/model/texthelpers.h"
 #include "platform/codepage.h"
 #include "platform/http.h"
 #include "platform/paths.h"
@@ -603,7 +604,7 @@ bool CTextFile::Close()
 
 bool CTextFile::OpenUrl(const QString &url, qint64 maxBytes)
 {
-    const QString target = url;
+    const QString target = m_bEncodeQuery ? EncodeUrlQueryValue(url) : url;
     QString error;
     if (!CheckUrlAccess(target, m_strUser, m_strPassword, &error))
         return Fail(error);

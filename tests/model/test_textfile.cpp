@@ -520,6 +520,22 @@ TEST(TextFile, CredentialsAreNotSentOverPlainHttp)
     EXPECT_EQ(CheckUrlAccess(server.url("/data.csv"), QString(), QString()), 1);
 }
 
+TEST(TextFile, QueryValueIsEncodedWhenAsked)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    LocalHttpServer::Reply csv;
+    csv.body = "a\n";
+    server.route("/data.csv", csv);
+    const QString url = server.url("/data.csv?name=請求");
+    CTextFile f;
+    f.m_bEncodeQuery = true;
+    ASSERT_TRUE(f.Open(url, "r", 1008)) << f.lastError().toStdString();
+    f.Close();
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, QByteArray("/data.csv?name=%E8%AB%8B%E6%B1%82"));
+}
+
 struct ResolveCase {
     const char *name;
     QString path;
