@@ -1,0 +1,265 @@
+#include "engine/model/numtext.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+QString u(const char16_t *s)
+{
+    return QString::fromUtf16(s);
+}
+} // namespace
+
+TEST(NumText, SafeFcvtDigitStrings)
+{
+    struct Case {
+        double x;
+        int decimals;
+        const char *digits;
+        int decpt;
+        int sign;
+    } cases[] = {
+        {3.1415926535, 7, "31415927", 1, 0},
+        {0.05, 3, "50", -1, 0},
+        {0.0, 3, "000", 0, 0},
+        {-2.5, 1, "25", 1, 1},
+        {1234567890123.456, 10, "123456789012346", 13, 0},  // 15 digits at most
+        {1e20, 10, "100000000000000000000", 21, 0},
+    };
+    for (const auto &c : cases) {
+        int decpt = -99;
+        int sign = -1;
+        EXPECT_EQ(SafeFcvt(c.x, c.decimals, &decpt, &sign), QByteArray(c.digits)) << c.x;
+        EXPECT_EQ(decpt, c.decpt) << c.x;
+        EXPECT_EQ(sign, c.sign) << c.x;
+    }
+    int decpt = 0;
+    int sign = 0;
+    EXPECT_TRUE(SafeFcvt(INFINITY, 10, &decpt, &sign).isEmpty());
+}
+
+TEST(NumText, NumberToTextHasNoNoise)
+{
+    struct Case {
+        double x;
+        const char *text;
+    } cases[] = {
+        {0.1 + 0.2, "0.3"},
+        {1234567.0, "1234567"},
+        {-0.0000001, "0"},
+        {-2.5, "-2.5"},
+        {123.456, "123.456"},
+        {0.0, "0"},
+        {1e20, "100000000000000000000"},
+        {1234567890123456789.0, "1234567890123460000"},
+        // 15 significant digits, rounded half up at the 16th.
+        {1e15 + 1, "1000000000000000"},
+        {9999999999999999.0, "10000000000000000"},
+        {-1234567890123456789.0, "-1234567890123460000"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NumberToText(c.x), QString::fromLatin1(c.text)) << c.text;
+    EXPECT_EQ(NumberToTextBiased(2.6749999), QStringLiteral("2.675"));
+}
+
+TEST(NumText, RoundingModes)
+{
+    EXPECT_DOUBLE_EQ(RoundByMode(2.345, 2, 2), 2.35);
+    EXPECT_DOUBLE_EQ(RoundByMode(-2.345, 2, 3), -2.35);
+    EXPECT_DOUBLE_EQ(RoundByMode(2.349, 2, 1), 2.34);
+    EXPECT_DOUBLE_EQ(RoundByMode(2.345, 2, 0), 2.345);
+    EXPECT_DOUBLE_EQ(RoundByMode(2.349, 2, 7), 2.34);  // unknown codes truncate
+    EXPECT_DOUBLE_EQ(RoundByMode(2.675, 2, 2), 2.68);
+    EXPECT_DOUBLE_EQ(RoundByMode(0.1 + 0.2, 1, 1), 0.3);
+    EXPECT_DOUBLE_EQ(RoundByMode(0.1 + 0.2, 1, 3), 0.3);  // noise does not round up
+    EXPECT_DOUBLE_EQ(RoundByMode(125, -1, 2), 130);
+    EXPECT_DOUBLE_EQ(RoundByMode(1249, -2, 2), 1200);
+    EXPECT_DOUBLE_EQ(RoundByMode(1201, -2, 3), 1300);
+    const double negativeZero = RoundByMode(-0.4, 0, 2);
+    EXPECT_EQ(negativeZero, 0.0);
+    EXPECT_FALSE(std::signbit(negativeZero));
+    EXPECT_DOUBLE_EQ(RoundByMode(1e307, 2, 2), 1e307);  // too large to scale: unchanged
+    EXPECT_DOUBLE_EQ(RoundByMode(12345678901.5, 0, 2), 12345678902.0);
+
+    double x = 2.000001;
+    RoundAtDigit(9, x, 0);
+    EXPECT_DOUBLE_EQ(x, 3);
+    x = 2.0000000001;
+    RoundAtDigit(9, x, 0);
+    EXPECT_DOUBLE_EQ(x, 2);
+    x = 125;
+    RoundAtDigit(5, x, 1);
+    EXPECT_DOUBLE_EQ(x, 130);
+    x = 1250;
+    RoundAtDigit(5, x, 2);
+    EXPECT_DOUBLE_EQ(x, 1300);
+    x = 12345;
+    RoundAtDigit(5, x, 3);
+    EXPECT_DOUBLE_EQ(x, 12000);
+}
+
+TEST(NumText, SmallNumberHelpers)
+{
+    EXPECT_DOUBLE_EQ(IntegerPartOf(2.99999999999), 3);
+    EXPECT_DOUBLE_EQ(IntegerPartOf(-7.5), 7);
+    EXPECT_DOUBLE_EQ(IntegerPartOf(0.4), 0);
+    EXPECT_EQ(RoundWithEpsilon(2.9999999999999996), 3);
+    EXPECT_EQ(RoundWithEpsilon(-2.9999999999999996), -3);
+    EXPECT_EQ(RoundWithEpsilon(2.5), 2);
+    EXPECT_EQ(RoundWithEpsilon(0), 0);
+    EXPECT_DOUBLE_EQ(RoundingEpsilon(12345.6789999999), 1e-10);
+    EXPECT_DOUBLE_EQ(RoundingEpsilon(-12345.6789999999), -1e-10);
+    EXPECT_DOUBLE_EQ(RoundingEpsilon(1.5), 0);
+
+    struct Split {
+        int packed;
+        int tens;
+        int units;
+    } splits[] = {{-8, -1, 2}, {23, 2, 3}, {-10, -1, 0}, {0, 0, 0}, {-1, -1, 9}, {127, 12, 7}};
+    for (const Split &s : splits) {
+        int tens = 99;
+        int units = 99;
+        SplitDigitPair(tens, units, s.packed);
+        EXPECT_EQ(tens, s.tens) << s.packed;
+        EXPECT_EQ(units, s.units) << s.packed;
+    }
+
+    QString t = QStringLiteral("12.500 ");
+    EXPECT_EQ(TrimFractionZeros(t), 4);
+    EXPECT_EQ(t, QStringLiteral("12.5"));
+    t = QStringLiteral("100");
+    EXPECT_EQ(TrimFractionZeros(t), 3);
+    t = QStringLiteral("100.000");
+    TrimFractionZeros(t);
+    EXPECT_EQ(t, QStringLiteral("100"));
+
+    EXPECT_EQ(FormatZeroPadded(7, 3), QStringLiteral("007"));
+    EXPECT_EQ(FormatZeroPadded(12345, 3), QStringLiteral("345"));
+    EXPECT_EQ(FormatZeroPadded(-5, 3), QStringLiteral("-05"));
+    EXPECT_EQ(FormatZeroPadded(0, 2), QStringLiteral("00"));
+    EXPECT_EQ(FormatZeroPadded(5, 0), QString());
+}
+
+TEST(NumText, TextToNumber)
+{
+    struct Case {
+        const char16_t *text;
+        double value;
+    } cases[] = {
+        {u"1,234", 1234},
+        {u"▲ 500", -500},
+        {u"△\u3000500", -500},
+        {u"▲1,234", -1234},  // a digit right after the mark is kept
+        {u"  12.5 kg", 12.5},
+        {u"\\1,000", 1000},
+        {u"abc", 0},
+        {u"", 0},
+        {u"   ", 0},
+        {u"1-2", 1},
+        {u"-0.25", -0.25},
+        {u"123456789012345678901234567890", 123456789012345678901234567890.0},
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(TextToNumber(u(c.text)), c.value) << u(c.text).toStdString();
+    EXPECT_EQ(TextToNumber(QString(31, u'1')), 0);
+}
+
+struct PictureCase {
+    const char16_t *picture;
+    double x;
+    const char16_t *result;
+};
+
+template <size_t N>
+void expectPictures(const PictureCase (&cases)[N])
+{
+    for (const PictureCase &c : cases) {
+        EXPECT_EQ(FormatNumberUsing(c.x, u(c.picture)), u(c.result))
+            << u(c.picture).toStdString() << " with " << c.x;
+    }
+}
+
+TEST(NumText, NumberPictures)
+{
+    const PictureCase cases[] = {
+        {u"#,###,###", 1234567, u"1,234,567"},
+        {u"#,###", 12, u"   12"},
+        {u"#,###", 0, u"    0"},
+        {u"\\#,###", 1000, u"\\1,000"},
+        {u"\\#,###", 10, u"\\10"},
+        {u"##,###.##", 1234.5, u" 1,234.50"},
+        {u"##,###.##", 1234.567, u" 1,234.56"},
+        {u"##,###.##", 0.1 + 0.2, u"     0.30"},
+        {u"####.####", 0.05, u"   0.0500"},
+        {u"##.##", -0.5, u"-0.50"},
+        {u"##,###", -123, u"  -123"},
+        {u"###,###△", -1234, u"△1,234"},
+        {u"##,###▲", -1234, u"▲1,234"},
+        {u"###,###△", 1234, u"  1,234"},
+        {u"(-)##,###", -1234, u"(1,234)"},
+        {u"(-)##,###", -12, u"  (12)"},
+        {u"(-)##,###", 12, u"    12"},
+        {u"(-)\\##,###", -1234, u"(\\1,234)"},
+        {u"(*)#,###", 1234, u"(1,234)"},
+        {u"(*)\\#,###", 1234, u"(\\1,234)"},
+        {u"#,###円", 1234, u"1,234円"},
+        {u"05", 42.9, u"00042"},
+        {u"0#5", -42, u"-00042"},
+        {u"0#5", 42, u"00042"},
+        {u"03", 12345, u"12345"},
+        {u",.2", 1234.5, u"1,234.50"},
+        {u",.B2", 1234.5, u"1,2345 "},
+        {u",.B2", 1234, u"1,234  "},
+        {u".b2", 1234, u"1234   "},
+        {u".2", 3.14159, u"3.14"},
+        {u".3", 0.1 + 0.2, u"0.300"},
+        {u",", 1234567.891, u"1,234,567.891"},
+        {u",", -1234567, u"-1,234,567"},
+        {u"円", 5, u"円5"},
+        {u"(-)", -5, u"-5"},
+        {u"", 0.1 + 0.2, u"0.3"},
+        {u"   ", 12, u"12"},
+        {u"\\", 1234, u"\\1234"},
+        {u"ZZZ#", 0, u""},
+        {u"ZZZ#", 7, u"   7"},
+        {u"Z", 0, u""},
+        {u"Z,.2", 0, u""},
+        {u"0#5Z", 0, u""},
+    };
+    expectPictures(cases);
+    EXPECT_EQ(FormatNumberUsing(1, QString(31, u'#')), QString());
+}
+
+TEST(NumText, OverflowingPicturesShowMarksInsteadOfAnotherAmount)
+{
+    const PictureCase cases[] = {
+        {u"#,###", 1234567, u"*****"},        // high digits do not fit
+        {u"#,###", -1234, u"*****"},          // no position left for the minus sign
+        {u"#,###,###", -1234567, u"*********"},
+        {u"#.##", -0.5, u"****"},
+        {u"\\#,###", 12345, u"******"},
+        {u"#,###円", 123456, u"*****円"},     // the rest of the picture stays
+        {u"(-)#,###", -1234, u"*****"},
+        {u"###,###△", -1234567, u"*******"},
+    };
+    expectPictures(cases);
+    EXPECT_EQ(FormatPictureDigits(INFINITY, QStringLiteral("##")), QStringLiteral("**"));
+}
+
+TEST(NumText, PictureDigitsDirectly)
+{
+    EXPECT_EQ(FormatPictureDigits(0, QStringLiteral("ZZP")), u(u"  ･"));
+    EXPECT_EQ(FormatPictureDigits(1e-9, QStringLiteral("ZZB")), QStringLiteral("  -"));
+    EXPECT_EQ(FormatPictureDigits(0, QStringLiteral("ZZZ")), QStringLiteral("   "));
+    EXPECT_EQ(FormatPictureDigits(0, QStringLiteral("###")), QStringLiteral("  0"));
+    // Decimals past the tenth position read as zeros; the fraction is cut.
+    EXPECT_EQ(FormatPictureDigits(1.23456789012345, QStringLiteral("#.############")),
+              QStringLiteral("1.234567890100"));
+    EXPECT_EQ(FormatPictureDigits(2.9999999999999996, QStringLiteral("#.##")),
+              QStringLiteral("3.00"));
+    EXPECT_EQ(FormatPictureDigits(3e9, QStringLiteral("#,###,###,###")),
+              QStringLiteral("3,000,000,000"));
+    EXPECT_EQ(FormatPictureDigits(-3e9, QStringLiteral("##,###,###,###")),
+              QStringLiteral("-3,000,000,000"));
+}
