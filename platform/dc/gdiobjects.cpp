@@ -1,0 +1,566 @@
+#include "platform/dc/gdiobjects.h"
+
+#include "platform/dc/devicecontext.h"
+
+#include <QPainterPath>
+#include <QPolygon>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+bool bitmapSizeAllowed(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= kMaxBitmapSide && height <= kMaxBitmapSide
+        && width * height <= kMaxBitmapPixels;
+}
+
+int regionType(const QRegion &region)
+{
+    if (region.isEmpty())
+        return NULLREGION;
+    return region.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+QRect normalRect(int left, int top, int right, int bottom)
+{
+    return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
+                 QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+} // namespace
+
+// ---- CGdiObject -------------------------------------------------------------------
+
+CGdiObject::~CGdiObject() = default;
+
+BOOL CGdiObject::DeleteObject()
+{
+    if (m_stock || !m_created)
+        return FALSE;
+    m_created = false;
+    return TRUE;
+}
+
+// ---- CPen -------------------------------------------------------------------------
+
+CPen::CPen(int style, int width, COLORREF color) : CGdiObject(Kind::Pen)
+{
+    CreatePen(style, width, color);
+}
+
+CPen::CPen(int style, int width, const LOGBRUSH *brush, int styleCount, const DWORD *styles)
+    : CGdiObject(Kind::Pen)
+{
+    CreatePen(style, width, brush, styleCount, styles);
+}
+
+BOOL CPen::CreatePen(int style, int width, COLORREF color)
+{
+    const int kind = style & PS_STYLE_MASK;
+    if (kind > PS_INSIDEFRAME)
+        return FALSE;
+    m_desc = PenDescription{};
+    m_desc.style = UINT(kind);
+    m_desc.width = width < 0 ? 0 : width;
+    m_desc.color = color & 0xFFFFFF;
+    markCreated();
+    return TRUE;
+}
+
+BOOL CPen::CreatePen(int style, int width, const LOGBRUSH *brush, int styleCount,
+                     const DWORD *styles)
+{
+    const int kind = style & PS_STYLE_MASK;
+    if (kind > PS_ALTERNATE || styleCount < 0 || styleCount > 16)
+        return FALSE;
+    if (kind == PS_USERSTYLE && (styleCount == 0 || !styles))
+        return FALSE;
+    m_desc = PenDescription{};
+    m_desc.style = UINT(style);
+    m_desc.width = width < 0 ? 0 : width;
+    m_desc.color = brush ? (brush->lbColor & 0xFFFFFF) : 0;
+    if (brush && brush->lbStyle == BS_NULL)
+        m_desc.style = (m_desc.style & ~UINT(PS_STYLE_MASK)) | PS_NULL;
+    m_desc.extended = true;
+    if (kind == PS_USERSTYLE)
+        m_desc.styleEntries.assign(styles, styles + styleCount);
+    markCreated();
+    return TRUE;
+}
+
+BOOL CPen::CreatePenIndirect(const LOGPEN *pen)
+{
+    return pen ? CreatePen(int(pen->lopnStyle), pen->lopnWidth.x, pen->lopnColor) : FALSE;
+}
+
+int CPen::GetLogPen(LOGPEN *pen) const
+{
+    if (!m_created || m_desc.extended || !pen)
+        return 0;
+    pen->lopnStyle = m_desc.style;
+    pen->lopnWidth = POINT{m_desc.width, 0};
+    pen->lopnColor = m_desc.color;
+    return int(sizeof(LOGPEN));
+}
+
+int CPen::GetExtLogPen(EXTLOGPEN *pen, std::vector<DWORD> *styles) const
+{
+    if (!m_created || !pen)
+        return 0;
+    pen->elpPenStyle = m_desc.style;
+    pen->elpWidth = DWORD(m_desc.width);
+    pen->elpBrushStyle = BS_SOLID;
+    pen->elpColor = m_desc.color;
+    pen->elpHatch = 0;
+    pen->elpNumEntries = DWORD(m_desc.styleEntries.size());
+    if (styles)
+        *styles = m_desc.styleEntries;
+    return int(sizeof(EXTLOGPEN));
+}
+
+// ---- CBrush -----------------------------------------------------------------------
+
+CBrush::CBrush(COLORREF color) : CGdiObject(Kind::Brush)
+{
+    CreateSolidBrush(color);
+}
+
+CBrush::CBrush(int hatchStyle, COLORREF color) : CGdiObject(Kind::Brush)
+{
+    CreateHatchBrush(hatchStyle, color);
+}
+
+BOOL CBrush::CreateSolidBrush(COLORREF color)
+{
+    m_desc = BrushDescription{};
+    m_desc.style = BS_SOLID;
+    m_desc.color = color & 0xFFFFFF;
+    markCreated();
+    return TRUE;
+}
+
+BOOL CBrush::CreateHatchBrush(int hatchStyle, COLORREF color)
+{
+    if (hatchStyle < HS_HORIZONTAL || hatchStyle > HS_DIAGCROSS)
+        return FALSE;
+    m_desc = BrushDescription{};
+    m_desc.style = BS_HATCHED;
+    m_desc.color = color & 0xFFFFFF;
+    m_desc.hatch = hatchStyle;
+    markCreated();
+    return TRUE;
+}
+
+BOOL CBrush::CreatePatternBrush(const CBitmap *bitmap)
+{
+    if (!bitmap || !bitmap->isCreated())
+        return FALSE;
+    m_desc = BrushDescription{};
+    m_desc.style = BS_PATTERN;
+    m_desc.pattern = bitmap->image().copy();
+    markCreated();
+    return TRUE;
+}
+
+BOOL CBrush::CreateBrushIndirect(const LOGBRUSH *brush)
+{
+    if (!brush)
+        return FALSE;
+    switch (brush->lbStyle) {
+    case BS_SOLID:
+        return CreateSolidBrush(brush->lbColor);
+    case BS_NULL:
+        m_desc = BrushDescription{};
+        m_desc.style = BS_NULL;
+        markCreated();
+        return TRUE;
+    case BS_HATCHED:
+        return CreateHatchBrush(int(brush->lbHatch), brush->lbColor);
+    default:
+        return FALSE;
+    }
+}
+
+int CBrush::GetLogBrush(LOGBRUSH *brush) const
+{
+    if (!m_created || !brush)
+        return 0;
+    brush->lbStyle = m_desc.style;
+    brush->lbColor = m_desc.color;
+    brush->lbHatch = m_desc.style == BS_HATCHED ? m_desc.hatch : 0;
+    return int(sizeof(LOGBRUSH));
+}
+
+// ---- CFont ------------------------------------------------------------------------
+
+BOOL CFont::CreateFontIndirect(const LOGFONT *font)
+{
+    if (!font)
+        return FALSE;
+    m_desc = *font;
+    m_desc.lfFaceName[LF_FACESIZE - 1] = 0;
+    markCreated();
+    return TRUE;
+}
+
+BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, int weight,
+                       BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet,
+                       BYTE outPrecision, BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily,
+                       const QString &faceName)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWidth = width;
+    lf.lfEscapement = escapement;
+    lf.lfOrientation = orientation;
+    lf.lfWeight = weight;
+    lf.lfItalic = italic;
+    lf.lfUnderline = underline;
+    lf.lfStrikeOut = strikeOut;
+    lf.lfCharSet = charSet;
+    lf.lfOutPrecision = outPrecision;
+    lf.lfClipPrecision = clipPrecision;
+    lf.lfQuality = quality;
+    lf.lfPitchAndFamily = pitchAndFamily;
+    platform::setFaceName(lf, faceName);
+    return CreateFontIndirect(&lf);
+}
+
+int CFont::GetLogFont(LOGFONT *font) const
+{
+    if (!m_created || !font)
+        return 0;
+    *font = m_desc;
+    return int(sizeof(LOGFONT));
+}
+
+// ---- CBitmap ----------------------------------------------------------------------
+
+CBitmap::~CBitmap()
+{
+    if (m_selectedInto)
+        m_selectedInto->detachBitmap(this);
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC *dc, int width, int height)
+{
+    (void)dc;  // every surface here is true colour
+    if (!bitmapSizeAllowed(width, height))
+        return FALSE;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return FALSE;
+    image.fill(Qt::black);
+    return CreateFromImage(image);
+}
+
+BOOL CBitmap::CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                           const void *bits)
+{
+    if (planes != 1 || (bitsPerPixel != 1 && bitsPerPixel != 32)
+        || !bitmapSizeAllowed(width, height))
+        return FALSE;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return FALSE;
+    image.fill(Qt::white);
+    if (bits) {
+        const auto *src = static_cast<const BYTE *>(bits);
+        if (bitsPerPixel == 32) {
+            for (int y = 0; y < height; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    const BYTE *p = src + (qsizetype(y) * width + x) * 4;
+                    row[x] = qRgb(p[2], p[1], p[0]);
+                }
+            }
+        } else {
+            const int rowBytes = ((width + 15) / 16) * 2;  // word-aligned rows
+            for (int y = 0; y < height; ++y) {
+                auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
+                for (int x = 0; x < width; ++x) {
+                    const bool set = src[qsizetype(y) * rowBytes + x / 8] & (0x80 >> (x % 8));
+                    row[x] = set ? qRgb(255, 255, 255) : qRgb(0, 0, 0);
+                }
+            }
+        }
+    }
+    return CreateFromImage(image);
+}
+
+BOOL CBitmap::CreateFromImage(const QImage &image)
+{
+    if (image.isNull() || !bitmapSizeAllowed(image.width(), image.height()))
+        return FALSE;
+    if (m_selectedInto)
+        m_selectedInto->finishPainting();
+    m_image = image.convertToFormat(QImage::Format_RGB32);
+    if (m_image.isNull())
+        return FALSE;
+    markCreated();
+    if (m_selectedInto)
+        m_selectedInto->bitmapChanged();
+    return TRUE;
+}
+
+BOOL CBitmap::DeleteObject()
+{
+    if (!m_created)
+        return FALSE;
+    if (m_selectedInto)
+        m_selectedInto->detachBitmap(this);
+    m_image = QImage();
+    m_created = false;
+    return TRUE;
+}
+
+int CBitmap::GetBitmap(BITMAP *info) const
+{
+    if (!m_created || !info)
+        return 0;
+    info->bmType = 0;
+    info->bmWidth = m_image.width();
+    info->bmHeight = m_image.height();
+    info->bmWidthBytes = m_image.width() * 4;
+    info->bmPlanes = 1;
+    info->bmBitsPixel = 32;
+    info->bmBits = nullptr;
+    return int(sizeof(BITMAP));
+}
+
+DWORD CBitmap::GetBitmapBits(DWORD count, void *bits) const
+{
+    if (!m_created || !bits)
+        return 0;
+    if (m_selectedInto)
+        m_selectedInto->finishPainting();
+    const qsizetype total = qsizetype(m_image.width()) * m_image.height() * 4;
+    const qsizetype n = std::min<qsizetype>(total, count);
+    auto *out = static_cast<BYTE *>(bits);
+    qsizetype done = 0;
+    for (int y = 0; y < m_image.height() && done < n; ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(m_image.constScanLine(y));
+        for (int x = 0; x < m_image.width() && done < n; ++x) {
+            const BYTE px[4] = {BYTE(qBlue(row[x])), BYTE(qGreen(row[x])), BYTE(qRed(row[x])), 0};
+            const qsizetype take = std::min<qsizetype>(4, n - done);
+            std::memcpy(out + done, px, size_t(take));
+            done += take;
+        }
+    }
+    return DWORD(done);
+}
+
+DWORD CBitmap::SetBitmapBits(DWORD count, const void *bits)
+{
+    if (!m_created || !bits)
+        return 0;
+    if (m_selectedInto)
+        m_selectedInto->finishPainting();
+    const qsizetype total = qsizetype(m_image.width()) * m_image.height() * 4;
+    const qsizetype n = std::min<qsizetype>(total, count) / 4 * 4;
+    const auto *in = static_cast<const BYTE *>(bits);
+    for (qsizetype i = 0; i < n; i += 4) {
+        const qsizetype pixel = i / 4;
+        auto *row = reinterpret_cast<QRgb *>(m_image.scanLine(int(pixel / m_image.width())));
+        row[pixel % m_image.width()] = qRgb(in[i + 2], in[i + 1], in[i]);
+    }
+    return DWORD(n);
+}
+
+QImage CBitmap::image() const
+{
+    if (m_selectedInto)
+        m_selectedInto->finishPainting();
+    return m_image;
+}
+
+// ---- CRgn -------------------------------------------------------------------------
+
+BOOL CRgn::CreateRectRgn(int left, int top, int right, int bottom)
+{
+    SetRectRgn(left, top, right, bottom);
+    return TRUE;
+}
+
+BOOL CRgn::CreateRectRgnIndirect(const RECT *rect)
+{
+    return rect ? CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
+{
+    const QRect r = normalRect(left, top, right, bottom);
+    m_region = r.isValid() ? QRegion(r, QRegion::Ellipse) : QRegion();
+    markCreated();
+    return TRUE;
+}
+
+BOOL CRgn::CreateEllipticRgnIndirect(const RECT *rect)
+{
+    return rect ? CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom) : FALSE;
+}
+
+BOOL CRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int width, int height)
+{
+    const QRect r = normalRect(left, top, right, bottom);
+    if (!r.isValid()) {
+        m_region = QRegion();
+    } else {
+        QPainterPath path;
+        const QRectF rf(r.left(), r.top(), r.width(), r.height());
+        path.addRoundedRect(rf, std::abs(width) / 2.0, std::abs(height) / 2.0);
+        m_region = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+    }
+    markCreated();
+    return TRUE;
+}
+
+BOOL CRgn::CreatePolygonRgn(const POINT *points, int count, int fillMode)
+{
+    if (!points || count < 0)
+        return FALSE;
+    QPolygon polygon;
+    polygon.reserve(count);
+    for (int i = 0; i < count; ++i)
+        polygon << QPoint(points[i].x, points[i].y);
+    m_region = count >= 3
+        ? QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill)
+        : QRegion();
+    markCreated();
+    return TRUE;
+}
+
+void CRgn::SetRectRgn(int left, int top, int right, int bottom)
+{
+    const QRect r = normalRect(left, top, right, bottom);
+    m_region = r.isValid() ? QRegion(r) : QRegion();
+    markCreated();
+}
+
+int CRgn::CombineRgn(const CRgn *a, const CRgn *b, int mode)
+{
+    if (!a || (mode != RGN_COPY && !b))
+        return RGN_ERROR;
+    switch (mode) {
+    case RGN_AND: m_region = a->m_region.intersected(b->m_region); break;
+    case RGN_OR: m_region = a->m_region.united(b->m_region); break;
+    case RGN_XOR: m_region = a->m_region.xored(b->m_region); break;
+    case RGN_DIFF: m_region = a->m_region.subtracted(b->m_region); break;
+    case RGN_COPY: m_region = a->m_region; break;
+    default: return RGN_ERROR;
+    }
+    markCreated();
+    return regionType(m_region);
+}
+
+int CRgn::CopyRgn(const CRgn *source)
+{
+    return CombineRgn(source, nullptr, RGN_COPY);
+}
+
+BOOL CRgn::EqualRgn(const CRgn *other) const
+{
+    return other && m_region == other->m_region;
+}
+
+int CRgn::GetRgnBox(RECT *rect) const
+{
+    if (!rect)
+        return RGN_ERROR;
+    const QRect box = m_region.boundingRect();
+    if (m_region.isEmpty())
+        *rect = RECT{};
+    else
+        *rect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
+    return regionType(m_region);
+}
+
+BOOL CRgn::PtInRegion(int x, int y) const
+{
+    return m_region.contains(QPoint(x, y));
+}
+
+int CRgn::OffsetRgn(int dx, int dy)
+{
+    m_region.translate(dx, dy);
+    return regionType(m_region);
+}
+
+void CRgn::setRegion(const QRegion &region)
+{
+    m_region = region;
+    markCreated();
+}
+
+// ---- stock objects ----------------------------------------------------------------
+
+CGdiObject *stockObjectFor(int index)
+{
+    struct Stock {
+        std::array<std::unique_ptr<CGdiObject>, 18> objects;
+        Stock()
+        {
+            const COLORREF greys[5] = {0xFFFFFF, 0xC0C0C0, 0x808080, 0x404040, 0x000000};
+            for (int i = 0; i < 5; ++i)
+                objects[size_t(i)] = std::make_unique<CBrush>(greys[i]);
+            auto nullBrush = std::make_unique<CBrush>();
+            LOGBRUSH lb;
+            lb.lbStyle = BS_NULL;
+            nullBrush->CreateBrushIndirect(&lb);
+            objects[NULL_BRUSH] = std::move(nullBrush);
+            objects[WHITE_PEN] = std::make_unique<CPen>(PS_SOLID, 0, COLORREF(0xFFFFFF));
+            objects[BLACK_PEN] = std::make_unique<CPen>(PS_SOLID, 0, COLORREF(0));
+            objects[NULL_PEN] = std::make_unique<CPen>(PS_NULL, 0, COLORREF(0));
+            const int fonts[] = {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT,
+                                 DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT, DEFAULT_GUI_FONT};
+            for (int f : fonts) {
+                auto font = std::make_unique<CFont>();
+                LOGFONT lf;
+                lf.lfHeight = 16;
+                lf.lfWeight = f == SYSTEM_FONT ? FW_BOLD : FW_NORMAL;
+                lf.lfCharSet = SHIFTJIS_CHARSET;
+                const bool fixed = f == OEM_FIXED_FONT || f == ANSI_FIXED_FONT
+                    || f == SYSTEM_FIXED_FONT;
+                platform::setFaceName(lf, fixed ? QStringLiteral("MS Gothic")
+                                                : QStringLiteral("MS UI Gothic"));
+                font->CreateFontIndirect(&lf);
+                objects[size_t(f)] = std::move(font);
+            }
+        }
+    };
+    static Stock stock;
+    static bool marked = false;
+    if (!marked) {
+        for (auto &object : stock.objects)
+            if (object)
+                object->m_stock = true;
+        marked = true;
+    }
+    if (index < 0 || index >= int(stock.objects.size()))
+        return nullptr;
+    return stock.objects[size_t(index)].get();
+}
+
+namespace platform {
+
+QString faceName(const LOGFONT &font)
+{
+    int n = 0;
+    while (n < LF_FACESIZE && font.lfFaceName[n])
+        ++n;
+    return QString::fromUtf16(font.lfFaceName, n);
+}
+
+void setFaceName(LOGFONT &font, const QString &name)
+{
+    std::fill(std::begin(font.lfFaceName), std::end(font.lfFaceName), char16_t(0));
+    const int n = std::min<int>(int(name.size()), LF_FACESIZE - 1);
+    for (int i = 0; i < n; ++i)
+        font.lfFaceName[i] = name.at(i).unicode();
+}
+
+} // namespace platform

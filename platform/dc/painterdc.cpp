@@ -1,0 +1,1194 @@
+#include "platform/dc/painterdc.h"
+
+#include "platform/dc/dib.h"
+#include "platform/dc/drawtextlayout.h"
+#include "platform/fontsubst.h"
+
+#include <QFontMetricsF>
+#include <QLinearGradient>
+#include <QPagedPaintDevice>
+#include <QPaintEngine>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <cstdlib>
+#include <optional>
+
+namespace platform {
+
+namespace {
+
+QColor toQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+// 8 x 8 hatch of GDI's hatch styles; lines in the brush colour, the rest in
+// the background colour or transparent.
+QImage hatchImage(int hatch, QColor line, std::optional<QColor> background)
+{
+    QImage image(8, 8, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background ? background->rgba() : qRgba(0, 0, 0, 0));
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 8; ++x) {
+            bool on = false;
+            switch (hatch) {
+            case HS_HORIZONTAL: on = y == 0; break;
+            case HS_VERTICAL: on = x == 0; break;
+            case HS_FDIAGONAL: on = x == y; break;
+            case HS_BDIAGONAL: on = x + y == 7; break;
+            case HS_CROSS: on = x == 0 || y == 0; break;
+            case HS_DIAGCROSS: on = x == y || x + y == 7; break;
+            default: break;
+            }
+            if (on)
+                image.setPixel(x, y, line.rgba());
+        }
+    }
+    return image;
+}
+
+QPainter::CompositionMode rop2Mode(int rop2)
+{
+    switch (rop2) {
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    case R2_MASKPEN: return QPainter::RasterOp_SourceAndDestination;
+    case R2_MERGEPEN: return QPainter::RasterOp_SourceOrDestination;
+    case R2_NOTCOPYPEN: return QPainter::RasterOp_NotSource;
+    case R2_NOTMERGEPEN: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case R2_MASKNOTPEN: return QPainter::RasterOp_NotSourceAndDestination;
+    case R2_MASKPENNOT: return QPainter::RasterOp_SourceAndNotDestination;
+    case R2_NOTMASKPEN: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case R2_MERGENOTPEN: return QPainter::RasterOp_NotSourceOrDestination;
+    case R2_MERGEPENNOT: return QPainter::RasterOp_SourceOrNotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+bool isRasterMode(QPainter::CompositionMode mode)
+{
+    return mode >= QPainter::RasterOp_SourceOrDestination;
+}
+
+QPainter::CompositionMode blitMode(DWORD rop)
+{
+    switch (rop) {
+    case SRCAND: return QPainter::RasterOp_SourceAndDestination;
+    case SRCPAINT: return QPainter::RasterOp_SourceOrDestination;
+    case SRCINVERT: return QPainter::RasterOp_SourceXorDestination;
+    case NOTSRCCOPY: return QPainter::RasterOp_NotSource;
+    case SRCERASE: return QPainter::RasterOp_SourceAndNotDestination;
+    case NOTSRCERASE: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case MERGEPAINT: return QPainter::RasterOp_NotSourceOrDestination;
+    case DSTINVERT: return QPainter::RasterOp_NotDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+// Outlines run through the centres of the edge pixels, a hair before them so
+// that a line or dash that starts on a pixel boundary covers that first pixel.
+constexpr double kPixelCentre = 0.49;
+
+QRectF centreline(const QRect &r)
+{
+    return QRectF(r.x() + kPixelCentre, r.y() + kPixelCentre, std::max(0, r.width() - 1),
+                  std::max(0, r.height() - 1));
+}
+
+double angleOf(QPointF centre, QPointF p)
+{
+    return std::atan2(-(p.y() - centre.y()), p.x() - centre.x()) * 180.0 / M_PI;
+}
+
+} // namespace
+
+class PainterDC::Impl
+{
+public:
+    QPaintDevice *device = nullptr;   // own surface (null for memory contexts)
+    QPainter *external = nullptr;     // a caller's painter
+    QPainter own;
+    double dpiX = 96.0;
+    double dpiY = 96.0;
+    bool hasPhysical = false;
+    QSize physical;
+    QPoint offset;
+    bool paged = false;
+    int pagesEnded = 0;
+    bool pageOpen = false;
+
+    // Font realised for the current LOGFONT and scale.
+    LOGFONT fontKey;
+    double fontScaleX = 0, fontScaleY = 0;
+    int fontExtra = 0;
+    bool fontValid = false;
+    QFont font;
+    double extraDevice = 0;  // character extra spacing in pixels
+};
+
+// One drawing operation on the surface: the painter with the context's clip,
+// no transform and aliased edges; everything restored afterwards.
+class PaintScope
+{
+public:
+    PaintScope(QPainter *painter, const QRegion *clip) : m_painter(painter)
+    {
+        if (!m_painter)
+            return;
+        m_painter->save();
+        m_painter->resetTransform();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter->setOpacity(1.0);
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        if (clip)
+            m_painter->setClipRegion(*clip);
+        else
+            m_painter->setClipping(false);
+    }
+    ~PaintScope()
+    {
+        if (m_painter)
+            m_painter->restore();
+    }
+    QPainter *operator->() const { return m_painter; }
+    explicit operator bool() const { return m_painter != nullptr; }
+    QPainter *get() const { return m_painter; }
+
+private:
+    QPainter *m_painter;
+};
+
+PainterDC::PainterDC() : d(std::make_unique<Impl>()) {}
+
+PainterDC::PainterDC(QPaintDevice *device, double dpiX, double dpiY) : d(std::make_unique<Impl>())
+{
+    d->device = device;
+    if (device) {
+        d->dpiX = dpiX > 0 ? dpiX : device->logicalDpiX();
+        d->dpiY = dpiY > 0 ? dpiY : device->logicalDpiY();
+        d->paged = dynamic_cast<QPagedPaintDevice *>(device) != nullptr;
+        m_bPrinting = d->paged;
+    }
+}
+
+PainterDC::PainterDC(QPainter *painter, double dpiX, double dpiY) : d(std::make_unique<Impl>())
+{
+    d->external = painter;
+    QPaintDevice *device = painter ? painter->device() : nullptr;
+    if (device) {
+        d->dpiX = dpiX > 0 ? dpiX : device->logicalDpiX();
+        d->dpiY = dpiY > 0 ? dpiY : device->logicalDpiY();
+        d->paged = dynamic_cast<QPagedPaintDevice *>(device) != nullptr;
+        m_bPrinting = d->paged;
+    }
+}
+
+PainterDC::~PainterDC()
+{
+    flush();
+}
+
+void PainterDC::setPhysicalPage(QSize paperPixels, QPoint printableOffset)
+{
+    d->hasPhysical = true;
+    d->physical = paperPixels;
+    d->offset = printableOffset;
+}
+
+void PainterDC::flush()
+{
+    if (d->own.isActive())
+        d->own.end();
+}
+
+void PainterDC::finishPainting()
+{
+    flush();
+}
+
+void PainterDC::bitmapChanged()
+{
+    flush();
+}
+
+QImage *PainterDC::targetImage() const
+{
+    if (m_bitmap)
+        return m_bitmap->imageForPainting();
+    QPaintDevice *device = d->external ? d->external->device() : d->device;
+    if (device && device->devType() == QInternal::Image)
+        return static_cast<QImage *>(device);
+    return nullptr;
+}
+
+QImage PainterDC::sourceImage() const
+{
+    if (m_bitmap)
+        return m_bitmap->image();
+    if (QImage *image = targetImage()) {
+        const_cast<PainterDC *>(this)->flush();
+        return image->copy();
+    }
+    return QImage();
+}
+
+double PainterDC::dpiX() const { return d->dpiX; }
+double PainterDC::dpiY() const { return d->dpiY; }
+
+QSize PainterDC::deviceSize() const
+{
+    if (m_bitmap)
+        return m_bitmap->imageForPainting()->size();
+    QPaintDevice *device = d->external ? d->external->device() : d->device;
+    if (!device)
+        return QSize(1, 1);
+    return QSize(device->width(), device->height());
+}
+
+bool PainterDC::supportsRasterOps() const
+{
+    if (d->external)
+        return d->external->paintEngine()
+            && d->external->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+    if (m_bitmap)
+        return true;
+    QPaintDevice *device = d->device;
+    return device && device->paintEngine()
+        && device->paintEngine()->hasFeature(QPaintEngine::RasterOpModes);
+}
+
+int PainterDC::GetDeviceCaps(int index) const
+{
+    const QSize size = deviceSize();
+    switch (index) {
+    case LOGPIXELSX: return int(std::lround(d->dpiX));
+    case LOGPIXELSY: return int(std::lround(d->dpiY));
+    case HORZRES: return size.width();
+    case VERTRES: return size.height();
+    case HORZSIZE: return int(std::lround(size.width() * 25.4 / d->dpiX));
+    case VERTSIZE: return int(std::lround(size.height() * 25.4 / d->dpiY));
+    case PHYSICALWIDTH: return d->hasPhysical ? d->physical.width() : size.width();
+    case PHYSICALHEIGHT: return d->hasPhysical ? d->physical.height() : size.height();
+    case PHYSICALOFFSETX: return d->hasPhysical ? d->offset.x() : 0;
+    case PHYSICALOFFSETY: return d->hasPhysical ? d->offset.y() : 0;
+    case BITSPIXEL: return 32;
+    case PLANES: return 1;
+    case NUMCOLORS: return -1;
+    case TECHNOLOGY: return m_bPrinting ? DT_RASPRINTER : DT_RASDISPLAY;
+    case RASTERCAPS: return RC_BITBLT | RC_STRETCHBLT | RC_STRETCHDIB;
+    default: return 0;
+    }
+}
+
+BOOL PainterDC::CreateCompatibleDC(CDC *reference)
+{
+    if (d->device || d->external)
+        return FALSE;  // already bound to a surface
+    if (auto *painter = dynamic_cast<PainterDC *>(reference)) {
+        d->dpiX = painter->d->dpiX;
+        d->dpiY = painter->d->dpiY;
+    } else if (reference) {
+        d->dpiX = reference->GetDeviceCaps(LOGPIXELSX);
+        d->dpiY = reference->GetDeviceCaps(LOGPIXELSY);
+    }
+    if (d->dpiX <= 0)
+        d->dpiX = 96.0;
+    if (d->dpiY <= 0)
+        d->dpiY = 96.0;
+    return TRUE;
+}
+
+// ---- painting helpers -------------------------------------------------------------------------
+
+namespace {
+
+struct PenSetup {
+    QPen pen;
+    bool visible = true;
+    double width = 1.0;  // device pixels
+};
+
+} // namespace
+
+static QPainter *beginPainting(PainterDC::Impl *d, CBitmap *bitmap)
+{
+    if (d->external)
+        return d->external->isActive() ? d->external : nullptr;
+    QPaintDevice *target = bitmap ? static_cast<QPaintDevice *>(bitmap->imageForPainting())
+                                  : d->device;
+    if (!target)
+        return nullptr;
+    if (!d->own.isActive() && !d->own.begin(target))
+        return nullptr;
+    return &d->own;
+}
+
+static PenSetup makePen(const PenDescription &desc, double scale, COLORREF color)
+{
+    PenSetup setup;
+    const int kind = int(desc.style & PS_STYLE_MASK);
+    if (kind == PS_NULL) {
+        setup.visible = false;
+        setup.pen = QPen(Qt::NoPen);
+        return setup;
+    }
+    const bool cosmetic = desc.extended && (desc.style & PS_TYPE_MASK) == PS_COSMETIC;
+    double width = desc.width == 0 || cosmetic ? 1.0 : std::abs(desc.width * scale);
+    if (width < 1.0)
+        width = 1.0;
+    setup.width = width;
+    QPen pen(toQColor(color));
+    pen.setWidthF(width);
+    // Simple pens have round ends and joins; extended pens say which they want.
+    Qt::PenCapStyle cap = Qt::RoundCap;
+    Qt::PenJoinStyle join = Qt::RoundJoin;
+    if (desc.extended) {
+        const UINT capBits = desc.style & PS_ENDCAP_MASK;
+        cap = capBits == PS_ENDCAP_FLAT ? Qt::FlatCap
+            : capBits == PS_ENDCAP_SQUARE ? Qt::SquareCap : Qt::RoundCap;
+        const UINT joinBits = desc.style & PS_JOIN_MASK;
+        join = joinBits == PS_JOIN_MITER ? Qt::MiterJoin
+            : joinBits == PS_JOIN_BEVEL ? Qt::BevelJoin : Qt::RoundJoin;
+    }
+    if (width <= 1.0) {
+        cap = Qt::FlatCap;  // one-pixel lines end where they end
+        join = Qt::MiterJoin;
+    }
+    pen.setCapStyle(cap);
+    pen.setJoinStyle(join);
+
+    // Dash patterns in Qt count in pen widths.
+    QList<qreal> dashes;
+    auto pixels = [&](double devicePixels) { return std::max(0.01, devicePixels / width); };
+    const bool styled = desc.extended || width <= 1.0;
+    if (kind == PS_USERSTYLE) {
+        for (DWORD entry : desc.styleEntries)
+            dashes << pixels(cosmetic ? entry : entry * std::abs(scale));
+    } else if (kind == PS_ALTERNATE) {
+        dashes << pixels(1) << pixels(1);
+    } else if (styled) {
+        const double unit = desc.extended && !cosmetic ? width : 1.0;
+        switch (kind) {
+        case PS_DASH: dashes << pixels(18 * unit) << pixels(6 * unit); break;
+        case PS_DOT: dashes << pixels(3 * unit) << pixels(3 * unit); break;
+        case PS_DASHDOT:
+            dashes << pixels(9 * unit) << pixels(6 * unit) << pixels(3 * unit)
+                   << pixels(6 * unit);
+            break;
+        case PS_DASHDOTDOT:
+            dashes << pixels(9 * unit) << pixels(3 * unit) << pixels(3 * unit)
+                   << pixels(3 * unit) << pixels(3 * unit) << pixels(3 * unit);
+            break;
+        default: break;
+        }
+    }
+    if (dashes.size() % 2)
+        dashes << dashes;
+    if (!dashes.isEmpty())
+        pen.setDashPattern(dashes);
+    setup.pen = pen;
+    return setup;
+}
+
+static QBrush makeBrush(const BrushDescription &desc, COLORREF bkColor, int bkMode)
+{
+    switch (desc.style) {
+    case BS_NULL: return QBrush(Qt::NoBrush);
+    case BS_HATCHED: {
+        std::optional<QColor> background;
+        if (bkMode == OPAQUE)
+            background = toQColor(bkColor);
+        return QBrush(hatchImage(desc.hatch, toQColor(desc.color), background));
+    }
+    case BS_PATTERN:
+        return desc.pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(desc.pattern);
+    default: return QBrush(toQColor(desc.color));
+    }
+}
+
+// Applies the mix mode of lines and fills. False when nothing is to be drawn.
+static bool applyRop2(QPainter *p, int rop2, bool rasterOps, QPen *pen, QBrush *brush)
+{
+    if (rop2 == R2_NOP)
+        return false;
+    if (rop2 == R2_BLACK || rop2 == R2_WHITE) {
+        const QColor c = rop2 == R2_BLACK ? Qt::black : Qt::white;
+        if (pen->style() != Qt::NoPen)
+            pen->setColor(c);
+        if (brush->style() != Qt::NoBrush)
+            *brush = QBrush(c);
+        return true;
+    }
+    const QPainter::CompositionMode mode = rop2Mode(rop2);
+    if (isRasterMode(mode)) {
+        if (!rasterOps)
+            return rop2 != R2_NOT;  // drawn as a plain copy; an inversion cannot be
+        p->setCompositionMode(mode);
+    }
+    return true;
+}
+
+// ---- lines and shapes -----------------------------------------------------------------------
+
+namespace {
+
+enum class Shape { Outline, Filled };
+
+} // namespace
+
+static void drawPaths(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const CDC::State &st,
+                      double scale, bool rasterOps, const QRegion *clip,
+                      const QPainterPath *fill, const QPainterPath &stroke)
+{
+    PaintScope p(beginPainting(d, bitmap), clip);
+    if (!p)
+        return;
+    (void)dc;
+    PenSetup pen = makePen(st.pen, scale, st.pen.color);
+    QBrush brush = fill ? makeBrush(st.brush, st.bkColor, st.bkMode) : QBrush(Qt::NoBrush);
+    if (!applyRop2(p.get(), st.rop2, rasterOps, &pen.pen, &brush))
+        return;
+    if (fill && brush.style() != Qt::NoBrush) {
+        QPainterPath filled = *fill;
+        filled.setFillRule(st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+        p->fillPath(filled, brush);
+    }
+    if (pen.visible)
+        p->strokePath(stroke, pen.pen);
+}
+
+BOOL PainterDC::LineTo(int x, int y)
+{
+    double x0, y0, x1, y1;
+    logicalToDevice(m_state.position.x, m_state.position.y, &x0, &y0);
+    logicalToDevice(x, y, &x1, &y1);
+    m_state.position = POINT{x, y};
+    QPainterPath path;
+    path.moveTo(std::round(x0) + kPixelCentre, std::round(y0) + kPixelCentre);
+    path.lineTo(std::round(x1) + kPixelCentre, std::round(y1) + kPixelCentre);
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, nullptr, path);
+    return TRUE;
+}
+
+static QPainterPath devicePolyline(const CDC *dc, const POINT *points, int count, double shift,
+                                   bool close)
+{
+    QPainterPath path;
+    for (int i = 0; i < count; ++i) {
+        double x, y;
+        dc->logicalToDevice(points[i].x, points[i].y, &x, &y);
+        const QPointF p(std::round(x) + shift, std::round(y) + shift);
+        if (i == 0)
+            path.moveTo(p);
+        else
+            path.lineTo(p);
+    }
+    if (close && count > 0)
+        path.closeSubpath();
+    return path;
+}
+
+BOOL PainterDC::Polyline(const POINT *points, int count)
+{
+    if (!points || count < 2)
+        return FALSE;
+    const QPainterPath path = devicePolyline(this, points, count, kPixelCentre, false);
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, nullptr, path);
+    return TRUE;
+}
+
+BOOL PainterDC::Polygon(const POINT *points, int count)
+{
+    if (!points || count < 2)
+        return FALSE;
+    const QPainterPath fill = devicePolyline(this, points, count, 0.0, true);
+    const QPainterPath stroke = devicePolyline(this, points, count, kPixelCentre, true);
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
+namespace {
+
+// The outline rectangle of a shape; an inside-frame pen keeps its whole width
+// within the shape's box.
+QRectF outlineRect(const QRect &box, const PenDescription &pen, double scale)
+{
+    QRectF r = centreline(box);
+    if ((pen.style & PS_STYLE_MASK) == PS_INSIDEFRAME && pen.width > 0) {
+        const double inset = (std::abs(pen.width * scale) - 1.0) / 2.0;
+        if (inset > 0)
+            r = r.adjusted(inset, inset, -inset, -inset);
+    }
+    return r;
+}
+
+} // namespace
+
+BOOL PainterDC::Rectangle(int left, int top, int right, int bottom)
+{
+    const QRect box = deviceRect(left, top, right, bottom);
+    QPainterPath fill, stroke;
+    fill.addRect(QRectF(box));
+    stroke.addRect(outlineRect(box, m_state.pen, scaleX()));
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
+BOOL PainterDC::RoundRect(int left, int top, int right, int bottom, int width, int height)
+{
+    const QRect box = deviceRect(left, top, right, bottom);
+    const double rx = std::abs(width * scaleX()) / 2.0;
+    const double ry = std::abs(height * scaleY()) / 2.0;
+    QPainterPath fill, stroke;
+    fill.addRoundedRect(QRectF(box), rx, ry);
+    stroke.addRoundedRect(outlineRect(box, m_state.pen, scaleX()), rx, ry);
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
+BOOL PainterDC::Ellipse(int left, int top, int right, int bottom)
+{
+    const QRect box = deviceRect(left, top, right, bottom);
+    QPainterPath fill, stroke;
+    fill.addEllipse(QRectF(box));
+    stroke.addEllipse(outlineRect(box, m_state.pen, scaleX()));
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
+namespace {
+
+enum class ArcKind { Arc, Pie, Chord };
+
+QPainterPath arcPath(const QRectF &box, QPointF start, QPointF end, ArcKind kind)
+{
+    const QPointF centre = box.center();
+    const double a1 = angleOf(centre, start);
+    double sweep = angleOf(centre, end) - a1;
+    if (sweep <= 0)
+        sweep += 360.0;
+    QPainterPath path;
+    if (kind == ArcKind::Pie) {
+        path.moveTo(centre);
+        path.arcTo(box, a1, sweep);
+        path.closeSubpath();
+    } else {
+        path.arcMoveTo(box, a1);
+        path.arcTo(box, a1, sweep);
+        if (kind == ArcKind::Chord)
+            path.closeSubpath();
+    }
+    return path;
+}
+
+} // namespace
+
+static BOOL drawArc(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const CDC::State &st,
+                    ArcKind kind, int left, int top, int right, int bottom, int x1, int y1,
+                    int x2, int y2)
+{
+    const QRect box = dc->deviceRectOf(left, top, right, bottom);
+    double sx, sy, ex, ey;
+    dc->logicalToDevice(x1, y1, &sx, &sy);
+    dc->logicalToDevice(x2, y2, &ex, &ey);
+    const QRectF outline = outlineRect(box, st.pen, dc->scaleX());
+    const QPainterPath stroke = arcPath(outline, QPointF(sx, sy), QPointF(ex, ey), kind);
+    if (kind == ArcKind::Arc) {
+        drawPaths(dc, d, bitmap, st, dc->scaleX(), dc->supportsRasterOps(),
+                  st.hasClip ? &st.clip : nullptr, nullptr, stroke);
+    } else {
+        const QPainterPath fill = arcPath(QRectF(box), QPointF(sx, sy), QPointF(ex, ey), kind);
+        drawPaths(dc, d, bitmap, st, dc->scaleX(), dc->supportsRasterOps(),
+                  st.hasClip ? &st.clip : nullptr, &fill, stroke);
+    }
+    return TRUE;
+}
+
+BOOL PainterDC::Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    return drawArc(this, d.get(), m_bitmap, m_state, ArcKind::Arc, left, top, right, bottom, x1,
+                   y1, x2, y2);
+}
+
+BOOL PainterDC::Pie(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    return drawArc(this, d.get(), m_bitmap, m_state, ArcKind::Pie, left, top, right, bottom, x1,
+                   y1, x2, y2);
+}
+
+BOOL PainterDC::Chord(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2)
+{
+    return drawArc(this, d.get(), m_bitmap, m_state, ArcKind::Chord, left, top, right, bottom, x1,
+                   y1, x2, y2);
+}
+
+// ---- fills and blits --------------------------------------------------------------------------
+
+void PainterDC::FillRect(const RECT *rect, CBrush *brush)
+{
+    if (!rect || !brush || !brush->isCreated())
+        return;
+    PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
+    if (!p)
+        return;
+    p->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom),
+                makeBrush(brush->description(), m_state.bkColor, m_state.bkMode));
+}
+
+void PainterDC::FillSolidRect(const RECT *rect, COLORREF color)
+{
+    if (!rect)
+        return;
+    PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
+    if (!p)
+        return;
+    p->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom), toQColor(color));
+}
+
+void PainterDC::FrameRect(const RECT *rect, CBrush *brush)
+{
+    if (!rect || !brush || !brush->isCreated())
+        return;
+    const QRect box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
+    const QRegion frame = QRegion(box).subtracted(QRegion(box.adjusted(1, 1, -1, -1)));
+    const QRegion area = m_state.hasClip ? frame.intersected(m_state.clip) : frame;
+    PaintScope p(beginPainting(d.get(), m_bitmap), &area);
+    if (!p)
+        return;
+    p->fillRect(box, makeBrush(brush->description(), m_state.bkColor, m_state.bkMode));
+}
+
+static void invertArea(QPainter *painter, const QRegion &area, bool rasterOps)
+{
+    if (!rasterOps)
+        return;
+    PaintScope p(painter, &area);
+    if (!p)
+        return;
+    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    p->fillRect(area.boundingRect(), Qt::black);
+}
+
+void PainterDC::InvertRect(const RECT *rect)
+{
+    if (!rect)
+        return;
+    QRegion area(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom));
+    if (m_state.hasClip)
+        area = area.intersected(m_state.clip);
+    invertArea(beginPainting(d.get(), m_bitmap), area, supportsRasterOps());
+}
+
+BOOL PainterDC::FillRgn(CRgn *region, CBrush *brush)
+{
+    if (!region || !brush || !brush->isCreated())
+        return FALSE;
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+                                         : region->region();
+    PaintScope p(beginPainting(d.get(), m_bitmap), &area);
+    if (!p)
+        return FALSE;
+    p->fillRect(area.boundingRect(), makeBrush(brush->description(), m_state.bkColor,
+                                               m_state.bkMode));
+    return TRUE;
+}
+
+BOOL PainterDC::PaintRgn(CRgn *region)
+{
+    if (!region)
+        return FALSE;
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+                                         : region->region();
+    PaintScope p(beginPainting(d.get(), m_bitmap), &area);
+    if (!p)
+        return FALSE;
+    p->fillRect(area.boundingRect(), makeBrush(m_state.brush, m_state.bkColor, m_state.bkMode));
+    return TRUE;
+}
+
+BOOL PainterDC::InvertRgn(CRgn *region)
+{
+    if (!region)
+        return FALSE;
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+                                         : region->region();
+    invertArea(beginPainting(d.get(), m_bitmap), area, supportsRasterOps());
+    return TRUE;
+}
+
+BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
+{
+    const QRect box = deviceRectOf(x, y, x + width, y + height);
+    QRegion area(box);
+    if (m_state.hasClip)
+        area = area.intersected(m_state.clip);
+    const bool rasterOps = supportsRasterOps();
+    if (rop == DSTINVERT) {
+        invertArea(beginPainting(d.get(), m_bitmap), area, rasterOps);
+        return TRUE;
+    }
+    PaintScope p(beginPainting(d.get(), m_bitmap), &area);
+    if (!p)
+        return FALSE;
+    switch (rop) {
+    case BLACKNESS: p->fillRect(box, Qt::black); return TRUE;
+    case WHITENESS: p->fillRect(box, Qt::white); return TRUE;
+    case PATCOPY:
+        p->fillRect(box, makeBrush(m_state.brush, m_state.bkColor, m_state.bkMode));
+        return TRUE;
+    case PATINVERT:
+        if (rasterOps)
+            p->setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+        p->fillRect(box, makeBrush(m_state.brush, m_state.bkColor, m_state.bkMode));
+        return TRUE;
+    default: return FALSE;
+    }
+}
+
+static BOOL blitImage(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const CDC::State &st,
+                      const QImage &image, QRectF source, double x1, double y1, double x2,
+                      double y2, QPainter::CompositionMode mode, double opacity)
+{
+    if (image.isNull() || source.width() <= 0 || source.height() <= 0)
+        return FALSE;
+    if (x1 == x2 || y1 == y2)
+        return TRUE;
+    PaintScope p(beginPainting(d, bitmap), st.hasClip ? &st.clip : nullptr);
+    if (!p)
+        return FALSE;
+    if (isRasterMode(mode)) {
+        if (!dc->supportsRasterOps())
+            mode = QPainter::CompositionMode_SourceOver;
+        p->setCompositionMode(mode);
+    }
+    p->setOpacity(opacity);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, st.stretchMode == HALFTONE);
+    // Maps the source rectangle onto the destination corners; reversed corners mirror.
+    QTransform t;
+    t.translate(x1, y1);
+    t.scale((x2 - x1) / source.width(), (y2 - y1) / source.height());
+    t.translate(-source.x(), -source.y());
+    p->setTransform(t);
+    p->drawImage(source, image, source);
+    return TRUE;
+}
+
+static QImage sourceOf(CDC *source)
+{
+    auto *painter = dynamic_cast<PainterDC *>(source);
+    return painter ? painter->sourceImage() : QImage();
+}
+
+BOOL PainterDC::BitBlt(int x, int y, int width, int height, CDC *source, int xSrc, int ySrc,
+                       DWORD rop)
+{
+    if (!source)
+        return PatBlt(x, y, width, height, rop);
+    // The same extent in the source's logical units, as a stretch of both.
+    return StretchBlt(x, y, width, height, source, xSrc, ySrc, width, height, rop);
+}
+
+namespace {
+
+// Source pixels and destination corners of a blit between two contexts, in
+// device units; a source that runs backwards swaps the destination's corners.
+struct BlitGeometry {
+    QRectF source;
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+};
+
+BlitGeometry blitGeometry(const CDC *dest, int x, int y, int width, int height,
+                          const CDC *source, int xSrc, int ySrc, int srcWidth, int srcHeight)
+{
+    double sx1, sy1, sx2, sy2;
+    source->logicalToDevice(xSrc, ySrc, &sx1, &sy1);
+    source->logicalToDevice(xSrc + srcWidth, ySrc + srcHeight, &sx2, &sy2);
+    BlitGeometry g;
+    dest->logicalToDevice(x, y, &g.x1, &g.y1);
+    dest->logicalToDevice(x + width, y + height, &g.x2, &g.y2);
+    if (sx2 < sx1) {
+        std::swap(sx1, sx2);
+        std::swap(g.x1, g.x2);
+    }
+    if (sy2 < sy1) {
+        std::swap(sy1, sy2);
+        std::swap(g.y1, g.y2);
+    }
+    g.source = QRectF(QPointF(std::round(sx1), std::round(sy1)),
+                      QPointF(std::round(sx2), std::round(sy2)));
+    g.x1 = std::round(g.x1);
+    g.y1 = std::round(g.y1);
+    g.x2 = std::round(g.x2);
+    g.y2 = std::round(g.y2);
+    return g;
+}
+
+} // namespace
+
+BOOL PainterDC::StretchBlt(int x, int y, int width, int height, CDC *source, int xSrc, int ySrc,
+                           int srcWidth, int srcHeight, DWORD rop)
+{
+    if (!source || rop == PATCOPY || rop == PATINVERT || rop == BLACKNESS || rop == WHITENESS
+        || rop == DSTINVERT)
+        return PatBlt(x, y, width, height, rop);
+    const QImage image = sourceOf(source);
+    if (image.isNull())
+        return FALSE;
+    const BlitGeometry g =
+        blitGeometry(this, x, y, width, height, source, xSrc, ySrc, srcWidth, srcHeight);
+    return blitImage(this, d.get(), m_bitmap, m_state, image, g.source, g.x1, g.y1, g.x2, g.y2,
+                     blitMode(rop), 1.0);
+}
+
+int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight, int xSrc,
+                             int ySrc, int srcWidth, int srcHeight, const void *bits,
+                             const BITMAPINFO *info, UINT usage, DWORD rop, qsizetype bitsSize)
+{
+    if (usage != DIB_RGB_COLORS)
+        return 0;
+    DibLayout layout;
+    if (!info || !readDibLayout(info, -1, &layout))
+        return 0;
+    const QImage image = dibToImage(info, bits, bitsSize);
+    if (image.isNull() || srcWidth == 0 || srcHeight == 0)
+        return 0;
+    // Source rows count from the bottom of a bottom-up DIB.
+    const int top = layout.topDown ? ySrc : layout.height - ySrc - srcHeight;
+    QRectF src(xSrc, top, srcWidth, srcHeight);
+    double dx1, dy1, dx2, dy2;
+    logicalToDevice(xDest, yDest, &dx1, &dy1);
+    logicalToDevice(xDest + destWidth, yDest + destHeight, &dx2, &dy2);
+    if (src.width() < 0) {
+        src = QRectF(src.x() + src.width(), src.y(), -src.width(), src.height());
+        std::swap(dx1, dx2);
+    }
+    if (src.height() < 0) {
+        src = QRectF(src.x(), src.y() + src.height(), src.width(), -src.height());
+        std::swap(dy1, dy2);
+    }
+    if (!blitImage(this, d.get(), m_bitmap, m_state, image, src, std::round(dx1),
+                   std::round(dy1), std::round(dx2), std::round(dy2), blitMode(rop), 1.0))
+        return 0;
+    return int(src.height());
+}
+
+BOOL PainterDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const void *mesh,
+                             ULONG meshCount, ULONG mode)
+{
+    if (!vertices || !mesh || vertexCount == 0 || meshCount == 0)
+        return FALSE;
+    if (mode != GRADIENT_FILL_RECT_H && mode != GRADIENT_FILL_RECT_V)
+        return FALSE;
+    PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
+    if (!p)
+        return FALSE;
+    const auto *rects = static_cast<const GRADIENT_RECT *>(mesh);
+    auto colour = [](const TRIVERTEX &v) {
+        return QColor(v.Red >> 8, v.Green >> 8, v.Blue >> 8);
+    };
+    for (ULONG i = 0; i < meshCount; ++i) {
+        if (rects[i].UpperLeft >= vertexCount || rects[i].LowerRight >= vertexCount)
+            return FALSE;
+        const TRIVERTEX &a = vertices[rects[i].UpperLeft];
+        const TRIVERTEX &b = vertices[rects[i].LowerRight];
+        double ax, ay, bx, by;
+        logicalToDevice(a.x, a.y, &ax, &ay);
+        logicalToDevice(b.x, b.y, &bx, &by);
+        ax = std::round(ax);
+        ay = std::round(ay);
+        bx = std::round(bx);
+        by = std::round(by);
+        const QRectF box = QRectF(QPointF(ax, ay), QPointF(bx, by)).normalized();
+        QLinearGradient gradient = mode == GRADIENT_FILL_RECT_H
+            ? QLinearGradient(ax, 0, bx, 0)
+            : QLinearGradient(0, ay, 0, by);
+        gradient.setColorAt(0, colour(a));
+        gradient.setColorAt(1, colour(b));
+        p->fillRect(box, QBrush(gradient));
+    }
+    return TRUE;
+}
+
+BOOL PainterDC::AlphaBlend(int x, int y, int width, int height, CDC *source, int xSrc, int ySrc,
+                           int srcWidth, int srcHeight, BLENDFUNCTION blend)
+{
+    QImage image = sourceOf(source);
+    if (image.isNull())
+        return FALSE;
+    image = blend.AlphaFormat == AC_SRC_ALPHA
+        ? image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+        : image.convertToFormat(QImage::Format_RGB32);
+    const BlitGeometry g =
+        blitGeometry(this, x, y, width, height, source, xSrc, ySrc, srcWidth, srcHeight);
+    return blitImage(this, d.get(), m_bitmap, m_state, image, g.source, g.x1, g.y1, g.x2, g.y2,
+                     QPainter::CompositionMode_SourceOver, blend.SourceConstantAlpha / 255.0);
+}
+
+BOOL PainterDC::TransparentBlt(int x, int y, int width, int height, CDC *source, int xSrc,
+                               int ySrc, int srcWidth, int srcHeight, UINT transparent)
+{
+    QImage image = sourceOf(source).convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return FALSE;
+    const QRgb key = toQColor(transparent).rgb();
+    for (int row = 0; row < image.height(); ++row) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
+        for (int col = 0; col < image.width(); ++col)
+            if ((line[col] | 0xFF000000u) == key)
+                line[col] = 0;
+    }
+    const BlitGeometry g =
+        blitGeometry(this, x, y, width, height, source, xSrc, ySrc, srcWidth, srcHeight);
+    return blitImage(this, d.get(), m_bitmap, m_state, image, g.source, g.x1, g.y1, g.x2, g.y2,
+                     QPainter::CompositionMode_SourceOver, 1.0);
+}
+
+// ---- text -----------------------------------------------------------------------------------------
+
+const QFont &PainterDC::realizedFont() const
+{
+    const LOGFONT &lf = m_state.font;
+    const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
+    if (d->fontValid && std::memcmp(&d->fontKey, &lf, sizeof lf) == 0 && d->fontScaleX == sx
+        && d->fontScaleY == sy && d->fontExtra == m_state.charExtra)
+        return d->font;
+    QFont font(substituteFontFamily(faceName(lf)));
+    const double height = (lf.lfHeight == 0 ? 16.0 : std::abs(double(lf.lfHeight))) * sy;
+    int pixels = int(std::lround(height));
+    if (lf.lfHeight > 0) {
+        // A positive height is the cell height (ascent and descent); the font's
+        // size is its em height.
+        QFont probe = font;
+        probe.setPixelSize(1000);
+        const QFontMetricsF fm(probe);
+        const double cell = fm.ascent() + fm.descent();
+        if (cell > 0)
+            pixels = int(std::lround(height * 1000.0 / cell));
+    }
+    font.setPixelSize(std::max(1, pixels));
+    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 1, 1000);
+    font.setWeight(QFont::Weight(weight));
+    font.setItalic(lf.lfItalic != 0);
+    font.setUnderline(lf.lfUnderline != 0);
+    font.setStrikeOut(lf.lfStrikeOut != 0);
+    if (lf.lfWidth != 0) {
+        const double average = QFontMetricsF(font).averageCharWidth();
+        if (average > 0) {
+            const double target = std::abs(double(lf.lfWidth)) * sx;
+            font.setStretch(std::clamp(int(std::lround(target / average * 100.0)), 1, 4000));
+        }
+    }
+    d->extraDevice = m_state.charExtra * sx;
+    if (m_state.charExtra != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, d->extraDevice);
+    d->font = font;
+    d->fontKey = lf;
+    d->fontScaleX = sx;
+    d->fontScaleY = sy;
+    d->fontExtra = m_state.charExtra;
+    d->fontValid = true;
+    return d->font;
+}
+
+void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString &text,
+                           const int *advances)
+{
+    const QFont &font = realizedFont();
+    const QFontMetricsF fm(font);
+    const double width = advances ? 0 : fm.horizontalAdvance(text);
+    double left = 0;
+    double totalAdvance = width;
+    if (advances) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            totalAdvance += advances[i] * std::abs(scaleX());
+    }
+    const UINT align = m_state.textAlign;
+    if ((align & TA_CENTER) == TA_CENTER)
+        left = -totalAdvance / 2;
+    else if (align & TA_RIGHT)
+        left = -totalAdvance;
+    double baseline = fm.ascent();
+    if ((align & TA_BASELINE) == TA_BASELINE)
+        baseline = 0;
+    else if (align & TA_BOTTOM)
+        baseline = -fm.descent();
+
+    painter->translate(x, y);
+    painter->rotate(-m_state.font.lfEscapement / 10.0);
+    if (m_state.bkMode == OPAQUE)
+        painter->fillRect(QRectF(left, baseline - fm.ascent(), totalAdvance, fm.height()),
+                          toQColor(m_state.bkColor));
+    painter->setFont(font);
+    painter->setPen(toQColor(m_state.textColor));
+    if (!advances) {
+        painter->drawText(QPointF(left, baseline), text);
+        return;
+    }
+    double pos = left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            n = 2;
+        painter->drawText(QPointF(pos, baseline), text.mid(i, n));
+        for (qsizetype k = 0; k < n; ++k)
+            pos += advances[i + k] * std::abs(scaleX());
+        i += n - 1;
+    }
+}
+
+BOOL PainterDC::TextOut(int x, int y, const QString &text)
+{
+    PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
+    if (!p)
+        return FALSE;
+    double dx, dy;
+    logicalToDevice(x, y, &dx, &dy);
+    drawTextAt(p.get(), std::round(dx), std::round(dy), text, nullptr);
+    return TRUE;
+}
+
+BOOL PainterDC::ExtTextOut(int x, int y, UINT options, const RECT *rect, const QString &text,
+                           const int *advances)
+{
+    QRegion clip = m_state.hasClip ? m_state.clip : QRegion(QRect(QPoint(0, 0), deviceSize()));
+    QRect box;
+    if (rect) {
+        box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
+        if (options & ETO_CLIPPED)
+            clip = clip.intersected(box);
+    }
+    PaintScope p(beginPainting(d.get(), m_bitmap), &clip);
+    if (!p)
+        return FALSE;
+    if (rect && (options & ETO_OPAQUE))
+        p->fillRect(box, toQColor(m_state.bkColor));
+    double dx, dy;
+    logicalToDevice(x, y, &dx, &dy);
+    const int saved = m_state.bkMode;
+    if (rect && (options & ETO_OPAQUE))
+        m_state.bkMode = TRANSPARENT;  // the box is the background
+    drawTextAt(p.get(), std::round(dx), std::round(dy), text, advances);
+    m_state.bkMode = saved;
+    return TRUE;
+}
+
+int PainterDC::DrawText(const QString &text, RECT *rect, UINT format)
+{
+    if (!rect)
+        return 0;
+    const QRect box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
+    const QFontMetricsF fm(realizedFont());
+    const DrawTextLayout layout = layoutDrawText(
+        text, box.width(), box.height(), format, fm.height(),
+        [&fm](const QString &t) { return fm.horizontalAdvance(t); });
+    const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
+    if (format & DT_CALCRECT) {
+        rect->right = rect->left + (scaleX() < 0 ? -1 : 1) * LONG(std::lround(layout.width / sx));
+        rect->bottom = rect->top + (scaleY() < 0 ? -1 : 1) * LONG(std::lround(layout.height / sy));
+        return int(std::lround(layout.height / sy));
+    }
+    QRegion clip = m_state.hasClip ? m_state.clip : QRegion(QRect(QPoint(0, 0), deviceSize()));
+    if (!(format & DT_NOCLIP))
+        clip = clip.intersected(box);
+    PaintScope p(beginPainting(d.get(), m_bitmap), &clip);
+    if (!p)
+        return 0;
+    const UINT savedAlign = m_state.textAlign;
+    m_state.textAlign = TA_LEFT | TA_TOP;
+    const LONG savedEscapement = m_state.font.lfEscapement;
+    for (const DrawTextLine &line : layout.lines) {
+        p->save();
+        drawTextAt(p.get(), box.x() + line.x, box.y() + line.y, line.text, nullptr);
+        p->restore();
+    }
+    m_state.textAlign = savedAlign;
+    m_state.font.lfEscapement = savedEscapement;
+    return int(std::lround(layout.height / sy));
+}
+
+SIZE PainterDC::GetTextExtent(const QString &text) const
+{
+    const QFontMetricsF fm(realizedFont());
+    const double width = fm.horizontalAdvance(text);
+    return SIZE{LONG(std::lround(width / std::abs(scaleX()))),
+                LONG(std::lround(fm.height() / std::abs(scaleY())))};
+}
+
+BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
+{
+    if (!metrics)
+        return FALSE;
+    const QFont &font = realizedFont();
+    const QFontMetricsF fm(font);
+    const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
+    const LOGFONT &lf = m_state.font;
+    *metrics = TEXTMETRICW{};
+    metrics->tmAscent = LONG(std::lround(fm.ascent() / sy));
+    metrics->tmDescent = LONG(std::lround(fm.descent() / sy));
+    metrics->tmHeight = metrics->tmAscent + metrics->tmDescent;
+    metrics->tmInternalLeading =
+        std::max<LONG>(0, LONG(std::lround((fm.ascent() + fm.descent() - font.pixelSize()) / sy)));
+    metrics->tmExternalLeading = std::max<LONG>(0, LONG(std::lround(fm.leading() / sy)));
+    metrics->tmAveCharWidth = LONG(std::lround(fm.averageCharWidth() / sx));
+    metrics->tmMaxCharWidth = LONG(std::lround(fm.maxWidth() / sx));
+    metrics->tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
+    metrics->tmItalic = lf.lfItalic;
+    metrics->tmUnderlined = lf.lfUnderline;
+    metrics->tmStruckOut = lf.lfStrikeOut;
+    metrics->tmCharSet = lf.lfCharSet;
+    metrics->tmDigitizedAspectX = LONG(std::lround(d->dpiX));
+    metrics->tmDigitizedAspectY = LONG(std::lround(d->dpiY));
+    metrics->tmFirstChar = 0x20;
+    metrics->tmLastChar = 0xFFFC;
+    metrics->tmDefaultChar = 0x30FB;
+    metrics->tmBreakChar = 0x20;
+    return TRUE;
+}
+
+// ---- documents and pages -----------------------------------------------------------------------
+
+int PainterDC::StartDoc(const DOCINFO *info)
+{
+    (void)info;
+    d->pagesEnded = 0;
+    d->pageOpen = false;
+    return beginPainting(d.get(), m_bitmap) ? 1 : 0;
+}
+
+int PainterDC::StartPage()
+{
+    if (d->paged && d->pagesEnded > 0 && !d->pageOpen) {
+        auto *paged = dynamic_cast<QPagedPaintDevice *>(d->external ? d->external->device()
+                                                                    : d->device);
+        if (!paged || !paged->newPage())
+            return 0;
+    }
+    d->pageOpen = true;
+    return 1;
+}
+
+int PainterDC::EndPage()
+{
+    d->pageOpen = false;
+    ++d->pagesEnded;
+    return 1;
+}
+
+int PainterDC::EndDoc()
+{
+    flush();
+    return 1;
+}
+
+} // namespace platform
