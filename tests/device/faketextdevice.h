@@ -8,7 +8,6 @@
 #include <QList>
 #include <QString>
 #include <cstdlib>
-#include <cstring>
 
 struct FakeCall {
     QString what;  // "text", "whole", "font", "restore", "color", "bkmode", "bkcolor", "line",
@@ -72,21 +71,12 @@ public:
         c.font = lf;
         calls.append(c);
     }
-    void beginFontScope() override { scopes.append(font); }
-    void endFontScope() override
+    void restoreFont() override
     {
-        if (scopes.isEmpty()) {
-            ++unbalancedScopes;
-            return;
-        }
-        const LOGFONT saved = scopes.takeLast();
-        if (std::memcmp(&saved, &font, sizeof font) != 0) {
-            font = saved;
-            FakeCall c;
-            c.what = QStringLiteral("restore");
-            c.font = saved;
-            calls.append(c);
-        }
+        font = callerFont;
+        FakeCall c;
+        c.what = QStringLiteral("restore");
+        calls.append(c);
     }
     void beginMeasuring() override { ++measuringDepth; }
     void endMeasuring() override { --measuringDepth; }
@@ -191,8 +181,6 @@ public:
     UINT htmlFlags = 0;
     int htmlSpacing = 0;
     int measuringDepth = 0;
-    QList<LOGFONT> scopes;
-    int unbalancedScopes = 0;
     int measured = 0;
     QList<FakeCall> calls;
 };

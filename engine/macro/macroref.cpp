@@ -1,0 +1,667 @@
+// Item references in square brackets, "#define" variable references and the
+// value methods that may follow them (.left(, .mid(, .AddDate( ...).
+
+#include "engine/macro/macrointerp.h"
+
+#include "engine/macro/macrointernal.h"
+#include "engine/model/formgrammar.h"
+#include "engine/model/numtext.h"
+#include "engine/model/texthelpers.h"
+#include "platform/chartype.h"
+
+#include <QDate>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <stdexcept>
+
+using namespace macro_detail;
+
+namespace {
+
+enum Method {
+    Left, Mid, Right, Date, AddDate, Replace, PluralReplace, Trim, Len, Tomb, Toasc, Toupper,
+    Tolower, Using, Reading, Find, Refer, Element
+};
+
+// Matched in this order; ".reading()" carries its empty brackets.
+const QStringView kMethods[] = {
+    u".left(", u".mid(", u".right(", u".date(", u".AddDate(", u".replace(",
+    u".pluralReplace(", u".trim(", u".len(", u".tomb(", u".toasc(", u".toupper(",
+    u".tolower(", u".Using(", u".reading()", u".Find(", u".refer(", u".element(",
+};
+
+const char16_t kMsgNoClose[] = u") が対応していません";
+const char16_t kMsgArguments[] = u"引数の数が異常です";
+const char16_t kMsgQuote[] = u"' が対応していません";
+const char16_t kMsgComma[] = u", が有りません";
+
+bool allDigits(const QString &name)
+{
+    for (QChar c : name) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+bool isLeapYear(long long year)
+{
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(long long year, int month)
+{
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+QString twoDigits(long long v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
+
+// Date formats of .date( come from the drawing device's date formatter, which
+// is not part of the engine yet; until then the value stays as it is.
+QString formatDate(const QString &, const QString &) { return QString(); }
+
+// Reads a date text; false when it looks like a date that cannot exist (a year
+// before 1900, a month or day out of range), which the reader reports by throwing.
+bool ParseMacroDate(const QString &text, QDate &date, int &form)
+{
+    try {
+        const ParsedDate parsed = ParseDateText(text);
+        date = parsed.date;
+        form = parsed.form;
+        return true;
+    } catch (const std::invalid_argument &) {
+        return false;
+    }
+}
+
+} // namespace
+
+int GetHalfWidthColumn(const QString &text, const QString &part)
+{
+    const qsizetype at = text.indexOf(part);
+    if (at < 0)
+        return -1;
+    qsizetype upTo = std::min(at + 1, text.size());
+    if (upTo < text.size() && text[upTo - 1].isHighSurrogate())
+        ++upTo;
+    return platform::displayWidth(QStringView(text).left(upTo)) - 1;
+}
+
+// ---------------------------------------------------------------- entry points
+
+double CMacroInterp::ApplyValueMethods(RefStart start)
+{
+    NestingGuard nesting;
+    countStep();
+    if (start == RefStart::ItemName) {
+        bool ended = false;
+        const double v = ResolveItemName(ended);
+        if (ended)
+            return v;
+        if (ch() == u'.')
+            return ApplyMethod();
+        return classify();
+    }
+    if (start == RefStart::Variable) {
+        bool isReference = false;
+        const double v = ReadVariableReference(isReference);
+        if (isReference && ch() == u'.')
+            return ApplyMethod();
+        return v;
+    }
+    return ApplyMethod();
+}
+
+double CMacroInterp::ApplyMethodChain(double value)
+{
+    while (ch() == u'.') {
+        const int before = m_pos;
+        value = ApplyValueMethods(RefStart::Dot);
+        if (m_pos == before)
+            break;
+    }
+    return value;
+}
+
+// A column that the calling object computes itself (by its own column macro) is
+// asked from the engine by a reference such as "Table(3)" or "Grid(3:5)".
+QString CMacroInterp::AskComputedColumn(long long column, int rowNumber)
+{
+    QString reference = contextName + QLatin1Char('(') + QString::number(column);
+    if (!contextName.contains(QLatin1String("Table")))
+        reference += QLatin1Char(':') + QString::number(gridRow + 1);
+    reference += QLatin1Char(')');
+    const QString *values = currentRowStrings ? currentRowStrings : currentRecordTexts;
+    QString value;
+    if (!engine
+        || engine->GetTableValueForMacro(valueKind, reference, value, rowNumber, values,
+                                         valueCount) != 1)
+        fail(fillMessage(u"項目 [%s] は有りません", reference));
+    return value;
+}
+
+// A count written in place, or the number of an item reference.
+int CMacroInterp::ReadCountArgument()
+{
+    if (ch() != u'[') {
+        int n = 0;
+        readInteger(n);
+        return n;
+    }
+    ++m_pos;
+    double v = 0;
+    ReadReferenceText(&v);
+    return toInt32(v);
+}
+
+// A reference used as a method's argument: its text (and number) are taken and
+// the value being worked on is put back.
+QString CMacroInterp::ReadReferenceText(double *number)
+{
+    const QString saved = textRegister;
+    const int savedIsNumber = isNumber;
+    const double v = ApplyMethodChain(ApplyValueMethods(RefStart::ItemName));
+    QString text = textRegister;
+    if (number)
+        *number = v;
+    textRegister = saved;
+    isNumber = savedIsNumber;
+    return text;
+}
+
+// ---------------------------------------------------------------- [name]
+
+double CMacroInterp::ResolveItemName(bool &ended)
+{
+    ended = false;
+    skipBlanks();
+    if (atEnd()) {
+        ended = true;
+        return 0;
+    }
+    const int close = find(u']', m_pos);
+    if (close < 0)
+        fail(QStringLiteral(u"[ が閉じてない"));
+    QString name = slice(m_pos, close);
+    m_pos = close + 1;
+    skipBlanks();
+
+    bool namesSelf = false;
+    if (rowText) {
+        if (name == u"this")
+            name = *rowText;
+    } else if (!thisName.isEmpty()) {
+        if (name == u"this" || name == thisName) {
+            name = thisName;
+            namesSelf = true;
+        }
+    } else if (name == u"@titleRow" || name == u"@titleColm") {
+        isNumber = 1;
+        ended = true;
+        return (name == u"@titleRow" ? titleRow : titleColumn) + 1.0;
+    }
+
+    textRegister.clear();
+    const bool haveRow = currentRowStrings || currentRecordTexts;
+    if (haveRow && allDigits(name)) {
+        const long long column = name.isEmpty() ? 0 : std::min(name.toLongLong(), 1LL << 40);
+        const long long index = column - 1;
+        if (index < 0) {
+            isNumber = 1;
+            ended = true;
+            return 0;
+        }
+        if (lookingAt(u".befor")) {
+            m_pos += 6;
+            if (previousRecordTexts && index < previousRecordCount)
+                textRegister = previousRecordTexts[index];
+            else if (previousRowStrings && index < previousRowCount)
+                textRegister = previousRowStrings[index];
+        } else if (lookingAt(u".after")) {
+            m_pos += 6;
+            if (nextRowStrings && index < nextRowCount)
+                textRegister = nextRowStrings[index];
+        } else {
+            const quint16 flags = index < qsizetype(columnFlags.size()) ? columnFlags[index] : 0;
+            const bool computed = ((flags & 0x100) && valueKind == 9)
+                                  || ((flags & 0x80) && valueKind == 8);
+            if (computed && column != formfile::parseInt(thisName)) {
+                textRegister = AskComputedColumn(column, row);
+            } else if (index >= valueCount) {
+                ended = true;
+                return 0;
+            } else {
+                textRegister = currentRowStrings ? currentRowStrings[index]
+                                                 : currentRecordTexts[index];
+            }
+        }
+        return 0;
+    }
+
+    if (titleText && name == u"@thisTitle") {
+        textRegister = *titleText;
+    } else if (rowText) {
+        textRegister = name;  // [this] was replaced by the row text above
+    } else {
+        int wantedRow = row;
+        if (lookingAt(u".befor")) {
+            m_pos += 6;
+            wantedRow = row - 1;
+        } else if (lookingAt(u".after")) {
+            m_pos += 6;
+            wantedRow = row + 1;
+        }
+        if (engine) {
+            MacroVariableRequest request;
+            request.name = name;
+            request.row = wantedRow;
+            request.tableRowFlag = tableRowFlag;
+            request.bandCode = bandCode;
+            request.accumulateMode = accumulateMode;
+            request.displayFlag = namesSelf ? 1 : 0;
+            // A name that nothing answers is an empty value, not an error.
+            if (engine->ExpandSystemVariables(request) == 1)
+                textRegister = request.result;
+        }
+    }
+    return 0;
+}
+
+// ---------------------------------------------------------------- <name>
+
+double CMacroInterp::ReadVariableReference(bool &isReference)
+{
+    const int close = find(u'>', m_pos + 1);
+    if (close < 0 || close - m_pos + 1 > 19) {
+        // No variable: the "<" is left for the comparison to read.
+        isReference = false;
+        return classify();
+    }
+    const QString name = slice(m_pos, close + 1);
+    m_pos = close + 1;
+    double number = 0;
+    int kind;
+    if (ch() == u'(') {
+        ++m_pos;
+        const double index = ParseIf(false);
+        if (ch() == u')')
+            ++m_pos;
+        else if (atEnd())
+            fail(QStringLiteral(u"( が閉じてないA"));
+        kind = FindArrayElement(name, toInt32(index), number);
+    } else {
+        kind = FindVariable(name, number);
+    }
+    isNumber = (kind == 2 || kind == 4) ? 1 : 0;
+    isReference = true;
+    return number;
+}
+
+// ---------------------------------------------------------------- methods
+
+double CMacroInterp::ApplyMethod()
+{
+    int which = -1;
+    for (int i = 0; i < int(std::size(kMethods)); ++i) {
+        if (lookingAt(kMethods[i])) {
+            which = i;
+            m_pos += int(kMethods[i].size());
+            break;
+        }
+    }
+    if (which < 0) {
+        // Not a method: the rest of the word is passed over.
+        ++m_pos;
+        while (!atEnd() && ch() != u' ' && ch() != u')')
+            ++m_pos;
+        return classify();
+    }
+
+    auto closeOrFail = [this](QStringView message) {
+        const int close = find(u')', m_pos);
+        if (close < 0)
+            fail(message.toString());
+        m_pos = close + 1;
+    };
+    auto closeOrEnd = [this] {
+        const int close = find(u')', m_pos);
+        m_pos = close < 0 ? m_len : close + 1;
+    };
+
+    double number = 0;
+    int resultIsNumber = 0;
+    switch (which) {
+    case Left:
+    case Right: {
+        int n = 0;
+        readInteger(n);
+        closeOrFail(kMsgNoClose);
+        n = std::min(n, GetDisplayWidth(textRegister));
+        if (n <= 0)
+            textRegister.clear();
+        else if (which == Left)
+            textRegister = CopyByDisplayWidth(textRegister, n, 1);
+        else
+            textRegister = CopyTrailingByDisplayWidth(textRegister, n, 1);
+        break;
+    }
+    case Mid: {
+        int start = 0;
+        readInteger(start);
+        if (start < 1)
+            fail(QStringLiteral(u"mid の第一引数は１以上を設定して下さい"));
+        int p = m_pos;
+        while (p < m_len && m_s[p] != u',' && m_s[p] != u')')
+            ++p;
+        if (p >= m_len)
+            fail(QString::fromUtf16(kMsgArguments));
+        m_pos = p + 1;
+        int width = -1;
+        if (m_s[p] == u',') {
+            readInteger(width);
+            closeOrFail(kMsgNoClose);
+            if (width < -1)
+                width = 0;
+        }
+        if (width == 0)
+            textRegister.clear();
+        else
+            textRegister = MidByDisplayWidth(textRegister, start - 1, width, 1);
+        break;
+    }
+    case Date: {
+        const int close = find(u')', m_pos);
+        if (close < 0)
+            fail(QString::fromUtf16(kMsgNoClose));
+        const QString format = slice(m_pos, close);
+        m_pos = close + 1;
+        const QString formatted = formatDate(textRegister, format);
+        if (!formatted.isEmpty())
+            textRegister = formatted;
+        break;
+    }
+    case AddDate:
+        ApplyAddDate();
+        break;
+    case Replace: {
+        QString parts[2];
+        for (int i = 0; i < 2; ++i) {
+            skipBlanks();
+            if (i == 1) {
+                if (ch() != u',')
+                    fail(QString::fromUtf16(kMsgComma));
+                ++m_pos;
+                skipBlanks();
+            }
+            if (ch() != u'\'')
+                fail(QString::fromUtf16(kMsgQuote));
+            ++m_pos;
+            bool closed = false;
+            parts[i] = readQuoted(&closed);
+            if (!closed)
+                fail(QString::fromUtf16(kMsgQuote));
+        }
+        skipBlanks();
+        if (ch() == u')')
+            ++m_pos;
+        if (!parts[0].isEmpty()) {
+            const qsizetype hits = textRegister.count(parts[0]);
+            checkValueLength(textRegister.size() + hits * (parts[1].size() - parts[0].size()));
+            textRegister.replace(parts[0], parts[1]);
+        }
+        break;
+    }
+    case PluralReplace:
+    case Refer: {
+        int args[3] = {0, 0, 0};
+        int count = 0;
+        ReadSubCsvArguments(which == Refer ? QStringLiteral(u"refer の　) が対応していません")
+                                           : QStringLiteral(u"pluralReplace の　) が対応していません"),
+                            args, count);
+        if (count < 3)
+            return classify();
+        if (which == PluralReplace) {
+            if (engine)
+                engine->ReplaceBySubCsv(args[0], args[1], args[2], textRegister);
+            checkValueLength(textRegister.size());
+            break;
+        }
+        QString value = textRegister;
+        if (engine && engine->ReferSubCsv(args[0], args[1], args[2], value) == 1) {
+            textRegister = value;
+            return classify();
+        }
+        textRegister.clear();
+        break;
+    }
+    case Trim: {
+        qsizetype end = textRegister.size();
+        while (end > 0 && textRegister[end - 1].isSpace())
+            --end;
+        textRegister.truncate(end);
+        closeOrEnd();
+        break;
+    }
+    case Len:
+        closeOrEnd();
+        number = GetDisplayWidth(textRegister);
+        resultIsNumber = 1;
+        break;
+    case Tomb:
+        closeOrEnd();
+        textRegister = ToFullWidth(textRegister);
+        break;
+    case Toasc:
+        closeOrEnd();
+        ToHalfWidthKana(textRegister);
+        break;
+    case Toupper:
+        closeOrEnd();
+        textRegister = textRegister.toUpper();
+        break;
+    case Tolower:
+        closeOrEnd();
+        textRegister = textRegister.toLower();
+        break;
+    case Using: {
+        const QString badPicture = QStringLiteral(u"Using の書式は'で括ってください");
+        skipBlanks();
+        if (ch() != u'\'')
+            fail(badPicture);
+        const int close = find(u'\'', m_pos + 1);
+        if (close < 0)
+            fail(badPicture);
+        const QString picture = slice(m_pos + 1, close);
+        m_pos = close + 1;
+        skipBlanks();
+        if (ch() != u')')
+            fail(badPicture);
+        ++m_pos;
+        textRegister = FormatNumberUsing(TextToNumber(textRegister), picture);
+        break;
+    }
+    case Reading: {
+        static const QStringView kReadings[] = {u"ぜろ", u"いち", u"に", u"さん", u"よん",
+                                                u"ご", u"ろく", u"しち", u"はち", u"きゅう"};
+        const QString source = textRegister.size() >= 1001 ? textRegister.left(999)
+                                                           : textRegister;
+        QString out;
+        out.reserve(source.size() * 4);
+        for (qsizetype i = 0; i < source.size(); ++i) {
+            if (i > 0)
+                out += u'・';
+            const QChar c = source[i];
+            if (c >= u'0' && c <= u'9') {
+                out += kReadings[c.unicode() - u'0'];
+            } else {
+                out += c;
+                // A character outside the basic plane stays whole.
+                if (c.isHighSurrogate() && i + 1 < source.size() && source[i + 1].isLowSurrogate())
+                    out += source[++i];
+            }
+        }
+        textRegister = out;
+        break;
+    }
+    case Find: {
+        skipBlanks();
+        QString part;
+        if (ch() == u'\'') {
+            ++m_pos;
+            part = readQuoted(nullptr);
+        } else if (ch() == u'[') {
+            ++m_pos;
+            part = ReadReferenceText();
+        } else {
+            fail(QString::fromUtf16(kMsgQuote));
+        }
+        closeOrEnd();
+        number = GetHalfWidthColumn(textRegister, part);
+        resultIsNumber = 1;
+        isNumber = 1;
+        return number;
+    }
+    case Element: {
+        skipBlanks();
+        QChar separator;
+        if (ch() == u'[') {
+            ++m_pos;
+            const QString text = ReadReferenceText();
+            separator = text.isEmpty() ? QChar() : text[0];
+        } else {
+            const int quote = find(u'\'', m_pos);
+            if (quote < 0 || quote + 1 >= m_len)
+                fail(QString::fromUtf16(kMsgQuote));
+            separator = QChar(m_s[quote + 1]);
+            m_pos = quote + 2;
+            if (ch() == u'\'')
+                ++m_pos;
+        }
+        const int comma = find(u',', m_pos);
+        if (comma < 0)
+            fail(QString::fromUtf16(kMsgComma));
+        m_pos = comma + 1;
+        skipBlanks();
+        const int n = ReadCountArgument();
+        closeOrFail(kMsgNoClose);
+        const int index = n == INT32_MIN ? -1 : n - 1;
+        QString field;
+        if (index >= 0) {
+            qsizetype from = 0;
+            int i = 0;
+            for (;;) {
+                const qsizetype to = textRegister.indexOf(separator, from);
+                if (i == index) {
+                    field = textRegister.mid(from, to < 0 ? -1 : to - from);
+                    break;
+                }
+                if (to < 0)
+                    break;
+                from = to + 1;
+                ++i;
+            }
+        }
+        textRegister = field;
+        break;
+    }
+    }
+    isNumber = resultIsNumber;
+    return number;
+}
+
+// Up to three integers, each followed by "," or ")"; count says how many were given.
+void CMacroInterp::ReadSubCsvArguments(const QString &overrunMessage, int args[3], int &count)
+{
+    count = 0;
+    for (;;) {
+        int v = 0;
+        const bool given = readInteger(v);
+        int p = m_pos;
+        while (p < m_len && m_s[p] != u',' && m_s[p] != u')')
+            ++p;
+        if (p >= m_len)
+            fail(overrunMessage);
+        if (given && count < 3)
+            args[count++] = v;
+        m_pos = p + 1;
+        if (m_s[p] == u')')
+            return;
+    }
+}
+
+// .AddDate('u', n): the date moved by n years, months or days and written back in
+// the form it was read in.
+void CMacroInterp::ApplyAddDate()
+{
+    const QString badArguments = QString::fromUtf16(kMsgArguments);
+    const int open = find(u'\'', m_pos);
+    if (open < 0)
+        fail(badArguments);
+    const int close = find(u'\'', open + 1);
+    if (close < 0)
+        fail(badArguments);
+    const QString unit = slice(open + 1, close);
+    m_pos = close + 1;
+    skipBlanks();
+    if (ch() == u',') {
+        ++m_pos;
+        skipBlanks();
+    }
+    if (atEnd())
+        fail(badArguments);
+    const int n = ReadCountArgument();
+    const int end = find(u')', m_pos);
+    if (end < 0)
+        fail(badArguments);
+    m_pos = end + 1;
+
+    int form = 0;
+    QDate date;
+    if (!ParseMacroDate(textRegister, date, form))
+        fail(fillMessage(u"日付 %s は正しく有りません", textRegister));
+    if (form == 0 || n >= 10000)
+        return;
+
+    long long year = date.year();
+    int month = date.month();
+    int day = date.day();
+    if (unit == u"y" || unit == u"m") {
+        const int months = unit == u"m" ? n : 0;
+        year += (unit == u"y" ? n : 0) + months / 12;
+        month += months - 12 * (months / 12);
+        if (month < 1) {
+            month += 12;
+            --year;
+        } else if (month > 12) {
+            month -= 12;
+            ++year;
+        }
+        day = std::min(day, daysInMonth(year, month));
+    } else if (unit == u"d") {
+        const QDate moved = date.addDays(n);
+        year = moved.year();
+        month = moved.month();
+        day = moved.day();
+    }
+
+    const int yearForm = form % 10;
+    const int separator = form / 10;
+    QString out;
+    if (yearForm == 1)
+        out = QString::number(std::llabs(year) % 100);
+    else if (yearForm == 2)
+        out = twoDigits(std::llabs(year) % 100);
+    else
+        out = QString::number(year);
+    const bool kanji = separator == 2;
+    out += separator == 1 ? QStringLiteral("/") : kanji ? QStringLiteral(u"年") : QString();
+    out += kanji ? QString::number(month) : twoDigits(month);
+    out += separator == 1 ? QStringLiteral("/") : kanji ? QStringLiteral(u"月") : QString();
+    out += kanji ? QString::number(day) : twoDigits(day);
+    if (kanji)
+        out += u'日';
+    textRegister = out;
+}
