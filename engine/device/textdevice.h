@@ -42,8 +42,10 @@ public:
     virtual LOGFONT currentFont() const = 0;
     // Makes a font of this description and selects it for drawing and measuring.
     virtual void selectFont(const LOGFONT &font) = 0;
-    // Selects the caller's font again and frees the fonts selectFont made.
-    virtual void restoreFont() = 0;
+    // Font scopes nest: endFontScope selects the font that was selected at the
+    // matching beginFontScope again and frees the fonts selectFont made since.
+    virtual void beginFontScope() = 0;
+    virtual void endFontScope() = 0;
 
     // ---- measuring (form units, the measuring context switched to MM_TEXT) ----
     virtual void beginMeasuring() = 0;

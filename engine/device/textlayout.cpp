@@ -357,31 +357,30 @@ private:
     int m_candidateIndex = 0;  // advance index of the first character after it
 };
 
-// Keeps the device's selected font in step with the font the drawing needs.
+// Keeps the device's selected font in step with the font the drawing needs,
+// and selects the caller's font again at the end.
 class FontSelector
 {
 public:
     explicit FontSelector(TextDevice &device) : m_device(device), m_selected(device.currentFont())
     {
+        m_device.beginFontScope();
     }
-    ~FontSelector()
-    {
-        if (m_changed)
-            m_device.restoreFont();
-    }
+    ~FontSelector() { m_device.endFontScope(); }
+    FontSelector(const FontSelector &) = delete;
+    FontSelector &operator=(const FontSelector &) = delete;
+
     void use(const LOGFONT &font)
     {
         if (SameFont(font, m_selected))
             return;
         m_device.selectFont(font);
         m_selected = font;
-        m_changed = true;
     }
 
 private:
     TextDevice &m_device;
     LOGFONT m_selected;
-    bool m_changed = false;
 };
 
 // A line in a font without Japanese glyphs: Japanese runs in the substitute

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <cstdlib>
+#include <cstring>
 
 struct FakeCall {
     QString what;  // "text", "whole", "font", "restore", "color", "bkmode", "bkcolor", "line",
@@ -71,12 +72,21 @@ public:
         c.font = lf;
         calls.append(c);
     }
-    void restoreFont() override
+    void beginFontScope() override { scopes.append(font); }
+    void endFontScope() override
     {
-        font = callerFont;
-        FakeCall c;
-        c.what = QStringLiteral("restore");
-        calls.append(c);
+        if (scopes.isEmpty()) {
+            ++unbalancedScopes;
+            return;
+        }
+        const LOGFONT saved = scopes.takeLast();
+        if (std::memcmp(&saved, &font, sizeof font) != 0) {
+            font = saved;
+            FakeCall c;
+            c.what = QStringLiteral("restore");
+            c.font = saved;
+            calls.append(c);
+        }
     }
     void beginMeasuring() override { ++measuringDepth; }
     void endMeasuring() override { --measuringDepth; }
@@ -181,6 +191,8 @@ public:
     UINT htmlFlags = 0;
     int htmlSpacing = 0;
     int measuringDepth = 0;
+    QList<LOGFONT> scopes;
+    int unbalancedScopes = 0;
     int measured = 0;
     QList<FakeCall> calls;
 };
