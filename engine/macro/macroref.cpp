@@ -3,6 +3,7 @@
 
 #include "engine/macro/macrointerp.h"
 
+#include "engine/device/dateformat.h"
 #include "engine/macro/macrointernal.h"
 #include "engine/model/formgrammar.h"
 #include "engine/model/numtext.h"
@@ -58,10 +59,6 @@ int daysInMonth(long long year, int month)
 }
 
 QString twoDigits(long long v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); }
-
-// Date formats of .date( come from the drawing device's date formatter, which
-// is not part of the engine yet; until then the value stays as it is.
-QString formatDate(const QString &, const QString &) { return QString(); }
 
 // Reads a date text; false when it looks like a date that cannot exist (a year
 // before 1900, a month or day out of range), which the reader reports by throwing.
@@ -378,7 +375,7 @@ double CMacroInterp::ApplyMethod()
             fail(QString::fromUtf16(kMsgNoClose));
         const QString format = slice(m_pos, close);
         m_pos = close + 1;
-        const QString formatted = formatDate(textRegister, format);
+        const QString formatted = FormatDateText(textRegister, format);
         if (!formatted.isEmpty())
             textRegister = formatted;
         break;
