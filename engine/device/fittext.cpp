@@ -25,11 +25,11 @@ SIZE measure(int vertical, TextDevice &device, const QString &text, const RECT &
 {
     RECT r = rect;
     if (vertical) {
-        DrawVerticalTextBox(device, text, &r, flags | kTextCalcRect, p2, p3, p4, 0);
+        DrawVerticalTextBox(device, text, &r, flags | DT_CALCRECT, p2, p3, p4, 0);
         return SIZE{r.right - r.left, std::abs(r.top - r.bottom)};
     }
     QString copy = text;
-    DrawTextBox(device, copy, &r, flags | kTextCalcRect, p1, p2, p3, 0, 0);
+    DrawTextBox(device, copy, &r, flags | DT_CALCRECT, p1, p2, p3, 0, 0);
     return SIZE{r.right - r.left, r.top - r.bottom};
 }
 
@@ -42,7 +42,7 @@ FitResult fit(int vertical, TextDevice &device, const QString &text, const RECT 
     const int W = rect.right - rect.left;
     const int H = std::abs(rect.top - rect.bottom);
     const int room = rect.top - rect.bottom;
-    const bool singleLine = (flags & kTextSingleLine) != 0;
+    const bool singleLine = (flags & DT_SINGLELINE) != 0;
     const int displayWidth = GetDisplayWidth(text);
     LOGFONT lf = result.font;
     lf.lfWidth = 0;
@@ -133,7 +133,7 @@ void DrawTextFitted(int vertical, TextDevice &device, QString &text, RECT *rect,
     if (!rect)
         return;
     if (device.outputMode() == kOutputModeExcel) {
-        if (!(flags & kTextCalcRect))
+        if (!(flags & DT_CALCRECT))
             device.drawWholeText(text, *rect, flags | kTextFittedMark);
         return;
     }
@@ -148,7 +148,7 @@ void DrawTextFitted(int vertical, TextDevice &device, QString &text, RECT *rect,
     } else if (!p4) {
         DrawTextBox(device, text, &r, flags, p1, p2, p3, 0, 0);
     } else {
-        const int valign = (flags & kTextBottom) ? 2 : (flags & kTextVCenter) ? 1 : 0;
+        const int valign = (flags & DT_BOTTOM) ? 2 : (flags & DT_VCENTER) ? 1 : 0;
         device.drawTextEvenly(text, std::abs(result.font.lfHeight), 0, valign, -1, r);
     }
     device.endFontScope();

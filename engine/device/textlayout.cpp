@@ -126,7 +126,7 @@ public:
                 UINT flags, int tags, int charSpacing, int kinsoku, TextBoxLayout &out)
         : m_text(text), m_types(types), m_width(width), m_flags(flags), m_tags(tags != 0),
           m_spacing(charSpacing), m_kinsoku(kinsoku != 0),
-          m_wrap((flags & (kTextWordBreak | kTextCharWrap)) != 0), m_out(out),
+          m_wrap((flags & (DT_WORDBREAK | kTextCharWrap)) != 0), m_out(out),
           m_measure(device, text, types, charSpacing, out.font.lfCharSet), m_tagState(out.font)
     {
     }
@@ -144,7 +144,7 @@ public:
                 }
             }
             const char16_t c = m_text[p].unicode();
-            if (c == u'\n' && !(m_flags & kTextSingleLine)) {
+            if (c == u'\n' && !(m_flags & DT_SINGLELINE)) {
                 storeLine();
                 startLine(int(m_out.advances.size()));
                 m_line.subscriptDrop = m_tagState.subscriptDrop;
@@ -516,7 +516,7 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
 {
     if (!rect)
         return;
-    const bool measureOnly = (flags & kTextCalcRect) != 0;
+    const bool measureOnly = (flags & DT_CALCRECT) != 0;
     const int mode = device.outputMode();
     if (mode == kOutputModeExcel && !measureOnly) {
         if (tags)
@@ -549,21 +549,21 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         T += P - extra(i);
     const int s = withTags && n > 0 ? layout.lines[n - 1].subscriptDrop : 0;
     const bool fits = T + lineSpacing >= H;
-    const bool bottom = (flags & kTextBottom) != 0;
-    const bool vcenter = !bottom && (flags & kTextVCenter);
+    const bool bottom = (flags & DT_BOTTOM) != 0;
+    const bool vcenter = !bottom && (flags & DT_VCENTER);
     // Top alignment (and a centred block that does not fit) lowers each line by its extra height.
     const bool dropsLines = !bottom && (!vcenter || !fits);
 
     if (measureOnly) {
         int widest = 0;
-        if (flags & kTextSingleLine)
+        if (flags & DT_SINGLELINE)
             widest = n > 0 ? layout.lineWidth(n - 1) : 0;
         else
             widest = layout.widestLine();
         rect->right = rect->left + widest + layout.italicOverhang;
         if (widest > 0 && charSpacing > 0)
             rect->right -= charSpacing * layout.lastCharType;
-        if (!(flags & kTextSingleLine)) {
+        if (!(flags & DT_SINGLELINE)) {
             int height = lineSpacing;
             for (int i = 0; i < n; ++i)
                 height += P + (dropsLines ? -extra(i) : 0);
@@ -577,9 +577,9 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
     for (int i = 0; i < n; ++i) {
         const int wi = layout.lineWidth(i);
         LinePlacement &pl = places[i];
-        if (flags & kTextRight)
+        if (flags & DT_RIGHT)
             pl.x = rect->right - layout.italicOverhang - wi + charSpacing;
-        else if (flags & kTextCenter)
+        else if (flags & DT_CENTER)
             pl.x = rect->left + (W - wi + charSpacing) / 2;
         else
             pl.x = rect->left;
@@ -657,7 +657,7 @@ int GetTextBlockTop(TextDevice &device, int left, int top, int right, int bottom
 {
     RECT r{left, top, right, bottom};
     QString copy = text;
-    DrawTextBox(device, copy, &r, flags | kTextCalcRect, 0, 0, 0, 0, 0);
+    DrawTextBox(device, copy, &r, flags | DT_CALCRECT, 0, 0, 0, 0, 0);
     const int mh = r.top - r.bottom;
     if (mh >= top - bottom)
         return top;

@@ -8,20 +8,15 @@
 
 #include "engine/device/richtext.h"
 #include "engine/device/textdevice.h"
+#include "platform/dc/gditypes.h"
 #include "platform/wintypes.h"
 
 #include <QList>
 #include <QString>
 #include <QStringView>
 
-// Layout flags (the Windows DrawText values the callers pass).
-constexpr UINT kTextCenter = 0x1;
-constexpr UINT kTextRight = 0x2;
-constexpr UINT kTextVCenter = 0x4;
-constexpr UINT kTextBottom = 0x8;
-constexpr UINT kTextWordBreak = 0x10;
-constexpr UINT kTextSingleLine = 0x20;
-constexpr UINT kTextCalcRect = 0x400;
+// Layout flags are the DrawText values (DT_CENTER, DT_RIGHT, DT_VCENTER,
+// DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE, DT_CALCRECT) and character wrap:
 constexpr UINT kTextCharWrap = 0xF0000;
 // Marks for the Excel device's DrawText: a fitted text and a vertical text.
 constexpr UINT kTextFittedMark = 0xF00;
@@ -64,7 +59,7 @@ struct TextBoxLayout {
 TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
                             int tags, int charSpacing, int lineSpacing, int kinsoku);
 
-// Lays out and draws the text in the rectangle, or with kTextCalcRect only
+// Lays out and draws the text in the rectangle, or with DT_CALCRECT only
 // measures it: then rect.right (always) and rect.bottom (unless single-line)
 // are rewritten. In Excel output the whole text goes to the device, its tags
 // first removed from `text`. Device state (font, text and background colour)

@@ -57,7 +57,7 @@ public:
     ColumnBreaker(QStringView text, const QList<WORD> &types, VerticalLayout &out, int height,
                   UINT flags, int charSpacing)
         : m_text(text), m_types(types), m_out(out), m_height(height), m_flags(flags),
-          m_spacing(charSpacing), m_wrap((flags & (kTextWordBreak | kTextCharWrap)) != 0),
+          m_spacing(charSpacing), m_wrap((flags & (DT_WORDBREAK | kTextCharWrap)) != 0),
           m_step(std::abs(out.pitch))
     {
     }
@@ -72,7 +72,7 @@ public:
             if (m_out.columns.size() >= kMaxLayoutColumns)
                 return;
             const char16_t c = m_text[p].unicode();
-            if (c == u'\n' && !(m_flags & kTextSingleLine)) {
+            if (c == u'\n' && !(m_flags & DT_SINGLELINE)) {
                 m_out.columns.append(column);
                 column = TextColumn();
                 length = 0;
@@ -104,7 +104,7 @@ public:
                 candidateCount = int(column.positions.size());
                 continue;
             }
-            if ((m_flags & kTextWordBreak) && !(m_flags & kTextCharWrap) && c == u' ') {
+            if ((m_flags & DT_WORDBREAK) && !(m_flags & kTextCharWrap) && c == u' ') {
                 if (!column.positions.isEmpty())
                     m_out.columns.append(column);
                 column = TextColumn();
@@ -112,7 +112,7 @@ public:
                 hasCandidate = false;
                 continue;
             }
-            if ((m_flags & kTextCharWrap) || !(m_flags & kTextWordBreak) || !hasCandidate) {
+            if ((m_flags & kTextCharWrap) || !(m_flags & DT_WORDBREAK) || !hasCandidate) {
                 startWith();
                 hasCandidate = false;
                 continue;
@@ -344,7 +344,7 @@ void DrawVerticalTextBox(TextDevice &device, const QString &source, RECT *rect, 
 {
     if (!rect)
         return;
-    const bool measureOnly = (flags & kTextCalcRect) != 0;
+    const bool measureOnly = (flags & DT_CALCRECT) != 0;
     if (device.outputMode() == kOutputModeExcel && !measureOnly) {
         device.drawWholeText(source, *rect, flags | kTextVerticalMark);
         return;
@@ -370,16 +370,16 @@ void DrawVerticalTextBox(TextDevice &device, const QString &source, RECT *rect, 
         for (int j = 0; j < n; ++j)
             longest = std::max(longest, layout.columnLength(j, charSpacing));
         rect->bottom = rect->top - longest;
-        if (!(flags & kTextSingleLine))
+        if (!(flags & DT_SINGLELINE))
             rect->left = rect->right - (n * C) / 10 - n * C + columnSpacing;
         return;
     }
 
     const int e = layout.rotated ? std::abs(P) : 0;
     int x0;
-    if (flags & kTextRight)
+    if (flags & DT_RIGHT)
         x0 = rect->right + e;
-    else if (flags & kTextCenter)
+    else if (flags & DT_CENTER)
         x0 = std::min(rect->right + e, rect->right - ((W - C * n) + columnSpacing) / 2 + e);
     else
         x0 = std::min(rect->right + e, rect->left + (C * n * 11) / 10 - columnSpacing + e);
@@ -391,10 +391,10 @@ void DrawVerticalTextBox(TextDevice &device, const QString &source, RECT *rect, 
         for (int p : column.positions)
             drawn += layout.widths[p] > 0 ? 1 : 0;
         int y0 = rect->top;
-        if (evenSpacing || !(flags & (kTextBottom | kTextVCenter))) {
+        if (evenSpacing || !(flags & (DT_BOTTOM | DT_VCENTER))) {
             if (addressMode && j > 0)
                 y0 += P;
-        } else if (flags & kTextBottom) {
+        } else if (flags & DT_BOTTOM) {
             const bool fits = layout.rotated || drawn * std::abs(P) <= H;
             y0 = fits ? rect->bottom - charSpacing + L : rect->top;
         } else {

@@ -40,7 +40,7 @@ struct VerticalLayout {
 VerticalLayout LayoutVerticalText(TextDevice &device, QStringView text, int height, UINT flags,
                                   int charSpacing, int columnSpacing, int addressMode);
 
-// Lays out and draws the text in vertical columns, or with kTextCalcRect only
+// Lays out and draws the text in vertical columns, or with DT_CALCRECT only
 // measures it (rect.bottom, and rect.left unless single-line, are rewritten).
 void DrawVerticalTextBox(TextDevice &device, const QString &text, RECT *rect, UINT flags,
                          int charSpacing, int columnSpacing, int evenSpacing, int addressMode);

@@ -195,7 +195,7 @@ TEST(RichTextDraw, SuperscriptRaisesRunAndLine)
     FakeTextDevice measure;
     QString text = u"a<Sup>b</Sup>c"_qs;
     RECT r = box(200, 100);
-    DrawTextBox(measure, text, &r, kTextCalcRect, 1, 0, 0, 0, 0);
+    DrawTextBox(measure, text, &r, DT_CALCRECT, 1, 0, 0, 0, 0);
     EXPECT_EQ(r.bottom, -21);
     EXPECT_EQ(r.right, 26);
 }
@@ -209,7 +209,7 @@ TEST(RichTextDraw, SubscriptDropsHalfAFontHeight)
     EXPECT_EQ(calls[1].y, -10);
 
     // Bottom-aligned, the last line's subscript drop lifts the block.
-    FakeTextDevice bottom = drawn(u"a<Sub>b</Sub>"_qs, 200, kTextBottom);
+    FakeTextDevice bottom = drawn(u"a<Sub>b</Sub>"_qs, 200, DT_BOTTOM);
     EXPECT_EQ(bottom.texts()[0].y, -100 + 2 + 19);
 }
 
@@ -229,7 +229,7 @@ TEST(RichTextDraw, WrappedLinesKeepTheLargerExtraHeight)
 {
     FakeTextDevice dev;
     const TextBoxLayout l =
-        LayoutTextBox(dev, u"<Font Size=20>ああ</Font>いいい", 150, kTextWordBreak, 1, 0, 0, 0);
+        LayoutTextBox(dev, u"<Font Size=20>ああ</Font>いいい", 150, DT_WORDBREAK, 1, 0, 0, 0);
     ASSERT_EQ(l.lines.size(), 2);
     EXPECT_EQ(l.lines[0].text, u"ああ"_qs);
     EXPECT_EQ(l.lines[0].extraHeight, 51);  // 71 - 20
@@ -239,7 +239,7 @@ TEST(RichTextDraw, WrappedLinesKeepTheLargerExtraHeight)
 
 TEST(RichTextDraw, RunsTravelWithWrappedCharacters)
 {
-    FakeTextDevice dev = drawn(u"ab <b>cd</b>ef"_qs, 55, kTextWordBreak);
+    FakeTextDevice dev = drawn(u"ab <b>cd</b>ef"_qs, 55, DT_WORDBREAK);
     const auto calls = dev.texts();
     ASSERT_EQ(calls.size(), 3);
     EXPECT_EQ(calls[0].text, u"ab"_qs);

@@ -6,7 +6,7 @@
 namespace {
 
 // Font height 20: half-width characters advance 10, full-width 20; line pitch -19.
-constexpr UINT kWord = kTextWordBreak;
+constexpr UINT kWord = DT_WORDBREAK;
 
 QStringList linesOf(FakeTextDevice &dev, const QString &text, int width, UINT flags,
                     int kinsoku = 0, int tags = 0, int charSpacing = 0)
@@ -39,7 +39,7 @@ TEST_P(LineBreaking, BreaksWhereExpected)
 }
 
 const BreakCase kBreaks[] = {
-    {"single line keeps the line feed as a character", u"AB\nCD", 20, kTextSingleLine, 0,
+    {"single line keeps the line feed as a character", u"AB\nCD", 20, DT_SINGLELINE, 0,
      {u"AB\nCD"_qs}},
     {"no wrap bit: a long line stays one line", u"abcdefghij", 30, 0, 0, {u"abcdefghij"_qs}},
     {"line feeds end lines", u"ab\ncd", 100, 0, 0, {u"ab"_qs, u"cd"_qs}},
@@ -69,7 +69,7 @@ const BreakCase kBreaks[] = {
      {u"あい「"_qs, u"う」"_qs}},
     {"kinsoku without wrapping keeps a one-line field whole", u"あい「う」", 60, 0, 1,
      {u"あい「う」"_qs}},
-    {"kinsoku on a single-line field keeps it whole", u"あい「う」", 60, kTextSingleLine, 1,
+    {"kinsoku on a single-line field keeps it whole", u"あい「う」", 60, DT_SINGLELINE, 1,
      {u"あい「う」"_qs}},
     {"kinsoku: a half-width bracket moves with the word", u"ab (cd", 55, kWord, 1,
      {u"ab"_qs, u"(cd"_qs}},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LineBreaking, ::testing::ValuesIn(kBreaks), brea
 TEST(TextLayout, SingleLineMeasuresTheLineFeed)
 {
     FakeTextDevice dev;
-    const TextBoxLayout l = LayoutTextBox(dev, u"AB\nCD", 20, kTextSingleLine, 0, 0, 0, 0);
+    const TextBoxLayout l = LayoutTextBox(dev, u"AB\nCD", 20, DT_SINGLELINE, 0, 0, 0, 0);
     ASSERT_EQ(l.lines.size(), 1);
     EXPECT_EQ(l.advances, QList<int>({10, 10, 10, 10, 10}));
 }
@@ -153,7 +153,7 @@ TEST(DrawTextBox, MeasuresWidestLineAndHeight)
     FakeTextDevice dev;
     QString text = u"ab\ncde"_qs;
     RECT r = box(100, 100);
-    DrawTextBox(dev, text, &r, kTextCalcRect, 0, 0, 0, 0, 0);
+    DrawTextBox(dev, text, &r, DT_CALCRECT, 0, 0, 0, 0, 0);
     EXPECT_EQ(r.right, 30);
     EXPECT_EQ(r.bottom, -38);  // two lines of pitch 19
     EXPECT_TRUE(dev.texts().isEmpty());
@@ -164,11 +164,11 @@ TEST(DrawTextBox, MeasureTakesBackTheLastSpacing)
     FakeTextDevice dev;
     QString text = u"aあ"_qs;
     RECT r = box(100, 100);
-    DrawTextBox(dev, text, &r, kTextCalcRect, 0, 5, 0, 0, 0);
+    DrawTextBox(dev, text, &r, DT_CALCRECT, 0, 5, 0, 0, 0);
     EXPECT_EQ(r.right, 45 - 10);
     QString half = u"あa"_qs;
     r = box(100, 100);
-    DrawTextBox(dev, half, &r, kTextCalcRect, 0, 5, 0, 0, 0);
+    DrawTextBox(dev, half, &r, DT_CALCRECT, 0, 5, 0, 0, 0);
     EXPECT_EQ(r.right, 45 - 5);
 }
 
@@ -177,7 +177,7 @@ TEST(DrawTextBox, EmptyTextMeasuresToLineSpacing)
     FakeTextDevice dev;
     QString text;
     RECT r = box(100, 100);
-    DrawTextBox(dev, text, &r, kTextCalcRect, 0, 0, 7, 0, 0);
+    DrawTextBox(dev, text, &r, DT_CALCRECT, 0, 0, 7, 0, 0);
     EXPECT_EQ(r.right, 0);
     EXPECT_EQ(r.bottom, 7);
 }
@@ -187,7 +187,7 @@ TEST(DrawTextBox, SingleLineMeasureLeavesBottomAlone)
     FakeTextDevice dev;
     QString text = u"abc"_qs;
     RECT r = box(100, 100);
-    DrawTextBox(dev, text, &r, kTextCalcRect | kTextSingleLine, 0, 0, 0, 0, 0);
+    DrawTextBox(dev, text, &r, DT_CALCRECT | DT_SINGLELINE, 0, 0, 0, 0, 0);
     EXPECT_EQ(r.right, 30);
     EXPECT_EQ(r.bottom, -100);
 }
@@ -221,12 +221,12 @@ TEST(DrawTextBox, PlacesLinesByAlignment)
     // Lines "ab" and "cdef" in a box 100 wide and 100 high.
     const PlaceCase cases[] = {
         {"top left", 0, 0, {0, 0}, {0, -19}},
-        {"centre", kTextCenter, 0, {40, 30}, {0, -19}},
-        {"right", kTextRight, 0, {80, 60}, {0, -19}},
-        {"right with spacing ends the glyphs at the edge", kTextRight, 5, {75, 45}, {0, -19}},
-        {"bottom", kTextBottom, 0, {0, 0}, {-62, -81}},
-        {"vertical centre", kTextVCenter, 0, {0, 0}, {-31, -50}},
-        {"bottom wins over vertical centre", kTextBottom | kTextVCenter, 0, {0, 0}, {-62, -81}},
+        {"centre", DT_CENTER, 0, {40, 30}, {0, -19}},
+        {"right", DT_RIGHT, 0, {80, 60}, {0, -19}},
+        {"right with spacing ends the glyphs at the edge", DT_RIGHT, 5, {75, 45}, {0, -19}},
+        {"bottom", DT_BOTTOM, 0, {0, 0}, {-62, -81}},
+        {"vertical centre", DT_VCENTER, 0, {0, 0}, {-31, -50}},
+        {"bottom wins over vertical centre", DT_BOTTOM | DT_VCENTER, 0, {0, 0}, {-62, -81}},
     };
     for (const PlaceCase &c : cases) {
         FakeTextDevice dev;
@@ -248,7 +248,7 @@ TEST(DrawTextBox, BlockTallerThanTheBoxStartsAtTheTop)
     FakeTextDevice dev;
     QString text = u"a\nb\nc"_qs;
     RECT r = box(100, 40);
-    DrawTextBox(dev, text, &r, kTextBottom, 0, 0, 0, 0, 0);
+    DrawTextBox(dev, text, &r, DT_BOTTOM, 0, 0, 0, 0, 0);
     QList<int> ys;
     for (const FakeCall &call : dev.texts())
         ys.append(call.y);
@@ -301,8 +301,8 @@ TEST(DrawTextBox, HtmlOutputIsToldFlagsAndSpacing)
     dev.mode = kOutputModeHtml;
     QString text = u"ab"_qs;
     RECT r = box(100, 100);
-    DrawTextBox(dev, text, &r, kTextCenter, 0, 3, 0, 0, 0);
-    EXPECT_EQ(dev.htmlFlags, kTextCenter);
+    DrawTextBox(dev, text, &r, DT_CENTER, 0, 3, 0, 0, 0);
+    EXPECT_EQ(dev.htmlFlags, DT_CENTER);
     EXPECT_EQ(dev.htmlSpacing, 3);
     EXPECT_EQ(dev.texts().size(), 1);
 }

@@ -39,22 +39,22 @@ const ColumnCase kColumns[] = {
     {"no wrap bit: only line feeds break", u"あいうえお\nかき", 40, 0, 0,
      {u"あいうえお"_qs, u"かき"_qs}},
     {"word wrap breaks full-width text when the column is full", u"あいうえお", 60,
-     kTextWordBreak, 0, {u"あいう"_qs, u"えお"_qs}},
+     DT_WORDBREAK, 0, {u"あいう"_qs, u"えお"_qs}},
     {"narrow characters take a whole pitch when upright", u"abcde", 60, kTextCharWrap, 0,
      {u"abc"_qs, u"de"_qs}},
-    {"word wrap keeps half-width words and drops the blank", u"ab cd", 60, kTextWordBreak, 0,
+    {"word wrap keeps half-width words and drops the blank", u"ab cd", 60, DT_WORDBREAK, 0,
      {u"ab"_qs, u"cd"_qs}},
-    {"single line: the line feed is a character", u"あ\nい", 100, kTextSingleLine, 0,
+    {"single line: the line feed is a character", u"あ\nい", 100, DT_SINGLELINE, 0,
      {u"あ\nい"_qs}},
-    {"address: break after the latest marker", u"東京都港区芝公園四丁目", 114, kTextWordBreak, 1,
+    {"address: break after the latest marker", u"東京都港区芝公園四丁目", 114, DT_WORDBREAK, 1,
      {u"東京都港区"_qs, u"芝公園"_qs, u"四丁目"_qs}},
     {"address: a long numeral run in the lower half ends the column", u"あ一二三四いう", 114,
-     kTextWordBreak, 1, {u"あ一二三四"_qs, u"いう"_qs}},
+     DT_WORDBREAK, 1, {u"あ一二三四"_qs, u"いう"_qs}},
     {"address: a short numeral run after the marker moves down whole", u"あ町一二三四五六", 95,
-     kTextWordBreak, 1, {u"あ町"_qs, u"一二三四"_qs, u"五六"_qs}},
-    {"address: an ideographic space is a joint", u"大阪府　北区梅田", 114, kTextWordBreak, 1,
+     DT_WORDBREAK, 1, {u"あ町"_qs, u"一二三四"_qs, u"五六"_qs}},
+    {"address: an ideographic space is a joint", u"大阪府　北区梅田", 114, DT_WORDBREAK, 1,
      {u"大阪府　北区"_qs, u"梅田"_qs}},
-    {"address: a line feed ends the column", u"東京都\n港区", 200, kTextWordBreak, 1,
+    {"address: a line feed ends the column", u"東京都\n港区", 200, DT_WORDBREAK, 1,
      {u"東京都"_qs, u"港区"_qs}},
     {"address without wrap bits: one column", u"東京都港区芝公園四丁目", 40, 0, 1,
      {u"東京都港区芝公園四丁目"_qs}},
@@ -98,7 +98,7 @@ TEST(VerticalDraw, CentresEachCharacterInItsColumnRightToLeft)
 
     FakeTextDevice right;
     r = box(100, 100);
-    DrawVerticalTextBox(right, u"あ\nい"_qs, &r, kTextRight, 0, 0, 0, 0);
+    DrawVerticalTextBox(right, u"あ\nい"_qs, &r, DT_RIGHT, 0, 0, 0, 0);
     EXPECT_EQ(xsOf(right), QList<int>({80, 58}));
 }
 
@@ -106,12 +106,12 @@ TEST(VerticalDraw, AlignsColumnsVertically)
 {
     FakeTextDevice bottom;
     RECT r = box(100, 100);
-    DrawVerticalTextBox(bottom, u"あい"_qs, &r, kTextBottom, 0, 0, 0, 0);
+    DrawVerticalTextBox(bottom, u"あい"_qs, &r, DT_BOTTOM, 0, 0, 0, 0);
     EXPECT_EQ(ysOf(bottom), QList<int>({-62, -81}));
 
     FakeTextDevice centre;
     r = box(100, 100);
-    DrawVerticalTextBox(centre, u"あい"_qs, &r, kTextVCenter, 0, 0, 0, 0);
+    DrawVerticalTextBox(centre, u"あい"_qs, &r, DT_VCENTER, 0, 0, 0, 0);
     EXPECT_EQ(ysOf(centre), QList<int>({-31, -50}));
 }
 
@@ -127,7 +127,7 @@ TEST(VerticalDraw, AddressModeIndentsLaterColumns)
 {
     FakeTextDevice dev;
     RECT r = box(200, 114);
-    DrawVerticalTextBox(dev, u"東京都港区芝公園"_qs, &r, kTextWordBreak, 0, 0, 0, 1);
+    DrawVerticalTextBox(dev, u"東京都港区芝公園"_qs, &r, DT_WORDBREAK, 0, 0, 0, 1);
     const auto calls = dev.texts();
     ASSERT_EQ(calls.size(), 8);
     EXPECT_EQ(calls[0].y, 0);
@@ -157,7 +157,7 @@ TEST(VerticalDraw, MeasuresBlockWidthAndLongestColumn)
 {
     FakeTextDevice dev;
     RECT r = box(100, 100);
-    DrawVerticalTextBox(dev, u"あいう\nえ"_qs, &r, kTextCalcRect, 0, 3, 0, 0);
+    DrawVerticalTextBox(dev, u"あいう\nえ"_qs, &r, DT_CALCRECT, 0, 3, 0, 0);
     // C = 20 + 3; two columns: 2C + C/5 - 3 = 46 + 4 - 3.
     EXPECT_EQ(r.left, 100 - 47);
     EXPECT_EQ(r.bottom, -57);
@@ -169,10 +169,10 @@ TEST(VerticalDraw, ExcelGetsTheWholeTextMarkedVertical)
     FakeTextDevice dev;
     dev.mode = kOutputModeExcel;
     RECT r = box(100, 100);
-    DrawVerticalTextBox(dev, u"あい"_qs, &r, kTextCenter, 0, 0, 0, 0);
+    DrawVerticalTextBox(dev, u"あい"_qs, &r, DT_CENTER, 0, 0, 0, 0);
     ASSERT_EQ(dev.calls.size(), 1);
     EXPECT_EQ(dev.calls[0].what, u"whole"_qs);
-    EXPECT_EQ(dev.calls[0].flags, kTextCenter | kTextVerticalMark);
+    EXPECT_EQ(dev.calls[0].flags, DT_CENTER | kTextVerticalMark);
 }
 
 TEST(VerticalDraw, SurrogatePairsAndSelectorsAreDrawnWithTheirCharacter)
