@@ -1,5 +1,7 @@
 #include "engine/device/imageload.h"
 
+#include "platform/dc/dib.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -20,12 +22,16 @@ namespace imageload {
 namespace {
 
 // Little-endian readers over a byte array whose bounds the caller checked.
-quint16 le16(const uchar *p) { return quint16(p[0] | (p[1] << 8)); }
 quint32 le32(const uchar *p)
 {
     return quint32(p[0]) | (quint32(p[1]) << 8) | (quint32(p[2]) << 16) | (quint32(p[3]) << 24);
 }
 qint32 le32s(const uchar *p) { return qint32(le32(p)); }
+void putLe32(QByteArray &b, int at, quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        b[at + i] = char((v >> (8 * i)) & 0xFF);
+}
 
 bool makeImage(std::int64_t width, std::int64_t height, QImage *image)
 {
@@ -108,30 +114,6 @@ int physicalSizeTenthMm(std::int64_t pixels, double pixelsPerUnit, int unitTenth
 
 namespace {
 
-struct Mask {
-    quint32 mask = 0;
-    int shift = 0;
-    quint32 max = 0;
-    void set(quint32 m)
-    {
-        mask = m;
-        shift = 0;
-        max = 0;
-        if (!m)
-            return;
-        while (!((m >> shift) & 1u))
-            ++shift;
-        max = m >> shift;
-    }
-    int value(quint32 pixel) const
-    {
-        if (!max)
-            return 0;
-        const quint64 v = (pixel & mask) >> shift;
-        return int(v * 255u / max);
-    }
-};
-
 enum : quint32 { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3 };
 
 // Run-length bitmaps: each escape and run is checked against the row and the
@@ -205,120 +187,40 @@ ImageError ReadDibFile(const QByteArray &fileBytes, DecodedImage *out)
     if (fileSize < 14 + 12 || data[0] != 'B' || data[1] != 'M')
         return ImageError::Corrupt;
     const std::int64_t offBits = le32(data + 10);
-    const std::int64_t headerSize = le32(data + 14);
-    if (headerSize != 12 && headerSize != 40 && headerSize != 52 && headerSize != 56
-        && headerSize != 108 && headerSize != 124)
-        return ImageError::Corrupt;
-    if (14 + headerSize > fileSize)
-        return ImageError::Corrupt;
     const uchar *h = data + 14;
+    const std::int64_t available = fileSize - 14;
 
-    std::int64_t width = 0;
-    std::int64_t rawHeight = 0;
-    int planes = 0;
-    int bits = 0;
+    // What the shared DIB reader does not tell apart: sizes beyond the limits,
+    // compressions that are no pixels of ours, and run-length bitmaps.
     quint32 compression = kBiRgb;
-    std::int64_t colorsUsed = 0;
-    std::int64_t xppm = 0;
-    std::int64_t yppm = 0;
-    const bool core = headerSize == 12;
-    if (core) {
-        width = le16(h + 4);
-        rawHeight = le16(h + 6);
-        planes = le16(h + 8);
-        bits = le16(h + 10);
-    } else {
-        width = le32s(h + 4);
-        rawHeight = le32s(h + 8);
-        planes = le16(h + 12);
-        bits = le16(h + 14);
+    if (le32(h) >= 40 && available >= 40) {
+        const std::int64_t width = le32s(h + 4);
+        const std::int64_t height = le32s(h + 8);
         compression = le32(h + 16);
-        xppm = le32s(h + 24);
-        yppm = le32s(h + 28);
-        colorsUsed = le32(h + 32);
+        if (compression == 4 || compression == 5) // embedded JPEG or PNG
+            return ImageError::Unsupported;
+        if (checkImageSize(width, height < 0 ? -height : height) == ImageError::TooLarge)
+            return ImageError::TooLarge;
     }
-    if (planes != 1)
-        return ImageError::Corrupt;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return bits == 0 ? ImageError::Unsupported : ImageError::Corrupt;
-    switch (compression) {
-    case kBiRgb:
-        break;
-    case kBiRle8:
-        if (bits != 8)
-            return ImageError::Corrupt;
-        break;
-    case kBiRle4:
-        if (bits != 4)
-            return ImageError::Corrupt;
-        break;
-    case kBiBitfields:
-        if (bits != 16 && bits != 32)
-            return ImageError::Corrupt;
-        break;
-    default:
-        return ImageError::Unsupported; // embedded JPEG/PNG and vendor codes
-    }
-    const bool topDown = rawHeight < 0;
-    const std::int64_t height = topDown ? -rawHeight : rawHeight;
-    if (topDown && (compression == kBiRle8 || compression == kBiRle4))
-        return ImageError::Corrupt;
-    if (const ImageError e = checkImageSize(width, height); e != ImageError::None)
-        return e;
-
-    // Colour masks: inside V2+ headers, else three DWORDs after a 40-byte one.
-    std::int64_t tableStart = 14 + headerSize;
-    Mask red, green, blue;
-    if (compression == kBiBitfields) {
-        const uchar *m = nullptr;
-        if (headerSize == 40) {
-            if (tableStart + 12 > fileSize)
-                return ImageError::Corrupt;
-            m = data + tableStart;
-            tableStart += 12;
-        } else {
-            m = h + 40;
-        }
-        red.set(le32(m));
-        green.set(le32(m + 4));
-        blue.set(le32(m + 8));
-        const quint64 allowed = bits == 32 ? 0xFFFFFFFFull : 0xFFFFull;
-        if ((red.mask | green.mask | blue.mask) & ~allowed)
-            return ImageError::Corrupt;
-    } else if (bits == 16) {
-        red.set(0x7C00);
-        green.set(0x03E0);
-        blue.set(0x001F);
-    } else if (bits == 32) {
-        red.set(0xFF0000);
-        green.set(0x00FF00);
-        blue.set(0x0000FF);
-    }
-
-    const std::int64_t entrySize = core ? 3 : 4;
-    std::int64_t tableEntries = colorsUsed;
-    if (bits <= 8 && tableEntries == 0)
-        tableEntries = std::int64_t(1) << bits;
-    const std::int64_t tableBytes = tableEntries * entrySize;
-    const std::int64_t tableEnd = tableStart + tableBytes;
-    if (tableEntries < 0 || tableEnd > fileSize)
-        return ImageError::Corrupt;
-    std::vector<QRgb> table;
-    if (bits <= 8) {
-        const std::int64_t usable = std::min<std::int64_t>(tableEntries, std::int64_t(1) << bits);
-        table.reserve(size_t(usable));
-        for (std::int64_t i = 0; i < usable; ++i) {
-            const uchar *e = data + tableStart + i * entrySize;
-            table.push_back(qRgb(e[2], e[1], e[0]));
-        }
-    }
-
-    const std::int64_t stride = ((width * bits + 31) / 32) * 4;
     const bool rle = compression == kBiRle8 || compression == kBiRle4;
-    // The pixels start where the file header says when that place is sound;
-    // files whose offset is zero or wrong have them right after the table.
+
+    platform::DibLayout layout;
+    if (rle) {
+        // The shared reader refuses run-length data; give it the header with
+        // the compression cleared to check everything else.
+        QByteArray header(reinterpret_cast<const char *>(h),
+                          qsizetype(std::min<std::int64_t>(available, 1024 + 256 * 4 + 12)));
+        putLe32(header, 16, kBiRgb);
+        if (!platform::readDibLayout(header.constData(), header.size(), &layout)
+            || layout.topDown || layout.bitCount != (compression == kBiRle8 ? 8 : 4))
+            return ImageError::Corrupt;
+    } else if (!platform::readDibLayout(h, available, &layout)) {
+        return ImageError::Corrupt;
+    }
+
+    const std::int64_t tableEnd = 14 + std::int64_t(layout.headerSize) + layout.colorTableBytes;
+    const std::int64_t needed = rle ? 2 : std::int64_t(layout.imageBytes);
     std::int64_t bitsStart = -1;
-    const std::int64_t needed = rle ? 2 : stride * height;
     if (offBits >= tableEnd && offBits + needed <= fileSize)
         bitsStart = offBits;
     else if (tableEnd + needed <= fileSize)
@@ -327,53 +229,30 @@ ImageError ReadDibFile(const QByteArray &fileBytes, DecodedImage *out)
         return ImageError::Corrupt;
 
     DecodedImage result;
-    if (!makeImage(width, height, &result.pixels))
-        return ImageError::OutOfMemory;
-    const int w = int(width);
-    const int hgt = int(height);
     if (rle) {
-        if (!decodeRle(data + bitsStart, fileSize - bitsStart, bits, w, hgt, table,
-                       &result.pixels))
+        std::vector<QRgb> table;
+        const int entrySize = layout.headerSize == 12 ? 3 : 4;
+        const uchar *entries = h + layout.headerSize;
+        for (int i = 0; i < layout.colorCount; ++i) {
+            const uchar *e = entries + i * entrySize;
+            table.push_back(qRgb(e[2], e[1], e[0]));
+        }
+        if (!makeImage(layout.width, layout.height, &result.pixels))
+            return ImageError::OutOfMemory;
+        if (!decodeRle(data + bitsStart, fileSize - bitsStart, layout.bitCount, layout.width,
+                       layout.height, table, &result.pixels))
             return ImageError::Corrupt;
     } else {
-        const auto colour = [&table](int index) {
-            return index < int(table.size()) ? table[size_t(index)] : qRgb(0, 0, 0);
-        };
-        for (int row = 0; row < hgt; ++row) {
-            const uchar *src = data + bitsStart + std::int64_t(row) * stride;
-            auto *dst = reinterpret_cast<QRgb *>(
-                result.pixels.scanLine(topDown ? row : hgt - 1 - row));
-            for (int x = 0; x < w; ++x) {
-                switch (bits) {
-                case 1:
-                    dst[x] = colour((src[x >> 3] >> (7 - (x & 7))) & 1);
-                    break;
-                case 4:
-                    dst[x] = colour((x & 1) ? (src[x >> 1] & 0x0F) : (src[x >> 1] >> 4));
-                    break;
-                case 8:
-                    dst[x] = colour(src[x]);
-                    break;
-                case 16: {
-                    const quint32 p = le16(src + 2 * x);
-                    dst[x] = qRgb(red.value(p), green.value(p), blue.value(p));
-                    break;
-                }
-                case 24:
-                    dst[x] = qRgb(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
-                    break;
-                default: {
-                    const quint32 p = le32(src + 4 * x);
-                    dst[x] = qRgb(red.value(p), green.value(p), blue.value(p));
-                    break;
-                }
-                }
-            }
-        }
+        result.pixels = platform::dibToImage(reinterpret_cast<const BITMAPINFO *>(h),
+                                             data + bitsStart, qsizetype(fileSize - bitsStart));
+        if (result.pixels.isNull())
+            return ImageError::Corrupt;
+        result.pixels.convertTo(QImage::Format_ARGB32);
     }
-    if (xppm > 0 && yppm > 0) {
-        result.physWidth = physicalSizeTenthMm(width, double(xppm), 10000);
-        result.physHeight = physicalSizeTenthMm(height, double(yppm), 10000);
+    if (layout.xPelsPerMeter > 0 && layout.yPelsPerMeter > 0) {
+        result.physWidth = physicalSizeTenthMm(layout.width, double(layout.xPelsPerMeter), 10000);
+        result.physHeight =
+            physicalSizeTenthMm(layout.height, double(layout.yPelsPerMeter), 10000);
         if (!result.physWidth || !result.physHeight)
             result.physWidth = result.physHeight = 0;
     }

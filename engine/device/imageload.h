@@ -5,6 +5,8 @@
 // against the limits below before anything is allocated; a file beyond them
 // is refused, never truncated.
 
+#include "platform/dc/gditypes.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -13,11 +15,11 @@
 
 namespace imageload {
 
-// Widths and heights above this do not fit the 16-bit pixel header that the
-// drawing code has always used.
-constexpr std::int64_t kMaxImageSide = 65535;
-// 64 Mi pixels: 256 MiB as ARGB32. Larger images are refused.
-constexpr std::int64_t kMaxImagePixels = std::int64_t(64) * 1024 * 1024;
+// Every decoded image is drawn through the device's bitmaps, so it is held to
+// their limits: sides up to 32767 pixels, 64 Mi pixels in all (256 MiB as
+// ARGB32). Larger images are refused.
+constexpr std::int64_t kMaxImageSide = kMaxBitmapSide;
+constexpr std::int64_t kMaxImagePixels = kMaxBitmapPixels;
 // Image files are read whole; larger files are refused before reading.
 constexpr std::int64_t kMaxImageFileBytes = std::int64_t(256) * 1024 * 1024;
 // A physical size (0.1 mm) beyond 100 m is a broken resolution, not a page
@@ -75,8 +77,10 @@ ImageError checkImageSize(std::int64_t width, std::int64_t height);
 int physicalSizeTenthMm(std::int64_t pixels, double pixelsPerUnit, int unitTenthMm);
 
 // Device-independent bitmap file ("BM" header). Every header field is checked
-// against the bytes it describes: header size, bit count, compression, colour
-// table, pixel offset and row data must lie inside the file.
+// against the bytes it describes (the device's DIB reader does the header,
+// colour table and rows); the file header's pixel offset is used when it
+// lies inside the file, else the rows follow the colour table. Run-length
+// bitmaps (8 and 4 bits) are decoded here, clipped to the image.
 ImageError ReadDibFile(const QByteArray &fileBytes, DecodedImage *out);
 
 // PNG through libpng: 16-bit samples stripped to 8, palettes and low bit depths

@@ -138,8 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         BmpBreak {"not BM", [](QByteArray &b) { b[0] = 'X'; }, ImageError::Corrupt},
         BmpBreak {"truncated pixels", [](QByteArray &b) { b.chop(5); }, ImageError::Corrupt},
         BmpBreak {"header only", [](QByteArray &b) { b.truncate(30); }, ImageError::Corrupt},
-        BmpBreak {"odd header size",
-                  [](QByteArray &b) { putLe32(b, fixtures::kBmpHeaderSize, 41); },
+        BmpBreak {"header size beyond any header",
+                  [](QByteArray &b) { putLe32(b, fixtures::kBmpHeaderSize, 2000); },
                   ImageError::Corrupt},
         BmpBreak {"header larger than file",
                   [](QByteArray &b) { putLe32(b, fixtures::kBmpHeaderSize, 124); b.truncate(100); },
@@ -168,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
         BmpBreak {"height INT_MIN",
                   [](QByteArray &b) { putLe32(b, fixtures::kBmpHeight, 0x80000000u); },
                   ImageError::TooLarge},
-        BmpBreak {"width beyond 16 bits",
+        BmpBreak {"width beyond the device's bitmaps",
                   [](QByteArray &b) { putLe32(b, fixtures::kBmpWidth, 70000); },
                   ImageError::TooLarge},
         BmpBreak {"pixel count beyond the maximum",
@@ -190,11 +190,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ReadDibFile, WidthTimesStrideIsComputedWithoutOverflow)
 {
-    // 65535 × 1024 fits the pixel maximum; its 24-bit rows (196,608 bytes
+    // 32767 × 2048 fits the pixel maximum; its 24-bit rows (98,304 bytes
     // each) are far beyond this small file and must be refused, not wrapped.
     QByteArray bmp = fixtures::makeBmp24(8, 4, 0);
-    putLe32(bmp, fixtures::kBmpWidth, 65535);
-    putLe32(bmp, fixtures::kBmpHeight, 1024);
+    putLe32(bmp, fixtures::kBmpWidth, 32767);
+    putLe32(bmp, fixtures::kBmpHeight, 2048);
     DecodedImage image;
     EXPECT_EQ(imageload::ReadDibFile(bmp, &image), ImageError::Corrupt);
 }
