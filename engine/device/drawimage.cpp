@@ -1,0 +1,166 @@
+#include "engine/device/drawimage.h"
+
+#include "engine/device/fdc.h"
+#include "engine/device/imagegeometry.h"
+#include "platform/dc/dib.h"
+#include "platform/dc/painterdc.h"
+
+namespace {
+
+// The colour key as the PDF and Excel devices take it: a COLORREF below
+// 0x1000000, or all bits set for none.
+COLORREF colourKey(int transparentRgb)
+{
+    if (transparentRgb < 0 || transparentRgb > 0xFFFFFF)
+        return COLORREF(0xFFFFFFFFu);
+    return RGB((transparentRgb >> 16) & 0xFF, (transparentRgb >> 8) & 0xFF,
+               transparentRgb & 0xFF);
+}
+
+// 33 × 19 pixels: grey picture frame with a red cross, the designer's sign of
+// an image that cannot be shown.
+QImage missingImageBitmap()
+{
+    QImage image(33, 19, QImage::Format_RGB32);
+    image.fill(qRgb(255, 255, 255));
+    for (int x = 0; x < 33; ++x) {
+        image.setPixel(x, 0, qRgb(128, 128, 128));
+        image.setPixel(x, 18, qRgb(128, 128, 128));
+    }
+    for (int y = 0; y < 19; ++y) {
+        image.setPixel(0, y, qRgb(128, 128, 128));
+        image.setPixel(32, y, qRgb(128, 128, 128));
+    }
+    for (int i = 0; i < 13; ++i) {
+        image.setPixel(10 + i, 3 + i, qRgb(255, 0, 0));
+        image.setPixel(22 - i, 3 + i, qRgb(255, 0, 0));
+    }
+    return image;
+}
+
+// Copies an image onto the attached device context through a memory context
+// holding it as a bitmap: a plain stretch, or leaving out the key colour.
+void blitThroughMemory(CFDC *dc, const QImage &image, const RECT &place, COLORREF key,
+                       bool transparent)
+{
+    CDC *target = dc->GetAttachedDC();
+    if (!target)
+        return;
+    platform::PainterDC memory;
+    memory.CreateCompatibleDC(target);
+    CBitmap bitmap;
+    if (!bitmap.CreateFromImage(image))
+        return;
+    CBitmap *previous = memory.SelectObject(&bitmap);
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+    if (transparent)
+        target->TransparentBlt(place.left, place.top, width, height, &memory, 0, 0,
+                               image.width(), image.height(), key);
+    else
+        dc->StretchBlt(place.left, place.top, width, height, &memory, 0, 0, image.width(),
+                       image.height(), SRCCOPY);
+    memory.SelectObject(previous);
+}
+
+} // namespace
+
+void DrawMissingImageMark(CFDC *dc, const RECT &rect, bool designCanvas)
+{
+    if (designCanvas) {
+        blitThroughMemory(dc, missingImageBitmap(), rect, 0, false);
+        return;
+    }
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+    const int l = rect.left;
+    const int t = rect.top;
+    CPen *previous = dc->SelectPen(&black);
+    dc->MoveTo(l, t);
+    dc->LineTo(l, t - 30);
+    dc->LineTo(l + 30, t - 30);
+    dc->LineTo(l + 30, t);
+    dc->LineTo(l, t);
+    dc->SelectPen(&red);
+    dc->MoveTo(l, t);
+    dc->LineTo(l + 30, t - 30);
+    dc->MoveTo(l + 30, t);
+    dc->LineTo(l, t - 30);
+    if (previous)
+        dc->SelectPen(previous);
+}
+
+void DrawImageSource(CFDC *dc, const ImageSource &source, const RECT &place)
+{
+    const QImage &image = source.image.pixels;
+    if (image.isNull())
+        return;
+    const int mode = dc->GetOutputMode();
+    const bool picture = source.kind == ImageSource::Kind::Picture;
+    const COLORREF key = picture ? colourKey(source.image.transparent) : COLORREF(0xFFFFFFFFu);
+    const bool keyed = key < 0x1000000u;
+
+    if (mode == CFDC::ModeGdi && keyed) {
+        // A picture's transparent colour shows what lies beneath, as the
+        // picture loader renders it on screen and printers.
+        blitThroughMemory(dc, image, place, key, true);
+        return;
+    }
+    if (mode != CFDC::ModeGdi && mode != CFDC::ModePdf && mode != CFDC::ModeExcel)
+        return;
+
+    // One 24-bit DIB of header and rows, freed after the device call; alpha is
+    // dropped (transparent GIF pixels keep the key colour).
+    const QByteArray dib = platform::imageToPackedDib(
+        image, source.image.physWidth > 0 ? LONG(qint64(image.width()) * 10000
+                                                 / source.image.physWidth) : 0,
+        source.image.physHeight > 0 ? LONG(qint64(image.height()) * 10000
+                                           / source.image.physHeight) : 0);
+    if (dib.isEmpty())
+        return;
+    const auto *info = reinterpret_cast<const BITMAPINFO *>(dib.constData());
+    const char *bits = dib.constData() + sizeof(BITMAPINFOHEADER);
+    const qsizetype bitsSize = dib.size() - qsizetype(sizeof(BITMAPINFOHEADER));
+    const int width = place.right - place.left;
+    const int height = place.bottom - place.top;
+
+    if (mode == CFDC::ModeExcel && !picture) {
+        // Bitmaps become a picture anchored at the nearest cell.
+        RECT dest = place;
+        RECT sourceRect {0, 0, image.width(), image.height()};
+        dc->ExcelStretchDIBitsCell(dc->m_hDC, &dest, &sourceRect, dib, key);
+        return;
+    }
+    dc->SetStretchBltMode(COLORONCOLOR);
+    dc->StretchDIBits(dc->m_hDC, place.left, place.top, width, height, 0, 0, image.width(),
+                      image.height(), bits, info, DIB_RGB_COLORS, SRCCOPY, key, bitsSize);
+}
+
+int DrawImage(CFDC *dc, const ImageDrawContext &context, const QString &name, RECT *rect,
+              int sizeMode, bool measureOnly)
+{
+    const ImageSource source = findImageSource(context, name);
+    if (source.kind == ImageSource::Kind::Nothing)
+        return 0;
+    if (source.kind == ImageSource::Kind::Missing) {
+        if (!measureOnly)
+            DrawMissingImageMark(dc, *rect, context.designCanvas);
+        return 1;
+    }
+    if (!imagegeometry::isDrawingSizeMode(sizeMode))
+        return 1;
+    int physWidth = 0;
+    int physHeight = 0;
+    sourcePhysicalSize(source, &physWidth, &physHeight);
+    imagegeometry::FitImageRect(rect, sizeMode, source.image.pixels.width(),
+                                source.image.pixels.height(), physWidth, physHeight);
+    if (measureOnly)
+        return 1;
+    if (dc->GetOutputMode() == CFDC::ModeHtml) {
+        RECT place = *rect;
+        dc->HtmlDrawImageFile(source.path, source.fileName, &place);
+        return 1;
+    }
+    DrawImageSource(dc, source, *rect);
+    return 1;
+}
