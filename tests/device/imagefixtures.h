@@ -3,15 +3,25 @@
 // states exactly which header field it sets or breaks.
 
 #include <QBuffer>
+#include <QFile>
 #include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QtEndian>
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
 namespace fixtures {
+
+inline void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(bytes);
+}
 
 inline void putLe16(QByteArray &b, int at, quint16 v) { qToLittleEndian(v, b.data() + at); }
 inline void putLe32(QByteArray &b, int at, quint32 v) { qToLittleEndian(v, b.data() + at); }

@@ -20,13 +20,6 @@ using platform::RecordingDC;
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 QString text(const RECT &r)
 {
     return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
@@ -76,14 +69,14 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         // 200 × 100 pixels, no resolution; 100 × 100 at 100 dpi.
-        writeFile(dir.path() + "/wide.bmp", fixtures::makeBmp24(200, 100, 0));
-        writeFile(dir.path() + "/dpi100.bmp", fixtures::makeBmp24(100, 100, 3937));
-        writeFile(dir.path() + "/scan.tif", fixtures::makeTiff({200, 100, 0, 0, 0, 0}));
-        writeFile(dir.path() + "/phys.png", fixtures::makePng(378, 189, 3780));
+        fixtures::writeFile(dir.path() + "/wide.bmp", fixtures::makeBmp24(200, 100, 0));
+        fixtures::writeFile(dir.path() + "/dpi100.bmp", fixtures::makeBmp24(100, 100, 3937));
+        fixtures::writeFile(dir.path() + "/scan.tif", fixtures::makeTiff({200, 100, 0, 0, 0, 0}));
+        fixtures::writeFile(dir.path() + "/phys.png", fixtures::makePng(378, 189, 3780));
         const QRgb palette[4] = {qRgb(255, 0, 255), qRgb(0, 0, 255), qRgb(0, 255, 0),
                                  qRgb(0, 0, 0)};
-        writeFile(dir.path() + "/key.gif", fixtures::makeGif(2, 1, {0, 1}, palette, 0));
-        writeFile(dir.path() + "/photo.jpg", fixtures::makeJpeg(96, 48, 0, 1, 1));
+        fixtures::writeFile(dir.path() + "/key.gif", fixtures::makeGif(2, 1, {0, 1}, palette, 0));
+        fixtures::writeFile(dir.path() + "/photo.jpg", fixtures::makeJpeg(96, 48, 0, 1, 1));
         context.cache = &cache;
         context.imageList = &list;
         context.folders.folder = dir.path();

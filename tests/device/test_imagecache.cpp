@@ -10,13 +10,6 @@
 
 namespace {
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 QByteArray gifOfColour(int index)
 {
     const QRgb palette[4] = {qRgb(index, 0, 0), qRgb(0, index, 0), qRgb(0, 0, index),
@@ -30,7 +23,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         for (int i = 1; i <= 8; ++i)
-            writeFile(path(i), gifOfColour(i));
+            fixtures::writeFile(path(i), gifOfColour(i));
         cache.setMessageHandler([this](const QString &text) { messages << text; });
     }
     QString path(int i) const { return dir.path() + QStringLiteral("/p%1.gif").arg(i); }
@@ -59,7 +52,7 @@ TEST_F(ImageCacheTest, LoadThenHit)
     ASSERT_EQ(cache.entries().size(), 1u);
     EXPECT_EQ(cache.entries()[0].nFileSize, gifOfColour(1).size());
     // The key is the exact path: another spelling is another entry.
-    writeFile(dir.path() + "/P1.gif", gifOfColour(1));
+    fixtures::writeFile(dir.path() + "/P1.gif", gifOfColour(1));
     EXPECT_EQ(cache.LoadImageToCache(dir.path() + "/P1.gif", 1, &picture), 1);
     EXPECT_EQ(cache.entries().size(), 2u);
     // Without the cache nothing is looked up or kept.
@@ -113,7 +106,7 @@ TEST_F(ImageCacheTest, FailuresAreNotCached)
 {
     CachedPicture picture;
     EXPECT_EQ(cache.LoadImageToCache(dir.path() + "/none.gif", 1, &picture), 0);
-    writeFile(dir.path() + "/text.gif", "plain text");
+    fixtures::writeFile(dir.path() + "/text.gif", "plain text");
     EXPECT_EQ(cache.LoadImageToCache(dir.path() + "/text.gif", 1, &picture), 1);
     EXPECT_TRUE(picture.picture.isNull());
     EXPECT_TRUE(cache.entries().empty());
@@ -121,8 +114,8 @@ TEST_F(ImageCacheTest, FailuresAreNotCached)
 
 TEST_F(ImageCacheTest, DibEntries)
 {
-    writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(100, 100, 3937));
-    writeFile(dir.path() + "/b.bmpx", fixtures::makeBmp24(100, 100, 3937));
+    fixtures::writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(100, 100, 3937));
+    fixtures::writeFile(dir.path() + "/b.bmpx", fixtures::makeBmp24(100, 100, 3937));
     const auto dib = cache.LoadDibCached(dir.path() + "/b.bmp", 1);
     ASSERT_FALSE(dib.isNull());
     EXPECT_EQ(dib.physWidth, 254);
@@ -169,11 +162,11 @@ TEST_F(ImageCacheTest, ClearEmptiesAndRearmsTheOnceReport)
 
 TEST_F(ImageCacheTest, ImageListEntriesLoadByExtension)
 {
-    writeFile(dir.path() + "/logo.png", fixtures::makePng(378, 189, 3780));
-    writeFile(dir.path() + "/scan.TIFF", fixtures::makeTiff({200, 100, 200, 100, 2, 0}));
-    writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(4, 4, 0));
-    writeFile(dir.path() + "/old.emf", QByteArray(100, '\0'));
-    writeFile(dir.path() + "/bad.png", "not png");
+    fixtures::writeFile(dir.path() + "/logo.png", fixtures::makePng(378, 189, 3780));
+    fixtures::writeFile(dir.path() + "/scan.TIFF", fixtures::makeTiff({200, 100, 200, 100, 2, 0}));
+    fixtures::writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(4, 4, 0));
+    fixtures::writeFile(dir.path() + "/old.emf", QByteArray(100, '\0'));
+    fixtures::writeFile(dir.path() + "/bad.png", "not png");
     imagepath::ImageFolders folders;
     folders.folder = dir.path();
     struct Case {

@@ -22,13 +22,6 @@ const char *kindName(Kind k)
     return "?";
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
-    f.write(bytes);
-}
-
 QByteArray gif(QRgb colour)
 {
     const QRgb palette[4] = {colour, 0, 0, 0};
@@ -53,14 +46,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(100, 100, 3937));
-        writeFile(dir.path() + "/p.png", fixtures::makePng(378, 189, 3780));
-        writeFile(dir.path() + "/bad.png", "not a png");
-        writeFile(dir.path() + "/s.tiff", fixtures::makeTiff({200, 100, 0, 0, 0, 0}));
-        writeFile(dir.path() + "/m.emf", QByteArray(64, '\0'));
-        writeFile(dir.path() + "/n.emf", QByteArray(64, '\0'));
-        writeFile(dir.path() + "/j.jpeg", fixtures::makeJpeg(200, 100, 1, 200, 200));
-        writeFile(dir.path() + "/g.gif", gif(qRgb(1, 2, 3)));
+        fixtures::writeFile(dir.path() + "/b.bmp", fixtures::makeBmp24(100, 100, 3937));
+        fixtures::writeFile(dir.path() + "/p.png", fixtures::makePng(378, 189, 3780));
+        fixtures::writeFile(dir.path() + "/bad.png", "not a png");
+        fixtures::writeFile(dir.path() + "/s.tiff", fixtures::makeTiff({200, 100, 0, 0, 0, 0}));
+        fixtures::writeFile(dir.path() + "/m.emf", QByteArray(64, '\0'));
+        fixtures::writeFile(dir.path() + "/n.emf", QByteArray(64, '\0'));
+        fixtures::writeFile(dir.path() + "/j.jpeg", fixtures::makeJpeg(200, 100, 1, 200, 200));
+        fixtures::writeFile(dir.path() + "/g.gif", gif(qRgb(1, 2, 3)));
         context.cache = &cache;
         context.imageList = &list;
         context.folders.folder = dir.path();
