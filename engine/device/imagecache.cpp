@@ -1,5 +1,6 @@
 #include "engine/device/imagecache.h"
 
+#include "platform/http.h"
 #include "platform/paths.h"
 
 #include <QtDebug>
@@ -43,6 +44,23 @@ ImageError ImageCache::readBytes(const QString &path, QByteArray *bytes) const
         return ImageError::None;
     }
     return imageload::readImageFile(path, bytes);
+}
+
+ImageCache::UrlReader ImageCache::httpUrlReader()
+{
+    return [](const QString &url, QByteArray *bytes) {
+        if (!platform::isHttpUrl(url))
+            return false;
+        platform::HttpRequest request;
+        request.url = url;
+        request.maxBytes = imageload::kMaxImageFileBytes;
+        request.totalTimeoutSeconds = 120;
+        platform::HttpResponse response = platform::httpGet(request);
+        if (!response.ok)
+            return false;
+        *bytes = std::move(response.body);
+        return true;
+    };
 }
 
 int ImageCache::LoadImageToCache(const QString &path, int currentPage, CachedPicture *picture,

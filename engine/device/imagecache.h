@@ -70,6 +70,10 @@ public:
     imageload::ImageError readBytes(const QString &path, QByteArray *bytes) const;
 
     void setUrlReader(UrlReader reader) { m_urlReader = std::move(reader); }
+    // The reader the control sets: http(s) through the same transport as the
+    // text-file reader (verified TLS, same-site redirects, time limits), bodies
+    // above kMaxImageFileBytes refused. The designer sets none.
+    static UrlReader httpUrlReader();
     void setMessageHandler(MessageHandler handler) { m_messages = std::move(handler); }
 
     // Reports, once until the cache is next cleared, that an image format has

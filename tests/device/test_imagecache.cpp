@@ -2,6 +2,7 @@
 #include "engine/device/imagelist.h"
 
 #include "imagefixtures.h"
+#include "tests/support/local_http_server.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -194,4 +195,29 @@ TEST_F(ImageCacheTest, ImageListEntriesLoadByExtension)
     }
     EXPECT_EQ(messages.size(), 1); // the EMF file, once
     EXPECT_TRUE(cache.entries().empty()); // the list does not fill the cache
+}
+
+TEST_F(ImageCacheTest, HttpReaderFetchesOnceAndRefusesFailures)
+{
+    testsupport::LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    testsupport::LocalHttpServer::Reply ok;
+    ok.body = gifOfColour(7);
+    server.route("/img/p.gif", ok);
+    testsupport::LocalHttpServer::Reply gone;
+    gone.status = 404;
+    gone.body = "no";
+    server.route("/img/gone.gif", gone);
+    cache.setUrlReader(ImageCache::httpUrlReader());
+
+    CachedPicture picture;
+    const QString url = server.url("/img/p.gif");
+    ASSERT_EQ(cache.LoadImageToCache(url, 1, &picture), 1);
+    EXPECT_EQ(picture.picture.pixel(0, 0), qRgb(7, 0, 0));
+    EXPECT_EQ(cache.LoadImageToCache(url, 1, &picture), 2);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(cache.LoadImageToCache(server.url("/img/gone.gif"), 1, &picture), 0);
+    // The reader reads URLs only, never local paths.
+    QByteArray bytes;
+    EXPECT_FALSE(ImageCache::httpUrlReader()(path(1), &bytes));
 }
