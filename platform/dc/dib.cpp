@@ -189,10 +189,22 @@ QImage dibToImage(const BITMAPINFO *info, const void *bits, qsizetype bitsSize)
     return image;
 }
 
-QImage packedDibToImage(const QByteArray &dib)
+bool readPackedDibLayout(const QByteArray &dib, DibLayout *layout)
 {
     DibLayout l;
     if (!readDibLayout(dib.constData(), dib.size(), &l))
+        return false;
+    if (dib.size() - l.headerSize - l.colorTableBytes < l.imageBytes)
+        return false;
+    if (layout)
+        *layout = l;
+    return true;
+}
+
+QImage packedDibToImage(const QByteArray &dib)
+{
+    DibLayout l;
+    if (!readPackedDibLayout(dib, &l))
         return QImage();
     const qsizetype offset = l.headerSize + l.colorTableBytes;
     return dibToImage(reinterpret_cast<const BITMAPINFO *>(dib.constData()),

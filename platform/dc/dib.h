@@ -34,6 +34,9 @@ struct DibLayout {
 // header that is malformed, too large or runs past available.
 bool readDibLayout(const void *header, qsizetype available, DibLayout *layout);
 
+// The same for a packed DIB, which must also hold all its rows.
+bool readPackedDibLayout(const QByteArray &dib, DibLayout *layout);
+
 // The pixels of a DIB as an image (Format_RGB32, upright), or a null image when
 // the header is refused or bitsSize (when not -1) is smaller than the rows
 // need. usage DIB_PAL_COLORS is not supported (null image). RLE is refused.

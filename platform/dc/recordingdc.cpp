@@ -1,5 +1,6 @@
 #include "platform/dc/recordingdc.h"
 
+#include "platform/chartype.h"
 #include "platform/dc/drawtextlayout.h"
 
 #include <cmath>
@@ -12,12 +13,6 @@ namespace {
 QString num(long long v) { return QString::number(v); }
 
 QString pointText(POINT p) { return num(p.x) + u',' + num(p.y); }
-
-bool isHalfWidth(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u < 0x100 || (u >= 0xFF61 && u <= 0xFF9F);
-}
 
 QString quoted(const QString &text)
 {
@@ -573,7 +568,7 @@ SIZE RecordingDC::GetTextExtent(const QString &text) const
     const int height = font.lfHeight == 0 ? 16 : std::abs(font.lfHeight);
     long long width = 0;
     for (QChar c : text) {
-        if (isHalfWidth(c))
+        if (platform::isHalfWidth(c.unicode()))
             width += font.lfWidth ? std::abs(font.lfWidth) : height / 2;
         else
             width += font.lfWidth ? 2 * std::abs(font.lfWidth) : height;

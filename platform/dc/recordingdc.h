@@ -6,9 +6,9 @@
 // a real device.
 //
 // Text is measured with fixed, font-independent metrics so that tests do not
-// depend on installed fonts: a half-width character (code below U+0100 or a
-// half-width katakana) is |lfHeight| / 2 wide (lfWidth when set), any other
-// character |lfHeight| (2 x lfWidth when set); the text height is |lfHeight|,
+// depend on installed fonts: a half-width character (platform::isHalfWidth)
+// is |lfHeight| / 2 wide (lfWidth when set), any other character |lfHeight|
+// (2 x lfWidth when set); the text height is |lfHeight|,
 // ascent 4/5 of it. Character extra spacing is added per character.
 
 #include "platform/dc/devicecontext.h"
