@@ -1,0 +1,310 @@
+#pragma once
+// The print-object classes: page number, line family, free line, image,
+// static text, data text field, barcode, approval stamp, hidden data object
+// and tile. Each keeps its attribute record (printrecords.h) beside the
+// editor's rectangle of CDrawObj; SetPrintRect carries the one into the other.
+// The engine owns the objects and dispatches on the print type; the classes
+// add no virtual operation.
+//
+// Construction: (engine) for a new object with the class defaults, (record,
+// engine) for an object read from a form file, and CopyFrom for paste and
+// duplicate.
+
+#include "engine/model/drawobj.h"
+#include "engine/model/printrecords.h"
+#include "engine/model/propaccess.h"
+#include "engine/model/undo.h"
+#include "engine/run/printinfo.h"
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class CShowCtrl;
+
+// True when `inner` lies wholly inside `outer`, borders included (y up).
+bool RectInsideRect(const RECT &outer, const RECT &inner);
+
+// What every print object keeps besides the CDrawObj geometry: its record, the
+// engine it belongs to (not owned) and its undo recorder.
+template <class Base, class Record>
+class CPrintObj : public Base {
+public:
+    Record m_data;
+    CShowCtrl *m_pEngine = nullptr;
+    CUndoItem m_undo;
+
+protected:
+    void initFromEngine(CShowCtrl *engine, int printType, int objectKind)
+    {
+        m_pEngine = engine;
+        this->m_nPrintType = printType;
+        this->m_nObjectKind = objectKind;
+    }
+    void initFromRecord(const Record &record, CShowCtrl *engine, int printType, int objectKind)
+    {
+        m_data = record;
+        initFromEngine(engine, printType, objectKind);
+        if constexpr (requires { record.m_rcPrint; })
+            this->m_rect = m_data.m_rcPrint;
+        updateAnchored();
+    }
+    void copyCommon(const CPrintObj &other)
+    {
+        m_data = other.m_data;
+        initFromEngine(other.m_pEngine, other.m_nPrintType, other.m_nObjectKind);
+        this->m_rect = other.m_rect;
+        updateAnchored();
+    }
+    void updateAnchored() { this->m_bTableAnchored = m_data.m_nTablePos != 0 ? 1 : 0; }
+};
+
+class CPagePrntObj : public CPrintObj<CDrawRect, PAGE_PRNT_DATA> {
+public:
+    explicit CPagePrntObj(CShowCtrl *engine);
+    CPagePrntObj(const PAGE_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CPagePrntObj &other);
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+};
+
+class CLinePrntObj : public CPrintObj<CDrawRect, LINE_PRNT_DATA> {
+public:
+    explicit CLinePrntObj(CShowCtrl *engine);
+    CLinePrntObj(const LINE_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CLinePrntObj &other);
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+};
+
+class CPolyLinePrntObj : public CPrintObj<CDrawPoly, POLYLINE_PRNT_DATA> {
+public:
+    explicit CPolyLinePrntObj(CShowCtrl *engine);
+    CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CPolyLinePrntObj &other);
+
+    // The record points follow the editor points, less the table offset.
+    void SetPrintPoints(const PrintInfo &info);
+    // Moves both point lists without recording undo.
+    void OffsetPoints(int dx, int dy, CShowCtrl *engine);
+    // Replaces the points (given on the page) with an undo snapshot of the old ones.
+    void SetPoints(CShowCtrl *engine, const std::vector<POINT> &points);
+    // Moves every point by an alignment's offset, with an undo snapshot.
+    void AlignPoints(int dx, int dy, CShowCtrl *engine);
+    // A point's y converted between the page (0), the table end (1) and the
+    // table head (2); source 0 starts from the line's own m_nTablePos, source 1
+    // from the page.
+    POINT AdjustPointForArea(int x, int y, int target, int tableEnd, int tableHead,
+                             int source) const;
+
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+
+    std::vector<std::unique_ptr<std::vector<POINT>>> m_pointSnapshots;
+    RECT m_rcBounds{};
+
+private:
+    void pushSnapshot(int kind);
+    void rebuildEditorPoints(CShowCtrl *engine);
+};
+
+class CStaticPrntObj : public CPrintObj<CDrawRect, STATIC_PRNT_DATA> {
+public:
+    explicit CStaticPrntObj(CShowCtrl *engine);
+    CStaticPrntObj(const STATIC_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CStaticPrntObj &other);
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+    // Text setter with its own undo step.
+    void SetMacroText(const QString &text);
+};
+
+class CStrPrntObj : public CPrintObj<CDrawRect, STR_PRNT_DATA> {
+public:
+    explicit CStrPrntObj(CShowCtrl *engine);
+    CStrPrntObj(const STR_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CStrPrntObj &other);
+
+    // Stores the value of the current data row; 1 when a new row entry was appended.
+    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    void ClearRowValues();
+    void FillSampleRows();
+    // Mode 5: the last entry not above the row; 6: the first not below; other
+    // modes the exact row. -1 means row 1.
+    QString GetRowText(int row, int mode) const;
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+    // Text setters with their own undo step.
+    void SetSumTags(const QString &text);
+    void SetMacroTexts(const QString &macro, const QString &loadMacro);
+
+    QString m_strSample;              // first sample row instead of "!" and the tag
+    std::vector<STR_ITEM> m_aRowValues;
+    int m_nLastRow = -1;
+    int m_nRunWord = 0;
+    int m_bSingleValue = 0;
+    int m_nRunWord2 = 0;
+
+private:
+    int fitWidthToCharacters(int count);
+};
+
+class CBitmapPrntObj : public CPrintObj<CDrawRect, BITMAP_PRNT_DATA> {
+public:
+    explicit CBitmapPrntObj(CShowCtrl *engine);
+    CBitmapPrntObj(const BITMAP_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CBitmapPrntObj &other);
+
+    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    void ClearRowValues();
+    void FillSampleRows();
+    QString GetRowText(int row) const;
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+    void SetConditionText(const QString &text);
+
+    std::vector<STR_ITEM> m_aRowValues;
+    int m_nLastRow = -1;
+    int m_bSingleValue = 0;
+};
+
+class CBarCodePrntObj : public CPrintObj<CDrawRect, BARCODE_PRNT_DATA> {
+public:
+    explicit CBarCodePrntObj(CShowCtrl *engine);
+    CBarCodePrntObj(const BARCODE_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CBarCodePrntObj &other);
+
+    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    void ClearRowValues();
+    void FillSampleRows();
+    QString GetRowText(int row) const;
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+    void SetConditionText(const QString &text);
+
+    std::vector<STR_ITEM> m_aRowValues;
+    int m_nLastRow = -1;
+    int m_bSingleValue = 0;
+};
+
+class CStampPrntObj : public CPrintObj<CDrawRect, STAMP_PRNT_DATA> {
+public:
+    explicit CStampPrntObj(CShowCtrl *engine);
+    CStampPrntObj(const STAMP_PRNT_DATA &record, CShowCtrl *engine);
+    int CopyFrom(const CStampPrntObj &other);
+
+    // part 1 stores the name, 2 the date.
+    int AddRowValue(int part, const QString &text, PrintInfo &info, int single);
+    void ClearRowValues();
+    void FillSampleRows();
+    // The name of the row.
+    QString GetRowText(int row) const;
+
+    void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
+    int SetProperty(const PROPVALUE &request);
+    int SetColor(int subId, COLORREF colour);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+    void SetConditionText(const QString &text);
+
+    std::vector<STAMP_ITEM> m_aRowValues;
+    int m_nLastRow = -1;
+    int m_bSingleValue = 0;
+};
+
+class CDataObj : public CDrawRect {
+public:
+    CDataObj();
+    explicit CDataObj(const DATA_PRNT_DATA &record);
+
+    int AddRowValue(const QString &text, PrintInfo &info);
+    void ClearRowValues();
+    // -1 means the last entry.
+    QString GetDataText(int row) const;
+    void ApplyUndo(CShowCtrl *engine, int kind);
+
+    DATA_PRNT_DATA m_data;
+    std::vector<STR_ITEM> m_aRowValues;
+    int m_nLastRow = -1;
+    CUndoItem m_undo;
+};
+
+class CTyleObject : public CDrawRect {
+public:
+    CTyleObject(int tileNo, int left, int top, int right, int bottom);
+
+    // Refills the member list from the engine's object list.
+    void CollectMembers();
+    // Moves the tile and every member collected last.
+    void SetPrintRect(int left, int top, int right, int bottom);
+    int SetProperty(const PROPVALUE &request);
+    void RecordUndo(int kind, int extra, CShowCtrl *engine);
+    void ApplyUndo(CShowCtrl *engine, int kind);
+
+    int m_nTileNo = 0;               // the designer shows number + 1
+    RECT m_rcTile{};
+    CShowCtrl *m_pEngine = nullptr;  // stored when the tile is first drawn
+    std::vector<CDrawObj *> m_members;  // members of the engine's object list
+    CUndoItem m_undo;
+};
+
+// Calls fn with the object as its own print-object class, chosen by its print
+// type; false (fn not called) when the object is of no print-object class.
+template <class Fn>
+bool VisitPrintObject(CDrawObj *object, Fn &&fn)
+{
+    auto as = [&](auto *typed) {
+        if (!typed)
+            return false;
+        fn(*typed);
+        return true;
+    };
+    if (!object)
+        return false;
+    switch (object->m_nPrintType) {
+    case kPrintData: return as(dynamic_cast<CDataObj *>(object));
+    case kPrintLine: return as(dynamic_cast<CLinePrntObj *>(object));
+    case kPrintPolyLine: return as(dynamic_cast<CPolyLinePrntObj *>(object));
+    case kPrintPage: return as(dynamic_cast<CPagePrntObj *>(object));
+    case kPrintBitmap: return as(dynamic_cast<CBitmapPrntObj *>(object));
+    case kPrintStatic: return as(dynamic_cast<CStaticPrntObj *>(object));
+    case kPrintText: return as(dynamic_cast<CStrPrntObj *>(object));
+    case kPrintBarcode: return as(dynamic_cast<CBarCodePrntObj *>(object));
+    case kPrintTile: return as(dynamic_cast<CTyleObject *>(object));
+    case kPrintStamp: return as(dynamic_cast<CStampPrntObj *>(object));
+    default: return false;
+    }
+}
+
+// The printing rectangle of a print object of print types 1, 3-7 and 13, or null.
+RECT *PrintRectOf(CDrawObj *object);
+// The undo recorder of any print object, or null for the other classes.
+CUndoItem *UndoRecorderOf(CDrawObj *object);
+// Whether two objects of the same class hold equal geometry, codes and records
+// (fonts compared as pointers); for tests and model comparisons.
+bool SameObjectContent(const CDrawObj &a, const CDrawObj &b);

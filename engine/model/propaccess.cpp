@@ -1,0 +1,510 @@
+// Property requests of the print objects: each compares the requested value
+// with its field, records the old value under the current undo step and stores
+// the new one. Ids a kind does not handle change nothing and return 0.
+
+#include "engine/model/propaccess.h"
+
+#include "engine/model/numtext.h"
+#include "engine/model/printobjs.h"
+#include "engine/model/printobjs_p.h"
+#include "engine/run/showctrl.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <cmath>
+#include <type_traits>
+
+using namespace printobj;
+
+namespace {
+
+int currentStep() { return GlobalUndo().step; }
+
+// Id 5: the printing rectangle, and the editor rectangle that shows it.
+template <class Obj>
+int setRectProperty(Obj &o, const RECT &rect)
+{
+    if (o.m_data.m_rcPrint == rect)
+        return 0;
+    o.m_undo.RecordRect(kUndoRectMoved, &o.m_data.m_rcPrint, &o, currentStep());
+    o.m_data.m_rcPrint = rect;
+    // A page number's table position places it, it does not measure its y.
+    const int tablePos = std::is_same_v<Obj, CPagePrntObj> ? 0 : o.m_data.m_nTablePos;
+    o.m_rect = editorRectFromRecord(rect, tablePos, infoOf(o.m_pEngine));
+    return 1;
+}
+
+// Id 8: the rounded-corner diameter, which the editor's corner grip shows too.
+template <class Obj>
+int setCornerSize(Obj &o, int value)
+{
+    if (!setField(o.m_undo, &o, kUndoCorner, o.m_data.m_nCornerSize, value))
+        return 0;
+    o.m_roundness = SIZE{o.m_data.m_nCornerSize, o.m_data.m_nCornerSize};
+    return 1;
+}
+
+// Id 2 (20 for the page): the table position, with the anchored flag that follows it.
+template <class Obj>
+int setTablePos(Obj &o, int value)
+{
+    const int changed = setField(o.m_undo, &o, kUndoSetting, o.m_data.m_nTablePos, value);
+    o.m_bTableAnchored = o.m_data.m_nTablePos != 0 ? 1 : 0;
+    return changed;
+}
+
+// Id 11: a palette font. Only fonts the engine holds may be stored: the
+// object would otherwise point at a font that nobody keeps alive.
+template <class Obj>
+int setFont(Obj &o, CFont *font)
+{
+    if (!font || o.m_data.m_pFont == font)
+        return 0;
+    if (o.m_pEngine && o.m_pEngine->FindFontIndex(font) < 0 && font != o.m_pEngine->DefaultFont())
+        return 0;
+    o.m_undo.RecordPointer(kUndoSetting, &o.m_data.m_pFont, &o, currentStep());
+    o.m_data.m_pFont = font;
+    return 1;
+}
+
+// Id 12: toggles the requested style bits: off when any of them is on, else on.
+template <class Obj>
+int toggleStyle(Obj &o, int bits)
+{
+    o.m_undo.RecordByte(kUndoSetting, &o.m_data.m_nStyle, &o, currentStep());
+    if (o.m_data.m_nStyle & bits)
+        o.m_data.m_nStyle = std::int8_t(o.m_data.m_nStyle & ~bits);
+    else
+        o.m_data.m_nStyle = std::int8_t(o.m_data.m_nStyle | bits);
+    return 1;
+}
+
+// Tag rename: the engine's data settings follow the new name first.
+template <class Obj>
+int renameTag(Obj &o, const QString &tag, bool ignoreCase, bool alsoDataLines)
+{
+    QString &field = o.m_data.m_strTag;
+    const bool same = ignoreCase ? field.compare(tag, Qt::CaseInsensitive) == 0 : field == tag;
+    if (same)
+        return 0;
+    if (o.m_pEngine) {
+        o.m_pEngine->ApplyDataObjectSetting(field, tag, currentStep());
+        if (alsoDataLines)
+            o.m_pEngine->ApplyDataObjectLines(field, tag, currentStep());
+    }
+    o.m_undo.RecordString(kUndoText, &field, &o, currentStep());
+    field = tag;
+    return 1;
+}
+
+// Id 18 of the texts: a frame line kind other than solid needs a visible width.
+template <class Obj>
+int setFrameLineKind(Obj &o, int value)
+{
+    if (!setField(o.m_undo, &o, kUndoSetting, o.m_data.m_nLineKind, value))
+        return 0;
+    if (o.m_data.m_nLineKind != 0)
+        setField(o.m_undo, &o, kUndoSetting, o.m_data.m_nLineWidth, 1);
+    return 1;
+}
+
+// Id 18 of the lines: only the three line kinds exist.
+template <class Obj>
+int setShapeLineKind(Obj &o, int value)
+{
+    if (value < 0 || value > 2)
+        return 0;
+    return setField(o.m_undo, &o, kUndoSetting, o.m_data.m_nLineKind, value);
+}
+
+// Colours of the line and free line (sub-ids 1 line, 2 fill, 3 pattern).
+template <class Obj>
+int setShapeColor(Obj &o, int subId, COLORREF colour)
+{
+    auto &d = o.m_data;
+    switch (subId) {
+    case 1:
+        return setField(o.m_undo, &o, kUndoSetting, d.m_crLine, colour);
+    case 2:
+        if (!setField(o.m_undo, &o, kUndoSetting, d.m_crFill, colour))
+            return 0;
+        if (colour == kColorNotSet) {
+            setField(o.m_undo, &o, kUndoSetting, d.m_crPattern, kColorNotSet);
+            setField(o.m_undo, &o, kUndoSetting, d.m_nPattern, 0);
+        }
+        return 1;
+    case 3:
+        return setField(o.m_undo, &o, kUndoSetting, d.m_crPattern, colour);
+    default:
+        return 0;
+    }
+}
+
+// Colours of the static text and text field (1 frame, 2 background, 5 text).
+template <class Obj>
+int setTextColor(Obj &o, int subId, COLORREF colour)
+{
+    auto &d = o.m_data;
+    switch (subId) {
+    case 1:
+        if (d.m_nFrameKind == 0)
+            return 0;
+        return setField(o.m_undo, &o, kUndoSetting, d.m_crFrame, colour);
+    case 2:
+        return setField(o.m_undo, &o, kUndoSetting, d.m_crBack, colour);
+    case 5:
+        return setField(o.m_undo, &o, kUndoSetting, d.m_crText, colour);
+    default:
+        return 0;
+    }
+}
+
+// The ids that the line family and the free line handle alike; -1 for the others.
+template <class Obj>
+int setShapeCommon(Obj &o, const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(o.m_undo, &o, kUndoSetting, field, p.value); };
+    auto &d = o.m_data;
+    switch (p.id) {
+    case 0: return o.SetColor(p.subId, COLORREF(p.colour));
+    case 1: return set(d.m_nPageDisp);
+    case 2: return setTablePos(o, p.value);
+    case 4: return set(d.m_bSharpCorner);
+    case 17: return set(d.m_nPattern);
+    case 18: return setShapeLineKind(o, p.value);
+    case 19: return set(d.m_nLineWidth);
+    case 27:
+    case 66: return setText(o.m_undo, &o, d.m_strCondition, p.text);
+    case 85: return set(d.m_nCrossDisp);
+    default: return -1;
+    }
+}
+
+// The ids that the static text and the text field handle alike; -1 for the others.
+template <class Obj>
+int setTextCommon(Obj &o, const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(o.m_undo, &o, kUndoSetting, field, p.value); };
+    auto &d = o.m_data;
+    switch (p.id) {
+    case 0: return o.SetColor(p.subId, COLORREF(p.colour));
+    case 1: return set(d.m_nPageDisp);
+    case 2: return setTablePos(o, p.value);
+    case 5: return setRectProperty(o, p.rect);
+    case 10: return set(d.m_nEvenCount);
+    case 11: return setFont(o, p.font);
+    case 12: return toggleStyle(o, p.value);
+    case 13: return set(d.m_nHAlign);
+    case 14: return set(d.m_nDispType);
+    case 15: return set(d.m_nFrameKind);
+    case 18: return setFrameLineKind(o, p.value);
+    case 19: return set(d.m_nLineWidth);
+    case 21: return set(d.m_nAngle);
+    case 25: return set(d.m_bTags);
+    case 26: return set(d.m_nVertical);
+    case 39: return set(d.m_nVAlign);
+    case 66: return setText(o.m_undo, &o, d.m_strMacro, p.text);
+    case 67: return set(d.m_nCharSpace);
+    case 68: return set(d.m_nLineSpace);
+    case 85: return set(d.m_nCrossDisp);
+    case 109: return set(d.m_bOffset);
+    case 110: return set(d.m_nOffsetX);
+    case 111: return set(d.m_nOffsetY);
+    default: return -1;
+    }
+}
+
+// The part of a text that reads as a decimal number, in the C locale; 0
+// when none does.
+double leadingDouble(const QString &text)
+{
+    static const QRegularExpression number(
+        QStringLiteral("^\\s*[+-]?(\\d+\\.?\\d*|\\.\\d+)([eE][+-]?\\d+)?"));
+    const QRegularExpressionMatch m = number.match(text);
+    if (!m.hasMatch())
+        return 0;
+    bool ok = false;
+    const double value = QLocale::c().toDouble(m.captured(0).trimmed(), &ok);
+    return ok && std::isfinite(value) ? value : 0;
+}
+
+bool startsLikeNumber(const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x3000))
+            continue;
+        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char('\\');
+    }
+    return false;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- page number
+
+int CPagePrntObj::SetColor(int subId, COLORREF colour)
+{
+    return subId == 5 ? setField(m_undo, this, kUndoSetting, m_data.m_crText, colour) : 0;
+}
+
+int CPagePrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    switch (p.id) {
+    case 0: return SetColor(p.subId, COLORREF(p.colour));
+    case 5: return setRectProperty(*this, p.rect);
+    case 11: return setFont(*this, p.font);
+    case 12: return toggleStyle(*this, p.value);
+    case 20: return setTablePos(*this, p.value);
+    case 33: return set(m_data.m_nShowMode);
+    case 34: return set(m_data.m_nFormat);
+    case 35: return setText(m_undo, this, m_data.m_strFormat, p.text);
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- line family
+
+int CLinePrntObj::SetColor(int subId, COLORREF colour)
+{
+    return setShapeColor(*this, subId, colour);
+}
+
+int CLinePrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 3: return set(d.m_nShape);
+    case 5: return setRectProperty(*this, p.rect);
+    case 8: return setCornerSize(*this, p.value);
+    case 9: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
+    case 69: return set(d.m_nArrow);
+    default: return std::max(0, setShapeCommon(*this, p));
+    }
+}
+
+// ---------------------------------------------------------------- free line
+
+int CPolyLinePrntObj::SetColor(int subId, COLORREF colour)
+{
+    return setShapeColor(*this, subId, colour);
+}
+
+int CPolyLinePrntObj::SetProperty(const PROPVALUE &p)
+{
+    if (p.id == 3)
+        return setField(m_undo, this, kUndoSetting, m_data.m_bOpen, p.value);
+    return std::max(0, setShapeCommon(*this, p));
+}
+
+// ---------------------------------------------------------------- image
+
+int CBitmapPrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 1: return set(d.m_nPageDisp);
+    case 2: return setTablePos(*this, p.value);
+    case 5: return setRectProperty(*this, p.rect);
+    case 8: return setCornerSize(*this, p.value);
+    case 9: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
+    case 27: {
+        if (d.m_strTag == p.text)
+            return 0;
+        if (m_pEngine && !d.m_strTag.isEmpty()) {
+            if (p.text.isEmpty())
+                m_pEngine->ReleaseImageReference(d.m_strTag, currentStep());
+            else
+                m_pEngine->ApplyDataObjectSetting(d.m_strTag, p.text, currentStep());
+        }
+        return setText(m_undo, this, d.m_strTag, p.text);
+    }
+    case 28: return set(d.m_nSizeMode);
+    case 29: return setText(m_undo, this, d.m_strFile, p.text);
+    case 41: return set(d.m_nDataSet);
+    case 51: return set(d.m_bPrintOnly);
+    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
+    case 85: return set(d.m_nCrossDisp);
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- static text
+
+int CStaticPrntObj::SetColor(int subId, COLORREF colour)
+{
+    return setTextColor(*this, subId, colour);
+}
+
+int CStaticPrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 22: return setText(m_undo, this, d.m_strText, p.text);
+    case 23: return set(d.m_nDateTime);
+    case 24: return setText(m_undo, this, d.m_strFormat, p.text);
+    case 54: {
+        if (!startsLikeNumber(d.m_strText))
+            return 0;
+        const QString formatted = FormatNumberUsing(TextToNumber(d.m_strText), p.text);
+        return setText(m_undo, this, d.m_strText, formatted);
+    }
+    default: return std::max(0, setTextCommon(*this, p));
+    }
+}
+
+// ---------------------------------------------------------------- text field
+
+int CStrPrntObj::SetColor(int subId, COLORREF colour)
+{
+    return setTextColor(*this, subId, colour);
+}
+
+int CStrPrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 16: return set(d.m_bShrink);
+    case 22:
+        if (!renameTag(*this, p.text, true, true))
+            return 0;
+        if (!m_aRowValues.empty())
+            m_aRowValues.front().strValue = QLatin1Char('!') + d.m_strTag;
+        return 1;
+    case 27:
+        if (!renameTag(*this, p.text, false, true))
+            return 0;
+        FillSampleRows();
+        return 1;
+    case 41: return set(d.m_nDataSet);
+    case 52: return set(d.m_nConvert);
+    case 53: return set(d.m_nOptX);
+    case 54: return setText(m_undo, this, d.m_strFormat, p.text);
+    case 55: return set(d.m_bFrameAlways);
+    case 57: return set(d.m_bHidden);
+    case 58: return set(d.m_nSumKind);
+    case 59: return set(d.m_nDigits);
+    case 60: return set(d.m_nRoundMode);
+    case 75: return fitWidthToCharacters(p.value);
+    case 94: return set(d.m_bKinsoku);
+    default: return std::max(0, setTextCommon(*this, p));
+    }
+}
+
+int CStrPrntObj::fitWidthToCharacters(int count)
+{
+    DesignHost *view = m_pEngine ? m_pEngine->m_pView : nullptr;
+    if (count <= 0 || !view)
+        return 0;
+    // One half-width character is half of a full-width one: measured on a run
+    // of 17 full-width characters to average out rounding.
+    const QSizeF sample = view->MeasureScreenText(
+        m_data.m_pFont, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱ"));
+    if (sample.width() <= 0 || sample.height() <= 0)
+        return 0;
+    const int fontHeight = CShowCtrl::FontHeightOf(m_data.m_pFont);
+    const int frameBase = m_data.m_bOffset ? m_data.m_nOffsetY : fontHeight;
+    RECT r = m_data.m_rcPrint;
+    if (m_data.m_nVertical == 0) {
+        int extent = int(count * sample.width() / 34 + 0.9999);
+        if (m_data.m_nFrameKind == 1)
+            extent += 2 * frameBase / 3;
+        r.right = r.left + extent;
+    } else {
+        int extent = -int(count * sample.height() + 0.9999);
+        if (m_data.m_nFrameKind == 1)
+            extent -= frameBase / 3;
+        r.bottom = r.top + extent;
+    }
+    return setRectProperty(*this, r);
+}
+
+// ---------------------------------------------------------------- barcode
+
+int CBarCodePrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 1: return set(d.m_nPageDisp);
+    case 2: return setTablePos(*this, p.value);
+    case 5: return setRectProperty(*this, p.rect);
+    case 11: return setFont(*this, p.font);
+    case 27: return renameTag(*this, p.text, false, false);
+    case 30: return set(d.m_nDirection);
+    case 31: return set(d.m_nCodeText);
+    case 32: return setText(m_undo, this, d.m_strKind, p.text);
+    case 40:
+        if (!set(d.m_nDataLen))
+            return 0;
+        FillSampleRows();
+        return 1;
+    case 41: return set(d.m_nDataSet);
+    case 61: return set(d.m_nQrVersion);
+    case 62: return set(d.m_bQrAutoVersion);
+    case 63: return set(d.m_nQrMask);
+    case 64: return set(d.m_nQrLevel);
+    case 65: return set(d.m_bNoTrim);
+    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
+    case 70: return setText(m_undo, this, d.m_strPrinterFont, p.text);
+    case 71: return set(d.m_nPrinterPoint);
+    case 72: return setText(m_undo, this, d.m_strFixedData, p.text, kUndoSetting);
+    case 73: return set(d.m_bFitFrame);
+    case 74: return setField(m_undo, this, kUndoSetting, d.m_dRatio, leadingDouble(p.text));
+    case 85: return set(d.m_nCrossDisp);
+    case 96: return set(d.m_nPdfRows);
+    case 97: return set(d.m_nPdfCols);
+    case 98: return set(d.m_nPdfLevel);
+    case 99: return set(d.m_nMatrixSize);
+    case 113: return set(d.m_bQrBinary);
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- stamp
+
+int CStampPrntObj::SetColor(int subId, COLORREF colour)
+{
+    return subId == 1 ? setField(m_undo, this, kUndoSetting, m_data.m_crSeal, colour) : 0;
+}
+
+int CStampPrntObj::SetProperty(const PROPVALUE &p)
+{
+    auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
+    auto &d = m_data;
+    switch (p.id) {
+    case 0: return SetColor(p.subId, COLORREF(p.colour));
+    case 1: return set(d.m_nPageDisp);
+    case 2: return setTablePos(*this, p.value);
+    case 5: return setRectProperty(*this, p.rect);
+    case 11: return setText(m_undo, this, d.m_strFontFace, p.text, kUndoSetting);
+    case 27: return renameTag(*this, p.text, false, false);
+    case 36: return set(d.m_nSealKind);
+    case 37: return set(d.m_bDateAsPrint);
+    case 38: return setText(m_undo, this, d.m_strPerson, p.text);
+    case 41: return set(d.m_nDataSet);
+    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
+    case 85: return set(d.m_nCrossDisp);
+    case 112: return setText(m_undo, this, d.m_strTitle, p.text);
+    default: return 0;
+    }
+}
+
+// ---------------------------------------------------------------- tile
+
+int CTyleObject::SetProperty(const PROPVALUE &p)
+{
+    if (p.id != 5 || p.rect == m_rcTile)
+        return 0;
+    m_undo.RecordRect(kUndoRectMoved, &m_rcTile, this, currentStep());
+    m_rcTile = p.rect;
+    m_rect = p.rect;
+    return 1;
+}

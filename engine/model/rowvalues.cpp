@@ -1,0 +1,290 @@
+// Per-row values of the data-bound print objects: storing the value of each
+// data row, the design view's sample rows, and looking values up by row.
+
+#include "engine/model/numtext.h"
+#include "engine/model/printobjs.h"
+#include "engine/model/texthelpers.h"
+
+#include <algorithm>
+
+namespace {
+
+// Whether an object keeps one value for the whole run instead of one per row.
+bool keepsOneValue(int area, int dataSet, const PrintInfo &info, int single)
+{
+    const int layout = info.nLayout;
+    if (layout == 1 || layout == 2) {
+        const bool perRowArea = area == 2 || (area == 1 && dataSet == 1)
+            || ((area == 3 || area == 4) && dataSet == 2) || area >= 100;
+        if (!perRowArea)
+            return true;
+    }
+    return single != 0 || ((layout == 0 || layout == 4) && dataSet == 0);
+}
+
+// The shared rule. `assign(item, fresh)` writes the value into an entry:
+// fresh entries (and the single entry being overwritten) take the value as
+// new, an entry of the same row only has its value replaced.
+template <class Item, class Assign>
+int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int dataSet,
+                PrintInfo &info, int single, Assign assign)
+{
+    const int row = info.nDataRow + 1;
+    if (lastRow == row && !list.empty()) {
+        assign(list.back(), false);
+        return 0;
+    }
+    if (keepsOneValue(area, dataSet, info, single)) {
+        int result = 0;
+        if (list.empty()) {
+            rowNo = 1;
+            Item item;
+            item.nRow = 1;
+            assign(item, true);
+            list.push_back(std::move(item));
+            result = row == 1 ? 1 : 0;
+        } else {
+            assign(list.front(), true);
+        }
+        lastRow = row;
+        return result;
+    }
+    rowNo = row;
+    info.nLastAppendedRow = row;
+    Item item;
+    item.nRow = row;
+    assign(item, true);
+    list.push_back(std::move(item));
+    lastRow = row;
+    return 1;
+}
+
+template <class Item>
+const Item *findRow(const std::vector<Item> &list, int row)
+{
+    if (row == -1)
+        row = 1;
+    for (const Item &item : list) {
+        if (item.nRow == row)
+            return &item;
+    }
+    return nullptr;
+}
+
+QString rowValueText(const std::vector<STR_ITEM> &list, int row)
+{
+    const STR_ITEM *item = findRow(list, row);
+    return item ? item->strValue : QString();
+}
+
+auto plainAssign(const QString &value)
+{
+    return [value](STR_ITEM &item, bool) { item.strValue = value; };
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- text field
+
+int CStrPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+{
+    QString value = text;
+    m_bSingleValue = single;
+    if (m_data.m_nConvert == 1 && m_data.m_nRoundMode != 0 && StartsWithNumber(value)) {
+        const double number =
+            RoundByMode(TextToNumber(value), m_data.m_nDigits, m_data.m_nRoundMode);
+        value = NumberToText(number);
+    }
+    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+                       info, single, plainAssign(value));
+}
+
+void CStrPrntObj::ClearRowValues()
+{
+    m_aRowValues.clear();
+    m_data.m_nRowNo = 0;
+    m_nLastRow = -1;
+    m_bSingleValue = 0;
+    m_nRunWord2 = 0;
+}
+
+void CStrPrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    m_aRowValues.clear();
+    const QString tag = QLatin1Char('!') + m_data.m_strTag;
+    m_aRowValues.push_back(STR_ITEM{1, m_strSample.isEmpty() ? tag : m_strSample});
+    for (int row = 2; row <= 51; ++row)
+        m_aRowValues.push_back(
+            STR_ITEM{row, tag + QStringLiteral("_%1").arg(row, 2, 10, QLatin1Char('0'))});
+}
+
+QString CStrPrntObj::GetRowText(int row, int mode) const
+{
+    if (row == -1)
+        row = 1;
+    if (m_aRowValues.empty())
+        return {};
+    if (mode == 5) {
+        const STR_ITEM *found = &m_aRowValues.front();
+        for (const STR_ITEM &item : m_aRowValues) {
+            if (item.nRow <= row)
+                found = &item;
+        }
+        return found->strValue;
+    }
+    if (mode == 6) {
+        for (const STR_ITEM &item : m_aRowValues) {
+            if (item.nRow >= row)
+                return item.strValue;
+        }
+        return {};
+    }
+    return rowValueText(m_aRowValues, row);
+}
+
+// ---------------------------------------------------------------- image
+
+int CBitmapPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+{
+    m_bSingleValue = single;
+    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+                       info, single, plainAssign(text));
+}
+
+void CBitmapPrntObj::ClearRowValues()
+{
+    m_aRowValues.clear();
+    m_data.m_nRowNo = 0;
+    m_nLastRow = -1;
+    m_bSingleValue = 0;
+}
+
+void CBitmapPrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    m_aRowValues.clear();
+    QStringList parts;
+    for (int i = 0; i < 14; ++i)
+        parts << QStringLiteral("Default_ImageDraw");
+    const QString sample = QLatin1Char('[') + parts.join(QLatin1Char('\\')) + QLatin1Char(']');
+    for (int row = 1; row <= 50; ++row)
+        m_aRowValues.push_back(STR_ITEM{row, sample});
+}
+
+QString CBitmapPrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
+
+// ---------------------------------------------------------------- barcode
+
+int CBarCodePrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+{
+    m_bSingleValue = single;
+    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+                       info, single, plainAssign(text));
+}
+
+void CBarCodePrntObj::ClearRowValues()
+{
+    m_aRowValues.clear();
+    m_data.m_nRowNo = 0;
+    m_nLastRow = -1;
+}
+
+void CBarCodePrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    m_aRowValues.clear();
+    // The expected length comes from the form file: a length that is not
+    // positive means the default, and samples are never padded beyond the
+    // longest fixed data a barcode takes.
+    int length = m_data.m_nDataLen > 0 ? m_data.m_nDataLen : 4;
+    length = std::min(length, 100);
+    static const QString digits = QStringLiteral("01234567890123456789012345678901234567890");
+    m_aRowValues.push_back(STR_ITEM{1, digits.left(length)});
+    for (int row = 2; row <= 51; ++row)
+        m_aRowValues.push_back(STR_ITEM{row, QStringLiteral("%1").arg(row, length, 10,
+                                                                      QLatin1Char('0'))});
+}
+
+QString CBarCodePrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
+
+// ---------------------------------------------------------------- stamp
+
+int CStampPrntObj::AddRowValue(int part, const QString &text, PrintInfo &info, int single)
+{
+    if (part != 1 && part != 2)
+        return 0;
+    m_bSingleValue = single;
+    auto assign = [part, &text](STAMP_ITEM &item, bool fresh) {
+        if (fresh) {
+            item.strName = part == 1 ? text : QString();
+            item.strDate = part == 2 ? text : QString();
+        } else if (part == 1) {
+            item.strName = text;
+        } else {
+            item.strDate = text;
+        }
+    };
+    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+                       info, single, assign);
+}
+
+void CStampPrntObj::ClearRowValues()
+{
+    m_aRowValues.clear();
+    m_data.m_nRowNo = 0;
+    m_nLastRow = -1;
+}
+
+void CStampPrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    // Refilled, not appended: repeated fills must not grow the list.
+    m_aRowValues.clear();
+    for (int i = 0; i < 51; ++i)
+        m_aRowValues.push_back(STAMP_ITEM{1, QStringLiteral("山田"), QString()});
+}
+
+QString CStampPrntObj::GetRowText(int row) const
+{
+    const STAMP_ITEM *item = findRow(m_aRowValues, row);
+    return item ? item->strName : QString();
+}
+
+// ---------------------------------------------------------------- data object
+
+int CDataObj::AddRowValue(const QString &text, PrintInfo &info)
+{
+    if ((info.nLayout == 0 || info.nLayout == 4) && m_data.m_nKind == 1) {
+        m_aRowValues.push_back(STR_ITEM{info.nDataObjectCount, text});
+        return 0;
+    }
+    const int row = info.nDataRow + 1;
+    if (m_nLastRow == row && !m_aRowValues.empty()) {
+        m_aRowValues.back().strValue = text;
+        return 0;
+    }
+    m_data.m_nRowNo = row;
+    info.nLastAppendedRow = row;
+    m_aRowValues.push_back(STR_ITEM{row, text});
+    m_nLastRow = row;
+    return 1;
+}
+
+void CDataObj::ClearRowValues()
+{
+    m_aRowValues.clear();
+    m_data.m_nRowNo = 0;
+    m_nLastRow = -1;
+}
+
+QString CDataObj::GetDataText(int row) const
+{
+    if (row == -1)
+        return m_aRowValues.empty() ? QString() : m_aRowValues.back().strValue;
+    return rowValueText(m_aRowValues, row);
+}

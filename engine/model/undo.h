@@ -1,0 +1,141 @@
+#pragma once
+// Field-level undo: recorders that save the old value of one field before it
+// changes, and the one index list that says in which step and for which
+// object each value was saved. The designer undoes a step by walking the index
+// list from its tail while the step number stays the same.
+
+#include "platform/wintypes.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+class CDrawObj;
+
+// One entry of the global undo list.
+struct UNDOINDEX {
+    int step = 0;
+    std::int16_t kind = 0;  // undo kind: what was saved and who restores it
+    int value = 0;          // former list index for kinds 2 and 12; 0 for kind 1
+    CDrawObj *object = nullptr;  // the object concerned; null for engine and view entries
+    friend bool operator==(const UNDOINDEX &, const UNDOINDEX &) = default;
+};
+
+// Value kinds: how a saved value is written back.
+enum UndoValueKind : std::uint8_t {
+    kUndoInt = 1,
+    kUndoInt2 = 2,
+    kUndoByte = 3,
+    kUndoByte4 = 4,
+    kUndoShort = 6,
+    kUndoShort7 = 7,
+    kUndoInt8 = 8,
+    kUndoInt9 = 9,
+    kUndoDouble = 10,
+    kUndoRect = 11,
+    kUndoPoint = 12,
+    kUndoSize = 13,
+    kUndoString = 14,
+    kUndoInt15 = 15,
+    // Not among the file-era kinds: a pointer-sized field (a palette font), which
+    // cannot be squeezed into an int on a 64-bit build.
+    kUndoPointer = 16,
+    kUndoWideBuffer = 254,
+    kUndoBuffer = 255,
+};
+
+// One saved value.
+struct UNODODATA {
+    int length = 0;            // byte count of a saved buffer (value kinds 254, 255)
+    void *address = nullptr;   // where the value is written back
+    QString savedText;         // value kind 14
+    std::uint8_t valueKind = 0;
+    std::array<unsigned char, 16> savedValue{};  // the plain value, by value kind
+    QByteArray savedBuffer;    // value kinds 254, 255
+    void *savedObject = nullptr;  // object-pointer records; the owner reads it back
+    std::uint8_t extra1 = 0;
+    std::uint8_t extra2 = 0;
+};
+
+// A recorder. The engine, the view and every form object own one; every
+// Record* call saves one value on this recorder's stack and appends exactly one
+// index entry to the global list, so that stacks and list stay in step.
+class CUndoItem {
+public:
+    void RecordInt(int kind, int *field, CDrawObj *object, int step);
+    void RecordByte(int kind, std::int8_t *field, CDrawObj *object, int step);
+    void RecordByte(int kind, std::uint8_t *field, CDrawObj *object, int step);
+    void RecordShort(int kind, std::int16_t *field, CDrawObj *object, int step);
+    void RecordShort(int kind, std::uint16_t *field, CDrawObj *object, int step);
+    void RecordShort7(int kind, std::int16_t *field, CDrawObj *object, int step);
+    void RecordInt8(int kind, int *field, CDrawObj *object, int step);
+    void RecordInt9(int kind, int *field, CDrawObj *object, int step);
+    void RecordInt9(int kind, COLORREF *field, CDrawObj *object, int step);
+    void RecordInt15(int kind, int *field, CDrawObj *object, int step);
+    void RecordDouble(int kind, double *field, CDrawObj *object, int step);
+    void RecordRect(int kind, RECT *field, CDrawObj *object, int step);
+    void RecordPoint(int kind, POINT *field, CDrawObj *object, int step);
+    void RecordSize(int kind, SIZE *field, CDrawObj *object, int step);
+    void RecordString(int kind, QString *field, CDrawObj *object, int step);
+    void RecordPointer(int kind, void **field, CDrawObj *object, int step);
+    template <class T>
+    void RecordPointer(int kind, T **field, CDrawObj *object, int step)
+    {
+        RecordPointer(kind, reinterpret_cast<void **>(field), object, step);
+    }
+    // Buffers: a negative count is refused (nothing recorded, no entry).
+    void RecordWideBuffer(int kind, void *buffer, int byteCount, CDrawObj *object, int step);
+    void RecordBuffer(int kind, void *buffer, int byteCount, CDrawObj *object, int step);
+    // Object pointers: nothing is written back; the owner reads the record with
+    // PeekLast or DropLast and restores what the pointer stands for.
+    void RecordObject(int kind, int valueKind, void *saved, CDrawObj *object, int step);
+    void RecordObjectEx(int kind, int valueKind, int extra1, void *saved, CDrawObj *object,
+                        int step);
+    void RecordObjectEx2(int kind, int valueKind, int extra2, int extra1, void *saved,
+                         CDrawObj *object, int step);
+
+    // Pops the newest record and writes it back; its value kind, or -1 when empty.
+    int UndoLast();
+    // The newest record (copied into the current record), or null when empty.
+    const UNODODATA *PeekLast();
+    // Removes the newest record without writing it back; 1, or 0 when empty.
+    int DropLast();
+
+    const UNODODATA &Current() const { return m_current; }
+    int Count() const { return int(m_stack.size()); }
+    // Forgets every saved value (after the global list was emptied).
+    void Clear() { m_stack.clear(); }
+
+private:
+    void push(UNODODATA data, int kind, CDrawObj *object, int step);
+    void pushPlain(int kind, void *field, const void *value, int width, std::uint8_t valueKind,
+                   CDrawObj *object, int step);
+    void recordBuffer(int kind, void *buffer, int byteCount, std::uint8_t valueKind,
+                      CDrawObj *object, int step);
+
+    UNODODATA m_current;
+    std::vector<UNODODATA> m_stack;
+};
+
+// The designer's one undo list with its step counters.
+struct UndoHistory {
+    std::deque<UNDOINDEX> entries;  // recording order; new entries at the tail
+    int step = 0;                   // the global step counter
+    int dialogBaseStep = 0;         // the counter's value when a dialog opened
+
+    // The step number of the newest entry, or -1 for an empty list.
+    int LastStep() const { return entries.empty() ? -1 : entries.back().step; }
+    // Opens a new step for one user action and returns its number.
+    int OpenStep() { return ++step; }
+};
+
+// The process-wide list: the designer holds one form at a time, and every
+// recorder of every object appends to it.
+UndoHistory &GlobalUndo();
+
+void AddUndoIndex(int kind, CDrawObj *object, int step);
+void AddUndoIndexValue(int kind, int value, CDrawObj *object, int step);

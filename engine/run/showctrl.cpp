@@ -1,0 +1,201 @@
+// CShowCtrl: construction, teardown and the resets between forms and runs.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/model/printobjs.h"
+#include "platform/version.h"
+
+#include <algorithm>
+
+CShowCtrl::CShowCtrl()
+{
+    m_szProductVersion = platform::productVersionText().left(99);
+    m_szEditorVersion = m_szProductVersion;
+    createDefaultFont();
+}
+
+CShowCtrl::~CShowCtrl()
+{
+    ClearFormSettingsRecord();
+    ClearForm();
+    ClearUndoHistory();
+    deleteDefaultFont();
+}
+
+void CShowCtrl::ClearControlFormSettings()
+{
+    m_nFormColm = 0;
+    m_nMultBreakColm = -1;
+    m_nMultBreakColm2 = 0;
+    m_nSkipData = 0;
+    m_nSerialPageFg = 0;
+    m_nMacroFg = 0;
+    m_nSpoolTyp = 0;
+    m_nCtrlFormArar = 0;
+    m_strDefaultForm.clear();
+    m_nExcelOutSetting = 0;
+    m_ctrlForms.clear();
+    m_nCtrlFormIndex = -1;
+    m_nPageNumberBase = 1;
+}
+
+void CShowCtrl::ClearFormSettingsRecord()
+{
+    m_strCtrlDataPath.clear();
+    m_strDefaultForm.clear();
+    m_strDocumentPath.clear();
+    m_strOutputFolder.clear();
+    m_strCtrlFormPath.clear();
+    m_strExcelTmpName.clear();
+    m_strXslTmpOperatPath.clear();
+    m_strXslTmpSheetIdx.clear();
+    m_strExcelTemplateFormPath.clear();
+    m_nCtrlFormType = 0;
+    m_bCtrlDataLoaded = 0;
+    m_nCtrlFormOptions = 0;
+    m_nShiftColm = -1;
+    m_nFormPosition = -1;
+    ClearControlFormSettings();
+}
+
+void CShowCtrl::ClearForm()
+{
+    if (m_nCtrlFormType != 4)
+        DeleteFonts();
+
+    m_nImageCount = 0;
+    m_strImageFolder.clear();
+    m_strImageFolder2.clear();
+    for (int i = 0; i < kMaxImages; ++i) {
+        m_imageIds[size_t(i)].clear();
+        m_imageFiles[size_t(i)].clear();
+    }
+
+    m_bFormLoaded = 0;
+    ClearUndoHistory();
+    DeleteListedObjects();
+    m_strTemplateFile.clear();
+    m_bTemplateLoaded = 0;
+    m_nTemplateOffsetX = 0;
+    m_nTemplateOffsetY = 0;
+
+    DeleteFormObjects();
+
+    m_nDistRecordCounter = 0;
+    m_nDistRecordCounter2 = 0;
+    m_nDistBreak.fill(-1);
+    m_nDistSlide.fill(-1);
+    m_nDbBreak.fill(-1);
+    m_nDbSlide.fill(-1);
+    m_strDistHeader.clear();
+    m_strDistSetting.clear();
+    m_strDistText.clear();
+    m_strDistText2.clear();
+    m_strConnect.clear();
+    m_strSql.clear();
+    m_strWhere.clear();
+    m_dbFields.clear();
+    m_distributor.clear();
+
+    ClearRunLists();
+    m_ladderGroups.clear();
+}
+
+void CShowCtrl::deleteObject(CDrawObj *object)
+{
+    delete object;
+}
+
+void CShowCtrl::DeleteListedObjects()
+{
+    for (auto &list : m_listedObjects) {
+        for (CDrawObj *object : list)
+            deleteObject(object);
+    }
+    m_listedObjects.clear();
+}
+
+void CShowCtrl::DeleteFormObjects()
+{
+    // The selection, locks and groups only refer to objects: they go first.
+    m_selection.clear();
+    m_lockedObjects.clear();
+    for (auto &group : m_groupSelect)
+        group.clear();
+    m_groupMoves.fill(GRPMOVEINFO{});
+    m_nGroupSelectCount = 0;
+    for (CTyleObject *tile : m_tiles)
+        tile->m_members.clear();
+
+    for (CDrawObj *object : m_objects)
+        deleteObject(object);
+    m_objects.clear();
+    for (CDataObj *object : m_dataObjects)
+        deleteObject(object);
+    m_dataObjects.clear();
+    for (CTyleObject *tile : m_tiles)
+        deleteObject(tile);
+    m_tiles.clear();
+    for (CDrawObj *object : m_deletedObjects)
+        deleteObject(object);
+    m_deletedObjects.clear();
+
+    m_pTable = nullptr;
+    m_pCrossTables = {};
+    m_bHasTable = 0;
+    m_recordMarks.clear();
+    m_recordMarks.shrink_to_fit();
+}
+
+void CShowCtrl::ResetRun()
+{
+    m_nLadderPageCount = 0;
+    m_nLastPageDrawn = 0;
+    m_bDrawnOnce = 0;
+    m_nRecordCounter = 0;
+    m_bRecordOpen = 0;
+    m_nDesignRecordCounter = 0;
+    m_nDistRecordCounter = 0;
+    m_nDistRecordCounter2 = 0;
+    m_nLoadedTableRecords = 0;
+    m_nGridPageCountMax = 0;
+    m_bDataReloadNeeded = 1;
+    m_nStartingPage = -999;
+
+    m_recordMarks.assign(kRecordMarkStep, 0);
+
+    for (CDrawObj *object : m_objects) {
+        // Grids, tables, charts and cross tables clear their own run data
+        // here once they exist.
+        VisitPrintObject(object, [](auto &o) {
+            if constexpr (requires { o.ClearRowValues(); })
+                o.ClearRowValues();
+        });
+        object->m_bDataReceived = 0;
+    }
+    for (CDataObj *object : m_dataObjects) {
+        object->ClearRowValues();
+        object->m_bDataReceived = 0;
+    }
+    pInfo.nDataObjectCount = 0;
+    pInfo.nLastAppendedRow = 0;
+}
+
+void CShowCtrl::GrowRecordMarks()
+{
+    const bool tableCount = m_nSheetType == 0 || m_nSheetType == 4 || m_nSheetType == 9;
+    const int count = tableCount ? m_nLoadedTableRecords : m_nRecordCounter;
+    if (count < int(m_recordMarks.size()) - 10)
+        return;
+    // Grown in whole steps of 10000 bytes, keeping the marks already set.
+    const long long wanted =
+        count < -10 ? 0 : (static_cast<long long>(count) + 10010) / kRecordMarkStep * kRecordMarkStep;
+    if (wanted > static_cast<long long>(m_recordMarks.size()))
+        m_recordMarks.resize(size_t(wanted), 0);
+}
+
+void CShowCtrl::ClearRunLists()
+{
+    m_nTotalPages = 0;
+    m_nLadderPageCount = 0;
+}

@@ -1,0 +1,224 @@
+// CShowCtrl: property requests on the selection, object-level undo records
+// and the undo of one entry.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/model/printobjs.h"
+
+#include <algorithm>
+
+namespace {
+
+// Engine settings restored from the engine's own recorder: whether the layout
+// must be prepared again, and whether the data must be read again.
+bool settingNeedsLayout(int kind)
+{
+    return kind == 13 || (kind >= 19 && kind <= 23) || kind == 26 || kind == 28 || kind == 30
+        || kind == 32 || kind == 34 || kind == 37 || kind == 42;
+}
+
+bool settingNeedsData(int kind)
+{
+    return (kind >= 20 && kind <= 23) || kind == 26 || kind == 28 || kind == 30 || kind == 32
+        || kind == 34 || kind == 37 || kind == 42;
+}
+
+bool isEngineSetting(int kind)
+{
+    return kind == 13 || kind == 16 || (kind >= 20 && kind <= 26) || (kind >= 28 && kind <= 30)
+        || kind == 32 || kind == 34 || kind == 36 || kind == 37 || kind == 42;
+}
+
+} // namespace
+
+int CShowCtrl::ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request)
+{
+    int changed = 0;
+    VisitPrintObject(object, [&](auto &o) {
+        if constexpr (requires { o.SetProperty(request); })
+            changed = o.SetProperty(request);
+    });
+    return changed;
+}
+
+int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
+{
+    if (!request)
+        return 0;
+    UndoHistory &history = GlobalUndo();
+    history.OpenStep();
+    int changed = 0;
+    // A copy: a setter may change the selection's objects but never the request.
+    const PROPVALUE copy = *request;
+    for (CDrawObj *object : m_selection) {
+        if (ApplyPropertyToObject(object, copy))
+            changed = 1;
+    }
+    if (!changed) {
+        --history.step;
+        return 0;
+    }
+    if (m_pView) {
+        m_pView->InvalidateAll();
+        m_pView->SetModified();
+    }
+    return 1;
+}
+
+void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
+{
+    if (!object)
+        return;
+    bool recorded = false;
+    VisitPrintObject(object, [&](auto &o) {
+        if constexpr (requires { o.RecordUndo(code, value, this); }) {
+            o.RecordUndo(code, value, this);
+            recorded = true;
+        }
+    });
+    // Kinds without a recorder of their own still need their index entry for
+    // creation, deletion and reordering.
+    if (!recorded && (code == kUndoCreated || code == kUndoDeleted || code == kUndoZOrder))
+        AddUndoIndexValue(code, value, object, GlobalUndo().step);
+    if (code == kUndoDeleted) {
+        // The removed object stays alive in the deleted-objects list until its
+        // deletion is undone or the history is emptied.
+        if (std::find(m_deletedObjects.begin(), m_deletedObjects.end(), object)
+            == m_deletedObjects.end())
+            m_deletedObjects.push_back(object);
+        if (object == m_pTable) {
+            m_pTable = nullptr;
+            m_bHasTable = 0;
+        }
+        if (object == m_pCrossTables[0]) {
+            m_pCrossTables[0] = nullptr;
+            m_bHasTable = 0;
+        }
+        if (object == m_pCrossTables[1])
+            m_pCrossTables[1] = nullptr;
+    }
+    if (m_pView)
+        m_pView->SetModified();
+}
+
+void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
+{
+    (void)step;
+    switch (kind) {
+    case kUndoCreated: {
+        if (m_objects.empty())
+            return;
+        // The entry names the created object; without it the newest one goes.
+        CDrawObj *created = object;
+        if (!created || std::find(m_objects.begin(), m_objects.end(), created) == m_objects.end())
+            created = object && object->m_nObjectKind == kKindTable ? m_objects.front()
+                                                                     : m_objects.back();
+        RemoveObject(created);
+        delete created;
+        return;
+    }
+    case kUndoDeleted: {
+        if (m_deletedObjects.empty())
+            return;
+        CDrawObj *restored = m_deletedObjects.back();
+        m_deletedObjects.pop_back();
+        const size_t at = std::min(size_t(std::max(value, 0)), m_objects.size());
+        m_objects.insert(m_objects.begin() + std::ptrdiff_t(at), restored);
+        if (restored->m_nObjectKind == kKindTable) {
+            m_pTable = restored;
+            m_bHasTable = 1;
+            SetFormChanged();
+        } else if (restored->m_nObjectKind == kKindCrossTable) {
+            const size_t slot = m_pCrossTables[0] ? 1 : 0;
+            m_pCrossTables[slot] = restored;
+            m_bHasTable = 1;
+            SetFormChanged();
+        }
+        return;
+    }
+    case kUndoZOrder:
+        RestoreZOrder(value, object);
+        return;
+    default:
+        break;
+    }
+    if (object) {
+        VisitPrintObject(object, [&](auto &o) { o.ApplyUndo(this, kind); });
+        const int type = object->m_nPrintType;
+        if (type == kPrintGrid || type == kPrintTable || type == kPrintCrossTable
+            || type == kPrintTile)
+            SetFormChanged();
+        return;
+    }
+    if (isEngineSetting(kind)) {
+        m_undo.UndoLast();
+        if (settingNeedsLayout(kind))
+            SetFormChanged();
+        if (settingNeedsData(kind))
+            SetDataReloadNeeded();
+    }
+}
+
+int CShowCtrl::UndoLastStep()
+{
+    UndoHistory &history = GlobalUndo();
+    if (history.entries.empty())
+        return 0;
+    const int step = history.LastStep();
+    int undone = 0;
+    while (!history.entries.empty() && history.entries.back().step == step) {
+        const UNDOINDEX entry = history.entries.back();
+        history.entries.pop_back();
+        // Dialog markers ask their question in the designer; the engine has none to ask.
+        if (entry.kind >= 100 && entry.kind <= 113)
+            continue;
+        UndoEntry(entry.step, entry.kind, entry.value, entry.object);
+        ++undone;
+    }
+    return undone;
+}
+
+void CShowCtrl::ClearUndoHistory()
+{
+    UndoHistory &history = GlobalUndo();
+    history.entries.clear();
+    history.step = 0;
+    history.dialogBaseStep = 0;
+    // The recorders' saved values can no longer be reached from the list.
+    m_undo.Clear();
+    auto clearRecorder = [](CDrawObj *object) {
+        if (CUndoItem *undo = UndoRecorderOf(object))
+            undo->Clear();
+        if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object))
+            line->m_pointSnapshots.clear();
+    };
+    for (CDrawObj *object : m_objects)
+        clearRecorder(object);
+    for (CDataObj *object : m_dataObjects)
+        clearRecorder(object);
+    for (CTyleObject *tile : m_tiles)
+        clearRecorder(tile);
+    for (CDrawObj *object : m_deletedObjects)
+        delete object;
+    m_deletedObjects.clear();
+}
+
+void CShowCtrl::ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step)
+{
+    (void)oldTag;
+    (void)newTag;
+    (void)step;
+}
+
+void CShowCtrl::ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step)
+{
+    (void)oldTag;
+    (void)newTag;
+    (void)step;
+}
+
+void CShowCtrl::ReleaseImageReference(const QString &oldName, int step)
+{
+    (void)oldName;
+    (void)step;
+}
