@@ -22,6 +22,7 @@
 #include <vector>
 
 class CShowCtrl;
+class TextDevice;
 
 // True when `inner` lies wholly inside `outer`, borders included (y up).
 bool RectInsideRect(const RECT &outer, const RECT &inner);
@@ -132,6 +133,9 @@ public:
     void ApplyUndo(CShowCtrl *engine, int kind);
     // Text setter with its own undo step.
     void SetMacroText(const QString &text);
+    // Fits the frame to the text as the device measures it (a rectangle
+    // request, recorded for undo); 1 when the frame changed.
+    int FitToText(TextDevice &device);
 };
 
 class CStrPrntObj : public CPrintObj<CDrawRect, STR_PRNT_DATA> {
@@ -156,6 +160,8 @@ public:
     // Text setters with their own undo step.
     void SetSumTags(const QString &text);
     void SetMacroTexts(const QString &macro, const QString &loadMacro);
+    // Fits the frame to the longest row value, formatted as it will print.
+    int FitToText(TextDevice &device);
 
     QString m_strSample;              // first sample row instead of "!" and the tag
     std::vector<STR_ITEM> m_aRowValues;

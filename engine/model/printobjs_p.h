@@ -101,6 +101,19 @@ inline CFont *paletteFont(const CShowCtrl *engine)
     return engine ? engine->PaletteFont() : nullptr;
 }
 
+// A static text formats as a number when it starts like one: first non-blank
+// character a digit, "-", "." or a backslash.
+inline bool startsLikeNumber(const QString &text)
+{
+    for (QChar c : text) {
+        if (c == QLatin1Char(' ') || c == QChar(0x3000))
+            continue;
+        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
+            || c == QLatin1Char('\\');
+    }
+    return false;
+}
+
 // A text setter's own step: raised once for the call, then the view is
 // repainted and the layout marked changed.
 inline int openOwnStep() { return GlobalUndo().OpenStep(); }

@@ -230,17 +230,6 @@ double leadingDouble(const QString &text)
     return ok && std::isfinite(value) ? value : 0;
 }
 
-bool startsLikeNumber(const QString &text)
-{
-    for (QChar c : text) {
-        if (c == QLatin1Char(' ') || c == QChar(0x3000))
-            continue;
-        return c.isDigit() || c == QLatin1Char('-') || c == QLatin1Char('.')
-            || c == QLatin1Char('\\');
-    }
-    return false;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- page number
