@@ -298,7 +298,9 @@ BOOL CBitmap::CreateFromImage(const QImage &image)
         return FALSE;
     if (m_selectedInto)
         m_selectedInto->finishPainting();
-    m_image = image.convertToFormat(QImage::Format_RGB32);
+    // Pictures with alpha keep it for AlphaBlend; all others are plain 32-bit pixels.
+    m_image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                            : QImage::Format_RGB32);
     if (m_image.isNull())
         return FALSE;
     markCreated();

@@ -126,7 +126,8 @@ private:
 };
 
 // A device-dependent bitmap: 32 bits a pixel, rows top-down, bytes blue, green,
-// red and an unused fourth byte (read back as 0).
+// red and an unused fourth byte (read back as 0). A bitmap made from a picture
+// with alpha keeps the alpha (premultiplied) for AlphaBlend.
 class CBitmap : public CGdiObject
 {
 public:
@@ -146,7 +147,7 @@ public:
     DWORD GetBitmapBits(DWORD count, void *bits) const;
     DWORD SetBitmapBits(DWORD count, const void *bits);
 
-    // The pixels (Format_RGB32). Any painting still pending on them is finished first.
+    // The pixels (Format_RGB32, or premultiplied ARGB32 with alpha). Any painting still pending on them is finished first.
     QImage image() const;
     // The pixels for painting; used by the memory context the bitmap is selected into.
     QImage *imageForPainting() { return &m_image; }

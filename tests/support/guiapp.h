@@ -1,9 +1,9 @@
 #pragma once
-// Fonts and painting need a GUI application object. Including this header in
+// Fonts, painting and widgets need an application object. Including this header in
 // one source file of a test program creates one for the whole run (headless:
 // the suite runs with QT_QPA_PLATFORM=offscreen).
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ public:
             static int argc = 1;
             static char name[] = "test";
             static char *argv[] = {name, nullptr};
-            m_app = new QGuiApplication(argc, argv);
+            m_app = new QApplication(argc, argv);
         }
     }
     void TearDown() override
@@ -28,7 +28,7 @@ public:
     }
 
 private:
-    QGuiApplication *m_app = nullptr;
+    QApplication *m_app = nullptr;
 };
 
 inline ::testing::Environment *const kGuiEnvironment =

@@ -197,3 +197,252 @@ TEST(PainterDCRop, NotInvertsAndTwiceRestores)
     EXPECT_TRUE(isColor(image, 4, 10, qRgb(0, 0, 0)));
     EXPECT_TRUE(isColor(image, 15, 10, qRgb(255, 255, 255)));
 }
+
+namespace {
+
+// A packed 2 x 2 bottom-up 24-bit DIB: top row red, green; bottom row blue, white.
+QByteArray twoByTwoDib()
+{
+    BITMAPINFOHEADER h;
+    h.biWidth = 2;
+    h.biHeight = 2;
+    h.biBitCount = 24;
+    QByteArray dib(reinterpret_cast<const char *>(&h), sizeof h);
+    const char rows[16] = {'\xff', 0, 0, '\xff', '\xff', '\xff', 0, 0,   // bottom: blue, white
+                           0, 0, '\xff', 0, '\xff', 0, 0, 0};          // top: red, green
+    dib.append(rows, 16);
+    return dib;
+}
+
+} // namespace
+
+TEST(PainterDCDib, BottomUpDibLandsUprightAndShortBitsAreRefused)
+{
+    const QByteArray dib = twoByTwoDib();
+    const auto *info = reinterpret_cast<const BITMAPINFO *>(dib.constData());
+    const char *bits = dib.constData() + 40;
+    QImage image = whiteImage(4, 4, 96);
+    {
+        PainterDC dc(&image);
+        EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits, info, DIB_RGB_COLORS, SRCCOPY,
+                                   16),
+                  2);
+    }
+    EXPECT_TRUE(isColor(image, 0, 0, qRgb(255, 0, 0)));
+    EXPECT_TRUE(isColor(image, 3, 0, qRgb(0, 255, 0)));
+    EXPECT_TRUE(isColor(image, 0, 3, qRgb(0, 0, 255)));
+    EXPECT_TRUE(isColor(image, 3, 3, qRgb(255, 255, 255)));
+
+    QImage untouched = whiteImage(4, 4, 96);
+    {
+        PainterDC dc(&untouched);
+        EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits, info, DIB_RGB_COLORS, SRCCOPY,
+                                   15),
+                  0);
+        BITMAPINFOHEADER huge = info->bmiHeader;
+        huge.biWidth = 1 << 30;
+        EXPECT_EQ(dc.StretchDIBits(0, 0, 4, 4, 0, 0, 2, 2, bits,
+                                   reinterpret_cast<const BITMAPINFO *>(&huge), DIB_RGB_COLORS,
+                                   SRCCOPY),
+                  0);
+    }
+    EXPECT_EQ(countColor(untouched, QRect(0, 0, 4, 4), qRgb(255, 255, 255)), 16);
+}
+
+TEST(PainterDCDib, UprightInFormUnitsWhenTheHeightRunsDown)
+{
+    // In y-up units a picture is drawn from its top edge down: a negative height.
+    const QByteArray dib = twoByTwoDib();
+    QImage image = whiteImage(20, 20, 254);
+    {
+        PainterDC dc(&image, 254, 254);
+        dc.SetMapMode(MM_LOMETRIC);
+        dc.SetViewportOrg(0, 20);
+        dc.StretchDIBits(0, 20, 20, -20, 0, 0, 2, 2, dib.constData() + 40,
+                         reinterpret_cast<const BITMAPINFO *>(dib.constData()), DIB_RGB_COLORS,
+                         SRCCOPY);
+    }
+    EXPECT_TRUE(isColor(image, 2, 2, qRgb(255, 0, 0)));
+    EXPECT_TRUE(isColor(image, 2, 17, qRgb(0, 0, 255)));
+}
+
+TEST(PainterDCFill, HorizontalGradientRunsBetweenTheVertexColours)
+{
+    QImage image = whiteImage(101, 4, 96);
+    {
+        PainterDC dc(&image);
+        TRIVERTEX v[2];
+        v[0].x = 0;
+        v[0].y = 0;
+        v[0].Red = 0xFF00;
+        v[1].x = 101;
+        v[1].y = 4;
+        v[1].Blue = 0xFF00;
+        GRADIENT_RECT g{0, 1};
+        EXPECT_TRUE(dc.GradientFill(v, 2, &g, 1, GRADIENT_FILL_RECT_H));
+        GRADIENT_RECT bad{0, 5};
+        EXPECT_FALSE(dc.GradientFill(v, 2, &bad, 1, GRADIENT_FILL_RECT_H));
+        GRADIENT_TRIANGLE t{0, 1, 0};
+        EXPECT_FALSE(dc.GradientFill(v, 2, &t, 1, GRADIENT_FILL_TRIANGLE));
+    }
+    EXPECT_GT(qRed(image.pixel(0, 1)), 245);
+    EXPECT_GT(qBlue(image.pixel(100, 1)), 245);
+    EXPECT_NEAR(qRed(image.pixel(50, 1)), 128, 6);
+}
+
+TEST(PainterDCClip, ClipLimitsFillsAndSavedStatesComeBack)
+{
+    QImage image = whiteImage(20, 20, 96);
+    PainterDC dc(&image);
+    const int level = dc.SaveDC();
+    CRgn region;
+    region.CreateRectRgn(5, 5, 10, 10);
+    dc.SelectClipRgn(&region);
+    CBrush blue(RGB(0, 0, 255));
+    dc.SelectObject(&blue);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Rectangle(0, 0, 20, 20);
+    dc.flush();
+    EXPECT_EQ(bounds(image, qRgb(0, 0, 255)), QRect(5, 5, 5, 5));
+    RECT box;
+    EXPECT_EQ(dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, (RECT{5, 5, 10, 10}));
+
+    EXPECT_TRUE(dc.RestoreDC(level));
+    EXPECT_FALSE(dc.hasClip());
+    EXPECT_EQ(dc.GetCurrentBrush(), stockObjectFor(WHITE_BRUSH));
+    EXPECT_FALSE(dc.RestoreDC(level));
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box, (RECT{0, 0, 20, 20}));
+}
+
+TEST(PainterDCShapes, ArcRunsCounterClockwiseThroughItsCorner)
+{
+    // In form units: from the top of the circle to its left end is the
+    // top-left quarter.
+    QImage image = whiteImage(40, 40, 254);
+    {
+        PainterDC dc(&image, 254, 254);
+        dc.SetMapMode(MM_LOMETRIC);
+        dc.SetViewportOrg(0, 40);
+        dc.Arc(0, 40, 40, 0, 20, 40, 0, 20);
+    }
+    const QRect ink = bounds(image, qRgb(0, 0, 0));
+    EXPECT_LE(ink.right(), 21);
+    EXPECT_LE(ink.bottom(), 21);
+    EXPECT_GE(ink.width(), 18);
+}
+
+TEST(PainterDCText, TextIsDrawnInItsColourAndTurnedByItsEscapement)
+{
+    QImage image = whiteImage(200, 200, 96);
+    PainterDC dc(&image);
+    dc.SetBkMode(TRANSPARENT);
+    dc.SetTextColor(RGB(255, 0, 0));
+    CFont font;
+    font.CreateFont(-30, 0, 0, 0, 700, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "MS Gothic");
+    dc.SelectObject(&font);
+    dc.TextOut(10, 10, "HHHH");
+    dc.flush();
+    const QRect flat = bounds(image, qRgb(255, 0, 0));
+    EXPECT_FALSE(flat.isEmpty());
+    EXPECT_GT(flat.width(), flat.height());
+    EXPECT_GE(flat.left(), 10);
+    EXPECT_GE(flat.top(), 10);
+    const SIZE two = dc.GetTextExtent("HH");
+    const SIZE four = dc.GetTextExtent("HHHH");
+    EXPECT_GT(four.cx, two.cx);
+    EXPECT_NEAR(flat.width(), four.cx, four.cx / 4 + 2);
+
+    QImage turned = whiteImage(200, 200, 96);
+    PainterDC dc2(&turned);
+    dc2.SetBkMode(TRANSPARENT);
+    dc2.SetTextColor(RGB(255, 0, 0));
+    CFont rotated;
+    rotated.CreateFont(-30, 0, 900, 900, 700, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                       "MS Gothic");
+    dc2.SelectObject(&rotated);
+    dc2.TextOut(100, 150, "HHHH");
+    dc2.flush();
+    const QRect up = bounds(turned, qRgb(255, 0, 0));
+    EXPECT_GT(up.height(), up.width());
+    EXPECT_LE(up.bottom(), 150);  // turned left: the text runs upwards from its point
+}
+
+TEST(PainterDCText, MetricsFollowTheMapping)
+{
+    QImage image = whiteImage(10, 10, 254);
+    PainterDC dc(&image, 254, 254);
+    CFont font;
+    font.CreateFont(50, 0, 0, 0, 400, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "MS Mincho");
+    dc.SelectObject(&font);
+    TEXTMETRICW text;
+    ASSERT_TRUE(dc.GetTextMetrics(&text));
+    // A positive height is the cell height: ascent plus descent.
+    EXPECT_NEAR(text.tmHeight, 50, 2);
+    dc.SetMapMode(MM_LOMETRIC);  // 1 unit = 1 pixel at 254 dpi: the same numbers
+    TEXTMETRICW metric;
+    ASSERT_TRUE(dc.GetTextMetrics(&metric));
+    EXPECT_EQ(metric.tmHeight, text.tmHeight);
+    RECT r{0, 200, 1000, 0};
+    const int height = dc.DrawText("A\nB", &r, DT_CALCRECT);
+    EXPECT_NEAR(height, 2 * text.tmHeight, 2);
+    EXPECT_EQ(r.top, 200);
+    EXPECT_EQ(r.bottom, 200 - height);  // y up: the box grows downwards
+}
+
+TEST(PainterDCBitmap, MemoryContextPaintsOnTheSelectedBitmapAndOutlivesIt)
+{
+    QImage screen = whiteImage(4, 4, 96);
+    PainterDC reference(&screen);
+    PainterDC memory;
+    ASSERT_TRUE(memory.CreateCompatibleDC(&reference));
+    {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&reference, 8, 8));
+        CBitmap *previous = memory.SelectObject(&bitmap);
+        ASSERT_NE(previous, nullptr);
+        memory.FillSolidRect(0, 0, 8, 8, RGB(0, 255, 0));
+        EXPECT_EQ(bitmap.image().pixel(7, 7) & 0xFFFFFF, 0x00FF00u);
+        BYTE px[4];
+        EXPECT_EQ(bitmap.GetBitmapBits(4, px), 4u);
+        EXPECT_EQ(px[1], 0xFF);
+        // Copy onto the screen image.
+        reference.BitBlt(0, 0, 4, 4, &memory, 0, 0, SRCCOPY);
+        reference.flush();
+        EXPECT_TRUE(isColor(screen, 3, 3, qRgb(0, 255, 0)));
+    }  // the bitmap dies while selected: the context lets go of it
+    EXPECT_EQ(memory.GetCurrentBitmap(), nullptr);
+    memory.FillSolidRect(0, 0, 8, 8, RGB(0, 0, 0));
+
+    CBitmap huge;
+    EXPECT_FALSE(huge.CreateCompatibleBitmap(&reference, 100000, 100000));
+    EXPECT_FALSE(huge.CreateCompatibleBitmap(&reference, -5, 10));
+    EXPECT_EQ(memory.SelectObject(&huge), nullptr);
+}
+
+TEST(PainterDCBlend, AlphaAndTransparentBlits)
+{
+    QImage screen = whiteImage(4, 1, 96);
+    PainterDC dc(&screen);
+    PainterDC memory;
+    memory.CreateCompatibleDC(&dc);
+    QImage picture(4, 1, QImage::Format_ARGB32);
+    picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+    picture.setPixel(1, 0, qRgba(255, 0, 0, 0));
+    picture.setPixel(2, 0, qRgba(0, 0, 255, 255));
+    picture.setPixel(3, 0, qRgba(0, 255, 0, 255));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateFromImage(picture));
+    CBitmap *previous = memory.SelectObject(&bitmap);
+    BLENDFUNCTION blend;
+    blend.AlphaFormat = AC_SRC_ALPHA;
+    EXPECT_TRUE(dc.AlphaBlend(0, 0, 2, 1, &memory, 0, 0, 2, 1, blend));
+    EXPECT_TRUE(dc.TransparentBlt(2, 0, 2, 1, &memory, 2, 0, 2, 1, RGB(0, 0, 255)));
+    dc.flush();
+    EXPECT_TRUE(isColor(screen, 0, 0, qRgb(255, 0, 0)));
+    EXPECT_TRUE(isColor(screen, 1, 0, qRgb(255, 255, 255)));  // fully transparent
+    EXPECT_TRUE(isColor(screen, 2, 0, qRgb(255, 255, 255)));  // the key colour left out
+    EXPECT_TRUE(isColor(screen, 3, 0, qRgb(0, 255, 0)));
+    memory.SelectObject(previous);
+}
