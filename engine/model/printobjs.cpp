@@ -494,21 +494,46 @@ bool sameGeometry(const CDrawObj &a, const CDrawObj &b)
         && a.m_roundness == b.m_roundness;
 }
 
+// A font as its number in its engine's table: -1 the default font, -2 a font
+// of no table, -3 none.
+int fontNumber(const CFont *font, const CShowCtrl *engine)
+{
+    if (!font)
+        return -3;
+    if (font == engine->DefaultFont())
+        return -1;
+    const int index = engine->FindFontIndex(font);
+    return index >= 0 ? index : -2;
+}
+
 template <class T>
-bool sameRecord(const CDrawObj &a, const CDrawObj &b)
+bool sameRecord(const CDrawObj &a, const CDrawObj &b, const CShowCtrl *engineA,
+                const CShowCtrl *engineB)
 {
     const auto *x = dynamic_cast<const T *>(&a);
     const auto *y = dynamic_cast<const T *>(&b);
-    return x && y && x->m_data == y->m_data;
+    if (!x || !y)
+        return false;
+    if constexpr (requires { x->m_data.m_pFont; }) {
+        if (engineA && engineB) {
+            if (fontNumber(x->m_data.m_pFont, engineA) != fontNumber(y->m_data.m_pFont, engineB))
+                return false;
+            auto left = x->m_data;
+            auto right = y->m_data;
+            left.m_pFont = right.m_pFont = nullptr;
+            return left == right;
+        }
+    }
+    return x->m_data == y->m_data;
 }
-} // namespace
 
-bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
+bool sameContent(const CDrawObj &a, const CDrawObj &b, const CShowCtrl *engineA,
+                 const CShowCtrl *engineB)
 {
     if (!sameGeometry(a, b))
         return false;
     if (dynamic_cast<const CPolyLinePrntObj *>(&a)) {
-        return sameRecord<CPolyLinePrntObj>(a, b)
+        return sameRecord<CPolyLinePrntObj>(a, b, engineA, engineB)
             && static_cast<const CDrawPoly &>(a).m_points
             == static_cast<const CDrawPoly &>(b).m_points;
     }
@@ -516,8 +541,24 @@ bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
         const auto *y = dynamic_cast<const CTyleObject *>(&b);
         return y && x->m_nTileNo == y->m_nTileNo && x->m_rcTile == y->m_rcTile;
     }
-    return sameRecord<CLinePrntObj>(a, b) || sameRecord<CPagePrntObj>(a, b)
-        || sameRecord<CBitmapPrntObj>(a, b) || sameRecord<CStaticPrntObj>(a, b)
-        || sameRecord<CStrPrntObj>(a, b) || sameRecord<CBarCodePrntObj>(a, b)
-        || sameRecord<CStampPrntObj>(a, b) || sameRecord<CDataObj>(a, b);
+    return sameRecord<CLinePrntObj>(a, b, engineA, engineB)
+        || sameRecord<CPagePrntObj>(a, b, engineA, engineB)
+        || sameRecord<CBitmapPrntObj>(a, b, engineA, engineB)
+        || sameRecord<CStaticPrntObj>(a, b, engineA, engineB)
+        || sameRecord<CStrPrntObj>(a, b, engineA, engineB)
+        || sameRecord<CBarCodePrntObj>(a, b, engineA, engineB)
+        || sameRecord<CStampPrntObj>(a, b, engineA, engineB)
+        || sameRecord<CDataObj>(a, b, engineA, engineB);
+}
+} // namespace
+
+bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
+{
+    return sameContent(a, b, nullptr, nullptr);
+}
+
+bool SameObjectContent(const CDrawObj &a, const CShowCtrl &engineA, const CDrawObj &b,
+                       const CShowCtrl &engineB)
+{
+    return sameContent(a, b, &engineA, &engineB);
 }

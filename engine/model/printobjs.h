@@ -314,3 +314,7 @@ CUndoItem *UndoRecorderOf(CDrawObj *object);
 // Whether two objects of the same class hold equal geometry, codes and records
 // (fonts compared as pointers); for tests and model comparisons.
 bool SameObjectContent(const CDrawObj &a, const CDrawObj &b);
+// The same across two engines, fonts compared by their number in each
+// engine's font table (a form read twice).
+bool SameObjectContent(const CDrawObj &a, const CShowCtrl &engineA, const CDrawObj &b,
+                       const CShowCtrl &engineB);

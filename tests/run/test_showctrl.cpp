@@ -434,3 +434,26 @@ TEST(EngineState, LadderGroupsStackTheirBands)
     EXPECT_EQ(engine.CollectGroupBits(16, 2), 5);
     EXPECT_EQ(engine.CollectGroupBits(16, 3), 21);
 }
+
+TEST(EngineModel, ObjectsOfTwoEnginesCompareByFontNumber)
+{
+    CShowCtrl first;
+    CShowCtrl second;
+    for (CShowCtrl *engine : {&first, &second}) {
+        engine->AppendFont(new CFont);
+        engine->AppendFont(new CFont);
+    }
+    CStaticPrntObj a(&first);
+    CStaticPrntObj b(&second);
+    a.m_data.m_pFont = first.FontAt(1);
+    b.m_data.m_pFont = second.FontAt(1);
+    EXPECT_FALSE(SameObjectContent(a, b)) << "different font objects";
+    EXPECT_TRUE(SameObjectContent(a, first, b, second));
+    b.m_data.m_pFont = second.FontAt(0);
+    EXPECT_FALSE(SameObjectContent(a, first, b, second));
+    b.m_data.m_pFont = second.FontAt(1);
+    b.m_data.m_strText = QStringLiteral("違う");
+    EXPECT_FALSE(SameObjectContent(a, first, b, second));
+    CLinePrntObj line(&first);
+    EXPECT_FALSE(SameObjectContent(line, first, b, second)) << "different classes";
+}
