@@ -8,6 +8,8 @@
 
 #include <QString>
 
+#include <vector>
+
 constexpr int kMaxImageListEntries = 10;
 
 struct ImageListEntry {
@@ -20,6 +22,15 @@ struct ImageListEntry {
     QString fileName;
     Kind kind = Kind::Empty;
     imageload::DecodedImage image;
+};
+
+// The images a form engine keeps: the decoded slots of its image list and the
+// image cache. The engine owns one; the slots are replaced when the list is
+// read again and emptied with the form.
+struct FormImages {
+    ImageCache cache;
+    std::vector<ImageListEntry> list;  // decoded entries, in list order
+    bool allowUrls = false;            // http(s) image names: the control only
 };
 
 // Loads `entry` from the list folder by its file name's extension (".bmp",

@@ -70,6 +70,7 @@ void CShowCtrl::ClearForm()
         m_imageIds[size_t(i)].clear();
         m_imageFiles[size_t(i)].clear();
     }
+    m_images.list.clear();
 
     m_bFormLoaded = 0;
     ClearUndoHistory();

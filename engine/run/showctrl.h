@@ -11,6 +11,7 @@
 // table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors).
 
 #include "engine/data/distsettings.h"
+#include "engine/device/imagelist.h"
 #include "engine/model/designhost.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
@@ -332,6 +333,8 @@ public:
     std::array<QString, kMaxImages> m_imageIds;
     std::array<QString, kMaxImages> m_imageFiles;
     int m_bImageFolderSwitch = 0;
+    // The decoded slots of the list and the image cache (engine/run/engineimages.h).
+    FormImages m_images;
 
     // ---- tiles ("@TyleMode")
     int m_bTileMode = 0;
