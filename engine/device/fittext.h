@@ -9,6 +9,8 @@
 
 #include <QString>
 
+class CFDC;
+
 // The designer lowers a one-line text proportionally first; the control
 // lowers it one unit per pass and clamps positive heights at 10 units too.
 enum class FitRules { Designer, Control };
@@ -20,6 +22,8 @@ enum class FitRules { Designer, Control };
 // height tried.
 void DrawTextFitted(int vertical, TextDevice &device, QString &text, RECT *rect, UINT flags,
                     int p1, int p2, int p3, int p4, FitRules rules = FitRules::Designer);
+void DrawTextFitted(int vertical, CFDC *dc, QString &text, RECT *rect, UINT flags, int p1,
+                    int p2, int p3, int p4, FitRules rules = FitRules::Designer);
 
 // The font height (lfHeight) DrawTextFitted draws the text with.
 int FittedFontHeight(int vertical, TextDevice &device, const QString &text, const RECT &rect,

@@ -1,5 +1,6 @@
 #include "engine/device/fontanalyze.h"
 
+#include "platform/dc/gdiobjects.h"
 #include "platform/fontinfo.h"
 #include "platform/fontsubst.h"
 #include "platform/settings.h"
@@ -30,14 +31,6 @@ QString canonicalPath(const QString &path)
 {
     QString canonical = QFileInfo(path).canonicalFilePath();
     return canonical.isEmpty() ? path : canonical;
-}
-
-QString faceNameOf(const LOGFONTW &font)
-{
-    int n = 0;
-    while (n < LF_FACESIZE && font.lfFaceName[n])
-        ++n;
-    return QString::fromUtf16(font.lfFaceName, n);
 }
 
 // The family name in a Windows Unicode name record: UTF-16 big-endian.
@@ -293,7 +286,7 @@ int CFontAnalyze::IsInstalledFace() const
     if (!m_logFont || m_matchedFace < 0 || m_matchedFace >= m_faces.size())
         return 0;
     const platform::InstalledFontFace installed = platform::matchInstalledFont(
-        faceNameOf(*m_logFont), m_logFont->lfWeight, m_logFont->lfItalic != 0);
+        platform::faceName(*m_logFont), m_logFont->lfWeight, m_logFont->lfItalic != 0);
     if (installed.file.isEmpty())
         return 0;
     const FONTFACE &face = m_faces[m_matchedFace];

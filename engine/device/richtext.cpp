@@ -2,6 +2,7 @@
 
 #include "engine/device/textvalues.h"
 #include "engine/model/formgrammar.h"
+#include "platform/dc/gdiobjects.h"
 
 namespace {
 
@@ -82,9 +83,7 @@ LOGFONT sizedFont(const LOGFONT &current, int points)
 LOGFONT facedFont(const LOGFONT &current, const QString &face)
 {
     LOGFONT lf = current;
-    for (int i = 0; i < LF_FACESIZE; ++i)
-        lf.lfFaceName[i] = i < face.size() ? face[i].unicode() : u'\0';
-    lf.lfFaceName[LF_FACESIZE - 1] = u'\0';
+    platform::setFaceName(lf, face);
     return lf;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/device/fontanalyze.h"
 #include "platform/chartype.h"
+#include "platform/dc/gdiobjects.h"
 #include "platform/fontinfo.h"
 #include "platform/fontsubst.h"
 
@@ -466,9 +467,7 @@ LOGFONT JapaneseSubstituteFont(const LOGFONT &font, int internalLeading)
     lf.lfHeight = font.lfHeight > 0 ? font.lfHeight - internalLeading : font.lfHeight;
     lf.lfWidth = 0;
     lf.lfCharSet = SHIFTJIS_CHARSET;
-    const std::u16string_view face(kJapaneseSubstituteFace);
-    for (int i = 0; i < LF_FACESIZE; ++i)
-        lf.lfFaceName[i] = i < int(face.size()) ? face[i] : u'\0';
+    platform::setFaceName(lf, QString::fromUtf16(kJapaneseSubstituteFace));
     return lf;
 }
 

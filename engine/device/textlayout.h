@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringView>
 
+class CFDC;
+
 // Layout flags are the DrawText values (DT_CENTER, DT_RIGHT, DT_VCENTER,
 // DT_BOTTOM, DT_WORDBREAK, DT_SINGLELINE, DT_CALCRECT) and character wrap:
 constexpr UINT kTextCharWrap = 0xF0000;
@@ -66,12 +68,17 @@ TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UIN
 // is as before the call when it returns.
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
                  int charSpacing, int lineSpacing, int strikeLine, int kinsoku);
+// The same on the drawing device (measured on its measuring context in MM_TEXT).
+void DrawTextBox(CFDC *dc, QString &text, RECT *rect, UINT flags, int tags, int charSpacing,
+                 int lineSpacing, int strikeLine, int kinsoku);
 
 // The y where the measured block starts when placed in the rectangle: valign
 // 0 centres it, 1 puts it at the bottom, others at the top; a block taller
 // than the rectangle starts at the top.
 int GetTextBlockTop(TextDevice &device, int left, int top, int right, int bottom,
                     const QString &text, UINT flags, int valign);
+int GetTextBlockTop(CFDC *dc, int left, int top, int right, int bottom, const QString &text,
+                    UINT flags, int valign);
 
 // Kinsoku sets: which 1 tests "may not start a line", 0 "may not end a line".
 bool IsKinsokuChar(char16_t ch, int which);

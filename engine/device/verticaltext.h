@@ -14,6 +14,8 @@
 #include <QString>
 #include <QStringView>
 
+class CFDC;
+
 // One column: the text positions of its characters, top to bottom.
 struct TextColumn {
     QList<int> positions;
@@ -43,6 +45,8 @@ VerticalLayout LayoutVerticalText(TextDevice &device, QStringView text, int heig
 // Lays out and draws the text in vertical columns, or with DT_CALCRECT only
 // measures it (rect.bottom, and rect.left unless single-line, are rewritten).
 void DrawVerticalTextBox(TextDevice &device, const QString &text, RECT *rect, UINT flags,
+                         int charSpacing, int columnSpacing, int evenSpacing, int addressMode);
+void DrawVerticalTextBox(CFDC *dc, const QString &text, RECT *rect, UINT flags,
                          int charSpacing, int columnSpacing, int evenSpacing, int addressMode);
 
 // Rewrites characters that do not suit vertical writing ("ー" → "｜", "（株）" → "㈱" ...).

@@ -1,0 +1,224 @@
+#include "engine/device/fdctextdevice.h"
+
+#include "engine/device/drawhelpers.h"
+#include "engine/device/fdc.h"
+#include "engine/device/fittext.h"
+#include "engine/device/geometry.h"
+#include "engine/device/textlayout.h"
+#include "engine/device/verticaltext.h"
+
+FdcTextDevice::FdcTextDevice(CFDC &dc) : m_dc(dc) {}
+
+FdcTextDevice::~FdcTextDevice()
+{
+    while (m_measureDepth > 0)
+        endMeasuring();
+    while (!m_scopes.empty())
+        endFontScope();
+}
+
+int FdcTextDevice::outputMode() const
+{
+    return m_dc.GetOutputMode();
+}
+
+void FdcTextDevice::drawWholeText(const QString &text, RECT &rect, UINT flags)
+{
+    m_dc.DrawText(text, &rect, flags);
+}
+
+void FdcTextDevice::setHtmlTextFlags(UINT flags)
+{
+    m_dc.SetHtmlTextFlags(flags);
+}
+
+void FdcTextDevice::setHtmlCharSpacing(int spacing)
+{
+    m_dc.SetHtmlCharSpacing(spacing);
+}
+
+LOGFONT FdcTextDevice::currentFont() const
+{
+    LOGFONT lf;
+    if (const CFont *font = m_dc.GetCurrentFont())
+        font->GetLogFont(&lf);
+    return lf;
+}
+
+void FdcTextDevice::selectFont(const LOGFONT &font)
+{
+    if (m_scopes.empty())
+        beginFontScope();  // ended by the destructor
+    auto created = std::make_unique<CFont>();
+    created->CreateFontIndirect(&font);
+    m_dc.SelectFont(created.get());
+    // The font made before in this scope is no longer selected: free it now.
+    m_scopes.back().created = std::move(created);
+}
+
+void FdcTextDevice::beginFontScope()
+{
+    FontScope scope;
+    scope.saved = m_dc.GetCurrentFont();
+    m_scopes.push_back(std::move(scope));
+}
+
+void FdcTextDevice::endFontScope()
+{
+    if (m_scopes.empty())
+        return;
+    FontScope scope = std::move(m_scopes.back());
+    m_scopes.pop_back();
+    if (scope.created && scope.saved)
+        m_dc.SelectFont(scope.saved);
+}
+
+void FdcTextDevice::beginMeasuring()
+{
+    if (m_measureDepth++ > 0)
+        return;
+    if (CDC *dc = m_dc.m_hDC) {
+        dc->SaveDC();
+        dc->SetMapMode(MM_TEXT);
+    }
+}
+
+void FdcTextDevice::endMeasuring()
+{
+    if (m_measureDepth == 0 || --m_measureDepth > 0)
+        return;
+    // RestoreDC also selects the context's own font again: the measuring font goes.
+    if (CDC *dc = m_dc.m_hDC)
+        dc->RestoreDC(-1);
+    m_measureSelected = nullptr;
+    m_measureFonts.clear();
+}
+
+CDC *FdcTextDevice::measuringContext(const LOGFONT &font)
+{
+    CDC *dc = m_dc.m_hDC;
+    if (!dc)
+        return nullptr;
+    if (m_measureDepth == 0) {
+        // A query outside a layout pass measures in MM_TEXT as well.
+        beginMeasuring();
+        m_temporaryMeasure = true;
+    }
+    CFont *wanted = nullptr;
+    for (const auto &[key, made] : m_measureFonts) {
+        if (SameFont(key, font))
+            wanted = made.get();
+    }
+    if (!wanted) {
+        auto made = std::make_unique<CFont>();
+        made->CreateFontIndirect(&font);
+        wanted = made.get();
+        m_measureFonts.emplace_back(font, std::move(made));
+    }
+    if (wanted != m_measureSelected) {
+        dc->SelectObject(wanted);
+        m_measureSelected = wanted;
+    }
+    return dc;
+}
+
+void FdcTextDevice::releaseMeasuringFont()
+{
+    if (m_temporaryMeasure) {
+        m_temporaryMeasure = false;
+        endMeasuring();
+    }
+}
+
+int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
+{
+    CDC *dc = measuringContext(font);
+    const int width = dc ? int(dc->GetTextExtent(character.toString()).cx) : 0;
+    releaseMeasuringFont();
+    return width;
+}
+
+TextFontMetrics FdcTextDevice::fontMetrics(const LOGFONT &font)
+{
+    TextFontMetrics metrics;
+    if (CDC *dc = measuringContext(font)) {
+        TEXTMETRICW tm;
+        if (dc->GetTextMetrics(&tm)) {
+            metrics.ascent = tm.tmAscent;
+            metrics.internalLeading = tm.tmInternalLeading;
+        }
+    }
+    releaseMeasuringFont();
+    return metrics;
+}
+
+void FdcTextDevice::drawChars(int x, int y, const RECT &clip, QStringView text,
+                              const int *advances)
+{
+    m_dc.ExtTextOut(x, y, ETO_CLIPPED, &clip, text.toString(), advances);
+}
+
+COLORREF FdcTextDevice::setTextColor(COLORREF color)
+{
+    return m_dc.SetTextColor(color);
+}
+
+int FdcTextDevice::setBkMode(int mode)
+{
+    return m_dc.SetBkMode(mode);
+}
+
+COLORREF FdcTextDevice::setBkColor(COLORREF color)
+{
+    return m_dc.SetBkColor(color);
+}
+
+void FdcTextDevice::drawDoubleLine(int x1, int x2, int y)
+{
+    DrawRuledLine(&m_dc, x1, y, x2, y, kRuledLineDouble, false, 0);
+}
+
+void FdcTextDevice::drawTextEvenly(const QString &text, int height, int format, int valign,
+                                   int columns, const RECT &rect)
+{
+    DrawTextEvenly(&m_dc, text, height, format, valign, columns, rect);
+}
+
+// ---- the layout entry points on the drawing device ----
+
+void DrawTextBox(CFDC *dc, QString &text, RECT *rect, UINT flags, int tags, int charSpacing,
+                 int lineSpacing, int strikeLine, int kinsoku)
+{
+    if (!dc)
+        return;
+    FdcTextDevice device(*dc);
+    DrawTextBox(device, text, rect, flags, tags, charSpacing, lineSpacing, strikeLine, kinsoku);
+}
+
+int GetTextBlockTop(CFDC *dc, int left, int top, int right, int bottom, const QString &text,
+                    UINT flags, int valign)
+{
+    if (!dc)
+        return top;
+    FdcTextDevice device(*dc);
+    return GetTextBlockTop(device, left, top, right, bottom, text, flags, valign);
+}
+
+void DrawVerticalTextBox(CFDC *dc, const QString &text, RECT *rect, UINT flags,
+                         int charSpacing, int columnSpacing, int evenSpacing, int addressMode)
+{
+    if (!dc)
+        return;
+    FdcTextDevice device(*dc);
+    DrawVerticalTextBox(device, text, rect, flags, charSpacing, columnSpacing, evenSpacing,
+                        addressMode);
+}
+
+void DrawTextFitted(int vertical, CFDC *dc, QString &text, RECT *rect, UINT flags, int p1,
+                    int p2, int p3, int p4, FitRules rules)
+{
+    if (!dc)
+        return;
+    FdcTextDevice device(*dc);
+    DrawTextFitted(vertical, device, text, rect, flags, p1, p2, p3, p4, rules);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// The text layout on the drawing device: measures on the device's measuring
+// context (m_hDC) switched to MM_TEXT, so that a font whose height is given in
+// form units measures in form units whatever the output's resolution, and
+// draws every run through CFDC::ExtTextOut with its advances. Fonts the layout
+// asks for are made here, selected through the device and freed when their
+// scope ends; the caller's font is selected again.
+
+#include "engine/device/textdevice.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CDC;
+class CFDC;
+class CFont;
+
+class FdcTextDevice : public TextDevice
+{
+public:
+    explicit FdcTextDevice(CFDC &dc);
+    ~FdcTextDevice() override;
+    FdcTextDevice(const FdcTextDevice &) = delete;
+    FdcTextDevice &operator=(const FdcTextDevice &) = delete;
+
+    int outputMode() const override;
+    void drawWholeText(const QString &text, RECT &rect, UINT flags) override;
+    void setHtmlTextFlags(UINT flags) override;
+    void setHtmlCharSpacing(int spacing) override;
+
+    LOGFONT currentFont() const override;
+    void selectFont(const LOGFONT &font) override;
+    void beginFontScope() override;
+    void endFontScope() override;
+
+    void beginMeasuring() override;
+    void endMeasuring() override;
+    int charWidth(const LOGFONT &font, QStringView character) override;
+    TextFontMetrics fontMetrics(const LOGFONT &font) override;
+
+    void drawChars(int x, int y, const RECT &clip, QStringView text,
+                   const int *advances) override;
+    COLORREF setTextColor(COLORREF color) override;
+    int setBkMode(int mode) override;
+    COLORREF setBkColor(COLORREF color) override;
+    void drawDoubleLine(int x1, int x2, int y) override;
+    void drawTextEvenly(const QString &text, int height, int format, int valign, int columns,
+                        const RECT &rect) override;
+
+private:
+    struct FontScope {
+        CFont *saved = nullptr;
+        std::unique_ptr<CFont> created;
+    };
+    // The measuring context with the font selected, or null in mode 0.
+    CDC *measuringContext(const LOGFONT &font);
+    void releaseMeasuringFont();
+
+    CFDC &m_dc;
+    std::vector<FontScope> m_scopes;
+    int m_measureDepth = 0;
+    bool m_temporaryMeasure = false;
+    // Fonts made for measuring, kept while the measuring context may hold them.
+    std::vector<std::pair<LOGFONT, std::unique_ptr<CFont>>> m_measureFonts;
+    const CFont *m_measureSelected = nullptr;
+};

@@ -1,0 +1,190 @@
+// The text layout on the drawing device: measuring on the measuring context in
+// MM_TEXT, explicit advances in ExtTextOut, fonts and colours put back.
+
+#include "engine/device/fdc.h"
+#include "engine/device/fdctextdevice.h"
+#include "engine/device/fittext.h"
+#include "engine/device/textlayout.h"
+#include "engine/device/verticaltext.h"
+#include "platform/dc/painterdc.h"
+#include "platform/dc/recordingdc.h"
+#include "tests/engine/device/recordingbackends.h"
+#include "tests/support/guiapp.h"
+
+#include <QImage>
+#include <gtest/gtest.h>
+
+namespace {
+
+LOGFONT gothic(int height)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = SHIFTJIS_CHARSET;
+    platform::setFaceName(lf, QStringLiteral("ＭＳ ゴシック"));
+    return lf;
+}
+
+struct RecordingHarness {
+    platform::RecordingDC gdi;
+    CFDC dc;
+    CFont font;
+    RecordingHarness(int height = 40)
+    {
+        dc.AttachDC(&gdi);
+        dc.SetMapMode(MM_LOMETRIC);
+        const LOGFONT lf = gothic(height);
+        font.CreateFontIndirect(&lf);
+        dc.SelectFont(&font);
+        gdi.clear();
+    }
+    QStringList textCalls() const { return gdi.callsStartingWith(QStringLiteral("ExtTextOut")); }
+};
+
+TEST(FdcText, MeasuresInTextModeAndDrawsWithAdvances)
+{
+    RecordingHarness h;
+    QString text = QStringLiteral("ab漢\ncd");
+    RECT r{0, 0, 400, -200};
+    DrawTextBox(&h.dc, text, &r, 0, 0, 0, 0, 0, 0);
+    const QStringList calls = h.gdi.calls();
+    const qsizetype save = calls.indexOf(QStringLiteral("SaveDC()"));
+    ASSERT_GE(save, 0);
+    EXPECT_EQ(calls[save + 1], QStringLiteral("SetMapMode(1)"));
+    const qsizetype restore = calls.indexOf(QStringLiteral("RestoreDC(-1)"));
+    ASSERT_GT(restore, save);
+    const QStringList texts = h.textCalls();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_GT(calls.indexOf(texts[0]), restore) << "measuring ends before drawing";
+    EXPECT_TRUE(texts[0].startsWith(QStringLiteral("ExtTextOut(0,0,4,"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("[20 20 40]"))) << texts[0].toStdString();
+    EXPECT_TRUE(texts[1].startsWith(QStringLiteral("ExtTextOut(0,-39,4,"))) << texts[1].toStdString();
+    EXPECT_EQ(h.gdi.GetMapMode(), MM_LOMETRIC);
+    EXPECT_EQ(h.dc.GetCurrentFont(), &h.font);
+}
+
+TEST(FdcText, TagFontsAndColoursAreUndoneAfterTheCall)
+{
+    RecordingHarness h;
+    h.dc.SetTextColor(RGB(1, 2, 3));
+    QString text = QStringLiteral("a<b>b<Font Color=ff0000>c");
+    RECT r{0, 0, 400, -200};
+    DrawTextBox(&h.dc, text, &r, 0, 1, 0, 0, 0, 0);
+    EXPECT_EQ(h.textCalls().size(), 3);  // "a", bold "b", red "c"
+    EXPECT_EQ(h.dc.GetCurrentFont(), &h.font);
+    EXPECT_EQ(h.gdi.GetTextColor(), RGB(1, 2, 3));
+    LOGFONT after;
+    h.dc.GetCurrentFont()->GetLogFont(&after);
+    EXPECT_EQ(after.lfWeight, FW_NORMAL);
+}
+
+TEST(FdcText, StrikeLineIsADoubleLine)
+{
+    RecordingHarness h;
+    QString text = QStringLiteral("ab");
+    RECT r{0, 0, 400, -200};
+    DrawTextBox(&h.dc, text, &r, 0, 0, 0, 0, 1, 0);
+    const QStringList lines = h.gdi.callsStartingWith(QStringLiteral("Polyline"));
+    EXPECT_EQ(lines.size(), 2) << h.gdi.calls().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(FdcText, FittedTextLeavesTheCallersFontSelected)
+{
+    RecordingHarness h;
+    QString text = QStringLiteral("あいうえおかきくけこ");
+    RECT r{0, 0, 200, -100};
+    DrawTextFitted(0, &h.dc, text, &r, DT_SINGLELINE, 0, 0, 0, 0);
+    const QStringList texts = h.textCalls();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("[20 20 20 20 20 20 20 20 20 20]")))
+        << texts[0].toStdString();
+    EXPECT_EQ(h.dc.GetCurrentFont(), &h.font);
+}
+
+TEST(FdcText, VerticalDrawsEachCharacterAlone)
+{
+    RecordingHarness h;
+    RECT r{0, 0, 400, -400};
+    DrawVerticalTextBox(&h.dc, QStringLiteral("縦書き"), &r, 0, 0, 0, 0, 0);
+    EXPECT_EQ(h.textCalls().size(), 3);
+}
+
+TEST(FdcText, ExcelModeHandsOverTheWholeTextWithoutTags)
+{
+    auto log = std::make_shared<CallLog>();
+    CFDC dc;
+    dc.setExcelFactory([log] { return std::make_unique<RecordingExcel>(log); });
+    dc.BeginExcel(EXCELOUTINFO{"book"});
+    ASSERT_EQ(dc.GetOutputMode(), 3);
+    log->calls.clear();
+    QString text = QStringLiteral("a<b>c");
+    RECT r{0, 0, 100, -100};
+    DrawTextBox(&dc, text, &r, DT_WORDBREAK, 1, 0, 0, 0, 0);
+    QString vertical = QStringLiteral("縦");
+    DrawVerticalTextBox(&dc, vertical, &r, 0, 0, 0, 0, 0);
+    QString fitted = QStringLiteral("fit");
+    DrawTextFitted(0, &dc, fitted, &r, 0, 0, 0, 0, 0);
+    ASSERT_EQ(log->calls.size(), 3) << log->calls.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(log->calls[0], QStringLiteral("excel:DrawText(ac,0,0,100,-100,0x10)"));
+    EXPECT_EQ(log->calls[1], QStringLiteral("excel:DrawText(縦,0,0,100,-100,0xf000)"));
+    EXPECT_EQ(log->calls[2], QStringLiteral("excel:DrawText(fit,0,0,100,-100,0xf00)"));
+}
+
+// Real fonts: advances come out in form units at any output resolution,
+// because the measuring context is switched to MM_TEXT.
+TEST(FdcTextFonts, AdvancesDoNotDependOnResolution)
+{
+    QList<int> seen;
+    for (double dpi : {254.0, 508.0, 600.0}) {
+        QImage image(400, 400, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        platform::PainterDC gdi(&image, dpi, dpi);
+        CFDC dc;
+        dc.AttachDC(&gdi);
+        dc.SetMapMode(MM_LOMETRIC);
+        CFont font;
+        const LOGFONT lf = gothic(-40);
+        font.CreateFontIndirect(&lf);
+        dc.SelectFont(&font);
+        FdcTextDevice device(dc);
+        device.beginMeasuring();
+        const TextBoxLayout l = LayoutTextBox(device, QStringLiteral("漢字ab"), 1000, 0, 0, 0, 0, 0);
+        device.endMeasuring();
+        EXPECT_EQ(l.advances, QList<int>({40, 40, 20, 20})) << dpi;
+        EXPECT_EQ(gdi.GetMapMode(), MM_LOMETRIC);
+    }
+}
+
+TEST(FdcTextFonts, DrawsGlyphsInsideTheirBox)
+{
+    QImage image(300, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        platform::PainterDC gdi(&image, 254.0, 254.0);
+        CFDC dc;
+        dc.AttachDC(&gdi);
+        dc.SetMapMode(MM_LOMETRIC);
+        gdi.SetViewportOrg(0, 0);
+        CFont font;
+        const LOGFONT lf = gothic(-40);
+        font.CreateFontIndirect(&lf);
+        dc.SelectFont(&font);
+        dc.SetBkMode(TRANSPARENT);
+        QString text = QStringLiteral("■■■");
+        RECT r{20, -20, 280, -100};
+        DrawTextBox(&dc, text, &r, 0, 0, 0, 0, 0, 0);
+    }
+    auto dark = [&image](int x0, int x1) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = x0; x < x1; ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    EXPECT_GT(dark(20, 140), 1000) << "three 4 mm squares from x = 2 mm";
+    EXPECT_EQ(dark(0, 18), 0);
+    EXPECT_EQ(dark(145, 300), 0);
+}
+
+} // namespace
