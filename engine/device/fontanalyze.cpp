@@ -295,3 +295,34 @@ int CFontAnalyze::IsInstalledFace() const
                ? 1
                : 0;
 }
+
+FontAnalyzeResolver::FontAnalyzeResolver()
+{
+    m_analyze.BuildFontList(CFontAnalyze::ScanFolders);
+}
+
+FontAnalyzeResolver::FontAnalyzeResolver(const QStringList &fontFolders)
+{
+    m_analyze.SetFontFolders(fontFolders);
+    m_analyze.BuildFontList(CFontAnalyze::ScanFolders);
+}
+
+void FontAnalyzeResolver::describeFace(const LOGFONTW &font, GDIOBJINFO::FontFace *face)
+{
+    if (!face)
+        return;
+    m_analyze.LoadFaceFromRegistry(platform::faceName(font));
+    m_analyze.SetLogFont(&font);
+    FoundFontFace found;
+    const int taken = m_analyze.FindFace(found, 0);
+    m_analyze.SetLogFont(nullptr);  // the caller's LOGFONT does not outlive this call
+    face->eudcPath = found.eudcPath;
+    if (!taken)
+        return;
+    face->filePath = found.path;
+    face->faceIndex = found.faceIndex < 0 ? 0xFFFF : WORD(found.faceIndex);
+    face->ascent = WORD(found.ascent);
+    face->descent = WORD(found.descent);
+    face->unitsPerEm = found.unitsPerEm;
+    face->scripts = found.scriptFlags;
+}

@@ -4,6 +4,7 @@
 // files (PDF, HTML outlines). Font files are read through FreeType; the list
 // of installed fonts comes from fontconfig. Nothing is rendered here.
 
+#include "engine/device/backends.h"
 #include "platform/wintypes.h"
 
 #include <QList>
@@ -115,4 +116,20 @@ private:
     QList<FONTREGENTRY> m_fontList;
     QStringList m_filesRead;
     int m_matchedFace = -1;
+};
+
+// The PDF device's font resolver: for every font selected, the face name is
+// looked up (LoadFaceFromRegistry, SetLogFont, FindFace with style 0) in an
+// analyser that scanned the font folders once.
+class FontAnalyzeResolver : public FontFaceResolver
+{
+public:
+    FontAnalyzeResolver();
+    // For tests: an analyser over the given folders.
+    explicit FontAnalyzeResolver(const QStringList &fontFolders);
+    void describeFace(const LOGFONTW &font, GDIOBJINFO::FontFace *face) override;
+    CFontAnalyze &analyzer() { return m_analyze; }
+
+private:
+    CFontAnalyze m_analyze;
 };

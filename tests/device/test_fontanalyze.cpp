@@ -231,3 +231,25 @@ TEST(FontAnalyzeFiles, UnreadableAndForeignFilesAreSkipped)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FontAnalyzeTest, ResolverDescribesTheFaceOfASelectedFont)
+{
+    FontAnalyzeResolver resolver({QFileInfo(gothic).path(), QFileInfo(pgothic).path()});
+    const LOGFONTW lf = logFontFor(QStringLiteral("@ＭＳ Ｐゴシック"));
+    GDIOBJINFO::FontFace face;
+    resolver.describeFace(lf, &face);
+    EXPECT_EQ(QFileInfo(face.filePath).canonicalFilePath(), QFileInfo(pgothic).canonicalFilePath());
+    EXPECT_EQ(face.faceIndex, 0xFFFF) << "a plain font file";
+    EXPECT_GT(face.unitsPerEm, 0);
+    EXPECT_GT(face.ascent, 0);
+    EXPECT_TRUE(face.scripts & 2);
+
+    GDIOBJINFO::FontFace unknown;
+    unknown.filePath = QStringLiteral("kept");
+    resolver.describeFace(logFontFor(QStringLiteral("No Such Face")), &unknown);
+    EXPECT_EQ(unknown.filePath, QStringLiteral("kept"));
+}
+
+} // namespace
