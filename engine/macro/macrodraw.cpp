@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 using namespace macro_detail;
 
@@ -67,6 +68,15 @@ std::optional<QString> quotedName(const QString &argument)
 
 } // namespace
 
+bool macro_detail::IsDrawStatementName(QStringView word)
+{
+    for (const Statement &s : kStatements) {
+        if (s.name == word)
+            return true;
+    }
+    return false;
+}
+
 int CMacroInterp::ParseDrawStatement(bool tolerant)
 {
     int read = 0;
@@ -88,14 +98,20 @@ int CMacroInterp::ParseDrawStatement(bool tolerant)
             int end = m_pos;
             while (end < m_len && m_s[end] != u' ')
                 ++end;
-            fail(fillMessage(u"　%s　 は正しく評価できません", slice(m_pos, end)));
+            const QString word = slice(m_pos, end);
+            problem(fillMessage(u"　%s　 は正しく評価できません", word),
+                    fillMessage(u"　%s　 は正しく評価できません。直前に「return」が無いかも知れません",
+                                word));
+            return read ? 1 : 0;
         }
         m_pos += int(statement->name.size());
         const int value = ParseStatementArgument(statement->kind);
         switch (statement->bit) {
         case FontNoSet:
-            if (value < 1)
-                fail(QStringLiteral(u"フォント番号は１以上を設定してください"));
+            if (value < 1) {
+                const QString message = QStringLiteral(u"フォント番号は１以上を設定してください");
+                problem(message, message);
+            }
             fontIndex = value - 1;
             break;
         case EraseVertLineSet:
@@ -142,6 +158,10 @@ int CMacroInterp::ParseStatementArgument(int kind)
     }
     if (ch() == u')')
         ++m_pos;
+    else if (atEnd())
+        report(QStringLiteral(u" ) が閉じていません"));
+    if (m_check)
+        CheckStatementArgument(kind, argument);
 
     switch (kind) {
     case Colour: {
@@ -175,6 +195,24 @@ int CMacroInterp::ParseStatementArgument(int kind)
     }
 }
 
+// The checker knows the colour and line style names a quoted argument may give.
+void CMacroInterp::CheckStatementArgument(int kind, const QString &argument)
+{
+    const auto name = quotedName(argument);
+    if (!name)
+        return;
+    if (kind == Colour) {
+        for (const auto &c : kColourNames) {
+            if (c.name == *name)
+                return;
+        }
+        report(fillMessage(u"%s この色は使用できません", argument));
+    } else if (kind == LineStyleName) {
+        if (*name != u"solid" && *name != u"dot" && *name != u"dash" && *name != u"double")
+            report(fillMessage(u"%s この線種はありません", argument));
+    }
+}
+
 void CMacroInterp::ParseDrawItemText()
 {
     skipBlanks();
@@ -182,8 +220,12 @@ void CMacroInterp::ParseDrawItemText()
         return;
     ++m_pos;
     skipBlanks();
-    if (ch() != u'\'')
-        fail(QStringLiteral(u"'　が有りません"));
+    if (ch() != u'\'') {
+        problem(QStringLiteral(u"'　が有りません"), QStringLiteral(u"'　が有りません"));
+        const int close = find(u')', m_pos);
+        m_pos = close < 0 ? m_len : close + 1;
+        return;
+    }
     const int close = find(u'\'', m_pos + 1);
     const QString shape = slice(m_pos + 1, close < 0 ? m_len : close);
     m_pos = close < 0 ? m_len : close + 1;
@@ -193,7 +235,9 @@ void CMacroInterp::ParseDrawItemText()
     while (ch() == u',' && arguments.size() < 4) {
         ++m_pos;
         skipBlanks();
+        const int argumentMode = std::exchange(m_argumentMode, 1);  // commas part arguments
         const double v = ParseSum();
+        m_argumentMode = argumentMode;
         arguments.append(isNumber ? QString::number(toInt32(v)) : textRegister);
     }
     skipBlanks();

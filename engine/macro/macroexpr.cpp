@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using namespace macro_detail;
 
@@ -53,6 +54,9 @@ double CMacroInterp::ParseComparison()
         skipBlanks();
         bool inclusive = false;
         if (ch() == u'=') {
+            // "!=" reads as "!" here, which the checker points out.
+            if (op == u'!')
+                report(QStringLiteral(u"!=　は使えません"));
             ++m_pos;
             inclusive = op == u'<' || op == u'>';
         }
@@ -173,18 +177,19 @@ double CMacroInterp::ParseFactor()
     NestingGuard nesting;
     countStep();
     skipBlanks();
-    if (ch() == u')')
-        fail(QStringLiteral(u"意味のない　')'が有ります"));
-    if (ch() == u']')
-        fail(QStringLiteral(u"意味のない　']'が有ります"));
-    int force = 0;  // 1: "$[" makes the reference a text, 2: "#[" a number
-    if (ch() == u'$' && chAt(m_pos + 1) == u'[') {
-        textMode = 1;
-        force = 1;
+    if (ch() == u')' || ch() == u']') {
+        const QString message = ch() == u')' ? QStringLiteral(u"意味のない　')'が有ります")
+                                              : QStringLiteral(u"意味のない　']'が有ります");
+        problem(message, message);
         ++m_pos;
-    } else if (ch() == u'#' && chAt(m_pos + 1) == u'[') {
-        textMode = 0;
-        force = 2;
+    }
+    int force = 0;  // 1: "$[" makes the reference a text, 2: "#[" a number
+    if ((ch() == u'$' || ch() == u'#') && chAt(m_pos + 1) == u'[') {
+        // The checker accepts the sign and lets it set nothing.
+        if (!m_check) {
+            force = ch() == u'$' ? 1 : 2;
+            textMode = force == 1 ? 1 : 0;
+        }
         ++m_pos;
     }
     bool negative = false;
@@ -201,15 +206,18 @@ double CMacroInterp::ParseFactor()
     } else if (ParsePrimary(v)) {
         v = ApplyMethodChain(v);
     } else if (ch() == u'(') {
-        if (m_pos + 1 >= m_len)
-            fail(QStringLiteral(u"( が閉じてない"));
+        if (m_pos + 1 >= m_len) {
+            problem(QStringLiteral(u"( が閉じてない"), QStringLiteral(u"( が閉じてない。３"));
+            ++m_pos;
+            return 0;
+        }
         ++m_pos;
         v = ParseIf(false);
         if (ch() == u')') {
             ++m_pos;
             v = ApplyMethodChain(v);
         } else if (atEnd()) {
-            fail(QStringLiteral(u"( が閉じてないA"));
+            problem(QStringLiteral(u"( が閉じてないA"), QStringLiteral(u"( が閉じてない。２"));
         }
     } else {
         v = ParseTerm();
@@ -243,6 +251,8 @@ double CMacroInterp::ParseTerm()
     const int start = m_pos;
     while (m_pos < m_len && !endsBareWord(m_s[m_pos]))
         ++m_pos;
+    if (m_check)
+        CheckBareWord(start);
     const int length = m_pos - start;
     if (length == 0) {
         isNumber = 1;
@@ -280,44 +290,113 @@ bool CMacroInterp::ParsePrimary(double &value)
             return true;
         }
     }
+    if (m_check && CheckUnknownFunction()) {
+        value = 0;
+        return true;
+    }
     return false;
+}
+
+// The checker reads a number from digits, "." and, outside the argument mode,
+// ","; a word with any other character is a finding, as is a second ".".
+void CMacroInterp::CheckBareWord(int start)
+{
+    int p = start;
+    int dots = 0;
+    for (; p < m_len; ++p) {
+        const char16_t c = m_s[p];
+        if (c == u'.')
+            ++dots;
+        else if (!(c >= u'0' && c <= u'9') && !(c == u',' && !m_argumentMode))
+            break;
+    }
+    if (p >= m_pos) {
+        m_pos = p;
+        if (dots > 1)
+            report(QStringLiteral(u"数値の中にコンマが複数あります"));
+        return;
+    }
+    report(fillMessage(u" %s  異常な文字がありました。", slice(start, m_pos)));
+}
+
+// A word written like a call that names no function: a finding, and the call
+// is stepped over. Drawing statements are named as such.
+bool CMacroInterp::CheckUnknownFunction()
+{
+    int open = m_pos;
+    while (open < m_len && m_s[open] != u'(' && !endsBareWord(m_s[open]))
+        ++open;
+    if (open == m_pos || open >= m_len || m_s[open] != u'(')
+        return false;
+    int end = open;
+    while (end < m_len && m_s[end] != u')' && m_s[end] != u' ')
+        ++end;
+    const QString call = slice(m_pos, end);
+    if (IsDrawStatementName(slice(m_pos, open)))
+        report(fillMessage(u"%s ここでこの関数は使えません", call));
+    else
+        report(fillMessage(u"%s こんな関数はありません", call));
+    m_pos = end;
+    if (ch() == u')')
+        ++m_pos;
+    textRegister.clear();
+    isNumber = 1;
+    return true;
 }
 
 double CMacroInterp::ParseFunction(int which)
 {
     // Reading resumes behind the ")" when the argument leaves characters before it.
-    auto closeOrFail = [this](const char16_t *message) {
+    auto closeOrFail = [this](const char16_t *message, const char16_t *checkMessage) {
         const int close = find(u')', m_pos);
-        if (close < 0)
-            fail(QString::fromUtf16(message));
+        if (close < 0) {
+            problem(QString::fromUtf16(message), QString::fromUtf16(checkMessage));
+            return;
+        }
         m_pos = close + 1;
     };
-    auto closeOrEnd = [this] {
+    auto closeOrEnd = [this](const char16_t *checkMessage) {
         const int close = find(u')', m_pos);
+        if (close < 0)
+            report(QString::fromUtf16(checkMessage));
         m_pos = close < 0 ? m_len : close + 1;
     };
 
     switch (which) {
     case Round: {
-        const char16_t *commaMessage = u"round の　, が対応していません";
+        const QString commaMessage = QStringLiteral(u"round の　, が対応していません");
+        const QString commaFinding = QStringLiteral(u"round の　','  が対応していません");
+        const int argumentMode = std::exchange(m_argumentMode, 1);
         double v = ParseSum();
+        m_argumentMode = argumentMode;
+        isNumber = 1;
         skipBlanks();
-        if (ch() != u',')
-            fail(QString::fromUtf16(commaMessage));
+        if (ch() != u',') {
+            problem(commaMessage, commaFinding);
+            return v;
+        }
         ++m_pos;
         int decimals = 0;
         readInteger(decimals);
         skipBlanks();
-        if (ch() != u',')
-            fail(QString::fromUtf16(commaMessage));
+        if (ch() != u',') {
+            problem(commaMessage, commaFinding);
+            return v;
+        }
         ++m_pos;
         int mode = 0;
         readInteger(mode);
-        if (mode != 1 && mode != 5 && mode != 9)
-            fail(QStringLiteral(u"1:切捨 5:四捨五入 9:切上 を設定してください"));
+        if (mode != 1 && mode != 5 && mode != 9) {
+            problem(QStringLiteral(u"1:切捨 5:四捨五入 9:切上 を設定してください"),
+                    QStringLiteral(u"1:切捨 5:四捨五入 9:切上 の値を設定してください"));
+            mode = 5;
+        }
         skipBlanks();
-        if (ch() != u')')
-            fail(QStringLiteral(u"round の　) が対応していません"));
+        if (ch() != u')') {
+            problem(QStringLiteral(u"round の　) が対応していません"),
+                    QStringLiteral(u"round の　')' が対応していません"));
+            return v;
+        }
         ++m_pos;
         RoundAtDigit(mode == 1 ? 0 : mode, v, -std::clamp(decimals, -300, 300));
         isNumber = 1;
@@ -329,7 +408,11 @@ double CMacroInterp::ParseFunction(int which)
             u"abs の　) が対応していません", u"log10 の　) が対応していません",
             u"sin の　) が対応していません", u"cos の　) が対応していません",
             u"tan の　) が対応していません"};
-        closeOrFail(kMessages[which - Abs]);
+        static const char16_t *const kFindings[] = {
+            u"abs の　')' が対応していません", u"log10 の　')' が対応していません",
+            u"sin の　')' が対応していません", u"cos の　')' が対応していません",
+            u"tan の　')' が対応していません"};
+        closeOrFail(kMessages[which - Abs], kFindings[which - Abs]);
         isNumber = 1;
         switch (which) {
         case Abs: return std::fabs(v);
@@ -346,9 +429,13 @@ double CMacroInterp::ParseFunction(int which)
         for (;;) {
             countStep();
             skipBlanks();
-            if (atEnd())
-                fail(wantMin ? QStringLiteral(u"mindata の　) が対応していません")
-                             : QStringLiteral(u"maxdata の　) が対応していません"));
+            if (atEnd()) {
+                problem(wantMin ? QStringLiteral(u"mindata の　) が対応していません")
+                                : QStringLiteral(u"maxdata の　) が対応していません"),
+                        wantMin ? QStringLiteral(u"mindata の　')' が対応していません")
+                                : QStringLiteral(u"maxdata の　')' が対応していません"));
+                break;
+            }
             if (ch() == u')') {
                 ++m_pos;
                 break;
@@ -358,7 +445,9 @@ double CMacroInterp::ParseFunction(int which)
                 continue;
             }
             const int before = m_pos;
+            const int argumentMode = std::exchange(m_argumentMode, 1);
             const double v = ParseSum();
+            m_argumentMode = argumentMode;
             if (m_pos == before) {  // a character that starts no value is passed over
                 ++m_pos;
                 continue;
@@ -373,7 +462,7 @@ double CMacroInterp::ParseFunction(int which)
     case Val: {
         ParseSum();
         const double v = platform::parseLeadingDouble(textRegister);
-        closeOrEnd();
+        closeOrEnd(u"val の　')' が対応していません");
         isNumber = 1;
         textMode = 0;
         return v;
@@ -381,29 +470,43 @@ double CMacroInterp::ParseFunction(int which)
     case Vtoa: {
         const double v = ParseSum();
         textRegister = NumberToText(v);
-        closeOrEnd();
+        closeOrEnd(u"vtoa の　')' が対応していません");
         isNumber = 0;
         return 0;
     }
     case RepeatString: {
         const QString unclosed = QStringLiteral(u"' が対応していません");
+        const QString noClose = QStringLiteral(u"repeatString　の ')' が対応していません");
         QString piece;
+        textRegister.clear();
+        isNumber = 0;
+        if (m_check && (atEnd() || ch() == u')')) {
+            report(QStringLiteral(u"repeatStringに 引数が有りません"));
+            if (ch() == u')')
+                ++m_pos;
+            return 0;
+        }
         if (ch() == u'\'') {
             ++m_pos;
             bool closed = false;
             piece = readQuoted(&closed);
-            if (!closed)
-                fail(unclosed);
+            if (!closed) {
+                problem(unclosed, QStringLiteral(u"repeatStringに ['] が対応していません"));
+                return 0;
+            }
         } else if (ch() == u'[') {
             ++m_pos;
             ApplyMethodChain(ApplyValueMethods(RefStart::ItemName));
             piece = textRegister;
         } else {
-            fail(QStringLiteral(u"' が有りません"));
+            problem(QStringLiteral(u"' が有りません"), QStringLiteral(u"repeatStringに ['] 有りません"));
+            return 0;
         }
         skipBlanks();
-        if (ch() != u',')
-            fail(QStringLiteral(u", が有りません"));
+        if (ch() != u',') {
+            problem(QStringLiteral(u", が有りません"), QStringLiteral(u", が有りません"));
+            return 0;
+        }
         ++m_pos;
         skipBlanks();
         double count;
@@ -413,11 +516,19 @@ double CMacroInterp::ParseFunction(int which)
             skipBlanks();
             if (ch() == u')')
                 ++m_pos;
+            else
+                report(noClose);
         } else {
+            const int argumentMode = std::exchange(m_argumentMode, 1);
             count = ParseSum();
+            m_argumentMode = argumentMode;
             skipBlanks();
-            if (ch() != u')')
-                fail(unclosed);
+            if (ch() != u')') {
+                problem(unclosed, noClose);
+                textRegister.clear();
+                isNumber = 0;
+                return 0;
+            }
             ++m_pos;
         }
         const int times = std::clamp(toInt32(count), 0, 128);
@@ -436,7 +547,8 @@ double CMacroInterp::ParseFunction(int which)
             ++m_pos;
             haveLast = readInteger(last);
         }
-        closeOrEnd();
+        const int close = find(u')', m_pos);
+        m_pos = close < 0 ? m_len : close + 1;
         double sum = 0;
         if (currentRowStrings && haveFirst && haveLast && 1 <= first && first < last
             && last < valueCount) {

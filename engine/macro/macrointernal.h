@@ -31,6 +31,19 @@ inline QString fillMessage(QStringView pattern, const QString &value)
     return pattern.left(at).toString() + value + pattern.mid(at + 2).toString();
 }
 
+// Fills the first "%s" with first and the second with second; neither value is
+// scanned for markers.
+inline QString fillMessage(QStringView pattern, const QString &first, const QString &second)
+{
+    const qsizetype at = pattern.indexOf(u"%s");
+    if (at < 0)
+        return pattern.toString();
+    return pattern.left(at).toString() + first + fillMessage(pattern.mid(at + 2), second);
+}
+
+// Whether a word names a drawing statement (TextColor, FontNo, DrawItem ...).
+bool IsDrawStatementName(QStringView word);
+
 // Fills the first "%d" of one of our own messages with a number.
 inline QString fillNumber(QStringView pattern, long long value)
 {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 using namespace macro_detail;
 
@@ -140,7 +141,10 @@ int CMacroInterp::FindVariable(const QString &name, double &number)
             return item.kind;
         }
     }
-    fail(fillMessage(kMsgNoItem, name));
+    problem(fillMessage(kMsgNoItem, name), fillMessage(kMsgNoItem, name));
+    textRegister.clear();
+    number = 0;
+    return 0;
 }
 
 int CMacroInterp::FindArrayElement(const QString &name, int n, double &number)
@@ -154,7 +158,30 @@ int CMacroInterp::FindArrayElement(const QString &name, int n, double &number)
             }
         }
     }
-    fail(fillMessage(kMsgNoItem, name));
+    problem(fillMessage(kMsgNoItem, name), fillMessage(kMsgNoItem, name));
+    textRegister.clear();
+    number = 0;
+    return 0;
+}
+
+// ---------------------------------------------------------------- check mode
+
+void CMacroInterp::problem(const QString &runMessage, const QString &checkMessage)
+{
+    if (!m_check)
+        fail(runMessage);
+    m_check->AddSyntaxError(checkMessage);
+}
+
+void CMacroInterp::report(const QString &message)
+{
+    if (m_check)
+        m_check->AddSyntaxError(message);
+}
+
+QString CMacroInterp::itemMessage(QStringView pattern) const
+{
+    return fillMessage(pattern, m_check ? m_check->CurrentItemName() : QString());
 }
 
 // ---------------------------------------------------------------- cursor
@@ -339,6 +366,28 @@ void CMacroInterp::PrepareText(const QString &text)
     m_pos = 0;
 }
 
+void CMacroInterp::Check(const QString &text, MacroCheckSink *sink)
+{
+    struct Restore {
+        CMacroInterp *c;
+        ~Restore()
+        {
+            c->m_check = nullptr;
+            c->m_insideDefine = 0;
+            c->m_argumentMode = 0;
+        }
+    } restore{this};
+    m_check = sink;
+    m_insideDefine = 0;
+    m_argumentMode = 0;
+    // The limits that end a runaway reading still throw; the checker lists them.
+    try {
+        Evaluate(text, 0, nullptr);
+    } catch (const QString &message) {
+        sink->AddSyntaxError(message);
+    }
+}
+
 double CMacroInterp::Evaluate(const QString &text, int row_, MacroHost *engine_, int tableRowFlag_,
                               int accumulateMode_)
 {
@@ -361,6 +410,8 @@ double CMacroInterp::Evaluate(const QString &text, int row_, MacroHost *engine_,
         skipBlanks();
         textMode = 0;
         isNumber = 0;
+        if (m_check && atEnd())
+            report(QStringLiteral(u"#define以外の設定が有りません"));
     }
     if (lookingAtNoCase(u"if ")) {
         m_pos += 3;
@@ -372,6 +423,8 @@ double CMacroInterp::Evaluate(const QString &text, int row_, MacroHost *engine_,
     }
     if (lookingAtNoCase(u"using(")) {
         m_pos += 6;
+        if (m_check)
+            return 0;  // the checker leaves using( statements to the run
         const double v = ParseUsing();
         resultFlags |= ResultText;
         return v;
@@ -394,6 +447,16 @@ void CMacroInterp::ParseDefineBlock()
     const int end = find(u"#end", m_pos);
     if (end >= 0)
         RemoveDefineComments(m_pos, end);
+    struct InsideDefine {
+        int &flag;
+        explicit InsideDefine(int &f) : flag(f) { flag = 1; }
+        ~InsideDefine() { flag = 0; }
+    } insideDefine(m_insideDefine);
+    if (m_check) {
+        if (end < 0)
+            report(QStringLiteral(u"#dfine に対応する #end がありません。"));
+        CheckDefineReturn(m_pos, end < 0 ? m_len : end);
+    }
 
     static const struct {
         QStringView word;
@@ -454,7 +517,9 @@ void CMacroInterp::ParseDefineArray(int kind, const QString &name)
     QStringList elements;
     for (;;) {
         const int before = m_pos;
+        const int argumentMode = std::exchange(m_argumentMode, 1);  // commas part elements
         const double v = ParseFactor();
+        m_argumentMode = argumentMode;
         QString text = textRegister;
         // A sign or a bracketed expression changes only the number of a value;
         // an element keeps a text only, so it keeps the number's text then.
@@ -502,6 +567,29 @@ void CMacroInterp::RemoveDefineComments(int from, int end)
     }
 }
 
+// "return" ends an evaluation, which a "#define" initialiser must not do; a
+// quoted text is passed over, so that 'return' as a value is no finding.
+void CMacroInterp::CheckDefineReturn(int from, int end)
+{
+    const int save = m_pos;
+    for (int p = from; p < end; ++p) {
+        if (m_s[p] == u'\'') {
+            m_pos = p + 1;
+            readQuoted(nullptr);
+            p = m_pos - 1;
+            continue;
+        }
+        const bool wordStart = p == from || m_s[p - 1] == u' ';
+        m_pos = p;
+        if (wordStart && lookingAt(u"return") && (p + 6 >= end || m_s[p + 6] == u' ')) {
+            report(QStringLiteral(
+                u"#define中は　'return'を使えません　if xxx then でデータ設定する場合は'set'に変えてください"));
+            break;
+        }
+    }
+    m_pos = save;
+}
+
 // ---------------------------------------------------------------- if
 
 double CMacroInterp::ParseIf(bool statement)
@@ -520,6 +608,8 @@ double CMacroInterp::ParseIf(bool statement)
     }
     if (!statement || !lookingAt(u"then"))
         return v;
+    if (m_check)
+        return CheckIfBranches();
 
     if (v == 1) {
         const int then = find(u"then ", m_pos);
@@ -545,6 +635,46 @@ double CMacroInterp::ParseIf(bool statement)
     return ParseBranchResult(true);
 }
 
+// The checker reads the then part, every else-if part and the else part,
+// whatever the condition gave; the value no longer matters.
+double CMacroInterp::CheckIfBranches()
+{
+    const int then = find(u"then ", m_pos);
+    m_pos = then < 0 ? m_len : then + 5;
+    skipBlanks();
+    ParseDrawStatement(false);
+    const bool returned = lookingAt(u"return ");
+    ParseBranchResult(false);
+    skipBlanks();
+    // Inside a "#define" block the initialiser ends at the next declaration.
+    const bool blockGoesOn = m_insideDefine
+                             && (lookingAt(u"#end") || lookingAt(u"val ") || lookingAt(u"str ")
+                                 || lookingAt(u"valArry ") || lookingAt(u"strArry "));
+    if (returned && !atEnd() && !lookingAt(u"else ") && !blockGoesOn) {
+        int end = m_pos;
+        while (end < m_len && m_s[end] != u' ')
+            ++end;
+        report(fillMessage(u"return 以降に不明の処理があります->  %s", slice(m_pos, end)));
+    }
+    const int otherwise = find(u"else ", m_pos);
+    if (otherwise < 0)
+        return 0;
+    m_pos = otherwise + 5;
+    skipBlanks();
+    if (lookingAt(u"then ")) {
+        report(QStringLiteral(u"else 直後に　then　は使えません"));
+        m_pos += 5;
+        skipBlanks();
+    }
+    if (lookingAt(u"if ")) {
+        m_pos += 3;
+        return ParseIf(true);
+    }
+    ParseDrawStatement(false);
+    ParseBranchResult(true);
+    return 0;
+}
+
 double CMacroInterp::ParseBranchResult(bool elseBranch)
 {
     double v;
@@ -561,7 +691,8 @@ double CMacroInterp::ParseBranchResult(bool elseBranch)
         if (ch() == u')')
             ++m_pos;
         else if (elseBranch)
-            fail(QStringLiteral(u"setが')' で括られたいません"));
+            problem(QStringLiteral(u"setが')' で括られたいません"),
+                    QStringLiteral(u"setが')' で括られたいません"));
     } else {
         return 1;
     }

@@ -16,6 +16,19 @@
 #include <span>
 #include <vector>
 
+// What the design-time checker hears while CMacroInterp::Check reads a text.
+class MacroCheckSink
+{
+public:
+    virtual ~MacroCheckSink() = default;
+    // A finding for the list of syntax errors.
+    virtual void AddSyntaxError(const QString &message) = 0;
+    // A name read in square brackets: it becomes the current item name that the
+    // messages about methods quote; check 1 asks the sink to check it as well.
+    virtual void ItemName(const QString &name, bool check) = 0;
+    virtual QString CurrentItemName() const = 0;
+};
+
 // A "#define" scalar: "str <name> = ..." (kind 1) or "val <name> = ..." (kind 2).
 struct MacroNameItem {
     std::uint8_t kind = 0;
@@ -88,6 +101,13 @@ public:
     double Evaluate(const QString &text, int row, MacroHost *engine, int tableRowFlag = 0,
                     int accumulateMode = 0);
 
+    // Reads a macro text as the design-time checker does: the same grammar, but
+    // no message is thrown for a problem of the text, every finding goes to the
+    // sink and the reading goes on; every branch of an if is read; references
+    // carry no data and their names go to the sink. Only the limits above still
+    // end the reading, and their message becomes a finding too.
+    void Check(const QString &text, MacroCheckSink *sink);
+
     // "#define" lookups; they set textRegister and return the kind, or throw
     // "項目 %s は有りません".
     int FindVariable(const QString &name, double &number);
@@ -159,6 +179,7 @@ private:
 
     // Expressions
     double ParseIf(bool statement);
+    double CheckIfBranches();
     double ParseComparison();
     double ParseSum();
     double ParseProduct();
@@ -176,7 +197,7 @@ private:
     QString ReadReferenceText(double *number = nullptr);
     int ReadCountArgument();
     QString AskComputedColumn(long long column, int rowNumber);
-    void ReadSubCsvArguments(const QString &overrunMessage, int args[3], int &count);
+    bool ReadSubCsvArguments(int args[3], int &count, int &given);
     void ApplyAddDate();
 
     // Drawing statements
@@ -204,12 +225,27 @@ private:
     void countStep();
     void checkValueLength(qint64 length) const;
 
+    // Check mode (m_check set). problem() throws runMessage when evaluating and
+    // adds checkMessage to the findings when checking; report() only checks.
+    void problem(const QString &runMessage, const QString &checkMessage);
+    void report(const QString &message);
+    QString itemMessage(QStringView pattern) const;  // %s: the current item name
+    void CheckBareWord(int start);
+    bool CheckUnknownFunction();
+    void CheckMethodName();
+    void CheckDefineReturn(int from, int end);
+    void CheckStatementArgument(int kind, const QString &argument);
+
     QString m_work;
     const char16_t *m_s = nullptr;
     int m_len = 0;
     int m_pos = 0;
     std::vector<MacroNameItem> m_scalars;
     std::vector<MacroArrayItem> m_arrays;
+
+    MacroCheckSink *m_check = nullptr;
+    int m_insideDefine = 0;   // check mode: 1 while a "#define" block is read
+    int m_argumentMode = 0;   // check mode: 1 while a comma ends a number
 };
 
 // Frees a context's variables and texts (the destructor does the same).

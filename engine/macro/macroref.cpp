@@ -4,6 +4,7 @@
 #include "engine/macro/macrointerp.h"
 
 #include "engine/device/dateformat.h"
+#include "engine/macro/macrocheck.h"
 #include "engine/macro/macrointernal.h"
 #include "engine/model/formgrammar.h"
 #include "engine/model/numtext.h"
@@ -135,8 +136,11 @@ QString CMacroInterp::AskComputedColumn(long long column, int rowNumber)
     QString value;
     if (!engine
         || engine->GetTableValueForMacro(valueKind, reference, value, rowNumber, values,
-                                         valueCount) != 1)
-        fail(fillMessage(u"項目 [%s] は有りません", reference));
+                                         valueCount) != 1) {
+        const QString message = fillMessage(u"項目 [%s] は有りません", reference);
+        problem(message, message);
+        return QString();
+    }
     return value;
 }
 
@@ -176,15 +180,31 @@ double CMacroInterp::ResolveItemName(bool &ended)
     ended = false;
     skipBlanks();
     if (atEnd()) {
+        if (m_check) {
+            m_check->ItemName(QString(), false);
+            report(QStringLiteral(u" の [ が閉じてない"));
+        }
         ended = true;
         return 0;
     }
     const int close = find(u']', m_pos);
-    if (close < 0)
-        fail(QStringLiteral(u"[ が閉じてない"));
+    if (close < 0) {
+        if (!m_check)
+            fail(QStringLiteral(u"[ が閉じてない"));
+        const QString partial = slice(m_pos, m_len);
+        m_check->ItemName(partial, false);
+        report(fillMessage(u"%s の [ が閉じてない", partial));
+        m_pos = m_len;
+        textRegister.clear();
+        isNumber = 1;
+        ended = true;
+        return 0;
+    }
     QString name = slice(m_pos, close);
     m_pos = close + 1;
     skipBlanks();
+    if (m_check)
+        m_check->ItemName(name, true);
 
     bool namesSelf = false;
     if (rowText) {
@@ -279,19 +299,26 @@ double CMacroInterp::ReadVariableReference(bool &isReference)
     }
     const QString name = slice(m_pos, close + 1);
     m_pos = close + 1;
+    // The checker takes no variable inside the block that declares it.
+    const bool declaring = m_check && m_insideDefine;
+    if (declaring)
+        report(fillMessage(u"#define 内では ここで宣言された %s は使えません", name));
     double number = 0;
-    int kind;
+    int kind = 2;
     if (ch() == u'(') {
         ++m_pos;
         const double index = ParseIf(false);
         if (ch() == u')')
             ++m_pos;
         else if (atEnd())
-            fail(QStringLiteral(u"( が閉じてないA"));
-        kind = FindArrayElement(name, toInt32(index), number);
-    } else {
+            problem(QStringLiteral(u"( が閉じてないA"), QStringLiteral(u"( が閉じてない。２"));
+        if (!declaring)
+            kind = FindArrayElement(name, toInt32(index), number);
+    } else if (!declaring) {
         kind = FindVariable(name, number);
     }
+    if (declaring)
+        textRegister.clear();
     isNumber = (kind == 2 || kind == 4) ? 1 : 0;
     isReference = true;
     return number;
@@ -310,6 +337,8 @@ double CMacroInterp::ApplyMethod()
         }
     }
     if (which < 0) {
+        if (m_check)
+            CheckMethodName();
         // Not a method: the rest of the word is passed over.
         ++m_pos;
         while (!atEnd() && ch() != u' ' && ch() != u')')
@@ -317,14 +346,20 @@ double CMacroInterp::ApplyMethod()
         return classify();
     }
 
-    auto closeOrFail = [this](QStringView message) {
+    // A method that fails leaves the value as it stands; the checker reads on.
+    auto closeOrFail = [this](QStringView message, QStringView finding) {
+        const int close = find(u')', m_pos);
+        if (close < 0) {
+            problem(message.toString(), itemMessage(finding));
+            return false;
+        }
+        m_pos = close + 1;
+        return true;
+    };
+    auto closeOrEnd = [this](QStringView finding) {
         const int close = find(u')', m_pos);
         if (close < 0)
-            fail(message.toString());
-        m_pos = close + 1;
-    };
-    auto closeOrEnd = [this] {
-        const int close = find(u')', m_pos);
+            report(itemMessage(finding));
         m_pos = close < 0 ? m_len : close + 1;
     };
 
@@ -335,7 +370,8 @@ double CMacroInterp::ApplyMethod()
     case Right: {
         int n = 0;
         readInteger(n);
-        closeOrFail(kMsgNoClose);
+        closeOrFail(kMsgNoClose, which == Left ? u"[%s].left( の ')' が対応していません"
+                                               : u"[%s].right(の ')' が対応していません");
         n = std::min(n, GetDisplayWidth(textRegister));
         if (n <= 0)
             textRegister.clear();
@@ -348,18 +384,24 @@ double CMacroInterp::ApplyMethod()
     case Mid: {
         int start = 0;
         readInteger(start);
-        if (start < 1)
-            fail(QStringLiteral(u"mid の第一引数は１以上を設定して下さい"));
+        if (start < 1) {
+            problem(QStringLiteral(u"mid の第一引数は１以上を設定して下さい"),
+                    itemMessage(u"[%s].mid の第一引数は１以上を設定して下さい"));
+            start = 1;
+        }
         int p = m_pos;
         while (p < m_len && m_s[p] != u',' && m_s[p] != u')')
             ++p;
-        if (p >= m_len)
-            fail(QString::fromUtf16(kMsgArguments));
+        if (p >= m_len) {
+            problem(QString::fromUtf16(kMsgArguments), itemMessage(u"[%s].mid の引数の数が異常です"));
+            m_pos = m_len;
+            break;
+        }
         m_pos = p + 1;
         int width = -1;
         if (m_s[p] == u',') {
             readInteger(width);
-            closeOrFail(kMsgNoClose);
+            closeOrFail(kMsgNoClose, u"[%s].mid( の ')' が対応していません");
             if (width < -1)
                 width = 0;
         }
@@ -371,8 +413,11 @@ double CMacroInterp::ApplyMethod()
     }
     case Date: {
         const int close = find(u')', m_pos);
-        if (close < 0)
-            fail(QString::fromUtf16(kMsgNoClose));
+        if (close < 0) {
+            problem(QString::fromUtf16(kMsgNoClose), itemMessage(u"[%s].date( の ')' が対応していません"));
+            m_pos = m_len;
+            break;
+        }
         const QString format = slice(m_pos, close);
         m_pos = close + 1;
         const QString formatted = FormatDateText(textRegister, format);
@@ -388,18 +433,24 @@ double CMacroInterp::ApplyMethod()
         for (int i = 0; i < 2; ++i) {
             skipBlanks();
             if (i == 1) {
-                if (ch() != u',')
-                    fail(QString::fromUtf16(kMsgComma));
+                if (ch() != u',') {
+                    problem(QString::fromUtf16(kMsgComma),
+                            itemMessage(u"[%s].replace の [,] が有りません"));
+                    return classify();
+                }
                 ++m_pos;
                 skipBlanks();
             }
-            if (ch() != u'\'')
-                fail(QString::fromUtf16(kMsgQuote));
-            ++m_pos;
             bool closed = false;
-            parts[i] = readQuoted(&closed);
-            if (!closed)
-                fail(QString::fromUtf16(kMsgQuote));
+            if (ch() == u'\'') {
+                ++m_pos;
+                parts[i] = readQuoted(&closed);
+            }
+            if (!closed) {
+                problem(QString::fromUtf16(kMsgQuote),
+                        itemMessage(u"[%s].replace の ['] が対応していません"));
+                return classify();
+            }
         }
         skipBlanks();
         if (ch() == u')')
@@ -415,9 +466,18 @@ double CMacroInterp::ApplyMethod()
     case Refer: {
         int args[3] = {0, 0, 0};
         int count = 0;
-        ReadSubCsvArguments(which == Refer ? QStringLiteral(u"refer の　) が対応していません")
-                                           : QStringLiteral(u"pluralReplace の　) が対応していません"),
-                            args, count);
+        int given = 0;
+        if (!ReadSubCsvArguments(args, count, given)) {
+            problem(which == Refer ? QStringLiteral(u"refer の　) が対応していません")
+                                   : QStringLiteral(u"pluralReplace の　) が対応していません"),
+                    itemMessage(which == Refer ? u"[%s].refer の　')' が対応していません"
+                                               : u"[%s].pluralReplace の　')' が対応していません"));
+            return classify();
+        }
+        if (m_check && given != 3)
+            report(itemMessage(which == Refer
+                                   ? u"[%s].refer の　引数の数が正しくありません"
+                                   : u"[%s].pluralReplace 引数は３個です。正しくありません"));
         if (count < 3)
             return classify();
         if (which == PluralReplace) {
@@ -439,43 +499,45 @@ double CMacroInterp::ApplyMethod()
         while (end > 0 && textRegister[end - 1].isSpace())
             --end;
         textRegister.truncate(end);
-        closeOrEnd();
+        closeOrEnd(u"[%s].trim の　')' が対応していません");
         break;
     }
     case Len:
-        closeOrEnd();
+        closeOrEnd(u"[%s].len の　')' が対応していません");
         number = GetDisplayWidth(textRegister);
         resultIsNumber = 1;
         break;
     case Tomb:
-        closeOrEnd();
+        closeOrEnd(u"[%s].tomb の　')' が対応していません");
         textRegister = ToFullWidth(textRegister);
         break;
     case Toasc:
-        closeOrEnd();
+        closeOrEnd(u"[%s].toasc の　')' が対応していません");
         ToHalfWidthKana(textRegister);
         break;
     case Toupper:
-        closeOrEnd();
+        closeOrEnd(u"[%s].toupper の　')' が対応していません");
         textRegister = textRegister.toUpper();
         break;
     case Tolower:
-        closeOrEnd();
+        closeOrEnd(u"[%s].tolower の　')' が対応していません");
         textRegister = textRegister.toLower();
         break;
     case Using: {
         const QString badPicture = QStringLiteral(u"Using の書式は'で括ってください");
         skipBlanks();
-        if (ch() != u'\'')
-            fail(badPicture);
-        const int close = find(u'\'', m_pos + 1);
-        if (close < 0)
-            fail(badPicture);
+        const int close = ch() == u'\'' ? find(u'\'', m_pos + 1) : -1;
+        if (close < 0) {
+            problem(badPicture, itemMessage(u"[%s].Using の書式は'で括ってください"));
+            break;
+        }
         const QString picture = slice(m_pos + 1, close);
         m_pos = close + 1;
         skipBlanks();
-        if (ch() != u')')
-            fail(badPicture);
+        if (ch() != u')') {
+            problem(badPicture, itemMessage(u"[%s].Using の書式は'で括ってください"));
+            break;
+        }
         ++m_pos;
         textRegister = FormatNumberUsing(TextToNumber(textRegister), picture);
         break;
@@ -513,9 +575,12 @@ double CMacroInterp::ApplyMethod()
             ++m_pos;
             part = ReadReferenceText();
         } else {
-            fail(QString::fromUtf16(kMsgQuote));
+            problem(QString::fromUtf16(kMsgQuote), itemMessage(u"[%s].Find の引数が正しくありません"));
         }
-        closeOrEnd();
+        {
+            const int close = find(u')', m_pos);
+            m_pos = close < 0 ? m_len : close + 1;
+        }
         number = GetHalfWidthColumn(textRegister, part);
         resultIsNumber = 1;
         isNumber = 1;
@@ -530,20 +595,26 @@ double CMacroInterp::ApplyMethod()
             separator = text.isEmpty() ? QChar() : text[0];
         } else {
             const int quote = find(u'\'', m_pos);
-            if (quote < 0 || quote + 1 >= m_len)
-                fail(QString::fromUtf16(kMsgQuote));
+            if (quote < 0 || quote + 1 >= m_len) {
+                problem(QString::fromUtf16(kMsgQuote), QString::fromUtf16(kMsgQuote));
+                m_pos = m_len;
+                break;
+            }
             separator = QChar(m_s[quote + 1]);
             m_pos = quote + 2;
             if (ch() == u'\'')
                 ++m_pos;
         }
         const int comma = find(u',', m_pos);
-        if (comma < 0)
-            fail(QString::fromUtf16(kMsgComma));
+        if (comma < 0) {
+            problem(QString::fromUtf16(kMsgComma), QString::fromUtf16(kMsgComma));
+            m_pos = m_len;
+            break;
+        }
         m_pos = comma + 1;
         skipBlanks();
         const int n = ReadCountArgument();
-        closeOrFail(kMsgNoClose);
+        closeOrFail(kMsgNoClose, kMsgNoClose);
         const int index = n == INT32_MIN ? -1 : n - 1;
         QString field;
         if (index >= 0) {
@@ -569,24 +640,56 @@ double CMacroInterp::ApplyMethod()
     return number;
 }
 
-// Up to three integers, each followed by "," or ")"; count says how many were given.
-void CMacroInterp::ReadSubCsvArguments(const QString &overrunMessage, int args[3], int &count)
+// Up to three integers, each followed by "," or ")"; count says how many of
+// the first three were given, given how many there were in all. False when the
+// text ends before the ")".
+bool CMacroInterp::ReadSubCsvArguments(int args[3], int &count, int &given)
 {
     count = 0;
+    given = 0;
     for (;;) {
         int v = 0;
-        const bool given = readInteger(v);
+        const bool have = readInteger(v);
         int p = m_pos;
         while (p < m_len && m_s[p] != u',' && m_s[p] != u')')
             ++p;
-        if (p >= m_len)
-            fail(overrunMessage);
-        if (given && count < 3)
-            args[count++] = v;
+        if (p >= m_len) {
+            m_pos = m_len;
+            return false;
+        }
+        if (have) {
+            ++given;
+            if (count < 3)
+                args[count++] = v;
+        }
         m_pos = p + 1;
         if (m_s[p] == u')')
-            return;
+            return true;
     }
+}
+
+// A "." after a value that starts no method: the checker says what stands there.
+void CMacroInterp::CheckMethodName()
+{
+    if (m_pos + 1 >= m_len) {
+        report(itemMessage(u"[%s]. 以降が完結していない。"));
+        return;
+    }
+    const char16_t next = m_s[m_pos + 1];
+    if (next == u' ') {
+        report(itemMessage(u"タグ名後 [%s]. の後に空白は使えせん。"));
+        return;
+    }
+    if (QStringView(u"\"<>=!/*.,+-%&$#~()'?_[]").contains(QChar(next))) {
+        report(fillMessage(u"タグ名後 [%s]. の後に'%s'は使えせん。", m_check->CurrentItemName(),
+                           CharToCString(QChar(next))));
+        return;
+    }
+    int end = m_pos + 1;
+    while (end < m_len && !QStringView(u") <>=!/*,+-%&|").contains(QChar(m_s[end])))
+        ++end;
+    report(fillMessage(u"[%s].後の　%s は不正の文字です。", m_check->CurrentItemName(),
+                       slice(m_pos + 1, end)));
 }
 
 // .AddDate('u', n): the date moved by n years, months or days and written back in
@@ -594,12 +697,14 @@ void CMacroInterp::ReadSubCsvArguments(const QString &overrunMessage, int args[3
 void CMacroInterp::ApplyAddDate()
 {
     const QString badArguments = QString::fromUtf16(kMsgArguments);
+    auto bad = [&] {
+        problem(badArguments, itemMessage(u"[%s].AddDateの　引数の数が異常です"));
+        m_pos = m_len;
+    };
     const int open = find(u'\'', m_pos);
-    if (open < 0)
-        fail(badArguments);
-    const int close = find(u'\'', open + 1);
+    const int close = open < 0 ? -1 : find(u'\'', open + 1);
     if (close < 0)
-        fail(badArguments);
+        return bad();
     const QString unit = slice(open + 1, close);
     m_pos = close + 1;
     skipBlanks();
@@ -608,12 +713,14 @@ void CMacroInterp::ApplyAddDate()
         skipBlanks();
     }
     if (atEnd())
-        fail(badArguments);
+        return bad();
     const int n = ReadCountArgument();
     const int end = find(u')', m_pos);
     if (end < 0)
-        fail(badArguments);
+        return bad();
     m_pos = end + 1;
+    if (m_check)
+        return;  // no data: there is no date to move
 
     int form = 0;
     QDate date;
