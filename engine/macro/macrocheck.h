@@ -10,27 +10,13 @@
 // The checker never changes the form; it only asks the form which objects
 // carry a tag and how many columns its table has (MacroCheckHost).
 
+#include "engine/macro/macrocheckhost.h"
 #include "engine/macro/macrointerp.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-
-// What the checker asks of the loaded form; the engine object implements it.
-class MacroCheckHost
-{
-public:
-    virtual ~MacroCheckHost() = default;
-
-    // The kind of object that carries the tag, searching the objects in list
-    // order, then the data objects. Not detailed: 1 image, text field, barcode
-    // or data object, 2 grid, 3 chart, 9 approval stamp, 0 none.
-    virtual int FindTagOwner(const QString &tag, int detailed) const = 0;
-
-    // Number of columns of the form's table; -1 when the form has no table.
-    virtual int MacroCheckTableColumnCount() const = 0;
-};
 
 class CMacroChecker final : private MacroCheckSink
 {

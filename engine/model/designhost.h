@@ -28,6 +28,8 @@ public:
     virtual void InvalidateAll() {}
     // Marks the designer's document modified.
     virtual void SetModified() {}
+    // Shows a message to the user (the designer's message box).
+    virtual void ShowMessage(const QString &text) { (void)text; }
     // Form units (0.1 mm, y up) to view pixels (y down) and back.
     virtual POINT LogicalToDevice(POINT point) const { return POINT{point.x, -point.y}; }
     virtual POINT DeviceToLogical(POINT point) const { return POINT{point.x, -point.y}; }

@@ -12,6 +12,7 @@
 
 #include "engine/data/distsettings.h"
 #include "engine/device/imagelist.h"
+#include "engine/macro/macrocheckhost.h"
 #include "engine/model/designhost.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
@@ -30,8 +31,9 @@ class CDrawObj;
 class CDataObj;
 class CTyleObject;
 class CFont;
+class CMacroChecker;
 
-class CShowCtrl {
+class CShowCtrl : public MacroCheckHost {
 public:
     static constexpr int kMaxFonts = 256;
     static constexpr int kGroupSelectLists = 200;
@@ -127,6 +129,17 @@ public:
     void DeleteFonts();
     // The height (0.1 mm) a font was made with; 0 for no font.
     static int FontHeightOf(const CFont *font);
+
+    // ---- macro check (showctrl_macrocheck.cpp) --------------------------------
+    int FindTagOwner(const QString &tag, int detailed) const override;
+    int MacroCheckTableColumnCount() const override;
+    // Hands the macros of every object to the checker, from the last object of
+    // the list to the first, under the label of its kind.
+    void CheckObjectMacros(CMacroChecker &checker) const;
+    // Checks every macro of the loaded form. Mode 0 also shows the findings
+    // through the view; both modes write the macro-check log of the form when
+    // anything was found. The number of findings.
+    int CheckMacrosAfterLoad(int mode);
 
     // ---- small accessors ------------------------------------------------------
     void GetPaperSize(QString *name, std::int16_t *orientation, int *height, int *width) const;
