@@ -1,0 +1,259 @@
+// The image object's part of the drawing frame: its copies on normal forms,
+// the picture name of each copy, and one copy drawn with rounded corners and
+// the print-only mark.
+
+#include "engine/device/fdc.h"
+#include "engine/device/imagedrawer.h"
+#include "engine/device/primitives.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/printinfo.h"
+#include "platform/dc/painterdc.h"
+#include "platform/dc/recordingdc.h"
+
+#include "imagefixtures.h"
+#include "tests/engine/device/recordingbackends.h"
+#include "tests/support/guiapp.h"
+
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CBitmapPrntObj *makeImage(const QString &file, int dataSet, std::vector<STR_ITEM> rows,
+                          int single = 0)
+{
+    auto *object = new CBitmapPrntObj(nullptr);
+    object->m_data.m_strFile = file;
+    object->m_data.m_nDataSet = std::int8_t(dataSet);
+    object->m_aRowValues = std::move(rows);
+    object->m_bSingleValue = single;
+    return object;
+}
+
+class PenHost : public ItemShapeHost
+{
+public:
+    QStringList pens;
+    CPen *SelectPen(CFDC *, int width, int kind, COLORREF colour, int endCap, int join) override
+    {
+        pens << QStringLiteral("%1,%2,%3,%4,%5").arg(width).arg(kind).arg(colour).arg(endCap)
+                    .arg(join);
+        return nullptr;
+    }
+    bool drawLineNew() const override { return false; }
+    void drawImage(CFDC *, const QString &, const RECT &) override {}
+};
+
+QString text(const RECT &r)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+}
+
+} // namespace
+
+TEST(PlanImageCopies, NormalAndCrossTabForms)
+{
+    struct Case {
+        const char *what;
+        QString file;
+        int dataSet;
+        std::vector<STR_ITEM> rows;
+        int single;
+        int dataRow;
+        int copies, firstRow, element;
+    } cases[] = {
+        {"fixed file", "a.png", 0, {}, 0, 3, 1, 0, 0},
+        {"fixed file wins over rows", "a.png", 1, {{2, "b.png"}}, 0, 2, 1, 0, 0},
+        {"no file, no rows", "", 0, {}, 0, 1, 0, 0, 0},
+        {"rows", "", 0, {{1, "b.png"}}, 0, 1, 1, 1, 1},
+        {"data set 1, the page's row", "", 1, {{1, "a"}, {4, "b"}, {7, "c"}}, 0, 7, 1, 7, 3},
+        {"data set 1, no value for the page", "", 1, {{1, "a"}}, 0, 5, 0, 0, 0},
+        {"data set 1, single value", "", 1, {{1, "a"}}, 1, 5, 1, 1, 1},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<CBitmapPrntObj> object(makeImage(c.file, c.dataSet, c.rows, c.single));
+        PrintInfo info;
+        info.nDataRow = c.dataRow;
+        const ImageCopyPlan plan = PlanImageCopies(*object, info);
+        EXPECT_EQ(plan.copies, c.copies) << c.what;
+        if (c.copies) {
+            EXPECT_EQ(plan.firstRow, c.firstRow) << c.what;
+            EXPECT_EQ(plan.elementNumber, c.element) << c.what;
+        }
+    }
+}
+
+TEST(ImageNameForCopy, FirstThatApplies)
+{
+    const QString longName(512, 'x');
+    const QString fromCondition = "cond.png";
+    struct Case {
+        const char *what;
+        QString file;
+        std::vector<STR_ITEM> rows;
+        int single;
+        int received;
+        const QString *condition;
+        int firstRow;
+        int dataRow;
+        int displayMode;
+        QString expected;
+    } cases[] = {
+        {"condition text wins", "fixed.png", {{1, "row.png"}}, 0, 1, &fromCondition, 1, 1, 0,
+         "cond.png"},
+        {"condition text too long", "fixed.png", {}, 0, 1, &longName, 1, 1, 0, ""},
+        {"fixed file", "fixed.png", {{1, "row.png"}}, 0, 1, nullptr, 0, 1, 0, "fixed.png"},
+        {"first row -1", "", {{1, "row.png"}}, 0, 1, nullptr, -1, -1, 0, ""},
+        {"single value", "", {{1, "one.png"}, {2, "two.png"}}, 1, 1, nullptr, 1, 2, 0,
+         "one.png"},
+        {"the copy's data row", "", {{1, "one.png"}, {2, "two.png"}}, 0, 1, nullptr, 1, 2, 0,
+         "two.png"},
+        {"no value for the row", "", {{1, "one.png"}}, 0, 1, nullptr, 1, 3, 0, ""},
+        {"row value too long", "", {{1, longName}}, 0, 1, nullptr, 1, 1, 0, ""},
+        {"display mode 2, no data received", "", {{1, "one.png"}}, 0, 0, nullptr, 1, 1, 2, ""},
+        {"display mode 2, data received", "", {{1, "one.png"}}, 0, 1, nullptr, 1, 1, 2,
+         "one.png"},
+        {"display mode 2 keeps a fixed file", "fixed.png", {}, 0, 0, nullptr, 0, 1, 2,
+         "fixed.png"},
+        {"display mode 2 keeps the condition's name", "", {}, 0, 0, &fromCondition, 1, 1, 2,
+         "cond.png"},
+    };
+    for (const Case &c : cases) {
+        std::unique_ptr<CBitmapPrntObj> object(makeImage(c.file, 0, c.rows, c.single));
+        object->m_bDataReceived = std::int16_t(c.received);
+        EXPECT_EQ(ImageNameForCopy(*object, c.condition, c.firstRow, c.dataRow, c.displayMode),
+                  c.expected)
+            << c.what;
+    }
+}
+
+class ImageCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        fixtures::writeFile(dir.path() + "/wide.bmp", fixtures::makeBmp24(200, 100, 0));
+        fixtures::writeFile(dir.path() + "/dpi100.bmp", fixtures::makeBmp24(100, 100, 3937));
+        images.cache = &cache;
+        images.folders.folder = dir.path();
+        context.images = &images;
+        context.pens = &pens;
+        gdi.SetMapMode(MM_LOMETRIC);  // 254 dpi: one unit is one pixel, y up
+        dc.AttachDC(&gdi);
+        gdi.clear();
+        object.reset(makeImage("wide.bmp", 0, {}));
+        object->m_data.m_strTag = "photo";
+    }
+
+    QTemporaryDir dir;
+    ImageCache cache;
+    ImageDrawContext images;
+    PenHost pens;
+    ImageCopyContext context;
+    platform::RecordingDC gdi;
+    CFDC dc;
+    std::unique_ptr<CBitmapPrntObj> object;
+};
+
+TEST_F(ImageCopyTest, SquareCornersPhysicalSizeRecordsTheDrawnArea)
+{
+    object->m_data.m_strFile = "dpi100.bmp";
+    object->m_data.m_nSizeMode = 2;
+    object->m_rect = RECT {100, 1000, 900, 0};
+    EXPECT_TRUE(DrawImageCopy(&dc, *object, "dpi100.bmp", RECT {100, 1000, 900, 0}, context));
+    EXPECT_EQ(text(object->m_rect), "(100,1000,354,746)");
+    EXPECT_TRUE(gdi.callsStartingWith("SelectClipRgn").isEmpty());
+    // On a sticker sheet only the first copy records it.
+    object->m_rect = RECT {0, 0, 0, 0};
+    context.layout = 1;
+    context.copyIndex = 1;
+    DrawImageCopy(&dc, *object, "dpi100.bmp", RECT {100, 1000, 900, 0}, context);
+    EXPECT_EQ(text(object->m_rect), "(0,0,0,0)");
+}
+
+TEST_F(ImageCopyTest, RoundedClipFollowsTheCentredPicture)
+{
+    object->m_data.m_nSizeMode = 3;
+    object->m_data.m_nCornerSize = 100;
+    object->m_data.m_nCornerFlags = 15;
+    EXPECT_FALSE(DrawImageCopy(&dc, *object, "wide.bmp", RECT {0, 1000, 1000, 0}, context));
+    const QStringList clips = gdi.callsStartingWith("SelectClipRgn");
+    ASSERT_EQ(clips.size(), 2) << gdi.calls().join('\n').toStdString();
+    // The picture takes (0,750,1000,250): in device pixels y runs down from
+    // -750 to -250, grown by one pixel on the right and at the bottom.
+    EXPECT_EQ(clips[0], "SelectClipRgn(rgn[0,-750,1001,-249])");
+    EXPECT_EQ(clips[1], "SelectClipRgn(null)");
+    const QStringList blits = gdi.callsStartingWith("StretchDIBits(");
+    ASSERT_EQ(blits.size(), 1);
+    EXPECT_TRUE(blits[0].startsWith("StretchDIBits(0,750,1000,-500,")) << blits[0].toStdString();
+}
+
+TEST_F(ImageCopyTest, CornersWhoseBitIsClearStaySquare)
+{
+    object->m_data.m_nCornerSize = 100;
+    object->m_data.m_nCornerFlags = 5;  // top-left and bottom-right rounded
+    DrawImageCopy(&dc, *object, "wide.bmp", RECT {0, 1000, 1000, 0}, context);
+    const QStringList added = gdi.calls().filter(QRegularExpression("^SelectClipRgn\\(.*,2\\)$"));
+    EXPECT_EQ(added.size(), 2) << gdi.calls().join('\n').toStdString();
+}
+
+TEST_F(ImageCopyTest, PrintOnlyMarkOnlyWhileNotPrinting)
+{
+    object->m_data.m_bPrintOnly = 1;
+    DrawImageCopy(&dc, *object, "wide.bmp", RECT {0, 1000, 1000, 0}, context);
+    EXPECT_EQ(gdi.callsStartingWith("Rectangle(").size(), 1);
+    ASSERT_EQ(pens.pens.size(), 1);
+    EXPECT_EQ(pens.pens[0], "1,1,0,1,0");  // width 1, dotted, black, round cap, join 0
+    gdi.clear();
+    context.printing = true;
+    DrawImageCopy(&dc, *object, "wide.bmp", RECT {0, 1000, 1000, 0}, context);
+    EXPECT_TRUE(gdi.callsStartingWith("Rectangle(").isEmpty());
+}
+
+TEST_F(ImageCopyTest, HtmlNamesTheImageElement)
+{
+    auto log = std::make_shared<CallLog>();
+    CFDC html;
+    html.setHtmlFactory([log] { return std::make_unique<RecordingHtml>(log); });
+    html.BeginHtml(HTMLOUTINFO{"page"});
+    context.elementNumber = 3;
+    DrawImageCopy(&html, *object, "wide.bmp", RECT {0, 1000, 1000, 0}, context);
+    EXPECT_TRUE(log->has("html:SetObjectId(photo_3)")) << log->calls.join('\n').toStdString();
+}
+
+TEST(BeginImageObject, CornerDiameterBecomesTheRoundness)
+{
+    std::unique_ptr<CBitmapPrntObj> object(makeImage("", 0, {}));
+    object->m_data.m_nCornerSize = 120;
+    BeginImageObject(*object);
+    EXPECT_EQ(object->m_roundness.cx, 120);
+    EXPECT_EQ(object->m_roundness.cy, 120);
+}
+
+TEST_F(ImageCopyTest, RoundedCornersOnARasterDevice)
+{
+    struct Case {
+        int flags;
+        bool topLeftCut;
+        bool topRightCut;
+    } cases[] = {{15, true, true}, {5, true, false}, {0, false, false}};
+    for (const Case &c : cases) {
+        QImage page(200, 200, QImage::Format_RGB32);
+        page.fill(qRgb(255, 0, 0));
+        {
+            platform::PainterDC painter(&page, 254, 254);
+            painter.SetMapMode(MM_LOMETRIC);
+            CFDC device;
+            device.AttachDC(&painter);
+            object->m_data.m_nCornerSize = 100;
+            object->m_data.m_nCornerFlags = std::int8_t(c.flags);
+            DrawImageCopy(&device, *object, "wide.bmp", RECT {0, 0, 200, -200}, context);
+            painter.flush();
+        }
+        EXPECT_EQ(page.pixel(1, 1) == qRgb(255, 0, 0), c.topLeftCut) << c.flags;
+        EXPECT_EQ(page.pixel(198, 1) == qRgb(255, 0, 0), c.topRightCut) << c.flags;
+        EXPECT_NE(page.pixel(100, 100), qRgb(255, 0, 0)) << c.flags;
+    }
+}
