@@ -16,6 +16,13 @@
 
 namespace fixtures {
 
+// "(left,top,right,bottom)", for comparing rectangles in test messages.
+template <typename Rect>
+QString rectText(const Rect &r)
+{
+    return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
+}
+
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile f(path);

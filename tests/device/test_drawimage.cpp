@@ -20,11 +20,6 @@ using platform::RecordingDC;
 
 namespace {
 
-QString text(const RECT &r)
-{
-    return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
-}
-
 // The Excel and HTML calls the shared recording back ends do not log.
 class ImageExcel : public RecordingExcel
 {
@@ -34,7 +29,7 @@ public:
                           COLORREF key) override
     {
         m_log->add(QStringLiteral("excel:StretchDIBitsCell(%1,%2,key=%3)")
-                       .arg(text(*dest)).arg(dib.isEmpty() ? "empty" : "dib")
+                       .arg(fixtures::rectText(*dest)).arg(dib.isEmpty() ? "empty" : "dib")
                        .arg(platform::hexColor(key)));
         return 1;
     }
@@ -50,7 +45,7 @@ public:
     int DrawImageFile(const QString &path, const QString &name, const RECT *rect) override
     {
         m_log->add(QStringLiteral("html:DrawImageFile(%1,%2,%3)")
-                       .arg(path.section('/', -1), name, text(*rect)));
+                       .arg(path.section('/', -1), name, fixtures::rectText(*rect)));
         return 1;
     }
     BOOL LineTo(int x, int y) override
@@ -139,7 +134,7 @@ TEST_F(DrawImageTest, SizeModesPlaceThePicture)
         RECT rect = c.rect;
         ASSERT_EQ(DrawImage(&dc, context, QString::fromUtf8(c.file), &rect, c.sizeMode), 1)
             << c.file << " mode " << c.sizeMode;
-        EXPECT_EQ(text(rect), text(c.drawn)) << c.file << " mode " << c.sizeMode;
+        EXPECT_EQ(fixtures::rectText(rect), fixtures::rectText(c.drawn)) << c.file << " mode " << c.sizeMode;
         const QStringList blits = gdiCalls("StretchDIBits(");
         ASSERT_EQ(blits.size(), 1) << c.file << " mode " << c.sizeMode;
         const QString where = QStringLiteral("StretchDIBits(%1,%2,%3,%4,")
@@ -156,10 +151,10 @@ TEST_F(DrawImageTest, MeasuringDrawsNothing)
     enter(1);
     RECT rect {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, context, "wide.bmp", &rect, 3, true), 1);
-    EXPECT_EQ(text(rect), "(0,750,1000,250)");
+    EXPECT_EQ(fixtures::rectText(rect), "(0,750,1000,250)");
     RECT missing {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, context, "nothing.bmp", &missing, 3, true), 1);
-    EXPECT_EQ(text(missing), "(0,1000,1000,0)");
+    EXPECT_EQ(fixtures::rectText(missing), "(0,1000,1000,0)");
     EXPECT_TRUE(gdiCalls("StretchDIBits").isEmpty());
     EXPECT_TRUE(gdiCalls("LineTo").isEmpty());
 }
@@ -172,7 +167,7 @@ TEST_F(DrawImageTest, NamesThatDrawNothingAndModesThatDrawNothing)
     EXPECT_EQ(DrawImage(&dc, context, "[]", &rect, 0), 0);
     EXPECT_EQ(DrawImage(&dc, context, QString(512, 'x'), &rect, 0), 0);
     EXPECT_EQ(DrawImage(&dc, context, "wide.bmp", &rect, 5), 1);
-    EXPECT_EQ(text(rect), "(0,1000,1000,0)");
+    EXPECT_EQ(fixtures::rectText(rect), "(0,1000,1000,0)");
     EXPECT_TRUE(gdi.calls().filter("StretchDIBits").isEmpty());
     EXPECT_TRUE(gdi.calls().filter("LineTo").isEmpty());
 }
@@ -272,7 +267,7 @@ TEST_F(DrawImageTest, ListReferencesDrawTheirDecodedImage)
     enter(1);
     RECT rect {100, 1000, 900, 0};
     ASSERT_EQ(DrawImage(&dc, context, "[LOGO]", &rect, 2), 1);
-    EXPECT_EQ(text(rect), "(100,1000,354,746)");
+    EXPECT_EQ(fixtures::rectText(rect), "(100,1000,354,746)");
     EXPECT_EQ(gdiCalls("StretchDIBits(").size(), 1);
 }
 

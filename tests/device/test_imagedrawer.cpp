@@ -46,11 +46,6 @@ public:
     void drawImage(CFDC *, const QString &, const RECT &) override {}
 };
 
-QString text(const RECT &r)
-{
-    return QStringLiteral("(%1,%2,%3,%4)").arg(r.left).arg(r.top).arg(r.right).arg(r.bottom);
-}
-
 } // namespace
 
 TEST(PlanImageCopies, NormalAndCrossTabForms)
@@ -163,14 +158,14 @@ TEST_F(ImageCopyTest, SquareCornersPhysicalSizeRecordsTheDrawnArea)
     object->m_data.m_nSizeMode = 2;
     object->m_rect = RECT {100, 1000, 900, 0};
     EXPECT_TRUE(DrawImageCopy(&dc, *object, "dpi100.bmp", RECT {100, 1000, 900, 0}, context));
-    EXPECT_EQ(text(object->m_rect), "(100,1000,354,746)");
+    EXPECT_EQ(fixtures::rectText(object->m_rect), "(100,1000,354,746)");
     EXPECT_TRUE(gdi.callsStartingWith("SelectClipRgn").isEmpty());
     // On a sticker sheet only the first copy records it.
     object->m_rect = RECT {0, 0, 0, 0};
     context.layout = 1;
     context.copyIndex = 1;
     DrawImageCopy(&dc, *object, "dpi100.bmp", RECT {100, 1000, 900, 0}, context);
-    EXPECT_EQ(text(object->m_rect), "(0,0,0,0)");
+    EXPECT_EQ(fixtures::rectText(object->m_rect), "(0,0,0,0)");
 }
 
 TEST_F(ImageCopyTest, RoundedClipFollowsTheCentredPicture)
