@@ -223,7 +223,7 @@ TEST(FontAnalyzeFiles, UnreadableAndForeignFilesAreSkipped)
 {
     QTemporaryDir dir;
     const QString junk = dir.filePath(QStringLiteral("junk.ttf"));
-    ASSERT_TRUE(writeAll(junk, QByteArray("ttcf\xff\xff\xff\xff garbage", 20)));
+    ASSERT_TRUE(writeAll(junk, QByteArray("ttcf\xff\xff\xff\xff garbage")));
     CFontAnalyze fa;
     EXPECT_EQ(fa.ReadFontFile(junk), 0);
     EXPECT_EQ(fa.ReadFontFile(dir.filePath(QStringLiteral("missing.ttf"))), 0);
