@@ -8,10 +8,12 @@
 // Implementation files by concern: showctrl.cpp (construction and the resets),
 // showctrl_objects.cpp (object list, selection, geometry services),
 // showctrl_undo.cpp (property requests and undo), showctrl_fonts.cpp (the font
-// table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors).
+// table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors),
+// showctrl_pens.cpp (the pen cache).
 
 #include "engine/data/distsettings.h"
 #include "engine/device/imagelist.h"
+#include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/model/designhost.h"
 #include "engine/model/propaccess.h"
@@ -32,6 +34,8 @@ class CDataObj;
 class CTyleObject;
 class CFont;
 class CMacroChecker;
+class CFDC;
+class CPen;
 
 class CShowCtrl : public MacroCheckHost {
 public:
@@ -140,6 +144,11 @@ public:
     // through the view; both modes write the macro-check log of the form when
     // anything was found. The number of findings.
     int CheckMacrosAfterLoad(int mode);
+    // ---- pens -------------------------------------------------------------------
+    // Selects a pen of the engine's pen cache into the device (PenCache::Select);
+    // returns the pen selected before.
+    CPen *SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap, int join);
+    PenCache m_pens;
 
     // ---- small accessors ------------------------------------------------------
     void GetPaperSize(QString *name, std::int16_t *orientation, int *height, int *width) const;
