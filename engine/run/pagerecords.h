@@ -1,0 +1,31 @@
+#pragma once
+// Page lists of an output run that the object drawers read: the sheet list
+// (sticker sheets, or groups of form pages printed on one sheet) and the
+// ladder page list (where each band row of a ladder form lands on a page).
+// The engine's pagination fills them; positions are 0.1 mm, y up.
+
+#include <cstdint>
+#include <vector>
+
+// One sheet: the first record of a sticker sheet (or the first page of a group
+// of pages printed on one sheet), counted from 0; how many stickers or pages
+// it holds; the first sticker cell used.
+struct SEELPAGEINFO {
+    int nFirst = 0;
+    std::int16_t nCount = 0;
+    std::int16_t nStartCell = 0;
+};
+
+// One band row placed on a ladder page: its band code, the y of the band row
+// on the page and the data row it shows.
+struct LADERELEMENT {
+    int nBand = 0;
+    int nY = 0;
+    int nRow = 0;
+};
+
+// One page of a ladder form.
+struct CLaderPage {
+    int nPage = 0;
+    std::vector<LADERELEMENT> elements;
+};
