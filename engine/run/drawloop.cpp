@@ -1,0 +1,148 @@
+#include "engine/run/drawloop.h"
+
+#include "engine/device/drawers/objectdrawers.h"
+#include "engine/device/fdc.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The form origin lies 5 mm inside the paper's top-left corner.
+constexpr int kFormOriginInset = 50;
+
+int toPixels(int tenthsOfMm, int dpi)
+{
+    return int(std::lround(double(tenthsOfMm) * dpi / 254.0));
+}
+
+} // namespace
+
+ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
+{
+    m_bPrinting = engine.m_bPrinting;
+    m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
+    m_bReportFooterEdit = engine.m_bReportFooterEdit;
+    m_nStickerDirection = engine.m_nStickerOrder;
+    m_bTileMode = engine.m_bTileMode;
+    m_nSelectedTile = engine.m_nSelectedTile;
+    m_nFirstPageNumber = engine.m_nFirstPageNumber;
+    m_nFirstPageOverride = engine.m_nStartingPage;
+    m_bHasTable = engine.m_bHasTable;
+}
+
+CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
+                                    int join)
+{
+    return m_engine.SelectPen(dc, width, kind, colour, endCap, join);
+}
+
+int ShowCtrlDrawerHost::FontCount() const
+{
+    return m_engine.FontCount();
+}
+
+CFont *ShowCtrlDrawerHost::FontAt(int index) const
+{
+    return m_engine.FontAt(index);
+}
+
+int ShowCtrlDrawerHost::FindFontIndex(const CFont *font) const
+{
+    return m_engine.FindFontIndex(font);
+}
+
+CFont *ShowCtrlDrawerHost::DefaultFont() const
+{
+    return m_engine.DefaultFont();
+}
+
+QList<AttributeLabelFont> ShowCtrlDrawerHost::AttributeLabelFonts() const
+{
+    QList<AttributeLabelFont> fonts;
+    for (int i = 0; i < m_engine.FontCount(); ++i) {
+        const CFont *font = m_engine.FontAt(i);
+        AttributeLabelFont entry;
+        if (font && font->isCreated())
+            entry.faceName = platform::faceName(font->description());
+        entry.height = CShowCtrl::FontHeightOf(font);
+        entry.addedLeading = m_engine.FontLeading(i);
+        fonts.append(entry);
+    }
+    return fonts;
+}
+
+int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)
+{
+    int lowest = 0;
+    for (CDrawObj *object : engine.m_objects)
+        lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
+    for (CTyleObject *tile : engine.m_tiles)
+        if (tile)
+            DrawTileObject(*tile, dc, host, &engine);
+    return lowest;
+}
+
+void PrepareFirstPageInfo(CShowCtrl &engine)
+{
+    PrintInfo &info = engine.pInfo;
+    info = PrintInfo{};
+    info.nPage = 1;
+    info.nTotalPages = 1;
+    info.nLayout = engine.m_nSheetType == 2 ? 0 : engine.m_nSheetType;
+    info.bBreakStart = 1;
+    info.bBreakEnd = 1;
+    info.nStickerCols = engine.m_nStickerCols;
+    info.nStickerRows = engine.m_nStickerRows;
+    info.nStickerPitchX = engine.m_nStickerWidth;
+    info.nStickerPitchY = -engine.m_nStickerHeight;  // rows go down the sheet
+    engine.m_nCurrentPage = 1;
+    engine.m_nTotalPages = 1;
+}
+
+QSize FormPaperSize(const CShowCtrl &engine)
+{
+    int width = engine.m_nPaperWidth, height = engine.m_nPaperHeight;
+    if (engine.m_nOrientation != 0 && height > width)
+        std::swap(width, height);
+    return QSize(width, height);
+}
+
+QImage RenderFirstPage(CShowCtrl &engine, int dpi)
+{
+    const QSize paper = FormPaperSize(engine);
+    if (dpi < 1 || dpi > 2400 || paper.width() <= 0 || paper.height() <= 0)
+        return QImage();
+    const long long width = toPixels(paper.width(), dpi);
+    const long long height = toPixels(paper.height(), dpi);
+    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide
+        || width * height > kMaxBitmapPixels)
+        return QImage();
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    image.fill(Qt::white);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+
+    engine.m_bPrinting = 1;
+    PrepareFirstPageInfo(engine);
+    {
+        platform::PainterDC context(&image, dpi, dpi);
+        CFDC dc;
+        dc.AttachDC(&context);
+        dc.SetMapMode(MM_LOMETRIC);
+        context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
+        ShowCtrlDrawerHost host(engine);
+        DrawFormPageObjects(engine, &dc, host, 0);
+        // The pens were made for this device, which ends here.
+        engine.m_pens.Clear();
+        context.EndDoc();
+    }
+    engine.m_bPrinting = 0;
+    return image;
+}

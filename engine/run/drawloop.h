@@ -1,0 +1,49 @@
+#pragma once
+// The engine's side of the object drawers: a DrawerHost that answers from
+// CShowCtrl (pen cache, fonts, switches), and the least page draw loop that
+// walks the form's objects and hands each to the drawer of its print type.
+// The full draw loop of an output run (page lists, breaks, sticker cells,
+// ladder bands, tables and charts, selection marks) grows from here.
+
+#include "engine/device/drawers/drawerhost.h"
+
+#include <QImage>
+
+class CFDC;
+class CShowCtrl;
+
+class ShowCtrlDrawerHost : public DrawerHost
+{
+public:
+    explicit ShowCtrlDrawerHost(CShowCtrl &engine);
+
+    CPen *SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
+                    int join) override;
+    int FontCount() const override;
+    CFont *FontAt(int index) const override;
+    int FindFontIndex(const CFont *font) const override;
+    CFont *DefaultFont() const override;
+    QList<AttributeLabelFont> AttributeLabelFonts() const override;
+
+private:
+    CShowCtrl &m_engine;
+};
+
+// Draws every object of the engine's object list, then the designer's tile
+// marks, with the engine's page information block as it stands. Returns the
+// lowest y any drawer reached (0 or below).
+int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex);
+
+// Prepares the page information block for the first page of a form shown
+// without data: one page, the form's layout mode (a ladder form is shown at
+// its design positions, as a normal page).
+void PrepareFirstPageInfo(CShowCtrl &engine);
+
+// Paper size of the form in 0.1 mm, turned for landscape.
+QSize FormPaperSize(const CShowCtrl &engine);
+
+// Draws the first page of the form, as it appears with no data, onto a white
+// image of the paper size at `dpi` dots per inch: mode-1 drawing device,
+// MM_LOMETRIC, the form origin 5 mm inside the paper's top-left corner with
+// y up. A null image when the paper size or resolution is out of range.
+QImage RenderFirstPage(CShowCtrl &engine, int dpi);
