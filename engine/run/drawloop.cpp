@@ -77,12 +77,16 @@ QList<AttributeLabelFont> ShowCtrlDrawerHost::AttributeLabelFonts() const
 
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)
 {
+    // Texts are drawn over what lies below them; a drawer that wants a
+    // background sets one for its own text.
+    const int previousMode = dc->SetBkMode(TRANSPARENT);
     int lowest = 0;
     for (CDrawObj *object : engine.m_objects)
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
     for (CTyleObject *tile : engine.m_tiles)
         if (tile)
             DrawTileObject(*tile, dc, host, &engine);
+    dc->SetBkMode(previousMode);
     return lowest;
 }
 

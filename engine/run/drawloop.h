@@ -30,7 +30,8 @@ private:
 };
 
 // Draws every object of the engine's object list, then the designer's tile
-// marks, with the engine's page information block as it stands. Returns the
+// marks, with the engine's page information block as it stands, texts on a
+// transparent background. Returns the
 // lowest y any drawer reached (0 or below).
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex);
 
