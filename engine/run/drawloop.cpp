@@ -3,6 +3,7 @@
 #include "engine/device/drawers/objectdrawers.h"
 #include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/engineimages.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 
@@ -73,6 +74,13 @@ QList<AttributeLabelFont> ShowCtrlDrawerHost::AttributeLabelFonts() const
         fonts.append(entry);
     }
     return fonts;
+}
+
+ImageDrawContext ShowCtrlDrawerHost::imageContext()
+{
+    ImageDrawContext context = ImageContextOf(&m_engine);
+    context.designCanvas = m_bDesignCanvas != 0;
+    return context;
 }
 
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)

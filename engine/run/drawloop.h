@@ -24,6 +24,7 @@ public:
     int FindFontIndex(const CFont *font) const override;
     CFont *DefaultFont() const override;
     QList<AttributeLabelFont> AttributeLabelFonts() const override;
+    ImageDrawContext imageContext() override;
 
 private:
     CShowCtrl &m_engine;

@@ -28,6 +28,14 @@ CPen *DrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int 
     return m_pens.Select(dc, width, kind, colour, endCap, join);
 }
 
+ImageDrawContext DrawerHost::imageContext()
+{
+    ImageDrawContext context;
+    context.cache = &m_images;
+    context.designCanvas = m_bDesignCanvas != 0;
+    return context;
+}
+
 int DrawerHost::GetBandOffset(int, int)
 {
     return 0;

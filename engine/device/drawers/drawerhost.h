@@ -7,6 +7,7 @@
 // overrides draws a plain page with no data.
 
 #include "engine/device/attrlabels.h"
+#include "engine/device/imagesource.h"
 #include "engine/device/pencache.h"
 #include "engine/run/pagerecords.h"
 #include "platform/wintypes.h"
@@ -127,9 +128,15 @@ public:
     // The fonts as the attribute labels need them.
     virtual QList<AttributeLabelFont> AttributeLabelFonts() const;
 
+    // ---- images -------------------------------------------------------------------------------
+    // The image state pictures are drawn with (image list, cache, folders). The
+    // default has an empty list and a cache of its own, and no image folder.
+    virtual ImageDrawContext imageContext();
+
     // Whether the designer's marks may be drawn (not printing, not in the control).
     bool designerMarks() const { return !m_bPrinting && !m_bControl; }
 
 private:
     PenCache m_pens;  // used by the default SelectPen
+    ImageCache m_images;  // used by the default imageContext
 };

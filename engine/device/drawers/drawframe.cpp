@@ -204,6 +204,21 @@ bool FramePlanDataCopies(const FrameObject &object, const PrintInfo &info,
     }
 }
 
+int FrameDataMacroRow(const FrameObject &object, int dataSet, const PrintInfo &info,
+                      const FrameCopies &copies, int k)
+{
+    const int band = object.band;
+    const int row = copies.rowOf(k);
+    if (band == 2 || band >= 500) {
+        if (info.nLayout == 0 || info.nLayout == 4)
+            return info.nDataRow == 0 ? 1 : info.nDataRow;
+        return row > 0 ? row : copies.firstRow + k;
+    }
+    if (info.nLayout == 2 && (band == 1 || band == 3 || band == 4))
+        return dataSet == 0 ? -1 : row;
+    return 1;
+}
+
 bool FrameTableShift(const FrameObject &object, const PrintInfo &info, int *shift)
 {
     *shift = 0;

@@ -69,6 +69,12 @@ bool FramePlanCopies(const FrameObject &object, const PrintInfo &info, const Dra
 bool FramePlanDataCopies(const FrameObject &object, const PrintInfo &info,
                          const DrawerHost &host, int dataSet, bool singleValue,
                          const std::function<bool(int)> &rowHasValue, FrameCopies *copies);
+// Step 11.2 for objects that show a data value per copy (barcodes, stamps,
+// images): the macro row of copy k. Rows of the detail and group bands as for
+// shapes; on ladder forms the page-header and footer bands the copy's row (-1
+// without a data set); other bands 1.
+int FrameDataMacroRow(const FrameObject &object, int dataSet, const PrintInfo &info,
+                      const FrameCopies &copies, int k);
 // Steps 8 and 9: the base rectangle (table shift) moved by the page array.
 // False on a ladder form for a report-header object after page 1.
 bool FrameBaseRect(const FrameObject &object, const PrintInfo &info, const DrawerHost &host,

@@ -6,6 +6,7 @@
 #include "engine/device/fdc.h"
 #include "engine/device/fdctextdevice.h"
 #include "engine/device/geometry.h"
+#include "engine/device/imagedrawer.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
 #include "engine/model/pagenumberformat.h"
@@ -282,6 +283,10 @@ int DrawPrintObject(CDrawObj *object, CFDC *dc, const PrintInfo &info, DrawerHos
     case kPrintStamp:
         if (auto *stamp = dynamic_cast<CStampPrntObj *>(object))
             return DrawStampObject(*stamp, dc, info, host);
+        return 0;
+    case kPrintBitmap:
+        if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
+            return DrawImageObject(*image, dc, info, host);
         return 0;
     default: return 0;
     }

@@ -29,22 +29,6 @@ bool allDigits(const QString &text)
     return true;
 }
 
-// The macro row of a data-bound object's display condition.
-int dataMacroRow(const FrameObject &object, int dataSet, const PrintInfo &info,
-                 const FrameCopies &copies, int k)
-{
-    const int band = object.band;
-    const int row = copies.rowOf(k);
-    if (band == 2 || band >= 500) {
-        if (info.nLayout == 0 || info.nLayout == 4)
-            return info.nDataRow == 0 ? 1 : info.nDataRow;
-        return row > 0 ? row : copies.firstRow + k;
-    }
-    if (info.nLayout == 2 && (band == 1 || band == 3 || band == 4))
-        return dataSet == 0 ? -1 : row;
-    return 1;
-}
-
 // Makes the seal's font: bold, Shift-JIS; a height of 0 becomes 100.
 bool makeSealFont(CFont *font, int height, const QString &face)
 {
@@ -237,7 +221,7 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
             ConditionOverrides overrides;
             const ConditionOutcome outcome = RunDisplayCondition(
                 d.m_strCondition, DataConditionPrefixes(), d.m_strTag, object.m_nBand,
-                dataMacroRow(frame, d.m_nDataSet, info, copies, k), plainActive, host,
+                FrameDataMacroRow(frame, d.m_nDataSet, info, copies, k), plainActive, host,
                 &overrides);
             if (outcome != ConditionOutcome::Draw)
                 continue;
