@@ -298,3 +298,33 @@ TEST_F(DrawImageTest, PixelsOnARasterDevice)
     EXPECT_EQ(qRed(p), 0);
     EXPECT_EQ(qGreen(p), 0);
 }
+
+TEST_F(DrawImageTest, PicturesStayUprightOnAYUpPage)
+{
+    // Top half red, bottom half blue, for every decoder.
+    QImage source(4, 4, QImage::Format_RGB32);
+    source.fill(qRgb(0, 0, 255));
+    for (int x = 0; x < 4; ++x)
+        for (int y = 0; y < 2; ++y)
+            source.setPixel(x, y, qRgb(255, 0, 0));
+    fixtures::writeFile(dir.path() + "/updown.png", fixtures::encodeQImage(source, "PNG"));
+    fixtures::writeFile(dir.path() + "/updown.bmp", fixtures::encodeQImage(source, "BMP"));
+    fixtures::writeFile(dir.path() + "/updown.jpg", fixtures::encodeQImage(source, "JPG", 100));
+    for (const char *name : {"updown.png", "updown.bmp", "updown.jpg"}) {
+        QImage page(100, 100, QImage::Format_RGB32);
+        page.fill(qRgb(255, 255, 255));
+        {
+            platform::PainterDC painter(&page, 254, 254);
+            painter.SetMapMode(MM_LOMETRIC);
+            CFDC device;
+            device.AttachDC(&painter);
+            RECT rect {0, 0, 100, -100};
+            ASSERT_EQ(DrawImage(&device, context, name, &rect, 0), 1) << name;
+            painter.flush();
+        }
+        EXPECT_GT(qRed(page.pixel(50, 10)), 200) << name;   // top of the page: red
+        EXPECT_LT(qBlue(page.pixel(50, 10)), 60) << name;
+        EXPECT_GT(qBlue(page.pixel(50, 90)), 200) << name;  // bottom: blue
+        EXPECT_LT(qRed(page.pixel(50, 90)), 60) << name;
+    }
+}
