@@ -141,12 +141,15 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
 
-    engine.m_bPrinting = 1;
     PrepareFirstPageInfo(engine);
+    const int wasPrinting = engine.m_bPrinting;
     {
         platform::PainterDC context(&image, dpi, dpi);
         CFDC dc;
         dc.AttachDC(&context);
+        // An image is not a printer: the page is drawn as the designer shows
+        // it (every object, sample values), without the designer's marks.
+        engine.m_bPrinting = dc.IsPrinting() ? 1 : 0;
         dc.SetMapMode(MM_LOMETRIC);
         context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
         ShowCtrlDrawerHost host(engine);
@@ -155,6 +158,6 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
         engine.m_pens.Clear();
         context.EndDoc();
     }
-    engine.m_bPrinting = 0;
+    engine.m_bPrinting = wasPrinting;
     return image;
 }

@@ -44,8 +44,9 @@ void PrepareFirstPageInfo(CShowCtrl &engine);
 // Paper size of the form in 0.1 mm, turned for landscape.
 QSize FormPaperSize(const CShowCtrl &engine);
 
-// Draws the first page of the form, as it appears with no data, onto a white
-// image of the paper size at `dpi` dots per inch: mode-1 drawing device,
+// Draws the first page of the form, as it appears with no data (as the
+// designer shows it, sample values included, without the designer's marks),
+// onto a white image of the paper size at `dpi` dots per inch: mode-1 drawing device,
 // MM_LOMETRIC, the form origin 5 mm inside the paper's top-left corner with
 // y up. A null image when the paper size or resolution is out of range.
 QImage RenderFirstPage(CShowCtrl &engine, int dpi);

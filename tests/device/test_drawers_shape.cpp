@@ -585,3 +585,33 @@ TEST(PolylineDrawer, LadderRowWithoutElementIsSkippedButMarkedDrawn)
     EXPECT_TRUE(p.drawing().isEmpty());
     EXPECT_EQ(line.m_bDrawn, 1);
 }
+
+TEST(ShapeDrawer, ItemLabelMarksAConditionOnTheCanvas)
+{
+    LINE_PRNT_DATA d = rectRecord(RECT{100, -100, 400, -300});
+    d.m_strCondition = QStringLiteral("if 1 = 1 then LineWidth(2)");
+    RecordedPage p;
+    TestHost host;
+    host.m_nItemLabelOption = 5;
+    host.m_nItemLabelMode = 7;
+    CLinePrntObj shape(d, nullptr);
+    DrawLineObject(shape, &p.dc, page(1), host);
+    // Drawn on copy 0 and once more after the copies, at the top-left corner.
+    const QStringList labels = p.calls("ExtTextOut(");
+    ASSERT_EQ(labels.size(), 2);
+    EXPECT_TRUE(labels[0].startsWith(
+        QStringLiteral(u"ExtTextOut(100,-100,4,100,-100,150,-150,\"○\"")));
+    EXPECT_EQ(labels[0], labels[1]);
+    EXPECT_TRUE(p.fontAt("ExtTextOut(").contains(QStringLiteral(u"\"MS ゴシック\",height=50")));
+    // Mode 8 of an object that is not hidden gives "-": no label.
+    RecordedPage q;
+    host.m_nItemLabelMode = 8;
+    DrawLineObject(shape, &q.dc, page(1), host);
+    EXPECT_TRUE(q.calls("ExtTextOut(").isEmpty());
+    // Never while printing.
+    RecordedPage r;
+    host.m_nItemLabelMode = 7;
+    host.m_bPrinting = 1;
+    DrawLineObject(shape, &r.dc, page(1), host);
+    EXPECT_TRUE(r.calls("ExtTextOut(").isEmpty());
+}

@@ -232,7 +232,8 @@ PAGE_PRNT_DATA pageRecord(int showMode, int format, const QString &user = QStrin
     return d;
 }
 
-QStringList pageTexts(PAGE_PRNT_DATA d, TestHost &host, const PrintInfo &info, int *result = nullptr)
+QStringList pageTexts(PAGE_PRNT_DATA d, TestHost &host, const PrintInfo &info,
+                      int *result = nullptr)
 {
     RecordedPage p;
     CPagePrntObj object(d, nullptr);
@@ -330,7 +331,7 @@ TEST(PageNumberText, BreakNumberingNeedsATableAndAValidResult)
     EXPECT_EQ(BuildPageNumberText(in), "");
 }
 
-// ---- tiles ----------------------------------------------------------------------------------------
+// ---- tiles ---------------------------------------------------------------------------------
 
 TEST(TileDrawer, TileModeOutlinesFillsAndNumbers)
 {

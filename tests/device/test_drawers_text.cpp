@@ -209,7 +209,8 @@ TEST(StaticDrawer, EvenSpacingOverTheDisplayWidth)
     Fonts fonts;
     RecordedPage p;
     TestHost host;
-    STATIC_PRNT_DATA d = staticRecord(&fonts.mincho, QStringLiteral(u"AB漢"), RECT{0, 0, 800, -100});
+    STATIC_PRNT_DATA d =
+        staticRecord(&fonts.mincho, QStringLiteral(u"AB漢"), RECT{0, 0, 800, -100});
     d.m_nEvenCount = -1;
     CStaticPrntObj text(d, nullptr);
     DrawStaticObject(text, &p.dc, firstPage(), host, 0);

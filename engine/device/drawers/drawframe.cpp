@@ -35,7 +35,8 @@ bool FramePageShown(const FrameObject &object, const PrintInfo &info, const Draw
     }
     bool hidden = false;
     if (normalOrCross(info) && info.bBreakPages == 1) {
-        hidden = (object.pageDisp == 6 && info.bBreakStart) || (object.pageDisp == 7 && info.bBreakEnd)
+        hidden = (object.pageDisp == 6 && info.bBreakStart)
+                 || (object.pageDisp == 7 && info.bBreakEnd)
                  || (object.pageDisp == 8 && !info.bBreakEnd);
     }
     if (!hidden && (normalOrCross(info) || (info.nLayout == 2 && object.band != 2))) {
@@ -403,7 +404,8 @@ void DrawItemLabel(CFDC *dc, DrawerHost &host, int left, int top, int right, int
     Q_UNUSED(right);
     Q_UNUSED(bottom);
     const int mode = host.m_nItemLabelMode;
-    if (!dc || host.m_nItemLabelOption != 5 || (mode != 7 && mode != 8))
+    // A designer's mark: never on paper, never in the control.
+    if (!dc || !host.designerMarks() || host.m_nItemLabelOption != 5 || (mode != 7 && mode != 8))
         return;
     QString label = FormatTextAttributeNames(host.AttributeLabelFonts(), mode, 0, 0, 0, 0,
                                              condition.isEmpty() ? 0 : 1,

@@ -152,6 +152,7 @@ private:
 // The light frame around an object on copy 0 (object-frame switch on, not printing).
 void DrawObjectFrame(CFDC *dc, DrawerHost &host, const RECT &rect);
 // The item label at the rectangle's top-left corner when the item-label
-// option is 5 and the mode 7 (condition mark) or 8 (hidden mark).
+// option is 5 and the mode 7 (condition mark) or 8 (hidden mark); a designer's
+// mark, so never while printing.
 void DrawItemLabel(CFDC *dc, DrawerHost &host, int left, int top, int right, int bottom,
                    const CDrawObj *object, const QString &condition);

@@ -268,7 +268,7 @@ int DrawLineObject(CLinePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
     return result;
 }
 
-// ---- free lines ---------------------------------------------------------------------------------
+// ---- free lines -------------------------------------------------------------------------------
 
 namespace {
 

@@ -228,13 +228,11 @@ int drawRepetition(CFDC *dc, DrawerHost &host, const TextObjectView &v, const RE
     CFont repetitionFont;
     CFont *previousFont = nullptr;
     LOGFONT lf = objectLf;
-    const bool fontChosen = (o.flags & CMacroInterp::FontNoSet && o.fontIndex >= 0
-                             && o.fontIndex < host.FontCount())
-                            || (o.flags & CMacroInterp::FontStyleSet);
-    if (fontChosen) {
-        const CFont *source = v.font;
-        if (o.flags & CMacroInterp::FontNoSet && o.fontIndex >= 0 && o.fontIndex < host.FontCount())
-            source = host.FontAt(o.fontIndex);
+    // A font number is taken only when the engine has such a font.
+    const bool fontNumber = (o.flags & CMacroInterp::FontNoSet) && o.fontIndex >= 0
+                            && o.fontIndex < host.FontCount();
+    if (fontNumber || (o.flags & CMacroInterp::FontStyleSet)) {
+        const CFont *source = fontNumber ? host.FontAt(o.fontIndex) : v.font;
         int bits = v.style;
         if (o.flags & CMacroInterp::FontStyleSet)
             bits |= o.fontStyle;
@@ -290,7 +288,8 @@ int drawRepetition(CFDC *dc, DrawerHost &host, const TextObjectView &v, const RE
     UINT flags = UINT(hAlign) | wrapFlags(v.dispType);
 
     // 7. Frame.
-    const COLORREF frameColor = (o.flags & CMacroInterp::LineColorSet) ? o.lineColor : v.frameColor;
+    const COLORREF frameColor =
+        (o.flags & CMacroInterp::LineColorSet) ? o.lineColor : v.frameColor;
     const int lineKind = (o.flags & CMacroInterp::LineStyleSet) ? o.lineStyle : v.lineKind;
     const int lineWidth = (o.flags & CMacroInterp::LineWidthSet) ? o.lineWidth : v.lineWidth;
     const int h = std::abs(int(lf.lfHeight));
