@@ -1,8 +1,8 @@
 #include "engine/model/formgrammar.h"
 
+#include "platform/cnumber.h"
 #include "platform/paths.h"
 
-#include <QLocale>
 #include <algorithm>
 #include <climits>
 
@@ -231,37 +231,7 @@ int parseInt(QStringView text)
 
 double parseDouble(QStringView text)
 {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || (text[i].unicode() >= 9 && text[i].unicode() <= 13)))
-        ++i;
-    const qsizetype start = i;
-    auto digits = [&]() {
-        qsizetype from = i;
-        while (i < n && text[i] >= u'0' && text[i] <= u'9')
-            ++i;
-        return i - from;
-    };
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        ++i;
-    qsizetype mantissa = digits();
-    if (i < n && text[i] == u'.') {
-        ++i;
-        mantissa += digits();
-    }
-    if (mantissa == 0)
-        return 0.0;
-    qsizetype end = i;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        ++i;
-        if (i < n && (text[i] == u'-' || text[i] == u'+'))
-            ++i;
-        if (digits() > 0)
-            end = i;
-    }
-    bool ok = false;
-    const double value = QLocale::c().toDouble(text.sliced(start, end - start), &ok);
-    return ok ? value : 0.0;
+    return platform::parseLeadingDouble(text);
 }
 
 COLORREF parseColor(QStringView text)
