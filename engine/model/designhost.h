@@ -12,6 +12,32 @@
 class CDrawObj;
 class CFont;
 
+// The design canvas's snap grid as the form file keeps it ("@SectionSize").
+struct SnapGrid {
+    double pitchX = 5;
+    double pitchY = 5;
+    int unit = 0;      // 1 inch, otherwise millimetre
+    double originX = 0;
+    double originY = 0;
+    friend bool operator==(const SnapGrid &, const SnapGrid &) = default;
+};
+
+// Which object kinds the object-list CSV lists, from the view's "wrk.txt".
+struct ObjectListSwitches {
+    BYTE image = 0;
+    BYTE barcode = 0;
+    BYTE graph = 0;
+    BYTE grid = 0;
+    BYTE table = 0;
+    BYTE text = 0;
+    BYTE staticText = 0;
+    BYTE lineRect = 0;
+    bool anyOn() const
+    {
+        return image || barcode || graph || grid || table || text || staticText || lineRect;
+    }
+};
+
 class DesignHost {
 public:
     virtual ~DesignHost() = default;
@@ -41,4 +67,13 @@ public:
         (void)text;
         return {};
     }
+    // The snap grid of the canvas; false when the view keeps none.
+    virtual bool GetSnapGrid(SnapGrid *grid) const
+    {
+        (void)grid;
+        return false;
+    }
+    virtual void SetSnapGrid(const SnapGrid &grid) { (void)grid; }
+    // The switches of the object-list CSV (all off without a view).
+    virtual ObjectListSwitches GetObjectListSwitches() const { return {}; }
 };

@@ -149,14 +149,14 @@ QString sectionKeyText(Section section)
 
 // ------------------------------------------------------ record values
 
-std::vector<RecordValue> splitRecord(QStringView line)
+std::vector<RecordValue> splitRecord(QStringView line, bool skipBlanks)
 {
     std::vector<RecordValue> values;
     const qsizetype n = line.size();
     qsizetype pos = 0;
     bool afterComma = false;
     while (pos <= n) {
-        if (afterComma) {
+        if (afterComma && skipBlanks) {
             while (pos < n && line[pos] == u' ')
                 ++pos;
         }
@@ -236,6 +236,9 @@ double parseDouble(QStringView text)
 
 COLORREF parseColor(QStringView text)
 {
+    if (text.startsWith(u"ffffffff")
+        && (text.size() == 8 || !QChar(text[8]).isLetterOrNumber()))
+        return kColorNotSet;
     COLORREF value = 0;
     for (qsizetype i = 0; i < text.size() && i < 6; ++i) {
         const char16_t c = text[i].unicode();
@@ -307,7 +310,9 @@ void appendEscape(QString &out, char16_t letter)
 
 } // namespace
 
-QString escapeText(QStringView text, LineBreaks breaks)
+namespace {
+
+QString escapeWith(QStringView text, LineBreaks breaks, bool quoteCommas)
 {
     QString out;
     out.reserve(text.size() + 8);
@@ -322,7 +327,7 @@ QString escapeText(QStringView text, LineBreaks breaks)
             appendEscape(out, u'r');
         } else if (c == u'\n') {
             appendEscape(out, u'l');
-        } else if (c == u'"' && i + 1 < n && text[i + 1] == u',') {
+        } else if (quoteCommas && c == u'"' && i + 1 < n && text[i + 1] == u',') {
             appendEscape(out, u'q');
         } else if (c == u'\\' && isEscapeAt(text, i, &letter) && isKnownLetter(letter)) {
             appendEscape(out, u'e');
@@ -331,6 +336,18 @@ QString escapeText(QStringView text, LineBreaks breaks)
         }
     }
     return out;
+}
+
+} // namespace
+
+QString escapeText(QStringView text, LineBreaks breaks)
+{
+    return escapeWith(text, breaks, true);
+}
+
+QString escapeLineBreaks(QStringView text)
+{
+    return escapeWith(text, LineBreaks::Marker, false);
 }
 
 QString unescapeText(QStringView text, LineBreaks breaks)

@@ -125,9 +125,10 @@ struct RecordValue {
 
 // Splits a trimmed record line. A quoted value runs to the first double
 // quote that is followed by a comma or by the end of the line; any other
-// value runs to the next comma. Blanks after a separating comma are skipped.
-// An unquoted empty value after a final comma is not a value.
-std::vector<RecordValue> splitRecord(QStringView line);
+// value runs to the next comma. Blanks after a separating comma are skipped
+// (unless `skipBlanks` is false). An unquoted empty value after a final comma
+// is not a value.
+std::vector<RecordValue> splitRecord(QStringView line, bool skipBlanks = true);
 
 // Decimal integer as the C library's wtol reads it: leading white space, an
 // optional sign, digits up to the first non-digit; 0 when none. Values past
@@ -137,7 +138,8 @@ int parseInt(QStringView text);
 // number; 0 when none.
 double parseDouble(QStringView text);
 // Colour value: at most six lower-case hexadecimal digits, stopping at the
-// first other character (an upper-case letter too).
+// first other character (an upper-case letter too). The eight digits
+// "ffffffff", which "%x" makes of the unset colour -1, read as -1 again.
 COLORREF parseColor(QStringView text);
 
 // Number texts as the writers write them: "%d", "%x".
@@ -160,6 +162,10 @@ enum class LineBreaks {
 };
 QString escapeText(QStringView text, LineBreaks breaks);
 QString unescapeText(QStringView text, LineBreaks breaks);
+// A text that fills the rest of an unquoted line: only its line breaks (and
+// backslashes that look like escapes) are escaped; read back with
+// unescapeText(..., LineBreaks::Marker).
+QString escapeLineBreaks(QStringView text);
 
 // A quoted value as written: the quotes around the escaped text.
 QString quotedText(QStringView text, LineBreaks breaks);

@@ -77,6 +77,8 @@ void CShowCtrl::ClearForm()
     DeleteListedObjects();
     m_strTemplateFile.clear();
     m_bTemplateLoaded = 0;
+    m_bTemplateEnabled = 0;
+    m_templateImage = {};
     m_nTemplateOffsetX = 0;
     m_nTemplateOffsetY = 0;
 

@@ -13,6 +13,7 @@
 
 #include "engine/data/distsettings.h"
 #include "engine/device/imagelist.h"
+#include "engine/device/imageload.h"
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/model/designhost.h"
@@ -26,10 +27,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class CDrawObj;
+class CFDC;
 class CDataObj;
 class CTyleObject;
 class CFont;
@@ -150,6 +153,32 @@ public:
     CPen *SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap, int join);
     PenCache m_pens;
 
+    // ---- form file (engine/model/formreader*.cpp, formwriter*.cpp, objectlistcsv.cpp)
+    // Reads a form file (a local path, a path relative to m_strHomePath, or an
+    // http(s) URL) into this cleared engine; 1 when it held a counted section.
+    // `device` may be null (no font metrics then). m_strFormFileError says why 0.
+    int ReadFormFile(const QString &path, CFDC *device, int quiet);
+    // Writes the form as a packed form file to `path`, or, without one, to the
+    // control form's or the form's own path; 1 on success (also with no form).
+    BOOL WriteFormFile(const QString &path = QString());
+    // Writes the object list of the form for the view's switches (Part of the
+    // designer's Save); 1 written, deleted or no form, 0 all switches off or failed.
+    int WriteObjectListCsv();
+    int WriteObjectListCsv(const ObjectListSwitches &switches);
+    // Resolves a form path against m_strHomePath; sets m_bFromUrl and m_szFormFolder.
+    void ResolveHomePath(QString &resolved, const QString &path);
+    // 1 when the text holds no backslash and holds "://" or "/".
+    static int IsPathOrUrl(const QString &text);
+    // Appends a font made from a "@Font" record; non-zero when it was made.
+    int AddFont(const QString &face, double size, int italic, int bold, int strikeOut,
+                int underline, int sizeInPoints, CFDC *device);
+    // Hands the stored distributor header and fixed-cell settings to the distributor.
+    int SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
+                                const std::array<int, 4> &slides);
+    int SetDistributeSettingText(const QString &text);
+    // Shows a message of the engine through m_messageHandler (stderr without one).
+    void ShowMessage(const QString &text) const;
+
     // ---- small accessors ------------------------------------------------------
     void GetPaperSize(QString *name, std::int16_t *orientation, int *height, int *width) const;
     void SetFormChanged() { m_bLayoutChanged = 1; }
@@ -169,6 +198,12 @@ public:
 
     // ---- host links
     DesignHost *m_pView = nullptr;   // the designer view; null in the control
+    // Shows the engine's messages (a message box in the hosts).
+    std::function<void(const QString &text)> m_messageHandler;
+    // Asked before a form of an older editor is saved (the version warning);
+    // saving goes on when it answers true or when none is set.
+    std::function<bool()> m_oldVersionSaveHandler;
+    QString m_strFormFileError;      // why the last form read or write failed
 
     // ---- form identity and header
     QString m_strFormPath;
@@ -242,10 +277,13 @@ public:
     QString m_strSelectLockPassword;
     QString m_strTemplateFile;
     int m_bTemplateLoaded = 0;
+    int m_bTemplateEnabled = 0;       // as the form file says, loaded or not
+    imageload::DecodedImage m_templateImage;
     int m_nTemplateOffsetX = 0;
     int m_nTemplateOffsetY = 0;
     int m_nOemLogoMode = 0;
     QString m_strOemLogo;
+    SnapGrid m_snapGrid;              // "@SectionSize" when no view keeps it
 
     // ---- one-value flags
     int m_bCsvOut = 0;

@@ -3,6 +3,9 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/device/fdc.h"
+#include "engine/device/textlayout.h"
+#include "engine/device/textvalues.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <algorithm>
@@ -77,4 +80,33 @@ int CShowCtrl::FontHeightOf(const CFont *font)
     LOGFONT description;
     font->GetLogFont(&description);
     return description.lfHeight;
+}
+
+int CShowCtrl::AddFont(const QString &face, double size, int italic, int bold, int strikeOut,
+                       int underline, int sizeInPoints, CFDC *device)
+{
+    // Points are given in tenths cut to an integer (10.5 pt -> 105).
+    const int height = sizeInPoints ? MulDivRounded(int(size * 10), 254, 720) : int(size);
+    const int found = GetFontCharset(face, 1);
+    m_nLastFontCharset = std::uint8_t(found);
+    const BYTE charset = m_nUpdateFontCharset ? BYTE(found) : SHIFTJIS_CHARSET;
+    const int weight = bold ? FW_BOLD : 0;
+
+    int leading = 0;
+    if (m_bFontSizeOriented && device) {
+        CFont probe;
+        probe.CreateFont(height, 0, 0, 0, weight, BYTE(italic ? 1 : 0), BYTE(underline ? 1 : 0),
+                         BYTE(strikeOut ? 1 : 0), charset, 0, 0, 0, 0, face);
+        CFont *previous = device->SelectFont(&probe);
+        TEXTMETRICW metrics;
+        if (device->GetTextMetrics(&metrics) && metrics.tmInternalLeading > 0)
+            leading = metrics.tmInternalLeading;
+        device->SelectFont(previous);
+    }
+
+    auto *font = new CFont;
+    const BOOL made = font->CreateFont(height + leading, 0, 0, 0, weight, BYTE(italic ? 1 : 0),
+                                       BYTE(underline ? 1 : 0), BYTE(strikeOut ? 1 : 0), charset,
+                                       0, 0, 0, 0, face);
+    return AppendFont(font, leading) >= 0 && made ? 1 : 0;
 }

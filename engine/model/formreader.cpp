@@ -1,0 +1,796 @@
+// The form-file reader: the top-level loop and its section table, path
+// resolution, the header, paper and layout-mode sections and "@Font".
+// Object sections are in formreader_objects.cpp, the data, image-list and
+// output sections in formreader_data.cpp.
+
+#include "engine/model/formreader.h"
+
+#include "engine/device/fdc.h"
+#include "engine/device/imageload.h"
+#include "engine/model/papertable.h"
+#include "engine/model/printpassword.h"
+#include "engine/model/textfile.h"
+#include "engine/run/engineimages.h"
+#include "engine/run/showctrl.h"
+#include "platform/paths.h"
+
+#include <QDebug>
+
+#include <algorithm>
+
+using namespace formfile;
+
+namespace {
+
+constexpr int kMaxFormPathLength = 1024;
+
+// Values of a line cut at every comma (the header sections have no quotes).
+QList<QStringView> commaValues(QStringView line)
+{
+    return line.split(u',');
+}
+
+} // namespace
+
+CFormReader::CFormReader(CShowCtrl &engine, CFDC *device) : m_engine(engine), m_device(device)
+{
+}
+
+// ------------------------------------------------------------------ lines
+
+bool CFormReader::ReadFormLine(QString &line)
+{
+    // Lines are read whole, however long: a line longer than the fixed buffer
+    // of its section is kept rather than lost.
+    return m_file && m_file->ReadLine(line);
+}
+
+bool CFormReader::NextSectionLine(QString &line)
+{
+    QString raw;
+    while (ReadFormLine(raw)) {
+        const QStringView trimmed = trimLineEnd(raw);
+        const LineKind kind = classifyLine(trimmed);
+        if (kind == LineKind::Comment)
+            continue;
+        if (kind == LineKind::Empty)
+            return false;
+        line = trimmed.toString();
+        return true;
+    }
+    return false;
+}
+
+bool CFormReader::NextValueLine(QString &line)
+{
+    QString raw;
+    while (ReadFormLine(raw)) {
+        const QStringView trimmed = trimLineEnd(raw);
+        if (classifyLine(trimmed) == LineKind::Comment)
+            continue;
+        line = trimmed.toString();
+        return true;
+    }
+    return false;
+}
+
+void CFormReader::SkipSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+    }
+}
+
+void CFormReader::SetUnsupported()
+{
+    m_engine.m_bUnsupportedContent = 1;
+}
+
+// ------------------------------------------------------------- top level
+
+void CFormReader::ResetFormSettings()
+{
+    CShowCtrl &e = m_engine;
+    e.m_bUnsupportedContent = 0;
+    e.m_nImageDirError = 0;
+    e.m_bReadOnlyForm = 0;
+    e.m_szFormVersion.clear();
+    e.m_bCloudForm = 0;
+    e.m_nImageCount = 0;
+    for (int i = 0; i < CShowCtrl::kMaxImages; ++i) {
+        e.m_imageIds[size_t(i)].clear();
+        e.m_imageFiles[size_t(i)].clear();
+    }
+    e.m_nAddCsvS.fill(999);
+    ClearImageCache(&e);
+
+    // The settings the header and data sections reset before a form is read.
+    e.m_strPrintPassword.clear();
+    e.m_strSelectLockPassword.clear();
+    e.m_nOemLogoMode = 0;
+    e.m_strOemLogo.clear();
+    e.m_nStickerCountColumn = 0;
+    e.m_bCsvOut = 0;
+    e.m_bSpoolSep = 0;
+    e.m_bPdfTemplate = 0;
+    e.m_bCache = 0;
+    e.m_nPrintPhase = 0;
+    e.m_nPrintCopies = 0;
+    e.m_strPrintDevice.clear();
+    e.m_nPrintDefaultSource = 0;
+    e.m_bCsvTrim = 0;
+    e.m_bDbTrim = 0;
+    e.m_bDoubleQuote = 0;
+    e.m_nTextDataType = 0;
+    e.m_nSkipSpace = 0;
+    e.m_bDisableLockUpdate = 0;
+    e.m_bDrawLineNew = 0;
+    e.m_bLadderHeightError = 0;
+    e.m_bMacroRecursion = 0;
+    e.m_bZipBarcodeRectFit = 0;
+    e.m_nUpdateFontCharset = 0;
+    e.m_bFontSizeOriented = 0;
+    e.m_bDistTagData = 0;
+    e.m_nDistTagColumn = 0;
+    e.m_nDistValueColumn = 0;
+    e.m_htmlConv = {0, 0, 100, 0};
+}
+
+int CFormReader::ReadFormFile(const QString &path, int quiet)
+{
+    CShowCtrl &e = m_engine;
+    e.m_strFormFileError.clear();
+    if (path.size() > kMaxFormPathLength) {
+        e.m_strFormFileError = QStringLiteral("path longer than %1 characters")
+                                   .arg(kMaxFormPathLength);
+        return 0;
+    }
+    // Only the file name's extension tells a cloud form.
+    const bool cloudPath = isCloudFormPath(path);
+    ResetFormSettings();
+    m_strPathAsGiven = path;
+
+    QString resolved;
+    e.ResolveHomePath(resolved, path);
+
+    CTextFile file;
+    file.m_bEncodeQuery = e.m_bEncodeUrlQuery != 0;
+    const int option = e.m_bFromUrl ? CTextFile::kOptionUrl + CTextFile::kCodeAutoForm
+                                    : CTextFile::kCodeAutoForm;
+    if (!file.Open(resolved, "r", option)) {
+        e.m_strFormFileError = file.lastError();
+        e.m_bCloudAllowed = 0;
+        return 0;
+    }
+    m_file = &file;
+    if (file.m_bReadOnly)
+        e.m_bReadOnlyForm = 1;
+
+    int counted = 0;
+    QString raw;
+    while (ReadFormLine(raw)) {
+        const QStringView line = trimLineEnd(raw);
+        if (classifyLine(line) != LineKind::Section)
+            continue;  // empty lines, comments and stray text at the top level
+        const Section section = findSection(line);
+        if (section == Section::QvfCloudMode && !e.m_bCloudAllowed)
+            break;
+        if (section == Section::None || section == Section::QvfCloudMode) {
+            SetUnsupported();
+            continue;
+        }
+        if (isCountedSection(section))
+            counted = 1;
+        DispatchSection(section);
+    }
+    if (file.hasError()) {
+        // Undecodable bytes end the text: what follows was not read.
+        e.m_strFormFileError = file.lastError();
+        SetUnsupported();
+    }
+    file.Close();
+    m_file = nullptr;
+    e.m_bCloudAllowed = 0;
+
+    if (!counted && e.m_strFormFileError.isEmpty())
+        e.m_strFormFileError = QStringLiteral("no form sections in the file");
+    if (!counted && e.m_nImageDirError && !quiet)
+        e.ShowMessage(resolved + QStringLiteral(" のファイルが有りません１"));
+    if (e.m_nImageDirError == 1)
+        e.ShowMessage(QStringLiteral("指定したネットワークディレクトリが有りません。"
+                                     "[ホーム]→[イメージリスト編集]から正しいディレクトリ名を"
+                                     "指定してください。"));
+    else if (e.m_nImageDirError == 2)
+        e.ShowMessage(QStringLiteral("イメージファイルのディレクトリが見つかりません。"
+                                     "[ホーム]→[イメージリスト編集]から正しいディレクトリ名を"
+                                     "指定してください。"));
+
+    if (!e.m_strDistHeader.isEmpty())
+        e.SetDistributeHeaderText(e.m_strDistHeader, e.m_nDistBreak, e.m_nDistSlide);
+    if (!e.m_strDistSetting.isEmpty())
+        e.SetDistributeSettingText(e.m_strDistSetting);
+
+    if (cloudPath != (e.m_bCloudForm != 0)) {
+        e.ShowMessage(QStringLiteral("拡張子とクラウド対応の判定が違うファイルです。"));
+        e.m_strFormFileError = QStringLiteral("the extension and the cloud marking disagree");
+        return 0;
+    }
+    return counted;
+}
+
+void CFormReader::DispatchSection(Section section)
+{
+    CShowCtrl &e = m_engine;
+    switch (section) {
+    case Section::QvfCloudType: e.m_bCloudForm = 1; break;
+    case Section::EditorVer: ReadEditorVersion(); break;
+    case Section::LockObjects: ReadLockObjects(); break;
+    case Section::Lock: ReadLockSection(); break;
+    case Section::PaperSize: ReadPaperSize(); break;
+    case Section::PrintSize: ReadPrintSize(); break;
+    case Section::SectionSize: ReadSectionSize(); break;
+    case Section::TemplateFile: ReadTemplateFile(); break;
+    case Section::OemLogo: ReadOemLogo(); break;
+    case Section::CsvOutFg: ReadFlag(e.m_bCsvOut, false); break;
+    case Section::SpoolSepFg: ReadFlag(e.m_bSpoolSep, false); break;
+    case Section::PdfTemplate: ReadFlag(e.m_bPdfTemplate, false); break;
+    case Section::CsvAdd: ReadAddedCsvList(); break;
+    case Section::Distribute: ReadDistributeSection(); break;
+    case Section::DbSet: ReadDbSetSection(); break;
+    case Section::SeetType: ReadSheetType(0); break;
+    case Section::LadderType: ReadSheetType(1); break;
+    case Section::ClossType: ReadSheetType(2); break;
+    case Section::LadderGroup: ReadLadderGroupSection(); break;
+    case Section::TblHedCr: ReadTableHeaderCr(); break;
+    case Section::TblCrSpool: ReadTableCrSpool(); break;
+    case Section::UpDateFontFg: ReadFlag(e.m_nUpdateFontCharset, true); break;
+    case Section::FontSizeOriented: ReadFlag(e.m_bFontSizeOriented, true); break;
+    case Section::ZipBarCodeRectFit: ReadFlag(e.m_bZipBarcodeRectFit, true); break;
+    case Section::Font: ReadFontSection(); break;
+    case Section::Line: ReadLineSection(); break;
+    case Section::PolyLine: ReadPolyLineSection(); break;
+    case Section::Static: ReadStaticSection(); break;
+    case Section::Text: ReadTextSection(); break;
+    case Section::CtrlForm:
+        e.m_strCtrlFormPath = m_strPathAsGiven;
+        [[fallthrough]];
+    case Section::Table:
+    case Section::ClossTable:
+    case Section::Grid:
+    case Section::Graph:
+        // Tables, cross tables, grids, charts and control forms are read by
+        // their own objects, which this engine does not hold yet: the block
+        // is passed over and the form marked as holding unsupported content.
+        SetUnsupported();
+        SkipSection();
+        break;
+    case Section::BitmapList: ReadBitmapList(); break;
+    case Section::Bitmap: ReadBitmapSection(); break;
+    case Section::Barcode: ReadBarcodeSection(); break;
+    case Section::Page: ReadPageSection(); break;
+    case Section::DataStore: ReadDataStoreSection(); break;
+    case Section::PWord: ReadPasswordSection(); break;
+    case Section::SelectLockPassword: ReadSelectLockPassword(); break;
+    case Section::ChashFg: ReadFlag(e.m_bCache, true); break;
+    case Section::PrintPhace: ReadFlag(e.m_nPrintPhase, true); break;
+    case Section::PrintCopies: ReadFlag(e.m_nPrintCopies, true); break;
+    case Section::PrintDevice: ReadPrintDevice(); break;
+    case Section::PrintDefaultSource: ReadFlag(e.m_nPrintDefaultSource, true); break;
+    case Section::CsvTrim: ReadFlag(e.m_bCsvTrim, true); break;
+    case Section::DbTrim: ReadFlag(e.m_bDbTrim, true); break;
+    case Section::DoubleQut: ReadFlag(e.m_bDoubleQuote, true); break;
+    case Section::TxDataType: ReadFlag(e.m_nTextDataType, true); break;
+    case Section::SkipSace: ReadFlag(e.m_nSkipSpace, true); break;
+    case Section::DisableLockUpdate: ReadFlag(e.m_bDisableLockUpdate, true); break;
+    case Section::DrawLineNew: ReadFlag(e.m_bDrawLineNew, true); break;
+    case Section::LaderHiErrFg: ReadFlag(e.m_bLadderHeightError, true); break;
+    case Section::MacroRecurFG: ReadFlag(e.m_bMacroRecursion, true); break;
+    case Section::ExcelTenplCtrlForm: ReadExcelTemplateCtrlForm(); break;
+    case Section::SeelPrintCntColm: ReadStickerPrintCountColumn(); break;
+    case Section::GroupSelectItem: ReadGroupSelectItems(); break;
+    case Section::ExcelConvInfo: ReadExcelConvInfo(); break;
+    case Section::ExcelOptionInfo: ReadExcelOptionInfo(); break;
+    case Section::ExcelProtectInfo: ReadExcelProtectInfo(); break;
+    case Section::HtmlConvInfo: ReadHtmlConvInfo(); break;
+    case Section::RearrangeCsv: ReadRearrangeCsv(); break;
+    case Section::Stamp: ReadStampSection(); break;
+    case Section::TyleMode: ReadTyleMode(); break;
+    case Section::None:
+    case Section::QvfCloudMode:
+        break;
+    }
+}
+
+// ------------------------------------------------------------- form paths
+
+void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
+{
+    if (platform::isHttpUrl(path)) {
+        resolved = path;
+        m_bFromUrl = 1;
+    } else if (platform::classifyPath(path) != platform::PathKind::Relative) {
+        // Absolute here, or a drive letter or \\server name that only the
+        // file layer can tell is not reachable.
+        resolved = path;
+        m_bFromUrl = 0;
+    } else if (platform::isHttpUrl(m_strHomePath)) {
+        QString relative = path;
+        if (relative.startsWith(u'/'))
+            relative.remove(0, 1);
+        if (relative.contains(u'\\'))
+            ShowMessage(QStringLiteral("ホームパスと相対パスの設定が正しく有りません"));
+        resolved = m_strHomePath + u'/' + relative;
+        m_bFromUrl = 1;
+    } else if (!m_strHomePath.isEmpty()) {
+        // "\" and "/" both separate folders here, so a relative path under a
+        // local home needs no separator check.
+        resolved = m_strHomePath + u'/' + platform::toSlashes(path);
+        m_bFromUrl = 0;
+    } else {
+        resolved = path;
+        m_bFromUrl = 0;
+    }
+    const qsizetype cut = m_bFromUrl
+        ? resolved.lastIndexOf(u'/')
+        : std::max(resolved.lastIndexOf(u'/'), resolved.lastIndexOf(u'\\'));
+    m_szFormFolder = cut >= 0 ? resolved.first(cut) : QString();
+}
+
+int CShowCtrl::IsPathOrUrl(const QString &text)
+{
+    return !text.contains(u'\\') && (text.contains(u"://") || text.contains(u'/')) ? 1 : 0;
+}
+
+QString CFormReader::formFolderJoin(const QString &path) const
+{
+    if (path.isEmpty())
+        return path;
+    if (platform::classifyPath(path) != platform::PathKind::Relative)
+        return path;
+    const QString &folder = m_engine.m_szFormFolder;
+    if (folder.isEmpty())
+        return platform::toSlashes(path);
+    return folder + u'/' + platform::toSlashes(path);
+}
+
+// --------------------------------------------------------- header sections
+
+void CFormReader::ReadEditorVersion()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        if (line.size() > CShowCtrl::kMaxFormVersionLength)
+            return;  // a line too long for the version ends the section
+        m_engine.m_szFormVersion = line;
+    }
+}
+
+void CFormReader::ReadLockSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        if (parseInt(line) != 0)
+            m_engine.m_bFormLock = 1;
+    }
+}
+
+void CFormReader::ReadLockObjects()
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    const auto &objects = m_engine.m_objects;
+    for (QStringView value : commaValues(line)) {
+        const int place = parseInt(value);
+        if (place < 1 || place > int(objects.size()))
+            continue;
+        m_engine.m_lockedObjects.push_back(objects[size_t(place - 1)]);
+    }
+}
+
+void CFormReader::ReadGroupSelectItems()
+{
+    QString line;
+    int group = 0;
+    while (NextSectionLine(line)) {
+        if (group < CShowCtrl::kGroupSelectLists && m_engine.AddGroupSelectLine(line, group))
+            ++group;
+    }
+    m_engine.m_nGroupSelectCount = group;
+    m_engine.UpdateGroupSelectRects(0);
+}
+
+void CFormReader::ReadPasswordSection()
+{
+    QString line;
+    if (NextValueLine(line))
+        m_engine.m_strPrintPassword = ReadStoredPassword(line);
+}
+
+void CFormReader::ReadSelectLockPassword()
+{
+    QString line;
+    if (NextValueLine(line) && !line.isEmpty())
+        m_engine.m_strSelectLockPassword = ReadStoredPassword(line);
+}
+
+int CFormReader::ParseCellAttributes(QStringView line, QString &name, int &orientation,
+                                     int &height, int &width, COLORREF &colour, int &fillArea,
+                                     int &firstPage, int &foldCount, int &foldMargin,
+                                     int &foldPitch, int &shrink, int &templateShow)
+{
+    const QList<QStringView> values = commaValues(line);
+    for (qsizetype place = 0; place < values.size(); ++place) {
+        const QStringView v = values[place];
+        const QChar letter = v.isEmpty() ? QChar() : v[0];
+        if (place >= 4 && QStringView(u"CFMPT").contains(letter)) {
+            const QStringView datum = v.sliced(1);
+            switch (letter.unicode()) {
+            case u'C': colour = parseColor(datum); break;
+            case u'F': fillArea = parseInt(datum); break;
+            case u'M': templateShow = parseInt(datum); break;
+            case u'P': firstPage = parseInt(datum); break;
+            case u'T': {
+                foldCount = parseInt(datum);
+                const qsizetype first = datum.indexOf(u':');
+                const qsizetype second = first < 0 ? -1 : datum.indexOf(u':', first + 1);
+                if (first >= 0)
+                    foldMargin = parseInt(datum.sliced(first + 1));
+                if (second >= 0)
+                    foldPitch = parseInt(datum.sliced(second + 1));
+                break;
+            }
+            default: break;
+            }
+            continue;
+        }
+        switch (place) {
+        case 0: name = v.toString(); break;
+        case 1: orientation = parseInt(v); break;
+        case 2: height = parseInt(v); break;
+        case 3: width = parseInt(v); break;
+        case 4: shrink = parseInt(v); break;
+        default: break;
+        }
+    }
+    return 1;
+}
+
+void CFormReader::ReadPaperSize()
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    QString name;
+    int orientation = 0, height = 0, width = 0, fillArea = 0, firstPage = 1;
+    int foldCount = 0, foldMargin = 0, foldPitch = 0, shrink = 0, templateShow = 0;
+    COLORREF colour = kColorNotSet;
+    ParseCellAttributes(line, name, orientation, height, width, colour, fillArea, firstPage,
+                        foldCount, foldMargin, foldPitch, shrink, templateShow);
+    CShowCtrl &e = m_engine;
+    const PaperSize size = GetPaperSizeByName(name, width, height);
+    e.m_szPaperName = name;
+    e.m_nOrientation = std::int16_t(orientation);
+    e.m_nPaperWidth = size.width;
+    e.m_nPaperHeight = size.length;
+    e.m_bShrinkOnPrint = shrink;
+    e.m_clrPaper = colour;
+    e.m_nPaperFillArea = fillArea;
+    e.m_nFirstPageNumber = firstPage;
+    e.m_nTemplateShow = templateShow;
+    e.m_nFoldCount = foldCount;
+    if (foldCount > 0 && foldMargin == 0 && foldPitch == 0) {
+        const int length = orientation ? e.m_nPaperHeight : e.m_nPaperWidth;
+        foldPitch = (length - 100) / (foldCount + 1);
+    }
+    e.m_nFoldMargin = std::int16_t(foldMargin);
+    e.m_nFoldPitch = std::int16_t(foldPitch);
+}
+
+void CFormReader::ReadPrintSize()
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    CShowCtrl &e = m_engine;
+    const QList<QStringView> values = commaValues(line);
+    for (qsizetype place = 0; place < values.size(); ++place) {
+        const int v = parseInt(values[place]);
+        switch (place) {
+        case 0: e.m_nLabelShape = std::int8_t(v); break;
+        case 1: e.m_nLabelCorner = std::int16_t(v); break;
+        case 2: e.m_nLabelLeft = std::int16_t(v); break;
+        case 3: e.m_nLabelTop = std::int16_t(v); break;
+        case 4: e.m_nLabelHeight = v; break;
+        case 5: e.m_nLabelWidth = v; break;
+        default: break;
+        }
+    }
+}
+
+void CFormReader::ReadSectionSize()
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    const QList<QStringView> values = commaValues(line);
+    auto value = [&](qsizetype i) { return i < values.size() ? values[i] : QStringView(); };
+    SnapGrid grid;
+    grid.pitchX = values.size() > 0 ? parseDouble(value(0)) : 5;
+    grid.pitchY = values.size() > 1 ? parseDouble(value(1)) : 5;
+    grid.unit = parseInt(value(2));
+    grid.originX = parseDouble(value(3));
+    grid.originY = parseDouble(value(4));
+    m_engine.m_snapGrid = grid;
+    if (m_engine.m_pView)
+        m_engine.m_pView->SetSnapGrid(grid);
+}
+
+void CFormReader::ReadTemplateFile()
+{
+    CShowCtrl &e = m_engine;
+    QString line;
+    int enabled = 0;
+    bool found = false;
+    while (NextSectionLine(line)) {
+        if (!line.startsWith(u'"'))
+            continue;
+        const qsizetype pair = line.indexOf(QStringLiteral("\","), 1);
+        if (pair < 0)
+            continue;
+        found = true;
+        const QString path = line.sliced(1, pair - 1);
+        const QList<QStringView> values = commaValues(QStringView(line).sliced(pair + 2));
+        enabled = values.size() > 0 ? parseInt(values[0]) : 0;
+        if (values.size() > 1)
+            e.m_nTemplateOffsetX = parseInt(values[1]);
+        if (values.size() > 2)
+            e.m_nTemplateOffsetY = parseInt(values[2]);
+        e.m_strTemplateFile = formFolderJoin(path);
+    }
+    if (!found)
+        return;
+    e.m_bTemplateEnabled = enabled != 0 ? 1 : 0;
+    e.m_bTemplateLoaded = 0;
+    e.m_templateImage = {};
+    if ((enabled || e.m_nTemplateShow > 0) && !platform::isHttpUrl(e.m_strTemplateFile)
+        && platform::classifyPath(e.m_strTemplateFile) == platform::PathKind::Absolute) {
+        QByteArray bytes;
+        imageload::DecodedImage image;
+        if (imageload::readImageFile(e.m_strTemplateFile, &bytes) == imageload::ImageError::None) {
+            const bool dib = e.m_strTemplateFile.contains(QStringLiteral(".BMP"))
+                             || e.m_strTemplateFile.contains(QStringLiteral(".bmp"));
+            const imageload::ImageError result = dib ? imageload::ReadDibFile(bytes, &image)
+                                                     : imageload::ReadPictureImage(bytes, &image);
+            if (result == imageload::ImageError::None && !image.isNull()) {
+                e.m_templateImage = std::move(image);
+                e.m_bTemplateLoaded = 1;
+            }
+        }
+    }
+}
+
+void CFormReader::ReadOemLogo()
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    const qsizetype comma = line.indexOf(u',');
+    m_engine.m_nOemLogoMode = parseInt(line);
+    // The text is the rest of the line, so that a logo text may hold commas.
+    m_engine.m_strOemLogo = comma < 0 ? QString() : unescapeText(QStringView(line).sliced(comma + 1),
+                                                                 LineBreaks::Marker);
+}
+
+// ----------------------------------------------------- layout-mode sections
+
+void CFormReader::ReadSheetType(int kind)
+{
+    CShowCtrl &e = m_engine;
+    QString line;
+    while (NextSectionLine(line)) {
+        const QList<QStringView> values = commaValues(line);
+        if (kind == 0) {
+            for (qsizetype place = 0; place < values.size() && place < 7; ++place) {
+                const int v = parseInt(values[place]);
+                switch (place) {
+                case 0: e.m_nStickerCols = std::int16_t(v); break;
+                case 1: e.m_nStickerRows = std::int16_t(v); break;
+                case 2: e.m_nStickerWidth = v; break;
+                case 3: e.m_nStickerHeight = v; break;
+                case 4: e.m_nStickerStartY = std::int16_t(v); break;
+                case 5: e.m_nStickerStartX = std::int16_t(v); break;
+                case 6: e.m_nStickerOrder = v; break;
+                default: break;
+                }
+            }
+            e.m_nSheetType = 1;
+        } else if (kind == 1) {
+            for (qsizetype place = 0; place < values.size(); ++place) {
+                const QStringView v = values[place];
+                if (place < 9) {
+                    e.m_nLadderValues[size_t(place)] = parseInt(v);
+                    continue;
+                }
+                // Every further value is tested: the writer may write all four.
+                const QChar letter = v.isEmpty() ? QChar() : v[0];
+                switch (letter.unicode()) {
+                case u'B': e.m_bLadderStripe = parseInt(v.sliced(1)); break;
+                case u'C': e.m_clrLadderStripe = parseColor(v.sliced(1)); break;
+                case u'S': e.m_bLadderStripeStart = parseInt(v.sliced(1)); break;
+                case u'T': e.m_bLadderT = parseInt(v.sliced(1)); break;
+                default: break;
+                }
+            }
+            e.m_nSheetType = 2;
+        } else {
+            if (values.size() > 0) {
+                e.m_nCrossWidth = parseInt(values[0]);
+                e.m_nCrossSubWidth = e.m_nCrossWidth;
+            }
+            if (values.size() > 1)
+                e.m_nCrossSubWidth = parseInt(values[1]);
+            e.m_nSheetType = 4;
+        }
+    }
+}
+
+void CFormReader::ReadStickerPrintCountColumn()
+{
+    QString line;
+    while (NextSectionLine(line))
+        m_engine.m_nStickerCountColumn = parseInt(line);
+}
+
+void CFormReader::ReadLadderGroupRecord(QStringView line, CRaderGroup &group)
+{
+    const std::vector<RecordValue> values = splitRecord(line);
+    int place = 0;
+    int tags = 0;
+    for (const RecordValue &v : values) {
+        if (place >= 3 && v.text.startsWith(u':')) {
+            if (tags < CRaderGroup::kMaxBreakTags)
+                group.m_strBreakTags[size_t(tags++)] = v.text.sliced(1);
+            continue;
+        }
+        if (place >= 5) {
+            SetUnsupported();
+            break;
+        }
+        const int n = parseInt(v.text);
+        switch (place) {
+        case 0: group.m_nHeaderHeight = n; break;
+        case 1: group.m_nFooterHeight = n; break;
+        case 2: group.m_bPageBreak = n; break;
+        case 3: group.m_bHeaderEachPage = n; break;
+        case 4: group.m_bFooterFirst = n; break;
+        default: break;
+        }
+        ++place;
+    }
+}
+
+void CFormReader::ReadLadderGroupSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        auto group = std::make_unique<CRaderGroup>();
+        ReadLadderGroupRecord(line, *group);
+        m_engine.m_ladderGroups.push_back(std::move(group));
+    }
+    m_engine.LayoutLadderGroups();
+}
+
+void CFormReader::ReadTableHeaderCr()
+{
+    QString line;
+    while (NextSectionLine(line))
+        m_engine.m_bTblHedCr = std::int8_t(parseInt(line));
+}
+
+void CFormReader::ReadTableCrSpool()
+{
+    QString line;
+    while (NextSectionLine(line))
+        m_engine.m_bTblCrSpool = std::int8_t(parseInt(line));
+}
+
+void CFormReader::ReadFlag(int &setting, bool emptyIsZero)
+{
+    QString line;
+    if (!NextValueLine(line))
+        return;
+    if (line.isEmpty() && !emptyIsZero)
+        return;
+    setting = parseInt(line);
+}
+
+void CFormReader::ReadPrintDevice()
+{
+    QString line;
+    if (NextValueLine(line))
+        m_engine.m_strPrintDevice = line;
+}
+
+// ------------------------------------------------------------------ fonts
+
+bool CFormReader::ReadFontRecord(QStringView line, QString &face, double &size, int &italic,
+                                 int &bold, int &strikeOut, int &underline, int &points)
+{
+    face.clear();
+    size = 0;
+    italic = bold = strikeOut = underline = points = 0;
+    const QList<QStringView> values = commaValues(line);
+    bool accepted = true;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const QStringView v = values[i];
+        if (i == 0) {
+            face = v.size() >= 2 ? v.sliced(1, v.size() - 2).toString() : QString();
+            continue;
+        }
+        if (i == 1) {
+            size = parseDouble(v);
+            continue;
+        }
+        const QStringView t = v.trimmed();
+        const char16_t c = t.isEmpty() ? 0 : t[0].unicode();
+        if (c == u'P')
+            points = 1;
+        else if (c == u'I' || c == u'i')
+            italic = 1;
+        else if (c == u'B' || c == u'b')
+            bold = 1;
+        else if (c == u'S' || c == u's')
+            strikeOut = 1;
+        else if (c == u'U' || c == u'u')
+            underline = 1;
+        else
+            accepted = false;
+    }
+    return accepted;
+}
+
+void CFormReader::ReadFontSection()
+{
+    CShowCtrl &e = m_engine;
+    if (m_device)
+        m_device->SetMapMode(1);  // fonts are measured in device units
+    e.m_nLastFontCharset = SHIFTJIS_CHARSET;
+    QString line;
+    while (NextSectionLine(line)) {
+        QString face;
+        double size = 0;
+        int italic, bold, strikeOut, underline, points;
+        if (!ReadFontRecord(line, face, size, italic, bold, strikeOut, underline, points)) {
+            // The font is still made from what was understood, so that the
+            // numbers of the fonts after it keep pointing where the objects
+            // of the file expect them.
+            SetUnsupported();
+        }
+        if (e.FontCount() >= CShowCtrl::kMaxFonts) {
+            SetUnsupported();
+            continue;
+        }
+        e.AddFont(face, size, italic, bold, strikeOut, underline, points, m_device);
+    }
+    if (e.m_nLastFontCharset == SHIFTJIS_CHARSET)
+        e.m_nUpdateFontCharset = 1;
+}
+
+// ----------------------------------------------------------------- engine
+
+int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
+{
+    CFormReader reader(*this, device);
+    return reader.ReadFormFile(path, quiet);
+}
+
+void CShowCtrl::ShowMessage(const QString &text) const
+{
+    if (m_messageHandler)
+        m_messageHandler(text);
+    else if (m_pView)
+        m_pView->ShowMessage(text);
+    else
+        qWarning().noquote() << text;
+}

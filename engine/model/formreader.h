@@ -1,0 +1,126 @@
+#pragma once
+// The form-file reader: reads a .qvf form (plain Shift-JIS or packed) section
+// by section into a CShowCtrl. CShowCtrl::ReadFormFile makes one reader per
+// call. The record parsers are public so that tests can feed them lines.
+
+#include "engine/model/formgrammar.h"
+#include "engine/model/printrecords.h"
+
+#include <QString>
+#include <QStringView>
+
+class CFDC;
+class CShowCtrl;
+class CTextFile;
+class CRaderGroup;
+
+class CFormReader {
+public:
+    CFormReader(CShowCtrl &engine, CFDC *device);
+
+    // See CShowCtrl::ReadFormFile.
+    int ReadFormFile(const QString &path, int quiet);
+
+    // Record parsers: one trimmed record line into a cleared record. A value
+    // they do not accept sets the engine's unsupported-content flag.
+    void ReadDataStoreRecord(QStringView line, DATA_PRNT_DATA &record);
+    void ReadPageRecord(QStringView line, PAGE_PRNT_DATA &record);
+    void ReadLineRecord(QStringView line, LINE_PRNT_DATA &record);
+    void ReadPolyLineRecord(QStringView line, POLYLINE_PRNT_DATA &record);
+    void ReadBitmapRecord(QStringView line, BITMAP_PRNT_DATA &record);
+    void ReadStaticRecord(QStringView line, STATIC_PRNT_DATA &record);
+    void ReadTextRecord(QStringView line, STR_PRNT_DATA &record);
+    void ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record);
+    void ReadStampRecord(QStringView line, STAMP_PRNT_DATA &record);
+    void ReadLadderGroupRecord(QStringView line, CRaderGroup &group);
+    // "@Font": false when the record is refused (its values are still given).
+    bool ReadFontRecord(QStringView line, QString &face, double &size, int &italic, int &bold,
+                        int &strikeOut, int &underline, int &points);
+    // "@PaperSize".
+    int ParseCellAttributes(QStringView line, QString &name, int &orientation, int &height,
+                            int &width, COLORREF &colour, int &fillArea, int &firstPage,
+                            int &foldCount, int &foldMargin, int &foldPitch, int &shrink,
+                            int &templateShow);
+
+private:
+    // ---- lines
+    // The next line of the file, or false at its end.
+    bool ReadFormLine(QString &line);
+    // Next line of a section that ends at an empty line: trimmed, comments
+    // skipped; false at the empty line (consumed) or the end of the file.
+    bool NextSectionLine(QString &line);
+    // The one value line of a one-line section: trimmed (possibly empty),
+    // comments skipped; false at the end of the file.
+    bool NextValueLine(QString &line);
+    // Reads the lines of a section this reader does not take, up to its end.
+    void SkipSection();
+    void SetUnsupported();
+
+    void ResetFormSettings();
+    void DispatchSection(formfile::Section section);
+
+    // ---- header, paper and layout sections
+    void ReadEditorVersion();
+    void ReadLockSection();
+    void ReadLockObjects();
+    void ReadGroupSelectItems();
+    void ReadPasswordSection();
+    void ReadSelectLockPassword();
+    void ReadPaperSize();
+    void ReadPrintSize();
+    void ReadSectionSize();
+    void ReadTemplateFile();
+    void ReadOemLogo();
+    void ReadSheetType(int kind);
+    void ReadStickerPrintCountColumn();
+    void ReadLadderGroupSection();
+    void ReadTableHeaderCr();
+    void ReadTableCrSpool();
+    // A one-value flag section; `emptyIsZero` for the readers that take even
+    // an empty value line as 0.
+    void ReadFlag(int &setting, bool emptyIsZero);
+    void ReadPrintDevice();
+    void ReadFontSection();
+
+    // ---- object sections
+    void ReadDataStoreSection();
+    void ReadPageSection();
+    void ReadLineSection();
+    void ReadPolyLineSection();
+    void ReadBitmapSection();
+    void ReadStaticSection();
+    void ReadTextSection();
+    void ReadBarcodeSection();
+    void ReadStampSection();
+    void ReadTyleMode();
+
+    // ---- data, image-list and output sections
+    void ReadDistributeSection();
+    void ReadAddedCsvList();
+    void ReadDbSetSection();
+    void ReadRearrangeCsv();
+    void ReadBitmapList();
+    void ReadExcelConvInfo();
+    void ReadExcelOptionInfo();
+    void ReadExcelProtectInfo();
+    void ReadHtmlConvInfo();
+    void ReadExcelTemplateCtrlForm();
+
+    // Value helpers that apply the engine's read offsets and font table.
+    int readX(QStringView value) const;
+    int readY(QStringView value) const;
+    class CFont *fontFor(int number) const;
+    QString formFolderJoin(const QString &path) const;
+
+    CShowCtrl &m_engine;
+    CFDC *m_device = nullptr;
+    CTextFile *m_file = nullptr;
+    QString m_strPathAsGiven;
+};
+
+// Splits a display code into `m_nPageDisp` (mod 10) and `m_nTablePos` (/ 10).
+void SplitDisplayCode(int code, std::int8_t &pageDisp, std::int8_t &tablePos);
+// The text field's H attribute: digits * 10 + rounding mode.
+void SplitDigitsAndRounding(int value, std::int8_t &digits, std::int8_t &roundMode);
+// The text field's W attribute: line spacing * 1000 + character spacing.
+void SplitSpacing(int value, std::int8_t &charSpace, std::int8_t &lineSpace);

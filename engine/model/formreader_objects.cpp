@@ -1,0 +1,754 @@
+// The object sections of the form file: one record line per object,
+// positional values first, then letter attributes.
+
+#include "engine/model/formreader.h"
+
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+
+#include <climits>
+
+using namespace formfile;
+
+namespace {
+
+// Where a kind's attributes begin and which first characters mark them.
+struct RecordLayout {
+    RecordLayout(QStringView letters_, int attrStart_, int lastPlace_)
+        : letters(letters_), attrStart(attrStart_), lastPlace(lastPlace_)
+    {
+    }
+
+    QStringView letters;
+    int attrStart = 0;
+    int lastPlace = INT_MAX;
+    // A letter taken as an attribute only from a later place (the free line's I).
+    QChar lateLetter;
+    int lateStart = 0;
+
+    bool isAttribute(QChar first, int place) const
+    {
+        if (first.isNull() || place < attrStart || !letters.contains(first))
+            return false;
+        return first != lateLetter || place >= lateStart;
+    }
+};
+
+// Walks the values of a record: onPlace(place, value) for positional values,
+// onAttribute(value) for attributes (value.text begins with the letter); both
+// return false for what they do not accept. A value past the last place that
+// is no attribute ends the record. Returns false when anything was refused.
+template <class OnPlace, class OnAttribute>
+bool parseRecord(QStringView line, const RecordLayout &layout, OnPlace onPlace,
+                 OnAttribute onAttribute)
+{
+    bool accepted = true;
+    int place = 0;
+    for (const RecordValue &value : splitRecord(line)) {
+        const QChar first = value.text.isEmpty() ? QChar() : value.text[0];
+        if (layout.isAttribute(first, place)) {
+            if (!onAttribute(value))
+                accepted = false;
+            continue;
+        }
+        if (place > layout.lastPlace)
+            return false;
+        if (!onPlace(place, value))
+            accepted = false;
+        ++place;
+    }
+    return accepted;
+}
+
+// The datum of an attribute after its `skip` leading characters.
+int attrInt(const RecordValue &value, int skip = 1)
+{
+    return parseInt(QStringView(value.text).sliced(std::min<qsizetype>(skip, value.text.size())));
+}
+
+COLORREF attrColor(const RecordValue &value)
+{
+    return parseColor(QStringView(value.text).sliced(std::min<qsizetype>(1, value.text.size())));
+}
+
+QString attrText(const RecordValue &value, LineBreaks breaks, int skip = 1)
+{
+    return valueText(value, breaks).mid(skip);
+}
+
+// The corner attribute: the size, then one letter A-H per set bit.
+void readCorner(QStringView datum, std::uint16_t &size, std::int8_t &flags)
+{
+    size = std::uint16_t(parseInt(datum));
+    int bits = 0;
+    for (QChar c : datum) {
+        if (c >= u'A' && c <= u'H')
+            bits |= 1 << (c.unicode() - u'A');
+    }
+    flags = std::int8_t(bits);
+}
+
+// The J attribute of texts: the flag, then ":x" and ":y" offsets.
+void readOffset(QStringView datum, std::int8_t &flag, std::int16_t &x, std::int16_t &y)
+{
+    flag = std::int8_t(parseInt(datum));
+    const qsizetype xAt = datum.indexOf(u":x");
+    const qsizetype yAt = datum.indexOf(u":y");
+    if (xAt >= 0)
+        x = std::int16_t(parseInt(datum.sliced(xAt + 2)));
+    if (yAt >= 0)
+        y = std::int16_t(parseInt(datum.sliced(yAt + 2)));
+}
+
+template <class T>
+std::int8_t byteOf(T value)
+{
+    return static_cast<std::int8_t>(value);
+}
+
+} // namespace
+
+void SplitDisplayCode(int code, std::int8_t &pageDisp, std::int8_t &tablePos)
+{
+    pageDisp = byteOf(code % 10);
+    tablePos = byteOf(code / 10);
+}
+
+void SplitDigitsAndRounding(int value, std::int8_t &digits, std::int8_t &roundMode)
+{
+    if (value >= 0) {
+        digits = byteOf(value / 10);
+        roundMode = byteOf(value % 10);
+    } else {
+        const int mode = value % 10 + 10;
+        roundMode = byteOf(mode);
+        digits = byteOf((value - mode) / 10);
+    }
+}
+
+void SplitSpacing(int value, std::int8_t &charSpace, std::int8_t &lineSpace)
+{
+    const int f = value % 1000;
+    const int q = value / 1000;
+    if (f >= 901) {
+        charSpace = byteOf(f - 1000);
+        lineSpace = byteOf(q + 1);
+    } else if (f < -900) {
+        charSpace = byteOf(f + 1000);
+        lineSpace = byteOf(q - 1);
+    } else {
+        charSpace = byteOf(f);
+        lineSpace = byteOf(q);
+    }
+}
+
+int CFormReader::readX(QStringView value) const
+{
+    return parseInt(value) + m_engine.m_nReadOffsetX;
+}
+
+int CFormReader::readY(QStringView value) const
+{
+    return parseInt(value) - m_engine.m_nReadOffsetY;
+}
+
+CFont *CFormReader::fontFor(int number) const
+{
+    if (number < 0 || number >= m_engine.FontCount())
+        number = 0;
+    return m_engine.FontAt(number);
+}
+
+// ---------------------------------------------------------------- records
+
+void CFormReader::ReadDataStoreRecord(QStringView line, DATA_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"", 0, 1};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            if (place == 0)
+                record.m_strText = valueText(v, LineBreaks::Plain);
+            else
+                record.m_nKind = parseInt(v.text);
+            return true;
+        },
+        [](const RecordValue &) { return false; });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadPageRecord(QStringView line, PAGE_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"CFK", 5, 7};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_nShowMode = byteOf(parseInt(v.text)); break;
+            case 1: record.m_nFormat = byteOf(parseInt(v.text)); break;
+            case 2: record.m_strFormat = valueText(v, LineBreaks::Plain); break;
+            case 3: record.m_rcPrint.left = readX(v.text); break;
+            case 4: record.m_rcPrint.top = readY(v.text); break;
+            case 5: record.m_rcPrint.right = readX(v.text); break;
+            case 6: record.m_rcPrint.bottom = readY(v.text); break;
+            case 7: record.m_nTablePos = byteOf(parseInt(v.text)); break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'C': record.m_crText = attrColor(v); break;
+            case u'F': record.m_pFont = fontFor(attrInt(v)); break;
+            case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadLineRecord(QStringView line, LINE_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"RPAFCTYJBI", 5, 7};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_rcPrint.left = readX(v.text); break;
+            case 1: record.m_rcPrint.top = readY(v.text); break;
+            case 2: record.m_rcPrint.right = readX(v.text); break;
+            case 3: record.m_rcPrint.bottom = readY(v.text); break;
+            case 4: record.m_nShape = byteOf(parseInt(v.text)); break;
+            case 5: record.m_nLineKind = byteOf(parseInt(v.text)); break;
+            case 6: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
+            case 7: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                    break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'R':
+                readCorner(QStringView(v.text).sliced(1), record.m_nCornerSize,
+                           record.m_nCornerFlags);
+                break;
+            case u'P': record.m_crFill = attrColor(v); break;
+            case u'A': record.m_nPattern = byteOf(attrInt(v)); break;
+            case u'F': record.m_crPattern = attrColor(v); break;
+            case u'C': record.m_crLine = attrColor(v); break;
+            case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
+            case u'Y': record.m_nArrow = byteOf(attrInt(v)); break;
+            case u'J': record.m_bSharpCorner = byteOf(attrInt(v)); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadPolyLineRecord(QStringView line, POLYLINE_PRNT_DATA &record)
+{
+    RecordLayout layout{u"ABCEFPTI", 4, INT_MAX};
+    layout.lateLetter = u'I';
+    layout.lateStart = 5;
+    POINT point{};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_bOpen = byteOf(parseInt(v.text)); break;
+            case 1: record.m_nLineKind = byteOf(parseInt(v.text)); break;
+            case 2: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
+            case 3: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                    break;
+            default:
+                if (place % 2 == 0) {
+                    point.x = readX(v.text);
+                } else {
+                    point.y = readY(v.text);
+                    record.m_aPoints.push_back(point);
+                }
+                break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'P': record.m_crFill = attrColor(v); break;
+            case u'A': record.m_nPattern = byteOf(attrInt(v)); break;
+            case u'F': record.m_crPattern = attrColor(v); break;
+            case u'C': record.m_crLine = attrColor(v); break;
+            case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
+            case u'E': record.m_bSharpCorner = byteOf(attrInt(v)); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadBitmapRecord(QStringView line, BITMAP_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"RDTBI", 5, 8};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_strTag = valueText(v, LineBreaks::Plain); break;
+            case 1: record.m_strFile = valueText(v, LineBreaks::Plain); break;
+            case 2: record.m_rcPrint.left = readX(v.text); break;
+            case 3: record.m_rcPrint.top = readY(v.text); break;
+            case 4: record.m_rcPrint.right = readX(v.text); break;
+            case 5: record.m_rcPrint.bottom = readY(v.text); break;
+            case 6: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                    break;
+            case 7: record.m_nSizeMode = byteOf(parseInt(v.text)); break;
+            case 8: record.m_bPrintOnly = byteOf(parseInt(v.text)); break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'R': record.m_nDataSet = byteOf(attrInt(v)); break;
+            case u'D':
+                readCorner(QStringView(v.text).sliced(1), record.m_nCornerSize,
+                           record.m_nCornerFlags);
+                break;
+            case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadStaticRecord(QStringView line, STATIC_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"ECPFAKNMW:VBGIJ", 5, 12};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            // The static text keeps its line breaks as the two characters "\n".
+            case 0: record.m_strText = valueText(v, LineBreaks::Plain); break;
+            case 1: record.m_rcPrint.left = readX(v.text); break;
+            case 2: record.m_rcPrint.top = readY(v.text); break;
+            case 3: record.m_rcPrint.right = readX(v.text); break;
+            case 4: record.m_rcPrint.bottom = readY(v.text); break;
+            case 5: record.m_pFont = fontFor(parseInt(v.text)); break;
+            case 6: record.m_nFrameKind = byteOf(parseInt(v.text)); break;
+            case 7: record.m_nLineKind = byteOf(parseInt(v.text)); break;
+            case 8: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
+            case 9: record.m_nDispType = byteOf(parseInt(v.text)); break;
+            case 10: record.m_nHAlign = byteOf(parseInt(v.text)); break;
+            case 11: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                     break;
+            case 12: record.m_nVAlign = byteOf(parseInt(v.text)); break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            const QStringView text = v.text;
+            switch (text[0].unicode()) {
+            case u'E': record.m_nEvenCount = byteOf(attrInt(v)); break;
+            case u'C': record.m_crText = attrColor(v); break;
+            case u'P': record.m_crBack = attrColor(v); break;
+            case u'F': record.m_crFrame = attrColor(v); break;
+            case u'A': record.m_nAngle = std::int16_t(attrInt(v)); break;
+            case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
+            case u'N': record.m_nDateTime = byteOf(attrInt(v)); break;
+            case u'M': record.m_strFormat = attrText(v, LineBreaks::Plain); break;
+            case u'W':
+                if (text.startsWith(u"W1"))
+                    record.m_nCharSpace = byteOf(attrInt(v, 2));
+                else if (text.startsWith(u"W2"))
+                    record.m_nLineSpace = byteOf(attrInt(v, 2));
+                else
+                    return false;
+                break;
+            case u':':
+                if (!text.startsWith(u":Z"))
+                    return false;
+                record.m_strMacro = attrText(v, LineBreaks::Marker, 2);
+                break;
+            case u'V': record.m_nVertical = byteOf(attrInt(v)); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'G': record.m_bTags = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            case u'J':
+                readOffset(text.sliced(1), record.m_bOffset, record.m_nOffsetX,
+                           record.m_nOffsetY);
+                break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadTextRecord(QStringView line, STR_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"ECPFAKXSMHRTU:VOWBGQIJ", 5, 12};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_strTag = valueText(v, LineBreaks::Plain); break;
+            case 1: record.m_rcPrint.left = readX(v.text); break;
+            case 2: record.m_rcPrint.top = readY(v.text); break;
+            case 3: record.m_rcPrint.right = readX(v.text); break;
+            case 4: record.m_rcPrint.bottom = readY(v.text); break;
+            case 5: record.m_pFont = fontFor(parseInt(v.text)); break;
+            case 6: {
+                const int frame = parseInt(v.text);
+                record.m_nFrameKind = byteOf(frame % 10);
+                record.m_bFrameAlways = byteOf(frame / 10);
+                break;
+            }
+            case 7: record.m_nLineKind = byteOf(parseInt(v.text)); break;
+            case 8: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
+            case 9: record.m_nDispType = byteOf(parseInt(v.text)); break;
+            case 10: record.m_nHAlign = byteOf(parseInt(v.text)); break;
+            case 11: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                     break;
+            case 12: record.m_nVAlign = byteOf(parseInt(v.text)); break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            const QStringView text = v.text;
+            switch (text[0].unicode()) {
+            case u'E': record.m_nEvenCount = byteOf(attrInt(v)); break;
+            case u'C': record.m_crText = attrColor(v); break;
+            case u'P': record.m_crBack = attrColor(v); break;
+            case u'F': record.m_crFrame = attrColor(v); break;
+            case u'A': record.m_nAngle = std::int16_t(attrInt(v)); break;
+            case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
+            case u'X': record.m_nOptX = byteOf(attrInt(v)); break;
+            case u'S': record.m_nConvert = byteOf(attrInt(v)); break;
+            case u'M': record.m_strFormat = attrText(v, LineBreaks::Plain); break;
+            case u'H': SplitDigitsAndRounding(attrInt(v), record.m_nDigits, record.m_nRoundMode);
+                       break;
+            case u'R': record.m_nDataSet = byteOf(attrInt(v)); break;
+            case u'T': record.m_strSumTags = attrText(v, LineBreaks::Plain); break;
+            case u'U': record.m_nSumKind = byteOf(attrInt(v)); break;
+            case u':':
+                if (text.startsWith(u":Z"))
+                    record.m_strMacro = attrText(v, LineBreaks::Marker, 2);
+                else if (text.startsWith(u":Y"))
+                    record.m_strLoadMacro = attrText(v, LineBreaks::Marker, 2);
+                else if (text.startsWith(u":U"))
+                    record.m_bHidden = byteOf(attrInt(v, 2));
+                else
+                    return false;
+                break;
+            case u'V': record.m_nVertical = byteOf(attrInt(v)); break;
+            case u'O': record.m_bShrink = byteOf(attrInt(v)); break;
+            case u'W': SplitSpacing(attrInt(v), record.m_nCharSpace, record.m_nLineSpace); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'G': record.m_bTags = byteOf(attrInt(v)); break;
+            case u'Q': record.m_bKinsoku = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            case u'J':
+                readOffset(text.sliced(1), record.m_bOffset, record.m_nOffsetX,
+                           record.m_nOffsetY);
+                break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+namespace {
+
+// Where the attributes of a barcode begin, by its symbology.
+int barcodeAttributeStart(const QString &kind)
+{
+    if (kind == u"QR-Model1" || kind == u"QR-Model2")
+        return 13;
+    if (kind == u"DataMatrix" || kind == u"GS1-DataMatrix")
+        return 10;
+    return 12;  // PDF417 and the linear symbologies
+}
+
+} // namespace
+
+void CFormReader::ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record)
+{
+    // The layout is settled by place 0, which comes before anything it rules.
+    RecordLayout layout{u"RTPSKFLBI", 12, 11};
+    auto symbologyValue = [&](int place, int n) {
+        const int i = place - 6;
+        const QString &kind = record.m_strKind;
+        if (kind == u"QR-Model1" || kind == u"QR-Model2") {
+            switch (i) {
+            case 0: record.m_nQrVersion = n; break;
+            case 1: record.m_bQrAutoVersion = n; break;
+            case 2: record.m_nQrMask = n; break;
+            case 3: record.m_nQrLevel = n; break;
+            case 4: record.m_bNoTrim = byteOf(n); break;
+            case 5: SplitDisplayCode(n, record.m_nPageDisp, record.m_nTablePos); break;
+            case 6: record.m_bQrBinary = n; break;
+            default: break;
+            }
+        } else if (kind == u"PDF417") {
+            switch (i) {
+            case 0: record.m_nPdfRows = n; break;
+            case 1: record.m_nPdfCols = n; break;
+            case 2: record.m_nPdfLevel = n; break;
+            case 3: record.m_nDirection = byteOf(n); break;
+            case 4: record.m_bNoTrim = byteOf(n); break;
+            case 5: SplitDisplayCode(n, record.m_nPageDisp, record.m_nTablePos); break;
+            default: break;
+            }
+        } else if (kind == u"DataMatrix" || kind == u"GS1-DataMatrix") {
+            switch (i) {
+            case 0: record.m_nMatrixSize = n; break;
+            case 1: record.m_nDirection = byteOf(n); break;
+            case 2: record.m_bNoTrim = byteOf(n); break;
+            case 3: SplitDisplayCode(n, record.m_nPageDisp, record.m_nTablePos); break;
+            default: break;
+            }
+        } else {
+            switch (i) {
+            case 0: record.m_pFont = fontFor(n); break;
+            case 1: record.m_nCodeText = byteOf(n); break;
+            case 2: SplitDisplayCode(n, record.m_nPageDisp, record.m_nTablePos); break;
+            case 3: record.m_nDataLen = std::int16_t(n); break;
+            case 4: record.m_nDirection = byteOf(n); break;
+            case 5: record.m_bNoTrim = byteOf(n); break;
+            default: break;
+            }
+        }
+    };
+    // parseRecord reads the layout on every value, so place 0 may change it.
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0:
+                record.m_strKind = valueText(v, LineBreaks::Plain);
+                layout.attrStart = barcodeAttributeStart(record.m_strKind);
+                layout.lastPlace = layout.attrStart - 1;
+                break;
+            case 1: record.m_strTag = valueText(v, LineBreaks::Plain); break;
+            case 2: record.m_rcPrint.left = readX(v.text); break;
+            case 3: record.m_rcPrint.top = readY(v.text); break;
+            case 4: record.m_rcPrint.right = readX(v.text); break;
+            case 5: record.m_rcPrint.bottom = readY(v.text); break;
+            default: symbologyValue(place, parseInt(v.text)); break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'R': record.m_nDataSet = byteOf(attrInt(v)); break;
+            case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
+            case u'P': record.m_strPrinterFont = attrText(v, LineBreaks::Plain); break;
+            case u'S': record.m_nPrinterPoint = attrInt(v); break;
+            case u'K': record.m_strFixedData = attrText(v, LineBreaks::Plain); break;
+            case u'F': record.m_bFitFrame = attrInt(v); break;
+            case u'L': record.m_dRatio = parseDouble(QStringView(v.text).sliced(1)); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+void CFormReader::ReadStampRecord(QStringView line, STAMP_PRNT_DATA &record)
+{
+    const RecordLayout layout{u"RTBIC", 11, 10};
+    const bool ok = parseRecord(
+        line, layout,
+        [&](int place, const RecordValue &v) {
+            switch (place) {
+            case 0: record.m_strPerson = valueText(v, LineBreaks::Plain); break;
+            case 1: record.m_strTag = valueText(v, LineBreaks::Plain); break;
+            case 2: record.m_rcPrint.left = readX(v.text); break;
+            case 3: record.m_rcPrint.top = readY(v.text); break;
+            case 4: record.m_rcPrint.right = readX(v.text); break;
+            case 5: record.m_rcPrint.bottom = readY(v.text); break;
+            case 6: record.m_nSealKind = byteOf(parseInt(v.text)); break;
+            case 7: record.m_bDateAsPrint = byteOf(parseInt(v.text)); break;
+            case 8: record.m_strFontFace = valueText(v, LineBreaks::Plain); break;
+            case 9: record.m_strTitle = valueText(v, LineBreaks::Plain); break;
+            case 10: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
+                     break;
+            default: break;
+            }
+            return true;
+        },
+        [&](const RecordValue &v) {
+            switch (v.text[0].unicode()) {
+            case u'R': record.m_nDataSet = byteOf(attrInt(v)); break;
+            case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
+            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+            case u'C': record.m_crSeal = attrColor(v); break;
+            default: return false;
+            }
+            return true;
+        });
+    if (!ok)
+        SetUnsupported();
+}
+
+// --------------------------------------------------------------- sections
+
+void CFormReader::ReadDataStoreSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        DATA_PRNT_DATA record;
+        ReadDataStoreRecord(line, record);
+        m_engine.m_dataObjects.push_back(new CDataObj(record));
+    }
+}
+
+void CFormReader::ReadPageSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        PAGE_PRNT_DATA record;
+        ReadPageRecord(line, record);
+        m_engine.m_objects.push_back(new CPagePrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadLineSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        LINE_PRNT_DATA record;
+        record.m_crFill = kColorNotSet;
+        record.m_crPattern = kColorNotSet;
+        record.m_nLineWidth = byteOf(255);
+        ReadLineRecord(line, record);
+        m_engine.m_objects.push_back(new CLinePrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadPolyLineSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        POLYLINE_PRNT_DATA record;
+        record.m_crFill = kColorNotSet;
+        record.m_crPattern = kColorNotSet;
+        record.m_nLineWidth = byteOf(255);
+        ReadPolyLineRecord(line, record);
+        m_engine.m_objects.push_back(new CPolyLinePrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadBitmapSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        BITMAP_PRNT_DATA record;
+        ReadBitmapRecord(line, record);
+        m_engine.m_objects.push_back(new CBitmapPrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadStaticSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        STATIC_PRNT_DATA record;
+        record.m_crBack = kColorNotSet;
+        ReadStaticRecord(line, record);
+        m_engine.m_objects.push_back(new CStaticPrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadTextSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        STR_PRNT_DATA record;
+        record.m_crBack = kColorNotSet;
+        ReadTextRecord(line, record);
+        m_engine.m_objects.push_back(new CStrPrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadBarcodeSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        BARCODE_PRNT_DATA record;
+        ReadBarcodeRecord(line, record);
+        m_engine.m_objects.push_back(new CBarCodePrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadStampSection()
+{
+    QString line;
+    while (NextSectionLine(line)) {
+        STAMP_PRNT_DATA record;
+        record.m_crSeal = kColorNotSet;
+        ReadStampRecord(line, record);
+        m_engine.m_objects.push_back(new CStampPrntObj(record, &m_engine));
+    }
+}
+
+void CFormReader::ReadTyleMode()
+{
+    m_engine.m_bTileMode = 1;
+    QString line;
+    while (NextSectionLine(line)) {
+        const QStringView text = line;
+        qsizetype i = 0;
+        while (i < text.size()) {
+            if (text[i] != u'N') {
+                ++i;  // characters before an "N" are passed over
+                continue;
+            }
+            const int number = parseInt(text.sliced(i + 1));
+            qsizetype pos = i + 1;
+            int values[4] = {0, 0, 0, 0};  // top, left, bottom, right
+            const char16_t *markers[4] = {u":T", u":L", u":B", u":R"};
+            for (int k = 0; k < 4; ++k) {
+                const qsizetype at = text.indexOf(QStringView(markers[k]), pos);
+                if (at < 0)
+                    continue;
+                values[k] = parseInt(text.sliced(at + 2));
+                pos = at + 2;
+            }
+            const int top = values[0] - m_engine.m_nReadOffsetY;
+            const int left = values[1] + m_engine.m_nReadOffsetX;
+            const int bottom = values[2] - m_engine.m_nReadOffsetY;
+            const int right = values[3] + m_engine.m_nReadOffsetX;
+            m_engine.m_tiles.push_back(new CTyleObject(number, left, top, right, bottom));
+            const qsizetype comma = text.indexOf(u',', pos);
+            if (comma < 0)
+                break;
+            i = comma + 1;
+        }
+    }
+}

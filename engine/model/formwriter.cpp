@@ -1,0 +1,687 @@
+// The form-file writer: the sections of the form's own settings in the
+// writer's order, fonts, the image list, groups and locks, and the packed
+// file itself. Object records are in formwriter_objects.cpp.
+
+#include "engine/model/formwriter.h"
+
+#include "engine/device/textvalues.h"
+#include "engine/model/formgrammar.h"
+#include "engine/model/numtext.h"
+#include "engine/model/printobjs.h"
+#include "engine/model/printpassword.h"
+#include "engine/model/textfile.h"
+#include "engine/run/showctrl.h"
+#include "platform/cnumber.h"
+#include "platform/dc/gdiobjects.h"
+#include "platform/paths.h"
+
+#include <algorithm>
+
+using namespace formfile;
+
+namespace {
+
+QString num(long long value)
+{
+    return QString::number(value);
+}
+
+// "@Key", one value line, an empty line.
+void oneValueSection(QString &out, const char16_t *key, const QString &value)
+{
+    out += QString::fromUtf16(key) + u'\n' + value + QStringLiteral("\n\n");
+}
+
+template <typename Container>
+QString joinNumbers(const Container &values)
+{
+    QString text;
+    for (const auto &v : values) {
+        if (!text.isEmpty())
+            text += u',';
+        text += num(v);
+    }
+    return text;
+}
+
+// Up to four column numbers, stopping at the first -1.
+QString columnList(const std::array<int, 4> &columns)
+{
+    QString text;
+    for (int c : columns) {
+        if (c == -1)
+            break;
+        if (!text.isEmpty())
+            text += u',';
+        text += num(c);
+    }
+    return text;
+}
+
+// A stored multi-line text as one line: each CR LF a comma, one trailing
+// comma dropped.
+QString linesAsCommas(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral(","));
+    if (text.endsWith(u','))
+        text.chop(1);
+    return text;
+}
+
+QString folderOf(const QString &path)
+{
+    const qsizetype cut = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    return cut >= 0 ? path.first(cut) : QString();
+}
+
+// Whether the form came from an editor older than this one (major version below 8).
+bool isOlderEditorVersion(const QString &version)
+{
+    if (version.isEmpty())
+        return false;  // a new form has no version of its own yet
+    return parseInt(version) < 8;
+}
+
+} // namespace
+
+CFormWriter::CFormWriter(CShowCtrl &engine) : m_engine(engine)
+{
+}
+
+QString CFormWriter::relativeToTarget(const QString &path) const
+{
+    if (!m_targetFolder.isEmpty() && path.startsWith(m_targetFolder + u'/'))
+        return path.sliced(m_targetFolder.size() + 1);
+    return path;
+}
+
+// ------------------------------------------------------------ sections
+
+void CFormWriter::WriteHeader(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    oneValueSection(out, u"@EditorVer", e.m_szEditorVersion);
+    oneValueSection(out, u"@ExcelConvInfo", joinNumbers(e.m_excelConv));
+    QString option;
+    for (double v : e.m_excelOptionValues)
+        option += QString::fromLatin1(platform::formatFixed(v, 6)) + u',';
+    for (size_t i = 0; i < e.m_excelOptionTexts.size(); ++i) {
+        if (i)
+            option += u',';
+        option += plainOrQuotedText(e.m_excelOptionTexts[i]);
+    }
+    oneValueSection(out, u"@ExcelOptionInfo", option);
+    if (e.m_htmlConv[0] >= 1) {
+        out += u'\n';
+        oneValueSection(out, u"@HtmlConvInfo", joinNumbers(e.m_htmlConv));
+    }
+}
+
+void CFormWriter::WriteControlForm(QString &out)
+{
+    CShowCtrl &e = m_engine;
+    if (e.m_nCtrlFormType == 3) {
+        out += QStringLiteral("@ExcelTenplCtrlForm\n");
+        if (e.m_nSkipData)
+            out += QStringLiteral("$SkipData,1\n");
+        out += QStringLiteral("$m_ExcelTmpName,") + escapeLineBreaks(e.m_strExcelTmpName) + u'\n';
+        out += QStringLiteral("$XslTmpOperatPath,") + escapeLineBreaks(e.m_strXslTmpOperatPath)
+               + u'\n';
+        out += QStringLiteral("$XslTmpSheetIdx,") + escapeLineBreaks(e.m_strXslTmpSheetIdx)
+               + u'\n';
+        return;
+    }
+    out += QStringLiteral("@CtrlForm\n$CtrlFormType,") + num(e.m_nCtrlFormType) + u'\n';
+    if (e.m_nCtrlFormType == 1) {
+        out += QStringLiteral("$FormColm,") + num(e.m_nFormColm + 1) + u'\n';
+        if (!e.m_strDefaultForm.isEmpty())
+            out += QStringLiteral("$DefaultForm,") + e.m_strDefaultForm + u'\n';
+    } else if (e.m_nCtrlFormType == 2 && (e.m_nMultBreakColm >= 0 || e.m_nMultBreakColm2 != 0)) {
+        out += QStringLiteral("$MultBreakColm,") + num(e.m_nMultBreakColm + 1) + u','
+               + num(e.m_nMultBreakColm2) + u'\n';
+    }
+    if (e.m_nSkipData == 1)
+        out += QStringLiteral("$SkipData,1\n");
+    if (e.m_nSerialPageFg >= 1)
+        out += QStringLiteral("$SerialPageFg,") + num(e.m_nSerialPageFg) + u'\n';
+    if (e.m_nMacroFg == 1)
+        out += QStringLiteral("$MacroFg,1\n");
+    out += QStringLiteral("$SpoolTyp,") + num(e.m_nSpoolTyp) + u'\n';
+    if (e.m_nCtrlFormArar)
+        out += QStringLiteral("$CtrlFormArar,1\n");
+    if (!e.m_ctrlForms.empty()) {
+        out += QStringLiteral("$FormList\n");
+        for (const CTRLFORM &entry : e.m_ctrlForms)
+            out += entry.data + u',' + entry.formFile + u',' + num(entry.number) + u'\n';
+    }
+    out += u'\n';
+    WriteDistribute(out, true);
+    if (e.m_nCtrlFormType == 4)
+        WriteFonts(out);
+}
+
+void CFormWriter::WriteLayout(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    if (e.m_bTileMode) {
+        QString tiles;
+        for (const CTyleObject *tile : e.m_tiles) {
+            if (!tiles.isEmpty())
+                tiles += u',';
+            const RECT &r = tile->m_rcTile;
+            tiles += u'N' + num(tile->m_nTileNo) + QStringLiteral(":T") + num(r.top)
+                     + QStringLiteral(":L") + num(r.left) + QStringLiteral(":B") + num(r.bottom)
+                     + QStringLiteral(":R") + num(r.right);
+        }
+        oneValueSection(out, u"@TyleMode", tiles);
+    }
+    if (e.m_bFormLock)
+        oneValueSection(out, u"@Lock", QStringLiteral("1"));
+    switch (e.m_nSheetType) {
+    case 1:
+        out += QStringLiteral("@SeetType\n")
+               + joinNumbers(std::array<int, 7>{e.m_nStickerCols, e.m_nStickerRows,
+                                                e.m_nStickerWidth, e.m_nStickerHeight,
+                                                e.m_nStickerStartY, e.m_nStickerStartX,
+                                                e.m_nStickerOrder})
+               + QStringLiteral("\n\n\n");
+        if (e.m_nLabelHeight != 0 && e.m_nLabelWidth != 0)
+            oneValueSection(out, u"@PrintSize",
+                            joinNumbers(std::array<int, 6>{e.m_nLabelShape, e.m_nLabelCorner,
+                                                           e.m_nLabelLeft, e.m_nLabelTop,
+                                                           e.m_nLabelHeight, e.m_nLabelWidth}));
+        if (e.m_nStickerCountColumn >= 1)
+            oneValueSection(out, u"@SeelPrintCntColm", num(e.m_nStickerCountColumn));
+        break;
+    case 2: {
+        QString line = joinNumbers(e.m_nLadderValues);
+        if (e.m_bLadderStripe) {
+            line += QStringLiteral(",B1");
+            if (e.m_clrLadderStripe != kColorNotSet)
+                line += QStringLiteral(",C") + colorText(e.m_clrLadderStripe);
+            if (e.m_bLadderStripeStart)
+                line += QStringLiteral(",S1");
+        }
+        if (e.m_bLadderT)
+            line += QStringLiteral(",T1");
+        oneValueSection(out, u"@LadderType", line);
+        if (!e.m_ladderGroups.empty()) {
+            out += QStringLiteral("@LadderGroup\n");
+            for (const auto &group : e.m_ladderGroups) {
+                out += joinNumbers(std::array<int, 5>{group->m_nHeaderHeight,
+                                                      group->m_nFooterHeight, group->m_bPageBreak,
+                                                      group->m_bHeaderEachPage,
+                                                      group->m_bFooterFirst});
+                for (const QString &tag : group->m_strBreakTags) {
+                    if (tag.isEmpty())
+                        break;
+                    out += QStringLiteral(",:") + tag;
+                }
+                out += u'\n';
+            }
+            out += u'\n';
+        }
+        break;
+    }
+    case 4: {
+        QString line = num(e.m_nCrossWidth);
+        // The sub table's limit is kept when it has its own value too.
+        if (e.m_pCrossTables[1] || e.m_nCrossSubWidth != e.m_nCrossWidth)
+            line += u',' + num(e.m_nCrossSubWidth);
+        oneValueSection(out, u"@ClossType", line);
+        break;
+    }
+    default:
+        break;
+    }
+    if (e.m_bTblHedCr == 1)
+        oneValueSection(out, u"@tblHedCr", QStringLiteral("1"));
+    if (e.m_bTblCrSpool == 1)
+        oneValueSection(out, u"@tblCrSpool", QStringLiteral("1"));
+}
+
+void CFormWriter::WritePaperAndGrid(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    QString paper = (e.m_szPaperName.isEmpty() ? QStringLiteral("A4") : e.m_szPaperName) + u','
+                    + num(e.m_nOrientation) + u',' + num(e.m_nPaperHeight) + u','
+                    + num(e.m_nPaperWidth) + u',' + (e.m_bShrinkOnPrint == 1 ? u'1' : u'0');
+    if (e.m_clrPaper != kColorNotSet)
+        paper += QStringLiteral(",C") + colorText(e.m_clrPaper) + QStringLiteral(",F")
+                 + num(e.m_nPaperFillArea);
+    if (e.m_nFirstPageNumber != 1)
+        paper += QStringLiteral(",P") + num(e.m_nFirstPageNumber);
+    if (e.m_nTemplateShow != 0)
+        paper += QStringLiteral(",M") + num(e.m_nTemplateShow);
+    if (e.m_nFoldCount != 0)
+        paper += QStringLiteral(",T") + num(e.m_nFoldCount) + u':' + num(e.m_nFoldMargin) + u':'
+                 + num(e.m_nFoldPitch);
+    oneValueSection(out, u"@PaperSize", paper);
+
+    SnapGrid grid = e.m_snapGrid;
+    if (e.m_pView)
+        e.m_pView->GetSnapGrid(&grid);
+    oneValueSection(out, u"@SectionSize",
+                    NumberToText(grid.pitchX) + u',' + NumberToText(grid.pitchY) + u','
+                        + num(grid.unit) + u',' + NumberToText(grid.originX) + u','
+                        + NumberToText(grid.originY));
+    if (e.m_nOemLogoMode != 0)
+        oneValueSection(out, u"@OEMLogo",
+                        num(e.m_nOemLogoMode) + u',' + escapeLineBreaks(e.m_strOemLogo));
+    if (e.m_bCsvOut)
+        oneValueSection(out, u"@CsvOutFg", num(e.m_bCsvOut));
+    if (e.m_bSpoolSep)
+        oneValueSection(out, u"@SpoolSepFg", num(e.m_bSpoolSep));
+}
+
+void CFormWriter::WriteDistribute(QString &out, bool controlForm) const
+{
+    const CShowCtrl &e = m_engine;
+    const bool triple = e.m_nDistTriples[0] != 0;
+    const bool tail = !e.m_strDistText.isEmpty() || triple || e.m_nDistMode == 1
+                      || e.m_nDistMode == 2 || e.m_bDistTopForm;
+    const bool any = tail || !e.m_strDistHeader.isEmpty() || !e.m_strDistSetting.isEmpty()
+                     || e.m_bDistTagData || e.m_nDistSkipLines >= 1 || e.m_nDistBreak[0] != -1
+                     || e.m_nDistSlide[0] != -1;
+    if (controlForm ? !tail : !any)
+        return;
+    out += QStringLiteral("@Distribute\n");
+    QString header = e.m_strDistHeader;
+    while (!header.isEmpty() && (header.back() == u' ' || header.back() == u'\r'
+                                 || header.back() == u'\n' || header.back() == QChar(0x3000)))
+        header.chop(1);
+    if (header.isEmpty() || e.m_bDistTagData)
+        out += QStringLiteral(",\n");
+    else
+        out += linesAsCommas(header) + u'\n';
+    if (!controlForm) {
+        if (!e.m_strDistSetting.isEmpty())
+            out += u'H' + linesAsCommas(e.m_strDistSetting) + u'\n';
+        if (e.m_nDistBreak[0] != -1)
+            out += u'B' + columnList(e.m_nDistBreak) + u'\n';
+        if (e.m_nDistSlide[0] != -1)
+            out += u'N' + columnList(e.m_nDistSlide) + u'\n';
+    }
+    if (e.m_nDistSkipLines >= 1) {
+        out += u'S' + num(e.m_nDistSkipLines) + u'\n';
+        if (e.m_bDistTitleRows)
+            out += QStringLiteral("Y1\n");
+    }
+    if (!e.m_strDistText.isEmpty())
+        out += u'P' + escapeLineBreaks(e.m_strDistText) + u'\n';
+    if (e.m_bDistTagData)
+        out += QStringLiteral("D1\nT") + num(e.m_nDistTagColumn) + QStringLiteral("\nA")
+               + num(e.m_nDistValueColumn) + u'\n';
+    if (triple) {
+        QString line;
+        for (size_t t = 0; t < 6 && e.m_nDistTriples[t * 3] != 0; ++t) {
+            if (!line.isEmpty())
+                line += u',';
+            line += num(e.m_nDistTriples[t * 3]) + u',' + num(e.m_nDistTriples[t * 3 + 1]) + u','
+                    + num(e.m_nDistTriples[t * 3 + 2]);
+        }
+        out += u'R' + line + u'\n';
+    }
+    if (e.m_nDistMode == 1) {
+        out += u'M' + joinNumbers(e.m_nDistModeValues);
+        for (int b : e.m_nDistModeBreaks) {
+            if (b == 0)
+                break;
+            out += QStringLiteral(",B:") + num(b);
+        }
+        out += u'\n';
+    } else if (e.m_nDistMode == 2) {
+        out += u'E' + joinNumbers(e.m_nDistModeValues) + u'\n';
+    }
+    if (e.m_bDistTopForm)
+        out += QStringLiteral("Z1\n");
+    out += u'\n';
+}
+
+void CFormWriter::WriteData(QString &out)
+{
+    const CShowCtrl &e = m_engine;
+    WriteDistribute(out, false);
+    if (e.m_bRearrangeCsv)
+        oneValueSection(out, u"@REARRENGCSV", QStringLiteral("R:1"));
+    if (e.m_nAddCsvCount >= 1) {
+        QString line = u'C' + num(e.m_nAddCsvCount);
+        const int pairs = std::min(e.m_nAddCsvCount, int(e.m_nAddCsvS.size()));
+        for (int i = 0; i < pairs; ++i)
+            line += QStringLiteral(",S") + num(e.m_nAddCsvS[size_t(i)]) + QStringLiteral(",T")
+                    + num(e.m_nAddCsvT[size_t(i)]);
+        oneValueSection(out, u"@CSVADD", line);
+    }
+    if (!e.m_strConnect.isEmpty()) {
+        out += QStringLiteral("@DBSet\n");
+        if (e.m_bConnectInQva)
+            m_companion = QStringLiteral("Connect:") + e.m_strConnect + u'\n';
+        else
+            out += QStringLiteral("Connect:") + escapeLineBreaks(e.m_strConnect) + u'\n';
+        out += QStringLiteral("sql:") + escapeLineBreaks(e.m_strSql) + u'\n';
+        if (e.m_nDbBreak[0] != -1)
+            out += QStringLiteral("Break:B") + columnList(e.m_nDbBreak) + u'\n';
+        else if (e.m_nDbSlide[0] != -1)
+            out += QStringLiteral("Break:N") + columnList(e.m_nDbSlide) + u'\n';
+        if (!e.m_strWhere.isEmpty())
+            out += QStringLiteral("where:") + escapeLineBreaks(e.m_strWhere) + u'\n';
+        for (const DBFIELD &field : e.m_dbFields) {
+            out += field.m_strName;
+            for (qsizetype i = 0; i < field.m_tags.size() && i < kMaxDbFieldTags; ++i)
+                out += u',' + field.m_tags[i];
+            out += u'\n';
+        }
+        out += u'\n';
+    }
+    if (!e.m_strSelectLockPassword.isEmpty())
+        oneValueSection(out, u"@SelectLockPassword",
+                        StoredPasswordText(e.m_strSelectLockPassword));
+    if (!e.m_strPrintPassword.isEmpty())
+        oneValueSection(out, u"@PWord", StoredPasswordText(e.m_strPrintPassword));
+}
+
+void CFormWriter::WriteFlags(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    if (e.m_nPrintCopies >= 1)
+        oneValueSection(out, u"@PrintCopies", num(e.m_nPrintCopies));
+    if (e.m_nPrintPhase)
+        oneValueSection(out, u"@PrintPhace", num(e.m_nPrintPhase));
+    if (!e.m_strPrintDevice.isEmpty()) {
+        oneValueSection(out, u"@PrintDevice", e.m_strPrintDevice);
+        if (e.m_nPrintDefaultSource)
+            oneValueSection(out, u"@PrintDefaultSource", num(e.m_nPrintDefaultSource));
+    }
+    const QString one = QStringLiteral("1");
+    if (e.m_bCsvTrim)
+        oneValueSection(out, u"@CsvTrim", one);
+    if (e.m_bDbTrim)
+        oneValueSection(out, u"@DbTrim", one);
+    if (e.m_bDoubleQuote)
+        oneValueSection(out, u"@DoubleQut", one);
+    if (e.m_nTextDataType)
+        oneValueSection(out, u"@TxDataType", num(e.m_nTextDataType));
+    if (e.m_nSkipSpace)
+        oneValueSection(out, u"@SkipSace", num(e.m_nSkipSpace));
+    if (e.m_bDisableLockUpdate)
+        oneValueSection(out, u"@DisableLockUpdate", one);
+    if (e.m_bDrawLineNew)
+        oneValueSection(out, u"@DrawLineNew", one);
+    if (e.m_bLadderHeightError)
+        oneValueSection(out, u"@LaderHiErrFg", one);
+    if (e.m_bMacroRecursion)
+        oneValueSection(out, u"@MacroRecurFG", one);
+    if (e.m_bZipBarcodeRectFit)
+        oneValueSection(out, u"@ZipBarCodeRectFitFg", one);
+}
+
+void CFormWriter::WriteTemplate(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    if (!e.m_strTemplateFile.isEmpty()) {
+        // Enabled as the file said, even when the image could not be loaded here.
+        const int enabled = (e.m_bTemplateLoaded || e.m_bTemplateEnabled) ? 1 : 0;
+        QString line = quotedText(relativeToTarget(e.m_strTemplateFile), LineBreaks::Plain) + u','
+                       + num(enabled);
+        if (e.m_nTemplateOffsetX != 0 || e.m_nTemplateOffsetY != 0)
+            line += u',' + num(e.m_nTemplateOffsetX) + u',' + num(e.m_nTemplateOffsetY);
+        oneValueSection(out, u"@TemplateFile", line);
+    }
+    if (e.m_bCache)
+        oneValueSection(out, u"@ChashFg", num(e.m_bCache));
+    if (e.m_nUpdateFontCharset)
+        oneValueSection(out, u"@UpDateFontFg", QStringLiteral("1"));
+    if (e.m_bFontSizeOriented)
+        oneValueSection(out, u"@FontSizeOriented", QStringLiteral("1"));
+}
+
+QString FontPointText(int height)
+{
+    const auto heightOf = [](int tenths) { return MulDivRounded(tenths, 254, 720); };
+    const int whole = MulDivRounded(height, 72, 254);
+    if (heightOf(whole * 10) == height)
+        return num(whole);
+    // Half points and the like: the tenth nearest the height that reads back to it.
+    const int nearest = MulDivRounded(height, 720, 254);
+    for (int delta = 0; delta <= 5; ++delta) {
+        for (int tenths : {nearest - delta, nearest + delta}) {
+            if (heightOf(tenths) == height)
+                return NumberToText(tenths / 10.0);
+        }
+    }
+    return num(whole);
+}
+
+void CFormWriter::WriteFonts(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    out += QStringLiteral("@Font\n");
+    for (int i = 0; i < e.FontCount(); ++i) {
+        LOGFONT font;
+        e.FontAt(i)->GetLogFont(&font);
+        const QString face = QString::fromUtf16(font.lfFaceName);
+        out += u'"' + face + QStringLiteral("\",")
+               + FontPointText(font.lfHeight - e.FontLeading(i)) + QStringLiteral(",P");
+        if (font.lfItalic)
+            out += QStringLiteral(",I");
+        if (font.lfWeight == FW_BOLD)
+            out += QStringLiteral(",B");
+        if (font.lfStrikeOut)
+            out += QStringLiteral(",S");
+        if (font.lfUnderline)
+            out += QStringLiteral(",U");
+        out += u'\n';
+    }
+    out += u'\n';
+}
+
+void CFormWriter::WriteImageList(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    const bool hasImageObject = std::any_of(e.m_objects.begin(), e.m_objects.end(),
+                                            [](const CDrawObj *o) {
+                                                return o->m_nPrintType == kPrintBitmap;
+                                            });
+    if (!hasImageObject && e.m_nImageCount < 1 && e.m_strImageFolder.isEmpty()
+        && e.m_strImageFolder2.isEmpty())
+        return;
+    QString folder = e.m_strImageFolder;
+    if (!m_targetFolder.isEmpty() && folder == m_targetFolder)
+        folder.clear();
+    else
+        folder = relativeToTarget(folder);
+    out += QStringLiteral("@BitmapList\n") + quotedText(folder, LineBreaks::Plain);
+    if (!e.m_strImageFolder2.isEmpty())
+        out += u',' + quotedText(e.m_strImageFolder2, LineBreaks::Plain);
+    out += u'\n';
+    const int count = std::clamp(e.m_nImageCount, 0, CShowCtrl::kMaxImages);
+    for (int i = 0; i < count; ++i)
+        out += quotedText(e.m_imageIds[size_t(i)], LineBreaks::Plain) + u','
+               + quotedText(e.m_imageFiles[size_t(i)], LineBreaks::Plain) + u'\n';
+    out += u'\n';
+}
+
+void CFormWriter::WriteObjects(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    int previous = -1;  // print type of the object written before
+    for (const CDataObj *data : e.m_dataObjects) {
+        WriteFormSection(out, *data, previous == kPrintData);
+        previous = kPrintData;
+    }
+    for (CDrawObj *object : e.m_objects) {
+        const int type = object->m_nPrintType;
+        const bool same = previous == type;
+        bool written = true;
+        switch (type) {
+        case kPrintLine:
+            WriteFormSection(out, static_cast<const CLinePrntObj &>(*object), same);
+            break;
+        case kPrintPolyLine: {
+            const auto &line = static_cast<const CPolyLinePrntObj &>(*object);
+            written = IsWritablePolyLine(line);
+            if (written)
+                WriteFormSection(out, line, same);
+            break;
+        }
+        case kPrintPage:
+            WriteFormSection(out, static_cast<const CPagePrntObj &>(*object), same, e);
+            break;
+        case kPrintBitmap:
+            WriteFormSection(out, static_cast<const CBitmapPrntObj &>(*object), same);
+            break;
+        case kPrintStatic:
+            WriteFormSection(out, static_cast<const CStaticPrntObj &>(*object), same, e);
+            break;
+        case kPrintText:
+            WriteFormSection(out, static_cast<const CStrPrntObj &>(*object), same, e);
+            break;
+        case kPrintBarcode:
+            WriteFormSection(out, static_cast<const CBarCodePrntObj &>(*object), same, e);
+            break;
+        case kPrintStamp:
+            WriteFormSection(out, static_cast<const CStampPrntObj &>(*object), same);
+            break;
+        default:
+            // Tiles are in "@TyleMode"; tables, grids, cross tables and charts
+            // write themselves (not read by this engine yet).
+            written = false;
+            break;
+        }
+        if (written)
+            previous = type;
+    }
+}
+
+void CFormWriter::WriteGroupsAndLocks(QString &out) const
+{
+    const CShowCtrl &e = m_engine;
+    auto placeOf = [&](const CDrawObj *object) {
+        const auto it = std::find(e.m_objects.begin(), e.m_objects.end(), object);
+        return it == e.m_objects.end() ? -1 : int(it - e.m_objects.begin());
+    };
+    QString groups;
+    for (int g = 0; g < CShowCtrl::kGroupSelectLists; ++g) {
+        QString line;
+        for (const CDrawObj *object : e.m_groupSelect[size_t(g)]) {
+            const int place = placeOf(object);
+            if (place < 0)
+                continue;
+            if (!line.isEmpty())
+                line += u',';
+            line += num(place);
+        }
+        if (!line.isEmpty())
+            groups += line + u'\n';
+    }
+    if (!groups.isEmpty())
+        out += QStringLiteral("\n\n@GroupSelectItem\n") + groups + u'\n';
+    QString locked;
+    for (const CDrawObj *object : e.m_lockedObjects) {
+        const int place = placeOf(object);
+        if (place < 0)
+            continue;
+        if (!locked.isEmpty())
+            locked += u',';
+        locked += num(place + 1);
+    }
+    if (!locked.isEmpty())
+        out += QStringLiteral("\n@Lockobjects\n") + locked + u'\n';
+}
+
+// ------------------------------------------------------------- the file
+
+QString CFormWriter::FormText(const QString &target)
+{
+    CShowCtrl &e = m_engine;
+    m_targetFolder = folderOf(target);
+    m_companion.clear();
+    QString out;
+    out.reserve(4096 + int(e.m_objects.size()) * 64);
+    WriteHeader(out);
+    if (e.m_nCtrlFormType != 0) {
+        WriteControlForm(out);
+        return out;
+    }
+    WriteLayout(out);
+    WritePaperAndGrid(out);
+    WriteData(out);
+    WriteFlags(out);
+    WriteTemplate(out);
+    WriteFonts(out);
+    WriteImageList(out);
+    WriteObjects(out);
+    WriteGroupsAndLocks(out);
+    return out;
+}
+
+int CFormWriter::WriteFormFile(const QString &path)
+{
+    CShowCtrl &e = m_engine;
+    e.m_strFormFileError.clear();
+    if (!e.m_bFormLoaded)
+        return 1;
+    // "Save as" names its file; a plain save goes to the control form's or
+    // the form's own path.
+    QString target = path;
+    if (target.isEmpty())
+        target = (e.m_nCtrlFormType != 0 && !e.m_strCtrlFormPath.isEmpty()) ? e.m_strCtrlFormPath
+                                                                             : e.m_strFormPath;
+    if (isOlderEditorVersion(e.m_szFormVersion) && e.m_oldVersionSaveHandler
+        && !e.m_oldVersionSaveHandler()) {
+        e.m_strFormFileError = QStringLiteral("saving was declined");
+        return 0;
+    }
+
+    // Text fields of sticker, ladder and cross-tab forms have no unset page
+    // display or table position.
+    if (e.m_nSheetType != 0) {
+        for (CDrawObj *object : e.m_objects) {
+            if (object->m_nPrintType != kPrintText)
+                continue;
+            auto *text = static_cast<CStrPrntObj *>(object);
+            if (text->m_data.m_nPageDisp == -1 || text->m_data.m_nPageDisp == -2)
+                text->m_data.m_nPageDisp = 4;
+            if (text->m_data.m_nTablePos < 0)
+                text->m_data.m_nTablePos = 0;
+        }
+    }
+
+    const QString text = FormText(target);
+    CTextFile file;
+    file.m_nLineEnd = 0;
+    bool ok = file.Open(target, "w", CTextFile::kOptionPacked + CTextFile::kCodeUtf8)
+              && file.WriteLine(text);
+    ok = file.Close() && ok;
+    if (!ok) {
+        e.m_strFormFileError = file.lastError();
+        e.ShowMessage(QStringLiteral("保存できません。\nほかで使用中か、読み取り専用になっていないか"
+                                     "確認ください。"));
+        return 0;
+    }
+    if (!m_companion.isEmpty()) {
+        // A companion that cannot be written does not undo the saved form.
+        CTextFile companion;
+        if (companion.Open(formfile::companionPath(target), "w", CTextFile::kCodeShiftJis)) {
+            companion.WriteLine(m_companion);
+            companion.Close();
+        }
+    }
+    if (e.m_nCtrlFormType == 1 || e.m_nCtrlFormType == 2 || e.m_nCtrlFormType == 4)
+        e.m_nCtrlFormArar = 0;
+    if (!path.isEmpty()) {
+        if (e.m_nCtrlFormType != 0 && !e.m_strCtrlFormPath.isEmpty())
+            e.m_strCtrlFormPath = path;
+        else
+            e.m_strFormPath = path;
+    }
+    e.ClearRunLists();
+    e.ClearUndoHistory();
+    return 1;
+}
+
+BOOL CShowCtrl::WriteFormFile(const QString &path)
+{
+    CFormWriter writer(*this);
+    return writer.WriteFormFile(path);
+}

@@ -1,0 +1,122 @@
+#include "engine/model/objectlistcsv.h"
+
+#include "engine/device/imageload.h"
+#include "engine/model/formgrammar.h"
+#include "engine/model/printobjs.h"
+#include "engine/model/textfile.h"
+#include "engine/run/showctrl.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+ObjectListSwitches ReadObjectListSwitches(const QString &path)
+{
+    ObjectListSwitches switches;
+    CTextFile file;
+    if (!file.Open(path, "r", CTextFile::kCodeAutoData))
+        return switches;
+    const std::pair<const char16_t *, BYTE *> lines[] = {
+        {u"image=1", &switches.image},   {u"barcode=1", &switches.barcode},
+        {u"graph=1", &switches.graph},   {u"grid=1", &switches.grid},
+        {u"table=1", &switches.table},   {u"text=1", &switches.text},
+        {u"static=1", &switches.staticText}, {u"line rect=1", &switches.lineRect},
+    };
+    QString line;
+    while (file.ReadLine(line)) {
+        const QStringView text = formfile::trimLineEnd(line);
+        for (const auto &[key, flag] : lines) {
+            if (text == QStringView(key))
+                *flag = 1;
+        }
+    }
+    file.Close();
+    return switches;
+}
+
+QString ObjectListPath(const QString &formPath)
+{
+    const qsizetype slash = std::max(formPath.lastIndexOf(u'/'), formPath.lastIndexOf(u'\\'));
+    const qsizetype dot = formPath.lastIndexOf(u'.');
+    if (slash < 1 || dot <= slash + 1)
+        return {};
+    return formPath.first(slash) + QStringLiteral("/TestData/")
+           + formPath.sliced(slash + 1, dot - slash - 1) + QStringLiteral(".wrk");
+}
+
+QString ObjectListImageType(const QString &fileName)
+{
+    static const char *const types[] = {"bmp", "png", "emf", "tif", "jpg"};
+    for (const char *type : types) {
+        if (imageload::HasFileExtension(fileName, u'.' + QString::fromLatin1(type)))
+            return QString::fromLatin1(type);
+    }
+    return QStringLiteral("non");
+}
+
+int CShowCtrl::WriteObjectListCsv()
+{
+    return WriteObjectListCsv(m_pView ? m_pView->GetObjectListSwitches() : ObjectListSwitches{});
+}
+
+int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
+{
+    if (!m_bFormLoaded)
+        return 1;
+    if (!switches.anyOn())
+        return 0;
+    const QString path = ObjectListPath(m_strFormPath);
+    CTextFile file;
+    file.m_nLineEnd = 1;
+    int rows = 0;
+    for (CDrawObj *object : m_objects) {
+        QString kind, type, tag;
+        RECT r{};
+        if (object->m_nPrintType == kPrintBitmap && switches.image) {
+            const auto &d = static_cast<CBitmapPrntObj *>(object)->m_data;
+            kind = QStringLiteral("Image");
+            type = ObjectListImageType(d.m_strFile);
+            tag = d.m_strTag;
+            r = d.m_rcPrint;
+        } else if (object->m_nPrintType == kPrintBarcode && switches.barcode) {
+            const auto &d = static_cast<CBarCodePrntObj *>(object)->m_data;
+            kind = QStringLiteral("Barcode");
+            type = d.m_strKind;
+            tag = d.m_strTag;
+            r = d.m_rcPrint;
+        } else if (object->m_nPrintType == kPrintStamp && switches.barcode) {
+            const auto &d = static_cast<CStampPrntObj *>(object)->m_data;
+            kind = QStringLiteral("Stamp");
+            type = d.m_strPerson;
+            tag = d.m_strTag;
+            r = d.m_rcPrint;
+        } else {
+            // Charts are listed once their objects exist in this engine.
+            continue;
+        }
+        if (rows++ == 0) {
+            if (path.isEmpty() || !file.Open(path, "w", CTextFile::kCodeUtf8)) {
+                m_strFormFileError = path.isEmpty() ? QStringLiteral("the form has no file name")
+                                                    : file.lastError();
+                return 0;
+            }
+            file.WriteLine(QStringLiteral("Object,Type,TagName,Left,Top,Right,Bottom\n"));
+        }
+        file.WriteLine(QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
+                           .arg(kind, type, tag)
+                           .arg(r.left)
+                           .arg(-r.top)
+                           .arg(r.right)
+                           .arg(-r.bottom));
+    }
+    if (rows == 0) {
+        if (!path.isEmpty())
+            QFile::remove(path);
+        return 1;
+    }
+    if (!file.Close()) {
+        m_strFormFileError = file.lastError();
+        return 0;
+    }
+    return 1;
+}
