@@ -305,15 +305,12 @@ void CFormReader::DispatchSection(Section section)
 
 void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
 {
+    const platform::PathKind kind = platform::classifyPath(path);
     if (platform::isHttpUrl(path)) {
         resolved = path;
         m_bFromUrl = 1;
-    } else if (platform::classifyPath(path) != platform::PathKind::Relative) {
-        // Absolute here, or a drive letter or \\server name that only the
-        // file layer can tell is not reachable.
-        resolved = path;
-        m_bFromUrl = 0;
-    } else if (platform::isHttpUrl(m_strHomePath)) {
+    } else if (platform::isHttpUrl(m_strHomePath) && kind != platform::PathKind::WindowsOnly) {
+        // Under a web home even "/x.qvf" is relative to the home.
         QString relative = path;
         if (relative.startsWith(u'/'))
             relative.remove(0, 1);
@@ -321,8 +318,13 @@ void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
             ShowMessage(QStringLiteral("ホームパスと相対パスの設定が正しく有りません"));
         resolved = m_strHomePath + u'/' + relative;
         m_bFromUrl = 1;
+    } else if (kind != platform::PathKind::Relative) {
+        // Absolute here, or a drive letter or a network name that only the
+        // file layer can tell is not reachable.
+        resolved = path;
+        m_bFromUrl = 0;
     } else if (!m_strHomePath.isEmpty()) {
-        // "\" and "/" both separate folders here, so a relative path under a
+        // Backslash and slash both separate folders here, so a relative path under a
         // local home needs no separator check.
         resolved = m_strHomePath + u'/' + platform::toSlashes(path);
         m_bFromUrl = 0;

@@ -14,6 +14,11 @@ struct SectionCase {
     Section expected;
 };
 
+void PrintTo(const SectionCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.line).toStdString();
+}
+
 class SectionKeys : public ::testing::TestWithParam<SectionCase> {};
 
 TEST_P(SectionKeys, LineOpensTheFirstMatchingSection)
@@ -145,6 +150,8 @@ struct EscapeCase {
     const char *name;
     const char16_t *text;
 };
+
+void PrintTo(const EscapeCase &c, std::ostream *os) { *os << c.name; }
 
 class EscapeRoundTrip : public ::testing::TestWithParam<EscapeCase> {};
 

@@ -10,6 +10,8 @@ struct FormatCase {
     const char16_t *expected;
 };
 
+void PrintTo(const FormatCase &c, std::ostream *os) { *os << c.name; }
+
 class PageFormat : public ::testing::TestWithParam<FormatCase> {};
 
 // Page 2 of 3.

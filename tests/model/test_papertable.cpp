@@ -10,6 +10,11 @@ struct PaperCase {
     int length;
 };
 
+void PrintTo(const PaperCase &c, std::ostream *os)
+{
+    *os << QString::fromUtf16(c.name).toStdString();
+}
+
 class PaperLookup : public ::testing::TestWithParam<PaperCase> {};
 
 TEST_P(PaperLookup, NameGivesItsSize)

@@ -1,0 +1,259 @@
+#pragma once
+// Helpers of the form-file tests: fixtures are UTF-8 texts under
+// tests/data/forms, stored for a test as a plain Shift-JIS form or as a
+// packed form, read into an engine and compared field by field.
+
+#include "engine/model/printobjs.h"
+#include "engine/model/printpassword.h"
+#include "engine/model/textfile.h"
+#include "engine/run/showctrl.h"
+#include "platform/codepage.h"
+#include "platform/dc/gdiobjects.h"
+
+#include <QFile>
+#include <QString>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+// Readable QString values in test failures.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace formtest {
+
+inline QString fixtureText(const QString &name)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+// A plain form file as the old editor writes it: Shift-JIS with CR LF.
+inline bool writePlainForm(const QString &path, QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly)
+           && file.write(platform::encodeText(text, platform::TextCode::ShiftJis)) >= 0;
+}
+
+inline bool writePackedForm(const QString &path, const QString &text)
+{
+    CTextFile file;
+    file.m_nLineEnd = 0;
+    return file.Open(path, "w", CTextFile::kOptionPacked + CTextFile::kCodeUtf8)
+           && file.WriteLine(text) && file.Close();
+}
+
+inline QString unpackForm(const QString &path)
+{
+    CTextFile file;
+    if (!file.Open(path, "r", CTextFile::kOptionPacked + CTextFile::kCodeUtf8))
+        return {};
+    QString text, line;
+    while (file.ReadLine(line))
+        text += line;
+    file.Close();
+    return text;
+}
+
+struct ReadResult {
+    std::unique_ptr<CShowCtrl> engine = std::make_unique<CShowCtrl>();
+    int result = 0;
+    QStringList messages;
+};
+
+inline std::unique_ptr<ReadResult> readForm(const QString &path)
+{
+    auto read = std::make_unique<ReadResult>();
+    ReadResult *r = read.get();
+    r->engine->m_messageHandler = [r](const QString &text) { r->messages.append(text); };
+    r->result = r->engine->ReadFormFile(path, nullptr, 0);
+    r->engine->m_bFormLoaded = 1;
+    r->engine->m_strFormPath = path;
+    return read;
+}
+
+inline bool sameFont(const CFont *a, const CFont *b)
+{
+    LOGFONT la, lb;
+    a->GetLogFont(&la);
+    b->GetLogFont(&lb);
+    return la.lfHeight == lb.lfHeight && la.lfWeight == lb.lfWeight
+           && la.lfItalic == lb.lfItalic && la.lfUnderline == lb.lfUnderline
+           && la.lfStrikeOut == lb.lfStrikeOut && la.lfCharSet == lb.lfCharSet
+           && QString::fromUtf16(la.lfFaceName) == QString::fromUtf16(lb.lfFaceName);
+}
+
+template <class List>
+std::vector<int> placesIn(const CShowCtrl &e, const List &objects)
+{
+    std::vector<int> places;
+    for (const CDrawObj *o : objects) {
+        const auto it = std::find(e.m_objects.begin(), e.m_objects.end(), o);
+        places.push_back(it == e.m_objects.end() ? -1 : int(it - e.m_objects.begin()));
+    }
+    return places;
+}
+
+// Every setting the form file carries, the fonts and the objects. With
+// `typedPasswords`, `a` may hold passwords as typed and `b` their verifiers.
+inline void expectSameForm(const CShowCtrl &a, const CShowCtrl &b, bool typedPasswords = false)
+{
+#define SAME(field) EXPECT_EQ(a.field, b.field) << #field
+    SAME(m_szFormVersion);
+    SAME(m_szPaperName);
+    SAME(m_nOrientation);
+    SAME(m_nPaperHeight);
+    SAME(m_nPaperWidth);
+    SAME(m_bShrinkOnPrint);
+    SAME(m_clrPaper);
+    SAME(m_nPaperFillArea);
+    SAME(m_nFirstPageNumber);
+    SAME(m_nTemplateShow);
+    SAME(m_nFoldCount);
+    SAME(m_nFoldMargin);
+    SAME(m_nFoldPitch);
+    SAME(m_nLabelShape);
+    SAME(m_nLabelCorner);
+    SAME(m_nLabelLeft);
+    SAME(m_nLabelTop);
+    SAME(m_nLabelHeight);
+    SAME(m_nLabelWidth);
+    SAME(m_nSheetType);
+    SAME(m_nStickerCols);
+    SAME(m_nStickerRows);
+    SAME(m_nStickerWidth);
+    SAME(m_nStickerHeight);
+    SAME(m_nStickerStartY);
+    SAME(m_nStickerStartX);
+    SAME(m_nStickerOrder);
+    SAME(m_nStickerCountColumn);
+    SAME(m_nLadderValues);
+    SAME(m_bLadderStripe);
+    SAME(m_clrLadderStripe);
+    SAME(m_bLadderStripeStart);
+    SAME(m_bLadderT);
+    SAME(m_nCrossWidth);
+    SAME(m_nCrossSubWidth);
+    SAME(m_bTblHedCr);
+    SAME(m_bTblCrSpool);
+    SAME(m_bFormLock);
+    SAME(m_strTemplateFile);
+    SAME(m_bTemplateEnabled);
+    SAME(m_nTemplateOffsetX);
+    SAME(m_nTemplateOffsetY);
+    SAME(m_nOemLogoMode);
+    SAME(m_strOemLogo);
+    SAME(m_bCsvOut);
+    SAME(m_bSpoolSep);
+    SAME(m_bCache);
+    SAME(m_nPrintPhase);
+    SAME(m_nPrintCopies);
+    SAME(m_strPrintDevice);
+    SAME(m_nPrintDefaultSource);
+    SAME(m_bCsvTrim);
+    SAME(m_bDbTrim);
+    SAME(m_bDoubleQuote);
+    SAME(m_nTextDataType);
+    SAME(m_nSkipSpace);
+    SAME(m_bDisableLockUpdate);
+    SAME(m_bDrawLineNew);
+    SAME(m_bLadderHeightError);
+    SAME(m_bMacroRecursion);
+    SAME(m_bZipBarcodeRectFit);
+    SAME(m_nUpdateFontCharset);
+    SAME(m_bFontSizeOriented);
+    SAME(m_strDistHeader);
+    SAME(m_strDistSetting);
+    SAME(m_strDistText);
+    SAME(m_nDistBreak);
+    SAME(m_nDistSlide);
+    SAME(m_nDbBreak);
+    SAME(m_nDbSlide);
+    SAME(m_nDistSkipLines);
+    SAME(m_bDistTitleRows);
+    SAME(m_bDistTagData);
+    SAME(m_nDistTagColumn);
+    SAME(m_nDistValueColumn);
+    SAME(m_nDistTriples);
+    SAME(m_nDistMode);
+    SAME(m_nDistModeValues);
+    SAME(m_nDistModeBreaks);
+    SAME(m_bDistTopForm);
+    SAME(m_nAddCsvCount);
+    SAME(m_nAddCsvS);
+    SAME(m_nAddCsvT);
+    SAME(m_strConnect);
+    SAME(m_strSql);
+    SAME(m_strWhere);
+    SAME(m_bConnectInQva);
+    SAME(m_bRearrangeCsv);
+    SAME(m_excelConv);
+    SAME(m_excelOptionValues);
+    SAME(m_excelOptionTexts);
+    SAME(m_htmlConv);
+    SAME(m_nCtrlFormType);
+    SAME(m_nSkipData);
+    SAME(m_strExcelTmpName);
+    SAME(m_strXslTmpOperatPath);
+    SAME(m_strXslTmpSheetIdx);
+    SAME(m_nImageCount);
+    SAME(m_strImageFolder);
+    SAME(m_strImageFolder2);
+    SAME(m_imageIds);
+    SAME(m_imageFiles);
+    SAME(m_bTileMode);
+    SAME(m_nGroupSelectCount);
+    SAME(m_bUnsupportedContent);
+#undef SAME
+    EXPECT_TRUE(a.m_snapGrid == b.m_snapGrid);
+    if (typedPasswords) {
+        for (auto field : {&CShowCtrl::m_strPrintPassword, &CShowCtrl::m_strSelectLockPassword}) {
+            if ((a.*field).isEmpty())
+                EXPECT_TRUE((b.*field).isEmpty());
+            else
+                EXPECT_TRUE(CheckFormPassword(b.*field, a.*field));
+        }
+    } else {
+        EXPECT_EQ(a.m_strPrintPassword, b.m_strPrintPassword);
+        EXPECT_EQ(a.m_strSelectLockPassword, b.m_strSelectLockPassword);
+    }
+    ASSERT_EQ(a.m_dbFields.size(), b.m_dbFields.size());
+    for (size_t i = 0; i < a.m_dbFields.size(); ++i) {
+        EXPECT_EQ(a.m_dbFields[i].m_strName, b.m_dbFields[i].m_strName);
+        EXPECT_EQ(a.m_dbFields[i].m_tags, b.m_dbFields[i].m_tags);
+    }
+    ASSERT_EQ(a.m_ladderGroups.size(), b.m_ladderGroups.size());
+    for (size_t i = 0; i < a.m_ladderGroups.size(); ++i)
+        EXPECT_TRUE(*a.m_ladderGroups[i] == *b.m_ladderGroups[i]) << "ladder group " << i;
+
+    ASSERT_EQ(a.FontCount(), b.FontCount());
+    for (int i = 0; i < a.FontCount(); ++i)
+        EXPECT_TRUE(sameFont(a.FontAt(i), b.FontAt(i))) << "font " << i;
+
+    ASSERT_EQ(a.m_objects.size(), b.m_objects.size());
+    for (size_t i = 0; i < a.m_objects.size(); ++i)
+        EXPECT_TRUE(SameObjectContent(*a.m_objects[i], a, *b.m_objects[i], b))
+            << "object " << i << " of print type " << a.m_objects[i]->m_nPrintType;
+    ASSERT_EQ(a.m_dataObjects.size(), b.m_dataObjects.size());
+    for (size_t i = 0; i < a.m_dataObjects.size(); ++i)
+        EXPECT_EQ(a.m_dataObjects[i]->m_data, b.m_dataObjects[i]->m_data);
+    ASSERT_EQ(a.m_tiles.size(), b.m_tiles.size());
+    for (size_t i = 0; i < a.m_tiles.size(); ++i) {
+        EXPECT_EQ(a.m_tiles[i]->m_nTileNo, b.m_tiles[i]->m_nTileNo);
+        EXPECT_EQ(a.m_tiles[i]->m_rcTile, b.m_tiles[i]->m_rcTile);
+    }
+    for (int g = 0; g < CShowCtrl::kGroupSelectLists; ++g)
+        EXPECT_EQ(placesIn(a, a.m_groupSelect[size_t(g)]), placesIn(b, b.m_groupSelect[size_t(g)]))
+            << "group " << g;
+    EXPECT_EQ(placesIn(a, a.m_lockedObjects), placesIn(b, b.m_lockedObjects));
+}
+
+} // namespace formtest

@@ -1,0 +1,103 @@
+// formtool as a developer runs it: exit codes and one-line messages.
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int exitCode = -1;
+    QString errors;
+};
+
+ToolRun formtool(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
+    process.waitForFinished(60000);
+    return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QString sample()
+{
+    return QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf");
+}
+
+TEST(Formtool, ResaveUnpackPackRoundTrip)
+{
+    QTemporaryDir dir;
+    const QString resaved = dir.filePath(QStringLiteral("a.qvf"));
+    const QString text = dir.filePath(QStringLiteral("a.txt"));
+    const QString packed = dir.filePath(QStringLiteral("b.qvf"));
+    const QString text2 = dir.filePath(QStringLiteral("b.txt"));
+    EXPECT_EQ(formtool({QStringLiteral("resave"), sample(), resaved}).exitCode, 0);
+    EXPECT_EQ(formtool({QStringLiteral("unpack"), resaved, text}).exitCode, 0);
+    EXPECT_EQ(formtool({QStringLiteral("pack"), text, packed}).exitCode, 0);
+    EXPECT_EQ(formtool({QStringLiteral("unpack"), packed, text2}).exitCode, 0);
+    QFile a(text), b(text2);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    EXPECT_TRUE(bytes.startsWith("@EditorVer\n"));
+    EXPECT_TRUE(bytes.contains(QStringLiteral("御見積書").toUtf8()));
+    EXPECT_EQ(bytes, b.readAll());
+}
+
+TEST(Formtool, PackTakesAPlainShiftJisForm)
+{
+    QTemporaryDir dir;
+    const QString packed = dir.filePath(QStringLiteral("p.qvf"));
+    const QString text = dir.filePath(QStringLiteral("p.txt"));
+    EXPECT_EQ(formtool({QStringLiteral("pack"), sample(), packed}).exitCode, 0);
+    EXPECT_EQ(formtool({QStringLiteral("unpack"), packed, text}).exitCode, 0);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains(QStringLiteral("承認").toUtf8()));
+}
+
+TEST(Formtool, ResaveRefusesAFormItWouldDamage)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("u.qvf"));
+    const ToolRun run = formtool({QStringLiteral("resave"),
+                              QStringLiteral(TEST_DATA_DIR "/forms/unsupported.txt"), out});
+    // The fixture is UTF-8 text without a packed container: not even readable
+    // as a form, which is a failure as well. Pack it first.
+    EXPECT_NE(run.exitCode, 0);
+    const QString packed = dir.filePath(QStringLiteral("in.qvf"));
+    ASSERT_EQ(formtool({QStringLiteral("pack"),
+                        QStringLiteral(TEST_DATA_DIR "/forms/unsupported.txt"), packed})
+                  .exitCode,
+              0);
+    const ToolRun refused = formtool({QStringLiteral("resave"), packed, out});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.errors.count(u'\n'), 1);
+    EXPECT_TRUE(refused.errors.contains(QStringLiteral("does not keep")));
+    EXPECT_FALSE(QFile::exists(out));
+}
+
+TEST(Formtool, FailuresAreOneLineAndNonZero)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.qvf"));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    for (const char *command : {"unpack", "pack", "resave"}) {
+        const ToolRun run = formtool({QString::fromLatin1(command), missing, out});
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.errors.count(u'\n'), 1) << command;
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("formtool ") + QString::fromLatin1(command)));
+    }
+    QFile garbage(dir.filePath(QStringLiteral("g.qvf")));
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(64, '\xff'));
+    garbage.close();
+    EXPECT_EQ(formtool({QStringLiteral("unpack"), garbage.fileName(), out}).exitCode, 1);
+    EXPECT_EQ(formtool({QStringLiteral("pack"), garbage.fileName(), out}).exitCode, 1);
+    EXPECT_EQ(formtool({QStringLiteral("resave"), garbage.fileName(), out}).exitCode, 1);
+    EXPECT_EQ(formtool({QStringLiteral("frobnicate"), out, out}).exitCode, 2);
+    EXPECT_EQ(formtool({QStringLiteral("resave")}).exitCode, 2);
+}
+
+} // namespace
