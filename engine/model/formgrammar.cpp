@@ -149,50 +149,60 @@ QString sectionKeyText(Section section)
 
 // ------------------------------------------------------ record values
 
+bool RecordSplitter::next(RecordValue &value)
+{
+    const qsizetype n = m_line.size();
+    if (m_done || m_pos > n)
+        return false;
+    qsizetype pos = m_pos;
+    if (m_afterComma && m_skipBlanks) {
+        while (pos < n && m_line[pos] == u' ')
+            ++pos;
+    }
+    qsizetype next = n;  // position of the separating comma, or n
+    value.quoted = false;
+    if (pos < n && m_line[pos] == u'"') {
+        value.quoted = true;
+        qsizetype close = -1;
+        for (qsizetype i = pos + 1; i < n; ++i) {
+            if (m_line[i] == u'"' && (i + 1 == n || m_line[i + 1] == u',')) {
+                close = i;
+                break;
+            }
+        }
+        if (close < 0) {
+            // An unterminated quote takes the rest of the line.
+            value.text = m_line.sliced(pos + 1);
+        } else {
+            value.text = m_line.sliced(pos + 1, close - pos - 1);
+            next = close + 1;
+        }
+    } else {
+        const qsizetype comma = m_line.indexOf(u',', pos);
+        next = comma < 0 ? n : comma;
+        value.text = m_line.sliced(pos, next - pos);
+        if (m_afterComma && next == n && value.text.isEmpty()) {
+            m_done = true;
+            return false;
+        }
+    }
+    if (next >= n) {
+        m_done = true;
+    } else {
+        // `next` is a comma (a closing quote is followed by a comma or the end).
+        m_pos = next + 1;
+        m_afterComma = true;
+    }
+    return true;
+}
+
 std::vector<RecordValue> splitRecord(QStringView line, bool skipBlanks)
 {
     std::vector<RecordValue> values;
-    const qsizetype n = line.size();
-    qsizetype pos = 0;
-    bool afterComma = false;
-    while (pos <= n) {
-        if (afterComma && skipBlanks) {
-            while (pos < n && line[pos] == u' ')
-                ++pos;
-        }
-        RecordValue value;
-        qsizetype next = n;  // position of the separating comma, or n
-        if (pos < n && line[pos] == u'"') {
-            value.quoted = true;
-            qsizetype close = -1;
-            for (qsizetype i = pos + 1; i < n; ++i) {
-                if (line[i] == u'"' && (i + 1 == n || line[i + 1] == u',')) {
-                    close = i;
-                    break;
-                }
-            }
-            if (close < 0) {
-                // An unterminated quote takes the rest of the line.
-                value.text = line.sliced(pos + 1).toString();
-                next = n;
-            } else {
-                value.text = line.sliced(pos + 1, close - pos - 1).toString();
-                next = close + 1;
-            }
-        } else {
-            qsizetype comma = line.indexOf(u',', pos);
-            next = comma < 0 ? n : comma;
-            value.text = line.sliced(pos, next - pos).toString();
-            if (afterComma && next == n && value.text.isEmpty())
-                break;
-        }
-        values.push_back(std::move(value));
-        if (next >= n)
-            break;
-        // `next` is a comma (a closing quote is followed by a comma or the end).
-        pos = next + 1;
-        afterComma = true;
-    }
+    RecordSplitter splitter(line, skipBlanks);
+    RecordValue value;
+    while (splitter.next(value))
+        values.push_back(value);
     return values;
 }
 
@@ -264,6 +274,35 @@ QString colorText(COLORREF color)
     return QString::number(color, 16);
 }
 
+void appendInt(QString &out, long long value)
+{
+    char16_t digits[24];
+    int n = 0;
+    unsigned long long magnitude = value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                             : static_cast<unsigned long long>(value);
+    do {
+        digits[n++] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude);
+    if (value < 0)
+        digits[n++] = u'-';
+    std::reverse(digits, digits + n);
+    out.append(QStringView(digits, n));
+}
+
+void appendColor(QString &out, COLORREF color)
+{
+    char16_t digits[8];
+    int n = 0;
+    do {
+        const unsigned digit = color & 0xF;
+        digits[n++] = char16_t(digit < 10 ? u'0' + digit : u'a' + digit - 10);
+        color >>= 4;
+    } while (color);
+    std::reverse(digits, digits + n);
+    out.append(QStringView(digits, n));
+}
+
 // ---------------------------------------------------- text escapes
 
 namespace {
@@ -312,10 +351,23 @@ void appendEscape(QString &out, char16_t letter)
 
 namespace {
 
-QString escapeWith(QStringView text, LineBreaks breaks, bool quoteCommas)
+// Whether a text needs any escape at all (most do not).
+bool needsEscape(QStringView text)
 {
-    QString out;
-    out.reserve(text.size() + 8);
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'\r' || u == u'\n' || u == u'"' || u == u'\\')
+            return true;
+    }
+    return false;
+}
+
+void escapeInto(QString &out, QStringView text, LineBreaks breaks, bool quoteCommas)
+{
+    if (!needsEscape(text)) {
+        out.append(text);
+        return;
+    }
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -335,19 +387,27 @@ QString escapeWith(QStringView text, LineBreaks breaks, bool quoteCommas)
             out += QChar(c);
         }
     }
-    return out;
 }
 
 } // namespace
 
 QString escapeText(QStringView text, LineBreaks breaks)
 {
-    return escapeWith(text, breaks, true);
+    QString out;
+    escapeInto(out, text, breaks, true);
+    return out;
+}
+
+void appendEscaped(QString &out, QStringView text, LineBreaks breaks)
+{
+    escapeInto(out, text, breaks, true);
 }
 
 QString escapeLineBreaks(QStringView text)
 {
-    return escapeWith(text, LineBreaks::Marker, false);
+    QString out;
+    escapeInto(out, text, LineBreaks::Marker, false);
+    return out;
 }
 
 QString unescapeText(QStringView text, LineBreaks breaks)
@@ -410,7 +470,7 @@ QString plainOrQuotedText(QStringView text)
 
 QString valueText(const RecordValue &value, LineBreaks breaks)
 {
-    return value.quoted ? unescapeText(value.text, breaks) : value.text;
+    return value.quoted ? unescapeText(value.text, breaks) : value.text.toString();
 }
 
 // -------------------------------------------------------- form paths

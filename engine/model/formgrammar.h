@@ -119,8 +119,26 @@ QString sectionKeyText(Section section);
 // ------------------------------------------------------ record values
 
 struct RecordValue {
-    QString text;         // without the quotes of a quoted value
+    QStringView text;     // without the quotes of a quoted value; points into the line
     bool quoted = false;  // the value began with a double quote
+};
+
+// Walks the values of a record line one by one (see splitRecord); the line
+// must outlive the values.
+class RecordSplitter {
+public:
+    explicit RecordSplitter(QStringView line, bool skipBlanks = true)
+        : m_line(line), m_skipBlanks(skipBlanks)
+    {
+    }
+    bool next(RecordValue &value);
+
+private:
+    QStringView m_line;
+    qsizetype m_pos = 0;
+    bool m_skipBlanks = true;
+    bool m_afterComma = false;
+    bool m_done = false;
 };
 
 // Splits a trimmed record line. A quoted value runs to the first double
@@ -145,6 +163,9 @@ COLORREF parseColor(QStringView text);
 // Number texts as the writers write them: "%d", "%x".
 QString intText(long long value);
 QString colorText(COLORREF color);
+// The same appended to a text without a temporary.
+void appendInt(QString &out, long long value);
+void appendColor(QString &out, COLORREF color);
 
 // ---------------------------------------------------- text escapes
 
@@ -161,6 +182,7 @@ enum class LineBreaks {
     Plain,   // "\n@~" is literal text
 };
 QString escapeText(QStringView text, LineBreaks breaks);
+void appendEscaped(QString &out, QStringView text, LineBreaks breaks);
 QString unescapeText(QStringView text, LineBreaks breaks);
 // A text that fills the rest of an unquoted line: only its line breaks (and
 // backslashes that look like escapes) are escaped; read back with

@@ -45,30 +45,28 @@ bool CFormReader::ReadFormLine(QString &line)
     return m_file && m_file->ReadLine(line);
 }
 
-bool CFormReader::NextSectionLine(QString &line)
+bool CFormReader::NextSectionLine(QStringView &line)
 {
-    QString raw;
-    while (ReadFormLine(raw)) {
-        const QStringView trimmed = trimLineEnd(raw);
+    while (ReadFormLine(m_line)) {
+        const QStringView trimmed = trimLineEnd(m_line);
         const LineKind kind = classifyLine(trimmed);
         if (kind == LineKind::Comment)
             continue;
         if (kind == LineKind::Empty)
             return false;
-        line = trimmed.toString();
+        line = trimmed;
         return true;
     }
     return false;
 }
 
-bool CFormReader::NextValueLine(QString &line)
+bool CFormReader::NextValueLine(QStringView &line)
 {
-    QString raw;
-    while (ReadFormLine(raw)) {
-        const QStringView trimmed = trimLineEnd(raw);
+    while (ReadFormLine(m_line)) {
+        const QStringView trimmed = trimLineEnd(m_line);
         if (classifyLine(trimmed) == LineKind::Comment)
             continue;
-        line = trimmed.toString();
+        line = trimmed;
         return true;
     }
     return false;
@@ -76,7 +74,7 @@ bool CFormReader::NextValueLine(QString &line)
 
 void CFormReader::SkipSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
     }
 }
@@ -359,17 +357,17 @@ QString CFormReader::formFolderJoin(const QString &path) const
 
 void CFormReader::ReadEditorVersion()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         if (line.size() > CShowCtrl::kMaxFormVersionLength)
             return;  // a line too long for the version ends the section
-        m_engine.m_szFormVersion = line;
+        m_engine.m_szFormVersion = line.toString();
     }
 }
 
 void CFormReader::ReadLockSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         if (parseInt(line) != 0)
             m_engine.m_bFormLock = 1;
@@ -378,7 +376,7 @@ void CFormReader::ReadLockSection()
 
 void CFormReader::ReadLockObjects()
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     const auto &objects = m_engine.m_objects;
@@ -392,10 +390,10 @@ void CFormReader::ReadLockObjects()
 
 void CFormReader::ReadGroupSelectItems()
 {
-    QString line;
+    QStringView line;
     int group = 0;
     while (NextSectionLine(line)) {
-        if (group < CShowCtrl::kGroupSelectLists && m_engine.AddGroupSelectLine(line, group))
+        if (group < CShowCtrl::kGroupSelectLists && m_engine.AddGroupSelectLine(line.toString(), group))
             ++group;
     }
     m_engine.m_nGroupSelectCount = group;
@@ -404,16 +402,16 @@ void CFormReader::ReadGroupSelectItems()
 
 void CFormReader::ReadPasswordSection()
 {
-    QString line;
+    QStringView line;
     if (NextValueLine(line))
-        m_engine.m_strPrintPassword = ReadStoredPassword(line);
+        m_engine.m_strPrintPassword = ReadStoredPassword(line.toString());
 }
 
 void CFormReader::ReadSelectLockPassword()
 {
-    QString line;
+    QStringView line;
     if (NextValueLine(line) && !line.isEmpty())
-        m_engine.m_strSelectLockPassword = ReadStoredPassword(line);
+        m_engine.m_strSelectLockPassword = ReadStoredPassword(line.toString());
 }
 
 int CFormReader::ParseCellAttributes(QStringView line, QString &name, int &orientation,
@@ -460,7 +458,7 @@ int CFormReader::ParseCellAttributes(QStringView line, QString &name, int &orien
 
 void CFormReader::ReadPaperSize()
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     QString name;
@@ -491,7 +489,7 @@ void CFormReader::ReadPaperSize()
 
 void CFormReader::ReadPrintSize()
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     CShowCtrl &e = m_engine;
@@ -512,7 +510,7 @@ void CFormReader::ReadPrintSize()
 
 void CFormReader::ReadSectionSize()
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     const QList<QStringView> values = commaValues(line);
@@ -531,7 +529,7 @@ void CFormReader::ReadSectionSize()
 void CFormReader::ReadTemplateFile()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     int enabled = 0;
     bool found = false;
     while (NextSectionLine(line)) {
@@ -541,7 +539,7 @@ void CFormReader::ReadTemplateFile()
         if (pair < 0)
             continue;
         found = true;
-        const QString path = line.sliced(1, pair - 1);
+        const QString path = line.sliced(1, pair - 1).toString();
         const QList<QStringView> values = commaValues(QStringView(line).sliced(pair + 2));
         enabled = values.size() > 0 ? parseInt(values[0]) : 0;
         if (values.size() > 1)
@@ -574,7 +572,7 @@ void CFormReader::ReadTemplateFile()
 
 void CFormReader::ReadOemLogo()
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     const qsizetype comma = line.indexOf(u',');
@@ -589,7 +587,7 @@ void CFormReader::ReadOemLogo()
 void CFormReader::ReadSheetType(int kind)
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         const QList<QStringView> values = commaValues(line);
         if (kind == 0) {
@@ -639,7 +637,7 @@ void CFormReader::ReadSheetType(int kind)
 
 void CFormReader::ReadStickerPrintCountColumn()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line))
         m_engine.m_nStickerCountColumn = parseInt(line);
 }
@@ -652,7 +650,7 @@ void CFormReader::ReadLadderGroupRecord(QStringView line, CRaderGroup &group)
     for (const RecordValue &v : values) {
         if (place >= 3 && v.text.startsWith(u':')) {
             if (tags < CRaderGroup::kMaxBreakTags)
-                group.m_strBreakTags[size_t(tags++)] = v.text.sliced(1);
+                group.m_strBreakTags[size_t(tags++)] = v.text.sliced(1).toString();
             continue;
         }
         if (place >= 5) {
@@ -674,7 +672,7 @@ void CFormReader::ReadLadderGroupRecord(QStringView line, CRaderGroup &group)
 
 void CFormReader::ReadLadderGroupSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         auto group = std::make_unique<CRaderGroup>();
         ReadLadderGroupRecord(line, *group);
@@ -685,21 +683,21 @@ void CFormReader::ReadLadderGroupSection()
 
 void CFormReader::ReadTableHeaderCr()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line))
         m_engine.m_bTblHedCr = std::int8_t(parseInt(line));
 }
 
 void CFormReader::ReadTableCrSpool()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line))
         m_engine.m_bTblCrSpool = std::int8_t(parseInt(line));
 }
 
 void CFormReader::ReadFlag(int &setting, bool emptyIsZero)
 {
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     if (line.isEmpty() && !emptyIsZero)
@@ -709,9 +707,9 @@ void CFormReader::ReadFlag(int &setting, bool emptyIsZero)
 
 void CFormReader::ReadPrintDevice()
 {
-    QString line;
+    QStringView line;
     if (NextValueLine(line))
-        m_engine.m_strPrintDevice = line;
+        m_engine.m_strPrintDevice = line.toString();
 }
 
 // ------------------------------------------------------------------ fonts
@@ -758,7 +756,7 @@ void CFormReader::ReadFontSection()
     if (m_device)
         m_device->SetMapMode(1);  // fonts are measured in device units
     e.m_nLastFontCharset = SHIFTJIS_CHARSET;
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         QString face;
         double size = 0;

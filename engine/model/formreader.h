@@ -48,10 +48,11 @@ private:
     bool ReadFormLine(QString &line);
     // Next line of a section that ends at an empty line: trimmed, comments
     // skipped; false at the empty line (consumed) or the end of the file.
-    bool NextSectionLine(QString &line);
+    // The view is valid until the next line is read.
+    bool NextSectionLine(QStringView &line);
     // The one value line of a one-line section: trimmed (possibly empty),
     // comments skipped; false at the end of the file.
-    bool NextValueLine(QString &line);
+    bool NextValueLine(QStringView &line);
     // Reads the lines of a section this reader does not take, up to its end.
     void SkipSection();
     void SetUnsupported();
@@ -115,6 +116,7 @@ private:
     CShowCtrl &m_engine;
     CFDC *m_device = nullptr;
     CTextFile *m_file = nullptr;
+    QString m_line;  // the line the section readers look at
     QString m_strPathAsGiven;
 };
 

@@ -35,13 +35,13 @@ void CFormReader::ReadDistributeSection()
     CShowCtrl &e = m_engine;
     e.m_nDistBreak.fill(-1);
     e.m_nDistSlide.fill(-1);
-    QString line;
+    QStringView line;
     bool header = true;
     while (NextSectionLine(line)) {
         if (header) {
             header = false;
             if (line != u",") {
-                e.m_strDistHeader = line;
+                e.m_strDistHeader = line.toString();
                 e.m_strDistHeader.replace(u',', QStringLiteral("\r\n"));
             }
             continue;
@@ -130,7 +130,7 @@ int CShowCtrl::SetDistributeSettingText(const QString &text)
 void CFormReader::ReadAddedCsvList()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     if (line.startsWith(u'C'))
@@ -155,7 +155,7 @@ void CFormReader::ReadAddedCsvList()
 void CFormReader::ReadDbSetSection()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     bool connectRead = false;
     while (NextSectionLine(line)) {
         const QStringView v = line;
@@ -201,7 +201,7 @@ void CFormReader::ReadDbSetSection()
 
 void CFormReader::ReadRearrangeCsv()
 {
-    QString line;
+    QStringView line;
     if (NextValueLine(line) && line.startsWith(u"R:"))
         m_engine.m_bRearrangeCsv = parseInt(QStringView(line).sliced(2));
 }
@@ -211,7 +211,7 @@ void CFormReader::ReadRearrangeCsv()
 void CFormReader::ReadBitmapList()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     if (!NextSectionLine(line))
         return;
     const std::vector<RecordValue> folders = splitRecord(line);
@@ -246,7 +246,7 @@ void CFormReader::ReadBitmapList()
 void CFormReader::ReadExcelConvInfo()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     if (!NextValueLine(line) || e.m_nCtrlFormType != 0)
         return;
     e.m_excelConv.fill(0);
@@ -264,7 +264,7 @@ void CFormReader::ReadExcelConvInfo()
 void CFormReader::ReadExcelOptionInfo()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     // Values keep their leading blanks; a text the writer had to quote (it
@@ -283,7 +283,7 @@ void CFormReader::ReadExcelOptionInfo()
 void CFormReader::ReadExcelProtectInfo()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     if (!NextValueLine(line))
         return;
     const std::vector<RecordValue> values = splitRecord(line, false);
@@ -296,7 +296,7 @@ void CFormReader::ReadExcelProtectInfo()
 void CFormReader::ReadHtmlConvInfo()
 {
     m_engine.m_htmlConv = {0, 0, 100, 0};
-    QString line;
+    QStringView line;
     if (NextValueLine(line))
         readNumbers(QStringView(line), m_engine.m_htmlConv);
 }
@@ -304,11 +304,11 @@ void CFormReader::ReadHtmlConvInfo()
 void CFormReader::ReadExcelTemplateCtrlForm()
 {
     CShowCtrl &e = m_engine;
-    QString line;
+    QStringView line;
     bool any = false;
-    auto textAfterComma = [](const QString &text) {
+    auto textAfterComma = [](QStringView text) {
         const qsizetype comma = text.indexOf(u',');
-        QStringView rest = comma < 0 ? QStringView() : QStringView(text).sliced(comma + 1);
+        QStringView rest = comma < 0 ? QStringView() : text.sliced(comma + 1);
         while (!rest.isEmpty() && rest[0] == u' ')
             rest = rest.sliced(1);
         return unescapeText(rest, LineBreaks::Marker);

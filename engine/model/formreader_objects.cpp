@@ -44,7 +44,9 @@ bool parseRecord(QStringView line, const RecordLayout &layout, OnPlace onPlace,
 {
     bool accepted = true;
     int place = 0;
-    for (const RecordValue &value : splitRecord(line)) {
+    RecordSplitter splitter(line);
+    RecordValue value;
+    while (splitter.next(value)) {
         const QChar first = value.text.isEmpty() ? QChar() : value.text[0];
         if (layout.isAttribute(first, place)) {
             if (!onAttribute(value))
@@ -63,12 +65,12 @@ bool parseRecord(QStringView line, const RecordLayout &layout, OnPlace onPlace,
 // The datum of an attribute after its `skip` leading characters.
 int attrInt(const RecordValue &value, int skip = 1)
 {
-    return parseInt(QStringView(value.text).sliced(std::min<qsizetype>(skip, value.text.size())));
+    return parseInt(value.text.sliced(std::min<qsizetype>(skip, value.text.size())));
 }
 
 COLORREF attrColor(const RecordValue &value)
 {
-    return parseColor(QStringView(value.text).sliced(std::min<qsizetype>(1, value.text.size())));
+    return parseColor(value.text.sliced(std::min<qsizetype>(1, value.text.size())));
 }
 
 QString attrText(const RecordValue &value, LineBreaks breaks, int skip = 1)
@@ -233,7 +235,7 @@ void CFormReader::ReadLineRecord(QStringView line, LINE_PRNT_DATA &record)
         [&](const RecordValue &v) {
             switch (v.text[0].unicode()) {
             case u'R':
-                readCorner(QStringView(v.text).sliced(1), record.m_nCornerSize,
+                readCorner(v.text.sliced(1), record.m_nCornerSize,
                            record.m_nCornerFlags);
                 break;
             case u'P': record.m_crFill = attrColor(v); break;
@@ -322,7 +324,7 @@ void CFormReader::ReadBitmapRecord(QStringView line, BITMAP_PRNT_DATA &record)
             switch (v.text[0].unicode()) {
             case u'R': record.m_nDataSet = byteOf(attrInt(v)); break;
             case u'D':
-                readCorner(QStringView(v.text).sliced(1), record.m_nCornerSize,
+                readCorner(v.text.sliced(1), record.m_nCornerSize,
                            record.m_nCornerFlags);
                 break;
             case u'T': record.m_strCondition = attrText(v, LineBreaks::Marker); break;
@@ -567,7 +569,7 @@ void CFormReader::ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record)
             case u'S': record.m_nPrinterPoint = attrInt(v); break;
             case u'K': record.m_strFixedData = attrText(v, LineBreaks::Plain); break;
             case u'F': record.m_bFitFrame = attrInt(v); break;
-            case u'L': record.m_dRatio = parseDouble(QStringView(v.text).sliced(1)); break;
+            case u'L': record.m_dRatio = parseDouble(v.text.sliced(1)); break;
             case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
             case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
             default: return false;
@@ -620,7 +622,7 @@ void CFormReader::ReadStampRecord(QStringView line, STAMP_PRNT_DATA &record)
 
 void CFormReader::ReadDataStoreSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         DATA_PRNT_DATA record;
         ReadDataStoreRecord(line, record);
@@ -630,7 +632,7 @@ void CFormReader::ReadDataStoreSection()
 
 void CFormReader::ReadPageSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         PAGE_PRNT_DATA record;
         ReadPageRecord(line, record);
@@ -640,7 +642,7 @@ void CFormReader::ReadPageSection()
 
 void CFormReader::ReadLineSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         LINE_PRNT_DATA record;
         record.m_crFill = kColorNotSet;
@@ -653,7 +655,7 @@ void CFormReader::ReadLineSection()
 
 void CFormReader::ReadPolyLineSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         POLYLINE_PRNT_DATA record;
         record.m_crFill = kColorNotSet;
@@ -666,7 +668,7 @@ void CFormReader::ReadPolyLineSection()
 
 void CFormReader::ReadBitmapSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         BITMAP_PRNT_DATA record;
         ReadBitmapRecord(line, record);
@@ -676,7 +678,7 @@ void CFormReader::ReadBitmapSection()
 
 void CFormReader::ReadStaticSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         STATIC_PRNT_DATA record;
         record.m_crBack = kColorNotSet;
@@ -687,7 +689,7 @@ void CFormReader::ReadStaticSection()
 
 void CFormReader::ReadTextSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         STR_PRNT_DATA record;
         record.m_crBack = kColorNotSet;
@@ -698,7 +700,7 @@ void CFormReader::ReadTextSection()
 
 void CFormReader::ReadBarcodeSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         BARCODE_PRNT_DATA record;
         ReadBarcodeRecord(line, record);
@@ -708,7 +710,7 @@ void CFormReader::ReadBarcodeSection()
 
 void CFormReader::ReadStampSection()
 {
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         STAMP_PRNT_DATA record;
         record.m_crSeal = kColorNotSet;
@@ -720,7 +722,7 @@ void CFormReader::ReadStampSection()
 void CFormReader::ReadTyleMode()
 {
     m_engine.m_bTileMode = 1;
-    QString line;
+    QStringView line;
     while (NextSectionLine(line)) {
         const QStringView text = line;
         qsizetype i = 0;

@@ -11,13 +11,16 @@ using namespace formfile;
 
 namespace {
 
-// Builds one record line.
+// Builds one record line straight into the form text.
 class Record {
 public:
     Record(QString &out, const char16_t *key, bool sameKind) : m_out(out)
     {
-        if (!sameKind)
-            m_out += u'\n' + QString::fromUtf16(key) + u'\n';
+        if (!sameKind) {
+            m_out += u'\n';
+            m_out.append(QStringView(key));
+            m_out += u'\n';
+        }
     }
     ~Record() { m_out += u'\n'; }
     Record(const Record &) = delete;
@@ -26,13 +29,22 @@ public:
     Record &value(long long n)
     {
         separate();
-        m_out += QString::number(n);
+        appendInt(m_out, n);
         return *this;
     }
-    Record &text(const QString &raw)
+    Record &text(QStringView raw)
     {
         separate();
-        m_out += raw;
+        m_out.append(raw);
+        return *this;
+    }
+    // A quoted value.
+    Record &quoted(QStringView text, LineBreaks breaks)
+    {
+        separate();
+        m_out += u'"';
+        appendEscaped(m_out, text, breaks);
+        m_out += u'"';
         return *this;
     }
     Record &rect(const RECT &r)
@@ -43,20 +55,25 @@ public:
     Record &attr(const char16_t *letters, long long n)
     {
         separate();
-        m_out += QString::fromUtf16(letters) + QString::number(n);
+        m_out.append(QStringView(letters));
+        appendInt(m_out, n);
         return *this;
     }
     Record &color(const char16_t *letters, COLORREF c)
     {
         separate();
-        m_out += QString::fromUtf16(letters) + colorText(c);
+        m_out.append(QStringView(letters));
+        appendColor(m_out, c);
         return *this;
     }
     // An attribute whose datum is a text: quoted, with its letters inside.
-    Record &quotedAttr(const char16_t *letters, const QString &datum, LineBreaks breaks)
+    Record &quotedAttr(const char16_t *letters, QStringView datum, LineBreaks breaks)
     {
         separate();
-        m_out += u'"' + QString::fromUtf16(letters) + escapeText(datum, breaks) + u'"';
+        m_out += u'"';
+        m_out.append(QStringView(letters));
+        appendEscaped(m_out, datum, breaks);
+        m_out += u'"';
         return *this;
     }
 
@@ -126,7 +143,7 @@ void WriteFormSection(QString &out, const CPagePrntObj &object, bool sameKind,
 {
     const PAGE_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Page", sameKind);
-    r.value(d.m_nShowMode).value(d.m_nFormat).text(quotedText(d.m_strFormat, LineBreaks::Plain));
+    r.value(d.m_nShowMode).value(d.m_nFormat).quoted(d.m_strFormat, LineBreaks::Plain);
     r.rect(d.m_rcPrint).value(d.m_nTablePos);
     r.color(u"C", d.m_crText);
     const int font = fontNumber(engine, d.m_pFont);
@@ -199,7 +216,7 @@ void WriteFormSection(QString &out, const CBitmapPrntObj &object, bool sameKind)
 {
     const BITMAP_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Bitmap", sameKind);
-    r.text(quotedText(d.m_strTag, LineBreaks::Plain)).text(quotedText(d.m_strFile, LineBreaks::Plain));
+    r.quoted(d.m_strTag, LineBreaks::Plain).quoted(d.m_strFile, LineBreaks::Plain);
     r.rect(d.m_rcPrint).value(displayCode(d.m_nPageDisp, d.m_nTablePos));
     r.value(d.m_nSizeMode).value(d.m_bPrintOnly);
     if (d.m_nDataSet != 0)
@@ -220,7 +237,7 @@ void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
 {
     const STATIC_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Static", sameKind);
-    r.text(quotedText(staticTextForm(d.m_strText), LineBreaks::Plain));
+    r.quoted(staticTextForm(d.m_strText), LineBreaks::Plain);
     r.rect(d.m_rcPrint).value(fontNumber(engine, d.m_pFont)).value(d.m_nFrameKind);
     r.value(d.m_nLineKind).value(d.m_nLineWidth).value(d.m_nDispType).value(d.m_nHAlign);
     r.value(displayCode(d.m_nPageDisp, d.m_nTablePos)).value(d.m_nVAlign);
@@ -262,7 +279,7 @@ void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
 {
     const STR_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Text", sameKind);
-    r.text(quotedText(d.m_strTag, LineBreaks::Plain));
+    r.quoted(d.m_strTag, LineBreaks::Plain);
     r.rect(d.m_rcPrint).value(fontNumber(engine, d.m_pFont));
     r.value(d.m_nFrameKind + 10 * d.m_bFrameAlways).value(d.m_nLineKind).value(d.m_nLineWidth);
     r.value(d.m_nDispType).value(d.m_nHAlign).value(displayCode(d.m_nPageDisp, d.m_nTablePos));
@@ -324,7 +341,7 @@ void WriteFormSection(QString &out, const CBarCodePrntObj &object, bool sameKind
 {
     const BARCODE_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Barcode", sameKind);
-    r.text(quotedText(d.m_strKind, LineBreaks::Plain)).text(quotedText(d.m_strTag, LineBreaks::Plain));
+    r.quoted(d.m_strKind, LineBreaks::Plain).quoted(d.m_strTag, LineBreaks::Plain);
     r.rect(d.m_rcPrint);
     const int display = displayCode(d.m_nPageDisp, d.m_nTablePos);
     const QString &kind = d.m_strKind;
@@ -363,7 +380,7 @@ void WriteFormSection(QString &out, const CStampPrntObj &object, bool sameKind)
 {
     const STAMP_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Stamp", sameKind);
-    r.text(quotedText(d.m_strPerson, LineBreaks::Plain)).text(quotedText(d.m_strTag, LineBreaks::Plain));
+    r.quoted(d.m_strPerson, LineBreaks::Plain).quoted(d.m_strTag, LineBreaks::Plain);
     r.rect(d.m_rcPrint).value(d.m_nSealKind).value(d.m_bDateAsPrint);
     r.text(plainOrQuotedText(d.m_strFontFace)).text(plainOrQuotedText(d.m_strTitle));
     r.value(displayCode(d.m_nPageDisp, d.m_nTablePos));

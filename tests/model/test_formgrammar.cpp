@@ -86,7 +86,7 @@ std::vector<QString> texts(const std::vector<RecordValue> &values)
 {
     std::vector<QString> out;
     for (const RecordValue &v : values)
-        out.push_back(v.text);
+        out.push_back(v.text.toString());
     return out;
 }
 
