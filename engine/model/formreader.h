@@ -107,8 +107,19 @@ private:
     void ReadHtmlConvInfo();
     void ReadExcelTemplateCtrlForm();
 
+    template <class Record, class Add>
+    void readRecords(void (CFormReader::*parse)(QStringView, Record &), const Record &defaults,
+                     Add add);
+    template <class Data>
+    void readTextBoxPlace(int place, QStringView value, Data &record);
+    template <class Object, class Record>
+    void readObjectSection(void (CFormReader::*parse)(QStringView, Record &),
+                           const Record &defaults);
+
     // Value helpers that apply the engine's read offsets and font table.
     int readX(QStringView value) const;
+    // Places first to first + 3 of a record: the printing rectangle.
+    bool readRectPlace(int place, int first, QStringView value, RECT &rect) const;
     int readY(QStringView value) const;
     class CFont *fontFor(int number) const;
     QString formFolderJoin(const QString &path) const;

@@ -108,6 +108,29 @@ std::int8_t byteOf(T value)
     return static_cast<std::int8_t>(value);
 }
 
+// The attributes static texts and text fields share; false for any other.
+template <class Data>
+bool readTextLook(const RecordValue &v, Data &record)
+{
+    switch (v.text[0].unicode()) {
+    case u'E': record.m_nEvenCount = byteOf(attrInt(v)); break;
+    case u'C': record.m_crText = attrColor(v); break;
+    case u'P': record.m_crBack = attrColor(v); break;
+    case u'F': record.m_crFrame = attrColor(v); break;
+    case u'A': record.m_nAngle = std::int16_t(attrInt(v)); break;
+    case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
+    case u'V': record.m_nVertical = byteOf(attrInt(v)); break;
+    case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
+    case u'G': record.m_bTags = byteOf(attrInt(v)); break;
+    case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
+    case u'J':
+        readOffset(v.text.sliced(1), record.m_bOffset, record.m_nOffsetX, record.m_nOffsetY);
+        break;
+    default: return false;
+    }
+    return true;
+}
+
 } // namespace
 
 void SplitDisplayCode(int code, std::int8_t &pageDisp, std::int8_t &tablePos)
@@ -154,6 +177,17 @@ int CFormReader::readY(QStringView value) const
     return parseInt(value) - m_engine.m_nReadOffsetY;
 }
 
+bool CFormReader::readRectPlace(int place, int first, QStringView value, RECT &rect) const
+{
+    switch (place - first) {
+    case 0: rect.left = readX(value); return true;
+    case 1: rect.top = readY(value); return true;
+    case 2: rect.right = readX(value); return true;
+    case 3: rect.bottom = readY(value); return true;
+    default: return false;
+    }
+}
+
 CFont *CFormReader::fontFor(int number) const
 {
     if (number < 0 || number >= m_engine.FontCount())
@@ -186,14 +220,12 @@ void CFormReader::ReadPageRecord(QStringView line, PAGE_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
+            if (readRectPlace(place, 3, v.text, record.m_rcPrint))
+                return true;
             switch (place) {
             case 0: record.m_nShowMode = byteOf(parseInt(v.text)); break;
             case 1: record.m_nFormat = byteOf(parseInt(v.text)); break;
             case 2: record.m_strFormat = valueText(v, LineBreaks::Plain); break;
-            case 3: record.m_rcPrint.left = readX(v.text); break;
-            case 4: record.m_rcPrint.top = readY(v.text); break;
-            case 5: record.m_rcPrint.right = readX(v.text); break;
-            case 6: record.m_rcPrint.bottom = readY(v.text); break;
             case 7: record.m_nTablePos = byteOf(parseInt(v.text)); break;
             default: break;
             }
@@ -218,11 +250,9 @@ void CFormReader::ReadLineRecord(QStringView line, LINE_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
+            if (readRectPlace(place, 0, v.text, record.m_rcPrint))
+                return true;
             switch (place) {
-            case 0: record.m_rcPrint.left = readX(v.text); break;
-            case 1: record.m_rcPrint.top = readY(v.text); break;
-            case 2: record.m_rcPrint.right = readX(v.text); break;
-            case 3: record.m_rcPrint.bottom = readY(v.text); break;
             case 4: record.m_nShape = byteOf(parseInt(v.text)); break;
             case 5: record.m_nLineKind = byteOf(parseInt(v.text)); break;
             case 6: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
@@ -305,13 +335,11 @@ void CFormReader::ReadBitmapRecord(QStringView line, BITMAP_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
+            if (readRectPlace(place, 2, v.text, record.m_rcPrint))
+                return true;
             switch (place) {
             case 0: record.m_strTag = valueText(v, LineBreaks::Plain); break;
             case 1: record.m_strFile = valueText(v, LineBreaks::Plain); break;
-            case 2: record.m_rcPrint.left = readX(v.text); break;
-            case 3: record.m_rcPrint.top = readY(v.text); break;
-            case 4: record.m_rcPrint.right = readX(v.text); break;
-            case 5: record.m_rcPrint.bottom = readY(v.text); break;
             case 6: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
                     break;
             case 7: record.m_nSizeMode = byteOf(parseInt(v.text)); break;
@@ -338,41 +366,43 @@ void CFormReader::ReadBitmapRecord(QStringView line, BITMAP_PRNT_DATA &record)
         SetUnsupported();
 }
 
+// Places 1 to 12 of static texts and text fields but the frame kind (6).
+template <class Data>
+void CFormReader::readTextBoxPlace(int place, QStringView value, Data &record)
+{
+    switch (place) {
+    case 1: record.m_rcPrint.left = readX(value); break;
+    case 2: record.m_rcPrint.top = readY(value); break;
+    case 3: record.m_rcPrint.right = readX(value); break;
+    case 4: record.m_rcPrint.bottom = readY(value); break;
+    case 5: record.m_pFont = fontFor(parseInt(value)); break;
+    case 7: record.m_nLineKind = byteOf(parseInt(value)); break;
+    case 8: record.m_nLineWidth = byteOf(parseInt(value)); break;
+    case 9: record.m_nDispType = byteOf(parseInt(value)); break;
+    case 10: record.m_nHAlign = byteOf(parseInt(value)); break;
+    case 11: SplitDisplayCode(parseInt(value), record.m_nPageDisp, record.m_nTablePos); break;
+    case 12: record.m_nVAlign = byteOf(parseInt(value)); break;
+    default: break;
+    }
+}
+
 void CFormReader::ReadStaticRecord(QStringView line, STATIC_PRNT_DATA &record)
 {
     const RecordLayout layout{u"ECPFAKNMW:VBGIJ", 5, 12};
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
-            switch (place) {
-            // The static text keeps its line breaks as the two characters "\n".
-            case 0: record.m_strText = valueText(v, LineBreaks::Plain); break;
-            case 1: record.m_rcPrint.left = readX(v.text); break;
-            case 2: record.m_rcPrint.top = readY(v.text); break;
-            case 3: record.m_rcPrint.right = readX(v.text); break;
-            case 4: record.m_rcPrint.bottom = readY(v.text); break;
-            case 5: record.m_pFont = fontFor(parseInt(v.text)); break;
-            case 6: record.m_nFrameKind = byteOf(parseInt(v.text)); break;
-            case 7: record.m_nLineKind = byteOf(parseInt(v.text)); break;
-            case 8: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
-            case 9: record.m_nDispType = byteOf(parseInt(v.text)); break;
-            case 10: record.m_nHAlign = byteOf(parseInt(v.text)); break;
-            case 11: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
-                     break;
-            case 12: record.m_nVAlign = byteOf(parseInt(v.text)); break;
-            default: break;
-            }
+            if (place == 0)  // the static text keeps its line breaks as the two characters "\n"
+                record.m_strText = valueText(v, LineBreaks::Plain);
+            else if (place == 6)
+                record.m_nFrameKind = byteOf(parseInt(v.text));
+            else
+                readTextBoxPlace(place, v.text, record);
             return true;
         },
         [&](const RecordValue &v) {
             const QStringView text = v.text;
             switch (text[0].unicode()) {
-            case u'E': record.m_nEvenCount = byteOf(attrInt(v)); break;
-            case u'C': record.m_crText = attrColor(v); break;
-            case u'P': record.m_crBack = attrColor(v); break;
-            case u'F': record.m_crFrame = attrColor(v); break;
-            case u'A': record.m_nAngle = std::int16_t(attrInt(v)); break;
-            case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
             case u'N': record.m_nDateTime = byteOf(attrInt(v)); break;
             case u'M': record.m_strFormat = attrText(v, LineBreaks::Plain); break;
             case u'W':
@@ -388,15 +418,7 @@ void CFormReader::ReadStaticRecord(QStringView line, STATIC_PRNT_DATA &record)
                     return false;
                 record.m_strMacro = attrText(v, LineBreaks::Marker, 2);
                 break;
-            case u'V': record.m_nVertical = byteOf(attrInt(v)); break;
-            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
-            case u'G': record.m_bTags = byteOf(attrInt(v)); break;
-            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
-            case u'J':
-                readOffset(text.sliced(1), record.m_bOffset, record.m_nOffsetX,
-                           record.m_nOffsetY);
-                break;
-            default: return false;
+            default: return readTextLook(v, record);
             }
             return true;
         });
@@ -410,39 +432,20 @@ void CFormReader::ReadTextRecord(QStringView line, STR_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
-            switch (place) {
-            case 0: record.m_strTag = valueText(v, LineBreaks::Plain); break;
-            case 1: record.m_rcPrint.left = readX(v.text); break;
-            case 2: record.m_rcPrint.top = readY(v.text); break;
-            case 3: record.m_rcPrint.right = readX(v.text); break;
-            case 4: record.m_rcPrint.bottom = readY(v.text); break;
-            case 5: record.m_pFont = fontFor(parseInt(v.text)); break;
-            case 6: {
+            if (place == 0) {
+                record.m_strTag = valueText(v, LineBreaks::Plain);
+            } else if (place == 6) {
                 const int frame = parseInt(v.text);
                 record.m_nFrameKind = byteOf(frame % 10);
                 record.m_bFrameAlways = byteOf(frame / 10);
-                break;
-            }
-            case 7: record.m_nLineKind = byteOf(parseInt(v.text)); break;
-            case 8: record.m_nLineWidth = byteOf(parseInt(v.text)); break;
-            case 9: record.m_nDispType = byteOf(parseInt(v.text)); break;
-            case 10: record.m_nHAlign = byteOf(parseInt(v.text)); break;
-            case 11: SplitDisplayCode(parseInt(v.text), record.m_nPageDisp, record.m_nTablePos);
-                     break;
-            case 12: record.m_nVAlign = byteOf(parseInt(v.text)); break;
-            default: break;
+            } else {
+                readTextBoxPlace(place, v.text, record);
             }
             return true;
         },
         [&](const RecordValue &v) {
             const QStringView text = v.text;
             switch (text[0].unicode()) {
-            case u'E': record.m_nEvenCount = byteOf(attrInt(v)); break;
-            case u'C': record.m_crText = attrColor(v); break;
-            case u'P': record.m_crBack = attrColor(v); break;
-            case u'F': record.m_crFrame = attrColor(v); break;
-            case u'A': record.m_nAngle = std::int16_t(attrInt(v)); break;
-            case u'K': record.m_nStyle = byteOf(attrInt(v)); break;
             case u'X': record.m_nOptX = byteOf(attrInt(v)); break;
             case u'S': record.m_nConvert = byteOf(attrInt(v)); break;
             case u'M': record.m_strFormat = attrText(v, LineBreaks::Plain); break;
@@ -461,18 +464,10 @@ void CFormReader::ReadTextRecord(QStringView line, STR_PRNT_DATA &record)
                 else
                     return false;
                 break;
-            case u'V': record.m_nVertical = byteOf(attrInt(v)); break;
             case u'O': record.m_bShrink = byteOf(attrInt(v)); break;
             case u'W': SplitSpacing(attrInt(v), record.m_nCharSpace, record.m_nLineSpace); break;
-            case u'B': record.m_nCrossDisp = byteOf(attrInt(v)); break;
-            case u'G': record.m_bTags = byteOf(attrInt(v)); break;
             case u'Q': record.m_bKinsoku = byteOf(attrInt(v)); break;
-            case u'I': record.m_bReportFooter = byteOf(attrInt(v)); break;
-            case u'J':
-                readOffset(text.sliced(1), record.m_bOffset, record.m_nOffsetX,
-                           record.m_nOffsetY);
-                break;
-            default: return false;
+            default: return readTextLook(v, record);
             }
             return true;
         });
@@ -546,6 +541,8 @@ void CFormReader::ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
+            if (readRectPlace(place, 2, v.text, record.m_rcPrint))
+                return true;
             switch (place) {
             case 0:
                 record.m_strKind = valueText(v, LineBreaks::Plain);
@@ -553,10 +550,6 @@ void CFormReader::ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record)
                 layout.lastPlace = layout.attrStart - 1;
                 break;
             case 1: record.m_strTag = valueText(v, LineBreaks::Plain); break;
-            case 2: record.m_rcPrint.left = readX(v.text); break;
-            case 3: record.m_rcPrint.top = readY(v.text); break;
-            case 4: record.m_rcPrint.right = readX(v.text); break;
-            case 5: record.m_rcPrint.bottom = readY(v.text); break;
             default: symbologyValue(place, parseInt(v.text)); break;
             }
             return true;
@@ -586,13 +579,11 @@ void CFormReader::ReadStampRecord(QStringView line, STAMP_PRNT_DATA &record)
     const bool ok = parseRecord(
         line, layout,
         [&](int place, const RecordValue &v) {
+            if (readRectPlace(place, 2, v.text, record.m_rcPrint))
+                return true;
             switch (place) {
             case 0: record.m_strPerson = valueText(v, LineBreaks::Plain); break;
             case 1: record.m_strTag = valueText(v, LineBreaks::Plain); break;
-            case 2: record.m_rcPrint.left = readX(v.text); break;
-            case 3: record.m_rcPrint.top = readY(v.text); break;
-            case 4: record.m_rcPrint.right = readX(v.text); break;
-            case 5: record.m_rcPrint.bottom = readY(v.text); break;
             case 6: record.m_nSealKind = byteOf(parseInt(v.text)); break;
             case 7: record.m_bDateAsPrint = byteOf(parseInt(v.text)); break;
             case 8: record.m_strFontFace = valueText(v, LineBreaks::Plain); break;
@@ -620,103 +611,104 @@ void CFormReader::ReadStampRecord(QStringView line, STAMP_PRNT_DATA &record)
 
 // --------------------------------------------------------------- sections
 
-void CFormReader::ReadDataStoreSection()
+// One object per record line, each from a record cleared to the kind's
+// defaults; `add` takes the parsed record.
+template <class Record, class Add>
+void CFormReader::readRecords(void (CFormReader::*parse)(QStringView, Record &),
+                              const Record &defaults, Add add)
 {
     QStringView line;
     while (NextSectionLine(line)) {
-        DATA_PRNT_DATA record;
-        ReadDataStoreRecord(line, record);
-        m_engine.m_dataObjects.push_back(new CDataObj(record));
+        Record record = defaults;
+        (this->*parse)(line, record);
+        add(record);
     }
+}
+
+namespace {
+
+// The defaults a record read from a file starts from.
+template <class Record>
+Record withUnsetFill()
+{
+    Record record;
+    record.m_crFill = kColorNotSet;
+    record.m_crPattern = kColorNotSet;
+    record.m_nLineWidth = byteOf(255);
+    return record;
+}
+
+template <class Record>
+Record withUnsetBack()
+{
+    Record record;
+    record.m_crBack = kColorNotSet;
+    return record;
+}
+
+} // namespace
+
+template <class Object, class Record>
+void CFormReader::readObjectSection(void (CFormReader::*parse)(QStringView, Record &),
+                                    const Record &defaults)
+{
+    readRecords(parse, defaults, [this](const Record &record) {
+        m_engine.m_objects.push_back(new Object(record, &m_engine));
+    });
+}
+
+void CFormReader::ReadDataStoreSection()
+{
+    // Hidden data objects have their own list.
+    readRecords(&CFormReader::ReadDataStoreRecord, DATA_PRNT_DATA{},
+                [this](const DATA_PRNT_DATA &record) {
+                    m_engine.m_dataObjects.push_back(new CDataObj(record));
+                });
 }
 
 void CFormReader::ReadPageSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        PAGE_PRNT_DATA record;
-        ReadPageRecord(line, record);
-        m_engine.m_objects.push_back(new CPagePrntObj(record, &m_engine));
-    }
+    readObjectSection<CPagePrntObj>(&CFormReader::ReadPageRecord, PAGE_PRNT_DATA{});
 }
 
 void CFormReader::ReadLineSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        LINE_PRNT_DATA record;
-        record.m_crFill = kColorNotSet;
-        record.m_crPattern = kColorNotSet;
-        record.m_nLineWidth = byteOf(255);
-        ReadLineRecord(line, record);
-        m_engine.m_objects.push_back(new CLinePrntObj(record, &m_engine));
-    }
+    readObjectSection<CLinePrntObj>(&CFormReader::ReadLineRecord,
+                                    withUnsetFill<LINE_PRNT_DATA>());
 }
 
 void CFormReader::ReadPolyLineSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        POLYLINE_PRNT_DATA record;
-        record.m_crFill = kColorNotSet;
-        record.m_crPattern = kColorNotSet;
-        record.m_nLineWidth = byteOf(255);
-        ReadPolyLineRecord(line, record);
-        m_engine.m_objects.push_back(new CPolyLinePrntObj(record, &m_engine));
-    }
+    readObjectSection<CPolyLinePrntObj>(&CFormReader::ReadPolyLineRecord,
+                                        withUnsetFill<POLYLINE_PRNT_DATA>());
 }
 
 void CFormReader::ReadBitmapSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        BITMAP_PRNT_DATA record;
-        ReadBitmapRecord(line, record);
-        m_engine.m_objects.push_back(new CBitmapPrntObj(record, &m_engine));
-    }
+    readObjectSection<CBitmapPrntObj>(&CFormReader::ReadBitmapRecord, BITMAP_PRNT_DATA{});
 }
 
 void CFormReader::ReadStaticSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        STATIC_PRNT_DATA record;
-        record.m_crBack = kColorNotSet;
-        ReadStaticRecord(line, record);
-        m_engine.m_objects.push_back(new CStaticPrntObj(record, &m_engine));
-    }
+    readObjectSection<CStaticPrntObj>(&CFormReader::ReadStaticRecord,
+                                      withUnsetBack<STATIC_PRNT_DATA>());
 }
 
 void CFormReader::ReadTextSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        STR_PRNT_DATA record;
-        record.m_crBack = kColorNotSet;
-        ReadTextRecord(line, record);
-        m_engine.m_objects.push_back(new CStrPrntObj(record, &m_engine));
-    }
+    readObjectSection<CStrPrntObj>(&CFormReader::ReadTextRecord, withUnsetBack<STR_PRNT_DATA>());
 }
 
 void CFormReader::ReadBarcodeSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        BARCODE_PRNT_DATA record;
-        ReadBarcodeRecord(line, record);
-        m_engine.m_objects.push_back(new CBarCodePrntObj(record, &m_engine));
-    }
+    readObjectSection<CBarCodePrntObj>(&CFormReader::ReadBarcodeRecord, BARCODE_PRNT_DATA{});
 }
 
 void CFormReader::ReadStampSection()
 {
-    QStringView line;
-    while (NextSectionLine(line)) {
-        STAMP_PRNT_DATA record;
-        record.m_crSeal = kColorNotSet;
-        ReadStampRecord(line, record);
-        m_engine.m_objects.push_back(new CStampPrntObj(record, &m_engine));
-    }
+    STAMP_PRNT_DATA defaults;
+    defaults.m_crSeal = kColorNotSet;
+    readObjectSection<CStampPrntObj>(&CFormReader::ReadStampRecord, defaults);
 }
 
 void CFormReader::ReadTyleMode()

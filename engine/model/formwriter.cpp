@@ -556,35 +556,28 @@ void CFormWriter::WriteObjects(QString &out) const
 void CFormWriter::WriteGroupsAndLocks(QString &out) const
 {
     const CShowCtrl &e = m_engine;
-    auto placeOf = [&](const CDrawObj *object) {
-        const auto it = std::find(e.m_objects.begin(), e.m_objects.end(), object);
-        return it == e.m_objects.end() ? -1 : int(it - e.m_objects.begin());
-    };
-    QString groups;
-    for (int g = 0; g < CShowCtrl::kGroupSelectLists; ++g) {
+    // The places of objects of the object list, from `base`, comma-separated.
+    auto places = [&](const std::vector<CDrawObj *> &objects, int base) {
         QString line;
-        for (const CDrawObj *object : e.m_groupSelect[size_t(g)]) {
-            const int place = placeOf(object);
-            if (place < 0)
+        for (const CDrawObj *object : objects) {
+            const auto it = std::find(e.m_objects.begin(), e.m_objects.end(), object);
+            if (it == e.m_objects.end())
                 continue;
             if (!line.isEmpty())
                 line += u',';
-            line += num(place);
+            line += num(int(it - e.m_objects.begin()) + base);
         }
+        return line;
+    };
+    QString groups;
+    for (const auto &group : e.m_groupSelect) {
+        const QString line = places(group, 0);
         if (!line.isEmpty())
             groups += line + u'\n';
     }
     if (!groups.isEmpty())
         out += QStringLiteral("\n\n@GroupSelectItem\n") + groups + u'\n';
-    QString locked;
-    for (const CDrawObj *object : e.m_lockedObjects) {
-        const int place = placeOf(object);
-        if (place < 0)
-            continue;
-        if (!locked.isEmpty())
-            locked += u',';
-        locked += num(place + 1);
-    }
+    const QString locked = places(e.m_lockedObjects, 1);
     if (!locked.isEmpty())
         out += QStringLiteral("\n@Lockobjects\n") + locked + u'\n';
 }

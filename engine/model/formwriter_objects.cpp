@@ -89,6 +89,52 @@ private:
     bool m_started = false;
 };
 
+// The attributes static texts and text fields share: even spacing, colours,
+// angle and style, in this order.
+template <class Data>
+void writeTextLook(Record &r, const Data &d)
+{
+    if (d.m_nEvenCount != 0)
+        r.attr(u"E", d.m_nEvenCount);
+    if (d.m_crText != kColorNotSet)
+        r.color(u"C", d.m_crText);
+    if (d.m_crBack != kColorNotSet)
+        r.color(u"P", d.m_crBack);
+    if (d.m_crFrame != kColorNotSet)
+        r.color(u"F", d.m_crFrame);
+    if (d.m_nAngle != 0)
+        r.attr(u"A", d.m_nAngle);
+    if (d.m_nStyle != 0)
+        r.attr(u"K", d.m_nStyle);
+}
+
+// Fill (P, then A and F only after it), line colour and display condition of
+// the line family and free lines; `filled` false leaves the fill out.
+template <class Data>
+void writeFillAndLine(Record &r, const Data &d, bool filled)
+{
+    if (filled && d.m_crFill != kColorNotSet) {
+        r.color(u"P", d.m_crFill);
+        if (d.m_nPattern > 0) {
+            r.attr(u"A", d.m_nPattern);
+            if (d.m_crPattern != kColorNotSet)
+                r.color(u"F", d.m_crPattern);
+        }
+    }
+    if (d.m_crLine != 0)
+        r.color(u"C", d.m_crLine);
+    if (!d.m_strCondition.isEmpty())
+        r.quotedAttr(u"T", d.m_strCondition, LineBreaks::Marker);
+}
+
+// The start offset of a text, written as the one value "J1:x..:y..".
+template <class Data>
+void writeOffset(Record &r, const Data &d)
+{
+    if (d.m_bOffset == 1)
+        r.text(QStringLiteral("J1:x%1:y%2").arg(d.m_nOffsetX).arg(d.m_nOffsetY));
+}
+
 int displayCode(int pageDisp, int tablePos)
 {
     return pageDisp + 10 * tablePos;
@@ -162,18 +208,7 @@ void WriteFormSection(QString &out, const CLinePrntObj &object, bool sameKind)
     const int flags = std::uint8_t(d.m_nCornerFlags);
     if (d.m_nCornerSize != 0 || flags != 0)
         r.text(u'R' + cornerText(d.m_nCornerSize, flags));
-    if (d.m_crFill != kColorNotSet) {
-        r.color(u"P", d.m_crFill);
-        if (d.m_nPattern > 0) {
-            r.attr(u"A", d.m_nPattern);
-            if (d.m_crPattern != kColorNotSet)
-                r.color(u"F", d.m_crPattern);
-        }
-    }
-    if (d.m_crLine != 0)
-        r.color(u"C", d.m_crLine);
-    if (!d.m_strCondition.isEmpty())
-        r.quotedAttr(u"T", d.m_strCondition, LineBreaks::Marker);
+    writeFillAndLine(r, d, true);
     if (d.m_nArrow > 0)
         r.attr(u"Y", d.m_nArrow);
     if (d.m_bSharpCorner > 0)
@@ -192,18 +227,7 @@ void WriteFormSection(QString &out, const CPolyLinePrntObj &object, bool sameKin
     r.value(displayCode(d.m_nPageDisp, d.m_nTablePos));
     for (const POINT &p : d.m_aPoints)
         r.value(p.x).value(p.y);
-    if (d.m_bOpen == 0 && d.m_crFill != kColorNotSet) {
-        r.color(u"P", d.m_crFill);
-        if (d.m_nPattern > 0) {
-            r.attr(u"A", d.m_nPattern);
-            if (d.m_crPattern != kColorNotSet)
-                r.color(u"F", d.m_crPattern);
-        }
-    }
-    if (d.m_crLine != 0)
-        r.color(u"C", d.m_crLine);
-    if (!d.m_strCondition.isEmpty())
-        r.quotedAttr(u"T", d.m_strCondition, LineBreaks::Marker);
+    writeFillAndLine(r, d, d.m_bOpen == 0);
     if (d.m_bSharpCorner > 0)
         r.attr(u"E", d.m_bSharpCorner);
     if (d.m_nCrossDisp != 0)
@@ -241,18 +265,7 @@ void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
     r.rect(d.m_rcPrint).value(fontNumber(engine, d.m_pFont)).value(d.m_nFrameKind);
     r.value(d.m_nLineKind).value(d.m_nLineWidth).value(d.m_nDispType).value(d.m_nHAlign);
     r.value(displayCode(d.m_nPageDisp, d.m_nTablePos)).value(d.m_nVAlign);
-    if (d.m_nEvenCount != 0)
-        r.attr(u"E", d.m_nEvenCount);
-    if (d.m_crText != kColorNotSet)
-        r.color(u"C", d.m_crText);
-    if (d.m_crBack != kColorNotSet)
-        r.color(u"P", d.m_crBack);
-    if (d.m_crFrame != kColorNotSet)
-        r.color(u"F", d.m_crFrame);
-    if (d.m_nAngle != 0)
-        r.attr(u"A", d.m_nAngle);
-    if (d.m_nStyle != 0)
-        r.attr(u"K", d.m_nStyle);
+    writeTextLook(r, d);
     if (d.m_nDateTime != 0) {
         r.attr(u"N", d.m_nDateTime);
         if (!d.m_strFormat.isEmpty())
@@ -270,8 +283,7 @@ void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
         r.attr(u"G", d.m_bTags);
     if (d.m_bReportFooter != 0)
         r.attr(u"I", d.m_bReportFooter);
-    if (d.m_bOffset == 1)
-        r.text(QStringLiteral("J1:x%1:y%2").arg(d.m_nOffsetX).arg(d.m_nOffsetY));
+    writeOffset(r, d);
 }
 
 void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
@@ -284,18 +296,7 @@ void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
     r.value(d.m_nFrameKind + 10 * d.m_bFrameAlways).value(d.m_nLineKind).value(d.m_nLineWidth);
     r.value(d.m_nDispType).value(d.m_nHAlign).value(displayCode(d.m_nPageDisp, d.m_nTablePos));
     r.value(d.m_nVAlign);
-    if (d.m_nEvenCount != 0)
-        r.attr(u"E", d.m_nEvenCount);
-    if (d.m_crText != kColorNotSet)
-        r.color(u"C", d.m_crText);
-    if (d.m_crBack != kColorNotSet)
-        r.color(u"P", d.m_crBack);
-    if (d.m_crFrame != kColorNotSet)
-        r.color(u"F", d.m_crFrame);
-    if (d.m_nAngle != 0)
-        r.attr(u"A", d.m_nAngle);
-    if (d.m_nStyle != 0)
-        r.attr(u"K", d.m_nStyle);
+    writeTextLook(r, d);
     if (d.m_nOptX != 0)
         r.attr(u"X", d.m_nOptX);
     if (d.m_nConvert != 0) {
@@ -332,8 +333,7 @@ void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
         r.attr(u"Q", d.m_bKinsoku);
     if (d.m_bReportFooter != 0)
         r.attr(u"I", d.m_bReportFooter);
-    if (d.m_bOffset == 1)
-        r.text(QStringLiteral("J1:x%1:y%2").arg(d.m_nOffsetX).arg(d.m_nOffsetY));
+    writeOffset(r, d);
 }
 
 void WriteFormSection(QString &out, const CBarCodePrntObj &object, bool sameKind,
