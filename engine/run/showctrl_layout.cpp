@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 void CShowCtrl::GetPaperSize(QString *name, std::int16_t *orientation, int *height,
                              int *width) const
@@ -104,13 +105,17 @@ void CShowCtrl::UpdateGroupSelectRects(int refresh)
 
 int CShowCtrl::LayoutLadderGroups()
 {
-    int headers = 0;
-    int footers = 0;
+    // Heights come from the form file: summed in 64 bits, bands kept in range.
+    const auto band = [](long long value) {
+        return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+    };
+    long long headers = 0;
+    long long footers = 0;
     for (const auto &group : m_ladderGroups) {
         headers += group->m_nHeaderHeight;
         footers += group->m_nFooterHeight;
-        group->m_nHeaderBottom = m_nLadderValues[3] - headers;
-        group->m_nFooterTop = m_nLadderValues[4] + footers;
+        group->m_nHeaderBottom = band(m_nLadderValues[3] - headers);
+        group->m_nFooterTop = band(m_nLadderValues[4] + footers);
         int tags = 0;
         while (tags < CRaderGroup::kMaxBreakTags && !group->m_strBreakTags[size_t(tags)].isEmpty())
             ++tags;
