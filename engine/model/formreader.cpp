@@ -480,8 +480,8 @@ void CFormReader::ReadPaperSize()
     e.m_nTemplateShow = templateShow;
     e.m_nFoldCount = foldCount;
     if (foldCount > 0 && foldMargin == 0 && foldPitch == 0) {
-        const int length = orientation ? e.m_nPaperHeight : e.m_nPaperWidth;
-        foldPitch = (length - 100) / (foldCount + 1);
+        const long long length = orientation ? e.m_nPaperHeight : e.m_nPaperWidth;
+        foldPitch = int((length - 100) / (static_cast<long long>(foldCount) + 1));
     }
     e.m_nFoldMargin = std::int16_t(foldMargin);
     e.m_nFoldPitch = std::int16_t(foldPitch);

@@ -6,6 +6,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
+#include <algorithm>
 #include <climits>
 
 using namespace formfile;
@@ -147,7 +148,7 @@ void SplitDigitsAndRounding(int value, std::int8_t &digits, std::int8_t &roundMo
     } else {
         const int mode = value % 10 + 10;
         roundMode = byteOf(mode);
-        digits = byteOf((value - mode) / 10);
+        digits = byteOf((static_cast<long long>(value) - mode) / 10);
     }
 }
 
@@ -167,14 +168,23 @@ void SplitSpacing(int value, std::int8_t &charSpace, std::int8_t &lineSpace)
     }
 }
 
+namespace {
+
+int saturated(long long value)
+{
+    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+} // namespace
+
 int CFormReader::readX(QStringView value) const
 {
-    return parseInt(value) + m_engine.m_nReadOffsetX;
+    return saturated(static_cast<long long>(parseInt(value)) + m_engine.m_nReadOffsetX);
 }
 
 int CFormReader::readY(QStringView value) const
 {
-    return parseInt(value) - m_engine.m_nReadOffsetY;
+    return saturated(static_cast<long long>(parseInt(value)) - m_engine.m_nReadOffsetY);
 }
 
 bool CFormReader::readRectPlace(int place, int first, QStringView value, RECT &rect) const
@@ -734,10 +744,10 @@ void CFormReader::ReadTyleMode()
                 values[k] = parseInt(text.sliced(at + 2));
                 pos = at + 2;
             }
-            const int top = values[0] - m_engine.m_nReadOffsetY;
-            const int left = values[1] + m_engine.m_nReadOffsetX;
-            const int bottom = values[2] - m_engine.m_nReadOffsetY;
-            const int right = values[3] + m_engine.m_nReadOffsetX;
+            const int top = saturated(static_cast<long long>(values[0]) - m_engine.m_nReadOffsetY);
+            const int left = saturated(static_cast<long long>(values[1]) + m_engine.m_nReadOffsetX);
+            const int bottom = saturated(static_cast<long long>(values[2]) - m_engine.m_nReadOffsetY);
+            const int right = saturated(static_cast<long long>(values[3]) + m_engine.m_nReadOffsetX);
             m_engine.m_tiles.push_back(new CTyleObject(number, left, top, right, bottom));
             const qsizetype comma = text.indexOf(u',', pos);
             if (comma < 0)

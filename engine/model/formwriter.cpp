@@ -4,7 +4,6 @@
 
 #include "engine/model/formwriter.h"
 
-#include "engine/device/textvalues.h"
 #include "engine/model/formgrammar.h"
 #include "engine/model/numtext.h"
 #include "engine/model/printobjs.h"
@@ -16,6 +15,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace formfile;
 
@@ -437,16 +437,19 @@ void CFormWriter::WriteTemplate(QString &out) const
 
 QString FontPointText(int height)
 {
-    const auto heightOf = [](int tenths) { return MulDivRounded(tenths, 254, 720); };
-    const int whole = MulDivRounded(height, 72, 254);
-    if (heightOf(whole * 10) == height)
+    // In 64 bits: a height read from a file may be anything.
+    const auto mulDiv = [](long long a, long long b, long long c) {
+        return std::llround(double(a) * double(b) / double(c));
+    };
+    const long long whole = mulDiv(height, 72, 254);
+    if (mulDiv(whole * 10, 254, 720) == height)
         return num(whole);
     // Half points and the like: the tenth nearest the height that reads back to it.
-    const int nearest = MulDivRounded(height, 720, 254);
-    for (int delta = 0; delta <= 5; ++delta) {
-        for (int tenths : {nearest - delta, nearest + delta}) {
-            if (heightOf(tenths) == height)
-                return NumberToText(tenths / 10.0);
+    const long long nearest = mulDiv(height, 720, 254);
+    for (long long delta = 0; delta <= 5; ++delta) {
+        for (long long tenths : {nearest - delta, nearest + delta}) {
+            if (mulDiv(tenths, 254, 720) == height)
+                return NumberToText(double(tenths) / 10.0);
         }
     }
     return num(whole);

@@ -9,6 +9,7 @@
 #include "platform/dc/gdiobjects.h"
 
 #include <algorithm>
+#include <cmath>
 
 void CShowCtrl::createDefaultFont()
 {
@@ -85,7 +86,9 @@ int CShowCtrl::FontHeightOf(const CFont *font)
 int CShowCtrl::AddFont(const QString &face, double size, int italic, int bold, int strikeOut,
                        int underline, int sizeInPoints, CFDC *device)
 {
-    // Points are given in tenths cut to an integer (10.5 pt -> 105).
+    // Points are given in tenths cut to an integer (10.5 pt -> 105). A size
+    // from a file may be anything: it is kept within a metre first.
+    size = std::isfinite(size) ? std::clamp(size, -10000.0, 10000.0) : 0.0;
     const int height = sizeInPoints ? MulDivRounded(int(size * 10), 254, 720) : int(size);
     const int found = GetFontCharset(face, 1);
     m_nLastFontCharset = std::uint8_t(found);

@@ -110,7 +110,10 @@ TEST_F(BadInput, OutOfRangeNumbersAndNegativeCounts)
                                   "@HtmlConvInfo\n1,2,3,4,5,6,7,8\n\n"
                                   "@ExcelConvInfo\n1,2,3,4,5,6,7,8,9,10,11,12,13,14\n\n"
                                   "@SeetType\n%1,-%1,%1,%1,%1,%1,%1,%1\n\n"
-                                  "@Font\n\"x\",%1,P\n\"y\",-%1\n\",\n\n"
+                                  "@Font\n\"x\",%1,P\n\"y\",-%1\n\",\n\"z\",1e999,P\n\n"
+                                  "@LadderType\n%1,-%1,%1,%1,%1,%1,%1,%1,%1,B%1,C%1\n\n"
+                                  "@LadderGroup\n%1,%1,1,1,1\n%1,%1,0,0,0\n-%1,-%1\n\n"
+                                  "@SectionSize\n1e999,-1e999,%1,nan,1e-999\n\n"
                                   "@Line\n%1,-%1,%1,%1,%1,%1,%1,%1,R%1ABCDEFGHIJ\n\n"
                                   "@Static\n\"s\",0,0,1,-1,%1,0,0,0,0,0,%1,0,A%1,W1%1\n\n"
                                   "@Text\n\"t\",0,0,1,-1,-%1,%1,0,0,0,0,-%1,0,H-%1,W-%1\n\n"
@@ -125,7 +128,7 @@ TEST_F(BadInput, OutOfRangeNumbersAndNegativeCounts)
     EXPECT_EQ(e.m_nAddCsvCount, -5);
     EXPECT_EQ(e.m_htmlConv[3], 4);
     EXPECT_EQ(e.m_nFoldPitch, 0);  // a negative fold count computes nothing
-    EXPECT_EQ(e.FontCount(), 3);
+    EXPECT_EQ(e.FontCount(), 4);
     EXPECT_EQ(e.m_tiles.size(), 2u);
     EXPECT_TRUE(e.m_lockedObjects.empty());
     // The engine writes back what it read without trouble.

@@ -12,6 +12,17 @@ struct ToolRun {
     QString errors;
 };
 
+// The tool's own message lines (a sanitizer build adds reports of its own).
+int messageLines(const QString &errors)
+{
+    int count = 0;
+    for (const QString &line : errors.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("formtool")))
+            ++count;
+    }
+    return count;
+}
+
 ToolRun formtool(const QStringList &arguments)
 {
     QProcess process;
@@ -73,7 +84,7 @@ TEST(Formtool, ResaveRefusesAFormItWouldDamage)
               0);
     const ToolRun refused = formtool({QStringLiteral("resave"), packed, out});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(refused.errors.count(u'\n'), 1);
+    EXPECT_EQ(messageLines(refused.errors), 1);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("does not keep")));
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -86,7 +97,7 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
     for (const char *command : {"unpack", "pack", "resave"}) {
         const ToolRun run = formtool({QString::fromLatin1(command), missing, out});
         EXPECT_EQ(run.exitCode, 1) << command;
-        EXPECT_EQ(run.errors.count(u'\n'), 1) << command;
+        EXPECT_EQ(messageLines(run.errors), 1) << command;
         EXPECT_TRUE(run.errors.startsWith(QStringLiteral("formtool ") + QString::fromLatin1(command)));
     }
     QFile garbage(dir.filePath(QStringLiteral("g.qvf")));
