@@ -3,30 +3,41 @@
 //   formtool unpack IN OUT   packed form -> its text as stored (UTF-8)
 //   formtool pack IN OUT     form text (UTF-8, or a plain Shift-JIS form) -> packed form
 //   formtool resave IN OUT   read the form into the engine and write it again
+//   formtool render IN OUT.png [--dpi N]
+//                            draw the form's first page, as it appears with no
+//                            data, onto a white page image at N dpi (150)
 //
 // Every failure ends with one line on stderr and a non-zero exit.
 
 #include "engine/engine.h"
 #include "engine/model/textfile.h"
+#include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+// Paper images beyond this resolution would not fit the bitmap limits anyway.
+constexpr int kMaxRenderDpi = 2400;
 
 int usage()
 {
-    std::fprintf(stderr, "usage: formtool --version | unpack IN OUT | pack IN OUT | resave IN OUT\n");
+    std::fprintf(stderr, "usage: formtool --version | unpack IN OUT | pack IN OUT | resave IN OUT"
+                         " | render IN OUT.png [--dpi N]\n");
     return kExitUsage;
 }
 
@@ -91,18 +102,29 @@ int pack(const QString &in, const QString &out)
     return 0;
 }
 
+// Reads a form into the engine; 0, or the exit code of a failure already reported.
+int readForm(const char *command, const QString &path, const QString &shownName,
+             CShowCtrl &engine)
+{
+    QStringList messages;
+    engine.m_messageHandler = [&](const QString &text) { messages.append(text); };
+    const int read = engine.ReadFormFile(path, nullptr, 0);
+    // Later messages are not shown either; the failure lines say what went wrong.
+    engine.m_messageHandler = [](const QString &) {};
+    if (read)
+        return 0;
+    QString reason = engine.m_strFormFileError;
+    if (reason.isEmpty() && !messages.isEmpty())
+        reason = messages.back();
+    return fail(command, shownName + QStringLiteral(": not read: ") + reason);
+}
+
 int resave(const QString &in, const QString &out)
 {
     CShowCtrl engine;
-    QStringList messages;
-    engine.m_messageHandler = [&](const QString &text) { messages.append(text); };
     const QString path = QFileInfo(in).absoluteFilePath();
-    if (!engine.ReadFormFile(path, nullptr, 0)) {
-        QString reason = engine.m_strFormFileError;
-        if (reason.isEmpty() && !messages.isEmpty())
-            reason = messages.back();
-        return fail("resave", in + QStringLiteral(": not read: ") + reason);
-    }
+    if (const int failed = readForm("resave", path, in, engine))
+        return failed;
     if (engine.m_bUnsupportedContent)
         return fail("resave", in + QStringLiteral(": holds content this version does not "
                                                   "keep (saving would lose it)"));
@@ -114,13 +136,61 @@ int resave(const QString &in, const QString &out)
     return 0;
 }
 
+// formtool render IN OUT [--dpi N]: the first page of the form, as it appears
+// with no data, drawn through the object drawers onto a white image of the
+// paper size and written as PNG.
+int render(int argc, char **argv)
+{
+    if (argc != 4 && argc != 6)
+        return usage();
+    int dpi = 150;
+    if (argc == 6) {
+        bool ok = false;
+        dpi = QString::fromLocal8Bit(argv[5]).toInt(&ok);
+        if (std::strcmp(argv[4], "--dpi") != 0)
+            return usage();
+        if (!ok || dpi < 1 || dpi > kMaxRenderDpi)
+            return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
+                                      .arg(kMaxRenderDpi));
+    }
+    const QString in = argText(argv[2]);
+    const QString out = argText(argv[3]);
+    CShowCtrl engine;
+    if (const int failed = readForm("render", QFileInfo(in).absoluteFilePath(), in, engine))
+        return failed;
+    const QImage image = RenderFirstPage(engine, dpi);
+    if (image.isNull())
+        return fail("render", in + QStringLiteral(": the paper is too large to draw at %1 dpi")
+                                  .arg(dpi));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return fail("render", out + QStringLiteral(": the image could not be encoded"));
+    QString why;
+    if (!platform::writeFileAtomically(out, png, &why))
+        return fail("render", out + QStringLiteral(": ") + why);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawing needs fonts, hence a GUI application; the tool never opens a
+    // window, so it runs without a display unless told otherwise.
+    const bool drawing = argc >= 2 && std::strcmp(argv[1], "render") == 0;
+    if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> app;
+    if (drawing)
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    else
+        app = std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2)
         return usage();
+    if (drawing)
+        return render(argc, argv);
     if (std::strcmp(argv[1], "--version") == 0) {
         std::printf("formtool %s\n", engine::versionText().toUtf8().constData());
         return 0;

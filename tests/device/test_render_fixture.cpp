@@ -1,0 +1,99 @@
+// `formtool render` on a small fixture form: the page image has the paper's
+// size at the resolution asked for, the filled black rectangle is black where
+// the form puts it and the paper white around it.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace {
+
+struct RenderRun {
+    int exitCode = -1;
+    QString errors;
+    QImage image;
+};
+
+RenderRun render(const QStringList &arguments, const QString &out)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+               QStringList{QStringLiteral("render")} + arguments);
+    RenderRun run;
+    if (!tool.waitForFinished(60000))
+        return run;
+    run.exitCode = tool.exitCode();
+    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    if (!out.isEmpty())
+        run.image.load(out);
+    return run;
+}
+
+QString fixture()
+{
+    return QStringLiteral(TEST_DATA_DIR "/drawers/render_fixture.qvf");
+}
+
+bool black(QRgb pixel)
+{
+    return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
+}
+
+bool white(QRgb pixel)
+{
+    return pixel == qRgb(255, 255, 255);
+}
+
+} // namespace
+
+TEST(FormtoolRender, BlackRectangleLandsWhereTheFormPutsIt)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page.png"));
+    const RenderRun run = render({fixture(), out, QStringLiteral("--dpi"), QStringLiteral("100")},
+                                 out);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_FALSE(run.image.isNull());
+    EXPECT_EQ(run.image.size(), QSize(827, 1169));  // A4 at 100 dpi
+    // The rectangle: 15 to 55 mm across, 15 to 35 mm down the paper (the form
+    // origin lies 5 mm inside its corner).
+    const auto px = [](double mm) { return int(mm / 25.4 * 100 + 0.5); };
+    EXPECT_TRUE(black(run.image.pixel(px(35), px(25))));
+    EXPECT_TRUE(black(run.image.pixel(px(15.5), px(15.5))));
+    EXPECT_TRUE(black(run.image.pixel(px(54.5), px(34.5))));
+    EXPECT_TRUE(white(run.image.pixel(px(14), px(25))));
+    EXPECT_TRUE(white(run.image.pixel(px(56), px(25))));
+    EXPECT_TRUE(white(run.image.pixel(px(35), px(14))));
+    EXPECT_TRUE(white(run.image.pixel(px(35), px(36))));
+    EXPECT_TRUE(white(run.image.pixel(px(150), px(250))));
+}
+
+TEST(FormtoolRender, DefaultResolutionIs150Dpi)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page.png"));
+    const RenderRun run = render({fixture(), out}, out);
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.image.size(), QSize(1240, 1754));
+}
+
+TEST(FormtoolRender, FailuresExitNonZeroWithOneLine)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("page.png"));
+    RenderRun run = render({dir.filePath(QStringLiteral("missing.qvf")), out}, QString());
+    EXPECT_NE(run.exitCode, 0);
+    // One line of ours (Qt may warn about the runtime folder before it).
+    const QStringList lines = run.errors.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_TRUE(lines.last().startsWith(QStringLiteral("formtool render: ")));
+    EXPECT_TRUE(lines.last().contains(QStringLiteral("missing.qvf")));
+    run = render({fixture(), out, QStringLiteral("--dpi"), QStringLiteral("0")}, QString());
+    EXPECT_NE(run.exitCode, 0);
+    run = render({fixture(), out, QStringLiteral("--dpi"), QStringLiteral("abc")}, QString());
+    EXPECT_NE(run.exitCode, 0);
+    run = render({fixture()}, QString());
+    EXPECT_EQ(run.exitCode, 2);  // usage
+    EXPECT_FALSE(QFile::exists(out));
+}
