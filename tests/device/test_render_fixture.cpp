@@ -1,6 +1,8 @@
 // `formtool render` on a small fixture form: the page image has the paper's
 // size at the resolution asked for, the filled black rectangle is black where
 // the form puts it and the paper white around it.
+#include "tests/support/pagepixels.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -35,16 +37,6 @@ QString fixture()
     return QStringLiteral(TEST_DATA_DIR "/drawers/render_fixture.qvf");
 }
 
-bool black(QRgb pixel)
-{
-    return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
-}
-
-bool white(QRgb pixel)
-{
-    return pixel == qRgb(255, 255, 255);
-}
-
 } // namespace
 
 TEST(FormtoolRender, BlackRectangleLandsWhereTheFormPutsIt)
@@ -58,15 +50,15 @@ TEST(FormtoolRender, BlackRectangleLandsWhereTheFormPutsIt)
     EXPECT_EQ(run.image.size(), QSize(827, 1169));  // A4 at 100 dpi
     // The rectangle: 15 to 55 mm across, 15 to 35 mm down the paper (the form
     // origin lies 5 mm inside its corner).
-    const auto px = [](double mm) { return int(mm / 25.4 * 100 + 0.5); };
-    EXPECT_TRUE(black(run.image.pixel(px(35), px(25))));
-    EXPECT_TRUE(black(run.image.pixel(px(15.5), px(15.5))));
-    EXPECT_TRUE(black(run.image.pixel(px(54.5), px(34.5))));
-    EXPECT_TRUE(white(run.image.pixel(px(14), px(25))));
-    EXPECT_TRUE(white(run.image.pixel(px(56), px(25))));
-    EXPECT_TRUE(white(run.image.pixel(px(35), px(14))));
-    EXPECT_TRUE(white(run.image.pixel(px(35), px(36))));
-    EXPECT_TRUE(white(run.image.pixel(px(150), px(250))));
+    const auto px = [](double mm) { return testsupport::pixelAt(mm, 100); };
+    EXPECT_TRUE(testsupport::isInk(run.image.pixel(px(35), px(25))));
+    EXPECT_TRUE(testsupport::isInk(run.image.pixel(px(15.5), px(15.5))));
+    EXPECT_TRUE(testsupport::isInk(run.image.pixel(px(54.5), px(34.5))));
+    EXPECT_TRUE(testsupport::isPaper(run.image.pixel(px(14), px(25))));
+    EXPECT_TRUE(testsupport::isPaper(run.image.pixel(px(56), px(25))));
+    EXPECT_TRUE(testsupport::isPaper(run.image.pixel(px(35), px(14))));
+    EXPECT_TRUE(testsupport::isPaper(run.image.pixel(px(35), px(36))));
+    EXPECT_TRUE(testsupport::isPaper(run.image.pixel(px(150), px(250))));
 }
 
 TEST(FormtoolRender, DefaultResolutionIs150Dpi)

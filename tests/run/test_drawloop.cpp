@@ -4,6 +4,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/pagepixels.h"
 
 #include <gtest/gtest.h>
 
@@ -26,16 +27,6 @@ void addBlackRectangle(CShowCtrl &engine)
     engine.m_objects.push_back(new CLinePrntObj(d, &engine));
 }
 
-bool isBlack(QRgb pixel)
-{
-    return qRed(pixel) < 40 && qGreen(pixel) < 40 && qBlue(pixel) < 40;
-}
-
-bool isWhite(QRgb pixel)
-{
-    return pixel == qRgb(255, 255, 255);
-}
-
 } // namespace
 
 TEST(DrawLoop, RendersThePaperAtTheResolutionWithTheFormOrigin5mmIn)
@@ -48,15 +39,15 @@ TEST(DrawLoop, RendersThePaperAtTheResolutionWithTheFormOrigin5mmIn)
     EXPECT_EQ(image.width(), 827);
     EXPECT_EQ(image.height(), 1169);
     // The rectangle spans 15 to 55 mm across and 15 to 35 mm down the paper.
-    const auto px = [](double mm) { return int(mm / 25.4 * 100 + 0.5); };
-    EXPECT_TRUE(isBlack(image.pixel(px(35), px(25))));
-    EXPECT_TRUE(isBlack(image.pixel(px(16), px(16))));
-    EXPECT_TRUE(isBlack(image.pixel(px(54), px(34))));
-    EXPECT_TRUE(isWhite(image.pixel(px(13), px(25))));
-    EXPECT_TRUE(isWhite(image.pixel(px(57), px(25))));
-    EXPECT_TRUE(isWhite(image.pixel(px(35), px(13))));
-    EXPECT_TRUE(isWhite(image.pixel(px(35), px(37))));
-    EXPECT_TRUE(isWhite(image.pixel(5, 5)));
+    const auto px = [](double mm) { return testsupport::pixelAt(mm, 100); };
+    EXPECT_TRUE(testsupport::isInk(image.pixel(px(35), px(25))));
+    EXPECT_TRUE(testsupport::isInk(image.pixel(px(16), px(16))));
+    EXPECT_TRUE(testsupport::isInk(image.pixel(px(54), px(34))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(13), px(25))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(57), px(25))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(35), px(13))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(35), px(37))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(5, 5)));
     EXPECT_EQ(engine.m_bPrinting, 0);
 }
 
@@ -99,14 +90,14 @@ TEST(DrawLoop, DrawsStaticTextsInTheirRectangles)
     const QImage image = RenderFirstPage(engine, 150);
     ASSERT_FALSE(image.isNull());
     // Ink inside the text's rectangle (5..105 mm across, 5..20 mm down), none below it.
-    const auto px = [](double mm) { return int(mm / 25.4 * 150 + 0.5); };
+    const auto px = [](double mm) { return testsupport::pixelAt(mm, 150); };
     int inside = 0, below = 0;
     for (int y = px(5); y < px(20); ++y)
         for (int x = px(5); x < px(105); ++x)
-            inside += isWhite(image.pixel(x, y)) ? 0 : 1;
+            inside += testsupport::isPaper(image.pixel(x, y)) ? 0 : 1;
     for (int y = px(22); y < px(40); ++y)
         for (int x = px(5); x < px(105); ++x)
-            below += isWhite(image.pixel(x, y)) ? 0 : 1;
+            below += testsupport::isPaper(image.pixel(x, y)) ? 0 : 1;
     EXPECT_GT(inside, 200);
     EXPECT_EQ(below, 0);
 }
