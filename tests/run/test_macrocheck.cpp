@@ -61,7 +61,7 @@ protected:
         line(QStringLiteral("if [price] != 100 then return 1"));
         polyLine(QStringLiteral("if [qty] > 0 then LineStyle('dash')"));
         polyLine(QStringLiteral("if [qty] > 0 then LineStyle('wavy')"));
-        image(QStringLiteral("logo"), QStringLiteral("[code] = 'A'"));
+        image(QStringLiteral("logo"), QStringLiteral("if [code] = 'A' | [hidden] = 1 then return 1"));
         image(QStringLiteral("mark"), QStringLiteral("[nocode] = 'A'"));
         staticText(QStringLiteral(u"合計"), QStringLiteral("if [@PageN] = [@TotalPageN] then return 1"));
         staticText(QStringLiteral(u"小計"), QStringLiteral("if [@Page] = 1 then return 1"));
@@ -81,38 +81,27 @@ protected:
     CShowCtrl engine;
 };
 
-const char16_t kExpectedLog[] =
-    u"表示時マクロ：seal2\n"
-    u"【構文エラー】\n"
-    u"  '紫' この色は使用できません\n"
-    u"表示時マクロ：code2\n"
-    u"【構文エラー】\n"
-    u"  round の　','  が対応していません\n"
-    u"表示時マクロ：qty\n"
-    u"【構文エラー】\n"
-    u"  [qty].left( の ')' が対応していません\n"
-    u"読み込み時マクロ：qty\n"
-    u"【構文エラー】\n"
-    u"   abc  異常な文字がありました。\n"
-    u"表示時マクロ：Static：小計\n"
-    u"【エラータグ】\n"
-    u"  @Page\n"
-    u"表示時マクロ：mark\n"
-    u"【エラータグ】\n"
-    u"  nocode\n"
-    u"表示時マクロ：PolyLine\n"
-    u"【構文エラー】\n"
-    u"  'wavy' この線種はありません\n"
-    u"表示時マクロ：Line\n"
-    u"【構文エラー】\n"
-    u"  !=　は使えません\n";
+// The report of the same form as formtool check prints it (the log under its heading).
+QString expectedReport()
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/macrocheck.report.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("cannot read macrocheck.report.txt");
+    return QString::fromUtf8(file.readAll());
+}
+
+QString expectedLog()
+{
+    const QString report = expectedReport();
+    return report.mid(report.indexOf(u'\n') + 2);  // below the heading and its blank line
+}
 
 TEST_F(MacroCheckForm, WalksEveryKindFromTheLastObjectWithItsLabel)
 {
     CMacroChecker checker;
     checker.SetEngine(&engine);
     engine.CheckObjectMacros(checker);
-    EXPECT_EQ(checker.logText().toStdString(), QString::fromUtf16(kExpectedLog).toStdString());
+    EXPECT_EQ(checker.logText().toStdString(), expectedLog().toStdString());
     EXPECT_EQ(checker.errorTotal(), 8);
 }
 
@@ -158,9 +147,7 @@ TEST_F(MacroCheckForm, CheckAfterLoadShowsAndWritesTheLogAndChangesNothing)
     engine.m_strFormPath = QStringLiteral("/forms/納品書.qvf");
     EXPECT_EQ(engine.CheckMacrosAfterLoad(0), 8);
     ASSERT_EQ(view.shown.size(), 1);
-    EXPECT_EQ(view.shown.first(),
-              QStringLiteral(u"●マクロに不具合があります。必ず修正してください\n\n")
-                  + QString::fromUtf16(kExpectedLog));
+    EXPECT_EQ(view.shown.first().toStdString(), expectedReport().toStdString());
 
     const QString log = home.filePath(QStringLiteral(u"Norvale/Log_Macro/納品書.txt"));
     EXPECT_TRUE(QFile::exists(log)) << log.toStdString();
