@@ -144,7 +144,7 @@ public:
     // the list to the first, under the label of its kind.
     void CheckObjectMacros(CMacroChecker &checker) const;
     // Checks every macro of the loaded form. Mode 0 also shows the findings
-    // through the view; both modes write the macro-check log of the form when
+    // (ShowMessage); both modes write the macro-check log of the form when
     // anything was found. The number of findings.
     int CheckMacrosAfterLoad(int mode);
     // ---- pens -------------------------------------------------------------------

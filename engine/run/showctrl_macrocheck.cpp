@@ -124,8 +124,8 @@ int CShowCtrl::CheckMacrosAfterLoad(int mode)
 {
     CMacroChecker checker;
     checker.SetEngine(this);
-    if (mode == 0 && m_pView)
-        checker.setMessageHandler([this](const QString &text) { m_pView->ShowMessage(text); });
+    if (mode == 0)
+        checker.setMessageHandler([this](const QString &text) { ShowMessage(text); });
     CheckObjectMacros(checker);
     if (checker.errorTotal() <= 0)
         return 0;

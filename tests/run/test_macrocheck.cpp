@@ -15,10 +15,13 @@
 
 namespace {
 
-class MessageView : public DesignHost {
-public:
-    void ShowMessage(const QString &text) override { shown << text; }
-    QStringList shown;
+// What the engine shows, as its host's message box would.
+struct Shown {
+    explicit Shown(CShowCtrl &engine)
+    {
+        engine.m_messageHandler = [this](const QString &text) { texts << text; };
+    }
+    QStringList texts;
 };
 
 // A form with one good and one faulty macro per kind that carries macros, in
@@ -142,27 +145,25 @@ TEST_F(MacroCheckForm, CheckAfterLoadShowsAndWritesTheLogAndChangesNothing)
         });
     }
 
-    MessageView view;
-    engine.m_pView = &view;
+    Shown view(engine);
     engine.m_strFormPath = QStringLiteral("/forms/納品書.qvf");
     EXPECT_EQ(engine.CheckMacrosAfterLoad(0), 8);
-    ASSERT_EQ(view.shown.size(), 1);
-    EXPECT_EQ(view.shown.first().toStdString(), expectedReport().toStdString());
+    ASSERT_EQ(view.texts.size(), 1);
+    EXPECT_EQ(view.texts.first().toStdString(), expectedReport().toStdString());
 
     const QString log = home.filePath(QStringLiteral(u"Norvale/Log_Macro/納品書.txt"));
     EXPECT_TRUE(QFile::exists(log)) << log.toStdString();
 
     // Mode 1 writes the log and shows nothing.
     QFile::remove(log);
-    view.shown.clear();
+    view.texts.clear();
     EXPECT_EQ(engine.CheckMacrosAfterLoad(1), 8);
-    EXPECT_TRUE(view.shown.isEmpty());
+    EXPECT_TRUE(view.texts.isEmpty());
     EXPECT_TRUE(QFile::exists(log));
 
     ASSERT_EQ(before.size(), engine.m_objects.size());
     for (size_t i = 0; i < before.size(); ++i)
         EXPECT_TRUE(SameObjectContent(*before[i], *engine.m_objects[i])) << "object " << i;
-    engine.m_pView = nullptr;
 
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -177,17 +178,15 @@ TEST(MacroCheckEmptyForm, WritesNoLogAndShowsNothing)
     const QByteArray oldDataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     CShowCtrl engine;
-    MessageView view;
-    engine.m_pView = &view;
+    Shown view(engine);
     engine.m_strFormPath = QStringLiteral("/forms/clean.qvf");
     auto *line = new CLinePrntObj(&engine);
     line->m_data.m_strCondition = QStringLiteral("[this] = 1");
     engine.m_objects.push_back(line);
     EXPECT_EQ(engine.CheckMacrosAfterLoad(0), 0);
-    EXPECT_TRUE(view.shown.isEmpty());
+    EXPECT_TRUE(view.texts.isEmpty());
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("Norvale/Log_Macro"))).exists()
                  && QFile::exists(home.filePath(QStringLiteral("Norvale/Log_Macro/clean.txt"))));
-    engine.m_pView = nullptr;
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
     else

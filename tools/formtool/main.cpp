@@ -6,10 +6,13 @@
 //   formtool render IN OUT.png [--dpi N]
 //                            draw the form's first page, as it appears with no
 //                            data, onto a white page image at N dpi (150)
+//   formtool check IN        print the macro check of every object (exit 1 when
+//                            anything was found, 3 when the form cannot be read)
 //
 // Every failure ends with one line on stderr and a non-zero exit.
 
 #include "engine/engine.h"
+#include "engine/macro/macrocheck.h"
 #include "engine/model/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -33,11 +36,13 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Paper images beyond this resolution would not fit the bitmap limits anyway.
 constexpr int kMaxRenderDpi = 2400;
+constexpr int kExitCheckFindings = 1;
+constexpr int kExitCheckNotRead = 3;  // apart from findings, so scripts can tell them apart
 
 int usage()
 {
     std::fprintf(stderr, "usage: formtool --version | unpack IN OUT | pack IN OUT | resave IN OUT"
-                         " | render IN OUT.png [--dpi N]\n");
+                         " | render IN OUT.png [--dpi N] | check IN\n");
     return kExitUsage;
 }
 
@@ -173,6 +178,25 @@ int render(int argc, char **argv)
     return 0;
 }
 
+// The check the designer runs after opening a form, printed instead of shown.
+// Nothing is written: neither the form nor the macro-check log.
+int check(const QString &in)
+{
+    CShowCtrl engine;
+    if (readForm("check", QFileInfo(in).absoluteFilePath(), in, engine))
+        return kExitCheckNotRead;
+    if (engine.m_bUnsupportedContent)
+        std::fprintf(stderr, "formtool check: %s: holds content this version does not read; "
+                             "its macros are not checked\n", in.toUtf8().constData());
+    CMacroChecker checker;
+    checker.SetEngine(&engine);
+    engine.CheckObjectMacros(checker);
+    if (checker.errorTotal() == 0)
+        return 0;
+    std::fputs(checker.LogReport().toUtf8().constData(), stdout);
+    return kExitCheckFindings;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -195,6 +219,8 @@ int main(int argc, char **argv)
         std::printf("formtool %s\n", engine::versionText().toUtf8().constData());
         return 0;
     }
+    if (std::strcmp(argv[1], "check") == 0)
+        return argc == 3 ? check(argText(argv[2])) : usage();
     if (argc != 4)
         return usage();
     const QString in = argText(argv[2]);

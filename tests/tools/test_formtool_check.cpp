@@ -1,0 +1,102 @@
+// formtool check: the macro report of a form, its exit codes, and that it
+// writes nothing.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CheckRun {
+    int exitCode = -1;
+    QByteArray output;
+    QString errors;
+};
+
+// Runs formtool with its per-user folders in dataHome.
+CheckRun formtool(const QStringList &arguments, const QString &dataHome)
+{
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
+    process.waitForFinished(60000);
+    return CheckRun{process.exitCode(), process.readAllStandardOutput(),
+                    QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString fixture(const char *name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/forms/") + QString::fromUtf8(name);
+}
+
+TEST(FormtoolCheck, PrintsTheReportOfEveryFaultyMacroAndChangesNothing)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString form = fixture("macrocheck.qvf");
+    const QByteArray before = readAll(form);
+    const CheckRun run = formtool({QStringLiteral("check"), form}, home.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(QString::fromUtf8(run.output).toStdString(),
+              QString::fromUtf8(readAll(fixture("macrocheck.report.txt"))).toStdString());
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    EXPECT_EQ(readAll(form), before);
+    // No macro-check log either: the tool prints instead.
+    EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST(FormtoolCheck, APackedFormGivesTheSameReport)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString packed = dir.filePath(QStringLiteral("packed.qvf"));
+    ASSERT_EQ(formtool({QStringLiteral("pack"), fixture("macrocheck.qvf"), packed}, dir.path())
+                  .exitCode,
+              0);
+    const CheckRun run = formtool({QStringLiteral("check"), packed}, dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, readAll(fixture("macrocheck.report.txt")));
+}
+
+TEST(FormtoolCheck, ACleanFormPrintsNothing)
+{
+    QTemporaryDir home;
+    const CheckRun run = formtool({QStringLiteral("check"), fixture("macrocheck-clean.qvf")},
+                                  home.path());
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.output.isEmpty());
+    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+}
+
+TEST(FormtoolCheck, AnUnreadableFormIsOneLineAndItsOwnExitCode)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString garbage = dir.filePath(QStringLiteral("garbage.qvf"));
+    QFile file(garbage);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x01\x02PK\xff\xfe not a form", 22));
+    file.close();
+    for (const QString &path : {dir.filePath(QStringLiteral("missing.qvf")), garbage}) {
+        SCOPED_TRACE(path.toStdString());
+        const CheckRun run = formtool({QStringLiteral("check"), path}, dir.path());
+        EXPECT_EQ(run.exitCode, 3);
+        EXPECT_TRUE(run.output.isEmpty());
+        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("formtool check: ")));
+    }
+    EXPECT_EQ(formtool({QStringLiteral("check")}, dir.path()).exitCode, 2);
+}
+
+} // namespace
