@@ -1,12 +1,12 @@
 // `formtool render` on a small fixture form: the page image has the paper's
 // size at the resolution asked for, the filled black rectangle is black where
 // the form puts it and the paper white around it.
+#include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
-#include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
@@ -19,14 +19,13 @@ struct RenderRun {
 
 RenderRun render(const QStringList &arguments, const QString &out)
 {
-    QProcess tool;
-    tool.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
-               QStringList{QStringLiteral("render")} + arguments);
+    const testsupport::FormtoolRun tool =
+        testsupport::RunFormtool(QStringList{QStringLiteral("render")} + arguments);
     RenderRun run;
-    if (!tool.waitForFinished(60000))
+    if (tool.exitCode < 0)
         return run;
-    run.exitCode = tool.exitCode();
-    run.errors = QString::fromUtf8(tool.readAllStandardError());
+    run.exitCode = tool.exitCode;
+    run.errors = tool.errors;
     if (!out.isEmpty())
         run.image.load(out);
     return run;

@@ -1,35 +1,17 @@
 // formtool as a developer runs it: exit codes and one-line messages.
 
+#include "tests/support/formtoolrun.h"
+
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct ToolRun {
-    int exitCode = -1;
-    QString errors;
-};
+using ToolRun = testsupport::FormtoolRun;
+using testsupport::FormtoolMessageLines;
 
-// The tool's own message lines (a sanitizer build adds reports of its own).
-int messageLines(const QString &errors)
-{
-    int count = 0;
-    for (const QString &line : errors.split(u'\n')) {
-        if (line.startsWith(QStringLiteral("formtool")))
-            ++count;
-    }
-    return count;
-}
-
-ToolRun formtool(const QStringList &arguments)
-{
-    QProcess process;
-    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
-    process.waitForFinished(60000);
-    return ToolRun{process.exitCode(), QString::fromUtf8(process.readAllStandardError())};
-}
+ToolRun formtool(const QStringList &arguments) { return testsupport::RunFormtool(arguments); }
 
 QString sample()
 {
@@ -84,7 +66,7 @@ TEST(Formtool, ResaveRefusesAFormItWouldDamage)
               0);
     const ToolRun refused = formtool({QStringLiteral("resave"), packed, out});
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_EQ(messageLines(refused.errors), 1);
+    EXPECT_EQ(FormtoolMessageLines(refused.errors), 1);
     EXPECT_TRUE(refused.errors.contains(QStringLiteral("does not keep")));
     EXPECT_FALSE(QFile::exists(out));
 }
@@ -97,7 +79,7 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
     for (const char *command : {"unpack", "pack", "resave"}) {
         const ToolRun run = formtool({QString::fromLatin1(command), missing, out});
         EXPECT_EQ(run.exitCode, 1) << command;
-        EXPECT_EQ(messageLines(run.errors), 1) << command;
+        EXPECT_EQ(FormtoolMessageLines(run.errors), 1) << command;
         EXPECT_TRUE(run.errors.startsWith(QStringLiteral("formtool ") + QString::fromLatin1(command)));
     }
     QFile garbage(dir.filePath(QStringLiteral("g.qvf")));

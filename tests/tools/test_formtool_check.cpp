@@ -1,32 +1,22 @@
 // formtool check: the macro report of a form, its exit codes, and that it
 // writes nothing.
 
+#include "tests/support/formtoolrun.h"
+
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CheckRun {
-    int exitCode = -1;
-    QByteArray output;
-    QString errors;
-};
+using CheckRun = testsupport::FormtoolRun;
+using testsupport::FormtoolMessageLines;
 
 // Runs formtool with its per-user folders in dataHome.
 CheckRun formtool(const QStringList &arguments, const QString &dataHome)
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
-    process.waitForFinished(60000);
-    return CheckRun{process.exitCode(), process.readAllStandardOutput(),
-                    QString::fromUtf8(process.readAllStandardError())};
+    return testsupport::RunFormtool(arguments, dataHome);
 }
 
 QByteArray readAll(const QString &path)
@@ -50,7 +40,7 @@ TEST(FormtoolCheck, PrintsTheReportOfEveryFaultyMacroAndChangesNothing)
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(QString::fromUtf8(run.output).toStdString(),
               QString::fromUtf8(readAll(fixture("macrocheck.report.txt"))).toStdString());
-    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    EXPECT_EQ(FormtoolMessageLines(run.errors), 0) << run.errors.toStdString();
     EXPECT_EQ(readAll(form), before);
     // No macro-check log either: the tool prints instead.
     EXPECT_TRUE(QDir(home.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -76,7 +66,7 @@ TEST(FormtoolCheck, ACleanFormPrintsNothing)
                                   home.path());
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_TRUE(run.output.isEmpty());
-    EXPECT_TRUE(run.errors.isEmpty()) << run.errors.toStdString();
+    EXPECT_EQ(FormtoolMessageLines(run.errors), 0) << run.errors.toStdString();
 }
 
 TEST(FormtoolCheck, AnUnreadableFormIsOneLineAndItsOwnExitCode)
@@ -93,7 +83,7 @@ TEST(FormtoolCheck, AnUnreadableFormIsOneLineAndItsOwnExitCode)
         const CheckRun run = formtool({QStringLiteral("check"), path}, dir.path());
         EXPECT_EQ(run.exitCode, 3);
         EXPECT_TRUE(run.output.isEmpty());
-        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+        EXPECT_EQ(FormtoolMessageLines(run.errors), 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.startsWith(QStringLiteral("formtool check: ")));
     }
     EXPECT_EQ(formtool({QStringLiteral("check")}, dir.path()).exitCode, 2);

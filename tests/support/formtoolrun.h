@@ -1,0 +1,48 @@
+#pragma once
+// Runs the built formtool as a developer would and keeps what it said.
+
+#include <QByteArray>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+namespace testsupport {
+
+struct FormtoolRun {
+    int exitCode = -1;   // -1 when the tool did not finish
+    QByteArray output;   // stdout as written
+    QString errors;      // stderr
+};
+
+// dataHome, when given, becomes the tool's per-user data folder (XDG_DATA_HOME).
+inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &dataHome = QString())
+{
+    QProcess process;
+    if (!dataHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
+        process.setProcessEnvironment(environment);
+    }
+    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
+    FormtoolRun run;
+    if (!process.waitForFinished(60000))
+        return run;
+    run.exitCode = process.exitCode();
+    run.output = process.readAllStandardOutput();
+    run.errors = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+// The tool's own message lines (a sanitizer build adds reports of its own).
+inline int FormtoolMessageLines(const QString &errors)
+{
+    int count = 0;
+    for (const QString &line : errors.split(u'\n')) {
+        if (line.startsWith(QStringLiteral("formtool")))
+            ++count;
+    }
+    return count;
+}
+
+} // namespace testsupport
