@@ -42,6 +42,7 @@ const std::vector<SectionKey> &sectionTable()
         {Section::QvfCloudMode, u"@QVFCloudMode", false, false},
         {Section::QvfCloudType, u"@QVFCloudType", false, true},
         {Section::EditorVer, u"@EditorVer", false, true},
+        {Section::EditUserVer, u"@EditUserVer", false, false},
         {Section::LockObjects, u"@Lockobjects", false, true},
         {Section::Lock, u"@Lock", false, true},
         {Section::PaperSize, u"@PaperSize", false, true},

@@ -36,6 +36,7 @@ enum class Section {
     QvfCloudMode,
     QvfCloudType,
     EditorVer,
+    EditUserVer,
     LockObjects,
     Lock,
     PaperSize,

@@ -93,6 +93,7 @@ void CFormReader::ResetFormSettings()
     e.m_nImageDirError = 0;
     e.m_bReadOnlyForm = 0;
     e.m_szFormVersion.clear();
+    e.m_nEditUserVersion = 0;
     e.m_bCloudForm = 0;
     e.m_nImageCount = 0;
     for (int i = 0; i < CShowCtrl::kMaxImages; ++i) {
@@ -222,6 +223,7 @@ void CFormReader::DispatchSection(Section section)
     switch (section) {
     case Section::QvfCloudType: e.m_bCloudForm = 1; break;
     case Section::EditorVer: ReadEditorVersion(); break;
+    case Section::EditUserVer: ReadEditUserVersion(); break;
     case Section::LockObjects: ReadLockObjects(); break;
     case Section::Lock: ReadLockSection(); break;
     case Section::PaperSize: ReadPaperSize(); break;
@@ -363,6 +365,22 @@ void CFormReader::ReadEditorVersion()
             return;  // a line too long for the version ends the section
         m_engine.m_szFormVersion = line.toString();
     }
+}
+
+void CFormReader::ReadEditUserVersion()
+{
+    QStringView line;
+    if (!NextValueLine(line))
+        return;
+    const QStringView value = line.trimmed();
+    // The value is a whole number; anything else (or a number out of range)
+    // could not be written back as it was, so the form is marked instead of
+    // losing it on the next save.
+    bool whole = false;
+    (void)value.toInt(&whole, 10);
+    if (!value.isEmpty() && !whole)
+        SetUnsupported();
+    m_engine.m_nEditUserVersion = parseInt(value);
 }
 
 void CFormReader::ReadLockSection()

@@ -62,6 +62,8 @@ private:
 
     // ---- header, paper and layout sections
     void ReadEditorVersion();
+    // "@EditUserVer": one value line, the form's editor user version number.
+    void ReadEditUserVersion();
     void ReadLockSection();
     void ReadLockObjects();
     void ReadGroupSelectItems();

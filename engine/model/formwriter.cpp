@@ -101,6 +101,9 @@ void CFormWriter::WriteHeader(QString &out) const
 {
     const CShowCtrl &e = m_engine;
     oneValueSection(out, u"@EditorVer", e.m_szEditorVersion);
+    // The form's own number, kept as the file gave it.
+    if (e.m_nEditUserVersion != 0)
+        oneValueSection(out, u"@EditUserVer", num(e.m_nEditUserVersion));
     oneValueSection(out, u"@ExcelConvInfo", joinNumbers(e.m_excelConv));
     QString option;
     for (double v : e.m_excelOptionValues)

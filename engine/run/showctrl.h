@@ -212,7 +212,7 @@ public:
     QString m_szProductVersion;
     QString m_szFormVersion;         // from "@EditorVer", at most 20 characters
     QString m_szEditorVersion;       // this program's version, written to files
-    int m_nEditUserVersion = 0;
+    int m_nEditUserVersion = 0;      // from "@EditUserVer"; 0 when the form has none
     int m_bFormLoaded = 0;
     QString m_strCtrlFormPath;
     int m_bCloudForm = 0;

@@ -108,6 +108,7 @@ inline void expectSameForm(const CShowCtrl &a, const CShowCtrl &b, bool typedPas
 {
 #define SAME(field) EXPECT_EQ(a.field, b.field) << #field
     SAME(m_szFormVersion);
+    SAME(m_nEditUserVersion);
     SAME(m_szPaperName);
     SAME(m_nOrientation);
     SAME(m_nPaperHeight);

@@ -106,6 +106,53 @@ TEST_F(FormReading, EditorVersionLockAndLockedObjects)
     EXPECT_EQ(e.m_lockedObjects[1], e.m_objects[0]);
 }
 
+struct EditUserVersionCase {
+    const char *name;
+    const char16_t *line;
+    int version;
+    int unsupported;  // the line could not be written back as it stands
+};
+
+void PrintTo(const EditUserVersionCase &c, std::ostream *os) { *os << c.name; }
+
+class EditUserVersions : public FormReading,
+                         public ::testing::WithParamInterface<EditUserVersionCase> {};
+
+TEST_P(EditUserVersions, ValueLineGivesTheNumber)
+{
+    const EditUserVersionCase &c = GetParam();
+    auto r = read(kHeader + QStringLiteral("@EditUserVer\n") + QString::fromUtf16(c.line)
+                  + QStringLiteral("\n\n@Line\n0,0,1,1,0,0,1,4\n"));
+    const CShowCtrl &e = *r->engine;
+    EXPECT_EQ(r->result, 1);
+    EXPECT_EQ(e.m_nEditUserVersion, c.version);
+    EXPECT_EQ(e.m_bUnsupportedContent, c.unsupported);
+    EXPECT_EQ(e.m_szFormVersion, QStringLiteral("8.0.0"));
+    EXPECT_EQ(e.m_objects.size(), 1u);  // the section ends after its one line
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, EditUserVersions,
+    ::testing::Values(EditUserVersionCase{"Number", u"12", 12, 0},
+                      EditUserVersionCase{"Negative", u"-3", -3, 0},
+                      EditUserVersionCase{"Zero", u"0", 0, 0},
+                      EditUserVersionCase{"EmptyLine", u"", 0, 0},
+                      EditUserVersionCase{"TrailingText", u"7a", 7, 1},
+                      EditUserVersionCase{"TooLarge", u"99999999999", 2147483647, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(FormReading, EditUserVersionIsResetForEachForm)
+{
+    const QString path = dir.filePath(QStringLiteral("u.qvf"));
+    ASSERT_TRUE(writePlainForm(path, kHeader + QStringLiteral("@EditUserVer\n5\n\n")));
+    CShowCtrl engine;
+    ASSERT_EQ(engine.ReadFormFile(path, nullptr, 1), 1);
+    EXPECT_EQ(engine.m_nEditUserVersion, 5);
+    ASSERT_TRUE(writePlainForm(path, kHeader));
+    ASSERT_EQ(engine.ReadFormFile(path, nullptr, 1), 1);
+    EXPECT_EQ(engine.m_nEditUserVersion, 0);
+}
+
 struct PaperCase {
     const char *name;
     const char16_t *line;

@@ -92,6 +92,15 @@ TEST_F(FormWriting, WriterOrderOfTheSettingsSections)
                                       QStringLiteral("@Font")}));
 }
 
+TEST_F(FormWriting, EditUserVersionFollowsTheEditorVersion)
+{
+    EXPECT_FALSE(written().contains(QStringLiteral("@EditUserVer")));
+    engine.m_nEditUserVersion = 42;
+    const QString out = written();
+    EXPECT_TRUE(out.startsWith(QStringLiteral("@EditorVer\n") + engine.m_szEditorVersion
+                               + QStringLiteral("\n\n@EditUserVer\n42\n\n@ExcelConvInfo\n")));
+}
+
 TEST_F(FormWriting, SaveAsWritesToTheGivenPath)
 {
     addLine(0);

@@ -50,6 +50,24 @@ TEST(Formtool, PackTakesAPlainShiftJisForm)
     EXPECT_TRUE(file.readAll().contains(QStringLiteral("承認").toUtf8()));
 }
 
+TEST(Formtool, ResaveKeepsTheEditUserVersion)
+{
+    QTemporaryDir dir;
+    const QString packed = dir.filePath(QStringLiteral("n.qvf"));
+    const QString resaved = dir.filePath(QStringLiteral("r.qvf"));
+    const QString text = dir.filePath(QStringLiteral("r.txt"));
+    ASSERT_EQ(formtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/forms/normal.txt"),
+                        packed})
+                  .exitCode,
+              0);
+    const ToolRun run = formtool({QStringLiteral("resave"), packed, resaved});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(formtool({QStringLiteral("unpack"), resaved, text}).exitCode, 0);
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\n\n@EditUserVer\n3\n\n@ExcelConvInfo\n"));
+}
+
 TEST(Formtool, ResaveRefusesAFormItWouldDamage)
 {
     QTemporaryDir dir;
