@@ -175,6 +175,42 @@ TEST(MacroChecker, RunawayTextEndsWithItsLimitAsFinding)
     EXPECT_THROW(interp.Evaluate(QStringLiteral("abs(1"), 1, nullptr), QString);
 }
 
+// Texts cut anywhere, made of the grammar's own pieces: the checker reads them
+// all to their end without throwing, and the interpreter's run is not changed by it.
+TEST(MacroChecker, ReadsEveryCutOfEveryStatementWithoutStopping)
+{
+    const QStringList pieces = {
+        QStringLiteral("#define val <a> = 1, 2 // c\r\n strArry <s> = 'x', [p] #end "),
+        QStringLiteral("if [price].mid(2,1) != 'a' & (<a> + 1) then TextColor('赤') return "
+                       "round(1.5,2,5) else if 1 then set(2) else DrawItem('%d', [p]) "),
+        QStringLiteral("switch $[p] case 0: 'z' case 'a': LineStyle('dot') default: 1.2.3 "),
+        QStringLiteral("[Table.sum(3)].replace('a', 'b').AddDate('m', [x]).element(',', 2) "),
+        QStringLiteral("repeatString([p].left(1), 3) + abs(-1) + foo(1) + TextColor(1) "),
+        QStringLiteral("[x]. + [y].? + [z].refer(1,2,3,4) + [w].Using('#') + [v].Find([u]) "),
+    };
+    FakeCheckHost form;
+    form.owners.insert(QStringLiteral("p"), 1);
+    form.tableColumns = 2;
+    CMacroChecker checker;
+    int texts = 0;
+    for (const QString &piece : pieces) {
+        for (const QString &whole : {piece, piece + piece.left(piece.size() / 2)}) {
+            for (qsizetype cut = 0; cut <= whole.size(); ++cut) {
+                const QString text = whole.left(cut);
+                checker.CheckMacroText(&form, text, 1);
+                ++texts;
+                // Nothing of the run leaked out of the check.
+                for (const QString &finding : checker.syntaxErrors())
+                    ASSERT_FALSE(finding.startsWith(u"マクロの処理が多すぎます")) << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(texts, 500);
+    CMacroInterp interp;
+    EXPECT_THROW(interp.Evaluate(QStringLiteral("1 + ("), 1, nullptr), QString);
+    EXPECT_EQ(interp.Evaluate(QStringLiteral("if 1 = 1 then return 7 else then 2"), 1, nullptr), 7);
+}
+
 // ---------------------------------------------------------------- whole form
 
 TEST(MacroChecker, LogCollectsFindingsPerObjectAndMacroKind)
