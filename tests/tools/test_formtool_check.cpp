@@ -76,7 +76,8 @@ TEST(FormtoolCheck, AnUnreadableFormIsOneLineAndItsOwnExitCode)
     const QString garbage = dir.filePath(QStringLiteral("garbage.qvf"));
     QFile file(garbage);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray("\x00\x01\x02PK\xff\xfe not a form", 22));
+    static const char kGarbage[] = "\x00\x01\x02PK\xff\xfe not a form";
+    file.write(QByteArray(kGarbage, sizeof kGarbage - 1));
     file.close();
     for (const QString &path : {dir.filePath(QStringLiteral("missing.qvf")), garbage}) {
         SCOPED_TRACE(path.toStdString());
