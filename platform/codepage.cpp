@@ -1,6 +1,7 @@
 #include "platform/codepage.h"
 
 #include <QStringDecoder>
+#include <QStringEncoder>
 #include <cerrno>
 #include <iconv.h>
 
@@ -132,8 +133,16 @@ QByteArray encodeText(const QString &text, TextCode code, bool *ok)
         *ok = true;
     if (text.isEmpty())
         return QByteArray();
-    if (code == TextCode::Utf8)
+    if (code == TextCode::Utf8) {
+        // A lone surrogate becomes "?", which must be reported like any other loss.
+        QStringEncoder enc(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        QByteArray bytes = enc.encode(text);
+        if (!enc.hasError())
+            return bytes;
+        if (ok)
+            *ok = false;
         return text.toUtf8();
+    }
     iconv_t cd = encoderFor(code);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         if (ok)
@@ -168,8 +177,11 @@ QByteArray encodeText(const QString &text, TextCode code, bool *ok)
         }
         *dst++ = '?';
         --outLeft;
-        char16_t u = *reinterpret_cast<char16_t *>(in);
-        size_t skip = (u >= 0xD800 && u <= 0xDBFF && inLeft >= 4) ? 4 : 2;
+        // A whole pair is skipped only when a low half really follows: a lone
+        // high half must not take the next character with it.
+        const char16_t u = *reinterpret_cast<char16_t *>(in);
+        const char16_t next = inLeft >= 4 ? *reinterpret_cast<char16_t *>(in + 2) : 0;
+        const size_t skip = (QChar::isHighSurrogate(u) && QChar::isLowSurrogate(next)) ? 4 : 2;
         in += skip;
         inLeft -= skip;
         iconv(cd, nullptr, nullptr, nullptr, nullptr);

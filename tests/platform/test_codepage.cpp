@@ -46,6 +46,21 @@ TEST(CodePage, UnencodableCharacterIsReported)
     EXPECT_EQ(b, QByteArray("a?b"));
 }
 
+TEST(CodePage, LoneSurrogateBecomesOneMarkInEveryCode)
+{
+    // A text cut inside a surrogate pair: the lone half is one "?", the
+    // character after it survives, and the loss is reported in every code.
+    const QString lone = QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b");
+    const QString loneLow = QStringLiteral("a") + QChar(0xDC00) + QStringLiteral("b");
+    for (TextCode code : {TextCode::ShiftJis, TextCode::EucJp, TextCode::Utf8}) {
+        for (const QString &text : {lone, loneLow}) {
+            bool ok = true;
+            EXPECT_EQ(platform::encodeText(text, code, &ok), QByteArray("a?b")) << int(code);
+            EXPECT_FALSE(ok) << int(code);
+        }
+    }
+}
+
 TEST(CodePage, CompleteCharPrefixStopsBeforeSplitCharacters)
 {
     struct Case { QByteArray bytes; TextCode code; qsizetype expected; };
