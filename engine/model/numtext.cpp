@@ -185,7 +185,10 @@ void RoundAtDigit(int mode, double &x, int n)
     double q = (addend + scaled) / 10.0;
     if (q < 2.1e9 && mode == 0)
         q += RoundingEpsilon(q);
-    const double integer = IntegerPartOf(q);
+    // Past two billion the 15-digit conversion keeps too few decimals and
+    // would round a fraction such as .999999 up into the integer; a double
+    // that large has no noise below 1e-6 to hide, so its floor is exact.
+    const double integer = q < 2.1e9 ? IntegerPartOf(q) : std::floor(q);
     const double r = n <= 0 ? integer * 10.0 / power
                             : (n == 1 ? integer * 10.0 : integer * 10.0 * power);
     x = (x < 0 && r != 0) ? -r : r;

@@ -99,6 +99,31 @@ TEST(NumText, RoundingModes)
     EXPECT_DOUBLE_EQ(x, 12000);
 }
 
+TEST(NumText, LargeAmountsAreNotRoundedUpWhenCutOrHalfRounded)
+{
+    // Above two billion the digits kept after the point are few; a fraction
+    // just under 1 at the cutting digit must still be cut, not carried.
+    struct Case {
+        double x;
+        int decimals;
+        int code;
+        double expected;
+    };
+    const Case cases[] = {
+        {3000000009.999999, 0, 1, 3000000009.0},
+        {3000000009.4999, 0, 2, 3000000009.0},
+        {2500000000.129999, 2, 1, 2500000000.12},
+        {-2500000000.129999, 2, 1, -2500000000.12},
+        {250000000000.9999, 0, 1, 250000000000.0},
+        {987654321098.765, -3, 1, 987654321000.0},
+        {3000000009.5, 0, 2, 3000000010.0},
+        {3000000009.25, 0, 3, 3000000010.0},
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(RoundByMode(c.x, c.decimals, c.code), c.expected)
+            << QString::number(c.x, 'f', 6).toStdString() << " code " << c.code;
+}
+
 TEST(NumText, SmallNumberHelpers)
 {
     EXPECT_DOUBLE_EQ(IntegerPartOf(2.99999999999), 3);
