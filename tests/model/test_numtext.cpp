@@ -118,6 +118,9 @@ TEST(NumText, LargeAmountsAreNotRoundedUpWhenCutOrHalfRounded)
         {987654321098.765, -3, 1, 987654321000.0},
         {3000000009.5, 0, 2, 3000000010.0},
         {3000000009.25, 0, 3, 3000000010.0},
+        // Rounding up leaves an amount that is already a multiple alone.
+        {3000000000.0, 0, 3, 3000000000.0},
+        {2500000000.12, 2, 3, 2500000000.12},
     };
     for (const Case &c : cases)
         EXPECT_DOUBLE_EQ(RoundByMode(c.x, c.decimals, c.code), c.expected)
