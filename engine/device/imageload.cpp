@@ -127,11 +127,12 @@ bool decodeRle(const uchar *data, std::int64_t size, int bits, int width, int he
         return index < int(table.size()) ? table[size_t(index)] : qRgb(0, 0, 0);
     };
     std::int64_t pos = 0;
-    int x = 0;
-    int y = 0; // counted from the bottom row
+    // 64 bits: runs and deltas of a long file push the column past any int.
+    std::int64_t x = 0;
+    std::int64_t y = 0; // counted from the bottom row
     const auto put = [&](int index) {
         if (x < width && y < height)
-            reinterpret_cast<QRgb *>(image->scanLine(height - 1 - y))[x] = colour(index);
+            reinterpret_cast<QRgb *>(image->scanLine(int(height - 1 - y)))[x] = colour(index);
         ++x;
     };
     while (pos + 1 < size) {

@@ -228,6 +228,38 @@ TEST(ReadDibFile, RunLengthBitmapsStayInsideTheImage)
     EXPECT_EQ(image.pixels.pixel(0, 0), qRgb(0, 0, 0));
 }
 
+TEST(ReadDibFile, RunLengthPositionBeyondTheIntRangeStaysOutside)
+{
+    // 1 x 1 RLE8 whose deltas push the column past 2^31 before a run: the run
+    // lies outside the image and must not wrap round to a write before it.
+    QByteArray b("BM");
+    fixtures::appendLe32(b, 0);
+    fixtures::appendLe32(b, 0);
+    fixtures::appendLe32(b, 14 + 40 + 8);
+    fixtures::appendLe32(b, 40);
+    fixtures::appendLe32(b, 1);
+    fixtures::appendLe32(b, 1);
+    fixtures::appendLe16(b, 1);
+    fixtures::appendLe16(b, 8);
+    fixtures::appendLe32(b, 1); // BI_RLE8
+    for (int i = 0; i < 3; ++i)
+        fixtures::appendLe32(b, 0);
+    fixtures::appendLe32(b, 2);
+    fixtures::appendLe32(b, 0);
+    fixtures::appendLe32(b, 0x00000000);
+    fixtures::appendLe32(b, 0x00FFFFFF);
+    const qsizetype deltas = (qsizetype(1) << 31) / 255 + 2;
+    const char delta[] = {0, 2, char(255), 0};
+    b.reserve(b.size() + deltas * 4 + 4);
+    for (qsizetype i = 0; i < deltas; ++i)
+        b.append(delta, sizeof delta);
+    const char run[] = {char(255), 1, 0, 1};
+    b.append(run, sizeof run);
+    DecodedImage image;
+    ASSERT_EQ(imageload::ReadDibFile(b, &image), ImageError::None);
+    EXPECT_EQ(image.pixels.pixel(0, 0), qRgb(0, 0, 0));
+}
+
 // ---------------------------------------------------------------- PNG
 
 TEST(LoadPngToDib, PhysicalSizeFromPhys)
