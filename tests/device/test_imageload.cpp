@@ -199,17 +199,18 @@ TEST(ReadDibFile, WidthTimesStrideIsComputedWithoutOverflow)
     EXPECT_EQ(imageload::ReadDibFile(bmp, &image), ImageError::Corrupt);
 }
 
-TEST(ReadDibFile, RunLengthBitmapsStayInsideTheImage)
+// File and info headers of an 8-bit RLE bitmap with a black and a white
+// entry; the run-length data is appended by the caller.
+namespace {
+QByteArray rle8Header(int width, int height)
 {
-    // 8-bit RLE, 4 × 2: a run of 200 pixels and a delta far outside must be
-    // clipped, not written past the rows.
     QByteArray b("BM");
     fixtures::appendLe32(b, 0);
     fixtures::appendLe32(b, 0);
     fixtures::appendLe32(b, 14 + 40 + 8);
     fixtures::appendLe32(b, 40);
-    fixtures::appendLe32(b, 4);
-    fixtures::appendLe32(b, 2);
+    fixtures::appendLe32(b, quint32(width));
+    fixtures::appendLe32(b, quint32(height));
     fixtures::appendLe16(b, 1);
     fixtures::appendLe16(b, 8);
     fixtures::appendLe32(b, 1); // BI_RLE8
@@ -219,6 +220,15 @@ TEST(ReadDibFile, RunLengthBitmapsStayInsideTheImage)
     fixtures::appendLe32(b, 0);
     fixtures::appendLe32(b, 0x00000000);
     fixtures::appendLe32(b, 0x00FFFFFF);
+    return b;
+}
+} // namespace
+
+TEST(ReadDibFile, RunLengthBitmapsStayInsideTheImage)
+{
+    // 8-bit RLE, 4 × 2: a run of 200 pixels and a delta far outside must be
+    // clipped, not written past the rows.
+    QByteArray b = rle8Header(4, 2);
     const char rle[] = {char(200), 1, 0, 0, 0, 2, char(250), char(250), 2, 1, 0, 1};
     b.append(rle, sizeof rle);
     DecodedImage image;
@@ -232,22 +242,7 @@ TEST(ReadDibFile, RunLengthPositionBeyondTheIntRangeStaysOutside)
 {
     // 1 x 1 RLE8 whose deltas push the column past 2^31 before a run: the run
     // lies outside the image and must not wrap round to a write before it.
-    QByteArray b("BM");
-    fixtures::appendLe32(b, 0);
-    fixtures::appendLe32(b, 0);
-    fixtures::appendLe32(b, 14 + 40 + 8);
-    fixtures::appendLe32(b, 40);
-    fixtures::appendLe32(b, 1);
-    fixtures::appendLe32(b, 1);
-    fixtures::appendLe16(b, 1);
-    fixtures::appendLe16(b, 8);
-    fixtures::appendLe32(b, 1); // BI_RLE8
-    for (int i = 0; i < 3; ++i)
-        fixtures::appendLe32(b, 0);
-    fixtures::appendLe32(b, 2);
-    fixtures::appendLe32(b, 0);
-    fixtures::appendLe32(b, 0x00000000);
-    fixtures::appendLe32(b, 0x00FFFFFF);
+    QByteArray b = rle8Header(1, 1);
     const qsizetype deltas = (qsizetype(1) << 31) / 255 + 2;
     const char delta[] = {0, 2, char(255), 0};
     b.reserve(b.size() + deltas * 4 + 4);
