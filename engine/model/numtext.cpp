@@ -354,6 +354,7 @@ QString FormatPictureDigits(double x, const QString &picture)
     const char d16 = digits.size() >= 16 ? digits[15] : 0;
     int trusted = 0;
     const double eps = epsilonOfMagnitude(std::fabs(x), &trusted);
+    const double integerBefore = integer;
     if (d16 == '9' || (d16 == '8' && d15 == '9')) {
         const double frac = x - integer + (x < 0 ? -eps : eps);
         if (x >= 0 ? frac >= 1 : frac <= -1)
@@ -365,6 +366,9 @@ QString FormatPictureDigits(double x, const QString &picture)
         else if (x < 0 && frac > -1 && frac - 1e-9 <= -1)
             integer -= 1;
     }
+    // A carry takes the value as the next whole number: its own decimals
+    // (nines) must not follow it, or 0.999999999 would print as 1.99.
+    const bool carried = integer != integerBefore;
 
     // 3. The integer text right-aligned in the picture's integer columns.
     QString out = picture;
@@ -408,7 +412,7 @@ QString FormatPictureDigits(double x, const QString &picture)
             if (!isPictureDigit(picture[p]))
                 continue;
             char digit = '0';
-            if (filled < 10 && filled < trusted && filled < fraction.size())
+            if (!carried && filled < 10 && filled < trusted && filled < fraction.size())
                 digit = fraction[filled];
             out[p] = QChar(digit);
             ++filled;

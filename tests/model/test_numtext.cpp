@@ -291,3 +291,27 @@ TEST(NumText, PictureDigitsDirectly)
     EXPECT_EQ(FormatPictureDigits(-3e9, QStringLiteral("##,###,###,###")),
               QStringLiteral("-3,000,000,000"));
 }
+
+TEST(NumText, CarriedIntegerIsNotFollowedByTheOldFraction)
+{
+    // A value within 1e-9 under a whole number is taken as that number: the
+    // decimals after it are zeros, not the nines of the value (which would
+    // print almost one more than the amount).
+    struct Case {
+        double x;
+        const char *picture;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {0.999999999, "###.##", "  1.00"},
+        {-0.999999999, "###.##", " -1.00"},
+        {9.9999999999, "###.##", " 10.00"},
+        {41.9999999995, "#,###.###", "   42.000"},
+        {0.99, "###.##", "  0.99"},
+        {9.99999, "###.##", "  9.99"},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(FormatPictureDigits(c.x, QString::fromLatin1(c.picture)),
+                  QString::fromLatin1(c.expected))
+            << c.picture << " " << c.x;
+}
