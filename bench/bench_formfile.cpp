@@ -27,7 +27,7 @@ QString generatedForm()
     quint32 x = 7;
     int made = 0;
     while (made < kObjects) {
-        const int kind = made % 5;
+        const int kind = (made / 50) % 5;  // runs of 50 of each kind in turn
         const int count = std::min(50, kObjects - made);
         static const char16_t *keys[] = {u"@Static", u"@Text", u"@Line", u"@Barcode", u"@Stamp"};
         text += u'\n' + QString::fromUtf16(keys[kind]) + u'\n';
