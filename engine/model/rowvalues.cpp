@@ -6,8 +6,12 @@
 #include "engine/model/texthelpers.h"
 
 #include <algorithm>
+#include <map>
 
 namespace {
+
+// Rows of the design view's sample values.
+constexpr int kSampleRows = 51;
 
 // Whether an object keeps one value for the whole run instead of one per row.
 bool keepsOneValue(int area, int dataSet, const PrintInfo &info, int single)
@@ -113,11 +117,22 @@ void CStrPrntObj::FillSampleRows()
     if (m_bDataReceived)
         return;
     m_aRowValues.clear();
-    const QString tag = QLatin1Char('!') + m_data.m_strTag;
-    m_aRowValues.push_back(STR_ITEM{1, m_strSample.isEmpty() ? tag : m_strSample});
-    for (int row = 2; row <= 51; ++row)
-        m_aRowValues.push_back(
-            STR_ITEM{row, tag + QStringLiteral("_%1").arg(row, 2, 10, QLatin1Char('0'))});
+    m_aRowValues.reserve(kSampleRows);
+    m_aRowValues.push_back(STR_ITEM{1, m_strSample.isEmpty() ? QLatin1Char('!') + m_data.m_strTag
+                                                             : m_strSample});
+    // "!", the tag and the row number in two digits, each text made in one
+    // allocation: a form of many fields makes tens of thousands of them.
+    const qsizetype tagLength = m_data.m_strTag.size();
+    for (int row = 2; row <= kSampleRows; ++row) {
+        QString value(tagLength + 4, Qt::Uninitialized);
+        QChar *out = value.data();
+        out[0] = u'!';
+        std::copy_n(m_data.m_strTag.constData(), tagLength, out + 1);
+        out[tagLength + 1] = u'_';
+        out[tagLength + 2] = QChar(u'0' + row / 10);
+        out[tagLength + 3] = QChar(u'0' + row % 10);
+        m_aRowValues.push_back(STR_ITEM{row, std::move(value)});
+    }
 }
 
 QString CStrPrntObj::GetRowText(int row, int mode) const
@@ -165,12 +180,16 @@ void CBitmapPrntObj::FillSampleRows()
 {
     if (m_bDataReceived)
         return;
+    // One shared text for every row of every image.
+    static const QString sample = [] {
+        QStringList parts;
+        for (int i = 0; i < 14; ++i)
+            parts << QStringLiteral("Default_ImageDraw");
+        return QLatin1Char('[') + parts.join(QLatin1Char('\\')) + QLatin1Char(']');
+    }();
     m_aRowValues.clear();
-    QStringList parts;
-    for (int i = 0; i < 14; ++i)
-        parts << QStringLiteral("Default_ImageDraw");
-    const QString sample = QLatin1Char('[') + parts.join(QLatin1Char('\\')) + QLatin1Char(']');
-    for (int row = 1; row <= 50; ++row)
+    m_aRowValues.reserve(kSampleRows - 1);
+    for (int row = 1; row < kSampleRows; ++row)
         m_aRowValues.push_back(STR_ITEM{row, sample});
 }
 
@@ -192,21 +211,37 @@ void CBarCodePrntObj::ClearRowValues()
     m_nLastRow = -1;
 }
 
+namespace {
+
+// The sample rows of a barcode of `length` digits. They depend on the length
+// alone, so each length is made once (per thread) and its texts shared.
+const std::vector<STR_ITEM> &barcodeSampleRows(int length)
+{
+    thread_local std::map<int, std::vector<STR_ITEM>> byLength;
+    std::vector<STR_ITEM> &rows = byLength[length];
+    if (rows.empty()) {
+        static const QString digits = QStringLiteral("01234567890123456789012345678901234567890");
+        rows.reserve(kSampleRows);
+        rows.push_back(STR_ITEM{1, digits.left(length)});
+        for (int row = 2; row <= kSampleRows; ++row)
+            rows.push_back(STR_ITEM{row, QStringLiteral("%1").arg(row, length, 10,
+                                                                   QLatin1Char('0'))});
+    }
+    return rows;
+}
+
+} // namespace
+
 void CBarCodePrntObj::FillSampleRows()
 {
     if (m_bDataReceived)
         return;
-    m_aRowValues.clear();
     // The expected length comes from the form file: a length that is not
     // positive means the default, and samples are never padded beyond the
     // longest fixed data a barcode takes.
     int length = m_data.m_nDataLen > 0 ? m_data.m_nDataLen : 4;
     length = std::min(length, 100);
-    static const QString digits = QStringLiteral("01234567890123456789012345678901234567890");
-    m_aRowValues.push_back(STR_ITEM{1, digits.left(length)});
-    for (int row = 2; row <= 51; ++row)
-        m_aRowValues.push_back(STR_ITEM{row, QStringLiteral("%1").arg(row, length, 10,
-                                                                      QLatin1Char('0'))});
+    m_aRowValues = barcodeSampleRows(length);
 }
 
 QString CBarCodePrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
@@ -244,9 +279,9 @@ void CStampPrntObj::FillSampleRows()
     if (m_bDataReceived)
         return;
     // Refilled, not appended: repeated fills must not grow the list.
-    m_aRowValues.clear();
-    for (int i = 0; i < 51; ++i)
-        m_aRowValues.push_back(STAMP_ITEM{1, QStringLiteral("山田"), QString()});
+    static const std::vector<STAMP_ITEM> samples(kSampleRows,
+                                                 STAMP_ITEM{1, QStringLiteral("山田"), QString()});
+    m_aRowValues = samples;
 }
 
 QString CStampPrntObj::GetRowText(int row) const

@@ -284,6 +284,7 @@ TEST(SampleRows, TextFieldRowsFollowTheTag)
     ASSERT_EQ(text.m_aRowValues.size(), 51u);
     EXPECT_EQ(text.m_aRowValues[0], (STR_ITEM{1, QStringLiteral("!Total")}));
     EXPECT_EQ(text.m_aRowValues[1], (STR_ITEM{2, QStringLiteral("!Total_02")}));
+    EXPECT_EQ(text.m_aRowValues[9], (STR_ITEM{10, QStringLiteral("!Total_10")}));
     EXPECT_EQ(text.m_aRowValues[50], (STR_ITEM{51, QStringLiteral("!Total_51")}));
 
     text.m_strSample = QStringLiteral("見本");
@@ -324,6 +325,32 @@ TEST(SampleRows, BarcodeImageAndStamp)
     stamp.FillSampleRows();
     EXPECT_EQ(stamp.m_aRowValues.size(), 51u) << "a second fill does not grow the list";
     EXPECT_FALSE(stamp.GetRowText(1).isEmpty());
+}
+
+TEST(SampleRows, EachObjectOwnsItsRows)
+{
+    // Objects of the same kind start from the same sample texts; changing the
+    // rows of one must not show in another.
+    CShowCtrl engine;
+    CBarCodePrntObj first(&engine), second(&engine), other(&engine);
+    first.m_data.m_nDataLen = second.m_data.m_nDataLen = 5;
+    other.m_data.m_nDataLen = 3;
+    first.FillSampleRows();
+    other.FillSampleRows();
+    first.m_aRowValues[1].strValue[0] = u'X';
+    first.m_aRowValues.pop_back();
+    second.FillSampleRows();
+    ASSERT_EQ(second.m_aRowValues.size(), 51u);
+    EXPECT_EQ(second.GetRowText(2), QStringLiteral("00002"));
+    EXPECT_EQ(second.GetRowText(51), QStringLiteral("00051"));
+    EXPECT_EQ(other.GetRowText(51), QStringLiteral("051"));
+
+    CStampPrntObj stamp(&engine), stamp2(&engine);
+    stamp.FillSampleRows();
+    stamp.m_aRowValues[0].strName = QStringLiteral("changed");
+    stamp2.FillSampleRows();
+    EXPECT_EQ(stamp2.m_aRowValues[0].strName, stamp2.m_aRowValues[50].strName);
+    EXPECT_NE(stamp2.GetRowText(1), QStringLiteral("changed"));
 }
 
 // ---------------------------------------------------------------- printing rectangles
