@@ -104,15 +104,48 @@ void setError(QString *error, const QString &text)
         *error = text;
 }
 
-// Key byte and rotation of the scramble at a position.
-inline unsigned char scrambleKey(quint64 i)
+// The scramble of the byte at position i: XOR with the key byte
+//   (i * 167 + 0x3B) ^ (i >> 7) ^ (i >> 15)   (low eight bits)
+// then a left rotation by i % 7 + 1. The key's first term repeats every 256
+// bytes and the rest is constant over each run of 128 bytes, so the loops
+// below take the first term from a table and the rest once per run, and
+// count the rotation instead of dividing.
+struct ScrambleTables {
+    unsigned char key[256];
+    ScrambleTables()
+    {
+        for (unsigned i = 0; i < 256; ++i)
+            key[i] = static_cast<unsigned char>(i * 167u + 0x3Bu);
+    }
+};
+
+const ScrambleTables &scrambleTables()
 {
-    return static_cast<unsigned char>((i * 167u + 0x3Bu) ^ (i >> 7) ^ (i >> 15));
+    static const ScrambleTables tables;
+    return tables;
 }
 
-inline int scrambleTurn(quint64 i)
+inline unsigned char rotateLeft(unsigned char x, int r)
 {
-    return int(i % 7) + 1;
+    return static_cast<unsigned char>((x << r) | (x >> (8 - r)));
+}
+
+// Calls step(byte, key, rotation) for every byte, in order.
+template <class Step>
+void forEachScrambleKey(QByteArray &bytes, Step step)
+{
+    const ScrambleTables &tables = scrambleTables();
+    auto *p = reinterpret_cast<unsigned char *>(bytes.data());
+    const quint64 n = quint64(bytes.size());
+    int turn = 1;  // i % 7 + 1
+    for (quint64 run = 0; run < n; run += 128) {
+        const auto high = static_cast<unsigned char>((run >> 7) ^ (run >> 15));
+        const quint64 end = std::min<quint64>(run + 128, n);
+        for (quint64 i = run; i < end; ++i) {
+            p[i] = step(p[i], static_cast<unsigned char>(tables.key[i & 255] ^ high), turn);
+            turn = turn == 7 ? 1 : turn + 1;
+        }
+    }
 }
 
 quint16 readLe16(const QByteArray &bytes, qsizetype at)
@@ -152,24 +185,16 @@ std::uint32_t MakeDosDateTime(int year, int month, int day, int hour, int minute
 
 void ScrambleBytes(QByteArray &bytes)
 {
-    auto *p = reinterpret_cast<unsigned char *>(bytes.data());
-    const quint64 n = quint64(bytes.size());
-    for (quint64 i = 0; i < n; ++i) {
-        const unsigned char x = p[i] ^ scrambleKey(i);
-        const int r = scrambleTurn(i);
-        p[i] = static_cast<unsigned char>((x << r) | (x >> (8 - r)));
-    }
+    forEachScrambleKey(bytes, [](unsigned char byte, unsigned char key, int turn) {
+        return rotateLeft(byte ^ key, turn);
+    });
 }
 
 void UnscrambleBytes(QByteArray &bytes)
 {
-    auto *p = reinterpret_cast<unsigned char *>(bytes.data());
-    const quint64 n = quint64(bytes.size());
-    for (quint64 i = 0; i < n; ++i) {
-        const int r = scrambleTurn(i);
-        const unsigned char x = static_cast<unsigned char>((p[i] >> r) | (p[i] << (8 - r)));
-        p[i] = x ^ scrambleKey(i);
-    }
+    forEachScrambleKey(bytes, [](unsigned char byte, unsigned char key, int turn) {
+        return static_cast<unsigned char>(rotateLeft(byte, 8 - turn) ^ key);
+    });
 }
 
 int WriteZipArchive(QByteArray &archive, const QString &entryName, const QString &password,

@@ -2,6 +2,7 @@
 #include "tests/model/textfile_testing.h"
 #include "tests/support/local_http_server.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -135,6 +136,29 @@ TEST(PackedForm, ScrambleIsReversibleAndDependsOnPosition)
     ScrambleBytes(same);
     EXPECT_NE(same[0], same[1]);
     EXPECT_GT(QSet<char>(same.begin(), same.end()).size(), 8);
+}
+
+TEST(PackedForm, ScrambleKeepsTheBytesOfFilesAlreadyWritten)
+{
+    // Digests of the scramble as forms have been written with it: a change
+    // here would make every saved form unreadable.
+    const struct {
+        qsizetype size;
+        const char *sha1;
+    } cases[] = {
+        {1000, "87da6aeba3bfeade95eff2952539ee6baa0deb34"},
+        {70001, "856fa1f6442e307f8318ab2116735cc295b64101"},
+        {200003, "5e94a993ec599ebe57e07f8b1f365ba3655a46c9"},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes(c.size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < c.size; ++i)
+            bytes[i] = char(i * 31 + 5);
+        ScrambleBytes(bytes);
+        EXPECT_EQ(QCryptographicHash::hash(bytes, QCryptographicHash::Sha1).toHex(),
+                  QByteArray(c.sha1))
+            << c.size;
+    }
 }
 
 TEST(PackedForm, DosDateTime)
