@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -121,6 +122,19 @@ CDrawObj::CDrawObj(const RECT &rect) : m_rect(rect)
 }
 
 CDrawObj::~CDrawObj() = default;
+
+TableHandlePoints &CDrawObj::TableHandles()
+{
+    if (!m_pTableHandles)
+        m_pTableHandles = std::make_unique<TableHandlePoints>();
+    return *m_pTableHandles;
+}
+
+const TableHandlePoints &CDrawObj::TableHandles() const
+{
+    static const TableHandlePoints none;
+    return m_pTableHandles ? *m_pTableHandles : none;
+}
 
 int CDrawObj::HandleCount() const { return m_nObjectKind == kKindLine ? 2 : 8; }
 
@@ -421,14 +435,17 @@ int CDrawObj::ComputeTableLink(POINT point)
         const std::array<POINT, kMaxColumnPoints> *columns;
         int count;
     };
+    const TableHandlePoints &handles = std::as_const(*this).TableHandles();
     std::vector<Area> areas;
-    if (m_nLinkKind == 2 && m_nPrintType == kPrintCrossTable && m_table.titleColumnCount >= 1)
-        areas.push_back({1, RECT{n.left, n.top, m_titleColumns[1].x, titleBottom}, nullptr, 0});
-    areas.push_back({2, RECT{n.left, n.top, n.right, titleBottom}, &m_titleColumns,
+    if (m_nLinkKind == 2 && m_nPrintType == kPrintCrossTable && m_table.titleColumnCount >= 1) {
+        areas.push_back(
+            {1, RECT{n.left, n.top, handles.titleColumns[1].x, titleBottom}, nullptr, 0});
+    }
+    areas.push_back({2, RECT{n.left, n.top, n.right, titleBottom}, &handles.titleColumns,
                      m_table.titleColumnCount});
-    areas.push_back({3, RECT{n.left, titleBottom, n.right, summaryTop}, &m_rowPoints,
+    areas.push_back({3, RECT{n.left, titleBottom, n.right, summaryTop}, &handles.rowPoints,
                      m_table.rowHandleCount});
-    areas.push_back({4, RECT{n.left, summaryTop, n.right, n.bottom}, &m_summaryColumns,
+    areas.push_back({4, RECT{n.left, summaryTop, n.right, n.bottom}, &handles.summaryColumns,
                      m_table.summaryColumnCount});
     for (const Area &area : areas) {
         if (!pointInFormRect(point, area.rect))
@@ -484,14 +501,15 @@ POINT CDrawRect::HandlePoint(int handle) const
                                           : POINT{xc, m_rect.bottom + m_table.summaryHeight};
     if (handle >= 13 && handle <= rowHandles + 12) {
         const int index = handle - 13 + m_nFirstRow;
-        return index >= 0 && index < kMaxColumnPoints ? m_rowPoints[size_t(index)] : hidden;
+        return index >= 0 && index < kMaxColumnPoints ? TableHandles().rowPoints[size_t(index)]
+                                                      : hidden;
     }
     if (handle >= 101 && handle <= titleColumns + 100) {
-        const POINT p = m_titleColumns[size_t(handle - 100)];
+        const POINT p = TableHandles().titleColumns[size_t(handle - 100)];
         return POINT{p.x, p.y - th / 2};
     }
     if (handle >= 201 && handle <= summaryColumns + 200) {
-        const POINT p = m_summaryColumns[size_t(handle - 200)];
+        const POINT p = TableHandles().summaryColumns[size_t(handle - 200)];
         return POINT{p.x, p.y - m_table.summaryHeight / 2};
     }
     const int h2 = m_table.headerHeight2;
@@ -507,7 +525,7 @@ POINT CDrawRect::HandlePoint(int handle) const
     if (handle >= 500 && handle <= gridRows + 499) {
         int sum = 0;
         for (int i = 0; i <= handle - 500; ++i)
-            sum += m_nRowHeights[size_t(i)];
+            sum += TableHandles().rowHeights[size_t(i)];
         return {xc, m_rect.top - th - sum};
     }
     return CDrawObj::HandlePoint(handle);
@@ -577,12 +595,12 @@ std::vector<SelectionMark> CDrawRect::SelectionMarks(int state, int mode) const
     if (m_nObjectKind == kKindTable) {
         for (int i = 1; i <= GetTableHandleCount(0); ++i) {
             square(100 + i, 13);
-            if (m_titleColumns[size_t(i)].x >= std::max(m_rect.left, m_rect.right))
+            if (TableHandles().titleColumns[size_t(i)].x >= std::max(m_rect.left, m_rect.right))
                 break;
         }
         for (int i = 1; i <= GetTableHandleCount(2); ++i) {
             square(200 + i, 13);
-            if (m_summaryColumns[size_t(i)].x >= std::max(m_rect.left, m_rect.right))
+            if (TableHandles().summaryColumns[size_t(i)].x >= std::max(m_rect.left, m_rect.right))
                 break;
         }
     }
@@ -732,43 +750,46 @@ bool CDrawRect::dragTableHandle(int handle, POINT point)
         return true;
     }
     if (handle >= 500 && handle < 500 + std::clamp(m_nGridRowCount, 0, kMaxRowHeights)) {
+        auto &heights = TableHandles().rowHeights;
         const int row = handle - 500;
         int above = 0;
         for (int i = 0; i < row; ++i)
-            above += m_nRowHeights[size_t(i)];
+            above += heights[size_t(i)];
         const int height = top - t.titleHeight - above - point.y;
         if (height < 10)
             return false;
-        m_nRowHeights[size_t(row)] = height;
+        heights[size_t(row)] = height;
         return true;
     }
     if (handle >= 13 && handle < 13 + GetTableHandleCount(1)) {
         const int index = handle - 13 + m_nFirstRow;
         if (index < 0 || index >= kMaxColumnPoints)
             return false;
-        POINT &p = m_rowPoints[size_t(index)];
+        auto &rows = TableHandles().rowPoints;
+        POINT &p = rows[size_t(index)];
         if (point.y == p.y)
             return false;
-        if (index > 0 && point.y >= m_rowPoints[size_t(index - 1)].y)
+        if (index > 0 && point.y >= rows[size_t(index - 1)].y)
             return false;
         const int dy = point.y - p.y;
         p.y = point.y;
         if (m_nFirstRow == 0) {
             for (int i = 0; i < index; ++i)
-                m_rowPoints[size_t(i)].y += dy;
+                rows[size_t(i)].y += dy;
         }
         return true;
     }
     const bool title = handle >= 101 && handle <= 100 + GetTableHandleCount(0);
     const bool summary = handle >= 201 && handle <= 200 + GetTableHandleCount(2);
     if (title || summary) {
-        auto &pts = title ? m_titleColumns : m_summaryColumns;
+        TableHandlePoints &handles = TableHandles();
+        auto &pts = title ? handles.titleColumns : handles.summaryColumns;
         const int count = title ? GetTableHandleCount(0) : GetTableHandleCount(2);
         const int i = title ? handle - 100 : handle - 200;
         const int leftLimit = pts[size_t(i - 1)].x;
         int rightLimit = i < count ? int(pts[size_t(i + 1)].x) : int(n.right) + 1;
         if (i == count && GetTableHandleCount(1) > 0)
-            rightLimit = m_rowPoints[size_t(GetTableHandleCount(1) - 1)].x + 1;
+            rightLimit = handles.rowPoints[size_t(GetTableHandleCount(1) - 1)].x + 1;
         if (point.x <= leftLimit || point.x >= rightLimit || point.x == pts[size_t(i)].x)
             return false;
         pts[size_t(i)].x = point.x;

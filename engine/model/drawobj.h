@@ -16,6 +16,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CShowCtrl;
@@ -124,6 +125,17 @@ struct TableGeometry {
     friend bool operator==(const TableGeometry &, const TableGeometry &) = default;
 };
 
+// The handle points of the table-like kinds that their handles drag. Only
+// tables, grids and cross tables use them, so an object makes them on first
+// use: a form of thousands of texts and lines would otherwise carry 2.3 KB
+// of zeros in each.
+struct TableHandlePoints {
+    std::array<int, kMaxRowHeights> rowHeights{};           // grid detail rows
+    std::array<POINT, kMaxColumnPoints> titleColumns{};     // from index 1
+    std::array<POINT, kMaxColumnPoints> rowPoints{};        // handles 13 upward
+    std::array<POINT, kMaxColumnPoints> summaryColumns{};   // from index 1
+};
+
 class CDrawObj {
 public:
     enum RuntimeClass { kDrawObj, kDrawRect, kDrawPoly, kZoomRect };
@@ -190,11 +202,7 @@ public:
     int m_bDrawn = 0;        // a copy was drawn on the current page
     int m_bGridRowHandles = 0;
     int m_nGridRowCount = 0;
-    std::array<int, kMaxRowHeights> m_nRowHeights{};
     TableGeometry m_table;
-    std::array<POINT, kMaxColumnPoints> m_titleColumns{};
-    std::array<POINT, kMaxColumnPoints> m_rowPoints{};
-    std::array<POINT, kMaxColumnPoints> m_summaryColumns{};
     int m_nFirstRow = 1;
     RECT m_rcTableLink{};
     int m_nLinkRelation = 0;  // 1 corner, 2 title, 3 detail, 4 below the detail
@@ -210,8 +218,16 @@ public:
     COLORREF m_crBrush = RGB(192, 192, 192);
     int m_nBrushHatch = 0;
 
+    // The table handle points, made (all zero) on first use.
+    TableHandlePoints &TableHandles();
+    // The same to read: all zero when they were never made.
+    const TableHandlePoints &TableHandles() const;
+
 protected:
     void invalidate(CShowCtrl *engine);
+
+private:
+    std::unique_ptr<TableHandlePoints> m_pTableHandles;
 };
 
 class CDrawRect : public CDrawObj {

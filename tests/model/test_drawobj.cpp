@@ -319,12 +319,12 @@ TEST(DrawRectTableHandles, RowPointsMoveDownwardOnly)
     Shape table(kKindTable);
     table.m_table.rowHandleCount = 2;
     table.m_nFirstRow = 1;
-    table.m_rowPoints[1] = POINT{100, 400};
-    table.m_rowPoints[2] = POINT{100, 300};
+    table.TableHandles().rowPoints[1] = POINT{100, 400};
+    table.TableHandles().rowPoints[2] = POINT{100, 300};
     table.DragHandle(14, POINT{100, 450}, nullptr);  // above the previous row: refused
-    EXPECT_EQ(table.m_rowPoints[2].y, 300);
+    EXPECT_EQ(table.TableHandles().rowPoints[2].y, 300);
     table.DragHandle(14, POINT{100, 250}, nullptr);
-    EXPECT_EQ(table.m_rowPoints[2].y, 250);
+    EXPECT_EQ(table.TableHandles().rowPoints[2].y, 250);
 }
 
 TEST(DrawObjTableLink, KindZeroLeavesTheStateAlone)
@@ -346,9 +346,9 @@ TEST(DrawObjTableLink, AreasAndColumns)
     table.m_table.titleHeight = 50;
     table.m_table.summaryHeight = 40;
     table.m_table.titleColumnCount = 2;
-    table.m_titleColumns[0] = POINT{100, 500};
-    table.m_titleColumns[1] = POINT{180, 500};
-    table.m_titleColumns[2] = POINT{300, 500};
+    table.TableHandles().titleColumns[0] = POINT{100, 500};
+    table.TableHandles().titleColumns[1] = POINT{180, 500};
+    table.TableHandles().titleColumns[2] = POINT{300, 500};
     table.m_nLinkKind = 1;
     EXPECT_EQ(table.ComputeTableLink(POINT{150, 300}), 1);
     EXPECT_EQ(table.m_nLinkRelation, 3);
