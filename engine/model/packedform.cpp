@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -203,6 +204,9 @@ int WriteZipArchive(QByteArray &archive, const QString &entryName, const QString
     archive.clear();
     if (!password.isEmpty())
         return kZipParamError;
+    // Room for the whole archive at once: headers, the name twice, and deflate's
+    // worst case of a few bytes per 16 KB stored block.
+    archive.reserve(data.size() + data.size() / 1024 + 2 * entryName.size() * 3 + 1024);
     MemoryStream stream{&archive, 0};
     zlib_filefunc64_def functions = memoryFunctions(&stream);
     zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
@@ -339,12 +343,11 @@ bool CTextFile::ReadPackedFile(const QString &path, bool fromUrl)
     }
     if (bytes.isEmpty())
         return Fail(QStringLiteral("%1 is empty").arg(m_strPath));
-    return UnpackBuffer(bytes);
+    return UnpackBuffer(std::move(bytes));
 }
 
-bool CTextFile::UnpackBuffer(const QByteArray &bytes)
+bool CTextFile::UnpackBuffer(QByteArray archive)
 {
-    QByteArray archive = bytes;
     // A code named where the first entry's extra field would be (files of
     // other writers); ours store nothing there.
     if (archive.size() >= 30) {
@@ -379,7 +382,8 @@ bool CTextFile::UnpackBuffer(const QByteArray &bytes)
 
 bool CTextFile::WritePackedFile()
 {
-    QByteArray data = m_packedText;
+    // The gathered text is scrambled where it lies: it is not used again.
+    QByteArray data = std::move(m_packedText);
     ScrambleBytes(data);
     const QDateTime now = QDateTime::currentDateTime();
     const QDate d = now.date();

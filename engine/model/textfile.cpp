@@ -9,7 +9,9 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 using platform::TextCode;
 
@@ -294,17 +296,34 @@ bool CTextFile::ApplyCodeStep()
             return true;
         }
         // A packed form: the archive is unpacked whole, however large it is.
-        QByteArray archive = block.toByteArray();
+        QByteArray archive;
+        const qint64 rest = m_file ? std::max<qint64>(m_file->bytesAvailable(), 0) : 0;
+        archive.reserve(block.size() + qsizetype(rest));
+        archive.append(block);
+        m_block.clear();
+        m_nPos = m_nEnd = 0;
         if (m_file) {
-            archive += m_file->readAll();
-            if (m_file->error() != QFileDevice::NoError) {
-                return Fail(QStringLiteral("Cannot read %1: %2")
-                                .arg(m_strPath, m_file->errorString()));
+            // The rest of the file is read straight into the room behind the
+            // first block (more room only if the file grew meanwhile).
+            for (;;) {
+                if (archive.capacity() == archive.size())
+                    archive.reserve(archive.size() + kBlockSize);
+                const qsizetype at = archive.size();
+                const qsizetype room = archive.capacity() - at;
+                archive.resize(at + room);
+                const qint64 got = m_file->read(archive.data() + at, room);
+                archive.resize(at + qsizetype(std::max<qint64>(got, 0)));
+                if (got < 0) {
+                    return Fail(QStringLiteral("Cannot read %1: %2")
+                                    .arg(m_strPath, m_file->errorString()));
+                }
+                if (got == 0)
+                    break;
             }
             m_file.reset();
         }
         m_bPacked = true;
-        if (!UnpackBuffer(archive))
+        if (!UnpackBuffer(std::move(archive)))
             return false;
         m_nCode = kCodeUtf8;
         m_nLineEnd = 1;

@@ -110,7 +110,8 @@ private:
 
     // Packed form files (packedform.cpp).
     bool ReadPackedFile(const QString &path, bool fromUrl);
-    bool UnpackBuffer(const QByteArray &bytes);
+    // Takes the archive by value: the caller's buffer is moved in, not copied.
+    bool UnpackBuffer(QByteArray archive);
     bool WritePackedFile();
     void FreeUnpacked();
 
