@@ -76,7 +76,11 @@ COLORREF attrColor(const RecordValue &value)
 
 QString attrText(const RecordValue &value, LineBreaks breaks, int skip = 1)
 {
-    return valueText(value, breaks).mid(skip);
+    // The letters skipped are never part of an escape, so the datum is
+    // unescaped on its own, in one copy.
+    RecordValue datum = value;
+    datum.text = value.text.sliced(std::min<qsizetype>(skip, value.text.size()));
+    return valueText(datum, breaks);
 }
 
 // The corner attribute: the size, then one letter A-H per set bit.
