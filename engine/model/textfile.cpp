@@ -292,7 +292,9 @@ bool CTextFile::ApplyCodeStep()
         if (block.startsWith(QByteArrayView("@EditorVer"))) {
             m_nCode = kCodeShiftJis;
             m_bPacked = false;
-            m_nLineEnd = 1;
+            // Forms are written with CR LF, where a lone LF belongs to a text; a form
+            // saved with LF only would otherwise read as one line and load empty.
+            m_nLineEnd = HasCrLf(block) ? 1 : 0;
             return true;
         }
         // A packed form: the archive is unpacked whole, however large it is.

@@ -60,6 +60,11 @@ std::vector<ReadCase> readCases()
          {QStringLiteral("@EditorVer=8\n"), QStringLiteral("@Form\n"),
           QStringLiteral("名前\n続き\n")},
          1, 1},
+        // A plain form saved with LF line ends (an editor on this platform) is still
+        // read line by line, not as one record of quoted line breaks.
+        {"plain_form_file_with_lf_only", sjis(QStringLiteral("@EditorVer\n8,0,0,0\n@Form\n")), 9,
+         {QStringLiteral("@EditorVer\n"), QStringLiteral("8,0,0,0\n"), QStringLiteral("@Form\n")},
+         1, 0},
     };
 }
 
