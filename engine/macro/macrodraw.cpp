@@ -112,7 +112,8 @@ int CMacroInterp::ParseDrawStatement(bool tolerant)
                 const QString message = QStringLiteral(u"フォント番号は１以上を設定してください");
                 problem(message, message);
             }
-            fontIndex = value - 1;
+            // The checker reads on after the finding; keep the index defined.
+            fontIndex = value < 1 ? 0 : value - 1;
             break;
         case EraseVertLineSet:
             eraseVertLine = 1;
