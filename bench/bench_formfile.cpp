@@ -2,7 +2,7 @@
 // bare zlib inflate plus deflate of the same form text in the same run.
 // Target: reading plus writing costs at most 3 times the bare zlib work.
 
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "engine/run/showctrl.h"
 
 #include <QFile>

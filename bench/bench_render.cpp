@@ -3,7 +3,7 @@
 // at 300 dpi: through the object drawers and CFDC onto a QImage, against the
 // same primitives drawn directly with QPainter on the same image. The target
 // is at most 1.5 times the direct drawing; the ratio is printed at the end.
-#include "engine/device/drawers/drawerhost.h"
+#include "engine/drawers/drawerhost.h"
 #include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"

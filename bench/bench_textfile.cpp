@@ -1,7 +1,7 @@
 // Reading a 50 MB Shift-JIS CSV line by line through CTextFile, next to a
 // bare iconv conversion of the same bytes in the same run. Target: the line
 // reader reaches at least half the speed of the bare conversion.
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "platform/codepage.h"
 
 #include <QFile>

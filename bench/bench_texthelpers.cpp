@@ -1,5 +1,5 @@
 // Display-width and number-picture helpers run for every drawn field.
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 
 #include <benchmark/benchmark.h>
 

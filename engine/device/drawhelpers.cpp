@@ -2,7 +2,7 @@
 
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 #include "platform/chartype.h"
 
 #include <algorithm>

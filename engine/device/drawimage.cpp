@@ -1,7 +1,7 @@
 #include "engine/device/drawimage.h"
 
 #include "engine/device/fdc.h"
-#include "engine/device/imagegeometry.h"
+#include "engine/image/imagegeometry.h"
 #include "platform/dc/dib.h"
 #include "platform/dc/painterdc.h"
 

@@ -7,7 +7,7 @@
 // imagegeometry.h; the rectangle is written back with the area the picture
 // takes (modes 1 to 4), whatever the decoder, so that callers can clip to it.
 
-#include "engine/device/imagesource.h"
+#include "engine/image/imagesource.h"
 #include "platform/wintypes.h"
 
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "engine/device/textlayout.h"
 #include "engine/device/verticaltext.h"
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "engine/device/geometry.h"
 
 #include "engine/device/fdc.h"
-#include "engine/model/papertable.h"
+#include "engine/base/papertable.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,7 +1,7 @@
 #include "engine/device/richtext.h"
 
-#include "engine/device/textvalues.h"
-#include "engine/model/formgrammar.h"
+#include "engine/base/textvalues.h"
+#include "engine/base/formgrammar.h"
 #include "platform/dc/gdiobjects.h"
 
 namespace {

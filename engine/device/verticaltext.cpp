@@ -1,7 +1,7 @@
 #include "engine/device/verticaltext.h"
 
 #include "engine/device/textlayout.h"
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 #include "platform/chartype.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "engine/macro/macrocheck.h"
 
 #include "engine/macro/macrointernal.h"
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "platform/paths.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 #include "engine/macro/macrointerp.h"
 
 #include "engine/macro/macrointernal.h"
-#include "engine/model/formgrammar.h"
+#include "engine/base/formgrammar.h"
 #include "platform/wintypes.h"
 
 #include <algorithm>

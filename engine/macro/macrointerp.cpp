@@ -4,7 +4,7 @@
 #include "engine/macro/macrointerp.h"
 
 #include "engine/macro/macrointernal.h"
-#include "engine/model/numtext.h"
+#include "engine/base/numtext.h"
 #include "platform/chartype.h"
 
 #include <algorithm>

@@ -3,12 +3,12 @@
 
 #include "engine/macro/macrointerp.h"
 
-#include "engine/device/dateformat.h"
+#include "engine/base/dateformat.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/macro/macrointernal.h"
-#include "engine/model/formgrammar.h"
-#include "engine/model/numtext.h"
-#include "engine/model/texthelpers.h"
+#include "engine/base/formgrammar.h"
+#include "engine/base/numtext.h"
+#include "engine/base/texthelpers.h"
 #include "platform/chartype.h"
 
 #include <QDate>

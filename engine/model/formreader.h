@@ -3,7 +3,7 @@
 // by section into a CShowCtrl. CShowCtrl::ReadFormFile makes one reader per
 // call. The record parsers are public so that tests can feed them lines.
 
-#include "engine/model/formgrammar.h"
+#include "engine/base/formgrammar.h"
 #include "engine/model/printrecords.h"
 
 #include <QString>

@@ -3,8 +3,8 @@
 
 #include "engine/model/formreader.h"
 
-#include "engine/device/imagepath.h"
-#include "engine/model/textfile.h"
+#include "engine/image/imagepath.h"
+#include "engine/base/textfile.h"
 #include "engine/run/engineimages.h"
 #include "engine/run/showctrl.h"
 #include "platform/paths.h"

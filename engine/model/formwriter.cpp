@@ -4,11 +4,11 @@
 
 #include "engine/model/formwriter.h"
 
-#include "engine/model/formgrammar.h"
-#include "engine/model/numtext.h"
+#include "engine/base/formgrammar.h"
+#include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
-#include "engine/model/printpassword.h"
-#include "engine/model/textfile.h"
+#include "engine/base/printpassword.h"
+#include "engine/base/textfile.h"
 #include "engine/run/showctrl.h"
 #include "platform/cnumber.h"
 #include "platform/dc/gdiobjects.h"

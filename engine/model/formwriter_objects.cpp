@@ -1,9 +1,9 @@
 // Object records of the form file: positional values, then only the
 // attributes whose values differ from the defaults, in each kind's order.
 
-#include "engine/model/formgrammar.h"
+#include "engine/base/formgrammar.h"
 #include "engine/model/formwriter.h"
-#include "engine/model/numtext.h"
+#include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 

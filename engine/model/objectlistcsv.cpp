@@ -1,9 +1,9 @@
 #include "engine/model/objectlistcsv.h"
 
-#include "engine/device/imageload.h"
-#include "engine/model/formgrammar.h"
+#include "engine/image/imageload.h"
+#include "engine/base/formgrammar.h"
 #include "engine/model/printobjs.h"
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "engine/run/showctrl.h"
 
 #include <QFile>

@@ -14,7 +14,7 @@
 #include "engine/model/printrecords.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
-#include "engine/run/printinfo.h"
+#include "engine/model/printinfo.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 
 #include "engine/model/propaccess.h"
 
-#include "engine/model/numtext.h"
+#include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/printobjs_p.h"
 #include "engine/run/showctrl.h"

@@ -1,9 +1,9 @@
 // Per-row values of the data-bound print objects: storing the value of each
 // data row, the design view's sample rows, and looking values up by row.
 
-#include "engine/model/numtext.h"
+#include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 
 #include <algorithm>
 #include <map>

@@ -1,6 +1,6 @@
 #include "engine/run/drawloop.h"
 
-#include "engine/device/drawers/objectdrawers.h"
+#include "engine/drawers/objectdrawers.h"
 #include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/engineimages.h"

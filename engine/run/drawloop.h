@@ -5,7 +5,7 @@
 // The full draw loop of an output run (page lists, breaks, sticker cells,
 // ladder bands, tables and charts, selection marks) grows from here.
 
-#include "engine/device/drawers/drawerhost.h"
+#include "engine/drawers/drawerhost.h"
 
 #include <QImage>
 

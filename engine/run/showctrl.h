@@ -11,16 +11,16 @@
 // table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors),
 // showctrl_pens.cpp (the pen cache).
 
-#include "engine/data/distsettings.h"
-#include "engine/device/imagelist.h"
-#include "engine/device/imageload.h"
+#include "engine/model/distsettings.h"
+#include "engine/image/imagelist.h"
+#include "engine/image/imageload.h"
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/model/designhost.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
-#include "engine/run/formrecords.h"
-#include "engine/run/printinfo.h"
+#include "engine/model/formrecords.h"
+#include "engine/model/printinfo.h"
 #include "platform/wintypes.h"
 
 #include <QString>

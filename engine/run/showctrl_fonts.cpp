@@ -5,7 +5,7 @@
 
 #include "engine/device/fdc.h"
 #include "engine/device/textlayout.h"
-#include "engine/device/textvalues.h"
+#include "engine/base/textvalues.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // (MM_LOMETRIC at 254 dpi, so one form unit is one device pixel), a drawer
 // host whose macro items come from a table, and small log filters.
 
-#include "engine/device/drawers/drawerhost.h"
+#include "engine/drawers/drawerhost.h"
 #include "engine/device/fdc.h"
 #include "engine/device/fdctextdevice.h"
 #include "engine/macro/macrohost.h"

@@ -1,4 +1,4 @@
-#include "engine/device/attrlabels.h"
+#include "engine/base/attrlabels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/device/dateformat.h"
+#include "engine/base/dateformat.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // onto the recording device.
 #include "drawertesting.h"
 
-#include "engine/device/drawers/drawframe.h"
-#include "engine/device/drawers/objectdrawers.h"
+#include "engine/drawers/drawframe.h"
+#include "engine/drawers/objectdrawers.h"
 #include "engine/model/printobjs.h"
 
 #include <gtest/gtest.h>

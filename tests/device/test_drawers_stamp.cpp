@@ -2,7 +2,7 @@
 #include "drawertesting.h"
 
 #include "engine/device/backends.h"
-#include "engine/device/drawers/objectdrawers.h"
+#include "engine/drawers/objectdrawers.h"
 #include "engine/model/printobjs.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // character is half the font height wide, any other the full height).
 #include "drawertesting.h"
 
-#include "engine/device/drawers/objectdrawers.h"
+#include "engine/drawers/objectdrawers.h"
 #include "engine/model/printobjs.h"
 
 #include <gtest/gtest.h>

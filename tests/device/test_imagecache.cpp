@@ -1,5 +1,5 @@
-#include "engine/device/imagecache.h"
-#include "engine/device/imagelist.h"
+#include "engine/image/imagecache.h"
+#include "engine/image/imagelist.h"
 
 #include "imagefixtures.h"
 #include "tests/support/local_http_server.h"

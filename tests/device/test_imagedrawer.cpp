@@ -3,10 +3,10 @@
 // the print-only mark.
 
 #include "engine/device/fdc.h"
-#include "engine/device/imagedrawer.h"
+#include "engine/drawers/imagedrawer.h"
 #include "engine/device/primitives.h"
 #include "engine/model/printobjs.h"
-#include "engine/run/printinfo.h"
+#include "engine/model/printinfo.h"
 #include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
 

@@ -1,4 +1,4 @@
-#include "engine/device/imagegeometry.h"
+#include "engine/image/imagegeometry.h"
 
 #include <gtest/gtest.h>
 

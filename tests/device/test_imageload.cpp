@@ -1,4 +1,4 @@
-#include "engine/device/imageload.h"
+#include "engine/image/imageload.h"
 
 #include "imagefixtures.h"
 

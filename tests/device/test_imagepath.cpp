@@ -1,4 +1,4 @@
-#include "engine/device/imagepath.h"
+#include "engine/image/imagepath.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/device/imagesource.h"
+#include "engine/image/imagesource.h"
 
 #include "imagefixtures.h"
 

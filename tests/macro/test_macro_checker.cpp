@@ -3,7 +3,7 @@
 // message boxes, the log of a whole form and the log file.
 
 #include "engine/macro/macrocheck.h"
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "fakecheckhost.h"
 
 #include <gtest/gtest.h>

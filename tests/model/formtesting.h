@@ -4,8 +4,8 @@
 // packed form, read into an engine and compared field by field.
 
 #include "engine/model/printobjs.h"
-#include "engine/model/printpassword.h"
-#include "engine/model/textfile.h"
+#include "engine/base/printpassword.h"
+#include "engine/base/textfile.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/gdiobjects.h"

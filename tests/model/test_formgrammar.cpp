@@ -1,4 +1,4 @@
-#include "engine/model/formgrammar.h"
+#include "engine/base/formgrammar.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "formtesting.h"
 
-#include "engine/device/textvalues.h"
+#include "engine/base/textvalues.h"
 #include "engine/model/formwriter.h"
 
 #include <QTemporaryDir>

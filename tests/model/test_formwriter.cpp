@@ -3,7 +3,7 @@
 
 #include "formtesting.h"
 
-#include "engine/model/formgrammar.h"
+#include "engine/base/formgrammar.h"
 #include "engine/model/formwriter.h"
 
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "engine/model/numtext.h"
+#include "engine/base/numtext.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/model/packedform.h"
+#include "engine/base/packedform.h"
 #include "tests/model/textfile_testing.h"
 #include "tests/support/local_http_server.h"
 

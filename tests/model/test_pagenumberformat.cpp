@@ -1,4 +1,4 @@
-#include "engine/model/pagenumberformat.h"
+#include "engine/base/pagenumberformat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/model/papertable.h"
+#include "engine/base/papertable.h"
 
 #include <gtest/gtest.h>
 

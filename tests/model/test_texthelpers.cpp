@@ -1,4 +1,4 @@
-#include "engine/model/texthelpers.h"
+#include "engine/base/texthelpers.h"
 
 #include "platform/version.h"
 

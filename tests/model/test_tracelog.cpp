@@ -1,5 +1,5 @@
-#include "engine/model/constanttables.h"
-#include "engine/model/tracelog.h"
+#include "engine/base/constanttables.h"
+#include "engine/base/tracelog.h"
 
 #include "platform/paths.h"
 #include "platform/settings.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers shared by the text-file and packed-form tests.
 
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "platform/codepage.h"
 
 #include <QFile>

@@ -11,9 +11,9 @@
 //
 // Every failure ends with one line on stderr and a non-zero exit.
 
-#include "engine/engine.h"
+#include "engine/base/version.h"
 #include "engine/macro/macrocheck.h"
-#include "engine/model/textfile.h"
+#include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"

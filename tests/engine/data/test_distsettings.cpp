@@ -1,4 +1,4 @@
-#include "engine/data/distsettings.h"
+#include "engine/model/distsettings.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

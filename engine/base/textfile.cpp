@@ -1,0 +1,751 @@
+#include "engine/base/textfile.h"
+
+#include "engine/base/texthelpers.h"
+#include "platform/codepage.h"
+#include "platform/http.h"
+#include "platform/paths.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+using platform::TextCode;
+
+namespace {
+
+const QString kNoCodeMessage = QStringLiteral("コードタイプの設定がありません。");
+
+bool toTextCode(int code, TextCode &out)
+{
+    switch (code) {
+    case CTextFile::kCodeShiftJis: out = TextCode::ShiftJis; return true;
+    case CTextFile::kCodeEucJp: out = TextCode::EucJp; return true;
+    case CTextFile::kCodeUtf8: out = TextCode::Utf8; return true;
+    default: return false;
+    }
+}
+
+QString codeName(int code)
+{
+    switch (code) {
+    case CTextFile::kCodeShiftJis: return QStringLiteral("Shift-JIS");
+    case CTextFile::kCodeEucJp: return QStringLiteral("EUC-JP");
+    case CTextFile::kCodeUtf8: return QStringLiteral("UTF-8");
+    default: return QString::number(code);
+    }
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    for (char c : bytes) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// How much a decoded text looks like ordinary Japanese. Used only when a
+// block decodes strictly both as Shift-JIS and as EUC-JP: EUC-JP kana and
+// kanji read as Shift-JIS turn into runs of half-width katakana.
+int japaneseScore(const QString &text)
+{
+    int score = 0;
+    for (QChar ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 0x80)
+            continue;
+        if (u >= 0x3041 && u <= 0x3096)
+            score += 4;  // hiragana, the commonest letters of Japanese text
+        else if ((u >= 0x30A1 && u <= 0x30FA) || (u >= 0x4E00 && u <= 0x9FFF)
+                 || (u >= 0x3000 && u <= 0x303F) || (u >= 0xFF01 && u <= 0xFF5E))
+            score += 2;
+        else if (u >= 0xFF66 && u <= 0xFF9F)
+            score += 1;  // half-width katakana
+        else if (u >= 0xFF61 && u <= 0xFF65)
+            continue;    // half-width punctuation: EUC-JP kana read as Shift-JIS give these
+        else
+            score -= 1;  // private use, rare symbols: unlikely in real text
+    }
+    return score;
+}
+
+// Read-only as a file attribute: no one may write it (even where the current
+// user could), or the current user may not.
+bool isReadOnlyFile(const QFileInfo &info)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+        | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+// Every "\n" not already preceded by "\r" becomes "\r\n".
+QString withCrLf(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16 + 2);
+    QChar previous;
+    for (QChar ch : text) {
+        if (ch == QLatin1Char('\n') && previous != QLatin1Char('\r'))
+            out += QLatin1Char('\r');
+        out += ch;
+        previous = ch;
+    }
+    return out;
+}
+
+} // namespace
+
+CTextFile::CTextFile() = default;
+
+CTextFile::~CTextFile()
+{
+    // A writer that was not closed leaves the old file as it was.
+    if (m_saveFile)
+        m_saveFile->cancelWriting();
+}
+
+bool CTextFile::isOpen() const
+{
+    return m_state != State::Closed;
+}
+
+bool CTextFile::Fail(const QString &text)
+{
+    m_bFailed = true;
+    m_strError = text;
+    return false;
+}
+
+bool CTextFile::Open(const QString &path, const char *mode, int option)
+{
+    if (m_state != State::Closed)
+        Close();
+    m_bFailed = false;
+    m_strError.clear();
+    m_bLostCharacters = false;
+    m_nLineNumber = 0;
+    m_bReadOnly = false;
+    m_bWholeText = false;
+    m_strPath = path;
+    m_strFilePath.clear();
+    m_strMode = QString::fromLatin1(mode ? mode : "r");
+    m_nRequestedCode = option % 10;
+    m_nCode = m_nRequestedCode;
+    m_bPacked = (option / 100) % 10 != 0;
+    m_bUrl = (option / 1000) % 10 != 0;
+
+    const bool writing = m_strMode == QLatin1String("w") || m_strMode == QLatin1String("a");
+    m_state = writing ? State::Writing : State::Reading;
+    const bool ok = writing ? OpenForWriting() : OpenForReading();
+    if (!ok) {
+        const QString error = m_strError;
+        Close();
+        Fail(error);
+    }
+    return ok;
+}
+
+QString CTextFile::LocalPath(bool forReading)
+{
+    switch (platform::classifyPath(m_strPath)) {
+    case platform::PathKind::Empty:
+        Fail(QStringLiteral("No file name was given"));
+        return QString();
+    case platform::PathKind::WindowsOnly:
+        Fail(QStringLiteral("%1 names a drive or network share that cannot be reached here")
+                 .arg(m_strPath));
+        return QString();
+    default:
+        break;
+    }
+    QString path = platform::toSlashes(m_strPath);
+    if (forReading && !QFileInfo::exists(path)) {
+        const QString found = platform::findFileCaseInsensitive(path);
+        if (!found.isEmpty())
+            path = found;
+    }
+    return path;
+}
+
+bool CTextFile::OpenForWriting()
+{
+    if (m_bUrl)
+        return Fail(QStringLiteral("Text cannot be written to a URL: %1").arg(m_strPath));
+    m_strFilePath = LocalPath(false);
+    if (m_strFilePath.isEmpty())
+        return false;
+    const QFileInfo info(m_strFilePath);
+    if (info.isDir())
+        return Fail(QStringLiteral("%1 is a folder, not a file").arg(m_strPath));
+    if (info.exists() && isReadOnlyFile(info))
+        return Fail(QStringLiteral("%1 is read-only").arg(m_strPath));
+    if (m_bPacked) {
+        // Nothing is created before Close(): the packed writer gathers the text.
+        m_packedText.clear();
+        return true;
+    }
+    m_saveFile = std::make_unique<QSaveFile>(m_strFilePath);
+    if (!m_saveFile->open(QIODevice::WriteOnly)) {
+        return Fail(QStringLiteral("Cannot create %1: %2")
+                        .arg(m_strPath, m_saveFile->errorString()));
+    }
+    if (m_strMode == QLatin1String("a") && info.exists()) {
+        // Appending still replaces the file whole: old bytes first, then the new lines.
+        QFile old(m_strFilePath);
+        if (!old.open(QIODevice::ReadOnly))
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
+        QByteArray chunk;
+        while (!(chunk = old.read(1 << 20)).isEmpty()) {
+            if (m_saveFile->write(chunk) != chunk.size()) {
+                return Fail(QStringLiteral("Cannot write %1: %2")
+                                .arg(m_strPath, m_saveFile->errorString()));
+            }
+        }
+        if (old.error() != QFileDevice::NoError)
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
+    }
+    return true;
+}
+
+bool CTextFile::OpenForReading()
+{
+    m_nLineEnd = 0;
+    m_block.clear();
+    m_nPos = m_nEnd = 0;
+    m_carry.clear();
+
+    if (m_bUrl) {
+        if (!platform::isHttpUrl(m_strPath))
+            return Fail(QStringLiteral("Not an http or https URL: %1").arg(m_strPath));
+        if (m_bPacked)
+            return ReadPackedFile(m_strPath, true);
+        if (!OpenUrl(m_strPath, kMaxUrlBytes))
+            return false;
+        if (m_nEnd == 0)
+            return Fail(QStringLiteral("%1 sent no text").arg(m_strPath));
+        return ApplyCodeStep();
+    }
+
+    m_strFilePath = LocalPath(true);
+    if (m_strFilePath.isEmpty())
+        return false;
+    const QFileInfo info(m_strFilePath);
+    if (!info.exists())
+        return Fail(QStringLiteral("File not found: %1").arg(m_strPath));
+    if (info.isDir())
+        return Fail(QStringLiteral("%1 is a folder, not a file").arg(m_strPath));
+    m_bReadOnly = isReadOnlyFile(info);
+    if (m_bPacked)
+        return ReadPackedFile(m_strFilePath, false);
+
+    m_file = std::make_unique<QFile>(m_strFilePath);
+    if (!m_file->open(QIODevice::ReadOnly))
+        return Fail(QStringLiteral("Cannot open %1: %2").arg(m_strPath, m_file->errorString()));
+    if (!ReadBlock())
+        return false;
+    if (m_nEnd == 0)
+        return Fail(QStringLiteral("%1 is empty").arg(m_strPath));
+    return ApplyCodeStep();
+}
+
+bool CTextFile::ReadBlock()
+{
+    m_block.resize(kBlockSize);
+    qsizetype got = 0;
+    while (got < kBlockSize) {
+        const qint64 n = m_file->read(m_block.data() + got, kBlockSize - got);
+        if (n < 0)
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, m_file->errorString()));
+        if (n == 0)
+            break;
+        got += qsizetype(n);
+    }
+    m_nPos = 0;
+    m_nEnd = got;
+    return true;
+}
+
+bool CTextFile::RefillBlock()
+{
+    if (m_bWholeText || !m_file)
+        return false;
+    if (!ReadBlock())
+        return false;
+    return m_nEnd > 0;
+}
+
+void CTextFile::SkipUtf8Bom()
+{
+    if (m_nEnd - m_nPos >= 3 && std::memcmp(m_block.constData() + m_nPos, "\xEF\xBB\xBF", 3) == 0)
+        m_nPos += 3;
+}
+
+bool CTextFile::ApplyCodeStep()
+{
+    const QByteArrayView block(m_block.constData() + m_nPos, m_nEnd - m_nPos);
+    switch (m_nCode) {
+    case kCodeAutoForm: {
+        if (block.startsWith(QByteArrayView("@EditorVer"))) {
+            m_nCode = kCodeShiftJis;
+            m_bPacked = false;
+            // Forms are written with CR LF, where a lone LF belongs to a text; a form
+            // saved with LF only would otherwise read as one line and load empty.
+            m_nLineEnd = HasCrLf(block) ? 1 : 0;
+            return true;
+        }
+        // A packed form: the archive is unpacked whole, however large it is.
+        QByteArray archive;
+        const qint64 rest = m_file ? std::max<qint64>(m_file->bytesAvailable(), 0) : 0;
+        archive.reserve(block.size() + qsizetype(rest));
+        archive.append(block);
+        m_block.clear();
+        m_nPos = m_nEnd = 0;
+        if (m_file) {
+            // The rest of the file is read straight into the room behind the
+            // first block (more room only if the file grew meanwhile).
+            for (;;) {
+                if (archive.capacity() == archive.size())
+                    archive.reserve(archive.size() + kBlockSize);
+                const qsizetype at = archive.size();
+                const qsizetype room = archive.capacity() - at;
+                archive.resize(at + room);
+                const qint64 got = m_file->read(archive.data() + at, room);
+                archive.resize(at + qsizetype(std::max<qint64>(got, 0)));
+                if (got < 0) {
+                    return Fail(QStringLiteral("Cannot read %1: %2")
+                                    .arg(m_strPath, m_file->errorString()));
+                }
+                if (got == 0)
+                    break;
+            }
+            m_file.reset();
+        }
+        m_bPacked = true;
+        if (!UnpackBuffer(std::move(archive)))
+            return false;
+        m_nCode = kCodeUtf8;
+        m_nLineEnd = 1;
+        return true;
+    }
+    case kCodeAutoData:
+        return DetectDataCode();
+    case kCodeShiftJis:
+    case kCodeEucJp:
+    case kCodeUtf8:
+        m_nLineEnd = HasCrLf(block) ? 1 : 0;
+        // A byte order mark is never part of the text.
+        if (m_nCode == kCodeUtf8)
+            SkipUtf8Bom();
+        return true;
+    default:
+        // Opens, but every ReadLine will report the missing code.
+        return true;
+    }
+}
+
+bool CTextFile::DetectDataCode()
+{
+    const QByteArrayView block(m_block.constData() + m_nPos, m_nEnd - m_nPos);
+    if (block.startsWith(QByteArrayView("\xEF\xBB\xBF"))) {
+        m_nCode = kCodeUtf8;
+        m_nPos += 3;
+        return true;
+    }
+    // Only the first block decides, as for a file read block by block.
+    const QByteArrayView first = block.first(std::min(block.size(), kBlockSize));
+    const bool cut = first.size() < block.size() || (!m_bWholeText && m_file && !m_file->atEnd());
+    const int found = DetectWithMLang(first, cut);
+    if (found != 0) {
+        m_nCode = found;
+        m_nLineEnd = HasCrLf(first) ? 1 : 0;
+        return true;
+    }
+    if (isAscii(first)) {
+        if (HasCrLf(first)) {
+            m_nCode = kCodeShiftJis;
+            m_nLineEnd = 1;
+        } else {
+            m_nCode = kCodeUtf8;
+        }
+        return true;
+    }
+    return Fail(QStringLiteral("The text code of %1 could not be determined: "
+                               "it is not valid Shift-JIS, EUC-JP or UTF-8")
+                    .arg(m_strPath));
+}
+
+int CTextFile::DetectWithMLang(QByteArrayView block, bool cut) const
+{
+    // Each candidate code is accepted only when the block decodes in it
+    // strictly; a character cut by the end of the block does not count.
+    if (isAscii(block))
+        return 0;
+    if (IsUtf8Text(block, cut))
+        return kCodeUtf8;
+    auto decodeWhole = [&](TextCode code, QString &text) {
+        qsizetype size = block.size();
+        if (cut)
+            size = platform::completeCharPrefix(block.data(), size, code);
+        bool ok = false;
+        text = platform::decodeText(block.data(), size, code, true, &ok);
+        return ok;
+    };
+    QString sjis;
+    QString euc;
+    const bool sjisOk = decodeWhole(TextCode::ShiftJis, sjis);
+    const bool eucOk = decodeWhole(TextCode::EucJp, euc);
+    if (sjisOk && eucOk)
+        return japaneseScore(euc) > japaneseScore(sjis) ? kCodeEucJp : kCodeShiftJis;
+    if (sjisOk)
+        return kCodeShiftJis;
+    if (eucOk)
+        return kCodeEucJp;
+    return 0;
+}
+
+bool CTextFile::HasCrLf(QByteArrayView block)
+{
+    const char *p = block.data();
+    const char *end = p + block.size();
+    while (p < end) {
+        const void *cr = std::memchr(p, '\r', size_t(end - p));
+        if (!cr)
+            return false;
+        p = static_cast<const char *>(cr) + 1;
+        if (p < end && *p == '\n')
+            return true;
+    }
+    return false;
+}
+
+bool CTextFile::IsUtf8Text(QByteArrayView block, bool cut)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(block.data());
+    const qsizetype n = block.size();
+    auto in = [](unsigned char c, unsigned char lo, unsigned char hi) {
+        return c >= lo && c <= hi;
+    };
+    qsizetype i = 0;
+    while (i < n) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int length;
+        unsigned char lo = 0x80;
+        unsigned char hi = 0xBF;
+        if (in(c, 0xC2, 0xDF)) {
+            length = 2;
+        } else if (c == 0xE0) {
+            length = 3;
+            lo = 0xA0;
+        } else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) {
+            length = 3;
+        } else if (c == 0xED) {
+            length = 3;
+            hi = 0x9F;
+        } else if (c == 0xF0) {
+            length = 4;
+            lo = 0x90;
+        } else if (in(c, 0xF1, 0xF3)) {
+            length = 4;
+        } else if (c == 0xF4) {
+            length = 4;
+            hi = 0x8F;
+        } else {
+            return false;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= n)
+                return cut;  // the rest of the character is in the next block
+            const unsigned char t = p[i + k];
+            if (k == 1 ? !in(t, lo, hi) : !in(t, 0x80, 0xBF))
+                return false;
+        }
+        i += length;
+    }
+    return true;
+}
+
+bool CTextFile::SplitLine(QByteArrayView &bytes, bool &appendLf)
+{
+    appendLf = false;
+    m_carry.truncate(0);
+    bool carrying = false;
+    for (;;) {
+        if (m_nPos >= m_nEnd) {
+            if (!RefillBlock()) {
+                if (m_bFailed || !carrying)
+                    return false;
+                bytes = m_carry;  // the last line, without line end
+                return true;
+            }
+        }
+        const char *base = m_block.constData();
+        qsizetype from = m_nPos;
+        for (;;) {
+            const void *hit = std::memchr(base + from, '\n', size_t(m_nEnd - from));
+            if (!hit)
+                break;
+            const qsizetype lf = static_cast<const char *>(hit) - base;
+            const bool afterCr = lf > m_nPos ? base[lf - 1] == '\r'
+                                             : (carrying && m_carry.endsWith('\r'));
+            if (m_nCode == kCodeShiftJis) {
+                // In a CR LF file a lone LF is a line break inside a quoted field.
+                if (!afterCr && m_nLineEnd == 1) {
+                    from = lf + 1;
+                    continue;
+                }
+                // A Shift-JIS line hands out CR LF as one "\n".
+                appendLf = afterCr;
+            }
+            const qsizetype cut = appendLf ? 2 : 0;
+            if (carrying) {
+                m_carry.append(base + m_nPos, lf + 1 - m_nPos);
+                m_carry.chop(cut);
+                bytes = m_carry;
+            } else {
+                bytes = QByteArrayView(base + m_nPos, lf + 1 - m_nPos - cut);
+            }
+            m_nPos = lf + 1;
+            return true;
+        }
+        // No line end in memory.
+        if (m_bWholeText && !carrying) {
+            bytes = QByteArrayView(base + m_nPos, m_nEnd - m_nPos);
+            m_nPos = m_nEnd;
+            return true;
+        }
+        m_carry.append(base + m_nPos, m_nEnd - m_nPos);
+        carrying = true;
+        m_nPos = m_nEnd;
+    }
+}
+
+bool CTextFile::ReadLine(QString &line)
+{
+    line.clear();
+    if (m_state != State::Reading)
+        return Fail(QStringLiteral("The file is not open for reading"));
+    if (m_bFailed)
+        return false;
+    TextCode code;
+    if (!toTextCode(m_nCode, code))
+        return Fail(kNoCodeMessage);
+    QByteArrayView bytes;
+    bool appendLf = false;
+    if (!SplitLine(bytes, appendLf))
+        return false;
+    bool ok = true;
+    line = platform::decodeText(bytes.data(), bytes.size(), code, true, &ok);
+    if (!ok) {
+        line.clear();
+        return Fail(QStringLiteral("Line %1 of %2 is not valid %3 text")
+                        .arg(m_nLineNumber + 1)
+                        .arg(m_strPath, codeName(m_nCode)));
+    }
+    if (appendLf)
+        line += QLatin1Char('\n');
+    ++m_nLineNumber;
+    return true;
+}
+
+QByteArray CTextFile::EncodeLine(const QString &text)
+{
+    TextCode code;
+    if (!toTextCode(m_nCode, code))
+        return QByteArray();
+    bool ok = true;
+    QByteArray bytes = platform::encodeText(text, code, &ok);
+    if (!ok)
+        m_bLostCharacters = true;
+    return bytes;
+}
+
+bool CTextFile::WriteLine(const QString &text)
+{
+    if (m_state != State::Writing)
+        return Fail(QStringLiteral("The file is not open for writing"));
+    if (m_bFailed)
+        return false;
+    TextCode code;
+    if (!toTextCode(m_nCode, code))
+        return Fail(kNoCodeMessage);
+    if (text.isEmpty())
+        return true;
+    const bool crLf = m_nLineEnd == 1 || (m_nCode == kCodeShiftJis && m_nLineEnd == -1);
+    const QByteArray bytes = EncodeLine(crLf ? withCrLf(text) : text);
+    if (m_bPacked) {
+        m_packedText += bytes;
+        return true;
+    }
+    if (m_saveFile->write(bytes) != bytes.size()) {
+        return Fail(QStringLiteral("Cannot write %1: %2")
+                        .arg(m_strPath, m_saveFile->errorString()));
+    }
+    return true;
+}
+
+bool CTextFile::Close()
+{
+    bool ok = true;
+    if (m_state == State::Reading) {
+        if (m_bUrl)
+            CloseUrl();
+        if (m_bPacked)
+            FreeUnpacked();
+        m_file.reset();
+    } else if (m_state == State::Writing) {
+        if (m_bPacked) {
+            ok = !m_bFailed && WritePackedFile();
+            m_packedText.clear();
+        } else if (m_saveFile) {
+            if (m_bFailed) {
+                m_saveFile->cancelWriting();
+                ok = false;
+            } else if (!m_saveFile->commit()) {
+                ok = Fail(QStringLiteral("Cannot write %1: %2")
+                              .arg(m_strPath, m_saveFile->errorString()));
+            }
+            m_saveFile.reset();
+        }
+    }
+    m_block.clear();
+    m_carry.clear();
+    m_nPos = m_nEnd = 0;
+    m_bWholeText = false;
+    m_state = State::Closed;
+    return ok;
+}
+
+bool CTextFile::OpenUrl(const QString &url, qint64 maxBytes)
+{
+    const QString target = m_bEncodeQuery ? EncodeUrlQueryValue(url) : url;
+    QString error;
+    if (!CheckUrlAccess(target, m_strUser, m_strPassword, &error))
+        return Fail(error);
+    platform::HttpRequest request;
+    request.url = target;
+    request.user = m_strUser;
+    request.password = m_strPassword;
+    request.maxBytes = maxBytes;
+    platform::HttpResponse response = platform::httpGet(request);
+    if (!response.ok) {
+        if (response.tooLarge && m_bPacked)
+            return Fail(QStringLiteral("データサイズが大き過ぎます。！"));
+        return Fail(response.error);
+    }
+    m_block = std::move(response.body);
+    m_nPos = 0;
+    m_nEnd = m_block.size();
+    m_bWholeText = true;
+    return true;
+}
+
+void CTextFile::CloseUrl()
+{
+    // The body was read whole at Open; nothing stays connected.
+    m_block.clear();
+    m_nPos = m_nEnd = 0;
+}
+
+int CheckUrlAccess(const QString &url, const QString &user, const QString &password,
+                   QString *error)
+{
+    if (user.isEmpty() || password.isEmpty())
+        return 1;
+    if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
+        if (error)
+            *error = QStringLiteral("Credentials are not sent over plain http: %1").arg(url);
+        return 0;
+    }
+    platform::HttpRequest request;
+    request.url = url;
+    request.user = user;
+    request.password = password;
+    request.headOnly = true;
+    const platform::HttpResponse response = platform::httpGet(request);
+    if (!response.ok) {
+        if (error)
+            *error = response.error;
+        return 0;
+    }
+    return 1;
+}
+
+int ResolveFormPath(QString &folder, QString &name, const QString &path,
+                    const std::optional<QString> &home, QString *warning)
+{
+    folder.clear();
+    name.clear();
+    if (path.isEmpty())
+        return -1;
+    if (home && home->size() + path.size() > 2045)
+        return -1;
+    auto warn = [warning](const QString &text) {
+        if (warning)
+            *warning = text;
+    };
+    const QString mismatch = QStringLiteral("ホームパスと相対パスの設定が正しく有りません");
+    auto isWeb = [](const QString &text) {
+        return text.startsWith(QLatin1String("http:"), Qt::CaseInsensitive)
+            || text.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
+    };
+    QString joined = path;
+    if (home) {
+        const QString &h = *home;
+        const bool webHome = isWeb(h);
+        // A path of this system that starts with "/" is absolute, except
+        // under a web home, where it is taken from the home.
+        const bool absolute = isWeb(path) || path.startsWith(QLatin1String("\\\\"))
+            || path.contains(QLatin1Char(':'))
+            || (!webHome && path.startsWith(QLatin1Char('/')));
+        if (!absolute) {
+            const bool slashForm = path.contains(QLatin1Char('/'));
+            const bool backslashForm = !slashForm && path.contains(QLatin1Char('\\'));
+            if (h.isEmpty()) {
+                joined = QLatin1Char('\\') + path;
+                if (slashForm)
+                    warn(QStringLiteral("Webでは相対パスは読めません"));
+            } else if (webHome) {
+                QString rest = path;
+                if (rest.startsWith(QLatin1Char('/')))
+                    rest.remove(0, 1);
+                joined = h.endsWith(QLatin1Char('/')) ? h + rest : h + QLatin1Char('/') + rest;
+                if (backslashForm)
+                    warn(mismatch);
+            } else if (h.contains(QLatin1Char('/'))) {
+                // A home of this system: "/" is its separator, "\" is read as one too.
+                joined = h.endsWith(QLatin1Char('/')) ? h + path : h + QLatin1Char('/') + path;
+            } else {
+                // A Windows home (drive or share): backslashes as old forms write them.
+                joined = h + QLatin1Char('\\') + path;
+                if (slashForm)
+                    warn(mismatch);
+            }
+        }
+    }
+    if (platform::isHttpUrl(joined)) {
+        const qsizetype slash = joined.lastIndexOf(QLatin1Char('/'));
+        folder = joined.left(slash);
+        name = joined.mid(slash + 1);
+        return 1;
+    }
+    const qsizetype sep = std::max(joined.lastIndexOf(QLatin1Char('/')),
+                                   joined.lastIndexOf(QLatin1Char('\\')));
+    if (sep < 0) {
+        // "C:a.qvf": the drive alone is the folder.
+        const bool drive = joined.size() >= 2 && joined[1] == QLatin1Char(':');
+        folder = drive ? joined.left(2) : QString();
+        name = drive ? joined.mid(2) : joined;
+        return 0;
+    }
+    folder = joined.left(sep);
+    name = joined.mid(sep + 1);
+    return 0;
+}

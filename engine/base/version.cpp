@@ -1,0 +1,7 @@
+#include "engine/base/version.h"
+
+#include "platform/version.h"
+
+namespace engine {
+QString versionText() { return platform::productVersionText(); }
+} // namespace engine

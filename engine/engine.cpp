@@ -1,7 +1,0 @@
-#include "engine/engine.h"
-
-#include "platform/version.h"
-
-namespace engine {
-QString versionText() { return platform::productVersionText(); }
-} // namespace engine
