@@ -97,8 +97,8 @@ void BM_FormReadWrite(benchmark::State &state)
             state.SkipWithError(qPrintable(engine->m_strFormFileError));
             return;
         }
-        objects = engine->m_objects.size();
-        engine->m_bFormLoaded = 1;
+        objects = engine->m_doc.m_objects.size();
+        engine->m_doc.header.m_bFormLoaded = 1;
         if (!engine->WriteFormFile(fx.out)) {
             state.SkipWithError(qPrintable(engine->m_strFormFileError));
             return;

@@ -133,7 +133,7 @@ struct Form {
                 d.m_crText = kNone;
                 d.m_crFrame = kNone;
                 d.m_crBack = kNone;
-                engine.m_objects.push_back(new CStaticPrntObj(d, &engine));
+                engine.m_doc.m_objects.push_back(new CStaticPrntObj(d, &engine));
             } else if (it.kind == Item::Poly) {
                 POLYLINE_PRNT_DATA d;
                 d.m_nPageDisp = 4;
@@ -142,7 +142,7 @@ struct Form {
                 d.m_crLine = it.line;
                 d.m_crFill = kNone;
                 d.m_aPoints = it.points;
-                engine.m_objects.push_back(new CPolyLinePrntObj(d, &engine));
+                engine.m_doc.m_objects.push_back(new CPolyLinePrntObj(d, &engine));
             } else {
                 LINE_PRNT_DATA d;
                 d.m_nPageDisp = 4;
@@ -156,7 +156,7 @@ struct Form {
                 d.m_nPattern = std::int8_t(it.pattern);
                 d.m_nCornerSize = std::uint16_t(it.corner);
                 d.m_nCornerFlags = it.corner ? 15 : 0;
-                engine.m_objects.push_back(new CLinePrntObj(d, &engine));
+                engine.m_doc.m_objects.push_back(new CLinePrntObj(d, &engine));
             }
         }
         engine.pInfo.nPage = 1;

@@ -214,7 +214,7 @@ int DrawPageObject(CPagePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
     return finish(std::min(0, int(std::min(rect.top, rect.bottom))));
 }
 
-void DrawTileObject(CTyleObject &tile, CFDC *dc, DrawerHost &host, CShowCtrl *engine)
+void DrawTileObject(CTyleObject &tile, CFDC *dc, DrawerHost &host, FormObjectOwner *engine)
 {
     tile.m_pEngine = engine;
     if (!dc)

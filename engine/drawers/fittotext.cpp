@@ -6,7 +6,7 @@
 #include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/printobjs_p.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/objectowner.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <cstdlib>
@@ -20,7 +20,7 @@ struct TextLook {
     int hAlign, dispType, frameKind, tags, charSpace, lineSpace, kinsoku;
 };
 
-LOGFONT logFontOf(const CFont *font, const CShowCtrl *engine)
+LOGFONT logFontOf(const CFont *font, const FormObjectOwner *engine)
 {
     LOGFONT description;
     const CFont *used = font ? font : engine ? engine->DefaultFont() : nullptr;
@@ -30,7 +30,7 @@ LOGFONT logFontOf(const CFont *font, const CShowCtrl *engine)
 }
 
 // Fits `print` to the measured text.
-void fitRect(TextDevice &device, QString text, const TextLook &look, const CShowCtrl *engine,
+void fitRect(TextDevice &device, QString text, const TextLook &look, const FormObjectOwner *engine,
                 RECT &print)
 {
     const LOGFONT font = logFontOf(look.font, engine);

@@ -19,6 +19,7 @@
 
 class CDrawObj;
 class CFDC;
+class FormObjectOwner;
 class CLinePrntObj;
 class CPolyLinePrntObj;
 class CStaticPrntObj;
@@ -51,7 +52,7 @@ void DrawStampShape(const CStampPrntObj &object, CFDC *dc, DrawerHost &host, REC
 // Print type 3: page number.
 int DrawPageObject(CPagePrntObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host);
 // Print type 12: tile (designer only; prints nothing). The tile keeps the engine.
-void DrawTileObject(CTyleObject &tile, CFDC *dc, DrawerHost &host, CShowCtrl *engine);
+void DrawTileObject(CTyleObject &tile, CFDC *dc, DrawerHost &host, FormObjectOwner *engine);
 
 // Calls the drawer of the object's print type; 0 for kinds without a drawer here.
 int DrawPrintObject(CDrawObj *object, CFDC *dc, const PrintInfo &info, DrawerHost &host,

@@ -1,6 +1,6 @@
 #include "engine/model/drawobj.h"
 
-#include "engine/run/showctrl.h"
+#include "engine/model/objectowner.h"
 
 #include <QPainterPath>
 #include <QPolygonF>
@@ -16,11 +16,11 @@ SelectionMarkPainter g_markPainter = nullptr;
 
 // The view that converts and repaints for an object: the engine's, else the
 // document the object was made for, else a neutral one.
-const DesignHost &hostFor(const CDrawObj *object, const CShowCtrl *engine)
+const DesignHost &hostFor(const CDrawObj *object, const FormObjectOwner *engine)
 {
     static const DesignHost neutral;
-    if (engine && engine->m_pView)
-        return *engine->m_pView;
+    if (engine && engine->DesignView())
+        return *engine->DesignView();
     if (object->m_pDocument)
         return *object->m_pDocument;
     return neutral;
@@ -249,7 +249,7 @@ std::vector<SelectionMark> CDrawObj::SelectionMarks(int state, int mode) const
     return marks;
 }
 
-void CDrawObj::invalidate(CShowCtrl *engine)
+void CDrawObj::invalidate(FormObjectOwner *engine)
 {
     if (engine)
         engine->InvalidateObject(this);
@@ -257,7 +257,7 @@ void CDrawObj::invalidate(CShowCtrl *engine)
         InvalidateInView();
 }
 
-void CDrawObj::MoveToRect(const RECT &rect, CShowCtrl *engine)
+void CDrawObj::MoveToRect(const RECT &rect, FormObjectOwner *engine)
 {
     if (rect == m_rect)
         return;
@@ -273,7 +273,7 @@ void CDrawObj::MoveToRect(const RECT &rect, CShowCtrl *engine)
     }
 }
 
-int CDrawObj::HitTestPoint(POINT &point, CShowCtrl *engine, int mode)
+int CDrawObj::HitTestPoint(POINT &point, FormObjectOwner *engine, int mode)
 {
     if (mode == 0) {
         const RECT r = MakeNormalRect(m_rect);
@@ -315,7 +315,7 @@ bool CDrawObj::IntersectsRect(const RECT &rect, bool whole) const
     return FormRectsIntersect(m_rect, rect);
 }
 
-void CDrawObj::DragHandle(int handle, POINT point, CShowCtrl *engine)
+void CDrawObj::DragHandle(int handle, POINT point, FormObjectOwner *engine)
 {
     RECT r = m_rect;
     switch (handle) {
@@ -343,7 +343,7 @@ void CDrawObj::CopyStyleFrom(const CDrawObj &other)
     m_nBrushHatch = other.m_nBrushHatch;
 }
 
-CDrawObj *CDrawObj::Duplicate(CShowCtrl *engine) const
+CDrawObj *CDrawObj::Duplicate(FormObjectOwner *engine) const
 {
     (void)engine;
     auto *copy = new CDrawObj(m_rect);
@@ -351,7 +351,7 @@ CDrawObj *CDrawObj::Duplicate(CShowCtrl *engine) const
     return copy;
 }
 
-RECT CDrawObj::GetHandleRect(int handle, CShowCtrl *engine) const
+RECT CDrawObj::GetHandleRect(int handle, FormObjectOwner *engine) const
 {
     const POINT p = HandlePoint(handle);
     if (isHidden(p))
@@ -370,7 +370,7 @@ void CDrawObj::InvalidateInView()
 }
 
 void CDrawObj::ResizeByDelta(int handle, int direction, int dx, int dy, int modifiers,
-                             CShowCtrl *engine)
+                             FormObjectOwner *engine)
 {
     RECT r = m_rcDragStart;
     // "Right" is the larger x and "bottom" the smaller y, whatever the order.
@@ -677,7 +677,7 @@ bool CDrawRect::IntersectsRect(const RECT &rect, bool whole) const
     }
 }
 
-void CDrawRect::DragHandle(int handle, POINT point, CShowCtrl *engine)
+void CDrawRect::DragHandle(int handle, POINT point, FormObjectOwner *engine)
 {
     if (m_nObjectKind == kKindLine && handle == 2)
         handle = 5;
@@ -798,7 +798,7 @@ bool CDrawRect::dragTableHandle(int handle, POINT point)
     return false;
 }
 
-CDrawObj *CDrawRect::Duplicate(CShowCtrl *engine) const
+CDrawObj *CDrawRect::Duplicate(FormObjectOwner *engine) const
 {
     (void)engine;
     auto *copy = new CDrawRect(m_rect);
@@ -828,7 +828,7 @@ int CDrawPoly::HandleCursor(int handle) const
     return kCursorUpArrow;
 }
 
-void CDrawPoly::MoveToRect(const RECT &rect, CShowCtrl *engine)
+void CDrawPoly::MoveToRect(const RECT &rect, FormObjectOwner *engine)
 {
     if (rect == m_rect)
         return;
@@ -858,7 +858,7 @@ bool CDrawPoly::IntersectsRect(const RECT &rect, bool whole) const
     return region.intersects(toQRect(widenFlat(MakeNormalRect(rect))));
 }
 
-void CDrawPoly::DragHandle(int handle, POINT point, CShowCtrl *engine)
+void CDrawPoly::DragHandle(int handle, POINT point, FormObjectOwner *engine)
 {
     if (handle < 1 || handle > int(m_points.size()))
         return;
@@ -873,7 +873,7 @@ void CDrawPoly::DragHandle(int handle, POINT point, CShowCtrl *engine)
     invalidate(engine);
 }
 
-CDrawObj *CDrawPoly::Duplicate(CShowCtrl *engine) const
+CDrawObj *CDrawPoly::Duplicate(FormObjectOwner *engine) const
 {
     (void)engine;
     auto *copy = new CDrawPoly(m_rect);
@@ -883,7 +883,7 @@ CDrawObj *CDrawPoly::Duplicate(CShowCtrl *engine) const
     return copy;
 }
 
-void CDrawPoly::AddPoint(POINT point, CShowCtrl *engine)
+void CDrawPoly::AddPoint(POINT point, FormObjectOwner *engine)
 {
     if (int(m_points.size()) >= kMaxPoints)
         return;
@@ -898,7 +898,7 @@ void CDrawPoly::AddPoint(POINT point, CShowCtrl *engine)
         m_pDocument->SetModified();
 }
 
-int CDrawPoly::RecalcBounds(CShowCtrl *engine)
+int CDrawPoly::RecalcBounds(FormObjectOwner *engine)
 {
     if (m_points.empty())
         return 0;
@@ -910,7 +910,7 @@ int CDrawPoly::RecalcBounds(CShowCtrl *engine)
         bounds.bottom = std::min(bounds.bottom, p.y);
     }
     if (engine)
-        m_pView = engine->m_pView;
+        m_pView = engine->DesignView();
     if (bounds == m_rect)
         return 0;
     invalidate(engine);
@@ -929,7 +929,7 @@ int CZoomRect::HandleCursor(int handle) const
     return kCursorSizeNWSE;
 }
 
-int CZoomRect::HitTestPoint(POINT &point, CShowCtrl *engine, int mode)
+int CZoomRect::HitTestPoint(POINT &point, FormObjectOwner *engine, int mode)
 {
     (void)engine;
     (void)mode;
@@ -944,11 +944,11 @@ bool CZoomRect::IntersectsRect(const RECT &rect, bool whole) const
     return false;
 }
 
-void CZoomRect::DragHandle(int handle, POINT point, CShowCtrl *engine)
+void CZoomRect::DragHandle(int handle, POINT point, FormObjectOwner *engine)
 {
     (void)handle;
     m_ptDrag = point;
-    DesignHost *host = engine ? engine->m_pView : m_pDocument;
+    DesignHost *host = engine ? engine->DesignView() : m_pDocument;
     if (host)
         host->InvalidateFormRect(MakeNormalRect(m_rect.left, m_rect.top, point.x, point.y), 200);
 }
@@ -969,16 +969,16 @@ void CZoomRect::UnionWith(const RECT &rect)
     ++m_nCount;
 }
 
-void CZoomRect::RecalcFromSelection(CShowCtrl *engine)
+void CZoomRect::RecalcFromSelection(FormObjectOwner *engine)
 {
     if (!engine)
         return;
     if (!m_bLocked)
         m_nCount = 0;
-    for (CDrawObj *object : engine->m_selection)
+    for (CDrawObj *object : engine->Selection())
         UnionWith(object->m_rect);
-    if (engine->m_pView)
-        engine->m_pView->InvalidateFormRect(m_rect, 200);
+    if (engine->DesignView())
+        engine->DesignView()->InvalidateFormRect(m_rect, 200);
 }
 
 std::vector<SelectionMark> CZoomRect::FrameMarks()

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-class CShowCtrl;
+class FormObjectOwner;
 class CFDC;
 
 // The engine's code of an object.
@@ -158,28 +158,28 @@ public:
     virtual void DrawSelectionMarks(CFDC *dc, int state, int mode);
     virtual std::vector<SelectionMark> SelectionMarks(int state, int mode) const;
     // Sets the rectangle, repainting the old and the new place.
-    virtual void MoveToRect(const RECT &rect, CShowCtrl *engine);
+    virtual void MoveToRect(const RECT &rect, FormObjectOwner *engine);
     // Mode 0: whether the point lies in the rectangle (left and top edges
     // inside). Other modes: the handle under the point (0 none); the point is
     // then snapped onto the edges the handle moves.
-    virtual int HitTestPoint(POINT &point, CShowCtrl *engine, int mode);
+    virtual int HitTestPoint(POINT &point, FormObjectOwner *engine, int mode);
     // Rubber-band and shape hits. `whole` 0 lets hollow shapes miss when only
     // their inside is touched.
     virtual bool IntersectsRect(const RECT &rect, bool whole) const;
-    virtual void DragHandle(int handle, POINT point, CShowCtrl *engine);
+    virtual void DragHandle(int handle, POINT point, FormObjectOwner *engine);
     // A plain copy of the geometry and style (the print objects copy themselves
     // with CopyFrom).
-    virtual CDrawObj *Duplicate(CShowCtrl *engine) const;
+    virtual CDrawObj *Duplicate(FormObjectOwner *engine) const;
     // Ends the object; only for objects that no list owns any more.
     virtual void DeleteSelf() { delete this; }
 
     // The pixel square around a handle, in form units; hidden handles give a
     // rectangle that holds no point.
-    RECT GetHandleRect(int handle, CShowCtrl *engine) const;
+    RECT GetHandleRect(int handle, FormObjectOwner *engine) const;
     void InvalidateInView();
     // The selection tool's keyboard-modified drags, from m_rcDragStart.
     void ResizeByDelta(int handle, int direction, int dx, int dy, int modifiers,
-                       CShowCtrl *engine);
+                       FormObjectOwner *engine);
     void ClearTableLink();
     // Which area (and column) of a table or cross table holds `point`, the
     // selection tool's current point; the link kind, or 0.
@@ -224,7 +224,7 @@ public:
     const TableHandlePoints &TableHandles() const;
 
 protected:
-    void invalidate(CShowCtrl *engine);
+    void invalidate(FormObjectOwner *engine);
 
 private:
     std::unique_ptr<TableHandlePoints> m_pTableHandles;
@@ -240,8 +240,8 @@ public:
     int HandleCursor(int handle) const override;
     std::vector<SelectionMark> SelectionMarks(int state, int mode) const override;
     bool IntersectsRect(const RECT &rect, bool whole) const override;
-    void DragHandle(int handle, POINT point, CShowCtrl *engine) override;
-    CDrawObj *Duplicate(CShowCtrl *engine) const override;
+    void DragHandle(int handle, POINT point, FormObjectOwner *engine) override;
+    CDrawObj *Duplicate(FormObjectOwner *engine) const override;
 
     // Counts of the table handles: 0 title columns, 1 rows, 2 summary columns.
     int GetTableHandleCount(int which) const;
@@ -262,15 +262,15 @@ public:
     int HandleCount() const override;
     POINT HandlePoint(int handle) const override;
     int HandleCursor(int handle) const override;
-    void MoveToRect(const RECT &rect, CShowCtrl *engine) override;
+    void MoveToRect(const RECT &rect, FormObjectOwner *engine) override;
     bool IntersectsRect(const RECT &rect, bool whole) const override;
-    void DragHandle(int handle, POINT point, CShowCtrl *engine) override;
-    CDrawObj *Duplicate(CShowCtrl *engine) const override;
+    void DragHandle(int handle, POINT point, FormObjectOwner *engine) override;
+    CDrawObj *Duplicate(FormObjectOwner *engine) const override;
 
     // Appends a point unless the line is full or the point repeats the last one.
-    void AddPoint(POINT point, CShowCtrl *engine);
+    void AddPoint(POINT point, FormObjectOwner *engine);
     // Fits the rectangle to the points; 1 when it changed.
-    int RecalcBounds(CShowCtrl *engine);
+    int RecalcBounds(FormObjectOwner *engine);
 
     std::vector<POINT> m_points;
     DesignHost *m_pView = nullptr;  // the view the object was last recalculated for
@@ -282,12 +282,12 @@ public:
 
     RuntimeClass GetRuntimeClass() const override { return kZoomRect; }
     int HandleCursor(int handle) const override;
-    int HitTestPoint(POINT &point, CShowCtrl *engine, int mode) override;
+    int HitTestPoint(POINT &point, FormObjectOwner *engine, int mode) override;
     bool IntersectsRect(const RECT &rect, bool whole) const override;
-    void DragHandle(int handle, POINT point, CShowCtrl *engine) override;
+    void DragHandle(int handle, POINT point, FormObjectOwner *engine) override;
 
     // Rebuilds the frame from the engine's selected objects.
-    void RecalcFromSelection(CShowCtrl *engine);
+    void RecalcFromSelection(FormObjectOwner *engine);
     void UnionWith(const RECT &rect);
     void DrawFrame(CFDC *dc);
     std::vector<SelectionMark> FrameMarks();

@@ -5,13 +5,11 @@
 
 #include "engine/model/formreader.h"
 
-#include "engine/device/fdc.h"
 #include "engine/image/imageload.h"
 #include "engine/base/papertable.h"
 #include "engine/base/printpassword.h"
 #include "engine/base/textfile.h"
-#include "engine/run/engineimages.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
 #include "platform/paths.h"
 
 #include <QDebug>
@@ -32,7 +30,8 @@ QList<QStringView> commaValues(QStringView line)
 
 } // namespace
 
-CFormReader::CFormReader(CShowCtrl &engine, CFDC *device) : m_engine(engine), m_device(device)
+CFormReader::CFormReader(FormDocument &doc, FormReadContext &context)
+    : m_doc(doc), m_context(context)
 {
 }
 
@@ -81,66 +80,66 @@ void CFormReader::SkipSection()
 
 void CFormReader::SetUnsupported()
 {
-    m_engine.m_bUnsupportedContent = 1;
+    m_doc.header.m_bUnsupportedContent = 1;
 }
 
 // ------------------------------------------------------------- top level
 
 void CFormReader::ResetFormSettings()
 {
-    CShowCtrl &e = m_engine;
-    e.m_bUnsupportedContent = 0;
-    e.m_nImageDirError = 0;
-    e.m_bReadOnlyForm = 0;
-    e.m_szFormVersion.clear();
-    e.m_nEditUserVersion = 0;
-    e.m_bCloudForm = 0;
-    e.m_nImageCount = 0;
-    for (int i = 0; i < CShowCtrl::kMaxImages; ++i) {
-        e.m_imageIds[size_t(i)].clear();
-        e.m_imageFiles[size_t(i)].clear();
+    FormDocument &e = m_doc;
+    e.header.m_bUnsupportedContent = 0;
+    e.header.m_nImageDirError = 0;
+    e.header.m_bReadOnlyForm = 0;
+    e.header.m_szFormVersion.clear();
+    e.header.m_nEditUserVersion = 0;
+    e.header.m_bCloudForm = 0;
+    e.imageList.m_nImageCount = 0;
+    for (int i = 0; i < ImageListSettings::kMaxImages; ++i) {
+        e.imageList.m_imageIds[size_t(i)].clear();
+        e.imageList.m_imageFiles[size_t(i)].clear();
     }
-    e.m_nAddCsvS.fill(999);
-    ClearImageCache(&e);
+    e.data.m_nAddCsvS.fill(999);
+    e.imageList.m_images.cache.ClearImageCache();
 
     // The settings the header and data sections reset before a form is read.
-    e.m_strPrintPassword.clear();
-    e.m_strSelectLockPassword.clear();
-    e.m_nOemLogoMode = 0;
-    e.m_strOemLogo.clear();
-    e.m_nStickerCountColumn = 0;
-    e.m_bCsvOut = 0;
-    e.m_bSpoolSep = 0;
-    e.m_bPdfTemplate = 0;
-    e.m_bCache = 0;
-    e.m_nPrintPhase = 0;
-    e.m_nPrintCopies = 0;
-    e.m_strPrintDevice.clear();
-    e.m_nPrintDefaultSource = 0;
-    e.m_bCsvTrim = 0;
-    e.m_bDbTrim = 0;
-    e.m_bDoubleQuote = 0;
-    e.m_nTextDataType = 0;
-    e.m_nSkipSpace = 0;
-    e.m_bDisableLockUpdate = 0;
-    e.m_bDrawLineNew = 0;
-    e.m_bLadderHeightError = 0;
-    e.m_bMacroRecursion = 0;
-    e.m_bZipBarcodeRectFit = 0;
-    e.m_nUpdateFontCharset = 0;
-    e.m_bFontSizeOriented = 0;
-    e.m_bDistTagData = 0;
-    e.m_nDistTagColumn = 0;
-    e.m_nDistValueColumn = 0;
-    e.m_htmlConv = {0, 0, 100, 0};
+    e.locks.m_strPrintPassword.clear();
+    e.locks.m_strSelectLockPassword.clear();
+    e.underlay.m_nOemLogoMode = 0;
+    e.underlay.m_strOemLogo.clear();
+    e.layout.m_nStickerCountColumn = 0;
+    e.options.m_bCsvOut = 0;
+    e.options.m_bSpoolSep = 0;
+    e.options.m_bPdfTemplate = 0;
+    e.options.m_bCache = 0;
+    e.options.m_nPrintPhase = 0;
+    e.options.m_nPrintCopies = 0;
+    e.options.m_strPrintDevice.clear();
+    e.options.m_nPrintDefaultSource = 0;
+    e.options.m_bCsvTrim = 0;
+    e.options.m_bDbTrim = 0;
+    e.options.m_bDoubleQuote = 0;
+    e.options.m_nTextDataType = 0;
+    e.options.m_nSkipSpace = 0;
+    e.options.m_bDisableLockUpdate = 0;
+    e.options.m_bDrawLineNew = 0;
+    e.options.m_bLadderHeightError = 0;
+    e.options.m_bMacroRecursion = 0;
+    e.options.m_bZipBarcodeRectFit = 0;
+    e.options.m_nUpdateFontCharset = 0;
+    e.options.m_bFontSizeOriented = 0;
+    e.data.m_bDistTagData = 0;
+    e.data.m_nDistTagColumn = 0;
+    e.data.m_nDistValueColumn = 0;
+    e.output.m_htmlConv = {0, 0, 100, 0};
 }
 
 int CFormReader::ReadFormFile(const QString &path, int quiet)
 {
-    CShowCtrl &e = m_engine;
-    e.m_strFormFileError.clear();
+    FormDocument &e = m_doc;
+    m_context.error.clear();
     if (path.size() > kMaxFormPathLength) {
-        e.m_strFormFileError = QStringLiteral("path longer than %1 characters")
+        m_context.error = QStringLiteral("path longer than %1 characters")
                                    .arg(kMaxFormPathLength);
         return 0;
     }
@@ -150,20 +149,20 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
     m_strPathAsGiven = path;
 
     QString resolved;
-    e.ResolveHomePath(resolved, path);
+    ::ResolveHomePath(e, resolved, path, m_context.showMessage);
 
     CTextFile file;
-    file.m_bEncodeQuery = e.m_bEncodeUrlQuery != 0;
-    const int option = e.m_bFromUrl ? CTextFile::kOptionUrl + CTextFile::kCodeAutoForm
+    file.m_bEncodeQuery = e.header.m_bEncodeUrlQuery != 0;
+    const int option = e.header.m_bFromUrl ? CTextFile::kOptionUrl + CTextFile::kCodeAutoForm
                                     : CTextFile::kCodeAutoForm;
     if (!file.Open(resolved, "r", option)) {
-        e.m_strFormFileError = file.lastError();
-        e.m_bCloudAllowed = 0;
+        m_context.error = file.lastError();
+        e.header.m_bCloudAllowed = 0;
         return 0;
     }
     m_file = &file;
     if (file.m_bReadOnly)
-        e.m_bReadOnlyForm = 1;
+        e.header.m_bReadOnlyForm = 1;
 
     int counted = 0;
     QString raw;
@@ -172,7 +171,7 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
         if (classifyLine(line) != LineKind::Section)
             continue;  // empty lines, comments and stray text at the top level
         const Section section = findSection(line);
-        if (section == Section::QvfCloudMode && !e.m_bCloudAllowed)
+        if (section == Section::QvfCloudMode && !e.header.m_bCloudAllowed)
             break;
         if (section == Section::None || section == Section::QvfCloudMode) {
             SetUnsupported();
@@ -184,34 +183,32 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
     }
     if (file.hasError()) {
         // Undecodable bytes end the text: what follows was not read.
-        e.m_strFormFileError = file.lastError();
+        m_context.error = file.lastError();
         SetUnsupported();
     }
     file.Close();
     m_file = nullptr;
-    e.m_bCloudAllowed = 0;
+    e.header.m_bCloudAllowed = 0;
 
-    if (!counted && e.m_strFormFileError.isEmpty())
-        e.m_strFormFileError = QStringLiteral("no form sections in the file");
-    if (!counted && e.m_nImageDirError && !quiet)
-        e.ShowMessage(resolved + QStringLiteral(" のファイルが有りません１"));
-    if (e.m_nImageDirError == 1)
-        e.ShowMessage(QStringLiteral("指定したネットワークディレクトリが有りません。"
+    if (!counted && m_context.error.isEmpty())
+        m_context.error = QStringLiteral("no form sections in the file");
+    if (!counted && e.header.m_nImageDirError && !quiet)
+        showMessage(resolved + QStringLiteral(" のファイルが有りません１"));
+    if (e.header.m_nImageDirError == 1)
+        showMessage(QStringLiteral("指定したネットワークディレクトリが有りません。"
                                      "[ホーム]→[イメージリスト編集]から正しいディレクトリ名を"
                                      "指定してください。"));
-    else if (e.m_nImageDirError == 2)
-        e.ShowMessage(QStringLiteral("イメージファイルのディレクトリが見つかりません。"
+    else if (e.header.m_nImageDirError == 2)
+        showMessage(QStringLiteral("イメージファイルのディレクトリが見つかりません。"
                                      "[ホーム]→[イメージリスト編集]から正しいディレクトリ名を"
                                      "指定してください。"));
 
-    if (!e.m_strDistHeader.isEmpty())
-        e.SetDistributeHeaderText(e.m_strDistHeader, e.m_nDistBreak, e.m_nDistSlide);
-    if (!e.m_strDistSetting.isEmpty())
-        e.SetDistributeSettingText(e.m_strDistSetting);
+    if (m_context.applyDataSettings)
+        m_context.applyDataSettings();
 
-    if (cloudPath != (e.m_bCloudForm != 0)) {
-        e.ShowMessage(QStringLiteral("拡張子とクラウド対応の判定が違うファイルです。"));
-        e.m_strFormFileError = QStringLiteral("the extension and the cloud marking disagree");
+    if (cloudPath != (e.header.m_bCloudForm != 0)) {
+        showMessage(QStringLiteral("拡張子とクラウド対応の判定が違うファイルです。"));
+        m_context.error = QStringLiteral("the extension and the cloud marking disagree");
         return 0;
     }
     return counted;
@@ -219,9 +216,9 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
 
 void CFormReader::DispatchSection(Section section)
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     switch (section) {
-    case Section::QvfCloudType: e.m_bCloudForm = 1; break;
+    case Section::QvfCloudType: e.header.m_bCloudForm = 1; break;
     case Section::EditorVer: ReadEditorVersion(); break;
     case Section::EditUserVer: ReadEditUserVersion(); break;
     case Section::LockObjects: ReadLockObjects(); break;
@@ -231,9 +228,9 @@ void CFormReader::DispatchSection(Section section)
     case Section::SectionSize: ReadSectionSize(); break;
     case Section::TemplateFile: ReadTemplateFile(); break;
     case Section::OemLogo: ReadOemLogo(); break;
-    case Section::CsvOutFg: ReadFlag(e.m_bCsvOut, false); break;
-    case Section::SpoolSepFg: ReadFlag(e.m_bSpoolSep, false); break;
-    case Section::PdfTemplate: ReadFlag(e.m_bPdfTemplate, false); break;
+    case Section::CsvOutFg: ReadFlag(e.options.m_bCsvOut, false); break;
+    case Section::SpoolSepFg: ReadFlag(e.options.m_bSpoolSep, false); break;
+    case Section::PdfTemplate: ReadFlag(e.options.m_bPdfTemplate, false); break;
     case Section::CsvAdd: ReadAddedCsvList(); break;
     case Section::Distribute: ReadDistributeSection(); break;
     case Section::DbSet: ReadDbSetSection(); break;
@@ -243,16 +240,16 @@ void CFormReader::DispatchSection(Section section)
     case Section::LadderGroup: ReadLadderGroupSection(); break;
     case Section::TblHedCr: ReadTableHeaderCr(); break;
     case Section::TblCrSpool: ReadTableCrSpool(); break;
-    case Section::UpDateFontFg: ReadFlag(e.m_nUpdateFontCharset, true); break;
-    case Section::FontSizeOriented: ReadFlag(e.m_bFontSizeOriented, true); break;
-    case Section::ZipBarCodeRectFit: ReadFlag(e.m_bZipBarcodeRectFit, true); break;
+    case Section::UpDateFontFg: ReadFlag(e.options.m_nUpdateFontCharset, true); break;
+    case Section::FontSizeOriented: ReadFlag(e.options.m_bFontSizeOriented, true); break;
+    case Section::ZipBarCodeRectFit: ReadFlag(e.options.m_bZipBarcodeRectFit, true); break;
     case Section::Font: ReadFontSection(); break;
     case Section::Line: ReadLineSection(); break;
     case Section::PolyLine: ReadPolyLineSection(); break;
     case Section::Static: ReadStaticSection(); break;
     case Section::Text: ReadTextSection(); break;
     case Section::CtrlForm:
-        e.m_strCtrlFormPath = m_strPathAsGiven;
+        e.control.m_strCtrlFormPath = m_strPathAsGiven;
         [[fallthrough]];
     case Section::Table:
     case Section::ClossTable:
@@ -271,20 +268,20 @@ void CFormReader::DispatchSection(Section section)
     case Section::DataStore: ReadDataStoreSection(); break;
     case Section::PWord: ReadPasswordSection(); break;
     case Section::SelectLockPassword: ReadSelectLockPassword(); break;
-    case Section::ChashFg: ReadFlag(e.m_bCache, true); break;
-    case Section::PrintPhace: ReadFlag(e.m_nPrintPhase, true); break;
-    case Section::PrintCopies: ReadFlag(e.m_nPrintCopies, true); break;
+    case Section::ChashFg: ReadFlag(e.options.m_bCache, true); break;
+    case Section::PrintPhace: ReadFlag(e.options.m_nPrintPhase, true); break;
+    case Section::PrintCopies: ReadFlag(e.options.m_nPrintCopies, true); break;
     case Section::PrintDevice: ReadPrintDevice(); break;
-    case Section::PrintDefaultSource: ReadFlag(e.m_nPrintDefaultSource, true); break;
-    case Section::CsvTrim: ReadFlag(e.m_bCsvTrim, true); break;
-    case Section::DbTrim: ReadFlag(e.m_bDbTrim, true); break;
-    case Section::DoubleQut: ReadFlag(e.m_bDoubleQuote, true); break;
-    case Section::TxDataType: ReadFlag(e.m_nTextDataType, true); break;
-    case Section::SkipSace: ReadFlag(e.m_nSkipSpace, true); break;
-    case Section::DisableLockUpdate: ReadFlag(e.m_bDisableLockUpdate, true); break;
-    case Section::DrawLineNew: ReadFlag(e.m_bDrawLineNew, true); break;
-    case Section::LaderHiErrFg: ReadFlag(e.m_bLadderHeightError, true); break;
-    case Section::MacroRecurFG: ReadFlag(e.m_bMacroRecursion, true); break;
+    case Section::PrintDefaultSource: ReadFlag(e.options.m_nPrintDefaultSource, true); break;
+    case Section::CsvTrim: ReadFlag(e.options.m_bCsvTrim, true); break;
+    case Section::DbTrim: ReadFlag(e.options.m_bDbTrim, true); break;
+    case Section::DoubleQut: ReadFlag(e.options.m_bDoubleQuote, true); break;
+    case Section::TxDataType: ReadFlag(e.options.m_nTextDataType, true); break;
+    case Section::SkipSace: ReadFlag(e.options.m_nSkipSpace, true); break;
+    case Section::DisableLockUpdate: ReadFlag(e.options.m_bDisableLockUpdate, true); break;
+    case Section::DrawLineNew: ReadFlag(e.options.m_bDrawLineNew, true); break;
+    case Section::LaderHiErrFg: ReadFlag(e.options.m_bLadderHeightError, true); break;
+    case Section::MacroRecurFG: ReadFlag(e.options.m_bMacroRecursion, true); break;
     case Section::ExcelTenplCtrlForm: ReadExcelTemplateCtrlForm(); break;
     case Section::SeelPrintCntColm: ReadStickerPrintCountColumn(); break;
     case Section::GroupSelectItem: ReadGroupSelectItems(); break;
@@ -303,44 +300,41 @@ void CFormReader::DispatchSection(Section section)
 
 // ------------------------------------------------------------- form paths
 
-void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
+void ResolveHomePath(FormDocument &doc, QString &resolved, const QString &path,
+                     const std::function<void(const QString &)> &showMessage)
 {
     const platform::PathKind kind = platform::classifyPath(path);
     if (platform::isHttpUrl(path)) {
         resolved = path;
-        m_bFromUrl = 1;
-    } else if (platform::isHttpUrl(m_strHomePath) && kind != platform::PathKind::WindowsOnly) {
+        doc.header.m_bFromUrl = 1;
+    } else if (platform::isHttpUrl(doc.header.m_strHomePath) && kind != platform::PathKind::WindowsOnly) {
         // Under a web home even "/x.qvf" is relative to the home.
         QString relative = path;
         if (relative.startsWith(u'/'))
             relative.remove(0, 1);
         if (relative.contains(u'\\'))
-            ShowMessage(QStringLiteral("ホームパスと相対パスの設定が正しく有りません"));
-        resolved = m_strHomePath + u'/' + relative;
-        m_bFromUrl = 1;
+            if (showMessage)
+                showMessage(QStringLiteral("ホームパスと相対パスの設定が正しく有りません"));
+        resolved = doc.header.m_strHomePath + u'/' + relative;
+        doc.header.m_bFromUrl = 1;
     } else if (kind != platform::PathKind::Relative) {
         // Absolute here, or a drive letter or a network name that only the
         // file layer can tell is not reachable.
         resolved = path;
-        m_bFromUrl = 0;
-    } else if (!m_strHomePath.isEmpty()) {
+        doc.header.m_bFromUrl = 0;
+    } else if (!doc.header.m_strHomePath.isEmpty()) {
         // Backslash and slash both separate folders here, so a relative path under a
         // local home needs no separator check.
-        resolved = m_strHomePath + u'/' + platform::toSlashes(path);
-        m_bFromUrl = 0;
+        resolved = doc.header.m_strHomePath + u'/' + platform::toSlashes(path);
+        doc.header.m_bFromUrl = 0;
     } else {
         resolved = path;
-        m_bFromUrl = 0;
+        doc.header.m_bFromUrl = 0;
     }
-    const qsizetype cut = m_bFromUrl
+    const qsizetype cut = doc.header.m_bFromUrl
         ? resolved.lastIndexOf(u'/')
         : std::max(resolved.lastIndexOf(u'/'), resolved.lastIndexOf(u'\\'));
-    m_szFormFolder = cut >= 0 ? resolved.first(cut) : QString();
-}
-
-int CShowCtrl::IsPathOrUrl(const QString &text)
-{
-    return !text.contains(u'\\') && (text.contains(u"://") || text.contains(u'/')) ? 1 : 0;
+    doc.header.m_szFormFolder = cut >= 0 ? resolved.first(cut) : QString();
 }
 
 QString CFormReader::formFolderJoin(const QString &path) const
@@ -349,7 +343,7 @@ QString CFormReader::formFolderJoin(const QString &path) const
         return path;
     if (platform::classifyPath(path) != platform::PathKind::Relative)
         return path;
-    const QString &folder = m_engine.m_szFormFolder;
+    const QString &folder = m_doc.header.m_szFormFolder;
     if (folder.isEmpty())
         return platform::toSlashes(path);
     return folder + u'/' + platform::toSlashes(path);
@@ -361,9 +355,9 @@ void CFormReader::ReadEditorVersion()
 {
     QStringView line;
     while (NextSectionLine(line)) {
-        if (line.size() > CShowCtrl::kMaxFormVersionLength)
+        if (line.size() > FormHeader::kMaxVersionLength)
             return;  // a line too long for the version ends the section
-        m_engine.m_szFormVersion = line.toString();
+        m_doc.header.m_szFormVersion = line.toString();
     }
 }
 
@@ -380,7 +374,7 @@ void CFormReader::ReadEditUserVersion()
     (void)value.toInt(&whole, 10);
     if (!value.isEmpty() && !whole)
         SetUnsupported();
-    m_engine.m_nEditUserVersion = parseInt(value);
+    m_doc.header.m_nEditUserVersion = parseInt(value);
 }
 
 void CFormReader::ReadLockSection()
@@ -388,7 +382,7 @@ void CFormReader::ReadLockSection()
     QStringView line;
     while (NextSectionLine(line)) {
         if (parseInt(line) != 0)
-            m_engine.m_bFormLock = 1;
+            m_doc.locks.m_bFormLock = 1;
     }
 }
 
@@ -397,12 +391,12 @@ void CFormReader::ReadLockObjects()
     QStringView line;
     if (!NextValueLine(line))
         return;
-    const auto &objects = m_engine.m_objects;
+    const auto &objects = m_doc.m_objects;
     for (QStringView value : commaValues(line)) {
         const int place = parseInt(value);
         if (place < 1 || place > int(objects.size()))
             continue;
-        m_engine.m_lockedObjects.push_back(objects[size_t(place - 1)]);
+        m_doc.locks.m_lockedObjects.push_back(objects[size_t(place - 1)]);
     }
 }
 
@@ -411,25 +405,25 @@ void CFormReader::ReadGroupSelectItems()
     QStringView line;
     int group = 0;
     while (NextSectionLine(line)) {
-        if (group < CShowCtrl::kGroupSelectLists && m_engine.AddGroupSelectLine(line.toString(), group))
+        if (group < GroupSelections::kLists && m_doc.AddGroupSelectLine(line.toString(), group))
             ++group;
     }
-    m_engine.m_nGroupSelectCount = group;
-    m_engine.UpdateGroupSelectRects(0);
+    m_doc.groups.m_nGroupSelectCount = group;
+    m_doc.UpdateGroupSelectRects(0);
 }
 
 void CFormReader::ReadPasswordSection()
 {
     QStringView line;
     if (NextValueLine(line))
-        m_engine.m_strPrintPassword = ReadStoredPassword(line.toString());
+        m_doc.locks.m_strPrintPassword = ReadStoredPassword(line.toString());
 }
 
 void CFormReader::ReadSelectLockPassword()
 {
     QStringView line;
     if (NextValueLine(line) && !line.isEmpty())
-        m_engine.m_strSelectLockPassword = ReadStoredPassword(line.toString());
+        m_doc.locks.m_strSelectLockPassword = ReadStoredPassword(line.toString());
 }
 
 int CFormReader::ParseCellAttributes(QStringView line, QString &name, int &orientation,
@@ -485,24 +479,24 @@ void CFormReader::ReadPaperSize()
     COLORREF colour = kColorNotSet;
     ParseCellAttributes(line, name, orientation, height, width, colour, fillArea, firstPage,
                         foldCount, foldMargin, foldPitch, shrink, templateShow);
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     const PaperSize size = GetPaperSizeByName(name, width, height);
-    e.m_szPaperName = name;
-    e.m_nOrientation = std::int16_t(orientation);
-    e.m_nPaperWidth = size.width;
-    e.m_nPaperHeight = size.length;
-    e.m_bShrinkOnPrint = shrink;
-    e.m_clrPaper = colour;
-    e.m_nPaperFillArea = fillArea;
-    e.m_nFirstPageNumber = firstPage;
-    e.m_nTemplateShow = templateShow;
-    e.m_nFoldCount = foldCount;
+    e.paper.m_szPaperName = name;
+    e.paper.m_nOrientation = std::int16_t(orientation);
+    e.paper.m_nPaperWidth = size.width;
+    e.paper.m_nPaperHeight = size.length;
+    e.paper.m_bShrinkOnPrint = shrink;
+    e.paper.m_clrPaper = colour;
+    e.paper.m_nPaperFillArea = fillArea;
+    e.paper.m_nFirstPageNumber = firstPage;
+    e.paper.m_nTemplateShow = templateShow;
+    e.paper.m_nFoldCount = foldCount;
     if (foldCount > 0 && foldMargin == 0 && foldPitch == 0) {
-        const long long length = orientation ? e.m_nPaperHeight : e.m_nPaperWidth;
+        const long long length = orientation ? e.paper.m_nPaperHeight : e.paper.m_nPaperWidth;
         foldPitch = int((length - 100) / (static_cast<long long>(foldCount) + 1));
     }
-    e.m_nFoldMargin = std::int16_t(foldMargin);
-    e.m_nFoldPitch = std::int16_t(foldPitch);
+    e.paper.m_nFoldMargin = std::int16_t(foldMargin);
+    e.paper.m_nFoldPitch = std::int16_t(foldPitch);
 }
 
 void CFormReader::ReadPrintSize()
@@ -510,17 +504,17 @@ void CFormReader::ReadPrintSize()
     QStringView line;
     if (!NextValueLine(line))
         return;
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     const QList<QStringView> values = commaValues(line);
     for (qsizetype place = 0; place < values.size(); ++place) {
         const int v = parseInt(values[place]);
         switch (place) {
-        case 0: e.m_nLabelShape = std::int8_t(v); break;
-        case 1: e.m_nLabelCorner = std::int16_t(v); break;
-        case 2: e.m_nLabelLeft = std::int16_t(v); break;
-        case 3: e.m_nLabelTop = std::int16_t(v); break;
-        case 4: e.m_nLabelHeight = v; break;
-        case 5: e.m_nLabelWidth = v; break;
+        case 0: e.paper.m_nLabelShape = std::int8_t(v); break;
+        case 1: e.paper.m_nLabelCorner = std::int16_t(v); break;
+        case 2: e.paper.m_nLabelLeft = std::int16_t(v); break;
+        case 3: e.paper.m_nLabelTop = std::int16_t(v); break;
+        case 4: e.paper.m_nLabelHeight = v; break;
+        case 5: e.paper.m_nLabelWidth = v; break;
         default: break;
         }
     }
@@ -539,14 +533,14 @@ void CFormReader::ReadSectionSize()
     grid.unit = parseInt(value(2));
     grid.originX = parseDouble(value(3));
     grid.originY = parseDouble(value(4));
-    m_engine.m_snapGrid = grid;
-    if (m_engine.m_pView)
-        m_engine.m_pView->SetSnapGrid(grid);
+    m_doc.options.m_snapGrid = grid;
+    if (m_doc.m_pView)
+        m_doc.m_pView->SetSnapGrid(grid);
 }
 
 void CFormReader::ReadTemplateFile()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     int enabled = 0;
     bool found = false;
@@ -561,28 +555,28 @@ void CFormReader::ReadTemplateFile()
         const QList<QStringView> values = commaValues(QStringView(line).sliced(pair + 2));
         enabled = values.size() > 0 ? parseInt(values[0]) : 0;
         if (values.size() > 1)
-            e.m_nTemplateOffsetX = parseInt(values[1]);
+            e.underlay.m_nTemplateOffsetX = parseInt(values[1]);
         if (values.size() > 2)
-            e.m_nTemplateOffsetY = parseInt(values[2]);
-        e.m_strTemplateFile = formFolderJoin(path);
+            e.underlay.m_nTemplateOffsetY = parseInt(values[2]);
+        e.underlay.m_strTemplateFile = formFolderJoin(path);
     }
     if (!found)
         return;
-    e.m_bTemplateEnabled = enabled != 0 ? 1 : 0;
-    e.m_bTemplateLoaded = 0;
-    e.m_templateImage = {};
-    if ((enabled || e.m_nTemplateShow > 0) && !platform::isHttpUrl(e.m_strTemplateFile)
-        && platform::classifyPath(e.m_strTemplateFile) == platform::PathKind::Absolute) {
+    e.underlay.m_bTemplateEnabled = enabled != 0 ? 1 : 0;
+    e.underlay.m_bTemplateLoaded = 0;
+    e.underlay.m_templateImage = {};
+    if ((enabled || e.paper.m_nTemplateShow > 0) && !platform::isHttpUrl(e.underlay.m_strTemplateFile)
+        && platform::classifyPath(e.underlay.m_strTemplateFile) == platform::PathKind::Absolute) {
         QByteArray bytes;
         imageload::DecodedImage image;
-        if (imageload::readImageFile(e.m_strTemplateFile, &bytes) == imageload::ImageError::None) {
-            const bool dib = e.m_strTemplateFile.contains(QStringLiteral(".BMP"))
-                             || e.m_strTemplateFile.contains(QStringLiteral(".bmp"));
+        if (imageload::readImageFile(e.underlay.m_strTemplateFile, &bytes) == imageload::ImageError::None) {
+            const bool dib = e.underlay.m_strTemplateFile.contains(QStringLiteral(".BMP"))
+                             || e.underlay.m_strTemplateFile.contains(QStringLiteral(".bmp"));
             const imageload::ImageError result = dib ? imageload::ReadDibFile(bytes, &image)
                                                      : imageload::ReadPictureImage(bytes, &image);
             if (result == imageload::ImageError::None && !image.isNull()) {
-                e.m_templateImage = std::move(image);
-                e.m_bTemplateLoaded = 1;
+                e.underlay.m_templateImage = std::move(image);
+                e.underlay.m_bTemplateLoaded = 1;
             }
         }
     }
@@ -594,9 +588,9 @@ void CFormReader::ReadOemLogo()
     if (!NextValueLine(line))
         return;
     const qsizetype comma = line.indexOf(u',');
-    m_engine.m_nOemLogoMode = parseInt(line);
+    m_doc.underlay.m_nOemLogoMode = parseInt(line);
     // The text is the rest of the line, so that a logo text may hold commas.
-    m_engine.m_strOemLogo = comma < 0 ? QString() : unescapeText(QStringView(line).sliced(comma + 1),
+    m_doc.underlay.m_strOemLogo = comma < 0 ? QString() : unescapeText(QStringView(line).sliced(comma + 1),
                                                                  LineBreaks::Marker);
 }
 
@@ -604,7 +598,7 @@ void CFormReader::ReadOemLogo()
 
 void CFormReader::ReadSheetType(int kind)
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     while (NextSectionLine(line)) {
         const QList<QStringView> values = commaValues(line);
@@ -612,43 +606,43 @@ void CFormReader::ReadSheetType(int kind)
             for (qsizetype place = 0; place < values.size() && place < 7; ++place) {
                 const int v = parseInt(values[place]);
                 switch (place) {
-                case 0: e.m_nStickerCols = std::int16_t(v); break;
-                case 1: e.m_nStickerRows = std::int16_t(v); break;
-                case 2: e.m_nStickerWidth = v; break;
-                case 3: e.m_nStickerHeight = v; break;
-                case 4: e.m_nStickerStartY = std::int16_t(v); break;
-                case 5: e.m_nStickerStartX = std::int16_t(v); break;
-                case 6: e.m_nStickerOrder = v; break;
+                case 0: e.layout.m_nStickerCols = std::int16_t(v); break;
+                case 1: e.layout.m_nStickerRows = std::int16_t(v); break;
+                case 2: e.layout.m_nStickerWidth = v; break;
+                case 3: e.layout.m_nStickerHeight = v; break;
+                case 4: e.layout.m_nStickerStartY = std::int16_t(v); break;
+                case 5: e.layout.m_nStickerStartX = std::int16_t(v); break;
+                case 6: e.layout.m_nStickerOrder = v; break;
                 default: break;
                 }
             }
-            e.m_nSheetType = 1;
+            e.layout.m_nSheetType = 1;
         } else if (kind == 1) {
             for (qsizetype place = 0; place < values.size(); ++place) {
                 const QStringView v = values[place];
                 if (place < 9) {
-                    e.m_nLadderValues[size_t(place)] = parseInt(v);
+                    e.layout.m_nLadderValues[size_t(place)] = parseInt(v);
                     continue;
                 }
                 // Every further value is tested: the writer may write all four.
                 const QChar letter = v.isEmpty() ? QChar() : v[0];
                 switch (letter.unicode()) {
-                case u'B': e.m_bLadderStripe = parseInt(v.sliced(1)); break;
-                case u'C': e.m_clrLadderStripe = parseColor(v.sliced(1)); break;
-                case u'S': e.m_bLadderStripeStart = parseInt(v.sliced(1)); break;
-                case u'T': e.m_bLadderT = parseInt(v.sliced(1)); break;
+                case u'B': e.layout.m_bLadderStripe = parseInt(v.sliced(1)); break;
+                case u'C': e.layout.m_clrLadderStripe = parseColor(v.sliced(1)); break;
+                case u'S': e.layout.m_bLadderStripeStart = parseInt(v.sliced(1)); break;
+                case u'T': e.layout.m_bLadderT = parseInt(v.sliced(1)); break;
                 default: break;
                 }
             }
-            e.m_nSheetType = 2;
+            e.layout.m_nSheetType = 2;
         } else {
             if (values.size() > 0) {
-                e.m_nCrossWidth = parseInt(values[0]);
-                e.m_nCrossSubWidth = e.m_nCrossWidth;
+                e.layout.m_nCrossWidth = parseInt(values[0]);
+                e.layout.m_nCrossSubWidth = e.layout.m_nCrossWidth;
             }
             if (values.size() > 1)
-                e.m_nCrossSubWidth = parseInt(values[1]);
-            e.m_nSheetType = 4;
+                e.layout.m_nCrossSubWidth = parseInt(values[1]);
+            e.layout.m_nSheetType = 4;
         }
     }
 }
@@ -657,7 +651,7 @@ void CFormReader::ReadStickerPrintCountColumn()
 {
     QStringView line;
     while (NextSectionLine(line))
-        m_engine.m_nStickerCountColumn = parseInt(line);
+        m_doc.layout.m_nStickerCountColumn = parseInt(line);
 }
 
 void CFormReader::ReadLadderGroupRecord(QStringView line, CRaderGroup &group)
@@ -694,23 +688,23 @@ void CFormReader::ReadLadderGroupSection()
     while (NextSectionLine(line)) {
         auto group = std::make_unique<CRaderGroup>();
         ReadLadderGroupRecord(line, *group);
-        m_engine.m_ladderGroups.push_back(std::move(group));
+        m_doc.layout.m_ladderGroups.push_back(std::move(group));
     }
-    m_engine.LayoutLadderGroups();
+    m_doc.LayoutLadderGroups();
 }
 
 void CFormReader::ReadTableHeaderCr()
 {
     QStringView line;
     while (NextSectionLine(line))
-        m_engine.m_bTblHedCr = std::int8_t(parseInt(line));
+        m_doc.layout.m_bTblHedCr = std::int8_t(parseInt(line));
 }
 
 void CFormReader::ReadTableCrSpool()
 {
     QStringView line;
     while (NextSectionLine(line))
-        m_engine.m_bTblCrSpool = std::int8_t(parseInt(line));
+        m_doc.layout.m_bTblCrSpool = std::int8_t(parseInt(line));
 }
 
 void CFormReader::ReadFlag(int &setting, bool emptyIsZero)
@@ -727,7 +721,7 @@ void CFormReader::ReadPrintDevice()
 {
     QStringView line;
     if (NextValueLine(line))
-        m_engine.m_strPrintDevice = line.toString();
+        m_doc.options.m_strPrintDevice = line.toString();
 }
 
 // ------------------------------------------------------------------ fonts
@@ -770,10 +764,10 @@ bool CFormReader::ReadFontRecord(QStringView line, QString &face, double &size, 
 
 void CFormReader::ReadFontSection()
 {
-    CShowCtrl &e = m_engine;
-    if (m_device)
-        m_device->SetMapMode(1);  // fonts are measured in device units
-    e.m_nLastFontCharset = SHIFTJIS_CHARSET;
+    FormDocument &e = m_doc;
+    if (m_context.beginFonts)
+        m_context.beginFonts();
+    e.options.m_nLastFontCharset = SHIFTJIS_CHARSET;
     QStringView line;
     while (NextSectionLine(line)) {
         QString face;
@@ -785,30 +779,18 @@ void CFormReader::ReadFontSection()
             // of the file expect them.
             SetUnsupported();
         }
-        if (e.FontCount() >= CShowCtrl::kMaxFonts) {
+        if (e.FontCount() >= FormDocument::kMaxFonts) {
             SetUnsupported();
             continue;
         }
-        e.AddFont(face, size, italic, bold, strikeOut, underline, points, m_device);
+        e.AddFont(face, size, italic, bold, strikeOut, underline, points, m_context.fonts);
     }
-    if (e.m_nLastFontCharset == SHIFTJIS_CHARSET)
-        e.m_nUpdateFontCharset = 1;
+    if (e.options.m_nLastFontCharset == SHIFTJIS_CHARSET)
+        e.options.m_nUpdateFontCharset = 1;
 }
 
-// ----------------------------------------------------------------- engine
-
-int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
+void CFormReader::showMessage(const QString &text) const
 {
-    CFormReader reader(*this, device);
-    return reader.ReadFormFile(path, quiet);
-}
-
-void CShowCtrl::ShowMessage(const QString &text) const
-{
-    if (m_messageHandler)
-        m_messageHandler(text);
-    else if (m_pView)
-        m_pView->ShowMessage(text);
-    else
-        qWarning().noquote() << text;
+    if (m_context.showMessage)
+        m_context.showMessage(text);
 }

@@ -1,24 +1,47 @@
 #pragma once
 // The form-file reader: reads a .qvf form (plain Shift-JIS or packed) section
-// by section into a CShowCtrl. CShowCtrl::ReadFormFile makes one reader per
-// call. The record parsers are public so that tests can feed them lines.
+// by section into a form document. The engine's ReadFormFile makes one reader
+// per call with a read context. The record parsers are public so that tests
+// can feed them lines.
 
 #include "engine/base/formgrammar.h"
+#include "engine/model/formdocument.h"
 #include "engine/model/printrecords.h"
 
 #include <QString>
 #include <QStringView>
 
-class CFDC;
-class CShowCtrl;
+#include <functional>
+
+class CFont;
 class CTextFile;
 class CRaderGroup;
+class FormDocument;
+
+// What one read needs besides the document: where its coordinates move, where
+// messages go, how fonts are measured, and what the engine does with the data
+// settings once they are read. Every hook may be left empty.
+struct FormReadContext {
+    int offsetX = 0;   // added to x values read
+    int offsetY = 0;   // subtracted from y values read
+    // Shows a message of the reader (the engine's message path).
+    std::function<void(const QString &text)> showMessage;
+    // A font section starts: the measuring device is put into device units.
+    std::function<void()> beginFonts;
+    // How the fonts of the form are measured.
+    FontMeasure fonts;
+    // The distributor settings of the form were read (hands them to the distributor).
+    std::function<void()> applyDataSettings;
+    // Why the read failed, when it did.
+    QString error;
+};
 
 class CFormReader {
 public:
-    CFormReader(CShowCtrl &engine, CFDC *device);
+    CFormReader(FormDocument &doc, FormReadContext &context);
 
-    // See CShowCtrl::ReadFormFile.
+    // Reads a form file (a local path, a path relative to the home path, or an
+    // http(s) URL) into the cleared document; 1 when it held a counted section.
     int ReadFormFile(const QString &path, int quiet);
 
     // Record parsers: one trimmed record line into a cleared record. A value
@@ -126,8 +149,10 @@ private:
     class CFont *fontFor(int number) const;
     QString formFolderJoin(const QString &path) const;
 
-    CShowCtrl &m_engine;
-    CFDC *m_device = nullptr;
+    void showMessage(const QString &text) const;
+
+    FormDocument &m_doc;
+    FormReadContext &m_context;
     CTextFile *m_file = nullptr;
     QString m_line;  // the line the section readers look at
     QString m_strPathAsGiven;
@@ -139,3 +164,9 @@ void SplitDisplayCode(int code, std::int8_t &pageDisp, std::int8_t &tablePos);
 void SplitDigitsAndRounding(int value, std::int8_t &digits, std::int8_t &roundMode);
 // The text field's W attribute: line spacing * 1000 + character spacing.
 void SplitSpacing(int value, std::int8_t &charSpace, std::int8_t &lineSpace);
+
+// Resolves a form path against the document's home path; sets the header's
+// from-URL flag and form folder. A malformed relative path under a web home is
+// reported through `showMessage`.
+void ResolveHomePath(FormDocument &doc, QString &resolved, const QString &path,
+                     const std::function<void(const QString &)> &showMessage);

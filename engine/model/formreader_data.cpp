@@ -5,8 +5,8 @@
 
 #include "engine/image/imagepath.h"
 #include "engine/base/textfile.h"
-#include "engine/run/engineimages.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/documentimages.h"
+#include "engine/model/formdocument.h"
 #include "platform/paths.h"
 
 using namespace formfile;
@@ -32,120 +32,82 @@ constexpr int kExcelTextWidths[9] = {200, 200, 200, 200, 200, 200, 30, 1000, 100
 
 void CFormReader::ReadDistributeSection()
 {
-    CShowCtrl &e = m_engine;
-    e.m_nDistBreak.fill(-1);
-    e.m_nDistSlide.fill(-1);
+    FormDocument &e = m_doc;
+    e.data.m_nDistBreak.fill(-1);
+    e.data.m_nDistSlide.fill(-1);
     QStringView line;
     bool header = true;
     while (NextSectionLine(line)) {
         if (header) {
             header = false;
             if (line != u",") {
-                e.m_strDistHeader = line.toString();
-                e.m_strDistHeader.replace(u',', QStringLiteral("\r\n"));
+                e.data.m_strDistHeader = line.toString();
+                e.data.m_strDistHeader.replace(u',', QStringLiteral("\r\n"));
             }
             continue;
         }
         const QStringView value = QStringView(line).sliced(1);
         switch (line[0].unicode()) {
-        case u'A': e.m_nDistValueColumn = parseInt(value); break;
-        case u'B': readNumbers(value, e.m_nDistBreak); break;
-        case u'D': e.m_bDistTagData = 1; break;
+        case u'A': e.data.m_nDistValueColumn = parseInt(value); break;
+        case u'B': readNumbers(value, e.data.m_nDistBreak); break;
+        case u'D': e.data.m_bDistTagData = 1; break;
         case u'E':
-            e.m_nDistMode = 2;
-            readNumbers(value, e.m_nDistModeValues);
+            e.data.m_nDistMode = 2;
+            readNumbers(value, e.data.m_nDistModeValues);
             break;
         case u'H':
             if (line.contains(u':')) {
-                e.m_strDistSetting = value.toString();
-                e.m_strDistSetting.replace(u',', QStringLiteral("\r\n"));
+                e.data.m_strDistSetting = value.toString();
+                e.data.m_strDistSetting.replace(u',', QStringLiteral("\r\n"));
             }
             break;
         case u'M': {
-            e.m_nDistMode = 1;
-            readNumbers(value, e.m_nDistModeValues);
+            e.data.m_nDistMode = 1;
+            readNumbers(value, e.data.m_nDistModeValues);
             size_t next = 0;
             const QList<QStringView> values = value.split(u',');
             for (qsizetype i = 3; i < values.size(); ++i) {
-                if (values[i].startsWith(u"B:") && next < e.m_nDistModeBreaks.size())
-                    e.m_nDistModeBreaks[next++] = parseInt(values[i].sliced(2));
+                if (values[i].startsWith(u"B:") && next < e.data.m_nDistModeBreaks.size())
+                    e.data.m_nDistModeBreaks[next++] = parseInt(values[i].sliced(2));
             }
             break;
         }
-        case u'N': readNumbers(value, e.m_nDistSlide); break;
+        case u'N': readNumbers(value, e.data.m_nDistSlide); break;
         case u'P':
-            e.m_strDistText = unescapeText(value, LineBreaks::Marker);
-            e.m_strDistText2 = e.m_strDistText;
+            e.data.m_strDistText = unescapeText(value, LineBreaks::Marker);
+            e.data.m_strDistText2 = e.data.m_strDistText;
             break;
-        case u'R': readNumbers(value, e.m_nDistTriples); break;
-        case u'S': e.m_nDistSkipLines = parseInt(value); break;
-        case u'T': e.m_nDistTagColumn = parseInt(value); break;
-        case u'Y': e.m_bDistTitleRows = parseInt(value); break;
-        case u'Z': e.m_bDistTopForm = parseInt(value); break;
+        case u'R': readNumbers(value, e.data.m_nDistTriples); break;
+        case u'S': e.data.m_nDistSkipLines = parseInt(value); break;
+        case u'T': e.data.m_nDistTagColumn = parseInt(value); break;
+        case u'Y': e.data.m_bDistTitleRows = parseInt(value); break;
+        case u'Z': e.data.m_bDistTopForm = parseInt(value); break;
         default: break;
         }
     }
-}
-
-namespace {
-
-// What the distributor's parsers ask of the engine.
-class EngineTargets : public DistributeTargets {
-public:
-    explicit EngineTargets(CShowCtrl &engine) : m_engine(engine) {}
-    int FindTagOwner(const QString &tag) const override { return m_engine.FindTagOwner(tag, 0); }
-    bool HasTable() const override { return m_engine.m_pTable != nullptr; }
-    // The cross table keeps its key itself; it is read by a later part.
-    void SetCrossTableKey(int, int) override {}
-
-private:
-    CShowCtrl &m_engine;
-};
-
-} // namespace
-
-int CShowCtrl::SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
-                                       const std::array<int, 4> &slides)
-{
-    const QStringList lines = SplitDistributeText(text);
-    if (lines.size() > kMaxDistributeHeaderLines) {
-        ShowMessage(DistributeHeaderTooLongMessage());
-        return 0;
-    }
-    EngineTargets targets(*this);
-    return m_distributor.ParseDistributeHeader(lines, breaks, slides, targets);
-}
-
-int CShowCtrl::SetDistributeSettingText(const QString &text)
-{
-    EngineTargets targets(*this);
-    m_distributor.ParseDistributeSettings(SplitDistributeText(text), targets);
-    SetFormChanged();
-    SetDataReloadNeeded();
-    return 1;
 }
 
 // ------------------------------------------------------ added CSV files
 
 void CFormReader::ReadAddedCsvList()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     if (!NextValueLine(line))
         return;
     if (line.startsWith(u'C'))
-        e.m_nAddCsvCount = parseInt(QStringView(line).sliced(1));
+        e.data.m_nAddCsvCount = parseInt(QStringView(line).sliced(1));
     // Five files at the most: further pairs are not kept.
     int filled = -1;
     for (qsizetype i = line.indexOf(u','); i >= 0; i = line.indexOf(u',', i + 1)) {
         const QStringView rest = QStringView(line).sliced(i + 1);
         if (rest.startsWith(u'S')) {
-            if (filled + 1 < int(e.m_nAddCsvS.size()))
-                e.m_nAddCsvS[size_t(++filled)] = parseInt(rest.sliced(1));
+            if (filled + 1 < int(e.data.m_nAddCsvS.size()))
+                e.data.m_nAddCsvS[size_t(++filled)] = parseInt(rest.sliced(1));
             else
-                filled = int(e.m_nAddCsvS.size());
-        } else if (rest.startsWith(u'T') && filled >= 0 && filled < int(e.m_nAddCsvT.size())) {
-            e.m_nAddCsvT[size_t(filled)] = std::uint8_t(parseInt(rest.sliced(1)));
+                filled = int(e.data.m_nAddCsvS.size());
+        } else if (rest.startsWith(u'T') && filled >= 0 && filled < int(e.data.m_nAddCsvT.size())) {
+            e.data.m_nAddCsvT[size_t(filled)] = std::uint8_t(parseInt(rest.sliced(1)));
         }
     }
 }
@@ -154,35 +116,35 @@ void CFormReader::ReadAddedCsvList()
 
 void CFormReader::ReadDbSetSection()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     bool connectRead = false;
     while (NextSectionLine(line)) {
         const QStringView v = line;
         if (v.startsWith(u"Connect:")) {
-            e.m_strConnect = unescapeText(v.sliced(8), LineBreaks::Marker);
+            e.data.m_strConnect = unescapeText(v.sliced(8), LineBreaks::Marker);
             connectRead = true;
         } else if (v.startsWith(u"sql:")) {
-            e.m_strSql = unescapeText(v.sliced(4), LineBreaks::Marker);
+            e.data.m_strSql = unescapeText(v.sliced(4), LineBreaks::Marker);
         } else if (v.startsWith(u"where:")) {
-            e.m_strWhere = unescapeText(v.sliced(6), LineBreaks::Marker);
+            e.data.m_strWhere = unescapeText(v.sliced(6), LineBreaks::Marker);
         } else if (v.startsWith(u"Break:B")) {
-            readNumbers(v.sliced(7), e.m_nDbBreak);
+            readNumbers(v.sliced(7), e.data.m_nDbBreak);
         } else if (v.startsWith(u"Break:N")) {
-            readNumbers(v.sliced(7), e.m_nDbSlide);
+            readNumbers(v.sliced(7), e.data.m_nDbSlide);
         } else {
             const QList<QStringView> parts = v.split(u',');
             DBFIELD field;
             field.m_strName = parts[0].toString();
             for (qsizetype i = 1; i < parts.size() && field.m_tags.size() < kMaxDbFieldTags; ++i)
                 field.m_tags.append(parts[i].toString());
-            e.m_dbFields.push_back(std::move(field));
+            e.data.m_dbFields.push_back(std::move(field));
         }
     }
-    if (connectRead || e.m_dbFields.empty())
+    if (connectRead || e.data.m_dbFields.empty())
         return;
     // The connection string kept beside the form, found whatever its case.
-    const QString companion = findCompanionFile(e.m_bFromUrl ? QString() : m_strPathAsGiven);
+    const QString companion = findCompanionFile(e.header.m_bFromUrl ? QString() : m_strPathAsGiven);
     if (companion.isEmpty())
         return;
     CTextFile file;
@@ -192,8 +154,8 @@ void CFormReader::ReadDbSetSection()
     if (file.ReadLine(first)) {
         const QStringView text = trimLineEnd(first);
         if (text.startsWith(u"Connect:")) {
-            e.m_strConnect = text.sliced(8).toString();
-            e.m_bConnectInQva = 1;
+            e.data.m_strConnect = text.sliced(8).toString();
+            e.data.m_bConnectInQva = 1;
         }
     }
     file.Close();
@@ -203,67 +165,67 @@ void CFormReader::ReadRearrangeCsv()
 {
     QStringView line;
     if (NextValueLine(line) && line.startsWith(u"R:"))
-        m_engine.m_bRearrangeCsv = parseInt(QStringView(line).sliced(2));
+        m_doc.data.m_bRearrangeCsv = parseInt(QStringView(line).sliced(2));
 }
 
 // ----------------------------------------------------------- image list
 
 void CFormReader::ReadBitmapList()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     if (!NextSectionLine(line))
         return;
     const std::vector<RecordValue> folders = splitRecord(line);
     const QString folder = folders.empty() ? QString() : valueText(folders[0], LineBreaks::Plain);
-    e.m_strImageFolder = folder.isEmpty() ? e.m_szFormFolder : formFolderJoin(folder);
+    e.imageList.m_strImageFolder = folder.isEmpty() ? e.header.m_szFormFolder : formFolderJoin(folder);
     if (folders.size() > 1)
-        e.m_strImageFolder2 = valueText(folders[1], LineBreaks::Plain);
-    e.m_nImageDirError = platform::isHttpUrl(e.m_strImageFolder)
+        e.imageList.m_strImageFolder2 = valueText(folders[1], LineBreaks::Plain);
+    e.header.m_nImageDirError = platform::isHttpUrl(e.imageList.m_strImageFolder)
         ? 0
-        : imagepath::CheckImageDirectory(e.m_strImageFolder);
+        : imagepath::CheckImageDirectory(e.imageList.m_strImageFolder);
 
     // The list is read even when its folder cannot be reached now, so that
     // saving the form keeps it.
     int count = 0;
     while (NextSectionLine(line)) {
-        if (count >= CShowCtrl::kMaxImages)
+        if (count >= ImageListSettings::kMaxImages)
             continue;  // lines after the tenth image are ignored
         const std::vector<RecordValue> values = splitRecord(line);
-        e.m_imageIds[size_t(count)] = values.size() > 0 ? valueText(values[0], LineBreaks::Plain)
+        e.imageList.m_imageIds[size_t(count)] = values.size() > 0 ? valueText(values[0], LineBreaks::Plain)
                                                         : QString();
-        e.m_imageFiles[size_t(count)] = values.size() > 1 ? valueText(values[1], LineBreaks::Plain)
+        e.imageList.m_imageFiles[size_t(count)] = values.size() > 1 ? valueText(values[1], LineBreaks::Plain)
                                                           : QString();
         ++count;
     }
-    e.m_nImageCount = count;
-    if (!e.m_nImageDirError)
-        LoadImageList(&e);
+    e.imageList.m_nImageCount = count;
+    if (!e.header.m_nImageDirError)
+        LoadImageList(e);
 }
 
 // ------------------------------------------------------ output settings
 
 void CFormReader::ReadExcelConvInfo()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
-    if (!NextValueLine(line) || e.m_nCtrlFormType != 0)
+    if (!NextValueLine(line) || e.control.m_nCtrlFormType != 0)
         return;
-    e.m_excelConv.fill(0);
-    e.m_excelOptionValues = {0, 0, -0.1, -0.1, -0.1, -0.1};
-    for (QString &text : e.m_excelOptionTexts)
+    e.output.m_excelConv.fill(0);
+    e.output.m_excelOptionValues = {0, 0, -0.1, -0.1, -0.1, -0.1};
+    for (QString &text : e.output.m_excelOptionTexts)
         text.clear();
     const QList<QStringView> values = QStringView(line).split(u',');
-    for (qsizetype i = 0; i < values.size() && i < qsizetype(e.m_excelConv.size()); ++i) {
-        e.m_excelConv[size_t(i)] = parseInt(values[i]);
-        if (i == 7 && e.m_excelConv[7] != 0)
-            e.m_excelConv[10] = 1;
+    for (qsizetype i = 0; i < values.size() && i < qsizetype(e.output.m_excelConv.size()); ++i) {
+        e.output.m_excelConv[size_t(i)] = parseInt(values[i]);
+        if (i == 7 && e.output.m_excelConv[7] != 0)
+            e.output.m_excelConv[10] = 1;
     }
 }
 
 void CFormReader::ReadExcelOptionInfo()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     if (!NextValueLine(line))
         return;
@@ -272,38 +234,38 @@ void CFormReader::ReadExcelOptionInfo()
     const std::vector<RecordValue> values = splitRecord(line, false);
     for (size_t i = 0; i < values.size() && i < 15; ++i) {
         if (i < 6) {
-            e.m_excelOptionValues[i] = parseDouble(values[i].text);
+            e.output.m_excelOptionValues[i] = parseDouble(values[i].text);
             continue;
         }
-        e.m_excelOptionTexts[i - 6] =
+        e.output.m_excelOptionTexts[i - 6] =
             valueText(values[i], LineBreaks::Marker).left(kExcelTextWidths[i - 6]);
     }
 }
 
 void CFormReader::ReadExcelProtectInfo()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     if (!NextValueLine(line))
         return;
     const std::vector<RecordValue> values = splitRecord(line, false);
     if (values.size() > 0)
-        e.m_excelOptionTexts[6] = valueText(values[0], LineBreaks::Marker).left(kExcelTextWidths[6]);
+        e.output.m_excelOptionTexts[6] = valueText(values[0], LineBreaks::Marker).left(kExcelTextWidths[6]);
     if (values.size() > 1)
-        e.m_excelOptionTexts[7] = valueText(values[1], LineBreaks::Marker).left(kExcelTextWidths[7]);
+        e.output.m_excelOptionTexts[7] = valueText(values[1], LineBreaks::Marker).left(kExcelTextWidths[7]);
 }
 
 void CFormReader::ReadHtmlConvInfo()
 {
-    m_engine.m_htmlConv = {0, 0, 100, 0};
+    m_doc.output.m_htmlConv = {0, 0, 100, 0};
     QStringView line;
     if (NextValueLine(line))
-        readNumbers(QStringView(line), m_engine.m_htmlConv);
+        readNumbers(QStringView(line), m_doc.output.m_htmlConv);
 }
 
 void CFormReader::ReadExcelTemplateCtrlForm()
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     QStringView line;
     bool any = false;
     auto textAfterComma = [](QStringView text) {
@@ -315,22 +277,22 @@ void CFormReader::ReadExcelTemplateCtrlForm()
     };
     while (NextSectionLine(line)) {
         if (line.startsWith(u"$SkipData")) {
-            e.m_nSkipData = 1;
+            e.control.m_nSkipData = 1;
             any = true;
         } else if (line.startsWith(u"$m_ExcelTmpName")) {
-            e.m_strExcelTmpName = textAfterComma(line);
-            e.m_strExcelTemplateFormPath = m_strPathAsGiven;
+            e.control.m_strExcelTmpName = textAfterComma(line);
+            e.control.m_strExcelTemplateFormPath = m_strPathAsGiven;
             any = true;
         } else if (line.startsWith(u"$XslTmpOperatPath")) {
-            e.m_strXslTmpOperatPath = textAfterComma(line);
+            e.control.m_strXslTmpOperatPath = textAfterComma(line);
             any = true;
         } else if (line.startsWith(u"$XslTmpSheetIdx")) {
-            e.m_strXslTmpSheetIdx = textAfterComma(line);
+            e.control.m_strXslTmpSheetIdx = textAfterComma(line);
             any = true;
         }
     }
     if (any) {
-        e.m_nCtrlFormType = 3;
-        e.m_nExcelOutSetting = e.m_excelConv[0];
+        e.control.m_nCtrlFormType = 3;
+        e.control.m_nExcelOutSetting = e.output.m_excelConv[0];
     }
 }

@@ -4,7 +4,7 @@
 #include "engine/model/formreader.h"
 
 #include "engine/model/printobjs.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
 
 #include <algorithm>
 #include <climits>
@@ -183,12 +183,12 @@ int saturated(long long value)
 
 int CFormReader::readX(QStringView value) const
 {
-    return saturated(static_cast<long long>(parseInt(value)) + m_engine.m_nReadOffsetX);
+    return saturated(static_cast<long long>(parseInt(value)) + m_context.offsetX);
 }
 
 int CFormReader::readY(QStringView value) const
 {
-    return saturated(static_cast<long long>(parseInt(value)) - m_engine.m_nReadOffsetY);
+    return saturated(static_cast<long long>(parseInt(value)) - m_context.offsetY);
 }
 
 bool CFormReader::readRectPlace(int place, int first, QStringView value, RECT &rect) const
@@ -204,9 +204,9 @@ bool CFormReader::readRectPlace(int place, int first, QStringView value, RECT &r
 
 CFont *CFormReader::fontFor(int number) const
 {
-    if (number < 0 || number >= m_engine.FontCount())
+    if (number < 0 || number >= m_doc.FontCount())
         number = 0;
-    return m_engine.FontAt(number);
+    return m_doc.FontAt(number);
 }
 
 // ---------------------------------------------------------------- records
@@ -667,7 +667,7 @@ void CFormReader::readObjectSection(void (CFormReader::*parse)(QStringView, Reco
                                     const Record &defaults)
 {
     readRecords(parse, defaults, [this](const Record &record) {
-        m_engine.m_objects.push_back(new Object(record, &m_engine));
+        m_doc.m_objects.push_back(new Object(record, m_doc.m_pOwner));
     });
 }
 
@@ -676,7 +676,9 @@ void CFormReader::ReadDataStoreSection()
     // Hidden data objects have their own list.
     readRecords(&CFormReader::ReadDataStoreRecord, DATA_PRNT_DATA{},
                 [this](const DATA_PRNT_DATA &record) {
-                    m_engine.m_dataObjects.push_back(new CDataObj(record));
+                    auto *object = new CDataObj(record);
+                    object->m_undo.SetHistory(&m_doc.m_undoHistory);
+                    m_doc.m_dataObjects.push_back(object);
                 });
 }
 
@@ -727,7 +729,7 @@ void CFormReader::ReadStampSection()
 
 void CFormReader::ReadTyleMode()
 {
-    m_engine.m_bTileMode = 1;
+    m_doc.options.m_bTileMode = 1;
     QStringView line;
     while (NextSectionLine(line)) {
         const QStringView text = line;
@@ -748,11 +750,14 @@ void CFormReader::ReadTyleMode()
                 values[k] = parseInt(text.sliced(at + 2));
                 pos = at + 2;
             }
-            const int top = saturated(static_cast<long long>(values[0]) - m_engine.m_nReadOffsetY);
-            const int left = saturated(static_cast<long long>(values[1]) + m_engine.m_nReadOffsetX);
-            const int bottom = saturated(static_cast<long long>(values[2]) - m_engine.m_nReadOffsetY);
-            const int right = saturated(static_cast<long long>(values[3]) + m_engine.m_nReadOffsetX);
-            m_engine.m_tiles.push_back(new CTyleObject(number, left, top, right, bottom));
+            const int top = saturated(static_cast<long long>(values[0]) - m_context.offsetY);
+            const int left = saturated(static_cast<long long>(values[1]) + m_context.offsetX);
+            const int bottom = saturated(static_cast<long long>(values[2]) - m_context.offsetY);
+            const int right = saturated(static_cast<long long>(values[3]) + m_context.offsetX);
+            auto *tile = new CTyleObject(number, left, top, right, bottom);
+            tile->m_pEngine = m_doc.m_pOwner;
+            tile->m_undo.SetHistory(&m_doc.m_undoHistory);
+            m_doc.m_tiles.push_back(tile);
             const qsizetype comma = text.indexOf(u',', pos);
             if (comma < 0)
                 break;

@@ -9,7 +9,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/base/printpassword.h"
 #include "engine/base/textfile.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
 #include "platform/cnumber.h"
 #include "platform/dc/gdiobjects.h"
 #include "platform/paths.h"
@@ -84,7 +84,12 @@ bool isOlderEditorVersion(const QString &version)
 
 } // namespace
 
-CFormWriter::CFormWriter(CShowCtrl &engine) : m_engine(engine)
+CFormWriter::CFormWriter(FormDocument &doc) : m_doc(doc), m_context(m_ownContext)
+{
+}
+
+CFormWriter::CFormWriter(FormDocument &doc, FormWriteContext &context)
+    : m_doc(doc), m_context(context)
 {
 }
 
@@ -99,74 +104,74 @@ QString CFormWriter::relativeToTarget(const QString &path) const
 
 void CFormWriter::WriteHeader(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
-    oneValueSection(out, u"@EditorVer", e.m_szEditorVersion);
+    const FormDocument &e = m_doc;
+    oneValueSection(out, u"@EditorVer", e.header.m_szEditorVersion);
     // The form's own number, kept as the file gave it.
-    if (e.m_nEditUserVersion != 0)
-        oneValueSection(out, u"@EditUserVer", num(e.m_nEditUserVersion));
-    oneValueSection(out, u"@ExcelConvInfo", joinNumbers(e.m_excelConv));
+    if (e.header.m_nEditUserVersion != 0)
+        oneValueSection(out, u"@EditUserVer", num(e.header.m_nEditUserVersion));
+    oneValueSection(out, u"@ExcelConvInfo", joinNumbers(e.output.m_excelConv));
     QString option;
-    for (double v : e.m_excelOptionValues)
+    for (double v : e.output.m_excelOptionValues)
         option += QString::fromLatin1(platform::formatFixed(v, 6)) + u',';
-    for (size_t i = 0; i < e.m_excelOptionTexts.size(); ++i) {
+    for (size_t i = 0; i < e.output.m_excelOptionTexts.size(); ++i) {
         if (i)
             option += u',';
-        option += plainOrQuotedText(e.m_excelOptionTexts[i]);
+        option += plainOrQuotedText(e.output.m_excelOptionTexts[i]);
     }
     oneValueSection(out, u"@ExcelOptionInfo", option);
-    if (e.m_htmlConv[0] >= 1) {
+    if (e.output.m_htmlConv[0] >= 1) {
         out += u'\n';
-        oneValueSection(out, u"@HtmlConvInfo", joinNumbers(e.m_htmlConv));
+        oneValueSection(out, u"@HtmlConvInfo", joinNumbers(e.output.m_htmlConv));
     }
 }
 
 void CFormWriter::WriteControlForm(QString &out)
 {
-    CShowCtrl &e = m_engine;
-    if (e.m_nCtrlFormType == 3) {
+    FormDocument &e = m_doc;
+    if (e.control.m_nCtrlFormType == 3) {
         out += QStringLiteral("@ExcelTenplCtrlForm\n");
-        if (e.m_nSkipData)
+        if (e.control.m_nSkipData)
             out += QStringLiteral("$SkipData,1\n");
-        out += QStringLiteral("$m_ExcelTmpName,") + escapeLineBreaks(e.m_strExcelTmpName) + u'\n';
-        out += QStringLiteral("$XslTmpOperatPath,") + escapeLineBreaks(e.m_strXslTmpOperatPath)
+        out += QStringLiteral("$m_ExcelTmpName,") + escapeLineBreaks(e.control.m_strExcelTmpName) + u'\n';
+        out += QStringLiteral("$XslTmpOperatPath,") + escapeLineBreaks(e.control.m_strXslTmpOperatPath)
                + u'\n';
-        out += QStringLiteral("$XslTmpSheetIdx,") + escapeLineBreaks(e.m_strXslTmpSheetIdx)
+        out += QStringLiteral("$XslTmpSheetIdx,") + escapeLineBreaks(e.control.m_strXslTmpSheetIdx)
                + u'\n';
         return;
     }
-    out += QStringLiteral("@CtrlForm\n$CtrlFormType,") + num(e.m_nCtrlFormType) + u'\n';
-    if (e.m_nCtrlFormType == 1) {
-        out += QStringLiteral("$FormColm,") + num(e.m_nFormColm + 1) + u'\n';
-        if (!e.m_strDefaultForm.isEmpty())
-            out += QStringLiteral("$DefaultForm,") + e.m_strDefaultForm + u'\n';
-    } else if (e.m_nCtrlFormType == 2 && (e.m_nMultBreakColm >= 0 || e.m_nMultBreakColm2 != 0)) {
-        out += QStringLiteral("$MultBreakColm,") + num(e.m_nMultBreakColm + 1) + u','
-               + num(e.m_nMultBreakColm2) + u'\n';
+    out += QStringLiteral("@CtrlForm\n$CtrlFormType,") + num(e.control.m_nCtrlFormType) + u'\n';
+    if (e.control.m_nCtrlFormType == 1) {
+        out += QStringLiteral("$FormColm,") + num(e.control.m_nFormColm + 1) + u'\n';
+        if (!e.control.m_strDefaultForm.isEmpty())
+            out += QStringLiteral("$DefaultForm,") + e.control.m_strDefaultForm + u'\n';
+    } else if (e.control.m_nCtrlFormType == 2 && (e.control.m_nMultBreakColm >= 0 || e.control.m_nMultBreakColm2 != 0)) {
+        out += QStringLiteral("$MultBreakColm,") + num(e.control.m_nMultBreakColm + 1) + u','
+               + num(e.control.m_nMultBreakColm2) + u'\n';
     }
-    if (e.m_nSkipData == 1)
+    if (e.control.m_nSkipData == 1)
         out += QStringLiteral("$SkipData,1\n");
-    if (e.m_nSerialPageFg >= 1)
-        out += QStringLiteral("$SerialPageFg,") + num(e.m_nSerialPageFg) + u'\n';
-    if (e.m_nMacroFg == 1)
+    if (e.control.m_nSerialPageFg >= 1)
+        out += QStringLiteral("$SerialPageFg,") + num(e.control.m_nSerialPageFg) + u'\n';
+    if (e.control.m_nMacroFg == 1)
         out += QStringLiteral("$MacroFg,1\n");
-    out += QStringLiteral("$SpoolTyp,") + num(e.m_nSpoolTyp) + u'\n';
-    if (e.m_nCtrlFormArar)
+    out += QStringLiteral("$SpoolTyp,") + num(e.control.m_nSpoolTyp) + u'\n';
+    if (e.control.m_nCtrlFormArar)
         out += QStringLiteral("$CtrlFormArar,1\n");
-    if (!e.m_ctrlForms.empty()) {
+    if (!e.control.m_ctrlForms.empty()) {
         out += QStringLiteral("$FormList\n");
-        for (const CTRLFORM &entry : e.m_ctrlForms)
+        for (const CTRLFORM &entry : e.control.m_ctrlForms)
             out += entry.data + u',' + entry.formFile + u',' + num(entry.number) + u'\n';
     }
     out += u'\n';
     WriteDistribute(out, true);
-    if (e.m_nCtrlFormType == 4)
+    if (e.control.m_nCtrlFormType == 4)
         WriteFonts(out);
 }
 
 void CFormWriter::WriteLayout(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
-    if (e.m_bTileMode) {
+    const FormDocument &e = m_doc;
+    if (e.options.m_bTileMode) {
         QString tiles;
         for (const CTyleObject *tile : e.m_tiles) {
             if (!tiles.isEmpty())
@@ -178,39 +183,39 @@ void CFormWriter::WriteLayout(QString &out) const
         }
         oneValueSection(out, u"@TyleMode", tiles);
     }
-    if (e.m_bFormLock)
+    if (e.locks.m_bFormLock)
         oneValueSection(out, u"@Lock", QStringLiteral("1"));
-    switch (e.m_nSheetType) {
+    switch (e.layout.m_nSheetType) {
     case 1:
         out += QStringLiteral("@SeetType\n")
-               + joinNumbers(std::array<int, 7>{e.m_nStickerCols, e.m_nStickerRows,
-                                                e.m_nStickerWidth, e.m_nStickerHeight,
-                                                e.m_nStickerStartY, e.m_nStickerStartX,
-                                                e.m_nStickerOrder})
+               + joinNumbers(std::array<int, 7>{e.layout.m_nStickerCols, e.layout.m_nStickerRows,
+                                                e.layout.m_nStickerWidth, e.layout.m_nStickerHeight,
+                                                e.layout.m_nStickerStartY, e.layout.m_nStickerStartX,
+                                                e.layout.m_nStickerOrder})
                + QStringLiteral("\n\n\n");
-        if (e.m_nLabelHeight != 0 && e.m_nLabelWidth != 0)
+        if (e.paper.m_nLabelHeight != 0 && e.paper.m_nLabelWidth != 0)
             oneValueSection(out, u"@PrintSize",
-                            joinNumbers(std::array<int, 6>{e.m_nLabelShape, e.m_nLabelCorner,
-                                                           e.m_nLabelLeft, e.m_nLabelTop,
-                                                           e.m_nLabelHeight, e.m_nLabelWidth}));
-        if (e.m_nStickerCountColumn >= 1)
-            oneValueSection(out, u"@SeelPrintCntColm", num(e.m_nStickerCountColumn));
+                            joinNumbers(std::array<int, 6>{e.paper.m_nLabelShape, e.paper.m_nLabelCorner,
+                                                           e.paper.m_nLabelLeft, e.paper.m_nLabelTop,
+                                                           e.paper.m_nLabelHeight, e.paper.m_nLabelWidth}));
+        if (e.layout.m_nStickerCountColumn >= 1)
+            oneValueSection(out, u"@SeelPrintCntColm", num(e.layout.m_nStickerCountColumn));
         break;
     case 2: {
-        QString line = joinNumbers(e.m_nLadderValues);
-        if (e.m_bLadderStripe) {
+        QString line = joinNumbers(e.layout.m_nLadderValues);
+        if (e.layout.m_bLadderStripe) {
             line += QStringLiteral(",B1");
-            if (e.m_clrLadderStripe != kColorNotSet)
-                line += QStringLiteral(",C") + colorText(e.m_clrLadderStripe);
-            if (e.m_bLadderStripeStart)
+            if (e.layout.m_clrLadderStripe != kColorNotSet)
+                line += QStringLiteral(",C") + colorText(e.layout.m_clrLadderStripe);
+            if (e.layout.m_bLadderStripeStart)
                 line += QStringLiteral(",S1");
         }
-        if (e.m_bLadderT)
+        if (e.layout.m_bLadderT)
             line += QStringLiteral(",T1");
         oneValueSection(out, u"@LadderType", line);
-        if (!e.m_ladderGroups.empty()) {
+        if (!e.layout.m_ladderGroups.empty()) {
             out += QStringLiteral("@LadderGroup\n");
-            for (const auto &group : e.m_ladderGroups) {
+            for (const auto &group : e.layout.m_ladderGroups) {
                 out += joinNumbers(std::array<int, 5>{group->m_nHeaderHeight,
                                                       group->m_nFooterHeight, group->m_bPageBreak,
                                                       group->m_bHeaderEachPage,
@@ -227,148 +232,148 @@ void CFormWriter::WriteLayout(QString &out) const
         break;
     }
     case 4: {
-        QString line = num(e.m_nCrossWidth);
+        QString line = num(e.layout.m_nCrossWidth);
         // The sub table's limit is kept when it has its own value too.
-        if (e.m_pCrossTables[1] || e.m_nCrossSubWidth != e.m_nCrossWidth)
-            line += u',' + num(e.m_nCrossSubWidth);
+        if (e.m_pCrossTables[1] || e.layout.m_nCrossSubWidth != e.layout.m_nCrossWidth)
+            line += u',' + num(e.layout.m_nCrossSubWidth);
         oneValueSection(out, u"@ClossType", line);
         break;
     }
     default:
         break;
     }
-    if (e.m_bTblHedCr == 1)
+    if (e.layout.m_bTblHedCr == 1)
         oneValueSection(out, u"@tblHedCr", QStringLiteral("1"));
-    if (e.m_bTblCrSpool == 1)
+    if (e.layout.m_bTblCrSpool == 1)
         oneValueSection(out, u"@tblCrSpool", QStringLiteral("1"));
 }
 
 void CFormWriter::WritePaperAndGrid(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
-    QString paper = (e.m_szPaperName.isEmpty() ? QStringLiteral("A4") : e.m_szPaperName) + u','
-                    + num(e.m_nOrientation) + u',' + num(e.m_nPaperHeight) + u','
-                    + num(e.m_nPaperWidth) + u',' + (e.m_bShrinkOnPrint == 1 ? u'1' : u'0');
-    if (e.m_clrPaper != kColorNotSet)
-        paper += QStringLiteral(",C") + colorText(e.m_clrPaper) + QStringLiteral(",F")
-                 + num(e.m_nPaperFillArea);
-    if (e.m_nFirstPageNumber != 1)
-        paper += QStringLiteral(",P") + num(e.m_nFirstPageNumber);
-    if (e.m_nTemplateShow != 0)
-        paper += QStringLiteral(",M") + num(e.m_nTemplateShow);
-    if (e.m_nFoldCount != 0)
-        paper += QStringLiteral(",T") + num(e.m_nFoldCount) + u':' + num(e.m_nFoldMargin) + u':'
-                 + num(e.m_nFoldPitch);
+    const FormDocument &e = m_doc;
+    QString paper = (e.paper.m_szPaperName.isEmpty() ? QStringLiteral("A4") : e.paper.m_szPaperName) + u','
+                    + num(e.paper.m_nOrientation) + u',' + num(e.paper.m_nPaperHeight) + u','
+                    + num(e.paper.m_nPaperWidth) + u',' + (e.paper.m_bShrinkOnPrint == 1 ? u'1' : u'0');
+    if (e.paper.m_clrPaper != kColorNotSet)
+        paper += QStringLiteral(",C") + colorText(e.paper.m_clrPaper) + QStringLiteral(",F")
+                 + num(e.paper.m_nPaperFillArea);
+    if (e.paper.m_nFirstPageNumber != 1)
+        paper += QStringLiteral(",P") + num(e.paper.m_nFirstPageNumber);
+    if (e.paper.m_nTemplateShow != 0)
+        paper += QStringLiteral(",M") + num(e.paper.m_nTemplateShow);
+    if (e.paper.m_nFoldCount != 0)
+        paper += QStringLiteral(",T") + num(e.paper.m_nFoldCount) + u':' + num(e.paper.m_nFoldMargin) + u':'
+                 + num(e.paper.m_nFoldPitch);
     oneValueSection(out, u"@PaperSize", paper);
 
-    SnapGrid grid = e.m_snapGrid;
+    SnapGrid grid = e.options.m_snapGrid;
     if (e.m_pView)
         e.m_pView->GetSnapGrid(&grid);
     oneValueSection(out, u"@SectionSize",
                     NumberToText(grid.pitchX) + u',' + NumberToText(grid.pitchY) + u','
                         + num(grid.unit) + u',' + NumberToText(grid.originX) + u','
                         + NumberToText(grid.originY));
-    if (e.m_nOemLogoMode != 0)
+    if (e.underlay.m_nOemLogoMode != 0)
         oneValueSection(out, u"@OEMLogo",
-                        num(e.m_nOemLogoMode) + u',' + escapeLineBreaks(e.m_strOemLogo));
-    if (e.m_bCsvOut)
-        oneValueSection(out, u"@CsvOutFg", num(e.m_bCsvOut));
-    if (e.m_bSpoolSep)
-        oneValueSection(out, u"@SpoolSepFg", num(e.m_bSpoolSep));
+                        num(e.underlay.m_nOemLogoMode) + u',' + escapeLineBreaks(e.underlay.m_strOemLogo));
+    if (e.options.m_bCsvOut)
+        oneValueSection(out, u"@CsvOutFg", num(e.options.m_bCsvOut));
+    if (e.options.m_bSpoolSep)
+        oneValueSection(out, u"@SpoolSepFg", num(e.options.m_bSpoolSep));
 }
 
 void CFormWriter::WriteDistribute(QString &out, bool controlForm) const
 {
-    const CShowCtrl &e = m_engine;
-    const bool triple = e.m_nDistTriples[0] != 0;
-    const bool tail = !e.m_strDistText.isEmpty() || triple || e.m_nDistMode == 1
-                      || e.m_nDistMode == 2 || e.m_bDistTopForm;
-    const bool any = tail || !e.m_strDistHeader.isEmpty() || !e.m_strDistSetting.isEmpty()
-                     || e.m_bDistTagData || e.m_nDistSkipLines >= 1 || e.m_nDistBreak[0] != -1
-                     || e.m_nDistSlide[0] != -1;
+    const FormDocument &e = m_doc;
+    const bool triple = e.data.m_nDistTriples[0] != 0;
+    const bool tail = !e.data.m_strDistText.isEmpty() || triple || e.data.m_nDistMode == 1
+                      || e.data.m_nDistMode == 2 || e.data.m_bDistTopForm;
+    const bool any = tail || !e.data.m_strDistHeader.isEmpty() || !e.data.m_strDistSetting.isEmpty()
+                     || e.data.m_bDistTagData || e.data.m_nDistSkipLines >= 1 || e.data.m_nDistBreak[0] != -1
+                     || e.data.m_nDistSlide[0] != -1;
     if (controlForm ? !tail : !any)
         return;
     out += QStringLiteral("@Distribute\n");
-    QString header = e.m_strDistHeader;
+    QString header = e.data.m_strDistHeader;
     while (!header.isEmpty() && (header.back() == u' ' || header.back() == u'\r'
                                  || header.back() == u'\n' || header.back() == QChar(0x3000)))
         header.chop(1);
-    if (header.isEmpty() || e.m_bDistTagData)
+    if (header.isEmpty() || e.data.m_bDistTagData)
         out += QStringLiteral(",\n");
     else
         out += linesAsCommas(header) + u'\n';
     if (!controlForm) {
-        if (!e.m_strDistSetting.isEmpty())
-            out += u'H' + linesAsCommas(e.m_strDistSetting) + u'\n';
-        if (e.m_nDistBreak[0] != -1)
-            out += u'B' + columnList(e.m_nDistBreak) + u'\n';
-        if (e.m_nDistSlide[0] != -1)
-            out += u'N' + columnList(e.m_nDistSlide) + u'\n';
+        if (!e.data.m_strDistSetting.isEmpty())
+            out += u'H' + linesAsCommas(e.data.m_strDistSetting) + u'\n';
+        if (e.data.m_nDistBreak[0] != -1)
+            out += u'B' + columnList(e.data.m_nDistBreak) + u'\n';
+        if (e.data.m_nDistSlide[0] != -1)
+            out += u'N' + columnList(e.data.m_nDistSlide) + u'\n';
     }
-    if (e.m_nDistSkipLines >= 1) {
-        out += u'S' + num(e.m_nDistSkipLines) + u'\n';
-        if (e.m_bDistTitleRows)
+    if (e.data.m_nDistSkipLines >= 1) {
+        out += u'S' + num(e.data.m_nDistSkipLines) + u'\n';
+        if (e.data.m_bDistTitleRows)
             out += QStringLiteral("Y1\n");
     }
-    if (!e.m_strDistText.isEmpty())
-        out += u'P' + escapeLineBreaks(e.m_strDistText) + u'\n';
-    if (e.m_bDistTagData)
-        out += QStringLiteral("D1\nT") + num(e.m_nDistTagColumn) + QStringLiteral("\nA")
-               + num(e.m_nDistValueColumn) + u'\n';
+    if (!e.data.m_strDistText.isEmpty())
+        out += u'P' + escapeLineBreaks(e.data.m_strDistText) + u'\n';
+    if (e.data.m_bDistTagData)
+        out += QStringLiteral("D1\nT") + num(e.data.m_nDistTagColumn) + QStringLiteral("\nA")
+               + num(e.data.m_nDistValueColumn) + u'\n';
     if (triple) {
         QString line;
-        for (size_t t = 0; t < 6 && e.m_nDistTriples[t * 3] != 0; ++t) {
+        for (size_t t = 0; t < 6 && e.data.m_nDistTriples[t * 3] != 0; ++t) {
             if (!line.isEmpty())
                 line += u',';
-            line += num(e.m_nDistTriples[t * 3]) + u',' + num(e.m_nDistTriples[t * 3 + 1]) + u','
-                    + num(e.m_nDistTriples[t * 3 + 2]);
+            line += num(e.data.m_nDistTriples[t * 3]) + u',' + num(e.data.m_nDistTriples[t * 3 + 1]) + u','
+                    + num(e.data.m_nDistTriples[t * 3 + 2]);
         }
         out += u'R' + line + u'\n';
     }
-    if (e.m_nDistMode == 1) {
-        out += u'M' + joinNumbers(e.m_nDistModeValues);
-        for (int b : e.m_nDistModeBreaks) {
+    if (e.data.m_nDistMode == 1) {
+        out += u'M' + joinNumbers(e.data.m_nDistModeValues);
+        for (int b : e.data.m_nDistModeBreaks) {
             if (b == 0)
                 break;
             out += QStringLiteral(",B:") + num(b);
         }
         out += u'\n';
-    } else if (e.m_nDistMode == 2) {
-        out += u'E' + joinNumbers(e.m_nDistModeValues) + u'\n';
+    } else if (e.data.m_nDistMode == 2) {
+        out += u'E' + joinNumbers(e.data.m_nDistModeValues) + u'\n';
     }
-    if (e.m_bDistTopForm)
+    if (e.data.m_bDistTopForm)
         out += QStringLiteral("Z1\n");
     out += u'\n';
 }
 
 void CFormWriter::WriteData(QString &out)
 {
-    const CShowCtrl &e = m_engine;
+    const FormDocument &e = m_doc;
     WriteDistribute(out, false);
-    if (e.m_bRearrangeCsv)
+    if (e.data.m_bRearrangeCsv)
         oneValueSection(out, u"@REARRENGCSV", QStringLiteral("R:1"));
-    if (e.m_nAddCsvCount >= 1) {
-        QString line = u'C' + num(e.m_nAddCsvCount);
-        const int pairs = std::min(e.m_nAddCsvCount, int(e.m_nAddCsvS.size()));
+    if (e.data.m_nAddCsvCount >= 1) {
+        QString line = u'C' + num(e.data.m_nAddCsvCount);
+        const int pairs = std::min(e.data.m_nAddCsvCount, int(e.data.m_nAddCsvS.size()));
         for (int i = 0; i < pairs; ++i)
-            line += QStringLiteral(",S") + num(e.m_nAddCsvS[size_t(i)]) + QStringLiteral(",T")
-                    + num(e.m_nAddCsvT[size_t(i)]);
+            line += QStringLiteral(",S") + num(e.data.m_nAddCsvS[size_t(i)]) + QStringLiteral(",T")
+                    + num(e.data.m_nAddCsvT[size_t(i)]);
         oneValueSection(out, u"@CSVADD", line);
     }
-    if (!e.m_strConnect.isEmpty()) {
+    if (!e.data.m_strConnect.isEmpty()) {
         out += QStringLiteral("@DBSet\n");
-        if (e.m_bConnectInQva)
-            m_companion = QStringLiteral("Connect:") + e.m_strConnect + u'\n';
+        if (e.data.m_bConnectInQva)
+            m_companion = QStringLiteral("Connect:") + e.data.m_strConnect + u'\n';
         else
-            out += QStringLiteral("Connect:") + escapeLineBreaks(e.m_strConnect) + u'\n';
-        out += QStringLiteral("sql:") + escapeLineBreaks(e.m_strSql) + u'\n';
-        if (e.m_nDbBreak[0] != -1)
-            out += QStringLiteral("Break:B") + columnList(e.m_nDbBreak) + u'\n';
-        else if (e.m_nDbSlide[0] != -1)
-            out += QStringLiteral("Break:N") + columnList(e.m_nDbSlide) + u'\n';
-        if (!e.m_strWhere.isEmpty())
-            out += QStringLiteral("where:") + escapeLineBreaks(e.m_strWhere) + u'\n';
-        for (const DBFIELD &field : e.m_dbFields) {
+            out += QStringLiteral("Connect:") + escapeLineBreaks(e.data.m_strConnect) + u'\n';
+        out += QStringLiteral("sql:") + escapeLineBreaks(e.data.m_strSql) + u'\n';
+        if (e.data.m_nDbBreak[0] != -1)
+            out += QStringLiteral("Break:B") + columnList(e.data.m_nDbBreak) + u'\n';
+        else if (e.data.m_nDbSlide[0] != -1)
+            out += QStringLiteral("Break:N") + columnList(e.data.m_nDbSlide) + u'\n';
+        if (!e.data.m_strWhere.isEmpty())
+            out += QStringLiteral("where:") + escapeLineBreaks(e.data.m_strWhere) + u'\n';
+        for (const DBFIELD &field : e.data.m_dbFields) {
             out += field.m_strName;
             for (qsizetype i = 0; i < field.m_tags.size() && i < kMaxDbFieldTags; ++i)
                 out += u',' + field.m_tags[i];
@@ -376,65 +381,65 @@ void CFormWriter::WriteData(QString &out)
         }
         out += u'\n';
     }
-    if (!e.m_strSelectLockPassword.isEmpty())
+    if (!e.locks.m_strSelectLockPassword.isEmpty())
         oneValueSection(out, u"@SelectLockPassword",
-                        StoredPasswordText(e.m_strSelectLockPassword));
-    if (!e.m_strPrintPassword.isEmpty())
-        oneValueSection(out, u"@PWord", StoredPasswordText(e.m_strPrintPassword));
+                        StoredPasswordText(e.locks.m_strSelectLockPassword));
+    if (!e.locks.m_strPrintPassword.isEmpty())
+        oneValueSection(out, u"@PWord", StoredPasswordText(e.locks.m_strPrintPassword));
 }
 
 void CFormWriter::WriteFlags(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
-    if (e.m_nPrintCopies >= 1)
-        oneValueSection(out, u"@PrintCopies", num(e.m_nPrintCopies));
-    if (e.m_nPrintPhase)
-        oneValueSection(out, u"@PrintPhace", num(e.m_nPrintPhase));
-    if (!e.m_strPrintDevice.isEmpty()) {
-        oneValueSection(out, u"@PrintDevice", e.m_strPrintDevice);
-        if (e.m_nPrintDefaultSource)
-            oneValueSection(out, u"@PrintDefaultSource", num(e.m_nPrintDefaultSource));
+    const FormDocument &e = m_doc;
+    if (e.options.m_nPrintCopies >= 1)
+        oneValueSection(out, u"@PrintCopies", num(e.options.m_nPrintCopies));
+    if (e.options.m_nPrintPhase)
+        oneValueSection(out, u"@PrintPhace", num(e.options.m_nPrintPhase));
+    if (!e.options.m_strPrintDevice.isEmpty()) {
+        oneValueSection(out, u"@PrintDevice", e.options.m_strPrintDevice);
+        if (e.options.m_nPrintDefaultSource)
+            oneValueSection(out, u"@PrintDefaultSource", num(e.options.m_nPrintDefaultSource));
     }
     const QString one = QStringLiteral("1");
-    if (e.m_bCsvTrim)
+    if (e.options.m_bCsvTrim)
         oneValueSection(out, u"@CsvTrim", one);
-    if (e.m_bDbTrim)
+    if (e.options.m_bDbTrim)
         oneValueSection(out, u"@DbTrim", one);
-    if (e.m_bDoubleQuote)
+    if (e.options.m_bDoubleQuote)
         oneValueSection(out, u"@DoubleQut", one);
-    if (e.m_nTextDataType)
-        oneValueSection(out, u"@TxDataType", num(e.m_nTextDataType));
-    if (e.m_nSkipSpace)
-        oneValueSection(out, u"@SkipSace", num(e.m_nSkipSpace));
-    if (e.m_bDisableLockUpdate)
+    if (e.options.m_nTextDataType)
+        oneValueSection(out, u"@TxDataType", num(e.options.m_nTextDataType));
+    if (e.options.m_nSkipSpace)
+        oneValueSection(out, u"@SkipSace", num(e.options.m_nSkipSpace));
+    if (e.options.m_bDisableLockUpdate)
         oneValueSection(out, u"@DisableLockUpdate", one);
-    if (e.m_bDrawLineNew)
+    if (e.options.m_bDrawLineNew)
         oneValueSection(out, u"@DrawLineNew", one);
-    if (e.m_bLadderHeightError)
+    if (e.options.m_bLadderHeightError)
         oneValueSection(out, u"@LaderHiErrFg", one);
-    if (e.m_bMacroRecursion)
+    if (e.options.m_bMacroRecursion)
         oneValueSection(out, u"@MacroRecurFG", one);
-    if (e.m_bZipBarcodeRectFit)
+    if (e.options.m_bZipBarcodeRectFit)
         oneValueSection(out, u"@ZipBarCodeRectFitFg", one);
 }
 
 void CFormWriter::WriteTemplate(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
-    if (!e.m_strTemplateFile.isEmpty()) {
+    const FormDocument &e = m_doc;
+    if (!e.underlay.m_strTemplateFile.isEmpty()) {
         // Enabled as the file said, even when the image could not be loaded here.
-        const int enabled = (e.m_bTemplateLoaded || e.m_bTemplateEnabled) ? 1 : 0;
-        QString line = quotedText(relativeToTarget(e.m_strTemplateFile), LineBreaks::Plain) + u','
+        const int enabled = (e.underlay.m_bTemplateLoaded || e.underlay.m_bTemplateEnabled) ? 1 : 0;
+        QString line = quotedText(relativeToTarget(e.underlay.m_strTemplateFile), LineBreaks::Plain) + u','
                        + num(enabled);
-        if (e.m_nTemplateOffsetX != 0 || e.m_nTemplateOffsetY != 0)
-            line += u',' + num(e.m_nTemplateOffsetX) + u',' + num(e.m_nTemplateOffsetY);
+        if (e.underlay.m_nTemplateOffsetX != 0 || e.underlay.m_nTemplateOffsetY != 0)
+            line += u',' + num(e.underlay.m_nTemplateOffsetX) + u',' + num(e.underlay.m_nTemplateOffsetY);
         oneValueSection(out, u"@TemplateFile", line);
     }
-    if (e.m_bCache)
-        oneValueSection(out, u"@ChashFg", num(e.m_bCache));
-    if (e.m_nUpdateFontCharset)
+    if (e.options.m_bCache)
+        oneValueSection(out, u"@ChashFg", num(e.options.m_bCache));
+    if (e.options.m_nUpdateFontCharset)
         oneValueSection(out, u"@UpDateFontFg", QStringLiteral("1"));
-    if (e.m_bFontSizeOriented)
+    if (e.options.m_bFontSizeOriented)
         oneValueSection(out, u"@FontSizeOriented", QStringLiteral("1"));
 }
 
@@ -460,7 +465,7 @@ QString FontPointText(int height)
 
 void CFormWriter::WriteFonts(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
+    const FormDocument &e = m_doc;
     out += QStringLiteral("@Font\n");
     for (int i = 0; i < e.FontCount(); ++i) {
         LOGFONT font;
@@ -483,33 +488,33 @@ void CFormWriter::WriteFonts(QString &out) const
 
 void CFormWriter::WriteImageList(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
+    const FormDocument &e = m_doc;
     const bool hasImageObject = std::any_of(e.m_objects.begin(), e.m_objects.end(),
                                             [](const CDrawObj *o) {
                                                 return o->m_nPrintType == kPrintBitmap;
                                             });
-    if (!hasImageObject && e.m_nImageCount < 1 && e.m_strImageFolder.isEmpty()
-        && e.m_strImageFolder2.isEmpty())
+    if (!hasImageObject && e.imageList.m_nImageCount < 1 && e.imageList.m_strImageFolder.isEmpty()
+        && e.imageList.m_strImageFolder2.isEmpty())
         return;
-    QString folder = e.m_strImageFolder;
+    QString folder = e.imageList.m_strImageFolder;
     if (!m_targetFolder.isEmpty() && folder == m_targetFolder)
         folder.clear();
     else
         folder = relativeToTarget(folder);
     out += QStringLiteral("@BitmapList\n") + quotedText(folder, LineBreaks::Plain);
-    if (!e.m_strImageFolder2.isEmpty())
-        out += u',' + quotedText(e.m_strImageFolder2, LineBreaks::Plain);
+    if (!e.imageList.m_strImageFolder2.isEmpty())
+        out += u',' + quotedText(e.imageList.m_strImageFolder2, LineBreaks::Plain);
     out += u'\n';
-    const int count = std::clamp(e.m_nImageCount, 0, CShowCtrl::kMaxImages);
+    const int count = std::clamp(e.imageList.m_nImageCount, 0, ImageListSettings::kMaxImages);
     for (int i = 0; i < count; ++i)
-        out += quotedText(e.m_imageIds[size_t(i)], LineBreaks::Plain) + u','
-               + quotedText(e.m_imageFiles[size_t(i)], LineBreaks::Plain) + u'\n';
+        out += quotedText(e.imageList.m_imageIds[size_t(i)], LineBreaks::Plain) + u','
+               + quotedText(e.imageList.m_imageFiles[size_t(i)], LineBreaks::Plain) + u'\n';
     out += u'\n';
 }
 
 void CFormWriter::WriteObjects(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
+    const FormDocument &e = m_doc;
     int previous = -1;  // print type of the object written before
     for (const CDataObj *data : e.m_dataObjects) {
         WriteFormSection(out, *data, previous == kPrintData);
@@ -561,7 +566,7 @@ void CFormWriter::WriteObjects(QString &out) const
 
 void CFormWriter::WriteGroupsAndLocks(QString &out) const
 {
-    const CShowCtrl &e = m_engine;
+    const FormDocument &e = m_doc;
     // The places of objects of the object list, from `base`, comma-separated.
     auto places = [&](const std::vector<CDrawObj *> &objects, int base) {
         QString line;
@@ -576,14 +581,14 @@ void CFormWriter::WriteGroupsAndLocks(QString &out) const
         return line;
     };
     QString groups;
-    for (const auto &group : e.m_groupSelect) {
+    for (const auto &group : e.groups.m_groupSelect) {
         const QString line = places(group, 0);
         if (!line.isEmpty())
             groups += line + u'\n';
     }
     if (!groups.isEmpty())
         out += QStringLiteral("\n\n@GroupSelectItem\n") + groups + u'\n';
-    const QString locked = places(e.m_lockedObjects, 1);
+    const QString locked = places(e.locks.m_lockedObjects, 1);
     if (!locked.isEmpty())
         out += QStringLiteral("\n@Lockobjects\n") + locked + u'\n';
 }
@@ -592,13 +597,13 @@ void CFormWriter::WriteGroupsAndLocks(QString &out) const
 
 QString CFormWriter::FormText(const QString &target)
 {
-    CShowCtrl &e = m_engine;
+    FormDocument &e = m_doc;
     m_targetFolder = folderOf(target);
     m_companion.clear();
     QString out;
     out.reserve(4096 + int(e.m_objects.size()) * 64);
     WriteHeader(out);
-    if (e.m_nCtrlFormType != 0) {
+    if (e.control.m_nCtrlFormType != 0) {
         WriteControlForm(out);
         return out;
     }
@@ -616,25 +621,25 @@ QString CFormWriter::FormText(const QString &target)
 
 int CFormWriter::WriteFormFile(const QString &path)
 {
-    CShowCtrl &e = m_engine;
-    e.m_strFormFileError.clear();
-    if (!e.m_bFormLoaded)
+    FormDocument &e = m_doc;
+    m_context.error.clear();
+    if (!e.header.m_bFormLoaded)
         return 1;
     // "Save as" names its file; a plain save goes to the control form's or
     // the form's own path.
     QString target = path;
     if (target.isEmpty())
-        target = (e.m_nCtrlFormType != 0 && !e.m_strCtrlFormPath.isEmpty()) ? e.m_strCtrlFormPath
-                                                                             : e.m_strFormPath;
-    if (isOlderEditorVersion(e.m_szFormVersion) && e.m_oldVersionSaveHandler
-        && !e.m_oldVersionSaveHandler()) {
-        e.m_strFormFileError = QStringLiteral("saving was declined");
+        target = (e.control.m_nCtrlFormType != 0 && !e.control.m_strCtrlFormPath.isEmpty()) ? e.control.m_strCtrlFormPath
+                                                                             : e.header.m_strFormPath;
+    if (isOlderEditorVersion(e.header.m_szFormVersion) && m_context.confirmOldVersion
+        && !m_context.confirmOldVersion()) {
+        m_context.error = QStringLiteral("saving was declined");
         return 0;
     }
 
     // Text fields of sticker, ladder and cross-tab forms have no unset page
     // display or table position.
-    if (e.m_nSheetType != 0) {
+    if (e.layout.m_nSheetType != 0) {
         for (CDrawObj *object : e.m_objects) {
             if (object->m_nPrintType != kPrintText)
                 continue;
@@ -653,8 +658,9 @@ int CFormWriter::WriteFormFile(const QString &path)
               && file.WriteLine(text);
     ok = file.Close() && ok;
     if (!ok) {
-        e.m_strFormFileError = file.lastError();
-        e.ShowMessage(QStringLiteral("保存できません。\nほかで使用中か、読み取り専用になっていないか"
+        m_context.error = file.lastError();
+        if (m_context.showMessage)
+            m_context.showMessage(QStringLiteral("保存できません。\nほかで使用中か、読み取り専用になっていないか"
                                      "確認ください。"));
         return 0;
     }
@@ -666,21 +672,13 @@ int CFormWriter::WriteFormFile(const QString &path)
             companion.Close();
         }
     }
-    if (e.m_nCtrlFormType == 1 || e.m_nCtrlFormType == 2 || e.m_nCtrlFormType == 4)
-        e.m_nCtrlFormArar = 0;
+    if (e.control.m_nCtrlFormType == 1 || e.control.m_nCtrlFormType == 2 || e.control.m_nCtrlFormType == 4)
+        e.control.m_nCtrlFormArar = 0;
     if (!path.isEmpty()) {
-        if (e.m_nCtrlFormType != 0 && !e.m_strCtrlFormPath.isEmpty())
-            e.m_strCtrlFormPath = path;
+        if (e.control.m_nCtrlFormType != 0 && !e.control.m_strCtrlFormPath.isEmpty())
+            e.control.m_strCtrlFormPath = path;
         else
-            e.m_strFormPath = path;
+            e.header.m_strFormPath = path;
     }
-    e.ClearRunLists();
-    e.ClearUndoHistory();
     return 1;
-}
-
-BOOL CShowCtrl::WriteFormFile(const QString &path)
-{
-    CFormWriter writer(*this);
-    return writer.WriteFormFile(path);
 }

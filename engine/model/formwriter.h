@@ -1,11 +1,13 @@
 #pragma once
-// The form-file writer: builds the text of a .qvf form from a CShowCtrl in
-// the writer's fixed order and stores it as a packed form file.
-// CShowCtrl::WriteFormFile makes one writer per call.
+// The form-file writer: builds the text of a .qvf form from a form document in
+// the writer's fixed order and stores it as a packed form file. The engine's
+// WriteFormFile makes one writer per call.
 
 #include <QString>
 
-class CShowCtrl;
+#include <functional>
+
+class FormDocument;
 class CDataObj;
 class CPagePrntObj;
 class CLinePrntObj;
@@ -16,11 +18,24 @@ class CStrPrntObj;
 class CBarCodePrntObj;
 class CStampPrntObj;
 
+// What one save needs besides the document; every hook may be left empty.
+struct FormWriteContext {
+    // Asked before a form of an older editor is saved; saving goes on when it
+    // answers true or when none is set.
+    std::function<bool()> confirmOldVersion;
+    // Shows a message of the writer (the engine's message path).
+    std::function<void(const QString &text)> showMessage;
+    // Why the save failed, when it did.
+    QString error;
+};
+
 class CFormWriter {
 public:
-    explicit CFormWriter(CShowCtrl &engine);
+    explicit CFormWriter(FormDocument &doc);
+    CFormWriter(FormDocument &doc, FormWriteContext &context);
 
-    // See CShowCtrl::WriteFormFile.
+    // Writes the form as a packed form file to `path`, or, without one, to the
+    // control form's or the form's own path; 1 on success (also with no form).
     int WriteFormFile(const QString &path);
 
     // The whole text of the form as it is stored for a file at `target`
@@ -47,7 +62,9 @@ private:
     // A path relative to the target's folder when it lies inside it.
     QString relativeToTarget(const QString &path) const;
 
-    CShowCtrl &m_engine;
+    FormDocument &m_doc;
+    FormWriteContext m_ownContext;
+    FormWriteContext &m_context;
     QString m_targetFolder;
     QString m_companion;
 };
@@ -56,16 +73,16 @@ private:
 // header (an empty line and the key) comes first.
 void WriteFormSection(QString &out, const CDataObj &object, bool sameKind);
 void WriteFormSection(QString &out, const CPagePrntObj &object, bool sameKind,
-                      const CShowCtrl &engine);
+                      const FormDocument &engine);
 void WriteFormSection(QString &out, const CLinePrntObj &object, bool sameKind);
 void WriteFormSection(QString &out, const CPolyLinePrntObj &object, bool sameKind);
 void WriteFormSection(QString &out, const CBitmapPrntObj &object, bool sameKind);
 void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
-                      const CShowCtrl &engine);
+                      const FormDocument &engine);
 void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
-                      const CShowCtrl &engine);
+                      const FormDocument &engine);
 void WriteFormSection(QString &out, const CBarCodePrntObj &object, bool sameKind,
-                      const CShowCtrl &engine);
+                      const FormDocument &engine);
 void WriteFormSection(QString &out, const CStampPrntObj &object, bool sameKind);
 
 // Whether a free line is written at all: it needs two points that differ.

@@ -5,7 +5,7 @@
 #include "engine/model/formwriter.h"
 #include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
 
 using namespace formfile;
 
@@ -160,7 +160,7 @@ QString staticTextForm(const QString &text)
     return out;
 }
 
-int fontNumber(const CShowCtrl &engine, const CFont *font)
+int fontNumber(const FormDocument &engine, const CFont *font)
 {
     return engine.FindFontIndex(font);
 }
@@ -185,7 +185,7 @@ void WriteFormSection(QString &out, const CDataObj &object, bool sameKind)
 }
 
 void WriteFormSection(QString &out, const CPagePrntObj &object, bool sameKind,
-                      const CShowCtrl &engine)
+                      const FormDocument &engine)
 {
     const PAGE_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Page", sameKind);
@@ -257,7 +257,7 @@ void WriteFormSection(QString &out, const CBitmapPrntObj &object, bool sameKind)
 }
 
 void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
-                      const CShowCtrl &engine)
+                      const FormDocument &engine)
 {
     const STATIC_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Static", sameKind);
@@ -287,7 +287,7 @@ void WriteFormSection(QString &out, const CStaticPrntObj &object, bool sameKind,
 }
 
 void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
-                      const CShowCtrl &engine)
+                      const FormDocument &engine)
 {
     const STR_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Text", sameKind);
@@ -337,7 +337,7 @@ void WriteFormSection(QString &out, const CStrPrntObj &object, bool sameKind,
 }
 
 void WriteFormSection(QString &out, const CBarCodePrntObj &object, bool sameKind,
-                      const CShowCtrl &engine)
+                      const FormDocument &engine)
 {
     const BARCODE_PRNT_DATA &d = object.m_data;
     Record r(out, u"@Barcode", sameKind);

@@ -4,7 +4,7 @@
 #include "engine/base/formgrammar.h"
 #include "engine/model/printobjs.h"
 #include "engine/base/textfile.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
 
 #include <QFile>
 
@@ -54,22 +54,17 @@ QString ObjectListImageType(const QString &fileName)
     return QStringLiteral("non");
 }
 
-int CShowCtrl::WriteObjectListCsv()
+int WriteObjectListCsv(const FormDocument &doc, const ObjectListSwitches &switches, QString *error)
 {
-    return WriteObjectListCsv(m_pView ? m_pView->GetObjectListSwitches() : ObjectListSwitches{});
-}
-
-int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
-{
-    if (!m_bFormLoaded)
+    if (!doc.header.m_bFormLoaded)
         return 1;
     if (!switches.anyOn())
         return 0;
-    const QString path = ObjectListPath(m_strFormPath);
+    const QString path = ObjectListPath(doc.header.m_strFormPath);
     CTextFile file;
     file.m_nLineEnd = 1;
     int rows = 0;
-    for (CDrawObj *object : m_objects) {
+    for (CDrawObj *object : doc.m_objects) {
         QString kind, type, tag;
         RECT r{};
         if (object->m_nPrintType == kPrintBitmap && switches.image) {
@@ -96,8 +91,9 @@ int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
         }
         if (rows++ == 0) {
             if (path.isEmpty() || !file.Open(path, "w", CTextFile::kCodeUtf8)) {
-                m_strFormFileError = path.isEmpty() ? QStringLiteral("the form has no file name")
-                                                    : file.lastError();
+                if (error)
+                    *error = path.isEmpty() ? QStringLiteral("the form has no file name")
+                                            : file.lastError();
                 return 0;
             }
             file.WriteLine(QStringLiteral("Object,Type,TagName,Left,Top,Right,Bottom\n"));
@@ -115,7 +111,8 @@ int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
         return 1;
     }
     if (!file.Close()) {
-        m_strFormFileError = file.lastError();
+        if (error)
+            *error = file.lastError();
         return 0;
     }
     return 1;

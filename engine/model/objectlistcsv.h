@@ -19,3 +19,11 @@ QString ObjectListPath(const QString &formPath);
 
 // The "Type" column of an image: its file's extension.
 QString ObjectListImageType(const QString &fileName);
+
+class FormDocument;
+
+// Writes the object list of a loaded form for the given switches: 1 written,
+// deleted (nothing to list) or no form loaded, 0 all switches off or failed
+// (`error` then says why).
+int WriteObjectListCsv(const FormDocument &doc, const ObjectListSwitches &switches,
+                       QString *error);

@@ -4,20 +4,20 @@
 
 #include "engine/model/printobjs.h"
 #include "engine/model/printobjs_p.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/objectowner.h"
 
 #include <algorithm>
 #include <type_traits>
 
 using namespace printobj;
 
-void printobj::afterTextSetter(CShowCtrl *engine)
+void printobj::afterTextSetter(FormObjectOwner *engine)
 {
     if (!engine)
         return;
-    if (engine->m_pView) {
-        engine->m_pView->InvalidateAll();
-        engine->m_pView->SetModified();
+    if (engine->DesignView()) {
+        engine->DesignView()->InvalidateAll();
+        engine->DesignView()->SetModified();
     }
     engine->SetFormChanged();
 }
@@ -39,11 +39,11 @@ int recordTablePos(const Obj &o)
 // Kinds 3 and 4: the rectangle to go back to is the editor's current one, in
 // the record's coordinates; it is recorded in the printing rectangle's place.
 template <class Obj>
-void recordRectUndo(Obj &o, int kind, int extra, CShowCtrl *engine, bool normaliseBack)
+void recordRectUndo(Obj &o, int kind, int extra, FormObjectOwner *engine, bool normaliseBack)
 {
-    const int step = GlobalUndo().step;
+    const int step = o.m_undo.CurrentStep();
     if (isIndexKind(kind)) {
-        AddUndoIndexValue(kind, extra, &o, step);
+        o.m_undo.AddIndexValue(kind, extra, &o, step);
         return;
     }
     if (kind != 3 && kind != 4)
@@ -56,7 +56,7 @@ void recordRectUndo(Obj &o, int kind, int extra, CShowCtrl *engine, bool normali
 
 // After a restore the editor shows the printing rectangle again.
 template <class Obj>
-void showRecordRect(Obj &o, CShowCtrl *engine)
+void showRecordRect(Obj &o, FormObjectOwner *engine)
 {
     o.m_rect = editorRectFromRecord(o.m_data.m_rcPrint, recordTablePos(o), infoOf(engine));
     o.m_bTableAnchored = o.m_data.m_nTablePos != 0 ? 1 : 0;
@@ -69,7 +69,7 @@ void setTextInOwnStep(Obj &o, QString &field, const QString &text, bool ignoreCa
     const bool same = ignoreCase ? field.compare(text, Qt::CaseInsensitive) == 0 : field == text;
     if (same)
         return;
-    o.m_undo.RecordString(kUndoText, &field, &o, openOwnStep());
+    o.m_undo.RecordString(kUndoText, &field, &o, o.m_undo.OpenStep());
     field = text;
     afterTextSetter(o.m_pEngine);
 }
@@ -78,12 +78,12 @@ void setTextInOwnStep(Obj &o, QString &field, const QString &text, bool ignoreCa
 
 // ---------------------------------------------------------------- page number
 
-void CPagePrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CPagePrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, true);
 }
 
-void CPagePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CPagePrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)kind;
     if (m_undo.UndoLast() >= 0)
@@ -92,21 +92,21 @@ void CPagePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
 
 // ---------------------------------------------------------------- line family
 
-void CLinePrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CLinePrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     if (kind == kUndoCorner) {
         // The editor's corner grip is what the user dragged: record it in the
         // record's place and keep the record as it was.
         const std::uint16_t saved = m_data.m_nCornerSize;
         m_data.m_nCornerSize = std::uint16_t(std::clamp<int>(m_roundness.cx, 0, 0xFFFF));
-        m_undo.RecordShort(kind, &m_data.m_nCornerSize, this, GlobalUndo().step);
+        m_undo.RecordShort(kind, &m_data.m_nCornerSize, this, m_undo.CurrentStep());
         m_data.m_nCornerSize = saved;
         return;
     }
     recordRectUndo(*this, kind, extra, engine, false);
 }
 
-void CLinePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CLinePrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     if (m_undo.UndoLast() < 0)
         return;
@@ -119,11 +119,11 @@ void CLinePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
 
 // ---------------------------------------------------------------- free line
 
-void CPolyLinePrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CPolyLinePrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     (void)engine;
     if (isIndexKind(kind)) {
-        AddUndoIndexValue(kind, extra, this, GlobalUndo().step);
+        m_undo.AddIndexValue(kind, extra, this, m_undo.CurrentStep());
         return;
     }
     if (kind < 3 || kind > 5)
@@ -131,11 +131,11 @@ void CPolyLinePrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
     // The points are saved as one snapshot of the record list rather than
     // field by field: the list may be resized before the undo, and a saved
     // address inside it would then point nowhere.
-    m_undo.RecordRect(kind, &m_rect, this, GlobalUndo().step);
+    m_undo.RecordRect(kind, &m_rect, this, m_undo.CurrentStep());
     pushSnapshot(kind);
 }
 
-void CPolyLinePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CPolyLinePrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)kind;
     const UNODODATA *top = m_undo.PeekLast();
@@ -159,12 +159,12 @@ void CPolyLinePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
 
 // ---------------------------------------------------------------- texts
 
-void CStaticPrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CStaticPrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, true);
 }
 
-void CStaticPrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CStaticPrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)kind;
     if (m_undo.UndoLast() >= 0)
@@ -176,12 +176,12 @@ void CStaticPrntObj::SetMacroText(const QString &text)
     setTextInOwnStep(*this, m_data.m_strMacro, text);
 }
 
-void CStrPrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CStrPrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, true);
 }
 
-void CStrPrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CStrPrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     if (m_undo.UndoLast() < 0)
         return;
@@ -202,7 +202,7 @@ void CStrPrntObj::SetMacroTexts(const QString &macro, const QString &loadMacro)
     if (!macroChanged && !loadChanged)
         return;
     // One sheet, one action: both texts share the step.
-    const int step = openOwnStep();
+    const int step = m_undo.OpenStep();
     if (macroChanged) {
         m_undo.RecordString(kUndoText, &m_data.m_strMacro, this, step);
         m_data.m_strMacro = macro;
@@ -216,12 +216,12 @@ void CStrPrntObj::SetMacroTexts(const QString &macro, const QString &loadMacro)
 
 // ---------------------------------------------------------------- image, barcode, stamp
 
-void CBitmapPrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CBitmapPrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, false);
 }
 
-void CBitmapPrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CBitmapPrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     if (m_undo.UndoLast() < 0)
         return;
@@ -235,12 +235,12 @@ void CBitmapPrntObj::SetConditionText(const QString &text)
     setTextInOwnStep(*this, m_data.m_strCondition, text);
 }
 
-void CBarCodePrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CBarCodePrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, true);
 }
 
-void CBarCodePrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CBarCodePrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)kind;
     if (m_undo.UndoLast() >= 0)
@@ -252,12 +252,12 @@ void CBarCodePrntObj::SetConditionText(const QString &text)
     setTextInOwnStep(*this, m_data.m_strCondition, text);
 }
 
-void CStampPrntObj::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CStampPrntObj::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
     recordRectUndo(*this, kind, extra, engine, true);
 }
 
-void CStampPrntObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CStampPrntObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)kind;
     if (m_undo.UndoLast() >= 0)
@@ -271,18 +271,21 @@ void CStampPrntObj::SetConditionText(const QString &text)
 
 // ---------------------------------------------------------------- data object, tile
 
-void CDataObj::ApplyUndo(CShowCtrl *engine, int kind)
+void CDataObj::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)engine;
     (void)kind;
     m_undo.UndoLast();
 }
 
-void CTyleObject::RecordUndo(int kind, int extra, CShowCtrl *engine)
+void CTyleObject::RecordUndo(int kind, int extra, FormObjectOwner *engine)
 {
-    const int step = GlobalUndo().step;
+    // A tile learns its form from the engine that moves it.
+    if (engine)
+        m_undo.SetHistory(&engine->UndoList());
+    const int step = m_undo.CurrentStep();
     if (isIndexKind(kind)) {
-        AddUndoIndexValue(kind, extra, this, step);
+        m_undo.AddIndexValue(kind, extra, this, step);
         return;
     }
     if (kind != 3 && kind != 4)
@@ -300,7 +303,7 @@ void CTyleObject::RecordUndo(int kind, int extra, CShowCtrl *engine)
     }
 }
 
-void CTyleObject::ApplyUndo(CShowCtrl *engine, int kind)
+void CTyleObject::ApplyUndo(FormObjectOwner *engine, int kind)
 {
     (void)engine;
     (void)kind;

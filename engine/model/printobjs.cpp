@@ -3,7 +3,7 @@
 #include "engine/model/printobjs.h"
 
 #include "engine/model/printobjs_p.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/objectowner.h"
 
 #include <algorithm>
 
@@ -46,7 +46,7 @@ void offsetRect(RECT &r, int dx, int dy)
 
 // ---------------------------------------------------------------- page number
 
-CPagePrntObj::CPagePrntObj(CShowCtrl *engine)
+CPagePrntObj::CPagePrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintPage, kKindPage);
     m_data.m_nShowMode = 11;
@@ -55,7 +55,7 @@ CPagePrntObj::CPagePrntObj(CShowCtrl *engine)
     m_data.m_strFormat = QStringLiteral("PAGE = %d/%d");
 }
 
-CPagePrntObj::CPagePrntObj(const PAGE_PRNT_DATA &record, CShowCtrl *engine)
+CPagePrntObj::CPagePrntObj(const PAGE_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintPage, kKindPage);
 }
@@ -87,7 +87,7 @@ void CPagePrntObj::SetPrintRect(int left, int top, int right, int bottom, const 
 
 // ---------------------------------------------------------------- line family
 
-CLinePrntObj::CLinePrntObj(CShowCtrl *engine)
+CLinePrntObj::CLinePrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintLine, 0);
     m_data.m_crFill = kColorNotSet;
@@ -95,7 +95,7 @@ CLinePrntObj::CLinePrntObj(CShowCtrl *engine)
     m_data.m_nLineWidth = 1;
 }
 
-CLinePrntObj::CLinePrntObj(const LINE_PRNT_DATA &record, CShowCtrl *engine)
+CLinePrntObj::CLinePrntObj(const LINE_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintLine, lineKindFromShape(record));
     cornerIntoRoundness(*this, m_data.m_nCornerSize);
@@ -122,14 +122,14 @@ void CLinePrntObj::SetPrintRect(int left, int top, int right, int bottom, const 
 
 // ---------------------------------------------------------------- free line
 
-CPolyLinePrntObj::CPolyLinePrntObj(CShowCtrl *engine)
+CPolyLinePrntObj::CPolyLinePrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintPolyLine, kKindPolyLine);
     m_data.m_crFill = kColorNotSet;
     m_data.m_crPattern = kColorNotSet;
 }
 
-CPolyLinePrntObj::CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, CShowCtrl *engine)
+CPolyLinePrntObj::CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintPolyLine, kKindPolyLine);
     m_points = m_data.m_aPoints;
@@ -191,7 +191,7 @@ void CPolyLinePrntObj::SetPrintPoints(const PrintInfo &info)
         m_data.m_aPoints[i] = POINT{m_points[i].x, m_points[i].y - shift};
 }
 
-void CPolyLinePrntObj::OffsetPoints(int dx, int dy, CShowCtrl *engine)
+void CPolyLinePrntObj::OffsetPoints(int dx, int dy, FormObjectOwner *engine)
 {
     for (POINT &p : m_data.m_aPoints) {
         p.x += dx;
@@ -205,7 +205,7 @@ void CPolyLinePrntObj::OffsetPoints(int dx, int dy, CShowCtrl *engine)
     m_rcBounds = m_rect;
 }
 
-void CPolyLinePrntObj::rebuildEditorPoints(CShowCtrl *engine)
+void CPolyLinePrntObj::rebuildEditorPoints(FormObjectOwner *engine)
 {
     const PrintInfo &info = infoOf(engine);
     m_points.clear();
@@ -220,10 +220,10 @@ void CPolyLinePrntObj::pushSnapshot(int kind)
 {
     m_pointSnapshots.push_back(std::make_unique<std::vector<POINT>>(m_data.m_aPoints));
     m_undo.RecordObject(kind, kUndoPointSnapshot, m_pointSnapshots.back().get(), this,
-                        GlobalUndo().step);
+                        m_undo.CurrentStep());
 }
 
-void CPolyLinePrntObj::SetPoints(CShowCtrl *engine, const std::vector<POINT> &points)
+void CPolyLinePrntObj::SetPoints(FormObjectOwner *engine, const std::vector<POINT> &points)
 {
     const PrintInfo &info = infoOf(engine);
     std::vector<POINT> record;
@@ -233,9 +233,8 @@ void CPolyLinePrntObj::SetPoints(CShowCtrl *engine, const std::vector<POINT> &po
                                info.nTableHeadShift, 1));
     if (record == m_data.m_aPoints)
         return;
-    UndoHistory &history = GlobalUndo();
-    if (history.step == history.dialogBaseStep)
-        history.OpenStep();
+    if (UndoHistory *history = m_undo.History(); history && history->step == history->dialogBaseStep)
+        history->OpenStep();
     pushSnapshot(kUndoRectMoved);
     if (engine)
         engine->InvalidateObject(this);
@@ -245,7 +244,7 @@ void CPolyLinePrntObj::SetPoints(CShowCtrl *engine, const std::vector<POINT> &po
         engine->InvalidateObject(this);
 }
 
-void CPolyLinePrntObj::AlignPoints(int dx, int dy, CShowCtrl *engine)
+void CPolyLinePrntObj::AlignPoints(int dx, int dy, FormObjectOwner *engine)
 {
     if (dx == 0 && dy == 0)
         return;
@@ -259,14 +258,14 @@ void CPolyLinePrntObj::AlignPoints(int dx, int dy, CShowCtrl *engine)
 
 // ---------------------------------------------------------------- texts
 
-CStaticPrntObj::CStaticPrntObj(CShowCtrl *engine)
+CStaticPrntObj::CStaticPrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintStatic, kKindStatic);
     m_data.m_crBack = kColorNotSet;
     m_data.m_pFont = paletteFont(engine);
 }
 
-CStaticPrntObj::CStaticPrntObj(const STATIC_PRNT_DATA &record, CShowCtrl *engine)
+CStaticPrntObj::CStaticPrntObj(const STATIC_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintStatic, kKindStatic);
 }
@@ -277,14 +276,14 @@ int CStaticPrntObj::CopyFrom(const CStaticPrntObj &other)
     return 1;
 }
 
-CStrPrntObj::CStrPrntObj(CShowCtrl *engine)
+CStrPrntObj::CStrPrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintText, kKindText);
     m_data.m_crBack = kColorNotSet;
     m_data.m_pFont = paletteFont(engine);
 }
 
-CStrPrntObj::CStrPrntObj(const STR_PRNT_DATA &record, CShowCtrl *engine)
+CStrPrntObj::CStrPrntObj(const STR_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintText, kKindText);
     FillSampleRows();
@@ -301,12 +300,12 @@ int CStrPrntObj::CopyFrom(const CStrPrntObj &other)
 
 // ---------------------------------------------------------------- image, barcode, stamp
 
-CBitmapPrntObj::CBitmapPrntObj(CShowCtrl *engine)
+CBitmapPrntObj::CBitmapPrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintBitmap, kKindBitmap);
 }
 
-CBitmapPrntObj::CBitmapPrntObj(const BITMAP_PRNT_DATA &record, CShowCtrl *engine)
+CBitmapPrntObj::CBitmapPrntObj(const BITMAP_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintBitmap, kKindBitmap);
     cornerIntoRoundness(*this, m_data.m_nCornerSize);
@@ -323,14 +322,14 @@ int CBitmapPrntObj::CopyFrom(const CBitmapPrntObj &other)
     return 1;
 }
 
-CBarCodePrntObj::CBarCodePrntObj(CShowCtrl *engine)
+CBarCodePrntObj::CBarCodePrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintBarcode, kKindBarcode);
     m_data.m_pFont = paletteFont(engine);
     m_data.m_nDataLen = 4;
 }
 
-CBarCodePrntObj::CBarCodePrntObj(const BARCODE_PRNT_DATA &record, CShowCtrl *engine)
+CBarCodePrntObj::CBarCodePrntObj(const BARCODE_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintBarcode, kKindBarcode);
     FillSampleRows();
@@ -344,14 +343,14 @@ int CBarCodePrntObj::CopyFrom(const CBarCodePrntObj &other)
     return 1;
 }
 
-CStampPrntObj::CStampPrntObj(CShowCtrl *engine)
+CStampPrntObj::CStampPrntObj(FormObjectOwner *engine)
 {
     initFromEngine(engine, kPrintStamp, kKindStamp);
     m_data.m_crSeal = kColorNotSet;
     m_data.m_strFontFace = QStringLiteral("ＭＳ Ｐゴシック");
 }
 
-CStampPrntObj::CStampPrntObj(const STAMP_PRNT_DATA &record, CShowCtrl *engine)
+CStampPrntObj::CStampPrntObj(const STAMP_PRNT_DATA &record, FormObjectOwner *engine)
 {
     initFromRecord(record, engine, kPrintStamp, kKindStamp);
     FillSampleRows();
@@ -431,7 +430,7 @@ void CTyleObject::CollectMembers()
     if (!m_pEngine)
         return;
     const RECT tile = MakeNormalRect(m_rcTile);
-    for (CDrawObj *object : m_pEngine->m_objects) {
+    for (CDrawObj *object : m_pEngine->FormObjects()) {
         if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object)) {
             const auto &pts = line->m_data.m_aPoints;
             const bool inside = !pts.empty() && std::all_of(pts.begin(), pts.end(), [&](POINT p) {
@@ -496,7 +495,7 @@ bool sameGeometry(const CDrawObj &a, const CDrawObj &b)
 
 // A font as its number in its engine's table: -1 the default font, -2 a font
 // of no table, -3 none.
-int fontNumber(const CFont *font, const CShowCtrl *engine)
+int fontNumber(const CFont *font, const FormObjectOwner *engine)
 {
     if (!font)
         return -3;
@@ -507,8 +506,8 @@ int fontNumber(const CFont *font, const CShowCtrl *engine)
 }
 
 template <class T>
-bool sameRecord(const CDrawObj &a, const CDrawObj &b, const CShowCtrl *engineA,
-                const CShowCtrl *engineB)
+bool sameRecord(const CDrawObj &a, const CDrawObj &b, const FormObjectOwner *engineA,
+                const FormObjectOwner *engineB)
 {
     const auto *x = dynamic_cast<const T *>(&a);
     const auto *y = dynamic_cast<const T *>(&b);
@@ -527,8 +526,8 @@ bool sameRecord(const CDrawObj &a, const CDrawObj &b, const CShowCtrl *engineA,
     return x->m_data == y->m_data;
 }
 
-bool sameContent(const CDrawObj &a, const CDrawObj &b, const CShowCtrl *engineA,
-                 const CShowCtrl *engineB)
+bool sameContent(const CDrawObj &a, const CDrawObj &b, const FormObjectOwner *engineA,
+                 const FormObjectOwner *engineB)
 {
     if (!sameGeometry(a, b))
         return false;
@@ -557,8 +556,8 @@ bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
     return sameContent(a, b, nullptr, nullptr);
 }
 
-bool SameObjectContent(const CDrawObj &a, const CShowCtrl &engineA, const CDrawObj &b,
-                       const CShowCtrl &engineB)
+bool SameObjectContent(const CDrawObj &a, const FormObjectOwner &engineA, const CDrawObj &b,
+                       const FormObjectOwner &engineB)
 {
     return sameContent(a, b, &engineA, &engineB);
 }

@@ -13,37 +13,39 @@
 #include "engine/model/drawobj.h"
 #include "engine/model/printrecords.h"
 #include "engine/model/propaccess.h"
-#include "engine/model/undo.h"
+#include "engine/model/objectowner.h"
 #include "engine/model/printinfo.h"
+#include "engine/model/undo.h"
 
 #include <QString>
 
 #include <memory>
 #include <vector>
 
-class CShowCtrl;
 class TextDevice;
 
 // True when `inner` lies wholly inside `outer`, borders included (y up).
 bool RectInsideRect(const RECT &outer, const RECT &inner);
 
 // What every print object keeps besides the CDrawObj geometry: its record, the
-// engine it belongs to (not owned) and its undo recorder.
+// form that holds it (its owner, not owned; null for a loose object) and its
+// undo recorder, which appends to the owner's undo list.
 template <class Base, class Record>
 class CPrintObj : public Base {
 public:
     Record m_data;
-    CShowCtrl *m_pEngine = nullptr;
+    FormObjectOwner *m_pEngine = nullptr;
     CUndoItem m_undo;
 
 protected:
-    void initFromEngine(CShowCtrl *engine, int printType, int objectKind)
+    void initFromEngine(FormObjectOwner *engine, int printType, int objectKind)
     {
         m_pEngine = engine;
+        m_undo.SetHistory(engine ? &engine->UndoList() : nullptr);
         this->m_nPrintType = printType;
         this->m_nObjectKind = objectKind;
     }
-    void initFromRecord(const Record &record, CShowCtrl *engine, int printType, int objectKind)
+    void initFromRecord(const Record &record, FormObjectOwner *engine, int printType, int objectKind)
     {
         m_data = record;
         initFromEngine(engine, printType, objectKind);
@@ -63,44 +65,44 @@ protected:
 
 class CPagePrntObj : public CPrintObj<CDrawRect, PAGE_PRNT_DATA> {
 public:
-    explicit CPagePrntObj(CShowCtrl *engine);
-    CPagePrntObj(const PAGE_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CPagePrntObj(FormObjectOwner *engine);
+    CPagePrntObj(const PAGE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CPagePrntObj &other);
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
 };
 
 class CLinePrntObj : public CPrintObj<CDrawRect, LINE_PRNT_DATA> {
 public:
-    explicit CLinePrntObj(CShowCtrl *engine);
-    CLinePrntObj(const LINE_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CLinePrntObj(FormObjectOwner *engine);
+    CLinePrntObj(const LINE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CLinePrntObj &other);
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
 };
 
 class CPolyLinePrntObj : public CPrintObj<CDrawPoly, POLYLINE_PRNT_DATA> {
 public:
-    explicit CPolyLinePrntObj(CShowCtrl *engine);
-    CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CPolyLinePrntObj(FormObjectOwner *engine);
+    CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CPolyLinePrntObj &other);
 
     // The record points follow the editor points, less the table offset.
     void SetPrintPoints(const PrintInfo &info);
     // Moves both point lists without recording undo.
-    void OffsetPoints(int dx, int dy, CShowCtrl *engine);
+    void OffsetPoints(int dx, int dy, FormObjectOwner *engine);
     // Replaces the points (given on the page) with an undo snapshot of the old ones.
-    void SetPoints(CShowCtrl *engine, const std::vector<POINT> &points);
+    void SetPoints(FormObjectOwner *engine, const std::vector<POINT> &points);
     // Moves every point by an alignment's offset, with an undo snapshot.
-    void AlignPoints(int dx, int dy, CShowCtrl *engine);
+    void AlignPoints(int dx, int dy, FormObjectOwner *engine);
     // A point's y converted between the page (0), the table end (1) and the
     // table head (2); source 0 starts from the line's own m_nTablePos, source 1
     // from the page.
@@ -109,28 +111,28 @@ public:
 
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
 
     std::vector<std::unique_ptr<std::vector<POINT>>> m_pointSnapshots;
     RECT m_rcBounds{};
 
 private:
     void pushSnapshot(int kind);
-    void rebuildEditorPoints(CShowCtrl *engine);
+    void rebuildEditorPoints(FormObjectOwner *engine);
 };
 
 class CStaticPrntObj : public CPrintObj<CDrawRect, STATIC_PRNT_DATA> {
 public:
-    explicit CStaticPrntObj(CShowCtrl *engine);
-    CStaticPrntObj(const STATIC_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CStaticPrntObj(FormObjectOwner *engine);
+    CStaticPrntObj(const STATIC_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CStaticPrntObj &other);
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
     // Text setter with its own undo step.
     void SetMacroText(const QString &text);
     // Fits the frame to the text as the device measures it (a rectangle
@@ -140,8 +142,8 @@ public:
 
 class CStrPrntObj : public CPrintObj<CDrawRect, STR_PRNT_DATA> {
 public:
-    explicit CStrPrntObj(CShowCtrl *engine);
-    CStrPrntObj(const STR_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CStrPrntObj(FormObjectOwner *engine);
+    CStrPrntObj(const STR_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CStrPrntObj &other);
 
     // Stores the value of the current data row; 1 when a new row entry was appended.
@@ -155,8 +157,8 @@ public:
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
     // Text setters with their own undo step.
     void SetSumTags(const QString &text);
     void SetMacroTexts(const QString &macro, const QString &loadMacro);
@@ -176,8 +178,8 @@ private:
 
 class CBitmapPrntObj : public CPrintObj<CDrawRect, BITMAP_PRNT_DATA> {
 public:
-    explicit CBitmapPrntObj(CShowCtrl *engine);
-    CBitmapPrntObj(const BITMAP_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CBitmapPrntObj(FormObjectOwner *engine);
+    CBitmapPrntObj(const BITMAP_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBitmapPrntObj &other);
 
     int AddRowValue(const QString &text, PrintInfo &info, int single);
@@ -187,8 +189,8 @@ public:
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
     std::vector<STR_ITEM> m_aRowValues;
@@ -198,8 +200,8 @@ public:
 
 class CBarCodePrntObj : public CPrintObj<CDrawRect, BARCODE_PRNT_DATA> {
 public:
-    explicit CBarCodePrntObj(CShowCtrl *engine);
-    CBarCodePrntObj(const BARCODE_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CBarCodePrntObj(FormObjectOwner *engine);
+    CBarCodePrntObj(const BARCODE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBarCodePrntObj &other);
 
     int AddRowValue(const QString &text, PrintInfo &info, int single);
@@ -209,8 +211,8 @@ public:
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
     std::vector<STR_ITEM> m_aRowValues;
@@ -220,8 +222,8 @@ public:
 
 class CStampPrntObj : public CPrintObj<CDrawRect, STAMP_PRNT_DATA> {
 public:
-    explicit CStampPrntObj(CShowCtrl *engine);
-    CStampPrntObj(const STAMP_PRNT_DATA &record, CShowCtrl *engine);
+    explicit CStampPrntObj(FormObjectOwner *engine);
+    CStampPrntObj(const STAMP_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CStampPrntObj &other);
 
     // part 1 stores the name, 2 the date.
@@ -234,8 +236,8 @@ public:
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
     int SetColor(int subId, COLORREF colour);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
     std::vector<STAMP_ITEM> m_aRowValues;
@@ -252,7 +254,7 @@ public:
     void ClearRowValues();
     // -1 means the last entry.
     QString GetDataText(int row) const;
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
 
     DATA_PRNT_DATA m_data;
     std::vector<STR_ITEM> m_aRowValues;
@@ -269,12 +271,12 @@ public:
     // Moves the tile and every member collected last.
     void SetPrintRect(int left, int top, int right, int bottom);
     int SetProperty(const PROPVALUE &request);
-    void RecordUndo(int kind, int extra, CShowCtrl *engine);
-    void ApplyUndo(CShowCtrl *engine, int kind);
+    void RecordUndo(int kind, int extra, FormObjectOwner *engine);
+    void ApplyUndo(FormObjectOwner *engine, int kind);
 
     int m_nTileNo = 0;               // the designer shows number + 1
     RECT m_rcTile{};
-    CShowCtrl *m_pEngine = nullptr;  // stored when the tile is first drawn
+    FormObjectOwner *m_pEngine = nullptr;  // the form's owner; set when read or first drawn
     std::vector<CDrawObj *> m_members;  // members of the engine's object list
     CUndoItem m_undo;
 };
@@ -314,7 +316,7 @@ CUndoItem *UndoRecorderOf(CDrawObj *object);
 // Whether two objects of the same class hold equal geometry, codes and records
 // (fonts compared as pointers); for tests and model comparisons.
 bool SameObjectContent(const CDrawObj &a, const CDrawObj &b);
-// The same across two engines, fonts compared by their number in each
-// engine's font table (a form read twice).
-bool SameObjectContent(const CDrawObj &a, const CShowCtrl &engineA, const CDrawObj &b,
-                       const CShowCtrl &engineB);
+// The same across two forms, fonts compared by their number in each
+// form's font table (a form read twice).
+bool SameObjectContent(const CDrawObj &a, const FormObjectOwner &engineA, const CDrawObj &b,
+                       const FormObjectOwner &engineB);

@@ -5,7 +5,7 @@
 // rectangle of an object placed relative to a table.
 
 #include "engine/model/printobjs.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/objectowner.h"
 
 #include <cstdint>
 
@@ -55,7 +55,7 @@ int setField(CUndoItem &undo, CDrawObj *object, int kind, T &field, const V &val
     const T wanted = static_cast<T>(value);
     if (field == wanted)
         return 0;
-    recordField(undo, kind, &field, object, GlobalUndo().step);
+    recordField(undo, kind, &field, object, undo.CurrentStep());
     field = wanted;
     return 1;
 }
@@ -67,10 +67,10 @@ inline int setText(CUndoItem &undo, CDrawObj *object, QString &field, const QStr
     return setField(undo, object, kind, field, text);
 }
 
-inline const PrintInfo &infoOf(const CShowCtrl *engine)
+inline const PrintInfo &infoOf(const FormObjectOwner *engine)
 {
     static const PrintInfo none;
-    return engine ? engine->pInfo : none;
+    return engine ? engine->LayoutInfo() : none;
 }
 
 // The table offset that the record of an object with this table position is
@@ -96,7 +96,7 @@ inline RECT editorRectFromRecord(RECT rect, int tablePos, const PrintInfo &info)
     return rect;
 }
 
-inline CFont *paletteFont(const CShowCtrl *engine)
+inline CFont *paletteFont(const FormObjectOwner *engine)
 {
     return engine ? engine->PaletteFont() : nullptr;
 }
@@ -114,9 +114,8 @@ inline bool startsLikeNumber(const QString &text)
     return false;
 }
 
-// A text setter's own step: raised once for the call, then the view is
-// repainted and the layout marked changed.
-inline int openOwnStep() { return GlobalUndo().OpenStep(); }
-void afterTextSetter(CShowCtrl *engine);
+// After a text setter's own step: the view is repainted and the layout marked
+// changed.
+void afterTextSetter(FormObjectOwner *engine);
 
 } // namespace printobj

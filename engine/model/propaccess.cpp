@@ -7,7 +7,8 @@
 #include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/printobjs_p.h"
-#include "engine/run/showctrl.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/objectowner.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -20,7 +21,7 @@ using namespace printobj;
 
 namespace {
 
-int currentStep() { return GlobalUndo().step; }
+
 
 // Id 5: the printing rectangle, and the editor rectangle that shows it.
 template <class Obj>
@@ -28,7 +29,7 @@ int setRectProperty(Obj &o, const RECT &rect)
 {
     if (o.m_data.m_rcPrint == rect)
         return 0;
-    o.m_undo.RecordRect(kUndoRectMoved, &o.m_data.m_rcPrint, &o, currentStep());
+    o.m_undo.RecordRect(kUndoRectMoved, &o.m_data.m_rcPrint, &o, o.m_undo.CurrentStep());
     o.m_data.m_rcPrint = rect;
     // A page number's table position places it, it does not measure its y.
     const int tablePos = std::is_same_v<Obj, CPagePrntObj> ? 0 : o.m_data.m_nTablePos;
@@ -64,7 +65,7 @@ int setFont(Obj &o, CFont *font)
         return 0;
     if (o.m_pEngine && o.m_pEngine->FindFontIndex(font) < 0 && font != o.m_pEngine->DefaultFont())
         return 0;
-    o.m_undo.RecordPointer(kUndoSetting, &o.m_data.m_pFont, &o, currentStep());
+    o.m_undo.RecordPointer(kUndoSetting, &o.m_data.m_pFont, &o, o.m_undo.CurrentStep());
     o.m_data.m_pFont = font;
     return 1;
 }
@@ -73,7 +74,7 @@ int setFont(Obj &o, CFont *font)
 template <class Obj>
 int toggleStyle(Obj &o, int bits)
 {
-    o.m_undo.RecordByte(kUndoSetting, &o.m_data.m_nStyle, &o, currentStep());
+    o.m_undo.RecordByte(kUndoSetting, &o.m_data.m_nStyle, &o, o.m_undo.CurrentStep());
     if (o.m_data.m_nStyle & bits)
         o.m_data.m_nStyle = std::int8_t(o.m_data.m_nStyle & ~bits);
     else
@@ -90,11 +91,11 @@ int renameTag(Obj &o, const QString &tag, bool ignoreCase, bool alsoDataLines)
     if (same)
         return 0;
     if (o.m_pEngine) {
-        o.m_pEngine->ApplyDataObjectSetting(field, tag, currentStep());
+        o.m_pEngine->ApplyDataObjectSetting(field, tag, o.m_undo.CurrentStep());
         if (alsoDataLines)
-            o.m_pEngine->ApplyDataObjectLines(field, tag, currentStep());
+            o.m_pEngine->ApplyDataObjectLines(field, tag, o.m_undo.CurrentStep());
     }
-    o.m_undo.RecordString(kUndoText, &field, &o, currentStep());
+    o.m_undo.RecordString(kUndoText, &field, &o, o.m_undo.CurrentStep());
     field = tag;
     return 1;
 }
@@ -307,9 +308,9 @@ int CBitmapPrntObj::SetProperty(const PROPVALUE &p)
             return 0;
         if (m_pEngine && !d.m_strTag.isEmpty()) {
             if (p.text.isEmpty())
-                m_pEngine->ReleaseImageReference(d.m_strTag, currentStep());
+                m_pEngine->ReleaseImageReference(d.m_strTag, m_undo.CurrentStep());
             else
-                m_pEngine->ApplyDataObjectSetting(d.m_strTag, p.text, currentStep());
+                m_pEngine->ApplyDataObjectSetting(d.m_strTag, p.text, m_undo.CurrentStep());
         }
         return setText(m_undo, this, d.m_strTag, p.text);
     }
@@ -389,7 +390,7 @@ int CStrPrntObj::SetProperty(const PROPVALUE &p)
 
 int CStrPrntObj::fitWidthToCharacters(int count)
 {
-    DesignHost *view = m_pEngine ? m_pEngine->m_pView : nullptr;
+    DesignHost *view = m_pEngine ? m_pEngine->DesignView() : nullptr;
     if (count <= 0 || !view)
         return 0;
     // One half-width character is half of a full-width one: measured on a run
@@ -398,7 +399,7 @@ int CStrPrntObj::fitWidthToCharacters(int count)
         m_data.m_pFont, QStringLiteral("ＡＢＣＤＥＦＧＨＩＪＫＬＭＮＯＰＱ"));
     if (sample.width() <= 0 || sample.height() <= 0)
         return 0;
-    const int fontHeight = CShowCtrl::FontHeightOf(m_data.m_pFont);
+    const int fontHeight = FormDocument::FontHeightOf(m_data.m_pFont);
     const int frameBase = m_data.m_bOffset ? m_data.m_nOffsetY : fontHeight;
     RECT r = m_data.m_rcPrint;
     if (m_data.m_nVertical == 0) {
@@ -492,7 +493,7 @@ int CTyleObject::SetProperty(const PROPVALUE &p)
 {
     if (p.id != 5 || p.rect == m_rcTile)
         return 0;
-    m_undo.RecordRect(kUndoRectMoved, &m_rcTile, this, currentStep());
+    m_undo.RecordRect(kUndoRectMoved, &m_rcTile, this, m_undo.CurrentStep());
     m_rcTile = p.rect;
     m_rect = p.rect;
     return 1;

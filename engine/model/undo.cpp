@@ -2,27 +2,13 @@
 
 #include <cstring>
 
-UndoHistory &GlobalUndo()
-{
-    static UndoHistory history;
-    return history;
-}
-
-void AddUndoIndex(int kind, CDrawObj *object, int step)
-{
-    GlobalUndo().entries.push_back(UNDOINDEX{step, std::int16_t(kind), 0, object});
-}
-
-void AddUndoIndexValue(int kind, int value, CDrawObj *object, int step)
-{
-    GlobalUndo().entries.push_back(UNDOINDEX{step, std::int16_t(kind), value, object});
-}
-
 void CUndoItem::push(UNODODATA data, int kind, CDrawObj *object, int step)
 {
+    if (!m_pHistory)
+        return;
     m_current = data;
     m_stack.push_back(std::move(data));
-    AddUndoIndex(kind, object, step);
+    m_pHistory->AddIndex(kind, object, step);
 }
 
 void CUndoItem::pushPlain(int kind, void *field, const void *value, int width,

@@ -1,8 +1,10 @@
 #pragma once
 // Field-level undo: recorders that save the old value of one field before it
-// changes, and the one index list that says in which step and for which
-// object each value was saved. The designer undoes a step by walking the index
-// list from its tail while the step number stays the same.
+// changes, and the index list of one form that says in which step and for
+// which object each value was saved. The designer undoes a step by walking the
+// index list from its tail while the step number stays the same. Every form
+// (document) has its own list, so that two engines in one process never undo
+// each other's changes.
 
 #include "platform/wintypes.h"
 
@@ -16,7 +18,7 @@
 
 class CDrawObj;
 
-// One entry of the global undo list.
+// One entry of a form's undo list.
 struct UNDOINDEX {
     int step = 0;
     std::int16_t kind = 0;  // undo kind: what was saved and who restores it
@@ -61,11 +63,55 @@ struct UNODODATA {
     std::uint8_t extra2 = 0;
 };
 
+// The undo list of one form with its step counters.
+struct UndoHistory {
+    std::deque<UNDOINDEX> entries;  // recording order; new entries at the tail
+    int step = 0;                   // the global step counter
+    int dialogBaseStep = 0;         // the counter's value when a dialog opened
+
+    // The step number of the newest entry, or -1 for an empty list.
+    int LastStep() const { return entries.empty() ? -1 : entries.back().step; }
+    // Opens a new step for one user action and returns its number.
+    int OpenStep() { return ++step; }
+    // Appends an entry whose value needs no saved copy.
+    void AddIndex(int kind, CDrawObj *object, int stepNumber)
+    {
+        entries.push_back(UNDOINDEX{stepNumber, std::int16_t(kind), 0, object});
+    }
+    void AddIndexValue(int kind, int value, CDrawObj *object, int stepNumber)
+    {
+        entries.push_back(UNDOINDEX{stepNumber, std::int16_t(kind), value, object});
+    }
+    // Empties the list and its counters.
+    void Clear()
+    {
+        entries.clear();
+        step = 0;
+        dialogBaseStep = 0;
+    }
+};
+
 // A recorder. The engine, the view and every form object own one; every
 // Record* call saves one value on this recorder's stack and appends exactly one
-// index entry to the global list, so that stacks and list stay in step.
+// index entry to the list of the form the recorder belongs to, so that stacks
+// and list stay in step. A recorder that belongs to no form records nothing:
+// nothing could ever undo it.
 class CUndoItem {
 public:
+    // The form's list this recorder appends to (null: none).
+    void SetHistory(UndoHistory *history) { m_pHistory = history; }
+    UndoHistory *History() const { return m_pHistory; }
+    // The form's current step number (0 without a form).
+    int CurrentStep() const { return m_pHistory ? m_pHistory->step : 0; }
+    // Opens a new step in the form's list; 0 without a form.
+    int OpenStep() { return m_pHistory ? m_pHistory->OpenStep() : 0; }
+    // Appends an index entry without a saved value to the form's list.
+    void AddIndexValue(int kind, int value, CDrawObj *object, int step)
+    {
+        if (m_pHistory)
+            m_pHistory->AddIndexValue(kind, value, object, step);
+    }
+
     void RecordInt(int kind, int *field, CDrawObj *object, int step);
     void RecordByte(int kind, std::int8_t *field, CDrawObj *object, int step);
     void RecordByte(int kind, std::uint8_t *field, CDrawObj *object, int step);
@@ -119,23 +165,5 @@ private:
 
     UNODODATA m_current;
     std::vector<UNODODATA> m_stack;
+    UndoHistory *m_pHistory = nullptr;
 };
-
-// The designer's one undo list with its step counters.
-struct UndoHistory {
-    std::deque<UNDOINDEX> entries;  // recording order; new entries at the tail
-    int step = 0;                   // the global step counter
-    int dialogBaseStep = 0;         // the counter's value when a dialog opened
-
-    // The step number of the newest entry, or -1 for an empty list.
-    int LastStep() const { return entries.empty() ? -1 : entries.back().step; }
-    // Opens a new step for one user action and returns its number.
-    int OpenStep() { return ++step; }
-};
-
-// The process-wide list: the designer holds one form at a time, and every
-// recorder of every object appends to it.
-UndoHistory &GlobalUndo();
-
-void AddUndoIndex(int kind, CDrawObj *object, int step);
-void AddUndoIndexValue(int kind, int value, CDrawObj *object, int step);

@@ -27,12 +27,12 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bPrinting = engine.m_bPrinting;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
     m_bReportFooterEdit = engine.m_bReportFooterEdit;
-    m_nStickerDirection = engine.m_nStickerOrder;
-    m_bTileMode = engine.m_bTileMode;
+    m_nStickerDirection = engine.m_doc.layout.m_nStickerOrder;
+    m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_nSelectedTile = engine.m_nSelectedTile;
-    m_nFirstPageNumber = engine.m_nFirstPageNumber;
+    m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
     m_nFirstPageOverride = engine.m_nStartingPage;
-    m_bHasTable = engine.m_bHasTable;
+    m_bHasTable = engine.m_doc.m_bHasTable;
 }
 
 CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
@@ -89,9 +89,9 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
     // background sets one for its own text.
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     int lowest = 0;
-    for (CDrawObj *object : engine.m_objects)
+    for (CDrawObj *object : engine.m_doc.m_objects)
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
-    for (CTyleObject *tile : engine.m_tiles)
+    for (CTyleObject *tile : engine.m_doc.m_tiles)
         if (tile)
             DrawTileObject(*tile, dc, host, &engine);
     dc->SetBkMode(previousMode);
@@ -104,21 +104,21 @@ void PrepareFirstPageInfo(CShowCtrl &engine)
     info = PrintInfo{};
     info.nPage = 1;
     info.nTotalPages = 1;
-    info.nLayout = engine.m_nSheetType == 2 ? 0 : engine.m_nSheetType;
+    info.nLayout = engine.m_doc.layout.m_nSheetType == 2 ? 0 : engine.m_doc.layout.m_nSheetType;
     info.bBreakStart = 1;
     info.bBreakEnd = 1;
-    info.nStickerCols = engine.m_nStickerCols;
-    info.nStickerRows = engine.m_nStickerRows;
-    info.nStickerPitchX = engine.m_nStickerWidth;
-    info.nStickerPitchY = -engine.m_nStickerHeight;  // rows go down the sheet
+    info.nStickerCols = engine.m_doc.layout.m_nStickerCols;
+    info.nStickerRows = engine.m_doc.layout.m_nStickerRows;
+    info.nStickerPitchX = engine.m_doc.layout.m_nStickerWidth;
+    info.nStickerPitchY = -engine.m_doc.layout.m_nStickerHeight;  // rows go down the sheet
     engine.m_nCurrentPage = 1;
     engine.m_nTotalPages = 1;
 }
 
 QSize FormPaperSize(const CShowCtrl &engine)
 {
-    int width = engine.m_nPaperWidth, height = engine.m_nPaperHeight;
-    if (engine.m_nOrientation != 0 && height > width)
+    int width = engine.m_doc.paper.m_nPaperWidth, height = engine.m_doc.paper.m_nPaperHeight;
+    if (engine.m_doc.paper.m_nOrientation != 0 && height > width)
         std::swap(width, height);
     return QSize(width, height);
 }

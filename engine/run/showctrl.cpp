@@ -9,9 +9,10 @@
 
 CShowCtrl::CShowCtrl()
 {
-    m_szProductVersion = platform::productVersionText().left(99);
-    m_szEditorVersion = m_szProductVersion;
-    createDefaultFont();
+    m_doc.header.m_szProductVersion = platform::productVersionText().left(99);
+    m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
+    m_doc.m_pOwner = this;
+    m_undo.SetHistory(&m_doc.m_undoHistory);
 }
 
 CShowCtrl::~CShowCtrl()
@@ -19,22 +20,22 @@ CShowCtrl::~CShowCtrl()
     ClearFormSettingsRecord();
     ClearForm();
     ClearUndoHistory();
-    deleteDefaultFont();
+    m_doc.m_pOwner = nullptr;
 }
 
 void CShowCtrl::ClearControlFormSettings()
 {
-    m_nFormColm = 0;
-    m_nMultBreakColm = -1;
-    m_nMultBreakColm2 = 0;
-    m_nSkipData = 0;
-    m_nSerialPageFg = 0;
-    m_nMacroFg = 0;
-    m_nSpoolTyp = 0;
-    m_nCtrlFormArar = 0;
-    m_strDefaultForm.clear();
-    m_nExcelOutSetting = 0;
-    m_ctrlForms.clear();
+    m_doc.control.m_nFormColm = 0;
+    m_doc.control.m_nMultBreakColm = -1;
+    m_doc.control.m_nMultBreakColm2 = 0;
+    m_doc.control.m_nSkipData = 0;
+    m_doc.control.m_nSerialPageFg = 0;
+    m_doc.control.m_nMacroFg = 0;
+    m_doc.control.m_nSpoolTyp = 0;
+    m_doc.control.m_nCtrlFormArar = 0;
+    m_doc.control.m_strDefaultForm.clear();
+    m_doc.control.m_nExcelOutSetting = 0;
+    m_doc.control.m_ctrlForms.clear();
     m_nCtrlFormIndex = -1;
     m_nPageNumberBase = 1;
 }
@@ -42,66 +43,66 @@ void CShowCtrl::ClearControlFormSettings()
 void CShowCtrl::ClearFormSettingsRecord()
 {
     m_strCtrlDataPath.clear();
-    m_strDefaultForm.clear();
+    m_doc.control.m_strDefaultForm.clear();
     m_strDocumentPath.clear();
     m_strOutputFolder.clear();
-    m_strCtrlFormPath.clear();
-    m_strExcelTmpName.clear();
-    m_strXslTmpOperatPath.clear();
-    m_strXslTmpSheetIdx.clear();
-    m_strExcelTemplateFormPath.clear();
-    m_nCtrlFormType = 0;
+    m_doc.control.m_strCtrlFormPath.clear();
+    m_doc.control.m_strExcelTmpName.clear();
+    m_doc.control.m_strXslTmpOperatPath.clear();
+    m_doc.control.m_strXslTmpSheetIdx.clear();
+    m_doc.control.m_strExcelTemplateFormPath.clear();
+    m_doc.control.m_nCtrlFormType = 0;
     m_bCtrlDataLoaded = 0;
-    m_nCtrlFormOptions = 0;
-    m_nShiftColm = -1;
+    m_doc.control.m_nCtrlFormOptions = 0;
+    m_doc.control.m_nShiftColm = -1;
     m_nFormPosition = -1;
     ClearControlFormSettings();
 }
 
 void CShowCtrl::ClearForm()
 {
-    if (m_nCtrlFormType != 4)
+    if (m_doc.control.m_nCtrlFormType != 4)
         DeleteFonts();
 
-    m_nImageCount = 0;
-    m_strImageFolder.clear();
-    m_strImageFolder2.clear();
+    m_doc.imageList.m_nImageCount = 0;
+    m_doc.imageList.m_strImageFolder.clear();
+    m_doc.imageList.m_strImageFolder2.clear();
     for (int i = 0; i < kMaxImages; ++i) {
-        m_imageIds[size_t(i)].clear();
-        m_imageFiles[size_t(i)].clear();
+        m_doc.imageList.m_imageIds[size_t(i)].clear();
+        m_doc.imageList.m_imageFiles[size_t(i)].clear();
     }
-    m_images.list.clear();
+    m_doc.imageList.m_images.list.clear();
 
-    m_bFormLoaded = 0;
+    m_doc.header.m_bFormLoaded = 0;
     ClearUndoHistory();
     DeleteListedObjects();
-    m_strTemplateFile.clear();
-    m_bTemplateLoaded = 0;
-    m_bTemplateEnabled = 0;
-    m_templateImage = {};
-    m_nTemplateOffsetX = 0;
-    m_nTemplateOffsetY = 0;
+    m_doc.underlay.m_strTemplateFile.clear();
+    m_doc.underlay.m_bTemplateLoaded = 0;
+    m_doc.underlay.m_bTemplateEnabled = 0;
+    m_doc.underlay.m_templateImage = {};
+    m_doc.underlay.m_nTemplateOffsetX = 0;
+    m_doc.underlay.m_nTemplateOffsetY = 0;
 
     DeleteFormObjects();
 
     m_nDistRecordCounter = 0;
     m_nDistRecordCounter2 = 0;
-    m_nDistBreak.fill(-1);
-    m_nDistSlide.fill(-1);
-    m_nDbBreak.fill(-1);
-    m_nDbSlide.fill(-1);
-    m_strDistHeader.clear();
-    m_strDistSetting.clear();
-    m_strDistText.clear();
-    m_strDistText2.clear();
-    m_strConnect.clear();
-    m_strSql.clear();
-    m_strWhere.clear();
-    m_dbFields.clear();
-    m_distributor.clear();
+    m_doc.data.m_nDistBreak.fill(-1);
+    m_doc.data.m_nDistSlide.fill(-1);
+    m_doc.data.m_nDbBreak.fill(-1);
+    m_doc.data.m_nDbSlide.fill(-1);
+    m_doc.data.m_strDistHeader.clear();
+    m_doc.data.m_strDistSetting.clear();
+    m_doc.data.m_strDistText.clear();
+    m_doc.data.m_strDistText2.clear();
+    m_doc.data.m_strConnect.clear();
+    m_doc.data.m_strSql.clear();
+    m_doc.data.m_strWhere.clear();
+    m_doc.data.m_dbFields.clear();
+    m_doc.data.m_distributor.clear();
 
     ClearRunLists();
-    m_ladderGroups.clear();
+    m_doc.layout.m_ladderGroups.clear();
 }
 
 void CShowCtrl::deleteObject(CDrawObj *object)
@@ -120,32 +121,12 @@ void CShowCtrl::DeleteListedObjects()
 
 void CShowCtrl::DeleteFormObjects()
 {
-    // The selection, locks and groups only refer to objects: they go first.
+    // The selection only refers to objects: it goes first.
     m_selection.clear();
-    m_lockedObjects.clear();
-    for (auto &group : m_groupSelect)
-        group.clear();
-    m_groupMoves.fill(GRPMOVEINFO{});
-    m_nGroupSelectCount = 0;
-    for (CTyleObject *tile : m_tiles)
-        tile->m_members.clear();
-
-    for (CDrawObj *object : m_objects)
-        deleteObject(object);
-    m_objects.clear();
-    for (CDataObj *object : m_dataObjects)
-        deleteObject(object);
-    m_dataObjects.clear();
-    for (CTyleObject *tile : m_tiles)
-        deleteObject(tile);
-    m_tiles.clear();
+    m_doc.DeleteObjects();
     for (CDrawObj *object : m_deletedObjects)
         deleteObject(object);
     m_deletedObjects.clear();
-
-    m_pTable = nullptr;
-    m_pCrossTables = {};
-    m_bHasTable = 0;
     m_recordMarks.clear();
     m_recordMarks.shrink_to_fit();
 }
@@ -167,7 +148,7 @@ void CShowCtrl::ResetRun()
 
     m_recordMarks.assign(kRecordMarkStep, 0);
 
-    for (CDrawObj *object : m_objects) {
+    for (CDrawObj *object : m_doc.m_objects) {
         // Grids, tables, charts and cross tables clear their own run data
         // here once they exist.
         VisitPrintObject(object, [](auto &o) {
@@ -176,7 +157,7 @@ void CShowCtrl::ResetRun()
         });
         object->m_bDataReceived = 0;
     }
-    for (CDataObj *object : m_dataObjects) {
+    for (CDataObj *object : m_doc.m_dataObjects) {
         object->ClearRowValues();
         object->m_bDataReceived = 0;
     }
@@ -186,7 +167,7 @@ void CShowCtrl::ResetRun()
 
 void CShowCtrl::GrowRecordMarks()
 {
-    const bool tableCount = m_nSheetType == 0 || m_nSheetType == 4 || m_nSheetType == 9;
+    const bool tableCount = m_doc.layout.m_nSheetType == 0 || m_doc.layout.m_nSheetType == 4 || m_doc.layout.m_nSheetType == 9;
     const int count = tableCount ? m_nLoadedTableRecords : m_nRecordCounter;
     if (count < int(m_recordMarks.size()) - 10)
         return;

@@ -71,7 +71,7 @@ std::vector<ObjectMacros> objectMacros(CDrawObj *object)
 
 int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
 {
-    for (CDrawObj *object : m_objects) {
+    for (CDrawObj *object : m_doc.m_objects) {
         switch (object->m_nPrintType) {
         case kPrintBitmap:
             if (auto *image = dynamic_cast<CBitmapPrntObj *>(object);
@@ -100,7 +100,7 @@ int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
             break;
         }
     }
-    for (const CDataObj *data : m_dataObjects) {
+    for (const CDataObj *data : m_doc.m_dataObjects) {
         if (data && data->m_data.m_strText == tag)
             return detailed ? 6 : 1;
     }
@@ -112,7 +112,7 @@ int CShowCtrl::MacroCheckTableColumnCount() const { return -1; }
 
 void CShowCtrl::CheckObjectMacros(CMacroChecker &checker) const
 {
-    for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
+    for (auto it = m_doc.m_objects.rbegin(); it != m_doc.m_objects.rend(); ++it) {
         if (!*it)
             continue;
         for (const ObjectMacros &part : objectMacros(*it))
@@ -132,7 +132,7 @@ int CShowCtrl::CheckMacrosAfterLoad(int mode)
     if (mode == 0)
         checker.ReportLog(0, QString());
     // The log goes to the user's own folder; a log that cannot be written is skipped.
-    const QString path = MacroLogPath(m_strFormPath);
+    const QString path = MacroLogPath(m_doc.header.m_strFormPath);
     if (!path.isEmpty())
         checker.ReportLog(1, path);
     return checker.errorTotal();

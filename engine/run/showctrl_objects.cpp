@@ -23,65 +23,56 @@ void eraseValue(std::vector<T *> &list, const CDrawObj *object)
 
 } // namespace
 
-CDrawObj *CShowCtrl::ObjectAt(int index) const
-{
-    if (index < 0 || index >= int(m_objects.size()))
-        return nullptr;
-    return m_objects[size_t(index)];
-}
-
 void CShowCtrl::AddObject(CDrawObj *object)
 {
     if (!object)
         return;
-    m_objects.push_back(object);
-    ++m_nObjectCounter;
+    m_doc.m_objects.push_back(object);
+    ++m_doc.m_nObjectCounter;
     Select(object, 0);
-    GlobalUndo().OpenStep();
+    m_doc.m_undoHistory.OpenStep();
     RecordObjectChange(object, kUndoCreated, 0);
-    if (m_pView) {
-        m_pView->InvalidateObjectArea(object);
-        m_pView->SetModified();
+    if (m_doc.m_pView) {
+        m_doc.m_pView->InvalidateObjectArea(object);
+        m_doc.m_pView->SetModified();
     }
 }
 
 int CShowCtrl::RemoveObject(CDrawObj *object)
 {
-    const auto it = std::find(m_objects.begin(), m_objects.end(), object);
-    if (it == m_objects.end())
+    const int index = m_doc.m_objects.indexOf(object);
+    if (index < 0)
         return -1;
-    const int index = int(it - m_objects.begin());
-    if (object == m_pTable) {
-        m_pTable = nullptr;
-        m_bHasTable = 0;
+    if (object == m_doc.m_pTable) {
+        m_doc.m_pTable = nullptr;
+        m_doc.m_bHasTable = 0;
     }
-    for (CDrawObj *&slot : m_pCrossTables) {
+    for (CDrawObj *&slot : m_doc.m_pCrossTables) {
         if (slot == object)
             slot = nullptr;
     }
-    m_objects.erase(it);
+    // The caller takes over the object (the undo of a delete keeps it).
+    m_doc.m_objects.release(object).release();
     // Lists that only refer to objects must not keep one the form no longer holds.
     eraseValue(m_selection, object);
-    eraseValue(m_lockedObjects, object);
-    for (auto &group : m_groupSelect)
+    eraseValue(m_doc.locks.m_lockedObjects, object);
+    for (auto &group : m_doc.groups.m_groupSelect)
         eraseValue(group, object);
-    for (CTyleObject *tile : m_tiles)
+    for (CTyleObject *tile : m_doc.m_tiles)
         eraseValue(tile->m_members, object);
-    if (m_pView)
-        m_pView->SetModified();
+    if (m_doc.m_pView)
+        m_doc.m_pView->SetModified();
     return index;
 }
 
 void CShowCtrl::RestoreZOrder(int index, CDrawObj *object)
 {
-    if (!m_bFormLoaded || !object)
+    if (!m_doc.header.m_bFormLoaded || !object)
         return;
-    const auto it = std::find(m_objects.begin(), m_objects.end(), object);
-    if (it == m_objects.end())
+    std::unique_ptr<CDrawObj> owned = m_doc.m_objects.release(object);
+    if (!owned)
         return;
-    m_objects.erase(it);
-    const size_t at = std::min(size_t(std::max(index, 0)), m_objects.size());
-    m_objects.insert(m_objects.begin() + std::ptrdiff_t(at), object);
+    m_doc.m_objects.insertAt(size_t(std::max(index, 0)), owned.release());
     InvalidateObject(object);
 }
 
@@ -107,8 +98,8 @@ void CShowCtrl::RemoveFromSelection(CDrawObj *object) { eraseValue(m_selection, 
 
 void CShowCtrl::InvalidateObject(CDrawObj *object)
 {
-    if (m_pView && object)
-        m_pView->InvalidateObjectArea(object);
+    if (m_doc.m_pView && object)
+        m_doc.m_pView->InvalidateObjectArea(object);
 }
 
 int CShowCtrl::RedrawObject(CDrawObj *object)
@@ -142,14 +133,14 @@ void CShowCtrl::OnTableHandleMoved(CDrawObj *object, int handle)
 void CShowCtrl::LogicalToDevicePoint(POINT *point) const
 {
     if (point)
-        *point = viewOr(m_pView).LogicalToDevice(*point);
+        *point = viewOr(m_doc.m_pView).LogicalToDevice(*point);
 }
 
 void CShowCtrl::DeviceToLogicalRect(RECT *rect) const
 {
     if (!rect)
         return;
-    const DesignHost &view = viewOr(m_pView);
+    const DesignHost &view = viewOr(m_doc.m_pView);
     const POINT a = view.DeviceToLogical(POINT{rect->left, rect->top});
     const POINT b = view.DeviceToLogical(POINT{rect->right, rect->bottom});
     *rect = RECT{a.x, a.y, b.x, b.y};
@@ -157,7 +148,7 @@ void CShowCtrl::DeviceToLogicalRect(RECT *rect) const
 
 void CShowCtrl::FillSampleData()
 {
-    for (CDrawObj *object : m_objects) {
+    for (CDrawObj *object : m_doc.m_objects) {
         VisitPrintObject(object, [](auto &o) {
             if constexpr (requires { o.FillSampleRows(); })
                 o.FillSampleRows();

@@ -45,7 +45,7 @@ int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
 {
     if (!request)
         return 0;
-    UndoHistory &history = GlobalUndo();
+    UndoHistory &history = m_doc.m_undoHistory;
     history.OpenStep();
     int changed = 0;
     // A copy: a setter may change the selection's objects but never the request.
@@ -58,9 +58,9 @@ int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
         --history.step;
         return 0;
     }
-    if (m_pView) {
-        m_pView->InvalidateAll();
-        m_pView->SetModified();
+    if (m_doc.m_pView) {
+        m_doc.m_pView->InvalidateAll();
+        m_doc.m_pView->SetModified();
     }
     return 1;
 }
@@ -79,26 +79,26 @@ void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
     // Kinds without a recorder of their own still need their index entry for
     // creation, deletion and reordering.
     if (!recorded && (code == kUndoCreated || code == kUndoDeleted || code == kUndoZOrder))
-        AddUndoIndexValue(code, value, object, GlobalUndo().step);
+        m_doc.m_undoHistory.AddIndexValue(code, value, object, m_doc.m_undoHistory.step);
     if (code == kUndoDeleted) {
         // The removed object stays alive in the deleted-objects list until its
         // deletion is undone or the history is emptied.
         if (std::find(m_deletedObjects.begin(), m_deletedObjects.end(), object)
             == m_deletedObjects.end())
             m_deletedObjects.push_back(object);
-        if (object == m_pTable) {
-            m_pTable = nullptr;
-            m_bHasTable = 0;
+        if (object == m_doc.m_pTable) {
+            m_doc.m_pTable = nullptr;
+            m_doc.m_bHasTable = 0;
         }
-        if (object == m_pCrossTables[0]) {
-            m_pCrossTables[0] = nullptr;
-            m_bHasTable = 0;
+        if (object == m_doc.m_pCrossTables[0]) {
+            m_doc.m_pCrossTables[0] = nullptr;
+            m_doc.m_bHasTable = 0;
         }
-        if (object == m_pCrossTables[1])
-            m_pCrossTables[1] = nullptr;
+        if (object == m_doc.m_pCrossTables[1])
+            m_doc.m_pCrossTables[1] = nullptr;
     }
-    if (m_pView)
-        m_pView->SetModified();
+    if (m_doc.m_pView)
+        m_doc.m_pView->SetModified();
 }
 
 void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
@@ -106,13 +106,13 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
     (void)step;
     switch (kind) {
     case kUndoCreated: {
-        if (m_objects.empty())
+        if (m_doc.m_objects.empty())
             return;
         // The entry names the created object; without it the newest one goes.
         CDrawObj *created = object;
-        if (!created || std::find(m_objects.begin(), m_objects.end(), created) == m_objects.end())
-            created = object && object->m_nObjectKind == kKindTable ? m_objects.front()
-                                                                     : m_objects.back();
+        if (!created || !m_doc.m_objects.contains(created))
+            created = object && object->m_nObjectKind == kKindTable ? m_doc.m_objects.front()
+                                                                     : m_doc.m_objects.back();
         RemoveObject(created);
         delete created;
         return;
@@ -122,16 +122,15 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
             return;
         CDrawObj *restored = m_deletedObjects.back();
         m_deletedObjects.pop_back();
-        const size_t at = std::min(size_t(std::max(value, 0)), m_objects.size());
-        m_objects.insert(m_objects.begin() + std::ptrdiff_t(at), restored);
+        m_doc.m_objects.insertAt(size_t(std::max(value, 0)), restored);
         if (restored->m_nObjectKind == kKindTable) {
-            m_pTable = restored;
-            m_bHasTable = 1;
+            m_doc.m_pTable = restored;
+            m_doc.m_bHasTable = 1;
             SetFormChanged();
         } else if (restored->m_nObjectKind == kKindCrossTable) {
-            const size_t slot = m_pCrossTables[0] ? 1 : 0;
-            m_pCrossTables[slot] = restored;
-            m_bHasTable = 1;
+            const size_t slot = m_doc.m_pCrossTables[0] ? 1 : 0;
+            m_doc.m_pCrossTables[slot] = restored;
+            m_doc.m_bHasTable = 1;
             SetFormChanged();
         }
         return;
@@ -161,7 +160,7 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
 
 int CShowCtrl::UndoLastStep()
 {
-    UndoHistory &history = GlobalUndo();
+    UndoHistory &history = m_doc.m_undoHistory;
     if (history.entries.empty())
         return 0;
     const int step = history.LastStep();
@@ -180,10 +179,7 @@ int CShowCtrl::UndoLastStep()
 
 void CShowCtrl::ClearUndoHistory()
 {
-    UndoHistory &history = GlobalUndo();
-    history.entries.clear();
-    history.step = 0;
-    history.dialogBaseStep = 0;
+    m_doc.m_undoHistory.Clear();
     // The recorders' saved values can no longer be reached from the list.
     m_undo.Clear();
     auto clearRecorder = [](CDrawObj *object) {
@@ -192,11 +188,11 @@ void CShowCtrl::ClearUndoHistory()
         if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object))
             line->m_pointSnapshots.clear();
     };
-    for (CDrawObj *object : m_objects)
+    for (CDrawObj *object : m_doc.m_objects)
         clearRecorder(object);
-    for (CDataObj *object : m_dataObjects)
+    for (CDataObj *object : m_doc.m_dataObjects)
         clearRecorder(object);
-    for (CTyleObject *tile : m_tiles)
+    for (CTyleObject *tile : m_doc.m_tiles)
         clearRecorder(tile);
     for (CDrawObj *object : m_deletedObjects)
         delete object;

@@ -26,15 +26,15 @@ protected:
         fixtures::writeFile(dir.path() + "/img/logo.bmp", fixtures::makeBmp24(100, 100, 3937));
         fixtures::writeFile(dir.path() + "/img/seal.png", fixtures::makePng(378, 189, 3780));
         fixtures::writeFile(dir.path() + "/alt/logo.bmp", fixtures::makeBmp24(50, 50, 3937));
-        engine.m_strFormPath = dir.path() + "/form.qvf";
-        engine.m_strImageFolder = "img";  // relative: taken from the form's folder
-        engine.m_nImageCount = 3;
-        engine.m_imageIds[0] = "LOGO";
-        engine.m_imageFiles[0] = "logo.bmp";
-        engine.m_imageIds[1] = "seal";
-        engine.m_imageFiles[1] = "seal.png";
-        engine.m_imageIds[2] = "gone";
-        engine.m_imageFiles[2] = "gone.png";
+        engine.m_doc.header.m_strFormPath = dir.path() + "/form.qvf";
+        engine.m_doc.imageList.m_strImageFolder = "img";  // relative: taken from the form's folder
+        engine.m_doc.imageList.m_nImageCount = 3;
+        engine.m_doc.imageList.m_imageIds[0] = "LOGO";
+        engine.m_doc.imageList.m_imageFiles[0] = "logo.bmp";
+        engine.m_doc.imageList.m_imageIds[1] = "seal";
+        engine.m_doc.imageList.m_imageFiles[1] = "seal.png";
+        engine.m_doc.imageList.m_imageIds[2] = "gone";
+        engine.m_doc.imageList.m_imageFiles[2] = "gone.png";
         dc.AttachDC(&gdi);
     }
 
@@ -49,8 +49,8 @@ protected:
 TEST_F(EngineImagesTest, ListIsDecodedOnceAndDrawnFromItsSlots)
 {
     EXPECT_EQ(LoadImageList(&engine), 2);
-    ASSERT_EQ(engine.m_images.list.size(), 3u);
-    EXPECT_EQ(engine.m_images.list[2].kind, ImageListEntry::Kind::Empty);
+    ASSERT_EQ(engine.m_doc.imageList.m_images.list.size(), 3u);
+    EXPECT_EQ(engine.m_doc.imageList.m_images.list[2].kind, ImageListEntry::Kind::Empty);
 
     RECT rect {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, &engine, "[logo]", &rect, 2), 1);
@@ -64,7 +64,7 @@ TEST_F(EngineImagesTest, ListIsDecodedOnceAndDrawnFromItsSlots)
     RECT gone {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, &engine, "[gone]", &gone, 0), 1);
     EXPECT_EQ(gdi.callsStartingWith("LineTo(").size(), 6);
-    EXPECT_TRUE(engine.m_images.cache.entries().empty());
+    EXPECT_TRUE(engine.m_doc.imageList.m_images.cache.entries().empty());
 }
 
 TEST_F(EngineImagesTest, FileNamesUseTheActiveFolder)
@@ -72,14 +72,14 @@ TEST_F(EngineImagesTest, FileNamesUseTheActiveFolder)
     RECT rect {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, &engine, "logo.bmp", &rect, 2), 1);
     EXPECT_EQ(rect.right, 254);
-    engine.m_strImageFolder2 = dir.path() + "/alt";
-    engine.m_bImageFolderSwitch = 1;
+    engine.m_doc.imageList.m_strImageFolder2 = dir.path() + "/alt";
+    engine.m_doc.imageList.m_bImageFolderSwitch = 1;
     RECT alt {0, 1000, 1000, 0};
     ASSERT_EQ(DrawImage(&dc, &engine, "logo.bmp", &alt, 2), 1);
     EXPECT_EQ(alt.right, 127);
-    EXPECT_EQ(engine.m_images.cache.entries().size(), 2u);
+    EXPECT_EQ(engine.m_doc.imageList.m_images.cache.entries().size(), 2u);
     ClearImageCache(&engine);
-    EXPECT_TRUE(engine.m_images.cache.entries().empty());
+    EXPECT_TRUE(engine.m_doc.imageList.m_images.cache.entries().empty());
 }
 
 TEST_F(EngineImagesTest, UrlsAreRefusedUnlessTheHostAllowsThem)
@@ -103,8 +103,8 @@ TEST_F(EngineImagesTest, ClearingTheFormEmptiesTheSlots)
 {
     LoadImageList(&engine);
     engine.ClearForm();
-    EXPECT_TRUE(engine.m_images.list.empty());
-    EXPECT_EQ(engine.m_nImageCount, 0);
+    EXPECT_TRUE(engine.m_doc.imageList.m_images.list.empty());
+    EXPECT_EQ(engine.m_doc.imageList.m_nImageCount, 0);
     RECT rect {0, 1000, 1000, 0};
     gdi.clear();
     ASSERT_EQ(DrawImage(&dc, &engine, "[logo]", &rect, 0), 1);

@@ -75,8 +75,8 @@ inline std::unique_ptr<ReadResult> readForm(const QString &path)
     ReadResult *r = read.get();
     r->engine->m_messageHandler = [r](const QString &text) { r->messages.append(text); };
     r->result = r->engine->ReadFormFile(path, nullptr, 0);
-    r->engine->m_bFormLoaded = 1;
-    r->engine->m_strFormPath = path;
+    r->engine->m_doc.header.m_bFormLoaded = 1;
+    r->engine->m_doc.header.m_strFormPath = path;
     return read;
 }
 
@@ -96,8 +96,8 @@ std::vector<int> placesIn(const CShowCtrl &e, const List &objects)
 {
     std::vector<int> places;
     for (const CDrawObj *o : objects) {
-        const auto it = std::find(e.m_objects.begin(), e.m_objects.end(), o);
-        places.push_back(it == e.m_objects.end() ? -1 : int(it - e.m_objects.begin()));
+        const auto it = std::find(e.m_doc.m_objects.begin(), e.m_doc.m_objects.end(), o);
+        places.push_back(it == e.m_doc.m_objects.end() ? -1 : int(it - e.m_doc.m_objects.begin()));
     }
     return places;
 }
@@ -107,154 +107,156 @@ std::vector<int> placesIn(const CShowCtrl &e, const List &objects)
 inline void expectSameForm(const CShowCtrl &a, const CShowCtrl &b, bool typedPasswords = false)
 {
 #define SAME(field) EXPECT_EQ(a.field, b.field) << #field
-    SAME(m_szFormVersion);
-    SAME(m_nEditUserVersion);
-    SAME(m_szPaperName);
-    SAME(m_nOrientation);
-    SAME(m_nPaperHeight);
-    SAME(m_nPaperWidth);
-    SAME(m_bShrinkOnPrint);
-    SAME(m_clrPaper);
-    SAME(m_nPaperFillArea);
-    SAME(m_nFirstPageNumber);
-    SAME(m_nTemplateShow);
-    SAME(m_nFoldCount);
-    SAME(m_nFoldMargin);
-    SAME(m_nFoldPitch);
-    SAME(m_nLabelShape);
-    SAME(m_nLabelCorner);
-    SAME(m_nLabelLeft);
-    SAME(m_nLabelTop);
-    SAME(m_nLabelHeight);
-    SAME(m_nLabelWidth);
-    SAME(m_nSheetType);
-    SAME(m_nStickerCols);
-    SAME(m_nStickerRows);
-    SAME(m_nStickerWidth);
-    SAME(m_nStickerHeight);
-    SAME(m_nStickerStartY);
-    SAME(m_nStickerStartX);
-    SAME(m_nStickerOrder);
-    SAME(m_nStickerCountColumn);
-    SAME(m_nLadderValues);
-    SAME(m_bLadderStripe);
-    SAME(m_clrLadderStripe);
-    SAME(m_bLadderStripeStart);
-    SAME(m_bLadderT);
-    SAME(m_nCrossWidth);
-    SAME(m_nCrossSubWidth);
-    SAME(m_bTblHedCr);
-    SAME(m_bTblCrSpool);
-    SAME(m_bFormLock);
-    SAME(m_strTemplateFile);
-    SAME(m_bTemplateEnabled);
-    SAME(m_nTemplateOffsetX);
-    SAME(m_nTemplateOffsetY);
-    SAME(m_nOemLogoMode);
-    SAME(m_strOemLogo);
-    SAME(m_bCsvOut);
-    SAME(m_bSpoolSep);
-    SAME(m_bCache);
-    SAME(m_nPrintPhase);
-    SAME(m_nPrintCopies);
-    SAME(m_strPrintDevice);
-    SAME(m_nPrintDefaultSource);
-    SAME(m_bCsvTrim);
-    SAME(m_bDbTrim);
-    SAME(m_bDoubleQuote);
-    SAME(m_nTextDataType);
-    SAME(m_nSkipSpace);
-    SAME(m_bDisableLockUpdate);
-    SAME(m_bDrawLineNew);
-    SAME(m_bLadderHeightError);
-    SAME(m_bMacroRecursion);
-    SAME(m_bZipBarcodeRectFit);
-    SAME(m_nUpdateFontCharset);
-    SAME(m_bFontSizeOriented);
-    SAME(m_strDistHeader);
-    SAME(m_strDistSetting);
-    SAME(m_strDistText);
-    SAME(m_nDistBreak);
-    SAME(m_nDistSlide);
-    SAME(m_nDbBreak);
-    SAME(m_nDbSlide);
-    SAME(m_nDistSkipLines);
-    SAME(m_bDistTitleRows);
-    SAME(m_bDistTagData);
-    SAME(m_nDistTagColumn);
-    SAME(m_nDistValueColumn);
-    SAME(m_nDistTriples);
-    SAME(m_nDistMode);
-    SAME(m_nDistModeValues);
-    SAME(m_nDistModeBreaks);
-    SAME(m_bDistTopForm);
-    SAME(m_nAddCsvCount);
-    SAME(m_nAddCsvS);
-    SAME(m_nAddCsvT);
-    SAME(m_strConnect);
-    SAME(m_strSql);
-    SAME(m_strWhere);
-    SAME(m_bConnectInQva);
-    SAME(m_bRearrangeCsv);
-    SAME(m_excelConv);
-    SAME(m_excelOptionValues);
-    SAME(m_excelOptionTexts);
-    SAME(m_htmlConv);
-    SAME(m_nCtrlFormType);
-    SAME(m_nSkipData);
-    SAME(m_strExcelTmpName);
-    SAME(m_strXslTmpOperatPath);
-    SAME(m_strXslTmpSheetIdx);
-    SAME(m_nImageCount);
-    SAME(m_strImageFolder);
-    SAME(m_strImageFolder2);
-    SAME(m_imageIds);
-    SAME(m_imageFiles);
-    SAME(m_bTileMode);
-    SAME(m_nGroupSelectCount);
-    SAME(m_bUnsupportedContent);
+    SAME(m_doc.header.m_szFormVersion);
+    SAME(m_doc.header.m_nEditUserVersion);
+    SAME(m_doc.paper.m_szPaperName);
+    SAME(m_doc.paper.m_nOrientation);
+    SAME(m_doc.paper.m_nPaperHeight);
+    SAME(m_doc.paper.m_nPaperWidth);
+    SAME(m_doc.paper.m_bShrinkOnPrint);
+    SAME(m_doc.paper.m_clrPaper);
+    SAME(m_doc.paper.m_nPaperFillArea);
+    SAME(m_doc.paper.m_nFirstPageNumber);
+    SAME(m_doc.paper.m_nTemplateShow);
+    SAME(m_doc.paper.m_nFoldCount);
+    SAME(m_doc.paper.m_nFoldMargin);
+    SAME(m_doc.paper.m_nFoldPitch);
+    SAME(m_doc.paper.m_nLabelShape);
+    SAME(m_doc.paper.m_nLabelCorner);
+    SAME(m_doc.paper.m_nLabelLeft);
+    SAME(m_doc.paper.m_nLabelTop);
+    SAME(m_doc.paper.m_nLabelHeight);
+    SAME(m_doc.paper.m_nLabelWidth);
+    SAME(m_doc.layout.m_nSheetType);
+    SAME(m_doc.layout.m_nStickerCols);
+    SAME(m_doc.layout.m_nStickerRows);
+    SAME(m_doc.layout.m_nStickerWidth);
+    SAME(m_doc.layout.m_nStickerHeight);
+    SAME(m_doc.layout.m_nStickerStartY);
+    SAME(m_doc.layout.m_nStickerStartX);
+    SAME(m_doc.layout.m_nStickerOrder);
+    SAME(m_doc.layout.m_nStickerCountColumn);
+    SAME(m_doc.layout.m_nLadderValues);
+    SAME(m_doc.layout.m_bLadderStripe);
+    SAME(m_doc.layout.m_clrLadderStripe);
+    SAME(m_doc.layout.m_bLadderStripeStart);
+    SAME(m_doc.layout.m_bLadderT);
+    SAME(m_doc.layout.m_nCrossWidth);
+    SAME(m_doc.layout.m_nCrossSubWidth);
+    SAME(m_doc.layout.m_bTblHedCr);
+    SAME(m_doc.layout.m_bTblCrSpool);
+    SAME(m_doc.locks.m_bFormLock);
+    SAME(m_doc.underlay.m_strTemplateFile);
+    SAME(m_doc.underlay.m_bTemplateEnabled);
+    SAME(m_doc.underlay.m_nTemplateOffsetX);
+    SAME(m_doc.underlay.m_nTemplateOffsetY);
+    SAME(m_doc.underlay.m_nOemLogoMode);
+    SAME(m_doc.underlay.m_strOemLogo);
+    SAME(m_doc.options.m_bCsvOut);
+    SAME(m_doc.options.m_bSpoolSep);
+    SAME(m_doc.options.m_bCache);
+    SAME(m_doc.options.m_nPrintPhase);
+    SAME(m_doc.options.m_nPrintCopies);
+    SAME(m_doc.options.m_strPrintDevice);
+    SAME(m_doc.options.m_nPrintDefaultSource);
+    SAME(m_doc.options.m_bCsvTrim);
+    SAME(m_doc.options.m_bDbTrim);
+    SAME(m_doc.options.m_bDoubleQuote);
+    SAME(m_doc.options.m_nTextDataType);
+    SAME(m_doc.options.m_nSkipSpace);
+    SAME(m_doc.options.m_bDisableLockUpdate);
+    SAME(m_doc.options.m_bDrawLineNew);
+    SAME(m_doc.options.m_bLadderHeightError);
+    SAME(m_doc.options.m_bMacroRecursion);
+    SAME(m_doc.options.m_bZipBarcodeRectFit);
+    SAME(m_doc.options.m_nUpdateFontCharset);
+    SAME(m_doc.options.m_bFontSizeOriented);
+    SAME(m_doc.data.m_strDistHeader);
+    SAME(m_doc.data.m_strDistSetting);
+    SAME(m_doc.data.m_strDistText);
+    SAME(m_doc.data.m_nDistBreak);
+    SAME(m_doc.data.m_nDistSlide);
+    SAME(m_doc.data.m_nDbBreak);
+    SAME(m_doc.data.m_nDbSlide);
+    SAME(m_doc.data.m_nDistSkipLines);
+    SAME(m_doc.data.m_bDistTitleRows);
+    SAME(m_doc.data.m_bDistTagData);
+    SAME(m_doc.data.m_nDistTagColumn);
+    SAME(m_doc.data.m_nDistValueColumn);
+    SAME(m_doc.data.m_nDistTriples);
+    SAME(m_doc.data.m_nDistMode);
+    SAME(m_doc.data.m_nDistModeValues);
+    SAME(m_doc.data.m_nDistModeBreaks);
+    SAME(m_doc.data.m_bDistTopForm);
+    SAME(m_doc.data.m_nAddCsvCount);
+    SAME(m_doc.data.m_nAddCsvS);
+    SAME(m_doc.data.m_nAddCsvT);
+    SAME(m_doc.data.m_strConnect);
+    SAME(m_doc.data.m_strSql);
+    SAME(m_doc.data.m_strWhere);
+    SAME(m_doc.data.m_bConnectInQva);
+    SAME(m_doc.data.m_bRearrangeCsv);
+    SAME(m_doc.output.m_excelConv);
+    SAME(m_doc.output.m_excelOptionValues);
+    SAME(m_doc.output.m_excelOptionTexts);
+    SAME(m_doc.output.m_htmlConv);
+    SAME(m_doc.control.m_nCtrlFormType);
+    SAME(m_doc.control.m_nSkipData);
+    SAME(m_doc.control.m_strExcelTmpName);
+    SAME(m_doc.control.m_strXslTmpOperatPath);
+    SAME(m_doc.control.m_strXslTmpSheetIdx);
+    SAME(m_doc.imageList.m_nImageCount);
+    SAME(m_doc.imageList.m_strImageFolder);
+    SAME(m_doc.imageList.m_strImageFolder2);
+    SAME(m_doc.imageList.m_imageIds);
+    SAME(m_doc.imageList.m_imageFiles);
+    SAME(m_doc.options.m_bTileMode);
+    SAME(m_doc.groups.m_nGroupSelectCount);
+    SAME(m_doc.header.m_bUnsupportedContent);
 #undef SAME
-    EXPECT_TRUE(a.m_snapGrid == b.m_snapGrid);
+    EXPECT_TRUE(a.m_doc.options.m_snapGrid == b.m_doc.options.m_snapGrid);
     if (typedPasswords) {
-        for (auto field : {&CShowCtrl::m_strPrintPassword, &CShowCtrl::m_strSelectLockPassword}) {
-            if ((a.*field).isEmpty())
-                EXPECT_TRUE((b.*field).isEmpty());
+        for (auto field : {&LockSettings::m_strPrintPassword, &LockSettings::m_strSelectLockPassword}) {
+            const QString &typed = a.m_doc.locks.*field;
+            const QString &stored = b.m_doc.locks.*field;
+            if (typed.isEmpty())
+                EXPECT_TRUE(stored.isEmpty());
             else
-                EXPECT_TRUE(CheckFormPassword(b.*field, a.*field));
+                EXPECT_TRUE(CheckFormPassword(stored, typed));
         }
     } else {
-        EXPECT_EQ(a.m_strPrintPassword, b.m_strPrintPassword);
-        EXPECT_EQ(a.m_strSelectLockPassword, b.m_strSelectLockPassword);
+        EXPECT_EQ(a.m_doc.locks.m_strPrintPassword, b.m_doc.locks.m_strPrintPassword);
+        EXPECT_EQ(a.m_doc.locks.m_strSelectLockPassword, b.m_doc.locks.m_strSelectLockPassword);
     }
-    ASSERT_EQ(a.m_dbFields.size(), b.m_dbFields.size());
-    for (size_t i = 0; i < a.m_dbFields.size(); ++i) {
-        EXPECT_EQ(a.m_dbFields[i].m_strName, b.m_dbFields[i].m_strName);
-        EXPECT_EQ(a.m_dbFields[i].m_tags, b.m_dbFields[i].m_tags);
+    ASSERT_EQ(a.m_doc.data.m_dbFields.size(), b.m_doc.data.m_dbFields.size());
+    for (size_t i = 0; i < a.m_doc.data.m_dbFields.size(); ++i) {
+        EXPECT_EQ(a.m_doc.data.m_dbFields[i].m_strName, b.m_doc.data.m_dbFields[i].m_strName);
+        EXPECT_EQ(a.m_doc.data.m_dbFields[i].m_tags, b.m_doc.data.m_dbFields[i].m_tags);
     }
-    ASSERT_EQ(a.m_ladderGroups.size(), b.m_ladderGroups.size());
-    for (size_t i = 0; i < a.m_ladderGroups.size(); ++i)
-        EXPECT_TRUE(*a.m_ladderGroups[i] == *b.m_ladderGroups[i]) << "ladder group " << i;
+    ASSERT_EQ(a.m_doc.layout.m_ladderGroups.size(), b.m_doc.layout.m_ladderGroups.size());
+    for (size_t i = 0; i < a.m_doc.layout.m_ladderGroups.size(); ++i)
+        EXPECT_TRUE(*a.m_doc.layout.m_ladderGroups[i] == *b.m_doc.layout.m_ladderGroups[i]) << "ladder group " << i;
 
     ASSERT_EQ(a.FontCount(), b.FontCount());
     for (int i = 0; i < a.FontCount(); ++i)
         EXPECT_TRUE(sameFont(a.FontAt(i), b.FontAt(i))) << "font " << i;
 
-    ASSERT_EQ(a.m_objects.size(), b.m_objects.size());
-    for (size_t i = 0; i < a.m_objects.size(); ++i)
-        EXPECT_TRUE(SameObjectContent(*a.m_objects[i], a, *b.m_objects[i], b))
-            << "object " << i << " of print type " << a.m_objects[i]->m_nPrintType;
-    ASSERT_EQ(a.m_dataObjects.size(), b.m_dataObjects.size());
-    for (size_t i = 0; i < a.m_dataObjects.size(); ++i)
-        EXPECT_EQ(a.m_dataObjects[i]->m_data, b.m_dataObjects[i]->m_data);
-    ASSERT_EQ(a.m_tiles.size(), b.m_tiles.size());
-    for (size_t i = 0; i < a.m_tiles.size(); ++i) {
-        EXPECT_EQ(a.m_tiles[i]->m_nTileNo, b.m_tiles[i]->m_nTileNo);
-        EXPECT_EQ(a.m_tiles[i]->m_rcTile, b.m_tiles[i]->m_rcTile);
+    ASSERT_EQ(a.m_doc.m_objects.size(), b.m_doc.m_objects.size());
+    for (size_t i = 0; i < a.m_doc.m_objects.size(); ++i)
+        EXPECT_TRUE(SameObjectContent(*a.m_doc.m_objects[i], a, *b.m_doc.m_objects[i], b))
+            << "object " << i << " of print type " << a.m_doc.m_objects[i]->m_nPrintType;
+    ASSERT_EQ(a.m_doc.m_dataObjects.size(), b.m_doc.m_dataObjects.size());
+    for (size_t i = 0; i < a.m_doc.m_dataObjects.size(); ++i)
+        EXPECT_EQ(a.m_doc.m_dataObjects[i]->m_data, b.m_doc.m_dataObjects[i]->m_data);
+    ASSERT_EQ(a.m_doc.m_tiles.size(), b.m_doc.m_tiles.size());
+    for (size_t i = 0; i < a.m_doc.m_tiles.size(); ++i) {
+        EXPECT_EQ(a.m_doc.m_tiles[i]->m_nTileNo, b.m_doc.m_tiles[i]->m_nTileNo);
+        EXPECT_EQ(a.m_doc.m_tiles[i]->m_rcTile, b.m_doc.m_tiles[i]->m_rcTile);
     }
     for (int g = 0; g < CShowCtrl::kGroupSelectLists; ++g)
-        EXPECT_EQ(placesIn(a, a.m_groupSelect[size_t(g)]), placesIn(b, b.m_groupSelect[size_t(g)]))
+        EXPECT_EQ(placesIn(a, a.m_doc.groups.m_groupSelect[size_t(g)]), placesIn(b, b.m_doc.groups.m_groupSelect[size_t(g)]))
             << "group " << g;
-    EXPECT_EQ(placesIn(a, a.m_lockedObjects), placesIn(b, b.m_lockedObjects));
+    EXPECT_EQ(placesIn(a, a.m_doc.locks.m_lockedObjects), placesIn(b, b.m_doc.locks.m_lockedObjects));
 }
 
 } // namespace formtest

@@ -134,7 +134,7 @@ TEST(DrawObjHitTest, HandleRectangleFollowsTheViewScale)
         POINT DeviceToLogical(POINT p) const override { return {p.x * 2, -p.y * 2}; }
     } view;
     CShowCtrl engine;
-    engine.m_pView = &view;
+    engine.m_doc.m_pView = &view;
     const Shape shape(kKindRect);
     // 6 pixels are 12 form units at this scale.
     EXPECT_EQ(shape.GetHandleRect(1, &engine), (RECT{88, 512, 112, 488}));

@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         engine.ClearUndoHistory();
-        GlobalUndo().OpenStep();
+        engine.m_doc.m_undoHistory.OpenStep();
         auto *font = new CFont;
         font->CreateFontIndirect(&description);
         engine.AppendFont(font);

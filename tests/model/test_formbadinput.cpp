@@ -32,7 +32,7 @@ protected:
     // A read that failed outright, or one that knows it missed something.
     static bool clearOutcome(const ReadResult &r)
     {
-        return r.result == 0 || r.engine->m_bUnsupportedContent == 1;
+        return r.result == 0 || r.engine->m_doc.header.m_bUnsupportedContent == 1;
     }
 
     QTemporaryDir dir;
@@ -45,7 +45,7 @@ TEST_F(BadInput, TruncatedPackedFilesFailClearly)
     for (qsizetype size = 0; size < good.size(); size += std::max<qsizetype>(1, size / 8)) {
         auto r = readForm(store(good.left(size)));
         EXPECT_EQ(r->result, 0) << "cut at " << size;
-        EXPECT_TRUE(r->engine->m_objects.empty());
+        EXPECT_TRUE(r->engine->m_doc.m_objects.empty());
     }
 }
 
@@ -62,7 +62,7 @@ TEST_F(BadInput, CorruptPackedEntriesFailClearly)
         EXPECT_TRUE(r->result == 0 || r->result == 1) << "byte " << at;
         if (r->result == 1) {
             // Only a change the archive does not notice (a date, a name) reads at all.
-            EXPECT_EQ(r->engine->m_objects.size(), 23u) << "byte " << at;
+            EXPECT_EQ(r->engine->m_doc.m_objects.size(), 23u) << "byte " << at;
         }
     }
 }
@@ -96,9 +96,9 @@ TEST_F(BadInput, UnknownSectionsAndValues)
         "@EditorVer\n8\n\n@Future\nvalue,@Lock\n@Lock\n1\n\n"
         "@Line\n0,0,1,-1,0,0,1,4,Z9,X\n\n@Text\n\"t\",0,0,1,-1,0,0,0,0,0,0,4,0,:Q1,W3x\n"))));
     EXPECT_EQ(r->result, 1);
-    EXPECT_EQ(r->engine->m_bUnsupportedContent, 1);
-    EXPECT_EQ(r->engine->m_bFormLock, 1);  // read again at the top level
-    EXPECT_EQ(r->engine->m_objects.size(), 2u);
+    EXPECT_EQ(r->engine->m_doc.header.m_bUnsupportedContent, 1);
+    EXPECT_EQ(r->engine->m_doc.locks.m_bFormLock, 1);  // read again at the top level
+    EXPECT_EQ(r->engine->m_doc.m_objects.size(), 2u);
 }
 
 TEST_F(BadInput, OutOfRangeNumbersAndNegativeCounts)
@@ -125,12 +125,12 @@ TEST_F(BadInput, OutOfRangeNumbersAndNegativeCounts)
     auto r = readForm(store(packedBytes(text.arg(huge))));
     EXPECT_EQ(r->result, 1);
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_nAddCsvCount, -5);
-    EXPECT_EQ(e.m_htmlConv[3], 4);
-    EXPECT_EQ(e.m_nFoldPitch, 0);  // a negative fold count computes nothing
+    EXPECT_EQ(e.m_doc.data.m_nAddCsvCount, -5);
+    EXPECT_EQ(e.m_doc.output.m_htmlConv[3], 4);
+    EXPECT_EQ(e.m_doc.paper.m_nFoldPitch, 0);  // a negative fold count computes nothing
     EXPECT_EQ(e.FontCount(), 4);
-    EXPECT_EQ(e.m_tiles.size(), 2u);
-    EXPECT_TRUE(e.m_lockedObjects.empty());
+    EXPECT_EQ(e.m_doc.m_tiles.size(), 2u);
+    EXPECT_TRUE(e.m_doc.locks.m_lockedObjects.empty());
     // The engine writes back what it read without trouble.
     auto &engine = *r->engine;
     EXPECT_EQ(engine.WriteFormFile(dir.filePath(QStringLiteral("out.qvf"))), 1);
@@ -143,7 +143,7 @@ TEST_F(BadInput, ManyFontsAreRefusedBeyondTheTable)
         text += QStringLiteral("\"F%1\",10,P\n").arg(i);
     auto r = readForm(store(packedBytes(text)));
     EXPECT_EQ(r->engine->FontCount(), CShowCtrl::kMaxFonts);
-    EXPECT_EQ(r->engine->m_bUnsupportedContent, 1);
+    EXPECT_EQ(r->engine->m_doc.header.m_bUnsupportedContent, 1);
 }
 
 TEST_F(BadInput, HugeRecordLines)
@@ -154,8 +154,8 @@ TEST_F(BadInput, HugeRecordLines)
     text += QStringLiteral("\n\n@Static\n\"") + QString(100000, u'"') + QStringLiteral(",\n");
     auto r = readForm(store(packedBytes(text)));
     EXPECT_EQ(r->result, 1);
-    ASSERT_GE(r->engine->m_objects.size(), 1u);
-    EXPECT_EQ(static_cast<CPolyLinePrntObj *>(r->engine->m_objects[0])->m_data.m_aPoints.size(),
+    ASSERT_GE(r->engine->m_doc.m_objects.size(), 1u);
+    EXPECT_EQ(static_cast<CPolyLinePrntObj *>(r->engine->m_doc.m_objects[0])->m_data.m_aPoints.size(),
               100000u);
 }
 

@@ -31,7 +31,7 @@ protected:
     template <class T>
     T &object(const ReadResult &r, size_t i)
     {
-        return *dynamic_cast<T *>(r.engine->m_objects.at(i));
+        return *dynamic_cast<T *>(r.engine->m_doc.m_objects.at(i));
     }
 
     QTemporaryDir dir;
@@ -43,11 +43,11 @@ TEST_F(FormReading, VersionAloneIsAFormObjectsAloneAreNot)
 {
     auto version = read(kHeader);
     EXPECT_EQ(version->result, 1);
-    EXPECT_EQ(version->engine->m_szFormVersion, QStringLiteral("8.0.0"));
+    EXPECT_EQ(version->engine->m_doc.header.m_szFormVersion, QStringLiteral("8.0.0"));
     // A file that does not begin with "@EditorVer" is a packed form.
     auto objects = readPacked(QStringLiteral("@Line\n0,0,10,10,1,0,1,4\n"), QStringLiteral("o.qvf"));
     EXPECT_EQ(objects->result, 0);
-    EXPECT_EQ(objects->engine->m_objects.size(), 1u);
+    EXPECT_EQ(objects->engine->m_doc.m_objects.size(), 1u);
 }
 
 TEST_F(FormReading, WholeLineKeysAndPrefixes)
@@ -56,11 +56,11 @@ TEST_F(FormReading, WholeLineKeysAndPrefixes)
                                                  "@ZipBarCodeRectFitFg\n1\n\n@PdfTemlateFg\n1\n\n"
                                                  "@FontSizeOriented\n1\n\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_bCsvOut, 1);
-    EXPECT_EQ(e.m_bUnsupportedContent, 1);  // "@CsvOutFgX" is no key
-    EXPECT_EQ(e.m_bZipBarcodeRectFit, 1);
-    EXPECT_EQ(e.m_bPdfTemplate, 1);
-    EXPECT_EQ(e.m_bFontSizeOriented, 1);
+    EXPECT_EQ(e.m_doc.options.m_bCsvOut, 1);
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);  // "@CsvOutFgX" is no key
+    EXPECT_EQ(e.m_doc.options.m_bZipBarcodeRectFit, 1);
+    EXPECT_EQ(e.m_doc.options.m_bPdfTemplate, 1);
+    EXPECT_EQ(e.m_doc.options.m_bFontSizeOriented, 1);
     EXPECT_EQ(e.FontCount(), 0);  // "@FontSizeOriented" is not a font section
 }
 
@@ -68,7 +68,7 @@ TEST_F(FormReading, BlankLineEndsASectionAndCommentsDoNot)
 {
     auto r = read(kHeader + QStringLiteral("@Line\n0,0,10,-10,1,0,1,4\n// note\n"
                                            "10,0,20,-10,1,0,1,4\n   \u3000\n30,0,40,-10,1,0,1,4\n"));
-    EXPECT_EQ(r->engine->m_objects.size(), 2u);
+    EXPECT_EQ(r->engine->m_doc.m_objects.size(), 2u);
 }
 
 TEST_F(FormReading, LongLinesAreReadWhole)
@@ -78,9 +78,9 @@ TEST_F(FormReading, LongLinesAreReadWhole)
     const QString text(30000, QChar(u'長'));
     auto r = readPacked(kHeader + QStringLiteral("@%1\n\n@Static\n\"%2\",0,0,100,-100,0,0,0,0,0,0,4,0\n")
                                       .arg(QString(300, u'X'), text));
-    ASSERT_EQ(r->engine->m_objects.size(), 1u);
+    ASSERT_EQ(r->engine->m_doc.m_objects.size(), 1u);
     EXPECT_EQ(object<CStaticPrntObj>(*r, 0).m_data.m_strText, text);
-    EXPECT_EQ(r->engine->m_bUnsupportedContent, 1);  // the unknown "@XXX..." key
+    EXPECT_EQ(r->engine->m_doc.header.m_bUnsupportedContent, 1);  // the unknown "@XXX..." key
 }
 
 TEST_F(FormReading, OneValueFlagsAndEmptyValueLines)
@@ -88,9 +88,9 @@ TEST_F(FormReading, OneValueFlagsAndEmptyValueLines)
     auto r = read(kHeader + QStringLiteral("@ChashFg\n5\n\n@ChashFg\n\n\n@CsvOutFg\n1\n\n"
                                            "@CsvOutFg\n\n\n@PrintDevice\nMy Printer\n\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_bCache, 0);    // read as 0 from the empty line
-    EXPECT_EQ(e.m_bCsvOut, 1);   // an empty line keeps its value
-    EXPECT_EQ(e.m_strPrintDevice, QStringLiteral("My Printer"));
+    EXPECT_EQ(e.m_doc.options.m_bCache, 0);    // read as 0 from the empty line
+    EXPECT_EQ(e.m_doc.options.m_bCsvOut, 1);   // an empty line keeps its value
+    EXPECT_EQ(e.m_doc.options.m_strPrintDevice, QStringLiteral("My Printer"));
 }
 
 TEST_F(FormReading, EditorVersionLockAndLockedObjects)
@@ -99,11 +99,11 @@ TEST_F(FormReading, EditorVersionLockAndLockedObjects)
                                  "@Line\n0,0,1,1,0,0,1,4\n1,0,2,1,0,0,1,4\n2,0,3,1,0,0,1,4\n\n"
                                  "@Lockobjects\n3,1,0,-2,,9\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_TRUE(e.m_szFormVersion.isEmpty());  // 21 characters: no version
-    EXPECT_EQ(e.m_bFormLock, 1);               // a later 0 does not unlock
-    ASSERT_EQ(e.m_lockedObjects.size(), 2u);
-    EXPECT_EQ(e.m_lockedObjects[0], e.m_objects[2]);
-    EXPECT_EQ(e.m_lockedObjects[1], e.m_objects[0]);
+    EXPECT_TRUE(e.m_doc.header.m_szFormVersion.isEmpty());  // 21 characters: no version
+    EXPECT_EQ(e.m_doc.locks.m_bFormLock, 1);               // a later 0 does not unlock
+    ASSERT_EQ(e.m_doc.locks.m_lockedObjects.size(), 2u);
+    EXPECT_EQ(e.m_doc.locks.m_lockedObjects[0], e.m_doc.m_objects[2]);
+    EXPECT_EQ(e.m_doc.locks.m_lockedObjects[1], e.m_doc.m_objects[0]);
 }
 
 struct EditUserVersionCase {
@@ -125,10 +125,10 @@ TEST_P(EditUserVersions, ValueLineGivesTheNumber)
                   + QStringLiteral("\n\n@Line\n0,0,1,1,0,0,1,4\n"));
     const CShowCtrl &e = *r->engine;
     EXPECT_EQ(r->result, 1);
-    EXPECT_EQ(e.m_nEditUserVersion, c.version);
-    EXPECT_EQ(e.m_bUnsupportedContent, c.unsupported);
-    EXPECT_EQ(e.m_szFormVersion, QStringLiteral("8.0.0"));
-    EXPECT_EQ(e.m_objects.size(), 1u);  // the section ends after its one line
+    EXPECT_EQ(e.m_doc.header.m_nEditUserVersion, c.version);
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, c.unsupported);
+    EXPECT_EQ(e.m_doc.header.m_szFormVersion, QStringLiteral("8.0.0"));
+    EXPECT_EQ(e.m_doc.m_objects.size(), 1u);  // the section ends after its one line
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -147,10 +147,10 @@ TEST_F(FormReading, EditUserVersionIsResetForEachForm)
     ASSERT_TRUE(writePlainForm(path, kHeader + QStringLiteral("@EditUserVer\n5\n\n")));
     CShowCtrl engine;
     ASSERT_EQ(engine.ReadFormFile(path, nullptr, 1), 1);
-    EXPECT_EQ(engine.m_nEditUserVersion, 5);
+    EXPECT_EQ(engine.m_doc.header.m_nEditUserVersion, 5);
     ASSERT_TRUE(writePlainForm(path, kHeader));
     ASSERT_EQ(engine.ReadFormFile(path, nullptr, 1), 1);
-    EXPECT_EQ(engine.m_nEditUserVersion, 0);
+    EXPECT_EQ(engine.m_doc.header.m_nEditUserVersion, 0);
 }
 
 struct PaperCase {
@@ -170,11 +170,11 @@ TEST_P(PaperSizes, LineGivesPaper)
     auto r = read(kHeader + QStringLiteral("@PaperSize\n") + QString::fromUtf16(c.line)
                   + QStringLiteral("\n\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_nPaperWidth, c.width);
-    EXPECT_EQ(e.m_nPaperHeight, c.height);
-    EXPECT_EQ(e.m_nFoldPitch, c.foldPitch);
-    EXPECT_EQ(e.m_nFirstPageNumber, c.firstPage);
-    EXPECT_EQ(e.m_clrPaper, c.colour);
+    EXPECT_EQ(e.m_doc.paper.m_nPaperWidth, c.width);
+    EXPECT_EQ(e.m_doc.paper.m_nPaperHeight, c.height);
+    EXPECT_EQ(e.m_doc.paper.m_nFoldPitch, c.foldPitch);
+    EXPECT_EQ(e.m_doc.paper.m_nFirstPageNumber, c.firstPage);
+    EXPECT_EQ(e.m_doc.paper.m_clrPaper, c.colour);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,30 +192,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FormReading, LayoutModes)
 {
     auto sticker = read(kHeader + QStringLiteral("@SeetType\n3,8,7000\n\n"));
-    EXPECT_EQ(sticker->engine->m_nSheetType, 1);
-    EXPECT_EQ(sticker->engine->m_nStickerCols, 3);
-    EXPECT_EQ(sticker->engine->m_nStickerWidth, 7000);
-    EXPECT_EQ(sticker->engine->m_nStickerHeight, 0);
+    EXPECT_EQ(sticker->engine->m_doc.layout.m_nSheetType, 1);
+    EXPECT_EQ(sticker->engine->m_doc.layout.m_nStickerCols, 3);
+    EXPECT_EQ(sticker->engine->m_doc.layout.m_nStickerWidth, 7000);
+    EXPECT_EQ(sticker->engine->m_doc.layout.m_nStickerHeight, 0);
 
     auto ladder = read(kHeader + QStringLiteral("@LadderType\n1,2,3,4,5,6,7,8,9,B1,Cff00ff,S1,T1\n\n"
                                                 "@LadderGroup\n10,20,1,0,1,:a,:b,:c,:d,:e,:f,:g,:h,:i\n"
                                                 "5,6,0,0,0,x\n\n"),
                        QStringLiteral("l.qvf"));
     const CShowCtrl &l = *ladder->engine;
-    EXPECT_EQ(l.m_nSheetType, 2);
-    EXPECT_EQ(l.m_nLadderValues[8], 9);
-    EXPECT_EQ(l.m_clrLadderStripe, 0xFF00FFu);
-    EXPECT_EQ(l.m_bLadderStripeStart, 1);
-    EXPECT_EQ(l.m_bLadderT, 1);  // the fourth letter value is read too
-    ASSERT_EQ(l.m_ladderGroups.size(), 2u);
-    EXPECT_EQ(l.m_ladderGroups[0]->m_strBreakTags[7], QStringLiteral("h"));  // eight kept
-    EXPECT_EQ(l.m_ladderGroups[0]->m_nBreakTagCount, 8);
-    EXPECT_EQ(l.m_ladderGroups[1]->m_nHeaderHeight, 5);
-    EXPECT_EQ(l.m_bUnsupportedContent, 1);  // "x" at place 5 is no tag
+    EXPECT_EQ(l.m_doc.layout.m_nSheetType, 2);
+    EXPECT_EQ(l.m_doc.layout.m_nLadderValues[8], 9);
+    EXPECT_EQ(l.m_doc.layout.m_clrLadderStripe, 0xFF00FFu);
+    EXPECT_EQ(l.m_doc.layout.m_bLadderStripeStart, 1);
+    EXPECT_EQ(l.m_doc.layout.m_bLadderT, 1);  // the fourth letter value is read too
+    ASSERT_EQ(l.m_doc.layout.m_ladderGroups.size(), 2u);
+    EXPECT_EQ(l.m_doc.layout.m_ladderGroups[0]->m_strBreakTags[7], QStringLiteral("h"));  // eight kept
+    EXPECT_EQ(l.m_doc.layout.m_ladderGroups[0]->m_nBreakTagCount, 8);
+    EXPECT_EQ(l.m_doc.layout.m_ladderGroups[1]->m_nHeaderHeight, 5);
+    EXPECT_EQ(l.m_doc.header.m_bUnsupportedContent, 1);  // "x" at place 5 is no tag
 
     auto cross = read(kHeader + QStringLiteral("@ClossType\n3000\n\n"), QStringLiteral("c.qvf"));
-    EXPECT_EQ(cross->engine->m_nSheetType, 4);
-    EXPECT_EQ(cross->engine->m_nCrossSubWidth, 3000);
+    EXPECT_EQ(cross->engine->m_doc.layout.m_nSheetType, 4);
+    EXPECT_EQ(cross->engine->m_doc.layout.m_nCrossSubWidth, 3000);
 }
 
 TEST_F(FormReading, RejectedFontKeepsTheNumbersAfterIt)
@@ -224,7 +224,7 @@ TEST_F(FormReading, RejectedFontKeepsTheNumbersAfterIt)
                                            "\"ＭＳ ゴシック\",9,P,B\n\n"
                                            "@Static\n\"x\",0,0,100,-100,2,0,0,0,0,0,4,0\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_bUnsupportedContent, 1);
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);
     ASSERT_EQ(e.FontCount(), 3);
     // Font 2 is still the bold Gothic the static text names.
     const CFont *font = object<CStaticPrntObj>(*r, 0).m_data.m_pFont;
@@ -261,7 +261,7 @@ TEST_F(FormReading, LineRecords)
     EXPECT_EQ(b.m_data.m_crLine, 0x8000FFu);
     EXPECT_EQ(object<CLinePrntObj>(*r, 2).m_data.m_crLine, 0x8000u);  // stops at "F"
     EXPECT_EQ(object<CLinePrntObj>(*r, 3).m_nObjectKind, kKindEllipse);
-    EXPECT_EQ(r->engine->m_bUnsupportedContent, 1);  // "Q5" past the last place
+    EXPECT_EQ(r->engine->m_doc.header.m_bUnsupportedContent, 1);  // "Q5" past the last place
 }
 
 TEST_F(FormReading, TextFieldSpacingAndRounding)
@@ -294,7 +294,7 @@ TEST_F(FormReading, BarcodeAttributesStartBySymbology)
     EXPECT_EQ(qr.m_nQrMask, -1);
     EXPECT_EQ(qr.m_bQrBinary, 1);
     EXPECT_EQ(qr.m_nDataSet, 1);
-    EXPECT_EQ(r->engine->m_bUnsupportedContent, 0);
+    EXPECT_EQ(r->engine->m_doc.header.m_bUnsupportedContent, 0);
 }
 
 TEST_F(FormReading, StampColourDefaultsPerRecord)
@@ -310,15 +310,15 @@ TEST_F(FormReading, TilesAndDataObjects)
     auto r = read(kHeader + QStringLiteral("@TyleMode\nxxN0:T100:L0:B0:R2000,N1:T0:L0:B-100:R2000\n\n"
                                            "@DataStore\nCustomer\nRows,1\nBad,1,2\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_bTileMode, 1);
-    ASSERT_EQ(e.m_tiles.size(), 2u);
-    EXPECT_EQ(e.m_tiles[0]->m_rcTile, (RECT{0, 100, 2000, 0}));
-    EXPECT_EQ(e.m_tiles[1]->m_nTileNo, 1);
-    EXPECT_EQ(e.m_tiles[1]->m_rcTile, (RECT{0, 0, 2000, -100}));
-    ASSERT_EQ(e.m_dataObjects.size(), 3u);
-    EXPECT_EQ(e.m_dataObjects[1]->m_data.m_nKind, 1);
-    EXPECT_TRUE(e.m_objects.empty());
-    EXPECT_EQ(e.m_bUnsupportedContent, 1);  // a third value
+    EXPECT_EQ(e.m_doc.options.m_bTileMode, 1);
+    ASSERT_EQ(e.m_doc.m_tiles.size(), 2u);
+    EXPECT_EQ(e.m_doc.m_tiles[0]->m_rcTile, (RECT{0, 100, 2000, 0}));
+    EXPECT_EQ(e.m_doc.m_tiles[1]->m_nTileNo, 1);
+    EXPECT_EQ(e.m_doc.m_tiles[1]->m_rcTile, (RECT{0, 0, 2000, -100}));
+    ASSERT_EQ(e.m_doc.m_dataObjects.size(), 3u);
+    EXPECT_EQ(e.m_doc.m_dataObjects[1]->m_data.m_nKind, 1);
+    EXPECT_TRUE(e.m_doc.m_objects.empty());
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);  // a third value
 }
 
 TEST_F(FormReading, SectionsOfOneKindRepeat)
@@ -326,7 +326,7 @@ TEST_F(FormReading, SectionsOfOneKindRepeat)
     auto r = read(kHeader + QStringLiteral("@Line\n0,0,1,-1,0,0,1,4\n1,0,2,-1,0,0,1,4\n\n"
                                            "@Static\n\"s\",0,0,1,-1,0,0,0,0,0,0,4,0\n\n"
                                            "@Line\n2,0,3,-1,0,0,1,4\n"));
-    const auto &objects = r->engine->m_objects;
+    const auto &objects = r->engine->m_doc.m_objects;
     ASSERT_EQ(objects.size(), 4u);
     EXPECT_EQ(objects[2]->m_nPrintType, kPrintStatic);
     EXPECT_EQ(objects[3]->m_nPrintType, kPrintLine);
@@ -337,16 +337,16 @@ TEST_F(FormReading, DistributorSettings)
     auto r = read(kHeader + QStringLiteral("@Line\n0,0,1,-1,0,0,1,4\n\n"
                                            "@Distribute\n,\nB2,5,-1\nHno colon here\n\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_TRUE(e.m_strDistHeader.isEmpty());
-    EXPECT_EQ(e.m_nDistBreak, (std::array<int, 4>{2, 5, -1, -1}));
-    EXPECT_TRUE(e.m_strDistSetting.isEmpty());
+    EXPECT_TRUE(e.m_doc.data.m_strDistHeader.isEmpty());
+    EXPECT_EQ(e.m_doc.data.m_nDistBreak, (std::array<int, 4>{2, 5, -1, -1}));
+    EXPECT_TRUE(e.m_doc.data.m_strDistSetting.isEmpty());
 }
 
 TEST_F(FormReading, DistributorHeaderReachesTheBindingLists)
 {
     auto r = read(kHeader + QStringLiteral("@Text\n\"Name\",0,0,1,-1,0,0,0,0,0,0,4,0\n\n"
                                            "@Distribute\nName,Nobody\n\n"));
-    EXPECT_EQ(r->engine->m_distributor.headerSet().single.size(), 1u);
+    EXPECT_EQ(r->engine->m_doc.data.m_distributor.headerSet().single.size(), 1u);
 }
 
 TEST_F(FormReading, CompanionFileFoundWhateverItsCase)
@@ -357,8 +357,8 @@ TEST_F(FormReading, CompanionFileFoundWhateverItsCase)
     companion.close();
     auto r = read(kHeader + QStringLiteral("@DBSet\nsql:select 1\nNAME,Name\n\n"),
                   QStringLiteral("Invoice.QVF"));
-    EXPECT_EQ(r->engine->m_strConnect, QStringLiteral("Driver=QSQLITE;Database=x.db"));
-    EXPECT_EQ(r->engine->m_bConnectInQva, 1);
+    EXPECT_EQ(r->engine->m_doc.data.m_strConnect, QStringLiteral("Driver=QSQLITE;Database=x.db"));
+    EXPECT_EQ(r->engine->m_doc.data.m_bConnectInQva, 1);
 }
 
 TEST_F(FormReading, ImageListKeptWhenItsFolderIsMissing)
@@ -368,9 +368,9 @@ TEST_F(FormReading, ImageListKeptWhenItsFolderIsMissing)
         list += QStringLiteral("\"id%1\",\"f%1.png\"\n").arg(i);
     auto r = read(kHeader + list);
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_nImageDirError, 2);
-    EXPECT_EQ(e.m_nImageCount, 10);  // lines after the tenth image are ignored
-    EXPECT_EQ(e.m_imageIds[9], QStringLiteral("id10"));
+    EXPECT_EQ(e.m_doc.header.m_nImageDirError, 2);
+    EXPECT_EQ(e.m_doc.imageList.m_nImageCount, 10);  // lines after the tenth image are ignored
+    EXPECT_EQ(e.m_doc.imageList.m_imageIds[9], QStringLiteral("id10"));
     ASSERT_FALSE(r->messages.isEmpty());
     EXPECT_TRUE(r->messages.back().startsWith(QStringLiteral("イメージファイルのディレクトリが見つかりません")));
 }
@@ -380,9 +380,9 @@ TEST_F(FormReading, ExcelConvInfoOfAControlFormChangesNothing)
     auto r = read(kHeader + QStringLiteral("@ExcelTenplCtrlForm\n$m_ExcelTmpName,a.xlsx\n\n"
                                            "@ExcelConvInfo\n9,9,9,9,9,9,9,9,9,9,9,9\n\n"));
     const CShowCtrl &e = *r->engine;
-    EXPECT_EQ(e.m_nCtrlFormType, 3);
-    EXPECT_EQ(e.m_excelConv[0], 0);
-    EXPECT_EQ(e.m_strExcelTmpName, QStringLiteral("a.xlsx"));
+    EXPECT_EQ(e.m_doc.control.m_nCtrlFormType, 3);
+    EXPECT_EQ(e.m_doc.output.m_excelConv[0], 0);
+    EXPECT_EQ(e.m_doc.control.m_strExcelTmpName, QStringLiteral("a.xlsx"));
 }
 
 TEST_F(FormReading, UnsupportedBlocksArePassedOver)
@@ -390,10 +390,10 @@ TEST_F(FormReading, UnsupportedBlocksArePassedOver)
     auto r = read(fixtureText(QStringLiteral("unsupported.txt")));
     const CShowCtrl &e = *r->engine;
     EXPECT_EQ(r->result, 1);
-    EXPECT_EQ(e.m_bUnsupportedContent, 1);
-    ASSERT_EQ(e.m_objects.size(), 2u);  // the line and the static text after the blocks
-    EXPECT_EQ(e.m_objects[0]->m_nPrintType, kPrintLine);
-    EXPECT_EQ(e.m_objects[1]->m_nPrintType, kPrintStatic);
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);
+    ASSERT_EQ(e.m_doc.m_objects.size(), 2u);  // the line and the static text after the blocks
+    EXPECT_EQ(e.m_doc.m_objects[0]->m_nPrintType, kPrintLine);
+    EXPECT_EQ(e.m_doc.m_objects[1]->m_nPrintType, kPrintStatic);
 }
 
 TEST_F(FormReading, CloudTestUsesTheExtensionOnly)
@@ -407,47 +407,47 @@ TEST_F(FormReading, CloudTestUsesTheExtensionOnly)
               QStringLiteral("拡張子とクラウド対応の判定が違うファイルです。"));
     auto cloud = readPacked(QStringLiteral("@QVFCloudType\n") + kHeader, QStringLiteral("c.cqvf"));
     EXPECT_EQ(cloud->result, 1);
-    EXPECT_EQ(cloud->engine->m_bCloudForm, 1);
+    EXPECT_EQ(cloud->engine->m_doc.header.m_bCloudForm, 1);
 }
 
 TEST_F(FormReading, CloudModeEndsTheReadingUnlessAllowed)
 {
     const QString text = kHeader + QStringLiteral("@QVFCloudMode\n@Lock\n1\n\n");
     auto refused = read(text);
-    EXPECT_EQ(refused->engine->m_bFormLock, 0);
+    EXPECT_EQ(refused->engine->m_doc.locks.m_bFormLock, 0);
     const QString path = dir.filePath(QStringLiteral("allowed.qvf"));
     ASSERT_TRUE(writePlainForm(path, text));
     CShowCtrl engine;
-    engine.m_bCloudAllowed = 1;
+    engine.m_doc.header.m_bCloudAllowed = 1;
     EXPECT_EQ(engine.ReadFormFile(path, nullptr, 1), 1);
-    EXPECT_EQ(engine.m_bFormLock, 1);
-    EXPECT_EQ(engine.m_bCloudAllowed, 0);  // cleared after every read
+    EXPECT_EQ(engine.m_doc.locks.m_bFormLock, 1);
+    EXPECT_EQ(engine.m_doc.header.m_bCloudAllowed, 0);  // cleared after every read
 }
 
 TEST_F(FormReading, HomePathResolution)
 {
     CShowCtrl engine;
     QString resolved;
-    engine.m_strHomePath = QStringLiteral("https://example.test/forms");
+    engine.m_doc.header.m_strHomePath = QStringLiteral("https://example.test/forms");
     engine.ResolveHomePath(resolved, QStringLiteral("/a/b.qvf"));
     EXPECT_EQ(resolved, QStringLiteral("https://example.test/forms/a/b.qvf"));
-    EXPECT_EQ(engine.m_bFromUrl, 1);
-    EXPECT_EQ(engine.m_szFormFolder, QStringLiteral("https://example.test/forms/a"));
+    EXPECT_EQ(engine.m_doc.header.m_bFromUrl, 1);
+    EXPECT_EQ(engine.m_doc.header.m_szFormFolder, QStringLiteral("https://example.test/forms/a"));
 
-    engine.m_strHomePath = dir.path();
+    engine.m_doc.header.m_strHomePath = dir.path();
     engine.ResolveHomePath(resolved, QStringLiteral("sub\\f.qvf"));
     EXPECT_EQ(resolved, dir.path() + QStringLiteral("/sub/f.qvf"));
-    EXPECT_EQ(engine.m_bFromUrl, 0);
+    EXPECT_EQ(engine.m_doc.header.m_bFromUrl, 0);
 
-    engine.m_strHomePath.clear();
+    engine.m_doc.header.m_strHomePath.clear();
     engine.ResolveHomePath(resolved, QStringLiteral("/abs/f.qvf"));
     EXPECT_EQ(resolved, QStringLiteral("/abs/f.qvf"));
-    EXPECT_EQ(engine.m_szFormFolder, QStringLiteral("/abs"));
+    EXPECT_EQ(engine.m_doc.header.m_szFormFolder, QStringLiteral("/abs"));
 
     // A relative form read through the home path.
     ASSERT_TRUE(writePlainForm(dir.filePath(QStringLiteral("home.qvf")), kHeader));
     CShowCtrl homed;
-    homed.m_strHomePath = dir.path();
+    homed.m_doc.header.m_strHomePath = dir.path();
     EXPECT_EQ(homed.ReadFormFile(QStringLiteral("home.qvf"), nullptr, 1), 1);
 }
 

@@ -36,7 +36,7 @@ TEST_P(FormRoundTrip, SecondWriteEqualsFirstAndModelsAgree)
 
     auto first = readForm(source);
     ASSERT_EQ(first->result, 1);
-    EXPECT_EQ(first->engine->m_bUnsupportedContent, 0);
+    EXPECT_EQ(first->engine->m_doc.header.m_bUnsupportedContent, 0);
 
     const QString out1 = dir.filePath(QStringLiteral("first.qvf"));
     ASSERT_EQ(first->engine->WriteFormFile(out1), 1) << first->engine->m_strFormFileError.toStdString();
@@ -73,15 +73,15 @@ TEST(FormRoundTripSample, BundledSampleKeepsEveryObject)
     QTemporaryDir dir;
     auto sample = readForm(QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf"));
     ASSERT_EQ(sample->result, 1);
-    EXPECT_EQ(sample->engine->m_bUnsupportedContent, 0);
-    EXPECT_EQ(sample->engine->m_objects.size(), 26u);
+    EXPECT_EQ(sample->engine->m_doc.header.m_bUnsupportedContent, 0);
+    EXPECT_EQ(sample->engine->m_doc.m_objects.size(), 26u);
     const QString out = dir.filePath(QStringLiteral("estimate.qvf"));
     ASSERT_EQ(sample->engine->WriteFormFile(out), 1);
     auto again = readForm(out);
     // The version line names the editor that wrote the file.
-    EXPECT_EQ(sample->engine->m_szFormVersion, QStringLiteral("8,0,0,0"));
-    EXPECT_EQ(again->engine->m_szFormVersion, sample->engine->m_szEditorVersion);
-    sample->engine->m_szFormVersion = again->engine->m_szFormVersion;
+    EXPECT_EQ(sample->engine->m_doc.header.m_szFormVersion, QStringLiteral("8,0,0,0"));
+    EXPECT_EQ(again->engine->m_doc.header.m_szFormVersion, sample->engine->m_doc.header.m_szEditorVersion);
+    sample->engine->m_doc.header.m_szFormVersion = again->engine->m_doc.header.m_szFormVersion;
     expectSameForm(*sample->engine, *again->engine);
 }
 
@@ -93,7 +93,7 @@ TEST(FormRoundTripTexts, MacrosConditionsAndFormatsKeepQuotesCommasAndBreaks)
     const QString tricky = QStringLiteral(" lead, \"q\", \\n@~ tail\" ");
     QTemporaryDir dir;
     CShowCtrl engine;
-    engine.m_bFormLoaded = 1;
+    engine.m_doc.header.m_bFormLoaded = 1;
     auto *text = new CStrPrntObj(&engine);
     text->m_data.m_strTag = QStringLiteral("Amount");
     text->m_data.m_strMacro = nasty;
@@ -101,34 +101,34 @@ TEST(FormRoundTripTexts, MacrosConditionsAndFormatsKeepQuotesCommasAndBreaks)
     text->m_data.m_nConvert = 2;
     text->m_data.m_strFormat = tricky;
     text->m_data.m_strSumTags = QStringLiteral("a\",b");
-    engine.m_objects.push_back(text);
+    engine.m_doc.m_objects.push_back(text);
     auto *line = new CLinePrntObj(&engine);
     line->m_data.m_strCondition = nasty;
-    engine.m_objects.push_back(line);
+    engine.m_doc.m_objects.push_back(line);
     auto *stamp = new CStampPrntObj(&engine);
     stamp->m_data.m_strTitle = QStringLiteral("承認,確認");
     stamp->m_data.m_strFontFace = QStringLiteral("\"quoted\"");
     stamp->m_data.m_strPerson = tricky;
-    engine.m_objects.push_back(stamp);
+    engine.m_doc.m_objects.push_back(stamp);
     auto *label = new CStaticPrntObj(&engine);
     label->m_data.m_strText = QStringLiteral("x\",y");
     label->m_data.m_strMacro = nasty;
     label->m_data.m_nDateTime = 1;
     label->m_data.m_strFormat = QStringLiteral("yyyy,MM");
-    engine.m_objects.push_back(label);
+    engine.m_doc.m_objects.push_back(label);
     auto *page = new CPagePrntObj(&engine);
     page->m_data.m_strFormat = QStringLiteral("%d, of %d");
     page->m_data.m_crText = kColorNotSet;
-    engine.m_objects.push_back(page);
+    engine.m_doc.m_objects.push_back(page);
     auto *data = new CDataObj();
     data->m_data.m_strText = QStringLiteral("a,b");
-    engine.m_dataObjects.push_back(data);
+    engine.m_doc.m_dataObjects.push_back(data);
 
     const QString out = dir.filePath(QStringLiteral("texts.qvf"));
     ASSERT_EQ(engine.WriteFormFile(out), 1);
     auto read = readForm(out);
-    EXPECT_EQ(read->engine->m_bUnsupportedContent, 0);
-    const auto &objects = read->engine->m_objects;
+    EXPECT_EQ(read->engine->m_doc.header.m_bUnsupportedContent, 0);
+    const auto &objects = read->engine->m_doc.m_objects;
     ASSERT_EQ(objects.size(), 5u);
     const auto &t = static_cast<CStrPrntObj *>(objects[0])->m_data;
     EXPECT_EQ(t.m_strMacro, nasty);
@@ -147,8 +147,8 @@ TEST(FormRoundTripTexts, MacrosConditionsAndFormatsKeepQuotesCommasAndBreaks)
     const auto &p = static_cast<CPagePrntObj *>(objects[4])->m_data;
     EXPECT_EQ(p.m_strFormat, QStringLiteral("%d, of %d"));
     EXPECT_EQ(p.m_crText, kColorNotSet);
-    ASSERT_EQ(read->engine->m_dataObjects.size(), 1u);
-    EXPECT_EQ(read->engine->m_dataObjects[0]->m_data.m_strText, QStringLiteral("a,b"));
+    ASSERT_EQ(read->engine->m_doc.m_dataObjects.size(), 1u);
+    EXPECT_EQ(read->engine->m_doc.m_dataObjects[0]->m_data.m_strText, QStringLiteral("a,b"));
 
     // Read and written again, the text stays the same.
     const QString out2 = dir.filePath(QStringLiteral("texts2.qvf"));

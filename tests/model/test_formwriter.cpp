@@ -17,21 +17,21 @@ class FormWriting : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        engine.m_bFormLoaded = 1;
-        engine.m_szFormVersion = QStringLiteral("8.0.0");
-        engine.m_strFormPath = dir.filePath(QStringLiteral("form.qvf"));
+        engine.m_doc.header.m_bFormLoaded = 1;
+        engine.m_doc.header.m_szFormVersion = QStringLiteral("8.0.0");
+        engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("form.qvf"));
     }
     CLinePrntObj *addLine(int x)
     {
         auto *line = new CLinePrntObj(&engine);
         line->m_data.m_rcPrint = RECT{x, 0, x + 10, -10};
-        engine.m_objects.push_back(line);
+        engine.m_doc.m_objects.push_back(line);
         return line;
     }
     QString written()
     {
         EXPECT_EQ(engine.WriteFormFile(), 1) << engine.m_strFormFileError.toStdString();
-        return unpackForm(engine.m_strFormPath);
+        return unpackForm(engine.m_doc.header.m_strFormPath);
     }
     // Section keys in the order they stand in the text.
     static QStringList keys(const QString &text)
@@ -53,7 +53,7 @@ TEST_F(FormWriting, RunsOfOneKindShareASection)
     addLine(0);
     addLine(10);
     auto *text = new CStaticPrntObj(&engine);
-    engine.m_objects.push_back(text);
+    engine.m_doc.m_objects.push_back(text);
     addLine(20);
     const QString out = written();
     const QStringList sections = keys(out);
@@ -70,7 +70,7 @@ TEST_F(FormWriting, DataObjectsComeFirst)
     for (const char *name : {"A", "B"}) {
         auto *data = new CDataObj();
         data->m_data.m_strText = QString::fromLatin1(name);
-        engine.m_dataObjects.push_back(data);
+        engine.m_doc.m_dataObjects.push_back(data);
     }
     const QString out = written();
     EXPECT_TRUE(out.contains(QStringLiteral("\n@DataStore\nA\nB\n\n@Line\n")));
@@ -78,11 +78,11 @@ TEST_F(FormWriting, DataObjectsComeFirst)
 
 TEST_F(FormWriting, WriterOrderOfTheSettingsSections)
 {
-    engine.m_nSheetType = 2;
-    engine.m_bFormLock = 1;
-    engine.m_bCsvTrim = 1;
-    engine.m_nPrintCopies = 2;
-    engine.m_strPrintDevice = QStringLiteral("P");
+    engine.m_doc.layout.m_nSheetType = 2;
+    engine.m_doc.locks.m_bFormLock = 1;
+    engine.m_doc.options.m_bCsvTrim = 1;
+    engine.m_doc.options.m_nPrintCopies = 2;
+    engine.m_doc.options.m_strPrintDevice = QStringLiteral("P");
     const QString out = written();
     EXPECT_EQ(keys(out), (QStringList{QStringLiteral("@EditorVer"), QStringLiteral("@ExcelConvInfo"),
                                       QStringLiteral("@ExcelOptionInfo"), QStringLiteral("@Lock"),
@@ -95,9 +95,9 @@ TEST_F(FormWriting, WriterOrderOfTheSettingsSections)
 TEST_F(FormWriting, EditUserVersionFollowsTheEditorVersion)
 {
     EXPECT_FALSE(written().contains(QStringLiteral("@EditUserVer")));
-    engine.m_nEditUserVersion = 42;
+    engine.m_doc.header.m_nEditUserVersion = 42;
     const QString out = written();
-    EXPECT_TRUE(out.startsWith(QStringLiteral("@EditorVer\n") + engine.m_szEditorVersion
+    EXPECT_TRUE(out.startsWith(QStringLiteral("@EditorVer\n") + engine.m_doc.header.m_szEditorVersion
                                + QStringLiteral("\n\n@EditUserVer\n42\n\n@ExcelConvInfo\n")));
 }
 
@@ -108,19 +108,19 @@ TEST_F(FormWriting, SaveAsWritesToTheGivenPath)
     ASSERT_EQ(engine.WriteFormFile(other), 1);
     EXPECT_TRUE(QFile::exists(other));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("form.qvf"))));
-    EXPECT_EQ(engine.m_strFormPath, other);  // the next plain save goes there too
+    EXPECT_EQ(engine.m_doc.header.m_strFormPath, other);  // the next plain save goes there too
 }
 
 TEST_F(FormWriting, NoFormMeansNothingToWrite)
 {
-    engine.m_bFormLoaded = 0;
+    engine.m_doc.header.m_bFormLoaded = 0;
     EXPECT_EQ(engine.WriteFormFile(), 1);
-    EXPECT_FALSE(QFile::exists(engine.m_strFormPath));
+    EXPECT_FALSE(QFile::exists(engine.m_doc.header.m_strFormPath));
 }
 
 TEST_F(FormWriting, OldVersionWarningCanDeclineTheSave)
 {
-    engine.m_szFormVersion = QStringLiteral("7,1,0,0");
+    engine.m_doc.header.m_szFormVersion = QStringLiteral("7,1,0,0");
     int asked = 0;
     engine.m_oldVersionSaveHandler = [&] {
         ++asked;
@@ -128,8 +128,8 @@ TEST_F(FormWriting, OldVersionWarningCanDeclineTheSave)
     };
     EXPECT_EQ(engine.WriteFormFile(), 0);
     EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(QFile::exists(engine.m_strFormPath));
-    engine.m_szFormVersion = QStringLiteral("8,0,0,0");
+    EXPECT_FALSE(QFile::exists(engine.m_doc.header.m_strFormPath));
+    engine.m_doc.header.m_szFormVersion = QStringLiteral("8,0,0,0");
     EXPECT_EQ(engine.WriteFormFile(), 1);
     EXPECT_EQ(asked, 1);  // a form of this editor is not asked about
 }
@@ -146,10 +146,10 @@ TEST_F(FormWriting, UnwritableTargetIsReported)
 TEST_F(FormWriting, CompanionFileReplacesOnlyTheExtension)
 {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Mixed.Case")));
-    engine.m_strFormPath = dir.filePath(QStringLiteral("Mixed.Case/Invoice.qvf"));
-    engine.m_strConnect = QStringLiteral("Driver=QSQLITE;Database=db");
-    engine.m_bConnectInQva = 1;
-    engine.m_dbFields.push_back(DBFIELD{QStringLiteral("NAME"), {QStringLiteral("Name")}});
+    engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("Mixed.Case/Invoice.qvf"));
+    engine.m_doc.data.m_strConnect = QStringLiteral("Driver=QSQLITE;Database=db");
+    engine.m_doc.data.m_bConnectInQva = 1;
+    engine.m_doc.data.m_dbFields.push_back(DBFIELD{QStringLiteral("NAME"), {QStringLiteral("Name")}});
     const QString out = written();
     EXPECT_FALSE(out.contains(QStringLiteral("Connect:")));
     const QString companion = dir.filePath(QStringLiteral("Mixed.Case/Invoice.QVA"));
@@ -157,15 +157,15 @@ TEST_F(FormWriting, CompanionFileReplacesOnlyTheExtension)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Connect:Driver=QSQLITE;Database=db\r\n"));
 
-    auto read = readForm(engine.m_strFormPath);
-    EXPECT_EQ(read->engine->m_strConnect, engine.m_strConnect);
-    EXPECT_EQ(read->engine->m_bConnectInQva, 1);
+    auto read = readForm(engine.m_doc.header.m_strFormPath);
+    EXPECT_EQ(read->engine->m_doc.data.m_strConnect, engine.m_doc.data.m_strConnect);
+    EXPECT_EQ(read->engine->m_doc.data.m_bConnectInQva, 1);
 }
 
 TEST_F(FormWriting, ExcelTemplateControlFormHoldsNoFormSections)
 {
-    engine.m_nCtrlFormType = 3;
-    engine.m_strExcelTmpName = QStringLiteral("t.xlsx");
+    engine.m_doc.control.m_nCtrlFormType = 3;
+    engine.m_doc.control.m_strExcelTmpName = QStringLiteral("t.xlsx");
     addLine(0);
     const QString out = written();
     EXPECT_EQ(keys(out), (QStringList{QStringLiteral("@EditorVer"), QStringLiteral("@ExcelConvInfo"),
@@ -176,10 +176,10 @@ TEST_F(FormWriting, ExcelTemplateControlFormHoldsNoFormSections)
 
 TEST_F(FormWriting, SwitchingControlFormWritesItsSettings)
 {
-    engine.m_nCtrlFormType = 2;
-    engine.m_nMultBreakColm = 1;
-    engine.m_nCtrlFormArar = 1;
-    engine.m_strDistText = QStringLiteral("x");
+    engine.m_doc.control.m_nCtrlFormType = 2;
+    engine.m_doc.control.m_nMultBreakColm = 1;
+    engine.m_doc.control.m_nCtrlFormArar = 1;
+    engine.m_doc.data.m_strDistText = QStringLiteral("x");
     addLine(0);
     const QString out = written();
     EXPECT_EQ(keys(out), (QStringList{QStringLiteral("@EditorVer"), QStringLiteral("@ExcelConvInfo"),
@@ -187,16 +187,16 @@ TEST_F(FormWriting, SwitchingControlFormWritesItsSettings)
                                       QStringLiteral("@Distribute")}));
     EXPECT_TRUE(out.contains(QStringLiteral("$MultBreakColm,2,0\n")));
     EXPECT_TRUE(out.contains(QStringLiteral("$CtrlFormArar,1\n")));
-    EXPECT_EQ(engine.m_nCtrlFormArar, 0);
+    EXPECT_EQ(engine.m_doc.control.m_nCtrlFormArar, 0);
 }
 
 TEST_F(FormWriting, TextFieldsOfNonNormalLayoutsGetAPageDisplay)
 {
-    engine.m_nSheetType = 1;
+    engine.m_doc.layout.m_nSheetType = 1;
     auto *text = new CStrPrntObj(&engine);
     text->m_data.m_nPageDisp = -2;
     text->m_data.m_nTablePos = -1;
-    engine.m_objects.push_back(text);
+    engine.m_doc.m_objects.push_back(text);
     written();
     EXPECT_EQ(text->m_data.m_nPageDisp, 4);
     EXPECT_EQ(text->m_data.m_nTablePos, 0);
@@ -206,14 +206,14 @@ TEST_F(FormWriting, DegeneratePolylinesAreNotWritten)
 {
     auto *line = new CPolyLinePrntObj(&engine);
     line->m_data.m_aPoints = {POINT{5, 5}, POINT{5, 5}};
-    engine.m_objects.push_back(line);
+    engine.m_doc.m_objects.push_back(line);
     EXPECT_FALSE(written().contains(QStringLiteral("@PolyLine")));
 }
 
 TEST_F(FormWriting, SavingEmptiesTheUndoHistory)
 {
     addLine(0);
-    auto &history = GlobalUndo();
+    auto &history = engine.m_doc.m_undoHistory;
     history.entries.push_back(UNDOINDEX{});
     written();
     EXPECT_TRUE(history.entries.empty());
@@ -221,14 +221,14 @@ TEST_F(FormWriting, SavingEmptiesTheUndoHistory)
 
 TEST_F(FormWriting, PasswordsAreStoredAsVerifiers)
 {
-    engine.m_strPrintPassword = QStringLiteral("secret1");
-    engine.m_strSelectLockPassword = QStringLiteral("secret2");
+    engine.m_doc.locks.m_strPrintPassword = QStringLiteral("secret1");
+    engine.m_doc.locks.m_strSelectLockPassword = QStringLiteral("secret2");
     const QString out = written();
     EXPECT_FALSE(out.contains(QStringLiteral("secret")));
-    auto read = readForm(engine.m_strFormPath);
-    EXPECT_TRUE(CheckFormPassword(read->engine->m_strPrintPassword, QStringLiteral("secret1")));
-    EXPECT_FALSE(CheckFormPassword(read->engine->m_strPrintPassword, QStringLiteral("secret2")));
-    EXPECT_TRUE(CheckFormPassword(read->engine->m_strSelectLockPassword, QStringLiteral("secret2")));
+    auto read = readForm(engine.m_doc.header.m_strFormPath);
+    EXPECT_TRUE(CheckFormPassword(read->engine->m_doc.locks.m_strPrintPassword, QStringLiteral("secret1")));
+    EXPECT_FALSE(CheckFormPassword(read->engine->m_doc.locks.m_strPrintPassword, QStringLiteral("secret2")));
+    EXPECT_TRUE(CheckFormPassword(read->engine->m_doc.locks.m_strSelectLockPassword, QStringLiteral("secret2")));
     // A form of an older editor holds the plain text; it still checks.
     EXPECT_TRUE(CheckFormPassword(QStringLiteral("plain"), QStringLiteral("plain")));
     EXPECT_FALSE(CheckFormPassword(QString(), QString()));

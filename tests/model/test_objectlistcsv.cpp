@@ -16,8 +16,8 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
-        engine.m_bFormLoaded = 1;
-        engine.m_strFormPath = dir.filePath(QStringLiteral("Invoice.qvf"));
+        engine.m_doc.header.m_bFormLoaded = 1;
+        engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("Invoice.qvf"));
     }
     void addImage(const QString &file, RECT rect)
     {
@@ -25,7 +25,7 @@ protected:
         image->m_data.m_strTag = QStringLiteral("Img");
         image->m_data.m_strFile = file;
         image->m_data.m_rcPrint = rect;
-        engine.m_objects.push_back(image);
+        engine.m_doc.m_objects.push_back(image);
     }
     QString listText()
     {
@@ -47,8 +47,8 @@ TEST_F(ObjectList, RowsInObjectOrderWithDownwardDistances)
     auto *code = new CBarCodePrntObj(&engine);
     code->m_data.m_strKind = QStringLiteral("QR-Model2");
     code->m_data.m_strTag = QStringLiteral("qr");
-    engine.m_objects.push_back(code);
-    engine.m_objects.push_back(new CStaticPrntObj(&engine));  // never listed
+    engine.m_doc.m_objects.push_back(code);
+    engine.m_doc.m_objects.push_back(new CStaticPrntObj(&engine));  // never listed
     ObjectListSwitches on;
     on.image = 1;
     on.barcode = 1;
@@ -64,7 +64,7 @@ TEST_F(ObjectList, StampsGoWithTheBarcodeSwitch)
     auto *stamp = new CStampPrntObj(&engine);
     stamp->m_data.m_strPerson = QStringLiteral("山田");
     stamp->m_data.m_strTag = QStringLiteral("Seal");
-    engine.m_objects.push_back(stamp);
+    engine.m_doc.m_objects.push_back(stamp);
     ObjectListSwitches on;
     on.barcode = 1;
     EXPECT_EQ(engine.WriteObjectListCsv(on), 1);
@@ -93,7 +93,7 @@ TEST_F(ObjectList, AllSwitchesOffDoesNothing)
 
 TEST_F(ObjectList, MissingFolderFails)
 {
-    engine.m_strFormPath = dir.filePath(QStringLiteral("sub/Other.qvf"));
+    engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("sub/Other.qvf"));
     addImage(QStringLiteral("a.bmp"), RECT{});
     ObjectListSwitches on;
     on.image = 1;

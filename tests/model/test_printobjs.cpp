@@ -427,12 +427,12 @@ struct TileForm {
     {
         tile = new CTyleObject(0, 0, 0, 1000, -1000);
         tile->m_pEngine = &engine;
-        engine.m_tiles.push_back(tile);
+        engine.m_doc.m_tiles.push_back(tile);
     }
     template <class T>
     T *add(T *object)
     {
-        engine.m_objects.push_back(object);
+        engine.m_doc.m_objects.push_back(object);
         return object;
     }
 };

@@ -39,9 +39,9 @@ protected:
     void SetUp() override
     {
         engine.ClearUndoHistory();
-        GlobalUndo().OpenStep();
+        engine.m_doc.m_undoHistory.OpenStep();
     }
-    size_t entries() const { return GlobalUndo().entries.size(); }
+    size_t entries() const { return engine.m_doc.m_undoHistory.entries.size(); }
     // Undoes every entry of the newest step through the engine.
     int undo() { return engine.UndoLastStep(); }
 
@@ -133,7 +133,7 @@ TEST_F(PropertyTest, TagRenameRefillsSamplesAndUndoes)
     EXPECT_EQ(text.GetRowText(2, 0), QStringLiteral("!Text_02"));
 
     // Id 22 compares without regard to case and renames only the first sample.
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     EXPECT_EQ(text.SetProperty(textRequest(22, QStringLiteral("TEXT"))), 0);
     EXPECT_EQ(text.SetProperty(textRequest(22, QStringLiteral("Price"))), 1);
     EXPECT_EQ(text.GetRowText(1, 0), QStringLiteral("!Price"));
@@ -156,7 +156,7 @@ TEST_F(PropertyTest, RatioFromText)
     EXPECT_EQ(barcode.SetProperty(textRequest(74, QStringLiteral("2.5"))), 1);
     EXPECT_DOUBLE_EQ(barcode.m_data.m_dRatio, 2.5);
     EXPECT_EQ(barcode.SetProperty(textRequest(74, QStringLiteral("2.50"))), 0);
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     EXPECT_EQ(barcode.SetProperty(textRequest(74, QStringLiteral("abc"))), 1);
     EXPECT_DOUBLE_EQ(barcode.m_data.m_dRatio, 0);
     undo();
@@ -203,13 +203,13 @@ TEST_F(PropertyTest, WidthFitNeedsAViewAndMeasuresThroughIt)
             return QSizeF(text.size() * 40.0, 39.0);  // 40 units a full-width character
         }
     } view;
-    engine.m_pView = &view;
+    engine.m_doc.m_pView = &view;
     EXPECT_EQ(text.SetProperty(request(75, 10)), 1);
     EXPECT_EQ(text.m_data.m_rcPrint.right, 100 + 200);  // 10 half-width characters of 20
     text.m_data.m_nVertical = 1;
     EXPECT_EQ(text.SetProperty(request(75, 2)), 1);
     EXPECT_EQ(text.m_data.m_rcPrint.bottom, -100 - 78);
-    engine.m_pView = nullptr;
+    engine.m_doc.m_pView = nullptr;
 }
 
 TEST_F(PropertyTest, UnknownIdsChangeNothing)
@@ -225,16 +225,16 @@ TEST_F(PropertyTest, UnknownIdsChangeNothing)
 TEST_F(PropertyTest, TextSettersMakeTheirOwnStep)
 {
     CBitmapPrntObj image(&engine);
-    const int before = GlobalUndo().step;
+    const int before = engine.m_doc.m_undoHistory.step;
     image.SetConditionText(QStringLiteral("[Amount] > 0"));
-    EXPECT_EQ(GlobalUndo().step, before + 1);
-    EXPECT_EQ(GlobalUndo().entries.back().step, before + 1);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, before + 1);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.entries.back().step, before + 1);
     image.SetConditionText(QStringLiteral("[Amount] > 0"));
-    EXPECT_EQ(GlobalUndo().step, before + 1) << "an unchanged text opens no step";
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, before + 1) << "an unchanged text opens no step";
 
     CStrPrntObj text(&engine);
     text.SetMacroTexts(QStringLiteral("a"), QStringLiteral("b"));
-    EXPECT_EQ(GlobalUndo().step, before + 2);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, before + 2);
     EXPECT_EQ(undo(), 2);
     EXPECT_TRUE(text.m_data.m_strMacro.isEmpty());
     EXPECT_TRUE(text.m_data.m_strLoadMacro.isEmpty());

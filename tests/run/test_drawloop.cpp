@@ -24,7 +24,7 @@ void addBlackRectangle(CShowCtrl &engine)
     d.m_crLine = 0;
     d.m_crFill = 0;
     d.m_crPattern = kNone;
-    engine.m_objects.push_back(new CLinePrntObj(d, &engine));
+    engine.m_doc.m_objects.push_back(new CLinePrntObj(d, &engine));
 }
 
 } // namespace
@@ -54,7 +54,7 @@ TEST(DrawLoop, RendersThePaperAtTheResolutionWithTheFormOrigin5mmIn)
 TEST(DrawLoop, LandscapePaperIsTurned)
 {
     CShowCtrl engine;
-    engine.m_nOrientation = 1;
+    engine.m_doc.paper.m_nOrientation = 1;
     const QSize size = FormPaperSize(engine);
     EXPECT_EQ(size, QSize(2970, 2100));
 }
@@ -64,10 +64,10 @@ TEST(DrawLoop, RefusesResolutionsAndSizesOutOfRange)
     CShowCtrl engine;
     EXPECT_TRUE(RenderFirstPage(engine, 0).isNull());
     EXPECT_TRUE(RenderFirstPage(engine, 100000).isNull());
-    engine.m_nPaperWidth = -5;
+    engine.m_doc.paper.m_nPaperWidth = -5;
     EXPECT_TRUE(RenderFirstPage(engine, 150).isNull());
-    engine.m_nPaperWidth = 2000000;
-    engine.m_nPaperHeight = 2000000;
+    engine.m_doc.paper.m_nPaperWidth = 2000000;
+    engine.m_doc.paper.m_nPaperHeight = 2000000;
     EXPECT_TRUE(RenderFirstPage(engine, 600).isNull());
 }
 
@@ -86,7 +86,7 @@ TEST(DrawLoop, DrawsStaticTextsInTheirRectangles)
                      QStringLiteral(u"ＭＳ ゴシック"));
     engine.AppendFont(font);
     d.m_pFont = font;
-    engine.m_objects.push_back(new CStaticPrntObj(d, &engine));
+    engine.m_doc.m_objects.push_back(new CStaticPrntObj(d, &engine));
     const QImage image = RenderFirstPage(engine, 150);
     ASSERT_FALSE(image.isNull());
     // Ink inside the text's rectangle (5..105 mm across, 5..20 mm down), none below it.

@@ -36,7 +36,7 @@ protected:
         o->m_data.m_strCondition = condition;
         if constexpr (requires { o->m_data.m_strTag; })
             o->m_data.m_strTag = tag;
-        engine.m_objects.push_back(o);
+        engine.m_doc.m_objects.push_back(o);
     }
 
     void SetUp() override
@@ -50,14 +50,14 @@ protected:
             auto *o = new CStaticPrntObj(&engine);
             o->m_data.m_strText = text;
             o->m_data.m_strMacro = macro;
-            engine.m_objects.push_back(o);
+            engine.m_doc.m_objects.push_back(o);
         };
         auto field = [&](const QString &tag, const QString &macro, const QString &load) {
             auto *o = new CStrPrntObj(&engine);
             o->m_data.m_strTag = tag;
             o->m_data.m_strMacro = macro;
             o->m_data.m_strLoadMacro = load;
-            engine.m_objects.push_back(o);
+            engine.m_doc.m_objects.push_back(o);
         };
 
         line(QStringLiteral("if [price] > 100 then return 1"));
@@ -75,10 +75,10 @@ protected:
         stamp(QStringLiteral("seal"), QStringLiteral("[seal] = 'ok'"));
         stamp(QStringLiteral("seal2"), QStringLiteral("if [seal] = 1 then TextColor('紫')"));
         // Kinds that the check does not examine.
-        engine.m_objects.push_back(new CPagePrntObj(&engine));
+        engine.m_doc.m_objects.push_back(new CPagePrntObj(&engine));
         auto *data = new CDataObj();
         data->m_data.m_strText = QStringLiteral("hidden");
-        engine.m_dataObjects.push_back(data);
+        engine.m_doc.m_dataObjects.push_back(data);
     }
 
     CShowCtrl engine;
@@ -134,7 +134,7 @@ TEST_F(MacroCheckForm, CheckAfterLoadShowsAndWritesTheLogAndChangesNothing)
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
 
     std::vector<std::unique_ptr<CDrawObj>> before;
-    for (CDrawObj *object : engine.m_objects) {
+    for (CDrawObj *object : engine.m_doc.m_objects) {
         VisitPrintObject(object, [&](auto &original) {
             using T = std::remove_reference_t<decltype(original)>;
             if constexpr (requires { original.CopyFrom(original); }) {
@@ -146,7 +146,7 @@ TEST_F(MacroCheckForm, CheckAfterLoadShowsAndWritesTheLogAndChangesNothing)
     }
 
     Shown view(engine);
-    engine.m_strFormPath = QStringLiteral("/forms/納品書.qvf");
+    engine.m_doc.header.m_strFormPath = QStringLiteral("/forms/納品書.qvf");
     EXPECT_EQ(engine.CheckMacrosAfterLoad(0), 8);
     ASSERT_EQ(view.texts.size(), 1);
     EXPECT_EQ(view.texts.first().toStdString(), expectedReport().toStdString());
@@ -161,9 +161,9 @@ TEST_F(MacroCheckForm, CheckAfterLoadShowsAndWritesTheLogAndChangesNothing)
     EXPECT_TRUE(view.texts.isEmpty());
     EXPECT_TRUE(QFile::exists(log));
 
-    ASSERT_EQ(before.size(), engine.m_objects.size());
+    ASSERT_EQ(before.size(), engine.m_doc.m_objects.size());
     for (size_t i = 0; i < before.size(); ++i)
-        EXPECT_TRUE(SameObjectContent(*before[i], *engine.m_objects[i])) << "object " << i;
+        EXPECT_TRUE(SameObjectContent(*before[i], *engine.m_doc.m_objects[i])) << "object " << i;
 
     if (oldDataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
@@ -179,10 +179,10 @@ TEST(MacroCheckEmptyForm, WritesNoLogAndShowsNothing)
     qputenv("XDG_DATA_HOME", home.path().toUtf8());
     CShowCtrl engine;
     Shown view(engine);
-    engine.m_strFormPath = QStringLiteral("/forms/clean.qvf");
+    engine.m_doc.header.m_strFormPath = QStringLiteral("/forms/clean.qvf");
     auto *line = new CLinePrntObj(&engine);
     line->m_data.m_strCondition = QStringLiteral("[this] = 1");
-    engine.m_objects.push_back(line);
+    engine.m_doc.m_objects.push_back(line);
     EXPECT_EQ(engine.CheckMacrosAfterLoad(0), 0);
     EXPECT_TRUE(view.texts.isEmpty());
     EXPECT_FALSE(QDir(home.filePath(QStringLiteral("Norvale/Log_Macro"))).exists()

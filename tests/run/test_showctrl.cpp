@@ -29,7 +29,7 @@ std::unique_ptr<CDrawObj> snapshot(CShowCtrl *engine, CDrawObj *object)
 // A property sheet's requests: all of one dialog session join one step.
 void submit(CShowCtrl &engine, PROPVALUE request)
 {
-    UndoHistory &history = GlobalUndo();
+    UndoHistory &history = engine.m_doc.m_undoHistory;
     const bool reopened = history.step != history.dialogBaseStep;
     if (reopened)
         --history.step;
@@ -59,7 +59,7 @@ protected:
     void SetUp() override
     {
         engine.ClearUndoHistory();
-        engine.m_bFormLoaded = 1;
+        engine.m_doc.header.m_bFormLoaded = 1;
     }
 
     template <class T>
@@ -67,24 +67,24 @@ protected:
     {
         object->m_data.m_rcPrint = rect;
         object->m_rect = rect;
-        engine.m_objects.push_back(object);
+        engine.m_doc.m_objects.push_back(object);
         return object;
     }
 
     std::vector<std::unique_ptr<CDrawObj>> snapshotAll()
     {
         std::vector<std::unique_ptr<CDrawObj>> copies;
-        for (CDrawObj *object : engine.m_objects)
+        for (CDrawObj *object : engine.m_doc.m_objects)
             copies.push_back(snapshot(&engine, object));
         return copies;
     }
 
     void expectUnchanged(const std::vector<std::unique_ptr<CDrawObj>> &copies)
     {
-        ASSERT_EQ(copies.size(), engine.m_objects.size());
+        ASSERT_EQ(copies.size(), engine.m_doc.m_objects.size());
         for (size_t i = 0; i < copies.size(); ++i) {
             ASSERT_TRUE(copies[i]);
-            EXPECT_TRUE(SameObjectContent(*engine.m_objects[i], *copies[i])) << "object " << i;
+            EXPECT_TRUE(SameObjectContent(*engine.m_doc.m_objects[i], *copies[i])) << "object " << i;
         }
     }
 
@@ -108,9 +108,9 @@ TEST_F(EngineTest, UndoOfADialogStepRestoresEveryFieldOfEveryObject)
     auto *stamp = place(new CStampPrntObj(&engine), RECT{400, -10, 500, -110});
     const auto before = snapshotAll();
 
-    for (CDrawObj *object : engine.m_objects)
+    for (CDrawObj *object : engine.m_doc.m_objects)
         engine.Select(object, 1);
-    GlobalUndo().dialogBaseStep = GlobalUndo().step;
+    engine.m_doc.m_undoHistory.dialogBaseStep = engine.m_doc.m_undoHistory.step;
     submit(engine, request(0, 0, 1, int(RGB(0, 128, 255))));  // frame and line colours
     submit(engine, request(1, 4));                              // page display
     submit(engine, request(85, 2));                             // cross-tab display
@@ -123,18 +123,18 @@ TEST_F(EngineTest, UndoOfADialogStepRestoresEveryFieldOfEveryObject)
     rect.rect = RECT{5, -5, 95, -45};
     submit(engine, rect);
 
-    EXPECT_EQ(GlobalUndo().step, 1) << "one dialog, one step";
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, 1) << "one dialog, one step";
     EXPECT_EQ(line->m_data.m_crLine, RGB(0, 128, 255));
     EXPECT_EQ(text->m_data.m_crFrame, RGB(0, 128, 255));
     EXPECT_EQ(field->m_data.m_nStyle, 3);
     EXPECT_EQ(stamp->m_data.m_strCondition, QStringLiteral("[Amount] > 0"));
     EXPECT_EQ(barcode->m_rect, (RECT{5, -5, 95, -45}));
-    const size_t recorded = GlobalUndo().entries.size();
+    const size_t recorded = engine.m_doc.m_undoHistory.entries.size();
     EXPECT_GT(recorded, 20u);
 
     EXPECT_EQ(engine.UndoLastStep(), int(recorded));
     expectUnchanged(before);
-    EXPECT_TRUE(GlobalUndo().entries.empty());
+    EXPECT_TRUE(engine.m_doc.m_undoHistory.entries.empty());
 }
 
 TEST_F(EngineTest, UndoOfAMoveRestoresTableAnchoredRectangles)
@@ -149,8 +149,8 @@ TEST_F(EngineTest, UndoOfAMoveRestoresTableAnchoredRectangles)
     auto *text = place(new CStrPrntObj(&engine), RECT{200, -10, 300, -50});
     const auto before = snapshotAll();
 
-    GlobalUndo().OpenStep();
-    for (CDrawObj *object : engine.m_objects) {
+    engine.m_doc.m_undoHistory.OpenStep();
+    for (CDrawObj *object : engine.m_doc.m_objects) {
         engine.RecordObjectChange(object, kUndoRectMoved, 0);
         RECT moved = object->m_rect;
         moved.left += 40;
@@ -172,17 +172,17 @@ TEST_F(EngineTest, FreeLineMovesAndPointEditsUndo)
     POLYLINE_PRNT_DATA record;
     record.m_aPoints = {POINT{0, 0}, POINT{100, -50}, POINT{30, -90}};
     auto *line = new CPolyLinePrntObj(record, &engine);
-    engine.m_objects.push_back(line);
+    engine.m_doc.m_objects.push_back(line);
     const auto before = snapshotAll();
 
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     engine.RecordObjectChange(line, kUndoRectMoved, 0);
     line->MoveToRect(RECT{10, 10, 110, -80}, &engine);
     EXPECT_EQ(line->m_data.m_aPoints[1], (POINT{110, -40}));
-    GlobalUndo().dialogBaseStep = GlobalUndo().step;
+    engine.m_doc.m_undoHistory.dialogBaseStep = engine.m_doc.m_undoHistory.step;
     line->SetPoints(&engine, {POINT{5, 5}, POINT{6, 6}});  // opens its own step
     EXPECT_EQ(line->m_data.m_aPoints.size(), 2u);
-    EXPECT_EQ(GlobalUndo().step, 2);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, 2);
 
     engine.UndoLastStep();
     EXPECT_EQ(line->m_data.m_aPoints[1], (POINT{110, -40}));
@@ -195,14 +195,14 @@ TEST_F(EngineTest, TileMoveTakesItsMembersAlongAndUndoesTogether)
 {
     auto *tile = new CTyleObject(0, 0, 0, 1000, -1000);
     tile->m_pEngine = &engine;
-    engine.m_tiles.push_back(tile);
+    engine.m_doc.m_tiles.push_back(tile);
     auto *field = place(new CStrPrntObj(&engine), RECT{100, -100, 300, -150});
     auto *outside = place(new CStaticPrntObj(&engine), RECT{1100, -100, 1300, -150});
     tile->CollectMembers();
     ASSERT_EQ(tile->m_members, std::vector<CDrawObj *>{field});
     const auto before = snapshotAll();
 
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     engine.RecordObjectChange(tile, kUndoRectMoved, 0);
     tile->MoveToRect(RECT{200, -50, 1200, -1050}, &engine);
     EXPECT_EQ(field->m_data.m_rcPrint, (RECT{300, -150, 500, -200}));
@@ -222,46 +222,46 @@ TEST_F(EngineTest, CreationDeletionAndOrderUndo)
     engine.AddObject(a);
     engine.AddObject(b);
     engine.AddObject(c);
-    EXPECT_EQ(engine.m_objects, (std::vector<CDrawObj *>{a, b, c}));
+    EXPECT_EQ(engine.m_doc.m_objects, (std::vector<CDrawObj *>{a, b, c}));
     EXPECT_EQ(engine.m_selection, std::vector<CDrawObj *>{c});
 
     // Delete b: removed, kept for the undo.
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     const int index = engine.RemoveObject(b);
     EXPECT_EQ(index, 1);
     engine.RecordObjectChange(b, kUndoDeleted, index);
-    EXPECT_EQ(engine.m_objects, (std::vector<CDrawObj *>{a, c}));
+    EXPECT_EQ(engine.m_doc.m_objects, (std::vector<CDrawObj *>{a, c}));
     engine.UndoLastStep();
-    EXPECT_EQ(engine.m_objects, (std::vector<CDrawObj *>{a, b, c}));
+    EXPECT_EQ(engine.m_doc.m_objects, (std::vector<CDrawObj *>{a, b, c}));
 
     // Bring a to the top, then undo the order change.
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     engine.RecordObjectChange(a, kUndoZOrder, 0);
-    engine.m_objects.erase(engine.m_objects.begin());
-    engine.m_objects.push_back(a);
+    engine.m_doc.m_objects.release(a).release();  // taken out, then put on top
+    engine.m_doc.m_objects.push_back(a);
     engine.UndoLastStep();
-    EXPECT_EQ(engine.m_objects, (std::vector<CDrawObj *>{a, b, c}));
+    EXPECT_EQ(engine.m_doc.m_objects, (std::vector<CDrawObj *>{a, b, c}));
 
     // Undo the creations, newest first.
     engine.UndoLastStep();
-    EXPECT_EQ(engine.m_objects, (std::vector<CDrawObj *>{a, b}));
+    EXPECT_EQ(engine.m_doc.m_objects, (std::vector<CDrawObj *>{a, b}));
     EXPECT_TRUE(engine.m_selection.empty());
     engine.UndoLastStep();
     engine.UndoLastStep();
-    EXPECT_TRUE(engine.m_objects.empty());
+    EXPECT_TRUE(engine.m_doc.m_objects.empty());
     EXPECT_EQ(engine.UndoLastStep(), 0);
 }
 
 TEST_F(EngineTest, RemovedObjectLeavesTheReferenceLists)
 {
     auto *a = new CLinePrntObj(&engine);
-    engine.m_objects.push_back(a);
-    engine.m_lockedObjects.push_back(a);
+    engine.m_doc.m_objects.push_back(a);
+    engine.m_doc.locks.m_lockedObjects.push_back(a);
     engine.AddGroupSelectItems(QStringLiteral("0"), 3);
     engine.Select(a, 0);
     EXPECT_EQ(engine.RemoveObject(a), 0);
-    EXPECT_TRUE(engine.m_lockedObjects.empty());
-    EXPECT_TRUE(engine.m_groupSelect[3].empty());
+    EXPECT_TRUE(engine.m_doc.locks.m_lockedObjects.empty());
+    EXPECT_TRUE(engine.m_doc.groups.m_groupSelect[3].empty());
     EXPECT_TRUE(engine.m_selection.empty());
     EXPECT_EQ(engine.RemoveObject(a), -1);
     delete a;
@@ -273,25 +273,25 @@ TEST_F(EngineTest, PropertyRequestThatChangesNothingGivesTheStepBack)
     engine.Select(line, 0);
     PROPVALUE same = request(19, 1);  // the width is already 1
     EXPECT_EQ(engine.ApplyPropertyToSelection(&same), 0);
-    EXPECT_EQ(GlobalUndo().step, 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, 0);
     PROPVALUE wider = request(19, 3);
     EXPECT_EQ(engine.ApplyPropertyToSelection(&wider), 1);
-    EXPECT_EQ(GlobalUndo().step, 1);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, 1);
 }
 
 TEST_F(EngineTest, ClearingTheFormEmptiesHistoryAndRecorders)
 {
     auto *text = place(new CStaticPrntObj(&engine), RECT{0, 0, 10, -10});
-    GlobalUndo().OpenStep();
+    engine.m_doc.m_undoHistory.OpenStep();
     text->SetProperty(request(13, 2));
     EXPECT_EQ(text->m_undo.Count(), 1);
     engine.ClearUndoHistory();
-    EXPECT_TRUE(GlobalUndo().entries.empty());
-    EXPECT_EQ(GlobalUndo().step, 0);
+    EXPECT_TRUE(engine.m_doc.m_undoHistory.entries.empty());
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, 0);
     EXPECT_EQ(text->m_undo.Count(), 0);
     engine.ClearForm();
-    EXPECT_TRUE(engine.m_objects.empty());
-    EXPECT_EQ(engine.m_bFormLoaded, 0);
+    EXPECT_TRUE(engine.m_doc.m_objects.empty());
+    EXPECT_EQ(engine.m_doc.header.m_bFormLoaded, 0);
 }
 
 TEST(EngineFonts, ClearFormKeepsFontsOnlyForOutsideDataForms)
@@ -299,7 +299,7 @@ TEST(EngineFonts, ClearFormKeepsFontsOnlyForOutsideDataForms)
     for (int type : {0, 1, 4}) {
         CShowCtrl engine;
         engine.AppendFont(new CFont);
-        engine.m_nCtrlFormType = type;
+        engine.m_doc.control.m_nCtrlFormType = type;
         engine.ClearForm();
         EXPECT_EQ(engine.FontCount(), type == 4 ? 1 : 0) << "control-form type " << type;
     }
@@ -331,8 +331,8 @@ TEST(EngineState, PaperSizeWithoutAName)
     engine.GetPaperSize(&name, &orientation, &height, &width);
     EXPECT_EQ(name, QStringLiteral("A4"));
     EXPECT_EQ(height, 2970);
-    engine.m_szPaperName.clear();
-    engine.m_nOrientation = 1;
+    engine.m_doc.paper.m_szPaperName.clear();
+    engine.m_doc.paper.m_nOrientation = 1;
     engine.GetPaperSize(&name, &orientation, &height, &width);
     EXPECT_EQ(name, QStringLiteral("A4"));
     EXPECT_EQ(orientation, 1);
@@ -344,7 +344,7 @@ TEST(EngineState, RecordMarksStartZeroedAndGrowKeepingTheirContent)
 {
     CShowCtrl engine;
     engine.m_nStartingPage = 3;
-    engine.m_nSheetType = 2;  // ladder: counted by the record counter
+    engine.m_doc.layout.m_nSheetType = 2;  // ladder: counted by the record counter
     engine.ResetRun();
     ASSERT_EQ(engine.m_recordMarks.size(), 10000u);
     EXPECT_EQ(std::count(engine.m_recordMarks.begin(), engine.m_recordMarks.end(), 0), 10000);
@@ -368,10 +368,10 @@ TEST(EngineState, ResetRunClearsRowValuesOfEveryDataBoundObject)
     auto *field = new CStrPrntObj(&engine);
     field->m_bDataReceived = 1;
     field->m_aRowValues = {STR_ITEM{1, QStringLiteral("x")}};
-    engine.m_objects.push_back(field);
+    engine.m_doc.m_objects.push_back(field);
     auto *data = new CDataObj;
     data->m_aRowValues = {STR_ITEM{1, QStringLiteral("y")}};
-    engine.m_dataObjects.push_back(data);
+    engine.m_doc.m_dataObjects.push_back(data);
     engine.ResetRun();
     EXPECT_TRUE(field->m_aRowValues.empty());
     EXPECT_EQ(field->m_bDataReceived, 0);
@@ -396,21 +396,22 @@ TEST(EngineState, GroupSelectionLinesNameOnlyExistingObjects)
     auto *b = new CStaticPrntObj(&engine);
     a->m_rect = RECT{0, 0, 10, -10};
     b->m_rect = RECT{20, 5, 40, -30};
-    engine.m_objects = {a, b};
+    engine.m_doc.m_objects.push_back(a);
+    engine.m_doc.m_objects.push_back(b);
     EXPECT_EQ(engine.AddGroupSelectLine(QStringLiteral(" 1, 7,-1,x,0 \r\n"), 0), 1);
-    EXPECT_EQ(engine.m_groupSelect[0], (std::vector<CDrawObj *>{b, a}));
+    EXPECT_EQ(engine.m_doc.groups.m_groupSelect[0], (std::vector<CDrawObj *>{b, a}));
     EXPECT_EQ(engine.AddGroupSelectLine(QStringLiteral("9"), 1), 0);
     EXPECT_EQ(engine.AddGroupSelectLine(QStringLiteral("0"), 200), 0) << "only 200 lists";
     EXPECT_EQ(engine.AddGroupSelectLine(QStringLiteral("0"), -1), 0);
-    EXPECT_EQ(engine.m_nGroupSelectCount, 1);
-    EXPECT_EQ(engine.m_groupMoves[0].rect, (RECT{0, 5, 40, -30}));
+    EXPECT_EQ(engine.m_doc.groups.m_nGroupSelectCount, 1);
+    EXPECT_EQ(engine.m_doc.groups.m_groupMoves[0].rect, (RECT{0, 5, 40, -30}));
 }
 
 TEST(EngineState, LadderGroupsStackTheirBands)
 {
     CShowCtrl engine;
-    engine.m_nLadderValues[3] = -5000;
-    engine.m_nLadderValues[4] = -20000;
+    engine.m_doc.layout.m_nLadderValues[3] = -5000;
+    engine.m_doc.layout.m_nLadderValues[4] = -20000;
     for (int i = 0; i < 3; ++i) {
         auto group = std::make_unique<CRaderGroup>();
         group->m_nHeaderHeight = 500 * (i + 1);
@@ -420,15 +421,15 @@ TEST(EngineState, LadderGroupsStackTheirBands)
         if (i == 2)
             group->m_strBreakTags[1] = QStringLiteral("Section");
         group->m_strBreakTags[3] = QStringLiteral("after a gap");
-        engine.m_ladderGroups.push_back(std::move(group));
+        engine.m_doc.layout.m_ladderGroups.push_back(std::move(group));
     }
     EXPECT_EQ(engine.LayoutLadderGroups(), 3);
-    EXPECT_EQ(engine.m_ladderGroups[0]->m_nHeaderBottom, -5500);
-    EXPECT_EQ(engine.m_ladderGroups[2]->m_nHeaderBottom, -8000);
-    EXPECT_EQ(engine.m_ladderGroups[2]->m_nFooterTop, -19100);
-    EXPECT_EQ(engine.m_ladderGroups[2]->m_nBreakTagCount, 2);
+    EXPECT_EQ(engine.m_doc.layout.m_ladderGroups[0]->m_nHeaderBottom, -5500);
+    EXPECT_EQ(engine.m_doc.layout.m_ladderGroups[2]->m_nHeaderBottom, -8000);
+    EXPECT_EQ(engine.m_doc.layout.m_ladderGroups[2]->m_nFooterTop, -19100);
+    EXPECT_EQ(engine.m_doc.layout.m_ladderGroups[2]->m_nBreakTagCount, 2);
     EXPECT_EQ(engine.GetLadderGroup(-1), nullptr);
-    EXPECT_EQ(engine.GetLadderGroup(9), engine.m_ladderGroups[2].get());
+    EXPECT_EQ(engine.GetLadderGroup(9), engine.m_doc.layout.m_ladderGroups[2].get());
     EXPECT_EQ(engine.CollectGroupBits(0, 1), 0b101);
     EXPECT_EQ(engine.CollectGroupBits(16, 1), 0b10101);
     EXPECT_EQ(engine.CollectGroupBits(16, 2), 5);

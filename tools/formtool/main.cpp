@@ -130,11 +130,11 @@ int resave(const QString &in, const QString &out)
     const QString path = QFileInfo(in).absoluteFilePath();
     if (const int failed = readForm("resave", path, in, engine))
         return failed;
-    if (engine.m_bUnsupportedContent)
+    if (engine.m_doc.header.m_bUnsupportedContent)
         return fail("resave", in + QStringLiteral(": holds content this version does not "
                                                   "keep (saving would lose it)"));
-    engine.m_bFormLoaded = 1;
-    engine.m_strFormPath = path;
+    engine.m_doc.header.m_bFormLoaded = 1;
+    engine.m_doc.header.m_strFormPath = path;
     if (!engine.WriteFormFile(QFileInfo(out).absoluteFilePath()))
         return fail("resave", out + QStringLiteral(": not written: ")
                                   + engine.m_strFormFileError);
@@ -185,7 +185,7 @@ int check(const QString &in)
     CShowCtrl engine;
     if (readForm("check", QFileInfo(in).absoluteFilePath(), in, engine))
         return kExitCheckNotRead;
-    if (engine.m_bUnsupportedContent)
+    if (engine.m_doc.header.m_bUnsupportedContent)
         std::fprintf(stderr, "formtool check: %s: holds content this version does not read; "
                              "its macros are not checked\n", in.toUtf8().constData());
     CMacroChecker checker;

@@ -1,0 +1,58 @@
+#include "engine/model/documentimages.h"
+
+#include "engine/model/formdocument.h"
+#include "platform/paths.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+namespace {
+
+// A folder text as the form holds it, made absolute against the form's
+// folder; URLs stay as they are, Windows-only paths become unreachable (empty).
+QString absoluteFolder(const FormDocument &doc, const QString &folder)
+{
+    const QString formFolder = doc.header.m_strFormPath.isEmpty()
+        ? QString()
+        : QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();
+    if (folder.isEmpty())
+        return formFolder;
+    if (platform::classifyPath(folder) == platform::PathKind::Relative && formFolder.isEmpty())
+        return QString();
+    return platform::resolvePath(formFolder, folder);
+}
+
+} // namespace
+
+imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
+{
+    imagepath::ImageFolders folders;
+    folders.folder = absoluteFolder(doc, doc.imageList.m_strImageFolder);
+    folders.folder2 = doc.imageList.m_strImageFolder2.isEmpty()
+        ? QString()
+        : absoluteFolder(doc, doc.imageList.m_strImageFolder2);
+    folders.useFolder2 = doc.imageList.m_bImageFolderSwitch != 0;
+    folders.allowUrls = doc.imageList.m_images.allowUrls;
+    return folders;
+}
+
+int LoadImageList(FormDocument &doc)
+{
+    FormImages &images = doc.imageList.m_images;
+    images.list.clear();
+    // The list is read from its own folder, whatever the run-time switch says.
+    imagepath::ImageFolders folders = ImageFoldersOf(doc);
+    folders.useFolder2 = false;
+    const int count = std::clamp(doc.imageList.m_nImageCount, 0, ImageListSettings::kMaxImages);
+    int loaded = 0;
+    for (int i = 0; i < count; ++i) {
+        ImageListEntry entry;
+        entry.id = doc.imageList.m_imageIds[size_t(i)];
+        entry.fileName = doc.imageList.m_imageFiles[size_t(i)];
+        if (loadImageListEntry(folders, &entry, &images.cache))
+            ++loaded;
+        images.list.push_back(std::move(entry));
+    }
+    return loaded;
+}

@@ -1,0 +1,146 @@
+// CShowCtrl: reading and writing the form file through the document's reader
+// and writer, with the engine's message path, font measuring and distributor.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/device/fdc.h"
+#include "engine/device/textlayout.h"
+#include "engine/model/formreader.h"
+#include "engine/model/formwriter.h"
+#include "engine/model/objectlistcsv.h"
+#include "engine/model/printobjs.h"
+
+#include <QDebug>
+
+namespace {
+
+// What the distributor's parsers ask of the engine.
+class EngineTargets : public DistributeTargets {
+public:
+    explicit EngineTargets(CShowCtrl &engine) : m_engine(engine) {}
+    int FindTagOwner(const QString &tag) const override { return m_engine.FindTagOwner(tag, 0); }
+    bool HasTable() const override { return m_engine.m_doc.m_pTable != nullptr; }
+    // The cross table keeps its key itself; it is read by a later part.
+    void SetCrossTableKey(int, int) override {}
+
+private:
+    CShowCtrl &m_engine;
+};
+
+// Fonts measured by the installed faces and, when there is one, on `device`
+// (fonts are sized by their cell on forms that ask for it).
+FontMeasure measureOn(CFDC *device)
+{
+    FontMeasure measure;
+    measure.charsetOf = [](const QString &face) { return GetFontCharset(face, 1); };
+    if (!device)
+        return measure;
+    measure.leadingOf = [device](const CFont &font) {
+        CFont *previous = device->SelectFont(const_cast<CFont *>(&font));
+        TEXTMETRICW metrics;
+        const int leading = device->GetTextMetrics(&metrics) ? metrics.tmInternalLeading : 0;
+        device->SelectFont(previous);
+        return leading;
+    };
+    return measure;
+}
+
+} // namespace
+
+int CShowCtrl::SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
+                                       const std::array<int, 4> &slides)
+{
+    const QStringList lines = SplitDistributeText(text);
+    if (lines.size() > kMaxDistributeHeaderLines) {
+        ShowMessage(DistributeHeaderTooLongMessage());
+        return 0;
+    }
+    EngineTargets targets(*this);
+    return m_doc.data.m_distributor.ParseDistributeHeader(lines, breaks, slides, targets);
+}
+
+int CShowCtrl::SetDistributeSettingText(const QString &text)
+{
+    EngineTargets targets(*this);
+    m_doc.data.m_distributor.ParseDistributeSettings(SplitDistributeText(text), targets);
+    SetFormChanged();
+    SetDataReloadNeeded();
+    return 1;
+}
+
+int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
+{
+    FormReadContext context;
+    context.offsetX = m_nReadOffsetX;
+    context.offsetY = m_nReadOffsetY;
+    context.showMessage = [this](const QString &text) { ShowMessage(text); };
+    if (device) {
+        context.beginFonts = [device] { device->SetMapMode(1); };  // fonts in device units
+    }
+    context.fonts = measureOn(device);
+    context.applyDataSettings = [this] {
+        const DataSettings &data = m_doc.data;
+        if (!data.m_strDistHeader.isEmpty())
+            SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
+        if (!data.m_strDistSetting.isEmpty())
+            SetDistributeSettingText(data.m_strDistSetting);
+    };
+    CFormReader reader(m_doc, context);
+    const int result = reader.ReadFormFile(path, quiet);
+    m_strFormFileError = context.error;
+    return result;
+}
+
+BOOL CShowCtrl::WriteFormFile(const QString &path)
+{
+    FormWriteContext context;
+    context.confirmOldVersion = m_oldVersionSaveHandler;
+    context.showMessage = [this](const QString &text) { ShowMessage(text); };
+    CFormWriter writer(m_doc, context);
+    const int result = writer.WriteFormFile(path);
+    m_strFormFileError = context.error;
+    if (result && m_doc.header.m_bFormLoaded) {
+        // A saved form starts a new history and a new run.
+        ClearRunLists();
+        ClearUndoHistory();
+    }
+    return result;
+}
+
+int CShowCtrl::WriteObjectListCsv()
+{
+    DesignHost *view = m_doc.m_pView;
+    return WriteObjectListCsv(view ? view->GetObjectListSwitches() : ObjectListSwitches{});
+}
+
+int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
+{
+    return ::WriteObjectListCsv(m_doc, switches, &m_strFormFileError);
+}
+
+void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
+{
+    ::ResolveHomePath(m_doc, resolved, path, [this](const QString &text) { ShowMessage(text); });
+}
+
+int CShowCtrl::IsPathOrUrl(const QString &text)
+{
+    return !text.contains(u'\\') && (text.contains(u"://") || text.contains(u'/')) ? 1 : 0;
+}
+
+int CShowCtrl::AddFont(const QString &face, double size, int italic, int bold, int strikeOut,
+                       int underline, int sizeInPoints, CFDC *device)
+{
+    return m_doc.AddFont(face, size, italic, bold, strikeOut, underline, sizeInPoints,
+                         measureOn(device));
+}
+
+void CShowCtrl::ShowMessage(const QString &text) const
+{
+    if (m_messageHandler)
+        m_messageHandler(text);
+    else if (m_doc.m_pView)
+        m_doc.m_pView->ShowMessage(text);
+    else
+        qWarning().noquote() << text;
+}
