@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class CBrush;
@@ -59,6 +60,32 @@ bool FrameCrossTabExcluded(const FrameObject &object, const PrintInfo &info,
 // Steps 3 to 6: the report-footer test, the break pre-test, the page test and
 // the treatment of hidden objects. False: nothing is drawn.
 bool FramePageShown(const FrameObject &object, const PrintInfo &info, const DrawerHost &host);
+// The opening every drawer takes: without a device, or for an object not shown
+// on the split pages of a cross tabulation, nothing is drawn; otherwise the
+// object is marked not drawn on this page, `prepare` sets what the drawer keeps
+// on the object before the page test (it may answer false: nothing to draw),
+// and the page test decides. False: the drawer draws nothing (result 0).
+template <class Object, class Prepare>
+bool OpenFrameDrawing(Object &object, const FrameObject &frame, CFDC *dc, const PrintInfo &info,
+                      const DrawerHost &host, Prepare &&prepare)
+{
+    if (!dc || FrameCrossTabExcluded(frame, info, host))
+        return false;
+    object.m_bDrawn = 0;
+    if constexpr (std::is_same_v<decltype(prepare()), bool>) {
+        if (!prepare())
+            return false;
+    } else {
+        prepare();
+    }
+    return FramePageShown(frame, info, host);
+}
+template <class Object>
+bool OpenFrameDrawing(Object &object, const FrameObject &frame, CFDC *dc, const PrintInfo &info,
+                      const DrawerHost &host)
+{
+    return OpenFrameDrawing(object, frame, dc, info, host, [] {});
+}
 // Step 7 for shapes, free lines and texts. False: no copies (result 0).
 bool FramePlanCopies(const FrameObject &object, const PrintInfo &info, const DrawerHost &host,
                      FrameCopies *copies);

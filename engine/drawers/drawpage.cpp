@@ -10,6 +10,7 @@
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
 #include "engine/base/pagenumberformat.h"
+#include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 
 #include <algorithm>
@@ -257,37 +258,6 @@ void DrawTileObject(CTyleObject &tile, CFDC *dc, DrawerHost &host, FormObjectOwn
 int DrawPrintObject(CDrawObj *object, CFDC *dc, const PrintInfo &info, DrawerHost &host,
                     int pageIndex)
 {
-    if (!object)
-        return 0;
-    switch (object->m_nPrintType) {
-    case kPrintLine:
-        if (auto *line = dynamic_cast<CLinePrntObj *>(object))
-            return DrawLineObject(*line, dc, info, host);
-        return 0;
-    case kPrintPolyLine:
-        if (auto *poly = dynamic_cast<CPolyLinePrntObj *>(object))
-            return DrawPolylineObject(*poly, dc, info, host);
-        return 0;
-    case kPrintPage:
-        if (auto *page = dynamic_cast<CPagePrntObj *>(object))
-            return DrawPageObject(*page, dc, info, host);
-        return 0;
-    case kPrintStatic:
-        if (auto *text = dynamic_cast<CStaticPrntObj *>(object))
-            return DrawStaticObject(*text, dc, info, host, pageIndex);
-        return 0;
-    case kPrintText:
-        if (auto *field = dynamic_cast<CStrPrntObj *>(object))
-            return DrawDataTextObject(*field, dc, info, host, pageIndex);
-        return 0;
-    case kPrintStamp:
-        if (auto *stamp = dynamic_cast<CStampPrntObj *>(object))
-            return DrawStampObject(*stamp, dc, info, host);
-        return 0;
-    case kPrintBitmap:
-        if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
-            return DrawImageObject(*image, dc, info, host);
-        return 0;
-    default: return 0;
-    }
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(object);
+    return kind && kind->draw ? kind->draw(*object, dc, info, host, pageIndex) : 0;
 }

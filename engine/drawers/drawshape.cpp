@@ -205,12 +205,10 @@ int DrawLineObject(CLinePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
 {
     const LINE_PRNT_DATA &d = object.m_data;
     const FrameObject frame = frameOf(d, object.m_nBand);
-    if (!dc || FrameCrossTabExcluded(frame, info, host))
-        return 0;
-    object.m_bDrawn = 0;
-    object.m_roundness = SIZE{d.m_nCornerSize, d.m_nCornerSize};
-    object.m_penWidth.x = d.m_nLineWidth;
-    if (!FramePageShown(frame, info, host))
+    if (!OpenFrameDrawing(object, frame, dc, info, host, [&] {
+            object.m_roundness = SIZE{d.m_nCornerSize, d.m_nCornerSize};
+            object.m_penWidth.x = d.m_nLineWidth;
+        }))
         return 0;
     FrameCopies copies;
     if (!FramePlanCopies(frame, info, host, &copies))
@@ -290,10 +288,7 @@ int DrawPolylineObject(CPolyLinePrntObj &object, CFDC *dc, const PrintInfo &info
     const POLYLINE_PRNT_DATA &d = object.m_data;
     const FrameObject frame{d.m_nPageDisp, d.m_nCrossDisp, d.m_nTablePos, RECT{},
                             object.m_nBand};
-    if (!dc || FrameCrossTabExcluded(frame, info, host))
-        return 0;
-    object.m_bDrawn = 0;
-    if (!FramePageShown(frame, info, host))
+    if (!OpenFrameDrawing(object, frame, dc, info, host))
         return 0;
     FrameCopies copies;
     if (!FramePlanCopies(frame, info, host, &copies))

@@ -168,13 +168,10 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
     const STAMP_PRNT_DATA &d = object.m_data;
     const FrameObject frame{d.m_nPageDisp, d.m_nCrossDisp, d.m_nTablePos, d.m_rcPrint,
                             object.m_nBand};
-    if (!dc || FrameCrossTabExcluded(frame, info, host))
-        return 0;
-    object.m_bDrawn = 0;
     const int usePerson = d.m_strPerson.isEmpty() ? 0 : 1;
-    if (object.m_aRowValues.empty() && !usePerson)
-        return 0;
-    if (!FramePageShown(frame, info, host))
+    // A seal with neither a row value nor a fixed person shows nothing.
+    if (!OpenFrameDrawing(object, frame, dc, info, host,
+                          [&] { return !object.m_aRowValues.empty() || usePerson; }))
         return 0;
     FrameCopies copies;
     auto rowHasValue = [&](int row) {

@@ -493,11 +493,8 @@ int drawTextObject(Object &object, CFDC *dc, const PrintInfo &info, DrawerHost &
                    MakeText makeText)
 {
     TextObjectView v = viewOf(object);
-    if (!dc || FrameCrossTabExcluded(v.frame, info, host))
-        return 0;
-    object.m_bDrawn = 0;
-    object.m_penWidth.x = v.lineWidth;
-    if (!FramePageShown(v.frame, info, host))
+    if (!OpenFrameDrawing(object, v.frame, dc, info, host,
+                          [&] { object.m_penWidth.x = v.lineWidth; }))
         return 0;
     FrameCopies copies;
     if (!FramePlanCopies(v.frame, info, host, &copies))

@@ -76,7 +76,7 @@ int CStaticPrntObj::FitToText(TextDevice &device)
                         m_data.m_nFrameKind, m_data.m_bTags, m_data.m_nCharSpace,
                         m_data.m_nLineSpace, 0};
     PROPVALUE request;
-    request.id = 5;
+    request.id = int(PropertyId::Rect);
     request.rect = m_data.m_rcPrint;
     fitRect(device, text, look, m_pEngine, request.rect);
     return SetProperty(request);
@@ -99,7 +99,7 @@ int CStrPrntObj::FitToText(TextDevice &device)
                         m_data.m_nFrameKind, m_data.m_bTags, m_data.m_nCharSpace,
                         m_data.m_nLineSpace, m_data.m_bKinsoku};
     PROPVALUE request;
-    request.id = 5;
+    request.id = int(PropertyId::Rect);
     request.rect = m_data.m_rcPrint;
     fitRect(device, longest, look, m_pEngine, request.rect);
     return SetProperty(request);

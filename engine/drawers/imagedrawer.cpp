@@ -173,11 +173,7 @@ int DrawImageObject(CBitmapPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
     const BITMAP_PRNT_DATA &d = object.m_data;
     const FrameObject frame {d.m_nPageDisp, d.m_nCrossDisp, d.m_nTablePos, d.m_rcPrint,
                              object.m_nBand};
-    if (!dc || FrameCrossTabExcluded(frame, info, host))
-        return 0;
-    object.m_bDrawn = 0;
-    BeginImageObject(object);
-    if (!FramePageShown(frame, info, host))
+    if (!OpenFrameDrawing(object, frame, dc, info, host, [&] { BeginImageObject(object); }))
         return 0;
     FrameCopies copies;
     int element = 0;

@@ -5,6 +5,8 @@
 
 #include "engine/model/formreader.h"
 
+#include "engine/model/objectkind.h"
+
 #include "engine/image/imageload.h"
 #include "engine/base/papertable.h"
 #include "engine/base/printpassword.h"
@@ -216,6 +218,12 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
 
 void CFormReader::DispatchSection(Section section)
 {
+    // Object sections belong to their kinds.
+    if (const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().FindSection(section);
+        kind && kind->readSection) {
+        kind->readSection(*this);
+        return;
+    }
     FormDocument &e = m_doc;
     switch (section) {
     case Section::QvfCloudType: e.header.m_bCloudForm = 1; break;
@@ -244,10 +252,6 @@ void CFormReader::DispatchSection(Section section)
     case Section::FontSizeOriented: ReadFlag(e.options.m_bFontSizeOriented, true); break;
     case Section::ZipBarCodeRectFit: ReadFlag(e.options.m_bZipBarcodeRectFit, true); break;
     case Section::Font: ReadFontSection(); break;
-    case Section::Line: ReadLineSection(); break;
-    case Section::PolyLine: ReadPolyLineSection(); break;
-    case Section::Static: ReadStaticSection(); break;
-    case Section::Text: ReadTextSection(); break;
     case Section::CtrlForm:
         e.control.m_strCtrlFormPath = m_strPathAsGiven;
         [[fallthrough]];
@@ -262,10 +266,6 @@ void CFormReader::DispatchSection(Section section)
         SkipSection();
         break;
     case Section::BitmapList: ReadBitmapList(); break;
-    case Section::Bitmap: ReadBitmapSection(); break;
-    case Section::Barcode: ReadBarcodeSection(); break;
-    case Section::Page: ReadPageSection(); break;
-    case Section::DataStore: ReadDataStoreSection(); break;
     case Section::PWord: ReadPasswordSection(); break;
     case Section::SelectLockPassword: ReadSelectLockPassword(); break;
     case Section::ChashFg: ReadFlag(e.options.m_bCache, true); break;
@@ -290,8 +290,6 @@ void CFormReader::DispatchSection(Section section)
     case Section::ExcelProtectInfo: ReadExcelProtectInfo(); break;
     case Section::HtmlConvInfo: ReadHtmlConvInfo(); break;
     case Section::RearrangeCsv: ReadRearrangeCsv(); break;
-    case Section::Stamp: ReadStampSection(); break;
-    case Section::TyleMode: ReadTyleMode(); break;
     case Section::None:
     case Section::QvfCloudMode:
         break;

@@ -65,6 +65,19 @@ public:
                             int &foldCount, int &foldMargin, int &foldPitch, int &shrink,
                             int &templateShow);
 
+    // ---- object sections: each reads its section's records into new objects
+    // of the document; the object kinds' descriptors name them.
+    void ReadDataStoreSection();
+    void ReadPageSection();
+    void ReadLineSection();
+    void ReadPolyLineSection();
+    void ReadBitmapSection();
+    void ReadStaticSection();
+    void ReadTextSection();
+    void ReadBarcodeSection();
+    void ReadStampSection();
+    void ReadTyleMode();
+
 private:
     // ---- lines
     // The next line of the file, or false at its end.
@@ -108,17 +121,6 @@ private:
     void ReadPrintDevice();
     void ReadFontSection();
 
-    // ---- object sections
-    void ReadDataStoreSection();
-    void ReadPageSection();
-    void ReadLineSection();
-    void ReadPolyLineSection();
-    void ReadBitmapSection();
-    void ReadStaticSection();
-    void ReadTextSection();
-    void ReadBarcodeSection();
-    void ReadStampSection();
-    void ReadTyleMode();
 
     // ---- data, image-list and output sections
     void ReadDistributeSection();

@@ -4,6 +4,8 @@
 
 #include "engine/model/formwriter.h"
 
+#include "engine/model/objectkind.h"
+
 #include "engine/base/formgrammar.h"
 #include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
@@ -515,53 +517,19 @@ void CFormWriter::WriteImageList(QString &out) const
 void CFormWriter::WriteObjects(QString &out) const
 {
     const FormDocument &e = m_doc;
+    const ObjectKindRegistry &kinds = ObjectKindRegistry::Instance();
     int previous = -1;  // print type of the object written before
-    for (const CDataObj *data : e.m_dataObjects) {
-        WriteFormSection(out, *data, previous == kPrintData);
-        previous = kPrintData;
-    }
-    for (CDrawObj *object : e.m_objects) {
-        const int type = object->m_nPrintType;
-        const bool same = previous == type;
-        bool written = true;
-        switch (type) {
-        case kPrintLine:
-            WriteFormSection(out, static_cast<const CLinePrntObj &>(*object), same);
-            break;
-        case kPrintPolyLine: {
-            const auto &line = static_cast<const CPolyLinePrntObj &>(*object);
-            written = IsWritablePolyLine(line);
-            if (written)
-                WriteFormSection(out, line, same);
-            break;
-        }
-        case kPrintPage:
-            WriteFormSection(out, static_cast<const CPagePrntObj &>(*object), same, e);
-            break;
-        case kPrintBitmap:
-            WriteFormSection(out, static_cast<const CBitmapPrntObj &>(*object), same);
-            break;
-        case kPrintStatic:
-            WriteFormSection(out, static_cast<const CStaticPrntObj &>(*object), same, e);
-            break;
-        case kPrintText:
-            WriteFormSection(out, static_cast<const CStrPrntObj &>(*object), same, e);
-            break;
-        case kPrintBarcode:
-            WriteFormSection(out, static_cast<const CBarCodePrntObj &>(*object), same, e);
-            break;
-        case kPrintStamp:
-            WriteFormSection(out, static_cast<const CStampPrntObj &>(*object), same);
-            break;
-        default:
-            // Tiles are in "@TyleMode"; tables, grids, cross tables and charts
-            // write themselves (not read by this engine yet).
-            written = false;
-            break;
-        }
-        if (written)
-            previous = type;
-    }
+    // Each record goes through its kind; a record of the kind just written
+    // leaves out the section header. Tiles are written in "@TyleMode".
+    auto write = [&](const CDrawObj *object) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (kind && kind->write && kind->write(out, *object, previous == kind->printType, e))
+            previous = kind->printType;
+    };
+    for (const CDataObj *data : e.m_dataObjects)
+        write(data);
+    for (const CDrawObj *object : e.m_objects)
+        write(object);
 }
 
 void CFormWriter::WriteGroupsAndLocks(QString &out) const

@@ -5,6 +5,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/base/textfile.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/objectkind.h"
 
 #include <QFile>
 
@@ -64,31 +65,12 @@ int WriteObjectListCsv(const FormDocument &doc, const ObjectListSwitches &switch
     CTextFile file;
     file.m_nLineEnd = 1;
     int rows = 0;
+    const ObjectKindRegistry &kinds = ObjectKindRegistry::Instance();
     for (CDrawObj *object : doc.m_objects) {
-        QString kind, type, tag;
-        RECT r{};
-        if (object->m_nPrintType == kPrintBitmap && switches.image) {
-            const auto &d = static_cast<CBitmapPrntObj *>(object)->m_data;
-            kind = QStringLiteral("Image");
-            type = ObjectListImageType(d.m_strFile);
-            tag = d.m_strTag;
-            r = d.m_rcPrint;
-        } else if (object->m_nPrintType == kPrintBarcode && switches.barcode) {
-            const auto &d = static_cast<CBarCodePrntObj *>(object)->m_data;
-            kind = QStringLiteral("Barcode");
-            type = d.m_strKind;
-            tag = d.m_strTag;
-            r = d.m_rcPrint;
-        } else if (object->m_nPrintType == kPrintStamp && switches.barcode) {
-            const auto &d = static_cast<CStampPrntObj *>(object)->m_data;
-            kind = QStringLiteral("Stamp");
-            type = d.m_strPerson;
-            tag = d.m_strTag;
-            r = d.m_rcPrint;
-        } else {
-            // Charts are listed once their objects exist in this engine.
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        ObjectListRow row;
+        if (!kind || !kind->listRow || !kind->listRow(*object, switches, row))
             continue;
-        }
         if (rows++ == 0) {
             if (path.isEmpty() || !file.Open(path, "w", CTextFile::kCodeUtf8)) {
                 if (error)
@@ -99,11 +81,11 @@ int WriteObjectListCsv(const FormDocument &doc, const ObjectListSwitches &switch
             file.WriteLine(QStringLiteral("Object,Type,TagName,Left,Top,Right,Bottom\n"));
         }
         file.WriteLine(QStringLiteral("%1,%2,%3,%4,%5,%6,%7\n")
-                           .arg(kind, type, tag)
-                           .arg(r.left)
-                           .arg(-r.top)
-                           .arg(r.right)
-                           .arg(-r.bottom));
+                           .arg(row.kind, row.type, row.tag)
+                           .arg(row.rect.left)
+                           .arg(-row.rect.top)
+                           .arg(row.rect.right)
+                           .arg(-row.rect.bottom));
     }
     if (rows == 0) {
         if (!path.isEmpty())

@@ -2,6 +2,8 @@
 
 #include "engine/model/printobjs.h"
 
+#include "engine/model/objectkind.h"
+
 #include "engine/model/printobjs_p.h"
 #include "engine/model/objectowner.h"
 
@@ -470,19 +472,14 @@ void CTyleObject::SetPrintRect(int left, int top, int right, int bottom)
 
 RECT *PrintRectOf(CDrawObj *object)
 {
-    RECT *rect = nullptr;
-    VisitPrintObject(object, [&](auto &o) {
-        if constexpr (requires { o.m_data.m_rcPrint; })
-            rect = &o.m_data.m_rcPrint;
-    });
-    return rect;
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(object);
+    return kind && kind->printRect ? kind->printRect(*object) : nullptr;
 }
 
 CUndoItem *UndoRecorderOf(CDrawObj *object)
 {
-    CUndoItem *undo = nullptr;
-    VisitPrintObject(object, [&](auto &o) { undo = &o.m_undo; });
-    return undo;
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(object);
+    return kind && kind->undoRecorder ? kind->undoRecorder(*object) : nullptr;
 }
 
 namespace {

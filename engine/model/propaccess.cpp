@@ -168,17 +168,17 @@ int setShapeCommon(Obj &o, const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(o.m_undo, &o, kUndoSetting, field, p.value); };
     auto &d = o.m_data;
-    switch (p.id) {
-    case 0: return o.SetColor(p.subId, COLORREF(p.colour));
-    case 1: return set(d.m_nPageDisp);
-    case 2: return setTablePos(o, p.value);
-    case 4: return set(d.m_bSharpCorner);
-    case 17: return set(d.m_nPattern);
-    case 18: return setShapeLineKind(o, p.value);
-    case 19: return set(d.m_nLineWidth);
-    case 27:
-    case 66: return setText(o.m_undo, &o, d.m_strCondition, p.text);
-    case 85: return set(d.m_nCrossDisp);
+    switch (PropertyId(p.id)) {
+    case PropertyId::Color: return o.SetColor(p.subId, COLORREF(p.colour));
+    case PropertyId::PageDisp: return set(d.m_nPageDisp);
+    case PropertyId::TablePos: return setTablePos(o, p.value);
+    case PropertyId::SharpCorner: return set(d.m_bSharpCorner);
+    case PropertyId::Pattern: return set(d.m_nPattern);
+    case PropertyId::LineKind: return setShapeLineKind(o, p.value);
+    case PropertyId::LineWidth: return set(d.m_nLineWidth);
+    case PropertyId::ConditionOrTag:
+    case PropertyId::MacroOrCondition: return setText(o.m_undo, &o, d.m_strCondition, p.text);
+    case PropertyId::CrossDisp: return set(d.m_nCrossDisp);
     default: return -1;
     }
 }
@@ -189,30 +189,30 @@ int setTextCommon(Obj &o, const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(o.m_undo, &o, kUndoSetting, field, p.value); };
     auto &d = o.m_data;
-    switch (p.id) {
-    case 0: return o.SetColor(p.subId, COLORREF(p.colour));
-    case 1: return set(d.m_nPageDisp);
-    case 2: return setTablePos(o, p.value);
-    case 5: return setRectProperty(o, p.rect);
-    case 10: return set(d.m_nEvenCount);
-    case 11: return setFont(o, p.font);
-    case 12: return toggleStyle(o, p.value);
-    case 13: return set(d.m_nHAlign);
-    case 14: return set(d.m_nDispType);
-    case 15: return set(d.m_nFrameKind);
-    case 18: return setFrameLineKind(o, p.value);
-    case 19: return set(d.m_nLineWidth);
-    case 21: return set(d.m_nAngle);
-    case 25: return set(d.m_bTags);
-    case 26: return set(d.m_nVertical);
-    case 39: return set(d.m_nVAlign);
-    case 66: return setText(o.m_undo, &o, d.m_strMacro, p.text);
-    case 67: return set(d.m_nCharSpace);
-    case 68: return set(d.m_nLineSpace);
-    case 85: return set(d.m_nCrossDisp);
-    case 109: return set(d.m_bOffset);
-    case 110: return set(d.m_nOffsetX);
-    case 111: return set(d.m_nOffsetY);
+    switch (PropertyId(p.id)) {
+    case PropertyId::Color: return o.SetColor(p.subId, COLORREF(p.colour));
+    case PropertyId::PageDisp: return set(d.m_nPageDisp);
+    case PropertyId::TablePos: return setTablePos(o, p.value);
+    case PropertyId::Rect: return setRectProperty(o, p.rect);
+    case PropertyId::EvenCount: return set(d.m_nEvenCount);
+    case PropertyId::Font: return setFont(o, p.font);
+    case PropertyId::Style: return toggleStyle(o, p.value);
+    case PropertyId::HAlign: return set(d.m_nHAlign);
+    case PropertyId::DispType: return set(d.m_nDispType);
+    case PropertyId::FrameKind: return set(d.m_nFrameKind);
+    case PropertyId::LineKind: return setFrameLineKind(o, p.value);
+    case PropertyId::LineWidth: return set(d.m_nLineWidth);
+    case PropertyId::Angle: return set(d.m_nAngle);
+    case PropertyId::Tags: return set(d.m_bTags);
+    case PropertyId::Vertical: return set(d.m_nVertical);
+    case PropertyId::VAlign: return set(d.m_nVAlign);
+    case PropertyId::MacroOrCondition: return setText(o.m_undo, &o, d.m_strMacro, p.text);
+    case PropertyId::CharSpace: return set(d.m_nCharSpace);
+    case PropertyId::LineSpace: return set(d.m_nLineSpace);
+    case PropertyId::CrossDisp: return set(d.m_nCrossDisp);
+    case PropertyId::Offset: return set(d.m_bOffset);
+    case PropertyId::OffsetX: return set(d.m_nOffsetX);
+    case PropertyId::OffsetY: return set(d.m_nOffsetY);
     default: return -1;
     }
 }
@@ -243,15 +243,15 @@ int CPagePrntObj::SetColor(int subId, COLORREF colour)
 int CPagePrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
-    switch (p.id) {
-    case 0: return SetColor(p.subId, COLORREF(p.colour));
-    case 5: return setRectProperty(*this, p.rect);
-    case 11: return setFont(*this, p.font);
-    case 12: return toggleStyle(*this, p.value);
-    case 20: return setTablePos(*this, p.value);
-    case 33: return set(m_data.m_nShowMode);
-    case 34: return set(m_data.m_nFormat);
-    case 35: return setText(m_undo, this, m_data.m_strFormat, p.text);
+    switch (PropertyId(p.id)) {
+    case PropertyId::Color: return SetColor(p.subId, COLORREF(p.colour));
+    case PropertyId::Rect: return setRectProperty(*this, p.rect);
+    case PropertyId::Font: return setFont(*this, p.font);
+    case PropertyId::Style: return toggleStyle(*this, p.value);
+    case PropertyId::PagePosition: return setTablePos(*this, p.value);
+    case PropertyId::ShowMode: return set(m_data.m_nShowMode);
+    case PropertyId::PageFormat: return set(m_data.m_nFormat);
+    case PropertyId::PageFormatText: return setText(m_undo, this, m_data.m_strFormat, p.text);
     default: return 0;
     }
 }
@@ -267,12 +267,12 @@ int CLinePrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 3: return set(d.m_nShape);
-    case 5: return setRectProperty(*this, p.rect);
-    case 8: return setCornerSize(*this, p.value);
-    case 9: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
-    case 69: return set(d.m_nArrow);
+    switch (PropertyId(p.id)) {
+    case PropertyId::ShapeOrOpen: return set(d.m_nShape);
+    case PropertyId::Rect: return setRectProperty(*this, p.rect);
+    case PropertyId::CornerSize: return setCornerSize(*this, p.value);
+    case PropertyId::CornerFlags: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
+    case PropertyId::Arrow: return set(d.m_nArrow);
     default: return std::max(0, setShapeCommon(*this, p));
     }
 }
@@ -286,7 +286,7 @@ int CPolyLinePrntObj::SetColor(int subId, COLORREF colour)
 
 int CPolyLinePrntObj::SetProperty(const PROPVALUE &p)
 {
-    if (p.id == 3)
+    if (PropertyId(p.id) == PropertyId::ShapeOrOpen)
         return setField(m_undo, this, kUndoSetting, m_data.m_bOpen, p.value);
     return std::max(0, setShapeCommon(*this, p));
 }
@@ -297,13 +297,13 @@ int CBitmapPrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 1: return set(d.m_nPageDisp);
-    case 2: return setTablePos(*this, p.value);
-    case 5: return setRectProperty(*this, p.rect);
-    case 8: return setCornerSize(*this, p.value);
-    case 9: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
-    case 27: {
+    switch (PropertyId(p.id)) {
+    case PropertyId::PageDisp: return set(d.m_nPageDisp);
+    case PropertyId::TablePos: return setTablePos(*this, p.value);
+    case PropertyId::Rect: return setRectProperty(*this, p.rect);
+    case PropertyId::CornerSize: return setCornerSize(*this, p.value);
+    case PropertyId::CornerFlags: return setField(m_undo, this, kUndoCorner, d.m_nCornerFlags, p.value);
+    case PropertyId::ConditionOrTag: {
         if (d.m_strTag == p.text)
             return 0;
         if (m_pEngine && !d.m_strTag.isEmpty()) {
@@ -314,12 +314,12 @@ int CBitmapPrntObj::SetProperty(const PROPVALUE &p)
         }
         return setText(m_undo, this, d.m_strTag, p.text);
     }
-    case 28: return set(d.m_nSizeMode);
-    case 29: return setText(m_undo, this, d.m_strFile, p.text);
-    case 41: return set(d.m_nDataSet);
-    case 51: return set(d.m_bPrintOnly);
-    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
-    case 85: return set(d.m_nCrossDisp);
+    case PropertyId::SizeMode: return set(d.m_nSizeMode);
+    case PropertyId::ImageFile: return setText(m_undo, this, d.m_strFile, p.text);
+    case PropertyId::DataSet: return set(d.m_nDataSet);
+    case PropertyId::PrintOnly: return set(d.m_bPrintOnly);
+    case PropertyId::MacroOrCondition: return setText(m_undo, this, d.m_strCondition, p.text);
+    case PropertyId::CrossDisp: return set(d.m_nCrossDisp);
     default: return 0;
     }
 }
@@ -335,11 +335,11 @@ int CStaticPrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 22: return setText(m_undo, this, d.m_strText, p.text);
-    case 23: return set(d.m_nDateTime);
-    case 24: return setText(m_undo, this, d.m_strFormat, p.text);
-    case 54: {
+    switch (PropertyId(p.id)) {
+    case PropertyId::TextOrTag: return setText(m_undo, this, d.m_strText, p.text);
+    case PropertyId::DateTime: return set(d.m_nDateTime);
+    case PropertyId::DateFormat: return setText(m_undo, this, d.m_strFormat, p.text);
+    case PropertyId::NumberFormat: {
         if (!startsLikeNumber(d.m_strText))
             return 0;
         const QString formatted = FormatNumberUsing(TextToNumber(d.m_strText), p.text);
@@ -360,30 +360,30 @@ int CStrPrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 16: return set(d.m_bShrink);
-    case 22:
+    switch (PropertyId(p.id)) {
+    case PropertyId::Shrink: return set(d.m_bShrink);
+    case PropertyId::TextOrTag:
         if (!renameTag(*this, p.text, true, true))
             return 0;
         if (!m_aRowValues.empty())
             m_aRowValues.front().strValue = QLatin1Char('!') + d.m_strTag;
         return 1;
-    case 27:
+    case PropertyId::ConditionOrTag:
         if (!renameTag(*this, p.text, false, true))
             return 0;
         FillSampleRows();
         return 1;
-    case 41: return set(d.m_nDataSet);
-    case 52: return set(d.m_nConvert);
-    case 53: return set(d.m_nOptX);
-    case 54: return setText(m_undo, this, d.m_strFormat, p.text);
-    case 55: return set(d.m_bFrameAlways);
-    case 57: return set(d.m_bHidden);
-    case 58: return set(d.m_nSumKind);
-    case 59: return set(d.m_nDigits);
-    case 60: return set(d.m_nRoundMode);
-    case 75: return fitWidthToCharacters(p.value);
-    case 94: return set(d.m_bKinsoku);
+    case PropertyId::DataSet: return set(d.m_nDataSet);
+    case PropertyId::Convert: return set(d.m_nConvert);
+    case PropertyId::OptX: return set(d.m_nOptX);
+    case PropertyId::NumberFormat: return setText(m_undo, this, d.m_strFormat, p.text);
+    case PropertyId::FrameAlways: return set(d.m_bFrameAlways);
+    case PropertyId::Hidden: return set(d.m_bHidden);
+    case PropertyId::SumKind: return set(d.m_nSumKind);
+    case PropertyId::Digits: return set(d.m_nDigits);
+    case PropertyId::RoundMode: return set(d.m_nRoundMode);
+    case PropertyId::FitToCharacters: return fitWidthToCharacters(p.value);
+    case PropertyId::Kinsoku: return set(d.m_bKinsoku);
     default: return std::max(0, setTextCommon(*this, p));
     }
 }
@@ -422,38 +422,38 @@ int CBarCodePrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 1: return set(d.m_nPageDisp);
-    case 2: return setTablePos(*this, p.value);
-    case 5: return setRectProperty(*this, p.rect);
-    case 11: return setFont(*this, p.font);
-    case 27: return renameTag(*this, p.text, false, false);
-    case 30: return set(d.m_nDirection);
-    case 31: return set(d.m_nCodeText);
-    case 32: return setText(m_undo, this, d.m_strKind, p.text);
-    case 40:
+    switch (PropertyId(p.id)) {
+    case PropertyId::PageDisp: return set(d.m_nPageDisp);
+    case PropertyId::TablePos: return setTablePos(*this, p.value);
+    case PropertyId::Rect: return setRectProperty(*this, p.rect);
+    case PropertyId::Font: return setFont(*this, p.font);
+    case PropertyId::ConditionOrTag: return renameTag(*this, p.text, false, false);
+    case PropertyId::Direction: return set(d.m_nDirection);
+    case PropertyId::CodeText: return set(d.m_nCodeText);
+    case PropertyId::BarcodeKind: return setText(m_undo, this, d.m_strKind, p.text);
+    case PropertyId::DataLength:
         if (!set(d.m_nDataLen))
             return 0;
         FillSampleRows();
         return 1;
-    case 41: return set(d.m_nDataSet);
-    case 61: return set(d.m_nQrVersion);
-    case 62: return set(d.m_bQrAutoVersion);
-    case 63: return set(d.m_nQrMask);
-    case 64: return set(d.m_nQrLevel);
-    case 65: return set(d.m_bNoTrim);
-    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
-    case 70: return setText(m_undo, this, d.m_strPrinterFont, p.text);
-    case 71: return set(d.m_nPrinterPoint);
-    case 72: return setText(m_undo, this, d.m_strFixedData, p.text, kUndoSetting);
-    case 73: return set(d.m_bFitFrame);
-    case 74: return setField(m_undo, this, kUndoSetting, d.m_dRatio, leadingDouble(p.text));
-    case 85: return set(d.m_nCrossDisp);
-    case 96: return set(d.m_nPdfRows);
-    case 97: return set(d.m_nPdfCols);
-    case 98: return set(d.m_nPdfLevel);
-    case 99: return set(d.m_nMatrixSize);
-    case 113: return set(d.m_bQrBinary);
+    case PropertyId::DataSet: return set(d.m_nDataSet);
+    case PropertyId::QrVersion: return set(d.m_nQrVersion);
+    case PropertyId::QrAutoVersion: return set(d.m_bQrAutoVersion);
+    case PropertyId::QrMask: return set(d.m_nQrMask);
+    case PropertyId::QrLevel: return set(d.m_nQrLevel);
+    case PropertyId::NoTrim: return set(d.m_bNoTrim);
+    case PropertyId::MacroOrCondition: return setText(m_undo, this, d.m_strCondition, p.text);
+    case PropertyId::PrinterFont: return setText(m_undo, this, d.m_strPrinterFont, p.text);
+    case PropertyId::PrinterPoint: return set(d.m_nPrinterPoint);
+    case PropertyId::FixedData: return setText(m_undo, this, d.m_strFixedData, p.text, kUndoSetting);
+    case PropertyId::FitFrame: return set(d.m_bFitFrame);
+    case PropertyId::Ratio: return setField(m_undo, this, kUndoSetting, d.m_dRatio, leadingDouble(p.text));
+    case PropertyId::CrossDisp: return set(d.m_nCrossDisp);
+    case PropertyId::PdfRows: return set(d.m_nPdfRows);
+    case PropertyId::PdfCols: return set(d.m_nPdfCols);
+    case PropertyId::PdfLevel: return set(d.m_nPdfLevel);
+    case PropertyId::MatrixSize: return set(d.m_nMatrixSize);
+    case PropertyId::QrBinary: return set(d.m_bQrBinary);
     default: return 0;
     }
 }
@@ -469,20 +469,20 @@ int CStampPrntObj::SetProperty(const PROPVALUE &p)
 {
     auto set = [&](auto &field) { return setField(m_undo, this, kUndoSetting, field, p.value); };
     auto &d = m_data;
-    switch (p.id) {
-    case 0: return SetColor(p.subId, COLORREF(p.colour));
-    case 1: return set(d.m_nPageDisp);
-    case 2: return setTablePos(*this, p.value);
-    case 5: return setRectProperty(*this, p.rect);
-    case 11: return setText(m_undo, this, d.m_strFontFace, p.text, kUndoSetting);
-    case 27: return renameTag(*this, p.text, false, false);
-    case 36: return set(d.m_nSealKind);
-    case 37: return set(d.m_bDateAsPrint);
-    case 38: return setText(m_undo, this, d.m_strPerson, p.text);
-    case 41: return set(d.m_nDataSet);
-    case 66: return setText(m_undo, this, d.m_strCondition, p.text);
-    case 85: return set(d.m_nCrossDisp);
-    case 112: return setText(m_undo, this, d.m_strTitle, p.text);
+    switch (PropertyId(p.id)) {
+    case PropertyId::Color: return SetColor(p.subId, COLORREF(p.colour));
+    case PropertyId::PageDisp: return set(d.m_nPageDisp);
+    case PropertyId::TablePos: return setTablePos(*this, p.value);
+    case PropertyId::Rect: return setRectProperty(*this, p.rect);
+    case PropertyId::Font: return setText(m_undo, this, d.m_strFontFace, p.text, kUndoSetting);
+    case PropertyId::ConditionOrTag: return renameTag(*this, p.text, false, false);
+    case PropertyId::SealKind: return set(d.m_nSealKind);
+    case PropertyId::DateAsPrint: return set(d.m_bDateAsPrint);
+    case PropertyId::Person: return setText(m_undo, this, d.m_strPerson, p.text);
+    case PropertyId::DataSet: return set(d.m_nDataSet);
+    case PropertyId::MacroOrCondition: return setText(m_undo, this, d.m_strCondition, p.text);
+    case PropertyId::CrossDisp: return set(d.m_nCrossDisp);
+    case PropertyId::Title: return setText(m_undo, this, d.m_strTitle, p.text);
     default: return 0;
     }
 }
@@ -491,7 +491,7 @@ int CStampPrntObj::SetProperty(const PROPVALUE &p)
 
 int CTyleObject::SetProperty(const PROPVALUE &p)
 {
-    if (p.id != 5 || p.rect == m_rcTile)
+    if (PropertyId(p.id) != PropertyId::Rect || p.rect == m_rcTile)
         return 0;
     m_undo.RecordRect(kUndoRectMoved, &m_rcTile, this, m_undo.CurrentStep());
     m_rcTile = p.rect;

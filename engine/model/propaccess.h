@@ -11,8 +11,88 @@
 
 class CFont;
 
+// Property ids of a PROPVALUE request (the designer's and the dialogs' codes).
+// Where one id means different fields for different kinds, the name says both.
+enum class PropertyId : int {
+    Color = 0,            // colour request: sub-id says which colour
+    PageDisp = 1,
+    TablePos = 2,
+    ShapeOrOpen = 3,      // line family: shape; free line: open flag
+    SharpCorner = 4,
+    Rect = 5,             // the printing rectangle
+    CornerSize = 8,
+    CornerFlags = 9,
+    EvenCount = 10,
+    Font = 11,            // palette font; stamp: face name text
+    Style = 12,           // toggles style bits
+    HAlign = 13,
+    DispType = 14,
+    FrameKind = 15,
+    Shrink = 16,
+    Pattern = 17,
+    LineKind = 18,
+    LineWidth = 19,
+    PagePosition = 20,    // page number: its table position mode
+    Angle = 21,
+    TextOrTag = 22,       // static text: the text; text field: its tag (renamed)
+    DateTime = 23,
+    DateFormat = 24,
+    Tags = 25,
+    Vertical = 26,
+    ConditionOrTag = 27,  // line family, free line: condition; others: the tag
+    SizeMode = 28,
+    ImageFile = 29,
+    Direction = 30,
+    CodeText = 31,
+    BarcodeKind = 32,
+    ShowMode = 33,
+    PageFormat = 34,
+    PageFormatText = 35,
+    SealKind = 36,
+    DateAsPrint = 37,
+    Person = 38,
+    VAlign = 39,
+    DataLength = 40,
+    DataSet = 41,
+    PrintOnly = 51,
+    Convert = 52,
+    OptX = 53,
+    NumberFormat = 54,    // text field: its picture; static text: formats its number
+    FrameAlways = 55,
+    Hidden = 57,
+    SumKind = 58,
+    Digits = 59,
+    RoundMode = 60,
+    QrVersion = 61,
+    QrAutoVersion = 62,
+    QrMask = 63,
+    QrLevel = 64,
+    NoTrim = 65,
+    MacroOrCondition = 66,  // texts: display macro; others: display condition
+    CharSpace = 67,
+    LineSpace = 68,
+    Arrow = 69,
+    PrinterFont = 70,
+    PrinterPoint = 71,
+    FixedData = 72,
+    FitFrame = 73,
+    Ratio = 74,
+    FitToCharacters = 75,
+    CrossDisp = 85,
+    Kinsoku = 94,
+    PdfRows = 96,
+    PdfCols = 97,
+    PdfLevel = 98,
+    MatrixSize = 99,
+    Offset = 109,
+    OffsetX = 110,
+    OffsetY = 111,
+    Title = 112,
+    QrBinary = 113,
+};
+
 struct PROPVALUE {
-    int id = 0;        // property id
+    int id = 0;        // property id (PropertyId)
     int subId = 0;     // id 0: which colour (1, 2, 3 or 5)
     int value = 0;     // byte, 16-bit and int properties, compared as a signed number
     int colour = 0;    // id 0: the new COLORREF

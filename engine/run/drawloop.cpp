@@ -91,9 +91,11 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
     int lowest = 0;
     for (CDrawObj *object : engine.m_doc.m_objects)
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
-    for (CTyleObject *tile : engine.m_doc.m_tiles)
-        if (tile)
-            DrawTileObject(*tile, dc, host, &engine);
+    for (CTyleObject *tile : engine.m_doc.m_tiles) {
+        // A tile drawn by an engine belongs to it from then on.
+        tile->m_pEngine = &engine;
+        DrawPrintObject(tile, dc, engine.pInfo, host, pageIndex);
+    }
     dc->SetBkMode(previousMode);
     return lowest;
 }

@@ -3,6 +3,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
 #include "platform/version.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@ CShowCtrl::CShowCtrl()
     m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
     m_doc.m_pOwner = this;
     m_undo.SetHistory(&m_doc.m_undoHistory);
+    EngineObjectKinds();
 }
 
 CShowCtrl::~CShowCtrl()
@@ -148,13 +150,10 @@ void CShowCtrl::ResetRun()
 
     m_recordMarks.assign(kRecordMarkStep, 0);
 
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
-        // Grids, tables, charts and cross tables clear their own run data
-        // here once they exist.
-        VisitPrintObject(object, [](auto &o) {
-            if constexpr (requires { o.ClearRowValues(); })
-                o.ClearRowValues();
-        });
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearRun)
+            kind->clearRun(*object);
         object->m_bDataReceived = 0;
     }
     for (CDataObj *object : m_doc.m_dataObjects) {

@@ -2,107 +2,32 @@
 // which macros each kind of object holds, and the check after a form is loaded.
 // Nothing here changes the form.
 //
-// The kinds whose classes are not part of the engine yet (tables, grids, cross
-// tables, charts) have one place each below: their case in FindTagOwner, the
-// table's column count in MacroCheckTableColumnCount and their column macro
-// records in objectMacros.
+// Which tags and macros an object holds is its kind's to say (objectkind.h).
 
 #include "engine/run/showctrl.h"
 
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
-
-namespace {
-
-// One macro-bearing part of an object, under the label the log shows.
-struct ObjectMacros {
-    QString label;
-    QString displayMacro;
-    QString loadMacro;
-};
-
-// The macros of one object by its print type. Data objects, page numbers,
-// charts and tiles hold none that the check examines.
-std::vector<ObjectMacros> objectMacros(CDrawObj *object)
-{
-    std::vector<ObjectMacros> out;
-    switch (object->m_nPrintType) {
-    case kPrintLine:
-        if (auto *line = dynamic_cast<CLinePrntObj *>(object))
-            out.push_back({QStringLiteral("Line"), line->m_data.m_strCondition, {}});
-        break;
-    case kPrintPolyLine:
-        if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object))
-            out.push_back({QStringLiteral("PolyLine"), line->m_data.m_strCondition, {}});
-        break;
-    case kPrintBitmap:
-        if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
-            out.push_back({image->m_data.m_strTag, image->m_data.m_strCondition, {}});
-        break;
-    case kPrintStatic:
-        if (auto *text = dynamic_cast<CStaticPrntObj *>(object))
-            out.push_back({QStringLiteral(u"Static：") + text->m_data.m_strText,
-                           text->m_data.m_strMacro, {}});
-        break;
-    case kPrintText:
-        if (auto *field = dynamic_cast<CStrPrntObj *>(object))
-            out.push_back({field->m_data.m_strTag, field->m_data.m_strMacro,
-                           field->m_data.m_strLoadMacro});
-        break;
-    case kPrintBarcode:
-        if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
-            out.push_back({barcode->m_data.m_strTag, barcode->m_data.m_strCondition, {}});
-        break;
-    case kPrintStamp:
-        if (auto *stamp = dynamic_cast<CStampPrntObj *>(object))
-            out.push_back({stamp->m_data.m_strTag, stamp->m_data.m_strCondition, {}});
-        break;
-    // Grids ("%s(%d) " with the grid's name), tables ("Table(%d) ") and cross
-    // tables ("ClossTable(%d) ") hand over each column macro record: kind 8 the
-    // display-time macro, kind 9 the load-time macro, the column counted from 1.
-    // They are added here when their classes come.
-    default:
-        break;
-    }
-    return out;
-}
-
-} // namespace
+#include "engine/run/objectkinds.h"
 
 int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
 {
+    // Grids (5, not detailed 2, by their non-empty name), tables and grids
+    // that do not match ("@T@" tags, detailed 1), charts (7, not detailed 3)
+    // and cross tables ("@C@" tags, detailed 8) answer through their kinds'
+    // descriptors when they come.
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    auto ownerAnswer = [&](const CDrawObj *object) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        return kind && kind->tagOwner ? kind->tagOwner(*object, tag, detailed) : 0;
+    };
     for (CDrawObj *object : m_doc.m_objects) {
-        switch (object->m_nPrintType) {
-        case kPrintBitmap:
-            if (auto *image = dynamic_cast<CBitmapPrntObj *>(object);
-                image && !image->m_data.m_strTag.isEmpty() && image->m_data.m_strTag == tag)
-                return detailed ? 4 : 1;
-            break;
-        case kPrintText:
-            if (auto *field = dynamic_cast<CStrPrntObj *>(object);
-                field && field->m_data.m_strTag == tag)
-                return detailed ? 2 : 1;
-            break;
-        case kPrintBarcode:
-            if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object);
-                barcode && barcode->m_data.m_strTag == tag)
-                return detailed ? 3 : 1;
-            break;
-        case kPrintStamp:
-            if (auto *stamp = dynamic_cast<CStampPrntObj *>(object);
-                stamp && !stamp->m_data.m_strTag.isEmpty() && stamp->m_data.m_strTag == tag)
-                return 9;
-            break;
-        // Grids (5, not detailed 2, by their non-empty name), tables and grids
-        // that do not match ("@T@" tags, detailed 1), charts (7, not detailed 3)
-        // and cross tables ("@C@" tags, detailed 8) are added here with their classes.
-        default:
-            break;
-        }
+        if (const int answer = ownerAnswer(object))
+            return answer;
     }
     for (const CDataObj *data : m_doc.m_dataObjects) {
-        if (data && data->m_data.m_strText == tag)
-            return detailed ? 6 : 1;
+        if (const int answer = ownerAnswer(data))
+            return answer;
     }
     return 0;
 }
@@ -112,10 +37,20 @@ int CShowCtrl::MacroCheckTableColumnCount() const { return -1; }
 
 void CShowCtrl::CheckObjectMacros(CMacroChecker &checker) const
 {
+    // Data objects, page numbers and tiles hold no macro the check examines;
+    // grids ("%s(%d) " with the grid's name), tables ("Table(%d) ") and cross
+    // tables ("ClossTable(%d) ") hand over each column macro record through
+    // their descriptors: kind 8 the display-time macro, kind 9 the load-time
+    // macro, the column counted from 1.
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    std::vector<ObjectMacroPart> parts;
     for (auto it = m_doc.m_objects.rbegin(); it != m_doc.m_objects.rend(); ++it) {
-        if (!*it)
+        const ObjectKindDescriptor *kind = kinds.Find(*it);
+        if (!kind || !kind->collectMacros)
             continue;
-        for (const ObjectMacros &part : objectMacros(*it))
+        parts.clear();
+        kind->collectMacros(**it, parts);
+        for (const ObjectMacroPart &part : parts)
             checker.CheckAllObjects(part.label, part.displayMacro, part.loadMacro);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
 
 #include <algorithm>
 
@@ -104,15 +105,8 @@ void CShowCtrl::InvalidateObject(CDrawObj *object)
 
 int CShowCtrl::RedrawObject(CDrawObj *object)
 {
-    VisitPrintObject(object, [&](auto &o) {
-        const RECT &r = o.m_rect;
-        if constexpr (requires { o.SetPrintPoints(pInfo); })
-            o.SetPrintPoints(pInfo);
-        else if constexpr (requires { o.SetPrintRect(0, 0, 0, 0, pInfo); })
-            o.SetPrintRect(r.left, r.top, r.right, r.bottom, pInfo);
-        else if constexpr (requires { o.SetPrintRect(0, 0, 0, 0); })
-            o.SetPrintRect(r.left, r.top, r.right, r.bottom);
-    });
+    if (const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object); kind && kind->moved)
+        kind->moved(*object, pInfo);
     return 0;
 }
 
@@ -148,10 +142,9 @@ void CShowCtrl::DeviceToLogicalRect(RECT *rect) const
 
 void CShowCtrl::FillSampleData()
 {
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
-        VisitPrintObject(object, [](auto &o) {
-            if constexpr (requires { o.FillSampleRows(); })
-                o.FillSampleRows();
-        });
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->fillSample)
+            kind->fillSample(*object);
     }
 }

@@ -4,6 +4,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
 
 #include <algorithm>
 
@@ -33,12 +34,11 @@ bool isEngineSetting(int kind)
 
 int CShowCtrl::ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request)
 {
-    int changed = 0;
-    VisitPrintObject(object, [&](auto &o) {
-        if constexpr (requires { o.SetProperty(request); })
-            changed = o.SetProperty(request);
-    });
-    return changed;
+    // A kind takes only the ids of its table; any other request changes nothing.
+    const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+    if (!kind || !kind->setProperty || !kind->takes(PropertyId(request.id)))
+        return 0;
+    return kind->setProperty(*object, request);
 }
 
 int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
@@ -70,12 +70,11 @@ void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
     if (!object)
         return;
     bool recorded = false;
-    VisitPrintObject(object, [&](auto &o) {
-        if constexpr (requires { o.RecordUndo(code, value, this); }) {
-            o.RecordUndo(code, value, this);
-            recorded = true;
-        }
-    });
+    if (const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+        kind && kind->recordUndo) {
+        kind->recordUndo(*object, code, value, this);
+        recorded = true;
+    }
     // Kinds without a recorder of their own still need their index entry for
     // creation, deletion and reordering.
     if (!recorded && (code == kUndoCreated || code == kUndoDeleted || code == kUndoZOrder))
@@ -142,7 +141,9 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
         break;
     }
     if (object) {
-        VisitPrintObject(object, [&](auto &o) { o.ApplyUndo(this, kind); });
+        if (const ObjectKindDescriptor *descriptor = EngineObjectKinds().Find(object);
+            descriptor && descriptor->applyUndo)
+            descriptor->applyUndo(*object, this, kind);
         const int type = object->m_nPrintType;
         if (type == kPrintGrid || type == kPrintTable || type == kPrintCrossTable
             || type == kPrintTile)
@@ -182,11 +183,10 @@ void CShowCtrl::ClearUndoHistory()
     m_doc.m_undoHistory.Clear();
     // The recorders' saved values can no longer be reached from the list.
     m_undo.Clear();
-    auto clearRecorder = [](CDrawObj *object) {
-        if (CUndoItem *undo = UndoRecorderOf(object))
-            undo->Clear();
-        if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object))
-            line->m_pointSnapshots.clear();
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    auto clearRecorder = [&kinds](CDrawObj *object) {
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearUndo)
+            kind->clearUndo(*object);
     };
     for (CDrawObj *object : m_doc.m_objects)
         clearRecorder(object);

@@ -1,0 +1,324 @@
+// The descriptors of the kinds whose classes live in the form model and whose
+// drawers live here: hidden data objects, lines, free lines, page numbers,
+// images, static texts, text fields, barcodes, approval stamps and tiles.
+
+#include "engine/drawers/builtinkinds.h"
+
+#include "engine/drawers/imagedrawer.h"
+#include "engine/drawers/objectdrawers.h"
+#include "engine/model/designhost.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/formreader.h"
+#include "engine/model/formwriter.h"
+#include "engine/model/kindbuilder.h"
+#include "engine/model/objectlistcsv.h"
+
+using objectkind::as;
+using objectkind::classSlots;
+using Section = formfile::Section;
+
+namespace {
+
+using P = PropertyId;
+
+// Objects of the form's object list.
+void adoptObject(FormDocument &doc, CDrawObj *object)
+{
+    doc.m_objects.push_back(object);
+}
+
+// Writes with the record writer of the class; the writer overloads that need
+// the document's font table take it.
+template <class T>
+bool writeRecord(QString &out, const CDrawObj &object, bool sameKind, const FormDocument &doc)
+{
+    const T *t = as<T>(object);
+    if (!t)
+        return false;
+    if constexpr (requires { WriteFormSection(out, *t, sameKind, doc); })
+        WriteFormSection(out, *t, sameKind, doc);
+    else
+        WriteFormSection(out, *t, sameKind);
+    return true;
+}
+
+// Draws with the drawer of the class.
+template <class T, int (*Draw)(T &, CFDC *, const PrintInfo &, DrawerHost &)>
+int drawWith(CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host, int)
+{
+    T *t = as<T>(object);
+    return t ? Draw(*t, dc, info, host) : 0;
+}
+template <class T, int (*Draw)(T &, CFDC *, const PrintInfo &, DrawerHost &, int)>
+int drawPagedWith(CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host,
+                  int pageIndex)
+{
+    T *t = as<T>(object);
+    return t ? Draw(*t, dc, info, host, pageIndex) : 0;
+}
+
+// The display condition of a shape, under a fixed label.
+template <class T>
+void conditionUnder(const CDrawObj &object, std::vector<ObjectMacroPart> &out,
+                    const QString &label)
+{
+    if (const T *t = as<T>(object))
+        out.push_back({label, t->m_data.m_strCondition, {}});
+}
+
+// The display condition of a tagged object, under its tag.
+template <class T>
+void conditionUnderTag(const CDrawObj &object, std::vector<ObjectMacroPart> &out)
+{
+    if (const T *t = as<T>(object))
+        out.push_back({t->m_data.m_strTag, t->m_data.m_strCondition, {}});
+}
+
+} // namespace
+
+ObjectKindDescriptor DataObjectKind()
+{
+    ObjectKindDescriptor k = classSlots<CDataObj>(kPrintData, "DataObject");
+    k.sections = {Section::DataStore};
+    k.readSection = [](CFormReader &reader) { reader.ReadDataStoreSection(); };
+    k.adopt = [](FormDocument &doc, CDrawObj *object) {
+        auto *data = dynamic_cast<CDataObj *>(object);
+        if (!data) {
+            delete object;
+            return;
+        }
+        data->m_undo.SetHistory(&doc.m_undoHistory);
+        doc.m_dataObjects.push_back(data);
+    };
+    k.write = writeRecord<CDataObj>;
+    k.tagOwner = [](const CDrawObj &o, const QString &tag, int detailed) {
+        const CDataObj *data = as<CDataObj>(o);
+        return data && data->m_data.m_strText == tag ? (detailed ? 6 : 1) : 0;
+    };
+    k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
+    k.drawn = false;  // hidden: they only carry data
+    return k;
+}
+
+ObjectKindDescriptor LineKind()
+{
+    ObjectKindDescriptor k = classSlots<CLinePrntObj>(kPrintLine, "Line");
+    k.sections = {Section::Line};
+    k.readSection = [](CFormReader &reader) { reader.ReadLineSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CLinePrntObj>;
+    k.properties = {P::Color,       P::PageDisp,  P::TablePos,   P::ShapeOrOpen,
+                    P::SharpCorner, P::Rect,      P::CornerSize, P::CornerFlags,
+                    P::Pattern,     P::LineKind,  P::LineWidth,  P::ConditionOrTag,
+                    P::MacroOrCondition, P::Arrow, P::CrossDisp};
+    k.collectMacros = [](const CDrawObj &o, std::vector<ObjectMacroPart> &out) {
+        conditionUnder<CLinePrntObj>(o, out, QStringLiteral("Line"));
+    };
+    k.draw = drawWith<CLinePrntObj, DrawLineObject>;
+    return k;
+}
+
+ObjectKindDescriptor PolyLineKind()
+{
+    ObjectKindDescriptor k = classSlots<CPolyLinePrntObj>(kPrintPolyLine, "PolyLine");
+    k.sections = {Section::PolyLine};
+    k.readSection = [](CFormReader &reader) { reader.ReadPolyLineSection(); };
+    k.adopt = adoptObject;
+    k.write = [](QString &out, const CDrawObj &o, bool sameKind, const FormDocument &doc) {
+        // A free line needs two points that differ to be written at all.
+        const auto *line = as<CPolyLinePrntObj>(o);
+        return line && IsWritablePolyLine(*line)
+            && writeRecord<CPolyLinePrntObj>(out, o, sameKind, doc);
+    };
+    k.properties = {P::Color,     P::PageDisp,  P::TablePos,       P::ShapeOrOpen,
+                    P::SharpCorner, P::Pattern, P::LineKind,       P::LineWidth,
+                    P::ConditionOrTag, P::MacroOrCondition, P::CrossDisp};
+    k.collectMacros = [](const CDrawObj &o, std::vector<ObjectMacroPart> &out) {
+        conditionUnder<CPolyLinePrntObj>(o, out, QStringLiteral("PolyLine"));
+    };
+    k.draw = drawWith<CPolyLinePrntObj, DrawPolylineObject>;
+    return k;
+}
+
+ObjectKindDescriptor PageNumberKind()
+{
+    ObjectKindDescriptor k = classSlots<CPagePrntObj>(kPrintPage, "PageNumber");
+    k.sections = {Section::Page};
+    k.readSection = [](CFormReader &reader) { reader.ReadPageSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CPagePrntObj>;
+    k.properties = {P::Color,        P::Rect,     P::Font,       P::Style,
+                    P::PagePosition, P::ShowMode, P::PageFormat, P::PageFormatText};
+    k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
+    k.draw = drawWith<CPagePrntObj, DrawPageObject>;
+    return k;
+}
+
+ObjectKindDescriptor ImageKind()
+{
+    ObjectKindDescriptor k = classSlots<CBitmapPrntObj>(kPrintBitmap, "Image");
+    k.sections = {Section::Bitmap};
+    k.readSection = [](CFormReader &reader) { reader.ReadBitmapSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CBitmapPrntObj>;
+    k.properties = {P::PageDisp,   P::TablePos,  P::Rect,      P::CornerSize,
+                    P::CornerFlags, P::ConditionOrTag, P::SizeMode, P::ImageFile,
+                    P::DataSet,    P::PrintOnly, P::MacroOrCondition, P::CrossDisp};
+    k.collectMacros = conditionUnderTag<CBitmapPrntObj>;
+    k.tagOwner = [](const CDrawObj &o, const QString &tag, int detailed) {
+        const auto *image = as<CBitmapPrntObj>(o);
+        return image && !image->m_data.m_strTag.isEmpty() && image->m_data.m_strTag == tag
+            ? (detailed ? 4 : 1)
+            : 0;
+    };
+    k.listRow = [](const CDrawObj &o, const ObjectListSwitches &switches, ObjectListRow &row) {
+        const auto *image = as<CBitmapPrntObj>(o);
+        if (!image || !switches.image)
+            return false;
+        row = {QStringLiteral("Image"), ObjectListImageType(image->m_data.m_strFile),
+               image->m_data.m_strTag, image->m_data.m_rcPrint};
+        return true;
+    };
+    k.draw = drawWith<CBitmapPrntObj, DrawImageObject>;
+    return k;
+}
+
+ObjectKindDescriptor StaticTextKind()
+{
+    ObjectKindDescriptor k = classSlots<CStaticPrntObj>(kPrintStatic, "StaticText");
+    k.sections = {Section::Static};
+    k.readSection = [](CFormReader &reader) { reader.ReadStaticSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CStaticPrntObj>;
+    k.properties = {P::Color,     P::PageDisp,   P::TablePos,  P::Rect,      P::EvenCount,
+                    P::Font,      P::Style,      P::HAlign,    P::DispType,  P::FrameKind,
+                    P::LineKind,  P::LineWidth,  P::Angle,     P::TextOrTag, P::DateTime,
+                    P::DateFormat, P::Tags,      P::Vertical,  P::VAlign,    P::NumberFormat,
+                    P::MacroOrCondition, P::CharSpace, P::LineSpace, P::CrossDisp,
+                    P::Offset,    P::OffsetX,    P::OffsetY};
+    k.collectMacros = [](const CDrawObj &o, std::vector<ObjectMacroPart> &out) {
+        if (const auto *text = as<CStaticPrntObj>(o))
+            out.push_back({QStringLiteral(u"Static：") + text->m_data.m_strText,
+                           text->m_data.m_strMacro, {}});
+    };
+    k.draw = drawPagedWith<CStaticPrntObj, DrawStaticObject>;
+    return k;
+}
+
+ObjectKindDescriptor TextFieldKind()
+{
+    ObjectKindDescriptor k = classSlots<CStrPrntObj>(kPrintText, "TextField");
+    k.sections = {Section::Text};
+    k.readSection = [](CFormReader &reader) { reader.ReadTextSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CStrPrntObj>;
+    k.properties = {P::Color,      P::PageDisp,  P::TablePos,    P::Rect,       P::EvenCount,
+                    P::Font,       P::Style,     P::HAlign,      P::DispType,   P::FrameKind,
+                    P::Shrink,     P::LineKind,  P::LineWidth,   P::Angle,      P::TextOrTag,
+                    P::Tags,       P::Vertical,  P::ConditionOrTag, P::VAlign,  P::DataSet,
+                    P::Convert,    P::OptX,      P::NumberFormat, P::FrameAlways, P::Hidden,
+                    P::SumKind,    P::Digits,    P::RoundMode,   P::MacroOrCondition,
+                    P::CharSpace,  P::LineSpace, P::FitToCharacters, P::CrossDisp,
+                    P::Kinsoku,    P::Offset,    P::OffsetX,     P::OffsetY};
+    k.collectMacros = [](const CDrawObj &o, std::vector<ObjectMacroPart> &out) {
+        if (const auto *field = as<CStrPrntObj>(o))
+            out.push_back({field->m_data.m_strTag, field->m_data.m_strMacro,
+                           field->m_data.m_strLoadMacro});
+    };
+    k.tagOwner = [](const CDrawObj &o, const QString &tag, int detailed) {
+        const auto *field = as<CStrPrntObj>(o);
+        return field && field->m_data.m_strTag == tag ? (detailed ? 2 : 1) : 0;
+    };
+    k.draw = drawPagedWith<CStrPrntObj, DrawDataTextObject>;
+    return k;
+}
+
+ObjectKindDescriptor BarcodeKind()
+{
+    ObjectKindDescriptor k = classSlots<CBarCodePrntObj>(kPrintBarcode, "Barcode");
+    k.sections = {Section::Barcode};
+    k.readSection = [](CFormReader &reader) { reader.ReadBarcodeSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CBarCodePrntObj>;
+    k.properties = {P::PageDisp,    P::TablePos,   P::Rect,         P::Font,
+                    P::ConditionOrTag, P::Direction, P::CodeText,   P::BarcodeKind,
+                    P::DataLength,  P::DataSet,    P::QrVersion,    P::QrAutoVersion,
+                    P::QrMask,      P::QrLevel,    P::NoTrim,       P::MacroOrCondition,
+                    P::PrinterFont, P::PrinterPoint, P::FixedData,  P::FitFrame,
+                    P::Ratio,       P::CrossDisp,  P::PdfRows,      P::PdfCols,
+                    P::PdfLevel,    P::MatrixSize, P::QrBinary};
+    k.collectMacros = conditionUnderTag<CBarCodePrntObj>;
+    k.tagOwner = [](const CDrawObj &o, const QString &tag, int detailed) {
+        const auto *barcode = as<CBarCodePrntObj>(o);
+        return barcode && barcode->m_data.m_strTag == tag ? (detailed ? 3 : 1) : 0;
+    };
+    k.listRow = [](const CDrawObj &o, const ObjectListSwitches &switches, ObjectListRow &row) {
+        const auto *barcode = as<CBarCodePrntObj>(o);
+        if (!barcode || !switches.barcode)
+            return false;
+        row = {QStringLiteral("Barcode"), barcode->m_data.m_strKind, barcode->m_data.m_strTag,
+               barcode->m_data.m_rcPrint};
+        return true;
+    };
+    // The symbol drawers come with the barcode encoders.
+    return k;
+}
+
+ObjectKindDescriptor StampKind()
+{
+    ObjectKindDescriptor k = classSlots<CStampPrntObj>(kPrintStamp, "Stamp");
+    k.sections = {Section::Stamp};
+    k.readSection = [](CFormReader &reader) { reader.ReadStampSection(); };
+    k.adopt = adoptObject;
+    k.write = writeRecord<CStampPrntObj>;
+    k.properties = {P::Color,    P::PageDisp,  P::TablePos,  P::Rect,   P::Font,
+                    P::ConditionOrTag, P::SealKind, P::DateAsPrint, P::Person, P::DataSet,
+                    P::MacroOrCondition, P::CrossDisp, P::Title};
+    k.collectMacros = conditionUnderTag<CStampPrntObj>;
+    k.tagOwner = [](const CDrawObj &o, const QString &tag, int) {
+        const auto *stamp = as<CStampPrntObj>(o);
+        return stamp && !stamp->m_data.m_strTag.isEmpty() && stamp->m_data.m_strTag == tag ? 9
+                                                                                          : 0;
+    };
+    k.listRow = [](const CDrawObj &o, const ObjectListSwitches &switches, ObjectListRow &row) {
+        const auto *stamp = as<CStampPrntObj>(o);
+        if (!stamp || !switches.barcode)
+            return false;
+        row = {QStringLiteral("Stamp"), stamp->m_data.m_strPerson, stamp->m_data.m_strTag,
+               stamp->m_data.m_rcPrint};
+        return true;
+    };
+    k.draw = drawWith<CStampPrntObj, DrawStampObject>;
+    return k;
+}
+
+ObjectKindDescriptor TileKind()
+{
+    ObjectKindDescriptor k = classSlots<CTyleObject>(kPrintTile, "Tile");
+    k.make = [](FormObjectOwner *owner) -> CDrawObj * {
+        auto *tile = new CTyleObject(0, 0, 0, 0, 0);
+        tile->m_pEngine = owner;
+        return tile;
+    };
+    k.sections = {Section::TyleMode};
+    k.readSection = [](CFormReader &reader) { reader.ReadTyleMode(); };
+    k.adopt = [](FormDocument &doc, CDrawObj *object) {
+        auto *tile = dynamic_cast<CTyleObject *>(object);
+        if (!tile) {
+            delete object;
+            return;
+        }
+        tile->m_pEngine = doc.m_pOwner;
+        tile->m_undo.SetHistory(&doc.m_undoHistory);
+        doc.m_tiles.push_back(tile);
+    };
+    k.writtenBy = "@TyleMode";
+    k.properties = {P::Rect};
+    k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
+    k.draw = [](CDrawObj &o, CFDC *dc, const PrintInfo &, DrawerHost &host, int) {
+        if (auto *tile = as<CTyleObject>(o))
+            DrawTileObject(*tile, dc, host, tile->m_pEngine);
+        return 0;
+    };
+    return k;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// Builds the model half of a kind's descriptor from its class: the slots that
+// every print-object class fills the same way (make, record rectangle, undo
+// recorder, property requests, undo, row values, moves). The kind's own
+// descriptor function adds what is particular to it.
+
+#include "engine/model/objectkind.h"
+#include "engine/model/printinfo.h"
+#include "engine/model/printobjs.h"
+
+#include <type_traits>
+
+namespace objectkind {
+
+// The object as the kind's class; null when it is of another class (an
+// object whose print type does not match its class is left alone).
+template <class T>
+T *as(CDrawObj &object)
+{
+    return dynamic_cast<T *>(&object);
+}
+template <class T>
+const T *as(const CDrawObj &object)
+{
+    return dynamic_cast<const T *>(&object);
+}
+
+template <class T>
+ObjectKindDescriptor classSlots(int printType, const char *name)
+{
+    ObjectKindDescriptor k;
+    k.printType = printType;
+    k.name = name;
+    if constexpr (std::is_constructible_v<T, FormObjectOwner *>)
+        k.make = [](FormObjectOwner *owner) -> CDrawObj * { return new T(owner); };
+    else if constexpr (std::is_default_constructible_v<T>)
+        k.make = [](FormObjectOwner *) -> CDrawObj * { return new T(); };
+    k.undoRecorder = [](CDrawObj &o) -> CUndoItem * {
+        T *t = as<T>(o);
+        return t ? &t->m_undo : nullptr;
+    };
+    k.clearUndo = [](CDrawObj &o) {
+        T *t = as<T>(o);
+        if (!t)
+            return;
+        t->m_undo.Clear();
+        if constexpr (requires { t->m_pointSnapshots.clear(); })
+            t->m_pointSnapshots.clear();
+    };
+    if constexpr (requires(T &t) { t.m_data.m_rcPrint; }) {
+        k.printRect = [](CDrawObj &o) -> RECT * {
+            T *t = as<T>(o);
+            return t ? &t->m_data.m_rcPrint : nullptr;
+        };
+    }
+    if constexpr (requires(T &t, const PROPVALUE &p) { t.SetProperty(p); }) {
+        k.setProperty = [](CDrawObj &o, const PROPVALUE &p) {
+            T *t = as<T>(o);
+            return t ? t->SetProperty(p) : 0;
+        };
+    }
+    if constexpr (requires(T &t, FormObjectOwner *e) { t.RecordUndo(0, 0, e); }) {
+        k.recordUndo = [](CDrawObj &o, int code, int value, FormObjectOwner *owner) {
+            if (T *t = as<T>(o))
+                t->RecordUndo(code, value, owner);
+        };
+    }
+    if constexpr (requires(T &t, FormObjectOwner *e) { t.ApplyUndo(e, 0); }) {
+        k.applyUndo = [](CDrawObj &o, FormObjectOwner *owner, int kind) {
+            if (T *t = as<T>(o))
+                t->ApplyUndo(owner, kind);
+        };
+    }
+    if constexpr (requires(T &t) { t.ClearRowValues(); }) {
+        k.clearRun = [](CDrawObj &o) {
+            if (T *t = as<T>(o))
+                t->ClearRowValues();
+        };
+    }
+    if constexpr (requires(T &t) { t.FillSampleRows(); }) {
+        k.fillSample = [](CDrawObj &o) {
+            if (T *t = as<T>(o))
+                t->FillSampleRows();
+        };
+    }
+    k.moved = [](CDrawObj &o, const PrintInfo &info) {
+        T *t = as<T>(o);
+        if (!t)
+            return;
+        const RECT &r = t->m_rect;
+        if constexpr (requires { t->SetPrintPoints(info); })
+            t->SetPrintPoints(info);
+        else if constexpr (requires { t->SetPrintRect(0, 0, 0, 0, info); })
+            t->SetPrintRect(r.left, r.top, r.right, r.bottom, info);
+        else if constexpr (requires { t->SetPrintRect(0, 0, 0, 0); })
+            t->SetPrintRect(r.left, r.top, r.right, r.bottom);
+        else
+            (void)info;
+    };
+    return k;
+}
+
+} // namespace objectkind

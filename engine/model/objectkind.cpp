@@ -1,0 +1,50 @@
+#include "engine/model/objectkind.h"
+
+#include "engine/model/drawobj.h"
+
+#include <algorithm>
+
+bool ObjectKindDescriptor::takes(PropertyId id) const
+{
+    return std::find(properties.begin(), properties.end(), id) != properties.end();
+}
+
+ObjectKindRegistry &ObjectKindRegistry::Instance()
+{
+    static ObjectKindRegistry registry;
+    return registry;
+}
+
+void ObjectKindRegistry::Add(ObjectKindDescriptor kind)
+{
+    for (ObjectKindDescriptor &known : m_kinds) {
+        if (known.printType == kind.printType) {
+            known = std::move(kind);
+            return;
+        }
+    }
+    m_kinds.push_back(std::move(kind));
+}
+
+const ObjectKindDescriptor *ObjectKindRegistry::Find(int printType) const
+{
+    for (const ObjectKindDescriptor &kind : m_kinds) {
+        if (kind.printType == printType)
+            return &kind;
+    }
+    return nullptr;
+}
+
+const ObjectKindDescriptor *ObjectKindRegistry::Find(const CDrawObj *object) const
+{
+    return object ? Find(object->m_nPrintType) : nullptr;
+}
+
+const ObjectKindDescriptor *ObjectKindRegistry::FindSection(formfile::Section section) const
+{
+    for (const ObjectKindDescriptor &kind : m_kinds) {
+        if (std::find(kind.sections.begin(), kind.sections.end(), section) != kind.sections.end())
+            return &kind;
+    }
+    return nullptr;
+}

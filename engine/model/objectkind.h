@@ -1,0 +1,119 @@
+#pragma once
+// One descriptor per print type: what the form reader, the writer, the
+// drawers, property requests, undo, the run's row values, the object-list CSV
+// and the macro check need of a kind of form object. A kind brings its
+// descriptor and is added to the registry in one line (engine/run/objectkinds.cpp);
+// everything else reaches it through the registry, never by naming the kind.
+
+#include "engine/base/formgrammar.h"
+#include "engine/model/propaccess.h"
+
+#include <QString>
+
+#include <vector>
+
+class CDrawObj;
+class CFDC;
+class CFormReader;
+class CUndoItem;
+class DrawerHost;
+class FormDocument;
+class FormObjectOwner;
+struct ObjectListSwitches;
+struct PrintInfo;
+
+// One macro-bearing part of an object, under the label the macro-check log shows.
+struct ObjectMacroPart {
+    QString label;
+    QString displayMacro;
+    QString loadMacro;
+};
+
+// One row of the object-list CSV.
+struct ObjectListRow {
+    QString kind;
+    QString type;
+    QString tag;
+    RECT rect{};
+};
+
+struct ObjectKindDescriptor {
+    int printType = -1;
+    const char *name = "";   // for messages and tests
+    // The form-file sections whose records make objects of this kind.
+    std::vector<formfile::Section> sections;
+
+    // ---- model
+    // A new object with the class defaults, owned by the caller.
+    CDrawObj *(*make)(FormObjectOwner *owner) = nullptr;
+    // Hands an object of this kind to the list of the document that holds such
+    // objects (the object list, the data objects, the tiles), which owns it.
+    void (*adopt)(FormDocument &doc, CDrawObj *object) = nullptr;
+    // Reads one section of this kind into the reader's document.
+    void (*readSection)(CFormReader &reader) = nullptr;
+    // Writes the object's record; false when the object is not written at
+    // all. `sameKind` leaves out the section header.
+    bool (*write)(QString &out, const CDrawObj &object, bool sameKind,
+                  const FormDocument &doc) = nullptr;
+    // For kinds written inside a setting section of the form rather than one
+    // record each (tiles): that section's key.
+    const char *writtenBy = nullptr;
+    // The printing rectangle of the record, or null for kinds placed otherwise.
+    RECT *(*printRect)(CDrawObj &object) = nullptr;
+    // The object's undo recorder.
+    CUndoItem *(*undoRecorder)(CDrawObj &object) = nullptr;
+    // Forgets every saved value of the object (its recorder and snapshots).
+    void (*clearUndo)(CDrawObj &object) = nullptr;
+
+    // ---- property requests and undo
+    // The property ids the kind takes; a request with any other id changes nothing.
+    std::vector<PropertyId> properties;
+    int (*setProperty)(CDrawObj &object, const PROPVALUE &request) = nullptr;
+    // Writes the editor rectangle back into the record after a move or resize.
+    void (*moved)(CDrawObj &object, const PrintInfo &info) = nullptr;
+    // Records the object's state under an object-level undo code (create,
+    // delete, move, resize, order); null for kinds that keep only the index entry.
+    void (*recordUndo)(CDrawObj &object, int code, int value, FormObjectOwner *owner) = nullptr;
+    // Applies the newest saved value of the object's own recorder.
+    void (*applyUndo)(CDrawObj &object, FormObjectOwner *owner, int kind) = nullptr;
+
+    // ---- run and design values
+    // Forgets the values of the run (row values); may be null for kinds without.
+    void (*clearRun)(CDrawObj &object) = nullptr;
+    // Fills the design view's sample rows; may be null for kinds without.
+    void (*fillSample)(CDrawObj &object) = nullptr;
+
+    // ---- macro check, tags, object list
+    void (*collectMacros)(const CDrawObj &object, std::vector<ObjectMacroPart> &out) = nullptr;
+    // The answer of the engine's tag search for this object (0 no match).
+    int (*tagOwner)(const CDrawObj &object, const QString &tag, int detailed) = nullptr;
+    // The object's row of the object-list CSV; false when it is not listed.
+    bool (*listRow)(const CDrawObj &object, const ObjectListSwitches &switches,
+                    ObjectListRow &row) = nullptr;
+
+    // ---- drawing
+    // False for kinds that never show (hidden data objects).
+    bool drawn = true;
+    // Draws the object for one page; the lowest y drawn (0 or below).
+    int (*draw)(CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host,
+                int pageIndex) = nullptr;
+
+    bool takes(PropertyId id) const;
+};
+
+// The kinds this process knows. Filled once at start-up (the engine does it
+// before its first form), then only read.
+class ObjectKindRegistry {
+public:
+    static ObjectKindRegistry &Instance();
+
+    // Adds a kind; a second kind for the same print type replaces the first.
+    void Add(ObjectKindDescriptor kind);
+    const ObjectKindDescriptor *Find(int printType) const;
+    const ObjectKindDescriptor *Find(const CDrawObj *object) const;
+    const ObjectKindDescriptor *FindSection(formfile::Section section) const;
+    const std::vector<ObjectKindDescriptor> &All() const { return m_kinds; }
+
+private:
+    std::vector<ObjectKindDescriptor> m_kinds;
+};

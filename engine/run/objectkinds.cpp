@@ -1,0 +1,27 @@
+// Every object kind of the engine, one line each. A new kind brings its folder
+// with its class, record, drawer and descriptor, and adds its line here.
+
+#include "engine/run/objectkinds.h"
+
+#include "engine/drawers/builtinkinds.h"
+
+#include <mutex>
+
+const ObjectKindRegistry &EngineObjectKinds()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        ObjectKindRegistry &kinds = ObjectKindRegistry::Instance();
+        kinds.Add(DataObjectKind());
+        kinds.Add(LineKind());
+        kinds.Add(PolyLineKind());
+        kinds.Add(PageNumberKind());
+        kinds.Add(ImageKind());
+        kinds.Add(StaticTextKind());
+        kinds.Add(TextFieldKind());
+        kinds.Add(BarcodeKind());
+        kinds.Add(StampKind());
+        kinds.Add(TileKind());
+    });
+    return ObjectKindRegistry::Instance();
+}
