@@ -66,8 +66,9 @@ TEST(ObjectKinds, EveryKindHasEveryStep)
         EXPECT_TRUE(k.undoRecorder && k.clearUndo && k.applyUndo && k.moved);
         EXPECT_TRUE(k.collectMacros);
         EXPECT_TRUE(k.setProperty || k.properties.empty());
-        if (k.drawn && !kDrawerPending.count(k.printType))
+        if (k.drawn && !kDrawerPending.count(k.printType)) {
             EXPECT_TRUE(k.draw);
+        }
         for (formfile::Section section : k.sections)
             EXPECT_EQ(kinds.FindSection(section), &k);
     }

@@ -57,8 +57,9 @@ TEST_P(TwoEngineUndo, EachEngineUndoesOnlyItsOwnSteps)
     EXPECT_EQ(first.UndoLastStep(), 0) << "and nothing else";
     if (second) {
         EXPECT_EQ(second->m_doc.m_objects.size(), c.secondObjectsAfter);
-        if (c.secondObjectsAfter == 1)
+        if (c.secondObjectsAfter == 1) {
             EXPECT_EQ(second->m_doc.m_objects.front(), other);
+        }
     }
 }
 

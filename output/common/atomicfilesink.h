@@ -1,0 +1,41 @@
+#pragma once
+// The end of a chain that replaces a file safely: bytes go to a temporary
+// file in the target's folder, every write is checked, and finish() flushes
+// it to the disk and renames it over the target. On any failure, and when
+// the sink is destroyed without finish(), the old file stays as it was and
+// the temporary file is removed.
+
+#include "output/common/bytesink.h"
+
+namespace output {
+
+class AtomicFileSink : public ByteSink
+{
+public:
+    // Creates the temporary file at once; when that fails the sink starts
+    // failed, saying why. A replaced file keeps its permission bits; a
+    // symbolic link at the path is replaced by the file itself.
+    explicit AtomicFileSink(const QString &path);
+    ~AtomicFileSink() override;
+
+    const QString &path() const { return m_path; }
+
+protected:
+    bool writeBytes(const char *data, qsizetype size) override;
+    bool finishBytes() override;
+
+private:
+    bool flushBuffer();
+    bool writeAll(const char *data, qsizetype size);
+    // Closes and removes the temporary file; then fails with `error` (errno).
+    bool failWith(int error);
+    void discard();
+
+    QString m_path;
+    QByteArray m_target;     // the path in the file system's encoding
+    QByteArray m_temporary;  // empty once renamed or removed
+    int m_fd = -1;
+    QByteArray m_buffer;
+};
+
+} // namespace output

@@ -1,0 +1,31 @@
+#pragma once
+// The one switch that makes every writer produce the same bytes on every run,
+// so that tests can compare output with small reference files: fixed dates,
+// identifiers drawn from a fixed seed, stable orders.
+//
+// On when set so here, else when the environment has NORVALE_DETERMINISTIC=1.
+
+#include <QDateTime>
+#include <QRandomGenerator>
+
+#include <optional>
+
+namespace output {
+
+// The seed of outputRandom() in deterministic mode.
+inline constexpr quint32 kDeterministicSeed = 20000101;
+
+bool deterministicOutput();
+// Overrides the environment for the whole process; std::nullopt returns to it.
+void setDeterministicOutput(std::optional<bool> on);
+
+// The creation time writers put into files: 2000-01-01T00:00:00Z in
+// deterministic mode, else the current local time.
+QDateTime outputTimestamp();
+
+// A random source for file identifiers and salts. In deterministic mode every
+// call starts the same sequence, so draw all of one file's values from one
+// generator; otherwise it is seeded from the system.
+QRandomGenerator outputRandom();
+
+} // namespace output
