@@ -129,7 +129,7 @@ struct Form {
                 d.m_nPageDisp = 4;
                 d.m_rcPrint = it.r;
                 d.m_strText = it.text;
-                d.m_pFont = font(it.fontHeight);
+                d.m_pFont = FontRef::Unowned(font(it.fontHeight));
                 d.m_crText = kNone;
                 d.m_crFrame = kNone;
                 d.m_crBack = kNone;

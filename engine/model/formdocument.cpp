@@ -16,7 +16,7 @@
 FormDocument::FormDocument()
 {
     // The design font: 3.9 mm Mincho in the Shift-JIS character set.
-    m_pDefaultFont = std::make_unique<CFont>();
+    m_pDefaultFont = std::make_shared<CFont>();
     m_pDefaultFont->CreateFont(39, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
                                QStringLiteral("ＭＳ 明朝"));
 }
@@ -33,7 +33,7 @@ int FormDocument::AppendFont(CFont *font, int addedLeading)
 {
     if (!font)
         return -1;
-    std::unique_ptr<CFont> owned(font);
+    std::shared_ptr<CFont> owned(font);
     if (int(m_fontTable.size()) >= kMaxFonts)
         return -1;
     m_fontTable.push_back(std::move(owned));
@@ -59,6 +59,25 @@ CFont *FormDocument::FontAt(int index) const
     if (index < 0 || index >= int(m_fontTable.size()))
         return nullptr;
     return m_fontTable[size_t(index)].get();
+}
+
+FontRef FormDocument::FontRefAt(int index) const
+{
+    if (index == -1)
+        return FontRef(m_pDefaultFont);
+    if (index < 0 || index >= int(m_fontTable.size()))
+        return FontRef();
+    return FontRef(m_fontTable[size_t(index)]);
+}
+
+FontRef FormDocument::FontRefOf(const CFont *font) const
+{
+    if (!font)
+        return FontRef();
+    if (font == m_pDefaultFont.get())
+        return FontRef(m_pDefaultFont);
+    const int index = FindFontIndex(font);
+    return index >= 0 ? FontRef(m_fontTable[size_t(index)]) : FontRef();
 }
 
 int FormDocument::FontLeading(int index) const

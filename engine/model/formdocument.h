@@ -9,6 +9,7 @@
 #include "engine/image/imageload.h"
 #include "engine/model/designhost.h"
 #include "engine/model/distsettings.h"
+#include "engine/model/fontref.h"
 #include "engine/model/formrecords.h"
 #include "engine/model/ownedlist.h"
 #include "engine/model/undo.h"
@@ -254,6 +255,10 @@ public:
     // The font a number from a file or a record names: -1 the default font, a
     // number outside the table null.
     CFont *FontAt(int index) const;
+    // The same as the handle a record keeps.
+    FontRef FontRefAt(int index) const;
+    // The handle of a font of the table or the default font; null for another font.
+    FontRef FontRefOf(const CFont *font) const;
     int FontCount() const { return int(m_fontTable.size()); }
     int FontLeading(int index) const;
     // The first font of the table, or the default font when the table is empty.
@@ -308,12 +313,12 @@ public:
     std::array<CDrawObj *, 2> m_pCrossTables{};  // 0 main, 1 sub; also in m_objects
     int m_bHasTable = 0;
     int m_nObjectCounter = 0;
-    std::vector<std::unique_ptr<CFont>> m_fontTable;
+    std::vector<std::shared_ptr<CFont>> m_fontTable;
     std::vector<int> m_fontLeading;             // internal leading added per font
 
     // ---- undo: every recorder of this form appends to this list only
     UndoHistory m_undoHistory;
 
 private:
-    std::unique_ptr<CFont> m_pDefaultFont;
+    std::shared_ptr<CFont> m_pDefaultFont;
 };

@@ -148,7 +148,7 @@ private:
     // Places first to first + 3 of a record: the printing rectangle.
     bool readRectPlace(int place, int first, QStringView value, RECT &rect) const;
     int readY(QStringView value) const;
-    class CFont *fontFor(int number) const;
+    FontRef fontFor(int number) const;
     QString formFolderJoin(const QString &path) const;
 
     void showMessage(const QString &text) const;

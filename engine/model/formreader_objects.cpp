@@ -202,11 +202,11 @@ bool CFormReader::readRectPlace(int place, int first, QStringView value, RECT &r
     }
 }
 
-CFont *CFormReader::fontFor(int number) const
+FontRef CFormReader::fontFor(int number) const
 {
     if (number < 0 || number >= m_doc.FontCount())
         number = 0;
-    return m_doc.FontAt(number);
+    return m_doc.FontRefAt(number);
 }
 
 // ---------------------------------------------------------------- records

@@ -3,6 +3,7 @@
 // it; objects keep a pointer to it (null for an object no form holds) and
 // never see the engine's run state or the rest of its operations.
 
+#include "engine/model/fontref.h"
 #include "engine/model/ownedlist.h"
 #include "platform/wintypes.h"
 
@@ -32,6 +33,9 @@ public:
     virtual CFont *PaletteFont() const = 0;
     virtual CFont *DefaultFont() const = 0;
     virtual int FindFontIndex(const CFont *font) const = 0;
+    // The handle a record keeps of a font of the table or the default font;
+    // null for a font of no table.
+    virtual FontRef FontRefOf(const CFont *font) const = 0;
 
     // The form's object list, bottom first, and the designer's selection.
     virtual const OwnedList<CDrawObj> &FormObjects() const = 0;

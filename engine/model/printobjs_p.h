@@ -96,9 +96,9 @@ inline RECT editorRectFromRecord(RECT rect, int tablePos, const PrintInfo &info)
     return rect;
 }
 
-inline CFont *paletteFont(const FormObjectOwner *engine)
+inline FontRef paletteFont(const FormObjectOwner *engine)
 {
-    return engine ? engine->PaletteFont() : nullptr;
+    return engine ? engine->FontRefOf(engine->PaletteFont()) : FontRef();
 }
 
 // A static text formats as a number when it starts like one: first non-blank

@@ -8,6 +8,7 @@
 // meaning "not set". Byte fields are signed bytes: requests and the form file
 // compare and write them as signed numbers.
 
+#include "engine/model/fontref.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -37,7 +38,7 @@ struct PAGE_PRNT_DATA {
     std::int8_t m_nTablePos = 0;   // position mode: 0 as given, 1/2 at the table's right end
     RECT m_rcPrint{};
     std::int8_t m_nFormat = 0;     // 0 "Page = %d", 1 "頁 %d", 2 "- %d -", 3-5 user format
-    CFont *m_pFont = nullptr;
+    FontRef m_pFont;
     COLORREF m_crText = 0;
     std::int8_t m_nStyle = 0;      // 1 bold, 2 italic, 4 underline, 8 strike-out
     QString m_strFormat;
@@ -91,7 +92,7 @@ struct STATIC_PRNT_DATA {
     std::int8_t m_nCrossDisp = 0;
     RECT m_rcPrint{};
     std::int8_t m_nEvenCount = 0;
-    CFont *m_pFont = nullptr;
+    FontRef m_pFont;
     std::int8_t m_nHAlign = 0;
     std::int8_t m_nVAlign = 0;
     std::int8_t m_nVertical = 0;
@@ -127,7 +128,7 @@ struct STR_PRNT_DATA {
     std::int8_t m_nCrossDisp = 0;
     std::int8_t m_nDataSet = 0;
     RECT m_rcPrint{};
-    CFont *m_pFont = nullptr;
+    FontRef m_pFont;
     std::int8_t m_nEvenCount = 0;
     std::int8_t m_nHAlign = 0;
     std::int8_t m_nVAlign = 0;
@@ -190,7 +191,7 @@ struct BARCODE_PRNT_DATA {
     std::int8_t m_nCrossDisp = 0;
     std::int8_t m_nDataSet = 0;
     RECT m_rcPrint{};
-    CFont *m_pFont = nullptr;
+    FontRef m_pFont;
     std::int8_t m_nDirection = 0;
     std::int8_t m_nCodeText = 0;
     std::int16_t m_nDataLen = 0;

@@ -63,10 +63,13 @@ int setFont(Obj &o, CFont *font)
 {
     if (!font || o.m_data.m_pFont == font)
         return 0;
-    if (o.m_pEngine && o.m_pEngine->FindFontIndex(font) < 0 && font != o.m_pEngine->DefaultFont())
+    // The record keeps its share of the table's font; an object of no form
+    // takes the font as its caller keeps it.
+    const FontRef handle = o.m_pEngine ? o.m_pEngine->FontRefOf(font) : FontRef::Unowned(font);
+    if (!handle)
         return 0;
-    o.m_undo.RecordPointer(kUndoSetting, &o.m_data.m_pFont, &o, o.m_undo.CurrentStep());
-    o.m_data.m_pFont = font;
+    o.m_undo.RecordFont(kUndoSetting, &o.m_data.m_pFont, &o, o.m_undo.CurrentStep());
+    o.m_data.m_pFont = handle;
     return 1;
 }
 

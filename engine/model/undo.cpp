@@ -91,9 +91,13 @@ void CUndoItem::RecordSize(int kind, SIZE *field, CDrawObj *object, int step)
     pushPlain(kind, field, field, sizeof(SIZE), kUndoSize, object, step);
 }
 
-void CUndoItem::RecordPointer(int kind, void **field, CDrawObj *object, int step)
+void CUndoItem::RecordFont(int kind, FontRef *field, CDrawObj *object, int step)
 {
-    pushPlain(kind, field, field, sizeof(void *), kUndoPointer, object, step);
+    UNODODATA data;
+    data.address = field;
+    data.valueKind = kUndoFont;
+    data.savedFont = *field;
+    push(std::move(data), kind, object, step);
 }
 
 void CUndoItem::RecordString(int kind, QString *field, CDrawObj *object, int step)
@@ -168,8 +172,6 @@ int plainWidth(std::uint8_t valueKind)
         return 8;
     case kUndoRect:
         return sizeof(RECT);
-    case kUndoPointer:
-        return sizeof(void *);
     default:
         return 0;
     }
@@ -186,6 +188,8 @@ int CUndoItem::UndoLast()
     if (data.address) {
         if (data.valueKind == kUndoString) {
             *static_cast<QString *>(data.address) = data.savedText;
+        } else if (data.valueKind == kUndoFont) {
+            *static_cast<FontRef *>(data.address) = data.savedFont;
         } else if (data.valueKind == kUndoWideBuffer || data.valueKind == kUndoBuffer) {
             std::memcpy(data.address, data.savedBuffer.constData(), size_t(data.length));
         } else if (int width = plainWidth(data.valueKind)) {

@@ -6,6 +6,7 @@
 // (document) has its own list, so that two engines in one process never undo
 // each other's changes.
 
+#include "engine/model/fontref.h"
 #include "platform/wintypes.h"
 
 #include <QByteArray>
@@ -43,9 +44,9 @@ enum UndoValueKind : std::uint8_t {
     kUndoSize = 13,
     kUndoString = 14,
     kUndoInt15 = 15,
-    // Not among the file-era kinds: a pointer-sized field (a palette font), which
-    // cannot be squeezed into an int on a 64-bit build.
-    kUndoPointer = 16,
+    // Not among the file-era kinds: a record's font handle (a palette font),
+    // kept as a share of the font so that an undo never brings back a deleted one.
+    kUndoFont = 16,
     kUndoWideBuffer = 254,
     kUndoBuffer = 255,
 };
@@ -58,6 +59,7 @@ struct UNODODATA {
     std::uint8_t valueKind = 0;
     std::array<unsigned char, 16> savedValue{};  // the plain value, by value kind
     QByteArray savedBuffer;    // value kinds 254, 255
+    FontRef savedFont;         // value kind 16
     void *savedObject = nullptr;  // object-pointer records; the owner reads it back
     std::uint8_t extra1 = 0;
     std::uint8_t extra2 = 0;
@@ -127,12 +129,7 @@ public:
     void RecordPoint(int kind, POINT *field, CDrawObj *object, int step);
     void RecordSize(int kind, SIZE *field, CDrawObj *object, int step);
     void RecordString(int kind, QString *field, CDrawObj *object, int step);
-    void RecordPointer(int kind, void **field, CDrawObj *object, int step);
-    template <class T>
-    void RecordPointer(int kind, T **field, CDrawObj *object, int step)
-    {
-        RecordPointer(kind, reinterpret_cast<void **>(field), object, step);
-    }
+    void RecordFont(int kind, FontRef *field, CDrawObj *object, int step);
     // Buffers: a negative count is refused (nothing recorded, no entry).
     void RecordWideBuffer(int kind, void *buffer, int byteCount, CDrawObj *object, int step);
     void RecordBuffer(int kind, void *buffer, int byteCount, CDrawObj *object, int step);

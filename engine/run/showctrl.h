@@ -120,6 +120,8 @@ public:
     int AppendFont(CFont *font, int addedLeading = 0) { return m_doc.AppendFont(font, addedLeading); }
     int FindFontIndex(const CFont *font) const override { return m_doc.FindFontIndex(font); }
     CFont *FontAt(int index) const { return m_doc.FontAt(index); }
+    FontRef FontRefAt(int index) const { return m_doc.FontRefAt(index); }
+    FontRef FontRefOf(const CFont *font) const override { return m_doc.FontRefOf(font); }
     int FontCount() const { return m_doc.FontCount(); }
     int FontLeading(int index) const { return m_doc.FontLeading(index); }
     CFont *PaletteFont() const override { return m_doc.PaletteFont(); }

@@ -24,7 +24,7 @@ struct Fonts {
 STATIC_PRNT_DATA staticRecord(CFont *font, const QString &text, RECT r)
 {
     STATIC_PRNT_DATA d;
-    d.m_pFont = font;
+    d.m_pFont = FontRef::Unowned(font);
     d.m_strText = text;
     d.m_rcPrint = r;
     d.m_nPageDisp = 4;
@@ -37,7 +37,7 @@ STATIC_PRNT_DATA staticRecord(CFont *font, const QString &text, RECT r)
 STR_PRNT_DATA fieldRecord(CFont *font, const QString &tag, RECT r)
 {
     STR_PRNT_DATA d;
-    d.m_pFont = font;
+    d.m_pFont = FontRef::Unowned(font);
     d.m_strTag = tag;
     d.m_rcPrint = r;
     d.m_nPageDisp = 4;

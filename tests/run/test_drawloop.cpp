@@ -85,7 +85,7 @@ TEST(DrawLoop, DrawsStaticTextsInTheirRectangles)
     font->CreateFont(100, 0, 0, 0, 700, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
                      QStringLiteral(u"ＭＳ ゴシック"));
     engine.AppendFont(font);
-    d.m_pFont = font;
+    d.m_pFont = FontRef::Unowned(font);
     engine.m_doc.m_objects.push_back(new CStaticPrntObj(d, &engine));
     const QImage image = RenderFirstPage(engine, 150);
     ASSERT_FALSE(image.isNull());

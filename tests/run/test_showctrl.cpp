@@ -446,15 +446,47 @@ TEST(EngineModel, ObjectsOfTwoEnginesCompareByFontNumber)
     }
     CStaticPrntObj a(&first);
     CStaticPrntObj b(&second);
-    a.m_data.m_pFont = first.FontAt(1);
-    b.m_data.m_pFont = second.FontAt(1);
+    a.m_data.m_pFont = first.FontRefAt(1);
+    b.m_data.m_pFont = second.FontRefAt(1);
     EXPECT_FALSE(SameObjectContent(a, b)) << "different font objects";
     EXPECT_TRUE(SameObjectContent(a, first, b, second));
-    b.m_data.m_pFont = second.FontAt(0);
+    b.m_data.m_pFont = second.FontRefAt(0);
     EXPECT_FALSE(SameObjectContent(a, first, b, second));
-    b.m_data.m_pFont = second.FontAt(1);
+    b.m_data.m_pFont = second.FontRefAt(1);
     b.m_data.m_strText = QStringLiteral("違う");
     EXPECT_FALSE(SameObjectContent(a, first, b, second));
     CLinePrntObj line(&first);
     EXPECT_FALSE(SameObjectContent(line, first, b, second)) << "different classes";
+}
+
+// Records share their fonts with the table: emptying the table (another form's
+// fonts, the designer's font list) never leaves a record or an undo step
+// holding a deleted font.
+TEST(EngineFonts, RecordsAndUndoKeepTheirFontsPastATableReset)
+{
+    CShowCtrl engine;
+    for (int height : {35, 47}) {
+        LOGFONT description{};
+        description.lfHeight = height;
+        auto *made = new CFont;
+        made->CreateFontIndirect(&description);
+        engine.AppendFont(made);
+    }
+    auto *field = new CStrPrntObj(&engine);  // takes the palette font, the first
+    engine.m_doc.m_objects.push_back(field);
+    engine.m_doc.m_undoHistory.OpenStep();
+    PROPVALUE request;
+    request.id = int(PropertyId::Font);
+    request.font = engine.FontAt(1);
+    ASSERT_EQ(engine.ApplyPropertyToObject(field, request), 1);
+    const CFont *kept = field->m_data.m_pFont;
+
+    engine.DeleteFonts();
+    ASSERT_EQ(engine.FontCount(), 0);
+    EXPECT_EQ(field->m_data.m_pFont, kept);
+    EXPECT_EQ(CShowCtrl::FontHeightOf(field->m_data.m_pFont), 47) << "still a live font";
+
+    // The font held before the change comes back alive too.
+    EXPECT_EQ(engine.UndoLastStep(), 1);
+    EXPECT_EQ(CShowCtrl::FontHeightOf(field->m_data.m_pFont), 35);
 }
