@@ -126,8 +126,10 @@ void ChangeSet(Code128Set &set, int v, bool &shiftPending, Code128Set &beforeShi
 
 const QStringList &Code128TokenNames()
 {
-    static const QStringList names = {QStringLiteral("<FN1>"), QStringLiteral("<FN2>"), QStringLiteral("<FN3>"), QStringLiteral("<FN4>"),
-                                      QStringLiteral("<CDA>"), QStringLiteral("<CDB>"), QStringLiteral("<CDC>"), QStringLiteral("<SFT>")};
+    static const QStringList names = {
+        QStringLiteral("<FN1>"), QStringLiteral("<FN2>"), QStringLiteral("<FN3>"),
+        QStringLiteral("<FN4>"), QStringLiteral("<CDA>"), QStringLiteral("<CDB>"),
+        QStringLiteral("<CDC>"), QStringLiteral("<SFT>")};
     return names;
 }
 

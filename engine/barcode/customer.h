@@ -58,9 +58,9 @@ const CustomerBar *CustomerValueBars(int value);
 // times ten and keeps whole 0.1 mm.
 double CustomerPitch(double pitchBase, bool variantF, bool himetric);
 
-// Device pixels per pitch when printing at dpi dots per inch with pitch base
-// `pitchBase` (frame length / 133 in device pixels): the smallest n >= 1 whose pitch lies within 4.8 ..
-// 6.9 (0.1 mm), lowered while it exceeds the pitch base and (n - 1) pixels stay
-// at least 4.0. Where no n falls within the range, the n whose pitch lies
-// nearest to it (the smaller on a tie).
+// Device pixels per pitch when printing at dpi dots per inch, pitchBase the
+// frame length / 133 in device pixels: the smallest n >= 1 whose pitch lies
+// within 4.8 .. 6.9 (0.1 mm), lowered while it exceeds the pitch base and
+// (n - 1) pixels stay at least 4.0. Where no n falls within the range, the n
+// whose pitch lies nearest to it (the smaller on a tie).
 int CustomerPixelsPerPitch(int dpi, double pitchBase);

@@ -184,7 +184,8 @@ BarSymbol EncodeUpcA(const QString &data, int plannedLength, bool extendedGuards
     AppendBinaryPattern(b, "101");
     b.push_back({0, 9.0, 0.0});
     if (extendedGuards) {
-        s.text = data.left(1) + QStringLiteral("  ") + data.mid(1, 5) + u' ' + data.mid(6, 5) + QStringLiteral("  ")
+        s.text = data.left(1) + QStringLiteral("  ") + data.mid(1, 5) + u' ' + data.mid(6, 5)
+                 + QStringLiteral("  ")
                  + data.mid(11, 1);
         s.textShiftDivisor = 3;
     } else {

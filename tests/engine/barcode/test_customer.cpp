@@ -21,7 +21,7 @@ std::vector<int> Values(std::initializer_list<int> head, int padding)
 
 TEST(CustomerBarcode, PostalCodeAndAddressNumber)
 {
-    const CustomerSymbol s = EncodeCustomerBarcode(QStringLiteral("1130033") + QStringLiteral("3-2-1"));
+    const CustomerSymbol s = EncodeCustomerBarcode(QStringLiteral("11300333-2-1"));
     ASSERT_TRUE(s.ok());
     std::vector<int> expected = Values({1, 1, 3, 0, 0, 3, 3, 3, 10, 2, 10, 1}, 8);
     expected.push_back(3);

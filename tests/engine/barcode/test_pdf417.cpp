@@ -21,7 +21,8 @@ TEST(Pdf417Text, SubModesLatchesAndShifts)
 {
     const TextCase cases[] = {
         {"A then latch Lower for b", "Ab", {27, 59}},
-        {"shift to Alpha from Lower stays in Lower", "aBc", {27 * 30 + 0, 27 * 30 + 1, 2 * 30 + 29}},
+        {"shift to Alpha from Lower stays in Lower", "aBc",
+         {27 * 30 + 0, 27 * 30 + 1, 2 * 30 + 29}},
         {"digits latch Mixed", "A12", {0 * 30 + 28, 1 * 30 + 2}},
         {"punctuation-only is shifted from Alpha", "A;B", {0 * 30 + 29, 0 * 30 + 1}},
         {"Mixed latches Punctuation, which latches back through Alpha", "1;;a",
