@@ -226,7 +226,7 @@ TEST(QrModel1, PlacementCoversEveryDataModuleOnce)
         // 4 bits of codeword 0 and 8 of every other one.
         EXPECT_EQ(placed, 8 * QrTotalCodewords(1, v) - 4) << v;
     }
-    // The Part's first positions: codeword 0 at the bottom-right corner's left.
+    // The first positions: codeword 0 beside the bottom-right corner, codeword 1 above it.
     const auto p = QrModel1CodewordModules(1);
     EXPECT_EQ(p[0][4], std::pair(18, 20));
     EXPECT_EQ(p[0][7], std::pair(17, 19));
