@@ -175,23 +175,23 @@ void SetPdf417RowIndicators(std::vector<std::vector<int>> &matrix, int columns, 
 {
     for (int r = 0; r < rows && r < int(matrix.size()); ++r) {
         const int c = 30 * (r / 3);
-        const int rowsPart = (rows - 1) / 3;
-        const int levelPart = 3 * level + (rows - 1) % 3;
-        const int columnsPart = columns - 1;
+        const int rowsTerm = (rows - 1) / 3;
+        const int levelTerm = 3 * level + (rows - 1) % 3;
+        const int columnsTerm = columns - 1;
         int left = 0;
         int right = 0;
         switch (r % 3) {
         case 0:
-            left = c + rowsPart;
-            right = c + columnsPart;
+            left = c + rowsTerm;
+            right = c + columnsTerm;
             break;
         case 1:
-            left = c + levelPart;
-            right = c + rowsPart;
+            left = c + levelTerm;
+            right = c + rowsTerm;
             break;
         default:
-            left = c + columnsPart;
-            right = c + levelPart;
+            left = c + columnsTerm;
+            right = c + levelTerm;
             break;
         }
         matrix[r].front() = left;
