@@ -1,4 +1,5 @@
 #include "engine/data/csvsplit.h"
+#include "qtprinters.h"
 
 #include <gtest/gtest.h>
 
