@@ -20,7 +20,11 @@ constexpr int kMaxDataFields = 4000;
 constexpr int kMaxFieldLength = 10000;
 
 // Blanks for trimming: U+0000-U+000D (tab, LF and CR included), space, U+3000.
-bool IsBlank(QChar c);
+inline bool IsBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 13 || u == u' ' || u == 0x3000;
+}
 
 } // namespace csvsplit
 
