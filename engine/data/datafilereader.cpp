@@ -194,10 +194,10 @@ void CTestDataDlg::HintColumnKindsFromTitles()
     }
 }
 
-int CTestDataDlg::ProcessSettingCommand(int lineNumber, int dataSet, QString line)
+int CTestDataDlg::ProcessSettingCommand(int lineNumber, int dataSet, const QString &line)
 {
     // Cheap test first: nearly every line of a large file is data.
-    if (line.size() < 2 || line[0] != u'[' || line[1] != u'@')
+    if (line.size() < 2 || line.at(0) != u'[' || line.at(1) != u'@')
         return kNotSettingCommand;
     static const QString prefixes[] = {
         QStringLiteral("[@sepalater"),     QStringLiteral("[@Distribute"),
@@ -214,7 +214,7 @@ int CTestDataDlg::ProcessSettingCommand(int lineNumber, int dataSet, QString lin
                                      });
     if (!setting)
         return kNotSettingCommand;
-    const DataLineResult result = ProcessCommandLine(lineNumber, dataSet, std::move(line));
+    const DataLineResult result = ProcessCommandLine(lineNumber, dataSet, line);
     if (result == DataLineResult::Done)
         return kSettingCommandDone;
     AddErrorLine(lineNumber, m_reportKind, result);

@@ -97,7 +97,7 @@ public:
     DataLineResult ProcessDataLine(int lineNumber, int dataSet, QString line);
     // kNotSettingCommand when the line is no setting command; otherwise runs
     // it and returns kSettingCommandDone or the listed failure code.
-    int ProcessSettingCommand(int lineNumber, int dataSet, QString line);
+    int ProcessSettingCommand(int lineNumber, int dataSet, const QString &line);
     // Splits the line and acts on it; lists nothing (the callers do).
     DataLineResult ProcessCommandLine(int lineNumber, int dataSet, QString line);
     // Appends "%03d 行   <label> <problem>" and a line feed while room is left.
