@@ -1,13 +1,15 @@
 // The command processor of the data-file reader: command lines and the data
 // lines of each line kind.
 
-#include "engine/data/csvsplit.h"
 #include "engine/data/datafilereader.h"
+
+#include "engine/data/csvsplit.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/imagepath.h"
 #include "engine/model/formgrammar.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 

@@ -20,7 +20,6 @@
 #include <QStringList>
 
 #include <array>
-#include <memory>
 
 // How the next data line is read; set by the command lines.
 enum class DataLineKind : int {

@@ -4,8 +4,9 @@
 // and the error list work on them as on plain lines. Rebuilt lines are kept
 // whole at any length.
 
-#include "engine/data/csvsplit.h"
 #include "engine/data/datafilereader.h"
+
+#include "engine/data/csvsplit.h"
 #include "engine/data/datafilereader_p.h"
 #include "platform/cnumber.h"
 
