@@ -1,4 +1,5 @@
 #include "engine/model/distsettings.h"
+#include "qtprinters.h"
 
 #include <QMap>
 #include <gtest/gtest.h>

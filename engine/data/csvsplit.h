@@ -1,0 +1,50 @@
+#pragma once
+// Cutting one line of CSV or TSV text into the fields of a data record. All
+// splitters share one dialect and one implementation; they differ only where
+// their callers rely on it:
+//  - SplitCsvLine: the general splitter; a quoted field is kept whole.
+//  - SplitDataLineWith (behind CTestDataDlg::SplitDataLine): every field is
+//    cut to kMaxFieldLength, quoted ones after their quotes are removed.
+//  - SplitCsvFields: comma only, no escapes, no final empty field, for short
+//    one-line settings.
+// Lengths and positions are UTF-16 units.
+
+#include <QString>
+#include <QStringList>
+
+namespace csvsplit {
+
+// Fields a data line may have; further fields are dropped.
+constexpr int kMaxDataFields = 4000;
+// Characters a field of a data record may hold.
+constexpr int kMaxFieldLength = 10000;
+
+// Blanks for trimming: U+0000-U+000D (tab, LF and CR included), space, U+3000.
+inline bool IsBlank(QChar c)
+{
+    const char16_t u = c.unicode();
+    return u <= 13 || u == u' ' || u == 0x3000;
+}
+
+} // namespace csvsplit
+
+// Splits `line` into at most `capacity` fields (`fields` is emptied first) and
+// returns their count, 0 for a line that is empty once prepared. The line is
+// changed in place: cut at its first CR or LF with `keepBlanks`, else
+// trimmed of trailing blanks. Inside quotes "\n" becomes a line feed, "\t" a
+// tab (tab-separated only) and, with `doubledQuotes`, "" one quote. A line
+// ending with the separator gives a final empty field. Unquoted fields keep
+// at most kMaxFieldLength characters; quoted fields are kept whole.
+int SplitCsvLine(QStringList &fields, int capacity, QString &line, bool tabSeparated,
+                 bool doubledQuotes, bool keepBlanks);
+
+// The same dialect with every field cut to kMaxFieldLength characters: the
+// data-file reader's splitter.
+int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tabSeparated,
+                      bool doubledQuotes, bool keepBlanks);
+
+// Comma-only splitter for short settings lines: trailing blanks always
+// trimmed, quotes around a field dropped (doubled quotes stay doubled, no
+// escapes), and a trailing comma adds no field. Each field keeps at most
+// `maxLength` characters (the width of the caller's buffer; 0 = no limit).
+int SplitCsvFields(QStringList &fields, int capacity, const QString &line, int maxLength = 0);

@@ -1,0 +1,57 @@
+#pragma once
+// Naming helpers of the data bindings: the line-per-column texts in which
+// bindings are stored, the list of which tags are bound to which data
+// column, and the data columns bound to the objects the designer selected.
+// They read the bindings and change nothing.
+
+#include "engine/model/distsettings.h"
+#include "engine/model/printrecords.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// Empties `lines` and fills it with the lines of the text: cut at every
+// CR LF (an empty piece is an empty line); the text after the last CR LF
+// counts only when it is not empty. A lone CR or LF stays inside its line.
+void SplitLinesToArray(const QString &text, QStringList &lines);
+
+// The lines joined by CR LF (none after the last). A result that is only
+// white space becomes empty; otherwise it is kept as joined.
+void JoinLinesCrLf(QString &text, const QStringList &lines);
+
+// What mode 1 of BuildTagList asks the designer's view for: the form's
+// database field names in their order, and each bound tag with the field it
+// is bound to (two parallel lists).
+struct TagDataReferences {
+    QStringList fieldNames;
+    QStringList tags;
+    QStringList tagFields;
+};
+
+class TagReferenceHost {
+public:
+    virtual ~TagReferenceHost() = default;
+    virtual TagDataReferences CollectTagDataReferences() const = 0;
+};
+
+// Rebuilds the link entries: one (column from 1, tag) entry per "/"-piece of
+// each column line; `largest` gets the most entries of one column. Mode 0
+// reads `tagColumnText` (the stored distributor header, one line per CSV
+// column), mode 1 asks `host` (null: no lines); other modes give nothing.
+// Lines are taken whole at any length.
+void BuildTagList(int mode, const QString &tagColumnText, const TagReferenceHost *host,
+                  std::vector<STR_ITEM> &entries, int &largest);
+
+// One selected object, as CollectBoundColumns needs it.
+struct SelectedBinding {
+    int printType = 0;  // 4 image, 6 text field, 7 barcode, 13 stamp; others bind nothing here
+    QString tag;
+};
+
+// Appends to `columns` the data column (from 0) bound to each selected
+// object through the header set, in selection order; returns how many were
+// appended. Tables are not handled yet.
+int CollectBoundColumns(const std::vector<SelectedBinding> &selection,
+                        const DistributeSet &header, std::vector<int> &columns);

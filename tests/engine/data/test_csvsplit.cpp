@@ -1,0 +1,165 @@
+#include "engine/data/csvsplit.h"
+#include "qtprinters.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+QString operator""_t(const char16_t *text, size_t size)
+{
+    return QString(reinterpret_cast<const QChar *>(text), qsizetype(size));
+}
+
+enum class Splitter { Line, Data, Fields };
+
+struct SplitCase {
+    const char *name;
+    Splitter splitter;
+    QString line;
+    QStringList expected;
+    bool tab = false;
+    bool doubledQuotes = false;
+    bool keepBlanks = false;
+    int fieldsWidth = 0;  // SplitCsvFields only
+};
+
+void PrintTo(const SplitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+int split(const SplitCase &c, QStringList &fields, QString &line)
+{
+    switch (c.splitter) {
+    case Splitter::Line:
+        return SplitCsvLine(fields, csvsplit::kMaxDataFields, line, c.tab, c.doubledQuotes,
+                            c.keepBlanks);
+    case Splitter::Data:
+        return SplitDataLineWith(fields, csvsplit::kMaxDataFields, line, c.tab,
+                                 c.doubledQuotes, c.keepBlanks);
+    case Splitter::Fields:
+        return SplitCsvFields(fields, csvsplit::kMaxDataFields, line, c.fieldsWidth);
+    }
+    return -1;
+}
+
+class Splitters : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(Splitters, GiveTheExpectedFields)
+{
+    const SplitCase &c = GetParam();
+    QStringList fields{QStringLiteral("stale")};
+    QString line = c.line;
+    const int count = split(c, fields, line);
+    EXPECT_EQ(count, c.expected.size());
+    EXPECT_EQ(fields, c.expected);
+}
+
+QString repeat(char16_t c, int n)
+{
+    return QString(n, QChar(c));
+}
+
+QString manyFields(int n)
+{
+    QStringList parts;
+    for (int i = 0; i < n; ++i)
+        parts.append(QString::number(i));
+    return parts.join(u',');
+}
+
+QStringList firstNumbers(int n)
+{
+    QStringList parts;
+    for (int i = 0; i < n; ++i)
+        parts.append(QString::number(i));
+    return parts;
+}
+
+using S = Splitter;
+const QStringList kNone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Splitters,
+    ::testing::Values(
+        // A final separator gives a final empty field, except for SplitCsvFields.
+        SplitCase{"trailingCommaLine", S::Line, u"a,b,"_t, {u"a"_t, u"b"_t, u""_t}},
+        SplitCase{"trailingCommaData", S::Data, u"a,b,"_t, {u"a"_t, u"b"_t, u""_t}},
+        SplitCase{"trailingCommaFields", S::Fields, u"a,b,"_t, {u"a"_t, u"b"_t}},
+        SplitCase{"quotedCommaStays", S::Line, u"\"x,y\",z"_t, {u"x,y"_t, u"z"_t}},
+        SplitCase{"quotedBackslashN", S::Data, u"\"x\\ny\",b"_t, {u"x\ny"_t, u"b"_t}},
+        SplitCase{"unquotedBackslashN", S::Data, u"x\\ny,b"_t, {u"x\\ny"_t, u"b"_t}},
+        SplitCase{"fieldsNoEscapes", S::Fields, u"\"x\\ny\",b"_t, {u"x\\ny"_t, u"b"_t}},
+        SplitCase{"tabEscapeWhenTabbed", S::Line, u"\"a\\tb\"\tc"_t, {u"a\tb"_t, u"c"_t},
+                  true},
+        SplitCase{"tabEscapeNotWithCommas", S::Line, u"\"a\\tb\",c"_t, {u"a\\tb"_t, u"c"_t}},
+        // Doubled quotes: on, the pair inside does not close the field.
+        SplitCase{"doubledOn", S::Line, u"\"a\"\",b\",c"_t, {u"a\",b"_t, u"c"_t}, false,
+                  true},
+        SplitCase{"doubledOff", S::Line, u"\"a\"\",b\",c"_t,
+                  {u"a\""_t, u"b\""_t, u"c"_t}},
+        SplitCase{"doubledBeforeClosing", S::Data, u"\"a\"\"\",b"_t, {u"a\""_t, u"b"_t},
+                  false, true},
+        SplitCase{"emptyQuotedClosesAtOnce", S::Data, u"\"\",x"_t, {u""_t, u"x"_t}, false,
+                  true},
+        SplitCase{"fieldsKeepDoubled", S::Fields, u"\"a\"\"b\",c"_t, {u"a\"\"b"_t, u"c"_t}},
+        // With tabs the plain search is used even when doubled quotes are on.
+        SplitCase{"tabPlainSearch", S::Line, u"\"a\"\"\tb\"\tc"_t,
+                  {u"a\""_t, u"b\""_t, u"c"_t}, true, true},
+        SplitCase{"loneQuoteIsEmpty", S::Line, u"\""_t, {u""_t}},
+        SplitCase{"unclosedQuoteRunsToEnd", S::Line, u"\"abc,def"_t, {u"\"abc,def"_t}},
+        SplitCase{"quotesInsideUnquotedStay", S::Line, u"a\"b,c"_t, {u"a\"b"_t, u"c"_t}},
+        // Blanks.
+        SplitCase{"blankLineNoFields", S::Data, u"  \u3000 "_t, kNone},
+        SplitCase{"blankLineKeptAsOneField", S::Data, u"   "_t, {u"   "_t}, false, false,
+                  true},
+        SplitCase{"emptyLine", S::Line, u""_t, kNone, false, false, true},
+        SplitCase{"segmentBlanksTrimmed", S::Line, u"a  ,b\r\n"_t, {u"a"_t, u"b"_t}},
+        SplitCase{"segmentBlanksKept", S::Line, u"a  ,b\r\n"_t, {u"a  "_t, u"b"_t}, false,
+                  false, true},
+        SplitCase{"lineBreakEndsKeptLine", S::Line, u"a,b\nc,d"_t, {u"a"_t, u"b"_t}, false,
+                  false, true},
+        SplitCase{"leadingBlanksStay", S::Line, u" a, b"_t, {u" a"_t, u" b"_t}},
+        // Limits.
+        SplitCase{"only4000Fields", S::Data, manyFields(4001), firstNumbers(4000)},
+        SplitCase{"longUnquotedCutLine", S::Line, repeat(u'x', 10005), {repeat(u'x', 10000)}},
+        SplitCase{"longQuotedWholeLine", S::Line, u"\""_t + repeat(u'x', 10005) + u"\",b"_t,
+                  {repeat(u'x', 10005), u"b"_t}},
+        // The quotes go before the cut (the opening quote used to stay).
+        SplitCase{"longQuotedCutData", S::Data, u"\""_t + repeat(u'x', 10005) + u"\",b"_t,
+                  {repeat(u'x', 10000), u"b"_t}},
+        SplitCase{"fieldsCutToWidth", S::Fields, u"abcdef,gh"_t, {u"abc"_t, u"gh"_t}, false,
+                  false, false, 3}),
+    [](const ::testing::TestParamInfo<SplitCase> &info) { return info.param.name; });
+
+TEST(SplitCsvLine, PreparesTheLineInPlace)
+{
+    QStringList fields;
+    QString kept = QStringLiteral("a,b\r\nrest");
+    SplitCsvLine(fields, 10, kept, false, false, true);
+    EXPECT_EQ(kept, QStringLiteral("a,b"));
+    QString trimmed = QStringLiteral("a,b  \r\n");
+    SplitCsvLine(fields, 10, trimmed, false, false, false);
+    EXPECT_EQ(trimmed, QStringLiteral("a,b"));
+}
+
+TEST(SplitCsvLine, CapacityDropsTheRest)
+{
+    QStringList fields;
+    QString line = QStringLiteral("a,b,c,d");
+    EXPECT_EQ(SplitCsvLine(fields, 2, line, false, false, false), 2);
+    EXPECT_EQ(fields, (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
+}
+
+TEST(SplitDataLine, CutNeverLeavesHalfASurrogatePair)
+{
+    QStringList fields;
+    QString line = repeat(u'x', 9999) + QString::fromUcs4(U"\U00020B9F") + QStringLiteral("y");
+    SplitDataLineWith(fields, 10, line, false, false, false);
+    ASSERT_EQ(fields.size(), 1);
+    EXPECT_EQ(fields[0], repeat(u'x', 9999));
+}
+
+} // namespace
