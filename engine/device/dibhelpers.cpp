@@ -337,7 +337,7 @@ CBitmap *BeginOffscreenBitmap(CFDC *out, int x1, int y1, int x2, int y2, CFDC *o
 
 void DrawOffscreenBitmap(CFDC *out, CBitmap *bitmap, int x1, int y1, int x2, int y2, int key)
 {
-    if (!out || !bitmap || out->GetOutputMode() != CFDC::ModeExcel)
+    if (!out || !bitmap || !out->LaysOutInCells())
         return;
     QByteArray pixels;
     int width = 0, height = 0, bpp = 0;

@@ -43,7 +43,7 @@ void DrawTextEvenly(CFDC *dc, const QString &text, int height, int format, int v
 {
     if (!dc)
         return;
-    if (dc->GetOutputMode() == CFDC::ModeExcel) {
+    if (dc->LaysOutInCells()) {
         dc->DrawText(text, &rect, kEvenTextExcelFormat);
         return;
     }
@@ -95,8 +95,8 @@ void DrawTextEvenly(CFDC *dc, const QString &text, int height, int format, int v
 
 RECT GrowRectToDevicePixel(CFDC *dc, const RECT *rect)
 {
-    const int mode = dc->GetOutputMode();
-    if (mode == CFDC::ModePdf || mode == CFDC::ModeExcel || mode == CFDC::ModeHtml)
+    // Files have no device pixels to grow to.
+    if (dc->GetOutputMode() != CFDC::ModeNone && !dc->HasRaster())
         return *rect;
     RECT r = *rect;
     dc->LPtoDPRect(&r);

@@ -95,18 +95,17 @@ void DrawImageSource(CFDC *dc, const ImageSource &source, const RECT &place)
     const QImage &image = source.image.pixels;
     if (image.isNull())
         return;
-    const int mode = dc->GetOutputMode();
     const bool picture = source.kind == ImageSource::Kind::Picture;
     const COLORREF key = picture ? colourKey(source.image.transparent) : COLORREF(0xFFFFFFFFu);
     const bool keyed = key < 0x1000000u;
 
-    if (mode == CFDC::ModeGdi && keyed) {
+    if (dc->HasRaster() && keyed) {
         // A picture's transparent colour shows what lies beneath, as the
         // picture loader renders it on screen and printers.
         blitThroughMemory(dc, image, place, key, true);
         return;
     }
-    if (mode != CFDC::ModeGdi && mode != CFDC::ModePdf && mode != CFDC::ModeExcel)
+    if (!dc->TakesDibs())
         return;
 
     // One 24-bit DIB of header and rows, freed after the device call; alpha is
@@ -124,7 +123,7 @@ void DrawImageSource(CFDC *dc, const ImageSource &source, const RECT &place)
     const int width = place.right - place.left;
     const int height = place.bottom - place.top;
 
-    if (mode == CFDC::ModeExcel && !picture) {
+    if (dc->LaysOutInCells() && !picture) {
         // Bitmaps become a picture anchored at the nearest cell.
         RECT dest = place;
         RECT sourceRect {0, 0, image.width(), image.height()};
@@ -156,7 +155,7 @@ int DrawImage(CFDC *dc, const ImageDrawContext &context, const QString &name, RE
                                 source.image.pixels.height(), physWidth, physHeight);
     if (measureOnly)
         return 1;
-    if (dc->GetOutputMode() == CFDC::ModeHtml) {
+    if (dc->WantsImageFiles()) {
         RECT place = *rect;
         dc->HtmlDrawImageFile(source.path, source.fileName, &place);
         return 1;

@@ -131,6 +131,11 @@ CDC *CFDC::GetDC() const
     }
 }
 
+bool CFDC::IsPreview() const
+{
+    return m_nOutputMode == ModeGdi && m_pDC && m_pDC->IsPrintPreview();
+}
+
 BOOL CFDC::IsPrinting() const
 {
     switch (m_nOutputMode) {

@@ -74,6 +74,30 @@ public:
     const EXCELOUTINFO &excelInfo() const { return m_excelInfo; }
     const HTMLOUTINFO &htmlInfo() const { return m_htmlInfo; }
 
+    // ---- what this device can do: callers ask these, never the output mode ----
+    // Device pixels, raster operations and keyed blits (screens, printers, images).
+    bool HasRaster() const { return m_nOutputMode == ModeGdi; }
+    // A print preview: printer points shown on a screen.
+    bool IsPreview() const;
+    // Lays drawings out on a cell grid: texts whole in cells, pictures as cell
+    // pictures, filled shapes as plain rectangles (workbooks).
+    bool LaysOutInCells() const { return m_nOutputMode == ModeExcel; }
+    // Wants each object wrapped in markup of its own, with fill hints (pages).
+    bool WantsObjectMarkup() const { return m_nOutputMode == ModeHtml; }
+    // Takes images as files it refers to rather than as pixels (pages).
+    bool WantsImageFiles() const { return m_nOutputMode == ModeHtml; }
+    // Takes pixels as device-independent bitmaps (all but pages).
+    bool TakesDibs() const
+    {
+        return m_nOutputMode == ModeGdi || m_nOutputMode == ModePdf || m_nOutputMode == ModeExcel;
+    }
+    // Takes composite drawings (seals) as one picture of their rectangle,
+    // having no clipping of its own (workbooks and pages).
+    bool DrawsCompositesAsPictures() const
+    {
+        return m_nOutputMode == ModeExcel || m_nOutputMode == ModeHtml;
+    }
+
     // The context compatible bitmaps are made from: attached (1), screen (3, 4), else null.
     CDC *GetDC() const;
     BOOL IsPrinting() const;

@@ -132,7 +132,7 @@ void DrawTextFitted(int vertical, TextDevice &device, QString &text, RECT *rect,
 {
     if (!rect)
         return;
-    if (device.outputMode() == kOutputModeExcel) {
+    if (device.takesWholeTexts()) {
         if (!(flags & DT_CALCRECT))
             device.drawWholeText(text, *rect, flags | kTextFittedMark);
         return;

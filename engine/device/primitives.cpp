@@ -36,9 +36,9 @@ bool patternPixel(int code, int x, int y)
 void toDevice(CFDC *dc, POINT *points, int count)
 {
     dc->LPtoDP(points, count);
-    CDC *attached = dc->GetAttachedDC();
-    if (dc->GetOutputMode() != CFDC::ModeGdi || !attached || !attached->IsPrintPreview())
+    if (!dc->IsPreview())
         return;
+    CDC *attached = dc->GetAttachedDC();
     const POINT origin = attached->GetViewportOrg();
     for (int i = 0; i < count; ++i) {
         const POINT p = attached->PrinterDPtoScreenDP(points[i]);
@@ -70,7 +70,7 @@ void CreateFillBrush(CFDC *dc, int code, COLORREF colour, CBrush *brush)
     if (!brush)
         return;
     brush->DeleteObject();
-    if (code >= 7 && code <= 9 && dc && dc->GetOutputMode() == CFDC::ModeHtml)
+    if (code >= 7 && code <= 9 && dc && dc->WantsObjectMarkup())
         dc->HtmlSetPatternFill(code, colour);
     if (code == 0) {
         brush->CreateSolidBrush(colour);
@@ -147,7 +147,7 @@ void FillShape(CFDC *dc, const POINT *points, COLORREF fillColour, COLORREF seco
 {
     if (!dc || !points || (shape == kShapePolygon && count < 2))
         return;
-    if (dc->GetOutputMode() == CFDC::ModeExcel) {
+    if (dc->LaysOutInCells()) {
         // A workbook receives a plain rectangle in the fill colour.
         CBrush brush;
         CreateFillBrush(dc, 0, fillColour, &brush);
@@ -167,7 +167,7 @@ void FillShape(CFDC *dc, const POINT *points, COLORREF fillColour, COLORREF seco
     dc->GetClipBox(&savedClip);
     dc->LPtoDPRect(&savedClip);
 
-    const bool html = dc->GetOutputMode() == CFDC::ModeHtml;
+    const bool html = dc->WantsObjectMarkup();
     CRgn shapeRegion;
     CRgn corners[4];
     if (!html)
@@ -225,9 +225,8 @@ void FillShape(CFDC *dc, const POINT *points, COLORREF fillColour, COLORREF seco
     if (emptyClip) {
         dc->SelectClipRgn(nullptr);
     } else {
-        CDC *attached = dc->GetAttachedDC();
         RECT r = savedClip;
-        if (dc->GetOutputMode() == CFDC::ModeGdi && attached && attached->IsPrintPreview())
+        if (dc->IsPreview())
             PreviewRectToScreen(dc, &r);
         CRgn restore;
         restore.CreateRectRgn(r.left, r.top, r.right, r.bottom);

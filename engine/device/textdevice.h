@@ -28,6 +28,11 @@ public:
     virtual ~TextDevice() = default;
 
     virtual int outputMode() const = 0;
+    // What the device does with text; the layout asks these, not the mode.
+    // Takes a text whole with its rectangle (workbook cells).
+    bool takesWholeTexts() const { return outputMode() == kOutputModeExcel; }
+    // Wants the layout flags and spacing as markup beside the glyphs (pages).
+    bool wantsTextMarkup() const { return outputMode() == kOutputModeHtml; }
 
     // The whole text to the device's own text drawing (Excel output, where
     // cells take texts rather than glyphs). flags may carry the fitted (0xF00)

@@ -52,7 +52,7 @@ public:
     CharMeasurer(TextDevice &device, QStringView text, const QList<WORD> &types, int charSpacing,
                  int charset)
         : m_device(device), m_text(text), m_types(types), m_spacing(charSpacing),
-          m_charset(charset), m_html(device.outputMode() == kOutputModeHtml)
+          m_charset(charset), m_html(device.wantsTextMarkup())
     {
     }
 
@@ -516,14 +516,13 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
     if (!rect)
         return;
     const bool measureOnly = (flags & DT_CALCRECT) != 0;
-    const int mode = device.outputMode();
-    if (mode == kOutputModeExcel && !measureOnly) {
+    if (device.takesWholeTexts() && !measureOnly) {
         if (tags)
             StripRichTextTags(text);
         device.drawWholeText(text, *rect, flags);
         return;
     }
-    if (mode == kOutputModeHtml) {
+    if (device.wantsTextMarkup()) {
         device.setHtmlTextFlags(flags);
         device.setHtmlCharSpacing(charSpacing);
     }
@@ -602,7 +601,7 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
 
     FontSelector fonts(device);
     TagDrawState tagState(layout.font);
-    const bool mixedScript = mode != kOutputModeHtml && !IsFarEastCharset(layout.font.lfCharSet)
+    const bool mixedScript = !device.wantsTextMarkup() && !IsFarEastCharset(layout.font.lfCharSet)
                              && layout.hasJapanese;
     for (int i = 0; i < n; ++i) {
         const TextLine &line = layout.lines[i];

@@ -345,7 +345,7 @@ void DrawVerticalTextBox(TextDevice &device, const QString &source, RECT *rect, 
     if (!rect)
         return;
     const bool measureOnly = (flags & DT_CALCRECT) != 0;
-    if (device.outputMode() == kOutputModeExcel && !measureOnly) {
+    if (device.takesWholeTexts() && !measureOnly) {
         device.drawWholeText(source, *rect, flags | kTextVerticalMark);
         return;
     }

@@ -231,7 +231,7 @@ int DrawLineObject(CLinePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
             continue;
         const RECT r = OffsetFrameRect(base, offset);
 
-        if (dc->GetOutputMode() == CFDC::ModeHtml)
+        if (dc->WantsObjectMarkup())
             BeginHtmlObject(dc, kPrintLine, r.left, r.top, r.right, r.bottom, nullptr, -1, -1, 0,
                             QString());
         object.m_bDrawn = 1;
@@ -342,7 +342,7 @@ int DrawPolylineObject(CPolyLinePrntObj &object, CFDC *dc, const PrintInfo &info
                               d.m_aPoints[size_t(i)].y + dy + offset.y};
 
         host.SelectPen(dc, style.width, style.kind, style.line, 1, d.m_bSharpCorner);
-        if (dc->GetOutputMode() == CFDC::ModeHtml)
+        if (dc->WantsObjectMarkup())
             BeginHtmlObject(dc, kPrintPolyLine, 0, 0, 0, 0, points, n, -1, d.m_bOpen, QString());
         if (d.m_bOpen == 0) {
             FillBrushScope brush(dc, d.m_nPattern, style.fill);

@@ -100,8 +100,7 @@ void DrawStampShape(const CStampPrntObj &object, CFDC *dc, DrawerHost &host, REC
     if (!dc)
         return;
     const STAMP_PRNT_DATA &d = object.m_data;
-    const int mode = dc->GetOutputMode();
-    if (mode == CFDC::ModeExcel || mode == CFDC::ModeHtml) {
+    if (dc->DrawsCompositesAsPictures()) {
         // Workbooks and pages take the seal as a picture of the rectangle's size.
         CFDC offscreen;
         platform::PainterDC memory;
@@ -114,7 +113,7 @@ void DrawStampShape(const CStampPrntObj &object, CFDC *dc, DrawerHost &host, REC
         const RECT local{0, 0, rect.right - rect.left, rect.bottom - rect.top};
         DrawStampShape(object, &offscreen, host, local, name, date, usePerson);
         offscreen.SetBkMode(previousBkMode);
-        if (mode == CFDC::ModeExcel)
+        if (dc->LaysOutInCells())
             DrawOffscreenBitmap(dc, &bitmap, rect.left, rect.top, rect.right, rect.bottom, -1);
         else
             dc->DrawHtmlImage(&bitmap, rect, QStringLiteral("Stamp"), rect);

@@ -541,7 +541,7 @@ int drawTextObject(Object &object, CFDC *dc, const PrintInfo &info, DrawerHost &
         if (!FrameCopyOffset(v.frame, info, host, copies, k, row, &offset))
             continue;
         const RECT r = OffsetFrameRect(base, offset);
-        if (dc->GetOutputMode() == CFDC::ModeHtml)
+        if (dc->WantsObjectMarkup())
             BeginHtmlObject(dc, object.m_nPrintType, r.left, r.top, r.right, r.bottom, nullptr,
                             -1, -1, 0, v.tag);
         object.m_bDrawn = 1;

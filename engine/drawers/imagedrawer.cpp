@@ -140,7 +140,7 @@ bool DrawImageCopy(CFDC *dc, CBitmapPrntObj &object, const QString &name, RECT *
     const bool recordArea = sizeMode == imagegeometry::kPhysicalTopLeft
         && (context.layout == 0 || context.layout == 4 || context.copyIndex == 0);
 
-    if (dc->GetOutputMode() == CFDC::ModeHtml)
+    if (dc->WantsObjectMarkup())
         BeginHtmlObject(dc, 4, 0, 0, 0, 0, nullptr, 0, context.elementNumber, 0, data.m_strTag);
 
     const bool rounded = data.m_nCornerSize > 0 && data.m_nCornerFlags != 0;

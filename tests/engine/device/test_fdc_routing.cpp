@@ -204,3 +204,30 @@ TEST(FdcModes, ExcelPageCallsAreSwapped)
     EXPECT_EQ(h.dc.EndPage(), 4);
     EXPECT_EQ(h.log->calls, QStringList({"excel:EndPage", "excel:FinishSheetLayout"}));
 }
+
+// What each device says it can do; drawers ask these instead of the mode.
+TEST(FdcCapabilities, EachModeAnswersItsOwn)
+{
+    struct Row {
+        int mode;
+        bool raster, cells, markup, imageFiles, dibs, composites;
+    };
+    const Row rows[] = {
+        {1, true, false, false, false, true, false},
+        {2, false, false, false, false, true, false},
+        {3, false, true, false, false, true, true},
+        {4, false, false, true, true, false, true},
+    };
+    for (const Row &row : rows) {
+        Harness h;
+        h.enter(row.mode);
+        SCOPED_TRACE(row.mode);
+        EXPECT_EQ(h.dc.HasRaster(), row.raster);
+        EXPECT_EQ(h.dc.LaysOutInCells(), row.cells);
+        EXPECT_EQ(h.dc.WantsObjectMarkup(), row.markup);
+        EXPECT_EQ(h.dc.WantsImageFiles(), row.imageFiles);
+        EXPECT_EQ(h.dc.TakesDibs(), row.dibs);
+        EXPECT_EQ(h.dc.DrawsCompositesAsPictures(), row.composites);
+        EXPECT_FALSE(h.dc.IsPreview()) << "only an attached print preview is one";
+    }
+}
