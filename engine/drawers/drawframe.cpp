@@ -355,9 +355,9 @@ ConditionOutcome RunDisplayCondition(const QString &condition, const QStringList
         overrides->hAlign = context.drawHPos;
         overrides->strikeOut = context.strikeOut;
         return ConditionOutcome::Draw;
-    } catch (const QString &message) {
+    } catch (const MacroError &error) {
         *overrides = ConditionOverrides{};
-        overrides->resultText = message;
+        overrides->resultText = error.message();
         return ConditionOutcome::Error;
     }
 }

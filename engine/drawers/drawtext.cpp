@@ -655,10 +655,10 @@ int DrawDataTextObject(CStrPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
                     rep->numericResult = true;
                 }
             }
-        } catch (const QString &message) {
+        } catch (const MacroError &error) {
             rep->overrides = ConditionOverrides{};
             rep->text.clear();
-            host.ReportMacroError(kPrintText, d.m_strTag, message);
+            host.ReportMacroError(kPrintText, d.m_strTag, error.message());
         }
         return true;
     };
@@ -694,7 +694,7 @@ void RunObjectLoadMacro(CStrPrntObj &object, PrintInfo &state, int flag, MacroHo
                 number = RoundByMode(number, d.m_nDigits, d.m_nRoundMode);
             text = NumberToText(number);
         }
-    } catch (const QString &) {
+    } catch (const MacroError &) {
         text.clear();
     }
     const int layout = state.nLayout;
@@ -737,7 +737,7 @@ QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, Drawe
                     result = NumberToText(value);
                     answered = true;
                 }
-            } catch (const QString &) {
+            } catch (const MacroError &) {
                 answered = true;
             }
             evaluating().remove(&object);

@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces shared by the interpreter's source files; not for other callers.
 
+#include "engine/macro/macroerror.h"
+
 #include <QString>
 
 #include <cmath>
@@ -19,7 +21,7 @@ inline std::int32_t toInt32(double v)
     return static_cast<std::int32_t>(v);
 }
 
-[[noreturn]] inline void fail(const QString &message) { throw message; }
+[[noreturn]] inline void fail(const QString &message) { throw MacroError(message); }
 
 // Fills the first "%s" of a message with value; the value is never scanned for
 // further markers, so item names holding "%" stay as they are.

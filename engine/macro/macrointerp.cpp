@@ -383,13 +383,26 @@ void CMacroInterp::Check(const QString &text, MacroCheckSink *sink)
     // The limits that end a runaway reading still throw; the checker lists them.
     try {
         Evaluate(text, 0, nullptr);
-    } catch (const QString &message) {
-        sink->AddSyntaxError(message);
+    } catch (const MacroError &error) {
+        sink->AddSyntaxError(error.message());
     }
 }
 
 double CMacroInterp::Evaluate(const QString &text, int row_, MacroHost *engine_, int tableRowFlag_,
                               int accumulateMode_)
+{
+    try {
+        return evaluateText(text, row_, engine_, tableRowFlag_, accumulateMode_);
+    } catch (MacroError &error) {
+        // The innermost text that stopped says where.
+        if (error.position() < 0)
+            error.setPosition(m_pos);
+        throw;
+    }
+}
+
+double CMacroInterp::evaluateText(const QString &text, int row_, MacroHost *engine_,
+                                  int tableRowFlag_, int accumulateMode_)
 {
     if (NestingGuard::outermost())
         t_steps = 0;

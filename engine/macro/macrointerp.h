@@ -3,9 +3,10 @@
 // macro (what the caller knows about the place where it runs) and the reader
 // that evaluates the text while it moves over it, without a token list or tree.
 //
-// Errors are thrown as the message text (a QString); callers catch
-// `const QString &` and go on with an empty value, "error" or a report.
+// Errors are thrown as MacroError (the message text and where reading
+// stopped); callers catch it and go on with an empty value, "error" or a report.
 
+#include "engine/macro/macroerror.h"
 #include "engine/macro/macrohost.h"
 
 #include <QString>
@@ -240,6 +241,8 @@ private:
     const char16_t *m_s = nullptr;
     int m_len = 0;
     int m_pos = 0;
+    double evaluateText(const QString &text, int row, MacroHost *engine, int tableRowFlag,
+                        int accumulateMode);
     std::vector<MacroNameItem> m_scalars;
     std::vector<MacroArrayItem> m_arrays;
 

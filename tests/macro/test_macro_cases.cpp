@@ -260,9 +260,9 @@ TEST_P(MacroCases, Evaluates)
     QString message;
     try {
         number = context.Evaluate(c.macro, spec.row, &host, spec.tableRow, spec.accumulate);
-    } catch (const QString &m) {
+    } catch (const MacroError &error) {
         threw = true;
-        message = m;
+        message = error.message();
     }
 
     ASSERT_FALSE(c.expectations.isEmpty()) << "a case without expectations";

@@ -12,8 +12,8 @@ QString evaluateError(CMacroInterp &context, const QString &text, MacroHost *hos
 {
     try {
         context.Evaluate(text, 1, host);
-    } catch (const QString &message) {
-        return message;
+    } catch (const MacroError &error) {
+        return error.message();
     }
     return QString();
 }
@@ -75,8 +75,8 @@ TEST(MacroContext, FindArrayElementPassesOverShorterArraysOfTheSameName)
     try {
         context.FindArrayElement(QStringLiteral("<a>"), 4, number);
         FAIL() << "no error";
-    } catch (const QString &message) {
-        EXPECT_EQ(message, QStringLiteral(u"項目 <a> は有りません"));
+    } catch (const MacroError &error) {
+        EXPECT_EQ(error.message(), QStringLiteral(u"項目 <a> は有りません"));
     }
     ASSERT_EQ(context.arrayVariables().size(), 2u);
     EXPECT_EQ(context.arrayVariables()[1].elements,
@@ -217,7 +217,7 @@ TEST(MacroLimits, FanOutThroughTheEngineEndsWithTheStepLimit)
         try {
             inner.Evaluate(text, 1, &host);
             request.result = inner.textRegister;
-        } catch (const QString &) {
+        } catch (const MacroError &) {
             request.result = QStringLiteral("error");
         }
         return 1;
@@ -309,3 +309,22 @@ TEST(MacroHelpers, EscapedQuoteDependsOnWhatFollows)
 }
 
 } // namespace
+
+// A macro's error is a standard exception that says what and where.
+TEST(MacroContext, ErrorsSayWhereReadingStopped)
+{
+    FakeHost host;
+    CMacroInterp context;
+    const QString text = QStringLiteral("1 + <無い項目> * 2");
+    try {
+        context.Evaluate(text, 1, &host);
+        FAIL() << "no error";
+    } catch (const std::exception &caught) {
+        const auto *error = dynamic_cast<const MacroError *>(&caught);
+        ASSERT_NE(error, nullptr);
+        EXPECT_FALSE(error->message().isEmpty());
+        EXPECT_EQ(QString::fromUtf8(caught.what()), error->message());
+        EXPECT_GT(error->position(), 3) << "past the item name";
+        EXPECT_LE(error->position(), text.size());
+    }
+}

@@ -49,8 +49,8 @@ TEST(MacroRandomTexts, EndWithAResultOrAMessage)
         try {
             context.Evaluate(text, 1, &host);
             context.Evaluate(text, 2, &host);  // again on the same context
-        } catch (const QString &message) {
-            ASSERT_FALSE(message.isEmpty()) << text.toStdString();
+        } catch (const MacroError &error) {
+            ASSERT_FALSE(error.message().isEmpty()) << text.toStdString();
         }
     }
 }
