@@ -172,7 +172,7 @@ TEST(MacroChecker, RunawayTextEndsWithItsLimitAsFinding)
     // behaviour is unchanged by the check mode.
     EXPECT_EQ(checker.CheckMacroText(nullptr, QStringLiteral("1 + 2"), 1), 1);
     CMacroInterp interp;
-    EXPECT_THROW(interp.Evaluate(QStringLiteral("abs(1"), 1, nullptr), QString);
+    EXPECT_THROW(interp.Evaluate(QStringLiteral("abs(1"), 1, nullptr), MacroError);
 }
 
 // Texts cut anywhere, made of the grammar's own pieces: the checker reads them
@@ -207,7 +207,7 @@ TEST(MacroChecker, ReadsEveryCutOfEveryStatementWithoutStopping)
     }
     EXPECT_GT(texts, 500);
     CMacroInterp interp;
-    EXPECT_THROW(interp.Evaluate(QStringLiteral("1 + ("), 1, nullptr), QString);
+    EXPECT_THROW(interp.Evaluate(QStringLiteral("1 + ("), 1, nullptr), MacroError);
     EXPECT_EQ(interp.Evaluate(QStringLiteral("if 1 = 1 then return 7 else then 2"), 1, nullptr), 7);
 }
 
