@@ -94,13 +94,13 @@ void BM_FormReadWrite(benchmark::State &state)
     for (auto _ : state) {
         auto engine = std::make_unique<CShowCtrl>();
         if (!engine->ReadFormFile(fx.path, nullptr, 1)) {
-            state.SkipWithError(qPrintable(engine->m_strFormFileError));
+            state.SkipWithError(qPrintable(engine->FormFileError()));
             return;
         }
         objects = engine->m_doc.m_objects.size();
         engine->m_doc.header.m_bFormLoaded = 1;
         if (!engine->WriteFormFile(fx.out)) {
-            state.SkipWithError(qPrintable(engine->m_strFormFileError));
+            state.SkipWithError(qPrintable(engine->FormFileError()));
             return;
         }
         // Tearing the engine down is neither reading nor writing.

@@ -18,8 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     file.write(reinterpret_cast<const char *>(data), qint64(size));
     file.close();
+    static FunctionDiagnostics discard(nullptr);
     CShowCtrl engine;
-    engine.m_messageHandler = [](const QString &) {};
+    engine.m_pDiagnostics = &discard;
     engine.ReadFormFile(path, nullptr, 1);
     return 0;
 }

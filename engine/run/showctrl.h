@@ -11,6 +11,7 @@
 // table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors),
 // showctrl_pens.cpp (the pen cache).
 
+#include "engine/base/diagnostics.h"
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/model/formdocument.h"
@@ -155,7 +156,7 @@ public:
     // ---- form file (showctrl_formfile.cpp; the reader and writer work on m_doc)
     // Reads a form file (a local path, a path relative to m_strHomePath, or an
     // http(s) URL) into this cleared engine; 1 when it held a counted section.
-    // `device` may be null (no font metrics then). m_strFormFileError says why 0.
+    // `device` may be null (no font metrics then). FormFileError() says why 0.
     int ReadFormFile(const QString &path, CFDC *device, int quiet);
     // Writes the form as a packed form file to `path`, or, without one, to the
     // control form's or the form's own path; 1 on success (also with no form).
@@ -175,8 +176,12 @@ public:
     int SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
                                 const std::array<int, 4> &slides);
     int SetDistributeSettingText(const QString &text);
-    // Shows a message of the engine through m_messageHandler (stderr without one).
+    // Shows a message of the engine: a warning diagnostic with the exact text.
     void ShowMessage(const QString &text) const;
+    // Hands a diagnostic to the host's sink (or the view, or the log).
+    void Report(Diagnostic diagnostic) const;
+    // Why the last form read or write failed; empty when it did not.
+    const QString &FormFileError() const { return m_lastFailure.text; }
 
     // ---- small accessors ------------------------------------------------------
     void GetPaperSize(QString *name, std::int16_t *orientation, int *height, int *width) const
@@ -206,12 +211,14 @@ public:
     FormDocument m_doc;
 
     // ---- host links
-    // Shows the engine's messages (a message box in the hosts).
-    std::function<void(const QString &text)> m_messageHandler;
+    // Where the engine's messages and failures go (the host's sink; not
+    // owned). Without one, messages go to the designer's view or the log.
+    DiagnosticSink *m_pDiagnostics = nullptr;
     // Asked before a form of an older editor is saved (the version warning);
     // saving goes on when it answers true or when none is set.
     std::function<bool()> m_oldVersionSaveHandler;
-    QString m_strFormFileError;      // why the last form read or write failed
+    // The last failure of a form read or write, also reported to the sink.
+    Diagnostic m_lastFailure;
 
     // ---- reading: offsets applied to the coordinates of the next form read
     int m_nReadOffsetX = 0;          // added to x values read
@@ -278,6 +285,10 @@ public:
 
 private:
     void deleteObject(CDrawObj *object);
+    // Remembers (and reports) why a form-file operation failed, or forgets
+    // the last failure when it succeeded.
+    void noteFailure(int succeeded, const QString &code, const QString &path,
+                     const QString &reason);
 };
 
 // 0 the sum, 1 the average (0 for no values), 2 the count, 3 the maximum,

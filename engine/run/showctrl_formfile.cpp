@@ -87,7 +87,7 @@ int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
     };
     CFormReader reader(m_doc, context);
     const int result = reader.ReadFormFile(path, quiet);
-    m_strFormFileError = context.error;
+    noteFailure(result, QStringLiteral("form.read"), path, context.error);
     return result;
 }
 
@@ -98,7 +98,8 @@ BOOL CShowCtrl::WriteFormFile(const QString &path)
     context.showMessage = [this](const QString &text) { ShowMessage(text); };
     CFormWriter writer(m_doc, context);
     const int result = writer.WriteFormFile(path);
-    m_strFormFileError = context.error;
+    noteFailure(result, QStringLiteral("form.write"),
+                path.isEmpty() ? m_doc.header.m_strFormPath : path, context.error);
     if (result && m_doc.header.m_bFormLoaded) {
         // A saved form starts a new history and a new run.
         ClearRunLists();
@@ -115,7 +116,11 @@ int CShowCtrl::WriteObjectListCsv()
 
 int CShowCtrl::WriteObjectListCsv(const ObjectListSwitches &switches)
 {
-    return ::WriteObjectListCsv(m_doc, switches, &m_strFormFileError);
+    QString error;
+    const int result = ::WriteObjectListCsv(m_doc, switches, &error);
+    noteFailure(result || error.isEmpty(), QStringLiteral("objectlist.write"),
+                m_doc.header.m_strFormPath, error);
+    return result;
 }
 
 void CShowCtrl::ResolveHomePath(QString &resolved, const QString &path)
@@ -137,10 +142,36 @@ int CShowCtrl::AddFont(const QString &face, double size, int italic, int bold, i
 
 void CShowCtrl::ShowMessage(const QString &text) const
 {
-    if (m_messageHandler)
-        m_messageHandler(text);
+    Diagnostic diagnostic;
+    diagnostic.severity = Severity::Warning;
+    diagnostic.code = QStringLiteral("message");
+    diagnostic.text = text;
+    diagnostic.formPath = m_doc.header.m_strFormPath;
+    Report(std::move(diagnostic));
+}
+
+void CShowCtrl::Report(Diagnostic diagnostic) const
+{
+    if (m_pDiagnostics)
+        m_pDiagnostics->report(diagnostic);
     else if (m_doc.m_pView)
-        m_doc.m_pView->ShowMessage(text);
+        m_doc.m_pView->ShowMessage(diagnostic.text);
     else
-        qWarning().noquote() << text;
+        qWarning().noquote() << diagnostic.text;
+}
+
+void CShowCtrl::noteFailure(int succeeded, const QString &code, const QString &path,
+                            const QString &reason)
+{
+    if (succeeded) {
+        m_lastFailure = Diagnostic{};
+        return;
+    }
+    m_lastFailure.severity = Severity::Error;
+    m_lastFailure.code = code;
+    m_lastFailure.text = reason;
+    m_lastFailure.formPath = path;
+    m_lastFailure.where.clear();
+    if (!reason.isEmpty())
+        Report(m_lastFailure);
 }

@@ -64,17 +64,23 @@ inline QString unpackForm(const QString &path)
 }
 
 struct ReadResult {
+    // Declared first so that it outlives the engine that reports to it.
+    CollectingDiagnostics diagnostics;
     std::unique_ptr<CShowCtrl> engine = std::make_unique<CShowCtrl>();
     int result = 0;
-    QStringList messages;
+    QStringList messages;  // the engine's messages, as its host would show them
 };
 
 inline std::unique_ptr<ReadResult> readForm(const QString &path)
 {
     auto read = std::make_unique<ReadResult>();
     ReadResult *r = read.get();
-    r->engine->m_messageHandler = [r](const QString &text) { r->messages.append(text); };
+    r->engine->m_pDiagnostics = &r->diagnostics;
     r->result = r->engine->ReadFormFile(path, nullptr, 0);
+    for (const Diagnostic &d : r->diagnostics.items) {
+        if (d.code == QStringLiteral("message"))
+            r->messages.append(d.text);
+    }
     r->engine->m_doc.header.m_bFormLoaded = 1;
     r->engine->m_doc.header.m_strFormPath = path;
     return read;

@@ -87,7 +87,7 @@ TEST_F(BadInput, PackedTextThatIsNoForm)
 {
     auto r = readForm(store(packedBytes(QStringLiteral("just some words\nand more\n"))));
     EXPECT_EQ(r->result, 0);
-    EXPECT_FALSE(r->engine->m_strFormFileError.isEmpty());
+    EXPECT_FALSE(r->engine->FormFileError().isEmpty());
 }
 
 TEST_F(BadInput, UnknownSectionsAndValues)

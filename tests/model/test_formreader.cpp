@@ -456,7 +456,7 @@ TEST_F(FormReading, PathLimitAndMissingFile)
     CShowCtrl engine;
     EXPECT_EQ(engine.ReadFormFile(QString(1025, u'a'), nullptr, 1), 0);
     EXPECT_EQ(engine.ReadFormFile(dir.filePath(QStringLiteral("none.qvf")), nullptr, 1), 0);
-    EXPECT_FALSE(engine.m_strFormFileError.isEmpty());
+    EXPECT_FALSE(engine.FormFileError().isEmpty());
 }
 
 TEST(FormPaths, IsPathOrUrl)
@@ -468,3 +468,41 @@ TEST(FormPaths, IsPathOrUrl)
 }
 
 } // namespace
+
+// A failed read reaches the host's sink as the message the user sees and the
+// failure with its reason, each with the form's path.
+TEST_F(FormReading, FailuresTravelThroughTheHostsSink)
+{
+    auto cloudNoMark = read(kHeader, QStringLiteral("form.cqvf"));
+    ASSERT_EQ(cloudNoMark->result, 0);
+    const auto &items = cloudNoMark->diagnostics.items;
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].severity, Severity::Warning);
+    EXPECT_EQ(items[0].code, QStringLiteral("message"));
+    EXPECT_EQ(items[0].text, QStringLiteral("拡張子とクラウド対応の判定が違うファイルです。"));
+    EXPECT_EQ(items[1].severity, Severity::Error);
+    EXPECT_EQ(items[1].code, QStringLiteral("form.read"));
+    EXPECT_EQ(items[1].text, QStringLiteral("the extension and the cloud marking disagree"));
+    EXPECT_TRUE(items[1].formPath.endsWith(QStringLiteral("form.cqvf")));
+    EXPECT_EQ(cloudNoMark->engine->FormFileError(), items[1].text);
+
+    // A later read that succeeds forgets the failure.
+    auto fine = read(kHeader, QStringLiteral("fine.qvf"));
+    EXPECT_TRUE(fine->engine->FormFileError().isEmpty());
+    EXPECT_TRUE(fine->diagnostics.items.empty());
+}
+
+TEST(Diagnostics, StreamSinkPrintsOneLineEach)
+{
+    char buffer[512] = {};
+    std::FILE *stream = fmemopen(buffer, sizeof buffer, "w");
+    ASSERT_NE(stream, nullptr);
+    StreamDiagnostics sink(QStringLiteral("formtool"), stream);
+    sink.report(Diagnostic{Severity::Warning, QStringLiteral("message"),
+                           QStringLiteral("保存できません。\nほかで使用中か"), QString(), QString()});
+    sink.report(Diagnostic{Severity::Error, QStringLiteral("form.read"), QStringLiteral("bad"),
+                           QString(), QStringLiteral("@Line")});
+    std::fclose(stream);
+    EXPECT_EQ(QString::fromUtf8(buffer),
+              QStringLiteral("formtool: 保存できません。 ほかで使用中か\nformtool: @Line: bad\n"));
+}

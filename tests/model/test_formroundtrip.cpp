@@ -39,7 +39,7 @@ TEST_P(FormRoundTrip, SecondWriteEqualsFirstAndModelsAgree)
     EXPECT_EQ(first->engine->m_doc.header.m_bUnsupportedContent, 0);
 
     const QString out1 = dir.filePath(QStringLiteral("first.qvf"));
-    ASSERT_EQ(first->engine->WriteFormFile(out1), 1) << first->engine->m_strFormFileError.toStdString();
+    ASSERT_EQ(first->engine->WriteFormFile(out1), 1) << first->engine->FormFileError().toStdString();
     const QString text1 = unpackForm(out1);
     ASSERT_FALSE(text1.isEmpty());
 

@@ -30,7 +30,7 @@ protected:
     }
     QString written()
     {
-        EXPECT_EQ(engine.WriteFormFile(), 1) << engine.m_strFormFileError.toStdString();
+        EXPECT_EQ(engine.WriteFormFile(), 1) << engine.FormFileError().toStdString();
         return unpackForm(engine.m_doc.header.m_strFormPath);
     }
     // Section keys in the order they stand in the text.
@@ -136,11 +136,20 @@ TEST_F(FormWriting, OldVersionWarningCanDeclineTheSave)
 
 TEST_F(FormWriting, UnwritableTargetIsReported)
 {
-    QStringList messages;
-    engine.m_messageHandler = [&](const QString &text) { messages.append(text); };
-    EXPECT_EQ(engine.WriteFormFile(dir.filePath(QStringLiteral("no/such/dir/f.qvf"))), 0);
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(QStringLiteral("保存できません。")));
+    CollectingDiagnostics sink;
+    engine.m_pDiagnostics = &sink;
+    const QString target = dir.filePath(QStringLiteral("no/such/dir/f.qvf"));
+    EXPECT_EQ(engine.WriteFormFile(target), 0);
+    // The message box the user sees, then the failure with its reason.
+    ASSERT_EQ(sink.items.size(), 2u);
+    EXPECT_EQ(sink.items[0].severity, Severity::Warning);
+    EXPECT_TRUE(sink.items[0].text.startsWith(QStringLiteral("保存できません。")));
+    EXPECT_EQ(sink.items[1].severity, Severity::Error);
+    EXPECT_EQ(sink.items[1].code, QStringLiteral("form.write"));
+    EXPECT_EQ(sink.items[1].formPath, target);
+    EXPECT_EQ(sink.items[1].text, engine.FormFileError());
+    EXPECT_FALSE(sink.items[1].text.isEmpty());
+    engine.m_pDiagnostics = nullptr;
 }
 
 TEST_F(FormWriting, CompanionFileReplacesOnlyTheExtension)

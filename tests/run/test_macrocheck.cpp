@@ -19,8 +19,9 @@ namespace {
 struct Shown {
     explicit Shown(CShowCtrl &engine)
     {
-        engine.m_messageHandler = [this](const QString &text) { texts << text; };
+        engine.m_pDiagnostics = &sink;
     }
+    FunctionDiagnostics sink{[this](const Diagnostic &d) { texts << d.text; }};
     QStringList texts;
 };
 

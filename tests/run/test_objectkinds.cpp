@@ -93,7 +93,7 @@ TEST(ObjectKinds, EveryKindSurvivesWriteAndRead)
         k.adopt(engine.m_doc, object);
         ++made[k.printType];
     }
-    ASSERT_TRUE(engine.WriteFormFile(path)) << engine.m_strFormFileError.toStdString();
+    ASSERT_TRUE(engine.WriteFormFile(path)) << engine.FormFileError().toStdString();
 
     // Read, write again, read again: the two reads hold the same form.
     auto first = formtest::readForm(path);

@@ -111,16 +111,17 @@ int pack(const QString &in, const QString &out)
 int readForm(const char *command, const QString &path, const QString &shownName,
              CShowCtrl &engine)
 {
-    QStringList messages;
-    engine.m_messageHandler = [&](const QString &text) { messages.append(text); };
+    CollectingDiagnostics collected;
+    engine.m_pDiagnostics = &collected;
     const int read = engine.ReadFormFile(path, nullptr, 0);
     // Later messages are not shown either; the failure lines say what went wrong.
-    engine.m_messageHandler = [](const QString &) {};
+    static FunctionDiagnostics discard(nullptr);
+    engine.m_pDiagnostics = &discard;
     if (read)
         return 0;
-    QString reason = engine.m_strFormFileError;
-    if (reason.isEmpty() && !messages.isEmpty())
-        reason = messages.back();
+    QString reason = engine.FormFileError();
+    if (reason.isEmpty())
+        reason = collected.lastText(Severity::Warning);
     return fail(command, shownName + QStringLiteral(": not read: ") + reason);
 }
 
@@ -137,7 +138,7 @@ int resave(const QString &in, const QString &out)
     engine.m_doc.header.m_strFormPath = path;
     if (!engine.WriteFormFile(QFileInfo(out).absoluteFilePath()))
         return fail("resave", out + QStringLiteral(": not written: ")
-                                  + engine.m_strFormFileError);
+                                  + engine.FormFileError());
     return 0;
 }
 
