@@ -1,5 +1,7 @@
 #include "engine/base/packedform.h"
 
+#include "output/common/deterministic.h"
+
 #include "engine/base/textfile.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -385,7 +387,8 @@ bool CTextFile::WritePackedFile()
     // The gathered text is scrambled where it lies: it is not used again.
     QByteArray data = std::move(m_packedText);
     ScrambleBytes(data);
-    const QDateTime now = QDateTime::currentDateTime();
+    // Fixed in deterministic mode, so that two saves of one form are the same bytes.
+    const QDateTime now = output::outputTimestamp();
     const QDate d = now.date();
     const QTime t = now.time();
     const std::uint32_t dos =

@@ -1,5 +1,7 @@
 #include "engine/base/printpassword.h"
 
+#include "output/common/deterministic.h"
+
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
@@ -46,8 +48,14 @@ bool sameDigest(const QByteArray &a, const QByteArray &b)
 QString MakePasswordVerifier(const QString &password)
 {
     QByteArray salt(kSaltBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(salt.data()),
-                                          kSaltBytes / 4);
+    auto *words = reinterpret_cast<quint32 *>(salt.data());
+    if (output::deterministicOutput()) {
+        // Reproducible files for tests; the verifier still holds no password.
+        QRandomGenerator fixed = output::outputRandom();
+        fixed.fillRange(words, kSaltBytes / 4);
+    } else {
+        QRandomGenerator::system()->fillRange(words, kSaltBytes / 4);
+    }
     const QByteArray hash = pbkdf2(password.toUtf8(), salt, kIterations);
     return QString::fromLatin1(kPrefix) + QString::number(kIterations) + u':'
            + QString::fromLatin1(salt.toBase64()) + u':' + QString::fromLatin1(hash.toBase64());

@@ -9,16 +9,17 @@
 
 namespace {
 
-CFDC::ExcelFactory &defaultExcelFactory()
-{
-    static CFDC::ExcelFactory factory;
-    return factory;
-}
+// The registered back ends of this program.
+struct Backends {
+    CFDC::PdfFactory pdf;
+    CFDC::ExcelFactory excel;
+    CFDC::HtmlFactory html;
+};
 
-CFDC::HtmlFactory &defaultHtmlFactory()
+Backends &backends()
 {
-    static CFDC::HtmlFactory factory;
-    return factory;
+    static Backends registered;
+    return registered;
 }
 
 // The measuring context of the file outputs: a screen-resolution surface that
@@ -60,14 +61,40 @@ int stockKind(int index)
 
 } // namespace
 
-void CFDC::setDefaultExcelFactory(ExcelFactory factory)
+void CFDC::RegisterPdfBackend(PdfFactory factory)
 {
-    defaultExcelFactory() = std::move(factory);
+    backends().pdf = std::move(factory);
 }
 
-void CFDC::setDefaultHtmlFactory(HtmlFactory factory)
+void CFDC::RegisterExcelBackend(ExcelFactory factory)
 {
-    defaultHtmlFactory() = std::move(factory);
+    backends().excel = std::move(factory);
+}
+
+void CFDC::RegisterHtmlBackend(HtmlFactory factory)
+{
+    backends().html = std::move(factory);
+}
+
+bool CFDC::HasBackend(OutputMode mode)
+{
+    switch (mode) {
+    case ModePdf: return bool(backends().pdf);
+    case ModeExcel: return bool(backends().excel);
+    case ModeHtml: return bool(backends().html);
+    default: return false;
+    }
+}
+
+bool CFDC::BeginPdf(const PDFOUTINFO &info, std::unique_ptr<FontFaceResolver> resolver)
+{
+    std::unique_ptr<CPdfDC> pdf;
+    if (!m_pPdfDC && backends().pdf)
+        pdf = backends().pdf();
+    if (!m_pPdfDC && !pdf)
+        return false;
+    BeginPdf(std::move(pdf), info, std::move(resolver));
+    return true;
 }
 
 CFDC::CFDC() : m_pScreenDC(std::make_unique<ScreenMeasuringDC>())
@@ -1009,8 +1036,8 @@ int CFDC::BeginExcel(const EXCELOUTINFO &info)
     if (!m_pExcelDC) {
         if (m_excelFactory)
             m_pExcelDC = m_excelFactory();
-        else if (defaultExcelFactory())
-            m_pExcelDC = defaultExcelFactory()();
+        else if (backends().excel)
+            m_pExcelDC = backends().excel();
     }
     m_nOutputMode = ModeExcel;
     m_hDC = m_pScreenDC.get();
@@ -1144,8 +1171,8 @@ int CFDC::BeginHtml(const HTMLOUTINFO &info)
     if (!m_pHtmlDC) {
         if (m_htmlFactory)
             m_pHtmlDC = m_htmlFactory();
-        else if (defaultHtmlFactory())
-            m_pHtmlDC = defaultHtmlFactory()();
+        else if (backends().html)
+            m_pHtmlDC = backends().html();
     }
     m_nOutputMode = ModeHtml;
     m_hDC = m_pScreenDC.get();

@@ -38,13 +38,19 @@ public:
         const CBrush *key = nullptr;
     };
 
-    // Makers of the Excel device and the HTML writer, used when BeginExcel or
-    // BeginHtml finds none. The process-wide makers are set by the output
-    // modules; a device may carry its own (tests).
+    // Makers of the file-output back ends. Each output library (output/pdf,
+    // output/excel, output/html) registers its maker here, once per process;
+    // a program that links none of them still draws on screens, printers and
+    // images, and file output then draws nothing. A device may carry its own
+    // makers (tests).
+    using PdfFactory = std::function<std::unique_ptr<CPdfDC>()>;
     using ExcelFactory = std::function<std::unique_ptr<CExcellDC>()>;
     using HtmlFactory = std::function<std::unique_ptr<CHtmlDC>()>;
-    static void setDefaultExcelFactory(ExcelFactory factory);
-    static void setDefaultHtmlFactory(HtmlFactory factory);
+    static void RegisterPdfBackend(PdfFactory factory);
+    static void RegisterExcelBackend(ExcelFactory factory);
+    static void RegisterHtmlBackend(HtmlFactory factory);
+    // Whether this program has a back end for a file-output mode (2 to 4).
+    static bool HasBackend(OutputMode mode);
     void setExcelFactory(ExcelFactory factory) { m_excelFactory = std::move(factory); }
     void setHtmlFactory(HtmlFactory factory) { m_htmlFactory = std::move(factory); }
 
@@ -65,6 +71,8 @@ public:
     // Enters mode 2 with the PDF device; the device owns it and the resolver.
     void BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFOUTINFO &info,
                   std::unique_ptr<FontFaceResolver> resolver = nullptr);
+    // Enters mode 2 with the registered PDF back end; false when none is linked.
+    bool BeginPdf(const PDFOUTINFO &info, std::unique_ptr<FontFaceResolver> resolver = nullptr);
     int GetOutputMode() const { return m_nOutputMode; }
     CPdfDC *GetPdfDevice() const { return m_pPdfDC.get(); }
     CExcellDC *GetExcelDevice() const { return m_pExcelDC.get(); }

@@ -2,6 +2,7 @@
 
 #include "tests/support/formtoolrun.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -112,3 +113,41 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
 }
 
 } // namespace
+
+// "--deterministic": two saves of one form, password verifiers included, are
+// the same bytes; the option may stand anywhere. (The archive entry is named
+// after the file, so both runs write the same name in two folders.)
+TEST(FormtoolDeterministic, TwoRunsWriteTheSameBytes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("one")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("two")));
+    const QString form = QStringLiteral(TEST_DATA_DIR "/forms/normal.txt");
+    const QString packedOne = dir.filePath(QStringLiteral("one/f.qvf"));
+    const QString packedTwo = dir.filePath(QStringLiteral("two/f.qvf"));
+    auto bytesOf = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ToolRun run = formtool({QStringLiteral("--deterministic"), QStringLiteral("pack"), form,
+                            packedOne});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    run = formtool({QStringLiteral("pack"), form, packedTwo, QStringLiteral("--deterministic")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_FALSE(bytesOf(packedOne).isEmpty());
+    EXPECT_EQ(bytesOf(packedOne), bytesOf(packedTwo));
+
+    // Resaving passes the typed passwords through salted verifiers. Paths in
+    // the form are written relative to the target, so it is saved twice in place.
+    const QString resaved = dir.filePath(QStringLiteral("one/r.qvf"));
+    QByteArray first;
+    for (int i = 0; i < 2; ++i) {
+        run = formtool({QStringLiteral("--deterministic"), QStringLiteral("resave"), packedOne,
+                        resaved});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        if (i == 0)
+            first = bytesOf(resaved);
+    }
+    EXPECT_FALSE(first.isEmpty());
+    EXPECT_EQ(bytesOf(resaved), first);
+}

@@ -16,6 +16,7 @@
 #include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "output/common/deterministic.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -41,7 +42,8 @@ constexpr int kExitCheckNotRead = 3;  // apart from findings, so scripts can tel
 
 int usage()
 {
-    std::fprintf(stderr, "usage: formtool --version | unpack IN OUT | pack IN OUT | resave IN OUT"
+    std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
+                         " | resave IN OUT"
                          " | render IN OUT.png [--dpi N] | check IN\n");
     return kExitUsage;
 }
@@ -202,6 +204,17 @@ int check(const QString &in)
 
 int main(int argc, char **argv)
 {
+    // "--deterministic" anywhere: every file written is the same bytes on every
+    // run (fixed times, identifiers and salts), for comparisons with references.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--deterministic") == 0) {
+            output::setDeterministicOutput(true);
+            for (int k = i; k + 1 < argc; ++k)
+                argv[k] = argv[k + 1];
+            --argc;
+            --i;
+        }
+    }
     // Drawing needs fonts, hence a GUI application; the tool never opens a
     // window, so it runs without a display unless told otherwise.
     const bool drawing = argc >= 2 && std::strcmp(argv[1], "render") == 0;

@@ -286,12 +286,12 @@ TEST(FdcLifecycle, DestructorDeletesEveryBackEndInOrder)
 TEST(FdcLifecycle, DefaultFactoriesServeDevicesWithoutTheirOwn)
 {
     auto log = std::make_shared<CallLog>();
-    CFDC::setDefaultExcelFactory([log] { return std::make_unique<RecordingExcel>(log); });
+    CFDC::RegisterExcelBackend([log] { return std::make_unique<RecordingExcel>(log); });
     {
         CFDC dc;
         EXPECT_EQ(dc.BeginExcel(EXCELOUTINFO{"x"}), 5);
     }
-    CFDC::setDefaultExcelFactory({});
+    CFDC::RegisterExcelBackend({});
     CFDC dc;
     EXPECT_EQ(dc.BeginExcel(EXCELOUTINFO{}), 0);
     EXPECT_EQ(dc.GetExcelDevice(), nullptr);

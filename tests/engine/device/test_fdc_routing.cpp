@@ -231,3 +231,33 @@ TEST(FdcCapabilities, EachModeAnswersItsOwn)
         EXPECT_FALSE(h.dc.IsPreview()) << "only an attached print preview is one";
     }
 }
+
+// A program that links no back end draws on screens only; a registered back
+// end serves every device of the process.
+TEST(FdcBackends, RegisteredBackEndsServeEveryDevice)
+{
+    EXPECT_FALSE(CFDC::HasBackend(CFDC::ModeExcel)) << "this test program links none";
+    EXPECT_FALSE(CFDC::HasBackend(CFDC::ModeGdi));
+    {
+        CFDC dc;
+        EXPECT_FALSE(dc.BeginPdf(PDFOUTINFO{}));
+        EXPECT_EQ(dc.BeginExcel(EXCELOUTINFO{"book"}), 0) << "nothing to open a workbook";
+    }
+    auto log = std::make_shared<CallLog>();
+    CFDC::RegisterExcelBackend([log] { return std::make_unique<RecordingExcel>(log); });
+    CFDC::RegisterPdfBackend([log] { return std::make_unique<RecordingPdf>(log); });
+    EXPECT_TRUE(CFDC::HasBackend(CFDC::ModeExcel));
+    EXPECT_TRUE(CFDC::HasBackend(CFDC::ModePdf));
+    CFDC first, second;
+    first.BeginExcel(EXCELOUTINFO{"a"});
+    second.BeginExcel(EXCELOUTINFO{"b"});
+    EXPECT_NE(first.GetExcelDevice(), nullptr);
+    EXPECT_NE(second.GetExcelDevice(), nullptr);
+    EXPECT_NE(first.GetExcelDevice(), second.GetExcelDevice());
+    CFDC pdf;
+    EXPECT_TRUE(pdf.BeginPdf(PDFOUTINFO{}));
+    EXPECT_EQ(pdf.GetOutputMode(), CFDC::ModePdf);
+    CFDC::RegisterExcelBackend(nullptr);
+    CFDC::RegisterPdfBackend(nullptr);
+    EXPECT_FALSE(CFDC::HasBackend(CFDC::ModeExcel));
+}
