@@ -35,11 +35,6 @@ QString findFileCaseInsensitive(const QString &path);
 // Replaces `extension` (with or without its dot) of the path's file name.
 QString replaceExtension(const QString &path, const QString &newExtension);
 
-// Writes a whole file safely: to a temporary file in the same folder, then
-// renamed over the old one. On failure the old file is untouched, the result
-// is false and `error` (when given) holds the reason.
-bool writeFileAtomically(const QString &path, const QByteArray &bytes, QString *error = nullptr);
-
 // Per-user folders that replace the fixed folders of the original
 // (C:\log_x, C:\Log_Macro, work folders). Created on demand; empty on failure.
 QString userDataFolder(const QString &subFolder);

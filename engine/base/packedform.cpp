@@ -1,5 +1,6 @@
 #include "engine/base/packedform.h"
 
+#include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
 
 #include "engine/base/textfile.h"
@@ -248,8 +249,8 @@ int WriteZipFile(const QString &path, const QString &entryName, const QString &p
     }
     std::memcpy(archive.data(), kPackedSignature, 4);
     QString why;
-    if (!platform::writeFileAtomically(path, archive, &why)) {
-        setError(error, QStringLiteral("Cannot write %1: %2").arg(path, why));
+    if (!output::writeFileAtomically(path, archive, &why)) {
+        setError(error, why);
         return -1;
     }
     return ZIP_OK;

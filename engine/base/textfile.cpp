@@ -1,13 +1,13 @@
 #include "engine/base/textfile.h"
 
 #include "engine/base/texthelpers.h"
+#include "output/common/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/http.h"
 #include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -104,8 +104,7 @@ CTextFile::CTextFile() = default;
 CTextFile::~CTextFile()
 {
     // A writer that was not closed leaves the old file as it was.
-    if (m_saveFile)
-        m_saveFile->cancelWriting();
+    // (the sink removes its temporary file when it is not finished)
 }
 
 bool CTextFile::isOpen() const
@@ -188,11 +187,9 @@ bool CTextFile::OpenForWriting()
         m_packedText.clear();
         return true;
     }
-    m_saveFile = std::make_unique<QSaveFile>(m_strFilePath);
-    if (!m_saveFile->open(QIODevice::WriteOnly)) {
-        return Fail(QStringLiteral("Cannot create %1: %2")
-                        .arg(m_strPath, m_saveFile->errorString()));
-    }
+    m_saveFile = std::make_unique<output::AtomicFileSink>(m_strFilePath);
+    if (m_saveFile->state() == output::ByteSink::State::Failed)
+        return Fail(m_saveFile->errorText());
     if (m_strMode == QLatin1String("a") && info.exists()) {
         // Appending still replaces the file whole: old bytes first, then the new lines.
         QFile old(m_strFilePath);
@@ -200,10 +197,8 @@ bool CTextFile::OpenForWriting()
             return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
         QByteArray chunk;
         while (!(chunk = old.read(1 << 20)).isEmpty()) {
-            if (m_saveFile->write(chunk) != chunk.size()) {
-                return Fail(QStringLiteral("Cannot write %1: %2")
-                                .arg(m_strPath, m_saveFile->errorString()));
-            }
+            if (!m_saveFile->write(chunk))
+                return Fail(m_saveFile->errorText());
         }
         if (old.error() != QFileDevice::NoError)
             return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
@@ -584,10 +579,8 @@ bool CTextFile::WriteLine(const QString &text)
         m_packedText += bytes;
         return true;
     }
-    if (m_saveFile->write(bytes) != bytes.size()) {
-        return Fail(QStringLiteral("Cannot write %1: %2")
-                        .arg(m_strPath, m_saveFile->errorString()));
-    }
+    if (!m_saveFile->write(bytes))
+        return Fail(m_saveFile->errorText());
     return true;
 }
 
@@ -605,13 +598,11 @@ bool CTextFile::Close()
             ok = !m_bFailed && WritePackedFile();
             m_packedText.clear();
         } else if (m_saveFile) {
-            if (m_bFailed) {
-                m_saveFile->cancelWriting();
+            // A failed writer is dropped unfinished: the old file stays.
+            if (m_bFailed)
                 ok = false;
-            } else if (!m_saveFile->commit()) {
-                ok = Fail(QStringLiteral("Cannot write %1: %2")
-                              .arg(m_strPath, m_saveFile->errorString()));
-            }
+            else if (!m_saveFile->finish())
+                ok = Fail(m_saveFile->errorText());
             m_saveFile.reset();
         }
     }

@@ -19,7 +19,9 @@
 #include <optional>
 
 class QFile;
-class QSaveFile;
+namespace output {
+class AtomicFileSink;
+}
 
 class CTextFile
 {
@@ -134,7 +136,7 @@ private:
     qint64 m_nLineNumber = 0;       // lines handed out, for error texts
 
     // Writing.
-    std::unique_ptr<QSaveFile> m_saveFile;
+    std::unique_ptr<output::AtomicFileSink> m_saveFile;
     QByteArray m_packedText;        // a packed writer gathers the whole text
 
     bool m_bFailed = false;

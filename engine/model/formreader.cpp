@@ -259,9 +259,20 @@ void CFormReader::DispatchSection(Section section)
     case Section::ClossTable:
     case Section::Grid:
     case Section::Graph:
-        // Tables, cross tables, grids, charts and control forms are read by
-        // their own objects, which this engine does not hold yet: the block
-        // is passed over and the form marked as holding unsupported content.
+    case Section::Line:
+    case Section::PolyLine:
+    case Section::Static:
+    case Section::Text:
+    case Section::Bitmap:
+    case Section::Barcode:
+    case Section::Page:
+    case Section::DataStore:
+    case Section::Stamp:
+    case Section::TyleMode:
+        // Object sections are read by their kinds; one whose kind this
+        // program does not register (tables, cross tables, grids, charts and
+        // control forms until their objects exist) is passed over and the form
+        // marked as holding unsupported content.
         SetUnsupported();
         SkipSection();
         break;

@@ -163,4 +163,14 @@ bool AtomicFileSink::finishBytes()
     return true;
 }
 
+bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString *error)
+{
+    AtomicFileSink sink(path);
+    if (sink.write(bytes) && sink.finish())
+        return true;
+    if (error)
+        *error = sink.errorText();
+    return false;
+}
+
 } // namespace output

@@ -38,4 +38,8 @@ private:
     QByteArray m_buffer;
 };
 
+// Replaces a file with `bytes` through an AtomicFileSink; false with the
+// reason in *error when the old file had to stay.
+bool writeFileAtomically(const QString &path, QByteArrayView bytes, QString *error = nullptr);
+
 } // namespace output

@@ -1,3 +1,4 @@
+#include "output/common/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -98,11 +99,11 @@ TEST(Paths, FindsFilesIgnoringCaseAndWritesAtomically)
     ASSERT_TRUE(dir.isValid());
     QDir(dir.path()).mkdir(QStringLiteral("TestData"));
     const QString target = dir.filePath(QStringLiteral("TestData/Data.CSV"));
-    ASSERT_TRUE(platform::writeFileAtomically(target, "x,y\r\n"));
+    ASSERT_TRUE(output::writeFileAtomically(target, "x,y\r\n"));
     EXPECT_EQ(platform::findFileCaseInsensitive(dir.filePath(QStringLiteral("testdata/data.csv"))), target);
     EXPECT_TRUE(platform::findFileCaseInsensitive(dir.filePath(QStringLiteral("none.csv"))).isEmpty());
     QString error;
-    EXPECT_FALSE(platform::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.txt")), "a", &error));
+    EXPECT_FALSE(output::writeFileAtomically(dir.filePath(QStringLiteral("missing/x.txt")), "a", &error));
     EXPECT_FALSE(error.isEmpty());
     QFile f(target);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));

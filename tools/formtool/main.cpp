@@ -16,6 +16,7 @@
 #include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -76,7 +77,7 @@ int unpack(const QString &in, const QString &out)
     if (text.isEmpty())
         return fail("unpack", in + QStringLiteral(": no text in the packed file"));
     QString why;
-    if (!platform::writeFileAtomically(out, text.toUtf8(), &why))
+    if (!output::writeFileAtomically(out, text.toUtf8(), &why))
         return fail("unpack", out + QStringLiteral(": ") + why);
     return 0;
 }
@@ -176,7 +177,7 @@ int render(int argc, char **argv)
     if (!image.save(&buffer, "PNG"))
         return fail("render", out + QStringLiteral(": the image could not be encoded"));
     QString why;
-    if (!platform::writeFileAtomically(out, png, &why))
+    if (!output::writeFileAtomically(out, png, &why))
         return fail("render", out + QStringLiteral(": ") + why);
     return 0;
 }
