@@ -515,6 +515,25 @@ BOOL PainterDC::Polygon(const POINT *points, int count)
     return TRUE;
 }
 
+BOOL PainterDC::PolyPolygon(const POINT *points, const int *counts, int polygonCount)
+{
+    if (!points || !counts || polygonCount < 1)
+        return FALSE;
+    for (int i = 0; i < polygonCount; ++i)
+        if (counts[i] < 2)
+            return FALSE;
+    QPainterPath fill, stroke;
+    const POINT *polygon = points;
+    for (int i = 0; i < polygonCount; ++i) {
+        fill.addPath(devicePolyline(this, polygon, counts[i], 0.0, true));
+        stroke.addPath(devicePolyline(this, polygon, counts[i], kPixelCentre, true));
+        polygon += counts[i];
+    }
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
 namespace {
 
 // The outline rectangle of a shape; an inside-frame pen keeps its whole width

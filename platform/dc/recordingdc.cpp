@@ -370,6 +370,21 @@ BOOL RecordingDC::Polygon(const POINT *points, int count)
     return points && count >= 2;
 }
 
+BOOL RecordingDC::PolyPolygon(const POINT *points, const int *counts, int polygonCount)
+{
+    QStringList sizes;
+    int total = 0;
+    bool valid = points && counts && polygonCount >= 1;
+    for (int i = 0; valid && i < polygonCount; ++i) {
+        sizes << num(counts[i]);
+        valid = counts[i] >= 2;
+        total += counts[i];
+    }
+    log(QStringLiteral("PolyPolygon(") + describePoints(valid ? points : nullptr, total) + u','
+        + u'[' + sizes.join(u' ') + QStringLiteral("])"));
+    return valid;
+}
+
 BOOL RecordingDC::Rectangle(int left, int top, int right, int bottom)
 {
     log(QStringLiteral("Rectangle(%1,%2,%3,%4)").arg(left).arg(top).arg(right).arg(bottom));

@@ -173,6 +173,31 @@ TEST(PainterDCPen, UserStyleDashesAlternateInLogicalUnits)
     EXPECT_EQ(runs, "########........########........########........########........");
 }
 
+TEST(PainterDCShapes, PolyPolygonLeavesAHoleOnlyInAlternateMode)
+{
+    // A 20 x 20 square with a 10 x 10 square inside, both running the same way.
+    const POINT points[8] = {{0, 0}, {20, 0}, {20, 20}, {0, 20},
+                             {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    const int counts[2] = {4, 4};
+    for (int mode : {ALTERNATE, WINDING}) {
+        QImage image = whiteImage(24, 24, 96);
+        {
+            PainterDC dc(&image);
+            dc.SelectStockObject(NULL_PEN);
+            CBrush red(RGB(255, 0, 0));
+            dc.SelectObject(&red);
+            dc.SetPolyFillMode(mode);
+            EXPECT_TRUE(dc.PolyPolygon(points, counts, 2));
+            const int tooShort[2] = {4, 1};
+            EXPECT_FALSE(dc.PolyPolygon(points, tooShort, 2));
+            dc.SelectStockObject(WHITE_BRUSH);
+        }
+        EXPECT_TRUE(isColor(image, 2, 2, qRgb(255, 0, 0))) << mode;
+        EXPECT_EQ(isColor(image, 10, 10, qRgb(255, 0, 0)), mode == WINDING) << mode;
+        EXPECT_TRUE(isColor(image, 22, 22, qRgb(255, 255, 255))) << mode;
+    }
+}
+
 TEST(PainterDCRop, NotInvertsAndTwiceRestores)
 {
     QImage image = whiteImage(20, 20, 96);
