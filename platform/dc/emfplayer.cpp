@@ -128,6 +128,9 @@ constexpr int DC_PEN = 19;
 // Device coordinates are kept within this distance of the origin; anything
 // further lies far outside every page and would only strain the rasteriser.
 constexpr double kMaxDevice = 16777216.0;
+// Regions made from polygons are cut to the device (and never reach further
+// than this): their cost grows with their height in pixels.
+constexpr double kMaxRegionExtent = 65536.0;
 constexpr LONG kMaxPenPixels = 16384;
 constexpr LONG kMaxFontPixels = 32767;
 // Pixels of DIB pattern brushes made in one play, so that a file of many
@@ -270,6 +273,45 @@ bool sameFont(const LOGFONT &a, const LOGFONT &b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// The polygon cut to a box, edge by edge, as whole device pixels. The cut
+// keeps every pixel inside the box under both fill rules; only what lies
+// beyond it is lost.
+QPolygon cutPolygon(const QPolygonF &polygon, const QRectF &box)
+{
+    QPolygonF out = polygon;
+    for (int side = 0; side < 4 && !out.isEmpty(); ++side) {
+        const auto inside = [side, &box](QPointF p) {
+            switch (side) {
+            case 0: return p.x() >= box.left();
+            case 1: return p.x() <= box.right();
+            case 2: return p.y() >= box.top();
+            default: return p.y() <= box.bottom();
+            }
+        };
+        const auto cross = [side, &box](QPointF a, QPointF b) {
+            const double edge = side == 0 ? box.left() : side == 1 ? box.right()
+                : side == 2 ? box.top() : box.bottom();
+            const double t = side < 2 ? (edge - a.x()) / (b.x() - a.x())
+                                      : (edge - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        QPolygonF in;
+        in.swap(out);
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i], b = in[(i + 1) % in.size()];
+            if (inside(a))
+                out << a;
+            if (inside(a) != inside(b))
+                out << cross(a, b);
+        }
+    }
+    QPolygon result;
+    result.reserve(out.size());
+    for (const QPointF &p : out)
+        result << QPoint(int(std::lround(p.x())), int(std::lround(p.y())));
+    return result;
+}
+
 // Unions many regions pairwise, which stays fast where one growing union of
 // thousands of rectangles would not.
 QRegion unite(std::vector<QRegion> parts)
@@ -328,7 +370,8 @@ private:
     double determinant() const { return m_toDevice.m11() * m_toDevice.m22()
                                         - m_toDevice.m12() * m_toDevice.m21(); }
     QRect deviceRect(const RECT &r) const;
-    QRegion deviceRegion(const RECT &r, const QTransform &t) const;
+    QRegion deviceRegion(const RECT &r, const QTransform &t);
+    QPolygon regionPolygon(const QPolygonF &polygon);
 
     // Objects
     bool objectSlot(DWORD index, std::size_t *slot);
@@ -396,6 +439,7 @@ private:
     double m_pixelsPerMmY = 96.0 / 25.4;
     QTransform m_playback;  // reference-device pixels to device pixels
     QTransform m_toDevice;  // the metafile's logical units to device pixels
+    std::optional<QRectF> m_regionBox;  // where polygon regions are cut, asked once
 
     MetaState m_state;
     std::vector<MetaState> m_saved;
@@ -573,19 +617,34 @@ QRect Player::deviceRect(const RECT &r) const
 // A rectangle of logical (or reference-device) units as the device pixels it
 // covers: the rectangle itself when the transform keeps it upright, else the
 // turned quadrilateral.
-QRegion Player::deviceRegion(const RECT &r, const QTransform &t) const
+// A polygon region only matters on the device: it is cut to the device's
+// pixels with a margin.
+QPolygon Player::regionPolygon(const QPolygonF &polygon)
+{
+    if (!m_regionBox) {
+        const int width = m_dc.GetDeviceCaps(HORZRES), height = m_dc.GetDeviceCaps(VERTRES);
+        const QRectF limit(-kMaxRegionExtent, -kMaxRegionExtent, 2 * kMaxRegionExtent,
+                           2 * kMaxRegionExtent);
+        m_regionBox = width > 0 && height > 0
+            ? QRectF(-16, -16, width + 32.0, height + 32.0).intersected(limit)
+            : limit;
+    }
+    return cutPolygon(polygon, *m_regionBox);
+}
+
+QRegion Player::deviceRegion(const RECT &r, const QTransform &t)
 {
     const QPolygonF corners = t.map(QPolygonF(QRectF(QPointF(r.left, r.top),
                                                      QPointF(r.right, r.bottom))));
-    QPolygon polygon;
-    for (const QPointF &p : corners) {
-        const POINT q = toPoint(p);
-        polygon << QPoint(q.x, q.y);
+    if (t.type() <= QTransform::TxScale) {
+        QPolygon polygon;
+        for (const QPointF &p : corners) {
+            const POINT q = toPoint(p);
+            polygon << QPoint(q.x, q.y);
+        }
+        return QRegion(polygon.boundingRect().adjusted(0, 0, -1, -1));
     }
-    const QRect box = polygon.boundingRect();
-    if (t.type() <= QTransform::TxScale)
-        return QRegion(box.adjusted(0, 0, -1, -1));
-    return QRegion(polygon);
+    return QRegion(regionPolygon(corners));
 }
 
 // ---- the records ----------------------------------------------------------------------------
@@ -1427,7 +1486,10 @@ bool Player::shapeRecord(DWORD type, const Fields &f)
     if (!need(f, size))
         return false;
     const RECT box = f.rect(8);
-    const POINT start{f.i32(24), f.i32(28)}, end{f.i32(32), f.i32(36)};
+    // Only the arcs carry their end points.
+    const bool arc = size == 40;
+    const POINT start = arc ? POINT{f.i32(24), f.i32(28)} : POINT{};
+    const POINT end = arc ? POINT{f.i32(32), f.i32(36)} : POINT{};
 
     if (type == EMR_ARCTO) {
         double from, sweep;
@@ -1745,15 +1807,10 @@ bool Player::pathRecord(DWORD type, const Fields &f)
             if (!figure.points.isEmpty())
                 all << figure.points.front();
         }
-        QPolygon polygon;
-        for (const QPointF &p : all) {
-            const POINT q = toPoint(p);
-            polygon << QPoint(q.x, q.y);
-        }
         // Each figure returns to its start, so joining them keeps both fill rules.
         const Qt::FillRule rule = m_dc.GetPolyFillMode() == WINDING ? Qt::WindingFill
                                                                     : Qt::OddEvenFill;
-        combineClip(QRegion(polygon, rule), int(f.u32(8)));
+        combineClip(QRegion(regionPolygon(all), rule), int(f.u32(8)));
         break;
     }
     default: break;

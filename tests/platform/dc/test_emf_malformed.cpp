@@ -201,6 +201,71 @@ TEST(EmfFault, BytesThatAreNoMetafileDrawNothingAtAll)
     EXPECT_TRUE(problem.isEmpty());
 }
 
+// Every record kind read as the very last bytes of a file cut short before
+// its end record: a record must read only its own fields (under the
+// sanitizer a read past them is caught, as the buffer ends right there).
+TEST(EmfFault, EachRecordReadsOnlyItsOwnBytes)
+{
+    QImage pixels(2, 2, QImage::Format_RGB32);
+    pixels.fill(Qt::red);
+    const std::vector<std::function<void(EmfWriter &)>> records = {
+        [](EmfWriter &w) { w.rectangle(RECT{0, 0, 5, 5}); },
+        [](EmfWriter &w) { w.ellipse(RECT{0, 0, 5, 5}); },
+        [](EmfWriter &w) { w.roundRect(RECT{0, 0, 5, 5}, 2, 2); },
+        [](EmfWriter &w) { w.arc(testemf::Chord, RECT{0, 0, 5, 5}, POINT{5, 0}, POINT{0, 5}); },
+        [](EmfWriter &w) { w.arc(testemf::ArcTo, RECT{0, 0, 5, 5}, POINT{5, 0}, POINT{0, 5}); },
+        [](EmfWriter &w) { w.moveTo(1, 1); },
+        [](EmfWriter &w) { w.lineTo(1, 1); },
+        [](EmfWriter &w) { w.poly16(testemf::PolyBezierTo16, {{1, 1}, {2, 2}, {3, 3}}); },
+        [](EmfWriter &w) { w.polyPolygon16({{{0, 0}, {4, 0}, {4, 4}}}); },
+        [](EmfWriter &w) { w.polyDraw16({{0, 0}, {4, 4}}, {6, 2}); },
+        [](EmfWriter &w) { w.createPen(1, PS_SOLID, 1, 0); },
+        [](EmfWriter &w) { w.extCreatePen(1, PS_USERSTYLE, 1, 0, {1, 2}); },
+        [](EmfWriter &w) { w.createBrush(1, BS_HATCHED, 0, HS_CROSS); },
+        [pixels](EmfWriter &w) { w.createDibPatternBrush(1, testemf::dib24(pixels)); },
+        [](EmfWriter &w) { w.createFont(1, -10, QStringLiteral("Arial")); },
+        [](EmfWriter &w) { w.selectStock(BLACK_BRUSH); },
+        [](EmfWriter &w) { w.setWorldTransform(testemf::Transform{1, 0.5f, 0, 1, 0, 0}); },
+        [](EmfWriter &w) { w.modifyWorldTransform(testemf::Transform{}, 1); },
+        [](EmfWriter &w) { w.clipRect(testemf::IntersectClipRect, RECT{0, 0, 5, 5}); },
+        [](EmfWriter &w) { w.extSelectClipRgn({RECT{0, 0, 5, 5}}, RGN_AND); },
+        [](EmfWriter &w) { w.record(testemf::OffsetClipRgn, Bytes().i32(1).i32(1)); },
+        [](EmfWriter &w) { w.record(testemf::SetPixelV, Bytes().i32(1).i32(1).u32(0)); },
+        [](EmfWriter &w) { w.value(testemf::SetTextAlign, TA_UPDATECP); },
+        [](EmfWriter &w) { w.textOut(POINT{1, 1}, QStringLiteral("字"), {5}, ETO_CLIPPED); },
+        [pixels](EmfWriter &w) {
+            w.stretchDIBits(RECT{0, 0, 5, 5}, RECT{0, 0, 2, 2}, testemf::dib24(pixels));
+        },
+        [pixels](EmfWriter &w) {
+            w.blend(testemf::AlphaBlend, RECT{0, 0, 5, 5}, RECT{0, 0, 2, 2}, 0x01FF0000,
+                    testemf::dib32Alpha(pixels));
+        },
+        [](EmfWriter &w) {
+            w.record(testemf::GradientFill, Bytes().rect(RECT{}).u32(2).u32(1).u32(0)
+                                                .i32(0).i32(0).u32(0).u32(0)
+                                                .i32(5).i32(5).u32(0xFFFFFFFF).u32(0xFFFF)
+                                                .u32(0).u32(1));
+        },
+        [](EmfWriter &w) { w.path(testemf::BeginPath).rectangle(RECT{0, 0, 5, 5}); },
+        [](EmfWriter &w) {
+            w.path(testemf::BeginPath).rectangle(RECT{0, 0, 5, 5}).path(testemf::EndPath)
+                .selectClipPath(RGN_COPY);
+        },
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EmfWriter w;
+        records[i](w);
+        const QByteArray cut = w.bytes(false);
+        const QByteArray exact(cut.constData(), cut.size());
+        RecordingDC dc;
+        QString problem;
+        EXPECT_FALSE(PlayEnhMetaFile(dc, SetEnhMetaFileBits(exact), RECT{0, 0, 100, 100},
+                                     &problem)) << i;
+        EXPECT_TRUE(problem.contains(QLatin1String("without an end record")))
+            << i << ": " << problem.toStdString();
+    }
+}
+
 TEST(EmfFault, AHugePathIsCutOffAndReported)
 {
     EmfWriter w;
