@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <variant>
 
 namespace platform {
@@ -202,7 +203,7 @@ struct MetaFont {
 // Palettes and colour spaces: they take a slot and draw nothing.
 struct OtherObject {};
 
-using MetaObject = std::variant<std::monostate, MetaPen, MetaBrush, MetaFont, OtherObject>;
+using MetaObject = std::variant<MetaPen, MetaBrush, MetaFont, OtherObject>;
 
 struct Figure {
     QPolygonF points;  // device pixels
@@ -374,7 +375,7 @@ private:
     QPolygon regionPolygon(const QPolygonF &polygon);
 
     // Objects
-    bool objectSlot(DWORD index, std::size_t *slot);
+    bool objectSlot(DWORD index, DWORD *slot);
     bool createPen(const Fields &f);
     bool createExtPen(const Fields &f);
     bool createBrush(const Fields &f);
@@ -443,7 +444,9 @@ private:
 
     MetaState m_state;
     std::vector<MetaState> m_saved;
-    std::vector<MetaObject> m_objects;
+    // The object table: slots 1 to m_tableSize - 1, filled as objects are made.
+    DWORD m_tableSize = 1;
+    std::unordered_map<DWORD, MetaObject> m_objects;
     long long m_nextBrushId = 1;
     qint64 m_patternPixels = 0;
 
@@ -476,7 +479,7 @@ BOOL Player::play(const RECT &rect, QString *problem)
         return FALSE;
     }
     resetDeviceState();
-    m_objects.assign(std::max<std::size_t>(1, m_emf.header().nHandles), MetaObject{});
+    m_tableSize = std::max<DWORD>(1, m_emf.header().nHandles);
 
     const QByteArray &bytes = m_emf.bytes();
     const auto &records = m_emf.records();
@@ -596,6 +599,12 @@ QTransform Player::mappingTransform() const
 void Player::updateTransform()
 {
     m_toDevice = m_state.world * mappingTransform() * m_playback;
+    // Scales that overflow a double leave nothing drawable: everything
+    // collapses onto one point rather than onto coordinates that are no numbers.
+    const QTransform &t = m_toDevice;
+    if (!finite(t.m11()) || !finite(t.m12()) || !finite(t.m21()) || !finite(t.m22())
+        || !finite(t.dx()) || !finite(t.dy()))
+        m_toDevice = QTransform(0, 0, 0, 0, 0, 0);
 }
 
 bool Player::axisAligned() const
@@ -969,19 +978,19 @@ void Player::combineClip(const QRegion &region, int mode)
 
 // ---- objects ----------------------------------------------------------------------------------
 
-bool Player::objectSlot(DWORD index, std::size_t *slot)
+bool Player::objectSlot(DWORD index, DWORD *slot)
 {
     // Slot 0 stands for the metafile itself.
-    if (index == 0 || index >= m_objects.size())
+    if (index == 0 || index >= m_tableSize)
         return fail(QStringLiteral("object %1 outside the table of %2")
-                        .arg(index).arg(m_objects.size()));
+                        .arg(index).arg(m_tableSize));
     *slot = index;
     return true;
 }
 
 bool Player::createPen(const Fields &f)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 28) || !objectSlot(f.u32(8), &slot))
         return false;
     MetaPen pen;
@@ -995,7 +1004,7 @@ bool Player::createPen(const Fields &f)
 
 bool Player::createExtPen(const Fields &f)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 52) || !objectSlot(f.u32(8), &slot))
         return false;
     const DWORD count = f.u32(48);
@@ -1023,7 +1032,7 @@ bool Player::createExtPen(const Fields &f)
 
 bool Player::createBrush(const Fields &f)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 24) || !objectSlot(f.u32(8), &slot))
         return false;
     LOGBRUSH lb;
@@ -1059,7 +1068,7 @@ std::shared_ptr<CBrush> Player::makePatternBrush(const QImage &image)
 
 bool Player::createPatternBrush(const Fields &f, bool mono)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 32) || !objectSlot(f.u32(8), &slot))
         return false;
     const DWORD usage = f.u32(12);
@@ -1081,7 +1090,7 @@ bool Player::createPatternBrush(const Fields &f, bool mono)
 
 bool Player::createFont(const Fields &f)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 12 + 92) || !objectSlot(f.u32(8), &slot))
         return false;
     MetaFont font;
@@ -1110,7 +1119,7 @@ bool Player::createFont(const Fields &f)
 
 bool Player::createOther(const Fields &f)
 {
-    std::size_t slot;
+    DWORD slot;
     if (!need(f, 12) || !objectSlot(f.u32(8), &slot))
         return false;
     m_objects[slot] = OtherObject{};
@@ -1146,17 +1155,19 @@ bool Player::selectObject(const Fields &f)
         }
         return true;
     }
-    std::size_t slot;
+    DWORD slot;
     if (!objectSlot(index, &slot))
         return false;
-    const MetaObject &object = m_objects[slot];
+    const auto found = m_objects.find(slot);
+    if (found == m_objects.end())
+        return true;  // an empty slot selects nothing, as a stale handle would
+    const MetaObject &object = found->second;
     if (const auto *pen = std::get_if<MetaPen>(&object))
         m_state.pen = *pen;
     else if (const auto *brush = std::get_if<MetaBrush>(&object))
         m_state.brush = *brush;
     else if (const auto *font = std::get_if<MetaFont>(&object))
         m_state.font = *font;
-    // An empty slot selects nothing, as a stale handle would.
     return true;
 }
 
@@ -1167,11 +1178,11 @@ bool Player::deleteObject(const Fields &f)
     const DWORD index = f.u32(8);
     if (index & 0x80000000u)
         return true;  // stock objects are never deleted
-    std::size_t slot;
+    DWORD slot;
     if (!objectSlot(index, &slot))
         return false;
     // What is selected keeps drawing: the state holds its own copy.
-    m_objects[slot] = std::monostate{};
+    m_objects.erase(slot);
     return true;
 }
 
@@ -1406,6 +1417,8 @@ void Player::fillFigures(const std::vector<Figure> &figures, bool outline)
 // Segments for a curve about `length` device pixels long, within the limits.
 int Player::segments(double length) const
 {
+    if (!finite(length))
+        length = kMaxCurveSegments * kCurveStep;
     int n = int(std::clamp(std::ceil(length / kCurveStep), 1.0, double(kMaxCurveSegments)));
     if (m_flattened + n > kMaxFlattenedPoints)
         n = 1;
@@ -1861,11 +1874,13 @@ bool Player::regionRecord(DWORD type, const Fields &f)
             if (object && object->kind() == CGdiObject::Kind::Brush)
                 brush = static_cast<CBrush *>(object);
         } else {
-            std::size_t slot;
+            DWORD slot;
             if (!objectSlot(index, &slot))
                 return false;
-            if (const auto *b = std::get_if<MetaBrush>(&m_objects[slot]))
-                brush = brushFor(*b);
+            const auto found = m_objects.find(slot);
+            if (found != m_objects.end())
+                if (const auto *b = std::get_if<MetaBrush>(&found->second))
+                    brush = brushFor(*b);
         }
         if (brush)
             m_dc.FillRgn(&rgn, brush);

@@ -145,8 +145,14 @@ public:
     }
 
     EmfWriter &setMapMode(int mode) { return record(SetMapMode, Bytes().u32(DWORD(mode))); }
-    EmfWriter &setWindowOrg(LONG x, LONG y) { return record(SetWindowOrgEx, Bytes().i32(x).i32(y)); }
-    EmfWriter &setWindowExt(LONG x, LONG y) { return record(SetWindowExtEx, Bytes().i32(x).i32(y)); }
+    EmfWriter &setWindowOrg(LONG x, LONG y)
+    {
+        return record(SetWindowOrgEx, Bytes().i32(x).i32(y));
+    }
+    EmfWriter &setWindowExt(LONG x, LONG y)
+    {
+        return record(SetWindowExtEx, Bytes().i32(x).i32(y));
+    }
     EmfWriter &setViewportOrg(LONG x, LONG y)
     {
         return record(SetViewportOrgEx, Bytes().i32(x).i32(y));

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                      },
                      "2147483647 points run past"},
         EmfFaultCase{"PointCountThatWouldWrapIn32Bits",
-                     [](EmfWriter &w) { w.record(testemf::Polyline, pointsRecord(0x20000001, 2)); },
+                     [](EmfWriter &w) {
+                         w.record(testemf::Polyline, pointsRecord(0x20000001, 2));
+                     },
                      "points run past"},
         EmfFaultCase{"PolygonSizesThatOverflow",
                      [](EmfWriter &w) {

@@ -118,7 +118,8 @@ TEST_P(EmfReaderBreaksOff, KeepsTheRecordsBeforeTheBreak)
     EXPECT_EQ(error, EmfError::None);
     EXPECT_TRUE(isEnhMetaFile(c.bytes));
     EXPECT_EQ(emf.records().size(), c.recordsKept) << c.name;
-    EXPECT_TRUE(emf.problem().contains(QString::fromLatin1(c.says))) << emf.problem().toStdString();
+    EXPECT_TRUE(emf.problem().contains(QString::fromLatin1(c.says)))
+        << emf.problem().toStdString();
     EXPECT_FALSE(emf.problem().contains(u'\n'));
 }
 
