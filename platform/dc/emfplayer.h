@@ -20,11 +20,23 @@
 // against the record before use (in 64 bits, so counts cannot overflow);
 // object handles must lie inside the header's object table; DIBs go through
 // the checked DIB reader; saved states are limited to kMaxEmfSaveDepth and a
-// path to kMaxEmfPathPoints. The first record that fails a check stops the
-// play: what came before it stays drawn, and one line naming the record and
-// the fault goes to *problem. A metafile whose records broke off when it was
-// read (EnhMetaFile::problem()) is played to the break and reported the same
-// way. Metafiles embedded in comments are not played, so nothing recurses.
+// path to kMaxEmfPathPoints. Work stays bounded by the file's size: device
+// coordinates, pen widths and font sizes are clamped, curves are flattened
+// into at most a fixed number of points per record, regions made from
+// polygons are cut to the device, and DIB pattern brushes share one budget
+// of pixels (beyond it they fill nothing). The first record that fails a
+// check stops the play: what came before it stays drawn, and one line naming
+// the record and the fault goes to *problem. A metafile whose records broke
+// off when it was read (EnhMetaFile::problem()) is played to the break and
+// reported the same way. Metafiles embedded in comments are not played, so
+// nothing recurses.
+//
+// Passed over by their size, drawing nothing: comments (EMF+ among them;
+// dual files carry the same picture in plain records too), palettes, colour
+// management, escapes, MaskBlt and PlgBlt, FrameRgn, WidenPath, flood fills,
+// ANSI and poly text. Text given as glyph numbers draws only its opaque box,
+// text inside a path adds no outlines, triangle gradients draw nothing, and
+// a turned bitmap is drawn upright over the area it would cover.
 
 #include "platform/dc/devicecontext.h"
 #include "platform/dc/emf.h"
@@ -36,10 +48,13 @@ namespace platform {
 constexpr int kMaxEmfSaveDepth = 256;
 constexpr qsizetype kMaxEmfPathPoints = 1024 * 1024;
 
-// Plays the records of emf with its frame mapped onto rect (logical units of
-// dc; a rectangle that runs backwards mirrors the picture). TRUE when every
-// record was sound; FALSE for a null metafile, an empty frame, or a fault, in
-// which case *problem (when given) receives the one-line report.
+// Plays the records of emf with the frame's top-left corner on (rect.left,
+// rect.top) and its bottom-right on (rect.right, rect.bottom), logical units
+// of dc: in form units (y up) a rectangle whose top is the larger y shows the
+// picture upright, as on a y-down context one whose top is the smaller y.
+// TRUE when every record was sound; FALSE for a null metafile, a frame
+// without area, or a fault, in which case *problem (when given) receives the
+// one-line report.
 BOOL PlayEnhMetaFile(CDC &dc, const EnhMetaFile &emf, const RECT &rect,
                      QString *problem = nullptr);
 
