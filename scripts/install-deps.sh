@@ -12,3 +12,5 @@ $SUDO apt-get install -y --no-install-recommends \
     zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
     libhpdf-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2
+# A real metafile writer for the player's test (skipped when it is missing).
+$SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui
