@@ -133,6 +133,8 @@ constexpr double kMaxDevice = 16777216.0;
 // than this): their cost grows with their height in pixels.
 constexpr double kMaxRegionExtent = 65536.0;
 constexpr LONG kMaxPenPixels = 16384;
+// Letters are never larger than the device's longer side (nor this): a glyph
+// is rasterised whole before it is clipped, at a cost of its area.
 constexpr LONG kMaxFontPixels = 32767;
 // Pixels of DIB pattern brushes made in one play, so that a file of many
 // large pattern brushes cannot take unbounded memory.
@@ -372,6 +374,7 @@ private:
                                         - m_toDevice.m12() * m_toDevice.m21(); }
     QRect deviceRect(const RECT &r) const;
     QRegion deviceRegion(const RECT &r, const QTransform &t);
+    QSize deviceSize();
     QPolygon regionPolygon(const QPolygonF &polygon);
 
     // Objects
@@ -440,7 +443,7 @@ private:
     double m_pixelsPerMmY = 96.0 / 25.4;
     QTransform m_playback;  // reference-device pixels to device pixels
     QTransform m_toDevice;  // the metafile's logical units to device pixels
-    std::optional<QRectF> m_regionBox;  // where polygon regions are cut, asked once
+    std::optional<QSize> m_deviceSize;  // asked of the context when first needed
 
     MetaState m_state;
     std::vector<MetaState> m_saved;
@@ -630,15 +633,21 @@ QRect Player::deviceRect(const RECT &r) const
 // pixels with a margin.
 QPolygon Player::regionPolygon(const QPolygonF &polygon)
 {
-    if (!m_regionBox) {
+    const QSize size = deviceSize();
+    return cutPolygon(polygon, QRectF(-16, -16, size.width() + 32.0, size.height() + 32.0));
+}
+
+// The device's size in pixels, at most kMaxRegionExtent a side.
+QSize Player::deviceSize()
+{
+    if (!m_deviceSize) {
         const int width = m_dc.GetDeviceCaps(HORZRES), height = m_dc.GetDeviceCaps(VERTRES);
-        const QRectF limit(-kMaxRegionExtent, -kMaxRegionExtent, 2 * kMaxRegionExtent,
-                           2 * kMaxRegionExtent);
-        m_regionBox = width > 0 && height > 0
-            ? QRectF(-16, -16, width + 32.0, height + 32.0).intersected(limit)
-            : limit;
+        const int limit = int(kMaxRegionExtent);
+        m_deviceSize = width > 0 && height > 0
+            ? QSize(std::min(width, limit), std::min(height, limit))
+            : QSize(limit, limit);
     }
-    return cutPolygon(polygon, *m_regionBox);
+    return *m_deviceSize;
 }
 
 QRegion Player::deviceRegion(const RECT &r, const QTransform &t)
@@ -1258,10 +1267,13 @@ void Player::useFont()
     const double sx = std::hypot(m_toDevice.m11(), m_toDevice.m12());
     const double sy = std::hypot(m_toDevice.m21(), m_toDevice.m22());
     if (!stock) {
-        auto scaled = [](LONG v, double s) {
+        const QSize device = deviceSize();
+        const double largest = std::min<double>(kMaxFontPixels,
+                                                std::max(device.width(), device.height()));
+        auto scaled = [largest](LONG v, double s) {
             if (v == 0)
                 return LONG(0);
-            const LONG r = clampToLong(v * s, kMaxFontPixels);
+            const LONG r = clampToLong(v * s, largest);
             return r != 0 ? r : (v < 0 ? LONG(-1) : LONG(1));
         };
         want.lfHeight = scaled(want.lfHeight, sy);
@@ -1292,7 +1304,7 @@ void Player::useFont()
         if (m_dc.GetTextMetrics(&tm) && tm.tmAveCharWidth > 0) {
             LOGFONT wide = want;
             wide.lfWidth = std::max<LONG>(1, clampToLong(tm.tmAveCharWidth * sx / sy,
-                                                         kMaxFontPixels));
+                                                         std::abs(want.lfHeight) * 8.0));
             auto stretched = std::make_unique<CFont>();
             stretched->CreateFontIndirect(&wide);
             m_dc.SelectObject(stretched.get());
