@@ -214,6 +214,17 @@ TEST(EmfPlayer, TurnedTextTurnsItsFont)
     EXPECT_EQ(calls[1], "ExtTextOut(0,400,0,null,\"x\",null)");
 }
 
+TEST(EmfPlayer, LettersAreNoLargerThanTheDevice)
+{
+    // The recording context is 2100 x 2970 pixels.
+    EmfWriter w;
+    w.createFont(1, -2000000000, QStringLiteral("Arial"), 0, 0).selectObject(1);
+    w.textOut(POINT{0, 0}, QStringLiteral("x"));
+    const QStringList calls = play(w);
+    ASSERT_EQ(calls.size(), 2);
+    EXPECT_TRUE(calls[0].contains("height=-2970,")) << calls[0].toStdString();
+}
+
 TEST(EmfPlayer, ObjectsAreScaledWhenUsedAndStockObjectsSelectedByIndex)
 {
     EmfWriter w;
