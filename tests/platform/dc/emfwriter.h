@@ -304,6 +304,40 @@ public:
         b.bytes(dib);
         return record(StretchDIBits, b);
     }
+    // BitBlt (source the size of the destination) or, with a source size,
+    // StretchBlt; source coordinates run from the bitmap's top row. Without a
+    // DIB the record is a pattern operation.
+    EmfWriter &blt(RECT dest, POINT source, DWORD rop, const QByteArray &dib,
+                   SIZE sourceSize = SIZE{-1, -1})
+    {
+        const bool stretch = sourceSize.cx >= 0;
+        const DWORD fixed = stretch ? 108 : 100;
+        const DWORD bmiSize = dib.isEmpty() ? 0 : 40;
+        Bytes b;
+        b.rect(dest).i32(dest.left).i32(dest.top).i32(dest.right - dest.left)
+            .i32(dest.bottom - dest.top).u32(rop);
+        b.i32(source.x).i32(source.y);
+        b.f32(1).f32(0).f32(0).f32(1).f32(0).f32(0);
+        b.u32(0).u32(DIB_RGB_COLORS);
+        b.u32(bmiSize ? fixed : 0).u32(bmiSize).u32(bmiSize ? fixed + 40 : 0)
+            .u32(bmiSize ? DWORD(dib.size() - 40) : 0);
+        if (stretch)
+            b.i32(sourceSize.cx).i32(sourceSize.cy);
+        b.bytes(dib);
+        return record(stretch ? StretchBlt : BitBlt, b);
+    }
+    // SetDIBitsToDevice: the DIB's rows from startScan (counted from the bottom).
+    EmfWriter &setDIBitsToDevice(POINT dest, RECT source, DWORD startScan, DWORD scans,
+                                 const QByteArray &dib)
+    {
+        Bytes b;
+        b.rect(RECT{}).point(dest).i32(source.left).i32(source.top)
+            .i32(source.right - source.left).i32(source.bottom - source.top);
+        b.u32(76).u32(40).u32(116).u32(DWORD(dib.size() - 40)).u32(DIB_RGB_COLORS);
+        b.u32(startScan).u32(scans);
+        b.bytes(dib);
+        return record(SetDIBitsToDevice, b);
+    }
     // AlphaBlend (and, with the colour in place of the blend, TransparentBlt).
     EmfWriter &blend(DWORD type, RECT dest, RECT source, DWORD blendOrColour,
                      const QByteArray &dib)

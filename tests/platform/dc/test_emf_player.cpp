@@ -357,6 +357,25 @@ TEST(EmfPlayer, BitmapsGoThroughTheDibCallsWithDeviceRectangles)
                            "TransparentBlt(0,0,10,10,dc,0,0,2,2,0x0000ff)"}));
 }
 
+TEST(EmfPlayer, BlitSourcesCountFromTheTopRowAndPatternBlitsUseTheBrush)
+{
+    QImage tall(2, 4, QImage::Format_RGB32);
+    tall.fill(Qt::red);
+    const QByteArray dib = testemf::dib24(tall);  // bottom-up
+    EmfWriter w;
+    // The top row of a bottom-up DIB is its last row: y 0 from the top is 3 from the bottom.
+    w.blt(RECT{10, 20, 12, 21}, POINT{0, 0}, SRCCOPY, dib);
+    w.blt(RECT{0, 0, 100, 50}, POINT{1, 1}, SRCAND, dib, SIZE{1, 2});
+    w.blt(RECT{0, 0, 100, 50}, POINT{0, 0}, PATCOPY, QByteArray());
+    // Bits set to the device keep their size in reference-device pixels.
+    w.setDIBitsToDevice(POINT{200, 400}, RECT{0, 0, 2, 4}, 0, 4, dib);
+    EXPECT_EQ(play(w, kHalf),
+              QStringList({"StretchDIBits(5,10,1,1,0,3,2,1,bits,2x4x24,0,0xcc0020)",
+                           "StretchDIBits(0,0,50,25,1,1,1,2,bits,2x4x24,0,0x8800c6)",
+                           "PatBlt(0,0,50,25,0xf00021)",
+                           "StretchDIBits(100,200,1,2,0,0,2,4,bits,2x4x24,0,0xcc0020)"}));
+}
+
 TEST(EmfPlayer, CommentsAndUnknownRecordsArePassedBySize)
 {
     EmfWriter w;
