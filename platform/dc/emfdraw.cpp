@@ -644,22 +644,26 @@ bool Player::blitRecord(DWORD type, const Fields &f)
     if (!need(f, layout.size))
         return false;
     const LONG xDest = f.i32(24), yDest = f.i32(28);
+    // Source coordinates are bitmap pixels; beyond kMaxDevice none is left.
+    const auto sourceField = [&f](std::uint64_t at) {
+        return std::clamp<LONG>(f.i32(at), -LONG(kMaxDevice), LONG(kMaxDevice));
+    };
     LONG xSrc, ySrc, cxSrc, cySrc;
     double cxDest, cyDest;
     if (type == EMR_STRETCHDIBITS || type == EMR_SETDIBITSTODEVICE) {
-        xSrc = f.i32(32);
-        ySrc = f.i32(36);
-        cxSrc = f.i32(40);
-        cySrc = f.i32(44);
+        xSrc = sourceField(32);
+        ySrc = sourceField(36);
+        cxSrc = sourceField(40);
+        cySrc = sourceField(44);
         cxDest = type == EMR_STRETCHDIBITS ? f.i32(72) : cxSrc;
         cyDest = type == EMR_STRETCHDIBITS ? f.i32(76) : cySrc;
     } else {
         cxDest = f.i32(32);
         cyDest = f.i32(36);
-        xSrc = f.i32(44);
-        ySrc = f.i32(48);
-        cxSrc = type == EMR_BITBLT ? LONG(cxDest) : f.i32(100);
-        cySrc = type == EMR_BITBLT ? LONG(cyDest) : f.i32(104);
+        xSrc = sourceField(44);
+        ySrc = sourceField(48);
+        cxSrc = type == EMR_BITBLT ? sourceField(32) : sourceField(100);
+        cySrc = type == EMR_BITBLT ? sourceField(36) : sourceField(104);
     }
     const DWORD offBmi = f.u32(layout.bmi), cbBmi = f.u32(layout.bmi + 4);
     const DWORD offBits = f.u32(layout.bmi + 8), cbBits = f.u32(layout.bmi + 12);

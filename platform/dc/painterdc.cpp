@@ -882,12 +882,13 @@ int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     const QImage image = dibToImage(info, bits, bitsSize);
     if (image.isNull() || srcWidth == 0 || srcHeight == 0)
         return 0;
-    // Source rows count from the bottom of a bottom-up DIB.
-    const int top = layout.topDown ? ySrc : layout.height - ySrc - srcHeight;
+    // Source rows count from the bottom of a bottom-up DIB. Sums in doubles:
+    // the values may come from files.
+    const double top = layout.topDown ? double(ySrc) : double(layout.height) - ySrc - srcHeight;
     QRectF src(xSrc, top, srcWidth, srcHeight);
     double dx1, dy1, dx2, dy2;
     logicalToDevice(xDest, yDest, &dx1, &dy1);
-    logicalToDevice(xDest + destWidth, yDest + destHeight, &dx2, &dy2);
+    logicalToDevice(double(xDest) + destWidth, double(yDest) + destHeight, &dx2, &dy2);
     if (src.width() < 0) {
         src = QRectF(src.x() + src.width(), src.y(), -src.width(), src.height());
         std::swap(dx1, dx2);

@@ -3,6 +3,7 @@
 #include "platform/chartype.h"
 #include "platform/dc/drawtextlayout.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -500,7 +501,7 @@ int RecordingDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeig
             .arg(xDest).arg(yDest).arg(destWidth).arg(destHeight).arg(xSrc).arg(ySrc)
             .arg(srcWidth).arg(srcHeight).arg(bits ? "bits" : "null").arg(header).arg(usage)
             .arg(rop, 0, 16));
-    return info && bits ? std::abs(srcHeight) : 0;
+    return info && bits ? int(std::min<long long>(std::llabs(srcHeight), INT_MAX)) : 0;
 }
 
 BOOL RecordingDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const void *mesh,

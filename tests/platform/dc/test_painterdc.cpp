@@ -2,11 +2,14 @@
 // mapping in form units, fills, hatches, pens and raster operations.
 
 #include "platform/dc/painterdc.h"
+#include "platform/dc/recordingdc.h"
 #include "tests/support/guiapp.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <climits>
 
 using platform::PainterDC;
 
@@ -272,6 +275,26 @@ TEST(PainterDCDib, BottomUpDibLandsUprightAndShortBitsAreRefused)
                   0);
     }
     EXPECT_EQ(countColor(untouched, QRect(0, 0, 4, 4), qRgb(255, 255, 255)), 16);
+}
+
+TEST(PainterDCDib, SourceRectanglesFarOutsideTheBitmapDrawNothing)
+{
+    // Metafiles hand these values over unchecked; the sums must not overflow.
+    const QByteArray dib = twoByTwoDib();
+    const auto *info = reinterpret_cast<const BITMAPINFO *>(dib.constData());
+    const char *bits = dib.constData() + 40;
+    QImage image = whiteImage(4, 4, 96);
+    {
+        PainterDC dc(&image);
+        dc.StretchDIBits(0, 0, 4, 4, 0, INT_MIN, 2, 2, bits, info, DIB_RGB_COLORS, SRCCOPY, 16);
+        dc.StretchDIBits(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+                         bits, info, DIB_RGB_COLORS, SRCCOPY, 16);
+    }
+    EXPECT_EQ(countColor(image, QRect(0, 0, 4, 4), qRgb(255, 255, 255)), 16);
+    platform::RecordingDC recording;
+    EXPECT_EQ(recording.StretchDIBits(0, 0, 4, 4, 0, 0, 2, INT_MIN, bits, info, DIB_RGB_COLORS,
+                                      SRCCOPY, 16),
+              INT_MAX);
 }
 
 TEST(PainterDCDib, UprightInFormUnitsWhenTheHeightRunsDown)
