@@ -13,3 +13,5 @@ $SUDO apt-get install -y --no-install-recommends \
     libhpdf-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
     libzxing-dev
+# A real metafile writer for the player's test (skipped when it is missing).
+$SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui

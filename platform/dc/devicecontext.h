@@ -149,6 +149,10 @@ public:
     BOOL LineTo(POINT p) { return LineTo(p.x, p.y); }
     virtual BOOL Polyline(const POINT *points, int count) = 0;
     virtual BOOL Polygon(const POINT *points, int count) = 0;
+    // Several closed polygons filled as one shape by the polygon fill mode (so
+    // that one inside another makes a hole) and each outlined with the pen.
+    // counts: the points of each polygon, at least 2 each, in order in points.
+    virtual BOOL PolyPolygon(const POINT *points, const int *counts, int polygonCount) = 0;
     virtual BOOL Rectangle(int left, int top, int right, int bottom) = 0;
     BOOL Rectangle(const RECT *r) { return Rectangle(r->left, r->top, r->right, r->bottom); }
     // width, height: the corner ellipse's extent.

@@ -515,6 +515,25 @@ BOOL PainterDC::Polygon(const POINT *points, int count)
     return TRUE;
 }
 
+BOOL PainterDC::PolyPolygon(const POINT *points, const int *counts, int polygonCount)
+{
+    if (!points || !counts || polygonCount < 1)
+        return FALSE;
+    for (int i = 0; i < polygonCount; ++i)
+        if (counts[i] < 2)
+            return FALSE;
+    QPainterPath fill, stroke;
+    const POINT *polygon = points;
+    for (int i = 0; i < polygonCount; ++i) {
+        fill.addPath(devicePolyline(this, polygon, counts[i], 0.0, true));
+        stroke.addPath(devicePolyline(this, polygon, counts[i], kPixelCentre, true));
+        polygon += counts[i];
+    }
+    drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
+              m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
+    return TRUE;
+}
+
 namespace {
 
 // The outline rectangle of a shape; an inside-frame pen keeps its whole width
@@ -863,12 +882,13 @@ int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     const QImage image = dibToImage(info, bits, bitsSize);
     if (image.isNull() || srcWidth == 0 || srcHeight == 0)
         return 0;
-    // Source rows count from the bottom of a bottom-up DIB.
-    const int top = layout.topDown ? ySrc : layout.height - ySrc - srcHeight;
+    // Source rows count from the bottom of a bottom-up DIB. Sums in doubles:
+    // the values may come from files.
+    const double top = layout.topDown ? double(ySrc) : double(layout.height) - ySrc - srcHeight;
     QRectF src(xSrc, top, srcWidth, srcHeight);
     double dx1, dy1, dx2, dy2;
     logicalToDevice(xDest, yDest, &dx1, &dy1);
-    logicalToDevice(xDest + destWidth, yDest + destHeight, &dx2, &dy2);
+    logicalToDevice(double(xDest) + destWidth, double(yDest) + destHeight, &dx2, &dy2);
     if (src.width() < 0) {
         src = QRectF(src.x() + src.width(), src.y(), -src.width(), src.height());
         std::swap(dx1, dx2);

@@ -72,6 +72,7 @@ public:
     BOOL LineTo(int x, int y) override;
     BOOL Polyline(const POINT *points, int count) override;
     BOOL Polygon(const POINT *points, int count) override;
+    BOOL PolyPolygon(const POINT *points, const int *counts, int polygonCount) override;
     BOOL Rectangle(int left, int top, int right, int bottom) override;
     BOOL RoundRect(int left, int top, int right, int bottom, int width, int height) override;
     BOOL Ellipse(int left, int top, int right, int bottom) override;

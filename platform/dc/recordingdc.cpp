@@ -3,6 +3,7 @@
 #include "platform/chartype.h"
 #include "platform/dc/drawtextlayout.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 
@@ -370,6 +371,21 @@ BOOL RecordingDC::Polygon(const POINT *points, int count)
     return points && count >= 2;
 }
 
+BOOL RecordingDC::PolyPolygon(const POINT *points, const int *counts, int polygonCount)
+{
+    QStringList sizes;
+    int total = 0;
+    bool valid = points && counts && polygonCount >= 1;
+    for (int i = 0; valid && i < polygonCount; ++i) {
+        sizes << num(counts[i]);
+        valid = counts[i] >= 2;
+        total += counts[i];
+    }
+    log(QStringLiteral("PolyPolygon(") + describePoints(valid ? points : nullptr, total) + u','
+        + u'[' + sizes.join(u' ') + QStringLiteral("])"));
+    return valid;
+}
+
 BOOL RecordingDC::Rectangle(int left, int top, int right, int bottom)
 {
     log(QStringLiteral("Rectangle(%1,%2,%3,%4)").arg(left).arg(top).arg(right).arg(bottom));
@@ -485,7 +501,7 @@ int RecordingDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeig
             .arg(xDest).arg(yDest).arg(destWidth).arg(destHeight).arg(xSrc).arg(ySrc)
             .arg(srcWidth).arg(srcHeight).arg(bits ? "bits" : "null").arg(header).arg(usage)
             .arg(rop, 0, 16));
-    return info && bits ? std::abs(srcHeight) : 0;
+    return info && bits ? int(std::min<long long>(std::llabs(srcHeight), INT_MAX)) : 0;
 }
 
 BOOL RecordingDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const void *mesh,

@@ -2,11 +2,14 @@
 // mapping in form units, fills, hatches, pens and raster operations.
 
 #include "platform/dc/painterdc.h"
+#include "platform/dc/recordingdc.h"
 #include "tests/support/guiapp.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
+
+#include <climits>
 
 using platform::PainterDC;
 
@@ -173,6 +176,31 @@ TEST(PainterDCPen, UserStyleDashesAlternateInLogicalUnits)
     EXPECT_EQ(runs, "########........########........########........########........");
 }
 
+TEST(PainterDCShapes, PolyPolygonLeavesAHoleOnlyInAlternateMode)
+{
+    // A 20 x 20 square with a 10 x 10 square inside, both running the same way.
+    const POINT points[8] = {{0, 0}, {20, 0}, {20, 20}, {0, 20},
+                             {5, 5}, {15, 5}, {15, 15}, {5, 15}};
+    const int counts[2] = {4, 4};
+    for (int mode : {ALTERNATE, WINDING}) {
+        QImage image = whiteImage(24, 24, 96);
+        {
+            PainterDC dc(&image);
+            dc.SelectStockObject(NULL_PEN);
+            CBrush red(RGB(255, 0, 0));
+            dc.SelectObject(&red);
+            dc.SetPolyFillMode(mode);
+            EXPECT_TRUE(dc.PolyPolygon(points, counts, 2));
+            const int tooShort[2] = {4, 1};
+            EXPECT_FALSE(dc.PolyPolygon(points, tooShort, 2));
+            dc.SelectStockObject(WHITE_BRUSH);
+        }
+        EXPECT_TRUE(isColor(image, 2, 2, qRgb(255, 0, 0))) << mode;
+        EXPECT_EQ(isColor(image, 10, 10, qRgb(255, 0, 0)), mode == WINDING) << mode;
+        EXPECT_TRUE(isColor(image, 22, 22, qRgb(255, 255, 255))) << mode;
+    }
+}
+
 TEST(PainterDCRop, NotInvertsAndTwiceRestores)
 {
     QImage image = whiteImage(20, 20, 96);
@@ -247,6 +275,26 @@ TEST(PainterDCDib, BottomUpDibLandsUprightAndShortBitsAreRefused)
                   0);
     }
     EXPECT_EQ(countColor(untouched, QRect(0, 0, 4, 4), qRgb(255, 255, 255)), 16);
+}
+
+TEST(PainterDCDib, SourceRectanglesFarOutsideTheBitmapDrawNothing)
+{
+    // Metafiles hand these values over unchecked; the sums must not overflow.
+    const QByteArray dib = twoByTwoDib();
+    const auto *info = reinterpret_cast<const BITMAPINFO *>(dib.constData());
+    const char *bits = dib.constData() + 40;
+    QImage image = whiteImage(4, 4, 96);
+    {
+        PainterDC dc(&image);
+        dc.StretchDIBits(0, 0, 4, 4, 0, INT_MIN, 2, 2, bits, info, DIB_RGB_COLORS, SRCCOPY, 16);
+        dc.StretchDIBits(INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX, INT_MAX,
+                         bits, info, DIB_RGB_COLORS, SRCCOPY, 16);
+    }
+    EXPECT_EQ(countColor(image, QRect(0, 0, 4, 4), qRgb(255, 255, 255)), 16);
+    platform::RecordingDC recording;
+    EXPECT_EQ(recording.StretchDIBits(0, 0, 4, 4, 0, 0, 2, INT_MIN, bits, info, DIB_RGB_COLORS,
+                                      SRCCOPY, 16),
+              INT_MAX);
 }
 
 TEST(PainterDCDib, UprightInFormUnitsWhenTheHeightRunsDown)

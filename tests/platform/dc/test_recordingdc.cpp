@@ -32,6 +32,18 @@ TEST(RecordingDC, LogsCallsWithTheirArguments)
     EXPECT_EQ(dc.GetCurrentPosition(), (POINT{3, 4}));
 }
 
+TEST(RecordingDC, PolyPolygonLogsEveryPointAndTheCounts)
+{
+    RecordingDC dc;
+    const POINT points[5] = {{0, 0}, {4, 0}, {4, 4}, {1, 1}, {2, 1}};
+    const int counts[2] = {3, 2};
+    EXPECT_TRUE(dc.PolyPolygon(points, counts, 2));
+    const int bad[2] = {4, 1};
+    EXPECT_FALSE(dc.PolyPolygon(points, bad, 2));
+    EXPECT_EQ(dc.calls(), QStringList({"PolyPolygon([(0,0) (4,0) (4,4) (1,1) (2,1)],[3 2])",
+                                       "PolyPolygon([],[4 1])"}));
+}
+
 TEST(RecordingDC, FixedMetricsIndependentOfFonts)
 {
     RecordingDC dc;
