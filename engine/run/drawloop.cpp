@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +34,10 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
     m_nFirstPageOverride = engine.m_nStartingPage;
     m_bHasTable = engine.m_doc.m_bHasTable;
+    m_sheets = engine.m_sheets;
+    m_nPageIndex = engine.m_nCurrentPage;
+    if (engine.m_bHasData)
+        m_nDataSourceKind = 2;
 }
 
 CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
@@ -112,7 +117,8 @@ void PrepareFirstPageInfo(CShowCtrl &engine)
     info.nStickerCols = engine.m_doc.layout.m_nStickerCols;
     info.nStickerRows = engine.m_doc.layout.m_nStickerRows;
     info.nStickerPitchX = engine.m_doc.layout.m_nStickerWidth;
-    info.nStickerPitchY = -engine.m_doc.layout.m_nStickerHeight;  // rows go down the sheet
+    // Stored negative (y up), in older files positive: rows go down the sheet.
+    info.nStickerPitchY = -std::abs(engine.m_doc.layout.m_nStickerHeight);
     engine.m_nCurrentPage = 1;
     engine.m_nTotalPages = 1;
 }
