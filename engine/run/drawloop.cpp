@@ -131,7 +131,10 @@ QSize FormPaperSize(const CShowCtrl &engine)
     return QSize(width, height);
 }
 
-QImage RenderFirstPage(CShowCtrl &engine, int dpi)
+namespace {
+
+// A white page image of the form's paper at `dpi`, or a null image.
+QImage blankPaper(const CShowCtrl &engine, int dpi)
 {
     const QSize paper = FormPaperSize(engine);
     if (dpi < 1 || dpi > 2400 || paper.width() <= 0 || paper.height() <= 0)
@@ -148,6 +151,36 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+} // namespace
+
+QImage RenderRunPage(CShowCtrl &engine, int page, int dpi)
+{
+    if (page < 1 || page > engine.GetPageCount(0))
+        return QImage();
+    QImage image = blankPaper(engine, dpi);
+    if (image.isNull())
+        return image;
+    {
+        platform::PainterDC context(&image, dpi, dpi);
+        CFDC dc;
+        dc.AttachDC(&context);
+        dc.SetMapMode(MM_LOMETRIC);
+        context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
+        engine.DrawPage(&dc, 100, page, 0);
+        engine.m_pens.Clear();
+        context.EndDoc();
+    }
+    return image;
+}
+
+QImage RenderFirstPage(CShowCtrl &engine, int dpi)
+{
+    QImage image = blankPaper(engine, dpi);
+    if (image.isNull())
+        return image;
 
     PrepareFirstPageInfo(engine);
     const int wasPrinting = engine.m_bPrinting;

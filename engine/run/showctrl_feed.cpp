@@ -164,7 +164,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         fedRow = m_nRecordCounter;
         const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
         const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
-        if (m_doc.data.m_bTagDataMode && inRecord(tagColumn, fields)
+        if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
             && inRecord(valueColumn, fields)) {
             if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
                 SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
@@ -235,7 +235,7 @@ int CShowCtrl::PutDbCsvRecord(DataFields input)
     const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
     const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
     const int fedRow = m_nRecordCounter;
-    if (m_doc.data.m_bTagDataMode && inRecord(tagColumn, fields) && inRecord(valueColumn, fields)) {
+    if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields) && inRecord(valueColumn, fields)) {
         if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
             SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
     } else {
