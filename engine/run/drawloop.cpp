@@ -88,6 +88,17 @@ ImageDrawContext ShowCtrlDrawerHost::imageContext()
     return context;
 }
 
+MacroHost *ShowCtrlDrawerHost::macroHost()
+{
+    return &m_engine;
+}
+
+void ShowCtrlDrawerHost::ReportMacroError(int printType, const QString &tag,
+                                          const QString &message)
+{
+    m_engine.ReportMacroError(printType, tag, message, 0);
+}
+
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)
 {
     // Texts are drawn over what lies below them; a drawer that wants a

@@ -25,6 +25,8 @@ public:
     CFont *DefaultFont() const override;
     QList<AttributeLabelFont> AttributeLabelFonts() const override;
     ImageDrawContext imageContext() override;
+    MacroHost *macroHost() override;
+    void ReportMacroError(int printType, const QString &tag, const QString &message) override;
 
 private:
     CShowCtrl &m_engine;

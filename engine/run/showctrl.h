@@ -285,6 +285,17 @@ public:
                               const QString *rowValues, int valueCount) override;
     int ReferSubCsv(int csvNo, int keyColumn, int dataColumn, QString &text) override;
     int ReplaceBySubCsv(int csvNo, int keyColumn, int dataColumn, QString &text) override;
+    // The current page's number within its break group and the group's page
+    // count, both from 1.
+    void GetGroupPageInfo(int *number, int *total) const;
+    // The output document's name: the data's document path, or the value of
+    // the field (or data object) named `tag` for the row; 1 when one was made.
+    // Names from data are confined to the host's output folder unless the
+    // host trusts them (m_bTrustDataPaths).
+    int MakeDocumentName(const QString &tag, QString &result, int row);
+    // Shows one macro error, once per opened form; nothing while printing or
+    // in the control. Kinds 8, 9, 11, 0 and 12 name the column.
+    void ReportMacroError(int kind, const QString &name, const QString &message, int column);
 
     // ---- pages (showctrl_pages.cpp)
     // Counts the pages of the run and stores the total; 1 when above 0.
@@ -405,6 +416,11 @@ public:
     int m_bControlHost = 0;
     // OpenForm checks the form's macros (the designer's open).
     int m_bCheckMacrosOnOpen = 1;
+    // Paths and names a data file gives for output documents are used as
+    // given (a local user's tool); otherwise only their last part, in the
+    // output folder below.
+    int m_bTrustDataPaths = 0;
+    QString m_strHostOutputFolder;
     // The data file the host hands the run (the test data of the form).
     QString m_strDataPath;
     int m_bGroupHeaderDisplay = 0;

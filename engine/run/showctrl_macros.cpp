@@ -3,9 +3,13 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/base/dateformat.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
+
+#include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -78,8 +82,9 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         return 1;
     }
     if (name == u"@PageN" || name == u"@TotalPageN") {
-        // Within a sticker run the group is the run itself.
-        request.result = QString::number(name == u"@PageN" ? m_nCurrentPage : m_nTotalPages);
+        int number = 1, total = 1;
+        GetGroupPageInfo(&number, &total);
+        request.result = QString::number(name == u"@PageN" ? number : total);
         return 1;
     }
     const QString objectName = name.section(u'.', 0, 0);
@@ -146,4 +151,87 @@ int CShowCtrl::ReplaceBySubCsv(int csvNo, int keyColumn, int dataColumn, QString
             text.replace(key, table.cell(r, dataColumn - 1));
     }
     return 1;
+}
+
+void CShowCtrl::GetGroupPageInfo(int *number, int *total) const
+{
+    *number = 1;
+    *total = 1;
+    // Tables, cross tables and ladder pages answer with their objects; a
+    // sticker run is one group.
+    if (m_doc.layout.m_nSheetType == 1) {
+        *number = m_nCurrentPage;
+        *total = m_nTotalPages;
+    }
+}
+
+namespace {
+
+// The last part of a path from data, with every ".." taken out.
+QString lastPartOnly(const QString &path)
+{
+    QString name = path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    name.remove(QStringLiteral(".."));
+    return name.trimmed();
+}
+
+} // namespace
+
+int CShowCtrl::MakeDocumentName(const QString &tag, QString &result, int row)
+{
+    result.clear();
+    QString folder = m_strHostOutputFolder;
+    const auto place = [&](const QString &candidate) {
+        if (candidate.isEmpty())
+            return 0;
+        if (m_bTrustDataPaths) {
+            result = folder.isEmpty() || QDir::isAbsolutePath(candidate)
+                ? candidate
+                : QDir(folder).filePath(candidate);
+            return 1;
+        }
+        const QString name = lastPartOnly(candidate);
+        if (name.isEmpty() || m_strHostOutputFolder.isEmpty())
+            return 0;
+        result = QDir(m_strHostOutputFolder).filePath(name);
+        return 1;
+    };
+    const QString &documentPath = m_runState.documentPath.value;
+    if (tag == u"DocumentNameTag" && !documentPath.isEmpty()) {
+        const QString path = FormatCurrentDate(documentPath);
+        if (!path.endsWith(u'\\') && !path.endsWith(u'/'))
+            return place(path);
+        // A folder: the name comes from the record, into that folder when
+        // the host trusts it.
+        if (m_bTrustDataPaths)
+            folder = path;
+    }
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    for (CDrawObj *object : m_doc.m_objects) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (object->m_nPrintType != kPrintText || !kind || !kind->dataTag || !kind->rowText
+            || kind->dataTag(*object) != tag)
+            continue;
+        return place(kind->rowText(*object, row));
+    }
+    for (CDataObj *object : m_doc.m_dataObjects) {
+        if (object->m_data.m_strText == tag)
+            return place(object->GetDataText(row));
+    }
+    return 0;
+}
+
+void CShowCtrl::ReportMacroError(int kind, const QString &name, const QString &message,
+                                 int column)
+{
+    if (m_doc.options.m_bMacroErrorReported || m_bPrinting || m_bControlHost)
+        return;
+    const bool byColumn = kind == 8 || kind == 9 || kind == 11 || kind == 0 || kind == 12;
+    // Put together piece by piece: a name or message holding "%1" stays as it is.
+    QString text = u'[' + name + QStringLiteral("]のマクロエラー\n\n ");
+    if (byColumn)
+        text += u'(' + QString::number(column) + QStringLiteral(")列\n ");
+    text += message;
+    ShowMessage(text);
+    m_doc.options.m_bMacroErrorReported = 1;
 }

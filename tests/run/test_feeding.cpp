@@ -355,3 +355,78 @@ TEST(ReadSettings, FollowTheForm)
     EXPECT_EQ(s.headingLineCount, 2);
     EXPECT_TRUE(s.hasDistributeHeader);
 }
+
+TEST(MacroServices, AMacroErrorIsShownOncePerFormAndNeverWhilePrinting)
+{
+    CShowCtrl engine;
+    QStringList shown;
+    engine.m_messageHandler = [&](const QString &text) { shown.append(text); };
+    engine.m_bPrinting = 1;
+    engine.ReportMacroError(6, QStringLiteral("金額"), QStringLiteral("x"), 0);
+    EXPECT_TRUE(shown.isEmpty());
+    engine.m_bPrinting = 0;
+    engine.ReportMacroError(9, QStringLiteral("Table"), QStringLiteral("項目 [a] は有りません"), 3);
+    engine.ReportMacroError(6, QStringLiteral("金額"), QStringLiteral("again"), 0);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0], QStringLiteral("[Table]のマクロエラー\n\n (3)列\n 項目 [a] は有りません"));
+    engine.OpenForm(nullptr, QString());
+    engine.ReportMacroError(6, QStringLiteral("%1金額"), QStringLiteral("msg"), 0);
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[1], QStringLiteral("[%1金額]のマクロエラー\n\n msg"));
+}
+
+TEST(MacroServices, DocumentNamesFromDataStayInTheOutputFolderUnlessTrusted)
+{
+    struct Case {
+        const char *documentPath;
+        const char *fieldValue;
+        bool trusted;
+        int made;
+        const char *name;
+    };
+    const Case cases[] = {
+        {"/etc/passwd", "", false, 1, "/out/passwd"},
+        {"../../x.pdf", "", false, 1, "/out/x.pdf"},
+        {"/etc/passwd", "", true, 1, "/etc/passwd"},
+        {"/data/", "../../secret.pdf", false, 1, "/out/secret.pdf"},
+        {"", "請求書.pdf", false, 1, "/out/請求書.pdf"},
+        {"", "..", false, 0, ""},
+        {"", "", false, 0, ""},
+    };
+    for (const Case &c : cases) {
+        CShowCtrl engine;
+        addField(engine, QStringLiteral("DocumentNameTag"));
+        engine.ResetRun();
+        engine.m_strHostOutputFolder = QStringLiteral("/out");
+        engine.m_bTrustDataPaths = c.trusted ? 1 : 0;
+        if (*c.documentPath)
+            engine.RunState().documentPath.setByData(QString::fromUtf8(c.documentPath));
+        if (*c.fieldValue)
+            engine.SetTagData(QStringLiteral("DocumentNameTag"), QString::fromUtf8(c.fieldValue));
+        QString name;
+        EXPECT_EQ(engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1), c.made)
+            << c.documentPath << " " << c.fieldValue;
+        EXPECT_EQ(name, QString::fromUtf8(c.name)) << c.documentPath << " " << c.fieldValue;
+    }
+}
+
+TEST(MacroServices, ItemsAndPagesAnswerForTheirRow)
+{
+    auto engine = stickerEngine();
+    feedNames(*engine, 3);
+    MacroVariableRequest request;
+    request.name = QStringLiteral("氏名");
+    request.row = 2;
+    ASSERT_EQ(engine->ExpandSystemVariables(request), 1);
+    EXPECT_EQ(request.result, QStringLiteral("名2"));
+    request.name = QStringLiteral("none");
+    EXPECT_EQ(engine->ExpandSystemVariables(request), 0);
+    engine->CountPages(nullptr, 1);
+    engine->m_nCurrentPage = 1;
+    request.name = QStringLiteral("@Page");
+    engine->ExpandSystemVariables(request);
+    EXPECT_EQ(request.result, QStringLiteral("1"));
+    request.name = QStringLiteral("@TotalPageN");
+    engine->ExpandSystemVariables(request);
+    EXPECT_EQ(request.result, QStringLiteral("1"));
+}

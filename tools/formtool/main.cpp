@@ -153,6 +153,8 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
     QStringList messages;
     engine.m_messageHandler = [&](const QString &text) { messages.append(text); };
     engine.m_bControlHost = 1;
+    // The tool's user is local: document paths a data file names are theirs.
+    engine.m_bTrustDataPaths = 1;
     if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
         const QString reason = !engine.m_strFormFileError.isEmpty() ? engine.m_strFormFileError
                                : messages.isEmpty()                 ? QString()
