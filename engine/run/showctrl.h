@@ -323,6 +323,15 @@ public:
     };
     std::vector<SheetEntry> m_pageSheets;
 
+    // ---- post-load passes (showctrl_postload.cpp)
+    // The column mapping file of a form: its folder + "TestData/" + its name
+    // up to the first dot + ".rmk"; empty for a path without a name.
+    static QString ColumnMappingPath(const QString &formPath);
+    // Loads the mapping the next distributed record is rearranged by (flag 0).
+    void LoadColumnMapping(int flag);
+    // Puts the fixed-row cells bound to tags into their objects.
+    int ApplySubCsvCellTags();
+
     // ---- opening a form
     // Resets the run and the form, reads the form (none for an empty path) and
     // prepares it; 1 when a form is loaded, 0 when the file cannot be read.

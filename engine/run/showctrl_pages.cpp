@@ -42,6 +42,8 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
         m_doc.header.m_bFormLoaded = 1;
         return 1;
     }
+    if (m_doc.data.m_bRearrangeCsv)
+        LoadColumnMapping(0);
     if (m_doc.control.m_nCtrlFormType == 0 && !m_bHasData)
         FillSampleData();
     m_bDataReloadNeeded = m_doc.control.m_nCtrlFormType == 3 ? 1 : 0;

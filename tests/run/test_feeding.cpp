@@ -4,6 +4,9 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -429,4 +432,53 @@ TEST(MacroServices, ItemsAndPagesAnswerForTheirRow)
     request.name = QStringLiteral("@TotalPageN");
     engine->ExpandSystemVariables(request);
     EXPECT_EQ(request.result, QStringLiteral("1"));
+}
+
+TEST(PostLoad, ColumnMappingFileLiesInTheFormsTestDataFolder)
+{
+    struct Case {
+        const char *form;
+        const char *mapping;
+    };
+    for (const Case &c : {Case{"/data.old/form.qvf", "/data.old/TestData/form.rmk"},
+                          Case{"/a/b/form.v2.qvf", "/a/b/TestData/form.rmk"},
+                          Case{"form.qvf", "./TestData/form.rmk"}, Case{"/a/.qvf", ""}})
+        EXPECT_EQ(CShowCtrl::ColumnMappingPath(QString::fromUtf8(c.form)),
+                  QString::fromUtf8(c.mapping))
+            << c.form;
+}
+
+TEST(PostLoad, ColumnMappingIsReadAndBounded)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    QFile file(dir.filePath(QStringLiteral("TestData/form.rmk")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QByteArray line = "2,1,3";
+    for (int i = 0; i < 4100; ++i)
+        line += ",9";
+    file.write(line + "\r\n");
+    file.close();
+    CShowCtrl engine;
+    engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("form.qvf"));
+    engine.LoadColumnMapping(1);
+    EXPECT_TRUE(engine.m_columnMapping.empty()) << "a non-zero flag loads nothing";
+    engine.LoadColumnMapping(0);
+    ASSERT_EQ(engine.m_columnMapping.size(), 4000u);
+    EXPECT_EQ(engine.m_columnMapping[0], 2);
+    EXPECT_EQ(engine.m_columnMapping[1], 1);
+}
+
+TEST(PostLoad, FixedCellsReachTheirTagsAndASecondBindingReplacesTheFirst)
+{
+    CShowCtrl engine;
+    addField(engine, QStringLiteral("T"));
+    engine.SetDistributeSettingText(QStringLiteral("3:1:1.T\r\n1:2:1.T"));
+    engine.ResetRun();
+    feed(engine, {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}, 1);
+    feed(engine, {QStringLiteral("d"), QStringLiteral("e")}, 1);
+    EXPECT_EQ(engine.ApplySubCsvCellTags(), 1);
+    CStrPrntObj *t = field(engine, 0);
+    ASSERT_EQ(t->m_aRowValues.size(), 1u);
+    EXPECT_EQ(t->m_aRowValues[0].strValue, QStringLiteral("d"));
 }
