@@ -332,6 +332,16 @@ public:
     // Puts the fixed-row cells bound to tags into their objects.
     int ApplySubCsvCellTags();
 
+    // ---- version check (showctrl_version.cpp)
+    // Four parts of a version text ("8,0,0,0" or "8.0.0"), 0 where missing.
+    static std::array<int, 4> ReadVersionParts(const QString &text);
+    // The first differing part decides: a's part minus b's; 0 when equal.
+    static int CompareVersions(const std::array<int, 4> &a, const std::array<int, 4> &b,
+                               int parts);
+    // Warns about a program or form version this engine does not match; the
+    // version-warning dialog is the host's (m_versionDialogHandler).
+    void CheckFormVersion();
+
     // ---- opening a form
     // Resets the run and the form, reads the form (none for an empty path) and
     // prepares it; 1 when a form is loaded, 0 when the file cannot be read.
@@ -351,6 +361,9 @@ public:
     // Asked before a form of an older editor is saved (the version warning);
     // saving goes on when it answers true or when none is set.
     std::function<bool()> m_oldVersionSaveHandler;
+    // Shows the version-warning dialog for a form of an older editor; answers
+    // whether its do-not-show box was ticked.
+    std::function<bool()> m_versionDialogHandler;
     QString m_strFormFileError;      // why the last form read or write failed
 
     // ---- reading: offsets applied to the coordinates of the next form read

@@ -30,6 +30,7 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
     ResetFormState();
     m_doc.options.m_bMacroErrorReported = 0;
     m_doc.header.m_strFormPath = path;
+    m_bVersionDialogShown = 0;
     if (!path.isEmpty() && !ReadFormFile(path, device, 0)) {
         // What the failed read left behind goes: the engine holds no form.
         ClearForm();

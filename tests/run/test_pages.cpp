@@ -201,3 +201,46 @@ TEST(OpenForm, ANullPathOpensAnEmptyFormAndAFailedReadLeavesNone)
     EXPECT_EQ(engine.m_doc.header.m_bFormLoaded, 0);
     EXPECT_TRUE(engine.m_doc.m_objects.empty());
 }
+
+TEST(FormVersion, PartsAreReadAndComparedPartByPart)
+{
+    struct Case {
+        const char *text;
+        std::array<int, 4> parts;
+    };
+    for (const Case &c : {Case{"8,0,0,0", {8, 0, 0, 0}}, Case{"7.5.1", {7, 5, 1, 0}},
+                          Case{"9,x,2", {9, 0, 2, 0}}, Case{"", {0, 0, 0, 0}},
+                          Case{"70000,1", {4464, 1, 0, 0}}})
+        EXPECT_EQ(CShowCtrl::ReadVersionParts(QString::fromUtf8(c.text)), c.parts) << c.text;
+    EXPECT_LT(CShowCtrl::CompareVersions({8, 0, 0, 0}, {9, 0, 0, 0}, 4), 0);
+    EXPECT_EQ(CShowCtrl::CompareVersions({8, 0, 0, 1}, {8, 0, 0, 2}, 3), 0);
+}
+
+TEST(FormVersion, AnOlderFormAsksTheHostOnceAndANewerOneWarnsOnlyWithLostContent)
+{
+    CShowCtrl engine;
+    QStringList shown;
+    int dialogs = 0;
+    engine.m_messageHandler = [&](const QString &text) { shown.append(text); };
+    engine.m_versionDialogHandler = [&] {
+        ++dialogs;
+        return true;  // do not show again
+    };
+    engine.m_doc.header.m_szProductVersion = QStringLiteral("8.0.0");
+    engine.m_doc.header.m_szFormVersion = QStringLiteral("7,5,0,0");
+    engine.CheckFormVersion();
+    engine.m_bVersionDialogShown = 0;  // another form
+    engine.CheckFormVersion();
+    EXPECT_EQ(dialogs, 1) << "the do-not-show box was ticked";
+    EXPECT_TRUE(shown.isEmpty());
+
+    engine.m_doc.header.m_szFormVersion = QStringLiteral("9,0,0,0");
+    engine.m_doc.header.m_strFormPath = QStringLiteral("/forms/new.qvf");
+    engine.CheckFormVersion();
+    EXPECT_TRUE(shown.isEmpty());
+    engine.m_doc.header.m_bUnsupportedContent = 1;
+    engine.CheckFormVersion();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("< new.qvf >\n")));
+    EXPECT_EQ(engine.m_doc.header.m_bUnsupportedContent, 0);
+}
