@@ -244,3 +244,46 @@ TEST(FormVersion, AnOlderFormAsksTheHostOnceAndANewerOneWarnsOnlyWithLostContent
     EXPECT_TRUE(shown[0].startsWith(QStringLiteral("< new.qvf >\n")));
     EXPECT_EQ(engine.m_doc.header.m_bUnsupportedContent, 0);
 }
+
+TEST(Pages, DataFilesCommandsShapeTheSheets)
+{
+    struct Case {
+        const char *file;
+        std::vector<SEELPAGEINFO> sheets;
+    };
+    const Case cases[] = {
+        {"label.csv", {{0, 6, 0, 0}, {6, 2, 0, 1}}},
+        {"label-break.csv", {{0, 3, 0, 1}, {3, 5, 0, 1}}},
+        {"label-skip.csv", {{0, 1, 5, 0}, {1, 6, 0, 0}, {7, 1, 0, 1}}},
+    };
+    for (const Case &c : cases) {
+        auto engine = labelEngine();
+        engine->m_doc.data.m_strDistHeader = QStringLiteral("氏名\r\n住所");
+        ASSERT_EQ(engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/data/")
+                                       + QString::fromUtf8(c.file)),
+                  1);
+        engine->CountPages(nullptr, 1);
+        EXPECT_EQ(engine->m_sheets, c.sheets) << c.file;
+        EXPECT_EQ(engine->GetPageCount(0), int(c.sheets.size())) << c.file;
+    }
+}
+
+TEST(Pages, TheHostsDataPathIsReadWhenBothFlagsAskForIt)
+{
+    auto engine = labelEngine();
+    engine->m_doc.data.m_strDistHeader = QStringLiteral("氏名\r\n住所");
+    engine->m_strDataPath = QStringLiteral(TEST_DATA_DIR "/data/label.csv");
+    const auto page1 = recordPage(*engine, 1);
+    EXPECT_EQ(engine->m_nRecordCounter, 8) << "the first draw of a run reads the data";
+    engine->SetDataReloadNeeded();
+    recordPage(*engine, 1);
+    EXPECT_EQ(engine->m_bDataReloadNeeded, 0) << "the draw clears the flag";
+    engine->m_strDataPath = QStringLiteral(TEST_DATA_DIR "/data/invoice.csv");
+    engine->SetDataReloadNeeded();
+    recordPage(*engine, 1);
+    EXPECT_EQ(engine->m_nRecordCounter, 8) << "reload alone after a draw reads nothing";
+    engine->SetDataReloadNeeded();
+    engine->SetFormChanged();
+    recordPage(*engine, 1);
+    EXPECT_EQ(engine->m_nRecordCounter, 1) << "with a layout change the data are read again";
+}
