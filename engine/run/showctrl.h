@@ -313,6 +313,8 @@ public:
     // Draws one page (or sheet): mode 0 screen, 1-99 preview, 100 output;
     // 1 when it was the last page of the run; 0 at once when a draw runs.
     int DrawPage(CFDC *device, int mode, int page, int keepCount);
+    // Fills the page rectangle (0.1 mm, y up) with the form's paper colour.
+    void FillPageBackground(CFDC *device, RECT rect);
     // The draw loop of one page index; 1 the first time the last page is drawn.
     int DrawPageObjects(CFDC *device, int mode, int index);
     std::vector<SEELPAGEINFO> m_sheets;   // sticker sheets of the run

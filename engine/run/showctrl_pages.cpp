@@ -212,6 +212,16 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     }
     mode %= 100;
 
+    if (m_bPrinting) {
+        // The printable area of PDF output puts the form origin 5 mm inside
+        // the paper, where the device's origin already is.
+        const QSize paper = FormPaperSize(*this);
+        const RECT pageRect = m_doc.paper.m_nPaperFillArea
+            ? RECT{-50, 50, paper.width(), -paper.height()}
+            : RECT{0, 0, paper.width() - 100, 100 - paper.height()};
+        FillPageBackground(device, pageRect);
+    }
+
     AssignSections();
     if (!m_bDrawnOnce || m_bLayoutChanged) {
         if (m_bDataReloadNeeded && m_doc.control.m_nCtrlFormType == 0
@@ -289,6 +299,16 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     m_bDataReloadNeeded = 0;
     m_bDrawnOnce = 1;
     return result;
+}
+
+void CShowCtrl::FillPageBackground(CFDC *device, RECT rect)
+{
+    // Sticker cells with a shape fill only themselves.
+    if (!m_doc.header.m_bFormLoaded
+        || (m_doc.layout.m_nSheetType == 1 && m_doc.paper.m_nLabelShape != 0))
+        return;
+    if (m_doc.paper.m_clrPaper != kColorNotSet)
+        device->FillSolidRect(&rect, m_doc.paper.m_clrPaper);
 }
 
 int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)

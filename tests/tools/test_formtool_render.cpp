@@ -4,6 +4,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
 
+#include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -108,4 +109,31 @@ TEST(FormtoolRender, RefusalsAreOneLine)
         EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1) << run.errors.toStdString();
         EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says))) << run.errors.toStdString();
     }
+}
+
+TEST(FormtoolRender, ThePaperColourFillsThePageWhenDrawnAsOutput)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("coloured.txt"));
+    {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray form = file.readAll();
+        form.replace("A4,0,2970,2100,0", "A4,0,2970,2100,0,C000000");
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(form);
+    }
+    const QString form = dir.filePath(QStringLiteral("coloured.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), text, form}).exitCode, 0);
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                  data("invoice.csv"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(testsupport::isInk(image.pixel(testsupport::pixelAt(100, kDpi),
+                                               testsupport::pixelAt(200, kDpi))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(2, 2))) << "the 5 mm margin stays white";
 }
