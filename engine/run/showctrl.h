@@ -201,6 +201,11 @@ public:
     void SetDataReloadNeeded() { m_bDataReloadNeeded = 1; }
     int SetDataMargin(int x, int y) override;
     void SetStartingPage(int page) override { m_nStartingPage = page; }
+    // 1 when a data break is configured: ladder groups (mode not 0), the
+    // distributor's break and shift columns (modes 0 and 3), the tag-data mode.
+    int HasDataBreak(int mode) const;
+    // The largest data-source number above 1 of the grids and charts, at least `start`.
+    int GetMaxDataSourceNumber(int start) const;
     int CollectGroupBits(int start, int kind) const { return m_doc.CollectGroupBits(start, kind); }
     int AddGroupSelectItems(const QString &text, int listNumber)
     {

@@ -482,3 +482,36 @@ TEST(PostLoad, FixedCellsReachTheirTagsAndASecondBindingReplacesTheFirst)
     ASSERT_EQ(t->m_aRowValues.size(), 1u);
     EXPECT_EQ(t->m_aRowValues[0].strValue, QStringLiteral("d"));
 }
+
+TEST(DataBreak, FollowsGroupsColumnsAndTheTagDataMode)
+{
+    struct Case {
+        const char *name;
+        int layout;
+        bool group;
+        int distBreak;
+        int dbSlide;
+        bool tagData;
+        int mode;
+        int expected;
+    };
+    const Case cases[] = {
+        {"nothing", 0, false, -1, -1, false, 0, 0},
+        {"ladderGroupMode1", 2, true, -1, -1, false, 1, 1},
+        {"ladderGroupMode0", 2, true, -1, -1, false, 0, 0},
+        {"breakColumnMode0", 0, false, 2, -1, false, 0, 1},
+        {"dbSlideMode3", 0, false, -1, 0, false, 3, 1},
+        {"breakColumnMode1", 0, false, 2, -1, false, 1, 0},
+        {"tagDataAlways", 0, false, -1, -1, true, 1, 1},
+    };
+    for (const Case &c : cases) {
+        CShowCtrl engine;
+        engine.m_doc.layout.m_nSheetType = std::uint8_t(c.layout);
+        if (c.group)
+            engine.m_doc.layout.m_ladderGroups.push_back(std::make_unique<CRaderGroup>());
+        engine.m_doc.data.m_nDistBreak[1] = c.distBreak;
+        engine.m_doc.data.m_nDbSlide[3] = c.dbSlide;
+        engine.m_doc.data.m_bDistTagData = c.tagData ? 1 : 0;
+        EXPECT_EQ(engine.HasDataBreak(c.mode), c.expected) << c.name;
+    }
+}
