@@ -114,8 +114,8 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     const QString &filter = m_runState.selectionExpression;
     if ((dataSet == 0 || (dataSet == 1 && feedsObjects)) && !filter.isEmpty()
         && (controlType == 0 || m_doc.control.m_nMacroFg != 0)) {
-        const QString text = filter.startsWith(QStringLiteral("if ")) ? filter
-                                                                       : QStringLiteral("if ") + filter;
+        const QString text =
+            filter.startsWith(QStringLiteral("if ")) ? filter : QStringLiteral("if ") + filter;
         CMacroInterp context = CMacroInterp::InitForPageRun(
             count, fields.data(), int(m_previousRecord.size()), m_previousRecord.data(), -1);
         double result = 0;
@@ -170,7 +170,8 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
         } else {
             for (const DistributeList &binding : header.single) {
-                if (!inRecord(binding.m_nColumn, fields) || fields[size_t(binding.m_nColumn)].isEmpty())
+                if (!inRecord(binding.m_nColumn, fields)
+                    || fields[size_t(binding.m_nColumn)].isEmpty())
                     continue;
                 const QString value = binding.m_strTag == u"MultiSeel_Page"
                     ? QStringLiteral("%1/%2").arg(k).arg(copies)
@@ -180,7 +181,8 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         }
         // Charts and grids take their bindings with their objects.
         for (const DistributeList &binding : header.stamps) {
-            if (inRecord(binding.m_nColumn, fields) && (binding.m_nPart == 1 || binding.m_nPart == 2))
+            if (inRecord(binding.m_nColumn, fields)
+                && (binding.m_nPart == 1 || binding.m_nPart == 2))
                 SetStampDataByTag(binding.m_strTag, binding.m_nPart,
                                   fields[size_t(binding.m_nColumn)]);
         }
@@ -199,8 +201,9 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         if (!kind || !kind->runLoadMacro)
             continue;
         const QString tag = kind->dataTag ? kind->dataTag(*object) : QString();
-        const bool fixedTag = std::any_of(fixedTags.begin(), fixedTags.end(),
-                                          [&](const DistributeList &b) { return b.m_strTag == tag; });
+        const bool fixedTag =
+            std::any_of(fixedTags.begin(), fixedTags.end(),
+                        [&](const DistributeList &b) { return b.m_strTag == tag; });
         if (!fixedTag)
             kind->runLoadMacro(*object, pInfo, 0, this);
     }
@@ -235,12 +238,14 @@ int CShowCtrl::PutDbCsvRecord(DataFields input)
     const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
     const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
     const int fedRow = m_nRecordCounter;
-    if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields) && inRecord(valueColumn, fields)) {
+    if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
+        && inRecord(valueColumn, fields)) {
         if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
             SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
     } else {
         for (const DistributeList &binding : db.single) {
-            if (inRecord(binding.m_nColumn, fields) && !fields[size_t(binding.m_nColumn)].isEmpty())
+            if (inRecord(binding.m_nColumn, fields)
+                && !fields[size_t(binding.m_nColumn)].isEmpty())
                 SetTagData(binding.m_strTag, fields[size_t(binding.m_nColumn)], 0);
         }
     }

@@ -25,7 +25,8 @@ int CShowCtrl::HasDataBreak(int mode) const
         return 1;
     int result = 0;
     if (mode == 0 || mode == 3) {
-        for (const auto *columns : {&d.m_nDistBreak, &d.m_nDistSlide, &d.m_nDbBreak, &d.m_nDbSlide})
+        for (const auto *columns :
+             {&d.m_nDistBreak, &d.m_nDistSlide, &d.m_nDbBreak, &d.m_nDbSlide})
             result |= std::any_of(columns->begin(), columns->end(), [](int c) { return c >= 0; });
     }
     // With a table or cross table their own break columns answer instead;

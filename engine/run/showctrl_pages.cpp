@@ -247,7 +247,10 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     }
 
     const int n = m_doc.paper.m_nFoldCount;
-    m_nPageKind = page == kPageSecond ? 2 : page == kPageLast ? 3 : page == kPageSecondOrLast ? 4 : 1;
+    m_nPageKind = page == kPageSecond         ? 2
+                  : page == kPageLast         ? 3
+                  : page == kPageSecondOrLast ? 4
+                                              : 1;
     int index = page;
     int sheetCount = 1;
     if (page == kPageLast) {

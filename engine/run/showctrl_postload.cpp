@@ -49,8 +49,9 @@ void CShowCtrl::LoadColumnMapping(int flag)
         return;
     line.truncate(kMaxMappingLine);
     QStringList fields;
-    const int count = SplitCsvLine(fields, csvsplit::kMaxDataFields, line, false,
-                                   m_doc.options.m_bDoubleQuote == 1, m_doc.options.m_bCsvTrim == 1);
+    const int count =
+        SplitCsvLine(fields, csvsplit::kMaxDataFields, line, false,
+                     m_doc.options.m_bDoubleQuote == 1, m_doc.options.m_bCsvTrim == 1);
     m_columnMapping.clear();
     for (int i = 0; i < count; ++i)
         m_columnMapping.push_back(fields[i].trimmed().toInt());

@@ -69,7 +69,8 @@ std::vector<std::pair<QString, QPoint>> drawnNames(const platform::RecordingDC &
             continue;
         for (const QString &name : kNames) {
             if (line.contains(name))
-                found.push_back({name, QPoint(match.captured(1).toInt(), match.captured(2).toInt())});
+                found.push_back(
+                    {name, QPoint(match.captured(1).toInt(), match.captured(2).toInt())});
         }
     }
     return found;

@@ -186,8 +186,8 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
     }
     QImage image = RenderRunPage(engine, page, dpi);
     if (image.isNull())
-        *exitCode = fail("render", in + QStringLiteral(": the paper is too large to draw at %1 dpi")
-                                        .arg(dpi));
+        *exitCode = fail("render", in + QStringLiteral(": the paper is too large to draw at "
+                                                       "%1 dpi").arg(dpi));
     return image;
 }
 
