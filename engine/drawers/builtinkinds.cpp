@@ -74,6 +74,44 @@ void conditionUnderTag(const CDrawObj &object, std::vector<ObjectMacroPart> &out
         out.push_back({t->m_data.m_strTag, t->m_data.m_strCondition, {}});
 }
 
+// The first corner of the printing rectangle places the object.
+template <class T>
+bool rectCorner(const CDrawObj &object, POINT *point)
+{
+    const T *t = as<T>(object);
+    if (!t)
+        return false;
+    *point = POINT{t->m_data.m_rcPrint.left, t->m_data.m_rcPrint.top};
+    return true;
+}
+
+// Images, text fields and barcodes take tag data alike.
+template <class T>
+void takesTagData(ObjectKindDescriptor &k)
+{
+    k.tagData = 1;
+    k.dataTag = [](const CDrawObj &o) {
+        const T *t = as<T>(o);
+        return t ? t->m_data.m_strTag : QString();
+    };
+    k.addRowValue = [](CDrawObj &o, int, const QString &value, PrintInfo &info, int single) {
+        T *t = as<T>(o);
+        return t ? t->AddRowValue(value, info, single) : 0;
+    };
+    k.rowText = [](const CDrawObj &o, int row) {
+        const T *t = as<T>(o);
+        if (!t)
+            return QString();
+        // An object that keeps one value for the whole run answers every row.
+        if (t->m_aRowValues.size() == 1 && t->m_aRowValues.front().nRow == 1)
+            return t->m_aRowValues.front().strValue;
+        if constexpr (std::is_same_v<T, CStrPrntObj>)
+            return t->GetRowText(row, 0);
+        else
+            return t->GetRowText(row);
+    };
+}
+
 } // namespace
 
 ObjectKindDescriptor DataObjectKind()
@@ -115,6 +153,7 @@ ObjectKindDescriptor LineKind()
         conditionUnder<CLinePrntObj>(o, out, QStringLiteral("Line"));
     };
     k.draw = drawWith<CLinePrntObj, DrawLineObject>;
+    k.referencePoint = rectCorner<CLinePrntObj>;
     return k;
 }
 
@@ -137,6 +176,13 @@ ObjectKindDescriptor PolyLineKind()
         conditionUnder<CPolyLinePrntObj>(o, out, QStringLiteral("PolyLine"));
     };
     k.draw = drawWith<CPolyLinePrntObj, DrawPolylineObject>;
+    k.referencePoint = [](const CDrawObj &o, POINT *point) {
+        const auto *line = as<CPolyLinePrntObj>(o);
+        if (!line || line->m_data.m_aPoints.empty())
+            return false;
+        *point = line->m_data.m_aPoints.front();
+        return true;
+    };
     return k;
 }
 
@@ -151,6 +197,7 @@ ObjectKindDescriptor PageNumberKind()
                     P::PagePosition, P::ShowMode, P::PageFormat, P::PageFormatText};
     k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
     k.draw = drawWith<CPagePrntObj, DrawPageObject>;
+    k.referencePoint = rectCorner<CPagePrntObj>;
     return k;
 }
 
@@ -180,6 +227,8 @@ ObjectKindDescriptor ImageKind()
         return true;
     };
     k.draw = drawWith<CBitmapPrntObj, DrawImageObject>;
+    k.referencePoint = rectCorner<CBitmapPrntObj>;
+    takesTagData<CBitmapPrntObj>(k);
     return k;
 }
 
@@ -202,6 +251,7 @@ ObjectKindDescriptor StaticTextKind()
                            text->m_data.m_strMacro, {}});
     };
     k.draw = drawPagedWith<CStaticPrntObj, DrawStaticObject>;
+    k.referencePoint = rectCorner<CStaticPrntObj>;
     return k;
 }
 
@@ -230,6 +280,12 @@ ObjectKindDescriptor TextFieldKind()
         return field && field->m_data.m_strTag == tag ? (detailed ? 2 : 1) : 0;
     };
     k.draw = drawPagedWith<CStrPrntObj, DrawDataTextObject>;
+    k.referencePoint = rectCorner<CStrPrntObj>;
+    takesTagData<CStrPrntObj>(k);
+    k.runLoadMacro = [](CDrawObj &o, PrintInfo &info, int flag, MacroHost *macros) {
+        if (auto *field = as<CStrPrntObj>(o))
+            RunObjectLoadMacro(*field, info, flag, macros);
+    };
     return k;
 }
 
@@ -261,6 +317,8 @@ ObjectKindDescriptor BarcodeKind()
         return true;
     };
     // The symbol drawers come with the barcode encoders.
+    k.referencePoint = rectCorner<CBarCodePrntObj>;
+    takesTagData<CBarCodePrntObj>(k);
     return k;
 }
 
@@ -289,6 +347,21 @@ ObjectKindDescriptor StampKind()
         return true;
     };
     k.draw = drawWith<CStampPrntObj, DrawStampObject>;
+    k.referencePoint = rectCorner<CStampPrntObj>;
+    k.tagData = 2;
+    k.dataTag = [](const CDrawObj &o) {
+        const auto *stamp = as<CStampPrntObj>(o);
+        return stamp ? stamp->m_data.m_strTag : QString();
+    };
+    k.addRowValue = [](CDrawObj &o, int part, const QString &value, PrintInfo &info,
+                       int single) {
+        auto *stamp = as<CStampPrntObj>(o);
+        return stamp ? stamp->AddRowValue(part, value, info, single) : 0;
+    };
+    k.rowText = [](const CDrawObj &o, int row) {
+        const auto *stamp = as<CStampPrntObj>(o);
+        return stamp ? stamp->GetRowText(row) : QString();
+    };
     return k;
 }
 

@@ -19,6 +19,7 @@ class CUndoItem;
 class DrawerHost;
 class FormDocument;
 class FormObjectOwner;
+class MacroHost;
 struct ObjectListSwitches;
 struct PrintInfo;
 
@@ -82,6 +83,27 @@ struct ObjectKindDescriptor {
     void (*clearRun)(CDrawObj &object) = nullptr;
     // Fills the design view's sample rows; may be null for kinds without.
     void (*fillSample)(CDrawObj &object) = nullptr;
+
+    // ---- feeding records (null for kinds that take no per-row data)
+    // How values reach the object by its tag: 0 never, 1 through tag data and
+    // the column bindings of records (images, text fields, barcodes), 2 only
+    // through its own data command (stamps).
+    int tagData = 0;
+    // The tag data are matched against; an empty tag takes nothing.
+    QString (*dataTag)(const CDrawObj &object) = nullptr;
+    // Stores a value for the record being filled (info.nDataRow); part is the
+    // stamp item (1 name, 2 date), 0 for other kinds. 1 when a new row entry
+    // was made, which opens the record.
+    int (*addRowValue)(CDrawObj &object, int part, const QString &value, PrintInfo &info,
+                       int single) = nullptr;
+    // The object's value for a record (counted from 1), as macros refer to it.
+    QString (*rowText)(const CDrawObj &object, int row) = nullptr;
+    // Runs the object's load-time macro for the record just fed.
+    void (*runLoadMacro)(CDrawObj &object, PrintInfo &info, int flag,
+                         MacroHost *macros) = nullptr;
+    // The point by which the layout passes place the object into a band or a
+    // sticker cell (0.1 mm, y up); false for kinds placed otherwise.
+    bool (*referencePoint)(const CDrawObj &object, POINT *point) = nullptr;
 
     // ---- macro check, tags, object list
     void (*collectMacros)(const CDrawObj &object, std::vector<ObjectMacroPart> &out) = nullptr;

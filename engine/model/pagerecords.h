@@ -14,6 +14,10 @@ struct SEELPAGEINFO {
     int nFirst = 0;
     std::int16_t nCount = 0;
     std::int16_t nStartCell = 0;
+    // Sticker sheets: 1 when the sheet ended at a new-sheet mark or is the
+    // last, 0 when it ended full.
+    std::uint8_t nKind = 0;
+    friend bool operator==(const SEELPAGEINFO &, const SEELPAGEINFO &) = default;
 };
 
 // One band row placed on a ladder page: its band code, the y of the band row

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -33,6 +34,10 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
     m_nFirstPageOverride = engine.m_nStartingPage;
     m_bHasTable = engine.m_doc.m_bHasTable;
+    m_sheets = engine.m_sheets;
+    m_nPageIndex = engine.m_nCurrentPage;
+    if (engine.m_bHasData)
+        m_nDataSourceKind = 2;
 }
 
 CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
@@ -83,6 +88,17 @@ ImageDrawContext ShowCtrlDrawerHost::imageContext()
     return context;
 }
 
+MacroHost *ShowCtrlDrawerHost::macroHost()
+{
+    return &m_engine;
+}
+
+void ShowCtrlDrawerHost::ReportMacroError(int printType, const QString &tag,
+                                          const QString &message)
+{
+    m_engine.ReportMacroError(printType, tag, message, 0);
+}
+
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)
 {
     // Texts are drawn over what lies below them; a drawer that wants a
@@ -112,7 +128,8 @@ void PrepareFirstPageInfo(CShowCtrl &engine)
     info.nStickerCols = engine.m_doc.layout.m_nStickerCols;
     info.nStickerRows = engine.m_doc.layout.m_nStickerRows;
     info.nStickerPitchX = engine.m_doc.layout.m_nStickerWidth;
-    info.nStickerPitchY = -engine.m_doc.layout.m_nStickerHeight;  // rows go down the sheet
+    // Stored negative (y up), in older files positive: rows go down the sheet.
+    info.nStickerPitchY = -std::abs(engine.m_doc.layout.m_nStickerHeight);
     engine.m_nCurrentPage = 1;
     engine.m_nTotalPages = 1;
 }
@@ -125,7 +142,10 @@ QSize FormPaperSize(const CShowCtrl &engine)
     return QSize(width, height);
 }
 
-QImage RenderFirstPage(CShowCtrl &engine, int dpi)
+namespace {
+
+// A white page image of the form's paper at `dpi`, or a null image.
+QImage blankPaper(const CShowCtrl &engine, int dpi)
 {
     const QSize paper = FormPaperSize(engine);
     if (dpi < 1 || dpi > 2400 || paper.width() <= 0 || paper.height() <= 0)
@@ -142,6 +162,36 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
     const int dotsPerMeter = int(std::lround(dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
+    return image;
+}
+
+} // namespace
+
+QImage RenderRunPage(CShowCtrl &engine, int page, int dpi)
+{
+    if (page < 1 || page > engine.GetPageCount(0))
+        return QImage();
+    QImage image = blankPaper(engine, dpi);
+    if (image.isNull())
+        return image;
+    {
+        platform::PainterDC context(&image, dpi, dpi);
+        CFDC dc;
+        dc.AttachDC(&context);
+        dc.SetMapMode(MM_LOMETRIC);
+        context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
+        engine.DrawPage(&dc, 100, page, 0);
+        engine.m_pens.Clear();
+        context.EndDoc();
+    }
+    return image;
+}
+
+QImage RenderFirstPage(CShowCtrl &engine, int dpi)
+{
+    QImage image = blankPaper(engine, dpi);
+    if (image.isNull())
+        return image;
 
     PrepareFirstPageInfo(engine);
     const int wasPrinting = engine.m_bPrinting;

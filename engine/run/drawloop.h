@@ -25,6 +25,8 @@ public:
     CFont *DefaultFont() const override;
     QList<AttributeLabelFont> AttributeLabelFonts() const override;
     ImageDrawContext imageContext() override;
+    MacroHost *macroHost() override;
+    void ReportMacroError(int printType, const QString &tag, const QString &message) override;
 
 private:
     CShowCtrl &m_engine;
@@ -50,3 +52,9 @@ QSize FormPaperSize(const CShowCtrl &engine);
 // MM_LOMETRIC, the form origin 5 mm inside the paper's top-left corner with
 // y up. A null image when the paper size or resolution is out of range.
 QImage RenderFirstPage(CShowCtrl &engine, int dpi);
+
+// Draws page (or sheet) `page` of the engine's run as output (draw mode 100)
+// onto a white image of the paper size at `dpi`, with the form origin where
+// the PDF printable area puts it (5 mm in). A null image when the page is not
+// a page of the run or the paper is out of range.
+QImage RenderRunPage(CShowCtrl &engine, int page, int dpi);

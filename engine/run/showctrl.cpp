@@ -15,6 +15,7 @@ CShowCtrl::CShowCtrl()
     m_doc.m_pOwner = this;
     m_undo.SetHistory(&m_doc.m_undoHistory);
     EngineObjectKinds();
+    ResetFormState();
 }
 
 CShowCtrl::~CShowCtrl()
@@ -162,6 +163,20 @@ void CShowCtrl::ResetRun()
     }
     pInfo.nDataObjectCount = 0;
     pInfo.nLastAppendedRow = 0;
+
+    // The feeding state of the run: sub-CSV tables, keys, the filter's
+    // previous record, the sheets counted for the last run.
+    m_bHasData = 0;
+    m_nDbRecordCounter = 0;
+    for (FixedRows &set : m_fixedRows)
+        set = FixedRows{};
+    m_strBreakKey.clear();
+    m_strSlideKey.clear();
+    m_strDbKey.clear();
+    m_previousRecord.clear();
+    m_groupValues.clear();
+    m_bFilterErrorShown = 0;
+    m_sheets.clear();
 }
 
 void CShowCtrl::GrowRecordMarks()

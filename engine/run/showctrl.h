@@ -9,13 +9,19 @@
 // showctrl_objects.cpp (object list, selection, geometry services),
 // showctrl_undo.cpp (property requests and undo), showctrl_fonts.cpp (the font
 // table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors),
-// showctrl_pens.cpp (the pen cache).
+// showctrl_pens.cpp (the pen cache), showctrl_feed.cpp (records, breaks and the
+// data reader's interface), showctrl_setters.cpp (data-command setters),
+// showctrl_pages.cpp (page counting, sticker sheets, page drawing),
+// showctrl_macros.cpp (what the macro language asks of the engine).
 
 #include "engine/base/diagnostics.h"
+#include "engine/data/dataengine.h"
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
+#include "engine/macro/macrohost.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectowner.h"
+#include "engine/model/pagerecords.h"
 #include "engine/model/printinfo.h"
 #include "engine/model/propaccess.h"
 #include "platform/wintypes.h"
@@ -36,13 +42,21 @@ class CFont;
 class CMacroChecker;
 class CPen;
 
-class CShowCtrl : public MacroCheckHost, public FormObjectOwner {
+class CShowCtrl : public MacroCheckHost,
+                  public FormObjectOwner,
+                  public DataEngine,
+                  public MacroHost {
 public:
     static constexpr int kMaxFonts = FormDocument::kMaxFonts;
     static constexpr int kGroupSelectLists = GroupSelections::kLists;
     static constexpr int kMaxImages = ImageListSettings::kMaxImages;
     static constexpr int kRecordMarkStep = 10000;
     static constexpr int kMaxFormVersionLength = FormHeader::kMaxVersionLength;
+    static constexpr std::uint16_t kMarkPageBreak = 0x100;
+    static constexpr int kDataSets = 6;          // 0 the main data, 1-5 the sub data sets
+    static constexpr int kFixedRowLimit = 1000;  // rows of a fixed-row (sub-CSV) table
+    static constexpr int kFixedRowColumns = 256;
+    static constexpr int kMaxCopies = 100;       // copies of one sticker record
 
     CShowCtrl();
     virtual ~CShowCtrl();
@@ -190,8 +204,13 @@ public:
     }
     void SetFormChanged() override { m_bLayoutChanged = 1; }
     void SetDataReloadNeeded() { m_bDataReloadNeeded = 1; }
-    int SetDataMargin(int x, int y);
-    void SetStartingPage(int page) { m_nStartingPage = page; }
+    int SetDataMargin(int x, int y) override;
+    void SetStartingPage(int page) override { m_nStartingPage = page; }
+    // 1 when a data break is configured: ladder groups (mode not 0), the
+    // distributor's break and shift columns (modes 0 and 3), the tag-data mode.
+    int HasDataBreak(int mode) const;
+    // The largest data-source number above 1 of the grids and charts, at least `start`.
+    int GetMaxDataSourceNumber(int start) const;
     int CollectGroupBits(int start, int kind) const { return m_doc.CollectGroupBits(start, kind); }
     int AddGroupSelectItems(const QString &text, int listNumber)
     {
@@ -205,6 +224,144 @@ public:
     int LayoutLadderGroups() { return m_doc.LayoutLadderGroups(); }
     CRaderGroup *GetLadderGroup(int n) const { return m_doc.GetLadderGroup(n); }
 
+    // ---- the data reader's engine (showctrl_feed.cpp, showctrl_setters.cpp)
+    DataReadSettings ReadSettings() const override;
+    DataRunState &RunState() override { return m_runState; }
+    int HeadingLinesPassed() const override { return m_fixedRows[0].count(); }
+    std::optional<SubDataTarget> FindSubDataTarget(int dataSet) const override;
+    imagepath::ImageFolders ImageFolders() const override;
+    int ParseDistributeHeader(DataFields fields, const std::array<int, 4> &breaks,
+                              const std::array<int, 4> &slides) override;
+    int ParseTagList(DataFields fields) override;
+    int BuildDistributeListsFromForm() override;
+
+    // Feeds one record of data set 0 (main) to 5; 1 when taken (also stored as
+    // a fixed row, dropped or filtered out), 0 when a table refused it.
+    int PutDistributedRecord(int dataSet, DataFields fields) override;
+    int PutDbCsvRecord(DataFields fields) override;
+    int PutTagListData(DataFields fields) override;
+    // Ends the record being filled and writes its mark; 0 in normal and
+    // cross-tab layout (nothing done), else 1.
+    int AdvanceRecord() override;
+    // Marks a new page (ladder) or sheet (sticker) before the next record.
+    int InsertPageBreak() override;
+    int InsertTablePageBreak();
+    // The values of the listed columns that lie inside the record, joined; 1
+    // when a column was used.
+    static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);
+    // The feeding state of a form: counters, keys, filter, fixed rows, mapping.
+    void ResetFormState();
+
+    int SetTagData(const QString &tag, const QString &value) override
+    {
+        return SetTagData(tag, value, 0);
+    }
+    int SetTagData(const QString &tag, const QString &value, int flag);
+    int SetTextDataByTag(const QString &tag, const QString &text) override;
+    int SetTextDataAt(int index, const QString &text) override;
+    int SetBitmapDataByTag(const QString &tag, const QString &name) override;
+    int SetBarcodeDataByTag(const QString &tag, const QString &data) override;
+    int SetStampDataByTag(const QString &tag, int kind, const QString &text) override;
+    // Empties the per-row values of the first object that answers to the tag.
+    void ClearTagValues(const QString &tag);
+
+    // Tables, grids and charts arrive with their objects; until then their
+    // setters find no target and answer 0.
+    int PutTableRecord(DataFields fields) override;
+    int SetTableCellText(int row, int column, const QString &text) override;
+    int SetTableColumnFont(int column, int font) override;
+    int SetTableColumnFontStyle(int column, int style) override;
+    int SetTableLineThick(int width) override;
+    int SetTableLineStyle(int style) override;
+    int SetTableTitleColumnFont(int column, int font) override;
+    int SetTableBottomFont(int column, int font) override;
+    int SetTableTitleText(int index, const QString &text) override;
+    int SetTableSummaryText(int index, const QString &text) override;
+    int SetTableColumnTextColor(int column, unsigned colour) override;
+    int SetTableColumnFillColor(int column, unsigned colour) override;
+    int JoinTableColumns(int column, int count, std::uint8_t value, unsigned colour1,
+                         unsigned colour2) override;
+    int HideTableCell(const std::array<std::uint8_t, 70> &flags) override;
+    int EraseTableVertLine() override;
+    int PutGridRecordByTag(const QString &tag, DataFields fields) override;
+    int SetGridTitleByTag(const QString &tag, int index, const QString &text) override;
+    int SetGridTitlesByTag(const QString &tag, DataFields titles) override;
+    int SetGraphDataFromCommand(const QString &name, bool vertical, bool axisLabels,
+                                bool tickLabels, int axisMode, DataFields fields) override;
+
+    // ---- what the macro language asks (showctrl_macros.cpp)
+    int ExpandSystemVariables(MacroVariableRequest &request) override;
+    int GetTableValueForMacro(int valueKind, const QString &name, QString &result, int row,
+                              const QString *rowValues, int valueCount) override;
+    int ReferSubCsv(int csvNo, int keyColumn, int dataColumn, QString &text) override;
+    int ReplaceBySubCsv(int csvNo, int keyColumn, int dataColumn, QString &text) override;
+    // The current page's number within its break group and the group's page
+    // count, both from 1.
+    void GetGroupPageInfo(int *number, int *total) const;
+    // The output document's name: the data's document path, or the value of
+    // the field (or data object) named `tag` for the row; 1 when one was made.
+    // Names from data are confined to the host's output folder unless the
+    // host trusts them (m_bTrustDataPaths).
+    int MakeDocumentName(const QString &tag, QString &result, int row);
+    // Shows one macro error, once per opened form; nothing while printing or
+    // in the control. Kinds 8, 9, 11, 0 and 12 name the column.
+    void ReportMacroError(int kind, const QString &name, const QString &message, int column);
+
+    // ---- pages (showctrl_pages.cpp)
+    // Counts the pages of the run and stores the total; 1 when above 0.
+    int CountPages(CFDC *device, int flag);
+    // The pages (sheets when pages share a sheet) to output; 0 without a form.
+    int GetPageCount(int flag) const;
+    // Splits the records of a sticker run into sheets; sets the page count.
+    int PaginateStickers();
+    // Places every object into the first sticker cell (2) or beside it (1).
+    void AssignStickerArea();
+    // The section pass of the normal layout.
+    void AssignNormalSections();
+    // The section pass of the form's layout mode.
+    void AssignSections();
+    // Draws one page (or sheet): mode 0 screen, 1-99 preview, 100 output;
+    // 1 when it was the last page of the run; 0 at once when a draw runs.
+    int DrawPage(CFDC *device, int mode, int page, int keepCount);
+    // Fills the page rectangle (0.1 mm, y up) with the form's paper colour.
+    void FillPageBackground(CFDC *device, RECT rect);
+    // The draw loop of one page index; 1 the first time the last page is drawn.
+    int DrawPageObjects(CFDC *device, int mode, int index);
+    std::vector<SEELPAGEINFO> m_sheets;   // sticker sheets of the run
+    // Sheets of several pages side by side (pages per sheet above 0).
+    struct SheetEntry {
+        int firstPage = 0;   // from 0
+        int count = 0;
+    };
+    std::vector<SheetEntry> m_pageSheets;
+
+    // ---- post-load passes (showctrl_postload.cpp)
+    // The column mapping file of a form: its folder + "TestData/" + its name
+    // up to the first dot + ".rmk"; empty for a path without a name.
+    static QString ColumnMappingPath(const QString &formPath);
+    // Loads the mapping the next distributed record is rearranged by (flag 0).
+    void LoadColumnMapping(int flag);
+    // Puts the fixed-row cells bound to tags into their objects.
+    int ApplySubCsvCellTags();
+
+    // ---- version check (showctrl_version.cpp)
+    // Four parts of a version text ("8,0,0,0" or "8.0.0"), 0 where missing.
+    static std::array<int, 4> ReadVersionParts(const QString &text);
+    // The first differing part decides: a's part minus b's; 0 when equal.
+    static int CompareVersions(const std::array<int, 4> &a, const std::array<int, 4> &b,
+                               int parts);
+    // Warns about a program or form version this engine does not match; the
+    // version-warning dialog is the host's (m_versionDialogHandler).
+    void CheckFormVersion();
+
+    // ---- opening a form
+    // Resets the run and the form, reads the form (none for an empty path) and
+    // prepares it; 1 when a form is loaded, 0 when the file cannot be read.
+    int OpenForm(CFDC *device, const QString &path);
+    // Reads a data file into a fresh run through the data reader; 1 when read.
+    // The reader's errors are shown through the message handler.
+    int LoadDataFile(const QString &path);
+
     // ============================================================ state
 
     // ---- the form
@@ -217,6 +374,9 @@ public:
     // Asked before a form of an older editor is saved (the version warning);
     // saving goes on when it answers true or when none is set.
     std::function<bool()> m_oldVersionSaveHandler;
+    // Shows the version-warning dialog for a form of an older editor; answers
+    // whether its do-not-show box was ticked.
+    std::function<bool()> m_versionDialogHandler;
     // The last failure of a form read or write, also reported to the sink.
     Diagnostic m_lastFailure;
 
@@ -258,7 +418,10 @@ public:
 
     // ---- run state
     PrintInfo pInfo;
-    std::vector<std::uint8_t> m_recordMarks;    // one byte per record of the run
+    // One mark per record of the run: bits 0-7 the ladder groups that break
+    // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
+    // the eighth group breaks without starting a page.
+    std::vector<std::uint16_t> m_recordMarks;
     int m_nTotalPages = 0;
     int m_nCurrentPage = 0;
     int m_nLastPageDrawn = 0;
@@ -280,7 +443,45 @@ public:
     int m_bPreview = 0;
     RECT m_rcClipBox{};
     int m_nContinuousOutput = 0;
+    int m_nDrawMode = 0;
+    int m_nSheetPitch = 0;           // pitch of the pages of a sheet, 0.1 mm
+
+    // ---- host switches
+    // The control's variant of the engine: OpenForm stops after the section
+    // pass, nothing is drawn as the designer's display.
+    int m_bControlHost = 0;
+    // OpenForm checks the form's macros (the designer's open).
+    int m_bCheckMacrosOnOpen = 1;
+    // Paths and names a data file gives for output documents are used as
+    // given (a local user's tool); otherwise only their last part, in the
+    // output folder below.
+    int m_bTrustDataPaths = 0;
+    QString m_strHostOutputFolder;
+    // The data file the host hands the run (the test data of the form).
+    QString m_strDataPath;
     int m_bGroupHeaderDisplay = 0;
+
+    // ---- record feeding
+    // The leading rows of a data set kept apart from its records: the heading
+    // rows of the main data, the rows of a sub data set (its sub-CSV table).
+    struct FixedRows {
+        std::vector<std::vector<QString>> rows;
+        int widest = 0;
+        int count() const { return int(rows.size()); }
+        QString cell(int row, int column) const;
+    };
+    std::array<FixedRows, kDataSets> m_fixedRows;
+    DataRunState m_runState;
+    QString m_strBreakKey;
+    QString m_strSlideKey;
+    QString m_strDbKey;
+    int m_nDbRecordCounter = 0;
+    std::vector<QString> m_previousRecord;      // what the record filter reads as "before"
+    std::vector<int> m_columnMapping;           // 1-based source columns, for the next record
+    int m_bHasData = 0;
+    int m_bFilterErrorShown = 0;
+    // Ladder groups: the break-tag values of the last record, per group in list order.
+    std::vector<std::array<QString, 8>> m_groupValues;
 
 
 private:

@@ -9,23 +9,11 @@
 #include "engine/model/formwriter.h"
 #include "engine/model/objectlistcsv.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/enginetargets.h"
 
 #include <QDebug>
 
 namespace {
-
-// What the distributor's parsers ask of the engine.
-class EngineTargets : public DistributeTargets {
-public:
-    explicit EngineTargets(CShowCtrl &engine) : m_engine(engine) {}
-    int FindTagOwner(const QString &tag) const override { return m_engine.FindTagOwner(tag, 0); }
-    bool HasTable() const override { return m_engine.m_doc.m_pTable != nullptr; }
-    // The cross table keeps its key itself; it is read by a later part.
-    void SetCrossTableKey(int, int) override {}
-
-private:
-    CShowCtrl &m_engine;
-};
 
 // Fonts measured by the installed faces and, when there is one, on `device`
 // (fonts are sized by their cell on forms that ask for it).

@@ -16,6 +16,30 @@ int CShowCtrl::SetDataMargin(int x, int y)
     return 1;
 }
 
+int CShowCtrl::HasDataBreak(int mode) const
+{
+    const DataSettings &d = m_doc.data;
+    if (d.m_bDistTagData || d.m_bTagDataMode)
+        return 1;
+    if (m_doc.layout.m_nSheetType == 2 && mode != 0 && !m_doc.layout.m_ladderGroups.empty())
+        return 1;
+    int result = 0;
+    if (mode == 0 || mode == 3) {
+        for (const auto *columns :
+             {&d.m_nDistBreak, &d.m_nDistSlide, &d.m_nDbBreak, &d.m_nDbSlide})
+            result |= std::any_of(columns->begin(), columns->end(), [](int c) { return c >= 0; });
+    }
+    // With a table or cross table their own break columns answer instead;
+    // they come with those objects.
+    return result;
+}
+
+int CShowCtrl::GetMaxDataSourceNumber(int start) const
+{
+    // Grids and charts name their data sources; they come with their objects.
+    return start;
+}
+
 double PickAggregate(int code, double sum, int count, double maximum, double minimum)
 {
     switch (code) {

@@ -3,9 +3,11 @@
 //   formtool unpack IN OUT   packed form -> its text as stored (UTF-8)
 //   formtool pack IN OUT     form text (UTF-8, or a plain Shift-JIS form) -> packed form
 //   formtool resave IN OUT   read the form into the engine and write it again
-//   formtool render IN OUT.png [--dpi N]
+//   formtool render IN OUT.png [--dpi N] [--data DATA.csv [--page N]]
 //                            draw the form's first page, as it appears with no
-//                            data, onto a white page image at N dpi (150)
+//                            data, onto a white page image at N dpi (150); with
+//                            a data file, read it into the run, print
+//                            "pages: N" and draw page N (1) as output
 //   formtool check IN        print the macro check of every object (exit 1 when
 //                            anything was found, 3 when the form cannot be read)
 //
@@ -38,14 +40,16 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 // Paper images beyond this resolution would not fit the bitmap limits anyway.
 constexpr int kMaxRenderDpi = 2400;
+// A run has at most one page per record; data files hold far fewer.
+constexpr int kMaxRenderPage = 10000000 - 1;
 constexpr int kExitCheckFindings = 1;
 constexpr int kExitCheckNotRead = 3;  // apart from findings, so scripts can tell them apart
 
 int usage()
 {
     std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
-                         " | resave IN OUT"
-                         " | render IN OUT.png [--dpi N] | check IN\n");
+                         " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
+                         " | check IN\n");
     return kExitUsage;
 }
 
@@ -145,32 +149,107 @@ int resave(const QString &in, const QString &out)
     return 0;
 }
 
-// formtool render IN OUT [--dpi N]: the first page of the form, as it appears
-// with no data, drawn through the object drawers onto a white image of the
-// paper size and written as PNG.
+// Reads the data file into a run of the form and draws one page of it as
+// output; prints the page count first.
+QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data, int page,
+                      int dpi, int *exitCode)
+{
+    // Outlives the engine's use of it; the failure lines say what went wrong.
+    static CollectingDiagnostics collected;
+    collected.items.clear();
+    engine.m_pDiagnostics = &collected;
+    engine.m_bControlHost = 1;
+    // The tool's user is local: document paths a data file names are theirs.
+    engine.m_bTrustDataPaths = 1;
+    if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
+        const QString reason = !engine.FormFileError().isEmpty()
+                                   ? engine.FormFileError()
+                                   : collected.lastText(Severity::Warning);
+        *exitCode = fail("render", in + QStringLiteral(": not read: ") + reason);
+        return QImage();
+    }
+    collected.items.clear();
+    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath())) {
+        *exitCode = fail("render", data + QStringLiteral(": not read: ")
+                                       + collected.lastText(Severity::Warning));
+        return QImage();
+    }
+    // Lines the data reader could not use are listed, one per line, and the
+    // run goes on without them.
+    for (const QString &message : collected.texts()) {
+        for (const QString &line : message.split(u'\n', Qt::SkipEmptyParts))
+            std::fprintf(stderr, "formtool render: %s: %s\n", data.toUtf8().constData(),
+                         line.toUtf8().constData());
+    }
+    engine.CountPages(nullptr, 1);
+    const int pages = engine.GetPageCount(0);
+    std::printf("pages: %d\n", pages);
+    std::fflush(stdout);
+    if (page > pages) {
+        *exitCode = fail("render", QStringLiteral("--page %1: the run has %2 page(s)")
+                                       .arg(page).arg(pages));
+        return QImage();
+    }
+    QImage image = RenderRunPage(engine, page, dpi);
+    if (image.isNull())
+        *exitCode = fail("render", in + QStringLiteral(": the paper is too large to draw at "
+                                                       "%1 dpi").arg(dpi));
+    return image;
+}
+
+// formtool render IN OUT [--dpi N] [--data DATA [--page N]]: the first page of
+// the form as it appears with no data, or a page of a run over a data file,
+// drawn through the object drawers onto a white image of the paper size and
+// written as PNG.
 int render(int argc, char **argv)
 {
-    if (argc != 4 && argc != 6)
+    if (argc < 4)
         return usage();
     int dpi = 150;
-    if (argc == 6) {
-        bool ok = false;
-        dpi = QString::fromLocal8Bit(argv[5]).toInt(&ok);
-        if (std::strcmp(argv[4], "--dpi") != 0)
+    int page = 1;
+    bool pageGiven = false;
+    QString data;
+    for (int i = 4; i < argc; i += 2) {
+        if (i + 1 >= argc)
             return usage();
-        if (!ok || dpi < 1 || dpi > kMaxRenderDpi)
-            return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
-                                      .arg(kMaxRenderDpi));
+        const QString value = argText(argv[i + 1]);
+        bool ok = false;
+        if (std::strcmp(argv[i], "--dpi") == 0) {
+            dpi = value.toInt(&ok);
+            if (!ok || dpi < 1 || dpi > kMaxRenderDpi)
+                return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
+                                          .arg(kMaxRenderDpi));
+        } else if (std::strcmp(argv[i], "--page") == 0) {
+            page = value.toInt(&ok);
+            pageGiven = true;
+            if (!ok || page < 1 || page > kMaxRenderPage)
+                return fail("render", QStringLiteral("--page takes a whole number from 1 to %1")
+                                          .arg(kMaxRenderPage));
+        } else if (std::strcmp(argv[i], "--data") == 0) {
+            data = value;
+        } else {
+            return usage();
+        }
     }
+    if (pageGiven && data.isEmpty())
+        return fail("render", QStringLiteral("--page needs --data"));
     const QString in = argText(argv[2]);
     const QString out = argText(argv[3]);
     CShowCtrl engine;
-    if (const int failed = readForm("render", QFileInfo(in).absoluteFilePath(), in, engine))
-        return failed;
-    const QImage image = RenderFirstPage(engine, dpi);
-    if (image.isNull())
-        return fail("render", in + QStringLiteral(": the paper is too large to draw at %1 dpi")
-                                  .arg(dpi));
+    QImage image;
+    if (!data.isEmpty()) {
+        int exitCode = 0;
+        image = renderWithData(engine, in, data, page, dpi, &exitCode);
+        if (exitCode)
+            return exitCode;
+    } else {
+        if (const int failed = readForm("render", QFileInfo(in).absoluteFilePath(), in, engine))
+            return failed;
+        image = RenderFirstPage(engine, dpi);
+        if (image.isNull())
+            return fail("render", in + QStringLiteral(": the paper is too large to draw at %1 dpi")
+                                      .arg(dpi));
+    }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

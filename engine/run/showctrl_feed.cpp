@@ -1,0 +1,348 @@
+// CShowCtrl: feeding data records into the form's objects, break and slide
+// keys, the record filter, fixed rows, copies of sticker records and the
+// per-record marks the paginators read.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/macro/macrointerp.h"
+#include "engine/model/objectkind.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
+
+#include <algorithm>
+
+namespace {
+
+// A record is at most this many fields, whoever hands it over.
+constexpr int kMaxRecordFields = DataRunState::kMaxColumns;
+
+bool inRecord(int column, DataFields fields)
+{
+    return column >= 0 && column < int(fields.size());
+}
+
+// A mark with the bits of every group up to and including `highest` set.
+std::uint16_t groupBitsUpTo(int highest)
+{
+    return std::uint16_t((1u << (highest + 1)) - 1u);
+}
+
+} // namespace
+
+QString CShowCtrl::FixedRows::cell(int row, int column) const
+{
+    if (row < 0 || row >= count() || column < 0)
+        return {};
+    const std::vector<QString> &cells = rows[size_t(row)];
+    return column < int(cells.size()) ? cells[size_t(column)] : QString();
+}
+
+int CShowCtrl::BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns)
+{
+    out.clear();
+    int used = 0;
+    for (int column : columns) {
+        if (!inRecord(column, fields))
+            continue;
+        out += fields[size_t(column)];
+        used = 1;
+    }
+    return used;
+}
+
+void CShowCtrl::ResetFormState()
+{
+    m_nDistRecordCounter = 0;
+    m_nDbRecordCounter = 0;
+    for (FixedRows &set : m_fixedRows)
+        set = FixedRows{};
+    m_strBreakKey.clear();
+    m_strSlideKey.clear();
+    m_strDbKey.clear();
+    m_runState.selectionExpression.clear();
+    m_runState.stickerStartIndex = 0;
+    m_previousRecord.clear();
+    m_columnMapping.clear();
+    m_groupValues.clear();
+    m_bFilterErrorShown = 0;
+    m_recordMarks.assign(kRecordMarkStep, 0);
+}
+
+int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
+{
+    if (dataSet < 0 || dataSet >= kDataSets)
+        return 0;
+    DataFields fields = input.first(std::min(input.size(), size_t(kMaxRecordFields)));
+    const int count = int(fields.size());
+
+    // A loaded column mapping rearranges this record only.
+    std::vector<QString> remapped;
+    if (!m_columnMapping.empty()) {
+        remapped.assign(fields.begin(), fields.end());
+        const int mapped = std::min(int(m_columnMapping.size()), count);
+        for (int i = 0; i < mapped; ++i) {
+            const int source = m_columnMapping[size_t(i)] - 1;
+            if (source >= 0 && source < count)
+                remapped[size_t(i)] = fields[size_t(source)];
+        }
+        m_columnMapping.clear();
+        fields = DataFields(remapped.data(), remapped.size());
+    }
+
+    FixedRows &fixed = m_fixedRows[size_t(dataSet)];
+    if (dataSet > 0)
+        fixed.widest = std::max(fixed.widest, count);
+    const int limit = std::min(dataSet == 0 ? m_doc.data.m_nDistSkipLines
+                                            : m_doc.data.m_nAddCsvS[size_t(dataSet - 1)],
+                               kFixedRowLimit);
+    const bool first = m_nDistRecordCounter == 0;
+    const int controlType = m_doc.control.m_nCtrlFormType;
+    if (limit > 0 && fixed.count() < limit && (controlType == 0 || controlType == 4)) {
+        // Tables: the last fixed row of the main data fills the title cells
+        // with the table object.
+        fixed.rows.emplace_back(fields.begin(),
+                                fields.begin() + std::min(count, kFixedRowColumns));
+        return 1;
+    }
+    const bool feedsObjects =
+        dataSet == 0 || m_doc.data.m_nAddCsvT[size_t(dataSet - 1)] == 1;
+    // A sub data set that is not fed into the objects serves its sub-CSV
+    // table only (and, with the cross table, that table's second data set).
+    if (limit != 0 && dataSet >= 1 && controlType == 0 && !feedsObjects)
+        return 1;
+
+    const QString &filter = m_runState.selectionExpression;
+    if ((dataSet == 0 || (dataSet == 1 && feedsObjects)) && !filter.isEmpty()
+        && (controlType == 0 || m_doc.control.m_nMacroFg != 0)) {
+        const QString text =
+            filter.startsWith(QStringLiteral("if ")) ? filter : QStringLiteral("if ") + filter;
+        CMacroInterp context = CMacroInterp::InitForPageRun(
+            count, fields.data(), int(m_previousRecord.size()), m_previousRecord.data(), -1);
+        double result = 0;
+        try {
+            result = context.Evaluate(text, 1, this);
+        } catch (const MacroError &error) {
+            // The record is dropped like one the filter refuses; a broken
+            // filter is said once per run, else every record would be lost
+            // without a word.
+            if (!m_bFilterErrorShown) {
+                m_bFilterErrorShown = 1;
+                ShowMessage(QStringLiteral("[%1]のマクロエラー\n\n %2")
+                                .arg(QStringLiteral("SelectExpression"), error.message()));
+            }
+            return 1;
+        }
+        m_previousRecord.assign(fields.begin(), fields.end());
+        if (result == 0)
+            return 1;
+    }
+
+    const CDistributor &dist = m_doc.data.m_distributor;
+    // Tables and cross tables take the record as a row, with their breaks,
+    // when their objects arrive; until then a form has neither.
+    if (dataSet == 0 && !first) {
+        QString key;
+        if (BuildBreakKey(key, fields, dist.breakColumns()) && key != m_strBreakKey) {
+            InsertPageBreak();
+            m_strBreakKey = key;
+        }
+        if (BuildBreakKey(key, fields, dist.slideColumns()) && key != m_strSlideKey) {
+            AdvanceRecord();
+            m_strSlideKey = key;
+        }
+    }
+
+    const int layout = m_doc.layout.m_nSheetType;
+    const int copyColumn = m_doc.layout.m_nStickerCountColumn;
+    int copies = 1;
+    if (layout == 1 && !m_runState.controlFormLoaded && copyColumn >= 1 && copyColumn <= count)
+        copies = std::min(fields[size_t(copyColumn - 1)].trimmed().toInt(), kMaxCopies);
+    const bool slideSet = dist.slideColumns()[0] >= 0;
+    const DistributeSet &header = dist.headerSet();
+    int fedRow = m_nRecordCounter;
+    for (int k = 1; k <= copies; ++k) {
+        fedRow = m_nRecordCounter;
+        const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
+        const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
+        if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
+            && inRecord(valueColumn, fields)) {
+            if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
+                SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
+        } else {
+            for (const DistributeList &binding : header.single) {
+                if (!inRecord(binding.m_nColumn, fields)
+                    || fields[size_t(binding.m_nColumn)].isEmpty())
+                    continue;
+                const QString value = binding.m_strTag == u"MultiSeel_Page"
+                    ? QStringLiteral("%1/%2").arg(k).arg(copies)
+                    : fields[size_t(binding.m_nColumn)];
+                SetTagData(binding.m_strTag, value, 0);
+            }
+        }
+        // Charts and grids take their bindings with their objects.
+        for (const DistributeList &binding : header.stamps) {
+            if (inRecord(binding.m_nColumn, fields)
+                && (binding.m_nPart == 1 || binding.m_nPart == 2))
+                SetStampDataByTag(binding.m_strTag, binding.m_nPart,
+                                  fields[size_t(binding.m_nColumn)]);
+        }
+        if ((layout == 1 || layout == 2) && count >= 1 && !slideSet)
+            AdvanceRecord();
+    }
+
+    // Load-time macros of text fields run for the record just fed, except
+    // for fields filled from the fixed rows.
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    const std::vector<DistributeList> &fixedTags = dist.fixedCellSet().single;
+    pInfo.nLayout = std::uint8_t(layout);
+    pInfo.nDataRow = fedRow;
+    for (CDrawObj *object : m_doc.m_objects) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (!kind || !kind->runLoadMacro)
+            continue;
+        const QString tag = kind->dataTag ? kind->dataTag(*object) : QString();
+        const bool fixedTag =
+            std::any_of(fixedTags.begin(), fixedTags.end(),
+                        [&](const DistributeList &b) { return b.m_strTag == tag; });
+        if (!fixedTag)
+            kind->runLoadMacro(*object, pInfo, 0, this);
+    }
+
+    if (first) {
+        m_strBreakKey.clear();
+        if (dist.breakColumns()[0] >= 0)
+            BuildBreakKey(m_strBreakKey, fields, dist.breakColumns());
+        if (slideSet)
+            BuildBreakKey(m_strSlideKey, fields, dist.slideColumns());
+    }
+    ++m_nDistRecordCounter;
+    return 1;
+}
+
+int CShowCtrl::PutDbCsvRecord(DataFields input)
+{
+    DataFields fields = input.first(std::min(input.size(), size_t(kMaxRecordFields)));
+    const int count = int(fields.size());
+    const std::array<int, 4> &breaks = m_doc.data.m_nDbBreak;
+    const std::array<int, 4> &slides = m_doc.data.m_nDbSlide;
+    const bool slideSet = slides[0] >= 0;
+    // Tables take the row, with the database breaks, when their object arrives.
+    if (m_nDbRecordCounter != 0) {
+        QString key;
+        if (BuildBreakKey(key, fields, slides) && key != m_strDbKey) {
+            AdvanceRecord();
+            m_strDbKey = key;
+        }
+    }
+    const DistributeSet &db = m_doc.data.m_distributor.databaseSet();
+    const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
+    const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
+    const int fedRow = m_nRecordCounter;
+    if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
+        && inRecord(valueColumn, fields)) {
+        if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
+            SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
+    } else {
+        for (const DistributeList &binding : db.single) {
+            if (inRecord(binding.m_nColumn, fields)
+                && !fields[size_t(binding.m_nColumn)].isEmpty())
+                SetTagData(binding.m_strTag, fields[size_t(binding.m_nColumn)], 0);
+        }
+    }
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    pInfo.nDataRow = fedRow;
+    for (CDrawObj *object : m_doc.m_objects) {
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->runLoadMacro)
+            kind->runLoadMacro(*object, pInfo, 0, this);
+    }
+    // Grids take their database bindings with their objects.
+    const int layout = m_doc.layout.m_nSheetType;
+    if ((layout == 1 || layout == 2) && count >= 1 && !slideSet)
+        AdvanceRecord();
+    if (m_nDbRecordCounter == 0) {
+        m_strDbKey.clear();
+        BuildBreakKey(m_strDbKey, fields, breaks[0] >= 0 ? breaks : slides);
+    }
+    ++m_nDbRecordCounter;
+    return 1;
+}
+
+int CShowCtrl::PutTagListData(DataFields fields)
+{
+    for (const DistributeList &binding : m_doc.data.m_distributor.tagListSet().single) {
+        if (inRecord(binding.m_nColumn, fields) && !fields[size_t(binding.m_nColumn)].isEmpty())
+            SetTagData(binding.m_strTag, fields[size_t(binding.m_nColumn)], 0);
+    }
+    // Grid groups of the tag list are fed with the grid object.
+    return 1;
+}
+
+int CShowCtrl::AdvanceRecord()
+{
+    const int layout = m_doc.layout.m_nSheetType;
+    if (layout == 0 || layout == 4)
+        return 0;
+    GrowRecordMarks();
+    if (layout == 2) {
+        const auto &groups = m_doc.layout.m_ladderGroups;
+        // Eight group bits: further groups cannot be told apart in a mark.
+        const int groupCount = std::min(int(groups.size()), 8);
+        m_groupValues.resize(size_t(groupCount));
+        const int row = m_nRecordCounter + m_bRecordOpen;
+        const bool seeding = m_nRecordCounter == 0;
+        int highest = -1;
+        bool pageBreak = false;
+        for (int d = 0; d < groupCount; ++d) {
+            const CRaderGroup &group = *groups[size_t(d)];
+            const int tags = std::clamp(group.m_nBreakTagCount, 0, CRaderGroup::kMaxBreakTags);
+            for (int i = 0; i < tags; ++i) {
+                MacroVariableRequest request;
+                request.name = group.m_strBreakTags[size_t(i)];
+                request.row = row;
+                request.bandCode = 2;
+                if (ExpandSystemVariables(request) != 1)
+                    continue;
+                QString &previous = m_groupValues[size_t(d)][size_t(i)];
+                if (seeding || request.result == previous) {
+                    previous = request.result;
+                    continue;
+                }
+                previous = request.result;
+                highest = d;
+                if (group.m_bPageBreak)
+                    pageBreak = true;
+            }
+        }
+        const int index = row - 1;
+        if (!seeding && index >= 0 && index < int(m_recordMarks.size())) {
+            if (highest >= 0)
+                m_recordMarks[size_t(index)] |= groupBitsUpTo(highest);
+            if (pageBreak)
+                m_recordMarks[size_t(index)] |= kMarkPageBreak;
+        }
+    }
+    ++m_nRecordCounter;
+    m_bRecordOpen = 0;
+    return 1;
+}
+
+int CShowCtrl::InsertPageBreak()
+{
+    const int layout = m_doc.layout.m_nSheetType;
+    if (layout == 1 || layout == 2) {
+        GrowRecordMarks();
+        const int index = m_nRecordCounter + m_bRecordOpen;
+        if (index >= 0 && index < int(m_recordMarks.size()))
+            m_recordMarks[size_t(index)] |= kMarkPageBreak;
+        m_bRecordOpen = 0;
+        return 1;
+    }
+    // Normal layout breaks the table's rows, cross-tab layout the cross
+    // table's pages: both arrive with their objects.
+    return 0;
+}
+
+int CShowCtrl::InsertTablePageBreak()
+{
+    return m_doc.m_bHasTable && m_doc.m_pTable ? InsertPageBreak() : 0;
+}

@@ -1,0 +1,237 @@
+// CShowCtrl as the macro language's host: system variables, item values by
+// tag, values of the caller's row and the sub-CSV look-ups.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/base/dateformat.h"
+#include "engine/model/objectkind.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+namespace {
+
+// Sub-CSV tables are the fixed rows of the sub data sets 1 to 5; columns
+// count from 1 and the tables hold 256 cells a row.
+constexpr int kSubCsvTables = 5;
+constexpr int kSubCsvLastColumn = 255;
+
+bool validSubCsv(int csvNo, int keyColumn, int dataColumn)
+{
+    return csvNo >= 1 && csvNo <= kSubCsvTables && keyColumn >= 1
+        && keyColumn <= kSubCsvLastColumn && dataColumn >= 1 && dataColumn <= kSubCsvLastColumn;
+}
+
+// The number that follows `prefixLength` characters of the name; 0 when none.
+int numberAfter(const QString &name, qsizetype prefixLength)
+{
+    qsizetype end = prefixLength;
+    while (end < name.size() && name[end].isDigit())
+        ++end;
+    return name.mid(prefixLength, end - prefixLength).toInt();
+}
+
+} // namespace
+
+int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
+{
+    const QString &name = request.name;
+    const int row = request.row;
+    const int records = m_nRecordCounter + m_bRecordOpen;
+    if (name == u"@№" && !request.tableRowFlag) {
+        request.result = QString::number(row);
+        return 1;
+    }
+    if (name.contains(QStringLiteral("@GroupBreak"))) {
+        const qsizetype at = name.indexOf(QStringLiteral("@GroupBreak"));
+        const int n = numberAfter(name, at + 11);
+        if (n < 0 || n > 6 || int(m_doc.layout.m_ladderGroups.size()) < n) {
+            request.result = QStringLiteral("-1");
+            return 1;
+        }
+        // Group n breaks before a record when its own bit is set; the marks
+        // hold the bits of every group up to the highest that broke.
+        const std::uint16_t bit = n == 0 ? 0 : std::uint16_t(1u << (n - 1));
+        const auto breaksAt = [&](int record) {
+            const int index = record - 1;
+            return bit != 0 && index >= 0 && index < int(m_recordMarks.size())
+                && (m_recordMarks[size_t(index)] & bit) != 0;
+        };
+        if (row == 1)
+            request.result = QStringLiteral("1");
+        else if (row == records)
+            request.result = QStringLiteral("2");
+        else if (row > records)
+            request.result.clear();
+        else if (breaksAt(row))
+            request.result = QStringLiteral("1");
+        else if (breaksAt(row + 1))
+            request.result = QStringLiteral("2");
+        else
+            request.result = QStringLiteral("0");
+        return 1;
+    }
+    if (name == u"@Page") {
+        request.result = QString::number(m_nCurrentPage);
+        return 1;
+    }
+    if (name == u"@TotalPage") {
+        request.result = QString::number(m_nTotalPages);
+        return 1;
+    }
+    if (name == u"@PageN" || name == u"@TotalPageN") {
+        int number = 1, total = 1;
+        GetGroupPageInfo(&number, &total);
+        request.result = QString::number(name == u"@PageN" ? number : total);
+        return 1;
+    }
+    const QString objectName = name.section(u'.', 0, 0);
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    for (CDrawObj *object : m_doc.m_objects) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (!kind || !kind->rowText || !kind->dataTag || objectName.isEmpty()
+            || kind->dataTag(*object) != objectName)
+            continue;
+        request.result = kind->rowText(*object, row);
+        return 1;
+    }
+    for (CDataObj *object : m_doc.m_dataObjects) {
+        if (object->m_data.m_strText == objectName) {
+            request.result = object->GetDataText(row);
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int CShowCtrl::GetTableValueForMacro(int, const QString &name, QString &result, int,
+                                     const QString *rowValues, int valueCount)
+{
+    // With macro recursion on, grids and tables evaluate their own cells;
+    // they arrive with their objects.
+    if (m_doc.options.m_bMacroRecursion)
+        return 0;
+    const qsizetype open = name.indexOf(u'(');
+    if (open < 0)
+        return 0;
+    const int n = numberAfter(name, open + 1);
+    if (n < 1)
+        return 0;
+    result = rowValues && n <= valueCount ? rowValues[n - 1] : QString();
+    return 1;
+}
+
+int CShowCtrl::ReferSubCsv(int csvNo, int keyColumn, int dataColumn, QString &text)
+{
+    if (validSubCsv(csvNo, keyColumn, dataColumn)) {
+        const FixedRows &table = m_fixedRows[size_t(csvNo)];
+        for (int r = 0; r < table.count(); ++r) {
+            if (table.cell(r, keyColumn - 1) == text) {
+                text = table.cell(r, dataColumn - 1);
+                return 1;
+            }
+        }
+    }
+    text.clear();
+    return 0;
+}
+
+int CShowCtrl::ReplaceBySubCsv(int csvNo, int keyColumn, int dataColumn, QString &text)
+{
+    if (!validSubCsv(csvNo, keyColumn, dataColumn))
+        return 0;
+    const FixedRows &table = m_fixedRows[size_t(csvNo)];
+    // Each key is replaced in the text as it stands after the rows before
+    // it, so that a value never becomes a key of an earlier row.
+    for (int r = 0; r < table.count(); ++r) {
+        const QString key = table.cell(r, keyColumn - 1);
+        if (!key.isEmpty())
+            text.replace(key, table.cell(r, dataColumn - 1));
+    }
+    return 1;
+}
+
+void CShowCtrl::GetGroupPageInfo(int *number, int *total) const
+{
+    *number = 1;
+    *total = 1;
+    // Tables, cross tables and ladder pages answer with their objects; a
+    // sticker run is one group.
+    if (m_doc.layout.m_nSheetType == 1) {
+        *number = m_nCurrentPage;
+        *total = m_nTotalPages;
+    }
+}
+
+namespace {
+
+// The last part of a path from data, with every ".." taken out.
+QString lastPartOnly(const QString &path)
+{
+    QString name = path.section(QRegularExpression(QStringLiteral("[/\\\\]")), -1);
+    name.remove(QStringLiteral(".."));
+    return name.trimmed();
+}
+
+} // namespace
+
+int CShowCtrl::MakeDocumentName(const QString &tag, QString &result, int row)
+{
+    result.clear();
+    QString folder = m_strHostOutputFolder;
+    const auto place = [&](const QString &candidate) {
+        if (candidate.isEmpty())
+            return 0;
+        if (m_bTrustDataPaths) {
+            result = folder.isEmpty() || QDir::isAbsolutePath(candidate)
+                ? candidate
+                : QDir(folder).filePath(candidate);
+            return 1;
+        }
+        const QString name = lastPartOnly(candidate);
+        if (name.isEmpty() || m_strHostOutputFolder.isEmpty())
+            return 0;
+        result = QDir(m_strHostOutputFolder).filePath(name);
+        return 1;
+    };
+    const QString &documentPath = m_runState.documentPath.value;
+    if (tag == u"DocumentNameTag" && !documentPath.isEmpty()) {
+        const QString path = FormatCurrentDate(documentPath);
+        if (!path.endsWith(u'\\') && !path.endsWith(u'/'))
+            return place(path);
+        // A folder: the name comes from the record, into that folder when
+        // the host trusts it.
+        if (m_bTrustDataPaths)
+            folder = path;
+    }
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    for (CDrawObj *object : m_doc.m_objects) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (object->m_nPrintType != kPrintText || !kind || !kind->dataTag || !kind->rowText
+            || kind->dataTag(*object) != tag)
+            continue;
+        return place(kind->rowText(*object, row));
+    }
+    for (CDataObj *object : m_doc.m_dataObjects) {
+        if (object->m_data.m_strText == tag)
+            return place(object->GetDataText(row));
+    }
+    return 0;
+}
+
+void CShowCtrl::ReportMacroError(int kind, const QString &name, const QString &message,
+                                 int column)
+{
+    if (m_doc.options.m_bMacroErrorReported || m_bPrinting || m_bControlHost)
+        return;
+    const bool byColumn = kind == 8 || kind == 9 || kind == 11 || kind == 0 || kind == 12;
+    // Put together piece by piece: a name or message holding "%1" stays as it is.
+    QString text = u'[' + name + QStringLiteral("]のマクロエラー\n\n ");
+    if (byColumn)
+        text += u'(' + QString::number(column) + QStringLiteral(")列\n ");
+    text += message;
+    ShowMessage(text);
+    m_doc.options.m_bMacroErrorReported = 1;
+}

@@ -1,0 +1,139 @@
+// formtool render over a data file: the page count it prints, the page it
+// draws and its one-line refusals.
+
+#include "tests/support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::RunFormtool;
+
+constexpr int kDpi = 100;
+
+// Whether any pixel of the paper area (mm from the top-left corner) is ink.
+bool inkIn(const QImage &image, double left, double top, double right, double bottom)
+{
+    for (int y = testsupport::pixelAt(top, kDpi); y <= testsupport::pixelAt(bottom, kDpi); ++y) {
+        for (int x = testsupport::pixelAt(left, kDpi); x <= testsupport::pixelAt(right, kDpi);
+             ++x) {
+            if (testsupport::isInk(image.pixel(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Packs a text fixture into a form file in `dir`.
+QString packed(const QTemporaryDir &dir, const QString &name)
+{
+    const QString out = dir.filePath(name + QStringLiteral(".qvf"));
+    const auto run = RunFormtool({QStringLiteral("pack"),
+                                  QStringLiteral(TEST_DATA_DIR "/forms/") + name
+                                      + QStringLiteral(".txt"),
+                                  out});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    return out;
+}
+
+QString data(const char *name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/data/") + QString::fromUtf8(name);
+}
+
+} // namespace
+
+TEST(FormtoolRender, LabelSheetTwoHoldsTheLastTwoRecords)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("label"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                  data("label.csv"), QStringLiteral("--page"),
+                                  QStringLiteral("2"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QByteArray("pages: 2\n"));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // Cells are 90 x 50 mm from the form origin 5 mm inside the paper; the
+    // names stand 10 mm in and down of their cell.
+    EXPECT_TRUE(inkIn(image, 15, 15, 60, 22)) << "record 7 in the first cell";
+    EXPECT_TRUE(inkIn(image, 105, 15, 150, 22)) << "record 8 in the second cell";
+    EXPECT_FALSE(inkIn(image, 15, 65, 150, 72)) << "the second row stays empty";
+}
+
+TEST(FormtoolRender, InvoiceShowsTheNameAndThePicturedAmount)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("invoice"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                  data("invoice.csv"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QByteArray("pages: 1\n"));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(inkIn(image, 15, 15, 100, 24));
+    EXPECT_TRUE(inkIn(image, 15, 35, 95, 44));
+    EXPECT_FALSE(inkIn(image, 15, 50, 150, 200));
+}
+
+TEST(FormtoolRender, RefusalsAreOneLine)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("label"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    struct Case {
+        QStringList extra;
+        const char *says;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--data"), data("label.csv"), QStringLiteral("--page"),
+          QStringLiteral("3")},
+         "the run has 2 page(s)"},
+        {{QStringLiteral("--data"), data("label.csv"), QStringLiteral("--page"),
+          QStringLiteral("0")},
+         "--page takes a whole number"},
+        {{QStringLiteral("--page"), QStringLiteral("1")}, "--page needs --data"},
+        {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing.csv"))}, "not read"},
+    };
+    for (const Case &c : cases) {
+        const auto run = RunFormtool(QStringList{QStringLiteral("render"), form, png} + c.extra);
+        EXPECT_NE(run.exitCode, 0) << c.says;
+        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says))) << run.errors.toStdString();
+    }
+}
+
+TEST(FormtoolRender, ThePaperColourFillsThePageWhenDrawnAsOutput)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("coloured.txt"));
+    {
+        QFile file(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QByteArray form = file.readAll();
+        form.replace("A4,0,2970,2100,0", "A4,0,2970,2100,0,C000000");
+        QFile out(text);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(form);
+    }
+    const QString form = dir.filePath(QStringLiteral("coloured.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), text, form}).exitCode, 0);
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                  data("invoice.csv"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_TRUE(testsupport::isInk(image.pixel(testsupport::pixelAt(100, kDpi),
+                                               testsupport::pixelAt(200, kDpi))));
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(2, 2))) << "the 5 mm margin stays white";
+}
