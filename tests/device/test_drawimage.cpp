@@ -377,6 +377,12 @@ TEST_F(DrawImageTest, MetafilesFitByTheirFrame)
         EXPECT_TRUE(shapes[1].startsWith(QStringLiteral("Rectangle(%1,").arg(middle)))
             << c.sizeMode << " " << shapes[1].toStdString();
     }
+    // HTML: the file and the rectangle measured by the frame.
+    enter(4);
+    RECT rect {0, 3000, 3000, 0};
+    ASSERT_EQ(DrawImage(&dc, context, "two.emf", &rect, 3), 1);
+    EXPECT_TRUE(log->has("html:DrawImageFile(two.emf,two.emf,(0,2250,3000,750))"))
+        << log->calls.join('\n').toStdString();
     EXPECT_TRUE(messages.isEmpty());
 }
 
