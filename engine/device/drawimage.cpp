@@ -3,7 +3,11 @@
 #include "engine/device/fdc.h"
 #include "engine/image/imagegeometry.h"
 #include "platform/dc/dib.h"
+#include "platform/dc/emfplayer.h"
 #include "platform/dc/painterdc.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -61,6 +65,61 @@ void blitThroughMemory(CFDC *dc, const QImage &image, const RECT &place, COLORRE
         dc->StretchBlt(place.left, place.top, width, height, &memory, 0, 0, image.width(),
                        image.height(), SRCCOPY);
     memory.SelectObject(previous);
+}
+
+// Devices without a raster of their own get a metafile as a picture played at
+// this resolution, with at most this many pixels a side, so that a huge frame
+// cannot ask for a huge bitmap.
+constexpr double kMetafileDotsPerInch = 300.0;
+constexpr int kMaxMetafilePixelSide = 4096;
+
+int metafilePixels(LONG tenthMm)
+{
+    const double pixels = std::ceil(std::abs(double(tenthMm)) * kMetafileDotsPerInch / 254.0);
+    return int(std::clamp(pixels, 1.0, double(kMaxMetafilePixelSide)));
+}
+
+// Plays a metafile onto a white bitmap of the place's size, for the devices
+// that take pictures as bitmaps. Null when the frame has no area.
+QImage playMetafileToImage(const platform::EnhMetaFile &metafile, const RECT &place,
+                           QString *problem)
+{
+    QImage image(metafilePixels(place.right - place.left),
+                 metafilePixels(place.bottom - place.top), QImage::Format_RGB32);
+    if (image.isNull())
+        return QImage();
+    image.fill(qRgb(255, 255, 255));
+    {
+        platform::PainterDC painter(&image);
+        const RECT target {0, 0, image.width(), image.height()};
+        platform::PlayEnhMetaFile(painter, metafile, target, problem);
+    }
+    return image;
+}
+
+// Plays the metafile of `source` into `place`: on a raster device straight
+// onto its context; elsewhere as a picture through the route pictures take.
+BOOL drawMetafile(CFDC *dc, const ImageSource &source, const RECT &place, QString *problem)
+{
+    if (dc->HasRaster()) {
+        CDC *target = dc->GetAttachedDC();
+        if (!target)
+            return FALSE;
+        return platform::PlayEnhMetaFile(*target, source.metafile, place, problem);
+    }
+    if (!dc->TakesDibs())
+        return FALSE;
+    const SIZE frame = source.metafile.frameSizeTenthMm();
+    if (frame.cx <= 0 || frame.cy <= 0 || place.left == place.right
+        || place.top == place.bottom)
+        return FALSE;
+    ImageSource picture;
+    picture.kind = ImageSource::Kind::Picture;
+    picture.image.pixels = playMetafileToImage(source.metafile, place, problem);
+    if (picture.image.pixels.isNull())
+        return FALSE;
+    DrawImageSource(dc, picture, place);
+    return problem->isEmpty() ? TRUE : FALSE;
 }
 
 } // namespace
@@ -151,13 +210,22 @@ int DrawImage(CFDC *dc, const ImageDrawContext &context, const QString &name, RE
     int physWidth = 0;
     int physHeight = 0;
     sourcePhysicalSize(source, &physWidth, &physHeight);
-    imagegeometry::FitImageRect(rect, sizeMode, source.image.pixels.width(),
-                                source.image.pixels.height(), physWidth, physHeight);
+    int propWidth = 0;
+    int propHeight = 0;
+    sourceProportions(source, &propWidth, &propHeight);
+    imagegeometry::FitImageRect(rect, sizeMode, propWidth, propHeight, physWidth, physHeight);
     if (measureOnly)
         return 1;
     if (dc->WantsImageFiles()) {
         RECT place = *rect;
         dc->HtmlDrawImageFile(source.path, source.fileName, &place);
+        return 1;
+    }
+    if (source.kind == ImageSource::Kind::Metafile) {
+        QString problem;
+        drawMetafile(dc, source, *rect, &problem);
+        if (context.cache)
+            context.cache->reportMetafileProblem(source.path, problem);
         return 1;
     }
     DrawImageSource(dc, source, *rect);

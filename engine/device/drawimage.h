@@ -19,7 +19,9 @@ class CFDC;
 // when the name is empty, "[]" or 512 characters or longer. With measureOnly
 // the rectangle is only computed; nothing is drawn and nothing reported.
 // Output mode 4 hands the resolved file and the measured rectangle to the HTML
-// writer instead of drawing pixels.
+// writer instead of drawing pixels. Metafiles are played onto a raster device's
+// context; other devices take them as a picture (a bitmap the metafile was
+// played on). The first fault in a metafile is reported once per form.
 int DrawImage(CFDC *dc, const ImageDrawContext &context, const QString &name, RECT *rect,
               int sizeMode, bool measureOnly = false);
 

@@ -147,6 +147,7 @@ void ImageCache::ClearImageCache()
 {
     m_entries.clear();
     m_unsupportedReported = false;
+    m_metafileProblemReported = false;
 }
 
 void ImageCache::show(const QString &text)
@@ -163,6 +164,26 @@ void ImageCache::reportUnsupportedFormat(const QString &path)
         return;
     m_unsupportedReported = true;
     show(QStringLiteral("EMF形式の画像は表示できません。\n%1").arg(path));
+}
+
+platform::EnhMetaFile ImageCache::readMetafile(const QString &path)
+{
+    QByteArray bytes;
+    if (readBytes(path, &bytes) != imageload::ImageError::None)
+        return platform::EnhMetaFile();
+    platform::EmfError error = platform::EmfError::None;
+    platform::EnhMetaFile metafile = platform::SetEnhMetaFileBits(bytes, &error);
+    if (metafile.isNull() && error == platform::EmfError::NotEnhMetaFile)
+        reportUnsupportedFormat(path);
+    return metafile;
+}
+
+void ImageCache::reportMetafileProblem(const QString &path, const QString &problem)
+{
+    if (problem.isEmpty() || m_metafileProblemReported)
+        return;
+    m_metafileProblemReported = true;
+    show(QStringLiteral("%1\n%2").arg(problem, path));
 }
 
 void ImageCache::reportOutOfMemory()

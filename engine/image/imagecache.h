@@ -8,6 +8,7 @@
 // valid after its entry is removed.
 
 #include "engine/image/imageload.h"
+#include "platform/dc/emf.h"
 
 #include <QByteArray>
 #include <QString>
@@ -76,9 +77,20 @@ public:
     static UrlReader httpUrlReader();
     void setMessageHandler(MessageHandler handler) { m_messages = std::move(handler); }
 
-    // Reports, once until the cache is next cleared, that an image format has
-    // no renderer here (EMF files).
+    // Reads an enhanced metafile through readBytes (so URLs work too). Null when
+    // the file cannot be read, is too large, or is no enhanced metafile; only
+    // the last is reported (reportUnsupportedFormat). Metafiles are not kept:
+    // the value frees itself with its last copy.
+    platform::EnhMetaFile readMetafile(const QString &path);
+
+    // Reports, once until the cache is next cleared, that a ".emf" file is no
+    // enhanced metafile.
     void reportUnsupportedFormat(const QString &path);
+
+    // Reports, once until the cache is next cleared, the first record of a
+    // metafile that could not be played (the player's one-line problem).
+    void reportMetafileProblem(const QString &path, const QString &problem);
+
     // Shows "メモリ不足".
     void reportOutOfMemory();
 
@@ -91,4 +103,5 @@ private:
     UrlReader m_urlReader;
     MessageHandler m_messages;
     bool m_unsupportedReported = false;
+    bool m_metafileProblemReported = false;
 };

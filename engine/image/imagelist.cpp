@@ -9,6 +9,7 @@ bool loadImageListEntry(const imagepath::ImageFolders &folders, ImageListEntry *
 {
     entry->kind = ImageListEntry::Kind::Empty;
     entry->image = DecodedImage();
+    entry->metafile = platform::EnhMetaFile();
     const imagepath::ResolvedImagePath resolved =
         imagepath::resolveImagePath(folders, entry->fileName);
     if (resolved.status != imagepath::ImagePathStatus::Local
@@ -16,8 +17,11 @@ bool loadImageListEntry(const imagepath::ImageFolders &folders, ImageListEntry *
         return false;
     const ImageFormat format = imageload::formatForFileName(entry->fileName);
     if (format == ImageFormat::Emf) {
-        cache->reportUnsupportedFormat(resolved.path);
-        return false;
+        entry->metafile = cache->readMetafile(resolved.path);
+        if (entry->metafile.isNull())
+            return false;
+        entry->kind = ImageListEntry::Kind::Metafile;
+        return true;
     }
     QByteArray bytes;
     if (cache->readBytes(resolved.path, &bytes) != ImageError::None)

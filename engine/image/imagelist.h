@@ -15,13 +15,15 @@ constexpr int kMaxImageListEntries = 10;
 struct ImageListEntry {
     // How the entry draws: bitmaps, PNG and TIFF images use their own physical
     // size or are stretched; pictures (JPEG, GIF, ...) fall back to their
-    // screen size. Empty: nothing loaded (the missing-image mark is drawn).
-    enum class Kind { Empty, Dib, Png, Tiff, Picture };
+    // screen size; metafiles are played at their frame's size. Empty: nothing
+    // loaded (the missing-image mark is drawn).
+    enum class Kind { Empty, Dib, Png, Tiff, Picture, Metafile };
 
     QString id;
     QString fileName;
     Kind kind = Kind::Empty;
-    imageload::DecodedImage image;
+    imageload::DecodedImage image;     // every kind but Metafile
+    platform::EnhMetaFile metafile;    // Metafile only
 };
 
 // The images a form engine keeps: the decoded slots of its image list and the
@@ -36,7 +38,8 @@ struct FormImages {
 // Loads `entry` from the list folder by its file name's extension (".bmp",
 // ".png", ".tif", ".emf", anything else through the picture loader), by the
 // same path rules as every other image name. A file that does not load leaves
-// the entry empty; an EMF file is reported once through the cache. Returns
+// the entry empty; a ".emf" file that is no enhanced metafile is reported once
+// through the cache. Returns
 // true when the entry holds an image.
 bool loadImageListEntry(const imagepath::ImageFolders &folders, ImageListEntry *entry,
                         ImageCache *cache);

@@ -26,6 +26,11 @@ ImageSource fromListEntry(const ImageDrawContext &context, const ImageListEntry 
         imagepath::resolveImagePath(context.folders, entry.fileName);
     if (resolved.status == ImagePathStatus::Local || resolved.status == ImagePathStatus::Url)
         s.path = resolved.path;
+    if (entry.kind == ImageListEntry::Kind::Metafile) {
+        s.metafile = entry.metafile;
+        s.kind = s.metafile.isNull() ? ImageSource::Kind::Missing : ImageSource::Kind::Metafile;
+        return s;
+    }
     s.image = entry.image;
     s.kind = entry.kind == ImageListEntry::Kind::Picture ? ImageSource::Kind::Picture
                                                          : ImageSource::Kind::Bitmap;
@@ -50,7 +55,7 @@ ImageSource findListReference(const ImageDrawContext &context, const QString &na
         if (entry.id.compare(id, Qt::CaseInsensitive) != 0)
             continue;
         ImageSource s = fromListEntry(context, entry);
-        if (s.kind == ImageSource::Kind::Bitmap)
+        if (s.kind == ImageSource::Kind::Bitmap || s.kind == ImageSource::Kind::Metafile)
             return s;
         if (s.kind == ImageSource::Kind::Missing)
             return s;
@@ -73,8 +78,9 @@ ImageSource decodeFile(const ImageDrawContext &context, const QString &path,
         s.kind = s.image.isNull() ? ImageSource::Kind::Missing : ImageSource::Kind::Bitmap;
         return s;
     case ImageFormat::Emf:
-        cache.reportUnsupportedFormat(path);
-        s.kind = ImageSource::Kind::Missing;
+        // Decoded at every drawing and not kept, like PNG and TIFF files.
+        s.metafile = cache.readMetafile(path);
+        s.kind = s.metafile.isNull() ? ImageSource::Kind::Missing : ImageSource::Kind::Metafile;
         return s;
     case ImageFormat::Png:
     case ImageFormat::Tiff: {
@@ -128,6 +134,10 @@ ImageSource findImageSource(const ImageDrawContext &context, const QString &name
 
 void sourcePhysicalSize(const ImageSource &source, int *width, int *height)
 {
+    if (source.kind == ImageSource::Kind::Metafile) {
+        sourceProportions(source, width, height);
+        return;
+    }
     *width = source.image.physWidth;
     *height = source.image.physHeight;
     if (source.image.hasPhysicalSize()) {
@@ -139,4 +149,17 @@ void sourcePhysicalSize(const ImageSource &source, int *width, int *height)
         *width = imagegeometry::screenSizeTenthMm(source.image.pixels.width());
         *height = imagegeometry::screenSizeTenthMm(source.image.pixels.height());
     }
+}
+
+void sourceProportions(const ImageSource &source, int *width, int *height)
+{
+    if (source.kind == ImageSource::Kind::Metafile) {
+        const SIZE frame = source.metafile.isNull() ? SIZE{0, 0}
+                                                    : source.metafile.frameSizeTenthMm();
+        *width = int(frame.cx);
+        *height = int(frame.cy);
+        return;
+    }
+    *width = source.image.pixels.width();
+    *height = source.image.pixels.height();
 }

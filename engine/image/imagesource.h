@@ -27,9 +27,11 @@ struct ImageSource {
         Missing,   // not found, refused or not decodable: the missing-image mark
         Bitmap,    // a bitmap, PNG or TIFF: its own physical size or stretched
         Picture,   // the general picture loader (JPEG, GIF, ...): falls back to 96 dpi
+        Metafile,  // an enhanced metafile, played at its frame's size (0.1 mm)
     };
     Kind kind = Kind::Nothing;
-    imageload::DecodedImage image;
+    imageload::DecodedImage image;    // every kind but Metafile
+    platform::EnhMetaFile metafile;   // Metafile only
     QString path;      // the resolved file (or URL) for the HTML writer
     QString fileName;  // the name as the form gives it (the list entry's file name)
 };
@@ -38,5 +40,10 @@ struct ImageSource {
 ImageSource findImageSource(const ImageDrawContext &context, const QString &name);
 
 // The physical size (0.1 mm) a source takes in size modes 2 and 4: its own,
-// for pictures without one their size at 96 dpi, for bitmaps none (stretched).
+// for pictures without one their size at 96 dpi, for bitmaps none (stretched),
+// for metafiles their frame's.
 void sourcePhysicalSize(const ImageSource &source, int *width, int *height);
+
+// The proportions a source is fitted by in size modes 1 and 3: pixels, for
+// metafiles the frame in 0.1 mm.
+void sourceProportions(const ImageSource &source, int *width, int *height);

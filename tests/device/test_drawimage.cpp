@@ -8,6 +8,7 @@
 #include "platform/dc/recordingdc.h"
 
 #include "tests/engine/device/recordingbackends.h"
+#include "tests/platform/dc/emfwriter.h"
 #include "imagefixtures.h"
 #include "tests/support/guiapp.h"
 
@@ -73,6 +74,7 @@ protected:
         fixtures::writeFile(dir.path() + "/key.gif", fixtures::makeGif(2, 1, {0, 1}, palette, 0));
         fixtures::writeFile(dir.path() + "/photo.jpg", fixtures::makeJpeg(96, 48, 0, 1, 1));
         context.cache = &cache;
+        cache.setMessageHandler([this](const QString &text) { messages.append(text); });
         context.imageList = &list;
         context.folders.folder = dir.path();
         auto l = log;
@@ -96,6 +98,7 @@ protected:
 
     QTemporaryDir dir;
     ImageCache cache;
+    QStringList messages;
     std::vector<ImageListEntry> list;
     ImageDrawContext context;
     std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
@@ -327,4 +330,132 @@ TEST_F(DrawImageTest, PicturesStayUprightOnAYUpPage)
         EXPECT_GT(qBlue(page.pixel(50, 90)), 200) << name;  // bottom: blue
         EXPECT_LT(qRed(page.pixel(50, 90)), 60) << name;
     }
+}
+
+namespace {
+
+// 200 × 100 mm (2000 × 1000 units) at 10 reference pixels a millimetre: red
+// left half, blue right half, drawn as two filled rectangles.
+QByteArray twoColourMetafile(bool truncated = false)
+{
+    testemf::EmfWriter w(RECT{0, 0, 20000, 10000}, SIZE{2000, 1000}, SIZE{200, 100});
+    w.createBrush(1, BS_SOLID, RGB(255, 0, 0)).selectObject(1).selectStock(NULL_PEN);
+    w.rectangle(RECT{0, 0, 1000, 1000});
+    if (truncated)
+        w.raw(testemf::Bytes().u32(43).u32(100000).rect(RECT{}).data());
+    w.createBrush(2, BS_SOLID, RGB(0, 0, 255)).selectObject(2);
+    w.rectangle(RECT{1000, 0, 2000, 1000});
+    return w.bytes(!truncated);
+}
+
+} // namespace
+
+TEST_F(DrawImageTest, MetafilesFitByTheirFrame)
+{
+    fixtures::writeFile(dir.path() + "/two.emf", twoColourMetafile());
+    const ModeCase cases[] = {
+        {"two.emf", 0, {0, 3000, 3000, 0}, {0, 3000, 3000, 0}},
+        {"two.emf", 1, {0, 3000, 3000, 0}, {0, 3000, 3000, 1500}},
+        {"two.emf", 3, {0, 3000, 3000, 0}, {0, 2250, 3000, 750}},
+        {"two.emf", 2, {100, 3000, 3000, 0}, {100, 3000, 2100, 2000}},  // frame / 10
+        {"two.emf", 4, {0, 3000, 3000, 0}, {500, 2000, 2500, 1000}},
+    };
+    enter(1);
+    for (const ModeCase &c : cases) {
+        gdi.clear();
+        RECT measured = c.rect;
+        ASSERT_EQ(DrawImage(&dc, context, c.file, &measured, c.sizeMode, true), 1);
+        EXPECT_EQ(fixtures::rectText(measured), fixtures::rectText(c.drawn)) << c.sizeMode;
+        EXPECT_TRUE(gdi.calls().isEmpty()) << c.sizeMode;
+        RECT rect = c.rect;
+        ASSERT_EQ(DrawImage(&dc, context, c.file, &rect, c.sizeMode), 1);
+        EXPECT_EQ(fixtures::rectText(rect), fixtures::rectText(c.drawn)) << c.sizeMode;
+        // The blue half: from the middle of the fitted rectangle to its right.
+        const int middle = (c.drawn.left + c.drawn.right) / 2;
+        const QStringList shapes = gdiCalls("Rectangle(");
+        ASSERT_EQ(shapes.size(), 2) << gdi.calls().join('\n').toStdString();
+        EXPECT_TRUE(shapes[1].startsWith(QStringLiteral("Rectangle(%1,").arg(middle)))
+            << c.sizeMode << " " << shapes[1].toStdString();
+    }
+    // HTML: the file and the rectangle measured by the frame.
+    enter(4);
+    RECT rect {0, 3000, 3000, 0};
+    ASSERT_EQ(DrawImage(&dc, context, "two.emf", &rect, 3), 1);
+    EXPECT_TRUE(log->has("html:DrawImageFile(two.emf,two.emf,(0,2250,3000,750))"))
+        << log->calls.join('\n').toStdString();
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DrawImageTest, MetafileFaultsAndNonMetafiles)
+{
+    fixtures::writeFile(dir.path() + "/cut.emf", twoColourMetafile(true));
+    fixtures::writeFile(dir.path() + "/fake.emf", fixtures::makeBmp24(4, 4, 0));
+    enter(1);
+    // What came before the fault is drawn; the fault is reported once.
+    for (int i = 0; i < 2; ++i) {
+        gdi.clear();
+        RECT rect {0, 1000, 2000, 0};
+        ASSERT_EQ(DrawImage(&dc, context, "cut.emf", &rect, 0), 1);
+        EXPECT_EQ(gdiCalls("Rectangle(").size(), 1);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].contains("100000")) << messages[0].toStdString();
+    EXPECT_FALSE(messages[0].contains(QString::fromUtf8("EMF形式")));
+    // A missing file: the mark, no report.
+    messages.clear();
+    gdi.clear();
+    RECT rect {0, 1000, 2000, 0};
+    ASSERT_EQ(DrawImage(&dc, context, "absent.emf", &rect, 0), 1);
+    EXPECT_EQ(gdiCalls("LineTo(").size(), 6);
+    EXPECT_TRUE(messages.isEmpty());
+    // A ".emf" that is no metafile: the mark and the report, once.
+    for (int i = 0; i < 2; ++i) {
+        gdi.clear();
+        RECT r {0, 1000, 2000, 0};
+        ASSERT_EQ(DrawImage(&dc, context, "fake.emf", &r, 0), 1);
+        EXPECT_EQ(gdiCalls("LineTo(").size(), 6);
+    }
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith(QString::fromUtf8("EMF形式の画像は表示できません。")));
+}
+
+TEST_F(DrawImageTest, MetafilesFromTheListAndOnPictureDevices)
+{
+    fixtures::writeFile(dir.path() + "/two.emf", twoColourMetafile());
+    ImageListEntry logo;
+    logo.id = "emf";
+    logo.fileName = "two.emf";
+    ASSERT_TRUE(loadImageListEntry(context.folders, &logo, &cache));
+    EXPECT_EQ(logo.kind, ImageListEntry::Kind::Metafile);
+    list.push_back(logo);
+    QFile::remove(dir.path() + "/two.emf");
+    // PDF: the played picture goes through the picture route.
+    enter(2);
+    RECT rect {0, 1000, 1000, 0};
+    ASSERT_EQ(DrawImage(&dc, context, "[EMF]", &rect, 1), 1);
+    EXPECT_EQ(fixtures::rectText(rect), "(0,1000,1000,500)");
+    EXPECT_TRUE(log->has("pdf:StretchDIBits(0,1000,1000,-500,key="))
+        << log->calls.join('\n').toStdString();
+    // Excel: as a picture, not as a bitmap anchored at a cell.
+    enter(3);
+    RECT cell {0, 1000, 1000, 0};
+    ASSERT_EQ(DrawImage(&dc, context, "[emf]", &cell, 3), 1);
+    EXPECT_TRUE(log->has("excel:DrawBitmap(0,750,1000,-500,key="))
+        << log->calls.join('\n').toStdString();
+    EXPECT_FALSE(log->has("excel:StretchDIBitsCell"));
+    // A raster page: red on the left, blue on the right, upright.
+    QImage page(200, 100, QImage::Format_RGB32);
+    page.fill(qRgb(255, 255, 255));
+    {
+        platform::PainterDC painter(&page, 254, 254);
+        painter.SetMapMode(MM_LOMETRIC);
+        CFDC device;
+        device.AttachDC(&painter);
+        RECT r {0, 0, 200, -100};
+        ASSERT_EQ(DrawImage(&device, context, "[emf]", &r, 0), 1);
+        painter.flush();
+    }
+    EXPECT_EQ(page.pixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(page.pixel(150, 50), qRgb(0, 0, 255));
+    EXPECT_TRUE(messages.isEmpty());
 }

@@ -18,6 +18,7 @@ const char *kindName(Kind k)
     case Kind::Missing: return "Missing";
     case Kind::Bitmap: return "Bitmap";
     case Kind::Picture: return "Picture";
+    case Kind::Metafile: return "Metafile";
     }
     return "?";
 }
