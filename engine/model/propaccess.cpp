@@ -61,7 +61,7 @@ int setTablePos(Obj &o, int value)
 template <class Obj>
 int setFont(Obj &o, CFont *font)
 {
-    if (!font || o.m_data.m_pFont == font)
+    if (!font || o.m_data.m_pFont.get() == font)
         return 0;
     // The record keeps its share of the table's font; an object of no form
     // takes the font as its caller keeps it.
