@@ -7,12 +7,15 @@
 //
 // Implementation files by concern: showctrl.cpp (construction and the resets),
 // showctrl_objects.cpp (object list, selection, geometry services),
-// showctrl_undo.cpp (property requests and undo), showctrl_fonts.cpp (the font
-// table), showctrl_layout.cpp (ladder groups, grouped selections, small accessors),
-// showctrl_pens.cpp (the pen cache), showctrl_feed.cpp (records, breaks and the
-// data reader's interface), showctrl_setters.cpp (data-command setters),
-// showctrl_pages.cpp (page counting, sticker sheets, page drawing),
-// showctrl_macros.cpp (what the macro language asks of the engine).
+// showctrl_undo.cpp (property requests and undo), showctrl_formfile.cpp (reading
+// and writing the form, messages), showctrl_layout.cpp (small run setters),
+// showctrl_macrocheck.cpp (tags and the macro check), showctrl_pens.cpp (the pen
+// cache), showctrl_feed.cpp (records, breaks and the data reader's interface),
+// showctrl_setters.cpp (data-command setters), showctrl_pages.cpp (page counting,
+// sticker sheets, page drawing), showctrl_macros.cpp (what the macro language asks
+// of the engine), showctrl_postload.cpp (passes after data is loaded),
+// showctrl_version.cpp (the form-version check). The font table, grouped
+// selections and ladder groups belong to the document (engine/model/formdocument.cpp).
 
 #include "engine/base/diagnostics.h"
 #include "engine/data/dataengine.h"
