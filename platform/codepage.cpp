@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 #include <QStringEncoder>
+
+#include <algorithm>
 #include <cerrno>
 #include <iconv.h>
 
@@ -119,6 +121,59 @@ QString decodeText(const char *data, qsizetype size, TextCode code, bool strict,
     if (!clean && strict)
         return QString();
     out.truncate((dst - outStart) / 2);
+    return out;
+}
+
+QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
+{
+    int count = 0;
+    QString out;
+    if (size > 0 && code == TextCode::Utf8) {
+        QStringDecoder dec(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+        out = dec.decode(QByteArrayView(data, size));
+        if (dec.hasError()) {
+            // Replacement characters the text held itself are not counted.
+            const qsizetype own = QByteArrayView(data, size).count("\xEF\xBF\xBD");
+            count = int(out.count(QChar(0xFFFD)) - own);
+        }
+    } else if (size > 0) {
+        iconv_t cd = decoderFor(code);
+        if (cd == reinterpret_cast<iconv_t>(-1)) {
+            if (replaced)
+                *replaced = int(size);
+            return QString(size, QChar(0xFFFD));
+        }
+        out = QString(size + 1, Qt::Uninitialized);
+        char *in = const_cast<char *>(data);
+        size_t inLeft = size_t(size);
+        char *outStart = reinterpret_cast<char *>(out.data());
+        char *dst = outStart;
+        size_t outLeft = size_t(out.size()) * 2;
+        while (inLeft > 0) {
+            if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1) || errno == E2BIG)
+                break;
+            // An invalid or cut sequence at `in`; every byte read has put at
+            // most one unit out, so there is room for the replacement.
+            size_t skip = 1;
+            char16_t put = u'\uFFFD';
+            if (code == TextCode::EucJp) {
+                const auto lead = static_cast<unsigned char>(*in);
+                skip = lead == 0x8F ? 3 : lead >= 0x81 ? 2 : 1;
+                put = u' ';
+            }
+            skip = std::min(skip, inLeft);
+            *reinterpret_cast<char16_t *>(dst) = put;
+            dst += 2;
+            outLeft -= 2;
+            in += skip;
+            inLeft -= skip;
+            ++count;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        }
+        out.truncate((dst - outStart) / 2);
+    }
+    if (replaced)
+        *replaced = count;
     return out;
 }
 

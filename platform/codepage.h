@@ -20,6 +20,12 @@ QString decodeText(const QByteArray &bytes, TextCode code, bool strict = false, 
 QString decodeText(const char *data, qsizetype size, TextCode code, bool strict = false,
                    bool *ok = nullptr);
 
+// Decodes bytes and keeps going past what does not decode: in Shift-JIS and
+// UTF-8 each bad byte becomes U+FFFD; in EUC-JP a code outside the JIS rows
+// becomes one half-width space (its two bytes, three after 0x8F). `replaced`
+// counts the characters put in.
+QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced);
+
 // Encodes text. A character the code cannot hold becomes "?" and ok = false.
 QByteArray encodeText(const QString &text, TextCode code, bool *ok = nullptr);
 

@@ -126,6 +126,8 @@ bool CTextFile::Open(const QString &path, const char *mode, int option)
     m_bFailed = false;
     m_strError.clear();
     m_bLostCharacters = false;
+    m_warnings.clear();
+    m_nWarningsLeftOut = 0;
     m_nLineNumber = 0;
     m_bReadOnly = false;
     m_bWholeText = false;
@@ -136,6 +138,9 @@ bool CTextFile::Open(const QString &path, const char *mode, int option)
     m_nCode = m_nRequestedCode;
     m_bPacked = (option / 100) % 10 != 0;
     m_bUrl = (option / 1000) % 10 != 0;
+    // A packed file holds a form; forms are read whole or not at all.
+    m_bStrict = m_bPacked || m_nRequestedCode == kCodeAutoForm;
+    m_bPlainForm = false;
 
     const bool writing = m_strMode == QLatin1String("w") || m_strMode == QLatin1String("a");
     m_state = writing ? State::Writing : State::Reading;
@@ -284,9 +289,15 @@ bool CTextFile::ApplyCodeStep()
     const QByteArrayView block(m_block.constData() + m_nPos, m_nEnd - m_nPos);
     switch (m_nCode) {
     case kCodeAutoForm: {
+        if (block.startsWith(QByteArrayView("\xEF\xBB\xBF@EditorVer"))) {
+            return Fail(QStringLiteral("Line 1 of %1 is UTF-8 text (it starts with a byte "
+                                       "order mark): plain form files are Shift-JIS text")
+                            .arg(m_strPath));
+        }
         if (block.startsWith(QByteArrayView("@EditorVer"))) {
             m_nCode = kCodeShiftJis;
             m_bPacked = false;
+            m_bPlainForm = true;
             // Forms are written with CR LF, where a lone LF belongs to a text; a form
             // saved with LF only would otherwise read as one line and load empty.
             m_nLineEnd = HasCrLf(block) ? 1 : 0;
@@ -368,9 +379,67 @@ bool CTextFile::DetectDataCode()
         }
         return true;
     }
-    return Fail(QStringLiteral("The text code of %1 could not be determined: "
-                               "it is not valid Shift-JIS, EUC-JP or UTF-8")
-                    .arg(m_strPath));
+    // No code reads the block whole: a CR LF file is taken as Shift-JIS, any
+    // other as EUC-JP (it is not UTF-8), and what does not decode is replaced
+    // line by line.
+    if (HasCrLf(first)) {
+        m_nCode = kCodeShiftJis;
+        m_nLineEnd = 1;
+    } else {
+        m_nCode = kCodeEucJp;
+        m_nLineEnd = 0;
+    }
+    Warn(QStringLiteral("%1 is not valid Shift-JIS, EUC-JP or UTF-8 text; it is read as %2")
+             .arg(m_strPath, codeName(m_nCode)));
+    return true;
+}
+
+void CTextFile::Warn(const QString &text)
+{
+    if (m_warnings.size() < kMaxWarnings - 1) {
+        m_warnings.append(text);
+        return;
+    }
+    ++m_nWarningsLeftOut;
+    const QString more = QStringLiteral("%1 more lines of %2 had characters replaced")
+                             .arg(m_nWarningsLeftOut).arg(m_strPath);
+    if (m_warnings.size() < kMaxWarnings)
+        m_warnings.append(more);
+    else
+        m_warnings.last() = more;
+}
+
+QString CTextFile::PlainFormLineProblem(QByteArrayView bytes) const
+{
+    if (isAscii(bytes))
+        return QString();
+    const QString expected = QStringLiteral(": plain form files are Shift-JIS text");
+    // Text in another code often decodes as Shift-JIS too, as nonsense that a
+    // save would keep. Japanese UTF-8 has three-byte characters, which
+    // Shift-JIS text almost never forms; EUC-JP read as Shift-JIS is mostly
+    // half-width katakana, which scores below the same bytes read as EUC-JP.
+    if (IsUtf8Text(bytes)) {
+        for (char c : bytes) {
+            if (static_cast<unsigned char>(c) >= 0xE0)
+                return QStringLiteral("is UTF-8 text") + expected;
+        }
+    }
+    bool sjisOk = false;
+    const QString sjis =
+        platform::decodeText(bytes.data(), bytes.size(), TextCode::ShiftJis, true, &sjisOk);
+    bool eucOk = false;
+    const QString euc =
+        platform::decodeText(bytes.data(), bytes.size(), TextCode::EucJp, true, &eucOk);
+    // EUC-JP as iconv reads it takes stray bytes 80-A0 for control characters;
+    // text with those is no EUC-JP either.
+    const bool eucText = eucOk && std::none_of(euc.begin(), euc.end(), [](QChar c) {
+        return c.unicode() >= 0x80 && c.unicode() <= 0x9F;
+    });
+    if (eucText && (!sjisOk || japaneseScore(euc) > japaneseScore(sjis)))
+        return QStringLiteral("is EUC-JP text") + expected;
+    if (!sjisOk)
+        return QStringLiteral("is not Shift-JIS text") + expected;
+    return QString();
 }
 
 int CTextFile::DetectWithMLang(QByteArrayView block, bool cut) const
@@ -536,13 +605,32 @@ bool CTextFile::ReadLine(QString &line)
     bool appendLf = false;
     if (!SplitLine(bytes, appendLf))
         return false;
-    bool ok = true;
-    line = platform::decodeText(bytes.data(), bytes.size(), code, true, &ok);
-    if (!ok) {
-        line.clear();
-        return Fail(QStringLiteral("Line %1 of %2 is not valid %3 text")
-                        .arg(m_nLineNumber + 1)
-                        .arg(m_strPath, codeName(m_nCode)));
+    if (m_bPlainForm) {
+        const QString problem = PlainFormLineProblem(bytes);
+        if (!problem.isEmpty()) {
+            return Fail(QStringLiteral("Line %1 of %2 ").arg(m_nLineNumber + 1).arg(m_strPath)
+                        + problem);
+        }
+    }
+    if (m_bStrict) {
+        bool ok = true;
+        line = platform::decodeText(bytes.data(), bytes.size(), code, true, &ok);
+        if (!ok) {
+            line.clear();
+            return Fail(QStringLiteral("Line %1 of %2 is not valid %3 text")
+                            .arg(m_nLineNumber + 1)
+                            .arg(m_strPath, codeName(m_nCode)));
+        }
+    } else {
+        int replaced = 0;
+        line = platform::decodeTextReplacing(bytes.data(), bytes.size(), code, &replaced);
+        if (replaced > 0) {
+            Warn(QStringLiteral("Line %1 of %2: %3 characters are not %4 text and were replaced")
+                     .arg(m_nLineNumber + 1)
+                     .arg(m_strPath)
+                     .arg(replaced)
+                     .arg(codeName(m_nCode)));
+        }
     }
     if (appendLf)
         line += QLatin1Char('\n');

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -57,7 +58,9 @@ public:
 
     // The next line, with its line end ("\n"; a CR LF line of a UTF-8 or
     // EUC-JP file keeps "\r\n"). False at the end of the text or on a failure
-    // (invalid bytes for the code, read error): hasError() tells which.
+    // (read error; in a form file, bytes that are not its code): hasError()
+    // tells which. Other text reads on past bytes that are not its code; they
+    // are replaced and told in warnings().
     bool ReadLine(QString &line);
 
     // Writes text ("\n" as line end, any number of lines) in the file's code,
@@ -72,6 +75,11 @@ public:
     bool isOpen() const;
     bool hasError() const { return m_bFailed; }
     QString lastError() const { return m_strError; }
+    // What a reader was told besides errors: characters replaced on a line
+    // (line numbers from 1), a text code taken by fallback. At most
+    // kMaxWarnings lines, the last one saying how many more there were.
+    const QStringList &warnings() const { return m_warnings; }
+    static constexpr int kMaxWarnings = 20;
     // Set when a written character did not exist in the file's code ("?" was written).
     bool hasLostCharacters() const { return m_bLostCharacters; }
 
@@ -139,9 +147,20 @@ private:
     std::unique_ptr<output::AtomicFileSink> m_saveFile;
     QByteArray m_packedText;        // a packed writer gathers the whole text
 
+    void Warn(const QString &text);
+    // Why a line of a plain form file is not its Shift-JIS text, or empty.
+    QString PlainFormLineProblem(QByteArrayView bytes) const;
+
     bool m_bFailed = false;
     bool m_bLostCharacters = false;
     QString m_strError;
+    // Forms are read strictly: a line that is not the form's code fails the
+    // reading. Plain forms are also checked for text in another code that
+    // happens to decode as Shift-JIS.
+    bool m_bStrict = false;
+    bool m_bPlainForm = false;
+    QStringList m_warnings;
+    int m_nWarningsLeftOut = 0;
 };
 
 // Asks an https server whether the credentials are accepted (HEAD request)

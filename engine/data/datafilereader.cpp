@@ -374,6 +374,7 @@ int CTestDataDlg::ReadDataFile(int dataSet, const QString &path)
     const bool failed = file.hasError();
     if (failed)
         m_strLastError = file.lastError();
+    m_textWarnings += file.warnings();
     file.Close();
     if (isControlForm(m_settings))
         state.controlFormLoaded = true;

@@ -119,6 +119,9 @@ public:
     const QString &errorText() const { return m_strErrorText; }
     int errorCount() const { return m_nErrorCount; }
     const QString &lastError() const { return m_strLastError; }
+    // Characters of the data file that were not its text code, by line, and
+    // a text code taken by fallback: never silent, never the end of the data.
+    const QStringList &textWarnings() const { return m_textWarnings; }
     const QString &pathWord() const { return m_strPathWord; }
     bool saveCsv() const { return m_bSaveCsv; }
     bool tabSeparated() const { return m_bTsv; }
@@ -163,6 +166,7 @@ private:
     QString m_strErrorText;
     int m_nErrorCount = 0;
     QString m_strLastError;
+    QStringList m_textWarnings;
     int m_nSerial = 0;
     std::array<int, 4> m_breakColumns{-1, -1, -1, -1};
     std::array<int, 4> m_slideColumns{-1, -1, -1, -1};

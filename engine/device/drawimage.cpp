@@ -122,6 +122,18 @@ BOOL drawMetafile(CFDC *dc, const ImageSource &source, const RECT &place, QStrin
     return problem->isEmpty() ? TRUE : FALSE;
 }
 
+// The area a decoded source takes in `rect` by the size mode.
+void fitToSource(RECT *rect, const ImageSource &source, int sizeMode)
+{
+    int physWidth = 0;
+    int physHeight = 0;
+    sourcePhysicalSize(source, &physWidth, &physHeight);
+    int propWidth = 0;
+    int propHeight = 0;
+    sourceProportions(source, &propWidth, &propHeight);
+    imagegeometry::FitImageRect(rect, sizeMode, propWidth, propHeight, physWidth, physHeight);
+}
+
 } // namespace
 
 void DrawMissingImageMark(CFDC *dc, const RECT &rect, bool designCanvas)
@@ -200,34 +212,50 @@ int DrawImage(CFDC *dc, const ImageDrawContext &context, const QString &name, RE
     const ImageSource source = findImageSource(context, name);
     if (source.kind == ImageSource::Kind::Nothing)
         return 0;
+    if (dc->WantsImageFiles()) {
+        // The page refers to the file: the measured place goes to the writer
+        // and the caller's rectangle stays as it is. A file that cannot be
+        // read is handed over all the same, in the rectangle as given; only a
+        // name the path rules refused gets the missing-image mark. Measuring
+        // writes nothing.
+        if (measureOnly)
+            return 1;
+        RECT place = *rect;
+        if (source.kind == ImageSource::Kind::Missing && source.path.isEmpty()) {
+            DrawMissingImageMark(dc, *rect, context.designCanvas);
+            return 1;
+        }
+        const bool measured = source.kind != ImageSource::Kind::Missing
+            && source.kind != ImageSource::Kind::Undecoded;
+        if (measured && imagegeometry::isDrawingSizeMode(sizeMode))
+            fitToSource(&place, source, sizeMode);
+        dc->HtmlDrawImageFile(source.path, source.fileName, &place);
+        return 1;
+    }
     if (source.kind == ImageSource::Kind::Missing) {
         if (!measureOnly)
             DrawMissingImageMark(dc, *rect, context.designCanvas);
         return 1;
     }
+    if (source.kind == ImageSource::Kind::Undecoded)
+        return 1;
     if (!imagegeometry::isDrawingSizeMode(sizeMode))
         return 1;
-    int physWidth = 0;
-    int physHeight = 0;
-    sourcePhysicalSize(source, &physWidth, &physHeight);
-    int propWidth = 0;
-    int propHeight = 0;
-    sourceProportions(source, &propWidth, &propHeight);
-    imagegeometry::FitImageRect(rect, sizeMode, propWidth, propHeight, physWidth, physHeight);
+    // Pictures of the general loader are placed in a copy: of their size
+    // modes only the natural size at the top left (2) is written back.
+    RECT fitted = *rect;
+    fitToSource(&fitted, source, sizeMode);
+    if (source.kind != ImageSource::Kind::Picture || sizeMode == imagegeometry::kPhysicalTopLeft)
+        *rect = fitted;
     if (measureOnly)
         return 1;
-    if (dc->WantsImageFiles()) {
-        RECT place = *rect;
-        dc->HtmlDrawImageFile(source.path, source.fileName, &place);
-        return 1;
-    }
     if (source.kind == ImageSource::Kind::Metafile) {
         QString problem;
-        drawMetafile(dc, source, *rect, &problem);
+        drawMetafile(dc, source, fitted, &problem);
         if (context.cache)
             context.cache->reportMetafileProblem(source.path, problem);
         return 1;
     }
-    DrawImageSource(dc, source, *rect);
+    DrawImageSource(dc, source, fitted);
     return 1;
 }

@@ -5,7 +5,9 @@
 //
 // Rectangles are in 0.1 mm with y growing upwards. The size modes are those of
 // imagegeometry.h; the rectangle is written back with the area the picture
-// takes (modes 1 to 4), whatever the decoder, so that callers can clip to it.
+// takes (modes 1 to 4) for bitmaps, PNG, TIFF and metafiles, so that callers
+// can clip to it; pictures of the general loader (JPEG, GIF, ...) write back
+// only mode 2, and output mode 4 never writes it back.
 
 #include "engine/image/imagesource.h"
 #include "platform/wintypes.h"
@@ -16,7 +18,8 @@ class CFDC;
 
 // Draws the image `name` (a file name or "[id]") into `rect` by `sizeMode`.
 // Returns 1 when something was drawn, the missing-image mark included, and 0
-// when the name is empty, "[]" or 512 characters or longer. With measureOnly
+// when the name is empty, "[]" or 512 characters or longer. A PNG or TIFF file
+// that does not decode draws nothing and returns 1. With measureOnly
 // the rectangle is only computed; nothing is drawn and nothing reported.
 // Output mode 4 hands the resolved file and the measured rectangle to the HTML
 // writer instead of drawing pixels. Metafiles are played onto a raster device's

@@ -37,10 +37,19 @@ void FdcTextDevice::setHtmlCharSpacing(int spacing)
     m_dc.SetHtmlCharSpacing(spacing);
 }
 
+CFont *FdcTextDevice::selectedFont() const
+{
+    // Read on the measuring context: in the Excel and HTML modes the device
+    // itself names no current font, but every font selected through it is
+    // selected into the screen context as well.
+    CDC *dc = m_dc.m_hDC;
+    return dc ? dc->GetCurrentFont() : nullptr;
+}
+
 LOGFONT FdcTextDevice::currentFont() const
 {
     LOGFONT lf;
-    if (const CFont *font = m_dc.GetCurrentFont())
+    if (const CFont *font = selectedFont())
         font->GetLogFont(&lf);
     return lf;
 }
@@ -59,7 +68,7 @@ void FdcTextDevice::selectFont(const LOGFONT &font)
 void FdcTextDevice::beginFontScope()
 {
     FontScope scope;
-    scope.saved = m_dc.GetCurrentFont();
+    scope.saved = selectedFont();
     m_scopes.push_back(std::move(scope));
 }
 

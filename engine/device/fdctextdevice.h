@@ -53,6 +53,8 @@ private:
         CFont *saved = nullptr;
         std::unique_ptr<CFont> created;
     };
+    // The font selected in the measuring context (the caller's font), or null.
+    CFont *selectedFont() const;
     // The measuring context with the font selected, or null in mode 0.
     CDC *measuringContext(const LOGFONT &font);
     void releaseMeasuringFont();

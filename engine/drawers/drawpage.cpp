@@ -196,8 +196,10 @@ int DrawPageObject(CPagePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
                                         0, host.IsObjectHidden(&object));
 
     // 9 and 10. Colour and drawing.
+    // Show mode 253 prints only with the report footer (on a ladder form's last
+    // page, step 4 above); on every other page it shows nothing.
     const bool drawn = (showMode == 1 && page >= 2) || (showMode >= 10 && showMode <= 19)
-                       || showMode == kShowReportFooter;
+                       || (showMode == kShowReportFooter && host.m_bReportFooterPage);
     if (!drawn)
         return finish(0);
     COLORREF previousColour = 0;

@@ -1,6 +1,9 @@
 #include "engine/image/imagesource.h"
 
 #include "engine/image/imagegeometry.h"
+#include "platform/paths.h"
+
+#include <QDir>
 
 using imageload::DecodedImage;
 using imageload::ImageError;
@@ -18,6 +21,25 @@ ImageSource missing(const QString &path = QString(), const QString &fileName = Q
     return s;
 }
 
+// Where a name that is not there would be: the HTML writer still refers to
+// it. Names of the other machine (drives, shares) have no such place here.
+QString wouldBePath(const imagepath::ImageFolders &folders, const QString &name)
+{
+    switch (platform::classifyPath(name)) {
+    case platform::PathKind::Absolute:
+        return QDir::cleanPath(platform::toSlashes(name));
+    case platform::PathKind::Relative: {
+        const QString base = imagepath::activeImageFolder(folders);
+        if (platform::classifyPath(base) != platform::PathKind::Absolute)
+            return QString();
+        return QDir::cleanPath(platform::toSlashes(base) + QLatin1Char('/')
+                               + platform::toSlashes(name));
+    }
+    default:
+        return QString();
+    }
+}
+
 ImageSource fromListEntry(const ImageDrawContext &context, const ImageListEntry &entry)
 {
     ImageSource s;
@@ -26,6 +48,8 @@ ImageSource fromListEntry(const ImageDrawContext &context, const ImageListEntry 
         imagepath::resolveImagePath(context.folders, entry.fileName);
     if (resolved.status == ImagePathStatus::Local || resolved.status == ImagePathStatus::Url)
         s.path = resolved.path;
+    else if (resolved.status == ImagePathStatus::NotFound)
+        s.path = wouldBePath(context.folders, entry.fileName);
     if (entry.kind == ImageListEntry::Kind::Metafile) {
         s.metafile = entry.metafile;
         s.kind = s.metafile.isNull() ? ImageSource::Kind::Missing : ImageSource::Kind::Metafile;
@@ -86,15 +110,19 @@ ImageSource decodeFile(const ImageDrawContext &context, const QString &path,
     case ImageFormat::Tiff: {
         // Decoded at every drawing and not kept, as these are seldom repeated.
         QByteArray bytes;
-        ImageError error = cache.readBytes(path, &bytes);
-        if (error == ImageError::None)
-            error = imageload::formatForFileName(path) == ImageFormat::Png
-                ? imageload::LoadPngToDib(bytes, &s.image)
-                : imageload::ReadTiffImage(bytes, &s.image);
+        if (cache.readBytes(path, &bytes) != ImageError::None) {
+            s.kind = ImageSource::Kind::Missing;
+            return s;
+        }
+        const ImageError error = imageload::formatForFileName(path) == ImageFormat::Png
+            ? imageload::LoadPngToDib(bytes, &s.image)
+            : imageload::ReadTiffImage(bytes, &s.image);
         if (error == ImageError::OutOfMemory)
             cache.reportOutOfMemory();
+        // A file that was read but does not decode is drawn as nothing, and
+        // still counts as drawn.
         s.kind = error == ImageError::None ? ImageSource::Kind::Bitmap
-                                           : ImageSource::Kind::Missing;
+                                           : ImageSource::Kind::Undecoded;
         return s;
     }
     default: {
@@ -127,6 +155,8 @@ ImageSource findImageSource(const ImageDrawContext &context, const QString &name
         return findListReference(context, name);
     const imagepath::ResolvedImagePath resolved = imagepath::resolveImagePath(context.folders,
                                                                               name);
+    if (resolved.status == ImagePathStatus::NotFound)
+        return missing(wouldBePath(context.folders, name), name);
     if (resolved.status != ImagePathStatus::Local && resolved.status != ImagePathStatus::Url)
         return missing(QString(), name);
     return decodeFile(context, resolved.path, name);

@@ -25,6 +25,7 @@ struct ImageSource {
     enum class Kind {
         Nothing,   // empty name, "[]" or a name too long: nothing drawn (result 0)
         Missing,   // not found, refused or not decodable: the missing-image mark
+        Undecoded, // a PNG or TIFF file that was read but does not decode: nothing drawn
         Bitmap,    // a bitmap, PNG or TIFF: its own physical size or stretched
         Picture,   // the general picture loader (JPEG, GIF, ...): falls back to 96 dpi
         Metafile,  // an enhanced metafile, played at its frame's size (0.1 mm)

@@ -66,16 +66,16 @@ void CMacroChecker::CheckStatement(const QString &text)
     // Each text is read in a fresh context, as each evaluation at run time is:
     // variables of another macro do not exist there. thisName stays empty, so
     // [this] is always accepted.
-    m_interp = CMacroInterp();
+    CMacroInterp interp;
     // A cell or item macro that starts with "case " runs as a switch on the
     // item's own value; read the same way, it is no bare word.
     qsizetype start = 0;
     while (start < text.size() && text[start] == u' ')
         ++start;
     if (QStringView(text).mid(start).startsWith(u"case "))
-        m_interp.Check(QStringLiteral("switch [this] ") + text.mid(start), this);
+        interp.Check(QStringLiteral("switch [this] ") + text.mid(start), this);
     else
-        m_interp.Check(text, this);
+        interp.Check(text, this);
 }
 
 int CMacroChecker::CheckMacroText(const MacroCheckHost *engine, const QString &text, int quiet)

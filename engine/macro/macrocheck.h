@@ -84,7 +84,6 @@ private:
     void AppendLogSection(const QString &heading);
     void show(const QString &text) const;
 
-    CMacroInterp m_interp;   // text register, variables and cursor of the reading
     const MacroCheckHost *m_pEngine = nullptr;
     QStringList m_errorTags;
     QStringList m_syntaxErrors;

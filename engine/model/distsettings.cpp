@@ -332,3 +332,116 @@ QStringList SplitDistributeText(const QString &text)
         lines.removeLast();
     return lines;
 }
+
+void CDistributor::RenameTag(const QString &oldTag, const QString &newTag)
+{
+    auto renameIn = [&](std::vector<DistributeList> &list) {
+        for (DistributeList &entry : list) {
+            if (entry.m_strTag == oldTag)
+                entry.m_strTag = newTag;
+        }
+    };
+    for (DistributeSet *set : {&m_header, &m_fixedCells, &m_tagList, &m_database}) {
+        renameIn(set->single);
+        renameIn(set->table);
+        renameIn(set->charts);
+        renameIn(set->stamps);
+        for (DistGiridList &grid : set->grids) {
+            if (grid.m_strName == oldTag)
+                grid.m_strName = newTag;
+            renameIn(grid.m_entries);
+        }
+    }
+}
+
+namespace {
+
+// Where the tag of a binding stands in it: [from, to).
+struct TagSpan {
+    qsizetype from = 0;
+    qsizetype to = 0;
+};
+
+TagSpan bindingTagSpan(QStringView binding, bool digitFirst)
+{
+    qsizetype from = 0;
+    while (from < binding.size() && binding[from] == u' ')
+        ++from;
+    qsizetype to = binding.indexOf(u'(');
+    if (to < 0)
+        to = binding.size();
+    while (to > from && (binding[to - 1] == u' ' || binding[to - 1] == u'\t'))
+        --to;
+    if (to < from)
+        to = from;
+    const QStringView name = binding.sliced(from, to - from);
+    const bool prefixAllowed =
+        !digitFirst || (!name.isEmpty() && name[0] >= u'0' && name[0] <= u'9');
+    if (prefixAllowed) {
+        const qsizetype dot = name.indexOf(u'.');
+        if (dot >= 0)
+            from += dot + 1;
+    }
+    return TagSpan{from, to};
+}
+
+// Rebuilds each "/"-separated binding of each CR LF line of a header text.
+template <typename Edit>
+QString editHeaderBindings(const QString &text, Edit edit)
+{
+    QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (QString &line : lines) {
+        QStringList kept;
+        const QStringList bindings = line.split(u'/');
+        for (const QString &binding : bindings) {
+            QString out = binding;
+            if (edit(out))
+                kept.append(out);
+        }
+        line = kept.join(u'/');
+    }
+    return lines.join(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+QString BindingTag(QStringView binding, bool digitFirst)
+{
+    const TagSpan span = bindingTagSpan(binding, digitFirst);
+    return binding.sliced(span.from, span.to - span.from).toString();
+}
+
+QString RenameTagInHeaderText(const QString &text, const QString &oldTag, const QString &newTag)
+{
+    return editHeaderBindings(text, [&](QString &binding) {
+        const TagSpan span = bindingTagSpan(binding, true);
+        if (QStringView(binding).sliced(span.from, span.to - span.from) == oldTag)
+            binding.replace(span.from, span.to - span.from, newTag);
+        return true;
+    });
+}
+
+QString RemoveTagFromHeaderText(const QString &text, const QString &tag)
+{
+    return editHeaderBindings(text, [&](QString &binding) {
+        return BindingTag(binding, true) != tag;
+    });
+}
+
+QString RenameTagInCellText(const QString &text, const QString &oldTag, const QString &newTag)
+{
+    QStringList kept;
+    for (const QString &line : SplitDistributeText(text)) {
+        const qsizetype first = line.indexOf(u':');
+        const qsizetype second = first < 0 ? -1 : line.indexOf(u':', first + 1);
+        if (second < 0)
+            continue;  // not a "column:row:tag" line
+        const QStringView rest = QStringView(line).sliced(second + 1);
+        const TagSpan span = bindingTagSpan(rest, false);
+        QString out = line;
+        if (rest.sliced(span.from, span.to - span.from) == oldTag)
+            out.replace(second + 1 + span.from, span.to - span.from, newTag);
+        kept.append(out);
+    }
+    return kept.join(QStringLiteral("\r\n"));
+}

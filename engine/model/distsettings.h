@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <array>
 #include <vector>
 
@@ -98,6 +99,9 @@ public:
 
     // Empties every set and sets the columns to -1.
     void clear();
+    // Every entry and grid group of every set that names oldTag names newTag:
+    // the bindings follow a renamed object without being read again.
+    void RenameTag(const QString &oldTag, const QString &newTag);
 
 private:
     DistributeSet m_header;
@@ -112,3 +116,19 @@ private:
 // Splits a stored header or settings text at CR LF; a last line without CR LF
 // counts when it is not empty.
 QStringList SplitDistributeText(const QString &text);
+
+// The tag a binding names: its text before "(" without blanks around it and
+// without a "n." data-set prefix. Header bindings take the prefix only when
+// they start with a digit; fixed-cell lines always.
+QString BindingTag(QStringView binding, bool digitFirst = true);
+
+// A stored header text with every "/"-separated binding of oldTag naming
+// newTag instead (its data-set prefix and item in parentheses kept). Lines
+// stay in place; text and line ends are kept as they were elsewhere.
+QString RenameTagInHeaderText(const QString &text, const QString &oldTag,
+                              const QString &newTag);
+// The header text without the bindings of `tag`; lines stay, even when empty.
+QString RemoveTagFromHeaderText(const QString &text, const QString &tag);
+// A fixed-cell text ("column:row:tag" lines) with the lines of oldTag naming
+// newTag; lines that cannot be read are dropped, as the designer does.
+QString RenameTagInCellText(const QString &text, const QString &oldTag, const QString &newTag);

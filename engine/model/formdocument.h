@@ -47,6 +47,10 @@ struct FormHeader {
     int m_bEncodeUrlQuery = 0;
     int m_nImageDirError = 0;
     int m_bUnsupportedContent = 0;
+    // Set with the flag above while a form is read, but cleared only when the
+    // next form is read or the form is cleared (the load-time version message
+    // clears the other): the form holds content saving would drop.
+    int m_bContentNotKept = 0;
 };
 
 // "@PaperSize", "@PrintSize" and the label shape.

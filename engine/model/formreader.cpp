@@ -83,6 +83,7 @@ void CFormReader::SkipSection()
 void CFormReader::SetUnsupported()
 {
     m_doc.header.m_bUnsupportedContent = 1;
+    m_doc.header.m_bContentNotKept = 1;
 }
 
 // ------------------------------------------------------------- top level
@@ -91,6 +92,7 @@ void CFormReader::ResetFormSettings()
 {
     FormDocument &e = m_doc;
     e.header.m_bUnsupportedContent = 0;
+    e.header.m_bContentNotKept = 0;
     e.header.m_nImageDirError = 0;
     e.header.m_bReadOnlyForm = 0;
     e.header.m_szFormVersion.clear();
@@ -183,14 +185,15 @@ int CFormReader::ReadFormFile(const QString &path, int quiet)
             counted = 1;
         DispatchSection(section);
     }
-    if (file.hasError()) {
-        // Undecodable bytes end the text: what follows was not read.
-        m_context.error = file.lastError();
-        SetUnsupported();
-    }
     file.Close();
     m_file = nullptr;
     e.header.m_bCloudAllowed = 0;
+    if (file.hasError()) {
+        // A form that cannot be read whole is not read: drawing or saving its
+        // first part would pass for the form.
+        m_context.error = file.lastError();
+        return 0;
+    }
 
     if (!counted && m_context.error.isEmpty())
         m_context.error = QStringLiteral("no form sections in the file");
@@ -783,10 +786,10 @@ void CFormReader::ReadFontSection()
         double size = 0;
         int italic, bold, strikeOut, underline, points;
         if (!ReadFontRecord(line, face, size, italic, bold, strikeOut, underline, points)) {
-            // The font is still made from what was understood, so that the
-            // numbers of the fonts after it keep pointing where the objects
-            // of the file expect them.
+            // A refused record makes no font: the fonts after it move up one
+            // number, as stored forms were read by every earlier version.
             SetUnsupported();
+            continue;
         }
         if (e.FontCount() >= FormDocument::kMaxFonts) {
             SetUnsupported();

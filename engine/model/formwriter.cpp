@@ -76,11 +76,13 @@ QString folderOf(const QString &path)
     return cut >= 0 ? path.first(cut) : QString();
 }
 
-// Whether the form came from an editor older than this one (major version below 8).
+// Whether the form came from an editor older than this one (major version
+// below 8). A form without a version text is asked about too: nothing says
+// which editor made it.
 bool isOlderEditorVersion(const QString &version)
 {
     if (version.isEmpty())
-        return false;  // a new form has no version of its own yet
+        return true;
     return parseInt(version) < 8;
 }
 
@@ -599,6 +601,15 @@ int CFormWriter::WriteFormFile(const QString &path)
     if (target.isEmpty())
         target = (e.control.m_nCtrlFormType != 0 && !e.control.m_strCtrlFormPath.isEmpty()) ? e.control.m_strCtrlFormPath
                                                                              : e.header.m_strFormPath;
+    // Whatever this version did not read would be gone from the file: no host
+    // may drop it by saving.
+    if (e.header.m_bContentNotKept) {
+        m_context.error = QStringLiteral("the form holds content this version does not read; "
+                                         "saving would lose it");
+        if (m_context.showMessage)
+            m_context.showMessage(QStringLiteral("Not saved: ") + m_context.error);
+        return 0;
+    }
     if (isOlderEditorVersion(e.header.m_szFormVersion) && m_context.confirmOldVersion
         && !m_context.confirmOldVersion()) {
         m_context.error = QStringLiteral("saving was declined");

@@ -360,8 +360,13 @@ CStampPrntObj::CStampPrntObj(const STAMP_PRNT_DATA &record, FormObjectOwner *eng
 
 int CStampPrntObj::CopyFrom(const CStampPrntObj &other)
 {
-    // The whole record, seal font and title included: a copy looks like its original.
+    // The seal font and the title are the new stamp's own: a pasted seal
+    // takes the face and title a new seal would have.
+    const QString fontFace = m_data.m_strFontFace;
+    const QString title = m_data.m_strTitle;
     copyCommon(other);
+    m_data.m_strFontFace = fontFace;
+    m_data.m_strTitle = title;
     m_aRowValues = other.m_aRowValues;
     m_nLastRow = -1;
     return 1;

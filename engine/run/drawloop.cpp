@@ -28,6 +28,8 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bPrinting = engine.m_bPrinting;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
     m_bReportFooterEdit = engine.m_bReportFooterEdit;
+    // The engine's one report-footer flag: set while the report footer is drawn.
+    m_bReportFooterPage = engine.m_bReportFooterEdit;
     m_nStickerDirection = engine.m_doc.layout.m_nStickerOrder;
     m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_nSelectedTile = engine.m_nSelectedTile;

@@ -77,6 +77,7 @@ void CShowCtrl::ClearForm()
     m_doc.imageList.m_images.list.clear();
 
     m_doc.header.m_bFormLoaded = 0;
+    m_doc.header.m_bContentNotKept = 0;
     ClearUndoHistory();
     DeleteListedObjects();
     m_doc.underlay.m_strTemplateFile.clear();

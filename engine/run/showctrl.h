@@ -127,8 +127,9 @@ public:
     int UndoLastStep();
     // Empties this form's undo list and every recorder of this form.
     void ClearUndoHistory();
-    // The data settings follow a renamed tag. Nothing is bound to tags until
-    // the data layer arrives, so these only keep their place in the protocol.
+    // The data settings follow a renamed tag, with undo records in the
+    // caller's step: the distributor header, the fixed-cell lines, and the
+    // binding lists read from them; a cleared image tag is unbound.
     void ApplyDataObjectSetting(const QString &oldTag, const QString &newTag,
                                 int step) override;
     void ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step) override;
@@ -489,6 +490,10 @@ public:
 
 private:
     void deleteObject(CDrawObj *object);
+    // Sets one data setting to its renamed text with an undo record, and
+    // renames the tag in the binding lists.
+    void RenameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
+                         const QString &oldTag, const QString &newTag);
     // Remembers (and reports) why a form-file operation failed, or forgets
     // the last failure when it succeeded.
     void noteFailure(int succeeded, const QString &code, const QString &path,

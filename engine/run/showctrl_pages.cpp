@@ -60,6 +60,15 @@ int CShowCtrl::LoadDataFile(const QString &path)
     AssignSections();
     CTestDataDlg reader(*this);
     const int read = reader.ReadDataFile(0, path);
+    for (const QString &warning : reader.textWarnings()) {
+        Diagnostic diagnostic;
+        diagnostic.severity = Severity::Warning;
+        diagnostic.code = QStringLiteral("data.text");
+        diagnostic.text = warning;
+        diagnostic.formPath = m_doc.header.m_strFormPath;
+        diagnostic.where = path;
+        Report(std::move(diagnostic));
+    }
     if (!read)
         ShowMessage(reader.lastError());
     else if (reader.errorCount() > 0)

@@ -3,6 +3,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/model/distsettings.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 
@@ -23,6 +24,11 @@ bool settingNeedsData(int kind)
     return (kind >= 20 && kind <= 23) || kind == 26 || kind == 28 || kind == 30 || kind == 32
         || kind == 34 || kind == 37 || kind == 42;
 }
+
+// The distributor header (and the other distributor settings) and the
+// fixed-cell text, as the designer's data dialogs record them.
+constexpr int kUndoDistributeSetting = 21;
+constexpr int kUndoFixedCellText = 32;
 
 bool isEngineSetting(int kind)
 {
@@ -152,6 +158,14 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
     }
     if (isEngineSetting(kind)) {
         m_undo.UndoLast();
+        // The binding lists are read again from the restored text; the
+        // objects' own entries of the step were undone first, so their old
+        // names are back.
+        const DataSettings &data = m_doc.data;
+        if (kind == kUndoDistributeSetting)
+            SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
+        else if (kind == kUndoFixedCellText)
+            SetDistributeSettingText(data.m_strDistSetting);
         if (settingNeedsLayout(kind))
             SetFormChanged();
         if (settingNeedsData(kind))
@@ -199,22 +213,52 @@ void CShowCtrl::ClearUndoHistory()
     m_deletedObjects.clear();
 }
 
+// The data settings that name an object follow its tag. Each is recorded in
+// the engine's own recorder under the caller's step before it changes, so
+// that undoing the rename restores the settings with the tag. The object is
+// renamed after these calls: the lists read from the settings are renamed in
+// place rather than read again, which would not find the new name yet.
+void CShowCtrl::RenameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
+                                const QString &oldTag, const QString &newTag)
+{
+    if (renamed != setting) {
+        m_undo.RecordString(undoKind, &setting, nullptr, step);
+        setting = renamed;
+        SetFormChanged();
+        SetDataReloadNeeded();
+    }
+    m_doc.data.m_distributor.RenameTag(oldTag, newTag);
+}
+
 void CShowCtrl::ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step)
 {
-    (void)oldTag;
-    (void)newTag;
-    (void)step;
+    if (oldTag.isEmpty() || oldTag == newTag)
+        return;
+    QString &header = m_doc.data.m_strDistHeader;
+    RenameInSetting(header, RenameTagInHeaderText(header, oldTag, newTag),
+                    kUndoDistributeSetting, step, oldTag, newTag);
 }
 
 void CShowCtrl::ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step)
 {
-    (void)oldTag;
-    (void)newTag;
-    (void)step;
+    if (oldTag.isEmpty() || oldTag == newTag)
+        return;
+    QString &cells = m_doc.data.m_strDistSetting;
+    RenameInSetting(cells, RenameTagInCellText(cells, oldTag, newTag), kUndoFixedCellText, step,
+                    oldTag, newTag);
 }
 
 void CShowCtrl::ReleaseImageReference(const QString &oldName, int step)
 {
-    (void)oldName;
-    (void)step;
+    if (oldName.isEmpty())
+        return;
+    DataSettings &data = m_doc.data;
+    const QString header = RemoveTagFromHeaderText(data.m_strDistHeader, oldName);
+    if (header == data.m_strDistHeader)
+        return;
+    m_undo.RecordString(kUndoDistributeSetting, &data.m_strDistHeader, nullptr, step);
+    data.m_strDistHeader = header;
+    SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
+    SetFormChanged();
+    SetDataReloadNeeded();
 }

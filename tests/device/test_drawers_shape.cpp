@@ -334,7 +334,10 @@ TEST_P(ArrowBarbTest, BarbLengthGrowsWithTheLineWidthUpTo50)
 
 INSTANTIATE_TEST_SUITE_P(Widths, ArrowBarbTest,
                          ::testing::Values(BarbCase{1, 30}, BarbCase{2, 42.4}, BarbCase{3, 50},
-                                           BarbCase{9, 50}));
+                                           BarbCase{9, 50}),
+                         [](const auto &info) {
+                             return "lineWidth" + std::to_string(info.param.width);
+                         });
 
 TEST(ShapeDrawer, ArrowOfAPointHasNoHead)
 {

@@ -257,6 +257,39 @@ TEST(PageNumberDrawer, ShowModes)
     EXPECT_TRUE(pageTexts(pageRecord(0, 0), host, pageOf(2, 3)).isEmpty());
 }
 
+// Show mode 253 prints only while the report footer is drawn, and on a ladder
+// form only on its last page; every other show mode steps aside then.
+TEST(PageNumberDrawer, ReportFooterModeByLayoutFooterAndPage)
+{
+    struct Row {
+        const char *what;
+        int showMode;
+        int layout;
+        int footer;
+        int page;
+        bool shown;
+    };
+    const Row rows[] = {
+        {"footer number, normal form, plain page 1", 253, 0, 0, 1, false},
+        {"footer number, normal form, plain last page", 253, 0, 0, 3, false},
+        {"footer number, normal form, footer page 1", 253, 0, 1, 1, true},
+        {"footer number, normal form, footer last page", 253, 0, 1, 3, true},
+        {"footer number, ladder form, plain last page", 253, 2, 0, 3, false},
+        {"footer number, ladder form, footer page 1", 253, 2, 1, 1, false},
+        {"footer number, ladder form, footer last page", 253, 2, 1, 3, true},
+        {"every-page number, normal form, plain page", 11, 0, 0, 2, true},
+        {"every-page number, normal form, footer page", 11, 0, 1, 2, false},
+        {"every-page number, ladder form, footer last page", 11, 2, 1, 3, false},
+    };
+    for (const Row &row : rows) {
+        TestHost host;
+        host.m_bReportFooterPage = row.footer;
+        const QStringList texts =
+            pageTexts(pageRecord(row.showMode, 0), host, pageOf(row.page, 3, row.layout));
+        EXPECT_EQ(!texts.isEmpty(), row.shown) << row.what;
+    }
+}
+
 TEST(PageNumberDrawer, FirstPageNumberShiftsTheNumber)
 {
     TestHost host;

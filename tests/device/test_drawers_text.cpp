@@ -473,3 +473,51 @@ TEST(FieldMacros, LoadMacroStoresRoundedValuesPerRow)
     EXPECT_EQ(field.m_aRowValues.size(), 2u);
     EXPECT_EQ(field.m_aRowValues[1].strValue, "5");
 }
+
+// A bold palette font ("@Font" flagged "B") and the object's own style bits:
+// the style bits decide, as for every text object (bit 1 makes the weight
+// 700; without it a weight of exactly 700 becomes 400). Forms keep the two in
+// step, since choosing a font in the designer sets the object's style.
+TEST(TextDrawers, TheObjectsStyleBitsDecideTheWeightOverTheFont)
+{
+    struct Row {
+        const char *what;
+        int fontWeight;
+        int style;
+        int drawnWeight;
+    };
+    const Row rows[] = {
+        {"plain font, plain object", 400, 0, 400},
+        {"plain font, bold object", 400, 1, 700},
+        {"bold font, plain object", 700, 0, 400},
+        {"bold font, bold object", 700, 1, 700},
+        {"semibold font, plain object", 600, 0, 600},
+    };
+    for (const Row &row : rows) {
+        CFont font;
+        font.CreateFont(40, 0, 0, 0, row.fontWeight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                        QStringLiteral(u"ＭＳ 明朝"));
+        const QString weight = QStringLiteral("weight=%1,").arg(row.drawnWeight);
+        {
+            RecordedPage p;
+            TestHost host;
+            STATIC_PRNT_DATA d = staticRecord(&font, QStringLiteral("A"), RECT{0, 0, 400, -100});
+            d.m_nStyle = std::int8_t(row.style);
+            CStaticPrntObj text(d, nullptr);
+            DrawStaticObject(text, &p.dc, firstPage(), host, 0);
+            EXPECT_TRUE(p.fontAt("ExtTextOut(").contains(weight))
+                << "static, " << row.what << ": " << p.fontAt("ExtTextOut(").toStdString();
+        }
+        {
+            RecordedPage p;
+            TestHost host;
+            STR_PRNT_DATA d = fieldRecord(&font, QStringLiteral("Name"), RECT{0, 0, 400, -100});
+            d.m_nStyle = std::int8_t(row.style);
+            CStrPrntObj field(d, nullptr);
+            storeValue(field, QStringLiteral("A"));
+            DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
+            EXPECT_TRUE(p.fontAt("ExtTextOut(").contains(weight))
+                << "field, " << row.what << ": " << p.fontAt("ExtTextOut(").toStdString();
+        }
+    }
+}

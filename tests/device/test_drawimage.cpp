@@ -129,7 +129,6 @@ TEST_F(DrawImageTest, SizeModesPlaceThePicture)
         {"phys.png", 2, {0, 2000, 2000, 0}, {0, 2000, 1000, 1500}},
         // A picture without resolution: 96 × 48 pixels at 96 dpi.
         {"photo.jpg", 2, {0, 1000, 1000, 0}, {0, 1000, 254, 873}},
-        {"photo.jpg", 3, {0, 1000, 1000, 0}, {0, 750, 1000, 250}},
     };
     enter(1);
     for (const ModeCase &c : cases) {
@@ -458,4 +457,84 @@ TEST_F(DrawImageTest, MetafilesFromTheListAndOnPictureDevices)
     EXPECT_EQ(page.pixel(50, 50), qRgb(255, 0, 0));
     EXPECT_EQ(page.pixel(150, 50), qRgb(0, 0, 255));
     EXPECT_TRUE(messages.isEmpty());
+}
+
+// A PNG or TIFF file that is there but does not decode draws nothing and
+// still counts as drawn; only a file that cannot be read gets the mark.
+TEST_F(DrawImageTest, UndecodablePngAndTiffDrawNothing)
+{
+    fixtures::writeFile(dir.path() + "/broken.png", QByteArray("\x89PNG\r\n\x1a\nnot a png", 17));
+    fixtures::writeFile(dir.path() + "/broken.tif", QByteArray("II*\0garbage", 11));
+    enter(1);
+    for (const char *name : {"broken.png", "broken.tif"}) {
+        gdi.clear();
+        RECT rect {100, 500, 900, 0};
+        EXPECT_EQ(DrawImage(&dc, context, name, &rect, 0), 1) << name;
+        EXPECT_TRUE(gdi.calls().isEmpty()) << name << ": " << gdi.calls().join('\n').toStdString();
+        EXPECT_EQ(fixtures::rectText(rect), "(100,500,900,0)") << name;
+    }
+}
+
+// Pictures of the general loader are drawn in a copy of the rectangle: the
+// caller's rectangle changes only for the natural size at the top left.
+TEST_F(DrawImageTest, PicturesWriteBackOnlyTheNaturalSizeAtTheTopLeft)
+{
+    struct Row {
+        const char *file;
+        int sizeMode;
+        const char *after;
+        const char *drawnAt;  // StretchDIBits place and size
+    };
+    const Row rows[] = {
+        {"photo.jpg", 1, "(0,1000,1000,0)", "StretchDIBits(0,1000,1000,-500,"},
+        {"photo.jpg", 3, "(0,1000,1000,0)", "StretchDIBits(0,750,1000,-500,"},
+        {"photo.jpg", 2, "(0,1000,254,873)", "StretchDIBits(0,1000,254,-127,"},
+        {"photo.jpg", 4, "(0,1000,1000,0)", "StretchDIBits(373,563,254,-126,"},
+        {"key.gif", 1, "(0,1000,1000,0)", "StretchDIBits(0,1000,1000,-500,"},
+        {"key.gif", 3, "(0,1000,1000,0)", "StretchDIBits(0,750,1000,-500,"},
+        {"wide.bmp", 1, "(0,1000,1000,500)", "StretchDIBits(0,1000,1000,-500,"},
+    };
+    enter(1);
+    for (const Row &row : rows) {
+        gdi.clear();
+        RECT rect {0, 1000, 1000, 0};
+        ASSERT_EQ(DrawImage(&dc, context, row.file, &rect, row.sizeMode), 1);
+        EXPECT_EQ(fixtures::rectText(rect), row.after) << row.file << " mode " << row.sizeMode;
+        const QStringList blits = gdi.calls().filter("StretchDIBits(");
+        const QStringList keyed = gdi.calls().filter("StretchBlt(");
+        const QString drawn = blits.isEmpty() ? (keyed.isEmpty() ? QString() : keyed[0]) : blits[0];
+        if (QString(row.file) != "key.gif") {
+            EXPECT_TRUE(drawn.startsWith(row.drawnAt))
+                << row.file << " mode " << row.sizeMode << ": " << drawn.toStdString();
+        }
+    }
+}
+
+// Output mode 4 hands the file over whatever becomes of it, and never changes
+// the caller's rectangle; names the path rules refuse stay refused.
+TEST_F(DrawImageTest, HtmlHandsOverMissingFilesAndKeepsTheCallersRectangle)
+{
+    fixtures::writeFile(dir.path() + "/broken.png", QByteArray("\x89PNG\r\n\x1a\nnot a png", 17));
+    struct Row {
+        const char *name;
+        int sizeMode;
+        const char *handed;
+    };
+    const Row rows[] = {
+        {"wide.bmp", 3, "html:DrawImageFile(wide.bmp,wide.bmp,(0,750,1000,250))"},
+        {"photo.jpg", 2, "html:DrawImageFile(photo.jpg,photo.jpg,(0,1000,254,873))"},
+        {"gone.png", 3, "html:DrawImageFile(gone.png,gone.png,(0,1000,1000,0))"},
+        {"gone.jpg", 2, "html:DrawImageFile(gone.jpg,gone.jpg,(0,1000,1000,0))"},
+        {"broken.png", 1, "html:DrawImageFile(broken.png,broken.png,(0,1000,1000,0))"},
+    };
+    enter(4);
+    for (const Row &row : rows) {
+        log->calls.clear();
+        RECT rect {0, 1000, 1000, 0};
+        EXPECT_EQ(DrawImage(&dc, context, row.name, &rect, row.sizeMode), 1) << row.name;
+        EXPECT_EQ(log->calls.filter("html:DrawImageFile"), QStringList{row.handed})
+            << row.name << ": " << log->calls.join('\n').toStdString();
+        EXPECT_FALSE(log->has("html:LineTo")) << row.name;
+        EXPECT_EQ(fixtures::rectText(rect), "(0,1000,1000,0)") << row.name;
+    }
 }

@@ -188,3 +188,81 @@ TEST(FdcTextFonts, DrawsGlyphsInsideTheirBox)
 }
 
 } // namespace
+
+namespace {
+
+// A device in output mode 2, 3 or 4 with a 40-unit Gothic selected through it.
+struct FileModeDevice {
+    std::shared_ptr<CallLog> log = std::make_shared<CallLog>();
+    CFDC dc;
+    CFont font;
+    explicit FileModeDevice(int mode)
+    {
+        auto l = log;
+        dc.setExcelFactory([l] { return std::make_unique<RecordingExcel>(l); });
+        dc.setHtmlFactory([l] { return std::make_unique<RecordingHtml>(l); });
+        if (mode == 2)
+            dc.BeginPdf(std::make_unique<RecordingPdf>(l), PDFOUTINFO{});
+        else if (mode == 3)
+            dc.BeginExcel(EXCELOUTINFO{"book"});
+        else
+            dc.BeginHtml(HTMLOUTINFO{"page"});
+        const LOGFONT lf = gothic(-40);
+        font.CreateFontIndirect(&lf);
+        dc.SelectFont(&font);
+        log->calls.clear();
+    }
+};
+
+} // namespace
+
+// The layout measures with the font selected through the device in every
+// file mode: the same advances and line pitch in PDF, Excel and HTML output
+// as on a raster device.
+TEST(FdcTextFonts, FileModesMeasureWithTheSelectedFont)
+{
+    QImage image(400, 400, QImage::Format_RGB32);
+    platform::PainterDC gdi(&image, 254.0, 254.0);
+    CFDC raster;
+    raster.AttachDC(&gdi);
+    raster.SetMapMode(MM_LOMETRIC);
+    CFont font;
+    const LOGFONT lf = gothic(-40);
+    font.CreateFontIndirect(&lf);
+    raster.SelectFont(&font);
+    const QString text = QStringLiteral("漢字ab\n漢字ab");
+    FdcTextDevice reference(raster);
+    reference.beginMeasuring();
+    const TextBoxLayout expected = LayoutTextBox(reference, text, 1000, 0, 0, 0, 0, 0);
+    reference.endMeasuring();
+    ASSERT_EQ(expected.advances.mid(0, 4), QList<int>({40, 40, 20, 20}));
+    ASSERT_LT(expected.lineHeight, -30);
+
+    for (int mode = 2; mode <= 4; ++mode) {
+        FileModeDevice d(mode);
+        FdcTextDevice device(d.dc);
+        device.beginMeasuring();
+        const TextBoxLayout l = LayoutTextBox(device, text, 1000, 0, 0, 0, 0, 0);
+        device.endMeasuring();
+        EXPECT_EQ(l.advances, expected.advances) << "mode " << mode;
+        EXPECT_EQ(l.lineHeight, expected.lineHeight) << "mode " << mode;
+    }
+}
+
+// In HTML output each line is handed over at its own place: the second line
+// below the first by the line pitch, the characters with their advances, and
+// the caller's font selected again afterwards.
+TEST(FdcTextFonts, HtmlLinesGoDownTheBox)
+{
+    FileModeDevice d(4);
+    QString text = QStringLiteral("漢字ab\ncd");
+    RECT r{0, 0, 1000, -400};
+    DrawTextBox(&d.dc, text, &r, 0, 0, 0, 0, 0, 0);
+    const QStringList lines = d.log->starting(QStringLiteral("html:ExtTextOut("));
+    ASSERT_EQ(lines.size(), 2) << d.log->calls.join(u'\n').toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("html:ExtTextOut(0,0,"))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("[40 40 20 20])"))) << lines[0].toStdString();
+    const int secondY = lines[1].section(u',', 1, 1).toInt();
+    EXPECT_LT(secondY, -30) << lines[1].toStdString();
+    EXPECT_EQ(d.dc.GetScreenDC()->GetCurrentFont(), &d.font);
+}

@@ -16,6 +16,7 @@ const char *kindName(Kind k)
     switch (k) {
     case Kind::Nothing: return "Nothing";
     case Kind::Missing: return "Missing";
+    case Kind::Undecoded: return "Undecoded";
     case Kind::Bitmap: return "Bitmap";
     case Kind::Picture: return "Picture";
     case Kind::Metafile: return "Metafile";
@@ -89,7 +90,7 @@ TEST_F(ImageSourceTest, FilesByExtension)
         {"b.bmp", Kind::Bitmap, 254},
         {"B.BMP", Kind::Bitmap, 254},          // found ignoring case
         {"p.png", Kind::Bitmap, 1000},
-        {"bad.png", Kind::Missing, 0},          // undecodable: the mark, not an empty box
+        {"bad.png", Kind::Undecoded, 0},        // read but undecodable: nothing drawn
         {"s.tiff", Kind::Bitmap, 0},            // no resolution: stretched
         {"j.jpeg", Kind::Picture, 254},         // density read whatever the extension
         {"g.gif", Kind::Picture, 2},            // no resolution: 1 pixel at 96 dpi

@@ -1,5 +1,6 @@
 #include "engine/device/textlayout.h"
 #include "faketextdevice.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ const BreakCase kBreaks[] = {
 
 std::string breakName(const ::testing::TestParamInfo<BreakCase> &info)
 {
-    return "case" + std::to_string(info.index);
+    return testsupport::RowName(info.param.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LineBreaking, ::testing::ValuesIn(kBreaks), breakName);

@@ -1,6 +1,7 @@
 #include "engine/device/textlayout.h"
 #include "engine/device/verticaltext.h"
 #include "faketextdevice.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +63,7 @@ const ColumnCase kColumns[] = {
 
 std::string columnName(const ::testing::TestParamInfo<ColumnCase> &info)
 {
-    return "case" + std::to_string(info.index);
+    return testsupport::RowName(info.param.why);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ColumnBreaking, ::testing::ValuesIn(kColumns), columnName);

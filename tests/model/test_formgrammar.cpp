@@ -1,4 +1,5 @@
 #include "engine/base/formgrammar.h"
+#include "tests/support/rowname.h"
 
 #include <QDir>
 #include <QFile>
@@ -53,7 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         SectionCase{u"@QVFCloudMode", Section::QvfCloudMode},
         SectionCase{u"@lock", Section::None},  // keys compare with case
         SectionCase{u"@Unknown", Section::None}),
-    [](const auto &info) { return "row" + std::to_string(info.index); });
+    [](const auto &info) {
+        return testsupport::RowName(QString::fromUtf16(info.param.line).toStdString());
+    });
 
 TEST(SectionTable, WrittenKeysReadBackAsTheirSection)
 {

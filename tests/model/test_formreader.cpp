@@ -218,21 +218,23 @@ TEST_F(FormReading, LayoutModes)
     EXPECT_EQ(cross->engine->m_doc.layout.m_nCrossSubWidth, 3000);
 }
 
-TEST_F(FormReading, RejectedFontKeepsTheNumbersAfterIt)
+TEST_F(FormReading, RejectedFontMakesNoFontAndLaterNumbersShift)
 {
+    // Stored forms were read so: the record with "Z" makes no font, and the
+    // static text's font 1 is the bold Gothic written third.
     auto r = read(kHeader + QStringLiteral("@Font\n\"ＭＳ 明朝\",10,P\n\"Arial\",12,P,Z\n"
                                            "\"ＭＳ ゴシック\",9,P,B\n\n"
-                                           "@Static\n\"x\",0,0,100,-100,2,0,0,0,0,0,4,0\n"));
+                                           "@Static\n\"x\",0,0,100,-100,1,0,0,0,0,0,4,0\n"));
     const CShowCtrl &e = *r->engine;
     EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);
-    ASSERT_EQ(e.FontCount(), 3);
-    // Font 2 is still the bold Gothic the static text names.
+    ASSERT_EQ(e.FontCount(), 2);
     const CFont *font = object<CStaticPrntObj>(*r, 0).m_data.m_pFont;
-    EXPECT_EQ(e.FindFontIndex(font), 2);
+    EXPECT_EQ(e.FindFontIndex(font), 1);
     EXPECT_EQ(CShowCtrl::FontHeightOf(e.FontAt(0)), 35);
     LOGFONT description;
-    e.FontAt(2)->GetLogFont(&description);
+    e.FontAt(1)->GetLogFont(&description);
     EXPECT_EQ(description.lfWeight, FW_BOLD);
+    EXPECT_EQ(platform::faceName(description), QStringLiteral("ＭＳ ゴシック"));
 }
 
 TEST_F(FormReading, FontNumbersOutsideTheTablePickFontZero)
@@ -505,4 +507,39 @@ TEST(Diagnostics, StreamSinkPrintsOneLineEach)
     std::fclose(stream);
     EXPECT_EQ(QString::fromUtf8(buffer),
               QStringLiteral("formtool: 保存できません。 ほかで使用中か\nformtool: @Line: bad\n"));
+}
+
+// A plain form that cannot be read whole is not read at all: the reader fails
+// with the line and the code a plain form is written in.
+TEST_F(FormReading, APlainFormThatIsNotShiftJisFailsAtItsLine)
+{
+    struct Row {
+        const char *what;
+        QByteArray line;
+        const char *problem;
+    };
+    const Row rows[] = {
+        {"undecodable byte", QByteArray("\"\x82\x20\",0,0,100,-100,0,0,0,0,0,0,4,0"),
+         "is not Shift-JIS text"},
+        {"UTF-8", QStringLiteral("\"日本語\",0,0,100,-100,0,0,0,0,0,0,4,0").toUtf8(),
+         "is UTF-8 text"},
+        {"EUC-JP", platform::encodeText(QStringLiteral("\"ごあいさつ\",0,0,100,-100,0,0,0,0,0,0,4,0"),
+                                        platform::TextCode::EucJp),
+         "is EUC-JP text"},
+    };
+    for (const Row &row : rows) {
+        const QString path = dir.filePath(QStringLiteral("bad.qvf"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("@EditorVer\r\n8.0.0\r\n\r\n@PaperSize\r\nA4,0\r\n\r\n@Static\r\n"
+                   "\"first\",0,0,100,-100,0,0,0,0,0,0,4,0\r\n");
+        file.write(row.line + "\r\n\r\n@Line\r\n0,0,100,-100,1,0\r\n");
+        file.close();
+        auto r = readForm(path);
+        EXPECT_EQ(r->result, 0) << row.what;
+        const QString error = r->engine->FormFileError();
+        EXPECT_TRUE(error.contains(QStringLiteral("Line 9 of ")) && error.contains(row.problem)
+                    && error.contains(QStringLiteral("plain form files are Shift-JIS text")))
+            << row.what << ": " << error.toStdString();
+    }
 }

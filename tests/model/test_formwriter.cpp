@@ -118,20 +118,56 @@ TEST_F(FormWriting, NoFormMeansNothingToWrite)
     EXPECT_FALSE(QFile::exists(engine.m_doc.header.m_strFormPath));
 }
 
+// The version warning comes before a form of an older editor, and before a
+// form whose version text is empty (nothing says which editor made it); it
+// can decline the save.
 TEST_F(FormWriting, OldVersionWarningCanDeclineTheSave)
 {
-    engine.m_doc.header.m_szFormVersion = QStringLiteral("7,1,0,0");
-    int asked = 0;
-    engine.m_oldVersionSaveHandler = [&] {
-        ++asked;
-        return false;
-    };
-    EXPECT_EQ(engine.WriteFormFile(), 0);
-    EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(QFile::exists(engine.m_doc.header.m_strFormPath));
-    engine.m_doc.header.m_szFormVersion = QStringLiteral("8,0,0,0");
-    EXPECT_EQ(engine.WriteFormFile(), 1);
-    EXPECT_EQ(asked, 1);  // a form of this editor is not asked about
+    const struct {
+        const char *version;
+        bool asked;
+    } rows[] = {{"7,1,0,0", true}, {"", true}, {"8,0,0,0", false}};
+    for (const auto &row : rows) {
+        engine.m_doc.header.m_szFormVersion = QString::fromLatin1(row.version);
+        int asked = 0;
+        engine.m_oldVersionSaveHandler = [&] {
+            ++asked;
+            return false;
+        };
+        EXPECT_EQ(engine.WriteFormFile(), row.asked ? 0 : 1) << row.version;
+        EXPECT_EQ(asked, row.asked ? 1 : 0) << row.version;
+        EXPECT_EQ(QFile::exists(engine.m_doc.header.m_strFormPath), !row.asked) << row.version;
+    }
+}
+
+// Whatever the reader did not take would be lost from the file: the writer
+// itself refuses, whoever asks it to save, also after the load-time version
+// check has shown its message and cleared the unsupported-content flag.
+TEST(FormWritingUnread, AFormWithUnreadContentIsNotSaved)
+{
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.qvf"));
+    ASSERT_TRUE(writePlainForm(in, QStringLiteral("@EditorVer\n8,0,0,0\n\n@PaperSize\nA4,0\n\n"
+                                 "@FutureSection\nvalue\n\n")));
+    CShowCtrl engine;
+    CollectingDiagnostics sink;
+    engine.m_pDiagnostics = &sink;
+    ASSERT_EQ(engine.ReadFormFile(in, nullptr, 0), 1);
+    engine.m_doc.header.m_bFormLoaded = 1;
+    engine.CheckFormVersion();
+    EXPECT_EQ(engine.m_doc.header.m_bUnsupportedContent, 0);
+    const QString out = dir.filePath(QStringLiteral("out.qvf"));
+    EXPECT_EQ(engine.WriteFormFile(out), 0);
+    EXPECT_FALSE(QFile::exists(out));
+    EXPECT_TRUE(engine.FormFileError().contains(QStringLiteral("does not read")))
+        << engine.FormFileError().toStdString();
+
+    // A form read whole saves as before.
+    ASSERT_TRUE(writePlainForm(in, QStringLiteral("@EditorVer\n8,0,0,0\n\n@PaperSize\nA4,0\n\n")));
+    ASSERT_EQ(engine.ReadFormFile(in, nullptr, 0), 1);
+    engine.m_doc.header.m_bFormLoaded = 1;
+    EXPECT_EQ(engine.WriteFormFile(out), 1) << engine.FormFileError().toStdString();
+    EXPECT_TRUE(QFile::exists(out));
 }
 
 TEST_F(FormWriting, UnwritableTargetIsReported)

@@ -1,4 +1,5 @@
 #include "engine/base/papertable.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,19 @@ INSTANTIATE_TEST_SUITE_P(
                       // exact comparison: case, width and unknown names give A4
                       PaperCase{u"letter", 2100, 2970}, PaperCase{u"Ａ３", 2100, 2970},
                       PaperCase{u"", 2100, 2970}),
-    [](const auto &info) { return "row" + std::to_string(info.index); });
+    [](const auto &info) {
+        // Japanese paper names by what they are; ASCII names as written.
+        const QString name = QString::fromUtf16(info.param.name);
+        if (name == u"往復はがき")
+            return std::string("ReturnPostcard");
+        if (name == u"連続紙 15x11 ｲﾝﾁ")
+            return std::string("ContinuousPaper15x11");
+        if (name == u"ユーザー")
+            return std::string("UserSize");
+        if (name == u"Ａ３")
+            return std::string("FullWidthA3");
+        return testsupport::RowName(name.toStdString());
+    });
 
 TEST(PaperTable, ThirteenNamesInOrder)
 {

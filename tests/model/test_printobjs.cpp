@@ -85,7 +85,7 @@ TEST(PrintObjects, FormFileConstructorSetsRectangleAndAnchor)
     EXPECT_EQ(line.m_penWidth.x, 3);
 }
 
-TEST(PrintObjects, CopyingAStampCopiesItsWholeRecord)
+TEST(PrintObjects, CopyingAStampKeepsTheCopysOwnSealFontAndTitle)
 {
     CShowCtrl engine;
     CStampPrntObj original(&engine);
@@ -93,6 +93,7 @@ TEST(PrintObjects, CopyingAStampCopiesItsWholeRecord)
     original.m_data.m_strFontFace = QStringLiteral("ＭＳ 明朝");
     original.m_data.m_strTitle = QStringLiteral("検印");
     original.m_data.m_strPerson = QStringLiteral("佐藤");
+    original.m_data.m_strCondition = QStringLiteral("[Approver]<>\"\"");
     original.m_data.m_nSealKind = 1;
     original.m_rect = RECT{0, 0, 100, -100};
     original.m_aRowValues = {STAMP_ITEM{1, QStringLiteral("鈴木"), QStringLiteral("6.1")}};
@@ -100,12 +101,15 @@ TEST(PrintObjects, CopyingAStampCopiesItsWholeRecord)
 
     CStampPrntObj copy(&engine);
     EXPECT_EQ(copy.CopyFrom(original), 1);
-    EXPECT_EQ(copy.m_data, original.m_data);
-    EXPECT_EQ(copy.m_data.m_strFontFace, QStringLiteral("ＭＳ 明朝"));
-    EXPECT_EQ(copy.m_data.m_strTitle, QStringLiteral("検印"));
+    EXPECT_EQ(copy.m_data.m_strFontFace, QStringLiteral("ＭＳ Ｐゴシック"));
+    EXPECT_TRUE(copy.m_data.m_strTitle.isEmpty());
+    EXPECT_EQ(copy.m_data.m_strTag, original.m_data.m_strTag);
+    EXPECT_EQ(copy.m_data.m_strPerson, original.m_data.m_strPerson);
+    EXPECT_EQ(copy.m_data.m_strCondition, original.m_data.m_strCondition);
+    EXPECT_EQ(copy.m_data.m_nSealKind, 1);
+    EXPECT_EQ(copy.m_rect, original.m_rect);
     EXPECT_EQ(copy.m_aRowValues, original.m_aRowValues);
     EXPECT_EQ(copy.m_nLastRow, -1);
-    EXPECT_TRUE(SameObjectContent(copy, original));
 }
 
 TEST(PrintObjects, CopyingATextFieldLeavesItsSampleAndRunState)

@@ -237,8 +237,6 @@ TEST(TextFile, BadFilesFailToOpenWithAReason)
         {"missing file", dir.filePath(QStringLiteral("none.csv")), 8},
         {"drive letter", QStringLiteral("C:\\data\\a.csv"), 8},
         {"no path", QString(), 8},
-        {"bytes of no known code", writeBytes(dir, QStringLiteral("bin.csv"), "\xFF\xFE\xFD" "abc\n"),
-         8},
         {"form neither plain nor packed", writeBytes(dir, QStringLiteral("f.qvf"), "hello\n"), 9},
         {"URL option on a file path", dir.filePath(QStringLiteral("none.csv")), 1008},
     };
@@ -253,35 +251,171 @@ TEST(TextFile, BadFilesFailToOpenWithAReason)
     }
 }
 
-TEST(TextFile, InvalidBytesStopTheReadingWithAnError)
+namespace {
+
+QString joinedWarnings(const CTextFile &f)
 {
-    QTemporaryDir dir;
-    const QByteArray bytes = sjis(QStringLiteral("一\r\n二\r\n")) + "\x82\x20\r\n" + sjis("四\r\n");
-    CTextFile f;
-    ASSERT_TRUE(f.Open(writeBytes(dir, QStringLiteral("bad.csv"), bytes), "r", 1));
-    QString line;
-    ASSERT_TRUE(f.ReadLine(line));
-    ASSERT_TRUE(f.ReadLine(line));
-    EXPECT_EQ(line, QStringLiteral("二\n"));
-    EXPECT_FALSE(f.ReadLine(line));
-    EXPECT_TRUE(f.hasError());
-    EXPECT_TRUE(f.lastError().contains(QStringLiteral("Line 3"))) << f.lastError().toStdString();
-    EXPECT_FALSE(f.ReadLine(line));  // no silent skipping to the next line
+    return f.warnings().join(u'\n');
 }
 
-TEST(TextFile, InvalidBytesAfterTheDetectedBlockAreAnError)
+} // namespace
+
+// Data text reads on past bytes that are not its code: each is replaced (a
+// U+FFFD in Shift-JIS and UTF-8, one half-width space per EUC-JP code outside
+// the JIS rows) and told with its line number; the lines after it are read.
+TEST(TextFile, InvalidBytesInDataAreReplacedAndToldByLine)
+{
+    struct Row {
+        const char *what;
+        QByteArray bytes;
+        int option;
+        QStringList lines;
+        const char *warned;  // the line the warning names
+    };
+    const Row rows[] = {
+        {"Shift-JIS, bad trail byte", sjis(QStringLiteral("一\r\n二\r\n")) + "\x82\x20\r\n"
+             + sjis(QStringLiteral("四\r\n")), 1,
+         {QStringLiteral("一\n"), QStringLiteral("二\n"), QStringLiteral("\uFFFD \n"),
+          QStringLiteral("四\n")},
+         "Line 3 of "},
+        {"EUC-JP, codes outside the JIS rows", euc(QStringLiteral("あ")) + "\xA9\xA1"
+             + euc(QStringLiteral("い")) + "\xA2\xAF\n" + euc(QStringLiteral("う\n")), 2,
+         {QStringLiteral("あ い \n"), QStringLiteral("う\n")}, "Line 1 of "},
+        {"UTF-8, a stray byte", utf8(QStringLiteral("a\nb")) + "\xFF" + utf8(QStringLiteral("c\nd\n")), 3,
+         {QStringLiteral("a\n"), QStringLiteral("b\uFFFDc\n"), QStringLiteral("d\n")},
+         "Line 2 of "},
+    };
+    QTemporaryDir dir;
+    for (const Row &row : rows) {
+        CTextFile f;
+        ASSERT_TRUE(f.Open(writeBytes(dir, QStringLiteral("bad.csv"), row.bytes), "r", row.option))
+            << row.what;
+        QStringList lines;
+        QString line;
+        while (f.ReadLine(line))
+            lines << line;
+        EXPECT_FALSE(f.hasError()) << row.what << ": " << f.lastError().toStdString();
+        EXPECT_EQ(lines, row.lines) << row.what;
+        ASSERT_EQ(f.warnings().size(), 1) << row.what << ": " << joinedWarnings(f).toStdString();
+        EXPECT_TRUE(f.warnings()[0].startsWith(QLatin1String(row.warned)))
+            << row.what << ": " << joinedWarnings(f).toStdString();
+    }
+}
+
+// A data file that no code reads whole is not refused: a CR LF file is read
+// as Shift-JIS, any other as EUC-JP, with the fallback told.
+TEST(TextFile, DataOfNoKnownCodeFallsBackAsTheDetectionSays)
+{
+    QTemporaryDir dir;
+    const QByteArray bytes = QByteArray("\xFF\xFE" "abc\n") + euc(QStringLiteral("名前\n"));
+    CTextFile f;
+    ASSERT_TRUE(f.Open(writeBytes(dir, QStringLiteral("bin.csv"), bytes), "r", 8))
+        << f.lastError().toStdString();
+    EXPECT_EQ(f.m_nCode, 2);
+    QStringList lines;
+    QString line;
+    while (f.ReadLine(line))
+        lines << line;
+    EXPECT_EQ(lines, QStringList({QStringLiteral(" abc\n"), QStringLiteral("名前\n")}));
+    ASSERT_GE(f.warnings().size(), 2) << joinedWarnings(f).toStdString();
+    EXPECT_TRUE(f.warnings()[0].contains(QStringLiteral("read as EUC-JP")))
+        << joinedWarnings(f).toStdString();
+
+    const QByteArray crlf = QByteArray("\xFF\xFF" "abc\r\n") + sjis(QStringLiteral("名前\r\n"));
+    const ReadResult r = readAll(writeBytes(dir, QStringLiteral("crlf.csv"), crlf), 8);
+    ASSERT_TRUE(r.opened) << r.error.toStdString();
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.lines, QStringList({QStringLiteral("\uFFFD\uFFFDabc\n"), QStringLiteral("名前\n")}));
+}
+
+TEST(TextFile, InvalidBytesAfterTheDetectedBlockAreReplaced)
 {
     QTemporaryDir dir;
     QByteArray bytes;
-    while (bytes.size() < 2 * CTextFile::kBlockSize)
+    int lines = 0;
+    while (bytes.size() < 2 * CTextFile::kBlockSize) {
         bytes += sjis(QStringLiteral("請求書,金額\r\n"));
+        ++lines;
+    }
     bytes += "\xFF\xFF\r\nend\r\n";
-    const ReadResult r = readAll(writeBytes(dir, QStringLiteral("late.csv"), bytes), 8);
-    ASSERT_TRUE(r.opened);
-    EXPECT_EQ(r.code, 1);
-    EXPECT_TRUE(r.failed);
-    EXPECT_FALSE(r.lines.isEmpty());
-    EXPECT_NE(r.lines.last(), QStringLiteral("end\n"));
+    CTextFile f;
+    ASSERT_TRUE(f.Open(writeBytes(dir, QStringLiteral("late.csv"), bytes), "r", 8));
+    EXPECT_EQ(f.m_nCode, 1);
+    QString line, last;
+    while (f.ReadLine(line))
+        last = line;
+    EXPECT_FALSE(f.hasError());
+    EXPECT_EQ(last, QStringLiteral("end\n"));
+    ASSERT_EQ(f.warnings().size(), 1);
+    EXPECT_TRUE(f.warnings()[0].startsWith(QStringLiteral("Line %1 of ").arg(lines + 1)))
+        << f.warnings()[0].toStdString();
+}
+
+TEST(TextFile, WarningsStopAtTheirLimitAndCountTheRest)
+{
+    QTemporaryDir dir;
+    QByteArray bytes;
+    for (int i = 0; i < 30; ++i)
+        bytes += "\xFF" "x\r\n";
+    const ReadResult r = readAll(writeBytes(dir, QStringLiteral("many.csv"), bytes), 1);
+    ASSERT_EQ(r.lines.size(), 30);
+    CTextFile f;
+    ASSERT_TRUE(f.Open(dir.filePath(QStringLiteral("many.csv")), "r", 1));
+    QString line;
+    while (f.ReadLine(line)) {
+    }
+    ASSERT_EQ(f.warnings().size(), CTextFile::kMaxWarnings);
+    EXPECT_TRUE(f.warnings()[18].startsWith(QStringLiteral("Line 19 of ")));
+    EXPECT_TRUE(f.warnings().last().startsWith(QStringLiteral("11 more lines of ")))
+        << f.warnings().last().toStdString();
+}
+
+// A plain form is Shift-JIS text read whole: a line that is not (bytes that
+// do not decode, or text of another code that happens to decode as
+// Shift-JIS) ends the reading with its line number and the code expected.
+TEST(TextFile, PlainFormsAreShiftJisOrFailAtTheLine)
+{
+    const QByteArray head = "@EditorVer\r\n8,0,0,0\r\n\r\n@Static\r\n";
+    struct Row {
+        const char *what;
+        QByteArray body;
+        const char *problem;  // empty: read whole
+    };
+    const Row rows[] = {
+        {"Shift-JIS text", sjis(QStringLiteral("\"御見積書 ﾃｽﾄ ｱｲ ＭＳ 明朝\",0,0\r\n")), ""},
+        {"half-width katakana pairs", sjis(QStringLiteral("\"ﾃｽﾃｽ\",0,0\r\n")), ""},
+        {"an undecodable byte", QByteArray("\"\x82\x20\",0,0\r\n"),
+         "Line 5 of %1 is not Shift-JIS text: plain form files are Shift-JIS text"},
+        {"EUC-JP text", euc(QStringLiteral("\"ごあいさつ\",0,0\r\n")),
+         "Line 5 of %1 is EUC-JP text: plain form files are Shift-JIS text"},
+        {"UTF-8 text", utf8(QStringLiteral("\"日本\",0,0\r\n")),
+         "Line 5 of %1 is UTF-8 text: plain form files are Shift-JIS text"},
+    };
+    QTemporaryDir dir;
+    for (const Row &row : rows) {
+        const QString path = writeBytes(dir, QStringLiteral("form.qvf"),
+                                        head + row.body + "\r\n@Line\r\n0,0,1,1\r\n");
+        CTextFile f;
+        ASSERT_TRUE(f.Open(path, "r", 9)) << row.what;
+        QString line;
+        int read = 0;
+        while (f.ReadLine(line))
+            ++read;
+        if (QByteArray(row.problem).isEmpty()) {
+            EXPECT_FALSE(f.hasError()) << row.what << ": " << f.lastError().toStdString();
+            EXPECT_EQ(read, 8) << row.what;
+        } else {
+            EXPECT_TRUE(f.hasError()) << row.what;
+            EXPECT_EQ(read, 4) << row.what;
+            EXPECT_EQ(f.lastError(), QString::fromUtf8(row.problem).arg(path)) << row.what;
+        }
+    }
+    // A byte order mark says UTF-8 from the first line on.
+    CTextFile bom;
+    const QString path = writeBytes(dir, QStringLiteral("bom.qvf"), "\xEF\xBB\xBF" + head);
+    EXPECT_FALSE(bom.Open(path, "r", 9));
+    EXPECT_TRUE(bom.lastError().startsWith(QStringLiteral("Line 1 of %1 is UTF-8 text").arg(path)))
+        << bom.lastError().toStdString();
 }
 
 TEST(TextFile, UnknownCodeOpensButCannotBeRead)

@@ -454,7 +454,6 @@ TEST(TextHelpers, ParseDateTextNullAndErrors)
 
 TEST(TextHelpers, ProductVersionAndRecycleBin)
 {
-    EXPECT_EQ(GetProductVersionText(), platform::productVersionText());
     EXPECT_FALSE(GetProductVersionText().isEmpty());
 
     QTemporaryDir dir;

@@ -1,7 +1,9 @@
 // Two engines in one process (the web host, the designer's windows): each
 // form's undo list is its own, whatever happens to the other engine.
 
+#include "engine/model/distsettings.h"
 #include "engine/model/printobjs.h"
+#include "engine/model/propaccess.h"
 #include "engine/run/showctrl.h"
 
 #include <gtest/gtest.h>
@@ -98,3 +100,122 @@ TEST(TwoEngineUndoOrder, UndoNeverReachesIntoAnotherForm)
 }
 
 } // namespace
+
+namespace {
+
+struct RenameFixture {
+    CShowCtrl engine;
+    CStrPrntObj *name = nullptr;
+    CBitmapPrntObj *logo = nullptr;
+
+    RenameFixture()
+    {
+        engine.m_doc.header.m_bFormLoaded = 1;
+        STR_PRNT_DATA d;
+        d.m_strTag = QStringLiteral("Name");
+        d.m_rcPrint = RECT{100, -100, 800, -200};
+        name = new CStrPrntObj(d, &engine);
+        engine.m_doc.m_objects.push_back(name);
+        BITMAP_PRNT_DATA b;
+        b.m_strTag = QStringLiteral("Logo");
+        logo = new CBitmapPrntObj(b, &engine);
+        engine.m_doc.m_objects.push_back(logo);
+        DataSettings &data = engine.m_doc.data;
+        data.m_strDistHeader = QStringLiteral("No\r\nName/Logo\r\n2.Name");
+        data.m_strDistSetting = QStringLiteral("1:1:Name\r\n2:1:Other");
+        engine.SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak,
+                                       data.m_nDistSlide);
+        engine.SetDistributeSettingText(data.m_strDistSetting);
+    }
+    int rename(CDrawObj *object, const QString &tag)
+    {
+        engine.Select(object, 0);
+        PROPVALUE request;
+        request.id = int(PropertyId::ConditionOrTag);
+        request.text = tag;
+        return engine.ApplyPropertyToSelection(&request);
+    }
+    // Column 1 of a record reaches the field through the header.
+    QString fedValue()
+    {
+        name->ClearRowValues();
+        engine.ResetRun();
+        engine.AssignSections();
+        const QStringList record{QStringLiteral("1"), QStringLiteral("山田")};
+        engine.PutDistributedRecord(0, DataFields(record.constData(), size_t(record.size())));
+        return name->m_aRowValues.empty() ? QString() : name->m_aRowValues.front().strValue;
+    }
+    QStringList headerTags() const
+    {
+        QStringList tags;
+        for (const DistributeList &entry : engine.m_doc.data.m_distributor.headerSet().single)
+            tags << entry.m_strTag;
+        return tags;
+    }
+};
+
+} // namespace
+
+// Renaming a text field renames its bindings: the header and fixed-cell texts
+// and the lists read from them follow, data still reach the field, and one
+// undo brings the old name back everywhere.
+TEST(TagRename, ARenamedFieldKeepsItsBinding)
+{
+    RenameFixture f;
+    ASSERT_EQ(f.fedValue(), QStringLiteral("山田"));
+    ASSERT_EQ(f.rename(f.name, QStringLiteral("Customer")), 1);
+    EXPECT_EQ(f.name->m_data.m_strTag, QStringLiteral("Customer"));
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader,
+              QStringLiteral("No\r\nCustomer/Logo\r\n2.Customer"));
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistSetting, QStringLiteral("1:1:Customer\r\n2:1:Other"));
+    EXPECT_TRUE(f.headerTags().contains(QStringLiteral("Customer")));
+    EXPECT_FALSE(f.headerTags().contains(QStringLiteral("Name")));
+    EXPECT_EQ(f.fedValue(), QStringLiteral("山田"));
+
+    EXPECT_GE(f.engine.UndoLastStep(), 3);  // the tag, the header and the fixed cells
+    EXPECT_EQ(f.name->m_data.m_strTag, QStringLiteral("Name"));
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader, QStringLiteral("No\r\nName/Logo\r\n2.Name"));
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistSetting, QStringLiteral("1:1:Name\r\n2:1:Other"));
+    EXPECT_TRUE(f.headerTags().contains(QStringLiteral("Name")));
+    EXPECT_EQ(f.fedValue(), QStringLiteral("山田"));
+}
+
+// An image whose tag is cleared is unbound; a renamed image is rebound.
+TEST(TagRename, ImageTagsAreReleasedOrRenamed)
+{
+    RenameFixture f;
+    ASSERT_EQ(f.rename(f.logo, QStringLiteral("Mark")), 1);
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader,
+              QStringLiteral("No\r\nName/Mark\r\n2.Name"));
+    EXPECT_TRUE(f.headerTags().contains(QStringLiteral("Mark")));
+    ASSERT_EQ(f.rename(f.logo, QString()), 1);
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader, QStringLiteral("No\r\nName\r\n2.Name"));
+    EXPECT_FALSE(f.headerTags().contains(QStringLiteral("Mark")));
+    f.engine.UndoLastStep();
+    EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader,
+              QStringLiteral("No\r\nName/Mark\r\n2.Name"));
+    EXPECT_EQ(f.logo->m_data.m_strTag, QStringLiteral("Mark"));
+}
+
+TEST(TagRename, HeaderAndCellTextsRenameOnlyTheTagItself)
+{
+    struct Row {
+        const char *text;
+        const char *renamed;
+    };
+    const Row header[] = {
+        {"Name", "Customer"},
+        {"Name/ Name(2) /Names", "Customer/ Customer(2) /Names"},
+        {"3.Name(1:x)\r\nAName", "3.Customer(1:x)\r\nAName"},
+        {"@T@(2)\r\n\r\nName", "@T@(2)\r\n\r\nCustomer"},
+    };
+    for (const Row &row : header) {
+        EXPECT_EQ(RenameTagInHeaderText(row.text, "Name", "Customer"), QString(row.renamed))
+            << row.text;
+    }
+    EXPECT_EQ(RemoveTagFromHeaderText("Name/Logo(1)\r\nLogo\r\nX", "Logo"),
+              QStringLiteral("Name\r\n\r\nX"));
+    EXPECT_EQ(RenameTagInCellText("1:2:Name\r\nbad line\r\n3:4:2.Name(1:x)\r\n5:6:NameX",
+                                  "Name", "Customer"),
+              QStringLiteral("1:2:Customer\r\n3:4:2.Customer(1:x)\r\n5:6:NameX"));
+}

@@ -4,6 +4,7 @@
 #include "symbolreader.h"
 
 #include "engine/barcode/code128.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +50,7 @@ TEST_P(Code128Values, EncodesTheSymbolValues)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Code128Values, ::testing::ValuesIn(kValueCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 struct RefusalCase {
     const char *name;
@@ -173,7 +174,7 @@ const DecodeCase kDecodeCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Code128Decode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 #endif
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "symbolreader.h"
 
 #include "engine/barcode/datamatrix.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -116,7 +117,7 @@ TEST_P(DataMatrixDecode, ReadsBackTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DataMatrixDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(DataMatrixDecode, EverySize)
 {

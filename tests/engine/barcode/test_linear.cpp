@@ -5,6 +5,7 @@
 
 #include "engine/barcode/eanupc.h"
 #include "engine/barcode/twowidth.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_P(LinearEncode, RefusesOrGivesTextAndCount)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinearEncode, ::testing::ValuesIn(kEncodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 // The elements of a symbol add up to the frame its count divides, except where
 // the symbology is known to run over (UPC-E's trailing space: 3 modules; the
@@ -215,7 +216,7 @@ TEST_P(LinearDecode, ReadsBackTheData)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LinearDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(LinearDecode, RatioTwoAndAHalfStillReads)
 {

@@ -4,6 +4,7 @@
 #include "symbolreader.h"
 
 #include "engine/barcode/pdf417.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_P(Pdf417Decode, ReadsBackTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Pdf417Decode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(Pdf417Decode, LetterPairsAtSeveralWidths)
 {

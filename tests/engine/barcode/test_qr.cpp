@@ -5,6 +5,7 @@
 
 #include "engine/barcode/qrencode.h"
 #include "engine/barcode/reedsolomon.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -406,7 +407,7 @@ TEST_P(QrDecode, ReadsBackTheText)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, QrDecode, ::testing::ValuesIn(kDecodeCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(QrDecode, EveryVersionAndLevel)
 {

@@ -4,6 +4,7 @@
 #include "engine/barcode/barcodetypes.h"
 #include "engine/barcode/barlist.h"
 #include "engine/barcode/twowidth.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ TEST_P(ModuleRule, RefusesWarnsAndTruncates)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ModuleRule, ::testing::ValuesIn(kRuleCases),
-                         [](const auto &info) { return std::to_string(info.index); });
+                         [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(ModuleRule, ControlHasNoThinWarning)
 {

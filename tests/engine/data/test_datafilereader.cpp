@@ -499,6 +499,29 @@ TEST_F(DataFileTest, ShiftJisFileIsDetected)
     EXPECT_EQ(engine.state.mainDataPath, path);
 }
 
+// A byte that is not the file's code is replaced and told with its line; the
+// lines after it are read as usual.
+TEST_F(DataFileTest, BadBytesAreToldByLineAndTheDataGoesOn)
+{
+    engine.settings.textDataType = 0;
+    const QString path = dir.filePath(u"bad.csv"_t);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    // "[@TextData]", "名前,山\xFF", "住所,東京" in code page 932 with CR LF.
+    file.write("[@TextData]\r\n\x96\xbc\x91\x4f,\x8e\x52\xff\r\n"
+               "\x8f\x5a\x8f\x8a,\x93\x8c\x8b\x9e\r\n");
+    file.close();
+    CTestDataDlg reader(engine);
+    ASSERT_EQ(reader.ReadDataFile(0, path), 1) << qPrintable(reader.lastError());
+    EXPECT_EQ(engine.calls, (QStringList{u"SetTextDataByTag 名前 山\uFFFD"_t,
+                                          u"SetTextDataByTag 住所 東京"_t}));
+    // No code reads the block whole: the CR LF file is taken as Shift-JIS.
+    ASSERT_EQ(reader.textWarnings().size(), 2) << qPrintable(reader.textWarnings().join(u'\n'));
+    EXPECT_TRUE(reader.textWarnings()[0].endsWith(u"read as Shift-JIS"_t));
+    EXPECT_TRUE(reader.textWarnings()[1].startsWith(u"Line 2 of "_t))
+        << qPrintable(reader.textWarnings()[1]);
+}
+
 TEST_F(DataFileTest, MissingFileAndBadDataSetFailWithAReason)
 {
     CTestDataDlg reader(engine);

@@ -1,4 +1,7 @@
 #include "engine/model/distsettings.h"
+#include "engine/base/diagnostics.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
 #include "qtprinters.h"
 
 #include <QMap>
@@ -178,8 +181,39 @@ TEST(DistributeText, SplitsAtCrLf)
     EXPECT_EQ(SplitDistributeText(QStringLiteral("a\r\nb")),
               (QStringList{QStringLiteral("a"), QStringLiteral("b")}));
     EXPECT_TRUE(SplitDistributeText(QString()).isEmpty());
-    EXPECT_EQ(DistributeHeaderTooLongMessage(),
+}
+
+// A header of 4,000 lines is taken whole; one line more is refused with the
+// message, and the lists of the header read before stay as they were.
+TEST(DistributeHeaderLimit, FourThousandLinesTakenOneMoreRefused)
+{
+    CShowCtrl engine;
+    CollectingDiagnostics sink;
+    engine.m_pDiagnostics = &sink;
+    auto *field = new CStrPrntObj(&engine);
+    field->m_data.m_strTag = QStringLiteral("Name");
+    engine.m_doc.m_objects.push_back(field);
+
+    auto header = [](int lines) {
+        QStringList text(lines - 1, QStringLiteral("Name(0)"));  // item 0: ignored
+        text.append(QStringLiteral("Name"));
+        return text.join(QStringLiteral("\r\n"));
+    };
+    const std::array<int, 4> none{-1, -1, -1, -1};
+    EXPECT_EQ(engine.SetDistributeHeaderText(header(4000), none, none), 1);
+    const auto &single = engine.m_doc.data.m_distributor.headerSet().single;
+    ASSERT_EQ(single.size(), 1u);
+    EXPECT_EQ(single[0].m_nColumn, 3999);
+    EXPECT_TRUE(sink.items.empty());
+
+    EXPECT_EQ(engine.SetDistributeHeaderText(header(4001), {1, -1, -1, -1}, none), 0);
+    ASSERT_EQ(sink.items.size(), 1u);
+    EXPECT_EQ(sink.items[0].text,
               QStringLiteral("データ項目数が多すぎます（最大4000項目）。受け付けません"));
+    const auto &after = engine.m_doc.data.m_distributor;
+    ASSERT_EQ(after.headerSet().single.size(), 1u);
+    EXPECT_EQ(after.headerSet().single[0].m_nColumn, 3999);
+    EXPECT_EQ(after.breakColumns()[0], -1);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "platform/dc/painterdc.h"
 #include "recordingbackends.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadDib{"colour table past the end", packedDib(4, 4, 8, 0, 3937, BI_RGB, 100)},
         BadDib{"header size out of range", QByteArray("\xff\xff\x00\x00", 4) + QByteArray(60, 0)},
         BadDib{"empty", QByteArray()}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(DibHelpers, BottomUpEightBitDibDecodesUpright)
 {

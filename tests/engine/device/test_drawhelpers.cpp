@@ -7,6 +7,7 @@
 #include "platform/dc/recordingdc.h"
 #include "recordingbackends.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +30,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, HexColor,
                          ::testing::Values(HexCase{"ff8000", 0xFF8000}, HexCase{"FF8000", 0},
                                            HexCase{"12;34", 0x12}, HexCase{"1234567", 0x123456},
                                            HexCase{"a b", 0xA}, HexCase{"", 0},
-                                           HexCase{"0000ff,", 0xFF}));
+                                           HexCase{"0000ff,", 0xFF}),
+                         [](const auto &info) {
+                             return "text_" + testsupport::RowName(info.param.text);
+                         });
 
 namespace {
 
@@ -97,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
         EvenCase{"columns from the text", "AB", 0, -1,
                  {"TextOut(115,100,\"A\")", "TextOut(365,100,\"B\")"}},
         EvenCase{"no columns draws nothing", "", 0, -1, {}}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(DrawTextEvenly, VerticalAlignment)
 {

@@ -40,15 +40,19 @@ struct Harness {
         log->calls.clear();
         gdi.clear();
     }
-    // Where a call went: "gdi", "pdf", "excel", "html" or "" (nowhere).
+    // Where a call went: "gdi" for the attached context, and the back-end
+    // operations reached, in order ("pdf:RoundRect", "excel:RectangleRect"),
+    // or "" for nowhere.
     QString reached() const
     {
         QStringList where;
         if (!gdi.calls().isEmpty())
             where << "gdi";
-        for (const char *b : {"pdf", "excel", "html"})
-            if (log->has(QString(b) + ":"))
-                where << b;
+        for (const QString &call : log->calls) {
+            const QString name = call.left(call.indexOf(u'('));
+            if (where.isEmpty() || where.last() != name)
+                where << name;
+        }
         return where.join(',');
     }
 };
@@ -76,52 +80,217 @@ TEST_P(FdcRouting, ReachesTheBackEndOfEachMode)
 
 static const RECT kBox{100, 500, 400, 200};
 static const POINT kPoints[3] = {{0, 0}, {100, 0}, {100, -100}};
+static const QChar kChars[3] = {u'a', u'b', u'c'};
+static const int kAdvances[3] = {10, 10, 10};
 
+// Each operation with the back-end operation it becomes in modes 0 to 4, as
+// the routing table of the drawing device gives it.
 INSTANTIATE_TEST_SUITE_P(
     Table, FdcRouting,
     ::testing::Values(
-        RouteCase{"RectangleXY", [](CFDC &dc) { dc.RectangleXY(1, 2, 3, 4); },
-                  {"", "gdi", "pdf", "", "html"}},
-        RouteCase{"Rectangle", [](CFDC &dc) { dc.Rectangle(&kBox); },
-                  {"", "gdi", "pdf", "excel", "html"}},
-        RouteCase{"RoundRect", [](CFDC &dc) { dc.RoundRect(&kBox, 10, 10); },
-                  {"", "gdi", "", "excel", ""}},
-        RouteCase{"Polygon", [](CFDC &dc) { dc.Polygon(kPoints, 3); },
-                  {"", "gdi", "", "excel", ""}},
-        RouteCase{"LineTo", [](CFDC &dc) { dc.LineTo(5, 6); },
-                  {"", "gdi", "pdf", "excel", ""}},
-        RouteCase{"Pie", [](CFDC &dc) { dc.Pie(&kBox, 0, 0, 1, 1); },
-                  {"", "gdi", "pdf", "", ""}},
-        RouteCase{"TextOut", [](CFDC &dc) { dc.TextOut(1, 2, "abc"); },
-                  {"", "gdi", "pdf", "", "html"}},
-        RouteCase{"DrawText",
+        // objects
+        RouteCase{"SelectStockObject", [](CFDC &dc) { dc.SelectStockObject(NULL_PEN); },
+                  {"", "gdi", "pdf:StockObjectInfo,pdf:SelectObject", "excel:SelectStockObject",
+                   "html:SelectStockObject"}},
+        RouteCase{"SelectPen",
+                  [](CFDC &dc) {
+                      static CPen pen(PS_SOLID, 1, COLORREF(0));
+                      dc.SelectPen(&pen);
+                  },
+                  {"", "gdi", "pdf:SelectObject", "excel:SelectPen", "html:SelectPen"}},
+        RouteCase{"SelectBrush",
+                  [](CFDC &dc) {
+                      static CBrush brush(RGB(1, 2, 3));
+                      dc.SelectBrush(&brush);
+                  },
+                  {"", "gdi", "pdf:SelectObject", "excel:SelectBrush", "html:SelectBrush"}},
+        RouteCase{"SelectFont",
+                  [](CFDC &dc) {
+                      static CFont font;
+                      font.CreateFont(40, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                                      QStringLiteral("Arial"));
+                      dc.SelectFont(&font);
+                  },
+                  {"", "gdi", "pdf:SelectObject", "excel:SelectFont", "html:SelectFont"}},
+        // colours and modes
+        RouteCase{"SetTextColor", [](CFDC &dc) { dc.SetTextColor(0xFF); },
+                  {"", "gdi", "pdf:SetTextColor", "excel:SetTextColor", "html:SetTextColor"}},
+        RouteCase{"SetBkColor", [](CFDC &dc) { dc.SetBkColor(0xFF); },
+                  {"", "gdi", "pdf:SetBkColor", "", "html:SetBkColor"}},
+        RouteCase{"GetBkColor", [](CFDC &dc) { dc.GetBkColor(); },
+                  {"", "", "pdf:GetBkColor", "", ""}},
+        RouteCase{"SetBkMode", [](CFDC &dc) { dc.SetBkMode(OPAQUE); },
+                  {"", "gdi", "pdf:SetBkMode", "", "html:SetBkMode"}},
+        RouteCase{"GetBkMode", [](CFDC &dc) { dc.GetBkMode(); },
+                  {"", "", "pdf:GetBkMode", "", ""}},
+        RouteCase{"SetROP2", [](CFDC &dc) { dc.SetROP2(R2_XORPEN); },
+                  {"", "gdi", "pdf:SetROP2", "", ""}},
+        RouteCase{"SetPolyFillMode", [](CFDC &dc) { dc.SetPolyFillMode(2); },
+                  {"", "gdi", "pdf:SetPolyFillMode", "", ""}},
+        RouteCase{"SetStretchBltMode", [](CFDC &dc) { dc.SetStretchBltMode(COLORONCOLOR); },
+                  {"", "gdi", "pdf:SetStretchBltMode", "", ""}},
+        // mapping
+        RouteCase{"SetMapMode", [](CFDC &dc) { dc.SetMapMode(MM_LOMETRIC); },
+                  {"", "gdi", "pdf:SetMapMode", "", ""}},
+        RouteCase{"GetMapMode", [](CFDC &dc) { dc.GetMapMode(); },
+                  {"", "", "pdf:GetMapMode", "", ""}},
+        RouteCase{"GetViewportExt", [](CFDC &dc) { dc.GetViewportExt(); },
+                  {"", "", "pdf:GetExtent", "", ""}},
+        RouteCase{"SetViewportExt", [](CFDC &dc) { dc.SetViewportExt(10, 20); },
+                  {"", "gdi", "pdf:SetViewportExt", "", ""}},
+        RouteCase{"GetWindowOrg", [](CFDC &dc) { dc.GetWindowOrg(); },
+                  {"", "", "pdf:GetWindowOrg", "", ""}},
+        RouteCase{"SetWindowOrg", [](CFDC &dc) { dc.SetWindowOrg(1, 2); },
+                  {"", "gdi", "pdf:SetWindowOrg", "", ""}},
+        RouteCase{"SetWindowOrgPt", [](CFDC &dc) { dc.SetWindowOrgPt(POINT{1, 2}); },
+                  {"", "gdi", "pdf:SetWindowOrgPoint", "", ""}},
+        RouteCase{"GetWindowExt", [](CFDC &dc) { dc.GetWindowExt(); },
+                  {"", "", "pdf:GetExtent", "", ""}},
+        RouteCase{"SetWindowExtXY", [](CFDC &dc) { dc.SetWindowExtXY(10, 20); },
+                  {"", "gdi", "pdf:SetWindowExt", "", ""}},
+        RouteCase{"DPtoLP",
                   [](CFDC &dc) {
                       RECT r = kBox;
-                      dc.DrawText("abc", &r, 0);
+                      dc.DPtoLP(&r);
                   },
-                  {"", "gdi", "", "excel", ""}},
-        RouteCase{"SetMapMode", [](CFDC &dc) { dc.SetMapMode(MM_LOMETRIC); },
-                  {"", "gdi", "pdf", "", ""}},
+                  {"", "gdi", "pdf:DPtoLP", "", ""}},
+        RouteCase{"DPtoLPSize",
+                  [](CFDC &dc) {
+                      SIZE size{10, 10};
+                      dc.DPtoLPSize(&size);
+                  },
+                  // the recording context does not log the size form
+                  {"", "", "pdf:DPtoLPSize", "", ""}},
+        RouteCase{"LPtoDP",
+                  [](CFDC &dc) {
+                      POINT p[1] = {{1, 2}};
+                      dc.LPtoDP(p, 1);
+                  },
+                  {"", "gdi", "pdf:LPtoDP", "", ""}},
+        RouteCase{"LPtoDPRect",
+                  [](CFDC &dc) {
+                      RECT r = kBox;
+                      dc.LPtoDPRect(&r);
+                  },
+                  {"", "gdi", "pdf:LPtoDPRect", "", ""}},
+        // clipping
+        RouteCase{"GetClipBox",
+                  [](CFDC &dc) {
+                      RECT r{};
+                      dc.GetClipBox(&r);
+                  },
+                  {"", "gdi", "pdf:GetClipBox", "", ""}},
         RouteCase{"SelectClipRgn",
                   [](CFDC &dc) {
                       CRgn rgn;
                       rgn.CreateRectRgn(0, 0, 10, 10);
                       dc.SelectClipRgn(&rgn);
                   },
-                  {"", "gdi", "pdf", "", "html"}},
+                  {"", "gdi", "pdf:SelectClipRgn", "", "html:SelectClipRgn"}},
+        RouteCase{"SelectClipRgnMode",
+                  [](CFDC &dc) {
+                      CRgn rgn;
+                      rgn.CreateRectRgn(0, 0, 10, 10);
+                      dc.SelectClipRgnMode(&rgn, RGN_AND);
+                  },
+                  {"", "gdi", "pdf:SelectClipRgn", "", "html:SelectClipRgn"}},
+        // lines and shapes
+        RouteCase{"MoveTo", [](CFDC &dc) { dc.MoveTo(5, 6); },
+                  {"", "gdi", "pdf:MoveTo", "excel:MoveTo", "html:MoveTo"}},
+        RouteCase{"MoveToPt", [](CFDC &dc) { dc.MoveToPt(POINT{5, 6}); },
+                  {"", "gdi", "pdf:MoveToPoint", "excel:MoveToPoint", "html:MoveToPoint"}},
+        RouteCase{"LineTo", [](CFDC &dc) { dc.LineTo(5, 6); },
+                  {"", "gdi", "pdf:LineTo", "excel:LineTo", "html:LineTo"}},
+        RouteCase{"LineToPt", [](CFDC &dc) { dc.LineToPt(POINT{5, 6}); },
+                  {"", "gdi", "pdf:LineToPoint", "excel:LineToPoint", "html:LineToPoint"}},
+        RouteCase{"Polyline", [](CFDC &dc) { dc.Polyline(kPoints, 3); },
+                  {"", "gdi", "pdf:Polyline", "excel:Polyline", "html:PolylineShape"}},
+        RouteCase{"Polygon", [](CFDC &dc) { dc.Polygon(kPoints, 3); },
+                  {"", "gdi", "pdf:Polygon", "excel:FillRectCells", "html:PolygonShape"}},
+        RouteCase{"RectangleXY", [](CFDC &dc) { dc.RectangleXY(1, 2, 3, 4); },
+                  {"", "gdi", "pdf:Rectangle", "", "html:Rectangle"}},
+        RouteCase{"Rectangle", [](CFDC &dc) { dc.Rectangle(&kBox); },
+                  {"", "gdi", "pdf:RectangleRect", "excel:RectangleRect", "html:RectangleRect"}},
+        RouteCase{"RoundRect", [](CFDC &dc) { dc.RoundRect(&kBox, 10, 10); },
+                  {"", "gdi", "pdf:RoundRect", "excel:RectangleRect", "html:RoundRect"}},
+        RouteCase{"Ellipse", [](CFDC &dc) { dc.Ellipse(&kBox); },
+                  {"", "gdi", "pdf:Ellipse", "excel:EllipseRect", "html:Ellipse"}},
+        RouteCase{"Arc", [](CFDC &dc) { dc.Arc(&kBox, 0, 0, 1, 1); },
+                  {"", "gdi", "pdf:Arc", "", "html:Arc"}},
+        RouteCase{"Pie", [](CFDC &dc) { dc.Pie(&kBox, 0, 0, 1, 1); },
+                  {"", "gdi", "pdf:Pie", "", ""}},
+        // fills, blits and pictures
+        RouteCase{"FillRect",
+                  [](CFDC &dc) {
+                      CBrush brush(RGB(1, 2, 3));
+                      dc.FillRect(&kBox, &brush);
+                  },
+                  {"", "gdi", "pdf:FillRect", "", ""}},
+        RouteCase{"FillSolidRectRect", [](CFDC &dc) { dc.FillSolidRect(&kBox, 0xFF); },
+                  {"", "gdi", "", "", ""}},
+        RouteCase{"FillSolidRectXY", [](CFDC &dc) { dc.FillSolidRect(1, 2, 3, 4, 0xFF); },
+                  {"", "gdi", "pdf:FillSolidRect", "", ""}},
+        RouteCase{"PatBlt", [](CFDC &dc) { dc.PatBlt(1, 2, 3, 4, PATCOPY); },
+                  {"", "gdi", "", "", ""}},
+        RouteCase{"StretchBlt",
+                  [](CFDC &dc) { dc.StretchBlt(1, 2, 3, 4, nullptr, 0, 0, 1, 1, SRCCOPY); },
+                  {"", "gdi", "", "", ""}},
+        RouteCase{"StretchDIBits",
+                  [](CFDC &dc) {
+                      BITMAPINFO info{};
+                      info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+                      info.bmiHeader.biWidth = 1;
+                      info.bmiHeader.biHeight = 1;
+                      info.bmiHeader.biPlanes = 1;
+                      info.bmiHeader.biBitCount = 24;
+                      const char bits[4] = {};
+                      dc.StretchDIBits(dc.m_hDC, 1, 2, 3, 4, 0, 0, 1, 1, bits, &info,
+                                       DIB_RGB_COLORS, SRCCOPY, CLR_INVALID, 4);
+                  },
+                  {"", "gdi", "pdf:StretchDIBits", "excel:DrawBitmap", ""}},
+        RouteCase{"ExcelStretchDIBitsCell",
+                  [](CFDC &dc) {
+                      const RECT source{0, 0, 1, 1};
+                      dc.ExcelStretchDIBitsCell(dc.m_hDC, &kBox, &source, QByteArray(44, '\0'),
+                                                CLR_INVALID);
+                  },
+                  {"", "", "", "excel:StretchDIBitsCell", ""}},
         RouteCase{"GradientFill",
                   [](CFDC &dc) {
                       TRIVERTEX v[2];
                       GRADIENT_RECT g{0, 1};
                       dc.GradientFill(dc.m_hDC, v, 2, &g, 1, GRADIENT_FILL_RECT_H);
                   },
-                  {"", "gdi", "pdf", "", "html"}},
-        RouteCase{"StartPage", [](CFDC &dc) { dc.StartPage(); },
-                  {"", "gdi", "", "excel", "html"}},
+                  {"", "gdi", "pdf:GradientFill", "", "html:GradientFill"}},
+        // text
+        RouteCase{"TextOut", [](CFDC &dc) { dc.TextOut(1, 2, "abc"); },
+                  {"", "gdi", "pdf:CallTextOut", "", "html:TextOut"}},
+        RouteCase{"TextOutChars", [](CFDC &dc) { dc.TextOutChars(1, 2, kChars, 3); },
+                  {"", "gdi", "pdf:TextOut", "", "html:TextOut"}},
+        RouteCase{"ExtTextOut",
+                  [](CFDC &dc) { dc.ExtTextOut(1, 2, 0, &kBox, "abc", kAdvances); },
+                  {"", "gdi", "pdf:CallExtTextOut", "", "html:ExtTextOut"}},
+        RouteCase{"DrawText",
+                  [](CFDC &dc) {
+                      RECT r = kBox;
+                      dc.DrawText("abc", &r, 0);
+                  },
+                  {"", "gdi", "pdf:DrawText", "excel:DrawText", "html:DrawText"}},
+        RouteCase{"DrawTextChars",
+                  [](CFDC &dc) {
+                      RECT r = kBox;
+                      dc.DrawTextChars(kChars, 3, &r, 0);
+                  },
+                  {"", "gdi", "pdf:DrawText", "excel:DrawText", "html:DrawText"}},
+        // documents and pages
         RouteCase{"StartDoc", [](CFDC &dc) { dc.StartDoc(nullptr); },
                   {"", "gdi", "", "", ""}},
-        RouteCase{"SelectStockObject", [](CFDC &dc) { dc.SelectStockObject(NULL_PEN); },
-                  {"", "gdi", "pdf", "excel", ""}}),
+        RouteCase{"StartPage", [](CFDC &dc) { dc.StartPage(); },
+                  {"", "gdi", "", "excel:EndPage", "html:StartPage"}},
+        RouteCase{"EndPage", [](CFDC &dc) { dc.EndPage(); },
+                  {"", "gdi", "", "excel:FinishSheetLayout", "html:EndPage"}},
+        RouteCase{"EndDoc", [](CFDC &dc) { dc.EndDoc(); },
+                  {"", "gdi", "", "", ""}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FdcModes, NewDeviceAnswersNeutrally)

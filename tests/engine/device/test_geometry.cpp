@@ -3,6 +3,7 @@
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StyleCase{"bold bit sets 700", 400, 1, 700, true},
                       StyleCase{"700 drops to 400 without the bit", 700, 0, 400, true},
                       StyleCase{"italic and strike-out", 400, 2 | 8, 400, true}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(Geometry, FontStyleBitsCountBoldOnlyAt700)
 {

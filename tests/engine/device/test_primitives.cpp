@@ -180,7 +180,9 @@ TEST(FillShape, ExcelGetsAPlainRectangle)
     log->calls.clear();
     const POINT polygon[3] = {{10, 90}, {50, 20}, {0, 0}};
     FillShape(&dc, polygon, RGB(0, 255, 0), RGB(0, 0, 255), kShapePolygon, 12, 3, 0, 0);
-    EXPECT_EQ(log->calls, QStringList({"excel:RectangleRect(10,90,50,20)"}));
+    // The gradient's brush goes to the workbook and is put back around it.
+    EXPECT_EQ(log->calls, QStringList({"excel:SelectBrush", "excel:RectangleRect(10,90,50,20)",
+                                       "excel:SelectBrush"}));
 }
 
 namespace {

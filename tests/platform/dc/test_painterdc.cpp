@@ -4,6 +4,7 @@
 #include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/rowname.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 508 dpi: two pixels per 0.1 mm; a box given bottom-up is the same box.
         MappingCase{"double resolution, corners swapped", 508.0, {30, 10, 5, 40},
                     QRect(10, 40, 50, 60)}),
-    [](const auto &info) { return std::to_string(info.index); });
+    [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(PainterDCMapping, AnisotropicExtentsAndOrigins)
 {
