@@ -159,7 +159,7 @@ TEST(GrowRectToDevicePixel, FileOutputsAndFarLeftRectangles)
 
 namespace {
 
-QStringList shapeCalls(BYTE flags)
+QStringList shapeCalls(BYTE flags, RECT r = RECT{0, 400, 600, 0}, int radius = 100)
 {
     RecordingDC gdi(254);
     gdi.SetMapMode(MM_LOMETRIC);
@@ -167,7 +167,7 @@ QStringList shapeCalls(BYTE flags)
     CFDC dc;
     dc.AttachDC(&gdi);
     gdi.clear();
-    DrawStyledRuleLine(&dc, 0, 400, 600, 0, 100, 0, 0, flags);
+    DrawStyledRuleLine(&dc, r.left, r.top, r.right, r.bottom, radius, 0, 0, flags);
     return gdi.calls();
 }
 
@@ -216,4 +216,24 @@ TEST(DrawStyledRuleLine, HiddenSidesLeaveOnlyTheCornerFills)
     EXPECT_EQ(countPrefix(calls, "Polyline("), 0);
     EXPECT_EQ(countPrefix(calls, "LineTo("), 0);
     EXPECT_EQ(countPrefix(calls, "Arc("), 0);
+}
+
+TEST(DrawStyledRuleLine, VeryWideRectangleKeepsItsCornersInPlace)
+{
+    // Corners 4e9 units apart: their sums are beyond an int and must not wrap
+    // round to the other side of the page.
+    int leftArcs = 0;
+    int rightArcs = 0;
+    for (const QString &call : shapeCalls(0x0F, RECT{-2000000000, 400, 2000000000, 0}, 100)) {
+        if (!call.startsWith(QLatin1String("Arc(")))
+            continue;
+        const QStringList values = call.mid(4, call.size() - 5).split(u',');
+        ASSERT_EQ(values.size(), 8) << call.toStdString();
+        const long long boxLeft = values[0].toLongLong();
+        const long long boxRight = values[2].toLongLong();
+        EXPECT_LT(boxLeft, boxRight) << call.toStdString();
+        (boxLeft < 0 ? leftArcs : rightArcs) += 1;
+    }
+    EXPECT_EQ(leftArcs, 2);
+    EXPECT_EQ(rightArcs, 2);
 }
