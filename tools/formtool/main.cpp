@@ -1,5 +1,5 @@
 // formtool: the developer's command-line tool for form files. `formtool
-// --help` lists every command with its options (the table kCommands below).
+// --help` lists every command with its options (the table in commands()).
 // Every failure ends with one line on stderr and a non-zero exit.
 
 #include "engine/base/packedform.h"
@@ -38,12 +38,26 @@ constexpr int kMaxRenderPage = 10000000 - 1;
 constexpr int kExitCheckFindings = 1;
 constexpr int kExitCheckNotRead = 3;  // apart from findings, so scripts can tell them apart
 
-// The formats render writes, by the output name's extension (any case).
+// Writes the drawn page to `out` in one format; false with the reason.
+bool writePng(const QImage &page, const QString &out, QString *why)
+{
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!page.save(&buffer, "PNG")) {
+        *why = QStringLiteral("the image could not be encoded");
+        return false;
+    }
+    return output::writeFileAtomically(out, encoded, why);
+}
+
+// The formats render writes, by the output name's extension (any case). A
+// name with another extension is refused, never written in another format.
 struct OutputFormat {
     const char *extension;
-    const char *qtFormat;
+    bool (*write)(const QImage &page, const QString &out, QString *why);
 };
-constexpr OutputFormat kRenderFormats[] = {{".png", "PNG"}};
+constexpr OutputFormat kRenderFormats[] = {{".png", writePng}};
 
 const OutputFormat *renderFormatFor(const QString &out)
 {
@@ -394,13 +408,8 @@ int render(const QCommandLineParser &parser)
     if (image.isNull())
         return fail("render", in + QStringLiteral(": the page could not be drawn at %1 dpi")
                                   .arg(*dpi));
-    QByteArray encoded;
-    QBuffer buffer(&encoded);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, format->qtFormat))
-        return fail("render", out + QStringLiteral(": the image could not be encoded"));
     QString why;
-    if (!output::writeFileAtomically(out, encoded, &why))
+    if (!format->write(image, out, &why))
         return fail("render", out + QStringLiteral(": ") + why);
     return 0;
 }
