@@ -218,22 +218,32 @@ TEST(DrawStyledRuleLine, HiddenSidesLeaveOnlyTheCornerFills)
     EXPECT_EQ(countPrefix(calls, "Arc("), 0);
 }
 
-TEST(DrawStyledRuleLine, VeryWideRectangleKeepsItsCornersInPlace)
+TEST(DrawStyledRuleLine, CornersFarOutKeepTheirShape)
 {
-    // Corners 4e9 units apart: their sums are beyond an int and must not wrap
-    // round to the other side of the page.
-    int leftArcs = 0;
-    int rightArcs = 0;
-    for (const QString &call : shapeCalls(0x0F, RECT{-2000000000, 400, 2000000000, 0}, 100)) {
-        if (!call.startsWith(QLatin1String("Arc(")))
-            continue;
-        const QStringList values = call.mid(4, call.size() - 5).split(u',');
-        ASSERT_EQ(values.size(), 8) << call.toStdString();
-        const long long boxLeft = values[0].toLongLong();
-        const long long boxRight = values[2].toLongLong();
-        EXPECT_LT(boxLeft, boxRight) << call.toStdString();
-        (boxLeft < 0 ? leftArcs : rightArcs) += 1;
+    // Corner sums beyond an int must not wrap round: every arc's box keeps
+    // its left below its right and its top above its bottom (y up).
+    struct Case {
+        const char *what;
+        RECT rect;
+    };
+    const Case cases[] = {
+        {"4e9 units wide", RECT{-2000000000, 400, 2000000000, 0}},
+        {"at the bottom of the int range", RECT{0, -2147483600, 600, -2147483640}},
+        {"at the top of the int range", RECT{0, 2147483640, 600, 2147483600}},
+    };
+    for (const Case &c : cases) {
+        int arcs = 0;
+        for (const QString &call : shapeCalls(0x0F, c.rect, 100)) {
+            if (!call.startsWith(QLatin1String("Arc(")))
+                continue;
+            ++arcs;
+            const QStringList values = call.mid(4, call.size() - 5).split(u',');
+            ASSERT_EQ(values.size(), 8) << call.toStdString();
+            EXPECT_LT(values[0].toLongLong(), values[2].toLongLong())
+                << c.what << ": " << call.toStdString();
+            EXPECT_GT(values[1].toLongLong(), values[3].toLongLong())
+                << c.what << ": " << call.toStdString();
+        }
+        EXPECT_EQ(arcs, 4) << c.what;
     }
-    EXPECT_EQ(leftArcs, 2);
-    EXPECT_EQ(rightArcs, 2);
 }
