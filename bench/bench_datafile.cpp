@@ -107,7 +107,7 @@ void BM_CTextFileRead(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * fx.size);
 }
-BENCHMARK(BM_CTextFileRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CTextFileRead)->Unit(benchmark::kMillisecond);
 
 void BM_ReadDataFile(benchmark::State &state)
 {
@@ -128,41 +128,31 @@ void BM_ReadDataFile(benchmark::State &state)
     state.counters["records"] = double(records);
     state.SetBytesProcessed(state.iterations() * fx.size);
 }
-BENCHMARK(BM_ReadDataFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadDataFile)->Unit(benchmark::kMillisecond);
 
 // Prints the two speeds side by side once both have run.
-class RatioReporter : public benchmark::ConsoleReporter
+class DataRatioReporter : public RatioReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                m_rates[run.run_name.function_name] = double(it->second.value);
-        }
-    }
-
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        const double reader = m_rates["BM_ReadDataFile"];
-        const double bare = m_rates["BM_CTextFileRead"];
+        RatioReporter::Finalize();
+        const double reader = medianTime("BM_ReadDataFile");  // ms
+        const double bare = medianTime("BM_CTextFileRead");
         if (reader <= 0 || bare <= 0)
             return;
+        const double megabytes = double(fixture().size) / 1e6;
+        // Same bytes: the ratio of speeds is the inverse ratio of times.
         std::printf("\n%.1f MB Shift-JIS CSV: ReadDataFile %.1f MB/s, bare CTextFile %.1f MB/s, "
-                    "ratio %.2f (target at least 0.50)\n",
-                    double(fixture().size) / 1e6, reader / 1e6, bare / 1e6, reader / bare);
+                    "ratio %.2f (median; target at least 0.50)\n",
+                    megabytes, megabytes / reader * 1e3, megabytes / bare * 1e3,
+                    medianRatio("BM_CTextFileRead", "BM_ReadDataFile"));
     }
-
-private:
-    std::map<std::string, double> m_rates;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarksWith<RatioReporter>(argc, argv);
+    return RunBenchmarksWith<DataRatioReporter>(argc, argv, 1.0);
 }

@@ -11,6 +11,8 @@
 #include "platform/dc/painterdc.h"
 #include "platform/fontsubst.h"
 
+#include "benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -272,7 +274,7 @@ void BM_RenderThroughCfdc(benchmark::State &state)
     }
     state.counters["objects"] = kObjects;
 }
-BENCHMARK(BM_RenderThroughCfdc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderThroughCfdc)->Unit(benchmark::kMillisecond);
 
 void BM_RenderDirectQPainter(benchmark::State &state)
 {
@@ -286,28 +288,28 @@ void BM_RenderDirectQPainter(benchmark::State &state)
     }
     state.counters["objects"] = kObjects;
 }
-BENCHMARK(BM_RenderDirectQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderDirectQPainter)->Unit(benchmark::kMillisecond);
 
-// Prints the usual table, then the ratio of the two mean times.
-class RatioReporter : public benchmark::ConsoleReporter
+// Prints the usual table, then the ratio of the two times.
+class RenderRatioReporter : public RatioReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    void Finalize() override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        RatioReporter::Finalize();
+        const double ratio = medianRatio("BM_RenderThroughCfdc", "BM_RenderDirectQPainter");
+        if (ratio > 0)
+            std::printf("through CFDC / direct QPainter: %.2fx (median; target at most 1.5x)\n",
+                        ratio);
     }
-    std::map<std::string, double> times;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     // BENCH_RENDER_SAVE=folder keeps one page of each way as PNG, to compare by eye.
     const QString saveTo = qEnvironmentVariable("BENCH_RENDER_SAVE");
     if (!saveTo.isEmpty()) {
@@ -320,13 +322,5 @@ int main(int argc, char **argv)
         drawDirect(items(), page);
         page.save(saveTo + QStringLiteral("/render_direct.png"));
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto cfdc = reporter.times.find("BM_RenderThroughCfdc/min_time:2.000");
-    const auto direct = reporter.times.find("BM_RenderDirectQPainter/min_time:2.000");
-    if (cfdc != reporter.times.end() && direct != reporter.times.end() && direct->second > 0)
-        std::printf("through CFDC / direct QPainter: %.2fx (target at most 1.5x)\n",
-                    cfdc->second / direct->second);
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<RenderRatioReporter>(argc, argv, 2.0);
 }

@@ -93,7 +93,7 @@ void BM_CTextFileLines(benchmark::State &state)
     state.counters["lines"] = double(lines);
     state.SetBytesProcessed(state.iterations() * fx.bytes.size());
 }
-BENCHMARK(BM_CTextFileLines)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CTextFileLines)->Unit(benchmark::kMillisecond);
 
 void BM_BareIconv(benchmark::State &state)
 {
@@ -119,42 +119,31 @@ void BM_BareIconv(benchmark::State &state)
     iconv_close(cd);
     state.SetBytesProcessed(state.iterations() * fx.bytes.size());
 }
-BENCHMARK(BM_BareIconv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareIconv)->Unit(benchmark::kMillisecond);
 
 // Prints the two speeds side by side once both have run.
-class RatioReporter : public benchmark::ConsoleReporter
+class TextRatioReporter : public RatioReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            const auto it = run.counters.find("bytes_per_second");
-            if (it != run.counters.end())
-                m_rates[run.benchmark_name()] = double(it->second.value);
-        }
-    }
-
     void Finalize() override
     {
-        ConsoleReporter::Finalize();
-        const double reader = m_rates["BM_CTextFileLines/min_time:2.000"];
-        const double bare = m_rates["BM_BareIconv/min_time:2.000"];
+        RatioReporter::Finalize();
+        const double reader = medianTime("BM_CTextFileLines");  // ms
+        const double bare = medianTime("BM_BareIconv");
         if (reader <= 0 || bare <= 0)
             return;
+        const double megabytes = double(fixture().bytes.size()) / 1e6;
+        // Same bytes: the ratio of speeds is the inverse ratio of times.
         std::printf("\n%.1f MB Shift-JIS CSV: CTextFile lines %.1f MB/s, bare iconv %.1f MB/s, "
-                    "ratio %.2f (target at least 0.50)\n",
-                    double(fixture().bytes.size()) / 1e6, reader / 1e6, bare / 1e6,
-                    reader / bare);
+                    "ratio %.2f (median; target at least 0.50)\n",
+                    megabytes, megabytes / reader * 1e3, megabytes / bare * 1e3,
+                    medianRatio("BM_BareIconv", "BM_CTextFileLines"));
     }
-
-private:
-    std::map<std::string, double> m_rates;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    return RunBenchmarksWith<RatioReporter>(argc, argv);
+    return RunBenchmarksWith<TextRatioReporter>(argc, argv, 2.0);
 }

@@ -5,6 +5,12 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
 namespace platform {
 
 bool isHttpUrl(const QString &path)
@@ -92,6 +98,59 @@ QString findFileCaseInsensitive(const QString &path)
     return current;
 }
 
+QString notRegularFileReason(const QString &path, const QString &shownName)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile())
+        return QString();
+    const QString name = shownName.isEmpty() ? path : shownName;
+    if (info.isDir())
+        return QStringLiteral("%1 is a folder, not a file").arg(name);
+    return QStringLiteral("%1 is not a regular file (a device, pipe or socket)").arg(name);
+}
+
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const auto failWith = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return false;
+    };
+    const QFileInfo info(path);
+    if (!info.exists())
+        return failWith(QStringLiteral("File not found: %1").arg(path));
+    const QString notRegular = notRegularFileReason(path);
+    if (!notRegular.isEmpty())
+        return failWith(notRegular);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return failWith(QStringLiteral("Cannot open %1: %2").arg(path, file.errorString()));
+    const QString tooLarge = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxBytes);
+    if (file.size() > maxBytes)
+        return failWith(tooLarge);
+    // Read in steps, so that a file that grew since it was measured is
+    // still bounded.
+    constexpr qint64 kStep = qint64(64) << 10;
+    QByteArray data;
+    for (;;) {
+        const qint64 step = data.isEmpty() ? file.size() + 1 : kStep;
+        const qint64 want = std::min(step, maxBytes + 1 - data.size());
+        const qsizetype at = data.size();
+        data.resize(at + qsizetype(want));
+        const qint64 n = file.read(data.data() + at, want);
+        if (n < 0)
+            return failWith(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
+        data.resize(at + qsizetype(n));
+        if (data.size() > maxBytes)
+            return failWith(tooLarge);
+        if (n == 0)
+            break;
+    }
+    *bytes = std::move(data);
+    return true;
+}
+
 QString replaceExtension(const QString &path, const QString &newExtension)
 {
     QString ext = newExtension;
@@ -114,6 +173,22 @@ QString userDataFolder(const QString &subFolder)
     if (!QDir().mkpath(folder))
         return QString();
     return folder;
+}
+
+void ensureRuntimeFolder()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    const uid_t uid = ::geteuid();
+    const QByteArray folder =
+        QFile::encodeName(QDir::tempPath()) + "/runtime-" + QByteArray::number(uid);
+    if (::mkdir(folder.constData(), 0700) != 0 && errno != EEXIST)
+        return;
+    struct stat st;
+    if (::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != uid
+        || (st.st_mode & 077) != 0)
+        return;
+    qputenv("XDG_RUNTIME_DIR", folder);
 }
 
 bool moveToTrash(const QString &path)

@@ -32,12 +32,31 @@ QString resolvePath(const QString &baseFolder, const QString &path);
 // the path is matched the same way). Returns an empty text when none exists.
 QString findFileCaseInsensitive(const QString &path);
 
+// Reads a whole file that the caller takes as input. Only regular files are
+// read: a pipe, device or socket may never end (/dev/zero) or block. The
+// bytes grow with what was read, never ahead of it from a size, and a file
+// longer than maxBytes is refused. False with a one-line reason in *error.
+bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
+                     QString *error = nullptr);
+
+// The reason readRegularFile gives for a path that names something other
+// than a regular file, or an empty text when it is one (or does not exist).
+// The reason names shownName, or the path when none is given.
+QString notRegularFileReason(const QString &path, const QString &shownName = QString());
+
 // Replaces `extension` (with or without its dot) of the path's file name.
 QString replaceExtension(const QString &path, const QString &newExtension);
 
 // Per-user folders that replace the fixed folders of the original
 // (C:\log_x, C:\Log_Macro, work folders). Created on demand; empty on failure.
 QString userDataFolder(const QString &subFolder);
+
+// For programs started without a desktop session (tools, tests, benchmarks):
+// when XDG_RUNTIME_DIR is not set, points it at a private folder of this
+// user in the temporary folder (made with mode 0700), so that Qt finds the
+// folder it needs without a warning on every run. A folder that exists but
+// is not private to this user is not used (Qt then says so itself).
+void ensureRuntimeFolder();
 
 // Moves a file or folder to the desktop's trash; true on success.
 bool moveToTrash(const QString &path);

@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
@@ -291,11 +292,16 @@ qint64 ReadZipEntryToGlobal(const QByteArray &archive, QByteArray &text, const Q
         setError(error, QStringLiteral("The archive's entry is empty"));
         return 0;
     }
-    // Deflate cannot shrink data by more than about 1:1032; a larger claim is corrupt.
+    if (size > quint64(kMaxUnpackedSize)) {
+        setError(error, QString::fromUtf16(kDataTooLargeMessage));
+        return 0;
+    }
+    // The stored bytes lie inside the archive, and deflate cannot shrink data
+    // by more than about 1:1032; a larger claim is corrupt.
     const quint64 plausible = info.compression_method == 0
         ? info.compressed_size
         : info.compressed_size * 1100 + 1024;
-    if (size > quint64(kMaxUnpackedSize) || size > plausible) {
+    if (info.compressed_size > quint64(archive.size()) || size > plausible) {
         setError(error, QStringLiteral("The archive's entry claims an impossible size"));
         return 0;
     }
@@ -306,18 +312,22 @@ qint64 ReadZipEntryToGlobal(const QByteArray &archive, QByteArray &text, const Q
         setError(error, QStringLiteral("The archive's entry cannot be opened"));
         return 0;
     }
-    text.resize(qsizetype(size));
+    // The text grows with what was really inflated, never ahead of it from the
+    // size the header claims (minizip stops at that size).
+    constexpr quint64 kStep = quint64(1) << 20;
     quint64 got = 0;
     bool readError = false;
     while (got < size) {
-        const unsigned want = unsigned(std::min<quint64>(size - got, 1u << 20));
-        const int n = unzReadCurrentFile(zip, text.data() + got, want);
+        const quint64 want = std::min(size - got, kStep);
+        text.resize(qsizetype(got + want));
+        const int n = unzReadCurrentFile(zip, text.data() + got, unsigned(want));
         if (n < 0)
             readError = true;
         if (n <= 0)
             break;
         got += quint64(n);
     }
+    text.resize(qsizetype(got));
     // Closing after the whole entry was read checks its CRC.
     const int closed = unzCloseCurrentFile(zip);
     if (readError || got != size || closed != UNZ_OK) {
@@ -337,12 +347,11 @@ bool CTextFile::ReadPackedFile(const QString &path, bool fromUrl)
         bytes = std::move(m_block);
         m_block.clear();
     } else {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return Fail(QStringLiteral("Cannot open %1: %2").arg(m_strPath, file.errorString()));
-        bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError)
-            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, file.errorString()));
+        if (QFileInfo(path).size() > kMaxPackedFileBytes)
+            return Fail(QString::fromUtf16(kDataTooLargeMessage));
+        QString error;
+        if (!platform::readRegularFile(path, kMaxPackedFileBytes, &bytes, &error))
+            return Fail(error);
     }
     if (bytes.isEmpty())
         return Fail(QStringLiteral("%1 is empty").arg(m_strPath));

@@ -19,8 +19,15 @@ inline constexpr char kZipLocalSignature[4] = {'P', 'K', '\x03', '\x04'};
 // Zip writer results besides 0 (success): minizip's own codes.
 inline constexpr int kZipParamError = -102;  // also: a password was asked for
 
-// Largest unpacked entry accepted; a header claiming more is taken as corrupt.
-inline constexpr qint64 kMaxUnpackedSize = qint64(1) << 30;
+// Largest unpacked entry accepted: far above any form's text (the largest
+// forms hold a few megabytes), low enough that a small file claiming or
+// inflating to more cannot take the machine's memory. Beyond it the reader
+// refuses with kDataTooLargeMessage.
+inline constexpr qint64 kMaxUnpackedSize = qint64(64) << 20;
+inline constexpr char16_t kDataTooLargeMessage[] = u"データサイズが大き過ぎます。！";
+// Largest packed file read from disk: an archive is never much larger than
+// the text it holds.
+inline constexpr qint64 kMaxPackedFileBytes = kMaxUnpackedSize + (qint64(1) << 20);
 
 // MS-DOS date and time of a zip entry. Years before 1980 are taken as 1980.
 std::uint32_t MakeDosDateTime(int year, int month, int day, int hour, int minute, int second);

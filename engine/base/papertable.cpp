@@ -20,6 +20,17 @@ const std::array<PAPERSIZE_ITEM, 13> &PaperTable()
     return table;
 }
 
+bool IsKnownPaperName(const QString &name)
+{
+    if (name == QStringView(kUserPaperName))
+        return true;
+    for (const PAPERSIZE_ITEM &item : PaperTable()) {
+        if (name == QStringView(item.name))
+            return true;
+    }
+    return false;
+}
+
 PaperSize GetPaperSizeByName(const QString &name, int userWidth, int userLength)
 {
     if (name == QStringView(kUserPaperName))

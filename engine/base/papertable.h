@@ -21,6 +21,10 @@ struct PaperSize {
     int length = 0;
 };
 
+// True for "ユーザー" and the names of the table: the names GetPaperSizeByName
+// does not replace by A4.
+bool IsKnownPaperName(const QString &name);
+
 // "ユーザー" gives the user size passed in, a name of the table its size
 // (compared exactly, case and character width included), any other name A4.
 PaperSize GetPaperSizeByName(const QString &name, int userWidth, int userLength);

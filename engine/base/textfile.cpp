@@ -1,5 +1,6 @@
 #include "engine/base/textfile.h"
 
+#include "engine/base/packedform.h"
 #include "engine/base/texthelpers.h"
 #include "output/common/atomicfilesink.h"
 #include "platform/codepage.h"
@@ -236,8 +237,10 @@ bool CTextFile::OpenForReading()
     const QFileInfo info(m_strFilePath);
     if (!info.exists())
         return Fail(QStringLiteral("File not found: %1").arg(m_strPath));
-    if (info.isDir())
-        return Fail(QStringLiteral("%1 is a folder, not a file").arg(m_strPath));
+    // Pipes and devices are no input files: /dev/zero would be read without end.
+    if (const QString reason = platform::notRegularFileReason(m_strFilePath, m_strPath);
+        !reason.isEmpty())
+        return Fail(reason);
     m_bReadOnly = isReadOnlyFile(info);
     if (m_bPacked)
         return ReadPackedFile(m_strFilePath, false);
@@ -303,9 +306,12 @@ bool CTextFile::ApplyCodeStep()
             m_nLineEnd = HasCrLf(block) ? 1 : 0;
             return true;
         }
-        // A packed form: the archive is unpacked whole, however large it is.
+        // A packed form: the archive is unpacked whole, up to the limit of
+        // a packed file.
         QByteArray archive;
         const qint64 rest = m_file ? std::max<qint64>(m_file->bytesAvailable(), 0) : 0;
+        if (block.size() + rest > kMaxPackedFileBytes)
+            return Fail(QString::fromUtf16(kDataTooLargeMessage));
         archive.reserve(block.size() + qsizetype(rest));
         archive.append(block);
         m_block.clear();
@@ -327,6 +333,8 @@ bool CTextFile::ApplyCodeStep()
                 }
                 if (got == 0)
                     break;
+                if (archive.size() > kMaxPackedFileBytes)
+                    return Fail(QString::fromUtf16(kDataTooLargeMessage));
             }
             m_file.reset();
         }

@@ -152,6 +152,15 @@ void fillCorner(CFDC *dc, int left, int top, int right, int bottom)
 void DrawStyledRuleLine(CFDC *dc, int left, int top, int right, int bottom, int radius, int,
                         int, BYTE flags)
 {
+    // The corner arithmetic adds and subtracts up to four of these values: kept
+    // within 2^28 (26 km in form units, far beyond any paper) none of it can
+    // overflow, and nothing on a page is drawn differently.
+    constexpr int kReach = 1 << 28;
+    left = std::clamp(left, -kReach, kReach);
+    right = std::clamp(right, -kReach, kReach);
+    top = std::clamp(top, -kReach, kReach);
+    bottom = std::clamp(bottom, -kReach, kReach);
+    radius = std::clamp(radius, 0, kReach);
     const int corners = flags & 0x0F;
     const int sides = (~flags >> 4) & 0x0F;
     const bool topShown = sides & 1, rightShown = sides & 2, bottomShown = sides & 4,

@@ -1,6 +1,7 @@
 #include "engine/image/imageload.h"
 
 #include "platform/dc/dib.h"
+#include "platform/paths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -841,18 +842,17 @@ ImageError ReadPictureImage(const QByteArray &bytes, DecodedImage *out)
 ImageError readImageFile(const QString &path, QByteArray *bytes)
 {
     bytes->clear();
-    QFile file(path);
     const QFileInfo info(path);
     if (!info.isFile())
         return ImageError::CannotOpen;
     if (info.size() > kMaxImageFileBytes)
         return ImageError::TooLarge;
-    if (!file.open(QIODevice::ReadOnly))
-        return ImageError::CannotOpen;
-    // Read with a bound even if the file grew since it was measured.
-    QByteArray data = file.read(kMaxImageFileBytes + 1);
-    if (data.size() > kMaxImageFileBytes)
-        return ImageError::TooLarge;
+    // Read as large as the file is, not as large as the limit: a small image
+    // must not need the limit's worth of memory.
+    QByteArray data;
+    if (!platform::readRegularFile(path, kMaxImageFileBytes, &data))
+        return QFileInfo(path).size() > kMaxImageFileBytes ? ImageError::TooLarge
+                                                           : ImageError::CannotOpen;
     *bytes = std::move(data);
     return ImageError::None;
 }

@@ -144,7 +144,17 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
     if (platform::classifyPath(base) != platform::PathKind::Absolute)
         return {ImagePathStatus::NotFound, QString()};
     const QString folder = QDir::cleanPath(platform::toSlashes(base));
-    return checkLocalFile(folder + QLatin1Char('/') + segments.join(QLatin1Char('/')));
+    ResolvedImagePath local =
+        checkLocalFile(folder + QLatin1Char('/') + segments.join(QLatin1Char('/')));
+    if (local.status != ImagePathStatus::Local)
+        return local;
+    // A link inside the folder must not lead out of it: the real path of the
+    // file lies under the real path of the folder.
+    const QString realFolder = QFileInfo(folder).canonicalFilePath();
+    const QString realFile = QFileInfo(local.path).canonicalFilePath();
+    if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return {ImagePathStatus::Refused, QString()};
+    return local;
 }
 
 int CheckImageDirectory(const QString &folder, QString *message)

@@ -3,7 +3,7 @@
 // come from outside (data files, macros, form files written elsewhere), so
 // they are resolved by one set of rules, the same in every output mode:
 //  - a relative name (either separator) lies in the active image folder; a
-//    ".." that would leave that folder is refused;
+//    ".." or a symbolic link that would lead out of that folder is refused;
 //  - an absolute name is accepted only when it is an existing local regular
 //    file;
 //  - device files, pipes, folders and the kernel's pseudo file systems are

@@ -8,6 +8,7 @@
 #include "engine/model/objectkind.h"
 
 #include "engine/image/imageload.h"
+#include "engine/image/imagepath.h"
 #include "engine/base/papertable.h"
 #include "engine/base/printpassword.h"
 #include "engine/base/textfile.h"
@@ -579,9 +580,14 @@ void CFormReader::ReadTemplateFile()
     e.underlay.m_templateImage = {};
     if ((enabled || e.paper.m_nTemplateShow > 0) && !platform::isHttpUrl(e.underlay.m_strTemplateFile)
         && platform::classifyPath(e.underlay.m_strTemplateFile) == platform::PathKind::Absolute) {
+        // The name comes from the form: it is confined as image names are
+        // (no pseudo files such as /proc/self/environ, no devices or pipes).
+        const imagepath::ResolvedImagePath resolved =
+            imagepath::resolveImagePath(imagepath::ImageFolders{}, e.underlay.m_strTemplateFile);
         QByteArray bytes;
         imageload::DecodedImage image;
-        if (imageload::readImageFile(e.underlay.m_strTemplateFile, &bytes) == imageload::ImageError::None) {
+        if (resolved.status == imagepath::ImagePathStatus::Local
+            && imageload::readImageFile(resolved.path, &bytes) == imageload::ImageError::None) {
             const bool dib = e.underlay.m_strTemplateFile.contains(QStringLiteral(".BMP"))
                              || e.underlay.m_strTemplateFile.contains(QStringLiteral(".bmp"));
             const imageload::ImageError result = dib ? imageload::ReadDibFile(bytes, &image)

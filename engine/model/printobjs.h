@@ -15,6 +15,7 @@
 #include "engine/model/propaccess.h"
 #include "engine/model/objectowner.h"
 #include "engine/model/printinfo.h"
+#include "engine/model/rowlist.h"
 #include "engine/model/undo.h"
 
 #include <QString>
@@ -166,7 +167,7 @@ public:
     int FitToText(TextDevice &device);
 
     QString m_strSample;              // first sample row instead of "!" and the tag
-    std::vector<STR_ITEM> m_aRowValues;
+    RowList<STR_ITEM> m_aRowValues;
     int m_nLastRow = -1;
     int m_nRunWord = 0;
     int m_bSingleValue = 0;
@@ -193,7 +194,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    std::vector<STR_ITEM> m_aRowValues;
+    RowList<STR_ITEM> m_aRowValues;
     int m_nLastRow = -1;
     int m_bSingleValue = 0;
 };
@@ -215,7 +216,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    std::vector<STR_ITEM> m_aRowValues;
+    RowList<STR_ITEM> m_aRowValues;
     int m_nLastRow = -1;
     int m_bSingleValue = 0;
 };
@@ -240,7 +241,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    std::vector<STAMP_ITEM> m_aRowValues;
+    RowList<STAMP_ITEM> m_aRowValues;
     int m_nLastRow = -1;
     int m_bSingleValue = 0;
 };

@@ -99,7 +99,7 @@ int CStrPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
             RoundByMode(TextToNumber(value), m_data.m_nDigits, m_data.m_nRoundMode);
         value = NumberToText(number);
     }
-    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
                        info, single, plainAssign(value));
 }
 
@@ -112,27 +112,38 @@ void CStrPrntObj::ClearRowValues()
     m_nRunWord2 = 0;
 }
 
-void CStrPrntObj::FillSampleRows()
+namespace {
+
+// "!" and the tag (or the object's own sample) on row 1, then "!", the tag
+// and the row number in two digits on rows 2 to 51.
+std::vector<STR_ITEM> textSampleRows(const QString &tag, const QString &sample, int)
 {
-    if (m_bDataReceived)
-        return;
-    m_aRowValues.clear();
-    m_aRowValues.reserve(kSampleRows);
-    m_aRowValues.push_back(STR_ITEM{1, m_strSample.isEmpty() ? QLatin1Char('!') + m_data.m_strTag
-                                                             : m_strSample});
-    // "!", the tag and the row number in two digits, each text made in one
-    // allocation: a form of many fields makes tens of thousands of them.
-    const qsizetype tagLength = m_data.m_strTag.size();
+    std::vector<STR_ITEM> rows;
+    rows.reserve(kSampleRows);
+    rows.push_back(STR_ITEM{1, sample.isEmpty() ? QLatin1Char('!') + tag : sample});
+    // Each text made in one allocation.
+    const qsizetype tagLength = tag.size();
     for (int row = 2; row <= kSampleRows; ++row) {
         QString value(tagLength + 4, Qt::Uninitialized);
         QChar *out = value.data();
         out[0] = u'!';
-        std::copy_n(m_data.m_strTag.constData(), tagLength, out + 1);
+        std::copy_n(tag.constData(), tagLength, out + 1);
         out[tagLength + 1] = u'_';
         out[tagLength + 2] = QChar(u'0' + row / 10);
         out[tagLength + 3] = QChar(u'0' + row % 10);
-        m_aRowValues.push_back(STR_ITEM{row, std::move(value)});
+        rows.push_back(STR_ITEM{row, std::move(value)});
     }
+    return rows;
+}
+
+} // namespace
+
+void CStrPrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    // Made from the tag as it is now, when first asked for.
+    m_aRowValues.setPending(textSampleRows, m_data.m_strTag, m_strSample);
 }
 
 QString CStrPrntObj::GetRowText(int row, int mode) const
@@ -164,7 +175,7 @@ QString CStrPrntObj::GetRowText(int row, int mode) const
 int CBitmapPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
 {
     m_bSingleValue = single;
-    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
                        info, single, plainAssign(text));
 }
 
@@ -176,10 +187,10 @@ void CBitmapPrntObj::ClearRowValues()
     m_bSingleValue = 0;
 }
 
-void CBitmapPrntObj::FillSampleRows()
+namespace {
+
+std::vector<STR_ITEM> imageSampleRows(const QString &, const QString &, int)
 {
-    if (m_bDataReceived)
-        return;
     // One shared text for every row of every image.
     static const QString sample = [] {
         QStringList parts;
@@ -187,10 +198,20 @@ void CBitmapPrntObj::FillSampleRows()
             parts << QStringLiteral("Default_ImageDraw");
         return QLatin1Char('[') + parts.join(QLatin1Char('\\')) + QLatin1Char(']');
     }();
-    m_aRowValues.clear();
-    m_aRowValues.reserve(kSampleRows - 1);
+    std::vector<STR_ITEM> rows;
+    rows.reserve(kSampleRows - 1);
     for (int row = 1; row < kSampleRows; ++row)
-        m_aRowValues.push_back(STR_ITEM{row, sample});
+        rows.push_back(STR_ITEM{row, sample});
+    return rows;
+}
+
+} // namespace
+
+void CBitmapPrntObj::FillSampleRows()
+{
+    if (m_bDataReceived)
+        return;
+    m_aRowValues.setPending(imageSampleRows);
 }
 
 QString CBitmapPrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
@@ -200,7 +221,7 @@ QString CBitmapPrntObj::GetRowText(int row) const { return rowValueText(m_aRowVa
 int CBarCodePrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
 {
     m_bSingleValue = single;
-    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
                        info, single, plainAssign(text));
 }
 
@@ -241,7 +262,9 @@ void CBarCodePrntObj::FillSampleRows()
     // longest fixed data a barcode takes.
     int length = m_data.m_nDataLen > 0 ? m_data.m_nDataLen : 4;
     length = std::min(length, 100);
-    m_aRowValues = barcodeSampleRows(length);
+    m_aRowValues.setPending(
+        [](const QString &, const QString &, int digits) { return barcodeSampleRows(digits); },
+        QString(), QString(), length);
 }
 
 QString CBarCodePrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
@@ -263,7 +286,7 @@ int CStampPrntObj::AddRowValue(int part, const QString &text, PrintInfo &info, i
             item.strDate = text;
         }
     };
-    return addRowValue(m_aRowValues, m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
+    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
                        info, single, assign);
 }
 
@@ -279,14 +302,16 @@ void CStampPrntObj::FillSampleRows()
     if (m_bDataReceived)
         return;
     // Refilled, not appended: repeated fills must not grow the list.
-    static const std::vector<STAMP_ITEM> samples(kSampleRows,
-                                                 STAMP_ITEM{1, QStringLiteral("山田"), QString()});
-    m_aRowValues = samples;
+    m_aRowValues.setPending([](const QString &, const QString &, int) {
+        static const std::vector<STAMP_ITEM> samples(
+            kSampleRows, STAMP_ITEM{1, QStringLiteral("山田"), QString()});
+        return samples;
+    });
 }
 
 QString CStampPrntObj::GetRowText(int row) const
 {
-    const STAMP_ITEM *item = findRow(m_aRowValues, row);
+    const STAMP_ITEM *item = findRow(m_aRowValues.rows(), row);
     return item ? item->strName : QString();
 }
 

@@ -16,9 +16,10 @@ namespace {
 // The form origin lies 5 mm inside the paper's top-left corner.
 constexpr int kFormOriginInset = 50;
 
-int toPixels(int tenthsOfMm, int dpi)
+// 64 bits: a paper of any stored size at any resolution stays in range.
+long long toPixels(int tenthsOfMm, int dpi)
 {
-    return int(std::lround(double(tenthsOfMm) * dpi / 254.0));
+    return std::llround(double(tenthsOfMm) * dpi / 254.0);
 }
 
 } // namespace
@@ -146,17 +147,45 @@ QSize FormPaperSize(const CShowCtrl &engine)
 
 namespace {
 
+bool paperFits(const QSize &paper, int dpi)
+{
+    if (dpi < 1 || dpi > kMaxRenderDpi || paper.width() <= 0 || paper.height() <= 0)
+        return false;
+    const long long width = toPixels(paper.width(), dpi);
+    const long long height = toPixels(paper.height(), dpi);
+    return width >= 1 && height >= 1 && width <= kMaxBitmapSide && height <= kMaxBitmapSide
+        && width * height <= kMaxBitmapPixels;
+}
+
+} // namespace
+
+int MaxPaperDpi(const CShowCtrl &engine)
+{
+    const QSize paper = FormPaperSize(engine);
+    if (!paperFits(paper, 1))
+        return 0;
+    // The image grows with the resolution: the last one that fits.
+    int low = 1, high = kMaxRenderDpi;
+    while (low < high) {
+        const int middle = low + (high - low + 1) / 2;
+        if (paperFits(paper, middle))
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    return low;
+}
+
+namespace {
+
 // A white page image of the form's paper at `dpi`, or a null image.
 QImage blankPaper(const CShowCtrl &engine, int dpi)
 {
     const QSize paper = FormPaperSize(engine);
-    if (dpi < 1 || dpi > 2400 || paper.width() <= 0 || paper.height() <= 0)
+    if (!paperFits(paper, dpi))
         return QImage();
     const long long width = toPixels(paper.width(), dpi);
     const long long height = toPixels(paper.height(), dpi);
-    if (width < 1 || height < 1 || width > kMaxBitmapSide || height > kMaxBitmapSide
-        || width * height > kMaxBitmapPixels)
-        return QImage();
     QImage image(int(width), int(height), QImage::Format_RGB32);
     if (image.isNull())
         return QImage();
@@ -181,7 +210,8 @@ QImage RenderRunPage(CShowCtrl &engine, int page, int dpi)
         CFDC dc;
         dc.AttachDC(&context);
         dc.SetMapMode(MM_LOMETRIC);
-        context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
+        const int inset = int(toPixels(kFormOriginInset, dpi));
+        context.SetViewportOrg(inset, inset);
         engine.DrawPage(&dc, 100, page, 0);
         engine.m_pens.Clear();
         context.EndDoc();
@@ -205,7 +235,8 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
         // it (every object, sample values), without the designer's marks.
         engine.m_bPrinting = dc.IsPrinting() ? 1 : 0;
         dc.SetMapMode(MM_LOMETRIC);
-        context.SetViewportOrg(toPixels(kFormOriginInset, dpi), toPixels(kFormOriginInset, dpi));
+        const int inset = int(toPixels(kFormOriginInset, dpi));
+        context.SetViewportOrg(inset, inset);
         ShowCtrlDrawerHost host(engine);
         DrawFormPageObjects(engine, &dc, host, 0);
         // The pens were made for this device, which ends here.

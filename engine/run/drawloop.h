@@ -46,6 +46,13 @@ void PrepareFirstPageInfo(CShowCtrl &engine);
 // Paper size of the form in 0.1 mm, turned for landscape.
 QSize FormPaperSize(const CShowCtrl &engine);
 
+// Page images are drawn at 1 to kMaxRenderDpi dots per inch, and only as
+// large as the bitmap limits allow (kMaxBitmapSide, kMaxBitmapPixels).
+inline constexpr int kMaxRenderDpi = 2400;
+// The highest resolution at which the form's paper fits those limits; 0 when
+// it fits at none (a paper without a positive width and height, or a huge one).
+int MaxPaperDpi(const CShowCtrl &engine);
+
 // Draws the first page of the form, as it appears with no data (as the
 // designer shows it, sample values included, without the designer's marks),
 // onto a white image of the paper size at `dpi` dots per inch: mode-1 drawing device,

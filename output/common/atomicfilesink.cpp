@@ -56,6 +56,18 @@ AtomicFileSink::AtomicFileSink(const QString &path)
         fail(QStringLiteral("Cannot write %1: the path names no file").arg(m_path));
         return;
     }
+    // Only a regular file (or a link, which the rename replaces) is replaced:
+    // a pipe or a device node at the path would otherwise become a file.
+    struct stat existing;
+    if (::lstat(m_target.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
+        && !S_ISLNK(existing.st_mode)) {
+        fail(S_ISDIR(existing.st_mode)
+                 ? QStringLiteral("Cannot write %1: %2").arg(m_path, reasonText(EISDIR))
+                 : QStringLiteral("Cannot write %1: it is not a regular file (a device, pipe "
+                                  "or socket)")
+                       .arg(m_path));
+        return;
+    }
     // Hidden, beside the target (a rename is atomic only within one file
     // system), and unique: the random part is never part of the output.
     const QByteArray prefix = folder + '.' + name.left(kMaxBaseName) + '.';

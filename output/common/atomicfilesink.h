@@ -14,7 +14,8 @@ class AtomicFileSink : public ByteSink
 public:
     // Creates the temporary file at once; when that fails the sink starts
     // failed, saying why. A replaced file keeps its permission bits; a
-    // symbolic link at the path is replaced by the file itself.
+    // symbolic link at the path is replaced by the file itself. A folder,
+    // device, pipe or socket at the path is refused and stays as it is.
     explicit AtomicFileSink(const QString &path);
     ~AtomicFileSink() override;
 

@@ -41,6 +41,25 @@ Channel channelOf(DWORD mask)
     return c;
 }
 
+// Where the three colour masks of a BI_BITFIELDS bitmap lie depends on the
+// header's layout: after a 40-byte header; at byte 40 inside the V2 (52),
+// V3 (56), V4 (108) and V5 (124) headers. Other sizes have no masks there
+// (the 64-byte OS/2 header gives compression 3 another meaning), so a mask
+// read would run past the header: such bitmaps are refused.
+bool masksFitHeader(int headerSize)
+{
+    switch (headerSize) {
+    case 40:
+    case 52:
+    case 56:
+    case 108:
+    case 124:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 bool readDibLayout(const void *header, qsizetype available, DibLayout *layout)
@@ -99,6 +118,8 @@ bool readDibLayout(const void *header, qsizetype available, DibLayout *layout)
     case 16:
     case 32:
         if (l.compression != BI_RGB && l.compression != BI_BITFIELDS)
+            return false;
+        if (l.compression == BI_BITFIELDS && !masksFitHeader(l.headerSize))
             return false;
         break;
     case 24:

@@ -2,8 +2,15 @@
 
 #include "imagefixtures.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 
 using imageload::DecodedImage;
@@ -187,6 +194,61 @@ INSTANTIATE_TEST_SUITE_P(
                 c = '_';
         return name;
     });
+
+// A 16-bit BI_BITFIELDS bitmap of one pixel 0x7C00 (red in 5-5-5 masks)
+// with a header of headerSize bytes; the masks are written after a 40-byte
+// header and inside longer ones, as their layouts place them.
+namespace {
+QByteArray bitfieldsBmp(int headerSize)
+{
+    const bool masksAfter = headerSize == 40;
+    const int tableEnd = 14 + headerSize + (masksAfter ? 12 : 0);
+    QByteArray b("BM");
+    fixtures::appendLe32(b, quint32(tableEnd + 4));
+    fixtures::appendLe32(b, 0);
+    fixtures::appendLe32(b, quint32(tableEnd));
+    fixtures::appendLe32(b, quint32(headerSize));
+    fixtures::appendLe32(b, 1);
+    fixtures::appendLe32(b, 1);
+    fixtures::appendLe16(b, 1);
+    fixtures::appendLe16(b, 16);
+    fixtures::appendLe32(b, 3);  // BI_BITFIELDS
+    for (int i = 0; i < 5; ++i)
+        fixtures::appendLe32(b, 0);
+    // Bytes 40 on: the masks (inside the header or after it), then the rest.
+    fixtures::appendLe32(b, 0x7C00);
+    fixtures::appendLe32(b, 0x03E0);
+    fixtures::appendLe32(b, 0x001F);
+    if (b.size() < tableEnd)
+        b.append(QByteArray(tableEnd - b.size(), '\0'));
+    b.truncate(tableEnd);  // a header of 41-51 bytes ends inside the masks
+    fixtures::appendLe32(b, 0x7C00);  // the pixel, padded to 4 bytes
+    return b;
+}
+} // namespace
+
+TEST(ReadDibFile, BitFieldMasksAreReadOnlyWhereTheHeaderLayoutPutsThem)
+{
+    struct Case {
+        int headerSize;
+        ImageError expected;
+    };
+    // 41-51 bytes: the masks would straddle the header's end; 64: the OS/2
+    // header, where compression 3 is no bit-field layout.
+    const Case cases[] = {{40, ImageError::None},    {52, ImageError::None},
+                          {56, ImageError::None},    {108, ImageError::None},
+                          {124, ImageError::None},   {41, ImageError::Corrupt},
+                          {44, ImageError::Corrupt}, {51, ImageError::Corrupt},
+                          {64, ImageError::Corrupt}};
+    for (const Case &c : cases) {
+        const QByteArray bmp = bitfieldsBmp(c.headerSize);
+        DecodedImage image;
+        EXPECT_STREQ(errorName(imageload::ReadDibFile(bmp, &image)), errorName(c.expected))
+            << "header of " << c.headerSize << " bytes";
+        if (c.expected == ImageError::None)
+            EXPECT_EQ(image.pixels.pixel(0, 0), qRgb(255, 0, 0)) << c.headerSize;
+    }
+}
 
 TEST(ReadDibFile, WidthTimesStrideIsComputedWithoutOverflow)
 {
@@ -494,4 +556,51 @@ TEST(PhysicalSize, OutOfRangeResolutionsAreUnknown)
     EXPECT_EQ(imageload::physicalSizeTenthMm(100, -5, 10000), 0);
     EXPECT_EQ(imageload::physicalSizeTenthMm(65535, 1e-6, 254), 0); // kilometres
     EXPECT_EQ(imageload::physicalSizeTenthMm(1, 1e9, 254), 0);      // below 0.1 mm
+}
+
+// ---------------------------------------------------------------- files
+
+namespace {
+
+// The address space this process has mapped, in bytes.
+long long mappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    statm >> pages;
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+} // namespace
+
+// An image file is read as large as it is: a small file must not need the
+// limit's worth of memory (256 MiB), so it reads under a tight memory limit.
+TEST(ReadImageFile, ASmallFileNeedsLittleMemory)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+#endif
+#endif
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("small.bmp"));
+    const QByteArray bmp = fixtures::makeBmp24(3, 3);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bmp);
+    }
+    EXPECT_EXIT(
+        {
+            // Room for 64 MiB more than is mapped now: far below the limit.
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(mappedBytes() + (64LL << 20));
+            ::setrlimit(RLIMIT_AS, &limit);
+            QByteArray bytes;
+            const bool read = imageload::readImageFile(path, &bytes) == ImageError::None;
+            std::_Exit(read && bytes == bmp ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

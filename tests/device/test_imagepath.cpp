@@ -34,7 +34,7 @@ void touch(const QString &path)
 
 // root/
 //   images/ a.png, sub/b.png, Mixed.PNG, fifo, folder.png/, link-env -> /proc/self/environ,
-//           link-null -> /dev/null, link-out -> ../outside.png
+//           link-null -> /dev/null, out.png -> ../outside.png
 //   images2/ c.png
 //   outside.png
 class ImagePathTest : public ::testing::Test {
@@ -134,12 +134,28 @@ TEST_F(ImagePathTest, AbsoluteNamesOnlyForExistingLocalRegularFiles)
             << c.name.toStdString();
 }
 
-TEST_F(ImagePathTest, SymlinkToALocalFileIsAFile)
+TEST_F(ImagePathTest, SymlinksAreConfinedByWhereTheyLead)
 {
-    // Only data-given names are confined; a link the form's author put in the
-    // image folder is theirs to make.
-    const auto r = imagepath::resolveImagePath(folders, "out.png");
-    EXPECT_EQ(r.status, ImagePathStatus::Local);
+    // Names are confined by the file's real path: a link inside the folder
+    // that leads out of it is refused, one that stays inside is a file.
+    QFile::link(images + "/sub/b.png", images + "/inner.png");
+    QFile::link(root, images + "/up");
+    struct Case {
+        QString name;
+        ImagePathStatus status;
+    } cases[] = {
+        {"out.png", ImagePathStatus::Refused},
+        {"up/outside.png", ImagePathStatus::Refused},
+        {"inner.png", ImagePathStatus::Local},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, c.name).status),
+                     statusName(c.status))
+            << c.name.toStdString();
+    // The folder itself may be reached through a link.
+    QFile::link(images, root + "/images-link");
+    folders.folder = root + "/images-link";
+    EXPECT_EQ(imagepath::resolveImagePath(folders, "a.png").status, ImagePathStatus::Local);
 }
 
 TEST_F(ImagePathTest, RunTimeSwitchUsesTheSecondFolder)

@@ -4,6 +4,8 @@
 
 #include "formtesting.h"
 
+#include <QFileInfo>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -163,6 +165,37 @@ TEST_F(BadInput, EmptyFileAndDirectory)
 {
     EXPECT_EQ(readForm(store(QByteArray()))->result, 0);
     EXPECT_EQ(readForm(dir.path())->result, 0);
+}
+
+// "@TemplateFile" names an image the form was laid out on. The name comes
+// from the form, so it is confined as image names are: a pseudo file (here
+// /proc/self/fd/N, a way to any file the process has open) is not read, an
+// ordinary file is.
+TEST_F(BadInput, TemplateFileIsConfinedLikeImageNames)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString bmp = dir.filePath(QStringLiteral("template.bmp"));
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    QFile open(bmp);
+    ASSERT_TRUE(open.open(QIODevice::ReadOnly));
+    const QString viaProc = QStringLiteral("/proc/self/fd/%1").arg(open.handle());
+    ASSERT_TRUE(QFileInfo(viaProc).isFile());
+    struct Case {
+        QString name;
+        int loaded;
+    } cases[] = {{bmp, 1}, {viaProc, 0}, {QStringLiteral("/proc/self/environ"), 0}};
+    const QString form = fixtureText(QStringLiteral("normal.txt"));
+    ASSERT_TRUE(form.contains(QStringLiteral("\"template.png\",1")));
+    for (const Case &c : cases) {
+        QString text = form;
+        text.replace(QStringLiteral("\"template.png\""), u'"' + c.name + u'"');
+        const QString path = dir.filePath(QStringLiteral("template.qvf"));
+        ASSERT_TRUE(writePackedForm(path, text));
+        auto r = readForm(path);
+        ASSERT_EQ(r->result, 1) << c.name.toStdString();
+        EXPECT_EQ(r->engine->m_doc.underlay.m_bTemplateLoaded, c.loaded) << c.name.toStdString();
+    }
 }
 
 } // namespace

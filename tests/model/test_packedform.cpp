@@ -226,6 +226,57 @@ TEST(PackedForm, BrokenPackedFilesAreRefused)
     }
 }
 
+// The unpacked text is bounded: an entry of the limit is read, one byte more
+// is refused with the message for data too large, and so is a header that
+// claims more than the archive holds, before anything is inflated.
+TEST(PackedForm, UnpackedSizeIsLimited)
+{
+    struct Case {
+        const char *what;
+        qint64 entrySize;
+        bool read;
+    };
+    const Case cases[] = {{"at the limit", kMaxUnpackedSize, true},
+                          {"one byte over", kMaxUnpackedSize + 1, false}};
+    for (const Case &c : cases) {
+        QByteArray archive;
+        ASSERT_EQ(WriteZipArchive(archive, QStringLiteral("big.qvf"), QString(),
+                                  QByteArray(c.entrySize, 'a'), 0),
+                  0);
+        QByteArray text;
+        QString error;
+        const qint64 got = ReadZipEntryToGlobal(archive, text, QString(), &error);
+        EXPECT_EQ(got, c.read ? c.entrySize : 0) << c.what;
+        EXPECT_EQ(text.size(), c.read ? c.entrySize : 0) << c.what;
+        if (!c.read)
+            EXPECT_EQ(error, QString::fromUtf16(kDataTooLargeMessage)) << c.what;
+    }
+}
+
+TEST(PackedForm, CompressedSizeBeyondTheArchiveIsRefused)
+{
+    QByteArray archive;
+    ASSERT_EQ(WriteZipArchive(archive, QStringLiteral("f.qvf"), QString(),
+                              QByteArray("@Form\n"), 0),
+              0);
+    const qsizetype central = archive.indexOf(QByteArray("PK\x01\x02", 4));
+    ASSERT_GT(central, 0);
+    // Compressed size 1 MiB, uncompressed 60 MiB: plausible for deflate and
+    // under the limit, but this archive is a few hundred bytes long.
+    QByteArray claimed = archive;
+    const auto putLe32 = [&claimed](qsizetype at, quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            claimed[at + i] = char((v >> (8 * i)) & 0xFF);
+    };
+    putLe32(central + 20, 1u << 20);
+    putLe32(central + 24, 60u << 20);
+    QByteArray text;
+    QString error;
+    EXPECT_EQ(ReadZipEntryToGlobal(claimed, text, QString(), &error), 0);
+    EXPECT_TRUE(error.contains(QStringLiteral("impossible size"))) << error.toStdString();
+    EXPECT_TRUE(text.isEmpty());
+}
+
 TEST(PackedForm, CodeNamedAfterTheEntryNameIsUsed)
 {
     // Files of other writers name the text code where the extra field starts.

@@ -112,6 +112,55 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
     EXPECT_EQ(formtool({QStringLiteral("resave")}).exitCode, 2);
 }
 
+// --help and -h list every command with its options and succeed; a command
+// line that is not understood is a usage error (2).
+TEST(Formtool, HelpListsEveryCommandAndOption)
+{
+    for (const char *flag : {"--help", "-h"}) {
+        const ToolRun run = formtool({QString::fromLatin1(flag)});
+        EXPECT_EQ(run.exitCode, 0) << flag;
+        const QString help = QString::fromUtf8(run.output);
+        for (const char *word : {"unpack IN OUT", "pack IN OUT", "resave IN OUT",
+                                 "render IN OUT.png", "check IN", "--dpi N", "--data DATA",
+                                 "--page N", "--deterministic", "--version"})
+            EXPECT_TRUE(help.contains(QString::fromLatin1(word))) << flag << ": " << word;
+    }
+    const ToolRun version = formtool({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.output.startsWith("formtool "));
+    EXPECT_EQ(formtool({QStringLiteral("check"), QStringLiteral("--frobnicate"),
+                        QStringLiteral("x.qvf")})
+                  .exitCode,
+              2);
+    EXPECT_EQ(formtool({QStringLiteral("pack"), QStringLiteral("--dpi"), QStringLiteral("3"),
+                        QStringLiteral("a"), QStringLiteral("b")})
+                  .exitCode,
+              2);
+}
+
+// Inputs are regular files: a device or a pipe is refused at once in one
+// line (/dev/zero would be read without end).
+TEST(Formtool, DeviceInputsAreRefused)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out.qvf"));
+    const QStringList runs[] = {
+        {QStringLiteral("check"), QStringLiteral("/dev/zero")},
+        {QStringLiteral("unpack"), QStringLiteral("/dev/zero"), out},
+        {QStringLiteral("pack"), QStringLiteral("/dev/zero"), out},
+        {QStringLiteral("resave"), QStringLiteral("/dev/zero"), out},
+    };
+    for (const QStringList &arguments : runs) {
+        const ToolRun run = formtool(arguments);
+        EXPECT_NE(run.exitCode, 0) << arguments.first().toStdString();
+        EXPECT_NE(run.exitCode, -1) << arguments.first().toStdString() << " did not finish";
+        EXPECT_EQ(FormtoolMessageLines(run.errors), 1) << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("not a regular file")))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
 } // namespace
 
 // "--deterministic": two saves of one form, password verifiers included, are

@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -136,4 +138,105 @@ TEST(FormtoolRender, ThePaperColourFillsThePageWhenDrawnAsOutput)
     EXPECT_TRUE(testsupport::isInk(image.pixel(testsupport::pixelAt(100, kDpi),
                                                testsupport::pixelAt(200, kDpi))));
     EXPECT_TRUE(testsupport::isPaper(image.pixel(2, 2))) << "the 5 mm margin stays white";
+}
+
+namespace {
+
+// The invoice form with its "@PaperSize" line replaced, packed into `dir`.
+QString invoiceOnPaper(const QTemporaryDir &dir, const QByteArray &paperLine)
+{
+    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray form = file.readAll();
+    form.replace("A4,0,2970,2100,0", paperLine);
+    const QString text = dir.filePath(QStringLiteral("paper.txt"));
+    QFile out(text);
+    if (!out.open(QIODevice::WriteOnly) || out.write(form) != form.size())
+        return QString();
+    out.close();
+    const QString packedForm = dir.filePath(QStringLiteral("paper.qvf"));
+    if (RunFormtool({QStringLiteral("pack"), text, packedForm}).exitCode != 0)
+        return QString();
+    return packedForm;
+}
+
+} // namespace
+
+// The paper decides what can be drawn: a user paper without a size is no
+// size (not "too large"); an unknown paper name is drawn on A4 and said so;
+// the resolution is limited by what the paper's image may hold.
+TEST(FormtoolRender, PaperProblemsAreNamed)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *what;
+        QByteArray paperLine;
+        QString dpi;
+        int exitCode;
+        const char *says;  // on stderr
+    };
+    const Case cases[] = {
+        {"user paper of no size", QByteArray("ユーザー,0,0,0,0"), QStringLiteral("100"), 1,
+         "must be above 0"},
+        {"user paper of negative size", QByteArray("ユーザー,0,-10,2100,0"),
+         QStringLiteral("100"), 1, "must be above 0"},
+        {"unknown name", QByteArray("Q7,0,2970,2100,0"), QStringLiteral("100"), 0,
+         "paper \"Q7\" is not known; drawn on A4"},
+        {"A4 beyond its limit", QByteArray("A4,0,2970,2100,0"), QStringLiteral("900"), 1,
+         "--dpi 900 is too high for this paper (210 x 297 mm): at most 833"},
+    };
+    for (const Case &c : cases) {
+        const QString form = invoiceOnPaper(dir, c.paperLine);
+        ASSERT_FALSE(form.isEmpty()) << c.what;
+        const QString png = dir.filePath(QStringLiteral("out.png"));
+        QFile::remove(png);
+        const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--dpi"),
+                                      c.dpi});
+        EXPECT_EQ(run.exitCode, c.exitCode) << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1)
+            << c.what << ": " << run.errors.toStdString();
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says)))
+            << c.what << ": " << run.errors.toStdString();
+        EXPECT_EQ(QFile::exists(png), c.exitCode == 0) << c.what;
+        if (c.exitCode == 0)
+            EXPECT_EQ(QImage(png).size(), QSize(827, 1169)) << c.what;  // A4 at 100 dpi
+    }
+}
+
+// The output is what its name says: another extension is refused, never
+// PNG bytes under another name.
+TEST(FormtoolRender, OutputNameMustNameTheFormat)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("label"));
+    for (const char *name : {"out.jpg", "out.pdf", "out"}) {
+        const QString path = dir.filePath(QString::fromLatin1(name));
+        const auto run = RunFormtool({QStringLiteral("render"), form, path});
+        EXPECT_EQ(run.exitCode, 1) << name;
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("must end in .png")))
+            << run.errors.toStdString();
+        EXPECT_FALSE(QFile::exists(path)) << name;
+    }
+    const QString upper = dir.filePath(QStringLiteral("OUT.PNG"));
+    EXPECT_EQ(RunFormtool({QStringLiteral("render"), form, upper}).exitCode, 0);
+    EXPECT_FALSE(QImage(upper).isNull());
+}
+
+// Run without a desktop session, the tool prints its own lines only: no
+// warning about XDG_RUNTIME_DIR on every run.
+TEST(FormtoolRender, NoRuntimeFolderWarningWithoutASession)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("label"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+                  {QStringLiteral("render"), form, dir.filePath(QStringLiteral("out.png"))});
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0);
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
 }

@@ -1,21 +1,12 @@
-// formtool: the developer's command-line tool for form files.
-//
-//   formtool unpack IN OUT   packed form -> its text as stored (UTF-8)
-//   formtool pack IN OUT     form text (UTF-8, or a plain Shift-JIS form) -> packed form
-//   formtool resave IN OUT   read the form into the engine and write it again
-//   formtool render IN OUT.png [--dpi N] [--data DATA.csv [--page N]]
-//                            draw the form's first page, as it appears with no
-//                            data, onto a white page image at N dpi (150); with
-//                            a data file, read it into the run, print
-//                            "pages: N" and draw page N (1) as output
-//   formtool check IN        print the macro check of every object (exit 1 when
-//                            anything was found, 3 when the form cannot be read)
-//
+// formtool: the developer's command-line tool for form files. `formtool
+// --help` lists every command with its options (the table in commands()).
 // Every failure ends with one line on stderr and a non-zero exit.
 
+#include "engine/base/packedform.h"
+#include "engine/base/papertable.h"
+#include "engine/base/textfile.h"
 #include "engine/base/version.h"
 #include "engine/macro/macrocheck.h"
-#include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "output/common/atomicfilesink.h"
@@ -24,6 +15,8 @@
 #include "platform/paths.h"
 
 #include <QBuffer>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -33,23 +26,171 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace {
 
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
-// Paper images beyond this resolution would not fit the bitmap limits anyway.
-constexpr int kMaxRenderDpi = 2400;
 // A run has at most one page per record; data files hold far fewer.
 constexpr int kMaxRenderPage = 10000000 - 1;
 constexpr int kExitCheckFindings = 1;
 constexpr int kExitCheckNotRead = 3;  // apart from findings, so scripts can tell them apart
 
-int usage()
+// Writes the drawn page to `out` in one format; false with the reason.
+bool writePng(const QImage &page, const QString &out, QString *why)
 {
-    std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
-                         " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
-                         " | check IN\n");
+    QByteArray encoded;
+    QBuffer buffer(&encoded);
+    buffer.open(QIODevice::WriteOnly);
+    if (!page.save(&buffer, "PNG")) {
+        *why = QStringLiteral("the image could not be encoded");
+        return false;
+    }
+    return output::writeFileAtomically(out, encoded, why);
+}
+
+// The formats render writes, by the output name's extension (any case). A
+// name with another extension is refused, never written in another format.
+struct OutputFormat {
+    const char *extension;
+    bool (*write)(const QImage &page, const QString &out, QString *why);
+};
+constexpr OutputFormat kRenderFormats[] = {{".png", writePng}};
+
+const OutputFormat *renderFormatFor(const QString &out)
+{
+    for (const OutputFormat &format : kRenderFormats) {
+        if (out.endsWith(QLatin1String(format.extension), Qt::CaseInsensitive))
+            return &format;
+    }
+    return nullptr;
+}
+
+QString renderExtensions()
+{
+    QStringList names;
+    for (const OutputFormat &format : kRenderFormats)
+        names.append(QLatin1String(format.extension));
+    return names.join(QStringLiteral(", "));
+}
+
+// Options shared by every command, and those of render.
+const QCommandLineOption kHelpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                     QStringLiteral("Print this help and exit."));
+const QCommandLineOption kVersionOption(QStringLiteral("version"),
+                                        QStringLiteral("Print the version and exit."));
+const QCommandLineOption kDeterministicOption(
+    QStringLiteral("deterministic"),
+    QStringLiteral("Every file written is the same bytes on every run (fixed times, "
+                   "identifiers and salts), for comparisons with references."));
+const QCommandLineOption kDpiOption(
+    QStringLiteral("dpi"),
+    QStringLiteral("Resolution in dots per inch (150): 1 to %1, and no more than the "
+                   "paper allows (for A4, 833).")
+        .arg(kMaxRenderDpi),
+    QStringLiteral("N"), QStringLiteral("150"));
+const QCommandLineOption kDataOption(
+    QStringLiteral("data"),
+    QStringLiteral("Read the data file into a run of the form, print \"pages: N\" and "
+                   "draw a page of the run as output."),
+    QStringLiteral("DATA"));
+const QCommandLineOption kPageOption(
+    QStringLiteral("page"), QStringLiteral("The page of the run to draw (1); needs --data."),
+    QStringLiteral("N"), QStringLiteral("1"));
+
+struct Command {
+    const char *name;
+    QStringList arguments;  // positional, in order
+    QString description;
+    std::vector<const QCommandLineOption *> options;
+};
+
+const std::vector<Command> &commands()
+{
+    static const std::vector<Command> table = {
+        {"unpack", {QStringLiteral("IN"), QStringLiteral("OUT")},
+         QStringLiteral("Write the text a packed form holds, as stored (UTF-8)."), {}},
+        {"pack", {QStringLiteral("IN"), QStringLiteral("OUT")},
+         QStringLiteral("Pack a form text (UTF-8, or a plain Shift-JIS form) into a "
+                        "packed form."),
+         {}},
+        {"resave", {QStringLiteral("IN"), QStringLiteral("OUT")},
+         QStringLiteral("Read the form into the engine and write it again."), {}},
+        {"render", {QStringLiteral("IN"), QStringLiteral("OUT.png")},
+         QStringLiteral("Draw the form's first page, as it appears with no data, onto a "
+                        "white page image (PNG; the output name must end in %1).")
+             .arg(renderExtensions()),
+         {&kDpiOption, &kDataOption, &kPageOption}},
+        {"check", {QStringLiteral("IN")},
+         QStringLiteral("Print the macro check of every object; exit 1 when anything "
+                        "was found, 3 when the form cannot be read."),
+         {}},
+    };
+    return table;
+}
+
+const Command *findCommand(const QString &name)
+{
+    for (const Command &command : commands()) {
+        if (name == QLatin1String(command.name))
+            return &command;
+    }
+    return nullptr;
+}
+
+QString optionSyntax(const QCommandLineOption &option)
+{
+    QStringList names;
+    for (const QString &name : option.names())
+        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    QString text = names.join(QStringLiteral(", "));
+    if (!option.valueName().isEmpty())
+        text += u' ' + option.valueName();
+    return text;
+}
+
+QString commandSyntax(const Command &command)
+{
+    QString text = QLatin1String(command.name) + u' ' + command.arguments.join(u' ');
+    for (const QCommandLineOption *option : command.options)
+        text += QStringLiteral(" [") + optionSyntax(*option) + u']';
+    return text;
+}
+
+QString helpText()
+{
+    const auto entry = [](const QString &left, const QString &right) {
+        return QStringLiteral("  %1\n      %2\n").arg(left, right);
+    };
+    QString text = QStringLiteral("Usage: formtool [--deterministic] COMMAND ARGUMENTS [OPTIONS]\n"
+                                  "       formtool --help | --version\n\n"
+                                  "Commands:\n");
+    for (const Command &command : commands()) {
+        text += entry(commandSyntax(command), command.description);
+        for (const QCommandLineOption *option : command.options)
+            text += QStringLiteral("        %1\n            %2\n")
+                        .arg(optionSyntax(*option), option->description());
+    }
+    text += QStringLiteral("\nOptions of every command:\n");
+    for (const QCommandLineOption *option : {&kDeterministicOption, &kHelpOption, &kVersionOption})
+        text += entry(optionSyntax(*option), option->description());
+    text += QStringLiteral("\nEvery failure ends with one line on stderr and a non-zero exit "
+                           "(2 for a command line that is not understood).\n");
+    return text;
+}
+
+int usage(const QString &problem = QString())
+{
+    if (!problem.isEmpty())
+        std::fprintf(stderr, "formtool: %s\n", problem.toUtf8().constData());
+    QStringList lines;
+    for (const Command &command : commands())
+        lines.append(commandSyntax(command));
+    std::fprintf(stderr, "usage: formtool [--deterministic] %s\n"
+                         "       (formtool --help says more)\n",
+                 lines.join(QStringLiteral(" | ")).toUtf8().constData());
     return kExitUsage;
 }
 
@@ -57,11 +198,6 @@ int fail(const char *command, const QString &reason)
 {
     std::fprintf(stderr, "formtool %s: %s\n", command, reason.toUtf8().constData());
     return kExitFailure;
-}
-
-QString argText(const char *arg)
-{
-    return QString::fromLocal8Bit(arg);
 }
 
 int unpack(const QString &in, const QString &out)
@@ -88,11 +224,12 @@ int unpack(const QString &in, const QString &out)
 
 int pack(const QString &in, const QString &out)
 {
-    QFile source(in);
-    if (!source.open(QIODevice::ReadOnly))
-        return fail("pack", in + QStringLiteral(": ") + source.errorString());
-    QByteArray bytes = source.readAll();
-    source.close();
+    QByteArray bytes;
+    QString error;
+    if (QFileInfo(in).size() > kMaxUnpackedSize)
+        return fail("pack", in + QStringLiteral(": ") + QString::fromUtf16(kDataTooLargeMessage));
+    if (!platform::readRegularFile(in, kMaxUnpackedSize, &bytes, &error))
+        return fail("pack", error);
     if (bytes.startsWith("\xEF\xBB\xBF"))
         bytes.remove(0, 3);
     QString text;
@@ -149,25 +286,36 @@ int resave(const QString &in, const QString &out)
     return 0;
 }
 
-// Reads the data file into a run of the form and draws one page of it as
-// output; prints the page count first.
-QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data, int page,
-                      int dpi, int *exitCode)
+// Why the form's paper cannot be drawn at `dpi`, or an empty text. An
+// unknown paper name is drawn on A4, as the form reader reads it; that is
+// said on stderr and the page is drawn.
+QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
 {
-    // Outlives the engine's use of it; the failure lines say what went wrong.
-    static CollectingDiagnostics collected;
-    collected.items.clear();
-    engine.m_pDiagnostics = &collected;
-    engine.m_bControlHost = 1;
-    // The tool's user is local: document paths a data file names are theirs.
-    engine.m_bTrustDataPaths = 1;
-    if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
-        const QString reason = !engine.FormFileError().isEmpty()
-                                   ? engine.FormFileError()
-                                   : collected.lastText(Severity::Warning);
-        *exitCode = fail("render", in + QStringLiteral(": not read: ") + reason);
-        return QImage();
-    }
+    const QString &name = engine.m_doc.paper.m_szPaperName;
+    const QSize paper = FormPaperSize(engine);
+    if (paper.width() <= 0 || paper.height() <= 0)
+        return in + QStringLiteral(": the paper \"%1\" is %2 x %3 (0.1 mm): width and height "
+                                   "must be above 0")
+                        .arg(name).arg(paper.width()).arg(paper.height());
+    if (!name.isEmpty() && !IsKnownPaperName(name))
+        std::fprintf(stderr, "formtool render: %s: paper \"%s\" is not known; drawn on A4\n",
+                     in.toUtf8().constData(), name.toUtf8().constData());
+    const int maxDpi = MaxPaperDpi(engine);
+    if (maxDpi == 0)
+        return in + QStringLiteral(": the paper (%1 x %2 mm) is too large to draw at any "
+                                   "resolution")
+                        .arg(paper.width() / 10.0).arg(paper.height() / 10.0);
+    if (dpi > maxDpi)
+        return QStringLiteral("--dpi %1 is too high for this paper (%2 x %3 mm): at most %4")
+            .arg(dpi).arg(paper.width() / 10.0).arg(paper.height() / 10.0).arg(maxDpi);
+    return QString();
+}
+
+// Reads the data file into the run of the opened form and draws one page of
+// it as output; prints the page count first.
+QImage renderWithData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data,
+                      int page, int dpi, int *exitCode)
+{
     collected.items.clear();
     if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath())) {
         *exitCode = fail("render", data + QStringLiteral(": not read: ")
@@ -190,73 +338,78 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
                                        .arg(page).arg(pages));
         return QImage();
     }
-    QImage image = RenderRunPage(engine, page, dpi);
-    if (image.isNull())
-        *exitCode = fail("render", in + QStringLiteral(": the paper is too large to draw at "
-                                                       "%1 dpi").arg(dpi));
-    return image;
+    return RenderRunPage(engine, page, dpi);
+}
+
+// A whole number option value from `low` to `high`, or nothing.
+std::optional<int> numberOption(const QCommandLineParser &parser,
+                                const QCommandLineOption &option, int low, int high)
+{
+    bool ok = false;
+    const int value = parser.value(option).toInt(&ok);
+    if (!ok || value < low || value > high)
+        return std::nullopt;
+    return value;
 }
 
 // formtool render IN OUT [--dpi N] [--data DATA [--page N]]: the first page of
 // the form as it appears with no data, or a page of a run over a data file,
-// drawn through the object drawers onto a white image of the paper size and
-// written as PNG.
-int render(int argc, char **argv)
+// drawn through the object drawers onto a white image of the paper size.
+int render(const QCommandLineParser &parser)
 {
-    if (argc < 4)
-        return usage();
-    int dpi = 150;
-    int page = 1;
-    bool pageGiven = false;
-    QString data;
-    for (int i = 4; i < argc; i += 2) {
-        if (i + 1 >= argc)
-            return usage();
-        const QString value = argText(argv[i + 1]);
-        bool ok = false;
-        if (std::strcmp(argv[i], "--dpi") == 0) {
-            dpi = value.toInt(&ok);
-            if (!ok || dpi < 1 || dpi > kMaxRenderDpi)
-                return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
-                                          .arg(kMaxRenderDpi));
-        } else if (std::strcmp(argv[i], "--page") == 0) {
-            page = value.toInt(&ok);
-            pageGiven = true;
-            if (!ok || page < 1 || page > kMaxRenderPage)
-                return fail("render", QStringLiteral("--page takes a whole number from 1 to %1")
-                                          .arg(kMaxRenderPage));
-        } else if (std::strcmp(argv[i], "--data") == 0) {
-            data = value;
-        } else {
-            return usage();
-        }
-    }
-    if (pageGiven && data.isEmpty())
+    const std::optional<int> dpi = numberOption(parser, kDpiOption, 1, kMaxRenderDpi);
+    if (!dpi)
+        return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
+                                  .arg(kMaxRenderDpi));
+    const std::optional<int> page = numberOption(parser, kPageOption, 1, kMaxRenderPage);
+    if (!page)
+        return fail("render", QStringLiteral("--page takes a whole number from 1 to %1")
+                                  .arg(kMaxRenderPage));
+    const QString data = parser.value(kDataOption);
+    if (parser.isSet(kPageOption) && data.isEmpty())
         return fail("render", QStringLiteral("--page needs --data"));
-    const QString in = argText(argv[2]);
-    const QString out = argText(argv[3]);
+    const QString in = parser.positionalArguments().at(1);
+    const QString out = parser.positionalArguments().at(2);
+    const OutputFormat *format = renderFormatFor(out);
+    if (!format)
+        return fail("render", out + QStringLiteral(": the output name must end in %1")
+                                    .arg(renderExtensions()));
+
     CShowCtrl engine;
+    // Outlives the engine's use of it; the failure lines say what went wrong.
+    static CollectingDiagnostics collected;
+    if (!data.isEmpty()) {
+        engine.m_pDiagnostics = &collected;
+        engine.m_bControlHost = 1;
+        // The tool's user is local: document paths a data file names are theirs.
+        engine.m_bTrustDataPaths = 1;
+        if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
+            const QString reason = !engine.FormFileError().isEmpty()
+                                       ? engine.FormFileError()
+                                       : collected.lastText(Severity::Warning);
+            return fail("render", in + QStringLiteral(": not read: ") + reason);
+        }
+    } else if (const int failed =
+                   readForm("render", QFileInfo(in).absoluteFilePath(), in, engine)) {
+        return failed;
+    }
+    if (const QString problem = paperProblem(engine, in, *dpi); !problem.isEmpty())
+        return fail("render", problem);
+
     QImage image;
     if (!data.isEmpty()) {
         int exitCode = 0;
-        image = renderWithData(engine, in, data, page, dpi, &exitCode);
+        image = renderWithData(engine, collected, data, *page, *dpi, &exitCode);
         if (exitCode)
             return exitCode;
     } else {
-        if (const int failed = readForm("render", QFileInfo(in).absoluteFilePath(), in, engine))
-            return failed;
-        image = RenderFirstPage(engine, dpi);
-        if (image.isNull())
-            return fail("render", in + QStringLiteral(": the paper is too large to draw at %1 dpi")
-                                      .arg(dpi));
+        image = RenderFirstPage(engine, *dpi);
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return fail("render", out + QStringLiteral(": the image could not be encoded"));
+    if (image.isNull())
+        return fail("render", in + QStringLiteral(": the page could not be drawn at %1 dpi")
+                                  .arg(*dpi));
     QString why;
-    if (!output::writeFileAtomically(out, png, &why))
+    if (!format->write(image, out, &why))
         return fail("render", out + QStringLiteral(": ") + why);
     return 0;
 }
@@ -284,46 +437,69 @@ int check(const QString &in)
 
 int main(int argc, char **argv)
 {
-    // "--deterministic" anywhere: every file written is the same bytes on every
-    // run (fixed times, identifiers and salts), for comparisons with references.
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--deterministic") == 0) {
-            output::setDeterministicOutput(true);
-            for (int k = i; k + 1 < argc; ++k)
-                argv[k] = argv[k + 1];
-            --argc;
-            --i;
-        }
-    }
     // Drawing needs fonts, hence a GUI application; the tool never opens a
     // window, so it runs without a display unless told otherwise.
-    const bool drawing = argc >= 2 && std::strcmp(argv[1], "render") == 0;
+    bool drawing = false;
+    for (int i = 1; i < argc && !drawing; ++i)
+        drawing = std::strcmp(argv[i], "render") == 0;
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ensureRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     if (drawing)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
-    if (argc < 2)
-        return usage();
-    if (drawing)
-        return render(argc, argv);
-    if (std::strcmp(argv[1], "--version") == 0) {
+
+    // First pass: the global options and the command's name; the command's
+    // own options are read by the second pass.
+    const QStringList arguments = QCoreApplication::arguments();
+    QCommandLineParser first;
+    first.addOptions({kHelpOption, kVersionOption, kDeterministicOption});
+    first.parse(arguments);
+    if (first.isSet(kHelpOption)) {
+        std::fputs(helpText().toUtf8().constData(), stdout);
+        return 0;
+    }
+    if (first.isSet(kVersionOption)) {
         std::printf("formtool %s\n", engine::versionText().toUtf8().constData());
         return 0;
     }
-    if (std::strcmp(argv[1], "check") == 0)
-        return argc == 3 ? check(argText(argv[2])) : usage();
-    if (argc != 4)
-        return usage();
-    const QString in = argText(argv[2]);
-    const QString out = argText(argv[3]);
-    if (std::strcmp(argv[1], "unpack") == 0)
+    if (first.positionalArguments().isEmpty())
+        return usage(first.unknownOptionNames().isEmpty()
+                         ? QString()
+                         : QStringLiteral("unknown option --%1")
+                               .arg(first.unknownOptionNames().constFirst()));
+    const QString name = first.positionalArguments().constFirst();
+    const Command *command = findCommand(name);
+    if (!command)
+        return usage(QStringLiteral("unknown command \"%1\"").arg(name));
+
+    QCommandLineParser parser;
+    parser.addOptions({kHelpOption, kVersionOption, kDeterministicOption});
+    for (const QCommandLineOption *option : command->options)
+        parser.addOption(*option);
+    if (!parser.parse(arguments))
+        return usage(QLatin1String(command->name) + QStringLiteral(": ")
+                     + parser.errorText());
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 + command->arguments.size())
+        return usage(QStringLiteral("%1 takes %2")
+                         .arg(QLatin1String(command->name),
+                              command->arguments.join(u' ')));
+    // Every file written is the same bytes on every run.
+    if (parser.isSet(kDeterministicOption))
+        output::setDeterministicOutput(true);
+
+    const QString in = positional.at(1);
+    if (name == QLatin1String("render"))
+        return render(parser);
+    if (name == QLatin1String("check"))
+        return check(in);
+    const QString out = positional.at(2);
+    if (name == QLatin1String("unpack"))
         return unpack(in, out);
-    if (std::strcmp(argv[1], "pack") == 0)
+    if (name == QLatin1String("pack"))
         return pack(in, out);
-    if (std::strcmp(argv[1], "resave") == 0)
-        return resave(in, out);
-    return usage();
+    return resave(in, out);
 }

@@ -163,7 +163,7 @@ TEST(GrowRectToDevicePixel, FileOutputsAndFarLeftRectangles)
 
 namespace {
 
-QStringList shapeCalls(BYTE flags)
+QStringList shapeCalls(BYTE flags, RECT r = RECT{0, 400, 600, 0}, int radius = 100)
 {
     RecordingDC gdi(254);
     gdi.SetMapMode(MM_LOMETRIC);
@@ -171,7 +171,7 @@ QStringList shapeCalls(BYTE flags)
     CFDC dc;
     dc.AttachDC(&gdi);
     gdi.clear();
-    DrawStyledRuleLine(&dc, 0, 400, 600, 0, 100, 0, 0, flags);
+    DrawStyledRuleLine(&dc, r.left, r.top, r.right, r.bottom, radius, 0, 0, flags);
     return gdi.calls();
 }
 
@@ -220,4 +220,34 @@ TEST(DrawStyledRuleLine, HiddenSidesLeaveOnlyTheCornerFills)
     EXPECT_EQ(countPrefix(calls, "Polyline("), 0);
     EXPECT_EQ(countPrefix(calls, "LineTo("), 0);
     EXPECT_EQ(countPrefix(calls, "Arc("), 0);
+}
+
+TEST(DrawStyledRuleLine, CornersFarOutKeepTheirShape)
+{
+    // Corner sums beyond an int must not wrap round: every arc's box keeps
+    // its left below its right and its top above its bottom (y up).
+    struct Case {
+        const char *what;
+        RECT rect;
+    };
+    const Case cases[] = {
+        {"4e9 units wide", RECT{-2000000000, 400, 2000000000, 0}},
+        {"at the bottom of the int range", RECT{0, -2147483600, 600, -2147483640}},
+        {"at the top of the int range", RECT{0, 2147483640, 600, 2147483600}},
+    };
+    for (const Case &c : cases) {
+        int arcs = 0;
+        for (const QString &call : shapeCalls(0x0F, c.rect, 100)) {
+            if (!call.startsWith(QLatin1String("Arc(")))
+                continue;
+            ++arcs;
+            const QStringList values = call.mid(4, call.size() - 5).split(u',');
+            ASSERT_EQ(values.size(), 8) << call.toStdString();
+            EXPECT_LT(values[0].toLongLong(), values[2].toLongLong())
+                << c.what << ": " << call.toStdString();
+            EXPECT_GT(values[1].toLongLong(), values[3].toLongLong())
+                << c.what << ": " << call.toStdString();
+        }
+        EXPECT_EQ(arcs, 4) << c.what;
+    }
 }

@@ -167,6 +167,20 @@ INSTANTIATE_TEST_SUITE_P(
                     [] { return std::make_shared<FileSizeLimit>(100 * 1000); }}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return info.param.name; });
 
+TEST(AtomicFileSink, APipeAtThePathStaysAPipe)
+{
+    QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("out.png"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QString error;
+    EXPECT_FALSE(writeFileAtomically(pipe, "bytes", &error));
+    EXPECT_TRUE(error.contains(QLatin1String("not a regular file"))) << error.toStdString();
+    struct stat after;
+    ASSERT_EQ(::lstat(QFile::encodeName(pipe).constData(), &after), 0);
+    EXPECT_TRUE(S_ISFIFO(after.st_mode));
+    EXPECT_EQ(folderEntries(dir.path()), QStringList{QStringLiteral("out.png")});
+}
+
 TEST(AtomicFileSink, PathWithoutAFileNameIsRefused)
 {
     QTemporaryDir dir;
