@@ -8,6 +8,8 @@
 //                            data, onto a white page image at N dpi (150); with
 //                            a data file, read it into the run, print
 //                            "pages: N" and draw page N (1) as output
+//   formtool render IN OUT.pdf [--dpi N] [--data DATA.csv] [--embed-fonts]
+//                            the same as one PDF file of every page (600 dpi)
 //   formtool check IN        print the macro check of every object (exit 1 when
 //                            anything was found, 3 when the form cannot be read)
 //
@@ -20,6 +22,7 @@
 #include "engine/run/showctrl.h"
 #include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
+#include "output/pdf/pdfrun.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -49,6 +52,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
                          " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
+                         " | render IN OUT.pdf [--dpi N] [--data DATA] [--embed-fonts]"
                          " | check IN\n");
     return kExitUsage;
 }
@@ -149,10 +153,9 @@ int resave(const QString &in, const QString &out)
     return 0;
 }
 
-// Reads the data file into a run of the form and draws one page of it as
-// output; prints the page count first.
-QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data, int page,
-                      int dpi, int *exitCode)
+// Reads the form and the data file into a run and counts its pages, printing
+// "pages: N"; 0, or the exit code of a failure already reported.
+int loadRun(CShowCtrl &engine, const QString &in, const QString &data)
 {
     // Outlives the engine's use of it; the failure lines say what went wrong.
     static CollectingDiagnostics collected;
@@ -165,15 +168,12 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
         const QString reason = !engine.FormFileError().isEmpty()
                                    ? engine.FormFileError()
                                    : collected.lastText(Severity::Warning);
-        *exitCode = fail("render", in + QStringLiteral(": not read: ") + reason);
-        return QImage();
+        return fail("render", in + QStringLiteral(": not read: ") + reason);
     }
     collected.items.clear();
-    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath())) {
-        *exitCode = fail("render", data + QStringLiteral(": not read: ")
-                                       + collected.lastText(Severity::Warning));
-        return QImage();
-    }
+    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        return fail("render", data + QStringLiteral(": not read: ")
+                                  + collected.lastText(Severity::Warning));
     // Lines the data reader could not use are listed, one per line, and the
     // run goes on without them.
     for (const QString &message : collected.texts()) {
@@ -182,9 +182,19 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
                          line.toUtf8().constData());
     }
     engine.CountPages(nullptr, 1);
-    const int pages = engine.GetPageCount(0);
-    std::printf("pages: %d\n", pages);
+    std::printf("pages: %d\n", engine.GetPageCount(0));
     std::fflush(stdout);
+    return 0;
+}
+
+// Reads the data file into a run of the form and draws one page of it as
+// output; prints the page count first.
+QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data, int page,
+                      int dpi, int *exitCode)
+{
+    if ((*exitCode = loadRun(engine, in, data)))
+        return QImage();
+    const int pages = engine.GetPageCount(0);
     if (page > pages) {
         *exitCode = fail("render", QStringLiteral("--page %1: the run has %2 page(s)")
                                        .arg(page).arg(pages));
@@ -197,6 +207,34 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
     return image;
 }
 
+// formtool render IN OUT.pdf: every page of the run over DATA (or, without
+// data, the form's first page as designed) into one PDF file; the problems
+// the document met are listed on stderr, once each.
+int renderPdf(const QString &in, const QString &out, const QString &data, int dpi,
+              bool embedFonts)
+{
+    CShowCtrl engine;
+    if (!data.isEmpty()) {
+        if (const int failed = loadRun(engine, in, data))
+            return failed;
+    } else if (const int failed = readForm("render", QFileInfo(in).absoluteFilePath(), in,
+                                           engine)) {
+        return failed;
+    }
+    output::pdf::PdfRunOptions options;
+    options.dpi = dpi;
+    options.embedFonts = embedFonts;
+    const output::pdf::PdfRunResult result =
+        output::pdf::WriteRunPdf(engine, QFileInfo(out).absoluteFilePath(), options,
+                                 !data.isEmpty());
+    for (const QString &problem : result.problems)
+        std::fprintf(stderr, "formtool render: %s: %s\n", out.toUtf8().constData(),
+                     problem.toUtf8().constData());
+    if (!result.written)
+        return fail("render", out + QStringLiteral(": not written: ") + result.error);
+    return 0;
+}
+
 // formtool render IN OUT [--dpi N] [--data DATA [--page N]]: the first page of
 // the form as it appears with no data, or a page of a run over a data file,
 // drawn through the object drawers onto a white image of the paper size and
@@ -205,11 +243,19 @@ int render(int argc, char **argv)
 {
     if (argc < 4)
         return usage();
-    int dpi = 150;
+    const QString out = argText(argv[3]);
+    const bool pdf = out.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+    int dpi = pdf ? 600 : 150;
     int page = 1;
     bool pageGiven = false;
+    bool embedFonts = false;
     QString data;
     for (int i = 4; i < argc; i += 2) {
+        if (pdf && std::strcmp(argv[i], "--embed-fonts") == 0) {
+            embedFonts = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= argc)
             return usage();
         const QString value = argText(argv[i + 1]);
@@ -234,7 +280,14 @@ int render(int argc, char **argv)
     if (pageGiven && data.isEmpty())
         return fail("render", QStringLiteral("--page needs --data"));
     const QString in = argText(argv[2]);
-    const QString out = argText(argv[3]);
+    if (pdf) {
+        if (pageGiven)
+            return fail("render", QStringLiteral("--page is for images: a PDF holds every page"));
+        if (dpi < 100 || dpi > 2000)
+            return fail("render", QStringLiteral("--dpi of a PDF takes a whole number from 100 "
+                                                 "to 2000"));
+        return renderPdf(in, out, data, dpi, embedFonts);
+    }
     CShowCtrl engine;
     QImage image;
     if (!data.isEmpty()) {
