@@ -12,6 +12,7 @@ $SUDO apt-get install -y --no-install-recommends \
     zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
     libhpdf-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
-    libzxing-dev
+    libzxing-dev \
+    poppler-data poppler-utils qpdf
 # A real metafile writer for the player's test (skipped when it is missing).
 $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui

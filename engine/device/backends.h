@@ -59,6 +59,28 @@ class CPdfDC
 public:
     virtual ~CPdfDC() = default;
 
+    // ---- document and pages (the run calls these through CFDC) ----
+    // Takes its own copy of the record and starts the document.
+    virtual void BeginDocument(const PDFDOCINFO &info) { (void)info; }
+    virtual void AddPage() {}
+    // dmOrientation 1 portrait, 2 landscape; paper in 0.1 mm; quality in dpi.
+    virtual void SetupPage(int dmOrientation, int paperWidth, int paperLength, int quality)
+    {
+        (void)dmOrientation; (void)paperWidth; (void)paperLength; (void)quality;
+    }
+    virtual void SetResolution(float x, float y) { (void)x; (void)y; }
+    virtual int EndPage() { return 0; }
+    // Finishes the document and serialises it; its size in bytes, 0 when
+    // there is nothing sound to write.
+    virtual qint64 SaveToStream() { return 0; }
+    // Copies the next bytes of the serialised document; the count delivered.
+    virtual qint64 ReadStream(char *buffer, qint64 length) { (void)buffer; (void)length; return 0; }
+    // The background template image goes between these two (optional layer).
+    virtual void BeginTemplateLayer() {}
+    virtual void EndTemplateLayer() {}
+    // What went wrong in the document so far, once per kind, for the run to report.
+    virtual QStringList Problems() const { return {}; }
+
     virtual void SelectObject(const GDIOBJINFO &info) { (void)info; }
     // Fills the record of a stock object (brushes 0-5, pens 6-8).
     virtual void StockObjectInfo(int index, GDIOBJINFO *info);

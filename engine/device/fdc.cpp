@@ -1,5 +1,7 @@
 #include "engine/device/fdc.h"
 
+#include "engine/device/fontanalyze.h"
+#include "output/common/atomicfilesink.h"
 #include "platform/dc/painterdc.h"
 
 #include <QGuiApplication>
@@ -86,7 +88,7 @@ bool CFDC::HasBackend(OutputMode mode)
     }
 }
 
-bool CFDC::BeginPdf(const PDFOUTINFO &info, std::unique_ptr<FontFaceResolver> resolver)
+bool CFDC::BeginPdf(const PDFDOCINFO &info, std::unique_ptr<FontFaceResolver> resolver)
 {
     std::unique_ptr<CPdfDC> pdf;
     if (!m_pPdfDC && backends().pdf)
@@ -95,6 +97,91 @@ bool CFDC::BeginPdf(const PDFOUTINFO &info, std::unique_ptr<FontFaceResolver> re
         return false;
     BeginPdf(std::move(pdf), info, std::move(resolver));
     return true;
+}
+
+bool CFDC::StartPdf(const PDFDOCINFO &info)
+{
+    if (!m_pPdfDC) {
+        if (!backends().pdf)
+            return false;
+        m_pPdfDC = backends().pdf();
+        if (!m_pPdfDC)
+            return false;
+    }
+    PDFDOCINFO copy = info;
+    if (!m_pFontAnalyze) {
+        m_pFontAnalyze = std::make_unique<FontAnalyzeResolver>();
+        // Private-use characters get runs of their own only when a font for
+        // them is installed.
+        if (copy.nUseEudc && CFontAnalyze::ReadEudcRegistry().isEmpty())
+            copy.nUseEudc = 0;
+    }
+    m_nOutputMode = ModePdf;
+    m_hDC = m_pScreenDC.get();
+    m_pdfInfo = copy;
+    m_pdfSaveError.clear();
+    m_pPdfDC->BeginDocument(m_pdfInfo);
+    return true;
+}
+
+void CFDC::SetPdfPageSize(int width, int height, int orientation)
+{
+    m_pdfInfo.nPaperWidth = width;
+    m_pdfInfo.nPaperHeight = height;
+    m_pdfInfo.nOrientation = orientation;
+}
+
+void CFDC::StartPdfPage()
+{
+    CPdfDC *p = pdf();
+    if (!p)
+        return;
+    p->AddPage();
+    p->SetupPage(m_pdfInfo.nOrientation + 1, m_pdfInfo.nPaperWidth, m_pdfInfo.nPaperHeight,
+                 m_pdfInfo.nDpi);
+    p->SetResolution(float(m_pdfInfo.nDpi), float(m_pdfInfo.nDpi));
+}
+
+void CFDC::EndPdfPage()
+{
+    if (CPdfDC *p = pdf())
+        p->EndPage();
+}
+
+int CFDC::SavePdf()
+{
+    // Ten MiB at a time: no buffer of the whole file is ever made here.
+    constexpr qint64 kChunk = 0xA00000;
+    int result = 0;
+    CPdfDC *p = pdf();
+    const qint64 size = p ? p->SaveToStream() : 0;
+    if (!p) {
+        m_pdfSaveError = QStringLiteral("no PDF document is open");
+    } else if (size <= 0) {
+        const QStringList problems = p->Problems();
+        m_pdfSaveError = problems.isEmpty() ? QStringLiteral("the document could not be made")
+                                            : problems.last();
+    } else {
+        output::AtomicFileSink file(m_pdfInfo.szFilePath);
+        QByteArray buffer;
+        qint64 left = size;
+        while (left > 0 && !file.failed()) {
+            buffer.resize(qsizetype(std::min(left, kChunk)));
+            const qint64 got = p->ReadStream(buffer.data(), buffer.size());
+            if (got <= 0)
+                break;
+            file.write(buffer.constData(), qsizetype(got));
+            left -= got;
+        }
+        if (left > 0 && !file.failed())
+            m_pdfSaveError = QStringLiteral("the document stream ended early");
+        else if (file.finish())
+            result = 1;
+        else
+            m_pdfSaveError = file.errorText();
+    }
+    m_arrPatternBrush.clear();
+    return result;
 }
 
 CFDC::CFDC() : m_pScreenDC(std::make_unique<ScreenMeasuringDC>())
@@ -131,7 +218,7 @@ HDC CFDC::DetachDC()
     return m_nOutputMode == ModeGdi ? m_pDC : nullptr;
 }
 
-void CFDC::BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFOUTINFO &info,
+void CFDC::BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFDOCINFO &info,
                     std::unique_ptr<FontFaceResolver> resolver)
 {
     if (!m_pPdfDC)

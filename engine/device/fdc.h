@@ -69,16 +69,29 @@ public:
     // Mode 1: hands the attached context back (the caller may delete it); else null.
     HDC DetachDC();
     // Enters mode 2 with the PDF device; the device owns it and the resolver.
-    void BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFOUTINFO &info,
+    void BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFDOCINFO &info,
                   std::unique_ptr<FontFaceResolver> resolver = nullptr);
     // Enters mode 2 with the registered PDF back end; false when none is linked.
-    bool BeginPdf(const PDFOUTINFO &info, std::unique_ptr<FontFaceResolver> resolver = nullptr);
+    bool BeginPdf(const PDFDOCINFO &info, std::unique_ptr<FontFaceResolver> resolver = nullptr);
+    // Mode 2 as a PDF run drives it: makes the registered PDF device (and a
+    // font resolver over the installed fonts) when this device has none yet,
+    // enters mode 2 and starts the document. False when no PDF back end is linked.
+    bool StartPdf(const PDFDOCINFO &info);
+    // Paper of the following pages, 0.1 mm (portrait sense) and 0/1 orientation.
+    void SetPdfPageSize(int width, int height, int orientation);
+    void StartPdfPage();
+    void EndPdfPage();
+    // Writes the document to the record's path, beside it first and then
+    // renamed over it: 1 when written, 0 otherwise (the old file stays;
+    // PdfSaveError() says why).
+    int SavePdf();
+    const QString &PdfSaveError() const { return m_pdfSaveError; }
     int GetOutputMode() const { return m_nOutputMode; }
     CPdfDC *GetPdfDevice() const { return m_pPdfDC.get(); }
     CExcellDC *GetExcelDevice() const { return m_pExcelDC.get(); }
     CHtmlDC *GetHtmlWriter() const { return m_pHtmlDC.get(); }
     CDC *GetScreenDC() const { return m_pScreenDC.get(); }
-    const PDFOUTINFO &pdfInfo() const { return m_pdfInfo; }
+    const PDFDOCINFO &pdfInfo() const { return m_pdfInfo; }
     const EXCELOUTINFO &excelInfo() const { return m_excelInfo; }
     const HTMLOUTINFO &htmlInfo() const { return m_htmlInfo; }
 
@@ -273,7 +286,8 @@ private:
     bool m_htmlClipSet = false;
     CDC *m_pDC = nullptr;
     std::unique_ptr<CPdfDC> m_pPdfDC;
-    PDFOUTINFO m_pdfInfo;
+    PDFDOCINFO m_pdfInfo;
+    QString m_pdfSaveError;
     std::unique_ptr<CExcellDC> m_pExcelDC;
     EXCELOUTINFO m_excelInfo;
     std::unique_ptr<CHtmlDC> m_pHtmlDC;

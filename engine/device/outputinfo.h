@@ -5,8 +5,36 @@
 
 #include <QString>
 
-struct PDFOUTINFO {
-    QString fileName;
+// One PDF document of a run. Lengths in 0.1 mm; texts are kept as QString
+// (the file keeps what the fields hold, without a length limit of their own).
+struct PDFDOCINFO {
+    int nDpi = 600;            // dots per inch of the page content (100 to 2000)
+    int nPaperWidth = 2100;    // portrait sense
+    int nPaperHeight = 2970;
+    int nOrientation = 0;      // 0 portrait, 1 landscape
+    int nFontEmbedded = 0;     // 1: every TrueType face is embedded
+    int nUseEudc = 1;          // 1: private-use characters are placed as runs of their own
+    float fSourceDpi = 600.0f; // dots per inch of MM_TEXT coordinates
+    float fDpiX = 0.0f;        // set by the device at every page start
+    float fDpiY = 0.0f;
+    float fOffsetX = 50.0f;    // shift of every drawing, right and down
+    float fOffsetY = 50.0f;
+    float fOffsetX2 = 0.0f;    // second shift, MM_TEXT and clip rectangles only
+    float fOffsetY2 = 0.0f;
+    QString szFilePath;
+    int nDocStarted = 0;
+    QString szOwnerPassword;   // secrets: never logged
+    QString szUserPassword;
+    int nPermission = 60;      // 4 print, 8 edit all, 16 copy, 32 edit
+    int nEncryptMode = 3;      // 1 RC4 40-bit, 2 revision 3 40-bit, 3 revision 3 128-bit
+    int nPageCount = 0;
+    int nTemplateLayer = 0;    // 1: background templates may go to the optional layer
+    QString szOpenFromDate;    // YYYY/MM/DD, empty: no limit
+    QString szOpenFromTime;    // HH:MM:SS, empty: start of the day
+    QString szOpenFromAlert;
+    QString szOpenUntilDate;
+    QString szOpenUntilTime;   // empty: end of the day
+    QString szOpenUntilAlert;
 };
 
 struct EXCELOUTINFO {

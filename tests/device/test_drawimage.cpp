@@ -86,7 +86,7 @@ protected:
     {
         switch (mode) {
         case 1: dc.AttachDC(&gdi); break;
-        case 2: dc.BeginPdf(std::make_unique<RecordingPdf>(log), PDFOUTINFO{}); break;
+        case 2: dc.BeginPdf(std::make_unique<RecordingPdf>(log), PDFDOCINFO{}); break;
         case 3: dc.BeginExcel(EXCELOUTINFO{"book"}); break;
         case 4: dc.BeginHtml(HTMLOUTINFO{"page"}); break;
         default: break;

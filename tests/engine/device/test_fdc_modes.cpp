@@ -18,7 +18,7 @@ struct PdfRun {
     {
         auto p = std::make_unique<RecordingPdf>(log);
         pdf = p.get();
-        dc.BeginPdf(std::move(p), PDFOUTINFO{}, std::move(resolver));
+        dc.BeginPdf(std::move(p), PDFDOCINFO{}, std::move(resolver));
     }
 };
 
@@ -277,7 +277,7 @@ TEST(FdcLifecycle, DestructorDeletesEveryBackEndInOrder)
         dc.setHtmlFactory([log] { return std::make_unique<RecordingHtml>(log); });
         dc.BeginHtml(HTMLOUTINFO{});
         dc.BeginExcel(EXCELOUTINFO{});
-        dc.BeginPdf(std::make_unique<RecordingPdf>(log), PDFOUTINFO{});
+        dc.BeginPdf(std::make_unique<RecordingPdf>(log), PDFDOCINFO{});
         log->calls.clear();
     }
     EXPECT_EQ(log->calls, QStringList({"pdf:~", "excel:~", "html:Destroy", "html:~"}));

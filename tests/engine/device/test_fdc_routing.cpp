@@ -30,7 +30,7 @@ struct Harness {
         case 2: {
             auto p = std::make_unique<RecordingPdf>(log);
             pdf = p.get();
-            dc.BeginPdf(std::move(p), PDFOUTINFO{});
+            dc.BeginPdf(std::move(p), PDFDOCINFO{});
             break;
         }
         case 3: dc.BeginExcel(EXCELOUTINFO{"book"}); break;
@@ -409,7 +409,7 @@ TEST(FdcBackends, RegisteredBackEndsServeEveryDevice)
     EXPECT_FALSE(CFDC::HasBackend(CFDC::ModeGdi));
     {
         CFDC dc;
-        EXPECT_FALSE(dc.BeginPdf(PDFOUTINFO{}));
+        EXPECT_FALSE(dc.BeginPdf(PDFDOCINFO{}));
         EXPECT_EQ(dc.BeginExcel(EXCELOUTINFO{"book"}), 0) << "nothing to open a workbook";
     }
     auto log = std::make_shared<CallLog>();
@@ -424,7 +424,7 @@ TEST(FdcBackends, RegisteredBackEndsServeEveryDevice)
     EXPECT_NE(second.GetExcelDevice(), nullptr);
     EXPECT_NE(first.GetExcelDevice(), second.GetExcelDevice());
     CFDC pdf;
-    EXPECT_TRUE(pdf.BeginPdf(PDFOUTINFO{}));
+    EXPECT_TRUE(pdf.BeginPdf(PDFDOCINFO{}));
     EXPECT_EQ(pdf.GetOutputMode(), CFDC::ModePdf);
     CFDC::RegisterExcelBackend(nullptr);
     CFDC::RegisterPdfBackend(nullptr);

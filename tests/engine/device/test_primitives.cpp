@@ -55,7 +55,7 @@ TEST(CreateFillBrush, HatchInTheNearestColourOrTheColourGiven)
     // The PDF device reports 0 as the nearest colour: the colour given is used.
     CFDC pdf;
     auto log = std::make_shared<CallLog>();
-    pdf.BeginPdf(std::make_unique<RecordingPdf>(log), PDFOUTINFO{});
+    pdf.BeginPdf(std::make_unique<RecordingPdf>(log), PDFDOCINFO{});
     CreateFillBrush(&pdf, 1, RGB(0, 128, 0), &brush);
     EXPECT_EQ(brush.description().hatch, HS_BDIAGONAL);
     EXPECT_EQ(brush.description().color, RGB(0, 128, 0));
@@ -87,7 +87,7 @@ TEST(CreateFillBrush, PatternsReachThePdfAndHtmlBackEnds)
 {
     auto log = std::make_shared<CallLog>();
     CFDC pdf;
-    pdf.BeginPdf(std::make_unique<RecordingPdf>(log), PDFOUTINFO{});
+    pdf.BeginPdf(std::make_unique<RecordingPdf>(log), PDFDOCINFO{});
     CBrush brush;
     CreateFillBrush(&pdf, 9, RGB(0, 0, 255), &brush);
     ASSERT_EQ(pdf.patternBrushes().size(), 1u);

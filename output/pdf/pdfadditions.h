@@ -1,0 +1,54 @@
+#pragma once
+// PDF objects the device needs beyond what libharu makes: hatch and image
+// tiling patterns, axial shadings with interpolation and stitching
+// functions, the optional content group of the background template with its
+// form objects, and document scripts. All are built with libharu's object
+// layer and belong to (and are freed with) the library document.
+
+#include <QByteArray>
+#include <QString>
+
+#include <hpdf.h>
+
+namespace output::pdf {
+
+// Objects made once per document.
+struct DocumentAdditions {
+    HPDF_Array patternSpace = nullptr;   // [/Pattern /DeviceRGB]: /CS1 of every page
+    HPDF_Dict hatch[6] = {};             // P1 .. P6
+    HPDF_Dict layer = nullptr;           // the "PageLayer" group, made on first use
+};
+
+// The colour space and the six hatch patterns; before compression is on.
+void createHatchPatterns(HPDF_Doc doc, DocumentAdditions &additions);
+// /ColorSpace << /CS1 >> and /Pattern << /P1 .. /P6 >> in the page's resources.
+void addPageResources(HPDF_Page page, const DocumentAdditions &additions);
+// The page's name of a pattern ("P7" for the first added), adding it when absent.
+QByteArray patternName(HPDF_Page page, HPDF_Dict pattern);
+// The hatch pattern name of a GDI hatch index (0 horizontal .. 5 diagonal cross).
+const char *hatchPatternName(int hatch);
+
+// A coloured 8 x 8 tiling pattern drawing the image over its cell.
+HPDF_Dict newImageTilingPattern(HPDF_Doc doc, HPDF_Image image);
+// Exponential interpolation from c0 to c1 (RGB, 0..1); indirect.
+HPDF_Dict newInterpolationFunction(HPDF_Doc doc, const float c0[3], const float c1[3]);
+// Axial shading patterns along (x0, y0)-(x1, y1) in points of the default space.
+HPDF_Dict newAxialShading(HPDF_Doc doc, HPDF_Dict function, float x0, float y0, float x1,
+                          float y1);
+// Two halves: colours[0..5] the first part's ends, [6..11] the second's.
+HPDF_Dict newStitchedShading(HPDF_Doc doc, float x0, float y0, float x1, float y1,
+                             const float colours[12]);
+
+// Makes the optional content group on first use and a transparency-group
+// form object drawing the image at (x, y) size (w, h) in page units; null
+// when the library failed.
+HPDF_Dict newTemplateForm(HPDF_Doc doc, DocumentAdditions &additions, HPDF_Image image,
+                          float x, float y, float w, float h);
+
+// A document-level JavaScript under `key` (UTF-16BE with its mark, compressed).
+bool addDocumentScript(HPDF_Doc doc, const char *key, const QString &script);
+
+// Raises the file's version to at least `version`.
+void raiseVersion(HPDF_Doc doc, HPDF_PDFVer version);
+
+} // namespace output::pdf

@@ -1,0 +1,1719 @@
+#include "output/pdf/pdfdevice.h"
+
+#include "output/common/deterministic.h"
+#include "output/pdf/pdfnumber.h"
+#include "output/pdf/ucs2cmaps.h"
+#include "platform/codepage.h"
+
+#include <QFile>
+#include <QRegion>
+#include <QRegularExpression>
+
+#include <hpdf_doc.h>
+#include <hpdf_font.h>
+#include <hpdf_fontdef.h>
+#include <hpdf_list.h>
+#include <hpdf_objects.h>
+#include <hpdf_pages.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace output::pdf {
+
+namespace {
+
+constexpr double kDegToRad = 0.01745328888888889;  // pi taken as 3.141592
+constexpr const char *kDefaultFaceKey = "既定フォント";
+constexpr const char *kDefaultFont = "MS-Mincyo";
+// Images beyond this many pixels are refused (a one-line problem, nothing drawn).
+constexpr qint64 kMaxImagePixels = qint64(1) << 28;
+
+bool samePen(const GDIOBJINFO &a, const GDIOBJINFO &b)
+{
+    return a.pen.lopnStyle == b.pen.lopnStyle && a.pen.lopnWidth.x == b.pen.lopnWidth.x
+           && a.pen.lopnColor == b.pen.lopnColor && a.styleEntries == b.styleEntries;
+}
+
+bool sameBrush(const GDIOBJINFO &a, const GDIOBJINFO &b)
+{
+    return a.brush.lbStyle == b.brush.lbStyle && a.brush.lbColor == b.brush.lbColor
+           && a.brush.lbHatch == b.brush.lbHatch && a.pattern.bits == b.pattern.bits
+           && std::memcmp(&a.pattern.header, &b.pattern.header, sizeof a.pattern.header) == 0;
+}
+
+bool sameFont(const GDIOBJINFO &a, const GDIOBJINFO &b)
+{
+    return std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.face.filePath == b.face.filePath
+           && a.face.faceIndex == b.face.faceIndex && a.face.scripts == b.face.scripts
+           && a.face.ascent == b.face.ascent && a.face.descent == b.face.descent
+           && a.face.unitsPerEm == b.face.unitsPerEm;
+}
+
+bool sameRecord(const GDIOBJINFO &a, const GDIOBJINFO &b)
+{
+    if (a.kind != b.kind || a.used != b.used)
+        return false;
+    switch (a.kind) {
+    case 1: return sameBrush(a, b);
+    case 2: return samePen(a, b);
+    case 3: return sameFont(a, b);
+    default: return true;
+    }
+}
+
+bool isPrivateUse(char16_t c)
+{
+    return c >= 0xE000 && c <= 0xF8FE;
+}
+
+// The CMap of a face's scripts (2 Japanese, 8/32 Korean, 16 traditional
+// Chinese, 4 simplified Chinese), horizontal or vertical.
+int cmapIndex(int scripts, bool vertical)
+{
+    int base = 0;
+    if (scripts & 2)
+        base = 0;
+    else if (scripts & (8 | 32))
+        base = 2;
+    else if (scripts & 16)
+        base = 4;
+    else if (scripts & 4)
+        base = 6;
+    return base + (vertical ? 1 : 0);
+}
+
+int charClass(char16_t c, bool vertical, bool embedded)
+{
+    if (!vertical)
+        return 0;
+    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F))
+        return 1;
+    if (c >= 0x2500 && c <= 0x257F)
+        return 2;
+    if (embedded) {
+        static const char16_t rotated[] = {0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
+                                           0x2225, 0x3013, 0xFF3F, 0xFF5C, 0xFF5E, 0xFFE3};
+        if (std::find(std::begin(rotated), std::end(rotated), c) != std::end(rotated))
+            return 2;
+        if (c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E)
+            return 3;
+    }
+    if (c >= 0xE000 && c <= 0xF8FF)
+        return 4;
+    return 0;
+}
+
+QByteArray hexCode(char16_t c)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    QByteArray out("<0000>");
+    for (int i = 0; i < 4; ++i)
+        out[1 + i] = digits[(c >> (12 - 4 * i)) & 0xF];
+    return out;
+}
+
+const QRegularExpression &dateForm()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
+    return re;
+}
+
+const QRegularExpression &timeForm()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{2}:\\d{2}:\\d{2}$"));
+    return re;
+}
+
+// A JavaScript string literal's body: quotes, back slashes and line breaks
+// escaped so that no text can end the literal.
+QString scriptLiteral(const QString &text)
+{
+    QString out;
+    for (QChar c : text) {
+        switch (c.unicode()) {
+        case u'\\': out += QStringLiteral("\\\\"); break;
+        case u'"': out += QStringLiteral("\\\""); break;
+        case u'\'': out += QStringLiteral("\\'"); break;
+        case u'\n': out += QStringLiteral("\\n"); break;
+        case u'\r': out += QStringLiteral("\\r"); break;
+        case 0x2028: out += QStringLiteral("\\u2028"); break;
+        case 0x2029: out += QStringLiteral("\\u2029"); break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString openScript(const char *name, const char *comparison, const QString &alert,
+                   const QString &date, const QString &time)
+{
+    QString s;
+    s += QStringLiteral("function %1( limitdatetimestr )").arg(QLatin1String(name));
+    s += u'{';
+    s += QStringLiteral("var limitdatetime = ( new Date( limitdatetimestr)).getTime();");
+    s += QStringLiteral("var nowdatetime   = ( new Date()).getTime();");
+    s += QStringLiteral("if( %1 < 0 ) { ").arg(QLatin1String(comparison));
+    if (!alert.isEmpty())
+        s += QStringLiteral("app.alert( \"") + scriptLiteral(alert) + QStringLiteral("\");");
+    s += QStringLiteral("app.execMenuItem(\"Close\");");
+    s += QStringLiteral("};};");
+    s += QStringLiteral("%1(\"").arg(QLatin1String(name)) + scriptLiteral(date) + u' '
+         + scriptLiteral(time) + QStringLiteral("\");");
+    return s;
+}
+
+} // namespace
+
+// ---- life ---------------------------------------------------------------------------------
+
+PdfDevice::PdfDevice()
+{
+    m_doc = HPDF_New(&PdfDevice::onLibraryError, this);
+    if (!m_doc) {
+        m_spoiled = true;
+        noteProblem(QStringLiteral("the PDF library could not start a document"));
+        return;
+    }
+    HPDF_SetInfoAttr(m_doc, HPDF_INFO_PRODUCER, "Norvale PDF Library ");
+    // Made before compression is switched on: these few streams stay plain.
+    createHatchPatterns(m_doc, m_additions);
+    HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
+    registerUcs2Encoders(m_doc);
+}
+
+PdfDevice::~PdfDevice()
+{
+    if (m_doc)
+        HPDF_Free(m_doc);
+}
+
+void PdfDevice::onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self)
+{
+    auto *device = static_cast<PdfDevice *>(self);
+    // The library refuses every later call while an error is set: record it
+    // and clear it, so that only the operator concerned is missing.
+    if (device->m_doc)
+        HPDF_ResetError(device->m_doc);
+    if (device->m_saving || error == HPDF_FAILD_TO_ALLOC_MEM)
+        device->m_spoiled = true;
+    if (device->m_errorCodes.contains(error))
+        return;
+    device->m_errorCodes.append(error);
+    device->noteProblem(QStringLiteral("PDF library error 0x%1 (detail %2)")
+                            .arg(uint(error), 4, 16, QLatin1Char('0'))
+                            .arg(uint(detail)));
+}
+
+void PdfDevice::noteProblem(const QString &text)
+{
+    if (!m_problems.contains(text))
+        m_problems.append(text);
+}
+
+void PdfDevice::BeginDocument(const PDFDOCINFO &info)
+{
+    m_info = info;
+    m_info.nDocStarted = 1;
+    m_fDpi = float(std::clamp(info.nDpi, 1, 10000));
+    if (m_doc)
+        // A new intermediate page node every 8191 pages, the library's largest array.
+        HPDF_SetPagesConfiguration(m_doc, 8191);
+}
+
+void PdfDevice::AddPage()
+{
+    if (!m_doc)
+        return;
+    if (m_page)
+        EndPage();
+    m_page = HPDF_AddPage(m_doc);
+    m_content.clear();
+    m_writtenPen.reset();
+    m_writtenBrush.reset();
+    m_lastPaintAt = -1;
+    m_clipDepth = 0;
+    if (m_page)
+        addPageResources(m_page, m_additions);
+}
+
+void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, int quality)
+{
+    if (quality > 0)
+        m_fDpi = float(quality);
+    if (!m_page)
+        return;
+    const int direction = dmOrientation == 1 ? 0 : dmOrientation == 2 ? 1 : -1;
+    if (direction >= 0) {
+        // A3, A4, A5, B4, B5 in 0.1 mm: the library's sizes of the same index.
+        static const int sizes[7][2] = {{2159, 2794}, {2159, 3556}, {2970, 4200}, {2100, 2970},
+                                        {1480, 2100}, {2500, 3530}, {1760, 2500}};
+        bool matched = false;
+        for (int i = 2; i <= 6 && !matched; ++i) {
+            const int w = sizes[i][0], h = sizes[i][1];
+            if ((paperWidth == w && paperLength == h) || (paperWidth == h && paperLength == w)) {
+                HPDF_Page_SetSize(m_page, HPDF_PageSizes(i), HPDF_PageDirection(direction));
+                matched = true;
+            }
+        }
+        if (!matched) {
+            double w = paperWidth * 72.0 / 254.0, h = paperLength * 72.0 / 254.0;
+            if (direction == 1)
+                std::swap(w, h);
+            HPDF_Page_SetWidth(m_page, HPDF_REAL(w));
+            HPDF_Page_SetHeight(m_page, HPDF_REAL(h));
+        }
+    }
+    const double k = 72.0 / m_fDpi;
+    op(pdfNumber(k, 6) + " 0 0 " + pdfNumber(k, 6) + " 0 0 cm");
+}
+
+void PdfDevice::SetResolution(float x, float y)
+{
+    m_info.fDpiX = x;
+    m_info.fDpiY = y;
+}
+
+int PdfDevice::EndPage()
+{
+    if (!m_page)
+        return 0;
+    while (m_clipDepth > 0) {
+        op("Q");
+        --m_clipDepth;
+    }
+    auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
+    if (attr && attr->stream && !m_content.isEmpty())
+        HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
+                          HPDF_UINT(m_content.size()));
+    m_content.clear();
+    m_page = nullptr;
+    return 0;
+}
+
+// ---- units ----------------------------------------------------------------------------------
+
+QByteArray PdfDevice::n(double v) const
+{
+    return pdfNumber(v, 2);
+}
+
+double PdfDevice::scale(double v) const
+{
+    switch (m_mapMode) {
+    case MM_TEXT: return v * m_fDpi / (m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0);
+    case MM_LOMETRIC: return v * m_fDpi / 254.0;
+    case MM_HIMETRIC: return v * m_fDpi / 2540.0;
+    case MM_LOENGLISH: return v * m_fDpi / 100.0;
+    case MM_HIENGLISH: return v * m_fDpi / 1000.0;
+    default: return v;
+    }
+}
+
+double PdfDevice::unscale(double v) const
+{
+    const double one = scale(1.0);
+    return one != 0 ? v / one : v;
+}
+
+double PdfDevice::mapFactor() const
+{
+    switch (m_mapMode) {
+    case MM_LOMETRIC: return m_fDpi / 254.0;
+    case MM_HIMETRIC: return m_fDpi / 2540.0;
+    case MM_LOENGLISH: return m_fDpi / 100.0;
+    case MM_HIENGLISH: return m_fDpi / 1000.0;
+    default: return 1.0;
+    }
+}
+
+double PdfDevice::pageHeightDots() const
+{
+    const double points = m_page ? HPDF_Page_GetHeight(m_page) : 841.0;
+    return points * m_fDpi / 72.0;
+}
+
+double PdfDevice::pageX(double x) const
+{
+    const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
+    switch (m_mapMode) {
+    case MM_TEXT:
+        return scale(std::trunc((m_info.fOffsetX2 + m_info.fOffsetX) * src / 254.0)) + scale(x)
+               + scale(m_origin.x);
+    case MM_LOMETRIC:
+        return scale(std::trunc(m_info.fOffsetX)) + scale(x) + scale(m_origin.x);
+    case MM_HIMETRIC:
+        return scale(10.0 * m_info.fOffsetX) + scale(x) + scale(10.0 * m_origin.x)
+               - scale(m_origin.x);
+    case MM_LOENGLISH:
+    case MM_HIENGLISH: return scale(x);
+    default: return x;
+    }
+}
+
+double PdfDevice::pageY(double y) const
+{
+    const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
+    const double h = pageHeightDots();
+    switch (m_mapMode) {
+    case MM_TEXT:
+        return scale(std::trunc((m_info.fOffsetY2 - m_info.fOffsetY) * src / 254.0)) + h
+               - scale(y) - scale(m_origin.y);
+    case MM_LOMETRIC:
+        return scale(m_origin.y) + h + scale(y) - scale(std::trunc(m_info.fOffsetY));
+    case MM_HIMETRIC:
+        return scale(10.0 * m_origin.y) + h + scale(y) - scale(10.0 * m_info.fOffsetY)
+               - scale(m_origin.y);
+    case MM_LOENGLISH:
+    case MM_HIENGLISH: return h + scale(y);
+    default: return h;
+    }
+}
+
+QByteArray PdfDevice::colourOp(COLORREF c, const char *name) const
+{
+    if (c >= 0x1000000)
+        c = 0;
+    return pdfNumber(GetRValue(c) / 255.0, 3) + ' ' + pdfNumber(GetGValue(c) / 255.0, 3) + ' '
+           + pdfNumber(GetBValue(c) / 255.0, 3) + ' ' + name;
+}
+
+// ---- state ------------------------------------------------------------------------------------
+
+void PdfDevice::SelectObject(const GDIOBJINFO &info)
+{
+    if (info.kind < 1 || info.kind > 3)
+        return;
+    for (size_t i = 0; i < m_objects.size(); ++i) {
+        if (!sameRecord(m_objects[i], info))
+            continue;
+        // A pen equal to an entry is never added twice; a brush or font that
+        // is not made current is appended again, as the table always did.
+        if (info.kind == 2 || info.used) {
+            if (info.used)
+                m_current[info.kind] = int(i);
+            return;
+        }
+    }
+    m_objects.push_back(info);
+    if (info.used)
+        m_current[info.kind] = int(m_objects.size()) - 1;
+}
+
+COLORREF PdfDevice::SetTextColor(COLORREF c)
+{
+    return std::exchange(m_textColor, c);
+}
+
+COLORREF PdfDevice::SetBkColor(COLORREF c)
+{
+    return std::exchange(m_bkColor, c);
+}
+
+int PdfDevice::SetBkMode(int mode)
+{
+    return std::exchange(m_bkMode, mode);
+}
+
+int PdfDevice::SetMapMode(int mode)
+{
+    return std::exchange(m_mapMode, mode);
+}
+
+int PdfDevice::SetROP2(int mode)
+{
+    return std::exchange(m_rop2, mode);
+}
+
+int PdfDevice::SetStretchBltMode(int mode)
+{
+    (void)mode;
+    return std::exchange(m_stretchMode, 3);
+}
+
+int PdfDevice::SaveDC()
+{
+    m_saved.push_back({m_mapMode, m_textColor});
+    return 1;
+}
+
+int PdfDevice::RestoreDC(int index)
+{
+    const int count = int(m_saved.size());
+    const int at = index == -1 ? count - 1 : index - 1;
+    if (at < 0 || at >= count)
+        return 0;
+    m_mapMode = m_saved[size_t(at)].mapMode;
+    m_textColor = m_saved[size_t(at)].textColor;
+    m_saved.erase(m_saved.begin() + at);
+    return 1;
+}
+
+POINT PdfDevice::SetWindowOrg(int x, int y)
+{
+    return std::exchange(m_origin, POINT{x, y});
+}
+
+BOOL PdfDevice::LPtoDP(POINT *points, int count) const
+{
+    if (!points || count < 0)
+        return 0;
+    const double f = mapFactor();
+    for (int i = 0; i < count; ++i) {
+        points[i].x = LONG(std::trunc(f * points[i].x + 0.5));
+        points[i].y = LONG(-std::trunc(f * points[i].y - 0.5));
+    }
+    return 1;
+}
+
+BOOL PdfDevice::LPtoDPRect(RECT *rect) const
+{
+    if (!rect)
+        return 0;
+    POINT p[2] = {{rect->left, rect->top}, {rect->right, rect->bottom}};
+    LPtoDP(p, 2);
+    *rect = RECT{p[0].x, p[0].y, p[1].x, p[1].y};
+    return 1;
+}
+
+BOOL PdfDevice::DPtoLP(RECT *rect) const
+{
+    if (!rect)
+        return 0;
+    const double f = 1.0 / mapFactor();
+    auto x = [&](LONG v) { return LONG(std::trunc(f * v + 0.5)); };
+    auto y = [&](LONG v) { return LONG(-std::trunc(f * v - 0.5)); };
+    *rect = RECT{x(rect->left), y(rect->top), x(rect->right), y(rect->bottom)};
+    return 1;
+}
+
+void PdfDevice::DPtoLPSize(SIZE *size) const
+{
+    if (!size)
+        return;
+    const double f = 1.0 / mapFactor();
+    size->cx = LONG(std::trunc(f * size->cx + 0.5));
+    size->cy = LONG(std::trunc(f * size->cy + 0.5));
+}
+
+int PdfDevice::GetClipBox(RECT *rect) const
+{
+    if (!rect)
+        return 0;
+    if (m_info.nOrientation == 0)
+        *rect = RECT{0, 0, m_info.nPaperWidth, -m_info.nPaperHeight};
+    else if (m_info.nOrientation == 1)
+        *rect = RECT{0, 0, m_info.nPaperHeight, -m_info.nPaperWidth};
+    return 0;
+}
+
+// ---- pens, brushes, painting -------------------------------------------------------------------
+
+const GDIOBJINFO *PdfDevice::current(int kind) const
+{
+    const int i = m_current[kind];
+    return i >= 0 && size_t(i) < m_objects.size() ? &m_objects[size_t(i)] : nullptr;
+}
+
+int PdfDevice::applyPen()
+{
+    const GDIOBJINFO *pen = current(2);
+    if (!pen) {
+        if (!m_writtenNoPen || m_writtenPen) {
+            op("1 w\n1 J\n1 j\n[] 0 d\n0 0 0 RG");
+            m_writtenPen.reset();
+            m_writtenNoPen = true;
+        }
+        return PS_SOLID;
+    }
+    const int style = int(pen->pen.lopnStyle);
+    if (m_writtenPen && samePen(*m_writtenPen, *pen))
+        return style;
+    m_writtenPen = *pen;
+    m_writtenNoPen = false;
+    QByteArray dash = "[";
+    if (!pen->styleEntries.empty()) {
+        bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
+        for (DWORD e : pen->styleEntries) {
+            const int v = int(e & 0xFFFF);
+            valid = valid && v >= 1 && v <= 100;
+            dash += QByteArray::number(v) + ' ';
+        }
+        if (!valid) {
+            noteProblem(QStringLiteral("a user line style out of the range 1 to 100 was drawn solid"));
+            dash = "[";
+        }
+    } else {
+        // Dash lengths in dots, whatever the line width.
+        switch (style & PS_STYLE_MASK) {
+        case PS_DASH: dash += "3"; break;
+        case PS_DOT: dash += "7 3"; break;
+        case PS_DASHDOT:
+        case PS_DASHDOTDOT: dash += "8 7 2 7"; break;
+        default: break;
+        }
+    }
+    if (dash.endsWith(' '))
+        dash.chop(1);
+    op(n(scale(pen->pen.lopnWidth.x)) + " w\n1 J\n1 j\n" + dash + "] 0 d\n"
+       + colourOp(pen->pen.lopnColor, "RG"));
+    return style;
+}
+
+int PdfDevice::applyBrush()
+{
+    if (!m_gradients.empty()) {
+        writePendingGradient();
+        m_writtenBrush.reset();
+        return BS_SOLID;
+    }
+    const GDIOBJINFO *brush = current(1);
+    if (!brush) {
+        GDIOBJINFO none;
+        none.kind = 1;
+        none.brush.lbStyle = BS_NULL;
+        if (!m_writtenBrush || !sameBrush(*m_writtenBrush, none)) {
+            op("1 1 1 rg");
+            m_writtenBrush = none;
+        }
+        return BS_NULL;
+    }
+    const int style = int(brush->brush.lbStyle);
+    if (m_writtenBrush && sameBrush(*m_writtenBrush, *brush))
+        return style;
+    switch (style) {
+    case BS_NULL: return style;  // nothing is written for it
+    case BS_SOLID: op(colourOp(brush->brush.lbColor, "rg")); break;
+    case BS_HATCHED: {
+        const char *name = hatchPatternName(int(brush->brush.lbHatch));
+        if (!name)
+            return BS_NULL;
+        COLORREF c = brush->brush.lbColor >= 0x1000000 ? 0 : brush->brush.lbColor;
+        op("/CS1 cs\n" + pdfNumber(GetRValue(c) / 255.0, 3) + ' '
+           + pdfNumber(GetGValue(c) / 255.0, 3) + ' ' + pdfNumber(GetBValue(c) / 255.0, 3) + " /"
+           + name + " scn");
+        break;
+    }
+    case BS_PATTERN: {
+        const auto &p = brush->pattern;
+        const int w = int(p.header.biWidth), h = std::abs(int(p.header.biHeight));
+        if (w <= 0 || h <= 0 || p.bits.size() < qsizetype(w) * h * 4)
+            return BS_NULL;
+        // Pattern bits are 32-bit 0x00RRGGBB pixels, rows top-down.
+        QByteArray rgb(qsizetype(w) * h * 3, '\0');
+        const auto *src = reinterpret_cast<const uchar *>(p.bits.constData());
+        for (int i = 0; i < w * h; ++i) {
+            rgb[3 * i] = char(src[4 * i + 2]);
+            rgb[3 * i + 1] = char(src[4 * i + 1]);
+            rgb[3 * i + 2] = char(src[4 * i]);
+        }
+        HPDF_Image image = imageFor(rgb, QByteArray(), w, h, CLR_INVALID);
+        HPDF_Dict pattern = newImageTilingPattern(m_doc, image);
+        const QByteArray name = m_page ? patternName(m_page, pattern) : QByteArray();
+        if (name.isEmpty())
+            return BS_NULL;
+        op("/Pattern cs /" + name + " scn");
+        break;
+    }
+    default: return style;
+    }
+    m_writtenBrush = *brush;
+    return style;
+}
+
+const char *PdfDevice::paintOp(int penStyle, int brushStyle, bool evenOdd)
+{
+    const bool noPen = (penStyle & PS_STYLE_MASK) == PS_NULL;
+    const bool noBrush = brushStyle == int(BS_NULL);
+    if (noPen && noBrush)
+        return nullptr;
+    if (noPen)
+        return evenOdd ? "f*" : "f";
+    if (noBrush)
+        return "S";
+    return evenOdd ? "B*" : "B";
+}
+
+bool PdfDevice::paint(int penStyle, int brushStyle, bool evenOdd)
+{
+    const char *name = paintOp(penStyle, brushStyle, evenOdd);
+    if (!name)
+        return false;
+    op(name);
+    return true;
+}
+
+// ---- primitives --------------------------------------------------------------------------------
+
+POINT PdfDevice::MoveTo(int x, int y)
+{
+    return std::exchange(m_currentPoint, POINT{x, y});
+}
+
+BOOL PdfDevice::LineTo(int x, int y)
+{
+    if (!m_page)
+        return 0;
+    const GDIOBJINFO *pen = current(2);
+    const GDIOBJINFO *brush = current(1);
+    const int penStyle = pen ? int(pen->pen.lopnStyle) : PS_SOLID;
+    const int brushStyle = brush ? int(brush->brush.lbStyle) : int(BS_NULL);
+    if (!m_gradients.empty() || !paintOp(penStyle, brushStyle, false)) {
+        if (m_gradients.empty())
+            return 1;
+    }
+    // The state goes first: operators of the graphics state may not stand
+    // inside a path, so a segment continues the last path only when nothing
+    // had to be written for it.
+    const qsizetype before = m_content.size();
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const bool stateWritten = m_content.size() != before;
+    const bool continues = !stateWritten && m_lastPaintAt >= 0
+                           && m_lastPaintAt + 2 == m_content.size()
+                           && m_lastPaintEnd.x == m_currentPoint.x
+                           && m_lastPaintEnd.y == m_currentPoint.y;
+    if (continues)
+        m_content[m_lastPaintAt] = ' ';
+    else
+        op(n(pageX(m_currentPoint.x)) + ' ' + n(pageY(m_currentPoint.y)) + " m");
+    op(n(pageX(x)) + ' ' + n(pageY(y)) + " l");
+    m_currentPoint = POINT{x, y};
+    const char *name = paintOp(ps, bs, false);
+    if (name && std::strlen(name) == 1) {
+        m_lastPaintAt = m_content.size();
+        op(name);
+        m_lastPaintEnd = m_currentPoint;
+    } else {
+        op(name ? name : "n");
+        m_lastPaintAt = -1;
+    }
+    return 1;
+}
+
+QByteArray PdfDevice::pointPath(const POINT *points, int count, bool close) const
+{
+    QByteArray path = n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " m\n";
+    for (int i = 1; i < count; ++i)
+        path += n(pageX(points[i].x)) + ' ' + n(pageY(points[i].y)) + " l\n";
+    if (close)
+        path += n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " l\n";
+    return path;
+}
+
+BOOL PdfDevice::Polyline(const POINT *points, int count)
+{
+    if (!m_page || !points || count < 2)
+        return 1;
+    const int ps = applyPen();
+    if ((ps & PS_STYLE_MASK) == PS_NULL)
+        return 1;
+    applyBrush();
+    m_content += pointPath(points, count, false);
+    op("S");
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::Polygon(const POINT *points, int count)
+{
+    if (!m_page || !points || count < 2)
+        return 1;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const char *name = paintOp(ps, bs, true);
+    if (!name)
+        return 1;
+    m_content += pointPath(points, count, true);
+    op(name);
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::Rectangle(int l, int t, int r, int b)
+{
+    if (!m_page)
+        return 0;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const char *name = paintOp(ps, bs, false);
+    if (!name)
+        return 1;
+    op(n(pageX(l)) + ' ' + n(pageY(t)) + ' ' + n(scale(r - l)) + ' ' + n(-scale(std::abs(b - t)))
+       + " re");
+    op(name);
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::RoundRect(const RECT *r, int w, int h)
+{
+    if (!m_page || !r)
+        return 0;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const char *name = paintOp(ps, bs, false);
+    if (!name)
+        return 1;
+    const double rx = scale(std::min(std::abs(r->right - r->left), w) / 2.0);
+    const double ry = scale(std::min(std::abs(r->bottom - r->top), h) / 2.0);
+    const double x0 = pageX(std::min(r->left, r->right)), x1 = pageX(std::max(r->left, r->right));
+    const double yt = std::max(pageY(r->top), pageY(r->bottom));
+    const double yb = std::min(pageY(r->top), pageY(r->bottom));
+    const double k = 4.0 / 3.0 * std::tan(90.0 * kDegToRad / 4.0);
+    auto pt = [&](double x, double y) { return n(x) + ' ' + n(y); };
+    QByteArray p = pt(x0 + rx, yt) + " m\n" + pt(x1 - rx, yt) + " l\n";
+    p += pt(x1 - rx + k * rx, yt) + ' ' + pt(x1, yt - ry + k * ry) + ' ' + pt(x1, yt - ry) + " c\n";
+    p += pt(x1, yb + ry) + " l\n";
+    p += pt(x1, yb + ry - k * ry) + ' ' + pt(x1 - rx + k * rx, yb) + ' ' + pt(x1 - rx, yb) + " c\n";
+    p += pt(x0 + rx, yb) + " l\n";
+    p += pt(x0 + rx - k * rx, yb) + ' ' + pt(x0, yb + ry - k * ry) + ' ' + pt(x0, yb + ry) + " c\n";
+    p += pt(x0, yt - ry) + " l\n";
+    p += pt(x0, yt - ry + k * ry) + ' ' + pt(x0 + rx - k * rx, yt) + ' ' + pt(x0 + rx, yt) + " c\n";
+    m_content += p;
+    op(name);
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::Ellipse(const RECT *r)
+{
+    if (!m_page || !r)
+        return 0;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const char *name = paintOp(ps, bs, false);
+    if (!name)
+        return 1;
+    const double cx = pageX((r->left + r->right) / 2.0), cy = pageY((r->top + r->bottom) / 2.0);
+    const double rx = std::abs(scale((r->right - r->left) / 2.0));
+    const double ry = std::abs(scale((r->bottom - r->top) / 2.0));
+    const double k = 0.552284749831;
+    auto pt = [&](double x, double y) { return n(x) + ' ' + n(y); };
+    QByteArray p = pt(cx - rx, cy) + " m\n";
+    p += pt(cx - rx, cy + ry * k) + ' ' + pt(cx - rx * k, cy + ry) + ' ' + pt(cx, cy + ry) + " c\n";
+    p += pt(cx + rx * k, cy + ry) + ' ' + pt(cx + rx, cy + ry * k) + ' ' + pt(cx + rx, cy) + " c\n";
+    p += pt(cx + rx, cy - ry * k) + ' ' + pt(cx + rx * k, cy - ry) + ' ' + pt(cx, cy - ry) + " c\n";
+    p += pt(cx - rx * k, cy - ry) + ' ' + pt(cx - rx, cy - ry * k) + ' ' + pt(cx - rx, cy) + " c\n";
+    m_content += p;
+    op(name);
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+void PdfDevice::appendArc(double cx, double cy, double rx, double ry, double a0, double a1,
+                          bool move, double pi)
+{
+    const double total = a1 - a0;
+    const int pieces = std::max(1, int(std::ceil(std::abs(total) / (pi / 2) - 1e-9)));
+    const double step = total / pieces;
+    auto pt = [&](double x, double y) { return n(x) + ' ' + n(y); };
+    if (move)
+        op(pt(cx + rx * std::cos(a0), cy + ry * std::sin(a0)) + " m");
+    for (int i = 0; i < pieces; ++i) {
+        const double s = a0 + i * step, e = s + step;
+        const double k = 4.0 / 3.0 * std::tan(step / 4.0);
+        const double x0 = std::cos(s), y0 = std::sin(s), x3 = std::cos(e), y3 = std::sin(e);
+        op(pt(cx + rx * (x0 - k * y0), cy + ry * (y0 + k * x0)) + ' '
+           + pt(cx + rx * (x3 + k * y3), cy + ry * (y3 - k * x3)) + ' '
+           + pt(cx + rx * x3, cy + ry * y3) + " c");
+    }
+}
+
+PdfDevice::ArcShape PdfDevice::arcShape(const RECT *r, int x1, int y1, int x2, int y2) const
+{
+    ArcShape a;
+    a.cx = pageX((r->left + r->right) / 2.0);
+    a.cy = pageY((r->top + r->bottom) / 2.0);
+    a.rx = std::abs(scale((r->right - r->left) / 2.0));
+    a.ry = std::abs(scale((r->bottom - r->top) / 2.0));
+    // Clockwise arcs run from the start point, the default direction from the end point.
+    const double as = std::atan2(pageY(y1) - a.cy, pageX(x1) - a.cx);
+    const double ae = std::atan2(pageY(y2) - a.cy, pageX(x2) - a.cx);
+    a.a0 = m_arcDirection == 2 ? as : ae;
+    a.a1 = m_arcDirection == 2 ? ae : as;
+    if (a.a1 <= a.a0)
+        a.a1 += 2 * 3.14159;
+    return a;
+}
+
+BOOL PdfDevice::Arc(const RECT *r, int x1, int y1, int x2, int y2)
+{
+    if (!m_page || !r)
+        return 0;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    if (!paintOp(ps, bs, false))
+        return 1;
+    const ArcShape a = arcShape(r, x1, y1, x2, y2);
+    appendArc(a.cx, a.cy, a.rx, a.ry, a.a0, a.a1, true, 3.14159);
+    op("S");
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::Pie(const RECT *r, int x1, int y1, int x2, int y2)
+{
+    if (!m_page || !r)
+        return 0;
+    const int ps = applyPen();
+    const int bs = applyBrush();
+    const char *name = paintOp(ps, bs, false);
+    if (!name)
+        return 1;
+    const ArcShape a = arcShape(r, x1, y1, x2, y2);
+    op(n(a.cx) + ' ' + n(a.cy) + " m");
+    op(n(a.cx + a.rx * std::cos(a.a0)) + ' ' + n(a.cy + a.ry * std::sin(a.a0)) + " l");
+    appendArc(a.cx, a.cy, a.rx, a.ry, a.a0, a.a1, false, 3.14159);
+    op(n(a.cx) + ' ' + n(a.cy) + " l");
+    op(name);
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+void PdfDevice::FillRect(const RECT *rect, const CBrush *brush)
+{
+    if (!m_page || !rect || !brush)
+        return;
+    LOGBRUSH lb;
+    const_cast<CBrush *>(brush)->GetLogBrush(&lb);
+    if (lb.lbStyle != BS_SOLID)
+        return;
+    const double l = pageX(rect->left), r = pageX(rect->right);
+    const double t = pageY(rect->top), b = pageY(rect->bottom);
+    op(colourOp(lb.lbColor, "rg"));
+    op(n(l) + ' ' + n(t) + " m\n" + n(r) + ' ' + n(t) + " l\n" + n(r) + ' ' + n(b) + " l\n" + n(l)
+       + ' ' + n(b) + " l\n" + n(l) + ' ' + n(t) + " l\nf");
+    m_writtenBrush.reset();
+    m_lastPaintAt = -1;
+}
+
+void PdfDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF c)
+{
+    if (!m_page)
+        return;
+    // The colour asked for, not always black.
+    op(colourOp(c, "rg"));
+    const double l = pageX(x), r = pageX(x + cx), t = pageY(y), b = pageY(y - cy);
+    op(n(l) + ' ' + n(t) + " m\n" + n(r) + ' ' + n(t) + " l\n" + n(r) + ' ' + n(b) + " l\n" + n(l)
+       + ' ' + n(b) + " l\n" + n(l) + ' ' + n(t) + " l\nf");
+    m_writtenBrush.reset();
+    m_lastPaintAt = -1;
+}
+
+// ---- clipping and gradients -------------------------------------------------------------------------
+
+void PdfDevice::endClip()
+{
+    if (m_clipDepth > 0) {
+        op("Q");
+        --m_clipDepth;
+        // The restored state is the one before the clip: written pens and
+        // brushes are no longer known.
+        m_writtenPen.reset();
+        m_writtenBrush.reset();
+        m_writtenNoPen = false;
+        m_lastPaintAt = -1;
+    }
+}
+
+QRectF PdfDevice::deviceRectToPage(const QRect &r) const
+{
+    const double fx = m_info.fDpiX > 0 ? m_fDpi / m_info.fDpiX : 1.0;
+    const double fy = m_info.fDpiY > 0 ? m_fDpi / m_info.fDpiY : 1.0;
+    const double h = pageHeightDots();
+    const double dx = scale(std::trunc(m_info.fOffsetX2)) + scale(std::trunc(m_info.fOffsetX))
+                      + scale(m_origin.x);
+    const double dy = scale(std::trunc(m_info.fOffsetY2)) - scale(std::trunc(m_info.fOffsetY))
+                      + scale(m_origin.y);
+    const double left = r.left() * fx + dx;
+    const double right = (r.right() + 1) * fx + dx;
+    const double top = h - r.top() * fy + dy;
+    const double bottom = h - (r.bottom() + 1) * fy + dy;
+    return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+void PdfDevice::clipRects(const QList<QRect> &rects, bool fill)
+{
+    QByteArray path;
+    for (const QRect &r : rects) {
+        const QRectF p = deviceRectToPage(r);
+        path += n(p.left()) + ' ' + n(p.top()) + ' ' + n(p.right() - p.left()) + ' '
+                + n(p.bottom() - p.top()) + " re\n";
+    }
+    if (fill) {
+        applyBrush();
+        m_content += path;
+        op("f");
+        return;
+    }
+    endClip();
+    if (rects.isEmpty())
+        return;
+    op("q");
+    ++m_clipDepth;
+    m_content += path;
+    op("W n");
+    m_lastPaintAt = -1;
+}
+
+int PdfDevice::SelectClipRgn(const CRgn *region)
+{
+    if (!m_page)
+        return 0;
+    if (!region || region->region().isEmpty()) {
+        endClip();
+        return 0;
+    }
+    QList<QRect> rects(region->region().begin(), region->region().end());
+    clipRects(rects, false);
+    return 0;
+}
+
+BOOL PdfDevice::GradientFill(const TRIVERTEX *v, ULONG nv, const void *mesh, ULONG nmesh,
+                             ULONG mode)
+{
+    if (!v || !mesh || nmesh < 1 || mode > GRADIENT_FILL_TRIANGLE)
+        return 0;
+    if (mode == GRADIENT_FILL_TRIANGLE) {
+        noteProblem(QStringLiteral("triangle gradients are not drawn in PDF output"));
+        return 0;
+    }
+    const auto *rect = static_cast<const GRADIENT_RECT *>(mesh);
+    if (rect->UpperLeft >= nv || rect->LowerRight >= nv)
+        return 0;
+    // Two halves make one shading; a third starts over.
+    if (m_gradients.size() >= 2)
+        m_gradients.clear();
+    Gradient g;
+    g.v[0] = v[rect->UpperLeft];
+    g.v[1] = v[rect->LowerRight];
+    g.mode = mode;
+    m_gradients.push_back(g);
+    if (m_clipDepth > 0 && m_page) {
+        RECT r{g.v[0].x, g.v[0].y, g.v[1].x, g.v[1].y};
+        LPtoDPRect(&r);
+        clipRects({QRect(QPoint(std::min(r.left, r.right), std::min(r.top, r.bottom)),
+                         QPoint(std::max(r.left, r.right) - 1, std::max(r.top, r.bottom) - 1))},
+                  true);
+    }
+    return 1;
+}
+
+bool PdfDevice::writePendingGradient()
+{
+    std::vector<Gradient> pending;
+    pending.swap(m_gradients);
+    if (!m_page || pending.empty())
+        return false;
+    auto colour = [](const TRIVERTEX &t, float *out) {
+        out[0] = t.Red / 65280.0f;
+        out[1] = t.Green / 65280.0f;
+        out[2] = t.Blue / 65280.0f;
+    };
+    const double toPoints = 72.0 / m_fDpi;
+    const Gradient &a = pending.front();
+    const Gradient &b = pending.back();
+    double x0, y0, x1, y1;
+    const bool horizontal = a.mode == GRADIENT_FILL_RECT_H && b.mode == GRADIENT_FILL_RECT_H;
+    if (horizontal) {
+        const double ymid = pageY(a.v[1].y + (a.v[1].y - a.v[0].y) / 2.0);
+        x0 = pageX(a.v[0].x);
+        x1 = pageX(b.v[1].x);
+        y0 = y1 = ymid;
+    } else {
+        const double xmid = pageX(a.v[0].x + (a.v[1].x - a.v[0].x) / 2.0);
+        x0 = x1 = xmid;
+        y0 = pageY(a.v[0].y);
+        y1 = pageY(b.v[1].y);
+    }
+    HPDF_Dict pattern = nullptr;
+    if (pending.size() == 1) {
+        float c[6];
+        colour(a.v[0], c);
+        colour(a.v[1], c + 3);
+        HPDF_Dict function = nullptr;
+        for (const CachedFunction &f : m_functions)
+            if (std::equal(c, c + 6, f.c))
+                function = f.function;
+        if (!function) {
+            function = newInterpolationFunction(m_doc, c, c + 3);
+            CachedFunction entry;
+            std::copy(c, c + 6, entry.c);
+            entry.function = function;
+            m_functions.push_back(entry);
+        }
+        pattern = newAxialShading(m_doc, function, float(x0 * toPoints), float(y0 * toPoints),
+                                  float(x1 * toPoints), float(y1 * toPoints));
+    } else {
+        float c[12];
+        colour(a.v[0], c);
+        colour(a.v[1], c + 3);
+        colour(b.v[0], c + 6);
+        colour(b.v[1], c + 9);
+        pattern = newStitchedShading(m_doc, float(x0 * toPoints), float(y0 * toPoints),
+                                     float(x1 * toPoints), float(y1 * toPoints), c);
+    }
+    const QByteArray name = patternName(m_page, pattern);
+    if (name.isEmpty())
+        return false;
+    op("/Pattern cs /" + name + " scn");
+    return true;
+}
+
+// ---- images ---------------------------------------------------------------------------------------
+
+HPDF_Image PdfDevice::imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
+                               COLORREF key)
+{
+    const size_t hash = qHash(rgb) ^ (qHash(alpha) << 1);
+    for (const CachedImage &c : m_images) {
+        if (c.hash == hash && c.width == w && c.height == h && c.key == key && c.rgb == rgb
+            && c.alpha == alpha)
+            return c.image;
+    }
+    HPDF_Image image = HPDF_LoadRawImageFromMem(
+        m_doc, reinterpret_cast<const HPDF_BYTE *>(rgb.constData()), HPDF_UINT(w), HPDF_UINT(h),
+        HPDF_CS_DEVICE_RGB, 8);
+    if (!image)
+        return nullptr;
+    if (key < 0x1000000) {
+        const HPDF_UINT r = GetRValue(key), g = GetGValue(key), b = GetBValue(key);
+        HPDF_Image_SetColorMask(image, r, r, g, g, b, b);
+    }
+    if (!alpha.isEmpty()) {
+        HPDF_Image mask = HPDF_LoadRawImageFromMem(
+            m_doc, reinterpret_cast<const HPDF_BYTE *>(alpha.constData()), HPDF_UINT(w),
+            HPDF_UINT(h), HPDF_CS_DEVICE_GRAY, 8);
+        if (mask)
+            HPDF_Image_AddSMask(image, mask);
+    }
+    m_images.push_back({rgb, alpha, w, h, key, hash, image});
+    return image;
+}
+
+int PdfDevice::StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws,
+                             int hs, const void *bits, const BITMAPINFO *info, UINT usage,
+                             DWORD rop, COLORREF key)
+{
+    (void)hdc; (void)xs; (void)ys; (void)ws; (void)hs; (void)usage; (void)rop;
+    if (!m_page || !bits || !info)
+        return 1;
+    const BITMAPINFOHEADER &hdr = info->bmiHeader;
+    const int w = int(hdr.biWidth);
+    const int h = std::abs(int(hdr.biHeight));
+    const int depth = hdr.biBitCount;
+    if (w <= 0 || h <= 0 || qint64(w) * h > kMaxImagePixels
+        || (hdr.biCompression != BI_RGB && !(depth == 32 && hdr.biCompression == BI_BITFIELDS))) {
+        noteProblem(QStringLiteral("an image of an unsupported form was left out"));
+        return 1;
+    }
+    if (depth != 1 && depth != 4 && depth != 8 && depth != 24 && depth != 32) {
+        noteProblem(QStringLiteral("an image of %1 bits per pixel was left out").arg(depth));
+        return 1;
+    }
+    const qsizetype stride = ((qsizetype(w) * depth + 31) / 32) * 4;
+    const auto *src = static_cast<const uchar *>(bits);
+    const RGBQUAD *palette = info->bmiColors;
+    const int paletteSize = depth <= 8 ? (hdr.biClrUsed ? int(hdr.biClrUsed) : 1 << depth) : 0;
+    QByteArray rgb(qsizetype(w) * h * 3, '\0');
+    QByteArray alpha;
+    bool anyAlpha = false;
+    if (depth == 32)
+        alpha = QByteArray(qsizetype(w) * h, '\0');
+    const bool topDown = hdr.biHeight < 0;
+    for (int row = 0; row < h; ++row) {
+        // Rows in storage order; a top-down DIB is turned to match the
+        // bottom-up rows the destination's negative height expects.
+        const int srcRow = topDown ? h - 1 - row : row;
+        const uchar *line = src + srcRow * stride;
+        uchar *out = reinterpret_cast<uchar *>(rgb.data()) + qsizetype(row) * w * 3;
+        for (int x = 0; x < w; ++x) {
+            uchar r = 0, g = 0, b = 0;
+            if (depth == 24 || depth == 32) {
+                const uchar *p = line + x * (depth / 8);
+                b = p[0];
+                g = p[1];
+                r = p[2];
+                if (depth == 32) {
+                    alpha[qsizetype(row) * w + x] = char(p[3]);
+                    anyAlpha = anyAlpha || p[3] != 0;
+                }
+            } else {
+                int index = 0;
+                if (depth == 8)
+                    index = line[x];
+                else if (depth == 4)
+                    index = (line[x / 2] >> (x % 2 ? 0 : 4)) & 0xF;
+                else
+                    index = (line[x / 8] >> (7 - x % 8)) & 1;
+                if (index < paletteSize) {
+                    r = palette[index].rgbRed;
+                    g = palette[index].rgbGreen;
+                    b = palette[index].rgbBlue;
+                }
+            }
+            out[3 * x] = r;
+            out[3 * x + 1] = g;
+            out[3 * x + 2] = b;
+        }
+    }
+    // A 32-bit DIB whose alpha is all zero carries no alpha at all.
+    if (!anyAlpha)
+        alpha.clear();
+    HPDF_Image image = imageFor(rgb, alpha, w, h, key);
+    if (!image)
+        return 1;
+    const double x = pageX(xd), y = pageY(yd), sw = scale(wd), sh = scale(hd);
+    if (m_templateLayer && m_info.nTemplateLayer) {
+        HPDF_Dict form = newTemplateForm(m_doc, m_additions, image, float(x), float(y),
+                                         float(sw), float(sh));
+        if (const char *name = form ? HPDF_Page_GetXObjectName(m_page, form) : nullptr)
+            op(QByteArray("q\n/") + name + " Do\nQ");
+        return 1;
+    }
+    const char *name = HPDF_Page_GetXObjectName(m_page, image);
+    if (!name)
+        return 1;
+    op("q\n" + n(sw) + " 0 0 " + n(sh) + ' ' + n(x) + ' ' + n(y) + " cm\n/" + name + " Do\nQ");
+    return 1;
+}
+
+// ---- text ----------------------------------------------------------------------------------------------
+
+HPDF_Font PdfDevice::handleFor(Face &face, int cmap)
+{
+    if (cmap < 0 || cmap >= 8)
+        return nullptr;
+    if (!face.handles[size_t(cmap)]) {
+        QString why;
+        if (!findUcs2CMap(QString::fromLatin1(ucs2CMapNames()[size_t(cmap)]), &why)) {
+            noteProblem(why);
+            return nullptr;
+        }
+        HPDF_Font font = HPDF_GetFont(m_doc, face.fontName.constData(),
+                                      ucs2CMapNames()[size_t(cmap)]);
+        if (font) {
+            // A TrueType face gets its CMap as an embedded stream; the
+            // predefined CMap of the same name says the same and lets readers
+            // map the text back to Unicode.
+            HPDF_Dict_AddName(font, "Encoding", ucs2CMapNames()[size_t(cmap)]);
+        }
+        face.handles[size_t(cmap)] = font;
+    }
+    return face.handles[size_t(cmap)];
+}
+
+void PdfDevice::registerDefaultMincho()
+{
+    // "MS-Mincyo": a CID font that is never embedded, with the descriptor the
+    // files have always carried and the Japan1 widths of the library's own
+    // Mincho definition.
+    HPDF_UseJPFonts(m_doc);
+    HPDF_FontDef base = HPDF_GetFontDef(m_doc, "MS-Mincho");
+    HPDF_FontDef def = HPDF_CIDFontDef_New(m_doc->mmgr, const_cast<char *>(kDefaultFont), nullptr);
+    if (!def)
+        return;
+    def->type = HPDF_FONTDEF_TYPE_CID;
+    def->ascent = 859;
+    def->descent = -140;
+    def->cap_height = 769;
+    def->font_bbox = HPDF_Box{0, -136, 1000, 859};
+    def->flags = 7;
+    def->stemv = 78;
+    def->italic_angle = 0;
+    def->missing_width = 1000;
+    auto *attr = static_cast<HPDF_CIDFontDefAttr>(def->attr);
+    attr->DW = 1000;
+    attr->DW2[0] = 880;
+    attr->DW2[1] = -1000;
+    if (base && base->type == HPDF_FONTDEF_TYPE_CID) {
+        auto *baseAttr = static_cast<HPDF_CIDFontDefAttr>(base->attr);
+        std::vector<HPDF_CID_Width> widths;
+        for (HPDF_UINT i = 0; baseAttr && baseAttr->widths && i < baseAttr->widths->count; ++i)
+            widths.push_back(*static_cast<HPDF_CID_Width *>(HPDF_List_ItemAt(baseAttr->widths, i)));
+        widths.push_back({0xFFFF, 0});
+        HPDF_CIDFontDef_AddWidth(def, widths.data());
+    }
+    HPDF_Doc_RegisterFontDef(m_doc, def);
+}
+
+PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
+{
+    auto defaultFace = [&]() -> Face * {
+        const QString key = QString::fromUtf8(kDefaultFaceKey);
+        if (!m_faces.contains(key)) {
+            if (!m_jpFontsLoaded) {
+                registerDefaultMincho();
+                m_jpFontsLoaded = true;
+            }
+            Face f;
+            f.fontName = kDefaultFont;
+            m_faces.insert(key, f);
+        }
+        return &m_faces[key];
+    };
+    if (!font)
+        return defaultFace();
+    const QString name = platform::faceName(font->font);
+    if (auto it = m_faces.find(name); it != m_faces.end())
+        return &*it;
+    QString bare = name.startsWith(u'@') ? name.mid(1) : name;
+    for (auto it = m_faces.begin(); it != m_faces.end(); ++it) {
+        const QString other = it.key().startsWith(u'@') ? it.key().mid(1) : it.key();
+        if (other == bare) {
+            Face f;
+            f.fontName = it->fontName;
+            return &*m_faces.insert(name, f);
+        }
+    }
+    const QString path = font->face.filePath;
+    if (path.isEmpty() || !QFile::exists(path))
+        return defaultFace();
+    const bool embed = m_info.nFontEmbedded != 0;
+    const int index = font->face.faceIndex == 0xFFFF ? -1 : int(font->face.faceIndex);
+    const QString fileKey = path + u'|' + QString::number(index) + u'|' + (embed ? u'1' : u'0');
+    QByteArray fontName = m_loadedFiles.value(fileKey);
+    if (fontName.isEmpty()) {
+        const QByteArray local = QFile::encodeName(path);
+        const char *loaded =
+            index >= 0 || path.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive)
+                ? HPDF_LoadTTFontFromFile2(m_doc, local.constData(), HPDF_UINT(std::max(index, 0)),
+                                           embed ? HPDF_TRUE : HPDF_FALSE)
+                : HPDF_LoadTTFontFromFile(m_doc, local.constData(), embed ? HPDF_TRUE : HPDF_FALSE);
+        if (!loaded) {
+            noteProblem(QStringLiteral("%1: not readable as a TrueType font; \"%2\" drawn with %3")
+                            .arg(path, name, QLatin1String(kDefaultFont)));
+            return defaultFace();
+        }
+        fontName = loaded;
+        m_loadedFiles.insert(fileKey, fontName);
+    }
+    Face f;
+    f.fontName = fontName;
+    return &*m_faces.insert(name, f);
+}
+
+int PdfDevice::charWidth(HPDF_Font font, char16_t code) const
+{
+    if (!font)
+        return 1000;
+    auto *attr = static_cast<HPDF_FontAttr>(font->attr);
+    HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+    if (!def)
+        return 1000;
+    if (def->type == HPDF_FONTDEF_TYPE_TRUETYPE)
+        return HPDF_TTFontDef_GetCharWidth(def, code);
+    if (def->type == HPDF_FONTDEF_TYPE_CID) {
+        const HPDF_UINT16 cid = HPDF_CMapEncoder_ToCID(attr->encoder, code);
+        return HPDF_CIDFontDef_GetCIDWidth(def, cid);
+    }
+    return 1000;
+}
+
+PdfDevice::FontState PdfDevice::prepareFont(bool insideText)
+{
+    FontState state;
+    const GDIOBJINFO *rec = current(3);
+    Face *face = nullptr;
+    int cmap = 0;
+    double sizeLogical = 0;
+    if (!rec) {
+        face = findFace(nullptr);
+        state.font = handleFor(*face, 0);
+        state.size = 10.5 * m_fDpi / 72.0;
+    } else {
+        const QString name = platform::faceName(rec->font);
+        state.vertical = name.startsWith(u'@');
+        cmap = cmapIndex(rec->face.scripts, state.vertical);
+        face = findFace(rec);
+        state.font = handleFor(*face, cmap);
+        for (int i = 0; !state.font && i < 8; ++i)
+            state.font = handleFor(*face, i);
+        if (!state.font && face->fontName != kDefaultFont) {
+            face = findFace(nullptr);
+            state.font = handleFor(*face, state.vertical ? 1 : 0);
+        }
+        const double base = std::abs(double(rec->font.lfHeight));
+        double a = rec->face.ascent, d = rec->face.descent, u = rec->face.unitsPerEm;
+        auto *attr = state.font ? static_cast<HPDF_FontAttr>(state.font->attr) : nullptr;
+        const bool trueType = attr && attr->fontdef
+                              && attr->fontdef->type == HPDF_FONTDEF_TYPE_TRUETYPE;
+        if (!(a && d && u && trueType) && state.font) {
+            a = std::abs(HPDF_Font_GetAscent(state.font));
+            d = std::abs(HPDF_Font_GetDescent(state.font));
+            u = 1000;
+        }
+        sizeLogical = (a + d) > 0 && u > 0 ? base / ((std::abs(a) + std::abs(d)) / u) : base;
+        state.size = scale(sizeLogical);
+        if (a + d > 0) {
+            state.ascent = base * a / (a + d);
+            state.descent = base * d / (a + d);
+        }
+        state.angle = rec->font.lfOrientation / 10.0;
+        state.italic = rec->font.lfItalic != 0;
+        state.underline = rec->font.lfUnderline != 0;
+        state.strike = rec->font.lfStrikeOut != 0;
+    }
+    if (!state.font || !m_page)
+        return state;
+    const char *local = HPDF_Page_GetLocalFontName(m_page, state.font);
+    if (!local)
+        return state;
+    if (insideText) {
+        op(QByteArray("/") + local + ' ' + n(state.size) + " Tf");
+        op(colourOp(m_textColor, "rg") + '\n' + colourOp(m_textColor, "RG"));
+        // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
+        if (rec && rec->font.lfWeight >= 600)
+            op("2 Tr\n2 w");
+        else
+            op("0 Tr");
+    }
+    return state;
+}
+
+double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances)
+{
+    const GDIOBJINFO *rec = current(3);
+    const bool vertical = rec && platform::faceName(rec->font).startsWith(u'@');
+    FontState state = prepareFont(false);
+    double total = 0;
+    if (advances)
+        advances->clear();
+    for (QChar c : text) {
+        double w = unscale(state.size) * charWidth(state.font, c.unicode()) / 1000.0;
+        if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
+            w /= 2;
+        if (advances)
+            advances->push_back(w);
+        total += w;
+    }
+    return total;
+}
+
+void PdfDevice::drawTextRun(double x, double y, const QString &text,
+                            const std::vector<double> &advances, const FontState &first)
+{
+    const bool vertical = first.vertical;
+    const bool embedded = m_info.nFontEmbedded != 0;
+    const double angle = first.angle * kDegToRad;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const int cls = charClass(text[i].unicode(), vertical, embedded);
+        qsizetype end = i + 1;
+        while (end < text.size() && charClass(text[end].unicode(), vertical, embedded) == cls)
+            ++end;
+        const int type = !vertical ? 0 : (cls == 1 || cls == 2) ? 1 : cls == 3 ? 18
+                                      : cls == 4 ? 34 : 2;
+        // The sub-run's origin on the baseline, logical units.
+        double bx, by;
+        if (!vertical) {
+            bx = x - std::sin(angle) * first.ascent;
+            by = y - yFlip * std::cos(angle) * first.ascent;
+        } else {
+            const double t = (first.angle - 90.0) * kDegToRad;
+            bx = x - std::cos(t) * (first.ascent + first.descent);
+            by = y + yFlip * std::sin(t) * (first.ascent + first.descent);
+            const double half = unscale(first.size) / 2.0;
+            double shift = 0;
+            if (type == 1)
+                shift = half;
+            else if (type == 2 || type == 18)
+                shift = -half;
+            else if (type == 34)
+                shift = -2 * half;
+            bx += std::cos(t) * shift;
+            by += yFlip * std::sin(t) * shift;
+        }
+        op("BT");
+        const FontState state = prepareFont(true);
+        const double t = -angle;
+        double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
+        // Tm is in page space (y up); GDI angles turn counter-clockwise.
+        b = std::sin(angle);
+        c = -std::sin(angle);
+        if (state.italic) {
+            const double k = std::tan(0.33);
+            if (vertical && type == 1) {
+                a -= -k * std::sin(angle);
+                b += -k * std::cos(angle);
+            } else {
+                c += k * std::cos(angle);
+                d += k * std::sin(angle);
+            }
+        }
+        op(pdfNumber(a, 4) + ' ' + pdfNumber(b, 4) + ' ' + pdfNumber(c, 4) + ' ' + pdfNumber(d, 4)
+           + ' ' + n(pageX(bx)) + ' ' + n(pageY(by)) + " Tm");
+        const double fontLogical = unscale(state.size);
+        QByteArray show;
+        double advance = 0;
+        if (type == 0 || type == 18) {
+            show = "[";
+            for (qsizetype k = i; k < end; ++k) {
+                const char16_t ch = text[k].unicode();
+                show += hexCode(ch);
+                const double dx = advances[size_t(k)];
+                if (k + 1 < end) {
+                    const double adj = type == 0
+                        ? (charWidth(state.font, ch) / 1000.0 * fontLogical - dx) / fontLogical * 1000.0
+                        : -scale(dx);
+                    show += pdfFixed(adj, 3);
+                }
+                advance += dx;
+            }
+            show += "] TJ";
+        } else {
+            for (qsizetype k = i; k < end; ++k) {
+                const double dx = advances[size_t(k)];
+                show += hexCode(text[k].unicode()) + " Tj";
+                if (k + 1 < end)
+                    show += type == 1 ? "\n" + n(scale(dx)) + " 0 TD\n"
+                                      : "\n0 " + n(-scale(dx)) + " TD\n";
+                advance += dx;
+            }
+        }
+        op(show);
+        op("ET");
+        // Text set the fill and stroke colours and maybe the line width.
+        m_writtenPen.reset();
+        m_writtenBrush.reset();
+        m_writtenNoPen = false;
+        const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
+        x += std::cos(along) * advance;
+        y += yFlip * std::sin(along) * advance;
+        i = end;
+    }
+}
+
+int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
+                       const int *advances)
+{
+    if (!m_page)
+        return 0;
+    const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;
+    if (text.isEmpty()) {
+        if (opaque && clip)
+            Rectangle(clip->left, clip->top, clip->right, clip->bottom);
+        return 1;
+    }
+    const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                                   && clip->bottom == -1);
+    if (clipped) {
+        op("q");
+        op(n(pageX(clip->left)) + ' ' + n(pageY(clip->top)) + ' '
+           + n(scale(clip->right - clip->left)) + ' ' + n(-scale(std::abs(clip->bottom - clip->top)))
+           + " re W n");
+    }
+    std::vector<double> widths;
+    const double natural = MeasureText(text, &widths);
+    if (advances) {
+        for (qsizetype i = 0; i < text.size(); ++i)
+            widths[size_t(i)] = advances[i];
+    }
+    double total = advances ? 0 : natural;
+    if (advances)
+        for (double w : widths)
+            total += w;
+    const FontState font = prepareFont(false);
+    const double angle = font.angle * kDegToRad;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    if (opaque) {
+        const double h = unscale(font.size);
+        auto corner = [&](double dx, double dy) {
+            const double px = x + dx * std::cos(angle) + dy * std::sin(angle);
+            const double py = y + yFlip * (dx * std::sin(angle) - dy * std::cos(angle));
+            return n(pageX(px)) + ' ' + n(pageY(py));
+        };
+        op(colourOp(m_bkColor, "rg"));
+        op(corner(0, 0) + " m\n" + corner(total, 0) + " l\n" + corner(total, h) + " l\n"
+           + corner(0, h) + " l\n" + corner(0, 0) + " l\nf");
+    }
+    // Private-use characters are runs of their own, each placed after the last.
+    double cx = x, cy = y;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        qsizetype end = text.size();
+        if (m_info.nUseEudc) {
+            const bool pua = isPrivateUse(text[i].unicode());
+            end = i + 1;
+            while (end < text.size() && isPrivateUse(text[end].unicode()) == pua)
+                ++end;
+        }
+        std::vector<double> run(widths.begin() + i, widths.begin() + end);
+        drawTextRun(cx, cy, text.mid(i, end - i), run, font);
+        double w = 0;
+        for (double v : run)
+            w += v;
+        cx += std::cos(angle) * w;
+        cy += yFlip * std::sin(angle) * w;
+        i = end;
+    }
+    if (font.underline || font.strike) {
+        op(colourOp(m_textColor, "rg"));
+        m_writtenBrush.reset();
+        const double bx = std::trunc(pageX(x - std::sin(angle) * font.ascent));
+        const double by = std::trunc(pageY(y - yFlip * std::cos(angle) * font.ascent));
+        const double len = scale(total);
+        auto bar = [&](double raise) {
+            const double ox = bx - std::sin(angle) * raise, oy = by + std::cos(angle) * raise;
+            if (font.angle == 0) {
+                op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
+                return;
+            }
+            const double ca = std::cos(angle), sa = std::sin(angle);
+            op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
+               + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
+               + n(oy + ca) + " l\nf");
+        };
+        if (font.underline)
+            bar(0);
+        if (font.strike)
+            bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
+    }
+    if (clipped) {
+        op("Q");
+        m_writtenPen.reset();
+        m_writtenBrush.reset();
+        m_writtenNoPen = false;
+    }
+    m_lastPaintAt = -1;
+    return 1;
+}
+
+BOOL PdfDevice::TextOut(int x, int y, const QString &text)
+{
+    return textOut(x, y, 0, nullptr, text, nullptr);
+}
+
+BOOL PdfDevice::CallExtTextOut(int x, int y, UINT options, const RECT *rect, const QString &text,
+                               const int *advances)
+{
+    return textOut(x, y, options, rect, text, advances);
+}
+
+int PdfDevice::DrawText(const QString &text, RECT *rect, UINT format)
+{
+    (void)format;
+    if (!rect)
+        return 0;
+    return textOut(rect->left, rect->top, 0, rect, text, nullptr);
+}
+
+// ---- finish ---------------------------------------------------------------------------------------------
+
+bool PdfDevice::finishDocument()
+{
+    const PDFDOCINFO &d = m_info;
+    // Term dates and times must have the script's form: anything else could
+    // end the script's literal and run as code.
+    auto checkTerm = [&](const QString &date, const QString &time, const char *which) {
+        if (date.isEmpty())
+            return true;
+        if (!dateForm().match(date).hasMatch()) {
+            noteProblem(QStringLiteral("the open-%1 date \"%2\" is not YYYY/MM/DD")
+                            .arg(QLatin1String(which), date));
+            return false;
+        }
+        if (!time.isEmpty() && !timeForm().match(time).hasMatch()) {
+            noteProblem(QStringLiteral("the open-%1 time \"%2\" is not HH:MM:SS")
+                            .arg(QLatin1String(which), time));
+            return false;
+        }
+        return true;
+    };
+    if (!checkTerm(d.szOpenFromDate, d.szOpenFromTime, "from")
+        || !checkTerm(d.szOpenUntilDate, d.szOpenUntilTime, "until"))
+        return false;
+
+    if (!d.szOwnerPassword.isEmpty() || !d.szUserPassword.isEmpty()) {
+        QByteArray owner = platform::encodeText(d.szOwnerPassword, platform::TextCode::ShiftJis);
+        const QByteArray user = platform::encodeText(d.szUserPassword, platform::TextCode::ShiftJis);
+        if (owner.isEmpty()) {
+            // Opening with the user password must not grant lifting the
+            // permissions: the owner password is one nobody knows.
+            QRandomGenerator random = output::outputRandom();
+            for (int i = 0; i < 16; ++i)
+                owner += QByteArray::number(random.bounded(256), 16).rightJustified(2, '0');
+        } else if (owner == user) {
+            noteProblem(QStringLiteral("the owner password must differ from the user password"));
+            return false;
+        }
+        if (HPDF_SetPassword(m_doc, owner.constData(), user.constData()) != HPDF_OK) {
+            noteProblem(QStringLiteral("the document passwords were refused"));
+            return false;
+        }
+        // Values above 60, negative ones included, allow everything.
+        const unsigned permission = unsigned(d.nPermission) > 60u ? 60u : unsigned(d.nPermission);
+        HPDF_SetPermission(m_doc, permission);
+        switch (d.nEncryptMode) {
+        case 2: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 5); break;
+        case 3: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16); break;
+        default: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R2, 5); break;
+        }
+    }
+
+    const QDateTime now = output::outputTimestamp();
+    const int offset = now.offsetFromUtc();
+    HPDF_Date date{};
+    date.year = now.date().year();
+    date.month = now.date().month();
+    date.day = now.date().day();
+    date.hour = now.time().hour();
+    date.minutes = now.time().minute();
+    date.seconds = now.time().second();
+    date.ind = offset == 0 ? 'Z' : offset > 0 ? '+' : '-';
+    date.off_hour = std::abs(offset) / 3600;
+    date.off_minutes = (std::abs(offset) % 3600) / 60;
+    HPDF_SetInfoDateAttr(m_doc, HPDF_INFO_CREATION_DATE, date);
+
+    if (!d.szOpenFromDate.isEmpty())
+        addDocumentScript(m_doc, "ODT_F_C",
+                          openScript("ODT_F_C", "( nowdatetime - limitdatetime )",
+                                     d.szOpenFromAlert, d.szOpenFromDate,
+                                     d.szOpenFromTime.isEmpty() ? QStringLiteral("00:00:00")
+                                                                : d.szOpenFromTime));
+    if (!d.szOpenUntilDate.isEmpty())
+        addDocumentScript(m_doc, "ODT_T_C",
+                          openScript("ODT_T_C", "( limitdatetime - nowdatetime )",
+                                     d.szOpenUntilAlert, d.szOpenUntilDate,
+                                     d.szOpenUntilTime.isEmpty() ? QStringLiteral("23:59:59")
+                                                                 : d.szOpenUntilTime));
+    return true;
+}
+
+qint64 PdfDevice::SaveToStream()
+{
+    if (!m_doc || m_spoiled)
+        return 0;
+    if (m_page)
+        EndPage();
+    if (!finishDocument())
+        return 0;
+    m_saving = true;
+    const HPDF_STATUS status = HPDF_SaveToStream(m_doc);
+    m_saving = false;
+    if (status != HPDF_OK || m_spoiled)
+        return 0;
+    HPDF_ResetStream(m_doc);
+    return qint64(HPDF_GetStreamSize(m_doc));
+}
+
+qint64 PdfDevice::ReadStream(char *buffer, qint64 length)
+{
+    if (!m_doc || !buffer || length <= 0)
+        return 0;
+    HPDF_UINT32 size = HPDF_UINT32(std::min<qint64>(length, 0x7FFFFFFF));
+    const HPDF_STATUS status = HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE *>(buffer),
+                                                   &size);
+    if (status != HPDF_OK && status != HPDF_STREAM_EOF)
+        return 0;
+    return qint64(size);
+}
+
+} // namespace output::pdf

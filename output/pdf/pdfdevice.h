@@ -1,0 +1,227 @@
+#pragma once
+// The PDF device: the back end of output mode 2 of CFDC. Every drawing call
+// of a page becomes PDF content in dots of the document's resolution (each
+// page starts with a 72/dpi scale), written through libharu and the objects
+// of pdfadditions.h. Texts use CID fonts under the UCS-2 CMaps, from the
+// face's TrueType file (embedded when asked) or the built-in "MS-Mincyo".
+//
+// Library errors never stop a run: the operator concerned is left out and
+// the error is listed once in Problems(); one that spoils the document (a
+// failed serialisation, memory) makes SaveToStream() answer 0.
+
+#include "engine/device/backends.h"
+#include "output/pdf/pdfadditions.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <hpdf.h>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace output::pdf {
+
+class PdfDevice : public CPdfDC
+{
+public:
+    PdfDevice();
+    ~PdfDevice() override;
+    PdfDevice(const PdfDevice &) = delete;
+    PdfDevice &operator=(const PdfDevice &) = delete;
+
+    // ---- document and pages ----
+    void BeginDocument(const PDFDOCINFO &info) override;
+    void AddPage() override;
+    void SetupPage(int dmOrientation, int paperWidth, int paperLength, int quality) override;
+    void SetResolution(float x, float y) override;
+    int EndPage() override;
+    qint64 SaveToStream() override;
+    qint64 ReadStream(char *buffer, qint64 length) override;
+    void BeginTemplateLayer() override { m_templateLayer = true; }
+    void EndTemplateLayer() override { m_templateLayer = false; }
+    QStringList Problems() const override { return m_problems; }
+
+    // ---- state ----
+    void SelectObject(const GDIOBJINFO &info) override;
+    COLORREF SetTextColor(COLORREF c) override;
+    COLORREF SetBkColor(COLORREF c) override;
+    COLORREF GetBkColor() const override { return m_bkColor; }
+    int SetBkMode(int mode) override;
+    int GetBkMode() const override { return m_bkMode; }
+    int SetMapMode(int mode) override;
+    int GetMapMode() const override { return m_mapMode; }
+    int SetROP2(int mode) override;
+    // Stored as COLORONCOLOR whatever is asked: the file has no stretching modes.
+    int SetStretchBltMode(int mode) override;
+    int SaveDC();
+    // -1: the last saved state; else the n-th (from 1). 0 when out of range.
+    int RestoreDC(int index);
+    POINT GetWindowOrg() const override { return m_origin; }
+    POINT SetWindowOrg(int x, int y) override;
+    BOOL DPtoLP(RECT *rect) const override;
+    void DPtoLPSize(SIZE *size) const override;
+    BOOL LPtoDP(POINT *points, int count) const override;
+    BOOL LPtoDPRect(RECT *rect) const override;
+    int GetClipBox(RECT *rect) const override;
+    int SelectClipRgn(const CRgn *region) override;
+
+    // ---- drawing ----
+    POINT MoveTo(int x, int y) override;
+    BOOL LineTo(int x, int y) override;
+    BOOL Polyline(const POINT *points, int count) override;
+    BOOL Polygon(const POINT *points, int count) override;
+    BOOL Rectangle(int l, int t, int r, int b) override;
+    BOOL RoundRect(const RECT *r, int w, int h) override;
+    BOOL Ellipse(const RECT *r) override;
+    BOOL Arc(const RECT *r, int x1, int y1, int x2, int y2) override;
+    BOOL Pie(const RECT *r, int x1, int y1, int x2, int y2) override;
+    void FillRect(const RECT *rect, const CBrush *brush) override;
+    void FillSolidRect(int x, int y, int cx, int cy, COLORREF c) override;
+    BOOL TextOut(int x, int y, const QString &text) override;
+    BOOL CallExtTextOut(int x, int y, UINT options, const RECT *rect, const QString &text,
+                        const int *advances) override;
+    int DrawText(const QString &text, RECT *rect, UINT format) override;
+    int StretchDIBits(HDC hdc, int xd, int yd, int wd, int hd, int xs, int ys, int ws, int hs,
+                      const void *bits, const BITMAPINFO *info, UINT usage, DWORD rop,
+                      COLORREF key) override;
+    BOOL GradientFill(const TRIVERTEX *v, ULONG nv, const void *mesh, ULONG nmesh,
+                      ULONG mode) override;
+
+    // ---- for tests ----
+    // The content written so far on the current page (uncompressed).
+    const QByteArray &pageContent() const { return m_content; }
+    int objectCount() const { return int(m_objects.size()); }
+    int currentIndex(int kind) const { return m_current[kind]; }
+    // Page coordinates (dots) of a logical point.
+    double pageX(double x) const;
+    double pageY(double y) const;
+    HPDF_Doc document() const { return m_doc; }
+
+    // Per-character advance widths (logical units) of a text in the current font.
+    double MeasureText(const QString &text, std::vector<double> *advances);
+
+private:
+    struct Face {
+        QByteArray fontName;  // the library's font definition name
+        std::array<HPDF_Font, 8> handles{};
+    };
+    struct FontState {
+        HPDF_Font font = nullptr;
+        double size = 0;      // dots
+        double ascent = 0;    // shares of the cell, logical units
+        double descent = 0;
+        double angle = 0;     // degrees
+        bool italic = false, underline = false, strike = false, vertical = false;
+    };
+    struct CachedImage {
+        QByteArray rgb;
+        QByteArray alpha;
+        int width = 0, height = 0;
+        COLORREF key = CLR_INVALID;
+        size_t hash = 0;
+        HPDF_Image image = nullptr;
+    };
+    struct Gradient {
+        TRIVERTEX v[2];
+        ULONG mode = 0;
+    };
+    struct SavedState {
+        int mapMode;
+        COLORREF textColor;
+    };
+
+    static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
+    void noteProblem(const QString &text);
+    void op(const QByteArray &text) { m_content += text; m_content += '\n'; }
+    QByteArray n(double v) const;
+    double scale(double v) const;     // s(): logical length to dots
+    double unscale(double v) const;   // dots back to logical units
+    double mapFactor() const;         // logical to device units (LPtoDP)
+    double pageHeightDots() const;
+    QByteArray colourOp(COLORREF c, const char *op) const;
+
+    const GDIOBJINFO *current(int kind) const;
+    int applyPen();
+    int applyBrush();
+    // The painting operator of the rule, or null when nothing is painted.
+    static const char *paintOp(int penStyle, int brushStyle, bool evenOdd);
+    bool paint(int penStyle, int brushStyle, bool evenOdd = false);
+    // m and l through the points (page coordinates), back to the first when closed.
+    QByteArray pointPath(const POINT *points, int count, bool close) const;
+    struct ArcShape {
+        double cx, cy, rx, ry;  // dots
+        double a0, a1;          // radians, a1 > a0
+    };
+    ArcShape arcShape(const RECT *r, int x1, int y1, int x2, int y2) const;
+    void appendArc(double cx, double cy, double rx, double ry, double a0, double a1, bool move,
+                   double pi);
+    void endClip();
+    void clipRects(const QList<QRect> &rects, bool fill);
+    QRectF deviceRectToPage(const QRect &r) const;
+    bool writePendingGradient();
+
+    void registerDefaultMincho();
+    Face *findFace(const GDIOBJINFO *font);
+    HPDF_Font handleFor(Face &face, int cmap);
+    FontState prepareFont(bool insideText);
+    int charWidth(HPDF_Font font, char16_t code) const;
+    void drawTextRun(double x, double y, const QString &text, const std::vector<double> &advances,
+                     const FontState &first);
+    int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
+                const int *advances);
+
+    HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
+                        COLORREF key);
+    bool finishDocument();
+
+    HPDF_Doc m_doc = nullptr;
+    HPDF_Page m_page = nullptr;
+    bool m_saving = false;
+    bool m_spoiled = false;
+    QStringList m_problems;
+    QList<HPDF_STATUS> m_errorCodes;
+    PDFDOCINFO m_info;
+    DocumentAdditions m_additions;
+    QByteArray m_content;
+    float m_fDpi = 600.0f;
+
+    std::vector<GDIOBJINFO> m_objects;
+    int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
+    // The last pen and brush written on the page; null: none yet (page start,
+    // after text, after a restored graphics state).
+    std::optional<GDIOBJINFO> m_writtenPen;
+    std::optional<GDIOBJINFO> m_writtenBrush;
+    bool m_writtenNoPen = false;
+
+    COLORREF m_textColor = 0;
+    COLORREF m_bkColor = 0xFFFFFF;
+    int m_bkMode = 2;
+    int m_arcDirection = 1;
+    int m_mapMode = 1;
+    int m_rop2 = 13;
+    int m_stretchMode = 1;
+    POINT m_origin{0, 0};
+    POINT m_currentPoint{0, 0};
+    // Where the last segment's painting operator stands, to continue its path.
+    qsizetype m_lastPaintAt = -1;
+    POINT m_lastPaintEnd{0, 0};
+    int m_clipDepth = 0;
+    std::vector<SavedState> m_saved;
+    std::vector<Gradient> m_gradients;
+    struct CachedFunction {
+        float c[6];
+        HPDF_Dict function;
+    };
+    std::vector<CachedFunction> m_functions;
+    std::vector<CachedImage> m_images;
+    QHash<QString, Face> m_faces;
+    QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
+    bool m_templateLayer = false;
+    bool m_jpFontsLoaded = false;
+};
+
+} // namespace output::pdf

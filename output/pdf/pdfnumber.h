@@ -1,0 +1,15 @@
+#pragma once
+// Numbers as PDF content writes them: C locale whatever the user's locale,
+// fixed point, trailing zeros dropped ("0.12", "595", "-3.5").
+
+#include <QByteArray>
+
+namespace output::pdf {
+
+// At most `decimals` places; values that round to zero are written "0".
+QByteArray pdfNumber(double value, int decimals = 4);
+
+// Exactly `decimals` places, as "%.3f" writes them in the C locale.
+QByteArray pdfFixed(double value, int decimals);
+
+} // namespace output::pdf

@@ -1,0 +1,501 @@
+#include "tests/output/pdf/pdftesting.h"
+
+#include "engine/device/fontanalyze.h"
+#include "output/common/deterministic.h"
+
+#include <QRegularExpression>
+
+#include <clocale>
+
+using pdftest::Document;
+using pdftest::runTool;
+
+namespace {
+
+LOGFONT faceFont(const QString &face, int height = 50)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    platform::setFaceName(lf, face);
+    return lf;
+}
+
+struct PageCase {
+    const char *name;
+    int width, height, orientation;
+    const char *expected;  // pdfinfo's page size
+};
+
+TEST(PdfDevice, PageSizesFromThePaper)
+{
+    REQUIRE_TOOL("pdfinfo");
+    const PageCase cases[] = {
+        {"A4 portrait", 2100, 2970, 0, "595.276 x 841.89"},
+        {"A4 given turned is still the library's A4", 2970, 2100, 0, "595.276 x 841.89"},
+        {"A4 landscape by orientation", 2100, 2970, 1, "841.89 x 595.276"},
+        {"Letter from 0.1 mm", 2159, 2794, 0, "612 x 792"},
+        {"B5 landscape", 1760, 2500, 1, "708.661 x 498.898"},
+    };
+    PDFDOCINFO info;
+    Document doc(info);
+    for (const PageCase &c : cases) {
+        doc.dc.SetPdfPageSize(c.width, c.height, c.orientation);
+        doc.page();
+        doc.dc.EndPdfPage();
+    }
+    ASSERT_FALSE(doc.save().isEmpty());
+    const QString out = runTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                            QStringLiteral("-l"), QStringLiteral("9"),
+                                                            doc.path()});
+    int page = 1;
+    for (const PageCase &c : cases) {
+        const QRegularExpression re(QStringLiteral("Page\\s+%1 size:\\s+([0-9.]+ x [0-9.]+)").arg(page++));
+        EXPECT_EQ(re.match(out).captured(1), QLatin1String(c.expected)) << c.name;
+    }
+}
+
+TEST(PdfDevice, LogicalOriginLandsFiveMillimetresIn)
+{
+    Document doc;
+    doc.page();
+    EXPECT_NEAR(doc.device->pageX(0), 118.1, 0.05);
+    EXPECT_NEAR(doc.device->pageY(0), 6897.6, 0.05);
+    // Every page starts with the 72/dpi scale.
+    EXPECT_TRUE(doc.device->pageContent().startsWith("0.12 0 0 0.12 0 0 cm\n"));
+}
+
+TEST(PdfDevice, ClipBoxIsThePaperInTenthsOfAMillimetre)
+{
+    PDFDOCINFO info;
+    info.nPaperWidth = 1760;
+    info.nPaperHeight = 2500;
+    info.nOrientation = 1;
+    Document doc(info);
+    RECT box{};
+    doc.dc.GetClipBox(&box);
+    EXPECT_EQ(box.right, 2500);
+    EXPECT_EQ(box.bottom, -1760);
+}
+
+TEST(PdfDevice, RestoreDcTakesTheNamedEntry)
+{
+    output::pdf::PdfDevice device;
+    device.SetMapMode(MM_TEXT);
+    device.SaveDC();
+    device.SetMapMode(MM_LOMETRIC);
+    device.SaveDC();
+    device.SetMapMode(MM_HIMETRIC);
+    EXPECT_EQ(device.RestoreDC(-1), 1);
+    EXPECT_EQ(device.GetMapMode(), MM_LOMETRIC);
+    EXPECT_EQ(device.RestoreDC(1), 1);
+    EXPECT_EQ(device.GetMapMode(), MM_TEXT);
+    EXPECT_EQ(device.RestoreDC(1), 0) << "nothing left to restore";
+}
+
+TEST(PdfDevice, ObjectTableSharesEqualObjects)
+{
+    output::pdf::PdfDevice device;
+    GDIOBJINFO pen;
+    pen.kind = 2;
+    pen.pen.lopnStyle = PS_USERSTYLE;
+    pen.styleEntries = {4, 2};
+    GDIOBJINFO brush;
+    brush.kind = 1;
+    brush.brush.lbColor = 0x336699;
+    device.SelectObject(pen);
+    device.SelectObject(pen);
+    EXPECT_EQ(device.objectCount(), 1) << "an equal pen is one entry";
+    device.SelectObject(brush);
+    device.SelectObject(brush);
+    EXPECT_EQ(device.objectCount(), 2);
+    EXPECT_EQ(device.currentIndex(1), 1);
+    GDIOBJINFO unselected = brush;
+    unselected.used = 0;
+    device.SelectObject(unselected);
+    EXPECT_EQ(device.objectCount(), 3) << "a brush that is not made current is appended";
+    GDIOBJINFO quietPen = pen;
+    quietPen.used = 0;
+    device.SelectObject(quietPen);
+    device.SelectObject(quietPen);
+    EXPECT_EQ(device.objectCount(), 4) << "a pen is appended once";
+    EXPECT_EQ(device.currentIndex(2), 0) << "the current pen stays";
+}
+
+// What one drawing writes on a fresh page.
+struct OpCase {
+    const char *name;
+    std::function<void(CFDC &)> draw;
+    std::vector<const char *> present;
+    std::vector<const char *> absent;
+};
+
+TEST(PdfDevice, PathOperatorsOfThePrimitives)
+{
+    CPen dotPen, nullPen, solidPen;
+    dotPen.CreatePen(PS_DOT, 0, 0x0000FF);
+    nullPen.CreatePen(PS_NULL, 0, COLORREF(0));
+    solidPen.CreatePen(PS_SOLID, 5, COLORREF(0));
+    CBrush solid, hatch, hollow;
+    solid.CreateSolidBrush(0x00FF00);
+    hatch.CreateHatchBrush(HS_CROSS, 0xFF0000);
+    LOGBRUSH lb{BS_NULL, 0, 0};
+    hollow.CreateBrushIndirect(&lb);
+    const POINT triangle[3] = {{0, 0}, {100, 0}, {50, -80}};
+    const std::vector<OpCase> cases = {
+        {"two joined LineTo make one path",
+         [&](CFDC &dc) {
+             dc.SelectPen(&solidPen);
+             dc.SelectBrush(&hollow);
+             dc.MoveTo(0, 0);
+             dc.LineTo(100, 0);
+             dc.LineTo(100, -100);
+         },
+         {"118.11 6897.64 m\n354.33 6897.64 l\n \n354.33 6661.42 l\nS\n"},
+         {}},
+        {"a dotted pen of width 0",
+         [&](CFDC &dc) {
+             dc.SelectPen(&dotPen);
+             dc.SelectBrush(&hollow);
+             dc.MoveTo(0, 0);
+             dc.LineTo(100, 0);
+         },
+         {"0 w\n", "[7 3] 0 d\n", "1 0 0 RG\n"},
+         {}},
+        {"null pen and solid brush fill without stroke",
+         [&](CFDC &dc) {
+             dc.SelectPen(&nullPen);
+             dc.SelectBrush(&solid);
+             RECT r{0, 0, 100, -100};
+             dc.Rectangle(&r);
+         },
+         {" re\nf\n", "0 1 0 rg\n"},
+         {"\nB\n", "\nS\n"}},
+        {"null pen and null brush draw nothing",
+         [&](CFDC &dc) {
+             dc.SelectPen(&nullPen);
+             dc.SelectBrush(&hollow);
+             RECT r{0, 0, 100, -100};
+             dc.Rectangle(&r);
+         },
+         {},
+         {" re\n"}},
+        {"a hatched polygon uses the cross pattern and the even-odd rule",
+         [&](CFDC &dc) {
+             dc.SelectPen(&solidPen);
+             dc.SelectBrush(&hatch);
+             dc.Polygon(triangle, 3);
+         },
+         {"/CS1 cs\n0 0 1 /P2 scn\n", "\nB*\n"},
+         {}},
+        {"a solid fill in the colour asked for",
+         [&](CFDC &dc) { dc.FillSolidRect(0, 0, 10, 10, 0xFFFFFF); },
+         {"1 1 1 rg\n"},
+         {"0 0 0 rg\n"}},
+    };
+    for (const OpCase &c : cases) {
+        Document doc;
+        doc.page();
+        c.draw(doc.dc);
+        const QByteArray content = doc.device->pageContent();
+        for (const char *p : c.present)
+            EXPECT_TRUE(content.contains(p)) << c.name << ": lacks " << p << "\n" << content.constData();
+        for (const char *a : c.absent)
+            EXPECT_FALSE(content.contains(a)) << c.name << ": has " << a << "\n" << content.constData();
+    }
+}
+
+TEST(PdfDevice, ClipRegionIsSavedAndReleased)
+{
+    Document doc;
+    doc.page();
+    CRgn region;
+    RECT r{0, 0, 100, -100};
+    doc.dc.LPtoDPRect(&r);
+    region.CreateRectRgnIndirect(&r);
+    doc.dc.SelectClipRgn(&region);
+    const QByteArray clipped = doc.device->pageContent();
+    EXPECT_TRUE(clipped.contains("q\n118.11 6897.64 236 -236 re\nW n\n")) << clipped.constData();
+    doc.dc.SelectClipRgn(nullptr);
+    EXPECT_TRUE(doc.device->pageContent().endsWith("W n\nQ\n"));
+    doc.dc.SelectClipRgn(nullptr);
+    EXPECT_TRUE(doc.device->pageContent().endsWith("W n\nQ\n")) << "no clip: nothing written";
+}
+
+QByteArray dib24(int w, int h, COLORREF colour)
+{
+    BITMAPINFOHEADER hdr;
+    hdr.biWidth = w;
+    hdr.biHeight = h;
+    hdr.biBitCount = 24;
+    const int stride = ((w * 24 + 31) / 32) * 4;
+    QByteArray dib(reinterpret_cast<const char *>(&hdr), sizeof hdr);
+    QByteArray row(stride, '\0');
+    for (int x = 0; x < w; ++x) {
+        row[3 * x] = char(GetBValue(colour));
+        row[3 * x + 1] = char(GetGValue(colour));
+        row[3 * x + 2] = char(GetRValue(colour));
+    }
+    for (int y = 0; y < h; ++y)
+        dib += row;
+    return dib;
+}
+
+void drawDib(CFDC &dc, const QByteArray &dib, COLORREF key)
+{
+    const auto *info = reinterpret_cast<const BITMAPINFO *>(dib.constData());
+    dc.StretchDIBits(dc.m_hDC, 0, 0, 200, -200, 0, 0, info->bmiHeader.biWidth,
+                     info->bmiHeader.biHeight, dib.constData() + sizeof(BITMAPINFOHEADER), info,
+                     DIB_RGB_COLORS, SRCCOPY, key);
+}
+
+TEST(PdfDevice, OneLogoOnFiftyPagesIsOneImage)
+{
+    REQUIRE_TOOL("pdfimages");
+    Document doc;
+    const QByteArray logo = dib24(100, 100, 0x2040C0);
+    for (int page = 0; page < 50; ++page) {
+        doc.page();
+        drawDib(doc.dc, logo, CLR_INVALID);
+        doc.dc.EndPdfPage();
+    }
+    ASSERT_FALSE(doc.save().isEmpty());
+    const QString list = runTool(QStringLiteral("pdfimages"), {QStringLiteral("-list"), doc.path()});
+    const QStringList rows = list.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(rows.size(), 2 + 50) << list.toStdString();
+    // Every page shows the same object.
+    QSet<QString> objects;
+    for (qsizetype i = 2; i < rows.size(); ++i)
+        objects.insert(rows[i].simplified().section(u' ', 10, 10));
+    EXPECT_EQ(objects.size(), 1);
+    EXPECT_TRUE(rows[2].contains(QStringLiteral("rgb"))) << rows[2].toStdString();
+}
+
+TEST(PdfDevice, WhiteKeyMasksWhite)
+{
+    REQUIRE_TOOL("qpdf");
+    Document doc;
+    doc.page();
+    drawDib(doc.dc, dib24(4, 4, 0xFFFFFF), 0xFFFFFF);
+    ASSERT_FALSE(doc.save().isEmpty());
+    EXPECT_TRUE(doc.decoded().simplified().contains("/Mask [ 255 255 255 255 255 255 ]"));
+}
+
+TEST(PdfDevice, KeyIsTheColourrefRedInItsLowByte)
+{
+    REQUIRE_TOOL("qpdf");
+    Document doc;
+    doc.page();
+    drawDib(doc.dc, dib24(4, 4, 0x0000FF), 0x0000FF);  // pure red
+    ASSERT_FALSE(doc.save().isEmpty());
+    EXPECT_TRUE(doc.decoded().simplified().contains("/Mask [ 255 255 0 0 0 0 ]"));
+}
+
+TEST(PdfDevice, GradientInTwoHalvesIsOneStitchedShading)
+{
+    REQUIRE_TOOL("qpdf");
+    Document doc;
+    doc.page();
+    TRIVERTEX v[4];
+    v[0].x = 0; v[0].y = 0; v[0].Red = 0xFF00;
+    v[1].x = 100; v[1].y = -100; v[1].Blue = 0xFF00;
+    v[2].x = 100; v[2].y = 0; v[2].Blue = 0xFF00;
+    v[3].x = 200; v[3].y = -100; v[3].Green = 0xFF00;
+    GRADIENT_RECT first{0, 1}, second{2, 3};
+    doc.dc.GradientFill(doc.dc.m_hDC, v, 4, &first, 1, GRADIENT_FILL_RECT_H);
+    doc.dc.GradientFill(doc.dc.m_hDC, v, 4, &second, 1, GRADIENT_FILL_RECT_H);
+    EXPECT_FALSE(doc.device->pageContent().contains("scn")) << "nothing until the next fill";
+    CBrush brush;
+    brush.CreateSolidBrush(0);
+    doc.dc.SelectBrush(&brush);
+    RECT r{0, 0, 200, -100};
+    doc.dc.Rectangle(&r);
+    EXPECT_TRUE(doc.device->pageContent().contains("/Pattern cs /P7 scn\n"));
+    ASSERT_FALSE(doc.save().isEmpty());
+    const QByteArray pdf = doc.decoded().simplified();
+    EXPECT_TRUE(pdf.contains("/Bounds [ 0.5 ]")) << pdf.constData();
+    EXPECT_TRUE(pdf.contains("/Encode [ 0 1 0 1 ]"));
+    EXPECT_TRUE(pdf.contains("/FunctionType 3"));
+}
+
+TEST(PdfDevice, EveryPageCarriesTheHatchPatterns)
+{
+    REQUIRE_TOOL("qpdf");
+    Document doc;
+    doc.page();
+    ASSERT_FALSE(doc.save().isEmpty());
+    const QByteArray pdf = doc.decoded().simplified();
+    EXPECT_TRUE(pdf.contains("/ColorSpace << /CS1"));
+    for (int i = 1; i <= 6; ++i)
+        EXPECT_TRUE(pdf.contains("/P" + QByteArray::number(i) + ' ')) << i;
+}
+
+TEST(PdfDevice, TemplateImageGoesToTheOptionalLayer)
+{
+    REQUIRE_TOOL("qpdf");
+    PDFDOCINFO info;
+    info.nTemplateLayer = 1;
+    Document doc(info);
+    doc.page();
+    doc.device->BeginTemplateLayer();
+    drawDib(doc.dc, dib24(8, 8, 0x808080), CLR_INVALID);
+    doc.device->EndTemplateLayer();
+    const QByteArray bytes = doc.save();
+    ASSERT_FALSE(bytes.isEmpty());
+    EXPECT_TRUE(bytes.startsWith("%PDF-1.5"));
+    const QByteArray pdf = doc.decoded().simplified();
+    EXPECT_EQ(pdf.count("/Type /OCG"), 1);
+    EXPECT_TRUE(pdf.contains("/Name (PageLayer)"));
+    EXPECT_TRUE(pdf.contains("/OCProperties"));
+    EXPECT_EQ(pdf.count("/Event /"), 3) << "View, Print and Export usage";
+    EXPECT_TRUE(pdf.contains("/PrintState /OFF"));
+}
+
+struct TextCase {
+    const char *name;
+    QString face;
+    BYTE scripts;
+    bool embed;
+    QString text;
+    const char *fontLine;  // in pdffonts' output
+    bool embedded;
+};
+
+TEST(PdfDevice, TextFontsAndCMaps)
+{
+    REQUIRE_TOOL("pdffonts");
+    REQUIRE_TOOL("pdftotext");
+    const TextCase cases[] = {
+        {"Japanese face", QStringLiteral("ＭＳ 明朝"), 2, false, QStringLiteral("請求書 Invoice"),
+         "UniJIS-UCS2-H", false},
+        {"vertical face", QStringLiteral("@ＭＳ 明朝"), 2, false, QStringLiteral("縦書き"),
+         "UniJIS-UCS2-V", false},
+        {"Korean face", QStringLiteral("ＭＳ 明朝"), 8, false, QStringLiteral("ABC"),
+         "UniKS-UCS2-H", false},
+        {"embedded on request", QStringLiteral("ＭＳ ゴシック"), 2, true,
+         QStringLiteral("埋め込み"), "UniJIS-UCS2-H", true},
+    };
+    for (const TextCase &c : cases) {
+        PDFDOCINFO info;
+        info.nFontEmbedded = c.embed ? 1 : 0;
+        Document doc(info);
+        doc.page();
+        FontAnalyzeResolver resolver;
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(c.face);
+        resolver.describeFace(font.font, &font.face);
+        ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
+        font.face.scripts = c.scripts;
+        doc.device->SelectObject(font);
+        doc.dc.TextOut(100, -200, c.text);
+        ASSERT_FALSE(doc.save().isEmpty()) << c.name;
+        const QString fonts = runTool(QStringLiteral("pdffonts"), {doc.path()});
+        const QString line = fonts.split(u'\n').filter(QLatin1String(c.fontLine)).value(0);
+        ASSERT_FALSE(line.isEmpty()) << c.name << "\n" << fonts.toStdString();
+        EXPECT_TRUE(line.contains(QStringLiteral("CID TrueType")));
+        EXPECT_EQ(line.simplified().section(u' ', 4, 4), c.embedded ? "yes" : "no")
+            << c.name << ": " << line.toStdString();
+        if (c.scripts == 2) {
+            QString text = runTool(QStringLiteral("pdftotext"),
+                                         {doc.path(), QStringLiteral("-")});
+            EXPECT_TRUE(text.remove(u'\n').remove(u' ').contains(QString(c.text).remove(u' ')))
+                << c.name << ": " << text.toStdString();
+        }
+    }
+}
+
+TEST(PdfDevice, VerticalTextIsShownCharacterByCharacter)
+{
+    Document doc;
+    doc.page();
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(QStringLiteral("@ＭＳ 明朝"));
+    font.face.scripts = 2;
+    doc.device->SelectObject(font);
+    doc.dc.TextOut(0, 0, QStringLiteral("縦書"));
+    const QByteArray content = doc.device->pageContent();
+    EXPECT_TRUE(content.contains("<7E26> Tj\n0 -")) << content.constData();
+    EXPECT_TRUE(content.contains(" TD\n<66F8> Tj")) << content.constData();
+}
+
+TEST(PdfDevice, MissingFontFileDrawsWithTheBuiltInMincho)
+{
+    REQUIRE_TOOL("pdffonts");
+    Document doc;
+    doc.page();
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(QStringLiteral("存在しない書体"));
+    font.face.filePath = QStringLiteral("/nonexistent/font.ttf");
+    font.face.scripts = 2;
+    doc.device->SelectObject(font);
+    doc.dc.TextOut(0, 0, QStringLiteral("代替"));
+    ASSERT_FALSE(doc.save().isEmpty());
+    EXPECT_TRUE(runTool(QStringLiteral("pdffonts"), {doc.path()}).contains(QStringLiteral("MS-Mincyo")));
+}
+
+TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
+{
+    PDFDOCINFO info;
+    Document doc(info);
+    doc.page();
+    // The device splits only when told (the run clears it without a font for them).
+    PDFDOCINFO on = info;
+    on.nUseEudc = 1;
+    doc.device->BeginDocument(on);
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+    font.face.scripts = 2;
+    doc.device->SelectObject(font);
+    doc.dc.TextOut(0, 0, QStringLiteral(u"A\uE000B"));
+    EXPECT_EQ(doc.device->pageContent().count("BT\n"), 3);
+    EXPECT_EQ(doc.device->pageContent().count(" Tm\n"), 3);
+}
+
+TEST(PdfDevice, BoldFromSemiBoldUp)
+{
+    const struct {
+        LONG weight;
+        const char *mode;
+    } cases[] = {{400, "0 Tr\n"}, {599, "0 Tr\n"}, {600, "2 Tr\n2 w\n"}, {700, "2 Tr\n2 w\n"}};
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        font.font.lfWeight = c.weight;
+        font.face.scripts = 2;
+        doc.device->SelectObject(font);
+        doc.dc.TextOut(0, 0, QStringLiteral("字"));
+        EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
+            << c.weight << "\n" << doc.device->pageContent().constData()
+            << doc.device->Problems().join(u'|').toStdString();
+    }
+}
+
+TEST(PdfDevice, NumbersStayInTheCLocale)
+{
+    const char *comma[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    const char *set = nullptr;
+    for (const char *name : comma)
+        if ((set = std::setlocale(LC_NUMERIC, name)))
+            break;
+    if (!set)
+        GTEST_SKIP() << "no decimal-comma locale is installed";
+    Document doc;
+    doc.page();
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 3, 0x123456);
+    doc.dc.SelectPen(&pen);
+    doc.dc.MoveTo(1, 1);
+    doc.dc.LineTo(333, -17);
+    const QByteArray content = doc.device->pageContent();
+    std::setlocale(LC_NUMERIC, "C");
+    EXPECT_FALSE(content.contains(',')) << content.constData();
+}
+
+} // namespace

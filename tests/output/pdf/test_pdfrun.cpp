@@ -1,0 +1,149 @@
+#include "tests/output/pdf/pdftesting.h"
+
+#include "engine/run/showctrl.h"
+
+#include <QRegularExpression>
+
+using pdftest::runTool;
+
+namespace {
+
+const QString kFormtool = QStringLiteral(TOOLS_BIN_DIR "/formtool");
+const QString kSample = QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf");
+
+TEST(PdfRun, TermBecomesAValidityWindow)
+{
+    const QDateTime start(QDate(2030, 1, 31), QTime(22, 30, 5));
+    const struct {
+        const char *term;
+        bool ok;
+        const char *untilDate, *untilTime;
+    } cases[] = {
+        {"30Day", true, "2030/03/02", "22:30:05"},
+        {"2Hour", true, "2030/02/01", "00:30:05"},
+        {"90Min", true, "2030/02/01", "00:00:05"},
+        {"55Sec", true, "2030/01/31", "22:31:00"},
+        {"Day", true, "2030/01/31", "22:30:05"},
+        {"30Weeks", false, "", ""},
+        {"", false, "", ""},
+    };
+    for (const auto &c : cases) {
+        QString fd, ft, ud, ut;
+        EXPECT_EQ(output::pdf::FormatDateTimeText(QLatin1String(c.term), start, &fd, &ft, &ud, &ut),
+                  c.ok) << c.term;
+        if (!c.ok)
+            continue;
+        EXPECT_EQ(fd, QStringLiteral("2030/01/31")) << c.term;
+        EXPECT_EQ(ft, QStringLiteral("22:30:05")) << c.term;
+        EXPECT_EQ(ud, QLatin1String(c.untilDate)) << c.term;
+        EXPECT_EQ(ut, QLatin1String(c.untilTime)) << c.term;
+    }
+}
+
+TEST(PdfRun, SecurityOfTheDataReachesTheDocument)
+{
+    CShowCtrl engine;
+    engine.m_doc.paper.m_nPaperWidth = 2100;
+    engine.m_doc.paper.m_nPaperHeight = 2970;
+    engine.m_doc.paper.m_nOrientation = 1;
+    PdfSecurityChoice security;
+    security.ownerPassword = QStringLiteral("o");
+    security.permissions = 4;
+    security.term = QStringLiteral("10Day");
+    engine.RunState().security.setByData(security);
+    output::pdf::PdfRunOptions options;
+    options.dpi = 300;
+    options.embedFonts = true;
+    const PDFDOCINFO info = output::pdf::MakePdfDocInfo(engine, QStringLiteral("/x.pdf"), options);
+    EXPECT_EQ(info.nDpi, 300);
+    EXPECT_EQ(info.nFontEmbedded, 1);
+    EXPECT_EQ(info.nOrientation, 1);
+    EXPECT_EQ(info.szOwnerPassword, QStringLiteral("o"));
+    EXPECT_EQ(info.nPermission, 4);
+    EXPECT_EQ(info.nTemplateLayer, 1);
+    EXPECT_EQ(info.nEncryptMode, 3);
+    EXPECT_FALSE(info.szOpenUntilDate.isEmpty());
+    EXPECT_EQ(info.szOpenFromAlert,
+              QStringLiteral("オープンできません！有効期限から外れています。"));
+}
+
+TEST(PdfRun, FormtoolWritesTheFormAsPdf)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdffonts");
+    REQUIRE_TOOL("pdfinfo");
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QStringList extra;
+        const char *embedded;
+    } cases[] = {
+        {"CID fonts by default", {}, "no"},
+        {"fonts embedded on request", {QStringLiteral("--embed-fonts")}, "yes"},
+    };
+    for (const auto &c : cases) {
+        const QString out = dir.filePath(QStringLiteral("estimate.pdf"));
+        int code = -1;
+        const QString log = runTool(kFormtool, QStringList{QStringLiteral("render"), kSample, out}
+                                                   + c.extra, &code);
+        ASSERT_EQ(code, 0) << c.name << ": " << log.toStdString();
+        runTool(QStringLiteral("qpdf"), {QStringLiteral("--check"), out}, &code);
+        EXPECT_EQ(code, 0) << c.name;
+        const QString info = runTool(QStringLiteral("pdfinfo"), {out});
+        EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n")))) << info.toStdString();
+        EXPECT_TRUE(info.contains(QStringLiteral("Producer:        Norvale PDF Library")));
+        const QString text = runTool(QStringLiteral("pdftotext"), {out, QStringLiteral("-")});
+        for (const char *expected : {"御見積書", "株式会社サンプル商事", "合計（税込）", "PAGE"})
+            EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << c.name << ": " << expected;
+        const QStringList fonts = runTool(QStringLiteral("pdffonts"), {out})
+                                      .split(u'\n', Qt::SkipEmptyParts)
+                                      .mid(2);
+        ASSERT_FALSE(fonts.isEmpty());
+        for (const QString &line : fonts) {
+            EXPECT_TRUE(line.contains(QStringLiteral("UniJIS-UCS2-H"))) << line.toStdString();
+            EXPECT_EQ(line.simplified().section(u' ', 4, 4), QLatin1String(c.embedded))
+                << c.name << ": " << line.toStdString();
+        }
+    }
+}
+
+TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
+{
+    REQUIRE_TOOL("pdfinfo");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("invoice.pdf"));
+    int code = -1;
+    const QString log = runTool(kFormtool, {QStringLiteral("render"),
+                                            QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"), out,
+                                            QStringLiteral("--data"),
+                                            QStringLiteral(TEST_DATA_DIR "/data/invoice.csv")},
+                                &code);
+    ASSERT_EQ(code, 0) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("pages: 1")));
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+TEST(PdfRun, FormtoolRefusesWhatAPdfCannotTake)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("x.pdf"));
+    const struct {
+        QStringList args;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--dpi"), QStringLiteral("50")}, "--dpi of a PDF"},
+        {{QStringLiteral("--data"), QStringLiteral(TEST_DATA_DIR "/data/invoice.csv"),
+          QStringLiteral("--page"), QStringLiteral("2")}, "--page is for images"},
+    };
+    for (const auto &c : cases) {
+        int code = 0;
+        const QString log = runTool(kFormtool, QStringList{QStringLiteral("render"), kSample, out}
+                                                   + c.args, &code);
+        EXPECT_NE(code, 0);
+        EXPECT_TRUE(log.contains(QLatin1String(c.message))) << log.toStdString();
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+} // namespace
