@@ -11,6 +11,8 @@
 #include "platform/dc/painterdc.h"
 #include "platform/fontsubst.h"
 
+#include "bench/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -288,20 +290,6 @@ void BM_RenderDirectQPainter(benchmark::State &state)
 }
 BENCHMARK(BM_RenderDirectQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table, then the ratio of the two mean times.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -320,7 +308,7 @@ int main(int argc, char **argv)
         drawDirect(items(), page);
         page.save(saveTo + QStringLiteral("/render_direct.png"));
     }
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto cfdc = reporter.times.find("BM_RenderThroughCfdc/min_time:2.000");
     const auto direct = reporter.times.find("BM_RenderDirectQPainter/min_time:2.000");

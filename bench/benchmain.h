@@ -4,6 +4,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
+#include <string>
+
 template <class Reporter>
 int RunBenchmarksWith(int argc, char **argv)
 {
@@ -15,3 +18,18 @@ int RunBenchmarksWith(int argc, char **argv)
     benchmark::Shutdown();
     return 0;
 }
+
+// The console output, keeping the mean real time of every benchmark by name
+// (in its time unit), for a ratio printed after the run.
+class TimesReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Iteration)
+                times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
