@@ -8,6 +8,10 @@
 //                            data, onto a white page image at N dpi (150); with
 //                            a data file, read it into the run, print
 //                            "pages: N" and draw page N (1) as output
+//   formtool print IN [--data DATA] [--printer NAME] [--pages A-B] [--copies N]
+//                 [--pdf OUT.pdf]
+//                            the print run, on the printer named (else the form's,
+//                            else the default) or into a PDF file
 //   formtool check IN        print the macro check of every object (exit 1 when
 //                            anything was found, 3 when the form cannot be read)
 //
@@ -22,6 +26,7 @@
 #include "output/common/deterministic.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "tools/formtool/printcommand.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -49,6 +54,8 @@ int usage()
 {
     std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
                          " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
+                         " | print IN [--data DATA] [--printer NAME] [--pages A-B]"
+                         " [--copies N] [--pdf OUT]"
                          " | check IN\n");
     return kExitUsage;
 }
@@ -297,7 +304,8 @@ int main(int argc, char **argv)
     }
     // Drawing needs fonts, hence a GUI application; the tool never opens a
     // window, so it runs without a display unless told otherwise.
-    const bool drawing = argc >= 2 && std::strcmp(argv[1], "render") == 0;
+    const bool printing = argc >= 2 && std::strcmp(argv[1], "print") == 0;
+    const bool drawing = printing || (argc >= 2 && std::strcmp(argv[1], "render") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
@@ -307,6 +315,8 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2)
         return usage();
+    if (printing)
+        return printForm(argc, argv);
     if (drawing)
         return render(argc, argv);
     if (std::strcmp(argv[1], "--version") == 0) {

@@ -9,8 +9,11 @@
 #include "engine/model/printobjs.h"
 #include "tests/device/drawertesting.h"
 #include "tests/engine/barcode/symbolreader.h"
+#include "tests/model/formtesting.h"
 #include "tests/support/guiapp.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -480,4 +483,35 @@ TEST(BarcodeObject, PrinterFontKindWritesItsText)
     EXPECT_TRUE(rec.callsStartingWith("SelectObject(font:").first().contains("height=-100,"))
         << rec.callsStartingWith("SelectObject(font:").first().toStdString();
     EXPECT_EQ(dc.GetMapMode(), MM_LOMETRIC);
+}
+
+TEST(BarcodeObject, PlannedLengthHeldWithinTheTextBuffer)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lengths.txt"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("@EditorVer\r\n8.0.0\r\n\r\n@PaperSize\r\nA4,0,2970,2100,0\r\n\r\n"
+               "@Font\r\n\"Arial\",10,P\r\n\r\n@Barcode\r\n"
+               "\"CODE39\",\"a\",0,0,100,-100,0,0,4,-5,0,0\r\n"
+               "\"CODE39\",\"b\",0,0,100,-100,0,0,4,5000,0,0\r\n"
+               "\"CODE39\",\"c\",0,0,100,-100,0,0,4,2999,0,0\r\n");
+    file.close();
+    auto form = formtest::readForm(path);
+    ASSERT_EQ(form->result, 1);
+    std::vector<int> lengths;
+    for (CDrawObj *object : form->engine->m_doc.m_objects)
+        if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
+            lengths.push_back(barcode->m_data.m_nDataLen);
+    EXPECT_EQ(lengths, (std::vector<int>{0, 2999, 2999}));
+
+    CBarCodePrntObj object = barcodeObject(QStringLiteral("CODE39"), QString(), 4);
+    PROPVALUE request;
+    request.id = int(PropertyId::DataLength);
+    request.value = 40000;
+    object.SetProperty(request);
+    EXPECT_EQ(object.m_data.m_nDataLen, 2999);
+    request.value = -3;
+    object.SetProperty(request);
+    EXPECT_EQ(object.m_data.m_nDataLen, 0);
 }
