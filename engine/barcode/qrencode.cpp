@@ -480,62 +480,87 @@ bool MaskCondition(int mask, int i, int j)
     return false;
 }
 
-std::vector<std::uint8_t> Masked(const Grid &g, std::vector<std::uint8_t> modules, int mask)
+template <class Condition>
+void ApplyMask(const Grid &g, std::vector<std::uint8_t> &modules, Condition condition)
 {
     const int s = g.size();
-    for (int i = 0; i < s; ++i) {
-        for (int j = 0; j < s; ++j) {
-            if (!g.function(i, j) && MaskCondition(mask, i, j))
-                modules[i * s + j] ^= 1;
-        }
+    for (int i = 0; i < s; ++i)
+        for (int j = 0; j < s; ++j)
+            modules[std::size_t(i) * s + j] ^=
+                std::uint8_t(!g.function(i, j) && condition(i, j));
+}
+
+std::vector<std::uint8_t> Masked(const Grid &g, std::vector<std::uint8_t> modules, int mask)
+{
+    // The condition chosen once per mask rather than once per module.
+    switch (mask) {
+    case 0: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(0, i, j); }); break;
+    case 1: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(1, i, j); }); break;
+    case 2: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(2, i, j); }); break;
+    case 3: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(3, i, j); }); break;
+    case 4: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(4, i, j); }); break;
+    case 5: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(5, i, j); }); break;
+    case 6: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(6, i, j); }); break;
+    case 7: ApplyMask(g, modules, [](int i, int j) { return MaskCondition(7, i, j); }); break;
+    default: break;
     }
     return modules;
 }
 
 long RunPenalty(const std::vector<std::uint8_t> &m, int s, bool rows)
 {
+    // A run of n >= 5 like modules among the first s - 4 of a line scores
+    // n - 5: one for every module that ends six like modules in a row.
+    // Counted without branches, as the modules are close to random.
     long score = 0;
     for (int a = 0; a < s; ++a) {
-        int run = 0;
-        int colour = -1;
-        for (int b = 0; b <= s - 5; ++b) {
-            const int v = rows ? m[a * s + b] : m[b * s + a];
-            if (v == colour) {
-                ++run;
-            } else {
-                if (run >= 5)
-                    score += run - 5;
-                colour = v;
-                run = 1;
-            }
+        int like = 0;  // modules before b like module b, in a row
+        int previous = rows ? m[std::size_t(a) * s] : m[a];
+        for (int b = 1; b <= s - 5; ++b) {
+            const int v = rows ? m[std::size_t(a) * s + b] : m[std::size_t(b) * s + a];
+            like = (like + 1) * (1 ^ (v ^ previous));
+            score += like >= 5;
+            previous = v;
         }
-        if (run >= 5)
-            score += run - 5;
     }
     return score + 10;
 }
 
-long Penalty(const std::vector<std::uint8_t> &m, int s)
+// The 7-module windows along the lines of a row-major grid (lines of s
+// modules), each read as a 7-bit number, the first module highest:
+// codes[line * (s - 6) + start].
+void WindowCodes(const std::uint8_t *m, int s, std::vector<int> &codes)
 {
-    long score = RunPenalty(m, s, true) + RunPenalty(m, s, false);
-    for (int i = 0; i + 1 < s; ++i) {
-        for (int j = 0; j + 1 < s; ++j) {
-            const int v = m[i * s + j];
-            if (m[i * s + j + 1] == v && m[(i + 1) * s + j] == v && m[(i + 1) * s + j + 1] == v)
-                score += 3;
+    const int n = s - 6;
+    codes.assign(std::size_t(n) * n > 0 ? std::size_t(s) * n : 0, 0);
+    for (int line = 0; line < s && n > 0; ++line) {
+        const std::uint8_t *v = m + std::size_t(line) * s;
+        int code = 0;
+        for (int k = 0; k < s; ++k) {
+            code = ((code << 1) | v[k]) & 0x7F;
+            if (k >= 6)
+                codes[std::size_t(line) * n + (k - 6)] = code;
         }
     }
-    static const int kFinderLike[7] = {1, 0, 1, 1, 1, 0, 1};
-    auto matches = [&](int r, int c, int dr, int dc) {
-        for (int k = 0; k < 7; ++k) {
-            if (m[(r + k * dr) * s + c + k * dc] != kFinderLike[k])
-                return false;
-        }
-        return true;
-    };
-    for (int r = 0; r <= s - 7; ++r) {
-        for (int c = 0; c <= s - 7;) {
-            if (matches(r, c, 1, 0)) {
+}
+
+// Finder-like runs 1 0 1 1 1 0 1: the vertical ones row by row, the
+// horizontal ones column by column, each search going on 8 modules further
+// after a match.
+long FinderLikePenalty(const std::vector<std::uint8_t> &m,
+                       const std::vector<std::uint8_t> &turned, int s)
+{
+    constexpr int kFinderLike = 0x5D;
+    const int n = s - 6;
+    if (n <= 0)
+        return 0;
+    std::vector<int> down, across;
+    WindowCodes(turned.data(), s, down);  // down[c * n + r]: column c from row r
+    WindowCodes(m.data(), s, across);     // across[r * n + c]: row r from column c
+    long score = 0;
+    for (int r = 0; r < n; ++r) {
+        for (int c = 0; c < n;) {
+            if (down[std::size_t(c) * n + r] == kFinderLike) {
                 score += 40;
                 c += 8;
             } else {
@@ -543,9 +568,9 @@ long Penalty(const std::vector<std::uint8_t> &m, int s)
             }
         }
     }
-    for (int c = 0; c <= s - 7; ++c) {
-        for (int r = 0; r <= s - 7;) {
-            if (matches(r, c, 0, 1)) {
+    for (int c = 0; c < n; ++c) {
+        for (int r = 0; r < n;) {
+            if (across[std::size_t(r) * n + c] == kFinderLike) {
                 score += 40;
                 r += 8;
             } else {
@@ -553,6 +578,26 @@ long Penalty(const std::vector<std::uint8_t> &m, int s)
             }
         }
     }
+    return score;
+}
+
+long Penalty(const std::vector<std::uint8_t> &m, int s)
+{
+    // Columns are read as the rows of the turned grid, in memory order.
+    std::vector<std::uint8_t> turned(m.size());
+    for (int i = 0; i < s; ++i)
+        for (int j = 0; j < s; ++j)
+            turned[std::size_t(j) * s + i] = m[std::size_t(i) * s + j];
+    long score = RunPenalty(m, s, true) + RunPenalty(turned, s, true);
+    for (int i = 0; i + 1 < s; ++i) {
+        const std::uint8_t *a = m.data() + std::size_t(i) * s;
+        const std::uint8_t *b = a + s;
+        int blocks = 0;
+        for (int j = 0; j + 1 < s; ++j)
+            blocks += 1 ^ ((a[j] ^ a[j + 1]) | (a[j] ^ b[j]) | (a[j] ^ b[j + 1]));
+        score += 3 * blocks;
+    }
+    score += FinderLikePenalty(m, turned, s);
     long dark = 0;
     for (std::uint8_t v : m)
         dark += v;

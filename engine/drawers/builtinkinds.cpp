@@ -316,7 +316,7 @@ ObjectKindDescriptor BarcodeKind()
                barcode->m_data.m_rcPrint};
         return true;
     };
-    // The symbol drawers come with the barcode encoders.
+    // The drawer lives with the symbol drawers (engine/barcode, BarcodeObjectKind).
     k.referencePoint = rectCorner<CBarCodePrntObj>;
     takesTagData<CBarCodePrntObj>(k);
     return k;

@@ -68,6 +68,8 @@ public:
     int m_nSelectedTile = -1;
     // The page index handed to the draw loop.
     int m_nPageIndex = 0;
+    // The form stretches customer barcodes to their frames ("@ZipBarCodeRectFit").
+    int m_bZipBarcodeRectFit = 0;
 
     // ---- page numbering ----------------------------------------------------------------
     int m_bPageOverride = 0;     // the page number and count below replace the run's

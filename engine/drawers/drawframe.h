@@ -16,6 +16,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <functional>
 #include <type_traits>
 #include <vector>
@@ -118,6 +119,43 @@ bool FrameCopyOffset(const FrameObject &object, const PrintInfo &info, DrawerHos
                      const FrameCopies &copies, int k, int row, POINT *offset,
                      bool crossTabMoves = true);
 RECT OffsetFrameRect(const RECT &rect, POINT offset);
+
+// Steps 7 to 9 for objects that keep per-row values (barcodes, stamps): the
+// copies, and the base rectangle, kept on the object before the page array
+// moves it. False: no copies (result 0).
+template <class Object>
+bool FramePlanDataObject(Object &object, const FrameObject &frame, const PrintInfo &info,
+                         DrawerHost &host, int dataSet, FrameCopies *copies, RECT *base)
+{
+    auto rowHasValue = [&](int row) {
+        return std::any_of(object.m_aRowValues.begin(), object.m_aRowValues.end(),
+                           [row](const auto &item) { return item.nRow == row; });
+    };
+    if (!FramePlanDataCopies(frame, info, host, dataSet, object.m_bSingleValue != 0,
+                             rowHasValue, copies))
+        return false;
+    int shift = 0;
+    if (!FrameTableShift(frame, info, &shift))
+        return false;
+    *base = OffsetFrameRect(frame.rcPrint, POINT{0, shift});
+    object.m_rect = *base;
+    int dx = 0, dy = 0;
+    FramePageArrayShift(info, host, &dx, &dy);
+    *base = OffsetFrameRect(*base, POINT{dx, dy});
+    return true;
+}
+// The per-row value a copy shows: the first value for a single-value object,
+// else the first value of the row; null when there is none.
+template <class Item>
+const Item *FrameRowValue(const std::vector<Item> &values, bool singleValue, int row)
+{
+    if (singleValue)
+        return values.empty() ? nullptr : &values.front();
+    for (const Item &item : values)
+        if (item.nRow == row)
+            return &item;
+    return nullptr;
+}
 
 // ---- display conditions (step 11.2) ---------------------------------------------------------
 

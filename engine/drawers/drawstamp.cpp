@@ -173,21 +173,9 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
                           [&] { return !object.m_aRowValues.empty() || usePerson; }))
         return 0;
     FrameCopies copies;
-    auto rowHasValue = [&](int row) {
-        return std::any_of(object.m_aRowValues.begin(), object.m_aRowValues.end(),
-                           [row](const STAMP_ITEM &item) { return item.nRow == row; });
-    };
-    if (!FramePlanDataCopies(frame, info, host, d.m_nDataSet, object.m_bSingleValue != 0,
-                             rowHasValue, &copies))
+    RECT base;
+    if (!FramePlanDataObject(object, frame, info, host, d.m_nDataSet, &copies, &base))
         return 0;
-    int shift = 0;
-    if (!FrameTableShift(frame, info, &shift))
-        return 0;
-    RECT base = OffsetFrameRect(d.m_rcPrint, POINT{0, shift});
-    object.m_rect = base;
-    int dx = 0, dy = 0;
-    FramePageArrayShift(info, host, &dx, &dy);
-    base = OffsetFrameRect(base, POINT{dx, dy});
 
     const bool plainActive = host.m_bPrinting || host.m_bControl;
     int result = 0;
@@ -196,19 +184,8 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
         const int row = copies.rowOf(k);
         QString name, date;
         if (copies.firstRow != -1) {
-            const STAMP_ITEM *item = nullptr;
-            if (object.m_bSingleValue) {
-                if (!object.m_aRowValues.empty())
-                    item = &object.m_aRowValues.front();
-            } else {
-                for (const STAMP_ITEM &candidate : object.m_aRowValues) {
-                    if (candidate.nRow == row) {
-                        item = &candidate;
-                        break;
-                    }
-                }
-            }
-            if (item) {
+            if (const STAMP_ITEM *item =
+                    FrameRowValue(object.m_aRowValues, object.m_bSingleValue != 0, row)) {
                 name = item->strName;
                 date = item->strDate;
             }

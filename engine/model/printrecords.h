@@ -185,6 +185,10 @@ struct BITMAP_PRNT_DATA {
     friend bool operator==(const BITMAP_PRNT_DATA &, const BITMAP_PRNT_DATA &) = default;
 };
 
+// The planned data length of a barcode, in display columns: the drawer's text
+// buffer holds 3000 characters, so lengths are kept within 0 .. 2999.
+constexpr int kBarcodeDataLenMax = 2999;
+
 struct BARCODE_PRNT_DATA {
     int m_nRowNo = 0;
     std::int8_t m_nPageDisp = 0;

@@ -435,7 +435,8 @@ int CBarCodePrntObj::SetProperty(const PROPVALUE &p)
     case PropertyId::CodeText: return set(d.m_nCodeText);
     case PropertyId::BarcodeKind: return setText(m_undo, this, d.m_strKind, p.text);
     case PropertyId::DataLength:
-        if (!set(d.m_nDataLen))
+        if (!setField(m_undo, this, kUndoSetting, d.m_nDataLen,
+                      std::clamp(p.value, 0, kBarcodeDataLenMax)))
             return 0;
         FillSampleRows();
         return 1;

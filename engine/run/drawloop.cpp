@@ -33,6 +33,7 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bReportFooterPage = engine.m_bReportFooterEdit;
     m_nStickerDirection = engine.m_doc.layout.m_nStickerOrder;
     m_bTileMode = engine.m_doc.options.m_bTileMode;
+    m_bZipBarcodeRectFit = engine.m_doc.options.m_bZipBarcodeRectFit;
     m_nSelectedTile = engine.m_nSelectedTile;
     m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
     m_nFirstPageOverride = engine.m_nStartingPage;

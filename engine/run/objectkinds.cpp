@@ -3,6 +3,7 @@
 
 #include "engine/run/objectkinds.h"
 
+#include "engine/barcode/barcodeobject.h"
 #include "engine/drawers/builtinkinds.h"
 
 #include <mutex>
@@ -19,7 +20,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(ImageKind());
         kinds.Add(StaticTextKind());
         kinds.Add(TextFieldKind());
-        kinds.Add(BarcodeKind());
+        kinds.Add(BarcodeObjectKind());
         kinds.Add(StampKind());
         kinds.Add(TileKind());
     });

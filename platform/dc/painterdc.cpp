@@ -669,6 +669,23 @@ void PainterDC::FillSolidRect(const RECT *rect, COLORREF color)
 {
     if (!rect)
         return;
+    // Symbols are filled as many small rectangles: on a painter of its own
+    // with no clip, the state a scope would set is set without saving it,
+    // as every scope sets it afresh.
+    if (!d->external && !m_state.hasClip) {
+        QPainter *own = beginPainting(d.get(), m_bitmap);
+        if (!own)
+            return;
+        own->resetTransform();
+        own->setRenderHint(QPainter::Antialiasing, false);
+        own->setRenderHint(QPainter::TextAntialiasing, true);
+        own->setOpacity(1.0);
+        own->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        own->setClipping(false);
+        own->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom),
+                      toQColor(color));
+        return;
+    }
     PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
     if (!p)
         return;

@@ -18,9 +18,6 @@
 
 namespace {
 
-// Kinds whose drawers come with later work (the symbol drawers).
-const std::set<int> kDrawerPending = {kPrintBarcode};
-
 // Gives an object of any kind enough content to be written, read and drawn.
 void fill(CDrawObj &object, int place)
 {
@@ -40,6 +37,8 @@ void fill(CDrawObj &object, int place)
         field->FillSampleRows();
     } else if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(&object)) {
         barcode->m_data.m_strTag = QStringLiteral("code");
+        barcode->m_data.m_strKind = QStringLiteral("CODE39");
+        barcode->m_data.m_strFixedData = QStringLiteral("AB12");
     } else if (auto *image = dynamic_cast<CBitmapPrntObj *>(&object)) {
         image->m_data.m_strFile = QStringLiteral("missing.png");  // drawn as a missing mark
     } else if (auto *stamp = dynamic_cast<CStampPrntObj *>(&object)) {
@@ -66,7 +65,7 @@ TEST(ObjectKinds, EveryKindHasEveryStep)
         EXPECT_TRUE(k.undoRecorder && k.clearUndo && k.applyUndo && k.moved);
         EXPECT_TRUE(k.collectMacros);
         EXPECT_TRUE(k.setProperty || k.properties.empty());
-        if (k.drawn && !kDrawerPending.count(k.printType)) {
+        if (k.drawn) {
             EXPECT_TRUE(k.draw);
         }
         for (formfile::Section section : k.sections)
@@ -118,7 +117,7 @@ TEST(ObjectKinds, EveryShownKindDraws)
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     CShowCtrl engine;
     for (const ObjectKindDescriptor &k : kinds.All()) {
-        if (!k.drawn || kDrawerPending.count(k.printType))
+        if (!k.drawn)
             continue;
         SCOPED_TRACE(k.name);
         std::unique_ptr<CDrawObj> object(k.make(&engine));

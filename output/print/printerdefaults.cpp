@@ -1,0 +1,170 @@
+#include "output/print/printerdefaults.h"
+
+#include "engine/base/papertable.h"
+#include "engine/model/formdocument.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+
+PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
+
+QString PrinterDefaults::deviceName() const
+{
+    return m_printerName.isEmpty() ? m_printers->defaultPrinterName() : m_printerName;
+}
+
+int PrinterDefaults::SelectPrinterByName(const QString &name)
+{
+    if (name.isEmpty()) {
+        m_printerName.clear();
+        settings = PrinterJobSettings{};
+        return 1;
+    }
+    // Queue names do not depend on letter case.
+    QString installed;
+    for (const QString &candidate : m_printers->printerNames()) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0) {
+            installed = candidate;
+            break;
+        }
+    }
+    if (installed.isEmpty())
+        return 0;
+    if (installed.compare(deviceName(), Qt::CaseInsensitive) == 0 && hasDefaults())
+        return 1;
+    m_printerName = installed;
+    settings = PrinterJobSettings{};
+    return 1;
+}
+
+int PrinterDefaults::SelectPaperByName(const QString &name, int orientationFlag, int width,
+                                       int length, int source, int copies, int duplex)
+{
+    if (name.isEmpty())
+        return 1;
+    const int code = PaperCodeFromName(name);
+    if (code == kPaperCodeNone)
+        return 1;
+    ApplyPaperToPrinterDefaults(code, orientationFlag == 1 ? 2 : 1, width, length, source,
+                                copies, duplex);
+    return 1;
+}
+
+bool PrinterDefaults::paperFits(int code, int width, int length) const
+{
+    // A user size fits when it is set, as a custom media or a paper of that size.
+    if (code == kPaperUser)
+        return settings.paperWidth == width && settings.paperLength == length
+               && (settings.paperCode == kPaperUser || !settings.paperName.isEmpty());
+    return settings.paperCode == code;
+}
+
+void PrinterDefaults::setPaper(int code, int width, int length)
+{
+    settings.paperName.clear();
+    settings.paperCode = code;
+    if (code == kPaperUser) {
+        // A printer paper of exactly that size serves; else the job gets a custom media.
+        PrinterPaper paper;
+        if (FindPrinterFormBySize(deviceName(), width, length, &paper, *m_printers)) {
+            settings.paperName = paper.name;
+            settings.paperCode = paper.code;
+        }
+    }
+    settings.paperWidth = width;
+    settings.paperLength = length;
+}
+
+int PrinterDefaults::ApplyPaperToPrinterDefaults(int code, int orientation, int width,
+                                                 int length, int source, int copies,
+                                                 int duplex)
+{
+    if (!hasDefaults())
+        return 0;
+    if (paperFits(code, width, length) && settings.duplex == duplex && settings.orientation == orientation
+        && settings.copies == copies && (source == 0 || settings.source == source))
+        return 1;
+    setPaper(code, width, length);
+    if (source)
+        settings.source = source;
+    if (orientation)
+        settings.orientation = orientation;
+    settings.copies = copies;
+    settings.duplex = duplex;
+    return 1;
+}
+
+int PrinterDefaults::ApplyFormPaperToPrinter(const PaperSettings &paper)
+{
+    const QString name = paper.m_szPaperName;
+    if (name.isEmpty())
+        return 1;
+    int code = PaperCodeFromName(name, true, deviceName(), *m_printers);
+    int width = paper.m_nPaperWidth, length = paper.m_nPaperHeight;
+    if (code == kPaperCodeNone) {
+        // A postcard or continuous paper the printer does not list is printed
+        // at its own size rather than on the printer's first paper.
+        const int kind = PaperCodeFromName(name);
+        if (kind != kPaperPostcard && kind != kPaperDoublePostcard
+            && kind != kPaperContinuous10x11 && kind != kPaperContinuous15x11)
+            return 1;
+        const PaperSize size = GetPaperSizeByName(name, width, length);
+        code = kPaperUser;
+        width = size.width;
+        length = size.length;
+    }
+    return PreparePrinterPaper(code, paper.m_nOrientation == 1 ? 2 : 1, width, length, 0, 0, 0);
+}
+
+int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, int length,
+                                         int source, int copies, int duplex)
+{
+    if (!hasDefaults())
+        return 0;
+    auto fits = [](int current, int wanted) { return wanted == 0 || current == wanted; };
+    if (paperFits(code, width, length) && fits(settings.orientation, orientation) && fits(settings.copies, copies)
+        && fits(settings.source, source) && fits(settings.duplex, duplex))
+        return 1;
+    setPaper(code, width, length);
+    if (orientation)
+        settings.orientation = orientation;
+    if (source)
+        settings.source = source;
+    if (copies)
+        settings.copies = copies;
+    if (duplex)
+        settings.duplex = duplex;
+    return 1;
+}
+
+void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
+{
+    if (printer.outputFormat() == QPrinter::NativeFormat && !deviceName().isEmpty())
+        printer.setPrinterName(deviceName());
+    QPageSize size;
+    int width = settings.paperWidth, length = settings.paperLength;
+    if (settings.paperCode != kPaperUser && settings.paperCode != kPaperCodeNone)
+        size = QPageSize(QPageSize::id(settings.paperCode));
+    if (!size.isValid()
+        && ((width > 0 && length > 0) || PaperSizeOfCode(settings.paperCode, &width, &length)))
+        size = QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter,
+                         settings.paperName, QPageSize::ExactMatch);
+    if (size.isValid())
+        printer.setPageSize(size);
+    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait);
+    printer.setCopyCount(std::max(1, settings.copies));
+    switch (settings.duplex) {
+    case 2: printer.setDuplex(QPrinter::DuplexLongSide); break;
+    case 3: printer.setDuplex(QPrinter::DuplexShortSide); break;
+    default: printer.setDuplex(QPrinter::DuplexNone); break;
+    }
+    // A bin the queue does not list leaves its input slot alone.
+    if (settings.source != 0 && printer.outputFormat() == QPrinter::NativeFormat) {
+        const std::vector<int> bins = m_printers->paperSources(deviceName());
+        const int qt = PaperSourceToQt(settings.source);
+        if (qt >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
+            printer.setPaperSource(QPrinter::PaperSource(qt));
+    }
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The host's printer defaults: which printer the next job goes to and what
+// it is set up with (paper, orientation, copies, duplex, paper source), one
+// object per host, written from the form's paper before every print run.
+// On the printer these become the job's options (media, orientation,
+// copies, sides, input slot); a user paper size takes a paper of the printer
+// of exactly that size, else a custom media for the job.
+
+#include "output/print/papers.h"
+#include "output/print/printersystem.h"
+
+#include <QString>
+
+class QPrinter;
+struct PaperSettings;
+
+// What the next job is set up with (the device mode's counterpart).
+struct PrinterJobSettings {
+    int paperCode = kPaperA4;  // 256: the size below, a custom media of this job
+    int paperWidth = 0;        // 0.1 mm, portrait
+    int paperLength = 0;
+    QString paperName;         // the printer's paper chosen for a user size
+    int orientation = 1;       // 1 portrait, 2 landscape
+    int copies = 1;
+    int source = 0;            // bin number; 0 the printer's own choice
+    int duplex = 1;            // 1 one-sided, 2 two-sided long edge, 3 short edge
+
+    friend bool operator==(const PrinterJobSettings &, const PrinterJobSettings &) = default;
+};
+
+class PrinterDefaults
+{
+public:
+    explicit PrinterDefaults(const PrinterSystem &printers = SystemPrinters());
+
+    // The printer of the defaults: the one chosen, else the system's default;
+    // empty when there is none (no printer defaults).
+    QString deviceName() const;
+    bool hasDefaults() const { return !deviceName().isEmpty(); }
+    const PrinterSystem &printers() const { return *m_printers; }
+
+    // Makes a printer the host's printer: 1, or 0 when it is not installed.
+    // An empty name falls back to the system's default printer. The current
+    // printer named in other letter case keeps its settings.
+    int SelectPrinterByName(const QString &name);
+
+    // The set-up path: a name without a paper code changes nothing; always 1.
+    int SelectPaperByName(const QString &name, int orientationFlag, int width, int length,
+                          int source, int copies, int duplex);
+    // source and orientation 0 leave those; copies and duplex are written.
+    // 0 without printer defaults.
+    int ApplyPaperToPrinterDefaults(int code, int orientation, int width, int length, int source,
+                                    int copies, int duplex);
+
+    // The print-run path: the form's paper, postcards and continuous papers
+    // looked up on the printer; 1, or 0 without printer defaults.
+    int ApplyFormPaperToPrinter(const PaperSettings &paper);
+    // 0 in orientation, source, copies and duplex leaves that setting.
+    int PreparePrinterPaper(int code, int orientation, int width, int length, int source,
+                            int copies, int duplex);
+
+    // Sets a printer up for a job with these defaults (the printer's name is
+    // set unless the printer writes a file).
+    void ConfigurePrinter(QPrinter &printer) const;
+
+    PrinterJobSettings settings;
+
+private:
+    bool paperFits(int code, int width, int length) const;
+    void setPaper(int code, int width, int length);
+
+    const PrinterSystem *m_printers;
+    QString m_printerName;  // empty: the system's default printer
+};

@@ -1,0 +1,121 @@
+#include "output/print/printersystem.h"
+
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <cmath>
+
+namespace {
+
+PrinterSystem *g_printers = nullptr;
+
+// Qt's sources against the bin numbers forms and settings use.
+struct SourceBin {
+    QPrinter::PaperSource source;
+    int bin;
+};
+const SourceBin kSourceBins[] = {
+    {QPrinter::Upper, 1},          {QPrinter::Lower, 2},        {QPrinter::Middle, 3},
+    {QPrinter::Manual, 4},         {QPrinter::Envelope, 5},     {QPrinter::EnvelopeManual, 6},
+    {QPrinter::Auto, 7},           {QPrinter::Tractor, 8},      {QPrinter::SmallFormat, 9},
+    {QPrinter::LargeFormat, 10},   {QPrinter::LargeCapacity, 11}, {QPrinter::Cassette, 14},
+    {QPrinter::FormSource, 15},
+};
+
+} // namespace
+
+QStringList QtPrinterSystem::printerNames() const
+{
+    return QPrinterInfo::availablePrinterNames();
+}
+
+QString QtPrinterSystem::defaultPrinterName() const
+{
+    return QPrinterInfo::defaultPrinterName();
+}
+
+bool QtPrinterSystem::papers(const QString &printer, std::vector<PrinterPaper> *out) const
+{
+    out->clear();
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return false;
+    for (const QPageSize &size : info.supportedPageSizes()) {
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        PrinterPaper paper;
+        paper.name = size.name();
+        paper.width = int(std::lround(mm.width() * 10));
+        paper.length = int(std::lround(mm.height() * 10));
+        paper.code = size.windowsId() > 0 ? size.windowsId() : 256;
+        out->push_back(paper);
+    }
+    return true;
+}
+
+std::vector<int> QtPrinterSystem::paperSources(const QString &printer) const
+{
+    // Qt lists a printer's sources on Windows only; elsewhere the queue's
+    // input slot is left to the queue.
+    std::vector<int> bins;
+#ifdef Q_OS_WIN
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+    if (info.isNull())
+        return bins;
+    QPrinter probe(info);
+    for (QPrinter::PaperSource source : probe.supportedPaperSources())
+        for (const SourceBin &s : kSourceBins)
+            if (s.source == source)
+                bins.push_back(s.bin);
+#else
+    (void)printer;
+#endif
+    return bins;
+}
+
+QStringList ListedPrinterSystem::printerNames() const
+{
+    QStringList names;
+    for (const Printer &p : printers)
+        names << p.name;
+    return names;
+}
+
+bool ListedPrinterSystem::papers(const QString &printer, std::vector<PrinterPaper> *out) const
+{
+    out->clear();
+    for (const Printer &p : printers) {
+        if (p.name == printer) {
+            *out = p.papers;
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<int> ListedPrinterSystem::paperSources(const QString &printer) const
+{
+    for (const Printer &p : printers)
+        if (p.name == printer)
+            return p.sources;
+    return {};
+}
+
+PrinterSystem &SystemPrinters()
+{
+    static QtPrinterSystem qt;
+    return g_printers ? *g_printers : qt;
+}
+
+void SetSystemPrinters(PrinterSystem *printers)
+{
+    g_printers = printers;
+}
+
+int PaperSourceToQt(int bin)
+{
+    for (const SourceBin &s : kSourceBins)
+        if (s.bin == bin)
+            return int(s.source);
+    return -1;
+}

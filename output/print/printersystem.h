@@ -1,0 +1,73 @@
+#pragma once
+// The printers of the system as the print code sees them: their names, the
+// default printer, each printer's papers (name, size in 0.1 mm, paper code)
+// and paper sources (bin numbers). The one implementation asks Qt's print
+// classes (CUPS underneath); tests hand in a list of their own, so that
+// nothing here needs a printer.
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// One paper a printer offers.
+struct PrinterPaper {
+    QString name;
+    int width = 0;   // 0.1 mm, portrait
+    int length = 0;  // 0.1 mm
+    int code = 0;    // paper code (1 Letter, 9 A4, 43 postcard ...); 256 for a size without one
+};
+
+class PrinterSystem
+{
+public:
+    virtual ~PrinterSystem() = default;
+
+    // The installed printers (queues), in the system's order.
+    virtual QStringList printerNames() const = 0;
+    // The default printer's name; empty when there is none.
+    virtual QString defaultPrinterName() const = 0;
+    // The papers of a printer; false when the printer cannot be opened.
+    virtual bool papers(const QString &printer, std::vector<PrinterPaper> *out) const = 0;
+    // The paper sources (bin numbers: 1 upper, 2 lower, 4 manual, 7 automatic ...)
+    // the printer lists; empty when it lists none.
+    virtual std::vector<int> paperSources(const QString &printer) const = 0;
+
+    // Whether a printer of that name is installed (names compare exactly).
+    bool hasPrinter(const QString &printer) const { return printerNames().contains(printer); }
+};
+
+// The printers through QPrinterInfo.
+class QtPrinterSystem : public PrinterSystem
+{
+public:
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override;
+    bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
+    std::vector<int> paperSources(const QString &printer) const override;
+};
+
+// A fixed list, for tests and for hosts that print to files only.
+class ListedPrinterSystem : public PrinterSystem
+{
+public:
+    struct Printer {
+        QString name;
+        std::vector<PrinterPaper> papers;
+        std::vector<int> sources;
+    };
+    std::vector<Printer> printers;
+    QString defaultName;
+
+    QStringList printerNames() const override;
+    QString defaultPrinterName() const override { return defaultName; }
+    bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
+    std::vector<int> paperSources(const QString &printer) const override;
+};
+
+// The process's printers: the Qt ones unless a host or test set others (not owned).
+PrinterSystem &SystemPrinters();
+void SetSystemPrinters(PrinterSystem *printers);
+
+// The QPrinter::PaperSource of a bin number; -1 for a bin Qt has no source for.
+int PaperSourceToQt(int bin);

@@ -1,0 +1,85 @@
+// formtool print as a developer runs it: into a PDF file with the options that
+// stand in for the print dialog, and its one-line refusals.
+
+#include "tests/support/formtoolrun.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using testsupport::RunFormtool;
+
+namespace {
+
+const QString kForm = QStringLiteral(TEST_DATA_DIR "/print/box.txt");
+const QString kData = QStringLiteral(TEST_DATA_DIR "/print/names.csv");
+
+int pdfPages(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    p.waitForFinished(60000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)"))
+                                          .match(QString::fromUtf8(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+} // namespace
+
+TEST(FormtoolPrint, IntoAPdfFileWithARange)
+{
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    auto run = RunFormtool({QStringLiteral("print"), kForm, QStringLiteral("--data"), kData,
+                            QStringLiteral("--pdf"), pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.startsWith("printed: 3 page(s) in 1 job(s) into "))
+        << run.output.toStdString();
+    EXPECT_EQ(pdfPages(pdf), 3);
+
+    const QString part = dir.filePath(QStringLiteral("part.pdf"));
+    run = RunFormtool({QStringLiteral("print"), kForm, QStringLiteral("--data"), kData,
+                       QStringLiteral("--pages"), QStringLiteral("2-9"), QStringLiteral("--pdf"),
+                       part});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(pdfPages(part), 2);
+}
+
+TEST(FormtoolPrint, Refusals)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    struct Case {
+        QStringList arguments;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{QStringLiteral("--pages"), QStringLiteral("3-1")}, "--pages takes a range A-B"},
+        {{QStringLiteral("--copies"), QStringLiteral("0")}, "--copies takes a whole number"},
+        {{QStringLiteral("--printer"), QStringLiteral("No Such Queue")},
+         "No Such Queue: no such printer"},
+        {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing.csv"))}, "not read"},
+    };
+    for (const Case &c : cases) {
+        const auto run = RunFormtool(QStringList{QStringLiteral("print"), kForm} + c.arguments
+                                     + QStringList{QStringLiteral("--pdf"), pdf});
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.message))) << run.errors.toStdString();
+        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1);
+    }
+}
+
+TEST(FormtoolPrint, ThroughACupsQueue)
+{
+    // A cupsd of its own with a cups-pdf queue would take the job here; the
+    // test machine has neither installed.
+    if (QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty()
+        || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty())
+        GTEST_SKIP() << "cupsd and lpadmin are not installed (cups, printer-driver-cups-pdf): "
+                        "printing through a print queue is not tested";
+    GTEST_SKIP() << "printing through a cups-pdf queue is not automated yet";
+}

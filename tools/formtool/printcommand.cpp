@@ -1,0 +1,94 @@
+// The print command: the form read and run over its data as the designer
+// prints it, on the printer given (else the form's own, else the default),
+// or into a PDF file. The arguments stand in for the print dialog.
+
+#include "tools/formtool/printcommand.h"
+
+#include "engine/run/showctrl.h"
+#include "output/print/printrun.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QString>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+int printFailure(const QString &reason)
+{
+    std::fprintf(stderr, "formtool print: %s\n", reason.toUtf8().constData());
+    return 1;
+}
+
+int printUsage()
+{
+    std::fprintf(stderr, "usage: formtool print IN [--data DATA] [--printer NAME] [--pages A-B]"
+                         " [--copies N] [--pdf OUT.pdf]\n");
+    return 2;
+}
+
+} // namespace
+
+int printForm(int argc, char **argv)
+{
+    if (argc < 3)
+        return printUsage();
+    const QString in = QString::fromLocal8Bit(argv[2]);
+    QString data, pdf;
+    PrintChoice choice;
+    for (int i = 3; i < argc; ++i) {
+        const char *option = argv[i];
+        if (i + 1 >= argc)
+            return printUsage();
+        const QString value = QString::fromLocal8Bit(argv[++i]);
+        if (std::strcmp(option, "--data") == 0) {
+            data = value;
+        } else if (std::strcmp(option, "--printer") == 0) {
+            choice.printerName = value;
+        } else if (std::strcmp(option, "--pdf") == 0) {
+            pdf = value;
+        } else if (std::strcmp(option, "--pages") == 0) {
+            static const QRegularExpression range(QStringLiteral("^(\\d{1,7})-(\\d{1,7})$"));
+            const QRegularExpressionMatch m = range.match(value);
+            if (!m.hasMatch() || m.captured(1).toInt() < 1
+                || m.captured(1).toInt() > m.captured(2).toInt())
+                return printFailure(QStringLiteral("--pages takes a range A-B with 1 <= A <= B"));
+            choice.pageRange = true;
+            choice.fromPage = m.captured(1).toInt();
+            choice.toPage = m.captured(2).toInt();
+        } else if (std::strcmp(option, "--copies") == 0) {
+            bool ok = false;
+            const int copies = value.toInt(&ok);
+            if (!ok || copies < 1 || copies > 999)
+                return printFailure(QStringLiteral("--copies takes a whole number from 1 to 999"));
+            choice.copies = copies;
+        } else {
+            return printUsage();
+        }
+    }
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    // The tool's user is local: document paths a data file names are theirs.
+    engine.m_bTrustDataPaths = 1;
+    if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
+        return printFailure(in + QStringLiteral(": not read: ") + engine.FormFileError());
+    if (!data.isEmpty() && !engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        return printFailure(data + QStringLiteral(": not read"));
+
+    PrinterDefaults defaults;
+    FormPrinter printer(engine, defaults);
+    QPrinterDeviceMaker maker(pdf.isEmpty() ? QString() : QFileInfo(pdf).absoluteFilePath());
+    if (!printer.RunOutput(0, choice, maker))
+        return printFailure(printer.lastError().isEmpty() ? QStringLiteral("nothing was printed")
+                                                          : printer.lastError());
+    int pages = 0;
+    for (int n : printer.jobPages)
+        pages += n;
+    std::printf("printed: %d page(s) in %d job(s)%s%s\n", pages, int(printer.jobPages.size()),
+                pdf.isEmpty() ? " on " : " into ",
+                (pdf.isEmpty() ? defaults.deviceName() : pdf).toUtf8().constData());
+    return 0;
+}
