@@ -4,6 +4,7 @@
 #include "engine/run/objectkinds.h"
 
 #include "engine/drawers/builtinkinds.h"
+#include "engine/grid/gridkind.h"
 
 #include <mutex>
 
@@ -22,6 +23,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(BarcodeKind());
         kinds.Add(StampKind());
         kinds.Add(TileKind());
+        kinds.Add(GridKind());
     });
     return ObjectKindRegistry::Instance();
 }

@@ -14,6 +14,7 @@
 // Every failure ends with one line on stderr and a non-zero exit.
 
 #include "engine/base/version.h"
+#include "engine/grid/design/gridsample.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
@@ -307,6 +308,9 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2)
         return usage();
+    // The tool shows and writes forms as the designer does: grids without
+    // data show sample rows.
+    InstallGridSampleData();
     if (drawing)
         return render(argc, argv);
     if (std::strcmp(argv[1], "--version") == 0) {
