@@ -483,3 +483,62 @@ TEST(GridDraw, FormtoolResaveKeepsTheGrid)
     EXPECT_EQ(grid->d.Cntrol.size(), 3u);
     EXPECT_EQ(grid->d.WIDTH, 20);
 }
+
+TEST(GridDraw, LadderPagesPlaceOneCopyPerDetailRow)
+{
+    auto grid = plainGrid(2, 1);
+    grid->m_nBand = 2;
+    GridFeedState run;
+    run.layout = 2;
+    for (int r = 0; r < 3; ++r) {
+        run.recordPosition = r;
+        grid->EvaluateCells({QStringLiteral("row%1").arg(r + 1), QString()}, run, 0, 0, -1,
+                            nullptr);
+    }
+    grid->m_bDataReceived = 1;
+    Drawing d;
+    d.info.nLayout = 2;
+    d.info.nPage = 2;
+    d.info.nTotalPages = 2;
+    // Page 2 holds the detail rows of records 2 and 3.
+    d.host.m_ladderPages = {CLaderPage{1, {{2, -100, 1}}},
+                            CLaderPage{2, {{1, -50, 0}, {2, -400, 2}, {2, -700, 3}}}};
+    d.draw(*grid);
+    const auto all = texts(d.gdi);
+    ASSERT_EQ(all.size(), 2u) << "one row in each copy";
+    EXPECT_FALSE(drew(all, QStringLiteral("row1")));
+    for (const DrawnText &t : all) {
+        if (t.text == u"row2") {
+            EXPECT_LT(t.at.y(), -400 - 65);
+            EXPECT_GT(t.at.y(), -400 - 65 - 45);
+        }
+        if (t.text == u"row3") {
+            EXPECT_LT(t.at.y(), -700 - 65);
+            EXPECT_GT(t.at.y(), -700 - 65 - 45);
+        }
+    }
+    EXPECT_EQ(d.lowest, -700 - 65 - 45);
+}
+
+TEST(GridModel, GridsAfterTheTableOnTheLastPageReportTheirDepth)
+{
+    struct Case {
+        int printAt;
+        int printPage;
+        int rows;
+        int depth;
+    };
+    // (font height 35 + 2 x 5) x rows + title 65 - y of pnt (-100)
+    const Case cases[] = {{1, 2, 3, 45 * 3 + 65 + 100}, {3, 2, 0, 45 * 2 + 65 + 100},
+                          {1, 3, 3, 0}, {0, 2, 3, 0}};
+    for (const Case &c : cases) {
+        auto grid = plainGrid(2, c.rows);
+        grid->d.PrintAt = c.printAt;
+        grid->d.PRINTPAGE = c.printPage;
+        grid->d.pnt = POINT{0, -100};
+        GridFeedState run;
+        grid->EvaluateCells({QStringLiteral("a")}, run, 0, 0, -1, nullptr);
+        grid->EvaluateCells({QStringLiteral("b")}, run, 0, 0, -1, nullptr);
+        EXPECT_EQ(grid->PrepareLayout(nullptr), c.depth) << c.printAt << "/" << c.printPage;
+    }
+}
