@@ -78,6 +78,14 @@ public:
     void ReadStampSection();
     void ReadTyleMode();
 
+    // ---- for kinds that read their own sections (engine/<kind>/)
+    // The next line of the section, trimmed, comments skipped; false at its end.
+    bool NextKindLine(QStringView &line) { return NextSectionLine(line); }
+    // The form holds content this reader dropped or changed.
+    void MarkUnsupported() { SetUnsupported(); }
+    FormDocument &Document() { return m_doc; }
+    const FormReadContext &Context() const { return m_context; }
+
 private:
     // ---- lines
     // The next line of the file, or false at its end.

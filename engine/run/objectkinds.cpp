@@ -5,6 +5,7 @@
 
 #include "engine/barcode/barcodeobject.h"
 #include "engine/drawers/builtinkinds.h"
+#include "engine/grid/gridkind.h"
 
 #include <mutex>
 
@@ -23,6 +24,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(BarcodeObjectKind());
         kinds.Add(StampKind());
         kinds.Add(TileKind());
+        kinds.Add(GridKind());
     });
     return ObjectKindRegistry::Instance();
 }

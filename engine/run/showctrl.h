@@ -14,7 +14,8 @@
 // showctrl_setters.cpp (data-command setters), showctrl_pages.cpp (page counting,
 // sticker sheets, page drawing), showctrl_macros.cpp (what the macro language asks
 // of the engine), showctrl_postload.cpp (passes after data is loaded),
-// showctrl_version.cpp (the form-version check). The font table, grouped
+// showctrl_version.cpp (the form-version check), showctrl_grids.cpp (the
+// grids of the form). The font table, grouped
 // selections and ladder groups belong to the document (engine/model/formdocument.cpp).
 
 #include "engine/base/diagnostics.h"
@@ -290,6 +291,28 @@ public:
     int PutGridRecordByTag(const QString &tag, DataFields fields) override;
     int SetGridTitleByTag(const QString &tag, int index, const QString &text) override;
     int SetGridTitlesByTag(const QString &tag, DataFields titles) override;
+    // ---- grids (showctrl_grids.cpp)
+    // One record as the next row of the grid with that tag; 1 when a row was stored.
+    int PutGridRecordByTag(const QString &tag, DataFields fields, int singleGroupFeed,
+                           int restartGroup, int groupIndex);
+    // Row `row` (from 0) of the first group of a grid that holds data; 0 when none.
+    int GetGridRow(const QString &tag, int row, std::vector<QString> &cells) const;
+    // Replaces the cells of row `row` (from 0) of a grid that holds data; 0 when none.
+    int SetGridRow(const QString &tag, const std::vector<QString> &cells, int row);
+    // The fixed cells bound to grids (sub-CSV tables) into their grids.
+    void ApplyGridFixedCells();
+    // The distributor's grid groups for one record: one grid row per bound row.
+    void FeedGridGroups(const std::vector<DistGiridList> &groups, DataFields fields,
+                        bool newBlocks);
+    // "tag(column:row)" and "tag.sum(column)" of a grid for the row; 1 when a grid answered.
+    int GridReference(const QString &name, int row, QString &result) const;
+    // A grid's cell macro asked by another cell's macro; 1 when a grid answered.
+    int GridCellMacro(int valueKind, const QString &name, QString &result, int row,
+                      const QString *rowValues, int valueCount);
+    // Before a run: every grid's layout; keeps the largest depth they report.
+    void PrepareGridLayouts(CFDC *device);
+    // Before a page is drawn: grids that pack their rows do so.
+    void ApplyGridRowSplits();
     int SetGraphDataFromCommand(const QString &name, bool vertical, bool axisLabels,
                                 bool tickLabels, int axisMode, DataFields fields) override;
 

@@ -179,13 +179,14 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 SetTagData(binding.m_strTag, value, 0);
             }
         }
-        // Charts and grids take their bindings with their objects.
+        // Charts take their bindings with their objects.
         for (const DistributeList &binding : header.stamps) {
             if (inRecord(binding.m_nColumn, fields)
                 && (binding.m_nPart == 1 || binding.m_nPart == 2))
                 SetStampDataByTag(binding.m_strTag, binding.m_nPart,
                                   fields[size_t(binding.m_nColumn)]);
         }
+        FeedGridGroups(header.grids, fields, true);
         if ((layout == 1 || layout == 2) && count >= 1 && !slideSet)
             AdvanceRecord();
     }
@@ -255,7 +256,7 @@ int CShowCtrl::PutDbCsvRecord(DataFields input)
         if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->runLoadMacro)
             kind->runLoadMacro(*object, pInfo, 0, this);
     }
-    // Grids take their database bindings with their objects.
+    FeedGridGroups(db.grids, fields, true);
     const int layout = m_doc.layout.m_nSheetType;
     if ((layout == 1 || layout == 2) && count >= 1 && !slideSet)
         AdvanceRecord();
@@ -273,7 +274,7 @@ int CShowCtrl::PutTagListData(DataFields fields)
         if (inRecord(binding.m_nColumn, fields) && !fields[size_t(binding.m_nColumn)].isEmpty())
             SetTagData(binding.m_strTag, fields[size_t(binding.m_nColumn)], 0);
     }
-    // Grid groups of the tag list are fed with the grid object.
+    FeedGridGroups(m_doc.data.m_distributor.tagListSet().grids, fields, true);
     return 1;
 }
 

@@ -34,11 +34,7 @@ int CShowCtrl::HasDataBreak(int mode) const
     return result;
 }
 
-int CShowCtrl::GetMaxDataSourceNumber(int start) const
-{
-    // Grids and charts name their data sources; they come with their objects.
-    return start;
-}
+// GetMaxDataSourceNumber: with the grids (showctrl_grids.cpp).
 
 double PickAggregate(int code, double sum, int count, double maximum, double minimum)
 {

@@ -12,10 +12,9 @@
 
 int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
 {
-    // Grids (5, not detailed 2, by their non-empty name), tables and grids
-    // that do not match ("@T@" tags, detailed 1), charts (7, not detailed 3)
-    // and cross tables ("@C@" tags, detailed 8) answer through their kinds'
-    // descriptors when they come.
+    // Grids (5, not detailed 2, by their non-empty name), tables ("@T@" tags,
+    // detailed 1), charts (7, not detailed 3) and cross tables ("@C@" tags,
+    // detailed 8) answer through their kinds' descriptors.
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     auto ownerAnswer = [&](const CDrawObj *object) {
         const ObjectKindDescriptor *kind = kinds.Find(object);
@@ -40,7 +39,7 @@ void CShowCtrl::CheckObjectMacros(CMacroChecker &checker) const
     // Data objects, page numbers and tiles hold no macro the check examines;
     // grids ("%s(%d) " with the grid's name), tables ("Table(%d) ") and cross
     // tables ("ClossTable(%d) ") hand over each column macro record through
-    // their descriptors: kind 8 the display-time macro, kind 9 the load-time
+    // their descriptors: kind 8 the load-time macro, kind 9 the display-time
     // macro, the column counted from 1.
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     std::vector<ObjectMacroPart> parts;

@@ -88,6 +88,8 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         return 1;
     }
     const QString objectName = name.section(u'.', 0, 0);
+    if (GridReference(name, row, request.result))
+        return 1;
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
         const ObjectKindDescriptor *kind = kinds.Find(object);
@@ -106,13 +108,13 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
     return 0;
 }
 
-int CShowCtrl::GetTableValueForMacro(int, const QString &name, QString &result, int,
-                                     const QString *rowValues, int valueCount)
+int CShowCtrl::GetTableValueForMacro(int valueKind, const QString &name, QString &result,
+                                     int row, const QString *rowValues, int valueCount)
 {
     // With macro recursion on, grids and tables evaluate their own cells;
-    // they arrive with their objects.
+    // the table arrives with its object.
     if (m_doc.options.m_bMacroRecursion)
-        return 0;
+        return GridCellMacro(valueKind, name, result, row, rowValues, valueCount);
     const qsizetype open = name.indexOf(u'(');
     if (open < 0)
         return 0;

@@ -167,10 +167,10 @@ int CShowCtrl::PaginateStickers()
     return 1;
 }
 
-int CShowCtrl::CountPages(CFDC *, int)
+int CShowCtrl::CountPages(CFDC *device, int)
 {
-    // Grids that page on their own, tables and cross tables count their
-    // pages with their objects.
+    // Tables and cross tables count their pages with their objects.
+    PrepareGridLayouts(device);
     switch (m_doc.layout.m_nSheetType) {
     case 1: PaginateStickers(); break;
     default:
@@ -296,6 +296,8 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
         pInfo.nPageArrayPitch = 0;
     }
 
+    if (!m_bDesignDisplay)
+        ApplyGridRowSplits();
     int result = DrawPageObjects(device, mode, index);
     if (n > 0 && result == 0 && !m_bDesignDisplay) {
         for (int k = 1; k < sheetCount; ++k) {

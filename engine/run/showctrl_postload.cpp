@@ -81,6 +81,7 @@ int CShowCtrl::ApplySubCsvCellTags()
                         [&](const DistributeList &b) { return b.m_strTag == tag; }))
             kind->runLoadMacro(*object, pInfo, 1, this);
     }
-    // Charts and grids take their fixed cells with their objects.
+    // Charts take their fixed cells with their objects.
+    ApplyGridFixedCells();
     return 1;
 }

@@ -51,11 +51,7 @@ DataReadSettings CShowCtrl::ReadSettings() const
     return s;
 }
 
-std::optional<SubDataTarget> CShowCtrl::FindSubDataTarget(int) const
-{
-    // Grids and charts name their data sets; they arrive with their objects.
-    return std::nullopt;
-}
+// FindSubDataTarget: with the grids (showctrl_grids.cpp).
 
 imagepath::ImageFolders CShowCtrl::ImageFolders() const
 {
@@ -221,8 +217,8 @@ void CShowCtrl::ClearTagValues(const QString &tag)
     }
 }
 
-// ---- tables, grids and charts: until their objects arrive a form holds
-// none, so every setter finds no target.
+// ---- tables and charts: until their objects arrive a form holds none, so
+// every setter finds no target.
 
 int CShowCtrl::PutTableRecord(DataFields) { return 0; }
 int CShowCtrl::SetTableCellText(int, int, const QString &) { return 0; }
@@ -239,9 +235,7 @@ int CShowCtrl::SetTableColumnFillColor(int, unsigned) { return 0; }
 int CShowCtrl::JoinTableColumns(int, int, std::uint8_t, unsigned, unsigned) { return 0; }
 int CShowCtrl::HideTableCell(const std::array<std::uint8_t, 70> &) { return 0; }
 int CShowCtrl::EraseTableVertLine() { return 0; }
-int CShowCtrl::PutGridRecordByTag(const QString &, DataFields) { return 0; }
-int CShowCtrl::SetGridTitleByTag(const QString &, int, const QString &) { return 0; }
-int CShowCtrl::SetGridTitlesByTag(const QString &, DataFields) { return 0; }
+// Grids: showctrl_grids.cpp.
 int CShowCtrl::SetGraphDataFromCommand(const QString &, bool, bool, bool, int, DataFields)
 {
     return 0;

@@ -6,6 +6,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/base/printpassword.h"
 #include "engine/base/textfile.h"
+#include "engine/grid/gridblock.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/gdiobjects.h"
@@ -248,9 +249,20 @@ inline void expectSameForm(const CShowCtrl &a, const CShowCtrl &b, bool typedPas
         EXPECT_TRUE(sameFont(a.FontAt(i), b.FontAt(i))) << "font " << i;
 
     ASSERT_EQ(a.m_doc.m_objects.size(), b.m_doc.m_objects.size());
-    for (size_t i = 0; i < a.m_doc.m_objects.size(); ++i)
+    for (size_t i = 0; i < a.m_doc.m_objects.size(); ++i) {
+        // Grids compare by the blocks they write.
+        const auto *gridA = dynamic_cast<const CGridObj *>(a.m_doc.m_objects[i]);
+        const auto *gridB = dynamic_cast<const CGridObj *>(b.m_doc.m_objects[i]);
+        if (gridA && gridB) {
+            QString blockA, blockB;
+            WriteGridBlock(blockA, *gridA, [&a](const CFont *f) { return a.FindFontIndex(f); });
+            WriteGridBlock(blockB, *gridB, [&b](const CFont *f) { return b.FindFontIndex(f); });
+            EXPECT_EQ(blockA, blockB) << "grid " << i;
+            continue;
+        }
         EXPECT_TRUE(SameObjectContent(*a.m_doc.m_objects[i], a, *b.m_doc.m_objects[i], b))
             << "object " << i << " of print type " << a.m_doc.m_objects[i]->m_nPrintType;
+    }
     ASSERT_EQ(a.m_doc.m_dataObjects.size(), b.m_doc.m_dataObjects.size());
     for (size_t i = 0; i < a.m_doc.m_dataObjects.size(); ++i)
         EXPECT_EQ(a.m_doc.m_dataObjects[i]->m_data, b.m_doc.m_dataObjects[i]->m_data);

@@ -5,6 +5,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/grid/gridobj.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "tests/device/drawertesting.h"
@@ -45,6 +46,11 @@ void fill(CDrawObj &object, int place)
         stamp->m_data.m_strPerson = QStringLiteral("山田");
     } else if (auto *data = dynamic_cast<CDataObj *>(&object)) {
         data->m_data.m_strText = QStringLiteral("customer");
+    } else if (auto *grid = dynamic_cast<CGridObj *>(&object)) {
+        grid->d.Tag = QStringLiteral("detail");
+        GridFeedState run;
+        grid->EvaluateCells({QStringLiteral("apple"), QStringLiteral("3")}, run, 0, 0, -1,
+                            nullptr);
     } else if (auto *tile = dynamic_cast<CTyleObject *>(&object)) {
         tile->m_nTileNo = 2;
         tile->m_rcTile = r;

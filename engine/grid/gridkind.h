@@ -1,0 +1,12 @@
+#pragma once
+// The grid's descriptor for the object-kind registry.
+
+#include "engine/model/objectkind.h"
+
+struct GRIDDEFAULT;
+
+ObjectKindDescriptor GridKind();
+
+// The settings of a grid the designer makes without a template: 4 columns
+// titled "Title 1" to "Title 4", widths 10, 10, 0, 0, 4 rows.
+GRIDDEFAULT NewGridDefinition(FormObjectOwner *owner);

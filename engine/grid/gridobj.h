@@ -1,0 +1,342 @@
+#pragma once
+// CGridObj, the grid form object: a ruled detail list of up to 50 titled
+// columns over detail rows filled from data records. The settings record
+// GRIDDEFAULT is what the "@Grid" block of a form file holds (gridblock.cpp);
+// the stored rows live in data groups keyed by record or page (gridcells.cpp);
+// the grid draws itself through CFDC (griddraw.cpp).
+//
+// Units: positions, widths and heights are 0.1 mm with y up; colours are RGB
+// values with kGridNoColor for "not set"; column widths in the fixed layout
+// count half-width characters.
+
+#include "engine/model/drawobj.h"
+#include "engine/model/fontref.h"
+#include "engine/model/undo.h"
+#include "platform/dc/gdiobjects.h"
+#include "platform/wintypes.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class CFDC;
+class DrawerHost;
+class FormObjectOwner;
+class MacroHost;
+struct LayoutSettings;
+struct PrintInfo;
+
+namespace grid {
+
+constexpr int kMaxColumns = 50;
+constexpr int kMaxRows = 100;            // rows of a data group, per-row tables, row heights
+constexpr int kMaxRowsSetting = 99;      // the largest "Rows"
+constexpr int kOffsetSlots = 70;
+constexpr int kMaxPairsPerLine = 50;     // colour pairs of one "@Grid" line
+constexpr int kMaxGroupTitleText = 256;
+constexpr int kMaxAddSpace = 10;
+constexpr int kMaxFontNumber = 300;
+constexpr int kNoOffset = -9999;
+constexpr COLORREF kNoColor = 0xFFFFFFFFu;
+
+// Per-column records; a lookup takes the first entry of its column.
+struct FONTINFO {
+    int column = 0;
+    int fontNo = -1;     // the form's font number the entry was read with
+    FontRef font;
+    friend bool operator==(const FONTINFO &a, const FONTINFO &b)
+    {
+        return a.column == b.column && a.fontNo == b.fontNo;
+    }
+};
+struct VERCOLORINFO {
+    int column = 0;
+    COLORREF colour = 0;
+    friend bool operator==(const VERCOLORINFO &, const VERCOLORINFO &) = default;
+};
+// Digit separators of an amount column: the first position (digits from the
+// right), an offset in digits and the line colour.
+struct KUGIRI {
+    int column = 0;
+    int first = 0;
+    int offset = 0;
+    COLORREF colour = 0;
+    friend bool operator==(const KUGIRI &, const KUGIRI &) = default;
+};
+// A column control: kind 1 number format, 2 date format, 3 barcode, 4 image,
+// 5 mark in an empty cell, 6 shrink, 8 load-time macro, 9 draw-time macro.
+struct CNTROL {
+    int column = 0;
+    int kind = 0;
+    int code = 0;     // rounding code (kind 1), character count (kind 3)
+    int flag = 0;     // the "T" of the file (kind 2) / keep trailing blanks (kind 3)
+    int param = 0;    // the "Z" of the file; kind 6: 1 fit the text
+    QString text;     // picture, date format, barcode type, macro
+    friend bool operator==(const CNTROL &, const CNTROL &) = default;
+};
+struct COLMKAZARI {
+    int column = 0;
+    int value = 0;
+    friend bool operator==(const COLMKAZARI &, const COLMKAZARI &) = default;
+};
+struct COLMCOLORINFO {
+    int column = 0;
+    int row = 0;
+    COLORREF colour = 0;
+    friend bool operator==(const COLMCOLORINFO &, const COLMCOLORINFO &) = default;
+};
+// A group title over several columns inside the title area.
+struct TYTLKEISENINFO {
+    int first = 0;
+    int count = 0;
+    int height = 0;       // how far below the grid's top the group title ends
+    int lineWidth = 0;    // a line under the group title when not 0
+    QString text;         // "\n" (two characters) breaks the line
+    COLORREF colour = 0;
+    friend bool operator==(const TYTLKEISENINFO &, const TYTLKEISENINFO &) = default;
+};
+struct COLMOFFSET {
+    int column = 0;
+    int set = 0;
+    int x = 0;
+    int y = 0;
+    friend bool operator==(const COLMOFFSET &, const COLMOFFSET &) = default;
+};
+// One data group: its key (record or page number, from 1), the running column
+// sums and the rows, each of StoredColumns cells.
+struct GRIDDATA_ITEM {
+    int key = 0;
+    std::array<double, kMaxColumns> sums{};
+    std::vector<std::vector<QString>> rows;
+    int rowCount() const { return int(rows.size()); }
+};
+
+} // namespace grid
+
+// The grid's settings, as the form file keeps them; also the definition record
+// the reader fills. Field names follow the file's keys.
+struct GRIDDEFAULT {
+    GRIDDEFAULT();   // the defaults of a block that lacks a key
+
+    int PRINTPAGE = 0;          // 0 first page, 1 end of break, 2 last, 3 all, 4 after break
+    int CharPitch = 0;          // width of a half-width cell (fitted)
+    int RowPitch = 0;           // detail font height + 2 x SpDot
+    int SEPARATEPAGEPRT = 0;
+    int TotalWidth = -1;
+    int CurGroupKey = 0;
+    double ExactPitch = 0;
+    int CurRows = -1;
+    int flexgrid = 0;
+    int UnDispFG = 0;
+    int FRAMEDIDP = 0;
+    int PrintAt = 0;
+    int TSIDE = 0;
+    int DATAKAIPG = 0;
+    POINT pnt{};
+    int Keisendot = 2;
+    int GyoSenSyu = 0;
+    COLORREF BandColor = grid::kNoColor;
+    int BandSize = 0;
+    int GYODOT = 1;
+    int SpDot = 0;
+    int colmCnt = 0;
+    int Rows = 0;
+    int RowExpFG = 0;
+    std::array<int, grid::kMaxColumns> len{};
+    std::array<int, grid::kMaxColumns> flexcolmlen{};
+    int DrawTypeDetail = 0;
+    std::array<int, 5> Marg{0, 0, -1, -1, 1};
+    int DrawTypeTitle = 0;
+    int Tytlvpos = 0;
+    int Vpos = 0;
+    int TytlHi = 0;
+    std::array<int, 2> TytlKeisendot{2, 0};
+    std::array<int, grid::kMaxColumns> tytlappos{};
+    std::array<int, grid::kMaxColumns> appos{};
+    int round = 0;
+    int RoundCorners = 0;
+    std::array<int, grid::kMaxColumns> VDOT{};
+    int DefVertDot = 1;
+    // C detail text, P detail back, F frame, V vertical lines, H row lines,
+    // T title text, Y title back, U title vertical lines.
+    enum ColorIndex { C, P, F, V, H, T, Y, U, ColorCount };
+    std::array<COLORREF, ColorCount> Color{};
+    int TYTLAMI = 0;
+    int AMI = 0;
+    int BANDAMI = 0;
+    int WIDTH = 0;
+    std::array<int, grid::kMaxColumns> tytlFontKazari{};
+    std::array<int, grid::kMaxColumns> FontKazari{};
+    int AddSpace = 0;
+    int packLine = 0;
+    int existColmLine = 0;
+    int AddCsvNo = 0;
+    int AddCsvSkipFirst = 0;
+    int AddCsvTitleRow = 0;
+    int AddCsvSwapXY = 0;
+    std::array<int, 3> InpTableDat{};
+    int AddCsvStartColumn = 0;
+    int EDITPAGE = 0;
+
+    QString Tag;
+    std::array<QString, grid::kMaxColumns> titles;
+    QString AddCsvFile;
+
+    std::vector<grid::FONTINFO> MeiFont;
+    std::vector<grid::VERCOLORINFO> VerTxColor;
+    std::vector<grid::VERCOLORINFO> VerPsColor;
+    std::vector<grid::FONTINFO> TytlFont;
+    std::vector<grid::VERCOLORINFO> TytlClmTxColor;
+    std::vector<grid::VERCOLORINFO> TytlClmPsColor;
+    std::vector<grid::KUGIRI> Kugiri;
+    std::vector<grid::TYTLKEISENINFO> TytlKeisen;
+    std::vector<grid::CNTROL> Cntrol;
+    std::vector<grid::COLMKAZARI> TytlColmVpos;
+    std::vector<grid::COLMKAZARI> TytlDrawColmTyp;
+    std::vector<grid::COLMKAZARI> ColmVpos;
+    std::vector<grid::COLMKAZARI> DrawColmTyp;
+    std::vector<grid::COLMKAZARI> MojiTate;
+    std::vector<grid::COLMKAZARI> DrawMode;
+    std::vector<grid::COLMKAZARI> Kinsok;
+    std::vector<int> flexcolmhi;
+    std::vector<grid::COLMOFFSET> colmOffset;
+    std::vector<grid::COLMCOLORINFO> CellTextColor;
+    std::vector<grid::COLMCOLORINFO> CellBackColor;
+    std::vector<QString> Static;
+
+    // Title and detail fonts: form font numbers (-1 the default font) and fonts.
+    int TitleFontNo = 0;
+    int DetailFontNo = 0;
+    FontRef TitleFont;
+    FontRef DetailFont;
+};
+
+// What cell evaluation reads of the run and writes back.
+struct GridFeedState {
+    int layout = 0;              // 0 normal, 1 sticker, 2 ladder, 4 cross tabulation
+    int recordPosition = 0;      // the current record, from 0
+    int lastRecordNo = 0;        // written: the run's last record number
+    bool designDisplay = false;  // the engine shows the design canvas
+};
+
+class CGridObj : public CDrawRect {
+public:
+    static constexpr int kPrintType = 8;
+    static constexpr int kObjectKind = 13;
+
+    CGridObj(const GRIDDEFAULT &definition, FormObjectOwner *owner);
+    ~CGridObj() override;
+
+    // ---- settings
+    GRIDDEFAULT d;
+    // The designer's recorder of this grid's changes.
+    CUndoItem m_undo;
+    FormObjectOwner *Owner = nullptr;
+    // The form's layout settings, read by the sample rows (the document's; may be null).
+    const LayoutSettings *Layout = nullptr;
+
+    // ---- run-time state
+    int SingleGroupFeed = 0;
+    std::array<QString, grid::kMaxColumns> RunTitles;
+    int FontHeight = 0;
+    CFont OwnFont;               // the detail font refitted to the pitch
+    int RefitPitch = 0;
+    std::array<std::uint16_t, grid::kMaxColumns> ColumnFlags{};
+    std::array<std::uint8_t, grid::kMaxColumns> ColumnHasValue{};
+    std::array<std::uint8_t, grid::kMaxColumns> ColumnKind6Param{};
+    int HasKind9Column = 0;
+    int UsedColumns = 1;
+    std::array<int, grid::kMaxColumns> KindOneIndex{};
+    int StoredColumns = 0;
+    int LastRecordNo = -1;
+    std::array<int, grid::kMaxRows> RowLineWidth{};
+    std::array<int, grid::kMaxRows> RowLineKind{};
+    std::array<std::array<int, 2>, grid::kOffsetSlots> ColumnOffsets{};
+    int PreviewDraw = 0;
+    std::array<int, grid::kMaxRows> RowMergeMark{};
+    // Cells covered by a join of a draw-time macro (0), else -1; per page.
+    std::array<std::array<std::int8_t, grid::kMaxColumns>, grid::kMaxRows> JoinMap{};
+    bool Joined = false;
+    std::vector<grid::GRIDDATA_ITEM> DataGroups;
+
+    // ---- column attributes and data
+    // Rebuilds the column flags, format indexes and offsets from the controls.
+    void PrepareColumnAttributes();
+    // Frees every data group and resets the run-time state.
+    void ClearRowData();
+    // Appends a colour entry: low byte 0 detail text, 1 detail back, 2 title
+    // text, 3 title back; bits 8-15 the column.
+    void AddAttrEntry(int type, COLORREF colour);
+    void SetRunTitles(const std::vector<QString> &texts);
+    // 0 when the column is not one of the grid's.
+    int SetRunTitle(int column, const QString &text);
+    // With "packLine": moves rows up over empty rows of every group.
+    void PackEmptyRows();
+    // area 0 the title, 1 the detail; other areas 0.
+    int GetColumnDrawType(int area, int column) const;
+    int GetColumnVPos(int area, int column) const;
+    // The font of a column's title or detail cells (the grid's font without an entry).
+    CFont *ColumnFont(int area, int column) const;
+    int ColumnCount() const;
+
+    // ---- layout
+    // Measures the pitch of the detail font and fits its width to WIDTH.
+    void FitFontToPitch(CFDC *dc);
+    // Before a run: the column flags and the fitted font; the depth of the
+    // grid's bottom edge for grids placed after the table on the last page, else 0.
+    int PrepareLayout(CFDC *dc);
+    // x of the left edge of column j from the grid's left (j = 0..n).
+    int ColumnEdge(int j) const;
+
+    // ---- cell evaluation (gridcells.cpp)
+    // Stores one record as the next row; 1 when it opened a new group.
+    int EvaluateCells(const std::vector<QString> &fields, GridFeedState &run,
+                      int singleGroupFeed, int restartGroup, int groupIndex,
+                      MacroHost *macros);
+    // Runs a column macro of `kind` for "(column:row)" of the reference.
+    QString EvaluateCellMacro(int kind, const QString &reference, int callerValue,
+                              const QString *values, int valueCount, int callerRow,
+                              MacroHost *macros);
+    // The stored text of "(column:row)" in the group of `key`.
+    QString GetCellText(const QString &reference, int key) const;
+    // "tag.sum(column)" of the group of `key`.
+    QString GetColumnSum(const QString &reference, int key) const;
+    // The group with that key, or -1.
+    int FindGroup(int key) const;
+
+    // ---- drawing (griddraw.cpp)
+    // Draws the grid on one page; the lowest y drawn (0 or below).
+    int Draw(CFDC *dc, const PrintInfo &info, DrawerHost &host, int previewDraw);
+
+    // ---- helpers of the drawing (griddraw.cpp), public for tests
+    QString GetMergedCellText(int group, int row, int column, bool &covered, RECT &cell,
+                              const int *ys) const;
+
+    // ---- the designer's object-level undo: moves and resizes keep the point.
+    void RecordUndo(int kind, int extra);
+    void ApplyUndo();
+    // The point the editor rectangle stands for (after a move).
+    void SetPointFromRect();
+
+    // The sample rows of the design display; installed by hosts that show them.
+    using SampleMaker = void (*)(CGridObj &grid);
+    static void SetSampleMaker(SampleMaker maker);
+    static SampleMaker Sample();
+    // Builds sample rows when a maker is installed and no data has arrived.
+    void MakeSampleData();
+
+private:
+    friend class GridPainter;
+    void runLoadMacros(std::vector<QString> &row, int rowIndex, MacroHost *macros);
+    // The (column, row) cells whose macros are running (EvaluateCellMacro).
+    std::vector<std::pair<int, int>> m_activeCells;
+};
+
+// Whether a text names a plain file: no folder separator, no "..", no drive
+// and no scheme. Names of sub-data files must be such names.
+bool IsPlainFileName(const QString &name);
