@@ -3,6 +3,7 @@
 // at 300 dpi: through the object drawers and CFDC onto a QImage, against the
 // same primitives drawn directly with QPainter on the same image. The target
 // is at most 1.5 times the direct drawing; the ratio is printed at the end.
+#include "benchmain.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
@@ -288,20 +289,6 @@ void BM_RenderDirectQPainter(benchmark::State &state)
 }
 BENCHMARK(BM_RenderDirectQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Prints the usual table, then the ratio of the two mean times.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -320,7 +307,7 @@ int main(int argc, char **argv)
         drawDirect(items(), page);
         page.save(saveTo + QStringLiteral("/render_direct.png"));
     }
-    RatioReporter reporter;
+    TimeKeepingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto cfdc = reporter.times.find("BM_RenderThroughCfdc/min_time:2.000");
     const auto direct = reporter.times.find("BM_RenderDirectQPainter/min_time:2.000");

@@ -8,10 +8,18 @@
 //                            data, onto a white page image at N dpi (150); with
 //                            a data file, read it into the run, print
 //                            "pages: N" and draw page N (1) as output
+//   formtool render IN OUT.html [--data DATA]
+//                            the HTML run of the form (its "@HtmlConvInfo"
+//                            drawing mode); the page is saved as
+//                            OUT's folder/<name>/<name>.html, name = OUT's base name
+//   formtool html IN OUTDIR [--data DATA]
+//                            the same, saved as OUTDIR/<form name>/<form name>.html
 //   formtool check IN        print the macro check of every object (exit 1 when
 //                            anything was found, 3 when the form cannot be read)
 //
 // Every failure ends with one line on stderr and a non-zero exit.
+
+#include "htmloutput.h"
 
 #include "engine/base/version.h"
 #include "engine/macro/macrocheck.h"
@@ -49,6 +57,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
                          " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
+                         " | render IN OUT.html [--data DATA] | html IN OUTDIR [--data DATA]"
                          " | check IN\n");
     return kExitUsage;
 }
@@ -235,6 +244,10 @@ int render(int argc, char **argv)
         return fail("render", QStringLiteral("--page needs --data"));
     const QString in = argText(argv[2]);
     const QString out = argText(argv[3]);
+    if (out.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive)) {
+        const QFileInfo target(out);
+        return WriteHtmlOutput(in, target.absolutePath(), target.completeBaseName(), data);
+    }
     CShowCtrl engine;
     QImage image;
     if (!data.isEmpty()) {
@@ -259,6 +272,16 @@ int render(int argc, char **argv)
     if (!output::writeFileAtomically(out, png, &why))
         return fail("render", out + QStringLiteral(": ") + why);
     return 0;
+}
+
+// formtool html IN OUTDIR [--data DATA]: the HTML run, named after the form.
+int html(int argc, char **argv)
+{
+    if (argc != 4 && !(argc == 6 && std::strcmp(argv[4], "--data") == 0))
+        return usage();
+    const QString in = argText(argv[2]);
+    return WriteHtmlOutput(in, argText(argv[3]), QFileInfo(in).completeBaseName(),
+                           argc == 6 ? argText(argv[5]) : QString());
 }
 
 // The check the designer runs after opening a form, printed instead of shown.
@@ -297,7 +320,9 @@ int main(int argc, char **argv)
     }
     // Drawing needs fonts, hence a GUI application; the tool never opens a
     // window, so it runs without a display unless told otherwise.
-    const bool drawing = argc >= 2 && std::strcmp(argv[1], "render") == 0;
+    const bool drawing = argc >= 2
+                         && (std::strcmp(argv[1], "render") == 0
+                             || std::strcmp(argv[1], "html") == 0);
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
@@ -307,6 +332,8 @@ int main(int argc, char **argv)
         app = std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2)
         return usage();
+    if (drawing && std::strcmp(argv[1], "html") == 0)
+        return html(argc, argv);
     if (drawing)
         return render(argc, argv);
     if (std::strcmp(argv[1], "--version") == 0) {
