@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 // One PDF document of a run. Lengths in 0.1 mm; texts are kept as QString
 // (the file keeps what the fields hold, without a length limit of their own).
 struct PDFDOCINFO {
@@ -41,6 +44,26 @@ struct EXCELOUTINFO {
     QString fileName;
 };
 
-struct HTMLOUTINFO {
+// The HTML writer's settings: the form's four "@HtmlConvInfo" values and the
+// page, as the HTML run fills them.
+struct HTMLOUTPUTINFO {
     QString fileName;
+    int nOutput = 0;           // output enabled for the form
+    int nListType = 0;         // 0 form image, 1 list (page height fitted to the content)
+    int nImageResolution = 0;  // percent; the run turns 0 into 100
+    int nDrawMode = 0;         // 0 SVG, 1 canvas
+    std::int16_t nPaperWidth = 0;   // 0.1 mm, already turned for landscape
+    std::int16_t nPaperHeight = 0;
+    std::int16_t nLandscape = 0;
+    std::int16_t nPageCount = 0;
+    QString szDocumentName{};
+    QString szProgramDir{};  // the program's data folder
+    QString szSupportDir{};  // szProgramDir + "/QvfHtml": base of the support-file links
+    QString szWorkDir{};     // holds the image work folder "HtmlWork" (the user's cache folder)
+    // The save dialog: given the document name, the chosen page path, or empty
+    // when cancelled. Unset: saving is cancelled.
+    std::function<QString(const QString &name)> chooseSavePath{};
+    // Shows a message to the user; unset: messages go to the diagnostics log.
+    std::function<void(const QString &text)> showMessage{};
 };
+using HTMLOUTINFO = HTMLOUTPUTINFO;

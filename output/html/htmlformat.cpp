@@ -1,0 +1,165 @@
+#include "output/html/htmlformat.h"
+
+#include "output/common/deterministic.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cmath>
+
+namespace html {
+
+float TenthMmToPt(int value)
+{
+    return float(double(value) * 72.0 / 254.0);
+}
+
+float PtToPx(float value)
+{
+    return float(double(value) / 72.0 * 96.0);
+}
+
+QString NumberText(float value)
+{
+    return QString::asprintf("%.5f", double(value));
+}
+
+QString PtText(int value)
+{
+    return NumberText(TenthMmToPt(value));
+}
+
+QString PxText(int value, bool roundUp)
+{
+    const double p = double(TenthMmToPx(value));
+    const double magnitude = std::fabs(p);
+    double rounded;
+    if (roundUp) {
+        const double whole = std::floor(magnitude);
+        rounded = magnitude - whole < 0.00001 ? whole : whole + 1.0;
+    } else {
+        rounded = std::floor(magnitude * 100000.0 + 0.5) / 100000.0;
+    }
+    return QString::asprintf("%.5f", p < 0 ? -rounded : rounded);
+}
+
+QString ColorText(COLORREF colour)
+{
+    if (colour >= 0x1000000u)
+        return QString();
+    return QString::asprintf("#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
+                             GetBValue(colour));
+}
+
+int ChannelByte(COLOR16 channel)
+{
+    return (channel >> 8) & 0xFF;
+}
+
+COLORREF VertexColor(const TRIVERTEX &vertex)
+{
+    return RGB(ChannelByte(vertex.Red), ChannelByte(vertex.Green), ChannelByte(vertex.Blue));
+}
+
+QString EscapeText(const QString &text)
+{
+    QString s = text;
+    s.replace(u'&', QStringLiteral("&amp;"));
+    s.replace(u'"', QStringLiteral("&quot;"));
+    s.replace(u'>', QStringLiteral("&gt;"));
+    s.replace(u'<', QStringLiteral("&lt;"));
+    s.replace(QStringLiteral("\\n"), QStringLiteral("<br/>"));
+    return s;
+}
+
+QString EscapeAttribute(const QString &text)
+{
+    QString s;
+    s.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': s += QStringLiteral("&amp;"); break;
+        case u'"': s += QStringLiteral("&quot;"); break;
+        case u'\'': s += QStringLiteral("&#39;"); break;
+        case u'<': s += QStringLiteral("&lt;"); break;
+        case u'>': s += QStringLiteral("&gt;"); break;
+        default:
+            if (c.unicode() >= 0x20)
+                s += c;
+        }
+    }
+    return s;
+}
+
+QString CssStringText(const QString &text)
+{
+    // A quote or backslash would end the CSS string or the declaration early.
+    QString s;
+    for (const QChar c : text) {
+        if (c == u'\'' || c == u'\\' || c == u';' || c == u'{' || c == u'}')
+            s += QStringLiteral("\\%1 ").arg(c.unicode(), 0, 16);
+        else
+            s += c;
+    }
+    return EscapeAttribute(s);
+}
+
+QString Base64Lines(const QByteArray &bytes)
+{
+    const QByteArray encoded = bytes.toBase64();
+    QString out;
+    out.reserve(encoded.size() + encoded.size() / 32 + 2);
+    for (qsizetype i = 0; i < encoded.size(); i += 64) {
+        out += QLatin1StringView(encoded.mid(i, 64));
+        out += QStringLiteral("\r\n");
+    }
+    return out;
+}
+
+QString FileToBase64(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return QString();
+    return Base64Lines(bytes);
+}
+
+QString NewId()
+{
+    QRandomGenerator random = output::outputRandom();
+    QString id;
+    for (int i = 0; i < 4; ++i)
+        id += QString::asprintf("%08X", random.generate());
+    return id;
+}
+
+int EnsureFolder(const QString &path)
+{
+    if (QFileInfo(path).isDir())
+        return 1;
+    return QDir().mkpath(path) ? 1 : 0;
+}
+
+QString PlainDocumentName(const QString &name)
+{
+    QString s = name;
+    s.replace(u'\\', u'/');
+    s = s.section(u'/', -1);
+    if (s.size() >= 2 && s.at(1) == u':')
+        s = s.mid(2);
+    QString clean;
+    for (const QChar c : s) {
+        if (c.unicode() >= 0x20 && c != u':')
+            clean += c;
+    }
+    while (clean.startsWith(u'.'))
+        clean.remove(0, 1);
+    clean = clean.trimmed();
+    return clean.isEmpty() ? QStringLiteral("document") : clean;
+}
+
+} // namespace html

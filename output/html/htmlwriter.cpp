@@ -1,0 +1,676 @@
+#include "output/html/htmlwriter.h"
+
+#include "engine/device/fdc.h"
+#include "output/common/atomicfilesink.h"
+#include "output/html/htmlfontcache.h"
+#include "output/html/htmlformat.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace html;
+
+namespace {
+
+// The support files of a canvas page, linked from the program's data folder.
+struct SupportFile {
+    const char *name;
+    enum Kind { Style, Script, Image } kind;
+    bool oldBrowsersOnly;
+};
+constexpr SupportFile kSupportFiles[] = {
+    {"tavrinhtml.css", SupportFile::Style, false},
+    {"canvas.js", SupportFile::Script, false},
+    {"vmlcanvas.js", SupportFile::Script, true},
+    {"logo.png", SupportFile::Image, false},
+};
+
+const char *const kPatternIds[9] = {"ht_bdiagonal", "ht_cross",   "ht_diagcross",
+                                    "ht_fdiagonal", "ht_horizontal", "ht_vertical",
+                                    "ht_patpastc",  "ht_patpastd", "ht_patpastcd"};
+
+const char *const kButtonDeclarations[] = {
+    "\theight: 26px;",
+    "\tpadding: 0 7px;",
+    "\tmargin: 1px;",
+    "\tcolor: #1b5890;",
+    "\tborder: 1px solid #3e78b3;",
+    "\t/* Old browsers */",
+    "\tbackground: #e3ecf6;",
+    "\t/* IE10+ */",
+    "\tbackground: -ms-linear-gradient(left, #e3ecf6 0%,#b6cfea 100%);",
+    "\t/* Chrome,Safari4+ */",
+    "\tbackground: -webkit-gradient(linear, left top, right bottom, color-stop(0%,#e3ecf6), "
+    "color-stop(100%,#b6cfea));",
+    "\t/* Chrome10+,Safari5.1+ */",
+    "\tbackground: -webkit-linear-gradient(left, #e3ecf6 0%,#b6cfea 100%);",
+    "\t/* W3C */",
+    "\tbackground: linear-gradient(left, #e3ecf6 0%,#b6cfea 100%);",
+    "\t/* FF3.6+ */",
+    "\tbackground: -moz-linear-gradient(left, #e3ecf6 0%,#b6cfea 100%);",
+    "\t/* Opera11.10+ */",
+    "\tbackground: -o-linear-gradient(left, #e3ecf6 0%,#b6cfea 100%);",
+};
+
+struct StyleBlock {
+    const char16_t *comment;  // null: none
+    const char *selector;
+    std::initializer_list<const char *> declarations;  // empty: the button declarations
+};
+
+const char *const kSavePlaceholderCanvas = "CANVASHTML";
+const char *const kSavePlaceholderClip = "SVGCLIPSVG";
+const char *const kSavePlaceholderImage = "BASE64HTML";
+
+} // namespace
+
+HtmlDocumentWriter::HtmlDocumentWriter()
+{
+    m_rgnClip.CreateRectRgn(0, 0, 0, 0);
+}
+
+HtmlDocumentWriter::~HtmlDocumentWriter()
+{
+    Destroy();
+}
+
+void HtmlDocumentWriter::Destroy()
+{
+    m_pFontCache.reset();
+    ReleaseFaces();
+    if (m_ftLibrary) {
+        FT_Done_FreeType(m_ftLibrary);
+        m_ftLibrary = nullptr;
+    }
+    m_arHead.clear();
+    m_arBody.clear();
+    m_arCanvasCall.clear();
+    m_arTail.clear();
+    m_arCanvas.clear();
+    m_arImage.clear();
+    m_arHatch.clear();
+    m_arSvgClip.clear();
+    m_arSvgClipRef.clear();
+    m_arClip.clear();
+    m_rgnClip.SetRectRgn(0, 0, 0, 0);
+}
+
+// ---- document ---------------------------------------------------------------------------------
+
+int HtmlDocumentWriter::WriteDocumentHead(const HTMLOUTINFO &info)
+{
+    m_Info = info;
+    m_bCanvas = info.nDrawMode;
+    m_arImage.clear();
+    m_arHatch.clear();
+    m_arCanvasCall.clear();
+    m_arCanvas.clear();
+    m_arSvgClipRef.clear();
+    m_arSvgClip.clear();
+    m_arHead.clear();
+    m_arBody.clear();
+    m_arTail.clear();
+    m_nPolyNo = 1;
+    m_strUuid = NewId();
+    m_nClipNo = 1;
+    if (!m_bCanvas) {
+        if (!m_ftLibrary)
+            FT_Init_FreeType(&m_ftLibrary);
+        if (!m_pFontCache)
+            m_pFontCache = std::make_unique<CHtmlFontCache>();
+    }
+    for (int i = 0; i < 9; ++i)
+        m_Pattern[i] = {QString::fromLatin1(kPatternIds[i]), QStringLiteral("HtImg%1").arg(i + 1)};
+    WriteHead();
+    return 1;
+}
+
+void HtmlDocumentWriter::SetOutputInfo(const HTMLOUTINFO &info)
+{
+    m_Info = info;
+    m_bCanvas = info.nDrawMode;
+}
+
+void HtmlDocumentWriter::WriteHead()
+{
+    m_arHead << QStringLiteral("<!DOCTYPE html>") << QStringLiteral("<html>")
+             << QStringLiteral("<head>")
+             << QStringLiteral("<meta http-equiv=\"X-UA-Compatible\" content=\"IE=7; "
+                               "IE=EmulateIE9; IE=EmulateIE10; IE=EmulateIE11;\" />")
+             << QStringLiteral("<meta name=\"format-detection\" content=\"telephone=no\" />")
+             << QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; "
+                               "charset=UTF-8\" />");
+    if (m_bCanvas) {
+        const QString support = EscapeAttribute(m_Info.szSupportDir);
+        for (const SupportFile &file : kSupportFiles) {
+            const QString address = QStringLiteral("%1/script/%2")
+                                        .arg(support, QString::fromLatin1(file.name));
+            if (file.kind == SupportFile::Style) {
+                m_arHead << QStringLiteral("<link rel=\"stylesheet\" href=\"%1\" "
+                                           "type=\"text/css\" />").arg(address);
+            } else if (file.kind == SupportFile::Script) {
+                if (file.oldBrowsersOnly)
+                    m_arHead << QStringLiteral("<!--[if lt IE 9]>");
+                m_arHead << QStringLiteral("<script type=\"text/javascript\" src=\"%1\">"
+                                           "</script>").arg(address);
+                if (file.oldBrowsersOnly)
+                    m_arHead << QStringLiteral("<![endif]-->");
+            }
+        }
+    }
+    m_arHead << QStringLiteral("<title></title>");
+    WritePrintStyle();
+    if (!m_bCanvas)
+        WriteScreenStyle();
+    m_arHead << QStringLiteral("</head>") << QStringLiteral("<body>");
+    WriteToolbar();
+}
+
+void HtmlDocumentWriter::WritePrintStyle()
+{
+    m_arHead << QStringLiteral("<style media=print>") << QStringLiteral("@page")
+             << QStringLiteral("{")
+             << (m_Info.nLandscape ? QStringLiteral("\tsize: landscape;")
+                                   : QStringLiteral("\tsize: portrait;"))
+             << QStringLiteral("\tmargin-left: 4.61mm;") << QStringLiteral("\tmargin-top: 0mm;")
+             << QStringLiteral("\tmargin-right: 4.61mm;")
+             << QStringLiteral("\tmargin-bottom: 0mm;") << QStringLiteral("}")
+             << QStringLiteral(".pageBreak { page-break-before: always; }")
+             << QStringLiteral(".section+.section { margin: 0; }")
+             << QStringLiteral(".section+.pageBreak { margin: 0;border: none; }")
+             << QStringLiteral(".sectionstart { display: none; }")
+             << QStringLiteral(".sectionend { display: none; }")
+             << QStringLiteral(".contentspage { padding: 0 0 0 0; }")
+             << QStringLiteral(".btnAreaPrint { display: none; }") << QStringLiteral("</style>");
+}
+
+void HtmlDocumentWriter::WriteScreenStyle()
+{
+    static const StyleBlock blocks[] = {
+        {nullptr, "body", {"margin: 0;"}},
+        {u"/* ヘッダコントロール枠 */", "div.btnAreaPrint",
+         {"width: 100%;", "position: fixed;", "z-index: 99999;"}},
+        {u"/* ヘッダコントロールテーブル枠 */", "table.actpnlbar",
+         {"width: 100%;", "border: 1px;", "border-style: solid;", "border-color: #FFFFFF;",
+          "background-color: #D0E5FF;"}},
+        {u"/* ロゴテーブル枠設定 */", "td.actpnlbarlogo", {"width: 30px;"}},
+        {u"/* ページ切替テーブル枠設定 */", "td.actpnlbarpage",
+         {"width: 230px;", "text-align: center;"}},
+        {u"/* ページ切替(1P時)テーブル枠設定 */", "td.actpnlbarpageone",
+         {"width: 100px;", "text-align: center;"}},
+        {u"/* ボタンテーブル枠設定 */", "td.actpnlbarbuttns",
+         {"text-align: left;", "padding: 0 5px 5px 0;", "margin: 0;"}},
+        {u"/* 印刷ボタン設定 */", "input.printbtn", {}},
+        {u"/* PDFボタン設定 */", "input.pdfbtn", {}},
+        {u"/* Excelボタン設定 */", "input.excelbtn", {}},
+        {u"/* 帳票表示領域全体 */", ".contentspage", {"padding: 39px 0 0 0;", "z-index: 1;"}},
+        {u"/* ページ区切り線設定 */", ".section+.section", {"border-top: #888888 5px solid;"}},
+        {nullptr, ".sectionstart", {"border-top: #888888 5px solid;"}},
+        {nullptr, ".sectionend", {"border-top: #888888 5px solid;"}},
+    };
+    m_arHead << QStringLiteral("<style>");
+    for (const StyleBlock &block : blocks) {
+        if (block.comment)
+            m_arHead << QString::fromUtf16(block.comment);
+        m_arHead << QString::fromLatin1(block.selector) + QStringLiteral(" {");
+        if (block.declarations.size() == 0) {
+            for (const char *line : kButtonDeclarations)
+                m_arHead << QString::fromLatin1(line);
+        } else {
+            for (const char *line : block.declarations)
+                m_arHead << QStringLiteral("\t") + QString::fromLatin1(line);
+        }
+        m_arHead << QStringLiteral("}");
+    }
+    m_arHead << QStringLiteral("</style>");
+}
+
+QString HtmlDocumentWriter::LogoBase64() const
+{
+    QFile file(m_Info.szSupportDir + QStringLiteral("/script/logo.png"));
+    if (file.open(QIODevice::ReadOnly))
+        return QString::fromLatin1(file.readAll().toBase64());
+    // Without the installed logo the toolbar still gets an image of its size.
+    QImage logo(99, 25, QImage::Format_ARGB32);
+    logo.fill(QColor(0xD0, 0xE5, 0xFF));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    return QString::fromLatin1(png.toBase64());
+}
+
+void HtmlDocumentWriter::WriteToolbar()
+{
+    m_arHead << QStringLiteral("<div class=\"btnAreaPrint\">")
+             << QStringLiteral("<table class=\"actpnlbar\">") << QStringLiteral("\t<tr>")
+             << QStringLiteral("\t\t<td class=\"actpnlbarlogo\">");
+    const QString alt = QStringLiteral("\" alt=\"タヴリンロゴ\" width=\"99px\" height=\"25px\" />");
+    if (m_bCanvas) {
+        m_arHead << QStringLiteral("\t\t\t<img src=\"%1/script/logo.png")
+                            .arg(EscapeAttribute(m_Info.szSupportDir))
+                        + alt;
+    } else {
+        m_arHead << QStringLiteral("\t\t\t<img src=\"data:image/png;base64,") << LogoBase64()
+                 << alt;
+    }
+    m_arHead << QStringLiteral("\t\t</td>") << QStringLiteral("\t\t<td class=\"actpnlbarbuttns\">");
+    if (m_Info.nListType == 0)
+        m_arHead << QStringLiteral("\t\t\t<input class=\"printbtn\" type=\"button\" "
+                                   "value=\"印刷する\" onClick=\"window.print(); return false;\" />");
+    m_arHead << QStringLiteral("\t\t</td>") << QStringLiteral("\t</tr>") << QStringLiteral("</table>")
+             << QStringLiteral("</div>");
+}
+
+void HtmlDocumentWriter::BeginBody()
+{
+    m_arImage.clear();
+    m_arHatch.clear();
+    m_nPolyNo = 1;
+    m_nClipNo = 1;
+    m_nPageNo = 0;
+    m_nCanvasNo = 0;
+    m_nCharSpacing = 0;
+    m_nFillNo = 0;
+    m_bClipOpen = 0;
+    m_arBody << QStringLiteral("<div class=\"contentspage\">");
+    m_strStyle.clear();
+    AddStyle(QStringLiteral("background-color"), QStringLiteral("#FFFFFF"));
+    m_arBody << QStringLiteral("<div class=\"sectionstart\" style=\"%1\"></div>").arg(m_strStyle);
+    m_arBody << QStringLiteral("<div class=\"ctdiv\" align=\"center\" style=\"margin:0pt\">");
+}
+
+int HtmlDocumentWriter::StartPage()
+{
+    m_strStyle.clear();
+    ++m_nPageNo;
+    AddStyle(QStringLiteral("background-color"), QStringLiteral("#888888"));
+    m_arBody << (m_nPageNo == 1
+                     ? QStringLiteral("<div class=\"section\" style=\"%1\">")
+                     : QStringLiteral("<div class=\"section pageBreak\" style=\"%1\">"))
+                    .arg(m_strStyle);
+    const QString w = PtText(m_Info.nPaperWidth) + QStringLiteral("pt");
+    const QString h = PtText(m_Info.nPaperHeight) + QStringLiteral("pt");
+    const QString attributes = QStringLiteral(" width=\"%1\" height=\"%2\"").arg(w, h);
+    m_strStyle.clear();
+    AddStyle(QStringLiteral("position"), QStringLiteral("relative"));
+    AddStyle(QStringLiteral("width"), w);
+    AddStyle(QStringLiteral("height"), h);
+    AddStyle(QStringLiteral("background-color"), QStringLiteral("#FFFFFF"));
+    m_arBody << QStringLiteral("<div class=\"selection\" id=\"page-%1\" %2 style=\"%3\">")
+                    .arg(m_nPageNo).arg(attributes, m_strStyle);
+    m_nPageHeightLine = m_Info.nListType == 1 ? int(m_arBody.size()) - 1 : -1;
+    return 0;
+}
+
+int HtmlDocumentWriter::EndPage()
+{
+    m_arBody << QStringLiteral("</div>") << QStringLiteral("</div>");
+    return 0;
+}
+
+void HtmlDocumentWriter::SetPageHeight(int contentBottom)
+{
+    if (m_nPageHeightLine < 0 || m_nPageHeightLine >= m_arBody.size())
+        return;
+    const QString paper = PtText(m_Info.nPaperHeight);
+    const QString fitted = PtText(std::abs(contentBottom) + 100);
+    QString &line = m_arBody[m_nPageHeightLine];
+    line.replace(QStringLiteral("height=\"%1pt\"").arg(paper),
+                 QStringLiteral("height=\"%1pt\"").arg(fitted));
+    line.replace(QStringLiteral("height:%1pt").arg(paper), QStringLiteral("height:%1pt").arg(fitted));
+}
+
+void HtmlDocumentWriter::EndBody(int contentBottom)
+{
+    if (m_Info.nListType == 1)
+        SetPageHeight(contentBottom);
+    m_arBody << QStringLiteral("</div>");
+    m_strStyle.clear();
+    AddStyle(QStringLiteral("background-color"), QStringLiteral("#FFFFFF"));
+    m_arBody << QStringLiteral("<div class=\"sectionend\" style=\"%1\"></div>").arg(m_strStyle);
+    m_arBody << QStringLiteral("</div>");
+    for (const CanvasRecord &record : std::as_const(m_arCanvas)) {
+        if (record.drawn) {
+            WriteCanvasScript();
+            break;
+        }
+    }
+}
+
+void HtmlDocumentWriter::WriteCanvasScript()
+{
+    const QString folder = GetImageFilePath();
+    for (const HatchRecord &hatch : std::as_const(m_arHatch)) {
+        m_arBody << QStringLiteral("<img id=\"%1\" src=\"data:image/png;base64,%2\" "
+                                   "style=\"visibility:hidden\" />")
+                        .arg(hatch.imageId, FileToBase64(folder + u'/' + hatch.fileName));
+    }
+    m_arBody << QStringLiteral("<script type=\"text/javascript\">")
+             << QStringLiteral("onload = function() {") << QStringLiteral("\tcanvasDraw();")
+             << QStringLiteral("};") << QStringLiteral("function oncanvasready() {")
+             << QStringLiteral("\tcanvasDraw();") << QStringLiteral("};")
+             << QStringLiteral("function canvasDraw(){");
+}
+
+void HtmlDocumentWriter::EndDocument()
+{
+    for (const CanvasRecord &record : std::as_const(m_arCanvas)) {
+        if (record.drawn) {
+            m_arTail << QStringLiteral("}") << QStringLiteral("</script>");
+            break;
+        }
+    }
+    m_arTail << QStringLiteral("</body>") << QStringLiteral("</html>");
+    if (m_ftLibrary) {
+        m_pFontCache.reset();
+        ReleaseFaces();
+        FT_Done_FreeType(m_ftLibrary);
+        m_ftLibrary = nullptr;
+    }
+}
+
+// ---- saving -----------------------------------------------------------------------------------
+
+QString HtmlDocumentWriter::GetImageFilePath()
+{
+    QString root = m_Info.szWorkDir;
+    if (root.isEmpty())
+        root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    const QString work = root + QStringLiteral("/HtmlWork");
+    const QString folder = work + QStringLiteral("/image_") + m_strUuid;
+    if (EnsureFolder(work))
+        EnsureFolder(folder);
+    return folder;
+}
+
+void HtmlDocumentWriter::ShowMessage(const QString &text) const
+{
+    if (m_Info.showMessage)
+        m_Info.showMessage(text);
+    else
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+}
+
+int HtmlDocumentWriter::CheckCreateFile(const QString &path) const
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return 1;
+    if (QFile::remove(path))
+        return 1;
+    ShowMessage(QStringLiteral("[ %1 ]\nのファイルは作成できませんでした。").arg(path));
+    return 0;
+}
+
+QString HtmlDocumentWriter::DocumentText() const
+{
+    QString out;
+    qsizetype size = 0;
+    for (const QStringList *lines : {&m_arHead, &m_arBody, &m_arCanvasCall, &m_arTail}) {
+        for (const QString &line : *lines)
+            size += line.size();
+    }
+    out.reserve(size + size / 8);
+    for (const QString &line : m_arHead)
+        out += line;
+    qsizetype canvas = 0, clip = 0, image = 0;
+    const QString canvasMark = QString::fromLatin1(kSavePlaceholderCanvas);
+    const QString clipMark = QString::fromLatin1(kSavePlaceholderClip);
+    const QString imageMark = QString::fromLatin1(kSavePlaceholderImage);
+    for (const QString &line : m_arBody) {
+        if (line == canvasMark) {
+            if (canvas < m_arCanvas.size() && m_arCanvas[canvas].drawn)
+                out += m_arCanvas[canvas].markup;
+            ++canvas;
+        } else if (line == clipMark) {
+            if (clip < m_arSvgClipRef.size()) {
+                for (const SvgClip &c : m_arSvgClip) {
+                    if (c.id == m_arSvgClipRef[clip]) {
+                        out += c.markup;
+                        break;
+                    }
+                }
+            }
+            ++clip;
+        } else if (line.contains(imageMark)) {
+            QString base64;
+            if (image < m_arImage.size())
+                base64 = FileToBase64(m_arImage[image].path);
+            ++image;
+            QString replaced = line;
+            out += replaced.replace(imageMark, base64);
+        } else {
+            out += line;
+        }
+    }
+    for (const QString &line : m_arCanvasCall)
+        out += line;
+    for (const QString &line : m_arTail)
+        out += line;
+    return out;
+}
+
+int HtmlDocumentWriter::SaveFile(const QString &path)
+{
+    if (path.contains(u'[') || path.contains(u']')) {
+        ShowMessage(QStringLiteral("保存できません、ファイル名に不正な文字が含まれていませんか。"));
+        return -1;
+    }
+    // The page goes to a temporary file renamed over the old one: a failed
+    // save keeps the page that was there.
+    QString why;
+    if (!output::writeFileAtomically(path, DocumentText().toUtf8(), &why)) {
+        ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
+        return -1;
+    }
+    return 0;
+}
+
+void HtmlDocumentWriter::DeleteTemporaryFiles()
+{
+    if (m_arHatch.isEmpty() && m_arImage.isEmpty())
+        return;
+    const QString folder = GetImageFilePath();
+    for (const HatchRecord &hatch : std::as_const(m_arHatch))
+        CheckCreateFile(folder + u'/' + hatch.fileName);
+    for (const ImageRecord &image : std::as_const(m_arImage))
+        CheckCreateFile(image.path);
+    QDir().rmdir(folder);
+}
+
+int HtmlDocumentWriter::SaveHtml(const QString &name)
+{
+    const QString documentName = PlainDocumentName(name);
+    const QString chosen = m_Info.chooseSavePath ? m_Info.chooseSavePath(documentName) : QString();
+    if (chosen.isEmpty()) {
+        DeleteTemporaryFiles();
+        return 0;
+    }
+    QString normal = chosen;
+    normal.replace(u'\\', u'/');
+    const qsizetype slash = normal.lastIndexOf(u'/');
+    const QString folder = slash >= 0 ? normal.left(slash) : QStringLiteral(".");
+    QString fileName = slash >= 0 ? normal.mid(slash + 1) : normal;
+    if (!fileName.contains(u'.'))
+        fileName += QStringLiteral(".html");
+    const QString pageName = fileName.left(fileName.lastIndexOf(u'.'));
+    const QString pageFolder = folder + u'/' + pageName;
+    m_strFileName = pageFolder + u'/' + fileName;
+    if (!EnsureFolder(pageFolder))
+        return 0;
+    const int written = SaveFile(m_strFileName);
+    DeleteTemporaryFiles();
+    return written == 0 ? 1 : 0;
+}
+
+// ---- drawing state -----------------------------------------------------------------------------
+
+void HtmlDocumentWriter::BeginObject(int openPath)
+{
+    m_nObjectKind = openPath;
+    m_strStyle.clear();
+    m_nBkMode = 0;
+    m_nPatternKind = 0;
+    m_nGradient = 0;
+    m_Gradient[0] = HTMLGRADIENT();
+    m_Gradient[1] = HTMLGRADIENT();
+    m_bStockBrush = 0;
+    m_bStockPen = 0;
+}
+
+void HtmlDocumentWriter::SelectStockObject(int index)
+{
+    if (index < 0 || index > 8)
+        return;
+    if (index <= 5) {
+        m_logBrushSave = m_logBrush;
+        m_bStockBrush = 1;
+        static const COLORREF greys[5] = {0xFFFFFF, 0xCCCCCC, 0xAAAAAA, 0x888888, 0x000000};
+        if (index < 5)
+            m_logBrush = LOGBRUSH{BS_SOLID, greys[index], 0};
+        else
+            m_logBrush = LOGBRUSH{BS_NULL, CLR_INVALID, 0};
+    } else {
+        m_logPenSave = m_logPen;
+        m_bStockPen = 1;
+        if (index == 6)
+            m_logPen = LOGPEN{PS_SOLID, POINT{1, 1}, 0xFFFFFF};
+        else if (index == 7)
+            m_logPen = LOGPEN{PS_SOLID, POINT{1, 1}, 0x000000};
+        else
+            m_logPen = LOGPEN{PS_NULL, POINT{0, 0}, CLR_INVALID};
+    }
+}
+
+COLORREF HtmlDocumentWriter::SetTextColor(COLORREF colour)
+{
+    const COLORREF previous = m_crText;
+    m_crText = colour;
+    return previous;
+}
+
+COLORREF HtmlDocumentWriter::SetBkColor(COLORREF colour)
+{
+    const COLORREF previous = m_logBrush.lbColor;
+    m_logBrush = LOGBRUSH{BS_SOLID, colour, 0};
+    return previous;
+}
+
+int HtmlDocumentWriter::SetBkMode(int mode)
+{
+    const int previous = m_nBkMode;
+    m_nBkMode = mode;
+    return previous;
+}
+
+POINT HtmlDocumentWriter::MoveTo(int x, int y)
+{
+    const POINT previous = m_ptCurrent;
+    m_ptCurrent = POINT{x, y};
+    return previous;
+}
+
+void HtmlDocumentWriter::GradientFill(const TRIVERTEX *vertices, ULONG count, const void *mesh,
+                                      ULONG meshCount, ULONG mode)
+{
+    (void)meshCount;
+    // A third gradient for one object has no place; it is ignored.
+    if (m_nGradient >= 2 || !vertices)
+        return;
+    HTMLGRADIENT &g = m_Gradient[m_nGradient];
+    const ULONG n = std::min<ULONG>(count, 3);
+    if ((mode == GRADIENT_FILL_RECT_H || mode == GRADIENT_FILL_RECT_V) && mesh) {
+        for (ULONG i = 0; i < n; ++i)
+            g.vtx[i] = vertices[i];
+        const auto *rect = static_cast<const GRADIENT_RECT *>(mesh);
+        g.nUpperLeft = rect->UpperLeft < n ? int(rect->UpperLeft) : 0;
+        g.nLowerRight = rect->LowerRight < n ? int(rect->LowerRight) : 0;
+    } else if (mode == GRADIENT_FILL_TRIANGLE && mesh) {
+        for (ULONG i = 0; i < n; ++i)
+            g.vtx[i] = vertices[i];
+        const auto *triangle = static_cast<const GRADIENT_TRIANGLE *>(mesh);
+        g.nTriangle[0] = int(triangle->Vertex1);
+        g.nTriangle[1] = int(triangle->Vertex2);
+        g.nTriangle[2] = int(triangle->Vertex3);
+    }
+    g.nMode = int(mode);
+    ++m_nGradient;
+}
+
+void HtmlDocumentWriter::SetPatternFill(int code, COLORREF colour)
+{
+    m_nPatternKind = code;
+    m_crPattern = colour;
+}
+
+void HtmlDocumentWriter::WidenForPen(int width)
+{
+    const bool zeroWidth = m_rcObject.right == m_rcObject.left;
+    const bool zeroHeight = m_rcObject.top == m_rcObject.bottom;
+    if (zeroWidth)
+        m_rcObject.right = m_rcObject.left + width;
+    if (zeroHeight)
+        m_rcObject.bottom = m_rcObject.top - width;
+    if (!m_bCanvas || m_nCanvasIndex < 0 || m_nCanvasIndex >= m_arCanvas.size())
+        return;
+    QString &markup = m_arCanvas[m_nCanvasIndex].markup;
+    const QString px = NumberText(PtToPx(float(width)));
+    if (zeroWidth) {
+        markup.replace(QStringLiteral("width=\"0px\""), QStringLiteral("width=\"%1px\"").arg(px));
+        markup.replace(QStringLiteral("width:0.00000pt"), QStringLiteral("width:%1pt").arg(width));
+    }
+    if (zeroHeight) {
+        markup.replace(QStringLiteral("height=\"0px\""), QStringLiteral("height=\"%1px\"").arg(px));
+        markup.replace(QStringLiteral("height:0.00000pt"), QStringLiteral("height:%1pt").arg(width));
+    }
+}
+
+// ---- style helpers ------------------------------------------------------------------------------
+
+void HtmlDocumentWriter::AddStyle(const QString &name, const QString &value)
+{
+    if (!m_strStyle.isEmpty())
+        m_strStyle += u' ';
+    m_strStyle += name + u':' + value + u';';
+}
+
+void HtmlDocumentWriter::AddBoxStyle(int left, int top, int right, int bottom)
+{
+    AddPositionStyle(left, top);
+    AddStyle(QStringLiteral("width"), PtText(right - left) + QStringLiteral("pt"));
+    AddStyle(QStringLiteral("height"), PtText(std::abs(bottom - top)) + QStringLiteral("pt"));
+}
+
+void HtmlDocumentWriter::AddPositionStyle(int x, int y)
+{
+    AddStyle(QStringLiteral("position"), QStringLiteral("absolute"));
+    AddStyle(QStringLiteral("left"), PtText(x + 50) + QStringLiteral("pt"));
+    AddStyle(QStringLiteral("top"), PtText(std::abs(y) + 50) + QStringLiteral("pt"));
+}
+
+void HtmlDocumentWriter::AddColorStyle(COLORREF colour)
+{
+    const QString text = ColorText(colour);
+    if (!text.isEmpty())
+        AddStyle(QStringLiteral("color"), text);
+}
+
+namespace html {
+
+void RegisterHtmlWriter()
+{
+    CFDC::RegisterHtmlBackend([] { return std::make_unique<HtmlDocumentWriter>(); });
+}
+
+} // namespace html

@@ -1,0 +1,137 @@
+// The whole HTML run through formtool, in SVG and canvas mode: the saved page
+// is well formed, carries the data's markup characters as text, and a
+// headless browser shows it where the PNG output draws the same page.
+
+#include "tests/output/html/htmltesting.h"
+#include "tests/support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace htmltest;
+using testsupport::RunFormtool;
+
+namespace {
+
+constexpr int kDpi = 96;
+// Where the page's top-left corner lands in a browser window as wide as the
+// page: below the 39 px toolbar padding and the 5 px start separator.
+constexpr int kPageTop = 44;
+
+QString writeForm(const QTemporaryDir &dir, int drawMode)
+{
+    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/htmlbox.txt"));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    QByteArray text = source.readAll();
+    text.replace("1,0,100,0", QByteArray("1,0,100,") + QByteArray::number(drawMode));
+    const QString plain = dir.filePath(QStringLiteral("box.txt"));
+    QFile out(plain);
+    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+        return QString();
+    out.close();
+    const QString packed = dir.filePath(QStringLiteral("box.qvf"));
+    if (RunFormtool({QStringLiteral("pack"), plain, packed}).exitCode != 0)
+        return QString();
+    return packed;
+}
+
+bool darkIn(const QImage &image, int x0, int y0, int x1, int y1)
+{
+    for (int y = std::max(0, y0); y <= std::min(y1, image.height() - 1); ++y)
+        for (int x = std::max(0, x0); x <= std::min(x1, image.width() - 1); ++x)
+            if (qGray(image.pixel(x, y)) < 100)
+                return true;
+    return false;
+}
+
+int px(double mm)
+{
+    return testsupport::pixelAt(mm, kDpi);
+}
+
+// The pixel checks both outputs must pass; `top` is where the paper starts.
+void expectPage(const QImage &image, int top, const char *what)
+{
+    ASSERT_FALSE(image.isNull()) << what;
+    // The filled box: form (20, 30)-(70, 60) mm, on the paper 5 mm further.
+    EXPECT_TRUE(testsupport::isInk(image.pixel(px(50), top + px(50)))) << what;
+    EXPECT_TRUE(testsupport::isInk(image.pixel(px(30), top + px(40)))) << what;
+    // Bare paper outside every object.
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(150), top + px(200)))) << what;
+    EXPECT_TRUE(testsupport::isPaper(image.pixel(px(100), top + px(50)))) << what;
+    // Ink in each text's box: the static text and the field.
+    EXPECT_TRUE(darkIn(image, px(15), top + px(85), px(60), top + px(95))) << what;
+    EXPECT_TRUE(darkIn(image, px(15), top + px(105), px(60), top + px(115))) << what;
+}
+
+} // namespace
+
+TEST(HtmlPage, BothModesThroughFormtoolAndABrowser)
+{
+    const QString data = QStringLiteral(TEST_DATA_DIR "/data/htmlbox.csv");
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("box.png"));
+    {
+        const QString form = writeForm(dir, 0);
+        ASSERT_FALSE(form.isEmpty());
+        const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                      data, QStringLiteral("--dpi"), QString::number(kDpi)});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        expectPage(QImage(png), 0, "png");
+    }
+    const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    for (int mode : {0, 1}) {
+        QTemporaryDir out;
+        const QString form = writeForm(dir, mode);
+        ASSERT_FALSE(form.isEmpty());
+        const auto run = RunFormtool({QStringLiteral("html"), form, out.path(),
+                                      QStringLiteral("--data"), data});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QString page = out.filePath(QStringLiteral("box/box.html"));
+        EXPECT_EQ(run.output, ("html: " + page + "\n").toUtf8());
+        QFile file(page);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << mode;
+        const QString text = QString::fromUtf8(file.readAll());
+        QString error;
+        const auto all = parseElements(bodyOf(text), &error);
+        EXPECT_TRUE(error.isEmpty()) << mode << ": " << error.toStdString();
+        // The data's <b> and the static text's < stay text.
+        EXPECT_TRUE(elementsNamed(all, QStringLiteral("b")).isEmpty()) << mode;
+        if (mode == 1) {
+            QStringList texts;
+            for (const Element &span : elementsNamed(all, QStringLiteral("span")))
+                texts << span.text;
+            EXPECT_TRUE(texts.contains(QStringLiteral("A<B&'x'"))) << texts.join(u'|').toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("<b>\"x\"&y</b>")))
+                << texts.join(u'|').toStdString();
+        } else {
+            EXPECT_GT(elementsNamed(all, QStringLiteral("path")).size(), 10);
+        }
+        if (browser.isEmpty())
+            continue;
+        const QString shot = out.filePath(QStringLiteral("shot.png"));
+        QProcess chromium;
+        chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                                 QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+                                 QStringLiteral("--user-data-dir=") + out.filePath(QStringLiteral("profile")),
+                                 QStringLiteral("--allow-file-access-from-files"),
+                                 QStringLiteral("--virtual-time-budget=3000"),
+                                 QStringLiteral("--window-size=794,1200"),
+                                 QStringLiteral("--screenshot=") + shot,
+                                 QStringLiteral("file://") + page});
+        ASSERT_TRUE(chromium.waitForFinished(120000)) << mode;
+        const QImage image(shot);
+        if (image.isNull())
+            ADD_FAILURE() << "no screenshot: " << chromium.readAllStandardError().toStdString();
+        else
+            expectPage(image, kPageTop, mode ? "canvas page" : "svg page");
+    }
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium is not installed: the pages were checked as markup only";
+}
