@@ -133,7 +133,7 @@ void BM_BarcodesThroughDrawBarcode(benchmark::State &state)
     state.counters["symbols/s"] =
         benchmark::Counter(2.0 * kLabels, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BarcodesThroughDrawBarcode)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BarcodesThroughDrawBarcode)->Unit(benchmark::kMillisecond);
 
 void BM_BarcodesDirectQPainter(benchmark::State &state)
 {
@@ -149,15 +149,30 @@ void BM_BarcodesDirectQPainter(benchmark::State &state)
     state.counters["symbols/s"] =
         benchmark::Counter(2.0 * kLabels, benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_BarcodesDirectQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BarcodesDirectQPainter)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then the symbol rates and the ratio of the two ways.
+class BarcodeRatioReporter : public RatioReporter
+{
+public:
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        const double ratio = medianRatio("BM_BarcodesThroughDrawBarcode",
+                                         "BM_BarcodesDirectQPainter");
+        if (ratio > 0)
+            std::printf("through DrawBarcode / direct QPainter: %.2fx (median; target at most "
+                        "2x)\n", ratio);
+    }
+};
 
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
     // BENCH_BARCODE_SAVE=folder keeps the page of each way as PNG, to compare by eye.
     const QString saveTo = qEnvironmentVariable("BENCH_BARCODE_SAVE");
     if (!saveTo.isEmpty()) {
@@ -169,17 +184,5 @@ int main(int argc, char **argv)
         DirectPage().draw(page);
         page.save(saveTo + QStringLiteral("/barcode_direct.png"));
     }
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto cfdc = reporter.times.find("BM_BarcodesThroughDrawBarcode/min_time:2.000");
-    const auto direct = reporter.times.find("BM_BarcodesDirectQPainter/min_time:2.000");
-    if (cfdc != reporter.times.end() && direct != reporter.times.end() && direct->second > 0) {
-        std::printf("%d symbols: %.0f symbols/s through DrawBarcode, %.0f symbols/s direct\n",
-                    2 * kLabels, 2 * kLabels / cfdc->second * 1e3,
-                    2 * kLabels / direct->second * 1e3);
-        std::printf("through DrawBarcode / direct QPainter: %.2fx (target at most 2x)\n",
-                    cfdc->second / direct->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<BarcodeRatioReporter>(argc, argv, 2.0);
 }

@@ -13,6 +13,8 @@
 #include "platform/dc/painterdc.h"
 #include "platform/fontsubst.h"
 
+#include "bench/benchmain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -98,7 +100,7 @@ void BM_GridCells(benchmark::State &state)
     state.counters["cells/s"] = benchmark::Counter(double(kRows) * kColumns,
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_GridCells)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GridCells)->Unit(benchmark::kMillisecond);
 
 void BM_DirectFormatting(benchmark::State &state)
 {
@@ -124,7 +126,7 @@ void BM_DirectFormatting(benchmark::State &state)
     state.counters["cells/s"] = benchmark::Counter(double(kRows) * kColumns,
                                                    benchmark::Counter::kIsIterationInvariantRate);
 }
-BENCHMARK(BM_DirectFormatting)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_DirectFormatting)->Unit(benchmark::kMillisecond);
 
 int toPixels(double tenths)
 {
@@ -181,7 +183,7 @@ void BM_GridPagesThroughCfdc(benchmark::State &state)
     }
     state.counters["pages"] = kPages;
 }
-BENCHMARK(BM_GridPagesThroughCfdc)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GridPagesThroughCfdc)->Unit(benchmark::kMillisecond);
 
 void BM_GridPagesDirectQPainter(benchmark::State &state)
 {
@@ -223,41 +225,27 @@ void BM_GridPagesDirectQPainter(benchmark::State &state)
     }
     state.counters["pages"] = kPages;
 }
-BENCHMARK(BM_GridPagesDirectQPainter)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_GridPagesDirectQPainter)->Unit(benchmark::kMillisecond);
 
-// The console table, keeping the mean times for the ratios printed after it.
-class RatioReporter : public benchmark::ConsoleReporter
+// Prints the usual table, then the two ratios.
+class GridRatioReporter : public RatioReporter
 {
 public:
-    void ReportRuns(const std::vector<Run> &runs) override
+    void Finalize() override
     {
-        for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
+        RatioReporter::Finalize();
+        std::printf("cell evaluation / direct formatting: %.2fx (median; target at most 2x)\n",
+                    medianRatio("BM_GridCells", "BM_DirectFormatting"));
+        std::printf("grid pages through CFDC / direct QPainter: %.2fx (median; target at most "
+                    "2x)\n", medianRatio("BM_GridPagesThroughCfdc", "BM_GridPagesDirectQPainter"));
     }
-    double ratio(const char *a, const char *b) const
-    {
-        const auto x = times.find(a), y = times.find(b);
-        return x != times.end() && y != times.end() && y->second > 0 ? x->second / y->second
-                                                                      : 0;
-    }
-    std::map<std::string, double> times;
 };
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("cell evaluation / direct formatting: %.2fx (target at most 2x)\n",
-                reporter.ratio("BM_GridCells/min_time:2.000", "BM_DirectFormatting/min_time:2.000"));
-    std::printf("grid pages through CFDC / direct QPainter: %.2fx (target at most 2x)\n",
-                reporter.ratio("BM_GridPagesThroughCfdc/min_time:2.000",
-                               "BM_GridPagesDirectQPainter/min_time:2.000"));
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<GridRatioReporter>(argc, argv, 2.0);
 }

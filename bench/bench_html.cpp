@@ -2,7 +2,7 @@
 // outlines) and canvas mode (texts as spans), against the same pages drawn
 // through CFDC onto a 96-dpi QImage in the same run. Targets: canvas at most
 // 1x the image drawing, SVG at most 2x; the ratios are printed at the end.
-#include "benchmain.h"
+#include "bench/benchmain.h"
 #include "engine/device/fdc.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -159,31 +159,34 @@ void runHtml(benchmark::State &state, int drawMode)
 void BM_HtmlSvg(benchmark::State &state) { runHtml(state, 0); }
 void BM_HtmlCanvas(benchmark::State &state) { runHtml(state, 1); }
 
-BENCHMARK(BM_PagesToImages)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HtmlSvg)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_HtmlCanvas)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PagesToImages)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlSvg)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HtmlCanvas)->Unit(benchmark::kMillisecond);
+
+// Prints the usual table, then each HTML mode against the image baseline.
+class HtmlRatioReporter : public RatioReporter
+{
+public:
+    void Finalize() override
+    {
+        RatioReporter::Finalize();
+        const double svg = medianRatio("BM_HtmlSvg", "BM_PagesToImages");
+        const double canvas = medianRatio("BM_HtmlCanvas", "BM_PagesToImages");
+        if (svg > 0)
+            std::printf("SVG page / 96-dpi images: %.2fx (median; target at most 2x)\n", svg);
+        if (canvas > 0)
+            std::printf("canvas page / 96-dpi images: %.2fx (median; target at most 1x)\n",
+                        canvas);
+    }
+};
 
 
 } // namespace
 
 int main(int argc, char **argv)
 {
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
     html::RegisterHtmlWriter();
-    benchmark::Initialize(&argc, argv);
-    TimeKeepingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto base = reporter.times.find("BM_PagesToImages/min_time:2.000");
-    const auto svg = reporter.times.find("BM_HtmlSvg/min_time:2.000");
-    const auto canvas = reporter.times.find("BM_HtmlCanvas/min_time:2.000");
-    if (base != reporter.times.end() && base->second > 0) {
-        if (svg != reporter.times.end())
-            std::printf("SVG page / 96-dpi images: %.2fx (target at most 2x)\n",
-                        svg->second / base->second);
-        if (canvas != reporter.times.end())
-            std::printf("canvas page / 96-dpi images: %.2fx (target at most 1x)\n",
-                        canvas->second / base->second);
-    }
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksWith<HtmlRatioReporter>(argc, argv, 2.0);
 }

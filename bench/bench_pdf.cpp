@@ -4,6 +4,7 @@
 // through CFDC mode 1 onto a QPdfWriter with its default settings, in the
 // same run. Reports pages/s and bytes/page of each and the ratios. Target:
 // more pages/s and fewer bytes/page than QPdfWriter.
+#include "bench/benchmain.h"
 #include "engine/device/fdc.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -139,8 +140,7 @@ void report(const char *name, const Measure &m, const Measure &qt)
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

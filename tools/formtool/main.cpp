@@ -6,13 +6,17 @@
 #include "engine/base/papertable.h"
 #include "engine/base/textfile.h"
 #include "engine/base/version.h"
+#include "engine/grid/design/gridsample.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
+#include "output/pdf/pdfrun.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "tools/formtool/htmloutput.h"
+#include "tools/formtool/printcommand.h"
 
 #include <QBuffer>
 #include <QCommandLineOption>
@@ -51,13 +55,25 @@ bool writePng(const QImage &page, const QString &out, QString *why)
     return output::writeFileAtomically(out, encoded, why);
 }
 
+// What render makes of the run: one page as an image, or the whole run as
+// one document.
+enum class OutputKind { PageImage, PdfDocument, HtmlPage };
+
 // The formats render writes, by the output name's extension (any case). A
 // name with another extension is refused, never written in another format.
 struct OutputFormat {
     const char *extension;
-    bool (*write)(const QImage &page, const QString &out, QString *why);
+    OutputKind kind;
+    bool (*writeImage)(const QImage &page, const QString &out, QString *why);  // page images
 };
-constexpr OutputFormat kRenderFormats[] = {{".png", writePng}};
+constexpr OutputFormat kRenderFormats[] = {
+    {".png", OutputKind::PageImage, writePng},
+    {".pdf", OutputKind::PdfDocument, nullptr},
+    {".html", OutputKind::HtmlPage, nullptr},
+};
+// The resolution of PDF page content, apart from the image formats' limit.
+constexpr int kMinPdfDpi = 100;
+constexpr int kMaxPdfDpi = 2000;
 
 const OutputFormat *renderFormatFor(const QString &out)
 {
@@ -97,8 +113,26 @@ const QCommandLineOption kDataOption(
                    "draw a page of the run as output."),
     QStringLiteral("DATA"));
 const QCommandLineOption kPageOption(
-    QStringLiteral("page"), QStringLiteral("The page of the run to draw (1); needs --data."),
+    QStringLiteral("page"),
+    QStringLiteral("The page of the run to draw (1); needs --data; images only (a PDF or HTML "
+                   "output holds every page)."),
     QStringLiteral("N"), QStringLiteral("1"));
+const QCommandLineOption kEmbedFontsOption(
+    QStringLiteral("embed-fonts"),
+    QStringLiteral("PDF: embed the TrueType fonts instead of naming CID fonts."));
+const QCommandLineOption kPrinterOption(
+    QStringLiteral("printer"),
+    QStringLiteral("The printer (else the form's own, else the default)."),
+    QStringLiteral("NAME"));
+const QCommandLineOption kPagesOption(QStringLiteral("pages"),
+                                      QStringLiteral("Print pages A to B only."),
+                                      QStringLiteral("A-B"));
+const QCommandLineOption kCopiesOption(QStringLiteral("copies"),
+                                       QStringLiteral("Copies, 1 to 999 (1)."),
+                                       QStringLiteral("N"));
+const QCommandLineOption kPdfOption(
+    QStringLiteral("pdf"),
+    QStringLiteral("Print into this PDF file instead of on a printer."), QStringLiteral("OUT"));
 
 struct Command {
     const char *name;
@@ -118,11 +152,19 @@ const std::vector<Command> &commands()
          {}},
         {"resave", {QStringLiteral("IN"), QStringLiteral("OUT")},
          QStringLiteral("Read the form into the engine and write it again."), {}},
-        {"render", {QStringLiteral("IN"), QStringLiteral("OUT.png")},
+        {"render", {QStringLiteral("IN"), QStringLiteral("OUT")},
          QStringLiteral("Draw the form's first page, as it appears with no data, onto a "
-                        "white page image (PNG; the output name must end in %1).")
-             .arg(renderExtensions()),
-         {&kDpiOption, &kDataOption, &kPageOption}},
+                        "white page image (.png), or every page into one PDF file (.pdf, "
+                        "600 dpi, %1 to %2) or HTML page (.html, saved as OUT's folder/"
+                        "<name>/<name>.html); the output name must end in %3.")
+             .arg(kMinPdfDpi).arg(kMaxPdfDpi).arg(renderExtensions()),
+         {&kDpiOption, &kDataOption, &kPageOption, &kEmbedFontsOption}},
+        {"html", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
+         QStringLiteral("The HTML run of the form, saved as OUTDIR/<form name>/<form name>.html."),
+         {&kDataOption}},
+        {"print", {QStringLiteral("IN")},
+         QStringLiteral("The print run of the form, on a printer or into a PDF file."),
+         {&kDataOption, &kPrinterOption, &kPagesOption, &kCopiesOption, &kPdfOption}},
         {"check", {QStringLiteral("IN")},
          QStringLiteral("Print the macro check of every object; exit 1 when anything "
                         "was found, 3 when the form cannot be read."),
@@ -311,17 +353,14 @@ QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
     return QString();
 }
 
-// Reads the data file into the run of the opened form and draws one page of
-// it as output; prints the page count first.
-QImage renderWithData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data,
-                      int page, int dpi, int *exitCode)
+// Reads the data file into the run of the opened form and counts its pages,
+// printing "pages: N"; 0, or the exit code of a failure already reported.
+int loadData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data)
 {
     collected.items.clear();
-    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath())) {
-        *exitCode = fail("render", data + QStringLiteral(": not read: ")
-                                       + collected.lastText(Severity::Warning));
-        return QImage();
-    }
+    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        return fail("render", data + QStringLiteral(": not read: ")
+                                  + collected.lastText(Severity::Warning));
     // Lines the data reader could not use are listed, one per line, and the
     // run goes on without them.
     for (const QString &message : collected.texts()) {
@@ -330,15 +369,49 @@ QImage renderWithData(CShowCtrl &engine, CollectingDiagnostics &collected, const
                          line.toUtf8().constData());
     }
     engine.CountPages(nullptr, 1);
-    const int pages = engine.GetPageCount(0);
-    std::printf("pages: %d\n", pages);
+    std::printf("pages: %d\n", engine.GetPageCount(0));
     std::fflush(stdout);
+    return 0;
+}
+
+// Reads the data file into the run of the opened form and draws one page of
+// it as output; prints the page count first.
+QImage renderWithData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data,
+                      int page, int dpi, int *exitCode)
+{
+    if ((*exitCode = loadData(engine, collected, data)))
+        return QImage();
+    const int pages = engine.GetPageCount(0);
     if (page > pages) {
         *exitCode = fail("render", QStringLiteral("--page %1: the run has %2 page(s)")
                                        .arg(page).arg(pages));
         return QImage();
     }
     return RenderRunPage(engine, page, dpi);
+}
+
+// Every page of the run over DATA (or, without data, the form's first page as
+// designed) into one PDF file; the problems the document met are listed on
+// stderr, once each.
+int renderPdf(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &out,
+              const QString &data, int dpi, bool embedFonts)
+{
+    if (!data.isEmpty()) {
+        if (const int failed = loadData(engine, collected, data))
+            return failed;
+    }
+    output::pdf::PdfRunOptions options;
+    options.dpi = dpi;
+    options.embedFonts = embedFonts;
+    const output::pdf::PdfRunResult result =
+        output::pdf::WriteRunPdf(engine, QFileInfo(out).absoluteFilePath(), options,
+                                 !data.isEmpty());
+    for (const QString &problem : result.problems)
+        std::fprintf(stderr, "formtool render: %s: %s\n", out.toUtf8().constData(),
+                     problem.toUtf8().constData());
+    if (!result.written)
+        return fail("render", out + QStringLiteral(": not written: ") + result.error);
+    return 0;
 }
 
 // A whole number option value from `low` to `high`, or nothing.
@@ -357,23 +430,39 @@ std::optional<int> numberOption(const QCommandLineParser &parser,
 // drawn through the object drawers onto a white image of the paper size.
 int render(const QCommandLineParser &parser)
 {
-    const std::optional<int> dpi = numberOption(parser, kDpiOption, 1, kMaxRenderDpi);
-    if (!dpi)
-        return fail("render", QStringLiteral("--dpi takes a whole number from 1 to %1")
-                                  .arg(kMaxRenderDpi));
-    const std::optional<int> page = numberOption(parser, kPageOption, 1, kMaxRenderPage);
-    if (!page)
-        return fail("render", QStringLiteral("--page takes a whole number from 1 to %1")
-                                  .arg(kMaxRenderPage));
-    const QString data = parser.value(kDataOption);
-    if (parser.isSet(kPageOption) && data.isEmpty())
-        return fail("render", QStringLiteral("--page needs --data"));
     const QString in = parser.positionalArguments().at(1);
     const QString out = parser.positionalArguments().at(2);
     const OutputFormat *format = renderFormatFor(out);
     if (!format)
         return fail("render", out + QStringLiteral(": the output name must end in %1")
                                     .arg(renderExtensions()));
+    const bool image = format->kind == OutputKind::PageImage;
+    if (!image && parser.isSet(kPageOption))
+        return fail("render", QStringLiteral("--page is for images: a %1 output holds every page")
+                                  .arg(QLatin1String(format->extension + 1).toUpper()));
+    if (format->kind != OutputKind::PdfDocument && parser.isSet(kEmbedFontsOption))
+        return fail("render", QStringLiteral("--embed-fonts is for PDF output"));
+    const QString data = parser.value(kDataOption);
+    if (format->kind == OutputKind::HtmlPage) {
+        if (parser.isSet(kDpiOption))
+            return fail("render", QStringLiteral("--dpi is not used by HTML output"));
+        const QFileInfo target(out);
+        return WriteHtmlOutput(in, target.absolutePath(), target.completeBaseName(), data);
+    }
+    const int lowDpi = image ? 1 : kMinPdfDpi;
+    const int highDpi = image ? kMaxRenderDpi : kMaxPdfDpi;
+    std::optional<int> dpi = numberOption(parser, kDpiOption, lowDpi, highDpi);
+    if (!parser.isSet(kDpiOption) && !image)
+        dpi = 600;
+    if (!dpi)
+        return fail("render", QStringLiteral("--dpi takes a whole number from %1 to %2")
+                                  .arg(lowDpi).arg(highDpi));
+    const std::optional<int> page = numberOption(parser, kPageOption, 1, kMaxRenderPage);
+    if (!page)
+        return fail("render", QStringLiteral("--page takes a whole number from 1 to %1")
+                                  .arg(kMaxRenderPage));
+    if (parser.isSet(kPageOption) && data.isEmpty())
+        return fail("render", QStringLiteral("--page needs --data"));
 
     CShowCtrl engine;
     // Outlives the engine's use of it; the failure lines say what went wrong.
@@ -393,23 +482,26 @@ int render(const QCommandLineParser &parser)
                    readForm("render", QFileInfo(in).absoluteFilePath(), in, engine)) {
         return failed;
     }
-    if (const QString problem = paperProblem(engine, in, *dpi); !problem.isEmpty())
+    // A PDF holds vectors: only the paper's own size is checked.
+    if (const QString problem = paperProblem(engine, in, image ? *dpi : 1); !problem.isEmpty())
         return fail("render", problem);
+    if (!image)
+        return renderPdf(engine, collected, out, data, *dpi, parser.isSet(kEmbedFontsOption));
 
-    QImage image;
+    QImage pageImage;
     if (!data.isEmpty()) {
         int exitCode = 0;
-        image = renderWithData(engine, collected, data, *page, *dpi, &exitCode);
+        pageImage = renderWithData(engine, collected, data, *page, *dpi, &exitCode);
         if (exitCode)
             return exitCode;
     } else {
-        image = RenderFirstPage(engine, *dpi);
+        pageImage = RenderFirstPage(engine, *dpi);
     }
-    if (image.isNull())
+    if (pageImage.isNull())
         return fail("render", in + QStringLiteral(": the page could not be drawn at %1 dpi")
                                   .arg(*dpi));
     QString why;
-    if (!format->write(image, out, &why))
+    if (!format->writeImage(pageImage, out, &why))
         return fail("render", out + QStringLiteral(": ") + why);
     return 0;
 }
@@ -441,7 +533,8 @@ int main(int argc, char **argv)
     // window, so it runs without a display unless told otherwise.
     bool drawing = false;
     for (int i = 1; i < argc && !drawing; ++i)
-        drawing = std::strcmp(argv[i], "render") == 0;
+        drawing = std::strcmp(argv[i], "render") == 0 || std::strcmp(argv[i], "print") == 0
+                  || std::strcmp(argv[i], "html") == 0;
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ensureRuntimeFolder();
@@ -450,6 +543,10 @@ int main(int argc, char **argv)
         app = std::make_unique<QGuiApplication>(argc, argv);
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
+
+    // The tool shows and writes forms as the designer does: grids without data
+    // show sample rows.
+    InstallGridSampleData();
 
     // First pass: the global options and the command's name; the command's
     // own options are read by the second pass.
@@ -496,10 +593,23 @@ int main(int argc, char **argv)
         return render(parser);
     if (name == QLatin1String("check"))
         return check(in);
+    if (name == QLatin1String("print")) {
+        PrintArguments print;
+        print.in = in;
+        print.data = parser.value(kDataOption);
+        print.printer = parser.value(kPrinterOption);
+        print.pages = parser.value(kPagesOption);
+        print.copies = parser.value(kCopiesOption);
+        print.pdf = parser.value(kPdfOption);
+        return printForm(print);
+    }
     const QString out = positional.at(2);
     if (name == QLatin1String("unpack"))
         return unpack(in, out);
     if (name == QLatin1String("pack"))
         return pack(in, out);
+    if (name == QLatin1String("html"))
+        return WriteHtmlOutput(in, out, QFileInfo(in).completeBaseName(),
+                               parser.value(kDataOption));
     return resave(in, out);
 }

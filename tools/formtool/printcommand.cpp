@@ -12,7 +12,6 @@
 #include <QString>
 
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -22,51 +21,31 @@ int printFailure(const QString &reason)
     return 1;
 }
 
-int printUsage()
-{
-    std::fprintf(stderr, "usage: formtool print IN [--data DATA] [--printer NAME] [--pages A-B]"
-                         " [--copies N] [--pdf OUT.pdf]\n");
-    return 2;
-}
-
 } // namespace
 
-int printForm(int argc, char **argv)
+int printForm(const PrintArguments &arguments)
 {
-    if (argc < 3)
-        return printUsage();
-    const QString in = QString::fromLocal8Bit(argv[2]);
-    QString data, pdf;
+    const QString &in = arguments.in;
+    const QString &data = arguments.data;
+    const QString &pdf = arguments.pdf;
     PrintChoice choice;
-    for (int i = 3; i < argc; ++i) {
-        const char *option = argv[i];
-        if (i + 1 >= argc)
-            return printUsage();
-        const QString value = QString::fromLocal8Bit(argv[++i]);
-        if (std::strcmp(option, "--data") == 0) {
-            data = value;
-        } else if (std::strcmp(option, "--printer") == 0) {
-            choice.printerName = value;
-        } else if (std::strcmp(option, "--pdf") == 0) {
-            pdf = value;
-        } else if (std::strcmp(option, "--pages") == 0) {
-            static const QRegularExpression range(QStringLiteral("^(\\d{1,7})-(\\d{1,7})$"));
-            const QRegularExpressionMatch m = range.match(value);
-            if (!m.hasMatch() || m.captured(1).toInt() < 1
-                || m.captured(1).toInt() > m.captured(2).toInt())
-                return printFailure(QStringLiteral("--pages takes a range A-B with 1 <= A <= B"));
-            choice.pageRange = true;
-            choice.fromPage = m.captured(1).toInt();
-            choice.toPage = m.captured(2).toInt();
-        } else if (std::strcmp(option, "--copies") == 0) {
-            bool ok = false;
-            const int copies = value.toInt(&ok);
-            if (!ok || copies < 1 || copies > 999)
-                return printFailure(QStringLiteral("--copies takes a whole number from 1 to 999"));
-            choice.copies = copies;
-        } else {
-            return printUsage();
-        }
+    choice.printerName = arguments.printer;
+    if (!arguments.pages.isEmpty()) {
+        static const QRegularExpression range(QStringLiteral("^(\\d{1,7})-(\\d{1,7})$"));
+        const QRegularExpressionMatch m = range.match(arguments.pages);
+        if (!m.hasMatch() || m.captured(1).toInt() < 1
+            || m.captured(1).toInt() > m.captured(2).toInt())
+            return printFailure(QStringLiteral("--pages takes a range A-B with 1 <= A <= B"));
+        choice.pageRange = true;
+        choice.fromPage = m.captured(1).toInt();
+        choice.toPage = m.captured(2).toInt();
+    }
+    if (!arguments.copies.isEmpty()) {
+        bool ok = false;
+        const int copies = arguments.copies.toInt(&ok);
+        if (!ok || copies < 1 || copies > 999)
+            return printFailure(QStringLiteral("--copies takes a whole number from 1 to 999"));
+        choice.copies = copies;
     }
 
     CShowCtrl engine;
