@@ -13,6 +13,8 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
 
+#include "benchrun.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QFile>
@@ -96,12 +98,7 @@ std::unique_ptr<CShowCtrl> stickerForm()
     return engine;
 }
 
-std::map<std::string, double> g_seconds;
-
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
+std::map<std::string, double> &g_seconds = BenchSeconds();
 
 void BM_ReadOnly(benchmark::State &state)
 {
@@ -111,7 +108,7 @@ void BM_ReadOnly(benchmark::State &state)
         engine.settings.hasDistributeHeader = true;
         CTestDataDlg reader(engine);
         reader.ReadDataFile(0, fixture().path);
-        g_seconds["read"] = secondsSince(start);
+        g_seconds["read"] = SecondsSince(start);
         benchmark::DoNotOptimize(engine.records);
     }
     state.counters["records/s"] = kRecords / g_seconds["read"];
@@ -125,7 +122,7 @@ void BM_FeedAndCount(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         engine->LoadDataFile(fixture().path);
         engine->CountPages(nullptr, 1);
-        g_seconds["feed"] = secondsSince(start);
+        g_seconds["feed"] = SecondsSince(start);
     }
     if (engine->GetPageCount(0) != kSheets)
         state.SkipWithError("the run does not have one sheet per 24 records");
@@ -138,21 +135,7 @@ void drawSheets(benchmark::State &state, bool withData, const char *key)
     auto engine = stickerForm();
     if (withData)
         engine->LoadDataFile(fixture().path);
-    platform::RecordingDC gdi;
-    gdi.setLogQueries(false);
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int sheet = 1; sheet <= kSheets; ++sheet) {
-            engine->DrawPage(&dc, withData ? 100 : 0, withData ? sheet : 1, 0);
-            gdi.clear();
-        }
-        g_seconds[key] = secondsSince(start);
-    }
-    engine->m_pens.Clear();
-    state.counters["pages/s"] = kSheets / g_seconds[key];
+    DrawPagesTimed(state, *engine, kSheets, withData, key);
 }
 
 void BM_DrawSheetsWithData(benchmark::State &state) { drawSheets(state, true, "draw"); }
@@ -164,23 +147,16 @@ BENCHMARK(BM_DrawSheetsWithData)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    const double read = g_seconds["read"], feed = g_seconds["feed"];
-    const double draw = g_seconds["draw"], baseline = g_seconds["baseline"];
-    if (read > 0 && feed > 0)
-        std::printf("\nfeed and count: %.0f records/s, read alone %.0f records/s, ratio %.2f "
-                    "(target at most 2.00)\n",
-                    kRecords / feed, kRecords / read, feed / read);
-    if (draw > 0 && baseline > 0)
-        std::printf("draw %d sheets: %.0f pages/s, design baseline %.0f pages/s, ratio %.2f "
-                    "(target at most 1.50)\n",
-                    kSheets, kSheets / draw, kSheets / baseline, draw / baseline);
-    return 0;
+    return RunRunBenchmarks(argc, argv, [](std::map<std::string, double> &seconds) {
+        const double read = seconds["read"], feed = seconds["feed"];
+        const double draw = seconds["draw"], baseline = seconds["baseline"];
+        if (read > 0 && feed > 0)
+            std::printf("\nfeed and count: %.0f records/s, read alone %.0f records/s, ratio "
+                        "%.2f (target at most 2.00)\n",
+                        kRecords / feed, kRecords / read, feed / read);
+        if (draw > 0 && baseline > 0)
+            std::printf("draw %d sheets: %.0f pages/s, design baseline %.0f pages/s, ratio "
+                        "%.2f (target at most 1.50)\n",
+                        kSheets, kSheets / draw, kSheets / baseline, draw / baseline);
+    });
 }

@@ -1,6 +1,7 @@
 // Data files fed into a form: any bytes read as a data file into a sticker or
-// ladder run (the first byte chooses the layout, the copy-count column and
-// the sheet start) must feed, mark and count sheets without fault.
+// ladder run (the first byte chooses the layout, the copy-count column, the
+// sheet start and the ladder's room) must feed, mark and count sheets or
+// ladder pages without fault, every ladder record on one detail row.
 
 #include "engine/data/datafilereader.h"
 #include "engine/model/printobjs.h"
@@ -50,11 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     l.m_nStickerHeight = -3700;
     l.m_nStickerCountColumn = (b >> 1) & 3;
     if (l.m_nSheetType == 2) {
+        // Room for 30 rows, or for none at all; a report footer or none.
+        l.m_nLadderValues = {0, 20000, 0, -3000, -3500, (b >> 6) & 1 ? -3000 : -18000, -19000,
+                             -1000, (b >> 7) & 1 ? -2000 : 0};
         auto group = std::make_unique<CRaderGroup>();
         group->m_strBreakTags[0] = QStringLiteral("A");
         group->m_nBreakTagCount = 1;
         group->m_bPageBreak = (b >> 3) & 1;
+        group->m_nHeaderHeight = -500;
+        group->m_nFooterHeight = -500;
+        group->m_bHeaderEachPage = (b >> 2) & 1;
         l.m_ladderGroups.push_back(std::move(group));
+        engine.LayoutLadderGroups();
     }
     addField(engine, QStringLiteral("A"), -100);
     addField(engine, QStringLiteral("B"), -200);
@@ -65,10 +73,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, size_t size)
     engine.m_doc.data.m_nDistSkipLines = (b >> 5) & 1;
     engine.LoadDataFile(path);
     engine.CountPages(nullptr, 1);
-    int placed = 0;
-    for (const SEELPAGEINFO &sheet : engine.m_sheets)
-        placed += sheet.nCount;
-    if (engine.GetPageCount(0) < 0 || placed > engine.m_nRecordCounter + engine.m_bRecordOpen)
+    const int records = engine.m_nRecordCounter + engine.m_bRecordOpen;
+    if (engine.GetPageCount(0) < 0)
         __builtin_trap();
+    if (l.m_nSheetType == 1) {
+        int placed = 0;
+        for (const SEELPAGEINFO &sheet : engine.m_sheets)
+            placed += sheet.nCount;
+        if (placed > records)
+            __builtin_trap();
+    } else {
+        // Every record is one detail row, in order, on some page.
+        int row = 0;
+        for (const CLaderPage &page : engine.m_ladderPages) {
+            for (const LADERELEMENT &element : page.elements) {
+                if (element.nBand == 2 && element.nRow != ++row)
+                    __builtin_trap();
+            }
+        }
+        if (row != records)
+            __builtin_trap();
+    }
     return 0;
 }

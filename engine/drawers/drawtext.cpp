@@ -462,10 +462,11 @@ const STR_ITEM *storedValue(const CStrPrntObj &object, int row)
         return nullptr;
     if (object.m_bSingleValue)
         return &object.m_aRowValues.front();
-    for (const STR_ITEM &item : object.m_aRowValues)
-        if (item.nRow == row)
-            return &item;
-    return nullptr;
+    // Values are kept in ascending row order.
+    const auto it = std::lower_bound(
+        object.m_aRowValues.begin(), object.m_aRowValues.end(), row,
+        [](const STR_ITEM &item, int wanted) { return item.nRow < wanted; });
+    return it != object.m_aRowValues.end() && it->nRow == row ? &*it : nullptr;
 }
 
 // Steps 1 and 2 of a field's display macro: [this] names the field, an
@@ -618,7 +619,16 @@ int DrawDataTextObject(CStrPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
     Q_UNUSED(pageIndex);
     const STR_PRNT_DATA &d = object.m_data;
     auto makeText = [&](int row, RepetitionText *rep) {
-        const STR_ITEM *stored = storedValue(object, row);
+        // A ladder aggregate is kept under its group's record, under 1 in the
+        // report bands and under the page in the page bands.
+        int valueRow = row;
+        if (info.nLayout == 2 && !d.m_strSumTags.isEmpty()) {
+            if (object.m_nBand == 0 || object.m_nBand == 5)
+                valueRow = 1;
+            else if (rowBand(object.m_nBand))
+                valueRow = host.m_nPageIndex;
+        }
+        const STR_ITEM *stored = storedValue(object, valueRow);
         rep->text = stored ? stored->strValue : QString();
         if (d.m_strMacro.isEmpty()) {
             if (stored)

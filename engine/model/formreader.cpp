@@ -256,9 +256,7 @@ void CFormReader::DispatchSection(Section section)
     case Section::FontSizeOriented: ReadFlag(e.options.m_bFontSizeOriented, true); break;
     case Section::ZipBarCodeRectFit: ReadFlag(e.options.m_bZipBarcodeRectFit, true); break;
     case Section::Font: ReadFontSection(); break;
-    case Section::CtrlForm:
-        e.control.m_strCtrlFormPath = m_strPathAsGiven;
-        [[fallthrough]];
+    case Section::CtrlForm: ReadCtrlFormSection(); break;
     case Section::Table:
     case Section::ClossTable:
     case Section::Grid:
@@ -274,9 +272,9 @@ void CFormReader::DispatchSection(Section section)
     case Section::Stamp:
     case Section::TyleMode:
         // Object sections are read by their kinds; one whose kind this
-        // program does not register (tables, cross tables, grids, charts and
-        // control forms until their objects exist) is passed over and the form
-        // marked as holding unsupported content.
+        // program does not register (tables, cross tables, grids and charts
+        // until their objects exist) is passed over and the form marked as
+        // holding unsupported content.
         SetUnsupported();
         SkipSection();
         break;

@@ -141,6 +141,8 @@ private:
     void ReadExcelProtectInfo();
     void ReadHtmlConvInfo();
     void ReadExcelTemplateCtrlForm();
+    // "@CtrlForm": the control-form settings and the list of its forms.
+    void ReadCtrlFormSection();
 
     template <class Record, class Add>
     void readRecords(void (CFormReader::*parse)(QStringView, Record &), const Record &defaults,

@@ -263,6 +263,119 @@ void CFormReader::ReadHtmlConvInfo()
         readNumbers(QStringView(line), m_doc.output.m_htmlConv);
 }
 
+void CFormReader::ReadCtrlFormSection()
+{
+    FormDocument &e = m_doc;
+    ControlFormSettings &c = e.control;
+    c.m_nShiftColm = -1;
+    c.m_nMultBreakColm = -1;
+    c.m_nMultBreakColm2 = 0;
+    c.m_nCtrlFormOptions = 0;
+    int type = 1;
+    int accepted = 0;
+    bool listing = false;
+    // The number after the first comma; false when the line has no comma.
+    const auto valueAfterComma = [](QStringView text, int *value) {
+        const qsizetype comma = text.indexOf(u',');
+        if (comma < 0)
+            return false;
+        *value = parseInt(text.sliced(comma + 1));
+        return true;
+    };
+    QStringView line;
+    while (NextSectionLine(line)) {
+        // Lines hold at most 499 characters.
+        line = line.left(499);
+        int n = 0;
+        if (line.startsWith(u"$CtrlFormType")) {
+            if (!valueAfterComma(line, &n))
+                continue;
+            type = n;
+            const QString name = m_strPathAsGiven.section(u'\\', -1);
+            if (n == 1 || n == 2
+                || (n == 4 && name.startsWith(QStringLiteral("タヴリンAIフォーム"))))
+                c.m_strCtrlFormPath = m_strPathAsGiven;
+            if (n == 1 || n == 2)
+                ++accepted;
+        } else if (line.startsWith(u"$FormColm")) {
+            if (valueAfterComma(line, &n)) {
+                c.m_nFormColm = n - 1;
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$MultBreakColm")) {
+            const QList<QStringView> parts = line.split(u',');
+            if (parts.size() >= 2) {
+                c.m_nMultBreakColm = parseInt(parts[1]) - 1;
+                if (parts.size() >= 3)
+                    c.m_nMultBreakColm2 = parseInt(parts[2]);
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$ShiftColm")) {
+            if (valueAfterComma(line, &n)) {
+                c.m_nShiftColm = n - 1;
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$SkipData")) {
+            c.m_nSkipData = 1;
+            ++accepted;
+        } else if (line.startsWith(u"$SerialPageFg")) {
+            if (valueAfterComma(line, &n)) {
+                c.m_nSerialPageFg = n;
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$MacroFg")) {
+            c.m_nMacroFg = 1;
+            ++accepted;
+        } else if (line.startsWith(u"$SpoolTyp")) {
+            if (valueAfterComma(line, &n)) {
+                c.m_nSpoolTyp = n;
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$CtrlFormArar")) {
+            if (valueAfterComma(line, &n)) {
+                c.m_nCtrlFormArar = n;
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$DefaultForm")) {
+            const qsizetype comma = line.indexOf(u',');
+            if (comma >= 0) {
+                QStringView rest = line.sliced(comma + 1);
+                while (!rest.isEmpty() && rest[0] == u' ')
+                    rest = rest.sliced(1);
+                c.m_strDefaultForm = rest.toString();
+                ++accepted;
+            }
+        } else if (line.startsWith(u"$FormList")) {
+            listing = true;
+        } else if (listing) {
+            const qsizetype comma = line.indexOf(u',');
+            if (comma < 0) {
+                // An entry without a comma ends the section as it stands.
+                SkipSection();
+                return;
+            }
+            const qsizetype second = line.indexOf(u',', comma + 1);
+            CTRLFORM entry;
+            entry.data = line.left(comma).toString();
+            entry.formFile = (second < 0 ? line.sliced(comma + 1)
+                                         : line.sliced(comma + 1, second - comma - 1))
+                                 .toString();
+            entry.number = second < 0 ? -1 : parseInt(line.sliced(second + 1));
+            c.m_ctrlForms.push_back(std::move(entry));
+            ++accepted;
+        }
+    }
+    if (accepted > 0) {
+        c.m_nCtrlFormType = type;
+        c.m_nExcelOutSetting = e.output.m_excelConv[0];
+    }
+    // A control form has no paper of its own.
+    e.paper.m_szPaperName = QStringLiteral("A4");
+    e.paper.m_nPaperWidth = 2100;
+    e.paper.m_nPaperHeight = 2970;
+    e.paper.m_nOrientation = 0;
+}
+
 void CFormReader::ReadExcelTemplateCtrlForm()
 {
     FormDocument &e = m_doc;

@@ -4,6 +4,8 @@
 // ladder page list (where each band row of a ladder form lands on a page).
 // The engine's pagination fills them; positions are 0.1 mm, y up.
 
+#include <QString>
+
 #include <cstdint>
 #include <vector>
 
@@ -28,8 +30,30 @@ struct LADERELEMENT {
     int nRow = 0;
 };
 
-// One page of a ladder form.
+// One page of a ladder form: its number (from 1), the detail rows on it, its
+// number within its break block (1 on the first page and on every page a
+// page break began), and whether a page break or the end of the run closed it.
 struct CLaderPage {
     int nPage = 0;
     std::vector<LADERELEMENT> elements;
+    int nRows = 0;
+    int nPageInBlock = 0;
+    int bEndsAtBreak = 0;
+};
+
+// One stretch of pages of a control-form run: the form that prints them and
+// the data lines it is fed (indexes from 0).
+struct CTRLFORMINFO {
+    int nFormPosition = -1;  // place in the form list from 1 (multi-page), -1 (switch)
+    int nFirstPage = 1;      // from 1, over the whole run
+    int nLastPage = 0;
+    int nFormCount = 0;      // list entries (multi-page) or data lines (switch)
+    int nFirstPage2 = 1;
+    int nReserved1 = -1;
+    int nFirstLine = 0;
+    int nLastLine = 0;
+    int nReserved2 = 0;
+    int bHasForm = 1;
+    QString strForm;
+    int nReserved3 = 1;
 };

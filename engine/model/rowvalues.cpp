@@ -63,16 +63,20 @@ int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int
     return 1;
 }
 
+// Row values are stored in ascending row order (each record appends after the
+// one before it), so a row is found by halving: a run of many records would
+// otherwise scan its whole list for every value it asks for.
 template <class Item>
 const Item *findRow(const std::vector<Item> &list, int row)
 {
     if (row == -1)
         row = 1;
-    for (const Item &item : list) {
-        if (item.nRow == row)
-            return &item;
-    }
-    return nullptr;
+    if (!list.empty() && list.back().nRow == row)
+        return &list.back();
+    const auto it =
+        std::lower_bound(list.begin(), list.end(), row,
+                         [](const Item &item, int wanted) { return item.nRow < wanted; });
+    return it != list.end() && it->nRow == row ? &*it : nullptr;
 }
 
 QString rowValueText(const std::vector<STR_ITEM> &list, int row)
@@ -152,20 +156,19 @@ QString CStrPrntObj::GetRowText(int row, int mode) const
         row = 1;
     if (m_aRowValues.empty())
         return {};
+    const auto byRow = [](const STR_ITEM &item, int wanted) { return item.nRow < wanted; };
     if (mode == 5) {
-        const STR_ITEM *found = &m_aRowValues.front();
-        for (const STR_ITEM &item : m_aRowValues) {
-            if (item.nRow <= row)
-                found = &item;
-        }
-        return found->strValue;
+        // The last value at or before the row (the first value when none is).
+        auto it = std::upper_bound(
+            m_aRowValues.begin(), m_aRowValues.end(), row,
+            [](int wanted, const STR_ITEM &item) { return wanted < item.nRow; });
+        return it == m_aRowValues.begin() ? m_aRowValues.front().strValue
+                                          : std::prev(it)->strValue;
     }
     if (mode == 6) {
-        for (const STR_ITEM &item : m_aRowValues) {
-            if (item.nRow >= row)
-                return item.strValue;
-        }
-        return {};
+        // The first value at or after the row.
+        auto it = std::lower_bound(m_aRowValues.begin(), m_aRowValues.end(), row, byRow);
+        return it == m_aRowValues.end() ? QString() : it->strValue;
     }
     return rowValueText(m_aRowValues, row);
 }

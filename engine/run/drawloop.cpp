@@ -40,8 +40,23 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bHasTable = engine.m_doc.m_bHasTable;
     m_sheets = engine.m_sheets;
     m_nPageIndex = engine.m_nCurrentPage;
+    if (engine.m_doc.layout.m_nSheetType == 2) {
+        // Only the page drawn: the drawers look pages up by number.
+        for (const CLaderPage &page : engine.m_ladderPages) {
+            if (page.nPage == engine.m_nCurrentPage)
+                m_ladderPages.push_back(page);
+        }
+        const auto &v = engine.m_doc.layout.m_nLadderValues;
+        m_nLadderBandShift = v[7] - v[2];
+    }
     if (engine.m_bHasData)
         m_nDataSourceKind = 2;
+    if (engine.m_ctrl.active && engine.m_ctrl.settings.m_nSerialPageFg != 0) {
+        // Page numbers of a control-form run: over the run or per set.
+        m_bPageOverride = 1;
+        m_nOverridePage = engine.m_ctrl.shownPage;
+        m_nOverridePageCount = engine.m_ctrl.shownTotal;
+    }
 }
 
 CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
@@ -103,6 +118,40 @@ void ShowCtrlDrawerHost::ReportMacroError(int printType, const QString &tag,
     m_engine.ReportMacroError(printType, tag, message, 0);
 }
 
+int ShowCtrlDrawerHost::GetBandOffset(int band, int)
+{
+    return m_engine.GetBandOffset(band);
+}
+
+bool ShowCtrlDrawerHost::LadderBandTop(int band, int page, int *y)
+{
+    for (const CLaderPage &entry : m_ladderPages) {
+        if (entry.nPage != page)
+            continue;
+        for (const LADERELEMENT &element : entry.elements) {
+            if (element.nBand == band) {
+                *y = element.nY;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool ShowCtrlDrawerHost::BreakPageNumber(int, int *pageInBreak, int *breakPages)
+{
+    const int layout = m_engine.m_doc.layout.m_nSheetType;
+    if (layout != 1 && layout != 2)
+        return false;
+    m_engine.GetGroupPageInfo(pageInBreak, breakPages);
+    return true;
+}
+
+void ShowCtrlDrawerHost::SetStickerClip(CFDC *dc, int)
+{
+    m_engine.SetStickerClip(dc, 0);
+}
+
 int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageIndex)
 {
     // Texts are drawn over what lies below them; a drawer that wants a
@@ -136,6 +185,15 @@ void PrepareFirstPageInfo(CShowCtrl &engine)
     info.nStickerPitchY = -std::abs(engine.m_doc.layout.m_nStickerHeight);
     engine.m_nCurrentPage = 1;
     engine.m_nTotalPages = 1;
+    if (info.nLayout == 1) {
+        // A sticker form shows a full sheet of its sample records.
+        engine.AssignStickerArea();
+        if (!engine.m_bHasData)
+            engine.FillSampleData();
+        const int cells =
+            std::max<int>(info.nStickerCols, 1) * std::max<int>(info.nStickerRows, 1);
+        engine.m_sheets = {SEELPAGEINFO{0, std::int16_t(std::min(cells, 32767)), 0, 1}};
+    }
 }
 
 QSize FormPaperSize(const CShowCtrl &engine)

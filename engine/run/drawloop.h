@@ -27,6 +27,12 @@ public:
     ImageDrawContext imageContext() override;
     MacroHost *macroHost() override;
     void ReportMacroError(int printType, const QString &tag, const QString &message) override;
+    int GetBandOffset(int band, int page) override;
+    bool LadderBandTop(int band, int page, int *y) override;
+    bool BreakPageNumber(int page, int *pageInBreak, int *breakPages) override;
+    // Drawers restore their own clipping through this: the cells are not
+    // filled again over what was drawn in them.
+    void SetStickerClip(CFDC *dc, int flag) override;
 
 private:
     CShowCtrl &m_engine;

@@ -28,3 +28,9 @@ const ObjectKindRegistry &EngineObjectKinds()
     });
     return ObjectKindRegistry::Instance();
 }
+
+bool ObjectReferencePoint(const CDrawObj *object, POINT *point)
+{
+    const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+    return kind && kind->referencePoint && kind->referencePoint(*object, point);
+}

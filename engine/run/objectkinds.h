@@ -5,3 +5,7 @@
 
 // Registers every kind the engine knows (once) and returns the registry.
 const ObjectKindRegistry &EngineObjectKinds();
+
+// The point by which the layout passes place an object into a band or a
+// sticker cell (0.1 mm, y up); false for kinds placed otherwise.
+bool ObjectReferencePoint(const CDrawObj *object, POINT *point);

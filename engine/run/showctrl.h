@@ -14,9 +14,11 @@
 // showctrl_setters.cpp (data-command setters), showctrl_pages.cpp (page counting,
 // sticker sheets, page drawing), showctrl_macros.cpp (what the macro language asks
 // of the engine), showctrl_postload.cpp (passes after data is loaded),
-// showctrl_version.cpp (the form-version check), showctrl_grids.cpp (the
-// grids of the form). The font table, grouped
-// selections and ladder groups belong to the document (engine/model/formdocument.cpp).
+// showctrl_version.cpp (the form-version check), showctrl_ladder.cpp (ladder
+// bands and pagination), showctrl_aggregates.cpp (ladder running aggregates),
+// showctrl_ctrlform.cpp (control-form runs), showctrl_annotations.cpp (what
+// the page shows besides its objects), showctrl_grids.cpp (the grids of the
+// form). The font table, grouped selections and ladder groups belong to the document (engine/model/formdocument.cpp).
 
 #include "engine/base/diagnostics.h"
 #include "engine/data/dataengine.h"
@@ -31,6 +33,7 @@
 #include "platform/wintypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <cstdint>
@@ -41,6 +44,8 @@
 class CDrawObj;
 class CFDC;
 class CDataObj;
+class CStrPrntObj;
+struct STR_ITEM;
 class CTyleObject;
 class CFont;
 class CMacroChecker;
@@ -325,6 +330,15 @@ public:
     // The current page's number within its break group and the group's page
     // count, both from 1.
     void GetGroupPageInfo(int *number, int *total) const;
+    // "@P№": the place of the row among the detail rows of the current
+    // ladder page, from 1.
+    int DetailPositionOnPage(int row) const;
+    // "@G№(n)": the row's place within its group n, from 1 (empty on a
+    // normal form's marked record).
+    QString GroupPosition(int n, int row) const;
+    // An item reference to a text field: its aggregate for the caller's
+    // band, or its value for the row the field's repeat mode chooses.
+    QString TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request) const;
     // The output document's name: the data's document path, or the value of
     // the field (or data object) named `tag` for the row; 1 when one was made.
     // Names from data are confined to the host's output folder unless the
@@ -354,6 +368,19 @@ public:
     void FillPageBackground(CFDC *device, RECT rect);
     // The draw loop of one page index; 1 the first time the last page is drawn.
     int DrawPageObjects(CFDC *device, int mode, int index);
+    // The printable area of the device on the form's paper (0.1 mm from the
+    // paper's top-left corner); PDF output and devices that are no printer
+    // print from 5 mm inside the paper.
+    RECT PrintableArea(CFDC *device) const;
+    // Draws the form's underlay image as its display mode asks for the draw
+    // mode (1 preview, 0 output); 1 when drawn.
+    int DrawTemplateImage(CFDC *device, int mode);
+    // Fills every sticker cell of the sheet in the display area's shape with
+    // the paper colour (fill 1), then removes the device's clip region.
+    void SetStickerClip(CFDC *device, int fill);
+    // Whether page (sheet) n of a ladder or sticker run is marked as a break
+    // page; 1 outside the page list.
+    int IsPageStartOfBreak(int n) const;
     std::vector<SEELPAGEINFO> m_sheets;   // sticker sheets of the run
     // Sheets of several pages side by side (pages per sheet above 0).
     struct SheetEntry {
@@ -361,6 +388,80 @@ public:
         int count = 0;
     };
     std::vector<SheetEntry> m_pageSheets;
+
+    // ---- ladder layout (showctrl_ladder.cpp, showctrl_aggregates.cpp)
+    // A band position in 0.1 mm: 1 report-header boundary, 2 detail boundary,
+    // 3 detail lower limit, 4 footer boundary, 5nn the top of group nn's
+    // header band, 6nn the top of its footer band (nn from 1); else 0.
+    int GetBandOffset(int code) const;
+    // Puts every object into the ladder band its reference point lies in;
+    // keep 1 turns the repeat mode of fields moved into a footer to 0.
+    void AssignLadderSections(int keep);
+    // Lays the records out on ladder pages; the number of pages.
+    int PaginateLadder(int records);
+    // The ladder page count of the run: pagination, then the aggregates.
+    int CountLadderPages(CFDC *device);
+    void ClearLadderPages();
+    // Aggregating text fields take the values of their sources.
+    void LinkAggregateFields();
+    // The aggregate routines; 1 when they made an entry.
+    int AggregateByGroup(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
+    int AggregateByPage(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
+    int AggregateByBreakBlock(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
+    // ---- control forms (showctrl_ctrlform.cpp)
+    // The run of a switch or multi-page control form, kept apart from the
+    // form document while the forms it names are open in its place.
+    struct ControlRun {
+        int active = 0;               // the engine runs a control form of type 1 or 2
+        ControlFormSettings settings; // the control form's own
+        QString folder;               // where the forms it names must lie
+        QStringList lines;            // the run's data lines
+        std::vector<CTRLFORMINFO> pages;
+        int building = 0;             // its forms are being opened
+        int openEntry = -1;
+        QString openPath;
+        int formSwitched = 0;
+        int endOfForm = 0;
+        int shownPage = 0;            // page numbers of "$SerialPageFg"
+        int shownTotal = 0;
+        int refusalShown = 0;
+    };
+    ControlRun m_ctrl;
+    // Lays the data lines out as stretches of pages, each one form's.
+    void BuildControlFormPages(CFDC *device);
+    // Opens the form of a page of the run and feeds it its lines; 0 when the
+    // page belongs to no stretch.
+    int SelectPageForm(CFDC *device, int page);
+    // The stretch holding the page (through entry) and the page's place in
+    // it from 0; -1 for none or a single form.
+    int FindFormOfPage(int *entry, int page) const;
+    void AddCtrlFormInfo(int position, int firstPage, int pages, int formCount, int firstLine,
+                         int lastLine, const QString &form);
+    // Reads the sub-data files of the grids and charts of the open form.
+    int LoadSubDataFiles(int firstPage);
+    // A sub-data file's name: the data path with the dot of its file name's
+    // extension replaced by `insert` ("_@3@." or "_@name@.").
+    static QString SubDataFileName(const QString &dataPath, const QString &insert);
+    // The path of a form the control form names, inside the control form's
+    // folder (or base URL); empty for names that would leave it.
+    QString ResolveControlEntry(const QString &name) const;
+
+    // ---- page annotations (showctrl_annotations.cpp)
+    // The settings and the form list of a switch or multi-page control form.
+    void DrawCtrlFormSummary(CFDC *device);
+    // The settings of an Excel-template control form (outputView 0), or the
+    // two guidance lines it prints (1).
+    void DrawExcelTemplateSummary(CFDC *device, int outputView);
+    // Phase 0, before the objects: the alternate-row fill of the detail rows;
+    // phase 1, after them, on the designer's screen (mode 0): the band lines
+    // and names.
+    void DrawLadderBands(CFDC *device, int phase, int mode);
+    void DrawLadderBandNames(CFDC *device);
+    std::vector<CLaderPage> m_ladderPages;
+    int m_nLadderPitch = 0;          // detail row pitch, 0.01 mm (negative: rows go down)
+    int m_nLadderRowsPerPage = 0;
+    int m_bBreakPage = 0;            // the page drawn starts a break unit
+    int m_bPreviousBreakPage = 0;    // the page before it did
 
     // ---- post-load passes (showctrl_postload.cpp)
     // The column mapping file of a form: its folder + "TestData/" + its name
@@ -388,6 +489,9 @@ public:
     // Reads a data file into a fresh run through the data reader; 1 when read.
     // The reader's errors are shown through the message handler.
     int LoadDataFile(const QString &path);
+    // Makes room for the values of `records` records in the objects that keep
+    // one per record (sticker cells, ladder row bands).
+    void ReserveRowValues(int records);
 
     // ============================================================ state
 
@@ -512,6 +616,11 @@ public:
 
 
 private:
+    int OpenControlEntry(CFDC *device, const QString &name, QString &lastFailed);
+    QStringList SplitControlLine(const QString &line) const;
+    void FeedControlLine(const QStringList &fields);
+    // Ends the stretch's data and counts its pages (at least 1).
+    int CloseControlStretch(CFDC *device, int firstPage);
     void deleteObject(CDrawObj *object);
     // Sets one data setting to its renamed text with an undo record, and
     // renames the tag in the binding lists.

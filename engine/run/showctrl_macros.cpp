@@ -44,6 +44,14 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         request.result = QString::number(row);
         return 1;
     }
+    if (name == u"@P№" && !request.tableRowFlag) {
+        request.result = QString::number(DetailPositionOnPage(row));
+        return 1;
+    }
+    if (name.startsWith(u"@G№(")) {
+        request.result = GroupPosition(numberAfter(name, 4), row);
+        return 1;
+    }
     if (name.contains(QStringLiteral("@GroupBreak"))) {
         const qsizetype at = name.indexOf(QStringLiteral("@GroupBreak"));
         const int n = numberAfter(name, at + 11);
@@ -73,6 +81,10 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
             request.result = QStringLiteral("0");
         return 1;
     }
+    if (name.contains(QStringLiteral("@BreakStatus"))) {
+        request.result = QString::number((m_bBreakPage ? 1 : 0) + (m_bPreviousBreakPage ? 2 : 0));
+        return 1;
+    }
     if (name == u"@Page") {
         request.result = QString::number(m_nCurrentPage);
         return 1;
@@ -87,11 +99,21 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         request.result = QString::number(name == u"@PageN" ? number : total);
         return 1;
     }
+    if (name == u"@MultiformNo") {
+        request.result = QString::number(m_nFormPosition);
+        return 1;
+    }
     const QString objectName = name.section(u'.', 0, 0);
     if (GridReference(name, row, request.result))
         return 1;
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
+        if (auto *field = dynamic_cast<CStrPrntObj *>(object)) {
+            if (objectName.isEmpty() || field->m_data.m_strTag != objectName)
+                continue;
+            request.result = TextFieldValue(*field, request);
+            return 1;
+        }
         const ObjectKindDescriptor *kind = kinds.Find(object);
         if (!kind || !kind->rowText || !kind->dataTag || objectName.isEmpty()
             || kind->dataTag(*object) != objectName)
@@ -159,12 +181,107 @@ void CShowCtrl::GetGroupPageInfo(int *number, int *total) const
 {
     *number = 1;
     *total = 1;
-    // Tables, cross tables and ladder pages answer with their objects; a
-    // sticker run is one group.
+    // Tables and cross tables answer with their objects; a sticker run is
+    // one group.
     if (m_doc.layout.m_nSheetType == 1) {
         *number = m_nCurrentPage;
         *total = m_nTotalPages;
+        return;
     }
+    if (m_doc.layout.m_nSheetType != 2)
+        return;
+    const int index = m_nCurrentPage - 1;
+    if (index < 0 || index >= int(m_ladderPages.size()))
+        return;
+    *number = *total = m_ladderPages[size_t(index)].nPageInBlock;
+    // The pages that follow in the same block raise the count; the next
+    // block begins at its page 1.
+    for (size_t i = size_t(index) + 1; i < m_ladderPages.size(); ++i) {
+        const int inBlock = m_ladderPages[i].nPageInBlock;
+        if (inBlock < 2)
+            break;
+        *total = inBlock;
+    }
+}
+
+int CShowCtrl::DetailPositionOnPage(int row) const
+{
+    const int index = m_nCurrentPage - 1;
+    if (index < 0 || index >= int(m_ladderPages.size()))
+        return 0;
+    int position = 0;
+    for (const LADERELEMENT &element : m_ladderPages[size_t(index)].elements) {
+        if (element.nBand != 2)
+            continue;
+        ++position;
+        if (element.nRow == row)
+            break;
+    }
+    return position;
+}
+
+QString CShowCtrl::GroupPosition(int n, int row) const
+{
+    const int bit = n >= 1 && n <= 8 ? 1 << (n - 1) : 0;
+    const auto mark = [&](int index) {
+        return index >= 0 && index < int(m_recordMarks.size()) ? m_recordMarks[size_t(index)] : 0;
+    };
+    const int layout = m_doc.layout.m_nSheetType;
+    if (layout == 1 || layout == 2) {
+        // The record's place in its group, from 1.
+        for (int i = row - 1; i >= 0; --i) {
+            if (bit != 0 && (mark(i) & bit))
+                return QString::number(row - i);
+        }
+        return QString::number(row);
+    }
+    if (mark(row - 1) != 0)
+        return QString();
+    int start = 0;
+    int count = 0;
+    for (int record = 1; record <= row; ++record) {
+        const int m = mark(record - 1);
+        if (bit != 0 && (m & bit)) {
+            start = record;
+            count = 0;
+        } else if (m != 0) {
+            ++count;
+        }
+    }
+    return QString::number(row - count - start);
+}
+
+QString CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request)
+const
+{
+    const int fieldBand = field.m_nBand;
+    const int callerBand = request.bandCode;
+    const auto pageBand = [](int band) { return band == 1 || band == 3 || band == 4; };
+    const bool groupBand = fieldBand >= 500 && fieldBand < 700;
+    if (!field.m_data.m_strSumTags.isEmpty()
+        && (callerBand == 2 || (callerBand > 500 && callerBand % 100 == fieldBand % 100)
+            || (pageBand(callerBand) && pageBand(fieldBand)))) {
+        // The aggregate the field shows for the row, or for the page.
+        if (groupBand)
+            return field.GetRowText(request.row, fieldBand / 100);
+        if (fieldBand == 0)
+            return field.GetRowText(1, 0);
+        if (pageBand(fieldBand))
+            return field.GetRowText(m_nCurrentPage, 0);
+    }
+    if (m_doc.m_bHasTable)
+        return field.GetRowText(field.m_data.m_nDataSet == 0 ? 1 : request.row, 0);
+    if (fieldBand == 0)
+        return field.GetRowText(1, 0);
+    const int repeat = field.m_data.m_nDataSet;
+    const int mode = request.accumulateMode;
+    if ((repeat == 0 && (mode == 1 || mode == 2)) || (repeat > 0 && mode == 0))
+        return field.m_aRowValues.empty() ? QString() : field.m_aRowValues.back().strValue;
+    if (repeat == 0 && mode == 0 && fieldBand != 2 && fieldBand < 500)
+        return field.GetRowText(1, 0);
+    if (repeat >= 1 && mode >= 1)
+        return field.GetRowText(std::max(request.row, 1), 0);
+    return field.GetRowText(request.row, 0);
 }
 
 namespace {

@@ -10,6 +10,10 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/objectkinds.h"
+#include "engine/device/drawimage.h"
+#include "engine/image/imagegeometry.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdlib>
@@ -35,9 +39,24 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
         // What the failed read left behind goes: the engine holds no form.
         ClearForm();
         ClearFormSettingsRecord();
+        if (!m_ctrl.building)
+            m_ctrl = ControlRun{};
         return 0;
     }
     AssignSections();
+    if (!m_ctrl.building) {
+        // A control form's own settings stay with the run while the forms
+        // it names are opened in its place.
+        m_ctrl = ControlRun{};
+        const int type = m_doc.control.m_nCtrlFormType;
+        if (type == 1 || type == 2) {
+            m_ctrl.active = 1;
+            m_ctrl.settings = m_doc.control;
+            m_ctrl.folder = IsPathOrUrl(path) && path.contains(u"://")
+                ? path.left(path.lastIndexOf(u'/') + 1)
+                : QFileInfo(path).absolutePath();
+        }
+    }
     if (m_bControlHost) {
         // The control's data come from its container, read after the open.
         m_doc.header.m_bFormLoaded = 1;
@@ -54,10 +73,49 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
     return 1;
 }
 
+namespace {
+
+// Rows reserved ahead of a run at the most: a larger file grows its lists.
+constexpr qint64 kMaxReservedRows = 262144;
+// The shortest record line a file is taken to hold when its rows are guessed.
+constexpr qint64 kShortestLine = 16;
+
+// The records a local file may hold, guessed from its size without reading
+// it: a guess too large only reserves address space that is never touched.
+qint64 guessRecords(const QString &path)
+{
+    const qint64 size = QFileInfo(path).size();
+    return std::min(size / kShortestLine + 1, kMaxReservedRows);
+}
+
+} // namespace
+
+void CShowCtrl::ReserveRowValues(int records)
+{
+    // Only the objects that keep a value per record: the repeated cells of
+    // sticker sheets and the row bands of ladder forms.
+    const int layout = m_doc.layout.m_nSheetType;
+    if (records <= 0 || (layout != 1 && layout != 2))
+        return;
+    for (CDrawObj *object : m_doc.m_objects) {
+        if (object->m_nBand != 2 && object->m_nBand < 100)
+            continue;
+        if (auto *text = dynamic_cast<CStrPrntObj *>(object))
+            text->m_aRowValues.reserve(size_t(records));
+        else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
+            image->m_aRowValues.reserve(size_t(records));
+        else if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
+            barcode->m_aRowValues.reserve(size_t(records));
+    }
+}
+
 int CShowCtrl::LoadDataFile(const QString &path)
 {
     ResetRun();
     AssignSections();
+    // Value lists that grow record by record move and fault in fresh memory
+    // at every doubling; a run over a local file knows its size first.
+    ReserveRowValues(int(guessRecords(path)));
     CTestDataDlg reader(*this);
     const int read = reader.ReadDataFile(0, path);
     for (const QString &warning : reader.textWarnings()) {
@@ -79,6 +137,10 @@ int CShowCtrl::LoadDataFile(const QString &path)
         AdvanceRecord();
     m_bDataReloadNeeded = 0;
     m_bLayoutChanged = 1;
+    if (read && m_ctrl.active) {
+        m_ctrl.lines = m_runState.controlFormLines;
+        BuildControlFormPages(nullptr);
+    }
     return read;
 }
 
@@ -95,11 +157,9 @@ void CShowCtrl::AssignStickerArea()
     // Either way the cell reaches down from its top.
     const int y1 = top - std::abs(l.m_nStickerHeight) / 10;
     const int y2 = top;
-    const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
-        const ObjectKindDescriptor *kind = kinds.Find(object);
         POINT point{};
-        if (!kind || !kind->referencePoint || !kind->referencePoint(*object, &point))
+        if (!ObjectReferencePoint(object, &point))
             continue;
         const bool inside = point.x >= x1 && point.x <= x2 && point.y >= y1 && point.y <= y2;
         const int band = inside ? 2 : 1;
@@ -121,7 +181,8 @@ void CShowCtrl::AssignSections()
     switch (m_doc.layout.m_nSheetType) {
     case 1: AssignStickerArea(); break;
     case 0: AssignNormalSections(); break;
-    default: break;  // ladder sections come with the ladder pagination
+    case 2: AssignLadderSections(0); break;
+    default: break;
     }
 }
 
@@ -173,15 +234,16 @@ int CShowCtrl::CountPages(CFDC *device, int)
     PrepareGridLayouts(device);
     switch (m_doc.layout.m_nSheetType) {
     case 1: PaginateStickers(); break;
+    case 2: CountLadderPages(device); break;
     default:
-        // Ladder pagination comes with the ladder layout: one page until then.
         m_nTotalPages = 1;
         m_sheets.clear();
         break;
     }
-    // Several pages on one sheet: the sheets of the run.
+    // Several pages on one sheet: the sheets of the run (the ladder
+    // pagination makes its own).
     const int n = m_doc.paper.m_nFoldCount;
-    if (n > 0 && m_doc.layout.m_nSheetType != 1) {
+    if (n > 0 && m_doc.layout.m_nSheetType != 1 && m_doc.layout.m_nSheetType != 2) {
         m_sheets.clear();
         for (int firstPage = 0; firstPage < m_nTotalPages; firstPage += n + 1) {
             const int count = std::min(n + 1, m_nTotalPages - firstPage);
@@ -191,10 +253,12 @@ int CShowCtrl::CountPages(CFDC *device, int)
     return m_nTotalPages > 0 ? 1 : 0;
 }
 
-int CShowCtrl::GetPageCount(int) const
+int CShowCtrl::GetPageCount(int flag) const
 {
     if (!m_doc.header.m_bFormLoaded)
         return 0;
+    if (m_ctrl.active && flag == 0 && !m_ctrl.building)
+        return m_ctrl.pages.empty() ? 0 : m_ctrl.pages.back().nLastPage;
     if (m_doc.paper.m_nFoldCount > 0 && m_doc.layout.m_nSheetType != 1)
         return int(m_sheets.size());
     return m_nTotalPages;
@@ -206,6 +270,13 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
 {
     if (!m_doc.header.m_bFormLoaded || m_bDrawing || !device)
         return 0;
+    // A page of a control-form run is a page of the form of its stretch.
+    int entry = -1;
+    if (m_ctrl.active && !m_ctrl.building && FindFormOfPage(&entry, page) >= 0) {
+        const int first = m_ctrl.pages[size_t(entry)].nFirstPage;
+        SelectPageForm(device, page);
+        page = page - first + 1;
+    }
     m_bDrawing = 1;
     RECT clip{};
     device->GetClipBox(&clip);
@@ -221,14 +292,18 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     }
     mode %= 100;
 
+    // The window origin as the caller set it: put back at the end, so that
+    // the printable-area shift does not add up over the pages of a run.
+    const POINT callerOrigin = device->GetWindowOrg();
     if (m_bPrinting) {
-        // The printable area of PDF output puts the form origin 5 mm inside
-        // the paper, where the device's origin already is.
         const QSize paper = FormPaperSize(*this);
+        const RECT area = PrintableArea(device);
+        device->SetWindowOrg(callerOrigin.x + area.left - 50, callerOrigin.y + 50 - area.top);
         const RECT pageRect = m_doc.paper.m_nPaperFillArea
             ? RECT{-50, 50, paper.width(), -paper.height()}
             : RECT{0, 0, paper.width() - 100, 100 - paper.height()};
         FillPageBackground(device, pageRect);
+        DrawTemplateImage(device, mode);
     }
 
     AssignSections();
@@ -241,11 +316,13 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
         CountPages(device, 1);
     }
 
-    // A sticker form without data shows a sheet of sample records.
+    // A sticker form without data shows a sheet of sample records, a
+    // ladder form a page of sample rows.
     const int layout = m_doc.layout.m_nSheetType;
-    if (layout == 1) {
-        const int product = std::max<int>(m_doc.layout.m_nStickerCols, 1)
-            * std::max<int>(m_doc.layout.m_nStickerRows, 1);
+    if (layout == 1 || layout == 2) {
+        const int product = layout == 1 ? std::max<int>(m_doc.layout.m_nStickerCols, 1)
+                * std::max<int>(m_doc.layout.m_nStickerRows, 1)
+                                         : std::max(m_nLadderRowsPerPage, 0);
         const int before = m_nRecordCounter;
         if (!m_bHasData)
             m_nRecordCounter = product;
@@ -308,6 +385,7 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
                 break;
         }
     }
+    device->SetWindowOrgPt(callerOrigin);
     m_bDrawing = 0;
     m_bLayoutChanged = 0;
     m_bDataReloadNeeded = 0;
@@ -327,6 +405,19 @@ void CShowCtrl::FillPageBackground(CFDC *device, RECT rect)
 
 int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
 {
+    // Control forms show their settings instead of a page of their own.
+    const int controlType = m_doc.control.m_nCtrlFormType;
+    if (m_bDesignDisplay && (controlType == 1 || controlType == 2 || controlType == 3)) {
+        if (controlType == 3)
+            DrawExcelTemplateSummary(device, 0);
+        else
+            DrawCtrlFormSummary(device);
+        return 1;
+    }
+    if (!m_bDesignDisplay && controlType == 3) {
+        DrawExcelTemplateSummary(device, 1);
+        return 1;
+    }
     m_nDrawMode = mode;
     m_nCurrentPage = index;
     PrintInfo &info = pInfo;
@@ -341,9 +432,104 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     info.nStickerRows = l.m_nStickerRows;
     info.nStickerPitchX = l.m_nStickerWidth;
     info.nStickerPitchY = -std::abs(l.m_nStickerHeight);  // rows go down the sheet
+    if (l.m_nSheetType == 2)
+        DrawLadderBands(device, 0, mode);
+    if (l.m_nSheetType == 1 || l.m_nSheetType == 2) {
+        m_bBreakPage = IsPageStartOfBreak(index);
+        m_bPreviousBreakPage = IsPageStartOfBreak(index - 1);
+    }
+    SetStickerClip(device, 1);
     ShowCtrlDrawerHost host(*this);
     DrawFormPageObjects(*this, device, host, index);
+    if (l.m_nSheetType == 2)
+        DrawLadderBands(device, 1, mode);
     const int last = index >= m_nTotalPages && index != m_nLastPageDrawn ? 1 : 0;
     m_nLastPageDrawn = index;
     return last;
+}
+
+// ---- page set-up
+
+RECT CShowCtrl::PrintableArea(CFDC *device) const
+{
+    const QSize paper = FormPaperSize(*this);
+    // PDF output, and every device that is no printer (images, recordings),
+    // print from 5 mm inside the paper.
+    RECT area{50, 50, paper.width() - 50, paper.height() - 50};
+    if (!device || device->GetOutputMode() == CFDC::ModePdf || !device->IsPrinting())
+        return area;
+    const int dpiX = device->GetDeviceCaps(LOGPIXELSX);
+    const int dpiY = device->GetDeviceCaps(LOGPIXELSY);
+    if (dpiX <= 0 || dpiY <= 0)
+        return area;
+    const auto tenths = [](int pixels, int dpi) { return int(qint64(pixels) * 254 / dpi); };
+    area.left = tenths(device->GetDeviceCaps(PHYSICALOFFSETX), dpiX);
+    area.top = tenths(device->GetDeviceCaps(PHYSICALOFFSETY), dpiY);
+    area.right = area.left + tenths(device->GetDeviceCaps(HORZRES), dpiX);
+    area.bottom = area.top + tenths(device->GetDeviceCaps(VERTRES), dpiY);
+    return area;
+}
+
+int CShowCtrl::DrawTemplateImage(CFDC *device, int mode)
+{
+    const UnderlaySettings &u = m_doc.underlay;
+    const int show = m_doc.paper.m_nTemplateShow;
+    if (!device || !u.m_bTemplateLoaded || u.m_templateImage.isNull()
+        || m_runState.hideTemplate.value == 1)
+        return 0;
+    if (!((show >= 1 && mode == 1) || (show == 2 && mode == 0)))
+        return 0;
+    const imageload::DecodedImage &image = u.m_templateImage;
+    using imagegeometry::screenSizeTenthMm;
+    const int width = image.hasPhysicalSize() ? image.physWidth
+                                              : screenSizeTenthMm(image.pixels.width());
+    const int height = image.hasPhysicalSize() ? image.physHeight
+                                               : screenSizeTenthMm(image.pixels.height());
+    const int dx = u.m_nTemplateOffsetX - 50;
+    const int dy = u.m_nTemplateOffsetY + 50;
+    ImageSource source;
+    source.kind = ImageSource::Kind::Bitmap;
+    source.image = image;
+    source.fileName = u.m_strTemplateFile;
+    DrawImageSource(device, source, RECT{dx, dy, width + dx, -height + dy});
+    return 1;
+}
+
+void CShowCtrl::SetStickerClip(CFDC *device, int fill)
+{
+    if (!device)
+        return;
+    const PaperSettings &p = m_doc.paper;
+    const LayoutSettings &l = m_doc.layout;
+    if (l.m_nSheetType != 1 || p.m_nLabelShape == 0 || !fill || p.m_clrPaper == kColorNotSet) {
+        device->SelectClipRgn(nullptr);
+        return;
+    }
+    // Each cell of the sheet takes the paper colour in the shape of the
+    // display area; the page around the cells keeps the device's.
+    const int left = p.m_nLabelLeft - 50;
+    const int top = 50 - p.m_nLabelTop;
+    const RECT cell{left, top, left + p.m_nLabelWidth, top - p.m_nLabelHeight};
+    CBrush brush(p.m_clrPaper);
+    CBrush *previousBrush = device->SelectBrush(&brush);
+    CPen *previousPen = SelectPen(device, 0, 0, COLORREF(-1), 0, 0);
+    const int columns = std::max<int>(l.m_nStickerCols, 1);
+    const int rows = std::max<int>(l.m_nStickerRows, 1);
+    const int pitchY = -std::abs(l.m_nStickerHeight);
+    for (int j = 0; j < columns; ++j) {
+        for (int k = 0; k < rows; ++k) {
+            const int dx = int(qint64(l.m_nStickerWidth) * j / 10);
+            const int dy = int(qint64(pitchY) * k / 10);
+            const RECT r{cell.left + dx, cell.top + dy, cell.right + dx, cell.bottom + dy};
+            switch (p.m_nLabelShape) {
+            case 2: device->RoundRect(&r, p.m_nLabelCorner, p.m_nLabelCorner); break;
+            case 3: device->Ellipse(&r); break;
+            default: device->FillSolidRect(&r, p.m_clrPaper); break;
+            }
+        }
+    }
+    if (previousPen)
+        device->SelectPen(previousPen);
+    device->SelectBrush(previousBrush);
+    device->SelectClipRgn(nullptr);
 }

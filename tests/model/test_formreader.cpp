@@ -543,3 +543,29 @@ TEST_F(FormReading, APlainFormThatIsNotShiftJisFailsAtItsLine)
             << row.what << ": " << error.toStdString();
     }
 }
+
+TEST_F(FormReading, ControlFormSectionSetsTheListTheTypeAndA4Paper)
+{
+    auto r = read(kHeader + QStringLiteral("@PaperSize\nB5,1,1820,2570,0\n\n"
+                                           "@CtrlForm\n$CtrlFormType,2\n$FormColm,3\n$FormList\n"
+                                           "A,a.qvf\nB,b.qvf,2\n\n"));
+    const CShowCtrl &e = *r->engine;
+    EXPECT_EQ(e.m_doc.control.m_nCtrlFormType, 2);
+    EXPECT_EQ(e.m_doc.control.m_nFormColm, 2);
+    ASSERT_EQ(e.m_doc.control.m_ctrlForms.size(), 2u);
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].data, QStringLiteral("A"));
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].formFile, QStringLiteral("a.qvf"));
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].number, -1);
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[1].formFile, QStringLiteral("b.qvf"));
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[1].number, 2);
+    EXPECT_EQ(e.m_doc.paper.m_szPaperName, QStringLiteral("A4"));
+    EXPECT_EQ(e.m_doc.paper.m_nPaperWidth, 2100);
+    EXPECT_EQ(e.m_doc.paper.m_nPaperHeight, 2970);
+    EXPECT_EQ(e.m_doc.paper.m_nOrientation, 0);
+    EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 0) << "a control form is kept when saved";
+
+    auto listOnly = read(kHeader + QStringLiteral("@PaperSize\nB5,1,1820,2570,0\n\n"
+                                                  "@CtrlForm\n$FormList\n\n"));
+    EXPECT_EQ(listOnly->engine->m_doc.control.m_nCtrlFormType, 0);
+    EXPECT_EQ(listOnly->engine->m_doc.paper.m_nPaperWidth, 2100);
+}

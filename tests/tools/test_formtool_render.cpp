@@ -210,11 +210,11 @@ TEST(FormtoolRender, OutputNameMustNameTheFormat)
 {
     QTemporaryDir dir;
     const QString form = packed(dir, QStringLiteral("label"));
-    for (const char *name : {"out.jpg", "out.pdf", "out"}) {
+    for (const char *name : {"out.jpg", "out.svg", "out"}) {
         const QString path = dir.filePath(QString::fromLatin1(name));
         const auto run = RunFormtool({QStringLiteral("render"), form, path});
         EXPECT_EQ(run.exitCode, 1) << name;
-        EXPECT_TRUE(run.errors.contains(QStringLiteral("must end in .png")))
+        EXPECT_TRUE(run.errors.contains(QStringLiteral("must end in .png, .pdf, .html")))
             << run.errors.toStdString();
         EXPECT_FALSE(QFile::exists(path)) << name;
     }
@@ -239,4 +239,51 @@ TEST(FormtoolRender, NoRuntimeFolderWarningWithoutASession)
     EXPECT_EQ(process.exitCode(), 0);
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     EXPECT_FALSE(errors.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << errors.toStdString();
+}
+
+TEST(FormtoolRender, LadderPageTwoHoldsTheLastTenRowsThenTheReportFooter)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/run/ladder.txt"),
+                           form})
+                  .exitCode,
+              0);
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
+                                  QStringLiteral(TEST_DATA_DIR "/run/ladder.csv"),
+                                  QStringLiteral("--page"), QStringLiteral("2"),
+                                  QStringLiteral("--dpi"), QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QByteArray("pages: 2\n"));
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // The form origin lies 5 mm inside the paper. The page header starts 10 mm
+    // down on later pages, the rows 30 mm under it, 5 mm apart.
+    EXPECT_TRUE(inkIn(image, 15, 25, 60, 29)) << "the page header";
+    EXPECT_TRUE(inkIn(image, 15, 45, 60, 49)) << "row 31";
+    EXPECT_TRUE(inkIn(image, 15, 90, 60, 94)) << "row 40";
+    EXPECT_FALSE(inkIn(image, 15, 95.5, 60, 99)) << "no row 41";
+    // The detail footer (10 mm, empty) comes before the report footer.
+    EXPECT_TRUE(inkIn(image, 95, 110, 145, 114)) << "the report footer's total";
+    EXPECT_FALSE(inkIn(image, 10, 120, 200, 280)) << "no page footer on the last page";
+}
+
+TEST(FormtoolRender, AStickerFormWithoutDataShowsASheetOfSamples)
+{
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("label"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // Every cell of the 2 x 3 sheet holds a sample name 10 mm in and down.
+    for (int row = 0; row < 3; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            const double left = 15 + 90 * column, top = 15 + 50 * row;
+            EXPECT_TRUE(inkIn(image, left, top, left + 45, top + 7)) << row << "," << column;
+        }
+    }
 }

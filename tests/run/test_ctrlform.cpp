@@ -1,0 +1,174 @@
+// Control forms: switch and multi-page runs laid out as stretches of pages,
+// the form of a page opened with its data lines, entries that would leave the
+// control form's folder, and the names of sub-data files.
+#include "engine/device/fdc.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+#include "platform/dc/recordingdc.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A single form with the field 氏名 bound to the data's second column.
+void writeMemberForm(const QString &path)
+{
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    engine.AppendFont(new CFont());
+    STR_PRNT_DATA d;
+    d.m_strTag = QStringLiteral("氏名");
+    d.m_rcPrint = RECT{100, -100, 900, -150};
+    d.m_nPageDisp = 4;
+    engine.m_doc.m_objects.push_back(new CStrPrntObj(d, &engine));
+    engine.m_doc.data.m_strDistHeader = QStringLiteral("区分\r\n氏名");
+    ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
+}
+
+void writeControlForm(const QString &path, int type, const std::vector<CTRLFORM> &entries)
+{
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    ControlFormSettings &c = engine.m_doc.control;
+    c.m_nCtrlFormType = type;
+    c.m_nFormColm = 0;
+    c.m_ctrlForms = entries;
+    ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
+}
+
+void writeText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+CTRLFORM entry(const char *data, const char *form, int number = -1)
+{
+    CTRLFORM e;
+    e.data = QString::fromUtf8(data);
+    e.formFile = QString::fromUtf8(form);
+    e.number = number;
+    return e;
+}
+
+QString nameOfRow(CShowCtrl &engine, int row)
+{
+    MacroVariableRequest request;
+    request.name = QStringLiteral("氏名");
+    request.row = row;
+    engine.ExpandSystemVariables(request);
+    return request.result;
+}
+
+} // namespace
+
+TEST(ControlForms, ASwitchFormMakesAStretchPerGroupAndDrawsThePageOfItsForm)
+{
+    QTemporaryDir dir;
+    writeMemberForm(dir.filePath(QStringLiteral("a.qvf")));
+    writeMemberForm(dir.filePath(QStringLiteral("b.qvf")));
+    const QString control = dir.filePath(QStringLiteral("ctrl.qvf"));
+    writeControlForm(control, 1, {entry("A", "a.qvf"), entry("B", "b.qvf")});
+    const QString data = dir.filePath(QStringLiteral("ctrl.csv"));
+    writeText(data, "A,一郎\nA,二郎\nB,三郎\nA,四郎\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    const auto &pages = engine.m_ctrl.pages;
+    ASSERT_EQ(pages.size(), 3u);
+    const struct {
+        const char *form;
+        int firstLine, lastLine, page;
+    } expected[] = {{"a.qvf", 0, 1, 1}, {"b.qvf", 2, 2, 2}, {"a.qvf", 3, 3, 3}};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(pages[i].strForm, QString::fromUtf8(expected[i].form)) << i;
+        EXPECT_EQ(pages[i].nFirstLine, expected[i].firstLine);
+        EXPECT_EQ(pages[i].nLastLine, expected[i].lastLine);
+        EXPECT_EQ(pages[i].nFirstPage, expected[i].page);
+        EXPECT_EQ(pages[i].nLastPage, expected[i].page);
+        EXPECT_EQ(pages[i].nFormPosition, -1);
+    }
+    EXPECT_EQ(engine.GetPageCount(0), 3);
+    int index = -1;
+    EXPECT_EQ(engine.FindFormOfPage(&index, 2), 0);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(engine.FindFormOfPage(&index, 4), -1);
+
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    engine.DrawPage(&dc, 100, 2, 0);
+    engine.m_pens.Clear();
+    EXPECT_TRUE(engine.m_ctrl.openPath.endsWith(QStringLiteral("b.qvf")));
+    EXPECT_EQ(nameOfRow(engine, 1), QStringLiteral("三郎"));
+    EXPECT_FALSE(gdi.calls().filter(QStringLiteral("三郎")).isEmpty()) << "drawn with its line";
+
+    CShowCtrl single;
+    single.OpenForm(nullptr, QString());
+    EXPECT_EQ(single.FindFormOfPage(&index, 1), -1) << "a single form has no stretches";
+}
+
+TEST(ControlForms, AMultiPageFormWithoutBreakColumnGivesOnePagePerLineAndForm)
+{
+    QTemporaryDir dir;
+    const QString control = dir.filePath(QStringLiteral("multi.qvf"));
+    writeControlForm(control, 2, {entry("1", "a.qvf"), entry("2", "b.qvf")});
+    const QString data = dir.filePath(QStringLiteral("multi.csv"));
+    writeText(data, "x,1\ny,2\nz,3\n");
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    ASSERT_EQ(engine.m_ctrl.pages.size(), 6u);
+    for (size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(engine.m_ctrl.pages[i].nFormPosition, int(i % 2) + 1) << i;
+        EXPECT_EQ(engine.m_ctrl.pages[i].nFirstPage, int(i) + 1);
+        EXPECT_EQ(engine.m_ctrl.pages[i].nFirstLine, int(i / 2));
+    }
+    EXPECT_EQ(engine.GetPageCount(0), 6);
+}
+
+TEST(ControlForms, EntriesStayInsideTheControlFormsFolder)
+{
+    CShowCtrl engine;
+    engine.m_ctrl.folder = QStringLiteral("/forms/set");
+    const struct {
+        const char *name;
+        const char *resolved;  // empty: refused
+    } cases[] = {
+        {"a.qvf", "/forms/set/a.qvf"},     {"sub/b.qvf", "/forms/set/sub/b.qvf"},
+        {"../evil.qvf", ""},               {"sub/../../evil.qvf", ""},
+        {"/etc/passwd", ""},               {"\\\\server\\share\\x.qvf", ""},
+        {"C:\\forms\\x.qvf", ""},          {"http://example.com/x.qvf", ""},
+        {"file:x.qvf", ""},                {"", ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(engine.ResolveControlEntry(QString::fromUtf8(c.name)),
+                  QString::fromUtf8(c.resolved))
+            << c.name;
+    engine.m_ctrl.folder = QStringLiteral("https://example.com/forms/");
+    EXPECT_EQ(engine.ResolveControlEntry(QStringLiteral("a.qvf")),
+              QStringLiteral("https://example.com/forms/a.qvf"));
+}
+
+TEST(ControlForms, SubDataNamesChangeOnlyTheExtensionDot)
+{
+    const struct {
+        const char *path, *insert, *name;
+    } cases[] = {
+        {"/data.v2/run.csv", "_@3@.", "/data.v2/run_@3@.csv"},
+        {"https://h.example.com/d/x.csv", "_@売上@.", "https://h.example.com/d/x_@売上@.csv"},
+        {"C:\\a.b\\data", "_@1@.", "C:\\a.b\\data_@1@"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CShowCtrl::SubDataFileName(QString::fromUtf8(c.path),
+                                             QString::fromUtf8(c.insert)),
+                  QString::fromUtf8(c.name))
+            << c.path;
+}
