@@ -100,7 +100,7 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
         QString text;
         if (copies.firstRow != -1) {
             if (const STR_ITEM *item =
-                    FrameRowValue(object.m_aRowValues, object.m_bSingleValue != 0, row))
+                    FrameRowValue(object.m_aRowValues.rows(), object.m_bSingleValue != 0, row))
                 text = item->strValue;
         }
         if (!fixed.isEmpty())

@@ -185,7 +185,7 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
         QString name, date;
         if (copies.firstRow != -1) {
             if (const STAMP_ITEM *item =
-                    FrameRowValue(object.m_aRowValues, object.m_bSingleValue != 0, row)) {
+                    FrameRowValue(object.m_aRowValues.rows(), object.m_bSingleValue != 0, row)) {
                 name = item->strName;
                 date = item->strDate;
             }

@@ -202,7 +202,7 @@ struct FileModeDevice {
         dc.setExcelFactory([l] { return std::make_unique<RecordingExcel>(l); });
         dc.setHtmlFactory([l] { return std::make_unique<RecordingHtml>(l); });
         if (mode == 2)
-            dc.BeginPdf(std::make_unique<RecordingPdf>(l), PDFOUTINFO{});
+            dc.BeginPdf(std::make_unique<RecordingPdf>(l), PDFDOCINFO{});
         else if (mode == 3)
             dc.BeginExcel(EXCELOUTINFO{"book"});
         else

@@ -121,8 +121,9 @@ TEST(Formtool, HelpListsEveryCommandAndOption)
         EXPECT_EQ(run.exitCode, 0) << flag;
         const QString help = QString::fromUtf8(run.output);
         for (const char *word : {"unpack IN OUT", "pack IN OUT", "resave IN OUT",
-                                 "render IN OUT.png", "check IN", "--dpi N", "--data DATA",
-                                 "--page N", "--deterministic", "--version"})
+                                 "render IN OUT", "html IN OUTDIR", "print IN", "check IN",
+                                 "--dpi N", "--data DATA", "--page N", "--embed-fonts",
+                                 "--printer NAME", "--pdf OUT", "--deterministic", "--version"})
             EXPECT_TRUE(help.contains(QString::fromLatin1(word))) << flag << ": " << word;
     }
     const ToolRun version = formtool({QStringLiteral("--version")});

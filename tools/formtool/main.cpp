@@ -439,7 +439,7 @@ int render(const QCommandLineParser &parser)
     const bool image = format->kind == OutputKind::PageImage;
     if (!image && parser.isSet(kPageOption))
         return fail("render", QStringLiteral("--page is for images: a %1 output holds every page")
-                                  .arg(QLatin1String(format->extension + 1).toUpper()));
+                                  .arg(QString::fromLatin1(format->extension + 1).toUpper()));
     if (format->kind != OutputKind::PdfDocument && parser.isSet(kEmbedFontsOption))
         return fail("render", QStringLiteral("--embed-fonts is for PDF output"));
     const QString data = parser.value(kDataOption);
@@ -455,7 +455,8 @@ int render(const QCommandLineParser &parser)
     if (!parser.isSet(kDpiOption) && !image)
         dpi = 600;
     if (!dpi)
-        return fail("render", QStringLiteral("--dpi takes a whole number from %1 to %2")
+        return fail("render", QStringLiteral("--dpi %1takes a whole number from %2 to %3")
+                                  .arg(image ? QString() : QStringLiteral("of a PDF "))
                                   .arg(lowDpi).arg(highDpi));
     const std::optional<int> page = numberOption(parser, kPageOption, 1, kMaxRenderPage);
     if (!page)

@@ -113,9 +113,13 @@ TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
     REQUIRE_TOOL("pdfinfo");
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("invoice.pdf"));
+    // The fixture is form text in UTF-8: packed first, as a plain form must be Shift-JIS.
+    const QString form = dir.filePath(QStringLiteral("invoice.qvf"));
     int code = -1;
-    const QString log = runTool(kFormtool, {QStringLiteral("render"),
-                                            QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"), out,
+    runTool(kFormtool, {QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"),
+                        form}, &code);
+    ASSERT_EQ(code, 0);
+    const QString log = runTool(kFormtool, {QStringLiteral("render"), form, out,
                                             QStringLiteral("--data"),
                                             QStringLiteral(TEST_DATA_DIR "/data/invoice.csv")},
                                 &code);
