@@ -78,6 +78,16 @@ public:
     void ReadStampSection();
     void ReadTyleMode();
 
+    // ---- for object kinds that read their blocks outside the form model
+    // (tables, grids): the next line of the current section as
+    // NextSectionLine gives it, the document, the read offsets and the
+    // unsupported-content flag.
+    bool NextBlockLine(QStringView &line) { return NextSectionLine(line); }
+    FormDocument &Document() { return m_doc; }
+    int ReadOffsetX() const { return m_context.offsetX; }
+    int ReadOffsetY() const { return m_context.offsetY; }
+    void MarkUnsupported() { SetUnsupported(); }
+
 private:
     // ---- lines
     // The next line of the file, or false at its end.

@@ -4,6 +4,7 @@
 #include "engine/run/objectkinds.h"
 
 #include "engine/drawers/builtinkinds.h"
+#include "engine/table/tablekind.h"
 
 #include <mutex>
 
@@ -22,6 +23,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(BarcodeKind());
         kinds.Add(StampKind());
         kinds.Add(TileKind());
+        kinds.Add(TableKind());
     });
     return ObjectKindRegistry::Instance();
 }

@@ -3,6 +3,8 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/table/tblprtobj.h"
+
 #include "engine/base/dateformat.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -40,6 +42,19 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
     const QString &name = request.name;
     const int row = request.row;
     const int records = m_nRecordCounter + m_bRecordOpen;
+    // The table answers for its rows and totals.
+    if (CTblPrtObj *table = m_doc.layout.m_nSheetType == 0 ? FormTable() : nullptr) {
+        const bool rowNumber = name.startsWith(u"@№") || name.startsWith(u"@R№")
+                               || name.startsWith(u"@P№");
+        if ((rowNumber && request.tableRowFlag) || name.startsWith(u"Table.")) {
+            request.result = table->TableValueText(name, row, false);
+            return 1;
+        }
+        if (name.startsWith(u"Table(")) {
+            request.result = table->CellTextByName(name, row);
+            return 1;
+        }
+    }
     if (name == u"@№" && !request.tableRowFlag) {
         request.result = QString::number(row);
         return 1;
@@ -106,13 +121,18 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
     return 0;
 }
 
-int CShowCtrl::GetTableValueForMacro(int, const QString &name, QString &result, int,
-                                     const QString *rowValues, int valueCount)
+int CShowCtrl::GetTableValueForMacro(int valueKind, const QString &name, QString &result,
+                                     int row, const QString *rowValues, int valueCount)
 {
-    // With macro recursion on, grids and tables evaluate their own cells;
-    // they arrive with their objects.
-    if (m_doc.options.m_bMacroRecursion)
-        return 0;
+    // With macro recursion on, the table evaluates its own cells; grids
+    // arrive with their objects.
+    if (m_doc.options.m_bMacroRecursion) {
+        CTblPrtObj *table = name.startsWith(u"Table") ? FormTable() : nullptr;
+        if (!table)
+            return 0;
+        result = table->EvalColumnMacro(valueKind, name, row, rowValues, valueCount);
+        return 1;
+    }
     const qsizetype open = name.indexOf(u'(');
     if (open < 0)
         return 0;

@@ -68,6 +68,8 @@ int CShowCtrl::LoadDataFile(const QString &path)
     const int layout = m_doc.layout.m_nSheetType;
     if ((layout == 1 || layout == 2) && m_bRecordOpen)
         AdvanceRecord();
+    if (layout == 0)
+        FinishTableData();
     m_bDataReloadNeeded = 0;
     m_bLayoutChanged = 1;
     return read;
@@ -158,12 +160,19 @@ int CShowCtrl::PaginateStickers()
     return 1;
 }
 
-int CShowCtrl::CountPages(CFDC *, int)
+int CShowCtrl::CountPages(CFDC *device, int output)
 {
-    // Grids that page on their own, tables and cross tables count their
-    // pages with their objects.
+    // Grids that page on their own and cross tables count their pages with
+    // their objects.
     switch (m_doc.layout.m_nSheetType) {
     case 1: PaginateStickers(); break;
+    case 0:
+        if (FormTable()) {
+            m_nTotalPages = std::max(1, CountTablePages(device, output));
+            m_sheets.clear();
+            break;
+        }
+        [[fallthrough]];
     default:
         // Ladder pagination comes with the ladder layout: one page until then.
         m_nTotalPages = 1;

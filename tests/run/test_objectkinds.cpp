@@ -18,8 +18,8 @@
 
 namespace {
 
-// Kinds whose drawers come with later work (the symbol drawers).
-const std::set<int> kDrawerPending = {kPrintBarcode};
+// Kinds whose drawers come with later work (the symbol drawers, the table).
+const std::set<int> kDrawerPending = {kPrintBarcode, kPrintTable};
 
 // Gives an object of any kind enough content to be written, read and drawn.
 void fill(CDrawObj &object, int place)

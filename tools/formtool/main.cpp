@@ -8,6 +8,9 @@
 //                            data, onto a white page image at N dpi (150); with
 //                            a data file, read it into the run, print
 //                            "pages: N" and draw page N (1) as output
+//   formtool table IN [--data DATA]
+//                            print the table's stored rows and pages: of the
+//                            data's run, or of the design view's sample rows
 //   formtool check IN        print the macro check of every object (exit 1 when
 //                            anything was found, 3 when the form cannot be read)
 //
@@ -18,6 +21,8 @@
 #include "engine/base/textfile.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tablelisting.h"
+#include "engine/table/tblprtobj.h"
 #include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
 #include "platform/codepage.h"
@@ -49,7 +54,7 @@ int usage()
 {
     std::fprintf(stderr, "usage: formtool [--deterministic] --version | unpack IN OUT | pack IN OUT"
                          " | resave IN OUT | render IN OUT.png [--dpi N] [--data DATA [--page N]]"
-                         " | check IN\n");
+                         " | table IN [--data DATA] | check IN\n");
     return kExitUsage;
 }
 
@@ -149,6 +154,22 @@ int resave(const QString &in, const QString &out)
     return 0;
 }
 
+// Opens the form as the control does; 0, or the exit code of a failure
+// already reported.
+int openAsControl(const char *command, CShowCtrl &engine, CollectingDiagnostics &collected,
+                  const QString &in)
+{
+    engine.m_bControlHost = 1;
+    // The tool's user is local: document paths a data file names are theirs.
+    engine.m_bTrustDataPaths = 1;
+    if (engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
+        return 0;
+    const QString reason = !engine.FormFileError().isEmpty()
+                               ? engine.FormFileError()
+                               : collected.lastText(Severity::Warning);
+    return fail(command, in + QStringLiteral(": not read: ") + reason);
+}
+
 // Reads the data file into a run of the form and draws one page of it as
 // output; prints the page count first.
 QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data, int page,
@@ -158,14 +179,8 @@ QImage renderWithData(CShowCtrl &engine, const QString &in, const QString &data,
     static CollectingDiagnostics collected;
     collected.items.clear();
     engine.m_pDiagnostics = &collected;
-    engine.m_bControlHost = 1;
-    // The tool's user is local: document paths a data file names are theirs.
-    engine.m_bTrustDataPaths = 1;
-    if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
-        const QString reason = !engine.FormFileError().isEmpty()
-                                   ? engine.FormFileError()
-                                   : collected.lastText(Severity::Warning);
-        *exitCode = fail("render", in + QStringLiteral(": not read: ") + reason);
+    if (const int failed = openAsControl("render", engine, collected, in)) {
+        *exitCode = failed;
         return QImage();
     }
     collected.items.clear();
@@ -280,6 +295,33 @@ int check(const QString &in)
     return kExitCheckFindings;
 }
 
+// formtool table IN [--data DATA]: the table's rows and pages.
+int table(const QString &in, const QString &data)
+{
+    CShowCtrl engine;
+    CollectingDiagnostics collected;
+    engine.m_pDiagnostics = &collected;
+    if (const int failed = openAsControl("table", engine, collected, in))
+        return failed;
+    CTblPrtObj *form = engine.FormTable();
+    if (!form)
+        return fail("table", in + QStringLiteral(": the form holds no table"));
+    collected.items.clear();
+    if (!data.isEmpty()) {
+        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+            return fail("table", data + QStringLiteral(": not read: ")
+                                     + collected.lastText(Severity::Warning));
+    } else {
+        form->FillSampleRows();
+    }
+    engine.CountPages(nullptr, 0);
+    for (const QString &message : collected.texts())
+        std::fprintf(stderr, "formtool table: %s\n", message.toUtf8().constData());
+    const QByteArray text = TableListing(*form).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -315,6 +357,13 @@ int main(int argc, char **argv)
     }
     if (std::strcmp(argv[1], "check") == 0)
         return argc == 3 ? check(argText(argv[2])) : usage();
+    if (std::strcmp(argv[1], "table") == 0) {
+        if (argc == 3)
+            return table(argText(argv[2]), QString());
+        if (argc == 5 && std::strcmp(argv[3], "--data") == 0)
+            return table(argText(argv[2]), argText(argv[4]));
+        return usage();
+    }
     if (argc != 4)
         return usage();
     const QString in = argText(argv[2]);
