@@ -2,7 +2,11 @@
 // table that is set up, filled with sample rows, fed, split into pages and
 // written back without a fault.
 
+#include "engine/device/fdc.h"
+#include "engine/drawers/drawerhost.h"
 #include "engine/model/formdocument.h"
+#include "engine/table/tabledraw.h"
+#include "platform/dc/recordingdc.h"
 #include "engine/table/tblprtobj.h"
 
 #include <QString>
@@ -53,6 +57,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         table->IsGroupStart(p);
     }
     table->TableValueText(QStringLiteral("Table.sum(3:2)"), 1, true);
+    // Every page drawn on a device that keeps nothing.
+    platform::RecordingDC recording(254.0, QSize(400, 400));
+    recording.setLogQueries(false);
+    CFDC dc;
+    dc.AttachDC(&recording);
+    DrawerHost host;
+    for (int p = 1; p <= std::min(int(table->m_pages.size()), 50); ++p) {
+        DrawTablePage(*table, &dc, host, p);
+        recording.clear();
+    }
     QString out;
     table->WriteTableBlock(out, false);
     return 0;

@@ -7,6 +7,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
+#include "engine/table/tabledraw.h"
 #include "engine/table/tblprtobj.h"
 
 using objectkind::as;
@@ -90,6 +91,14 @@ ObjectKindDescriptor TableKind()
     k.fillSample = [](CDrawObj &object) {
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
             table->FillSampleRows();
+    };
+    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &, DrawerHost &host, int page) {
+        CTblPrtObj *table = as<CTblPrtObj>(object);
+        if (!table)
+            return 0;
+        DrawTablePage(*table, dc, host, std::max(1, page));
+        // The lowest y drawn, for the objects that follow the table.
+        return std::min(0, table->m_nFrameBottom);
     };
     k.collectMacros = [](const CDrawObj &object, std::vector<ObjectMacroPart> &out) {
         const CTblPrtObj *table = as<CTblPrtObj>(object);

@@ -75,12 +75,17 @@ int CTblPrtObj::FitDetailFont(const SampleMeasure &measure)
     }
     m_fittedFont = desc;
     m_table.underTitleHeight = m_nRowPitch;
+    m_bRemeasure = 0;
+    return UpdateTableWidth();
+}
+
+int CTblPrtObj::UpdateTableWidth()
+{
     const int upTo = s.splitCount > 0 ? std::clamp(s.splitPos[0], 0, s.colmCnt) : s.colmCnt;
     long long width = 0;
     for (int c = 0; c < upTo; ++c)
         width += (1LL * s.len[size_t(c)] + 1) * m_nCharPitch;
     m_nTableWidth = clampToInt(width);
-    m_bRemeasure = 0;
     return upTo;
 }
 

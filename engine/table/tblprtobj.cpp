@@ -342,6 +342,7 @@ bool CTblPrtObj::SetupFromDefinition(const TBLDEFINE &d)
             s.MeiFont.push_back({c, fontNumbered(m_pDoc, d.MEIFONT[size_t(c)])});
     }
     SetupSummaryArea(d);
+    UpdateTableWidth();
     CalcRowsPerPage({});
     m_areaOrigin = s.pnt;
     BuildColumnFlags();

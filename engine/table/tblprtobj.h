@@ -192,6 +192,9 @@ public:
     // font, or is empty when there is no measuring device.
     using SampleMeasure = std::function<int(const LOGFONT &font)>;
     int FitDetailFont(const SampleMeasure &measure);
+    // Table width = the detail columns before the second-line split, each
+    // (len + 1) x character pitch; the number of columns counted.
+    int UpdateTableWidth();
     void CalcRowsPerPage(const SampleMeasure &measure);
     void PrepareBreakColumns();
     void BuildColumnFlags();
@@ -268,6 +271,8 @@ public:
     int m_bHasSummaryCalc = 0;
     int m_nTableWidth = 0;
     int m_nTableBottom = 0;
+    int m_nFrameTop = 0;       // of the last page drawn
+    int m_nFrameBottom = 0;
     POINT m_areaOrigin{};
     int m_nCharPitch = 0;
     int m_nRowPitch = 0;

@@ -7,6 +7,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "tests/device/drawertesting.h"
 #include "tests/model/formtesting.h"
 
@@ -18,8 +19,8 @@
 
 namespace {
 
-// Kinds whose drawers come with later work (the symbol drawers, the table).
-const std::set<int> kDrawerPending = {kPrintBarcode, kPrintTable};
+// Kinds whose drawers come with later work (the symbol drawers).
+const std::set<int> kDrawerPending = {kPrintBarcode};
 
 // Gives an object of any kind enough content to be written, read and drawn.
 void fill(CDrawObj &object, int place)
@@ -46,6 +47,16 @@ void fill(CDrawObj &object, int place)
         stamp->m_data.m_strPerson = QStringLiteral("山田");
     } else if (auto *data = dynamic_cast<CDataObj *>(&object)) {
         data->m_data.m_strText = QStringLiteral("customer");
+    } else if (auto *table = dynamic_cast<CTblPrtObj *>(&object)) {
+        TBLDEFINE definition;
+        for (const char16_t *line : {u"!\"colmCnt\",2", u"!\"len\",4,6", u"!\"appos\",0,2",
+                                     u"!\"txt\",\"a\",\"b\"", u"!\"TytlHi\",40",
+                                     u"!\"endline\",900", u"!\"nextendline\",900"})
+            ReadTableBlockLine(QStringView(line), definition, 0, 0);
+        definition.PNT = POINT{r.left, r.top};
+        definition.NEXTPNT = definition.PNT;
+        table->SetupFromDefinition(definition);
+        table->FillSampleRows();
     } else if (auto *tile = dynamic_cast<CTyleObject *>(&object)) {
         tile->m_nTileNo = 2;
         tile->m_rcTile = r;
