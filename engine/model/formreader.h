@@ -85,6 +85,8 @@ public:
     void MarkUnsupported() { SetUnsupported(); }
     FormDocument &Document() { return m_doc; }
     const FormReadContext &Context() const { return m_context; }
+    int ReadOffsetX() const { return m_context.offsetX; }
+    int ReadOffsetY() const { return m_context.offsetY; }
 
 private:
     // ---- lines

@@ -3,6 +3,7 @@
 #include "engine/model/printobjs.h"
 
 #include "engine/model/objectkind.h"
+#include "engine/model/formdocument.h"
 
 #include "engine/model/printobjs_p.h"
 #include "engine/model/objectowner.h"
@@ -553,13 +554,31 @@ bool sameContent(const CDrawObj &a, const CDrawObj &b, const FormObjectOwner *en
 }
 } // namespace
 
+namespace {
+// Kinds whose classes live outside the form model (grids, tables, charts,
+// cross tables) compare by the record they write.
+bool sameWrittenRecord(const CDrawObj &a, const CDrawObj &b)
+{
+    const int type = a.m_nPrintType;
+    const bool outside = type == kPrintGrid || type == kPrintTable || type == kPrintChart
+                         || type == kPrintCrossTable;
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(&a);
+    if (!outside || !kind || !kind->write || type != b.m_nPrintType)
+        return false;
+    static const FormDocument none;
+    QString first, second;
+    return kind->write(first, a, true, none) && kind->write(second, b, true, none)
+           && first == second;
+}
+} // namespace
+
 bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
 {
-    return sameContent(a, b, nullptr, nullptr);
+    return sameContent(a, b, nullptr, nullptr) || sameWrittenRecord(a, b);
 }
 
 bool SameObjectContent(const CDrawObj &a, const FormObjectOwner &engineA, const CDrawObj &b,
                        const FormObjectOwner &engineB)
 {
-    return sameContent(a, b, &engineA, &engineB);
+    return sameContent(a, b, &engineA, &engineB) || sameWrittenRecord(a, b);
 }

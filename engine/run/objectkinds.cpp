@@ -6,6 +6,7 @@
 #include "engine/barcode/barcodeobject.h"
 #include "engine/drawers/builtinkinds.h"
 #include "engine/grid/gridkind.h"
+#include "engine/table/tablekind.h"
 
 #include <mutex>
 
@@ -25,6 +26,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(StampKind());
         kinds.Add(TileKind());
         kinds.Add(GridKind());
+        kinds.Add(TableKind());
     });
     return ObjectKindRegistry::Instance();
 }

@@ -50,6 +50,7 @@ class CTyleObject;
 class CFont;
 class CMacroChecker;
 class CPen;
+class CTblPrtObj;
 
 class CShowCtrl : public MacroCheckHost,
                   public FormObjectOwner,
@@ -256,6 +257,13 @@ public:
     // Marks a new page (ladder) or sheet (sticker) before the next record.
     int InsertPageBreak() override;
     int InsertTablePageBreak();
+    // The form's table with the engine's services wired in; null without one
+    // (showctrl_table.cpp).
+    CTblPrtObj *FormTable();
+    // The end of the data: the table closes every break level.
+    void FinishTableData();
+    // Splits the table's rows into pages; its page count.
+    int CountTablePages(CFDC *device, int output);
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);

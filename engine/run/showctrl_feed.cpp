@@ -4,6 +4,8 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/table/tblprtobj.h"
+
 #include "engine/macro/macrointerp.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -138,8 +140,6 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     }
 
     const CDistributor &dist = m_doc.data.m_distributor;
-    // Tables and cross tables take the record as a row, with their breaks,
-    // when their objects arrive; until then a form has neither.
     if (dataSet == 0 && !first) {
         QString key;
         if (BuildBreakKey(key, fields, dist.breakColumns()) && key != m_strBreakKey) {
@@ -151,6 +151,11 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
             m_strSlideKey = key;
         }
     }
+    // The table takes the record as a row, after the break its distributor
+    // asked for; cross tables arrive with their objects.
+    if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && FormTable()
+        && !PutTableRecord(fields))
+        return 0;
 
     const int layout = m_doc.layout.m_nSheetType;
     const int copyColumn = m_doc.layout.m_nStickerCountColumn;
@@ -338,8 +343,15 @@ int CShowCtrl::InsertPageBreak()
         m_bRecordOpen = 0;
         return 1;
     }
-    // Normal layout breaks the table's rows, cross-tab layout the cross
-    // table's pages: both arrive with their objects.
+    // Normal layout breaks the table's rows; cross-tab layout the cross
+    // table's pages, which arrive with their object.
+    if (layout == 0) {
+        if (CTblPrtObj *table = FormTable()) {
+            table->AddPageBreakRow(QString());
+            m_nLoadedTableRecords = table->RowCount();
+            return 1;
+        }
+    }
     return 0;
 }
 

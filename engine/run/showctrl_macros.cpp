@@ -3,6 +3,8 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/table/tblprtobj.h"
+
 #include "engine/base/dateformat.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -40,6 +42,19 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
     const QString &name = request.name;
     const int row = request.row;
     const int records = m_nRecordCounter + m_bRecordOpen;
+    // The table answers for its rows and totals.
+    if (CTblPrtObj *table = m_doc.layout.m_nSheetType == 0 ? FormTable() : nullptr) {
+        const bool rowNumber = name.startsWith(u"@№") || name.startsWith(u"@R№")
+                               || name.startsWith(u"@P№");
+        if ((rowNumber && request.tableRowFlag) || name.startsWith(u"Table.")) {
+            request.result = table->TableValueText(name, row, false);
+            return 1;
+        }
+        if (name.startsWith(u"Table(")) {
+            request.result = table->CellTextByName(name, row);
+            return 1;
+        }
+    }
     if (name == u"@№" && !request.tableRowFlag) {
         request.result = QString::number(row);
         return 1;
@@ -133,10 +148,14 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
 int CShowCtrl::GetTableValueForMacro(int valueKind, const QString &name, QString &result,
                                      int row, const QString *rowValues, int valueCount)
 {
-    // With macro recursion on, grids and tables evaluate their own cells;
-    // the table arrives with its object.
-    if (m_doc.options.m_bMacroRecursion)
+    // With macro recursion on, tables and grids evaluate their own cells.
+    if (m_doc.options.m_bMacroRecursion) {
+        if (CTblPrtObj *table = name.startsWith(u"Table") ? FormTable() : nullptr) {
+            result = table->EvalColumnMacro(valueKind, name, row, rowValues, valueCount);
+            return 1;
+        }
         return GridCellMacro(valueKind, name, result, row, rowValues, valueCount);
+    }
     const qsizetype open = name.indexOf(u'(');
     if (open < 0)
         return 0;

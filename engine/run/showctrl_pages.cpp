@@ -135,6 +135,8 @@ int CShowCtrl::LoadDataFile(const QString &path)
     const int layout = m_doc.layout.m_nSheetType;
     if ((layout == 1 || layout == 2) && m_bRecordOpen)
         AdvanceRecord();
+    if (layout == 0)
+        FinishTableData();
     m_bDataReloadNeeded = 0;
     m_bLayoutChanged = 1;
     if (read && m_ctrl.active) {
@@ -228,13 +230,21 @@ int CShowCtrl::PaginateStickers()
     return 1;
 }
 
-int CShowCtrl::CountPages(CFDC *device, int)
+int CShowCtrl::CountPages(CFDC *device, int output)
 {
-    // Tables and cross tables count their pages with their objects.
+    // Grids that page on their own and cross tables count their pages with
+    // their objects.
     PrepareGridLayouts(device);
     switch (m_doc.layout.m_nSheetType) {
     case 1: PaginateStickers(); break;
     case 2: CountLadderPages(device); break;
+    case 0:
+        if (FormTable()) {
+            m_nTotalPages = std::max(1, CountTablePages(device, output));
+            m_sheets.clear();
+            break;
+        }
+        [[fallthrough]];
     default:
         m_nTotalPages = 1;
         m_sheets.clear();

@@ -217,25 +217,9 @@ void CShowCtrl::ClearTagValues(const QString &tag)
     }
 }
 
-// ---- tables and charts: until their objects arrive a form holds none, so
-// every setter finds no target.
+// ---- charts: until their objects arrive a form holds none, so every setter
+// finds no target. Tables: showctrl_table.cpp; grids: showctrl_grids.cpp.
 
-int CShowCtrl::PutTableRecord(DataFields) { return 0; }
-int CShowCtrl::SetTableCellText(int, int, const QString &) { return 0; }
-int CShowCtrl::SetTableColumnFont(int, int) { return 0; }
-int CShowCtrl::SetTableColumnFontStyle(int, int) { return 0; }
-int CShowCtrl::SetTableLineThick(int) { return 0; }
-int CShowCtrl::SetTableLineStyle(int) { return 0; }
-int CShowCtrl::SetTableTitleColumnFont(int, int) { return 0; }
-int CShowCtrl::SetTableBottomFont(int, int) { return 0; }
-int CShowCtrl::SetTableTitleText(int, const QString &) { return 0; }
-int CShowCtrl::SetTableSummaryText(int, const QString &) { return 0; }
-int CShowCtrl::SetTableColumnTextColor(int, unsigned) { return 0; }
-int CShowCtrl::SetTableColumnFillColor(int, unsigned) { return 0; }
-int CShowCtrl::JoinTableColumns(int, int, std::uint8_t, unsigned, unsigned) { return 0; }
-int CShowCtrl::HideTableCell(const std::array<std::uint8_t, 70> &) { return 0; }
-int CShowCtrl::EraseTableVertLine() { return 0; }
-// Grids: showctrl_grids.cpp.
 int CShowCtrl::SetGraphDataFromCommand(const QString &, bool, bool, bool, int, DataFields)
 {
     return 0;

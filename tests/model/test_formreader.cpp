@@ -393,9 +393,11 @@ TEST_F(FormReading, UnsupportedBlocksArePassedOver)
     const CShowCtrl &e = *r->engine;
     EXPECT_EQ(r->result, 1);
     EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);
-    ASSERT_EQ(e.m_doc.m_objects.size(), 2u);  // the line and the static text after the blocks
-    EXPECT_EQ(e.m_doc.m_objects[0]->m_nPrintType, kPrintLine);
-    EXPECT_EQ(e.m_doc.m_objects[1]->m_nPrintType, kPrintStatic);
+    // The table (at the head of the list), the line and the static text after the blocks.
+    ASSERT_EQ(e.m_doc.m_objects.size(), 3u);
+    EXPECT_EQ(e.m_doc.m_objects[0]->m_nPrintType, kPrintTable);
+    EXPECT_EQ(e.m_doc.m_objects[1]->m_nPrintType, kPrintLine);
+    EXPECT_EQ(e.m_doc.m_objects[2]->m_nPrintType, kPrintStatic);
 }
 
 TEST_F(FormReading, CloudTestUsesTheExtensionOnly)

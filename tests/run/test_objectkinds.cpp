@@ -8,6 +8,7 @@
 #include "engine/grid/gridobj.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "tests/device/drawertesting.h"
 #include "tests/model/formtesting.h"
 
@@ -51,6 +52,16 @@ void fill(CDrawObj &object, int place)
         GridFeedState run;
         grid->EvaluateCells({QStringLiteral("apple"), QStringLiteral("3")}, run, 0, 0, -1,
                             nullptr);
+    } else if (auto *table = dynamic_cast<CTblPrtObj *>(&object)) {
+        TBLDEFINE definition;
+        for (const char16_t *line : {u"!\"colmCnt\",2", u"!\"len\",4,6", u"!\"appos\",0,2",
+                                     u"!\"txt\",\"a\",\"b\"", u"!\"TytlHi\",40",
+                                     u"!\"endline\",900", u"!\"nextendline\",900"})
+            ReadTableBlockLine(QStringView(line), definition, 0, 0);
+        definition.PNT = POINT{r.left, r.top};
+        definition.NEXTPNT = definition.PNT;
+        table->SetupFromDefinition(definition);
+        table->FillSampleRows();
     } else if (auto *tile = dynamic_cast<CTyleObject *>(&object)) {
         tile->m_nTileNo = 2;
         tile->m_rcTile = r;

@@ -10,6 +10,8 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tablelisting.h"
+#include "engine/table/tblprtobj.h"
 #include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
 #include "output/pdf/pdfrun.h"
@@ -165,6 +167,10 @@ const std::vector<Command> &commands()
         {"print", {QStringLiteral("IN")},
          QStringLiteral("The print run of the form, on a printer or into a PDF file."),
          {&kDataOption, &kPrinterOption, &kPagesOption, &kCopiesOption, &kPdfOption}},
+        {"table", {QStringLiteral("IN")},
+         QStringLiteral("Print the table's stored rows and pages: of the run over --data, or "
+                        "of the design view's sample rows."),
+         {&kDataOption}},
         {"check", {QStringLiteral("IN")},
          QStringLiteral("Print the macro check of every object; exit 1 when anything "
                         "was found, 3 when the form cannot be read."),
@@ -353,6 +359,22 @@ QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
     return QString();
 }
 
+// Opens the form as the control does; 0, or the exit code of a failure
+// already reported.
+int openAsControl(const char *command, CShowCtrl &engine, CollectingDiagnostics &collected,
+                  const QString &in)
+{
+    engine.m_bControlHost = 1;
+    // The tool's user is local: document paths a data file names are theirs.
+    engine.m_bTrustDataPaths = 1;
+    if (engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
+        return 0;
+    const QString reason = !engine.FormFileError().isEmpty()
+                               ? engine.FormFileError()
+                               : collected.lastText(Severity::Warning);
+    return fail(command, in + QStringLiteral(": not read: ") + reason);
+}
+
 // Reads the data file into the run of the opened form and counts its pages,
 // printing "pages: N"; 0, or the exit code of a failure already reported.
 int loadData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data)
@@ -470,15 +492,8 @@ int render(const QCommandLineParser &parser)
     static CollectingDiagnostics collected;
     if (!data.isEmpty()) {
         engine.m_pDiagnostics = &collected;
-        engine.m_bControlHost = 1;
-        // The tool's user is local: document paths a data file names are theirs.
-        engine.m_bTrustDataPaths = 1;
-        if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
-            const QString reason = !engine.FormFileError().isEmpty()
-                                       ? engine.FormFileError()
-                                       : collected.lastText(Severity::Warning);
-            return fail("render", in + QStringLiteral(": not read: ") + reason);
-        }
+        if (const int failed = openAsControl("render", engine, collected, in))
+            return failed;
     } else if (const int failed =
                    readForm("render", QFileInfo(in).absoluteFilePath(), in, engine)) {
         return failed;
@@ -524,6 +539,33 @@ int check(const QString &in)
         return 0;
     std::fputs(checker.LogReport().toUtf8().constData(), stdout);
     return kExitCheckFindings;
+}
+
+// formtool table IN [--data DATA]: the table's rows and pages.
+int table(const QString &in, const QString &data)
+{
+    CShowCtrl engine;
+    CollectingDiagnostics collected;
+    engine.m_pDiagnostics = &collected;
+    if (const int failed = openAsControl("table", engine, collected, in))
+        return failed;
+    CTblPrtObj *form = engine.FormTable();
+    if (!form)
+        return fail("table", in + QStringLiteral(": the form holds no table"));
+    collected.items.clear();
+    if (!data.isEmpty()) {
+        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+            return fail("table", data + QStringLiteral(": not read: ")
+                                     + collected.lastText(Severity::Warning));
+    } else {
+        form->FillSampleRows();
+    }
+    engine.CountPages(nullptr, 0);
+    for (const QString &message : collected.texts())
+        std::fprintf(stderr, "formtool table: %s\n", message.toUtf8().constData());
+    const QByteArray text = TableListing(*form).toUtf8();
+    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    return 0;
 }
 
 } // namespace
@@ -594,6 +636,8 @@ int main(int argc, char **argv)
         return render(parser);
     if (name == QLatin1String("check"))
         return check(in);
+    if (name == QLatin1String("table"))
+        return table(in, parser.value(kDataOption));
     if (name == QLatin1String("print")) {
         PrintArguments print;
         print.in = in;

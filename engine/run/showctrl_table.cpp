@@ -1,0 +1,162 @@
+// The engine's side of the table object: records and data commands handed to
+// the form's table, the end of the data, and its page count.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/table/tblprtobj.h"
+
+#include <algorithm>
+
+CTblPrtObj *CShowCtrl::FormTable()
+{
+    auto *table = dynamic_cast<CTblPrtObj *>(m_doc.m_pTable);
+    if (!table)
+        return nullptr;
+    // The services are wired on every use: the table may be newer than the
+    // engine's last look at it (a form read, an undo).
+    TableHost &host = table->m_host;
+    if (!host.macros) {
+        host.macros = this;
+        host.showMessage = [this](const QString &text, bool) { ShowMessage(text); };
+        host.insertPageBreak = [this] { InsertTablePageBreak(); };
+        host.markRow = [this, table](int row, int bit) {
+            m_nLoadedTableRecords = table->RowCount();
+            GrowRecordMarks();
+            if (row >= 0 && row < int(m_recordMarks.size()) && bit >= 0 && bit < 8)
+                m_recordMarks[size_t(row)] |= std::uint8_t(1 << bit);
+        };
+    }
+    if (!table->m_pDoc)
+        table->m_pDoc = &m_doc;
+    return table;
+}
+
+int CShowCtrl::PutTableRecord(DataFields fields)
+{
+    CTblPrtObj *table = FormTable();
+    if (!table)
+        return 0;
+    if (!table->m_bHoldsData) {
+        // The first record of a run replaces the design view's sample rows.
+        table->ResetRunData();
+        table->m_bHoldsData = 1;
+    }
+    std::vector<QString> record(fields.begin(), fields.end());
+    const int taken = table->ImportRecord(record.data(), int(record.size()));
+    m_nLoadedTableRecords = table->RowCount();
+    return taken;
+}
+
+void CShowCtrl::FinishTableData()
+{
+    if (CTblPrtObj *table = FormTable(); table && table->m_bHoldsData) {
+        table->AddRecord(nullptr, table->s.colmCnt, 1);
+        m_nLoadedTableRecords = table->RowCount();
+    }
+}
+
+int CShowCtrl::CountTablePages(CFDC *, int output)
+{
+    CTblPrtObj *table = FormTable();
+    if (!table)
+        return 0;
+    table->InitBottomSums();
+    table->CalcRowsPerPage({});
+    TableSplitOptions options;
+    options.output = output != 0;
+    options.printing = m_bPrinting != 0;
+    options.pagesPerSheet = 0;
+    return table->SplitPages(options);
+}
+
+int CShowCtrl::SetTableCellText(int row, int column, const QString &text)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->SetCellText(row, column, text) : 0;
+}
+
+int CShowCtrl::SetTableColumnFont(int column, int font)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddCellFont(column, font) : 0;
+}
+
+int CShowCtrl::SetTableColumnFontStyle(int column, int style)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddCellFontHighlight(column, style) : 0;
+}
+
+int CShowCtrl::SetTableLineThick(int width)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddRowLineThick(width) : 0;
+}
+
+int CShowCtrl::SetTableLineStyle(int style)
+{
+    CTblPrtObj *table = FormTable();
+    // The command knows the styles solid, dotted, dashed and double.
+    if (!table || (style != 0 && style != 1 && style != 2 && style != 9))
+        return 0;
+    return table->AddRowLineStyle(style, 0);
+}
+
+int CShowCtrl::SetTableTitleColumnFont(int column, int font)
+{
+    CTblPrtObj *table = FormTable();
+    if (!table || font >= m_doc.FontCount())
+        return 0;
+    return table->SetTitleColumnFont(column, font);
+}
+
+int CShowCtrl::SetTableBottomFont(int column, int font)
+{
+    CTblPrtObj *table = FormTable();
+    if (!table || font >= m_doc.FontCount())
+        return 0;
+    return table->SetBottomColumnFont(column, font);
+}
+
+int CShowCtrl::SetTableTitleText(int index, const QString &text)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->SetTitleText(index, text) : 0;
+}
+
+int CShowCtrl::SetTableSummaryText(int index, const QString &text)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->SetSummaryText(index, text) : 0;
+}
+
+int CShowCtrl::SetTableColumnTextColor(int column, unsigned colour)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddCellColor(0, column, colour, -1) : 0;
+}
+
+int CShowCtrl::SetTableColumnFillColor(int column, unsigned colour)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddCellColor(1, column, colour, -1) : 0;
+}
+
+int CShowCtrl::JoinTableColumns(int column, int count, std::uint8_t value, unsigned colour1,
+                                unsigned colour2)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddColumnJoin(column, count, value, colour1, colour2, 0) : 0;
+}
+
+int CShowCtrl::HideTableCell(const std::array<std::uint8_t, 70> &flags)
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddHiddenCells(flags) : 0;
+}
+
+int CShowCtrl::EraseTableVertLine()
+{
+    CTblPrtObj *table = FormTable();
+    return table ? table->AddErasedVertLineRow() : 0;
+}

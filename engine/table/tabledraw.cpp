@@ -1,0 +1,410 @@
+// Drawing one output page of the table: area fills, title texts, the detail
+// rows, the summary area and the ruled lines, through the drawing device.
+
+#include "engine/table/tabledraw.h"
+
+#include "engine/base/numtext.h"
+#include "engine/device/fdc.h"
+#include "engine/device/textlayout.h"
+#include "engine/drawers/drawerhost.h"
+#include "engine/model/formdocument.h"
+#include "engine/table/tblprtobj.h"
+#include "platform/dc/gdiobjects.h"
+
+#include <algorithm>
+#include <climits>
+
+using namespace tablelimits;
+
+namespace {
+
+UINT alignmentFlags(int code)
+{
+    switch (code) {
+    case 1: return DT_CENTER;
+    case 2: return DT_RIGHT;
+    default: return DT_LEFT;
+    }
+}
+
+UINT verticalFlags(int code)
+{
+    switch (code) {
+    case 1: return DT_BOTTOM;
+    case 2: return DT_TOP;
+    default: return DT_VCENTER;
+    }
+}
+
+UINT drawTypeFlags(int type)
+{
+    switch (type) {
+    case 0: return DT_SINGLELINE;
+    case 2: return DT_WORDBREAK;
+    case 3: return DT_WORDBREAK;
+    default: return 0;
+    }
+}
+
+COLORREF colourOr(COLORREF colour, COLORREF fallback)
+{
+    return colour == kNoColor ? fallback : colour;
+}
+
+// The value of the first entry for a column, else the area's default.
+int columnValue(const std::vector<COLMKAZARI> &list, int column, int fallback)
+{
+    for (const COLMKAZARI &k : list)
+        if (k.nColumn == column)
+            return k.nValue;
+    return fallback;
+}
+
+// Keeps the device's font and text colour for the time of one drawing.
+class DeviceStateKeeper {
+public:
+    explicit DeviceStateKeeper(CFDC *dc)
+        : m_dc(dc), m_font(dc->GetCurrentFont()), m_colour(dc->SetTextColor(0))
+    {
+        dc->SetTextColor(m_colour);
+    }
+    ~DeviceStateKeeper()
+    {
+        m_dc->SelectFont(m_font);
+        m_dc->SetTextColor(m_colour);
+    }
+
+private:
+    CFDC *m_dc;
+    CFont *m_font;
+    COLORREF m_colour;
+};
+
+} // namespace
+
+QString TableTitleText(const CTblPrtObj &table, int column)
+{
+    if (column < 0 || column >= kColumns)
+        return QString();
+    if (!table.m_runTitleTexts[size_t(column)].isEmpty())
+        return table.m_runTitleTexts[size_t(column)];
+    for (const TEXT_ITEM &item : table.m_pageTitleTexts)
+        if (item.nColumn == column)
+            return item.text;
+    return column < int(table.s.titleTexts.size()) ? table.s.titleTexts[size_t(column)]
+                                                    : QString();
+}
+
+QString TableSummaryText(const CTblPrtObj &table, int column)
+{
+    if (column < 0 || column >= kColumns)
+        return QString();
+    if (!table.m_runSummaryTexts[size_t(column)].isEmpty())
+        return table.m_runSummaryTexts[size_t(column)];
+    return column < int(table.s.bottomTexts.size()) ? table.s.bottomTexts[size_t(column)]
+                                                     : QString();
+}
+
+TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
+{
+    TablePageGeometry g;
+    const TBLSETTING &s = t.s;
+    const int pages = int(t.m_pages.size());
+    if (page < 1)
+        page = 1;
+    if (page > pages)
+        return g;
+    const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(page - 1)];
+    g.page = page;
+    g.firstRow = e.nFirstRow;
+    g.rows = e.nRows;
+    g.lastTablePage = page == pages || (page < pages && t.m_pages[size_t(page)].nKind == 2);
+    g.lastOfGroup = page == pages || t.m_pages[size_t(page)].nGroup != e.nGroup;
+    const bool firstArea = page == 1;
+    const POINT origin = firstArea ? s.pnt : s.nextpnt;
+    // Sizes from a file are held to what a sheet of paper can show, so that
+    // every coordinate drawn stays within int.
+    constexpr int kMaxPlace = 1000000000;
+    g.pitch = std::clamp(t.m_nCharPitch, 1, 20000);
+    g.slotHeight = std::clamp(t.m_nRowPitch, 1, 20000) * (std::clamp(s.splitCount, 0, 2) + 1);
+    g.x = std::clamp(int(origin.x), -kMaxPlace, kMaxPlace);
+    g.top = std::clamp(int(origin.y), -kMaxPlace, kMaxPlace);
+    g.left = g.x - g.pitch / 2;
+    g.right = g.left + std::clamp(t.m_nTableWidth, -kMaxPlace, kMaxPlace);
+    int used = 0;
+    for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
+        if (!t.IsPageBreakRow(r))
+            used += r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1;
+    g.linesUsed = used;
+    const bool summary = s.BottomColmCnt > 0;
+    g.summaryHere = summary
+                    && (s.BottomType == 1 || (s.BottomType == 2 && g.lastOfGroup)
+                        || (s.BottomType == 0 && page == pages && e.nKind != 2));
+    const int rows = firstArea ? t.m_nPage1Rows : t.m_nPage2Rows;
+    const int rowsWithSummary = firstArea ? t.m_nPage1RowsWithSummary : t.m_nPage2RowsWithSummary;
+    int L = rows;
+    if (summary) {
+        if (s.BottomType == 1)
+            L = rowsWithSummary;
+        else if (s.BottomType == 2)
+            L = e.nRows <= rowsWithSummary ? rowsWithSummary : rows;
+        else
+            L = g.lastTablePage ? rowsWithSummary : rows;
+    }
+    if (s.OutlineType != 0 || (!e.bBreakEnd && used != 0))
+        L = used;
+    // Areas from a file may be any size: empty slots drawn below the rows
+    // are bounded by what a sheet of paper can hold.
+    constexpr int kMaxEmptySlots = 10000;
+    g.lineSlots = std::clamp(L, 0, std::max(used, kMaxEmptySlots));
+    auto clampY = [](long long y) { return int(std::clamp<long long>(y, -2000000000LL, 2000000000LL)); };
+    g.titleBottom = clampY(1LL * g.top - s.TytlHi);
+    g.detailBottom = clampY(1LL * g.titleBottom - 1LL * g.slotHeight * g.lineSlots);
+    g.bottom = clampY(1LL * g.detailBottom - (g.summaryHere ? s.BottomHi : 0));
+    return g;
+}
+
+namespace {
+
+// The left edges of the detail columns of the first text line (x of the
+// column's boundary) and the right edge of the last one.
+std::vector<int> detailBoundaries(const CTblPrtObj &t, const TablePageGeometry &g)
+{
+    const int upTo = t.s.splitCount > 0 ? std::clamp(t.s.splitPos[0], 0, t.s.colmCnt) : t.s.colmCnt;
+    std::vector<int> edges;
+    long long x = g.left;
+    edges.push_back(g.left);
+    for (int c = 0; c < upTo; ++c) {
+        x += (std::clamp(t.s.len[size_t(c)], -1, 10000) + 1LL) * g.pitch;
+        edges.push_back(int(std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2)));
+    }
+    return edges;
+}
+
+std::vector<int> areaBoundaries(const TablePageGeometry &g, int count,
+                                const TBLSETTING::Cols<int> &widths)
+{
+    std::vector<int> edges;
+    long long x = g.left;
+    edges.push_back(g.left);
+    for (int c = 0; c < std::clamp(count, 0, kColumns); ++c) {
+        x += (std::clamp(widths[size_t(c)], -1, 10000) + 1LL) * g.pitch;
+        edges.push_back(int(std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2)));
+    }
+    return edges;
+}
+
+void line(CFDC *dc, DrawerHost &host, int width, int kind, COLORREF colour, int x1, int y1,
+          int x2, int y2)
+{
+    if (width <= 0)
+        return;
+    CPen *previous = host.SelectPen(dc, width, kind, colour, 0, 0);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+    dc->SelectPen(previous);
+}
+
+// Selects the engine font of a number (the default font for -1 or a number
+// outside the table); a table of no form keeps the device's font.
+void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
+{
+    if (!t.m_pDoc)
+        return;
+    CFont *font = t.m_pDoc->FontAt(number);
+    if (!font)
+        font = t.m_pDoc->DefaultFont();
+    if (font)
+        dc->SelectFont(font);
+}
+
+} // namespace
+
+int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
+{
+    const TBLSETTING &s = t.s;
+    if (!dc || (s.colmCnt == 0 && s.TytlcolmCnt == 0))
+        return 1;
+    // A table drawn before any page count (the design view) splits its rows now.
+    if (t.m_pages.empty() && t.RowCount() > 0)
+        t.SplitPages({});
+    const TablePageGeometry g = TablePageLayout(t, page);
+    if (g.page == 0)
+        return 1;
+    const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(g.page - 1)];
+    if (e.nRows == 0 && e.nKind != 1)
+        return 1;
+    // Made before the keeper, so that the keeper has put the device's own
+    // font back before this one ends.
+    CFont detailFont;
+    DeviceStateKeeper keeper(dc);
+    t.m_bDrawn = 1;
+    const int p = g.pitch;
+    const int h = std::clamp(t.m_nRowPitch, 1, 20000);
+
+    // Fills.
+    if (s.TytlHi > 0 && s.colorY != kNoColor) {
+        const RECT box{g.left, g.top, g.right, g.titleBottom};
+        dc->FillSolidRect(&box, s.colorY);
+    }
+    if (s.colorP != kNoColor && g.lineSlots > 0) {
+        const RECT box{g.left, g.titleBottom, g.right, g.detailBottom};
+        dc->FillSolidRect(&box, s.colorP);
+    }
+    if (s.GyoSenSyu == 10) {
+        const COLORREF band = colourOr(s.bandColor, RGB(192, 192, 192));
+        for (int slot = 0; slot < g.lineSlots; ++slot) {
+            if ((s.bandStart == 0) != (slot % 2 == 1))
+                continue;
+            const RECT box{g.left, g.titleBottom - slot * g.slotHeight, g.right,
+                           g.titleBottom - (slot + 1) * g.slotHeight};
+            dc->FillSolidRect(&box, band);
+        }
+    }
+
+    // Title texts.
+    const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, s.tytllen);
+    if (s.TytlHi > 0) {
+        selectFontNumbered(dc, t, s.titleFontNumber);
+        dc->SetTextColor(colourOr(s.colorT, 0));
+        for (int c = 0; c < std::min(s.TytlcolmCnt, kColumns); ++c) {
+            int x = s.tytllen[size_t(c)] >= 0 ? titleEdges[size_t(c)] + p / 2 : 0;
+            RECT box{x, g.top - 10, x + p * std::clamp(s.tytllen[size_t(c)], 0, 10000) + 1,
+                     g.titleBottom + 10};
+            for (const TYTLKEISENINFO &band : s.tytlkeisen)
+                if (c >= band.nColumn && c < band.nColumn + band.nCount) {
+                    box.top -= band.nHeight;
+                    break;
+                }
+            const int type = columnValue(s.TYTLDRAWCOLMTYP, c, s.drawTypeTitle);
+            QString text = TableTitleText(t, c);
+            if (type != 0)
+                text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            const UINT flags = alignmentFlags(s.tytlappos[size_t(c)]) | drawTypeFlags(type)
+                               | verticalFlags(columnValue(s.TYTLCOLMVPOS, c, s.Tytlvpos));
+            COLORREF own = kNoColor;
+            for (const VERCOLORINFO &v : s.TytlClmTxColor)
+                if (v.nColumn == c) {
+                    own = v.color;
+                    break;
+                }
+            const COLORREF before = own != kNoColor ? dc->SetTextColor(own) : 0;
+            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            if (own != kNoColor)
+                dc->SetTextColor(before);
+        }
+    }
+
+    // Detail rows.
+    if (t.m_fittedFont.lfHeight != 0 && detailFont.CreateFontIndirect(&t.m_fittedFont))
+        dc->SelectFont(&detailFont);
+    dc->SetTextColor(colourOr(s.colorC, 0));
+    const std::vector<int> edges = detailBoundaries(t, g);
+    int linesBefore = 0;
+    std::vector<int> rowBottoms;
+    for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r) {
+        if (t.IsPageBreakRow(r))
+            continue;
+        const int lines =
+            std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000);
+        const int rowTop = g.titleBottom - linesBefore * g.slotHeight;
+        const int rowBottom = rowTop - lines * g.slotHeight;
+        const std::vector<QString> &cells = t.m_rows[size_t(r)];
+        int x = g.x;
+        int lineTop = rowTop;
+        for (int c = 0; c < std::min({s.colmCnt, int(cells.size()), kColumns}); ++c) {
+            if (s.splitCount > 0 && c == s.splitPos[0]) {
+                // The record goes on in the next text line, after the indent.
+                x = g.x + s.splitIndent[0] * p;
+                lineTop -= h;
+            }
+            QString text = cells[size_t(c)];
+            if (t.m_totalled[size_t(c)] && !text.isEmpty() && text.front() == QChar(0x3000))
+                text.remove(0, 1);
+            const int width = std::clamp(s.len[size_t(c)], 0, 10000);
+            RECT box{x, lineTop, x + width * p, lineTop - lines * h};
+            const int type = columnValue(s.DRAWCOLMTYP, c, s.drawTypeDetail);
+            if (type != 0 && s.AddSpace == 0)
+                text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            const UINT flags = alignmentFlags(s.appos[size_t(c)]) | drawTypeFlags(type)
+                               | verticalFlags(columnValue(s.COLMVPOS, c, s.Vpos));
+            if (!text.isEmpty())
+                DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            x += (width + 1) * p;
+        }
+        linesBefore += lines;
+        rowBottoms.push_back(rowBottom);
+    }
+
+    // Summary area.
+    const std::vector<int> summaryEdges = areaBoundaries(g, s.BottomColmCnt, s.BottomLen);
+    if (g.summaryHere && s.BottomHi > 0) {
+        const int mode = s.BottomType == 1 ? 1 : s.BottomType == 2 ? 2 : 0;
+        t.ComputeSummarySums(mode, g.page);
+        if (s.colorM != kNoColor) {
+            const RECT box{g.left, g.detailBottom, g.right, g.bottom};
+            dc->FillSolidRect(&box, s.colorM);
+        }
+        selectFontNumbered(dc, t, s.bottomFontNumber);
+        dc->SetTextColor(colourOr(s.colorB, 0));
+        for (int c = 0; c < std::min(s.BottomColmCnt, kColumns); ++c) {
+            const BOTTOMSUM &sum = s.BottomSum[size_t(c)];
+            QString text;
+            if (sum.nKind == 1) {
+                const double value =
+                    mode == 0 ? sum.totalSum : mode == 1 ? sum.pageSum : sum.groupSum;
+                text = sum.format.isEmpty() ? NumberToText(value)
+                                            : FormatNumberUsing(value, sum.format);
+            } else {
+                text = TableSummaryText(t, c);
+            }
+            const int x = summaryEdges[size_t(c)] + p / 2;
+            RECT box{x, g.detailBottom, x + p * std::clamp(s.BottomLen[size_t(c)], 0, 10000), g.bottom};
+            const UINT flags = alignmentFlags(s.BottomPos[size_t(c)]) | DT_SINGLELINE
+                               | verticalFlags(columnValue(s.BOTTOMCOLMVPOS, c, s.BottomVpos));
+            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+        }
+    }
+
+    // Ruled lines: between the rows, the vertical lines of each area, the
+    // separators and the outer frame on top of them.
+    const int rowKind = s.GyoSenSyu == 1 ? 1 : s.GyoSenSyu == 2 ? 2 : 0;
+    if (s.GyoSenSyu != 10) {
+        for (int k = 1; k < g.lineSlots; ++k) {
+            const int y = k <= int(rowBottoms.size()) ? rowBottoms[size_t(k - 1)]
+                                                      : g.titleBottom - k * g.slotHeight;
+            if (k <= int(rowBottoms.size()) || k * g.slotHeight <= g.titleBottom - g.detailBottom)
+                line(dc, host, s.GYODOT, rowKind, colourOr(s.colorH, 0), g.left, y, g.right, y);
+        }
+    }
+    for (size_t c = 1; c + 1 < edges.size(); ++c) {
+        const int w = s.VDOT[c - 1] == -1 ? s.DefVerDot : s.VDOT[c - 1];
+        line(dc, host, w, 0, colourOr(s.colorV, 0), edges[c], g.titleBottom, edges[c],
+             g.detailBottom);
+    }
+    if (s.TytlHi > 0) {
+        for (size_t c = 1; c + 1 < titleEdges.size(); ++c) {
+            const int w = s.TytlVDot[c - 1] == -1 ? s.DefVerDot : s.TytlVDot[c - 1];
+            line(dc, host, w, 0, colourOr(s.colorU, 0), titleEdges[c], g.top, titleEdges[c],
+                 g.titleBottom);
+        }
+        line(dc, host, s.TytlKeisendot, 0, 0, g.left, g.titleBottom, g.right, g.titleBottom);
+    }
+    if (g.summaryHere && s.BottomHi > 0) {
+        for (size_t c = 1; c + 1 < summaryEdges.size(); ++c) {
+            const int w =
+                s.BottomTytlVDot[c - 1] == -1 ? s.DefVerDot : s.BottomTytlVDot[c - 1];
+            line(dc, host, w, 0, colourOr(s.colorW, 0), summaryEdges[c], g.detailBottom,
+                 summaryEdges[c], g.bottom);
+        }
+        line(dc, host, s.BottomKeisendot, 0, 0, g.left, g.detailBottom, g.right, g.detailBottom);
+    }
+    const COLORREF frame = colourOr(s.colorF, 0);
+    line(dc, host, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
+    line(dc, host, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
+    line(dc, host, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
+    line(dc, host, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
+    t.m_nFrameTop = g.top;
+    t.m_nFrameBottom = g.bottom;
+    return g.lastTablePage ? 1 : 0;
+}

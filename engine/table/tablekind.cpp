@@ -1,0 +1,116 @@
+// The table kind: read from "@Table", written back, placed at the head of the
+// object list and in the document's table slot; its run data is cleared and
+// its sample rows built through the descriptor.
+
+#include "engine/table/tablekind.h"
+
+#include "engine/model/formdocument.h"
+#include "engine/model/formreader.h"
+#include "engine/model/kindbuilder.h"
+#include "engine/table/tabledraw.h"
+#include "engine/table/tblprtobj.h"
+
+using objectkind::as;
+
+namespace {
+
+void adoptTable(FormDocument &doc, CDrawObj *object)
+{
+    if (auto *table = dynamic_cast<CTblPrtObj *>(object)) {
+        table->m_undo.SetHistory(&doc.m_undoHistory);
+        if (!table->m_pDoc)
+            table->m_pDoc = &doc;
+    }
+    doc.m_objects.insertAt(0, object);
+    doc.m_pTable = object;
+    doc.m_bHasTable = 1;
+}
+
+void readTableSection(CFormReader &reader)
+{
+    FormDocument &doc = reader.Document();
+    bool unsupported = false;
+    std::unique_ptr<CTblPrtObj> table = ReadTableBlock(
+        &doc, [&](QStringView &line) { return reader.NextKindLine(line); },
+        reader.ReadOffsetX(), reader.ReadOffsetY(), unsupported);
+    if (unsupported)
+        reader.MarkUnsupported();
+    // A form holds one table: a second block is read past and marked, so
+    // that a resave cannot drop it without a word.
+    if (doc.m_pTable) {
+        reader.MarkUnsupported();
+        return;
+    }
+    // The design view shows sample rows in a normal form.
+    const int control = doc.control.m_nCtrlFormType;
+    if (doc.layout.m_nSheetType == 0 && control != 1 && control != 2 && control != 4)
+        table->FillSampleRows();
+    adoptTable(doc, table.release());
+}
+
+} // namespace
+
+ObjectKindDescriptor TableKind()
+{
+    ObjectKindDescriptor k;
+    k.printType = kPrintTable;
+    k.name = "Table";
+    k.sections = {formfile::Section::Table};
+    k.make = [](FormObjectOwner *) -> CDrawObj * { return new CTblPrtObj(nullptr); };
+    k.adopt = adoptTable;
+    k.readSection = readTableSection;
+    k.write = [](QString &out, const CDrawObj &object, bool sameKind, const FormDocument &) {
+        const CTblPrtObj *table = as<CTblPrtObj>(object);
+        if (!table)
+            return false;
+        table->WriteTableBlock(out, sameKind);
+        return true;
+    };
+    // The table's own undo entries come with its designer editing; until
+    // then its recorder holds only what the generic steps record.
+    k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {
+        CTblPrtObj *table = as<CTblPrtObj>(object);
+        return table ? &table->m_undo : nullptr;
+    };
+    k.clearUndo = [](CDrawObj &object) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->m_undo.Clear();
+    };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->m_undo.UndoLast();
+    };
+    k.moved = [](CDrawObj &object, const PrintInfo &) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->MoveToRectangle(table->m_rect);
+    };
+    k.clearRun = [](CDrawObj &object) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->ResetRunData();
+    };
+    k.fillSample = [](CDrawObj &object) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->FillSampleRows();
+    };
+    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &, DrawerHost &host, int page) {
+        CTblPrtObj *table = as<CTblPrtObj>(object);
+        if (!table)
+            return 0;
+        DrawTablePage(*table, dc, host, std::max(1, page));
+        // The lowest y drawn, for the objects that follow the table.
+        return std::min(0, table->m_nFrameBottom);
+    };
+    k.collectMacros = [](const CDrawObj &object, std::vector<ObjectMacroPart> &out) {
+        const CTblPrtObj *table = as<CTblPrtObj>(object);
+        if (!table)
+            return;
+        for (const CNTROL &entry : table->s.Cntrol) {
+            const QString label = QStringLiteral("Table(%1) ").arg(entry.nColumn + 1);
+            if (entry.nKind == 9)
+                out.push_back({label, entry.text, {}});
+            else if (entry.nKind == 8)
+                out.push_back({label, {}, entry.text});
+        }
+    };
+    return k;
+}

@@ -1,0 +1,403 @@
+#pragma once
+// CTblPrtObj: the table object. Data records become rows of a ruled table
+// with a title area, a detail area and an optional summary area, placed once
+// for page 1 and once for later pages. Break levels store total rows between
+// the detail rows; the rows are then split into pages.
+//
+// Units are 0.1 mm, y up: pnt.y and nextpnt.y are negative, endline and
+// nextendline positive depths below the top of the page.
+
+#include "engine/model/drawobj.h"
+#include "engine/model/undo.h"
+#include "engine/table/tabledefine.h"
+#include "engine/table/tablerecords.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CFont;
+class FormDocument;
+class MacroHost;
+
+// What the table asks of the engine that runs it. Every hook may be empty.
+struct TableHost {
+    // The engine's message path (a Japanese message; error = error icon).
+    std::function<void(const QString &text, bool error)> showMessage;
+    // Column macros and table references evaluate through it.
+    MacroHost *macros = nullptr;
+    // "Insert a page break" after a total row: the engine stores the marker
+    // row through AddPageBreakRow.
+    std::function<void()> insertPageBreak;
+    // Sets bit `bit` in the engine's mark byte of stored row `row`.
+    std::function<void(int row, int bit)> markRow;
+    // The engine draws at a zoom other than 100 %.
+    std::function<bool()> zoomed;
+};
+
+// Options of one page split that come from the engine.
+struct TableSplitOptions {
+    int pageMode = 0;          // the engine's page mode; non-zero takes rows without fitting
+    bool onePage = false;      // one-page setting (with page mode 1)
+    bool excelDevice = false;  // the split is for the Excel device
+    bool output = false;       // counted for printing or file output
+    bool firstAreaAfterBreak = false;  // the page after a forced break uses the page-1 area
+    int pagesPerSheet = 0;     // n: n + 1 form pages on one sheet
+    bool headerBreak = false;  // the table-header break option
+    int gridHeight = 0;        // height of a grid placed under the table (0 none)
+    int largestGrid = 0;       // the tallest grid object of the form
+    int pageHeight = 0;        // height of the paper (0.1 mm), for the grid-only extra page
+    bool printing = false;
+};
+
+// The sheets of one split when several form pages share a sheet.
+struct TableSheet {
+    int firstPage = 0;
+    int pageCount = 0;
+};
+
+// Settings of a table, each named after its key in the "@Table" block.
+struct TBLSETTING {
+    template <class T>
+    using Cols = std::array<T, tablelimits::kColumns>;
+
+    TBLSETTING();
+
+    POINT pnt{};
+    POINT nextpnt{};
+    int SamePg = 0;
+    int drawTypeTitle = 0;     // DRAWTYPE first value
+    int drawTypeDetail = 0;    // DRAWTYPE second value
+    int pagePrFlag = 0;
+    std::array<int, 3> pagePrValues{};
+    QString pagePrText;
+    int GyoSenSyu = 0;
+    COLORREF bandColor = 0;
+    int bandStart = 0;
+    int GYODOT = 0;
+    std::array<int, 3> NGyoCnt{};   // N, width (255 not set), kind
+    std::array<int, 5> Marg{};
+    std::array<int, 2> SinglMarg{};
+    int OutlineType = 0;
+    int SpDot = 0;
+    int endline = 0;
+    int nextendline = 0;
+    int colmCnt = 0;
+    Cols<int> appos{};
+    Cols<int> len{};
+    std::array<int, 2> splitPos{};
+    std::array<int, 2> splitIndent{};
+    int splitCount = 0;
+    int Keisendot = 0;
+    COLORREF colorC = 0, colorP = 0, colorF = 0, colorV = 0, colorH = 0;
+    int Tytlvpos = 0, Vpos = 0, BottomVpos = 0;
+    int TytlcolmCnt = 0;
+    std::vector<QString> titleTexts;
+    Cols<int> tytllen{};
+    std::array<int, 2> tytlSplitPos{};
+    std::array<int, 2> tytlSplitIndent{};
+    int tytlSplitCount = 0;
+    int TytlHi = 0;
+    int TytlKeisendot = 0;
+    int TytlKeisensyu = 0;
+    Cols<int> tytlappos{};
+    COLORREF colorU = 0, colorT = 0, colorY = 0;
+    int KurikosiKind = 0;
+    int KurikosiColumn = 0;
+    QString Kurikosi;
+    int BottomType = 0;
+    int BottomHi = 0;
+    int BottomColmCnt = 0;
+    Cols<int> BottomLen{};
+    Cols<int> BottomPos{};
+    int BottomKeisendot = 0;
+    int BottomKeisensyu = 0;
+    std::vector<QString> bottomTexts;
+    Cols<BOTTOMSUM> BottomSum;
+    COLORREF colorB = 0, colorM = 0, colorW = 0;
+    int BtmDrawType = 0;
+    QString utiwakeText;
+    FontRef utiwakeFont;
+    int utiwakeColumn = 0, utiwakeRow = 0, utiwakePrint = 0;
+    Cols<int> TytlVDot{};
+    Cols<int> VDOT{};
+    int DefVerDot = 0;
+    Cols<int> BottomTytlVDot{};
+    int round = 0;
+    int roundLetters = 0;
+    int WIDTH = 0;
+    int TYTLAMI = 0, AMI = 0, BOTTOMAMI = 0, BANDAMI = 0;
+    Cols<int> tytlFontKazari{};
+    Cols<int> FontKazari{};
+    Cols<int> BottomFontKazari{};
+    int AddSpace = 0;
+    int HSHIDE = 0;
+    int HIDECOLM = 0;
+    std::array<int, 2> KEISKIPSAME{};
+    int kubunCount = 0;
+    int kubunLevel = 0;
+    int kubunColumn = 0;
+    int kubunPlacement = 0;
+    Cols<std::uint8_t> kubunFlags{};
+    int titleFontNumber = -1;
+    int detailFontNumber = -1;
+    int bottomFontNumber = -1;
+
+    std::vector<FONTINFO> MeiFont, TytlFont, BottomFont;
+    std::vector<VERCOLORINFO> VerTxColor, VerPsColor, TytlClmTxColor, TytlClmPsColor,
+        BtmClmTxColor, BtmClmPsColor;
+    std::vector<KUGIRI> Kugiri;
+    std::vector<TYTLKEISENINFO> tytlkeisen;
+    std::vector<CNTROL> Cntrol;
+    std::vector<COLMKAZARI> TYTLCOLMVPOS, TYTLDRAWCOLMTYP, COLMVPOS, DRAWCOLMTYP,
+        BOTTOMCOLMVPOS, BOTTOMDRAWCOLMTYP;
+    std::vector<SYOUKEI> Syoukei;
+    std::vector<COLMKAZARI> MojiTate, DrawMode, Kinsok;
+    std::vector<COLMOFFSET> colmOffset;
+};
+
+class CTblPrtObj : public CDrawRect {
+public:
+    // One output page of the table.
+    struct PAGEINF {
+        int nFirstRow = 0;
+        int nRows = 0;
+        int nKind = 0;       // 0 normal, 1 summary-only extra page, 2 grid-only extra page
+        int nGroup = 1;      // break group, from 1
+        int bBreakEnd = 0;   // closed by a forced break, a marker row or the end of the data
+    };
+
+    explicit CTblPrtObj(FormDocument *doc);
+    ~CTblPrtObj() override;
+
+    static const QString &PageBreakText();   // "~改~ペ~ー~ジ~"
+    static const QString &BreakPlaceholder();
+
+    // ---- set-up (form block)
+    // Builds the settings from a read definition; false when a value outside
+    // the limits was dropped.
+    bool SetupFromDefinition(const TBLDEFINE &def);
+    void SetupSummaryArea(const TBLDEFINE &def);
+    void SetUtiwake(const QString &text, int font, int column, int row, int print);
+    // The block as the form file stores it; sameKind leaves out the section line.
+    void WriteTableBlock(QString &out, bool sameKind) const;
+
+    // ---- fonts, rows per page, break columns
+    // measureSample gives the width (0.1 mm) of 17 full-width characters in a
+    // font, or is empty when there is no measuring device.
+    using SampleMeasure = std::function<int(const LOGFONT &font)>;
+    int FitDetailFont(const SampleMeasure &measure);
+    // Table width = the detail columns before the second-line split, each
+    // (len + 1) x character pitch; the number of columns counted.
+    int UpdateTableWidth();
+    void CalcRowsPerPage(const SampleMeasure &measure);
+    void PrepareBreakColumns();
+    void BuildColumnFlags();
+
+    // ---- run
+    void InitRunStore();
+    void ResetRunData();
+    int ImportRecord(const QString *fields, int count);
+    int AddRow(const QString *fields, int count, int level, int prefixed);
+    void AddPageBreakRow(const QString &text);
+    void AddRecord(const QString *fields, int count, int final);
+    void ApplyRunningTotals(QString *fields, int count);
+    void MarkGroupBreak() { m_bReferencesActive = 1; }
+    void ClearRunningTotals() { m_runningTotals.fill(0); }
+    int TotalKind(int level, int column) const;
+    double TotalValue(int level, int segment, int column) const;
+    bool IsPageBreakRow(int row) const;
+
+    // ---- overrides of data commands (1 stored, 0 refused)
+    int AddCellFont(int column, int font);
+    int AddCellFontHighlight(int column, int decoration);
+    int AddCellColor(int kind, int column, COLORREF color, int extra);
+    int AddRowLineThick(int width);
+    int AddRowLineStyle(int style, int next);
+    int AddColumnJoin(int first, int count, int align, COLORREF text, COLORREF fill, int origin);
+    int AddErasedVertLineRow();
+    int AddHiddenCells(const std::array<std::uint8_t, tablelimits::kColumns> &flags);
+    int SetTitleColumnFont(int column, int font);
+    int SetBottomColumnFont(int column, int font);
+    int SetTitleText(int column, const QString &text);
+    int SetSummaryText(int column, const QString &text);
+    int SetCellText(int row, int column, const QString &text);
+    int SetPageTitleText(int column, const QString &text, int key);
+    int SaveHideColumns();
+
+    // ---- values for macros and texts
+    void SetSumReference(int flag, int column);
+    QString TableValueText(const QString &name, int n, bool groupContext) const;
+    QString CellTextByName(const QString &name, int n) const;
+    int GroupNumberOfRow(int n) const;
+    int RowRecordNumber(int n, int mode) const;
+    int RowPositionInPage(int &position, int row) const;
+    int IsGroupStart(int page, const std::vector<TableSheet> *sheets = nullptr) const;
+    void InitBottomSums();
+    void ComputeSummarySums(int mode, int page);
+    int HasPageBreakAfterTotal() const;
+    QString EvalColumnMacro(int kind, const QString &name, int row, const QString *rowTexts,
+                            int count);
+
+    // ---- design view
+    void FillSampleRows();
+
+    // ---- page split
+    int SplitPages(const TableSplitOptions &options);
+    void CalcRowLineCounts();
+    int FitRow(int position, int areaTop, int endDepth, int row, bool &summaryDoesNotFit,
+               bool printing);
+
+    // Places the table where the designer moved its rectangle: pnt follows
+    // the rectangle's top-left corner, nextpnt with it when SamePg is set.
+    void MoveToRectangle(const RECT &rect);
+
+    // ---- state read by the engine, the drawers and the tests
+    TBLSETTING s;
+    CUndoItem m_undo;
+    TableHost m_host;
+    FormDocument *m_pDoc = nullptr;
+
+    int m_nPageCount = 0;
+    int m_nPage1Rows = 0;
+    int m_nPage2Rows = 0;
+    int m_nPage1RowsWithSummary = 0;
+    int m_nPage2RowsWithSummary = 0;
+    int m_bHasSummaryCalc = 0;
+    int m_nTableWidth = 0;
+    int m_nTableBottom = 0;
+    int m_nFrameTop = 0;       // of the last page drawn
+    int m_nFrameBottom = 0;
+    POINT m_areaOrigin{};
+    int m_nCharPitch = 0;
+    int m_nRowPitch = 0;
+    int m_nFontHeight = 0;
+    int m_bRemeasure = 0;
+    LOGFONT m_fittedFont{};
+    int m_bHoldsData = 0;      // rows fed by the engine (the sample rows leave them)
+    int m_bExtraPage = 0;
+    bool m_bLinkWarningShown = false;
+
+    // The row store: rows of cells (colmCnt + 8 cells).
+    std::vector<std::vector<QString>> m_rows;
+    std::vector<std::uint8_t> m_mergeA, m_mergeB;
+    std::vector<int> m_lineCounts;
+    // What each stored row is: -1 detail, 0-7 total of that level, 8 category,
+    // 9 page-break marker.
+    std::vector<std::int8_t> m_rowKinds;
+    enum : std::int8_t { kRowDetail = -1, kRowCategory = 8, kRowMarker = 9 };
+    int RowCount() const { return int(m_rows.size()); }
+    std::vector<PAGEINF> m_pages;
+    std::vector<TableSheet> m_sheets;
+
+    // Column flag words and their entries.
+    std::array<quint16, tablelimits::kColumns> m_columnFlags{};
+    std::array<int, tablelimits::kColumns> m_columnEntry{};
+    std::array<int, tablelimits::kColumns> m_columnZ{};
+    std::array<POINT, tablelimits::kColumns> m_offsets{};
+    std::array<std::uint8_t, tablelimits::kColumns> m_totalled{};
+    int m_bMacroColumns = 0;
+    int m_bDecorationColumns = 0;
+
+    // Break levels (by position in Syoukei) prepared for the run.
+    std::array<std::array<int, tablelimits::kBreakColumns>, tablelimits::kLevels> m_breakColumns{};
+    std::array<int, tablelimits::kLevels> m_breakCount{};
+    std::array<int, tablelimits::kLevels> m_lastBreakColumn{};
+
+    // Run-time overrides.
+    std::vector<TABLEFONTITEM> m_cellFonts, m_cellDecorations;
+    std::vector<COLMCOLORINFO> m_cellTextColors, m_cellFillColors;
+    std::vector<HORIZINFO> m_rowLineWidths, m_rowLineStyles;
+    std::vector<COLMKETUGO> m_joins;
+    std::vector<int> m_erasedVertLineRows;
+    std::vector<HIDECOLM> m_hiddenCells;
+    std::array<QString, tablelimits::kColumns> m_runTitleTexts;
+    std::array<QString, tablelimits::kColumns> m_runSummaryTexts;
+    std::vector<TEXT_ITEM> m_pageTitleTexts;
+    std::array<int, tablelimits::kColumns> m_titleFontOverride{};
+    std::array<int, tablelimits::kColumns> m_bottomFontOverride{};
+    std::array<std::uint8_t, tablelimits::kColumns> m_emptyColumn{};
+
+    // Reference totals ("Table.sum(").
+    std::vector<SUMMACRO> m_sumMacros;
+    std::array<std::uint8_t, tablelimits::kColumns> m_referenced{};
+    int m_bReferencesActive = 0;
+    int m_nReferenceGroup = 0;
+
+    int m_nGroupRecord = 0;    // "@R№"
+    int m_nRunRecord = 0;
+    std::array<int, tablelimits::kLevels> m_levelRows{};
+    int m_nTrailingTotals = 0;
+    int m_bSegmentMismatch = 0;
+
+private:
+    struct Accumulator {
+        double sum = 0;
+        double max = -9999999999999.0;
+        double min = 9999999999999.0;
+        void reset() { *this = Accumulator{}; }
+        void add(double v)
+        {
+            sum += v;
+            max = std::max(max, v);
+            min = std::min(min, v);
+        }
+    };
+    struct CategoryEntry {
+        QString key;
+        int count = 0;
+        std::array<double, tablelimits::kColumns> sums{};
+    };
+
+    int cellsPerRow() const { return s.colmCnt + tablelimits::kSpareCells; }
+    bool rowStoreFull() const { return RowCount() >= tablelimits::kMaxRows; }
+    void showMessage(const QString &text, bool error = false) const;
+    void showLimitMessage();
+    double fieldValue(int column, const QString &text) const;
+    void accumulateGrand(const QString *fields, int count, int segment);
+    void addToCategory(int level, const QString *fields, int count);
+    void emitCategoryRows();
+    void computeRatios(int r, int nSeg, int final, std::array<std::uint8_t, 78> &handled);
+    void closeReferenceTotals();
+    void dropLastRow();
+    int findColumnFormat(int column, QString &picture) const;
+    QString formatMacroNumber(int column, double value) const;
+    // The macro text as it is run: "case " gets "switch [c] " in front, and with
+    // `operators` a leading operator gets "[c]".
+    QString prepareMacro(const CNTROL &entry, bool operators) const;
+    bool segmentsOk() const;
+    void addPage(int kind, int first, int end, int group, int breakEnd, int &sheetCount,
+                 int &sheetStart, const TableSplitOptions &options);
+    int pageBreakLevels() const;
+
+    std::array<double, tablelimits::kColumns> m_runningTotals{};
+    std::array<Accumulator, tablelimits::kCells> m_refTotals;
+    std::array<int, tablelimits::kCells> m_refCounts{};
+    int m_bReferencePending = 0;
+    int m_bPendingData = 0;
+    int m_bMarkerPending = 0;
+    int m_bLimitShown = 0;
+    std::array<std::array<QString, tablelimits::kBreakColumns>, tablelimits::kLevels> m_keys;
+    std::array<std::array<std::array<Accumulator, tablelimits::kColumns>, tablelimits::kSegments>,
+               tablelimits::kLevels>
+        m_level;
+    std::array<std::array<int, tablelimits::kSegments>, tablelimits::kLevels> m_levelCount{};
+    std::array<std::array<Accumulator, tablelimits::kColumns>, tablelimits::kSegments> m_grand;
+    std::array<int, tablelimits::kSegments> m_grandCount{};
+    std::vector<CategoryEntry> m_categories;
+    std::vector<QString> m_lastRow;
+    int m_nRunningPageHeight = 0;
+    std::vector<int> m_evaluating;  // columns whose "Table(" reference is being evaluated
+};
+
+// Reads an "@Table" block (the lines after the section line, up to the first
+// blank line) through `nextLine` into a new table; `unsupported` is set when
+// a key was unknown, a count mismatched or a value was dropped.
+std::unique_ptr<CTblPrtObj> ReadTableBlock(FormDocument *doc,
+                                           const std::function<bool(QStringView &)> &nextLine,
+                                           int offsetX, int offsetY, bool &unsupported);

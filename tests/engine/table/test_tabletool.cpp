@@ -1,0 +1,135 @@
+// The table through the engine and the developer's tool: a form read, fed
+// from a data file, split into pages and written back.
+
+#include "tabletesting.h"
+
+#include "../../support/formtoolrun.h"
+
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace tabletest;
+using testsupport::RunFormtool;
+
+namespace {
+
+QString readText(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+
+// The fixture form is a plain form file as the old editor writes it: Shift-JIS.
+QString readForm(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    bool ok = false;
+    return platform::decodeText(file.readAll(), platform::TextCode::ShiftJis, true, &ok);
+}
+
+// The lines of the "@Table" block of a form text, up to its blank line.
+QStringList tableBlock(const QString &text)
+{
+    QStringList block;
+    bool inside = false;
+    for (QString line : text.split(u'\n')) {
+        line.remove(u'\r');
+        if (line == u"@Table") {
+            inside = true;
+            continue;
+        }
+        if (!inside)
+            continue;
+        if (line.trimmed().isEmpty())
+            break;
+        block << line;
+    }
+    return block;
+}
+
+TEST(TableTool, SalesRunListsRowsAndPages)
+{
+    const auto run = RunFormtool({QStringLiteral("table"), fixturePath("sales.qvf"),
+                                  QStringLiteral("--data"), fixturePath("sales.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString output = QString::fromUtf8(run.output);
+    EXPECT_EQ(output, readText(fixturePath("sales.expected")));
+    EXPECT_TRUE(output.contains(QStringLiteral("26\ttotal1\t2\t支店1 小計||\u3000325|\u300032,500\n")));
+    EXPECT_TRUE(output.contains(QStringLiteral("105\ttotal2\t4\t総合計||\u30005050|\u3000505,000\n")));
+    EXPECT_TRUE(output.endsWith(QStringLiteral("pages: 4\n1\t1\t20\t0\t1\t0\n2\t21\t30\t0\t1\t0\n"
+                                               "3\t51\t30\t0\t1\t0\n4\t81\t25\t0\t1\t1\n")));
+}
+
+TEST(TableTool, BreakAfterRecordFiftyStartsAGroup)
+{
+    const auto run = RunFormtool({QStringLiteral("table"), fixturePath("sales.qvf"),
+                                  QStringLiteral("--data"), fixturePath("sales-break.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList lines = QString::fromUtf8(run.output).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype pagesAt = lines.indexOf(QStringLiteral("pages: 5"));
+    ASSERT_GE(pagesAt, 0) << run.output.toStdString();
+    // Page 3 ends at the marker, right after the second branch's total.
+    const QStringList page3 = lines[pagesAt + 3].split(u'\t');
+    const QStringList page4 = lines[pagesAt + 4].split(u'\t');
+    const int lastOfPage3 = page3[1].toInt() + page3[2].toInt() - 1;
+    EXPECT_TRUE(lines[lastOfPage3].startsWith(QStringLiteral("%1\ttotal1\t3\t支店2 小計")
+                                                  .arg(lastOfPage3)))
+        << lines[lastOfPage3].toStdString();
+    EXPECT_EQ(page3[5], QStringLiteral("1"));
+    EXPECT_EQ(page4[4], QStringLiteral("2"));
+    EXPECT_TRUE(lines[lastOfPage3 + 1].contains(QStringLiteral("\tbreak\t0\t")));
+}
+
+TEST(TableTool, WithoutDataTheSampleRowsAreListed)
+{
+    const auto run = RunFormtool({QStringLiteral("table"), fixturePath("sales.qvf")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString output = QString::fromUtf8(run.output);
+    // 100 sample records; every record starts a new group of the first level.
+    EXPECT_TRUE(output.startsWith(QStringLiteral("rows: 211\n1\tdetail\t1\t1000000|1000001|")))
+        << output.left(200).toStdString();
+}
+
+TEST(TableTool, ResaveKeepsTheTableBlock)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString saved = dir.filePath(QStringLiteral("saved.qvf"));
+    const QString text = dir.filePath(QStringLiteral("saved.txt"));
+    const auto resave = RunFormtool({QStringLiteral("resave"), fixturePath("sales.qvf"), saved});
+    ASSERT_EQ(resave.exitCode, 0) << resave.errors.toStdString();
+    ASSERT_EQ(RunFormtool({QStringLiteral("unpack"), saved, text}).exitCode, 0);
+    const QStringList written = tableBlock(readText(text));
+    EXPECT_EQ(written, tableBlock(readForm(fixturePath("sales.qvf"))));
+    // And the written form reads back to the same block.
+    const QString again = dir.filePath(QStringLiteral("again.qvf"));
+    const QString againText = dir.filePath(QStringLiteral("again.txt"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("resave"), saved, again}).exitCode, 0);
+    ASSERT_EQ(RunFormtool({QStringLiteral("unpack"), again, againText}).exitCode, 0);
+    EXPECT_EQ(tableBlock(readText(againText)), written);
+}
+
+TEST(TableTool, SecondTableBlockIsRefusedBySave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString form = dir.filePath(QStringLiteral("two.qvf"));
+    QString text = readForm(fixturePath("sales.qvf"));
+    const qsizetype at = text.indexOf(QStringLiteral("@Table"));
+    text += u'\n' + text.mid(at);
+    QFile file(form);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+    file.close();
+    const auto resave =
+        RunFormtool({QStringLiteral("resave"), form, dir.filePath(QStringLiteral("o.qvf"))});
+    EXPECT_NE(resave.exitCode, 0);
+    EXPECT_TRUE(resave.errors.contains(QStringLiteral("holds content")));
+}
+
+} // namespace
