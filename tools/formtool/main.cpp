@@ -96,6 +96,10 @@ const QCommandLineOption kDataOption(
     QStringLiteral("Read the data file into a run of the form, print \"pages: N\" and "
                    "draw a page of the run as output."),
     QStringLiteral("DATA"));
+const QCommandLineOption kTestDataOption(
+    QStringLiteral("test-data"),
+    QStringLiteral("Draw the first page with the form's test data (its TestData folder, "
+                   "or its database), as the designer shows it."));
 const QCommandLineOption kPageOption(
     QStringLiteral("page"), QStringLiteral("The page of the run to draw (1); needs --data."),
     QStringLiteral("N"), QStringLiteral("1"));
@@ -122,7 +126,7 @@ const std::vector<Command> &commands()
          QStringLiteral("Draw the form's first page, as it appears with no data, onto a "
                         "white page image (PNG; the output name must end in %1).")
              .arg(renderExtensions()),
-         {&kDpiOption, &kDataOption, &kPageOption}},
+         {&kDpiOption, &kDataOption, &kTestDataOption, &kPageOption}},
         {"check", {QStringLiteral("IN")},
          QStringLiteral("Print the macro check of every object; exit 1 when anything "
                         "was found, 3 when the form cannot be read."),
@@ -352,6 +356,17 @@ std::optional<int> numberOption(const QCommandLineParser &parser,
     return value;
 }
 
+// The first page as the designer's view shows it with the form's test data.
+QImage renderWithTestData(CShowCtrl &engine, const QString &in, int dpi)
+{
+    // The view's read: design-display limits (100 database rows).
+    engine.m_bDesignDisplay = 1;
+    engine.LoadTestData(QFileInfo(in).absoluteFilePath());
+    engine.m_bDesignDisplay = 0;
+    engine.SetFormChanged();
+    return RenderFirstPage(engine, dpi);
+}
+
 // formtool render IN OUT [--dpi N] [--data DATA [--page N]]: the first page of
 // the form as it appears with no data, or a page of a run over a data file,
 // drawn through the object drawers onto a white image of the paper size.
@@ -368,6 +383,8 @@ int render(const QCommandLineParser &parser)
     const QString data = parser.value(kDataOption);
     if (parser.isSet(kPageOption) && data.isEmpty())
         return fail("render", QStringLiteral("--page needs --data"));
+    if (parser.isSet(kTestDataOption) && !data.isEmpty())
+        return fail("render", QStringLiteral("--test-data and --data cannot be used together"));
     const QString in = parser.positionalArguments().at(1);
     const QString out = parser.positionalArguments().at(2);
     const OutputFormat *format = renderFormatFor(out);
@@ -402,6 +419,8 @@ int render(const QCommandLineParser &parser)
         image = renderWithData(engine, collected, data, *page, *dpi, &exitCode);
         if (exitCode)
             return exitCode;
+    } else if (parser.isSet(kTestDataOption)) {
+        image = renderWithTestData(engine, in, *dpi);
     } else {
         image = RenderFirstPage(engine, *dpi);
     }
