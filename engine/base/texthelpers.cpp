@@ -453,7 +453,7 @@ std::vector<Span> sqlSpans(const QString &text)
 qsizetype findOutsideSpans(const QString &text, const QString &keyword,
                            const std::vector<Span> &spans)
 {
-    qsizetype pos = text.indexOf(keyword);
+    qsizetype pos = text.indexOf(keyword, 0, Qt::CaseInsensitive);
     while (pos >= 0) {
         bool inside = false;
         for (const Span &s : spans) {
@@ -464,7 +464,7 @@ qsizetype findOutsideSpans(const QString &text, const QString &keyword,
         }
         if (!inside)
             return pos;
-        pos = text.indexOf(keyword, pos + 1);
+        pos = text.indexOf(keyword, pos + 1, Qt::CaseInsensitive);
     }
     return -1;
 }
@@ -475,11 +475,9 @@ qsizetype FindSqlKeyword(const QString &text, const QString &keyword)
 {
     if (keyword.isEmpty())
         return -1;
-    const std::vector<Span> spans = sqlSpans(text);
-    const qsizetype hit = findOutsideSpans(text, keyword, spans);
-    if (hit >= 0)
-        return hit;
-    return findOutsideSpans(text, keyword.toUpper(), spans);
+    // Authors write keywords in any case ("Where"), not only as written or
+    // in capitals.
+    return findOutsideSpans(text, keyword, sqlSpans(text));
 }
 
 qsizetype FindOrderOrGroupBy(const QString &text)

@@ -86,7 +86,7 @@ void ToHalfWidthKana(QString &text);
 // taking doubled quotes into account. -1 when none.
 qsizetype FindOutsideQuotes(const QString &text, qsizetype start, qsizetype from,
                             const QString &pattern);
-// First occurrence of the keyword (as passed, else upper-cased) outside
+// First occurrence of the keyword (in any letter case) outside
 // single-quoted strings and top-level parenthesised groups.
 qsizetype FindSqlKeyword(const QString &text, const QString &keyword);
 // Earlier of "order by " and "group by ".

@@ -15,6 +15,7 @@
 #include "platform/cnumber.h"
 #include "platform/dc/gdiobjects.h"
 #include "platform/paths.h"
+#include "platform/rds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -366,10 +367,12 @@ void CFormWriter::WriteData(QString &out)
     }
     if (!e.data.m_strConnect.isEmpty()) {
         out += QStringLiteral("@DBSet\n");
+        // The password stays out of the file: the host supplies it.
+        const QString connect = StripConnectionPassword(e.data.m_strConnect);
         if (e.data.m_bConnectInQva)
-            m_companion = QStringLiteral("Connect:") + e.data.m_strConnect + u'\n';
+            m_companion = QStringLiteral("Connect:") + connect + u'\n';
         else
-            out += QStringLiteral("Connect:") + escapeLineBreaks(e.data.m_strConnect) + u'\n';
+            out += QStringLiteral("Connect:") + escapeLineBreaks(connect) + u'\n';
         out += QStringLiteral("sql:") + escapeLineBreaks(e.data.m_strSql) + u'\n';
         if (e.data.m_nDbBreak[0] != -1)
             out += QStringLiteral("Break:B") + columnList(e.data.m_nDbBreak) + u'\n';

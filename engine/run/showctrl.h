@@ -50,6 +50,7 @@ class CTyleObject;
 class CFont;
 class CMacroChecker;
 class CPen;
+class CRds;
 class CTblPrtObj;
 
 class CShowCtrl : public MacroCheckHost,
@@ -250,6 +251,26 @@ public:
     // a fixed row, dropped or filtered out), 0 when a table refused it.
     int PutDistributedRecord(int dataSet, DataFields fields) override;
     int PutDbCsvRecord(DataFields fields) override;
+    // Feeds the current row of a database read: the form's database fields
+    // read by name, then fed as PutDbCsvRecord does with the database break
+    // and slide keys. 1, or 0 when the row was refused.
+    int PutDatabaseRecord(const CRds &row);
+    // The text of one database field of the row (at most 10000 characters;
+    // empty when the column is missing), trailing blanks cut with @DbTrim.
+    QString GetDbFieldText(const CRds &row, const QString &name) const;
+    // Reads every row of the statement into the form (100 while the design
+    // view draws, else at most 1,000,000). 0; CRds::Open's result; -1 when
+    // the statement fails.
+    int ReadDatabase(const QString &connection, const QString &sql);
+    // Loads the designer's test data of the loaded form: the data file the
+    // host handed over, else the source kind of the form's TestData folder
+    // (its CSV or TSV files, or its database), with sample data where asked.
+    void LoadTestData(const QString &formPath);
+    // The test-data dialog's OK: the chosen kind becomes the engine's; the
+    // CSV kinds read the main test file (kind 0 and "ＣＳＶファイルがありません。"
+    // without one); kinds 0 and 1 fill sample data; the chosen kind is written
+    // to the ".inf" file. The kind now in effect.
+    int ApplyTestDataKind(const QString &formPath, int kind);
     int PutTagListData(DataFields fields) override;
     // Ends the record being filled and writes its mark; 0 in normal and
     // cross-tab layout (nothing done), else 1.
@@ -598,6 +619,12 @@ public:
     QString m_strHostOutputFolder;
     // The data file the host hands the run (the test data of the form).
     QString m_strDataPath;
+    // The password of the form's database connection, from the host (the
+    // designer asks for it); kept in memory only, never written or logged.
+    QString m_strDbPassword;
+    // The designer's source of test data (TestDataKind); read from the
+    // form's ".inf" file while 0.
+    int m_nTestDataKind = 0;
     int m_bGroupHeaderDisplay = 0;
 
     // ---- record feeding
@@ -614,6 +641,7 @@ public:
     QString m_strBreakKey;
     QString m_strSlideKey;
     QString m_strDbKey;
+    QString m_strDbSlideKey;
     int m_nDbRecordCounter = 0;
     std::vector<QString> m_previousRecord;      // what the record filter reads as "before"
     std::vector<int> m_columnMapping;           // 1-based source columns, for the next record
@@ -630,6 +658,9 @@ private:
     // Ends the stretch's data and counts its pages (at least 1).
     int CloseControlStretch(CFDC *device, int firstPage);
     void deleteObject(CDrawObj *object);
+    // The body of PutDbCsvRecord and PutDatabaseRecord; a database row also
+    // breaks pages on its break fields and keeps its own slide key.
+    int feedDatabaseFields(DataFields fields, bool fromDatabase);
     // Sets one data setting to its renamed text with an undo record, and
     // renames the tag in the binding lists.
     void RenameInSetting(QString &setting, const QString &renamed, int undoKind, int step,

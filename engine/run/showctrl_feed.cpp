@@ -61,6 +61,7 @@ void CShowCtrl::ResetFormState()
     m_strBreakKey.clear();
     m_strSlideKey.clear();
     m_strDbKey.clear();
+    m_strDbSlideKey.clear();
     m_runState.selectionExpression.clear();
     m_runState.stickerStartIndex = 0;
     m_previousRecord.clear();
@@ -227,6 +228,11 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
 
 int CShowCtrl::PutDbCsvRecord(DataFields input)
 {
+    return feedDatabaseFields(input, false);
+}
+
+int CShowCtrl::feedDatabaseFields(DataFields input, bool fromDatabase)
+{
     DataFields fields = input.first(std::min(input.size(), size_t(kMaxRecordFields)));
     const int count = int(fields.size());
     const std::array<int, 4> &breaks = m_doc.data.m_nDbBreak;
@@ -235,7 +241,16 @@ int CShowCtrl::PutDbCsvRecord(DataFields input)
     // Tables take the row, with the database breaks, when their object arrives.
     if (m_nDbRecordCounter != 0) {
         QString key;
-        if (BuildBreakKey(key, fields, slides) && key != m_strDbKey) {
+        if (fromDatabase) {
+            if (BuildBreakKey(key, fields, breaks) && key != m_strDbKey) {
+                InsertPageBreak();
+                m_strDbKey = key;
+            }
+            if (BuildBreakKey(key, fields, slides) && key != m_strDbSlideKey) {
+                AdvanceRecord();
+                m_strDbSlideKey = key;
+            }
+        } else if (BuildBreakKey(key, fields, slides) && key != m_strDbKey) {
             AdvanceRecord();
             m_strDbKey = key;
         }
@@ -267,7 +282,12 @@ int CShowCtrl::PutDbCsvRecord(DataFields input)
         AdvanceRecord();
     if (m_nDbRecordCounter == 0) {
         m_strDbKey.clear();
-        BuildBreakKey(m_strDbKey, fields, breaks[0] >= 0 ? breaks : slides);
+        if (fromDatabase) {
+            BuildBreakKey(m_strDbKey, fields, breaks);
+            BuildBreakKey(m_strDbSlideKey, fields, slides);
+        } else {
+            BuildBreakKey(m_strDbKey, fields, breaks[0] >= 0 ? breaks : slides);
+        }
     }
     ++m_nDbRecordCounter;
     return 1;

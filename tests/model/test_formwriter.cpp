@@ -207,6 +207,25 @@ TEST_F(FormWriting, CompanionFileReplacesOnlyTheExtension)
     EXPECT_EQ(read->engine->m_doc.data.m_bConnectInQva, 1);
 }
 
+TEST_F(FormWriting, ConnectionStringsAreStoredWithoutTheirPassword)
+{
+    engine.m_doc.header.m_strFormPath = dir.filePath(QStringLiteral("Db.qvf"));
+    engine.m_doc.data.m_strConnect =
+        QStringLiteral("Provider=PostgreSQL;Data Source=h;User ID=u;Password=s3cret;Port=5432");
+    engine.m_doc.data.m_dbFields.push_back(DBFIELD{QStringLiteral("NAME"), {QStringLiteral("Name")}});
+    QString out = written();
+    EXPECT_TRUE(out.contains(QStringLiteral("Connect:Provider=PostgreSQL;Data Source=h;User ID=u;Port=5432")));
+    EXPECT_FALSE(out.contains(QStringLiteral("s3cret")));
+    // In memory the form keeps it for this session's reads.
+    EXPECT_TRUE(engine.m_doc.data.m_strConnect.contains(QStringLiteral("s3cret")));
+
+    engine.m_doc.data.m_bConnectInQva = 1;
+    out = written();
+    QFile file(dir.filePath(QStringLiteral("Db.QVA")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains("s3cret"));
+}
+
 TEST_F(FormWriting, ExcelTemplateControlFormHoldsNoFormSections)
 {
     engine.m_doc.control.m_nCtrlFormType = 3;

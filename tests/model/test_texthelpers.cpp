@@ -252,7 +252,7 @@ TEST(TextHelpers, SqlKeywordSearchSkipsQuotesAndGroups)
     const QString upper = QStringLiteral("SELECT * FROM T WHERE A = 1 ORDER BY A");
     EXPECT_EQ(FindSqlKeyword(upper, QStringLiteral(" where ")), 15);
     EXPECT_EQ(FindSqlKeyword(QStringLiteral("Select * From t Where a=1"),
-                             QStringLiteral(" where ")), -1);
+                             QStringLiteral(" where ")), 15);
     EXPECT_EQ(FindOrderOrGroupBy(upper), upper.indexOf(QStringLiteral("ORDER BY ")));
     const QString both = QStringLiteral("select a from t group by a order by a");
     EXPECT_EQ(FindOrderOrGroupBy(both), both.indexOf(QStringLiteral("group by ")));

@@ -103,6 +103,8 @@ TEST(FormtoolRender, RefusalsAreOneLine)
           QStringLiteral("0")},
          "--page takes a whole number"},
         {{QStringLiteral("--page"), QStringLiteral("1")}, "--page needs --data"},
+        {{QStringLiteral("--data"), data("label.csv"), QStringLiteral("--test-data")},
+         "cannot be used together"},
         {{QStringLiteral("--data"), dir.filePath(QStringLiteral("missing.csv"))}, "not read"},
     };
     for (const Case &c : cases) {
@@ -286,4 +288,21 @@ TEST(FormtoolRender, AStickerFormWithoutDataShowsASheetOfSamples)
             EXPECT_TRUE(inkIn(image, left, top, left + 45, top + 7)) << row << "," << column;
         }
     }
+}
+
+TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
+{
+    QTemporaryDir dir;
+    const QString form = QStringLiteral(TEST_DATA_DIR "/testdata/f.qvf");
+    const QString withData = dir.filePath(QStringLiteral("with.png"));
+    const QString plain = dir.filePath(QStringLiteral("plain.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, withData,
+                                  QStringLiteral("--test-data")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_EQ(RunFormtool({QStringLiteral("render"), form, plain}).exitCode, 0);
+    const QImage a(withData);
+    const QImage b(plain);
+    ASSERT_FALSE(a.isNull());
+    EXPECT_TRUE(inkIn(a, 10, 10, 90, 30));
+    EXPECT_NE(a, b);  // the test file's value, not the sample
 }

@@ -114,6 +114,10 @@ const QCommandLineOption kDataOption(
     QStringLiteral("Read the data file into a run of the form, print \"pages: N\" and "
                    "draw a page of the run as output."),
     QStringLiteral("DATA"));
+const QCommandLineOption kTestDataOption(
+    QStringLiteral("test-data"),
+    QStringLiteral("Draw the first page with the form's test data (its TestData folder, "
+                   "or its database), as the designer shows it; images only."));
 const QCommandLineOption kPageOption(
     QStringLiteral("page"),
     QStringLiteral("The page of the run to draw (1); needs --data; images only (a PDF or HTML "
@@ -160,7 +164,7 @@ const std::vector<Command> &commands()
                         "600 dpi, %1 to %2) or HTML page (.html, saved as OUT's folder/"
                         "<name>/<name>.html); the output name must end in %3.")
              .arg(kMinPdfDpi).arg(kMaxPdfDpi).arg(renderExtensions()),
-         {&kDpiOption, &kDataOption, &kPageOption, &kEmbedFontsOption}},
+         {&kDpiOption, &kDataOption, &kTestDataOption, &kPageOption, &kEmbedFontsOption}},
         {"html", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
          QStringLiteral("The HTML run of the form, saved as OUTDIR/<form name>/<form name>.html."),
          {&kDataOption}},
@@ -436,6 +440,17 @@ int renderPdf(CShowCtrl &engine, CollectingDiagnostics &collected, const QString
     return 0;
 }
 
+// The first page as the designer's view shows it with the form's test data.
+QImage renderWithTestData(CShowCtrl &engine, const QString &in, int dpi)
+{
+    // The view's read: design-display limits (100 database rows).
+    engine.m_bDesignDisplay = 1;
+    engine.LoadTestData(QFileInfo(in).absoluteFilePath());
+    engine.m_bDesignDisplay = 0;
+    engine.SetFormChanged();
+    return RenderFirstPage(engine, dpi);
+}
+
 // A whole number option value from `low` to `high`, or nothing.
 std::optional<int> numberOption(const QCommandLineParser &parser,
                                 const QCommandLineOption &option, int low, int high)
@@ -462,6 +477,8 @@ int render(const QCommandLineParser &parser)
     if (!image && parser.isSet(kPageOption))
         return fail("render", QStringLiteral("--page is for images: a %1 output holds every page")
                                   .arg(QString::fromLatin1(format->extension + 1).toUpper()));
+    if (!image && parser.isSet(kTestDataOption))
+        return fail("render", QStringLiteral("--test-data is for images"));
     if (format->kind != OutputKind::PdfDocument && parser.isSet(kEmbedFontsOption))
         return fail("render", QStringLiteral("--embed-fonts is for PDF output"));
     const QString data = parser.value(kDataOption);
@@ -486,6 +503,8 @@ int render(const QCommandLineParser &parser)
                                   .arg(kMaxRenderPage));
     if (parser.isSet(kPageOption) && data.isEmpty())
         return fail("render", QStringLiteral("--page needs --data"));
+    if (parser.isSet(kTestDataOption) && !data.isEmpty())
+        return fail("render", QStringLiteral("--test-data and --data cannot be used together"));
 
     CShowCtrl engine;
     // Outlives the engine's use of it; the failure lines say what went wrong.
@@ -510,6 +529,8 @@ int render(const QCommandLineParser &parser)
         pageImage = renderWithData(engine, collected, data, *page, *dpi, &exitCode);
         if (exitCode)
             return exitCode;
+    } else if (parser.isSet(kTestDataOption)) {
+        pageImage = renderWithTestData(engine, in, *dpi);
     } else {
         pageImage = RenderFirstPage(engine, *dpi);
     }

@@ -1,0 +1,68 @@
+#pragma once
+// The designer's test data of a form: a "TestData" folder beside the form
+// with the main test file (name.csv, else name.tsv), the additional data sets
+// (name_@2@.CSV for set 1, ...) and name.inf, which keeps the chosen source
+// kind as one Shift-JIS line "0,<kind>". Names are matched ignoring case.
+
+#include <QString>
+
+// Source kinds: what the designer shows.
+enum TestDataKind : int {
+    kTestDataDefault = 0,     // every object shows its sample data
+    kTestDataCsvAndSample = 1,
+    kTestDataCsv = 2,
+    kTestDataDbAndSample = 3,
+    kTestDataDb = 4,
+    kTestDataByForm = 5,      // the database when the form has one, else the CSV
+};
+
+struct TestDataFiles {
+    QString folder;  // the form's folder
+    QString name;    // the form's file name cut at its first "."
+
+    static TestDataFiles ForForm(const QString &formPath);
+    QString dataFolder() const;
+    QString mainCsvPath() const;
+    QString mainTsvPath() const;
+    QString kindPath() const;
+    // The file of additional data set n (from 1): "<name>_@<n+1>@.CSV".
+    QString additionalPath(int dataSet) const;
+    // The existing main test file (".csv" first), or empty.
+    QString existingMain() const;
+};
+
+// The kind as the loader reads it: the first line of the ".inf" file, its
+// second field when it has exactly two, else its sixteenth; -1 when the file
+// or the field is missing.
+int ReadLoaderSourceKind(const TestDataFiles &files);
+// The kind as the dialog reads it: every line whose first field is 0 sets it
+// to the line's last field; `kind` when none does.
+int ReadSourceKind(const TestDataFiles &files, int kind);
+// Writes "0,<kind>" (Shift-JIS), creating the TestData folder; false with
+// "ファイルを作成できませんでした。" in `error` when that fails.
+bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error);
+
+// What choosing a kind says: the message box text (empty for kind 0) and the
+// description shown beside the choices.
+struct TestDataKindTexts {
+    QString message;
+    QString description;
+};
+TestDataKindTexts TextsForTestDataKind(int kind);
+
+// Makes sure the main test file exists (".tsv" when there is one, else
+// ".csv") and returns its path. A new file (Shift-JIS) starts with the
+// distributor header, its line breaks as commas and "@T@" as "Table"; without
+// a header, "[@TableData]" for a form with a table and "[@GridData],<tag>" for
+// every grid. Empty with "ファイルを作成できませんでした。" in `error` on failure.
+QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributorHeader,
+                           bool hasTable, const QStringList &gridTags, QString *error);
+
+// Replaces the main test file (or, with `additional`, the first additional
+// one) by a copy of `source`, which keeps its ".tsv" or ".csv" kind; the
+// other kind's file goes. The old files stay until the copy is complete.
+// False with the message to show: "自分自身はコピーできません。" for the
+// form's own file, "ファイルがコピーできません。" when the copy fails;
+// `message` holds the success text otherwise.
+bool ReplaceTestFile(const TestDataFiles &files, const QString &source, bool additional,
+                     QString *message);

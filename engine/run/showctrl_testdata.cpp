@@ -1,0 +1,137 @@
+// CShowCtrl: loading the designer's test data of a form: a handed-over data
+// file, the TestData folder's CSV or TSV files, or the form's database.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/data/databasesql.h"
+#include "engine/data/datafilereader.h"
+#include "engine/data/testdatafiles.h"
+
+#include "platform/paths.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxAdditionalFiles = 5;
+
+} // namespace
+
+void CShowCtrl::LoadTestData(const QString &formPath)
+{
+    if (formPath.isEmpty())
+        return;
+    CTestDataDlg reader(*this);
+    const auto startRun = [this] {
+        m_nRecordCounter = 0;
+        m_bRecordOpen = 0;
+        ResetRun();
+        ResetFormState();
+        const DataSettings &d = m_doc.data;
+        if (!d.m_strDistHeader.isEmpty())
+            SetDistributeHeaderText(d.m_strDistHeader, d.m_nDistBreak, d.m_nDistSlide);
+        if (!d.m_strDistSetting.isEmpty())
+            SetDistributeSettingText(d.m_strDistSetting);
+    };
+    const auto reportRead = [&](int read, const QString &path) {
+        if (!read)
+            ShowMessage(path + QStringLiteral(": ") + reader.lastError());
+        else if (reader.errorCount() > 0)
+            ShowMessage(reader.errorText());
+    };
+
+    if (!m_strDataPath.isEmpty()) {
+        m_nTestDataKind = kTestDataCsv;
+        startRun();
+        reportRead(reader.ReadDataFile(0, m_strDataPath), m_strDataPath);
+        ApplySubCsvCellTags();
+        return;
+    }
+
+    const TestDataFiles files = TestDataFiles::ForForm(formPath);
+    if (m_nTestDataKind == kTestDataDefault) {
+        const int stored = ReadLoaderSourceKind(files);
+        if (stored >= kTestDataDefault && stored <= kTestDataByForm)
+            m_nTestDataKind = stored;
+    }
+    const DataSettings &d = m_doc.data;
+    // A database needs its statement and its connection.
+    const bool hasDatabase = !d.m_strSql.isEmpty() && !d.m_strConnect.isEmpty();
+    const int kind = m_nTestDataKind;
+    const bool readsDatabase = kind == kTestDataDbAndSample || kind == kTestDataDb
+        || (kind == kTestDataByForm && hasDatabase);
+    const bool readsFiles = kind == kTestDataCsvAndSample || kind == kTestDataCsv
+        || (kind == kTestDataByForm && !hasDatabase);
+
+    if (readsFiles) {
+        const QString main = files.existingMain();
+        if (!main.isEmpty()) {
+            startRun();
+            reportRead(reader.ReadDataFile(0, main), main);
+            // Additional files are read in order while each is marked to be;
+            // the first that is not ends them.
+            int dataSet = 1;
+            for (int k = 0; k < std::min(d.m_nAddCsvCount, kMaxAdditionalFiles); ++k) {
+                const bool wanted = (d.m_nAddCsvS[size_t(k)] > 0 && d.m_nAddCsvT[size_t(k)] == 0)
+                    || d.m_nAddCsvT[size_t(k)] == 1;
+                if (!wanted)
+                    break;
+                const QString path = platform::findFileCaseInsensitive(files.additionalPath(k + 1));
+                if (!path.isEmpty())
+                    reportRead(reader.ReadDataFile(k + 1, path), path);
+                dataSet = k + 2;
+            }
+            // Data sets of grids and charts beyond the additional files.
+            for (; dataSet <= GetMaxDataSourceNumber(0); ++dataSet) {
+                const QString path = platform::findFileCaseInsensitive(files.additionalPath(dataSet));
+                if (!path.isEmpty())
+                    reportRead(reader.ReadDataFile(dataSet, path), path);
+            }
+            ApplySubCsvCellTags();
+            const int layout = m_doc.layout.m_nSheetType;
+            if ((layout == 1 || layout == 2) && m_bRecordOpen)
+                AdvanceRecord();
+        }
+        if (kind == kTestDataCsvAndSample)
+            FillSampleData();
+    } else if (readsDatabase) {
+        ResetRun();
+        ResetFormState();
+        BuildDistributeListsFromForm();
+        QStringList names;
+        for (const DBFIELD &field : d.m_dbFields)
+            names << field.m_strName;
+        if (ReadDatabase(d.m_strConnect, BuildDatabaseSql(d.m_strSql, d.m_strWhere, names)) != 0)
+            ShowMessage(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。"));
+        if (kind == kTestDataDbAndSample)
+            FillSampleData();
+    }
+}
+
+int CShowCtrl::ApplyTestDataKind(const QString &formPath, int kind)
+{
+    const TestDataFiles files = TestDataFiles::ForForm(formPath);
+    ResetRun();
+    m_nTestDataKind = kind;
+    if (kind == kTestDataCsvAndSample || kind == kTestDataCsv) {
+        const QString main = files.existingMain();
+        if (main.isEmpty()) {
+            m_nTestDataKind = kTestDataDefault;
+            ShowMessage(QStringLiteral("ＣＳＶファイルがありません。"));
+        } else {
+            m_nRecordCounter = 0;
+            m_bRecordOpen = 0;
+            ResetFormState();
+            CTestDataDlg reader(*this);
+            if (!reader.ReadDataFile(0, main))
+                ShowMessage(main + QStringLiteral(": ") + reader.lastError());
+        }
+    }
+    if (kind == kTestDataDefault || kind == kTestDataCsvAndSample)
+        FillSampleData();
+    // The choice is kept even when its file was missing.
+    QString error;
+    if (!WriteSourceKind(files, kind, &error))
+        ShowMessage(error);
+    return m_nTestDataKind;
+}

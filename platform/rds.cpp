@@ -1,0 +1,373 @@
+#include "platform/rds.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTime>
+#include <QUuid>
+
+#include <atomic>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Entry = std::pair<QString, QString>;
+
+// "key=value;key="quoted;value";..." in order; keys keep their spelling.
+std::vector<Entry> splitEntries(const QString &text)
+{
+    std::vector<Entry> entries;
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n) {
+        const qsizetype eq = text.indexOf(u'=', i);
+        const qsizetype semi = text.indexOf(u';', i);
+        if (eq < 0 || (semi >= 0 && semi < eq)) {
+            i = semi < 0 ? n : semi + 1;
+            continue;
+        }
+        const QString key = text.mid(i, eq - i).trimmed();
+        qsizetype j = eq + 1;
+        while (j < n && text[j] == u' ')
+            ++j;
+        QString value;
+        if (j < n && (text[j] == u'"' || text[j] == u'\'')) {
+            const QChar quote = text[j];
+            qsizetype close = text.indexOf(quote, j + 1);
+            if (close < 0)
+                close = n;
+            value = text.mid(j + 1, close - j - 1);
+            j = text.indexOf(u';', close);
+            i = j < 0 ? n : j + 1;
+        } else {
+            const qsizetype end = text.indexOf(u';', j);
+            value = text.mid(j, (end < 0 ? n : end) - j).trimmed();
+            i = end < 0 ? n : end + 1;
+        }
+        if (!key.isEmpty())
+            entries.emplace_back(key, value);
+    }
+    return entries;
+}
+
+bool isPasswordKey(const QString &key)
+{
+    return key.compare(u"Password", Qt::CaseInsensitive) == 0
+        || key.compare(u"Pwd", Qt::CaseInsensitive) == 0;
+}
+
+QString valueOf(const std::vector<Entry> &entries, std::initializer_list<const char16_t *> keys)
+{
+    for (const char16_t *key : keys) {
+        for (const Entry &e : entries) {
+            if (e.first.compare(QStringView(key), Qt::CaseInsensitive) == 0)
+                return e.second;
+        }
+    }
+    return {};
+}
+
+int portOf(const std::vector<Entry> &entries)
+{
+    bool ok = false;
+    const int port = valueOf(entries, {u"Port"}).toInt(&ok);
+    return ok && port > 0 && port < 65536 ? port : -1;
+}
+
+QString joinEntries(const std::vector<Entry> &entries)
+{
+    QStringList parts;
+    for (const auto &[key, value] : entries) {
+        const bool special = value.contains(u';') || value.startsWith(u'"')
+            || value.startsWith(u'\'') || value != value.trimmed();
+        if (!special) {
+            parts << key + u'=' + value;
+            continue;
+        }
+        // Quoted with the quote it does not hold; a value holding both keeps
+        // no ";" so that it cannot end early and start another entry.
+        const QChar quote = value.contains(u'"') ? u'\'' : u'"';
+        QString kept = value;
+        if (kept.contains(quote))
+            kept.replace(quote, u' ').replace(u';', u' ');
+        parts << key + u'=' + quote + kept + quote;
+    }
+    return parts.join(u';');
+}
+
+// Trailing blanks go; with a point, fraction zeros and then the point too.
+QString cutFractionZeros(QString text)
+{
+    while (!text.isEmpty() && text.back().isSpace())
+        text.chop(1);
+    if (!text.contains(u'.'))
+        return text;
+    while (text.endsWith(u'0'))
+        text.chop(1);
+    if (text.endsWith(u'.'))
+        text.chop(1);
+    return text;
+}
+
+// More than one statement: a ";" outside quotes and comments with text after it.
+bool holdsSeveralStatements(const QString &sql)
+{
+    QChar quote;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+        } else if (c == u'\'' || c == u'"') {
+            quote = c;
+        } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            const qsizetype end = sql.indexOf(u'\n', i);
+            if (end < 0)
+                return false;
+            i = end;
+        } else if (c == u';') {
+            for (qsizetype j = i + 1; j < n; ++j) {
+                if (!sql[j].isSpace() && sql[j] != u';')
+                    return true;
+            }
+            return false;
+        }
+    }
+    return false;
+}
+
+std::atomic<int> g_connectionSerial{0};
+
+} // namespace
+
+RdsConnection ParseRdsConnection(const QString &text)
+{
+    const std::vector<Entry> entries = splitEntries(text);
+    RdsConnection c;
+    const QString provider = valueOf(entries, {u"Provider"});
+    c.user = valueOf(entries, {u"User ID", u"UID", u"User"});
+    c.password = valueOf(entries, {u"Password", u"Pwd"});
+    // A Qt driver named outright ("Driver=QSQLITE;Database=...").
+    const QString named = valueOf(entries, {u"Driver"});
+    const bool qtNamed = provider.isEmpty()
+        && (named == u"QSQLITE" || named == u"QPSQL" || named == u"QODBC");
+    if (qtNamed && named != u"QODBC") {
+        c.driver = named;
+        c.host = valueOf(entries, {u"Host", u"Server"});
+        c.database = valueOf(entries, {u"Database", u"Data Source", u"Initial Catalog"});
+        c.port = portOf(entries);
+    } else if (qtNamed) {
+        c.driver = named;
+        c.database = valueOf(entries, {u"Database", u"Data Source"});
+    } else if (provider.contains(u"sqlite", Qt::CaseInsensitive)) {
+        c.driver = QStringLiteral("QSQLITE");
+        c.database = valueOf(entries, {u"Data Source", u"Database"});
+    } else if (provider.contains(u"postgres", Qt::CaseInsensitive)
+               || provider.contains(u"pgnp", Qt::CaseInsensitive)) {
+        c.driver = QStringLiteral("QPSQL");
+        c.host = valueOf(entries, {u"Host", u"Server", u"Data Source"});
+        c.database = valueOf(entries, {u"Initial Catalog", u"Database", u"Location"});
+        c.port = portOf(entries);
+    } else if (provider.contains(u"msdasql", Qt::CaseInsensitive)
+               || (provider.isEmpty() && !valueOf(entries, {u"DSN", u"Driver"}).isEmpty())) {
+        c.driver = QStringLiteral("QODBC");
+        const QString extended = valueOf(entries, {u"Extended Properties"});
+        std::vector<Entry> odbc = extended.isEmpty() ? entries : splitEntries(extended);
+        std::erase_if(odbc, [](const Entry &e) {
+            return isPasswordKey(e.first) || e.first.compare(u"Provider", Qt::CaseInsensitive) == 0
+                || e.first.compare(u"Extended Properties", Qt::CaseInsensitive) == 0;
+        });
+        if (c.password.isEmpty() && !extended.isEmpty())
+            c.password = valueOf(splitEntries(extended), {u"Password", u"Pwd"});
+        c.database = joinEntries(odbc);
+    }
+    return c;
+}
+
+QString StripConnectionPassword(const QString &text)
+{
+    std::vector<Entry> entries = splitEntries(text);
+    bool changed = std::erase_if(entries, [](const Entry &e) { return isPasswordKey(e.first); }) > 0;
+    for (Entry &e : entries) {
+        if (e.first.compare(u"Extended Properties", Qt::CaseInsensitive) != 0)
+            continue;
+        const QString stripped = StripConnectionPassword(e.second);
+        changed = changed || stripped != e.second;
+        e.second = stripped;
+    }
+    // A string without a password is kept exactly as the author wrote it.
+    return changed ? joinEntries(entries) : text;
+}
+
+QString RdsValueText(const QVariant &value, bool decimal)
+{
+    if (!value.isValid() || value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+        return QString::number(value.toLongLong());
+    case QMetaType::UChar:
+    case QMetaType::UShort:
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+        return QString::number(value.toULongLong());
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return QString::number(value.toDouble(), 'f', QLocale::FloatingPointShortest);
+    case QMetaType::QDate:
+        return value.toDate().toString(QStringLiteral("yyyy/MM/dd 00:00:00"));
+    case QMetaType::QDateTime:
+        return value.toDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::QUuid:
+        return value.toUuid().toString(QUuid::WithoutBraces);
+    case QMetaType::QString:
+        return decimal ? cutFractionZeros(value.toString()) : value.toString();
+    default:
+        return {};  // binary and anything without a text form
+    }
+}
+
+struct CRds::Impl {
+    QString name;
+    QSqlDatabase db;
+    std::optional<QSqlQuery> query;
+    std::vector<bool> decimal;  // per column: a numeric kept as text
+};
+
+CRds::CRds() = default;
+
+CRds::~CRds()
+{
+    Close();
+}
+
+int CRds::Open(const QString &connection, const QString &password)
+{
+    Close();
+    const RdsConnection c = ParseRdsConnection(connection);
+    if (c.driver.isEmpty() || !QSqlDatabase::isDriverAvailable(c.driver)) {
+        m_strError = c.driver.isEmpty() ? QStringLiteral("unknown database provider")
+                                        : QStringLiteral("database driver %1 is not installed")
+                                              .arg(c.driver);
+        return 1;
+    }
+    m_impl = std::make_unique<Impl>();
+    m_impl->name = QStringLiteral("norvale-rds-%1").arg(++g_connectionSerial);
+    m_impl->db = QSqlDatabase::addDatabase(c.driver, m_impl->name);
+    QSqlDatabase &db = m_impl->db;
+    db.setDatabaseName(c.database);
+    if (!c.host.isEmpty())
+        db.setHostName(c.host);
+    if (c.port > 0)
+        db.setPort(c.port);
+    if (!c.user.isEmpty())
+        db.setUserName(c.user);
+    // The host's password first; a stored one only serves older forms.
+    const QString secret = password.isEmpty() ? c.password : password;
+    if (!secret.isEmpty())
+        db.setPassword(secret);
+    // Form statements read: the connection itself refuses writes.
+    if (c.driver == u"QSQLITE")
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    else if (c.driver == u"QPSQL")
+        db.setConnectOptions(QStringLiteral("options='-c default_transaction_read_only=on'"));
+    else if (c.driver == u"QODBC")
+        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
+    if (!db.open()) {
+        m_strError = db.lastError().text();
+        Close();
+        return 2;
+    }
+    m_nState = 2;
+    return 0;
+}
+
+int CRds::Execute(const QString &sql, const QStringList &fieldNames)
+{
+    if (m_nState < 2 || !m_impl)
+        return -1;
+    m_columns.clear();
+    m_bEOF = true;
+    m_impl->query.reset();
+    if (holdsSeveralStatements(sql)) {
+        m_strError = QStringLiteral("more than one SQL statement");
+        return -2;
+    }
+    QSqlQuery &query = m_impl->query.emplace(m_impl->db);
+    query.setForwardOnly(true);
+    // Decimals arrive as their exact text.
+    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!query.exec(sql) || !query.isSelect()) {
+        m_strError = query.isActive() ? QStringLiteral("the statement returns no rows")
+                                      : query.lastError().text();
+        m_impl->query.reset();
+        return -3;
+    }
+    const QSqlRecord record = query.record();
+    m_impl->decimal.assign(size_t(record.count()), false);
+    for (int i = 0; i < record.count(); ++i) {
+        const QString own = record.fieldName(i);
+        const bool formName = i < fieldNames.size() && !own.isEmpty() && fieldNames[i].contains(own);
+        m_columns << (formName ? fieldNames[i] : own);
+        const int type = record.field(i).metaType().id();
+        m_impl->decimal[size_t(i)] = type == QMetaType::Double || type == QMetaType::Float;
+    }
+    m_nState = 3;
+    m_bEOF = !query.next();
+    return 0;
+}
+
+bool CRds::MoveNext()
+{
+    if (m_nState == 3 && m_impl && m_impl->query && !m_bEOF)
+        m_bEOF = !m_impl->query->next();
+    else
+        m_bEOF = true;
+    return m_bEOF;
+}
+
+int CRds::GetColumnText(const QString &name, QString &text, int capacity) const
+{
+    text.clear();
+    const qsizetype column = m_columns.indexOf(name);
+    if (column < 0)
+        return 1;
+    if (m_nState != 3 || m_bEOF || !m_impl || !m_impl->query)
+        return 0;
+    text = RdsValueText(m_impl->query->value(int(column)), m_impl->decimal[size_t(column)]);
+    if (capacity > 0 && text.size() > capacity - 1)
+        text.truncate(capacity - 1);
+    return 0;
+}
+
+void CRds::Close()
+{
+    m_columns.clear();
+    m_bEOF = true;
+    m_nState = 0;
+    if (!m_impl)
+        return;
+    m_impl->query.reset();
+    m_impl->db.close();
+    const QString name = m_impl->name;
+    m_impl.reset();
+    QSqlDatabase::removeDatabase(name);
+}

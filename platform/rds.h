@@ -1,0 +1,78 @@
+#pragma once
+// CRds: the record reader over a database, the one place that talks to
+// Qt SQL. A form stores a connection string; it is parsed into a Qt SQL
+// driver and its settings (SQLite file, PostgreSQL server, ODBC source or
+// driver). Statements are the form author's and run read-only, one at a time;
+// values never go into SQL text here.
+//
+//     CRds reader;
+//     if (reader.Open(connect, password) == 0 && reader.Execute(sql, names) == 0)
+//         for (; !reader.IsEOF(); reader.MoveNext()) reader.GetColumnText(...);
+//     reader.Close();
+
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+// A stored connection string taken apart.
+struct RdsConnection {
+    QString driver;    // "QSQLITE", "QPSQL", "QODBC"; empty for an unknown provider
+    QString database;  // file (SQLite), database name (PostgreSQL), ODBC connection text
+    QString host;
+    int port = -1;
+    QString user;
+    QString password;  // only in older forms; never written back, shown or logged
+};
+
+// Parses "key=value;..." (keys in any case, values optionally in double
+// quotes). Provider names SQLite, PostgreSQL and MSDASQL (ODBC; also a
+// string with only "DSN=" or "Driver=") are known, and so is a Qt driver
+// named outright ("Driver=QSQLITE;Database=file").
+RdsConnection ParseRdsConnection(const QString &text);
+// The connection string without its password entries, as the form stores it.
+QString StripConnectionPassword(const QString &text);
+
+// The text of one column value, by its Qt type: integers in decimal, a true
+// boolean "-1", floating values shortest round-trip, decimal texts exact with
+// fraction zeros cut, dates "yyyy/MM/dd hh:mm:ss", UUIDs as text; null and
+// binary values are empty. `decimal` marks a numeric column whose value is
+// kept as text for precision.
+QString RdsValueText(const QVariant &value, bool decimal = false);
+
+class CRds {
+public:
+    CRds();
+    ~CRds();
+    CRds(const CRds &) = delete;
+    CRds &operator=(const CRds &) = delete;
+
+    // Opens and connects, read-only. `password`, when given, is the host's
+    // (a stored one serves older forms). 0, 1 when the string names no usable
+    // driver, 2 when the connection cannot be made.
+    int Open(const QString &connection, const QString &password = QString());
+    // Runs one statement. 0; -1 when not connected; -2 when the text holds
+    // more than one statement; -3 when the statement fails. A column takes
+    // the form's field name at its place when that name contains its own.
+    int Execute(const QString &sql, const QStringList &fieldNames);
+    // Moves to the next row; true at the end.
+    bool MoveNext();
+    bool IsOpen() const { return m_nState >= 1; }
+    bool IsEOF() const { return m_bEOF; }
+    // The text of the named column (exact name) of the current row, cut to
+    // capacity - 1 characters. 0, or 1 when no column has that name.
+    int GetColumnText(const QString &name, QString &text, int capacity) const;
+    const QStringList &ColumnNames() const { return m_columns; }
+    void Close();
+    // Why the last call failed: the driver's words, never the connection string.
+    const QString &LastError() const { return m_strError; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    int m_nState = 0;  // 0 closed, 2 connected, 3 executed
+    bool m_bEOF = true;
+    QStringList m_columns;
+    QString m_strError;
+};

@@ -1,0 +1,365 @@
+// A form bound to a database: rows read through the record reader feed the
+// form as the same rows given as "[@DbCsv]" data do; the form's condition
+// cannot turn into a second statement, and the file is opened read-only.
+// The designer's test data of the same form: its TestData folder's files and
+// source kind.
+#include "engine/data/databasesql.h"
+#include "engine/data/testdatafiles.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QStringList kRows{QStringLiteral("('A-1', 120, 'apple')"),
+                        QStringLiteral("('B-2', 0, 'skipped')"),
+                        QStringLiteral("('C''3', 75.5, 'pear  ')")};
+
+class DatabaseForm : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        dbPath = dir.filePath(QStringLiteral("shop.db"));
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                        QStringLiteral("dbform-setup"));
+            db.setDatabaseName(dbPath);
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("create table items (code text, price real, name text)")));
+            for (const QString &row : kRows)
+                ASSERT_TRUE(q.exec(QStringLiteral("insert into items values ") + row));
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("dbform-setup"));
+    }
+
+    // A sticker form whose three fields take the database fields code, price, name.
+    std::unique_ptr<CShowCtrl> openForm(const QString &where)
+    {
+        const QString formPath = dir.filePath(QStringLiteral("shop.qvf"));
+        QFile file(formPath);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        const QString text = QStringLiteral(
+            "@EditorVer\r\n8.0.0\r\n\r\n"
+            "@DbTrim\r\n1\r\n\r\n"
+            "@DBSet\r\nConnect:Provider=SQLite;Data Source=%1\r\nsql:select * from items\r\n"
+            "where:%2\r\ncode,Code\r\nprice,Price\r\nname,Name\r\n\r\n"
+            "@Font\r\n\"Arial\",9,P\r\n\r\n"
+            "@Text\r\n"
+            "\"Code\",100,-100,500,-200,0,0,0,0,0,0,0,0\r\n"
+            "\"Price\",100,-300,500,-400,0,0,0,0,0,0,0,0\r\n"
+            "\"Name\",100,-500,500,-600,0,0,0,0,0,0,0,0\r\n\r\n")
+                                 .arg(dbPath, where);
+        file.write(text.toUtf8());
+        file.close();
+        auto engine = std::make_unique<CShowCtrl>();
+        engine->m_bCheckMacrosOnOpen = 0;
+        EXPECT_EQ(engine->OpenForm(nullptr, formPath), 1) << engine->FormFileError().toStdString();
+        LayoutSettings &l = engine->m_doc.layout;
+        l.m_nSheetType = 1;
+        l.m_nStickerCols = 2;
+        l.m_nStickerRows = 3;
+        l.m_nStickerWidth = 9000;
+        l.m_nStickerHeight = -5000;
+        engine->ResetRun();
+        engine->ResetFormState();
+        engine->AssignSections();
+        engine->BuildDistributeListsFromForm();
+        return engine;
+    }
+
+    int readDatabase(CShowCtrl &engine)
+    {
+        const DataSettings &d = engine.m_doc.data;
+        QStringList names;
+        for (const DBFIELD &f : d.m_dbFields)
+            names << f.m_strName;
+        return engine.ReadDatabase(d.m_strConnect, BuildDatabaseSql(d.m_strSql, d.m_strWhere, names));
+    }
+
+    static QStringList fedValues(CShowCtrl &engine)
+    {
+        QStringList values;
+        for (int row = 1; row <= engine.m_nRecordCounter; ++row) {
+            for (int i = 0; i < 3; ++i) {
+                auto *field = dynamic_cast<CStrPrntObj *>(engine.ObjectAt(i));
+                values << (field ? field->GetRowText(row, 0) : QStringLiteral("?"));
+            }
+        }
+        return values;
+    }
+
+    int itemCount()
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("dbform-count"));
+        db.setDatabaseName(dbPath);
+        int n = -1;
+        if (db.open()) {
+            QSqlQuery q(QStringLiteral("select count(*) from items"), db);
+            n = q.next() ? q.value(0).toInt() : -1;
+            db.close();
+        }
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("dbform-count"));
+        return n;
+    }
+
+    QString formPath() const { return dir.filePath(QStringLiteral("shop.qvf")); }
+
+    void writeTestFile(const QString &name, const QByteArray &bytes)
+    {
+        QDir(dir.path()).mkpath(QStringLiteral("TestData"));
+        QFile file(dir.filePath(QStringLiteral("TestData/") + name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+
+    QTemporaryDir dir;
+    QString dbPath;
+};
+
+const QByteArray kCsvRows = "[@Distribute]\r\nCode,Price,Name\r\nA-1,120,apple\r\nB-2,7,fig\r\n";
+
+} // namespace
+
+TEST_F(DatabaseForm, RowsFeedTheFormLikeTheSameRowsFromCsv)
+{
+    auto fromDb = openForm(QStringLiteral("price > 0"));
+    ASSERT_EQ(fromDb->m_doc.data.m_dbFields.size(), 3u);
+    ASSERT_EQ(readDatabase(*fromDb), 0);
+
+    const QString csvPath = dir.filePath(QStringLiteral("rows.csv"));
+    QFile csv(csvPath);
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("[@DbCsv]\r\nA-1,120,apple\r\nC'3,75.5,pear  \r\n");
+    csv.close();
+    auto fromCsv = openForm(QStringLiteral("price > 0"));
+    ASSERT_EQ(fromCsv->LoadDataFile(csvPath), 1);
+
+    const QStringList expected{QStringLiteral("A-1"), QStringLiteral("120"), QStringLiteral("apple"),
+                               QStringLiteral("C'3"), QStringLiteral("75.5"), QStringLiteral("pear")};
+    EXPECT_EQ(fedValues(*fromDb), expected);
+    EXPECT_EQ(fedValues(*fromCsv), expected);
+    EXPECT_EQ(fromDb->m_nRecordCounter, fromCsv->m_nRecordCounter);
+}
+
+TEST_F(DatabaseForm, TheDesignViewReadsAHundredRows)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                    QStringLiteral("dbform-many"));
+        db.setDatabaseName(dbPath);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "with recursive n(i) as (select 1 union all select i + 1 from n where i < 150) "
+            "insert into items select 'X' || i, i, 'n' from n")));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("dbform-many"));
+    auto engine = openForm(QString());
+    engine->m_bDesignDisplay = 1;
+    ASSERT_EQ(readDatabase(*engine), 0);
+    EXPECT_EQ(engine->m_nRecordCounter, 100);
+    engine = openForm(QString());
+    ASSERT_EQ(readDatabase(*engine), 0);
+    EXPECT_EQ(engine->m_nRecordCounter, 153);
+}
+
+TEST_F(DatabaseForm, AConditionCannotAddAStatementOrWrite)
+{
+    struct Case {
+        const char *where;
+        int result;
+        int records;
+    };
+    const Case cases[] = {
+        // A quoted value stays a value, whatever it holds.
+        {"code = 'x''; drop table items; --'", 0, 0},
+        {"code = 'C''3'", 0, 1},
+        {"price > 0; drop table items", -1, 0},
+        {"1=1; delete from items", -1, 0},
+    };
+    for (const Case &c : cases) {
+        auto engine = openForm(QString::fromUtf8(c.where));
+        EXPECT_EQ(readDatabase(*engine), c.result) << c.where;
+        EXPECT_EQ(engine->m_nRecordCounter, c.records) << c.where;
+        EXPECT_EQ(itemCount(), 3) << c.where;
+    }
+}
+
+TEST_F(DatabaseForm, AnUnknownProviderOrMissingFileIsNotRead)
+{
+    auto engine = openForm(QString());
+    EXPECT_EQ(engine->ReadDatabase(QStringLiteral("Provider=SQLOLEDB;Data Source=x"),
+                                   QStringLiteral("select * from items")),
+              1);
+    EXPECT_EQ(engine->ReadDatabase(QStringLiteral("Provider=SQLite;Data Source=")
+                                       + dir.filePath(QStringLiteral("none.db")),
+                                   QStringLiteral("select * from items")),
+              2);
+    EXPECT_EQ(engine->m_nRecordCounter, 0);
+}
+
+TEST_F(DatabaseForm, TheKindFileChoosesWhatTheLoaderReads)
+{
+    struct Case {
+        const char *name;
+        QByteArray kindLine;
+        int kind;
+        int records;
+    };
+    const Case cases[] = {
+        {"CsvOnly", "0,2\r\n", 2, 2},
+        {"SixteenFieldsTakeTheLast", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n", 1, 2},
+        {"DefaultReadsNothing", "0,0\r\n", 0, 0},
+        {"DatabaseOnly", "0,4\r\n", 4, 3},
+        {"ByFormTakesTheDatabase", "0,5\r\n", 5, 3},
+    };
+    for (const Case &c : cases) {
+        writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
+        writeTestFile(QStringLiteral("shop.inf"), c.kindLine);
+        auto engine = openForm(QString());
+        engine->LoadTestData(formPath());
+        EXPECT_EQ(engine->m_nTestDataKind, c.kind) << c.name;
+        EXPECT_EQ(engine->m_nRecordCounter, c.records) << c.name;
+    }
+}
+
+TEST_F(DatabaseForm, ALoneTsvIsReadTabSeparated)
+{
+    writeTestFile(QStringLiteral("shop.tsv"), "[@Distribute]\r\nCode\tName\r\nA,B\tpear\r\n");
+    writeTestFile(QStringLiteral("shop.inf"), "0,2\r\n");
+    auto engine = openForm(QString());
+    engine->LoadTestData(formPath());
+    ASSERT_EQ(engine->m_nRecordCounter, 1);
+    EXPECT_EQ(dynamic_cast<CStrPrntObj *>(engine->ObjectAt(0))->GetRowText(1, 0), QStringLiteral("A,B"));
+    EXPECT_EQ(dynamic_cast<CStrPrntObj *>(engine->ObjectAt(2))->GetRowText(1, 0), QStringLiteral("pear"));
+}
+
+TEST_F(DatabaseForm, AdditionalFilesAreReadWhileMarked)
+{
+    writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
+    writeTestFile(QStringLiteral("shop.inf"), "0,2\r\n");
+    writeTestFile(QStringLiteral("shop_@2@.CSV"), "k1,v1\r\nk2,v2\r\n");
+    writeTestFile(QStringLiteral("shop_@3@.csv"), "x,y\r\n");
+    struct Case {
+        int s0, t0, s1, t1;
+        int set1Rows, set2Rows, records;
+    };
+    const Case cases[] = {
+        {999, 0, 999, 0, 2, 1, 2},  // sub data sets kept apart
+        {0, 0, 999, 0, 0, 0, 2},    // the first one not marked ends the files
+        {0, 1, 0, 0, 0, 0, 4},      // type 1 feeds the objects; the next is not marked
+    };
+    for (const Case &c : cases) {
+        auto engine = openForm(QString());
+        DataSettings &d = engine->m_doc.data;
+        d.m_nAddCsvCount = 2;
+        d.m_nAddCsvS = {c.s0, c.s1, 999, 999, 999};
+        d.m_nAddCsvT = {std::uint8_t(c.t0), std::uint8_t(c.t1), 0, 0, 0};
+        engine->LoadTestData(formPath());
+        EXPECT_EQ(engine->m_fixedRows[1].count(), c.set1Rows) << c.s0 << c.t0;
+        EXPECT_EQ(engine->m_fixedRows[2].count(), c.set2Rows) << c.s0 << c.t0;
+        EXPECT_EQ(engine->m_nRecordCounter, c.records) << c.s0 << c.t0;
+    }
+}
+
+TEST(TestDataKindFile, WrittenAsTheDialogAndTheLoaderReadIt)
+{
+    QTemporaryDir dir;
+    const TestDataFiles files =
+        TestDataFiles::ForForm(dir.filePath(QStringLiteral("form.v2.qvf")));
+    EXPECT_EQ(files.name, QStringLiteral("form"));
+    EXPECT_EQ(ReadLoaderSourceKind(files), -1);
+    EXPECT_EQ(ReadSourceKind(files, 3), 3);
+    QString error;
+    ASSERT_TRUE(WriteSourceKind(files, 4, &error));
+    QFile written(files.kindPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), QByteArray("0,4\r\n"));
+    EXPECT_EQ(ReadLoaderSourceKind(files), 4);
+    EXPECT_EQ(ReadSourceKind(files, 0), 4);
+
+    QFile blocker(dir.filePath(QStringLiteral("x")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));  // a file where the folder should go
+    blocker.close();
+    const TestDataFiles blocked{dir.filePath(QStringLiteral("x")), QStringLiteral("f")};
+    EXPECT_FALSE(WriteSourceKind(blocked, 1, &error));
+    EXPECT_EQ(error, QStringLiteral("ファイルを作成できませんでした。"));
+}
+
+TEST_F(DatabaseForm, ChoosingACsvKindWithoutAFileFallsBackToDefault)
+{
+    auto engine = openForm(QString());
+    QStringList shown;
+    FunctionDiagnostics sink([&](const Diagnostic &d) { shown << d.text; });
+    engine->m_pDiagnostics = &sink;
+    EXPECT_EQ(engine->ApplyTestDataKind(formPath(), 2), 0);
+    EXPECT_EQ(shown, QStringList{QStringLiteral("ＣＳＶファイルがありません。")});
+    const TestDataFiles files = TestDataFiles::ForForm(formPath());
+    EXPECT_EQ(ReadSourceKind(files, -1), 2);  // the choice is kept
+
+    writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
+    EXPECT_EQ(engine->ApplyTestDataKind(formPath(), 2), 2);
+    EXPECT_EQ(engine->m_nRecordCounter, 2);
+    engine->m_pDiagnostics = nullptr;
+}
+
+TEST(TestDataFiles, EditCreatesTheFileFromTheHeader)
+{
+    QTemporaryDir dir;
+    const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
+    QString error;
+    const QString path = EnsureMainTestFile(files, QStringLiteral("Name\r\n@T@(1)\r\nPrice"),
+                                            false, {}, &error);
+    ASSERT_EQ(path, files.mainCsvPath());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Name,Table(1),Price\r\n"));
+    file.close();
+    // An existing file is kept as it is.
+    EXPECT_EQ(EnsureMainTestFile(files, QString(), true, {}, &error), path);
+
+    const TestDataFiles other = TestDataFiles::ForForm(dir.filePath(QStringLiteral("g.qvf")));
+    QFile made(EnsureMainTestFile(other, QString(), true,
+                                  {QStringLiteral("G1"), QStringLiteral("G2")}, &error));
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    EXPECT_EQ(made.readAll(), QByteArray("[@TableData]\r\n[@GridData],G1\r\n[@GridData],G2\r\n"));
+}
+
+TEST(TestDataFiles, ReplacingKeepsTheSourceKindAndRefusesItself)
+{
+    QTemporaryDir dir;
+    const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
+    QString error;
+    const QString own = EnsureMainTestFile(files, QStringLiteral("A"), false, {}, &error);
+    QString message;
+    EXPECT_FALSE(ReplaceTestFile(files, own.toUpper().replace(dir.path().toUpper(), dir.path()),
+                                 false, &message));
+    EXPECT_EQ(message, QStringLiteral("自分自身はコピーできません。"));
+
+    const QString source = dir.filePath(QStringLiteral("new.TSV"));
+    QFile src(source);
+    ASSERT_TRUE(src.open(QIODevice::WriteOnly));
+    src.write("a\tb\r\n");
+    src.close();
+    ASSERT_TRUE(ReplaceTestFile(files, source, false, &message)) << message.toStdString();
+    EXPECT_FALSE(QFile::exists(files.mainCsvPath()));
+    EXPECT_EQ(files.existingMain(), files.mainTsvPath());
+
+    EXPECT_FALSE(ReplaceTestFile(files, dir.filePath(QStringLiteral("missing.csv")), false, &message));
+    EXPECT_EQ(message, QStringLiteral("ファイルがコピーできません。"));
+    EXPECT_EQ(files.existingMain(), files.mainTsvPath());  // nothing lost
+}
