@@ -2,6 +2,7 @@
 // --help` lists every command with its options (the table in commands()).
 // Every failure ends with one line on stderr and a non-zero exit.
 
+#include "reportcommand.h"
 #include "engine/base/packedform.h"
 #include "engine/base/papertable.h"
 #include "engine/base/textfile.h"
@@ -471,6 +472,8 @@ int main(int argc, char **argv)
                          : QStringLiteral("unknown option --%1")
                                .arg(first.unknownOptionNames().constFirst()));
     const QString name = first.positionalArguments().constFirst();
+    if (name == QLatin1String("spec"))
+        return runSpecCommand(arguments);
     const Command *command = findCommand(name);
     if (!command)
         return usage(QStringLiteral("unknown command \"%1\"").arg(name));
