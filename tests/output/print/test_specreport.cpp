@@ -195,9 +195,6 @@ TEST(SpecReport, LadderSectionNames)
         image.m_strTag = QString::number(band);
         add<CBitmapPrntObj>(doc, image)->m_nBand = band;
     }
-    QStringList positions;
-    for (const QString &line : objectRows(build(doc, DetailMode::Special, ReportKind::Basic)))
-        positions << line;
     Writer writer(doc, Options{});
     QStringList names;
     for (CDrawObj *object : doc.m_objects)
