@@ -5,6 +5,7 @@
 #include "engine/model/printobjs.h"
 #include "output/common/atomicfilesink.h"
 #include "platform/codepage.h"
+#include "platform/launch.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <QDir>
@@ -855,6 +856,40 @@ bool writeReport(const FormDocument &doc, const Options &options, const QString 
         return false;
     if (writtenPath)
         *writtenPath = path;
+    return true;
+}
+
+Launch launchFor(const QString &home, ReportKind kind)
+{
+    const QDir folder(QDir(home).filePath(QStringLiteral("SpecReport")));
+    const QString data = folder.filePath(reportFileName(kind));
+    const QString program = QDir(home).filePath(QStringLiteral("Tavrin8KQZ"));
+    Launch launch;
+    if (QFileInfo(program).isExecutable() && QFileInfo(program).isFile()) {
+        launch.program = program;
+        launch.arguments = {folder.filePath(QFileInfo(data).completeBaseName() + QStringLiteral(".qvf")),
+                            data};
+        launch.workingFolder = home;
+    } else {
+        launch.arguments = {data};
+    }
+    return launch;
+}
+
+bool SystemStarter::start(const Launch &launch)
+{
+    if (launch.program.isEmpty())
+        return !launch.arguments.isEmpty() && platform::openWithDefaultHandler(launch.arguments.first());
+    return platform::startProgram(launch.program, launch.arguments, launch.workingFolder);
+}
+
+bool runReport(const FormDocument &doc, const Options &options, const QString &home,
+               Starter &starter)
+{
+    const QString folder = QDir(home).filePath(QStringLiteral("SpecReport"));
+    if (!QDir().mkpath(folder) || !writeReport(doc, options, folder))
+        return false;
+    starter.start(launchFor(home, options.kind));  // its result is not the report's
     return true;
 }
 

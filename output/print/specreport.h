@@ -93,6 +93,34 @@ QString writeFailedMessage();
 bool writeReport(const FormDocument &doc, const Options &options, const QString &folder,
                  QString *writtenPath = nullptr);
 
+// How a written report is shown: the report program with its report form
+// and the data file (home as working folder) when it is installed in the
+// home folder, else the data file through the desktop's default handler.
+struct Launch {
+    QString program;       // empty: open `arguments` first entry with the default handler
+    QStringList arguments;
+    QString workingFolder;
+};
+Launch launchFor(const QString &home, ReportKind kind);
+
+// Starts a launch; the designer's starter goes through platform/launch.h,
+// tests record what they are handed.
+class Starter {
+public:
+    virtual ~Starter() = default;
+    virtual bool start(const Launch &launch) = 0;
+};
+class SystemStarter : public Starter {
+public:
+    bool start(const Launch &launch) override;
+};
+
+// The designer's report run: writes the report into <home>/SpecReport
+// (made when missing) and, when written, starts the report. False (and
+// nothing started) when the file could not be written.
+bool runReport(const FormDocument &doc, const Options &options, const QString &home,
+               Starter &starter);
+
 // A form's text in a report field: line breaks become backslash-n, and a
 // text holding a comma or a quote is quoted with its quotes doubled.
 QString fieldText(const QString &text);

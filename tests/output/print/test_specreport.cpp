@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace specreport;
 
 namespace {
@@ -264,4 +266,56 @@ TEST(SpecReport, WritesOnlyIntoAnExistingFolder)
     EXPECT_TRUE(bytes.startsWith("[@TagData]\r\n"));
     EXPECT_EQ(platform::decodeText(bytes, platform::TextCode::ShiftJis).count(u'\n'),
               bytes.count("\r\n"));
+}
+
+namespace {
+
+struct RecordingStarter : Starter {
+    std::vector<Launch> launches;
+    bool start(const Launch &launch) override
+    {
+        launches.push_back(launch);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(SpecReport, RunStartsTheReportProgramOrTheDefaultHandler)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    FormDocument doc;
+    RecordingStarter starter;
+
+    // Without the report program the data file goes to the default handler;
+    // the report folder is made.
+    ASSERT_TRUE(runReport(doc, Options{}, home.path(), starter));
+    const QString data = home.filePath(QStringLiteral("SpecReport/Report.csv"));
+    ASSERT_EQ(starter.launches.size(), 1u);
+    EXPECT_TRUE(starter.launches[0].program.isEmpty());
+    EXPECT_EQ(starter.launches[0].arguments, QStringList{data});
+    EXPECT_TRUE(QFile::exists(data));
+
+    // Installed beside: the program with the report form and the data file
+    // as two arguments, in the home folder.
+    const QString program = home.filePath(QStringLiteral("Tavrin8KQZ"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    ASSERT_TRUE(runReport(doc, Options{}, home.path(), starter));
+    ASSERT_EQ(starter.launches.size(), 2u);
+    EXPECT_EQ(starter.launches[1].program, program);
+    EXPECT_EQ(starter.launches[1].arguments,
+              (QStringList{home.filePath(QStringLiteral("SpecReport/Report.qvf")), data}));
+    EXPECT_EQ(starter.launches[1].workingFolder, home.path());
+
+    // A failed write starts nothing: a file stands where the folder should be.
+    QTemporaryDir blocked;
+    QFile block(blocked.filePath(QStringLiteral("SpecReport")));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    EXPECT_FALSE(runReport(doc, Options{}, blocked.path(), starter));
+    EXPECT_EQ(starter.launches.size(), 2u);
 }
