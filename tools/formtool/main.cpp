@@ -2,6 +2,7 @@
 // --help` lists every command with its options (the table in commands()).
 // Every failure ends with one line on stderr and a non-zero exit.
 
+#include "reportcommand.h"
 #include "engine/base/packedform.h"
 #include "engine/base/papertable.h"
 #include "engine/base/textfile.h"
@@ -19,6 +20,7 @@
 #include "platform/paths.h"
 #include "tools/formtool/htmloutput.h"
 #include "tools/formtool/printcommand.h"
+#include "tools/formtool/reportcommand.h"
 
 #include <QBuffer>
 #include <QCommandLineOption>
@@ -175,6 +177,10 @@ const std::vector<Command> &commands()
          QStringLiteral("Print the table's stored rows and pages: of the run over --data, or "
                         "of the design view's sample rows."),
          {&kDataOption}},
+        {"spec", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
+         QStringLiteral("Write the form's specification report into OUTDIR; options "
+                        "--report basic|csv|ado, --mode full|normal|special, --bindings."),
+         {}},
         {"check", {QStringLiteral("IN")},
          QStringLiteral("Print the macro check of every object; exit 1 when anything "
                         "was found, 3 when the form cannot be read."),
@@ -632,6 +638,8 @@ int main(int argc, char **argv)
                          : QStringLiteral("unknown option --%1")
                                .arg(first.unknownOptionNames().constFirst()));
     const QString name = first.positionalArguments().constFirst();
+    if (name == QLatin1String("spec"))
+        return runSpecCommand(arguments);
     const Command *command = findCommand(name);
     if (!command)
         return usage(QStringLiteral("unknown command \"%1\"").arg(name));

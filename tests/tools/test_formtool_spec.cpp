@@ -1,0 +1,71 @@
+// formtool spec: the report file a form gives, and its refusals and failures.
+
+#include "platform/codepage.h"
+#include "tests/support/formtoolrun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The UTF-8 fixture stored as the plain Shift-JIS form a user would have.
+QString plainForm(const QTemporaryDir &dir, const char *fixture)
+{
+    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/") + QString::fromUtf8(fixture));
+    if (!source.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = dir.filePath(QStringLiteral("form.qvf"));
+    QFile form(path);
+    if (!form.open(QIODevice::WriteOnly))
+        return QString();
+    form.write(platform::encodeText(QString::fromUtf8(source.readAll()),
+                                    platform::TextCode::ShiftJis));
+    return path;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(FormtoolSpec, WritesTheReportAndRefusesAsTheDialogDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString form = plainForm(dir, "sticker.txt");
+    ASSERT_FALSE(form.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("SpecReport"));
+    ASSERT_TRUE(QDir().mkpath(out));
+
+    auto run = testsupport::RunFormtool({QStringLiteral("spec"), form, out}, dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QByteArray report = readAll(QDir(out).filePath(QStringLiteral("Report.csv")));
+    EXPECT_TRUE(report.contains(platform::encodeText(
+        QStringLiteral("ﾌｫｰﾑﾀｲﾌﾟ,ｼｰﾙﾀｲﾌﾟ 8行 3列\r\n"), platform::TextCode::ShiftJis)));
+
+    // No binding and no database field: both binding reports are refused.
+    for (const char *kind : {"csv", "ado"}) {
+        run = testsupport::RunFormtool(
+            {QStringLiteral("spec"), form, out, QStringLiteral("--report"), QString::fromLatin1(kind)},
+            dir.path());
+        EXPECT_EQ(run.exitCode, 2) << kind;
+        EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(QDir(out).filePath(QStringLiteral("ReportCsvDist.csv"))));
+
+    // A missing folder is a failed write; the report written before stays.
+    run = testsupport::RunFormtool({QStringLiteral("spec"), form, dir.filePath(QStringLiteral("none"))},
+                                   dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("ファイルを作成できませんでした。")));
+    EXPECT_EQ(readAll(QDir(out).filePath(QStringLiteral("Report.csv"))), report);
+
+    run = testsupport::RunFormtool({QStringLiteral("spec"), dir.filePath(QStringLiteral("no.qvf")), out},
+                                   dir.path());
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+} // namespace
