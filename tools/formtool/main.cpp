@@ -2,7 +2,6 @@
 // --help` lists every command with its options (the table in commands()).
 // Every failure ends with one line on stderr and a non-zero exit.
 
-#include "reportcommand.h"
 #include "engine/base/packedform.h"
 #include "engine/base/papertable.h"
 #include "engine/base/textfile.h"
