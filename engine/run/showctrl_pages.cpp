@@ -5,6 +5,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/data/datafilereader.h"
+#include "engine/device/backends.h"
 #include "engine/device/fdc.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -501,7 +502,14 @@ int CShowCtrl::DrawTemplateImage(CFDC *device, int mode)
     source.kind = ImageSource::Kind::Bitmap;
     source.image = image;
     source.fileName = u.m_strTemplateFile;
+    // In a PDF the template may go to its own optional layer, which readers
+    // can hide; the document's settings decide whether it does.
+    CPdfDC *pdf = device->GetPdfDevice();
+    if (pdf)
+        pdf->BeginTemplateLayer();
     DrawImageSource(device, source, RECT{dx, dy, width + dx, -height + dy});
+    if (pdf)
+        pdf->EndTemplateLayer();
     return 1;
 }
 

@@ -150,4 +150,62 @@ TEST(PdfRun, FormtoolRefusesWhatAPdfCannotTake)
     }
 }
 
+// The form's underlay image is drawn on every printed page; when the data asks
+// for it to be hidden in PDF output ("[@HideTemplate],PdfToOutput"), it goes to
+// the optional layer that readers can switch off, else onto the page itself.
+TEST(PdfRun, UnderlayImageGoesToTheOptionalLayerWhenDataAsks)
+{
+    REQUIRE_TOOL("qpdf");
+    QTemporaryDir dir;
+    // A 16 x 16 red BMP beside the form.
+    QByteArray bmp("BM");
+    const QByteArray pixels = QByteArray("\x00\x00\xff", 3).repeated(16 * 16);
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    bmp += le32(54 + pixels.size()) + le32(0) + le32(54);
+    bmp += le32(40) + le32(16) + le32(16) + le16(1) + le16(24) + le32(0) + le32(pixels.size())
+           + le32(2835) + le32(2835) + le32(0) + le32(0) + pixels;
+    QFile image(dir.filePath(QStringLiteral("under.bmp")));
+    ASSERT_TRUE(image.open(QIODevice::WriteOnly));
+    image.write(bmp);
+    image.close();
+
+    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    QByteArray text = source.readAll();
+    ASSERT_TRUE(text.contains("A4,0,2970,2100,0"));
+    text.replace("A4,0,2970,2100,0", "A4,0,2970,2100,0,M2");  // shown on every page
+    text += "\n\n@TemplateFile\n\"under.bmp\",1,0,0\n\n";
+    QFile formText(dir.filePath(QStringLiteral("under.txt")));
+    ASSERT_TRUE(formText.open(QIODevice::WriteOnly));
+    formText.write(text);
+    formText.close();
+    const QString form = dir.filePath(QStringLiteral("under.qvf"));
+    int code = -1;
+    runTool(kFormtool, {QStringLiteral("pack"), formText.fileName(), form}, &code);
+    ASSERT_EQ(code, 0);
+
+    QFile records(QStringLiteral(TEST_DATA_DIR "/data/invoice.csv"));
+    ASSERT_TRUE(records.open(QIODevice::ReadOnly));
+    const QByteArray rows = records.readAll();
+    for (const bool hide : {false, true}) {
+        const QString data = dir.filePath(QStringLiteral("data.csv"));
+        QFile out(data);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write((hide ? QByteArray("[@HideTemplate],PdfToOutput\r\n") : QByteArray()) + rows);
+        out.close();
+        const QString pdf = dir.filePath(QStringLiteral("under.pdf"));
+        const QString log = runTool(kFormtool, {QStringLiteral("render"), form, pdf,
+                                                QStringLiteral("--data"), data}, &code);
+        ASSERT_EQ(code, 0) << log.toStdString();
+        const QString qdf = runTool(QStringLiteral("qpdf"),
+                                    {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
+                                     pdf, QStringLiteral("-")});
+        const QString form = qdf.simplified();
+        EXPECT_EQ(form.contains(QStringLiteral("/OC <<")) || form.contains(QRegularExpression(QStringLiteral("/OC \\d+ 0 R"))),
+                  hide) << "hide " << hide;
+        EXPECT_TRUE(form.contains(QStringLiteral("/Subtype /Image"))) << "the underlay is drawn";
+    }
+}
+
 } // namespace
