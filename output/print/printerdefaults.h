@@ -32,6 +32,8 @@ class PrinterDefaults
 {
 public:
     explicit PrinterDefaults(const PrinterSystem &printers = SystemPrinters());
+    // The printer list is held by pointer; a temporary would be gone before the first look-up.
+    explicit PrinterDefaults(const PrinterSystem &&) = delete;
 
     // The printer of the defaults: the one chosen, else the system's default;
     // empty when there is none (no printer defaults).

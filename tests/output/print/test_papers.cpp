@@ -109,7 +109,8 @@ TEST(PrinterDefaults, SetUpPathWritesTheFormsPaper)
     EXPECT_EQ(d.SelectPaperByName(QStringLiteral("Tabloid-ish"), 1, 10, 10, 0, 5, 3), 1);
     EXPECT_EQ(d.settings, before) << "an unknown paper changes nothing";
 
-    PrinterDefaults none{ListedPrinterSystem{}};
+    const ListedPrinterSystem noPrinters;
+    PrinterDefaults none{noPrinters};
     EXPECT_EQ(none.ApplyPaperToPrinterDefaults(9, 1, 0, 0, 0, 1, 1), 0);
 }
 
