@@ -69,3 +69,43 @@ TEST(FormtoolSpec, WritesTheReportAndRefusesAsTheDialogDoes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormtoolSource, WritesTheSampleBesideTheForm)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString form = plainForm(dir, "sticker.txt");
+    ASSERT_FALSE(form.isEmpty());
+
+    auto run = testsupport::RunFormtool({QStringLiteral("source"), form, QStringLiteral("--language"),
+                                         QStringLiteral("vc"), QStringLiteral("--method"),
+                                         QStringLiteral("taglist")},
+                                        dir.path());
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // VC has no tag-list form: the user is told, and individual tags are written.
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("Ｔａｇ形式で出力します。")));
+    const QString written = dir.filePath(QStringLiteral("SourceOut/form.cpp"));
+    EXPECT_TRUE(QString::fromUtf8(run.output)
+                    .contains(QStringLiteral("[%1]ファイルの出力を終了しました。").arg(written)))
+        << run.output.toStdString();
+    const QString text = platform::decodeText(readAll(written), platform::TextCode::ShiftJis);
+    EXPECT_TRUE(text.startsWith(QStringLiteral(
+        "//このサンプルソースコードはVC形式でシールタイプでコマンドタイプでTag形式で出力しました。\r\n")))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("\tfor( Cnt = 0; Cnt < 繰り返し数; Cnt++ ){\r\n")));
+
+    // ADO needs a Windows language and a form with a connection and SQL.
+    run = testsupport::RunFormtool({QStringLiteral("source"), form, QStringLiteral("--method"),
+                                    QStringLiteral("ado")},
+                                   dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.errors.count(u'\n'), 1) << run.errors.toStdString();
+    run = testsupport::RunFormtool({QStringLiteral("source"), form, QStringLiteral("--language"),
+                                    QStringLiteral("cobol")},
+                                   dir.path());
+    EXPECT_EQ(run.exitCode, 2);
+}
+
+} // namespace

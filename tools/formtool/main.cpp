@@ -180,6 +180,11 @@ const std::vector<Command> &commands()
          QStringLiteral("Write the form's specification report into OUTDIR; options "
                         "--report basic|csv|ado, --mode full|normal|special, --bindings."),
          {}},
+        {"source", {QStringLiteral("IN")},
+         QStringLiteral("Write a sample source that feeds the form's data, into "
+                        "<form folder>/SourceOut; options --language vc|vb|java|cs|php|asp, "
+                        "--method tag|taglist|distributor|ado, --out FILE."),
+         {}},
         {"check", {QStringLiteral("IN")},
          QStringLiteral("Print the macro check of every object; exit 1 when anything "
                         "was found, 3 when the form cannot be read."),
@@ -639,6 +644,8 @@ int main(int argc, char **argv)
     const QString name = first.positionalArguments().constFirst();
     if (name == QLatin1String("spec"))
         return runSpecCommand(arguments);
+    if (name == QLatin1String("source"))
+        return runSourceCommand(arguments);
     const Command *command = findCommand(name);
     if (!command)
         return usage(QStringLiteral("unknown command \"%1\"").arg(name));

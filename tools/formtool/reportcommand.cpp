@@ -1,6 +1,7 @@
 #include "reportcommand.h"
 
 #include "engine/run/showctrl.h"
+#include "output/print/samplegenerator.h"
 #include "output/print/specreport.h"
 
 #include <QCommandLineOption>
@@ -68,5 +69,75 @@ int runSpecCommand(const QStringList &arguments)
     QString written;
     if (!specreport::writeReport(engine.m_doc, options, positional.at(2), &written))
         return specFail(1, specreport::writeFailedMessage());
+    return 0;
+}
+
+namespace {
+
+int sourceFail(int code, const QString &text)
+{
+    std::fprintf(stderr, "formtool source: %s\n", text.toUtf8().constData());
+    return code;
+}
+
+int indexOf(const QStringList &names, const QString &value)
+{
+    return int(names.indexOf(value.toLower()));
+}
+
+} // namespace
+
+int runSourceCommand(const QStringList &arguments)
+{
+    static const QStringList languages = {QStringLiteral("vc"),   QStringLiteral("vb"),
+                                          QStringLiteral("java"), QStringLiteral("cs"),
+                                          QStringLiteral("php"),  QStringLiteral("asp")};
+    static const QStringList methods = {QStringLiteral("tag"), QStringLiteral("taglist"),
+                                        QStringLiteral("distributor"), QStringLiteral("ado")};
+    QCommandLineParser parser;
+    const QCommandLineOption language(QStringLiteral("language"),
+                                      QStringLiteral("vc, vb, java, cs, php or asp."),
+                                      QStringLiteral("NAME"), QStringLiteral("vb"));
+    const QCommandLineOption method(QStringLiteral("method"),
+                                    QStringLiteral("tag, taglist, distributor or ado."),
+                                    QStringLiteral("NAME"), QStringLiteral("tag"));
+    const QCommandLineOption out(QStringLiteral("out"),
+                                 QStringLiteral("Write here instead of <form folder>/SourceOut."),
+                                 QStringLiteral("FILE"));
+    parser.addOptions({language, method, out});
+    if (!parser.parse(arguments))
+        return sourceFail(2, parser.errorText());
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 2)
+        return sourceFail(2, QStringLiteral("takes IN"));
+    const int lang = indexOf(languages, parser.value(language));
+    if (lang < 0)
+        return sourceFail(2, QStringLiteral("--language is vc, vb, java, cs, php or asp"));
+    int how = indexOf(methods, parser.value(method));
+    if (how < 0)
+        return sourceFail(2, QStringLiteral("--method is tag, taglist, distributor or ado"));
+
+    const QString in = positional.at(1);
+    const QString path = QFileInfo(in).absoluteFilePath();
+    CShowCtrl engine;
+    if (!engine.ReadFormFile(path, nullptr, 0))
+        return sourceFail(1, in + QStringLiteral(": not read: ") + engine.FormFileError());
+    if (how != samplesource::TagList
+        && !samplesource::methodAllowed(lang, how, samplesource::formOffers(engine)))
+        return sourceFail(2, QStringLiteral("--method %1 is not offered for this language and form")
+                                 .arg(methods.at(how)));
+    QString notice;
+    how = samplesource::generationMethod(lang, how, &notice);
+    if (!notice.isEmpty())
+        std::fprintf(stderr, "%s\n", notice.toUtf8().constData());
+
+    samplesource::InfValues inf{};
+    QString error;
+    if (!samplesource::readInfValues(samplesource::infPath(path), inf, &error))
+        return sourceFail(1, error);
+    const QString target = parser.isSet(out) ? parser.value(out) : samplesource::outputPath(path, lang);
+    if (!samplesource::GenerateSampleSource(engine, target, lang, how, inf, &error))
+        return sourceFail(1, error);
+    std::printf("%s\n", samplesource::writtenMessage(target).toUtf8().constData());
     return 0;
 }
