@@ -4,6 +4,7 @@
 #include "engine/barcode/textbytes.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdlib>
 #include <memory>
 
@@ -507,100 +508,132 @@ std::vector<std::uint8_t> Masked(const Grid &g, std::vector<std::uint8_t> module
     return modules;
 }
 
-long RunPenalty(const std::vector<std::uint8_t> &m, int s, bool rows)
+// Lines of modules as bit sets, bit k the module at position k of the line:
+// the mask choice scores eight candidates, and whole lines at a time keep
+// that to a few word operations per line.
+using Line = std::bitset<kQrMatrixStride + 15>;
+
+struct LineGrid {
+    int size = 0;
+    std::vector<Line> rows;     // rows[r] bit c = module (r, c)
+    std::vector<Line> columns;  // columns[c] bit r = module (r, c)
+};
+
+LineGrid LinesOf(const std::uint8_t *m, int s)
 {
-    // A run of n >= 5 like modules among the first s - 4 of a line scores
-    // n - 5: one for every module that ends six like modules in a row.
-    // Counted without branches, as the modules are close to random.
-    long score = 0;
-    for (int a = 0; a < s; ++a) {
-        int like = 0;  // modules before b like module b, in a row
-        int previous = rows ? m[std::size_t(a) * s] : m[a];
-        for (int b = 1; b <= s - 5; ++b) {
-            const int v = rows ? m[std::size_t(a) * s + b] : m[std::size_t(b) * s + a];
-            like = (like + 1) * (1 ^ (v ^ previous));
-            score += like >= 5;
-            previous = v;
+    LineGrid g{s, std::vector<Line>(std::size_t(s)), std::vector<Line>(std::size_t(s))};
+    for (int r = 0; r < s; ++r) {
+        for (int c = 0; c < s; ++c) {
+            if (m[std::size_t(r) * s + c]) {
+                g.rows[std::size_t(r)][std::size_t(c)] = true;
+                g.columns[std::size_t(c)][std::size_t(r)] = true;
+            }
         }
+    }
+    return g;
+}
+
+Line FirstBits(int n)
+{
+    Line bits;
+    for (int k = 0; k < n; ++k)
+        bits[std::size_t(k)] = true;
+    return bits;
+}
+
+// A run of n >= 5 like modules among the first s - 4 of a line scores n - 5:
+// one for every module b (b <= s - 5) that ends six like modules, that is
+// for every start k <= s - 10 of five like neighbour pairs.
+long RunPenalty(const std::vector<Line> &lines, const Line &starts)
+{
+    long score = 0;
+    for (const Line &x : lines) {
+        const Line like = ~(x ^ (x >> 1));  // bit k: module k like module k + 1
+        score += long((like & (like >> 1) & (like >> 2) & (like >> 3) & (like >> 4) & starts).count());
     }
     return score + 10;
 }
 
-// The 7-module windows along the lines of a row-major grid (lines of s
-// modules), each read as a 7-bit number, the first module highest:
-// codes[line * (s - 6) + start].
-void WindowCodes(const std::uint8_t *m, int s, std::vector<int> &codes)
-{
-    const int n = s - 6;
-    codes.assign(std::size_t(n) * n > 0 ? std::size_t(s) * n : 0, 0);
-    for (int line = 0; line < s && n > 0; ++line) {
-        const std::uint8_t *v = m + std::size_t(line) * s;
-        int code = 0;
-        for (int k = 0; k < s; ++k) {
-            code = ((code << 1) | v[k]) & 0x7F;
-            if (k >= 6)
-                codes[std::size_t(line) * n + (k - 6)] = code;
-        }
-    }
-}
-
-// Finder-like runs 1 0 1 1 1 0 1: the vertical ones row by row, the
-// horizontal ones column by column, each search going on 8 modules further
+// Finder-like runs 1 0 1 1 1 0 1 across the lines `across`, starting at
+// line `first`: matches[k] bit p = a run over lines k .. k + 6 at position p.
+// Each search goes along one line of matches and on 8 positions further
 // after a match.
-long FinderLikePenalty(const std::vector<std::uint8_t> &m,
-                       const std::vector<std::uint8_t> &turned, int s)
+long FinderLikeScore(const std::vector<Line> &lines, int n)
 {
-    constexpr int kFinderLike = 0x5D;
-    const int n = s - 6;
-    if (n <= 0)
-        return 0;
-    std::vector<int> down, across;
-    WindowCodes(turned.data(), s, down);  // down[c * n + r]: column c from row r
-    WindowCodes(m.data(), s, across);     // across[r * n + c]: row r from column c
     long score = 0;
-    for (int r = 0; r < n; ++r) {
-        for (int c = 0; c < n;) {
-            if (down[std::size_t(c) * n + r] == kFinderLike) {
-                score += 40;
-                c += 8;
-            } else {
-                ++c;
-            }
-        }
-    }
-    for (int c = 0; c < n; ++c) {
-        for (int r = 0; r < n;) {
-            if (across[std::size_t(r) * n + c] == kFinderLike) {
-                score += 40;
-                r += 8;
-            } else {
-                ++r;
-            }
-        }
+    for (int k = 0; k < n; ++k) {
+        const std::size_t i = std::size_t(k);
+        Line found = lines[i] & ~lines[i + 1] & lines[i + 2] & lines[i + 3] & lines[i + 4]
+                     & ~lines[i + 5] & lines[i + 6];
+        for (std::size_t p = found._Find_first(); p < std::size_t(n); p = found._Find_next(p + 7))
+            score += 40;
     }
     return score;
 }
 
-long Penalty(const std::vector<std::uint8_t> &m, int s)
+// Every mask condition repeats after 12 rows and 12 columns.
+constexpr int kMaskPeriod = 12;
+
+struct MaskLineTable {
+    // rows[mask][r % 12] bit c: the condition at (r, c); columns likewise turned.
+    std::array<std::array<Line, kMaskPeriod>, 8> rows;
+    std::array<std::array<Line, kMaskPeriod>, 8> columns;
+};
+
+const MaskLineTable &MaskLines()
 {
-    // Columns are read as the rows of the turned grid, in memory order.
-    std::vector<std::uint8_t> turned(m.size());
-    for (int i = 0; i < s; ++i)
-        for (int j = 0; j < s; ++j)
-            turned[std::size_t(j) * s + i] = m[std::size_t(i) * s + j];
-    long score = RunPenalty(m, s, true) + RunPenalty(turned, s, true);
-    for (int i = 0; i + 1 < s; ++i) {
-        const std::uint8_t *a = m.data() + std::size_t(i) * s;
-        const std::uint8_t *b = a + s;
-        int blocks = 0;
-        for (int j = 0; j + 1 < s; ++j)
-            blocks += 1 ^ ((a[j] ^ a[j + 1]) | (a[j] ^ b[j]) | (a[j] ^ b[j + 1]));
-        score += 3 * blocks;
+    static const MaskLineTable table = [] {
+        MaskLineTable t;
+        for (int m = 0; m < 8; ++m) {
+            for (int k = 0; k < kMaskPeriod; ++k) {
+                for (int p = 0; p < int(Line().size()); ++p) {
+                    t.rows[m][k][std::size_t(p)] = MaskCondition(m, k, p);
+                    t.columns[m][k][std::size_t(p)] = MaskCondition(m, p, k);
+                }
+            }
+        }
+        return t;
+    }();
+    return table;
+}
+
+LineGrid FunctionLinesOf(const Grid &g)
+{
+    const int s = g.size();
+    std::vector<std::uint8_t> function(std::size_t(s) * s);
+    for (int r = 0; r < s; ++r)
+        for (int c = 0; c < s; ++c)
+            function[std::size_t(r) * s + c] = g.function(r, c);
+    return LinesOf(function.data(), s);
+}
+
+long LinePenalty(const LineGrid &g)
+{
+    const int s = g.size;
+    long score = 0;
+    if (s >= 10) {
+        const Line starts = FirstBits(s - 9);
+        score += RunPenalty(g.rows, starts) + RunPenalty(g.columns, starts);
+    } else {
+        score += 20;
     }
-    score += FinderLikePenalty(m, turned, s);
+    const Line blockStarts = FirstBits(s - 1);
+    for (int i = 0; i + 1 < s; ++i) {
+        const Line &a = g.rows[std::size_t(i)];
+        const Line &b = g.rows[std::size_t(i) + 1];
+        const Line differs = (a ^ (a >> 1)) | (a ^ b) | (a ^ (b >> 1));
+        score += 3 * long((~differs & blockStarts).count());
+    }
+    const int n = s - 6;
+    if (n > 0) {
+        // Vertical runs, found from rows: for each start row, along the columns.
+        score += FinderLikeScore(g.rows, n);
+        // Horizontal runs, found from columns: for each start column, down the rows.
+        score += FinderLikeScore(g.columns, n);
+    }
     long dark = 0;
-    for (std::uint8_t v : m)
-        dark += v;
+    for (const Line &row : g.rows)
+        dark += long(row.count());
     const long percent = dark * 100 / (long(s) * s);
     return score + std::labs(50 - percent) / 5 + 10;
 }
@@ -935,8 +968,19 @@ int EncodeQrSymbol(QrMatrix &matrix, const QByteArray &data, int model, int leve
     int useMask = mask;
     if (useMask < 0) {
         long best = 0;
+        const int s = g.size();
+        const LineGrid base = LinesOf(g.modules().data(), s);
+        const LineGrid function = FunctionLinesOf(g);
+        const Line inside = FirstBits(s);
         for (int m = 0; m < 8; ++m) {
-            const long score = Penalty(Masked(g, g.modules(), m), g.size());
+            // The mask flips the non-function modules where its condition holds.
+            LineGrid masked = base;
+            for (int k = 0; k < s; ++k) {
+                const std::size_t i = std::size_t(k);
+                masked.rows[i] ^= MaskLines().rows[m][k % kMaskPeriod] & ~function.rows[i] & inside;
+                masked.columns[i] ^= MaskLines().columns[m][k % kMaskPeriod] & ~function.columns[i] & inside;
+            }
+            const long score = LinePenalty(masked);
             if (m == 0 || score < best) {
                 best = score;
                 useMask = m;
@@ -1009,4 +1053,11 @@ QrSymbol EncodeQrText(const QString &text, int model, int level, int version, in
             symbol.modules.set(r, c, (*matrix)[r * kQrMatrixStride + c] != 0);
     }
     return symbol;
+}
+
+long QrMaskPenalty(const std::uint8_t *modules, int size)
+{
+    if (size <= 0 || size > kQrMatrixStride)
+        return 0;
+    return LinePenalty(LinesOf(modules, size));
 }

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct QrSymbol {
 // and encoded. Never a symbol from an empty or lossy conversion.
 QrSymbol EncodeQrText(const QString &text, int model, int level, int version, int mask,
                       bool grow, bool binary);
+
+// The score by which the mask is chosen (lower is better) of a row-major
+// size x size module grid (1 dark); 0 for a size outside 1 .. 177.
+long QrMaskPenalty(const std::uint8_t *modules, int size);
 
 // Side of a symbol of the version: 4 x version + 17.
 inline int QrSymbolSize(int version)

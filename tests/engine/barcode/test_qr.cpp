@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -152,6 +155,66 @@ TEST(QrMask, GivenMaskIsUsedAndChosenMaskIsReported)
         for (int i = 9; i <= 14; ++i)
             format |= e.dark(8, 14 - i) << i;
         EXPECT_EQ(format, QrFormatBits(2, 2, m));
+    }
+}
+
+// The mask score counted module by module, straight from its rules.
+long ReferencePenalty(const std::vector<std::uint8_t> &m, int s)
+{
+    auto at = [&](int r, int c) { return int(m[std::size_t(r) * s + c]); };
+    long score = 0;
+    // Six like modules ending at b, for b = 1 .. s - 5 of each row and column; 10 per direction.
+    for (int turn = 0; turn < 2; ++turn) {
+        for (int a = 0; a < s; ++a) {
+            for (int b = 5; b <= s - 5; ++b) {
+                bool like = true;
+                for (int k = b - 5; k < b; ++k)
+                    like = like && (turn ? at(k, a) == at(k + 1, a) : at(a, k) == at(a, k + 1));
+                score += like;
+            }
+        }
+        score += 10;
+    }
+    for (int i = 0; i + 1 < s; ++i)
+        for (int j = 0; j + 1 < s; ++j)
+            score += 3 * (at(i, j) == at(i, j + 1) && at(i, j) == at(i + 1, j) && at(i, j) == at(i + 1, j + 1));
+    const int pattern[7] = {1, 0, 1, 1, 1, 0, 1};
+    const int n = s - 6;
+    auto finder = [&](int r, int c, bool down) {
+        for (int k = 0; k < 7; ++k)
+            if ((down ? at(r + k, c) : at(r, c + k)) != pattern[k])
+                return false;
+        return true;
+    };
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n;)
+            c += finder(r, c, true) ? (score += 40, 8) : 1;
+    for (int c = 0; c < n; ++c)
+        for (int r = 0; r < n;)
+            r += finder(r, c, false) ? (score += 40, 8) : 1;
+    long dark = 0;
+    for (std::uint8_t v : m)
+        dark += v;
+    return score + std::labs(50 - dark * 100 / (long(s) * s)) / 5 + 10;
+}
+
+TEST(QrMask, PenaltyAgreesWithTheRulesCountedByHand)
+{
+    std::uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 16; };
+    for (const int s : {21, 25, 45, 73, 101, 177}) {
+        for (const int density : {2, 3, 8}) {
+            std::vector<std::uint8_t> m(std::size_t(s) * s);
+            for (auto &v : m)
+                v = next() % density == 0;
+            // Planted runs and finder-like patterns, near edges too.
+            for (int k = 0; k < 7; ++k) {
+                m[std::size_t(3) * s + (s - 7) + k] = k != 1 && k != 5;
+                m[std::size_t(s - 7 + k) * s + 2] = k != 1 && k != 5;
+                m[std::size_t(s - 1) * s + k] = 1;
+            }
+            EXPECT_EQ(QrMaskPenalty(m.data(), s), ReferencePenalty(m, s)) << s << " / " << density;
+        }
     }
 }
 
