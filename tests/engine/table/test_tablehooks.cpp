@@ -166,8 +166,9 @@ TEST(TableHooks, PageOptionsReachTheSplit)
         loadData(*run, data);
         const int pages = run->engine.CountTablePages(nullptr, 0);
         EXPECT_EQ(pages, c.pages);
-        if (c.secondPageRows >= 0 && pages >= 2)
+        if (c.secondPageRows >= 0 && pages >= 2) {
             EXPECT_EQ(run->table->m_pages[1].nRows, c.secondPageRows);
+        }
     }
 }
 
