@@ -5,7 +5,6 @@
 
 #include "engine/table/tablerowdraw.h"
 
-#include "engine/barcode/drawbarcode.h"
 #include "engine/base/texthelpers.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/drawimage.h"
