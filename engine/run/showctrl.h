@@ -285,6 +285,21 @@ public:
     void FinishTableData();
     // Splits the table's rows into pages; its page count.
     int CountTablePages(CFDC *device, int output);
+    // A break of the distributor's break columns: the table closes its
+    // reference totals (and restarts its running totals when the form asks),
+    // then the page breaks.
+    int BreakTableGroup();
+    // The table columns that text fields total through "[Table.sum(n".
+    void MarkTableSumColumns();
+    // How the table's rows are split into pages: page mode 0 fits rows by
+    // height, any other takes them as they come; one page (with mode 1);
+    // the page after a forced break uses the page-1 area.
+    void SetTablePageOptions(int pageMode, bool onePage, bool firstAreaAfterBreak)
+    {
+        m_nTablePageMode = pageMode;
+        m_bTableOnePage = onePage ? 1 : 0;
+        m_bFirstAreaAfterBreak = firstAreaAfterBreak ? 1 : 0;
+    }
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);
@@ -556,6 +571,9 @@ public:
     int m_nDesignRecordCounter = 0;
     int m_nDistRecordCounter = 0;
     int m_nDistRecordCounter2 = 0;
+    int m_nTablePageMode = 0;
+    int m_bTableOnePage = 0;
+    int m_bFirstAreaAfterBreak = 0;
     int m_nLoadedTableRecords = 0;    // records loaded into the table or cross table
 
     // ---- control-form run

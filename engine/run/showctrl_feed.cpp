@@ -144,7 +144,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     if (dataSet == 0 && !first) {
         QString key;
         if (BuildBreakKey(key, fields, dist.breakColumns()) && key != m_strBreakKey) {
-            InsertPageBreak();
+            BreakTableGroup();
             m_strBreakKey = key;
         }
         if (BuildBreakKey(key, fields, dist.slideColumns()) && key != m_strSlideKey) {

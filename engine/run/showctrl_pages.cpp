@@ -45,6 +45,7 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
         return 0;
     }
     AssignSections();
+    MarkTableSumColumns();
     if (!m_ctrl.building) {
         // A control form's own settings stay with the run while the forms
         // it names are opened in its place.

@@ -3,6 +3,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 
 #include <algorithm>
@@ -66,7 +67,48 @@ int CShowCtrl::CountTablePages(CFDC *, int output)
     options.output = output != 0;
     options.printing = m_bPrinting != 0;
     options.pagesPerSheet = 0;
+    options.pageMode = m_nTablePageMode;
+    options.onePage = m_bTableOnePage != 0;
+    options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
     return table->SplitPages(options);
+}
+
+int CShowCtrl::BreakTableGroup()
+{
+    if (CTblPrtObj *table = FormTable()) {
+        table->MarkGroupBreak();
+        if (m_doc.layout.m_bTblHedCr == 1)
+            table->ClearRunningTotals();
+        const int result = InsertPageBreak();
+        table->m_nGroupRecord = 0;
+        return result;
+    }
+    return InsertPageBreak();
+}
+
+void CShowCtrl::MarkTableSumColumns()
+{
+    CTblPrtObj *table = FormTable();
+    if (!table)
+        return;
+    static const QString kReference = QStringLiteral("[Table.sum(");
+    for (CDrawObj *object : m_doc.m_objects) {
+        const auto *text = dynamic_cast<const CStrPrntObj *>(object);
+        if (!text || text->m_data.m_nDataSet != 1 || text->m_data.m_strMacro.isEmpty())
+            continue;
+        const QString &macro = text->m_data.m_strMacro;
+        for (qsizetype at = macro.indexOf(kReference); at >= 0;
+             at = macro.indexOf(kReference, at + 1)) {
+            qsizetype end = at + kReference.size();
+            while (end < macro.size() && macro[end].isDigit() && end - at < kReference.size() + 3)
+                ++end;
+            bool ok = false;
+            const int n = macro.mid(at + kReference.size(), end - at - kReference.size()).toInt(&ok);
+            // Column numbers past the table's 70 are ignored by the table.
+            if (ok)
+                table->SetSumReference(1, n - 1);
+        }
+    }
 }
 
 int CShowCtrl::SetTableCellText(int row, int column, const QString &text)

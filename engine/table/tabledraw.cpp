@@ -4,10 +4,12 @@
 #include "engine/table/tabledraw.h"
 
 #include "engine/base/numtext.h"
+#include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/model/formdocument.h"
+#include "engine/table/tablerowdraw.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -120,7 +122,9 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     g.rows = e.nRows;
     g.lastTablePage = page == pages || (page < pages && t.m_pages[size_t(page)].nKind == 2);
     g.lastOfGroup = page == pages || t.m_pages[size_t(page)].nGroup != e.nGroup;
-    const bool firstArea = page == 1;
+    g.firstOfGroup = page == 1 || t.m_pages[size_t(page - 2)].nGroup != e.nGroup;
+    const bool firstArea = page == 1 || (t.m_bRestartAreas && g.firstOfGroup);
+    g.firstArea = firstArea;
     const POINT origin = firstArea ? s.pnt : s.nextpnt;
     // Sizes from a file are held to what a sheet of paper can show, so that
     // every coordinate drawn stays within int.
@@ -166,16 +170,18 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
 
 namespace {
 
-// The left edges of the detail columns of the first text line (x of the
-// column's boundary) and the right edge of the last one.
+// The right edges of the shown detail columns before the first second-line
+// split (x of each boundary), by column; hidden columns take no room.
 std::vector<int> detailBoundaries(const CTblPrtObj &t, const TablePageGeometry &g)
 {
-    const int upTo = t.s.splitCount > 0 ? std::clamp(t.s.splitPos[0], 0, t.s.colmCnt) : t.s.colmCnt;
+    const int upTo = t.s.splitCount > 0 ? std::clamp(t.s.splitPos[0], 0, t.s.colmCnt)
+                                        : std::clamp(t.s.colmCnt, 0, kColumns);
     std::vector<int> edges;
     long long x = g.left;
     edges.push_back(g.left);
     for (int c = 0; c < upTo; ++c) {
-        x += (std::clamp(t.s.len[size_t(c)], -1, 10000) + 1LL) * g.pitch;
+        if (t.ColumnShown(c))
+            x += (std::clamp(t.s.len[size_t(c)], 0, 10000) + 1LL) * g.pitch;
         edges.push_back(int(std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2)));
     }
     return edges;
@@ -228,12 +234,18 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     // A table drawn before any page count (the design view) splits its rows now.
     if (t.m_pages.empty() && t.RowCount() > 0)
         t.SplitPages({});
+    // The designer's canvas without run data shows every column.
+    t.CalcTableWidth(std::max(1, page), host.m_bDesignCanvas && !t.m_bHoldsData ? 1 : 0);
     const TablePageGeometry g = TablePageLayout(t, page);
     if (g.page == 0)
         return 1;
     const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(g.page - 1)];
     if (e.nRows == 0 && e.nKind != 1)
         return 1;
+    t.LoadPageErasedRows(g.page);
+    t.ResetMergeStates();
+    t.MapHiddenColumnWidths(s.TytlcolmCnt, t.m_titleWidths, s.tytllen);
+    t.MapHiddenColumnWidths(s.BottomColmCnt, t.m_bottomWidths, s.BottomLen);
     // Made before the keeper, so that the keeper has put the device's own
     // font back before this one ends.
     CFont detailFont;
@@ -241,10 +253,12 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     t.m_bDrawn = 1;
     const int p = g.pitch;
     const int h = std::clamp(t.m_nRowPitch, 1, 20000);
+    const int carry = s.KurikosiKind != 0 ? h : 0;
+    const bool restart = t.m_bRestartAreas && g.firstOfGroup;
 
     // Fills.
     if (s.TytlHi > 0 && s.colorY != kNoColor) {
-        const RECT box{g.left, g.top, g.right, g.titleBottom};
+        const RECT box{g.left, g.top, g.right, g.titleBottom + carry};
         dc->FillSolidRect(&box, s.colorY);
     }
     if (s.colorP != kNoColor && g.lineSlots > 0) {
@@ -262,15 +276,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         }
     }
 
-    // Title texts.
-    const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, s.tytllen);
+    // Title texts; a title column over hidden detail columns narrows or goes.
+    const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, t.m_titleWidths);
     if (s.TytlHi > 0) {
         selectFontNumbered(dc, t, s.titleFontNumber);
         dc->SetTextColor(colourOr(s.colorT, 0));
         for (int c = 0; c < std::min(s.TytlcolmCnt, kColumns); ++c) {
-            int x = s.tytllen[size_t(c)] >= 0 ? titleEdges[size_t(c)] + p / 2 : 0;
-            RECT box{x, g.top - 10, x + p * std::clamp(s.tytllen[size_t(c)], 0, 10000) + 1,
-                     g.titleBottom + 10};
+            const int width = t.m_titleWidths[size_t(c)];
+            if (width < 0)
+                continue;
+            const int x = titleEdges[size_t(c)] + p / 2;
+            RECT box{x, g.top - 10, x + p * width + 1, g.titleBottom + carry + 10};
             for (const TYTLKEISENINFO &band : s.tytlkeisen)
                 if (c >= band.nColumn && c < band.nColumn + band.nCount) {
                     box.top -= band.nHeight;
@@ -293,51 +309,48 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
             if (own != kNoColor)
                 dc->SetTextColor(before);
         }
+        if (s.KurikosiKind != 0)
+            DrawTableCarryForward(t, dc, g, restart ? 1 : 0);
     }
 
-    // Detail rows.
-    if (t.m_fittedFont.lfHeight != 0 && detailFont.CreateFontIndirect(&t.m_fittedFont))
-        dc->SelectFont(&detailFont);
-    dc->SetTextColor(colourOr(s.colorC, 0));
-    const std::vector<int> edges = detailBoundaries(t, g);
+    // Cell fills, then the detail rows.
     int linesBefore = 0;
-    std::vector<int> rowBottoms;
+    std::vector<int> rowTops;
+    std::vector<int> rowIndexes;
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r) {
         if (t.IsPageBreakRow(r))
             continue;
         const int lines =
             std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000);
-        const int rowTop = g.titleBottom - linesBefore * g.slotHeight;
-        const int rowBottom = rowTop - lines * g.slotHeight;
-        const std::vector<QString> &cells = t.m_rows[size_t(r)];
-        int x = g.x;
-        int lineTop = rowTop;
-        for (int c = 0; c < std::min({s.colmCnt, int(cells.size()), kColumns}); ++c) {
-            if (s.splitCount > 0 && c == s.splitPos[0]) {
-                // The record goes on in the next text line, after the indent.
-                x = g.x + s.splitIndent[0] * p;
-                lineTop -= h;
-            }
-            QString text = cells[size_t(c)];
-            if (t.m_totalled[size_t(c)] && !text.isEmpty() && text.front() == QChar(0x3000))
-                text.remove(0, 1);
-            const int width = std::clamp(s.len[size_t(c)], 0, 10000);
-            RECT box{x, lineTop, x + width * p, lineTop - lines * h};
-            const int type = columnValue(s.DRAWCOLMTYP, c, s.drawTypeDetail);
-            if (type != 0 && s.AddSpace == 0)
-                text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            const UINT flags = alignmentFlags(s.appos[size_t(c)]) | drawTypeFlags(type)
-                               | verticalFlags(columnValue(s.COLMVPOS, c, s.Vpos));
-            if (!text.isEmpty())
-                DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
-            x += (width + 1) * p;
-        }
+        if (!t.SlotErased(r - e.nFirstRow))
+            FillTableRowBackground(t, dc, g, r, false, linesBefore);
+        rowTops.push_back(g.titleBottom - linesBefore * g.slotHeight);
+        rowIndexes.push_back(r);
         linesBefore += lines;
-        rowBottoms.push_back(rowBottom);
     }
+    for (int slot = linesBefore; slot < g.lineSlots; ++slot)
+        FillTableRowBackground(t, dc, g, -1, true, slot);
+    if (t.m_fittedFont.lfHeight != 0 && detailFont.CreateFontIndirect(&t.m_fittedFont))
+        dc->SelectFont(&detailFont);
+    dc->SetTextColor(colourOr(s.colorC, 0));
+    DrawTableDigitMarks(t, dc, host, g);
+    {
+        int offset = 0;
+        for (size_t i = 0; i < rowIndexes.size(); ++i) {
+            const int r = rowIndexes[i];
+            DrawTableRowBlock(t, dc, host, g, r, offset);
+            offset += std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1,
+                                 1, 10000);
+        }
+    }
+    std::vector<int> rowBottoms;
+    for (size_t i = 0; i < rowIndexes.size(); ++i)
+        rowBottoms.push_back(i + 1 < rowTops.size() ? rowTops[i + 1]
+                                                    : g.titleBottom - linesBefore * g.slotHeight);
+    const int rowsDepth = g.slotHeight * linesBefore - g.top + s.TytlHi;
 
     // Summary area.
-    const std::vector<int> summaryEdges = areaBoundaries(g, s.BottomColmCnt, s.BottomLen);
+    const std::vector<int> summaryEdges = areaBoundaries(g, s.BottomColmCnt, t.m_bottomWidths);
     if (g.summaryHere && s.BottomHi > 0) {
         const int mode = s.BottomType == 1 ? 1 : s.BottomType == 2 ? 2 : 0;
         t.ComputeSummarySums(mode, g.page);
@@ -348,6 +361,9 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         selectFontNumbered(dc, t, s.bottomFontNumber);
         dc->SetTextColor(colourOr(s.colorB, 0));
         for (int c = 0; c < std::min(s.BottomColmCnt, kColumns); ++c) {
+            const int width = t.m_bottomWidths[size_t(c)];
+            if (width < 0)
+                continue;
             const BOTTOMSUM &sum = s.BottomSum[size_t(c)];
             QString text;
             if (sum.nKind == 1) {
@@ -359,7 +375,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
                 text = TableSummaryText(t, c);
             }
             const int x = summaryEdges[size_t(c)] + p / 2;
-            RECT box{x, g.detailBottom, x + p * std::clamp(s.BottomLen[size_t(c)], 0, 10000), g.bottom};
+            RECT box{x, g.detailBottom, x + p * width, g.bottom};
             const UINT flags = alignmentFlags(s.BottomPos[size_t(c)]) | DT_SINGLELINE
                                | verticalFlags(columnValue(s.BOTTOMCOLMVPOS, c, s.BottomVpos));
             DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
@@ -373,38 +389,98 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         for (int k = 1; k < g.lineSlots; ++k) {
             const int y = k <= int(rowBottoms.size()) ? rowBottoms[size_t(k - 1)]
                                                       : g.titleBottom - k * g.slotHeight;
+            if (t.SlotErased(k - 1) && t.SlotErased(k))
+                continue;
             if (k <= int(rowBottoms.size()) || k * g.slotHeight <= g.titleBottom - g.detailBottom)
                 line(dc, host, s.GYODOT, rowKind, colourOr(s.colorH, 0), g.left, y, g.right, y);
         }
     }
-    for (size_t c = 1; c + 1 < edges.size(); ++c) {
-        const int w = s.VDOT[c - 1] == -1 ? s.DefVerDot : s.VDOT[c - 1];
-        line(dc, host, w, 0, colourOr(s.colorV, 0), edges[c], g.titleBottom, edges[c],
-             g.detailBottom);
+    const std::vector<int> edges = detailBoundaries(t, g);
+    const bool pageHasJoins = std::any_of(t.m_joins.begin(), t.m_joins.end(), [&](const COLMKETUGO &j) {
+        return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
+    });
+    const int detailColumns = int(edges.size()) - 1;
+    for (int c = 0; c + 1 < detailColumns; ++c) {
+        if (!t.ColumnShown(c))
+            continue;
+        const int x = edges[size_t(c + 1)];
+        const int w = s.VDOT[size_t(c)] == -1 ? s.DefVerDot : s.VDOT[size_t(c)];
+        const COLORREF colour = colourOr(s.colorV, 0);
+        if (s.KurikosiKind != 0 && s.TytlHi > 0)
+            line(dc, host, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x, g.titleBottom);
+        if (!pageHasJoins && !t.m_bAnyErased) {
+            line(dc, host, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
+            continue;
+        }
+        // Row by row: a join over the boundary or an erased slot leaves it out.
+        for (size_t i = 0; i < rowIndexes.size(); ++i) {
+            const int r = rowIndexes[i];
+            const bool joined = std::any_of(t.m_joins.begin(), t.m_joins.end(), [&](const COLMKETUGO &j) {
+                return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
+            });
+            if (!joined && !t.SlotErased(int(i)))
+                line(dc, host, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
+        }
+        const int end = rowBottoms.empty() ? g.titleBottom : rowBottoms.back();
+        if (end > g.detailBottom)
+            line(dc, host, w, 0, colour, x, end, x, g.detailBottom);
     }
     if (s.TytlHi > 0) {
-        for (size_t c = 1; c + 1 < titleEdges.size(); ++c) {
-            const int w = s.TytlVDot[c - 1] == -1 ? s.DefVerDot : s.TytlVDot[c - 1];
-            line(dc, host, w, 0, colourOr(s.colorU, 0), titleEdges[c], g.top, titleEdges[c],
-                 g.titleBottom);
+        for (int c = 0; c + 1 < s.TytlcolmCnt && c + 1 < int(titleEdges.size()); ++c) {
+            const int x = titleEdges[size_t(c + 1)];
+            if (t.m_titleWidths[size_t(c)] < 0 || x + p >= g.right)
+                continue;
+            const int w = s.TytlVDot[size_t(c)] == -1 ? s.DefVerDot : s.TytlVDot[size_t(c)];
+            line(dc, host, w, 0, colourOr(s.colorU, colourOr(s.colorV, 0)), x, g.top, x,
+                 g.titleBottom + carry);
         }
-        line(dc, host, s.TytlKeisendot, 0, 0, g.left, g.titleBottom, g.right, g.titleBottom);
+        line(dc, host, s.TytlKeisendot, 0, colourOr(s.colorF, 0), g.left, g.titleBottom + carry,
+             g.right, g.titleBottom + carry);
+        if (carry)
+            line(dc, host, s.GYODOT, rowKind, colourOr(s.colorH, 0), g.left, g.titleBottom,
+                 g.right, g.titleBottom);
     }
     if (g.summaryHere && s.BottomHi > 0) {
-        for (size_t c = 1; c + 1 < summaryEdges.size(); ++c) {
+        for (int c = 0; c + 1 < s.BottomColmCnt && c + 1 < int(summaryEdges.size()); ++c) {
+            const int x = summaryEdges[size_t(c + 1)];
+            if (t.m_bottomWidths[size_t(c)] < 0 || x + p >= g.right)
+                continue;
             const int w =
-                s.BottomTytlVDot[c - 1] == -1 ? s.DefVerDot : s.BottomTytlVDot[c - 1];
-            line(dc, host, w, 0, colourOr(s.colorW, 0), summaryEdges[c], g.detailBottom,
-                 summaryEdges[c], g.bottom);
+                s.BottomTytlVDot[size_t(c)] == -1 ? s.DefVerDot : s.BottomTytlVDot[size_t(c)];
+            line(dc, host, w, 0, colourOr(s.colorW, colourOr(s.colorV, 0)), x, g.detailBottom, x,
+                 g.bottom);
         }
-        line(dc, host, s.BottomKeisendot, 0, 0, g.left, g.detailBottom, g.right, g.detailBottom);
+        line(dc, host, s.BottomKeisendot, 0, colourOr(s.colorF, 0), g.left, g.detailBottom,
+             g.right, g.detailBottom);
     }
+    DrawTableFrame(t, dc, host, g);
+    DrawTableBreakdownCaption(t, dc, host, g, rowsDepth);
+    t.m_nFrameTop = g.top;
+    t.m_nFrameBottom = g.bottom;
+    return g.lastTablePage ? 1 : 0;
+}
+
+void DrawTableFrame(const CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g)
+{
+    const TBLSETTING &s = t.s;
+    if (s.Keisendot <= 0)
+        return;
     const COLORREF frame = colourOr(s.colorF, 0);
+    const int corners = s.roundLetters & 0x0F;
+    const int sides = s.roundLetters & 0xF0;
+    if ((s.round != 0 && corners != 0) || sides != 0) {
+        // Rounded corners and switched-off sides, drawn as one outline.
+        CPen *previous = host.SelectPen(dc, s.Keisendot, 0, frame, 1, 0);
+        CGdiObject *brush = dc->SelectStockObject(NULL_BRUSH);
+        DrawStyledRuleLine(dc, g.left, g.top, g.right, g.bottom, s.round, s.round, s.Keisendot,
+                           BYTE(s.roundLetters & 0xFF));
+        if (auto *kept = dynamic_cast<CBrush *>(brush))
+            dc->SelectBrush(kept);
+        dc->SelectPen(previous);
+        return;
+    }
     line(dc, host, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
     line(dc, host, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
     line(dc, host, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
     line(dc, host, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
-    t.m_nFrameTop = g.top;
-    t.m_nFrameBottom = g.bottom;
-    return g.lastTablePage ? 1 : 0;
 }

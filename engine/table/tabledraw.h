@@ -26,6 +26,8 @@ struct TablePageGeometry {
     bool summaryHere = false;
     bool lastTablePage = false;
     bool lastOfGroup = false;
+    bool firstOfGroup = false;
+    bool firstArea = false;    // drawn in the page-1 area
 };
 
 TablePageGeometry TablePageLayout(const CTblPrtObj &table, int page);
@@ -33,6 +35,9 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &table, int page);
 // area and ruled lines. 1 when nothing was drawn or the page is the table's
 // last, else 0.
 int DrawTablePage(CTblPrtObj &table, CFDC *dc, DrawerHost &host, int page);
+// The outer frame: rounded corners (letters A-D) and switched-off sides (E-H).
+void DrawTableFrame(const CTblPrtObj &table, CFDC *dc, DrawerHost &host,
+                    const TablePageGeometry &geometry);
 // The run-time title or summary text of a column, else the form's.
 QString TableTitleText(const CTblPrtObj &table, int column);
 QString TableSummaryText(const CTblPrtObj &table, int column);

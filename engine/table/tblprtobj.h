@@ -253,6 +253,52 @@ public:
     int FitRow(int position, int areaTop, int endDepth, int row, bool &summaryDoesNotFit,
                bool printing);
 
+    // ---- one output page: hidden columns, erased line slots, cell texts
+    // The detail width up to the first second-line split on `page`, hidden
+    // columns left out unless `showHidden`; 0 (nothing stored) without a pitch.
+    int CalcTableWidth(int page, int showHidden);
+    void LoadPageHiddenColumns(int page);
+    // Widths of a title or summary area once the page's hidden detail columns
+    // are taken out; -1 = not drawn.
+    void MapHiddenColumnWidths(int count, TBLSETTING::Cols<int> &out,
+                               const TBLSETTING::Cols<int> &widths) const;
+    void LoadPageErasedRows(int page);
+    bool ColumnShown(int column) const
+    {
+        return m_bShowHidden || column < 0 || column >= tablelimits::kColumns
+               || !m_pageHidden[size_t(column)];
+    }
+    bool SlotErased(int slot) const
+    {
+        return slot >= 0 && slot < int(m_erasedSlots.size()) && m_erasedSlots[size_t(slot)];
+    }
+    // Resets the merge states of every stored row before a page is drawn.
+    void ResetMergeStates();
+    // The text a detail cell shows on `page` (0 turns merging off); `box` may
+    // be lowered over the rows that repeat it. `duplicate` is set for a
+    // suppressed repeat.
+    QString GetCellText(bool &duplicate, RECT &box, int lineOffset, int row, int column,
+                        int page, bool firstCall);
+    // Columns of the first join of (row, column), -1 when none.
+    int FindColumnJoin(int row, int column, int *align, COLORREF *text, COLORREF *fill) const;
+    QString ApplyAddSpace(int column, const QString &text) const;
+    // One column's text of the carry-forward line.
+    QString GetCarryForwardText(int previousRow, int column, int page, int restart);
+
+    // What the decoration macros of one cell gave; flags are the macro
+    // interpreter's result bits, ORed over the column's macros.
+    struct CellDecoration {
+        int flags = 0;
+        QString text;
+        COLORREF textColor = COLORREF(-1);
+        int font = -1;
+        int style = -1;
+        int join = 0;
+        int align = -1;
+        QString drawItem;
+    };
+    CellDecoration EvalDecorationMacros(int row, int column, MacroHost *macros);
+
     // Places the table where the designer moved its rectangle: pnt follows
     // the rectangle's top-left corner, nextpnt with it when SamePg is set.
     void MoveToRectangle(const RECT &rect);
@@ -328,6 +374,17 @@ public:
     std::array<std::uint8_t, tablelimits::kColumns> m_referenced{};
     int m_bReferencesActive = 0;
     int m_nReferenceGroup = 0;
+
+    // Per-page tables of the page being drawn.
+    int m_bShowHidden = 0;
+    std::array<std::uint8_t, tablelimits::kColumns> m_pageHidden{};
+    TBLSETTING::Cols<int> m_titleWidths{};
+    TBLSETTING::Cols<int> m_bottomWidths{};
+    std::vector<std::uint8_t> m_erasedSlots;
+    int m_bAnyErased = 0;
+    double m_digitPitch = 0;
+    int m_bGridNoticeShown = 0;
+    int m_bRestartAreas = 0;   // every break group starts with the page-1 area
 
     int m_nGroupRecord = 0;    // "@R№"
     int m_nRunRecord = 0;

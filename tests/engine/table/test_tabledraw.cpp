@@ -114,4 +114,89 @@ TEST(TableDraw, SummaryOnTheLastPageOnlyAndTitlesOnEvery)
     EXPECT_EQ(last.bottom, last.titleBottom - 25 * 50 - 100);
 }
 
+// Changes a setting of the shared run for one test.
+template <class T>
+struct Setting {
+    T &place;
+    T kept;
+    Setting(T &p, T value) : place(p), kept(p) { place = value; }
+    ~Setting() { place = kept; }
+};
+
+bool drewText(const RecordedPage &page, const QString &text)
+{
+    return !textYs(page, text).empty();
+}
+
+TEST(TableDraw, RoundedCornersOnlyWhereLettersAsk)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    Setting<int> radius(run.table->s.round, 30);
+    Setting<int> letters(run.table->s.roundLetters, 0x1 | 0x4);  // A and C
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 1);
+    // Two rounded corners: top-left and bottom-right.
+    EXPECT_EQ(page.calls(QStringLiteral("Arc")).size(), 2) << page.drawing().join(u'\n').toStdString();
+}
+
+TEST(TableDraw, HiddenColumnTakesItsTitleAndCellsAway)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    HIDECOLM hide;
+    hide.nFirstRow = 0;
+    hide.flags[1] = 1;
+    Setting<std::vector<HIDECOLM>> hidden(run.table->m_hiddenCells, {hide});
+    const int widthBefore = run.table->CalcTableWidth(1, 0) ;
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 1);
+    EXPECT_FALSE(drewText(page, QStringLiteral("品名")));
+    EXPECT_TRUE(drewText(page, QStringLiteral("支店1")));
+    EXPECT_TRUE(drewText(page, QStringLiteral("金額")));
+    EXPECT_EQ(widthBefore, run.table->m_nTableWidth);
+    // The table is narrower by the hidden column: (16 + 1) pitches.
+    run.table->m_hiddenCells.clear();
+    EXPECT_EQ(run.table->CalcTableWidth(1, 0) - widthBefore, 17 * run.table->m_nCharPitch);
+}
+
+TEST(TableDraw, CarryForwardLineShowsTheCaptionAndTheLastRunningValue)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    Setting<int> kind(run.table->s.KurikosiKind, 1);
+    Setting<int> column(run.table->s.KurikosiColumn, 0);
+    std::vector<CNTROL> entries = run.table->s.Cntrol;
+    entries.push_back({2, 10, 0, 0, 0, QString()});
+    Setting<std::vector<CNTROL>> running(run.table->s.Cntrol, entries);
+    RecordedPage first;
+    TestHost host;
+    DrawTablePage(*run.table, &first.dc, host, 1);
+    EXPECT_TRUE(drewText(first, QStringLiteral("繰越")));
+    RecordedPage second;
+    DrawTablePage(*run.table, &second.dc, host, 2);
+    EXPECT_TRUE(drewText(second, QStringLiteral("繰越")));
+    // Page 1 ends with record 20; its quantity is carried.
+    const TablePageGeometry g = TablePageLayout(*run.table, 2);
+    const std::vector<int> ys = textYs(second, QStringLiteral("20"));
+    bool inCarryLine = false;
+    for (int y : ys)
+        inCarryLine |= -y >= -g.titleBottom - run.table->m_nRowPitch - 1 && -y <= -g.titleBottom;
+    EXPECT_TRUE(inCarryLine);
+}
+
+TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    const QString shape = QStringLiteral("@Line:0,0,100,50,0,1,000000");
+    Setting<QString> cellText(run.table->m_rows[0][1], shape);
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 1);
+    EXPECT_TRUE(drewText(page, shape));
+}
+
 } // namespace

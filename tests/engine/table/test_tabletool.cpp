@@ -4,11 +4,13 @@
 #include "tabletesting.h"
 
 #include "../../support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
 
 #include "platform/codepage.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 
 using namespace tabletest;
@@ -130,6 +132,39 @@ TEST(TableTool, SecondTableBlockIsRefusedBySave)
         RunFormtool({QStringLiteral("resave"), form, dir.filePath(QStringLiteral("o.qvf"))});
     EXPECT_NE(resave.exitCode, 0);
     EXPECT_TRUE(resave.errors.contains(QStringLiteral("holds content")));
+}
+
+// The lowest inked row (mm from the paper's top) of a thin band around x.
+double lowestInk(const QImage &image, double xmm)
+{
+    const int cx = testsupport::pixelAt(xmm, 300);
+    for (int y = image.height() - 1; y >= 0; --y)
+        for (int x = cx - 2; x <= cx + 2; ++x)
+            if (testsupport::isInk(image.pixel(x, y)))
+                return y * 25.4 / 300;
+    return -1;
+}
+
+TEST(TableTool, RenderedPagesEndWhereTheirFramesEnd)
+{
+    QTemporaryDir dir;
+    // Page 1: 20 rows under the title; page 4: 25 rows and the summary area.
+    const struct {
+        int page;
+        double bottom;  // mm below the form's origin
+    } pages[] = {{1, 30 + 8 + 20 * 5}, {4, 10 + 8 + 25 * 5 + 10}};
+    for (const auto &c : pages) {
+        const QString png = dir.filePath(QStringLiteral("p%1.png").arg(c.page));
+        const auto run = RunFormtool({QStringLiteral("render"), fixturePath("sales.qvf"), png,
+                                      QStringLiteral("--data"), fixturePath("sales.csv"),
+                                      QStringLiteral("--page"), QString::number(c.page),
+                                      QStringLiteral("--dpi"), QStringLiteral("300")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QImage image(png);
+        ASSERT_FALSE(image.isNull());
+        // A column of no text: only the row lines and the frame.
+        EXPECT_NEAR(lowestInk(image, 5 + 58.0), 5 + c.bottom, 0.5) << c.page;
+    }
 }
 
 } // namespace

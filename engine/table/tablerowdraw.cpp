@@ -1,0 +1,583 @@
+// The detail rows of one output page: cell backgrounds, then the cells with
+// joins, the grouped display of equal values, offsets, colours and fonts,
+// and the cells that show a barcode, an image or a diagonal; the digit
+// marks, the carry-forward line and the breakdown caption.
+
+#include "engine/table/tablerowdraw.h"
+
+#include "engine/base/texthelpers.h"
+#include "engine/device/drawhelpers.h"
+#include "engine/device/drawimage.h"
+#include "engine/device/fdc.h"
+#include "engine/device/geometry.h"
+#include "engine/device/primitives.h"
+#include "engine/device/textlayout.h"
+#include "engine/drawers/drawerhost.h"
+#include "engine/drawers/hostshapes.h"
+#include "engine/macro/macrointerp.h"
+#include "engine/table/tblprtobj.h"
+#include "platform/dc/gdiobjects.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+using namespace tablelimits;
+
+namespace {
+
+int colWidth(const CTblPrtObj &t, int c)
+{
+    return std::clamp(t.s.len[size_t(c)], 0, 10000);
+}
+
+int lineCountOf(const CTblPrtObj &t, int row)
+{
+    return row >= 0 && row < int(t.m_lineCounts.size())
+               ? std::clamp(t.m_lineCounts[size_t(row)], 1, 10000)
+               : 1;
+}
+
+// The column of a second-line split and its indent, -1 when c starts none.
+int splitIndentAt(const CTblPrtObj &t, int c)
+{
+    for (int k = 0; k < std::clamp(t.s.splitCount, 0, 2); ++k)
+        if (t.s.splitPos[size_t(k)] == c && c > 0)
+            return t.s.splitIndent[size_t(k)];
+    return -1;
+}
+
+// Where a row lies: top and bottom of its first text line.
+struct RowPlace {
+    int top = 0;
+    int bottom = 0;
+    int height = 0;
+};
+
+RowPlace rowPlace(const CTblPrtObj &t, const TablePageGeometry &g, int row, bool filler,
+                  int lineOffset)
+{
+    RowPlace place;
+    const long long h = std::max(1, t.m_nRowPitch);
+    const long long top = g.titleBottom - 1LL * g.slotHeight * lineOffset;
+    place.height = int(std::min<long long>(h * (filler ? 1 : lineCountOf(t, row)), 100000000));
+    place.top = int(std::clamp<long long>(top, -2000000000LL, 2000000000LL));
+    place.bottom = int(std::clamp<long long>(top - place.height, -2000000000LL, 2000000000LL));
+    return place;
+}
+
+COLORREF firstColour(const std::vector<VERCOLORINFO> &list, int column)
+{
+    for (const VERCOLORINFO &v : list)
+        if (v.nColumn == column)
+            return v.color;
+    return kNoColor;
+}
+
+int columnValue(const std::vector<COLMKAZARI> &list, int column, int fallback)
+{
+    for (const COLMKAZARI &k : list)
+        if (k.nColumn == column)
+            return k.nValue;
+    return fallback;
+}
+
+void fillBox(CFDC *dc, const RECT &box, COLORREF colour)
+{
+    const RECT grown = GrowRectToDevicePixel(dc, &box);
+    dc->FillSolidRect(&grown, colour);
+}
+
+} // namespace
+
+void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g, int row,
+                            bool filler, int lineOffset)
+{
+    const TBLSETTING &s = t.s;
+    const int columns = std::clamp(s.colmCnt, 0, kColumns);
+    std::array<COLORREF, kColumns> colours;
+    for (int c = 0; c < columns; ++c)
+        colours[size_t(c)] = firstColour(s.VerPsColor, c);
+    int reachRight = -1;
+    if (!filler) {
+        const bool variableMerge = s.Marg[2] == 0;
+        for (const COLMCOLORINFO &entry : t.m_cellFillColors) {
+            if (entry.nRow != row)
+                continue;
+            if (entry.nColumn >= 0) {
+                if (entry.nColumn < columns)
+                    colours[size_t(entry.nColumn)] = entry.color;
+                continue;
+            }
+            for (int j = 0; j < columns; ++j) {
+                // Cells of a variable merge range keep their fill: a run of
+                // equal values would show the fill of its first row only.
+                const bool inRange = variableMerge && j >= s.Marg[0] && j <= s.Marg[1];
+                if (inRange && !(entry.nExtra >= 0 && j >= entry.nExtra))
+                    continue;
+                colours[size_t(j)] = entry.color;
+                if (j == columns - 1)
+                    reachRight = j;
+            }
+        }
+    }
+    const RowPlace place = rowPlace(t, g, row, filler, lineOffset);
+    int top = place.top;
+    int x = g.x;
+    const int p = g.pitch;
+    for (int c = 0; c < columns; ++c) {
+        const int indent = splitIndentAt(t, c);
+        if (indent >= 0) {
+            x = g.x + indent * p;
+            top -= place.height;
+        }
+        if (!t.ColumnShown(c))
+            continue;
+        const int w = colWidth(t, c);
+        if (colours[size_t(c)] != kNoColor) {
+            RECT box{x - p / 2, top, x + w * p + 1 + p / 2, top - place.height - 1};
+            if (c == reachRight)
+                box.right = g.right;
+            fillBox(dc, box, colours[size_t(c)]);
+        }
+        x += (w + 1) * p;
+    }
+}
+
+void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
+                       int row, int lineOffset)
+{
+    const TBLSETTING &s = t.s;
+    if (row < 0 || row >= t.RowCount())
+        return;
+    const int columns = std::clamp(s.colmCnt, 0, kColumns);
+    const int p = g.pitch;
+    const int h = std::max(1, t.m_nRowPitch);
+    const RowPlace place = rowPlace(t, g, row, false, lineOffset);
+    std::array<COLORREF, kColumns> textColours;
+    for (int c = 0; c < columns; ++c)
+        textColours[size_t(c)] = firstColour(s.VerTxColor, c);
+    for (const COLMCOLORINFO &entry : t.m_cellTextColors) {
+        if (entry.nRow != row)
+            continue;
+        for (int c = 0; c < columns; ++c)
+            if (entry.nColumn == -1 || entry.nColumn == c)
+                textColours[size_t(c)] = entry.color;
+    }
+    CFont *detail = dc->GetCurrentFont();
+    int lastJoined = -1;
+    int x = g.x;
+    int top = place.top;
+    int bottom = place.bottom;
+    const bool singleRange = s.SinglMarg[0] > 0;
+    for (int c = 0; c < columns; ++c) {
+        const int indent = splitIndentAt(t, c);
+        if (indent >= 0) {
+            x = g.x + indent * p;
+            top -= place.height;
+            bottom -= place.height;
+        }
+        int align = s.appos[size_t(c)];
+        COLORREF joinText = kNoColor;
+        COLORREF joinFill = kNoColor;
+        int n = t.FindColumnJoin(row, c, &align, &joinText, &joinFill);
+        int cells = 0;
+        if (n < 0 || c <= lastJoined) {
+            cells = c <= lastJoined ? 0 : colWidth(t, c) + 1;
+            n = c <= lastJoined ? n : -1;
+        } else {
+            if (c + n - 1 > columns - 1)
+                n = columns - c;
+            for (int k = c; k < c + n; ++k)
+                if (t.ColumnShown(k) && k > lastJoined)
+                    cells += colWidth(t, k) + 1;
+        }
+        const bool joined = n >= 1 && c > lastJoined;
+        RECT textBox{x, top, x + std::max(0, cells - 1) * p, bottom};
+        RECT objectBox = textBox;
+        bool duplicate = false;
+        QString text = t.GetCellText(duplicate, textBox, lineOffset, row, c, g.page, true);
+        RECT mergedObjectBox = textBox;
+        RECT cellBox{textBox.left - p / 2, textBox.top, textBox.right + p / 2, textBox.bottom};
+        if (!t.ColumnShown(c))
+            continue;
+        x += cells * p;
+        const CTblPrtObj::CellDecoration deco =
+            t.m_bDecorationColumns ? t.EvalDecorationMacros(row, c, host.macroHost())
+                                   : CTblPrtObj::CellDecoration{};
+        if (!duplicate && (deco.flags & (CMacroInterp::ResultNumber | CMacroInterp::ResultText)))
+            text = deco.text;
+        if (deco.align >= 0)
+            align = deco.align;
+        const int type = columnValue(s.DRAWCOLMTYP, c, s.drawTypeDetail);
+        UINT flags = align == 1 ? DT_CENTER : align == 2 ? DT_RIGHT : DT_LEFT;
+        flags |= type == 2 ? DT_WORDBREAK : type == 3 ? kTextCharWrap : type == 0 ? DT_SINGLELINE : 0;
+        int v = columnValue(s.COLMVPOS, c, s.Vpos);
+        // Offsets: the column's own, else a small inset from the row's edges.
+        const POINT own = t.m_offsets[size_t(c)];
+        const bool offset = own.x != -9999 || own.y != -9999;
+        const int dy = own.y != -9999 ? own.y : std::min(h / 12, std::max(0, t.m_nFontHeight) / 2);
+        const int dx = own.x != -9999 ? own.x - p / 2 : 0;
+        textBox.top -= dy;
+        textBox.bottom += dy;
+        textBox.left += dx;
+        textBox.right -= dx;
+        if (offset) {
+            for (RECT *b : {&objectBox, &mergedObjectBox}) {
+                b->top -= dy;
+                b->bottom += dy;
+                b->left += dx;
+                b->right -= dx;
+            }
+        }
+        // A single-line cell merged over several rows keeps its text in the
+        // first row.
+        const bool inFirstRange = s.Marg[2] != -1 && c >= s.Marg[0] && c <= s.Marg[1];
+        if (type == 0 && v == 2 && !text.isEmpty()
+            && (textBox.top - textBox.bottom > place.height || inFirstRange)) {
+            textBox.bottom = bottom + dy;
+            v = 0;
+        }
+        flags |= v == 1 ? DT_BOTTOM : v == 2 ? 0 : DT_VCENTER;
+        if (c <= lastJoined)
+            continue;
+        if (type != 0)
+            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        // Colour.
+        COLORREF before = kNoColor;
+        if (joined) {
+            bool covered = false;
+            if (lineOffset > 0 && row > 0) {
+                // The same cell of the row above may reach down over this one.
+                const int aboveHeight = lineCountOf(t, row - 1) * h;
+                RECT above{textBox.left, cellBox.top + aboveHeight, textBox.right, cellBox.top};
+                bool repeat = false;
+                t.GetCellText(repeat, above, std::max(0, lineOffset - lineCountOf(t, row - 1)),
+                              row - 1, c, g.page, false);
+                covered = above.bottom < cellBox.top;
+            }
+            if (joinFill != kNoColor && !covered)
+                fillBox(dc, cellBox, joinFill);
+            if (joinText != kNoColor)
+                before = dc->SetTextColor(joinText);
+        } else if (deco.textColor != kNoColor) {
+            before = dc->SetTextColor(deco.textColor);
+        } else if (textColours[size_t(c)] != kNoColor) {
+            before = dc->SetTextColor(textColours[size_t(c)]);
+        }
+        // Font: the cell's, the column's, else the detail font, with the
+        // decoration of the cell or the column.
+        CFont *font = nullptr;
+        for (const TABLEFONTITEM &item : t.m_cellFonts) {
+            if (item.nRow != row || (item.nColumn != c && item.nColumn != -1))
+                continue;
+            if (item.nValue >= 0 && item.nValue < host.FontCount())
+                font = host.FontAt(item.nValue);
+            break;
+        }
+        if (!font && deco.font >= 0 && deco.font < host.FontCount())
+            font = host.FontAt(deco.font);
+        bool ownFont = font != nullptr;
+        if (!font)
+            for (const FONTINFO &f : s.MeiFont)
+                if (f.nColumn == c && f.font) {
+                    font = f.font;
+                    ownFont = true;
+                    break;
+                }
+        if (!font)
+            font = detail;
+        int decoration = -1;
+        for (const TABLEFONTITEM &item : t.m_cellDecorations)
+            if (item.nRow == row && (item.nColumn == c || item.nColumn == -1)) {
+                decoration = item.nValue;
+                break;
+            }
+        if (decoration < 0)
+            decoration = deco.style >= 0 ? deco.style : s.FontKazari[size_t(c)];
+        std::unique_ptr<CFont> made;
+        if (font) {
+            LOGFONT logFont = font->description();
+            const bool changed = ApplyFontStyleFlags(logFont, decoration);
+            if (changed || ownFont) {
+                made = std::make_unique<CFont>();
+                if (made->CreateFontIndirect(&logFont))
+                    dc->SelectFont(made.get());
+            }
+        }
+        // Special content, then the text.
+        bool drawn = false;
+        const bool inSingle = singleRange && c >= s.SinglMarg[0] && c <= s.SinglMarg[1];
+        const int singleState = row < int(t.m_mergeB.size()) ? t.m_mergeB[size_t(row)] : 0xFF;
+        if (inSingle && singleState != 0xFF && c < singleState && duplicate) {
+            drawn = true;
+        } else if (!deco.drawItem.isEmpty()) {
+            // A shape of a decoration macro lies under the cell's text.
+            if (DrawTableCellObject(t, c, dc, host, objectBox, h, p, deco.drawItem, offset, true)
+                == 0)
+                drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p, text, offset,
+                                            false)
+                        != 0;
+        } else {
+            drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
+                                        p, text, offset, false)
+                    != 0;
+        }
+        if (!drawn && !text.isEmpty()) {
+            if (t.m_totalled[size_t(c)] && text.front() == QChar(0x3000))
+                text.remove(0, 1);
+            text = t.ApplyAddSpace(c, text);
+            DrawTextBox(dc, text, &textBox, flags, 0, 0, 0, 0, 0);
+        }
+        if (before != kNoColor)
+            dc->SetTextColor(before);
+        if (joined)
+            lastJoined = c + n - 1;
+        if (made)
+            dc->SelectFont(detail);
+    }
+}
+
+RECT TableObjectBox(const RECT &box, int lineHeight)
+{
+    RECT out = box;
+    const long long height = 1LL * box.top - box.bottom;
+    if ((height - lineHeight) / 2 > lineHeight / 10)
+        out.bottom = box.top - lineHeight;
+    return out;
+}
+
+QString TableBarcodeData(const QString &text, int length, bool keepTrailing)
+{
+    length = std::clamp(length, 0, 100);
+    QString data = CopyByDisplayWidth(text, length, 1);
+    if (!keepTrailing) {
+        while (!data.isEmpty()
+               && (data.back() == u' ' || data.back() == QChar(0x3000) || data.back() < u' '))
+            data.chop(1);
+    }
+    return data;
+}
+
+BarcodePlace TableBarcodePlace(const RECT &objectBox, bool offset, const QString &typeName)
+{
+    RECT box = objectBox;
+    int margin = 0;
+    if (!offset) {
+        box.top -= 8;
+        box.bottom += 8;
+        margin = 42;
+    }
+    BarcodePlace place;
+    place.x = box.left + margin;
+    place.y = box.top;
+    place.w = box.right - box.left - 2 * margin;
+    place.h = box.bottom - box.top;
+    // A tall two-dimensional code keeps the middle three quarters of the
+    // cell's height, so that it stays square-ish.
+    if (!offset && place.h < -100 && typeName.contains(QStringLiteral("QR-Model"))) {
+        place.y -= std::abs(place.h) / 8;
+        place.h = place.h - (2 * place.h) / 8;
+    }
+    return place;
+}
+
+int DrawTableCellObject(CTblPrtObj &t, int column, CFDC *dc, DrawerHost &host, const RECT &box,
+                        int lineHeight, int pitch, const QString &text, bool offset,
+                        bool drawingText)
+{
+    // Only a shape made by a decoration macro is drawn as a shape: data
+    // that starts with "@" is printed as text.
+    if (drawingText) {
+        if (!text.startsWith(u'@'))
+            return 0;
+        HostShapeDrawer shapes(host);
+        return DrawItemShape(dc, box.left, box.top, box.right, box.bottom, pitch, text, &shapes);
+    }
+    const CNTROL *entry = nullptr;
+    for (const CNTROL &e : t.s.Cntrol)
+        if (e.nColumn == column && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5)) {
+            entry = &e;
+            break;
+        }
+    if (!entry)
+        return 0;
+    if (entry->nKind == 5) {
+        if (!text.isEmpty())
+            return 0;
+        CPen *previous = host.SelectPen(dc, 1, 0, t.s.colorH, 0, 0);
+        dc->MoveTo(box.left - pitch / 2, box.bottom);
+        dc->LineTo(box.right + pitch / 2, box.top);
+        dc->SelectPen(previous);
+        return 1;
+    }
+    RECT object = TableObjectBox(box, lineHeight);
+    if (entry->nKind == 4) {
+        if (!offset) {
+            object.top -= 4;
+            object.bottom += 4;
+        }
+        return DrawImage(dc, host.imageContext(), text, &object, 1);
+    }
+    const int length = std::min(entry->nNumber, 100);
+    const QString data = TableBarcodeData(text, length, entry->bT != 0);
+    const BarcodePlace place = TableBarcodePlace(object, offset, entry->text);
+    return host.DrawBarcodeSymbol(dc, entry->text, data, place.x, place.y, place.w, place.h,
+                                  length);
+}
+
+std::vector<DigitMark> TableDigitMarks(double right, double left, double pitch, int decimals,
+                                       int offset)
+{
+    std::vector<DigitMark> marks;
+    if (pitch <= 0)
+        return marks;
+    const int digits = decimals + offset;
+    int k = 1;
+    for (double c = right; c > left && marks.size() < 1000; c -= pitch) {
+        if (decimals >= 1 && std::abs(std::trunc(right - pitch * digits - c)) < 1)
+            marks.push_back({int(std::trunc(c - 0.5)), true});
+        else if (std::abs(std::trunc(right - pitch * (digits + 3 * k) - c)) < 1) {
+            marks.push_back({int(std::trunc(c - 0.5)), false});
+            ++k;
+        }
+    }
+    return marks;
+}
+
+void DrawTableDigitMarks(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g)
+{
+    const TBLSETTING &s = t.s;
+    if (dc->GetOutputMode() == 3 || s.Kugiri.empty())
+        return;
+    t.m_digitPitch = dc->GetTextExtent(QStringLiteral("1234567890")).cx / 10.0;
+    const int upTo = s.splitCount > 0 ? std::clamp(s.splitPos[0], 0, s.colmCnt)
+                                      : std::clamp(s.colmCnt, 0, kColumns);
+    for (const KUGIRI &entry : s.Kugiri) {
+        if (entry.nColumn < 0 || entry.nColumn >= upTo || !t.ColumnShown(entry.nColumn))
+            continue;
+        long long left = g.x;
+        for (int c = 0; c < entry.nColumn; ++c)
+            if (t.ColumnShown(c))
+                left += 1LL * g.pitch * (colWidth(t, c) + 1);
+        if (left >= g.x + 1LL * t.m_nTableWidth)
+            continue;
+        int top = g.titleBottom;
+        if (s.KurikosiKind != 0)
+            for (const CNTROL &e : s.Cntrol)
+                if (e.nColumn == entry.nColumn && e.nKind == 10) {
+                    top += std::max(1, t.m_nRowPitch);
+                    break;
+                }
+        const double right = double(left) + double(g.pitch) * colWidth(t, entry.nColumn);
+        for (const DigitMark &mark : TableDigitMarks(right, double(left), t.m_digitPitch,
+                                                     entry.nDigits, entry.nOffset)) {
+            CPen *previous = host.SelectPen(dc, 1, mark.solid ? 0 : 1, entry.color, 0, 0);
+            if (!t.m_bAnyErased) {
+                dc->MoveTo(mark.x, top);
+                dc->LineTo(mark.x, g.detailBottom);
+            } else {
+                // Pieces over the runs of slots whose lines are kept.
+                int y = g.titleBottom;
+                int runTop = top;
+                bool inRun = false;
+                for (int slot = 0; slot < g.lineSlots; ++slot) {
+                    const int row = g.firstRow + slot;
+                    const int height = slot < g.rows ? lineCountOf(t, row) * g.slotHeight
+                                                     : g.slotHeight;
+                    if (t.SlotErased(slot)) {
+                        if (inRun) {
+                            dc->MoveTo(mark.x, runTop);
+                            dc->LineTo(mark.x, y);
+                        }
+                        inRun = false;
+                    } else if (!inRun) {
+                        inRun = true;
+                        runTop = slot == 0 ? top : y;
+                    }
+                    y -= height;
+                }
+                if (inRun) {
+                    dc->MoveTo(mark.x, runTop);
+                    dc->LineTo(mark.x, y);
+                }
+            }
+            dc->SelectPen(previous);
+        }
+    }
+}
+
+void DrawTableCarryForward(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g, int restart)
+{
+    const TBLSETTING &s = t.s;
+    const int h = std::max(1, t.m_nRowPitch);
+    const int p = g.pitch;
+    const int v = s.Vpos;
+    const UINT vertical = v == 1 ? DT_BOTTOM : v == 2 ? DT_TOP : DT_VCENTER;
+    int x = g.x;
+    for (int c = 0; c < std::clamp(s.colmCnt, 0, kColumns); ++c) {
+        // The texts follow the page's hidden layout like the rows.
+        if (!t.ColumnShown(c))
+            continue;
+        const int w = colWidth(t, c);
+        QString text = t.GetCarryForwardText(g.firstRow - 1, c, g.page, restart);
+        if (!text.isEmpty()) {
+            RECT box{x, g.titleBottom + 1 + h, x + w * p + 1, g.titleBottom + 1};
+            const int a = s.appos[size_t(c)];
+            const UINT flags = (a == 1 ? DT_CENTER : a == 2 ? DT_RIGHT : DT_LEFT) | vertical
+                               | DT_SINGLELINE;
+            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+        }
+        x += (w + 1) * p;
+    }
+}
+
+void DrawTableBreakdownCaption(CTblPrtObj &t, CFDC *dc, DrawerHost &, const TablePageGeometry &g,
+                               int rowsDepth)
+{
+    const TBLSETTING &s = t.s;
+    switch (s.utiwakePrint) {
+    case 0: return;
+    case 1:
+        if (!g.lastTablePage)
+            return;
+        break;
+    case 2:
+        if (g.page != 1)
+            return;
+        break;
+    default: break;
+    }
+    if (s.utiwakeText.isEmpty())
+        return;
+    const long long r = std::max(1, g.slotHeight);
+    const int h = std::max(1, t.m_nRowPitch);
+    long long n = s.utiwakeRow;
+    if (n <= 0) {
+        long long m = g.rows;
+        if (s.OutlineType == 0) {
+            m = (1LL * g.top - s.BottomHi - s.TytlHi + rowsDepth) / r;
+            if (m < g.rows)
+                m = (1LL * g.top - s.TytlHi + rowsDepth) / r;
+        }
+        n = m + s.utiwakeRow;
+    }
+    CFont *previous = dc->GetCurrentFont();
+    if (s.utiwakeFont)
+        dc->SelectFont(s.utiwakeFont);
+    const int fontHeight = s.utiwakeFont ? std::abs(int(s.utiwakeFont->description().lfHeight)) : h;
+    const int b = fontHeight + 2 * s.SpDot;
+    const int gap = s.GyoSenSyu > 0 ? 1 : 2 * s.GYODOT;
+    const long long top = 1LL * g.top - r * n - s.TytlHi - gap;
+    const long long bottom = b <= h ? top + 2 * gap - h : top + 2 * gap - s.SpDot - b;
+    long long left = 1LL * g.x + g.pitch / 2;
+    for (int c = 0; c < std::clamp(s.utiwakeColumn, 0, std::clamp(s.colmCnt, 0, kColumns)); ++c)
+        left += 1LL * (colWidth(t, c) + 1) * g.pitch;
+    QString text = s.utiwakeText;
+    const long long right = left + dc->GetTextExtent(text).cx;
+    auto fit = [](long long v) { return int(std::clamp<long long>(v, -1000000000, 1000000000)); };
+    RECT box{fit(left), fit(top), fit(right), fit(bottom)};
+    dc->FillSolidRect(&box, RGB(255, 255, 255));
+    DrawTextBox(dc, text, &box, DT_SINGLELINE | DT_VCENTER, 0, 0, 0, 0, 0);
+    dc->SelectFont(previous);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The detail rows, their special cells, the digit marks, the carry-forward
+// line and the breakdown caption of one output page of the table.
+
+#include "engine/table/tabledraw.h"
+#include "platform/wintypes.h"
+
+#include <QString>
+
+#include <vector>
+
+class CFDC;
+class CTblPrtObj;
+class DrawerHost;
+
+// Fills the cell backgrounds of one stored row (filler: an empty slot below
+// the rows, one line high).
+void FillTableRowBackground(CTblPrtObj &table, CFDC *dc, const TablePageGeometry &g, int row,
+                            bool filler, int lineOffset);
+// Draws the cells of one stored row, `lineOffset` lines below the detail top.
+void DrawTableRowBlock(CTblPrtObj &table, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
+                       int row, int lineOffset);
+// Draws what a cell shows other than text: a shape text made by a decoration
+// macro (drawingText), a barcode, an image or the diagonal of an empty cell.
+// Non-zero when something was drawn in place of the text.
+int DrawTableCellObject(CTblPrtObj &table, int column, CFDC *dc, DrawerHost &host,
+                        const RECT &box, int lineHeight, int pitch, const QString &text,
+                        bool offset, bool drawingText);
+// The box of an image or barcode: the cell's top line when the cell is
+// taller than 1.2 lines, else the cell.
+RECT TableObjectBox(const RECT &box, int lineHeight);
+// The data of a barcode cell: the text cut or padded to `length` display
+// columns (at most 100), trailing blanks removed again unless kept.
+QString TableBarcodeData(const QString &text, int length, bool keepTrailing);
+// The symbol rectangle (x, y, w, h with h negative) of a barcode cell.
+struct BarcodePlace {
+    int x = 0, y = 0, w = 0, h = 0;
+};
+BarcodePlace TableBarcodePlace(const RECT &objectBox, bool offset, const QString &typeName);
+// The x positions (device form units) of the digit marks of a column whose
+// right edge is `right` and left edge `left`: solid marks first flagged.
+struct DigitMark {
+    int x = 0;
+    bool solid = false;
+};
+std::vector<DigitMark> TableDigitMarks(double right, double left, double pitch, int decimals,
+                                       int offset);
+void DrawTableDigitMarks(CTblPrtObj &table, CFDC *dc, DrawerHost &host,
+                         const TablePageGeometry &g);
+void DrawTableCarryForward(CTblPrtObj &table, CFDC *dc, const TablePageGeometry &g, int restart);
+void DrawTableBreakdownCaption(CTblPrtObj &table, CFDC *dc, DrawerHost &host,
+                               const TablePageGeometry &g, int rowsDepth);
