@@ -28,6 +28,12 @@ CPen *DrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int 
     return m_pens.Select(dc, width, kind, colour, endCap, join);
 }
 
+int DrawerHost::DrawBarcodeSymbol(CFDC *, const QString &, const QString &, int, int, int, int,
+                                  int)
+{
+    return 0;
+}
+
 ImageDrawContext DrawerHost::imageContext()
 {
     ImageDrawContext context;

@@ -130,6 +130,14 @@ public:
     // The fonts as the attribute labels need them.
     virtual QList<AttributeLabelFont> AttributeLabelFonts() const;
 
+    // ---- barcodes -----------------------------------------------------------------------------
+    // Draws one symbol of the named type into x, y, w, h (form units, y up, h
+    // negative) for the cells of grids and cross tables, which cannot reach the
+    // barcode kind themselves; `length` is the column's character count. 1 when
+    // drawn; 0 when nothing was, which the default always answers.
+    virtual int DrawBarcodeSymbol(CFDC *dc, const QString &typeName, const QString &data, int x,
+                                  int y, int w, int h, int length);
+
     // ---- images -------------------------------------------------------------------------------
     // The image state pictures are drawn with (image list, cache, folders). The
     // default has an empty list and a cache of its own, and no image folder.

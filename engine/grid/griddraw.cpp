@@ -120,6 +120,8 @@ private:
     void fillColumnColors(int left, int top, int row);
     void drawRulerMarks(int top, int bottom, int left);
     void drawRowLines(int rows, int top, int bottom, int left, int right);
+    bool drawBarcodeCell(const grid::CNTROL &entry, int left, int top, int right, int bottom,
+                         const QString &text);
     bool drawSpecialCell(int column, int left, int top, int right, int bottom,
                          const QString &text, bool noInset, bool shape);
     void drawRow(int groupIndex, int row, int left, int top);
@@ -421,6 +423,31 @@ void GridPainter::drawRowLines(int rows, int top, int bottom, int left, int righ
     }
 }
 
+bool GridPainter::drawBarcodeCell(const CNTROL &entry, int left, int top, int right,
+                                  int bottom, const QString &text)
+{
+    // The character count of a barcode column sits in its rounding-code byte.
+    const int length = entry.code;
+    QString data = CopyByDisplayWidth(text, length, 1);
+    if (!entry.flag)
+        TrimTrailingBlanks(data);
+    top -= 8;
+    bottom += 8;
+    const int cellHeight = top - bottom;
+    int height = cellHeight;
+    // Bar symbols stay low in tall rows; square codes take the whole cell.
+    if (!entry.text.contains(QStringLiteral("QR-Model")))
+        height = std::min(height, 100);
+    int symbolTop = top;
+    if (s.Vpos == 0)
+        symbolTop = top - (cellHeight - height) / 2;
+    else if (s.Vpos == 1)
+        symbolTop = bottom + height;
+    return host.DrawBarcodeSymbol(dc, entry.text, data, left + 20, symbolTop, right - left - 40,
+                                  -height, length)
+           != 0;
+}
+
 bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int bottom,
                                   const QString &text, bool noInset, bool shape)
 {
@@ -439,9 +466,7 @@ bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int 
     if (!entry)
         return false;
     switch (entry->kind) {
-    case 3:
-        // Symbols come with the barcode drawing; until then the digits show as text.
-        return false;
+    case 3: return drawBarcodeCell(*entry, left, top, right, bottom, text);
     case 4: {
         if (text.isEmpty())
             return true;
@@ -849,9 +874,11 @@ bool GridPainter::clipRounded(int left, int top, int right, int bottom, CRgn &re
 {
     if (s.round <= 0 || s.RoundCorners == 0)
         return false;
-    // Regions are made in device units.
+    // Regions are made in device units; a print preview keeps its regions in
+    // screen pixels.
     auto toDevice = [&](RECT r) {
         dc->LPtoDPRect(&r);
+        PreviewRectToScreen(dc, &r);
         return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
                     std::max(r.left, r.right), std::max(r.top, r.bottom)};
     };

@@ -1,5 +1,6 @@
 #include "engine/run/drawloop.h"
 
+#include "engine/barcode/drawbarcode.h"
 #include "engine/drawers/objectdrawers.h"
 #include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
@@ -105,6 +106,17 @@ ImageDrawContext ShowCtrlDrawerHost::imageContext()
     ImageDrawContext context = ImageContextOf(&m_engine);
     context.designCanvas = m_bDesignCanvas != 0;
     return context;
+}
+
+int ShowCtrlDrawerHost::DrawBarcodeSymbol(CFDC *dc, const QString &typeName,
+                                          const QString &data, int x, int y, int w, int h,
+                                          int length)
+{
+    // Cells show the bars alone, filling the frame, at the column's length.
+    BarcodeDrawSettings settings;
+    settings.plannedLength = length;
+    settings.fit = 1;
+    return DrawBarcode(m_bPrinting, dc, typeName, data, x, y, w, h, settings);
 }
 
 MacroHost *ShowCtrlDrawerHost::macroHost()

@@ -25,6 +25,8 @@ public:
     CFont *DefaultFont() const override;
     QList<AttributeLabelFont> AttributeLabelFonts() const override;
     ImageDrawContext imageContext() override;
+    int DrawBarcodeSymbol(CFDC *dc, const QString &typeName, const QString &data, int x, int y,
+                          int w, int h, int length) override;
     MacroHost *macroHost() override;
     void ReportMacroError(int printType, const QString &tag, const QString &message) override;
     int GetBandOffset(int band, int page) override;

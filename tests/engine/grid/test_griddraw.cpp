@@ -542,3 +542,92 @@ TEST(GridModel, GridsAfterTheTableOnTheLastPageReportTheirDepth)
         EXPECT_EQ(grid->PrepareLayout(nullptr), c.depth) << c.printAt << "/" << c.printPage;
     }
 }
+
+namespace {
+
+struct SymbolCall {
+    QString type, data;
+    int x, y, w, h, length;
+};
+
+// Records the symbols a grid asks its host for instead of drawing them.
+class SymbolHost : public DrawerHost
+{
+public:
+    std::vector<SymbolCall> calls;
+    int answer = 1;
+    int DrawBarcodeSymbol(CFDC *, const QString &type, const QString &data, int x, int y, int w,
+                          int h, int length) override
+    {
+        calls.push_back({type, data, x, y, w, h, length});
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(GridDraw, BarcodeCellsAskForASymbolPlacedInTheCell)
+{
+    // One column of 10 characters (pitch 20), one row 300 high below a title of 65:
+    // the cell runs from -65 to -365, shrunk by 8 to -73 .. -357.
+    struct Case {
+        const char *type;
+        int vpos;
+        const char *cell;
+        int flag;
+        int symbolTop, symbolHeight;
+        const char *data;
+    } const cases[] = {
+        {"CODE39", 0, "1234567890AB", 0, -165, 100, "12345678"},
+        {"CODE39", 1, "12345678", 0, -257, 100, "12345678"},
+        {"CODE39", 2, "AB  ", 0, -73, 100, "AB"},
+        {"CODE39", 2, "AB  ", 1, -73, 100, "AB      "},
+        {"QR-Model2", 0, "ABC", 0, -73, 284, "ABC"},
+        {"QR-Model2", 1, "ABC", 0, -73, 284, "ABC"},
+    };
+    LOGFONT lf;
+    lf.lfHeight = 30;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " vpos " + std::to_string(c.vpos) + " " + c.cell);
+        auto grid = plainGrid(1, 1);
+        grid->d.SpDot = 135;
+        grid->d.RowPitch = 300;
+        grid->d.Vpos = c.vpos;
+        grid->d.DetailFont = FontRef::Unowned(&font);
+        grid->d.Cntrol = {{0, 3, 8, c.flag, 0, QString::fromLatin1(c.type)}};
+        grid->PrepareColumnAttributes();
+        feedRows(*grid, {{QString::fromLatin1(c.cell)}});
+        Drawing d;
+        SymbolHost host;
+        host.m_bPrinting = 1;
+        grid->Draw(&d.dc, d.info, host, 0);
+        ASSERT_EQ(grid->d.RowPitch, 300);
+        ASSERT_EQ(host.calls.size(), 1u);
+        const SymbolCall &call = host.calls[0];
+        EXPECT_EQ(call.type, QString::fromLatin1(c.type));
+        EXPECT_EQ(call.data, QString::fromLatin1(c.data));
+        EXPECT_EQ(call.length, 8);
+        EXPECT_EQ(call.y, c.symbolTop);
+        EXPECT_EQ(call.h, -c.symbolHeight);
+        EXPECT_EQ(call.w, 10 * 20 - 40) << "20 in from both sides of the cell";
+        EXPECT_FALSE(drew(texts(d.gdi), QString::fromLatin1(c.cell).trimmed()))
+            << "a drawn symbol replaces the text";
+    }
+}
+
+TEST(GridDraw, ARefusedSymbolLeavesTheCellText)
+{
+    auto grid = plainGrid(1, 1);
+    grid->d.Cntrol = {{0, 3, 8, 0, 0, QStringLiteral("JAN13")}};
+    grid->PrepareColumnAttributes();
+    feedRows(*grid, {{QStringLiteral("X1")}});
+    Drawing d;
+    SymbolHost host;
+    host.answer = 0;
+    host.m_bPrinting = 1;
+    grid->Draw(&d.dc, d.info, host, 0);
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_TRUE(drew(texts(d.gdi), QStringLiteral("X1")));
+}
