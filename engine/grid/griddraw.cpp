@@ -244,21 +244,8 @@ void GridPainter::layout()
                                                   : g.ColumnCount();
     for (int j = 0; j <= columns; ++j)
         xs[size_t(j)] = g.ColumnEdge(j);
-    ys.fill(0);
-    if (s.flexgrid == 1) {
-        long long sum = 0;
-        const int listed = std::min(int(s.flexcolmhi.size()), kMaxRows);
-        for (int j = 1; j <= kMaxRows; ++j) {
-            // Rows past the listed heights take the row pitch.
-            sum += j - 1 < listed ? s.flexcolmhi[size_t(j - 1)] : s.RowPitch;
-            ys[size_t(j)] = int(std::clamp(sum, -10000000LL, 10000000LL));
-        }
-        if (s.Rows == 0)
-            ys[1] = s.RowPitch;
-    } else {
-        for (int j = 0; j <= kMaxRows; ++j)
-            ys[size_t(j)] = j * s.RowPitch;
-    }
+    for (int j = 0; j <= kMaxRows; ++j)
+        ys[size_t(j)] = g.RowEdge(j);
     x = s.pnt.x;
     y = s.pnt.y;
     if (info.nLayout != 2) {
@@ -268,6 +255,8 @@ void GridPainter::layout()
             y += info.nTableHeadShift;
         if (s.TSIDE == 1 && host.m_bHasTable) {
             x += host.m_nTableRight - xs[size_t(columns)];
+        } else if (s.TSIDE == 2 && host.m_bHasTable) {
+            x += host.m_nTableLeft;
         } else if (s.TSIDE != 1 && s.TSIDE != 2) {
             int dx = 0, dy = 0;
             FramePageArrayShift(info, host, &dx, &dy);
@@ -920,17 +909,7 @@ int GridPainter::drawPass(int pass, int key)
         rowsDrawn = s.Rows != 0 ? s.Rows : (design ? 1 : 0);
         storedRows = group ? group->rowCount() : 0;
     } else {
-        int last = -1;
-        if (group) {
-            for (int r = 0; r < group->rowCount(); ++r) {
-                for (const QString &cell : group->rows[size_t(r)]) {
-                    if (!cell.isEmpty()) {
-                        last = r;
-                        break;
-                    }
-                }
-            }
-        }
+        const int last = group ? g.LastFilledRow(*group) : -1;
         rowsDrawn = last + 1;
         if (s.RowExpFG == 1 && s.Rows > 0)
             rowsDrawn = std::min(rowsDrawn, s.Rows);

@@ -7,6 +7,8 @@
 #include "engine/grid/design/gridsample.h"
 #include "engine/model/printinfo.h"
 #include "engine/run/drawloop.h"
+#include "engine/table/tabledraw.h"
+#include "engine/table/tblprtobj.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/engine/grid/gridtesting.h"
 #include "tests/support/formtoolrun.h"
@@ -116,15 +118,19 @@ struct Drawing {
     PrintInfo info;
     int lowest = 0;
 
-    Drawing()
+    // Draws on `device` instead of the own recording when one is given.
+    explicit Drawing(CDC *device = nullptr)
     {
-        dc.AttachDC(&gdi);
+        dc.AttachDC(device ? device : &gdi);
         dc.SetMapMode(MM_LOMETRIC);
         host.m_bPrinting = 1;
         info.nPage = 1;
         info.nTotalPages = 1;
     }
-    void draw(CGridObj &grid) { lowest = grid.Draw(&dc, info, host, 0); }
+    void draw(CGridObj &grid, int previewDraw = 0)
+    {
+        lowest = grid.Draw(&dc, info, host, previewDraw);
+    }
 };
 
 // Draws page `page` of the engine's run as output on the recording device.
@@ -630,4 +636,99 @@ TEST(GridDraw, ARefusedSymbolLeavesTheCellText)
     grid->Draw(&d.dc, d.info, host, 0);
     EXPECT_EQ(host.calls.size(), 1u);
     EXPECT_TRUE(drew(texts(d.gdi), QStringLiteral("X1")));
+}
+
+TEST(GridDraw, TableSidesPlaceTheGridAgainstTheTablesEdges)
+{
+    // Two columns of 10 characters at pitch 20: 440 wide, the frame half a
+    // pitch left of the point.
+    struct Case {
+        int side;
+        bool hasTable;
+        int frameLeft;
+    } const cases[] = {
+        {0, true, 90},
+        {1, true, 100 + 1500 - 440 - 10},  // right edge on the table's right edge
+        {2, true, 100 + 500 - 10},         // point relative to the table's left edge
+        {2, false, 90},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("TSIDE " + std::to_string(c.side) + (c.hasTable ? " table" : " none"));
+        auto grid = plainGrid(2, 2);
+        grid->d.pnt = POINT{100, -300};
+        grid->d.TSIDE = c.side;
+        grid->d.Keisendot = 1;
+        grid->d.FRAMEDIDP = 1;
+        Drawing d;
+        d.host.m_bHasTable = c.hasTable ? 1 : 0;
+        d.host.m_nTableLeft = 500;
+        d.host.m_nTableRight = 1500;
+        d.draw(*grid);
+        const QString frame = QStringLiteral("Polygon([(%1,-300) (%2,-300)")
+                                  .arg(c.frameLeft)
+                                  .arg(c.frameLeft + 440);
+        const QStringList polygons = d.gdi.callsStartingWith(QStringLiteral("Polygon("));
+        EXPECT_TRUE(std::any_of(polygons.begin(), polygons.end(),
+                                [&](const QString &p) { return p.startsWith(frame); }))
+            << polygons.join(u'\n').toStdString();
+    }
+}
+
+TEST(GridDraw, TheEnginesHostCarriesTheTablesEdgesOfThePageDrawn)
+{
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_TRUE(engine.OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/table/sales.qvf")));
+    auto *table = engine.FormTable();
+    ASSERT_NE(table, nullptr);
+    engine.CountPages(nullptr, 0);
+    ASSERT_FALSE(table->m_pages.empty());
+    for (int page : {1, int(table->m_pages.size()), int(table->m_pages.size()) + 3}) {
+        engine.m_nCurrentPage = page;
+        const ShowCtrlDrawerHost host(engine);
+        const TablePageGeometry g =
+            TablePageLayout(*table, std::min(page, int(table->m_pages.size())));
+        EXPECT_EQ(host.m_bHasTable, 1);
+        EXPECT_EQ(host.m_nTableLeft, g.left) << page;
+        EXPECT_EQ(host.m_nTableRight, g.right) << page;
+        EXPECT_GT(host.m_nTableRight, host.m_nTableLeft) << page;
+    }
+}
+
+namespace {
+
+// A print preview on a screen of half the printer's resolution.
+class HalfScalePreview : public platform::RecordingDC
+{
+public:
+    bool IsPrintPreview() const override { return true; }
+    POINT PrinterDPtoScreenDP(POINT point) const override
+    {
+        return POINT{point.x / 2, point.y / 2};
+    }
+};
+
+// The box of the rounded-frame clip a grid selected.
+QString roundClip(platform::RecordingDC &gdi, int previewDraw)
+{
+    auto grid = plainGrid(2, 2);
+    grid->d.pnt = POINT{100, -300};
+    grid->d.round = 40;
+    grid->d.RoundCorners = 0xF;
+    grid->d.FRAMEDIDP = 1;
+    Drawing d(&gdi);
+    d.draw(*grid, previewDraw);
+    const QStringList clips = gdi.callsStartingWith(QStringLiteral("SelectClipRgn(rgn["));
+    return clips.isEmpty() ? QString() : clips.first();
+}
+
+} // namespace
+
+TEST(GridDraw, TheRoundedFrameClipOfAPreviewIsInScreenPixels)
+{
+    // The frame runs from (90, -300) to (530, -455): 440 x 155 device units.
+    platform::RecordingDC printer;
+    EXPECT_EQ(roundClip(printer, 0), QStringLiteral("SelectClipRgn(rgn[90,300,531,456])"));
+    HalfScalePreview preview;
+    EXPECT_EQ(roundClip(preview, 1), QStringLiteral("SelectClipRgn(rgn[45,150,266,228])"));
 }
