@@ -120,6 +120,8 @@ private:
     void fillColumnColors(int left, int top, int row);
     void drawRulerMarks(int top, int bottom, int left);
     void drawRowLines(int rows, int top, int bottom, int left, int right);
+    bool drawBarcodeCell(const grid::CNTROL &entry, int left, int top, int right, int bottom,
+                         const QString &text);
     bool drawSpecialCell(int column, int left, int top, int right, int bottom,
                          const QString &text, bool noInset, bool shape);
     void drawRow(int groupIndex, int row, int left, int top);
@@ -242,21 +244,8 @@ void GridPainter::layout()
                                                   : g.ColumnCount();
     for (int j = 0; j <= columns; ++j)
         xs[size_t(j)] = g.ColumnEdge(j);
-    ys.fill(0);
-    if (s.flexgrid == 1) {
-        long long sum = 0;
-        const int listed = std::min(int(s.flexcolmhi.size()), kMaxRows);
-        for (int j = 1; j <= kMaxRows; ++j) {
-            // Rows past the listed heights take the row pitch.
-            sum += j - 1 < listed ? s.flexcolmhi[size_t(j - 1)] : s.RowPitch;
-            ys[size_t(j)] = int(std::clamp(sum, -10000000LL, 10000000LL));
-        }
-        if (s.Rows == 0)
-            ys[1] = s.RowPitch;
-    } else {
-        for (int j = 0; j <= kMaxRows; ++j)
-            ys[size_t(j)] = j * s.RowPitch;
-    }
+    for (int j = 0; j <= kMaxRows; ++j)
+        ys[size_t(j)] = g.RowEdge(j);
     x = s.pnt.x;
     y = s.pnt.y;
     if (info.nLayout != 2) {
@@ -266,6 +255,8 @@ void GridPainter::layout()
             y += info.nTableHeadShift;
         if (s.TSIDE == 1 && host.m_bHasTable) {
             x += host.m_nTableRight - xs[size_t(columns)];
+        } else if (s.TSIDE == 2 && host.m_bHasTable) {
+            x += host.m_nTableLeft;
         } else if (s.TSIDE != 1 && s.TSIDE != 2) {
             int dx = 0, dy = 0;
             FramePageArrayShift(info, host, &dx, &dy);
@@ -421,6 +412,31 @@ void GridPainter::drawRowLines(int rows, int top, int bottom, int left, int righ
     }
 }
 
+bool GridPainter::drawBarcodeCell(const CNTROL &entry, int left, int top, int right,
+                                  int bottom, const QString &text)
+{
+    // The character count of a barcode column sits in its rounding-code byte.
+    const int length = entry.code;
+    QString data = CopyByDisplayWidth(text, length, 1);
+    if (!entry.flag)
+        TrimTrailingBlanks(data);
+    top -= 8;
+    bottom += 8;
+    const int cellHeight = top - bottom;
+    int height = cellHeight;
+    // Bar symbols stay low in tall rows; square codes take the whole cell.
+    if (!entry.text.contains(QStringLiteral("QR-Model")))
+        height = std::min(height, 100);
+    int symbolTop = top;
+    if (s.Vpos == 0)
+        symbolTop = top - (cellHeight - height) / 2;
+    else if (s.Vpos == 1)
+        symbolTop = bottom + height;
+    return host.DrawBarcodeSymbol(dc, entry.text, data, left + 20, symbolTop, right - left - 40,
+                                  -height, length)
+           != 0;
+}
+
 bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int bottom,
                                   const QString &text, bool noInset, bool shape)
 {
@@ -439,9 +455,7 @@ bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int 
     if (!entry)
         return false;
     switch (entry->kind) {
-    case 3:
-        // Symbols come with the barcode drawing; until then the digits show as text.
-        return false;
+    case 3: return drawBarcodeCell(*entry, left, top, right, bottom, text);
     case 4: {
         if (text.isEmpty())
             return true;
@@ -849,9 +863,11 @@ bool GridPainter::clipRounded(int left, int top, int right, int bottom, CRgn &re
 {
     if (s.round <= 0 || s.RoundCorners == 0)
         return false;
-    // Regions are made in device units.
+    // Regions are made in device units; a print preview keeps its regions in
+    // screen pixels.
     auto toDevice = [&](RECT r) {
         dc->LPtoDPRect(&r);
+        PreviewRectToScreen(dc, &r);
         return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
                     std::max(r.left, r.right), std::max(r.top, r.bottom)};
     };
@@ -893,17 +909,7 @@ int GridPainter::drawPass(int pass, int key)
         rowsDrawn = s.Rows != 0 ? s.Rows : (design ? 1 : 0);
         storedRows = group ? group->rowCount() : 0;
     } else {
-        int last = -1;
-        if (group) {
-            for (int r = 0; r < group->rowCount(); ++r) {
-                for (const QString &cell : group->rows[size_t(r)]) {
-                    if (!cell.isEmpty()) {
-                        last = r;
-                        break;
-                    }
-                }
-            }
-        }
+        const int last = group ? g.LastFilledRow(*group) : -1;
         rowsDrawn = last + 1;
         if (s.RowExpFG == 1 && s.Rows > 0)
             rowsDrawn = std::min(rowsDrawn, s.Rows);

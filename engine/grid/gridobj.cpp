@@ -272,6 +272,49 @@ int CGridObj::ColumnEdge(int j) const
     return int(std::clamp(x, -10000000LL, 10000000LL));
 }
 
+int CGridObj::RowEdge(int j) const
+{
+    const int n = std::clamp(j, 0, kMaxRows);
+    if (d.flexgrid != 1)
+        return int(std::clamp((long long)n * d.RowPitch, -10000000LL, 10000000LL));
+    if (d.Rows == 0 && n == 1)
+        return d.RowPitch;
+    long long sum = 0;
+    const int listed = std::min(int(d.flexcolmhi.size()), kMaxRows);
+    for (int k = 0; k < n; ++k) {
+        // Rows past the listed heights take the row pitch.
+        sum += k < listed ? d.flexcolmhi[size_t(k)] : d.RowPitch;
+        sum = std::clamp(sum, -10000000LL, 10000000LL);
+    }
+    return int(sum);
+}
+
+int CGridObj::LastFilledRow(const GRIDDATA_ITEM &group)
+{
+    for (int r = group.rowCount() - 1; r >= 0; --r) {
+        for (const QString &cell : group.rows[size_t(r)]) {
+            if (!cell.isEmpty())
+                return r;
+        }
+    }
+    return -1;
+}
+
+int CGridObj::DataBottom() const
+{
+    int rows = 0;
+    if (GrowsWithRows()) {
+        for (const GRIDDATA_ITEM &group : DataGroups)
+            rows = std::max(rows, LastFilledRow(group) + 1);
+        if (d.RowExpFG == 1 && d.Rows > 0)
+            rows = std::min(rows, d.Rows);
+    } else {
+        rows = d.Rows;
+    }
+    const int detail = rows == 0 ? 0 : RowEdge(d.Rows == 0 ? rows : std::min(rows, d.Rows));
+    return int(std::clamp((long long)d.pnt.y - d.TytlHi - detail, -10000000LL, 10000000LL));
+}
+
 void CGridObj::FitFontToPitch(CFDC *dc)
 {
     LOGFONT base;

@@ -292,6 +292,16 @@ public:
     int PrepareLayout(CFDC *dc);
     // x of the left edge of column j from the grid's left (j = 0..n).
     int ColumnEdge(int j) const;
+    // Distance of the top of detail row j below the title (j = 0..100): the
+    // row pitch per row, or the listed heights of the flexible layout.
+    int RowEdge(int j) const;
+    // Index of the last row of the group with a non-empty cell, -1 when none.
+    static int LastFilledRow(const grid::GRIDDATA_ITEM &group);
+    // Whether the rows drawn follow the data (not a fixed number of rows).
+    bool GrowsWithRows() const { return !(d.RowExpFG == 0 && d.Rows > 0); }
+    // The lowest y of the grid drawn at its point with the rows its data
+    // fill, outside the design display; the point's y without such rows.
+    int DataBottom() const;
 
     // ---- cell evaluation (gridcells.cpp)
     // Stores one record as the next row; 1 when it opened a new group.

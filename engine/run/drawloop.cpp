@@ -6,6 +6,8 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/engineimages.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tabledraw.h"
+#include "engine/table/tblprtobj.h"
 #include "platform/dc/painterdc.h"
 
 #include <algorithm>
@@ -39,6 +41,7 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
     m_nFirstPageOverride = engine.m_nStartingPage;
     m_bHasTable = engine.m_doc.m_bHasTable;
+    placeTable(engine);
     m_sheets = engine.m_sheets;
     m_nPageIndex = engine.m_nCurrentPage;
     if (engine.m_doc.layout.m_nSheetType == 2) {
@@ -58,6 +61,25 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
         m_nOverridePage = engine.m_ctrl.shownPage;
         m_nOverridePageCount = engine.m_ctrl.shownTotal;
     }
+}
+
+void ShowCtrlDrawerHost::placeTable(const CShowCtrl &engine)
+{
+    const auto *table = dynamic_cast<const CTblPrtObj *>(engine.m_doc.m_pTable);
+    if (!m_bHasTable || !table)
+        return;
+    // Objects anchored to the table follow its edges on the page drawn; pages
+    // past the table's last keep the edges of its last page.
+    const int pages = int(table->m_pages.size());
+    if (pages > 0) {
+        const TablePageGeometry g =
+            TablePageLayout(*table, std::clamp(engine.m_nCurrentPage, 1, pages));
+        m_nTableLeft = g.left;
+        m_nTableRight = g.right;
+        return;
+    }
+    m_nTableLeft = table->s.pnt.x - std::max(table->m_nCharPitch, 0) / 2;
+    m_nTableRight = m_nTableLeft + table->m_nTableWidth;
 }
 
 CPen *ShowCtrlDrawerHost::SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,

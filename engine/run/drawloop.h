@@ -37,6 +37,9 @@ public:
     void SetStickerClip(CFDC *dc, int flag) override;
 
 private:
+    // The table's left and right edges on the page drawn.
+    void placeTable(const CShowCtrl &engine);
+
     CShowCtrl &m_engine;
 };
 

@@ -30,6 +30,7 @@
 #include "engine/model/pagerecords.h"
 #include "engine/model/printinfo.h"
 #include "engine/model/propaccess.h"
+#include "engine/run/subdata.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -39,6 +40,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDrawObj;
@@ -469,6 +471,8 @@ public:
         int shownPage = 0;            // page numbers of "$SerialPageFg"
         int shownTotal = 0;
         int refusalShown = 0;
+        QString dataPath;             // the run's data file, beside which sub-data lie
+        std::vector<ADDCSVDATINFO> subData;  // per stretch, by its first page
     };
     ControlRun m_ctrl;
     // Lays the data lines out as stretches of pages, each one form's.
@@ -481,8 +485,17 @@ public:
     int FindFormOfPage(int *entry, int page) const;
     void AddCtrlFormInfo(int position, int firstPage, int pages, int formCount, int firstLine,
                          int lastLine, const QString &form);
-    // Reads the sub-data files of the grids and charts of the open form.
+    // Reads the sub-data files of the grids and charts of the open form into
+    // a record of the stretch beginning at firstPage and feeds its grids;
+    // the number of data sets read.
     int LoadSubDataFiles(int firstPage);
+    // Feeds the grids of the open form from the record of that stretch.
+    void FeedSubData(int firstPage);
+    // The data set an object reads, if any (grids here; charts with theirs).
+    std::optional<SubDataSource> SubDataSourceOf(const CDrawObj *object) const;
+    // The lowest bottom of the report-footer grids that grow with their
+    // data (0.1 mm, from the footer's top); 0 when there is none.
+    int GetReportFooterGridExtent() const;
     // A sub-data file's name: the data path with the dot of its file name's
     // extension replaced by `insert` ("_@3@." or "_@name@.").
     static QString SubDataFileName(const QString &dataPath, const QString &insert);
@@ -501,6 +514,8 @@ public:
     // and names.
     void DrawLadderBands(CFDC *device, int phase, int mode);
     void DrawLadderBandNames(CFDC *device);
+    // The design view's shading of the detail area, or of the report footer.
+    void DrawLadderDesignArea(CFDC *device, int mode);
     std::vector<CLaderPage> m_ladderPages;
     int m_nLadderPitch = 0;          // detail row pitch, 0.01 mm (negative: rows go down)
     int m_nLadderRowsPerPage = 0;

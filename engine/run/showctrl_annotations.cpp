@@ -7,7 +7,9 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/device/fdc.h"
+#include "platform/dc/gdiobjects.h"
 
+#include <QImage>
 #include <QStringList>
 
 #include <algorithm>
@@ -217,6 +219,71 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
     SelectPen(device, 1, 0, RGB(0, 0, 0), 1, 0);
 }
 
+namespace {
+
+// An 8 x 8 checkerboard of two colours, as the design view shades areas.
+bool makeHalftone(COLORREF ink, COLORREF paper, CBrush *brush)
+{
+    const auto rgb = [](COLORREF c) { return qRgb(GetRValue(c), GetGValue(c), GetBValue(c)); };
+    QImage pattern(8, 8, QImage::Format_RGB32);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            pattern.setPixel(x, y, (x + y) % 2 ? rgb(paper) : rgb(ink));
+    CBitmap bitmap;
+    return bitmap.CreateFromImage(pattern) && brush->CreatePatternBrush(&bitmap);
+}
+
+void fillArea(CFDC *device, const RECT &area, CBrush *brush)
+{
+    CBrush *previousBrush = device->SelectBrush(brush);
+    device->SelectStockObject(NULL_PEN);
+    device->Rectangle(&area);
+    device->SelectBrush(previousBrush);
+}
+
+} // namespace
+
+void CShowCtrl::DrawLadderDesignArea(CFDC *device, int mode)
+{
+    const LayoutSettings &l = m_doc.layout;
+    const auto &v = l.m_nLadderValues;
+    const int left = std::min(v[0], v[1]) / 10;
+    const int right = std::max(v[0], v[1]) / 10;
+    const bool templateShown = m_doc.underlay.m_bTemplateLoaded && m_doc.paper.m_nTemplateShow;
+    const bool shade = !templateShown && mode != 1;
+    if (m_nPageKind == 4) {
+        // The report-footer view: its band, from the top of the page.
+        if (shade && v[8] < 0) {
+            CBrush grey;
+            grey.CreateSolidBrush(RGB(136, 136, 136));
+            fillArea(device, RECT{left, 0, right, v[8] / 10}, &grey);
+        }
+        SelectPen(device, 1, 0, RGB(0, 0, 0), 1, 0);
+        return;
+    }
+    const bool grouped = !l.m_ladderGroups.empty();
+    const int pitch = (v[4] - v[3]) / 10;
+    const int top = grouped ? l.m_ladderGroups.back()->m_nFooterTop / 10 : v[4] / 10;
+    const int bottom = grouped ? v[5] / 10
+                               : top + std::max(m_nLadderRowsPerPage - 1, 0) * pitch;
+    if (shade && top > bottom) {
+        const COLORREF paper =
+            m_doc.paper.m_clrPaper == kColorNotSet ? RGB(255, 255, 255) : m_doc.paper.m_clrPaper;
+        CBrush halftone;
+        if (makeHalftone(RGB(207, 207, 207), paper, &halftone))
+            fillArea(device, RECT{left, top, right, bottom}, &halftone);
+    }
+    if (!grouped && mode == 0 && pitch < 0) {
+        // Every row pitch of the detail area, down to its lower limit.
+        SelectPen(device, 1, 1, templateShown ? RGB(0, 0, 0) : RGB(255, 255, 255), 1, 0);
+        for (int y = v[4] / 10; y >= v[5] / 10; y += pitch) {
+            device->MoveTo(left, y);
+            device->LineTo(right, y);
+        }
+    }
+    SelectPen(device, 1, 0, RGB(0, 0, 0), 1, 0);
+}
+
 void CShowCtrl::DrawLadderBands(CFDC *device, int phase, int mode)
 {
     if (!device)
@@ -226,6 +293,8 @@ void CShowCtrl::DrawLadderBands(CFDC *device, int phase, int mode)
             DrawLadderBandNames(device);
         return;
     }
+    if (m_bDesignDisplay && !m_bPrinting)
+        DrawLadderDesignArea(device, mode);
     // The alternate-row fill of the detail rows, in every output.
     const LayoutSettings &l = m_doc.layout;
     if (!l.m_bLadderStripe || m_nLadderPitch == 0)

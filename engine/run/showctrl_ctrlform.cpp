@@ -107,6 +107,7 @@ void CShowCtrl::BuildControlFormPages(CFDC *device)
     const ControlFormSettings s = m_ctrl.settings;
     const QStringList lines = m_ctrl.lines;
     m_ctrl.pages.clear();
+    m_ctrl.subData.clear();
     m_ctrl.openEntry = -1;
     m_ctrl.building = 1;
     m_ctrl.formSwitched = 0;
@@ -252,6 +253,7 @@ int CShowCtrl::SelectPageForm(CFDC *device, int page)
         m_nFormPosition = info.nFormPosition;
         for (int i = info.nFirstLine; i <= info.nLastLine && i < m_ctrl.lines.size(); ++i)
             FeedControlLine(SplitControlLine(m_ctrl.lines[i]));
+        FeedSubData(info.nFirstPage);
         const int layout = m_doc.layout.m_nSheetType;
         if ((layout == 1 || layout == 2) && m_bRecordOpen)
             AdvanceRecord();
@@ -289,10 +291,4 @@ QString CShowCtrl::SubDataFileName(const QString &dataPath, const QString &inser
     return dataPath.left(dot) + insert + dataPath.mid(dot + 1);
 }
 
-int CShowCtrl::LoadSubDataFiles(int)
-{
-    // Grids and charts that read sub-data files name them with
-    // SubDataFileName(run's data path, "_@%d@." or "_@%s@."); they arrive
-    // with their objects, and until then a form has none to read.
-    return 0;
-}
+// LoadSubDataFiles, FeedSubData: showctrl_subdata.cpp.

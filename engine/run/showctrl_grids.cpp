@@ -36,24 +36,46 @@ int CShowCtrl::GetMaxDataSourceNumber(int start) const
     return highest;
 }
 
-std::optional<SubDataTarget> CShowCtrl::FindSubDataTarget(int dataSet) const
+std::optional<SubDataSource> CShowCtrl::SubDataSourceOf(const CDrawObj *object) const
 {
     // Charts name their data sets with their objects.
+    const auto *grid = dynamic_cast<const CGridObj *>(object);
+    if (!grid || grid->d.AddCsvNo < 1)
+        return std::nullopt;
+    SubDataSource source;
+    source.kind = 1;
+    source.number = grid->d.AddCsvNo;
+    SubDataTarget &target = source.target;
+    target.kind = SubDataTarget::Kind::Grid;
+    target.tag = grid->d.Tag;
+    target.dataName = grid->d.AddCsvFile;
+    target.skipFirstLine = grid->d.AddCsvSkipFirst == 1;
+    target.firstLineTitles = !target.skipFirstLine && grid->d.AddCsvTitleRow == 1;
+    target.firstDataColumn = grid->d.AddCsvStartColumn;
+    target.axisSwap = grid->d.AddCsvSwapXY == 1;
+    return source;
+}
+
+std::optional<SubDataTarget> CShowCtrl::FindSubDataTarget(int dataSet) const
+{
     for (CDrawObj *object : m_doc.m_objects) {
-        const auto *grid = dynamic_cast<const CGridObj *>(object);
-        if (!grid || grid->d.AddCsvNo != dataSet + 1)
-            continue;
-        SubDataTarget target;
-        target.kind = SubDataTarget::Kind::Grid;
-        target.tag = grid->d.Tag;
-        target.dataName = grid->d.AddCsvFile;
-        target.skipFirstLine = grid->d.AddCsvSkipFirst == 1;
-        target.firstLineTitles = !target.skipFirstLine && grid->d.AddCsvTitleRow == 1;
-        target.firstDataColumn = grid->d.AddCsvStartColumn;
-        target.axisSwap = grid->d.AddCsvSwapXY == 1;
-        return target;
+        const std::optional<SubDataSource> source = SubDataSourceOf(object);
+        if (source && source->number == dataSet + 1)
+            return source->target;
     }
     return std::nullopt;
+}
+
+int CShowCtrl::GetReportFooterGridExtent() const
+{
+    int lowest = 0;
+    for (CDrawObj *object : m_doc.m_objects) {
+        const auto *grid = dynamic_cast<const CGridObj *>(object);
+        if (!grid || grid->m_nBand != 5 || !grid->GrowsWithRows() || !grid->m_bDataReceived)
+            continue;
+        lowest = std::min(lowest, grid->DataBottom());
+    }
+    return lowest;
 }
 
 int CShowCtrl::PutGridRecordByTag(const QString &tag, DataFields fields)

@@ -6,6 +6,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 
@@ -35,6 +36,8 @@ constexpr int kBandDetailFooter = 3;
 constexpr int kBandPageFooter = 4;
 constexpr int kBandReportFooter = 5;
 constexpr int kGroupMarkBits = 0xFF;
+// The page rule of a grid that prints with the report footer.
+constexpr int kGridReportFooterPage = -3;
 
 // The report-footer flag of the kinds that carry one.
 template <class Object>
@@ -49,6 +52,9 @@ bool footerFlagOf(const CDrawObj *object, int *flag)
 
 int reportFooterFlag(const CDrawObj *object)
 {
+    // A grid belongs to the report footer by its page rule.
+    if (const auto *grid = dynamic_cast<const CGridObj *>(object))
+        return grid->d.PRINTPAGE == kGridReportFooterPage ? 1 : 0;
     int flag = 0;
     footerFlagOf<CLinePrntObj>(object, &flag) || footerFlagOf<CPolyLinePrntObj>(object, &flag)
         || footerFlagOf<CStaticPrntObj>(object, &flag) || footerFlagOf<CStrPrntObj>(object, &flag)
@@ -224,6 +230,9 @@ public:
             m_groups.resize(8);
         m_groupTop = m_groups.empty() ? m_v[kDetailTop] : m_groups.back()->m_nHeaderBottom;
         m_repeatGroups = engine.CollectGroupBits(0, 2) & kGroupMarkBits;
+        // Report-footer grids that grow with their rows make the footer
+        // taller; their extent is in 0.1 mm whatever the running unit.
+        m_footerGridExtent = qint64(engine.GetReportFooterGridExtent()) * 10 / m_unit;
     }
 
     int run()
@@ -371,9 +380,12 @@ private:
         return y + height / m_unit;
     }
 
-    // The report footer's height in the running unit (negative). Grids that
-    // grow with their rows lengthen it when they come with their objects.
-    long long reportFooterHeight() const { return unit(m_v[kReportFooterHeight]); }
+    // The report footer's height in the running unit (negative), lengthened
+    // to the lowest report-footer grid that grows with its rows.
+    long long reportFooterHeight() const
+    {
+        return std::min(unit(m_v[kReportFooterHeight]), m_footerGridExtent);
+    }
 
     void addPage(int kind)
     {
@@ -511,6 +523,7 @@ private:
     const bool m_optionT;
     std::vector<const CRaderGroup *> m_groups;
     long long m_groupTop = 0;
+    long long m_footerGridExtent = 0;
     int m_repeatGroups = 0;
     CLaderPage m_page;
     int m_pageNumber = 1;

@@ -143,6 +143,7 @@ int CShowCtrl::LoadDataFile(const QString &path)
     m_bLayoutChanged = 1;
     if (read && m_ctrl.active) {
         m_ctrl.lines = m_runState.controlFormLines;
+        m_ctrl.dataPath = path;
         BuildControlFormPages(nullptr);
     }
     return read;

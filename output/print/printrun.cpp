@@ -1,5 +1,7 @@
 #include "output/print/printrun.h"
 
+#include "output/print/printbreaks.h"
+
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
@@ -127,6 +129,7 @@ int FormPrinter::RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker
     if (type == 0) {
         if (count)
             m_engine.CountPages(nullptr, 0);
+        TakeBreaksFromEngine();
         return PrintPages(documentName, choice, maker);
     }
     if (type != 2 && type != 3 && type != 4)
@@ -307,11 +310,12 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
             device.SetMapMode(MM_LOMETRIC);
         }
         device.SetWindowOrg(-offsetX, offsetY);
-        m_engine.DrawPage(&device, 100, page, 1);
+        m_engine.DrawPage(&device, 100, CrossTabPageToDraw(m_engine, page), 1);
         device.EndPage();
         ++pagesInJob;
     }
     jobPages.push_back(pagesInJob);
+    ClearCrossTabPage(m_engine);
     device.EndDoc();
     device.DetachDC();
     return 1;

@@ -67,6 +67,16 @@ struct PrintBreaks {
     std::function<bool(int page)> tableGroupStart;
 };
 
+// The pages of a cross-tab form: the page to draw for a page of the run,
+// after storing the page's place in its row block in the engine (its answer
+// to GetClossTablePageInfo), and the reset after the run. The cross table
+// registers them; without them each page draws itself.
+struct CrossTabPaging {
+    std::function<int(CShowCtrl &engine, int page)> pageToDraw;
+    std::function<void(CShowCtrl &engine)> clear;
+};
+void RegisterCrossTabPaging(CrossTabPaging paging);
+
 // What an output run of another library is given.
 struct OutputRunRequest {
     int firstPage = 1;
@@ -100,6 +110,9 @@ public:
     void LoadPrintOffsets(const QString &formPath);
     // The document name of a run: the engine's, else the form file's name.
     QString DocumentName();
+    // The break pages of the engine's run as counted: its ladder pages (a
+    // page begun by a page break starts a group) and its table's groups.
+    void TakeBreaksFromEngine();
     // The two scaled resolutions of a shrink to the printable paper; 1 when
     // the form is slightly (less than 10 %) larger than the paper less 10 mm.
     int GetPrintShrinkScale(CDC *dc, int *x, int *y) const;

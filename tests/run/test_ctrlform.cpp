@@ -2,10 +2,12 @@
 // the form of a page opened with its data lines, entries that would leave the
 // control form's folder, and the names of sub-data files.
 #include "engine/device/fdc.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -171,4 +173,103 @@ TEST(ControlForms, SubDataNamesChangeOnlyTheExtensionDot)
                                              QString::fromUtf8(c.insert)),
                   QString::fromUtf8(c.name))
             << c.path;
+}
+
+namespace {
+
+// A form whose grid G (two columns) reads data set 2, or the set named `name`.
+void writeGridForm(const QString &path, const QString &name, int titleRow)
+{
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    engine.AppendFont(new CFont());
+    GRIDDEFAULT d;
+    d.Tag = QStringLiteral("G");
+    d.colmCnt = 2;
+    d.len[0] = 10;
+    d.len[1] = 10;
+    d.CharPitch = 20;
+    d.RowPitch = 45;
+    d.TytlHi = 65;
+    d.pnt = POINT{100, -300};
+    d.AddCsvNo = 2;
+    d.AddCsvFile = name;
+    d.AddCsvTitleRow = titleRow;
+    engine.m_doc.m_objects.push_back(new CGridObj(d, &engine));
+    engine.m_doc.data.m_strDistHeader = QStringLiteral("区分\r\n氏名");
+    ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
+}
+
+std::vector<std::vector<QString>> gridRows(CShowCtrl &engine)
+{
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (auto *grid = dynamic_cast<CGridObj *>(object))
+            return grid->DataGroups.empty() ? std::vector<std::vector<QString>>{}
+                                            : grid->DataGroups.front().rows;
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(ControlForms, GridsOfAStretchReadTheirSubDataAndGetItBackWhenTheirPageIsDrawn)
+{
+    QTemporaryDir dir;
+    writeGridForm(dir.filePath(QStringLiteral("a.qvf")), QString(), 0);
+    writeGridForm(dir.filePath(QStringLiteral("b.qvf")), QStringLiteral("extra"), 1);
+    writeMemberForm(dir.filePath(QStringLiteral("c.qvf")));
+    const QString control = dir.filePath(QStringLiteral("ctrl.v2.qvf"));
+    writeControlForm(control, 1,
+                     {entry("A", "a.qvf"), entry("B", "b.qvf"), entry("C", "c.qvf")});
+    // A dotted folder: only the file name's extension dot takes the number.
+    QDir(dir.path()).mkdir(QStringLiteral("run.d"));
+    const QString data = dir.filePath(QStringLiteral("run.d/ctrl.csv"));
+    writeText(data, "A,x\nB,y\nC,z\n");
+    writeText(dir.filePath(QStringLiteral("run.d/ctrl_@2@.csv")), "p,1  \nq,2\n");
+    writeText(dir.filePath(QStringLiteral("run.d/ctrl_@extra@.csv")), "T1,T2\nr,3\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    ASSERT_EQ(engine.m_ctrl.pages.size(), 3u);
+    const auto &records = engine.m_ctrl.subData;
+    ASSERT_EQ(records.size(), 2u) << "the stretch without grids has no record";
+    EXPECT_EQ(records[0].nFirstPage, 1);
+    ASSERT_EQ(records[0].entries.size(), 1u);
+    EXPECT_EQ(records[0].entries[0].lines, (QStringList{QStringLiteral("p,1"),
+                                                        QStringLiteral("q,2")}))
+        << "trailing blanks cut";
+    EXPECT_EQ(records[1].nFirstPage, 2);
+    EXPECT_EQ(records[1].entries[0].source.target.dataName, QStringLiteral("extra"));
+
+    using Rows = std::vector<std::vector<QString>>;
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    engine.DrawPage(&dc, 100, 2, 0);
+    EXPECT_EQ(gridRows(engine), (Rows{{QStringLiteral("r"), QStringLiteral("3")}}));
+    EXPECT_FALSE(gdi.calls().filter(QStringLiteral("\"T1\"")).isEmpty())
+        << "the first line gave the titles";
+    engine.DrawPage(&dc, 100, 1, 0);
+    EXPECT_EQ(gridRows(engine), (Rows{{QStringLiteral("p"), QStringLiteral("1")},
+                                      {QStringLiteral("q"), QStringLiteral("2")}}));
+    engine.m_pens.Clear();
+}
+
+TEST(ControlForms, AMissingSubDataFileGivesNoRecord)
+{
+    QTemporaryDir dir;
+    writeGridForm(dir.filePath(QStringLiteral("a.qvf")), QString(), 0);
+    const QString control = dir.filePath(QStringLiteral("ctrl.qvf"));
+    writeControlForm(control, 1, {entry("A", "a.qvf")});
+    const QString data = dir.filePath(QStringLiteral("ctrl.csv"));
+    writeText(data, "A,x\n");
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    EXPECT_TRUE(engine.m_ctrl.subData.empty());
+    EXPECT_TRUE(gridRows(engine).empty());
 }

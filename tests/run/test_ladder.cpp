@@ -2,6 +2,7 @@
 // pages (overflow, page breaks, group headers and footers, report footer,
 // continuous output), running aggregates and the page variables of ladder runs.
 #include "engine/device/fdc.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
@@ -159,6 +160,69 @@ TEST(Ladder, ThirtyRowsFillPageOneAndTheRestFollowFromTheLaterPageStart)
     EXPECT_TRUE(bandsOf(second, 4).empty())
         << "a report footer that fits takes the page footer's place";
     EXPECT_EQ(second.bEndsAtBreak, 1);
+}
+
+TEST(Ladder, ReportFooterGridsThatGrowWithTheirRowsLengthenTheFooter)
+{
+    // 40 records leave page 2 at y -1000 after its detail footer; the page
+    // footer begins at -1900, so a report footer lower than 90 mm moves on.
+    struct Case {
+        int rows;          // grid rows fed
+        int fixedRows;     // the grid's Rows with RowExpFG 0 (0: variable length)
+        int printPage;     // -3: the grid belongs to the report footer
+        int fineUnit;      // the 0.01 mm running unit
+        int pages;
+        int footerY;       // the report footer's band row on the last page
+    } const cases[] = {
+        {0, 0, -3, 0, 2, -1000},
+        {5, 0, -3, 0, 2, -1000},    // about -50 - 65 - 5 rows: fits
+        {40, 0, -3, 0, 3, -100},    // 40 rows reach below -1000: on to page 3
+        {40, 0, -3, 1, 3, -100},    // the extent in 0.1 mm read in the finer unit
+        {40, 40, -3, 0, 2, -1000},  // a fixed number of rows does not grow
+        {40, 0, 3, 0, 2, -1000},    // a page-header grid lengthens nothing
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "rows " << c.rows << " fixed " << c.fixedRows
+                                          << " page rule " << c.printPage << " fine "
+                                          << c.fineUnit);
+        auto engine = ladderEngine();
+        engine->m_doc.options.m_bLadderHeightError = c.fineUnit;
+        GRIDDEFAULT d;
+        d.Tag = QStringLiteral("G");
+        d.colmCnt = 1;
+        d.len[0] = 10;
+        d.CharPitch = 20;
+        d.RowPitch = 45;
+        d.TytlHi = 65;
+        d.Rows = c.fixedRows;
+        d.CurRows = c.fixedRows;
+        d.PRINTPAGE = c.printPage;
+        d.pnt = POINT{100, -50};
+        auto *grid = new CGridObj(d, engine.get());
+        engine->m_doc.m_objects.push_back(grid);
+        startRun(*engine);
+        feedAmounts(*engine, 40);
+        grid->ClearRowData();
+        GridFeedState run;
+        for (int r = 0; r < c.rows; ++r)
+            grid->EvaluateCells({QString::number(r)}, run, 0, 0, -1, nullptr);
+        grid->m_bDataReceived = c.rows > 0 ? 1 : 0;
+        engine->CountPages(nullptr, 1);
+        EXPECT_EQ(grid->m_nBand, c.printPage == -3 ? 5 : 1);
+        // The row pitch is the fitted font's: the bottom follows it.
+        EXPECT_EQ(grid->DataBottom(),
+                  -50 - grid->d.TytlHi - (c.fixedRows ? c.fixedRows : c.rows) * grid->d.RowPitch);
+        ASSERT_EQ(engine->GetPageCount(0), c.pages);
+        const CLaderPage &last = engine->m_ladderPages.back();
+        const auto footers = bandsOf(last, 5);
+        ASSERT_EQ(footers.size(), 1u);
+        EXPECT_EQ(footers[0].nY, c.footerY);
+        if (c.pages == 3) {
+            EXPECT_EQ(bandsOf(engine->m_ladderPages[1], 4).size(), 1u)
+                << "the page the footer left keeps its page footer";
+            EXPECT_TRUE(bandsOf(last, 1).empty()) << "no page header above the report footer";
+        }
+    }
 }
 
 TEST(Ladder, APageBreakClosesThePageAndOptionTStartsTheNextAtTheTop)
@@ -588,4 +652,55 @@ TEST(Annotations, AlternateRowsFromStartZeroFillTheSecondAndFourthRowAlsoWhenPri
     ASSERT_EQ(fills.size(), 2) << solid.join(u'|').toStdString();
     EXPECT_TRUE(fills[0].contains(QStringLiteral("0,-350,2000,-400"))) << fills[0].toStdString();
     EXPECT_TRUE(fills[1].contains(QStringLiteral("0,-450,2000,-500"))) << fills[1].toStdString();
+}
+
+TEST(Annotations, TheDesignViewShadesTheDetailRowsOrTheReportFooter)
+{
+    // Detail rows of 5 mm from -350 (the row under the first) down to the
+    // thirtieth row; the report footer 20 mm from the top in its own view.
+    struct Case {
+        int pageKind;  // 4: the report-footer view
+        int mode;      // 0 screen, 1 preview
+        int templateShown;
+        const char *area;  // the shaded rectangle, empty for none
+        const char *brush;
+        int rowLines;
+    } const cases[] = {
+        {1, 0, 0, "Rectangle(0,-350,2000,-1800)", "brush:pattern=8x8", 30},
+        {1, 1, 0, "", "", 0},
+        {1, 0, 1, "", "", 30},
+        {4, 0, 0, "Rectangle(0,0,2000,-200)", "brush:solid,color=0x888888", 0},
+        {4, 1, 0, "", "", 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(::testing::Message() << "view " << c.pageKind << " mode " << c.mode
+                                          << " template " << c.templateShown);
+        auto engine = ladderEngine();
+        engine->AssignSections();
+        engine->m_bDesignDisplay = 1;
+        engine->m_nPageKind = c.pageKind;
+        engine->m_doc.underlay.m_bTemplateLoaded = c.templateShown;
+        engine->m_doc.paper.m_nTemplateShow = c.templateShown;
+        const QStringList calls =
+            recorded([&](CFDC *dc) { engine->DrawLadderDesignArea(dc, c.mode); });
+        engine->m_pens.Clear();
+        const QStringList rectangles = calls.filter(QStringLiteral("Rectangle("));
+        if (*c.area) {
+            ASSERT_EQ(rectangles.size(), 1) << calls.join(u'|').toStdString();
+            EXPECT_TRUE(rectangles[0].startsWith(QString::fromLatin1(c.area)))
+                << rectangles[0].toStdString();
+            const qsizetype at = calls.indexOf(rectangles[0]);
+            const QStringList brushes =
+                calls.mid(0, at).filter(QStringLiteral("SelectObject(brush:"));
+            ASSERT_FALSE(brushes.isEmpty());
+            EXPECT_TRUE(brushes.last().contains(QString::fromLatin1(c.brush), Qt::CaseInsensitive))
+                << brushes.last().toStdString();
+        } else {
+            EXPECT_TRUE(rectangles.isEmpty()) << rectangles.join(u'|').toStdString();
+        }
+        int lines = 0;
+        for (int y = -350; y >= -1800; y -= 50)
+            lines += calls.contains(QStringLiteral("LineTo(2000,%1)").arg(y)) ? 1 : 0;
+        EXPECT_EQ(lines, c.rowLines);
+    }
 }

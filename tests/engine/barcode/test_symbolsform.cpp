@@ -2,10 +2,12 @@
 // 300 dpi (the designer's drawing, form units) and drawn on a 300-dpi device
 // that reports printing (device pixels), each frame cut out of the page and
 // read back by an independent decoder. Turned symbols are read after turning
-// the picture back; the customer barcode is read from its bar heights.
+// the picture back; the customer barcode is read from its bar heights. A grid's
+// barcode column is read back the same way.
 
 #include "engine/barcode/customer.h"
 #include "engine/device/fdc.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -116,6 +118,15 @@ QImage printedPage(CShowCtrl &engine)
     }
     engine.m_bPrinting = 0;
     return image;
+}
+
+// The first page as printed, or as the designer shows it.
+QImage pageAt300Dpi(CShowCtrl &engine, int printing)
+{
+    if (printing)
+        return printedPage(engine);
+    PrepareFirstPageInfo(engine);
+    return RenderFirstPage(engine, kDpi);
 }
 
 void expectEveryReadBack(const QImage &page, const std::map<QString, RECT> &frames,
@@ -276,13 +287,7 @@ TEST(SymbolForm, TurnedSymbolsReadBack)
                 frames.push_back(d.m_rcPrint);
                 x += 400;
             }
-            QImage page;
-            if (printing) {
-                page = printedPage(engine);
-            } else {
-                PrepareFirstPageInfo(engine);
-                page = RenderFirstPage(engine, kDpi);
-            }
+            const QImage page = pageAt300Dpi(engine, printing);
             ASSERT_FALSE(page.isNull());
             for (size_t i = 0; i < frames.size(); ++i) {
                 SCOPED_TRACE(std::string(turned[i].kind) + " direction "
@@ -294,6 +299,53 @@ TEST(SymbolForm, TurnedSymbolsReadBack)
                 EXPECT_TRUE(read.valid);
                 EXPECT_EQ(read.text, turned[i].text);
             }
+        }
+    }
+#endif
+}
+
+TEST(SymbolForm, GridBarcodeCellsReadBack)
+{
+    REQUIRE_DECODER();
+#ifdef NORVALE_HAVE_ZXING
+    for (int printing : {0, 1}) {
+        SCOPED_TRACE("printing " + std::to_string(printing));
+        CShowCtrl engine;
+        GRIDDEFAULT d;
+        d.Tag = QStringLiteral("G");
+        d.colmCnt = 2;
+        d.Rows = 2;
+        d.CurRows = 2;
+        d.len[0] = 4;
+        d.len[1] = 30;
+        d.WIDTH = 20;
+        d.CharPitch = 20;
+        d.RowPitch = 150;
+        d.SpDot = 5;
+        d.TytlHi = 65;
+        d.pnt = POINT{200, -300};
+        d.Cntrol = {{1, 3, 8, 0, 0, QStringLiteral("CODE39")}};
+        auto *grid = new CGridObj(d, &engine);
+        engine.m_doc.m_objects.push_back(grid);
+        grid->ClearRowData();
+        GridFeedState run;
+        grid->EvaluateCells({QStringLiteral("1"), QStringLiteral("ABC-1234")}, run, 0, 0, -1,
+                            nullptr);
+        grid->EvaluateCells({QStringLiteral("2"), QStringLiteral("9876543210")}, run, 0, 0, -1,
+                            nullptr);
+        grid->m_bDataReceived = 1;
+        const QImage page = pageAt300Dpi(engine, printing);
+        ASSERT_FALSE(page.isNull());
+        const int pitch = grid->d.RowPitch;
+        const int x = 200 + 5 * 20;  // past the first column
+        const int top = -300 - 65;
+        const char *expected[] = {"ABC-1234", "98765432"};
+        for (int row = 0; row < 2; ++row) {
+            SCOPED_TRACE("row " + std::to_string(row));
+            const RECT cell{x, top - row * pitch, x + 30 * 20, top - (row + 1) * pitch};
+            const ReadSymbol read = ReadImage(cut(page, cell, 10), F::Code39);
+            EXPECT_TRUE(read.valid);
+            EXPECT_EQ(read.text, expected[row]);
         }
     }
 #endif

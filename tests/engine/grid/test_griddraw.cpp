@@ -7,6 +7,8 @@
 #include "engine/grid/design/gridsample.h"
 #include "engine/model/printinfo.h"
 #include "engine/run/drawloop.h"
+#include "engine/table/tabledraw.h"
+#include "engine/table/tblprtobj.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/engine/grid/gridtesting.h"
 #include "tests/support/formtoolrun.h"
@@ -116,15 +118,19 @@ struct Drawing {
     PrintInfo info;
     int lowest = 0;
 
-    Drawing()
+    // Draws on `device` instead of the own recording when one is given.
+    explicit Drawing(CDC *device = nullptr)
     {
-        dc.AttachDC(&gdi);
+        dc.AttachDC(device ? device : &gdi);
         dc.SetMapMode(MM_LOMETRIC);
         host.m_bPrinting = 1;
         info.nPage = 1;
         info.nTotalPages = 1;
     }
-    void draw(CGridObj &grid) { lowest = grid.Draw(&dc, info, host, 0); }
+    void draw(CGridObj &grid, int previewDraw = 0)
+    {
+        lowest = grid.Draw(&dc, info, host, previewDraw);
+    }
 };
 
 // Draws page `page` of the engine's run as output on the recording device.
@@ -541,4 +547,188 @@ TEST(GridModel, GridsAfterTheTableOnTheLastPageReportTheirDepth)
         grid->EvaluateCells({QStringLiteral("b")}, run, 0, 0, -1, nullptr);
         EXPECT_EQ(grid->PrepareLayout(nullptr), c.depth) << c.printAt << "/" << c.printPage;
     }
+}
+
+namespace {
+
+struct SymbolCall {
+    QString type, data;
+    int x, y, w, h, length;
+};
+
+// Records the symbols a grid asks its host for instead of drawing them.
+class SymbolHost : public DrawerHost
+{
+public:
+    std::vector<SymbolCall> calls;
+    int answer = 1;
+    int DrawBarcodeSymbol(CFDC *, const QString &type, const QString &data, int x, int y, int w,
+                          int h, int length) override
+    {
+        calls.push_back({type, data, x, y, w, h, length});
+        return answer;
+    }
+};
+
+} // namespace
+
+TEST(GridDraw, BarcodeCellsAskForASymbolPlacedInTheCell)
+{
+    // One column of 10 characters (pitch 20), one row 300 high below a title of 65:
+    // the cell runs from -65 to -365, shrunk by 8 to -73 .. -357.
+    struct Case {
+        const char *type;
+        int vpos;
+        const char *cell;
+        int flag;
+        int symbolTop, symbolHeight;
+        const char *data;
+    } const cases[] = {
+        {"CODE39", 0, "1234567890AB", 0, -165, 100, "12345678"},
+        {"CODE39", 1, "12345678", 0, -257, 100, "12345678"},
+        {"CODE39", 2, "AB  ", 0, -73, 100, "AB"},
+        {"CODE39", 2, "AB  ", 1, -73, 100, "AB      "},
+        {"QR-Model2", 0, "ABC", 0, -73, 284, "ABC"},
+        {"QR-Model2", 1, "ABC", 0, -73, 284, "ABC"},
+    };
+    LOGFONT lf;
+    lf.lfHeight = 30;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.type) + " vpos " + std::to_string(c.vpos) + " " + c.cell);
+        auto grid = plainGrid(1, 1);
+        grid->d.SpDot = 135;
+        grid->d.RowPitch = 300;
+        grid->d.Vpos = c.vpos;
+        grid->d.DetailFont = FontRef::Unowned(&font);
+        grid->d.Cntrol = {{0, 3, 8, c.flag, 0, QString::fromLatin1(c.type)}};
+        grid->PrepareColumnAttributes();
+        feedRows(*grid, {{QString::fromLatin1(c.cell)}});
+        Drawing d;
+        SymbolHost host;
+        host.m_bPrinting = 1;
+        grid->Draw(&d.dc, d.info, host, 0);
+        ASSERT_EQ(grid->d.RowPitch, 300);
+        ASSERT_EQ(host.calls.size(), 1u);
+        const SymbolCall &call = host.calls[0];
+        EXPECT_EQ(call.type, QString::fromLatin1(c.type));
+        EXPECT_EQ(call.data, QString::fromLatin1(c.data));
+        EXPECT_EQ(call.length, 8);
+        EXPECT_EQ(call.y, c.symbolTop);
+        EXPECT_EQ(call.h, -c.symbolHeight);
+        EXPECT_EQ(call.w, 10 * 20 - 40) << "20 in from both sides of the cell";
+        EXPECT_FALSE(drew(texts(d.gdi), QString::fromLatin1(c.cell).trimmed()))
+            << "a drawn symbol replaces the text";
+    }
+}
+
+TEST(GridDraw, ARefusedSymbolLeavesTheCellText)
+{
+    auto grid = plainGrid(1, 1);
+    grid->d.Cntrol = {{0, 3, 8, 0, 0, QStringLiteral("JAN13")}};
+    grid->PrepareColumnAttributes();
+    feedRows(*grid, {{QStringLiteral("X1")}});
+    Drawing d;
+    SymbolHost host;
+    host.answer = 0;
+    host.m_bPrinting = 1;
+    grid->Draw(&d.dc, d.info, host, 0);
+    EXPECT_EQ(host.calls.size(), 1u);
+    EXPECT_TRUE(drew(texts(d.gdi), QStringLiteral("X1")));
+}
+
+TEST(GridDraw, TableSidesPlaceTheGridAgainstTheTablesEdges)
+{
+    // Two columns of 10 characters at pitch 20: 440 wide, the frame half a
+    // pitch left of the point.
+    struct Case {
+        int side;
+        bool hasTable;
+        int frameLeft;
+    } const cases[] = {
+        {0, true, 90},
+        {1, true, 100 + 1500 - 440 - 10},  // right edge on the table's right edge
+        {2, true, 100 + 500 - 10},         // point relative to the table's left edge
+        {2, false, 90},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("TSIDE " + std::to_string(c.side) + (c.hasTable ? " table" : " none"));
+        auto grid = plainGrid(2, 2);
+        grid->d.pnt = POINT{100, -300};
+        grid->d.TSIDE = c.side;
+        grid->d.Keisendot = 1;
+        grid->d.FRAMEDIDP = 1;
+        Drawing d;
+        d.host.m_bHasTable = c.hasTable ? 1 : 0;
+        d.host.m_nTableLeft = 500;
+        d.host.m_nTableRight = 1500;
+        d.draw(*grid);
+        const QString frame = QStringLiteral("Polygon([(%1,-300) (%2,-300)")
+                                  .arg(c.frameLeft)
+                                  .arg(c.frameLeft + 440);
+        const QStringList polygons = d.gdi.callsStartingWith(QStringLiteral("Polygon("));
+        EXPECT_TRUE(std::any_of(polygons.begin(), polygons.end(),
+                                [&](const QString &p) { return p.startsWith(frame); }))
+            << polygons.join(u'\n').toStdString();
+    }
+}
+
+TEST(GridDraw, TheEnginesHostCarriesTheTablesEdgesOfThePageDrawn)
+{
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_TRUE(engine.OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/table/sales.qvf")));
+    auto *table = engine.FormTable();
+    ASSERT_NE(table, nullptr);
+    engine.CountPages(nullptr, 0);
+    ASSERT_FALSE(table->m_pages.empty());
+    for (int page : {1, int(table->m_pages.size()), int(table->m_pages.size()) + 3}) {
+        engine.m_nCurrentPage = page;
+        const ShowCtrlDrawerHost host(engine);
+        const TablePageGeometry g =
+            TablePageLayout(*table, std::min(page, int(table->m_pages.size())));
+        EXPECT_EQ(host.m_bHasTable, 1);
+        EXPECT_EQ(host.m_nTableLeft, g.left) << page;
+        EXPECT_EQ(host.m_nTableRight, g.right) << page;
+        EXPECT_GT(host.m_nTableRight, host.m_nTableLeft) << page;
+    }
+}
+
+namespace {
+
+// A print preview on a screen of half the printer's resolution.
+class HalfScalePreview : public platform::RecordingDC
+{
+public:
+    bool IsPrintPreview() const override { return true; }
+    POINT PrinterDPtoScreenDP(POINT point) const override
+    {
+        return POINT{point.x / 2, point.y / 2};
+    }
+};
+
+// The box of the rounded-frame clip a grid selected.
+QString roundClip(platform::RecordingDC &gdi, int previewDraw)
+{
+    auto grid = plainGrid(2, 2);
+    grid->d.pnt = POINT{100, -300};
+    grid->d.round = 40;
+    grid->d.RoundCorners = 0xF;
+    grid->d.FRAMEDIDP = 1;
+    Drawing d(&gdi);
+    d.draw(*grid, previewDraw);
+    const QStringList clips = gdi.callsStartingWith(QStringLiteral("SelectClipRgn(rgn["));
+    return clips.isEmpty() ? QString() : clips.first();
+}
+
+} // namespace
+
+TEST(GridDraw, TheRoundedFrameClipOfAPreviewIsInScreenPixels)
+{
+    // The frame runs from (90, -300) to (530, -455): 440 x 155 device units.
+    platform::RecordingDC printer;
+    EXPECT_EQ(roundClip(printer, 0), QStringLiteral("SelectClipRgn(rgn[90,300,531,456])"));
+    HalfScalePreview preview;
+    EXPECT_EQ(roundClip(preview, 1), QStringLiteral("SelectClipRgn(rgn[45,150,266,228])"));
 }

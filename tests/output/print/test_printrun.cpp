@@ -4,7 +4,9 @@
 
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "output/print/printrun.h"
+#include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
 #include "platform/settings.h"
 
@@ -305,4 +307,93 @@ TEST(PrintRun, PdfPagesTextsAndOffsets)
     // The form origin lies 5 mm in: the box's corner 15 mm from the paper's.
     EXPECT_NEAR(a.x(), 150, 2);
     EXPECT_NEAR(a.y(), 150, 2);
+}
+
+TEST(PrintRun, LadderJobsSplitWhereTheRunsPageBreaksBeginABlock)
+{
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    QFile source(QStringLiteral(TEST_DATA_DIR "/run/ladder.txt"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QString form = dir.filePath(QStringLiteral("ladder.txt"));
+    QFile copy(form);
+    ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+    // Plain form files are Shift-JIS text.
+    copy.write(platform::encodeText(QString::fromUtf8(source.readAll() + "\n@tblCrSpool\n1\n"),
+                                    platform::TextCode::ShiftJis));
+    copy.close();
+    // 5 records, a break, 40 records (28 on a later page, 12 on the next),
+    // a break, 2 records: pages 1 | 2 3 | 4.
+    QByteArray text;
+    int n = 0;
+    const auto records = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            text += QStringLiteral(u"品目%1,%2\n").arg(++n).arg(n * 10).toUtf8();
+    };
+    records(5);
+    text += "[@BREAK]\n";
+    records(40);
+    text += "[@BREAK]\n";
+    records(2);
+    const QString data = dir.filePath(QStringLiteral("ladder.csv"));
+    QFile dataFile(data);
+    ASSERT_TRUE(dataFile.open(QIODevice::WriteOnly));
+    dataFile.write(text);
+    dataFile.close();
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, form), 1) << engine.FormFileError().toStdString();
+    ASSERT_EQ(engine.m_doc.layout.m_bTblCrSpool, 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    ListedPrinterSystem printers = onePrinter();
+    PrinterDefaults defaults{printers};
+    FormPrinter printer{engine, defaults};
+    RecordingMaker maker;
+    ASSERT_EQ(printer.RunOutput(0, PrintChoice{}, maker), 1) << printer.lastError().toStdString();
+    ASSERT_EQ(engine.GetPageCount(0), 4);
+    ASSERT_EQ(printer.breaks.ladderPages.size(), 4u);
+    const int starts[] = {0, 1, 0, 1};
+    const int rows[] = {5, 28, 12, 2};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(printer.breaks.ladderPages[size_t(i)].page, i + 1);
+        EXPECT_EQ(printer.breaks.ladderPages[size_t(i)].breakFlag, starts[i]) << i;
+        EXPECT_EQ(printer.breaks.ladderPages[size_t(i)].records, rows[i]) << i;
+    }
+    EXPECT_EQ(printer.jobPages, (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ(int(maker.log->count(QStringLiteral("end"))), 3);
+    EXPECT_EQ(maker.log->first(), QStringLiteral("job ladder"));
+    EXPECT_EQ(int(maker.log->count(QStringLiteral("job ") + form)), 2)
+        << "split jobs without a document-name item take the form path";
+
+    // Without "@tblCrSpool" one job holds every page.
+    engine.m_doc.layout.m_bTblCrSpool = 0;
+    RecordingMaker one;
+    ASSERT_EQ(printer.RunOutput(0, PrintChoice{}, one), 1);
+    EXPECT_EQ(printer.jobPages, (std::vector<int>{4}));
+}
+
+TEST(PrintRun, TableGroupStartsComeFromTheTablesPages)
+{
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/table/sales.qvf")), 1);
+    ASSERT_EQ(engine.LoadDataFile(QStringLiteral(TEST_DATA_DIR "/table/sales-break.csv")), 1);
+    engine.CountPages(nullptr, 0);
+    CTblPrtObj *table = engine.FormTable();
+    ASSERT_NE(table, nullptr);
+    ListedPrinterSystem printers = onePrinter();
+    PrinterDefaults defaults{printers};
+    FormPrinter printer{engine, defaults};
+    printer.TakeBreaksFromEngine();
+    ASSERT_TRUE(bool(printer.breaks.tableGroupStart));
+    const int pages = int(table->m_pages.size());
+    ASSERT_GE(pages, 2);
+    int starts = 0;
+    for (int page = 1; page <= pages + 1; ++page) {
+        EXPECT_EQ(printer.breaks.tableGroupStart(page), table->IsGroupStart(page) == 1) << page;
+        starts += printer.breaks.tableGroupStart(page) ? 1 : 0;
+    }
+    EXPECT_GE(starts, 1) << "the break data starts a new group";
+    EXPECT_TRUE(printer.breaks.ladderPages.empty());
 }
