@@ -116,13 +116,7 @@ QString XlsWorksheet::worksheetText(int position)
     t += QLatin1String("<sheetData>");
     const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
     for (int r = 0; r <= std::max(LastRowMark + 1, 0); ++r) {
-        const XlsSizeEntry *custom = nullptr;
-        for (const XlsSizeEntry &e : rowHeights) {
-            if (e.index == r && double(e.size) != DefaultRowHeight) {
-                custom = &e;
-                break;
-            }
-        }
+        const XlsSizeEntry *custom = CustomRowHeight(r);
         QString cells;
         int first = -1, last = -1;
         bool spanning = false;
@@ -146,7 +140,12 @@ QString XlsWorksheet::worksheetText(int position)
                 continue;
             }
             XlsCellFormat format;
-            format.numberFormatId = std::int16_t(NumberFormatId(resolved.numberFormat));
+            // "C" (a code with a leading zero) and "/" (date-like) mark texts
+            // kept as typed; in the file they are the text format.
+            const bool keptAsText = resolved.numberFormat == QLatin1String("C")
+                                    || resolved.numberFormat == QLatin1String("/");
+            format.numberFormatId = std::int16_t(
+                NumberFormatId(keptAsText ? QStringLiteral("@") : resolved.numberFormat));
             format.borderId = std::int16_t(border);
             XlsFillRecord fill;
             fill.colour = resolved.interiorColour;
