@@ -336,15 +336,15 @@ void XlsWorksheet::Move(XlsWorksheet *after)
     list.insert(list.begin() + target + 1, std::move(taken));
 }
 
-void XlsWorksheet::growGrids(int lastRow, int lastColumn)
+void XlsWorksheet::growGrids(int firstRow, int lastRow, int lastColumn)
 {
     // Rows are created up to the row below the last bordered one, since that
     // row's top slots hold the bottom edges.
     if (lastRow + 1 >= GridRows) {
+        // Capacity is counted in steps of 1000 rows; the vectors themselves
+        // grow geometrically.
         while (lastRow + 1 >= RowCapacity)
             RowCapacity += 1000;
-        verticalEdges.reserve(size_t(RowCapacity));
-        horizontalEdges.reserve(size_t(RowCapacity));
         XlsBorderEdge blank;
         blank.lineStyle = m_range.Borders.defaultEdge.lineStyle;
         blank.weight = m_range.Borders.defaultEdge.weight;
@@ -356,14 +356,16 @@ void XlsWorksheet::growGrids(int lastRow, int lastColumn)
         }
         GridRows = lastRow + 2;
     }
-    // A border beyond the grid width widens the rows it touches.
+    // A border beyond the grid width widens the rows it touches (only those:
+    // widening every row on each border would grow with the sheet).
     const size_t width = size_t(lastColumn) + 2;
     XlsBorderEdge blank;
     blank.lineStyle = m_range.Borders.defaultEdge.lineStyle;
     blank.weight = m_range.Borders.defaultEdge.weight;
     blank.colour = m_range.Borders.defaultEdge.colour;
     for (auto *grid : {&verticalEdges, &horizontalEdges}) {
-        for (auto &row : *grid) {
+        for (int r = firstRow; r <= lastRow + 1; ++r) {
+            auto &row = (*grid)[size_t(r)];
             if (row.size() < width)
                 row.resize(width, blank);
         }
@@ -430,7 +432,7 @@ void XlsWorksheet::ApplyBorders(const XlsRange &range)
     // Addresses are not validated; a negative bound would index before the grid.
     if (firstRow < 0 || firstColumn < 0)
         return;
-    growGrids(lastRow, lastColumn);
+    growGrids(firstRow, lastRow, lastColumn);
     setEdges(firstRow, firstColumn, lastRow, lastColumn, range.Borders);
 }
 

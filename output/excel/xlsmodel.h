@@ -598,7 +598,7 @@ public:
     void WriteDrawingPart(int drawingNumber);
 
 private:
-    void growGrids(int lastRow, int lastColumn);
+    void growGrids(int firstRow, int lastRow, int lastColumn);
     void setEdges(int firstRow, int firstColumn, int lastRow, int lastColumn,
                   const XlsBorders &borders);
     QString worksheetText(int position);
