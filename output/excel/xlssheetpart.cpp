@@ -115,7 +115,10 @@ QString XlsWorksheet::worksheetText(int position)
 
     t += QLatin1String("<sheetData>");
     const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
-    for (int r = 0; r <= std::max(LastRowMark + 1, 0); ++r) {
+    // Rows run one beyond the last value row, and on to the last bordered
+    // row, so that ruled rows below the last text keep their lines.
+    const int lastRow = std::max({LastRowMark + 1, GridRows - 2, 0});
+    for (int r = 0; r <= lastRow; ++r) {
         const XlsSizeEntry *custom = CustomRowHeight(r);
         QString cells;
         int first = -1, last = -1;

@@ -207,6 +207,19 @@ TEST_F(XlsSave, ProtectionLockedCellsAndPaperCodes)
     }
 }
 
+TEST_F(XlsSave, RuledRowsBelowTheLastValueKeepTheirLines)
+{
+    sheet->UsedColumns = 3;
+    sheet->Cells.SetValue(1, 1, QStringLiteral("x"));
+    XlsRange *r = sheet->RangeArea(QStringLiteral("A5"), QStringLiteral("C6"));
+    r->SetAllEdges(0, 2);
+    sheet->Range(QStringLiteral("A1"));
+    const auto zip = save();
+    const QByteArray &ws = zip.bytes.at(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(attributes(ws, "row", "r"), QStringList({"1", "5", "6"}));
+    EXPECT_EQ(attributes(ws, "c", "r"), QStringList({"A1", "A5", "B5", "C5", "A6", "B6", "C6"}));
+}
+
 TEST_F(XlsSave, ControlCharactersAndMarkupStayValid)
 {
     sheet->Cells.SetValue(1, 1, QStringLiteral("a\x01" "b\x1F<&>\"'"));
