@@ -88,29 +88,34 @@ void XlsRange::Reset()
     MergePending = 0;
 }
 
-namespace {
-
-// Sum of the sizes of the first entries whose index is k - 1, for k in [from, to].
-double sumSizes(const std::vector<XlsSizeEntry> &list, int from, int to)
-{
-    double sum = 0;
-    for (int k = from; k <= to; ++k) {
-        for (const XlsSizeEntry &e : list) {
-            if (e.index == k - 1) {
-                sum += e.size;
-                break;
-            }
-        }
-    }
-    return sum;
-}
-
-} // namespace
-
 void XlsRange::measureArea()
 {
-    Width = sumSizes(Sheet->columnWidths, FirstColumn, LastColumn);
-    Height = sumSizes(Sheet->rowHeights, FirstRow, LastRow);
+    // Sizes of the first entries of index k - 1, for k over the bounds: the
+    // sums measure from the left (top) edge of the column (row) before.
+    Width = 0;
+    for (int k = FirstColumn; k <= LastColumn; ++k) {
+        if (const XlsSizeEntry *e = Sheet->FirstColumnWidth(k - 1))
+            Width += e->size;
+    }
+    Height = 0;
+    for (int k = FirstRow; k <= LastRow; ++k) {
+        if (const XlsSizeEntry *e = Sheet->FirstRowHeight(k - 1))
+            Height += e->size;
+    }
+}
+
+void XlsRange::parseBounds()
+{
+    int column = 0, row = 0;
+    ParseCellName(Address, column, row);
+    FirstColumn = column - 1;
+    FirstRow = row - 1;
+    if (Address2.isEmpty())
+        return;
+    ParseCellName(Address2, column, row);
+    LastColumn = column - 1;
+    LastRow = row - 1;
+    measureArea();
 }
 
 void XlsRange::Select(const QString &address)
@@ -120,22 +125,14 @@ void XlsRange::Select(const QString &address)
     Address2.clear();
     PendingKind = 1;
     const qsizetype colon = address.indexOf(QLatin1Char(':'));
-    int column = 0, row = 0;
     if (colon >= 0) {
+        // The area is measured, but only its first cell stays selected.
         Address = address.left(colon);
         Address2 = address.mid(colon + 1);
-        ParseCellName(Address, column, row);
-        FirstColumn = column - 1;
-        FirstRow = row - 1;
-        ParseCellName(Address2, column, row);
-        LastColumn = column - 1;
-        LastRow = row - 1;
-        measureArea();
+        parseBounds();
         return;
     }
-    ParseCellName(Address, column, row);
-    FirstColumn = column - 1;
-    FirstRow = row - 1;
+    parseBounds();
     if (committed == 0)
         Sheet->MaxColumn = std::max(Sheet->MaxColumn, FirstColumn);
 }
@@ -145,14 +142,7 @@ void XlsRange::SelectArea(const QString &first, const QString &last)
     const int committed = Commit();
     Address = first;
     Address2 = last;
-    int column = 0, row = 0;
-    ParseCellName(first, column, row);
-    FirstColumn = column - 1;
-    FirstRow = row - 1;
-    ParseCellName(last, column, row);
-    LastColumn = column - 1;
-    LastRow = row - 1;
-    measureArea();
+    parseBounds();
     PendingKind = 2;
     if (committed == 0)
         Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
@@ -273,6 +263,38 @@ XlsWorksheet::XlsWorksheet(XlsWorksheets *parent, XlsWorkbook *workbook)
 
 XlsWorksheet::~XlsWorksheet() = default;
 
+const XlsSizeEntry *XlsWorksheet::firstEntry(std::vector<XlsSizeEntry> &list, SizeIndex &index,
+                                             int key, bool nonDefault)
+{
+    if (index.indexed > list.size())
+        index = SizeIndex();  // the list was replaced: index it anew
+    for (; index.indexed < list.size(); ++index.indexed) {
+        const XlsSizeEntry &e = list[index.indexed];
+        if (!index.first.contains(e.index))
+            index.first.insert(e.index, index.indexed);
+        if (double(e.size) != DefaultRowHeight && !index.firstNonDefault.contains(e.index))
+            index.firstNonDefault.insert(e.index, index.indexed);
+    }
+    const QHash<int, size_t> &map = nonDefault ? index.firstNonDefault : index.first;
+    const auto found = map.constFind(key);
+    return found == map.constEnd() ? nullptr : &list[found.value()];
+}
+
+const XlsSizeEntry *XlsWorksheet::FirstRowHeight(int row)
+{
+    return firstEntry(rowHeights, m_rowIndex, row, false);
+}
+
+const XlsSizeEntry *XlsWorksheet::CustomRowHeight(int row)
+{
+    return firstEntry(rowHeights, m_rowIndex, row, true);
+}
+
+const XlsSizeEntry *XlsWorksheet::FirstColumnWidth(int column)
+{
+    return firstEntry(columnWidths, m_columnIndex, column, false);
+}
+
 XlsRange *XlsWorksheet::Range(const QString &address)
 {
     m_range.Select(address);
@@ -314,15 +336,15 @@ void XlsWorksheet::Move(XlsWorksheet *after)
     list.insert(list.begin() + target + 1, std::move(taken));
 }
 
-void XlsWorksheet::growGrids(int lastRow, int lastColumn)
+void XlsWorksheet::growGrids(int firstRow, int lastRow, int lastColumn)
 {
     // Rows are created up to the row below the last bordered one, since that
     // row's top slots hold the bottom edges.
     if (lastRow + 1 >= GridRows) {
+        // Capacity is counted in steps of 1000 rows; the vectors themselves
+        // grow geometrically.
         while (lastRow + 1 >= RowCapacity)
             RowCapacity += 1000;
-        verticalEdges.reserve(size_t(RowCapacity));
-        horizontalEdges.reserve(size_t(RowCapacity));
         XlsBorderEdge blank;
         blank.lineStyle = m_range.Borders.defaultEdge.lineStyle;
         blank.weight = m_range.Borders.defaultEdge.weight;
@@ -334,14 +356,16 @@ void XlsWorksheet::growGrids(int lastRow, int lastColumn)
         }
         GridRows = lastRow + 2;
     }
-    // A border beyond the grid width widens the rows it touches.
+    // A border beyond the grid width widens the rows it touches (only those:
+    // widening every row on each border would grow with the sheet).
     const size_t width = size_t(lastColumn) + 2;
     XlsBorderEdge blank;
     blank.lineStyle = m_range.Borders.defaultEdge.lineStyle;
     blank.weight = m_range.Borders.defaultEdge.weight;
     blank.colour = m_range.Borders.defaultEdge.colour;
     for (auto *grid : {&verticalEdges, &horizontalEdges}) {
-        for (auto &row : *grid) {
+        for (int r = firstRow; r <= lastRow + 1; ++r) {
+            auto &row = (*grid)[size_t(r)];
             if (row.size() < width)
                 row.resize(width, blank);
         }
@@ -408,7 +432,7 @@ void XlsWorksheet::ApplyBorders(const XlsRange &range)
     // Addresses are not validated; a negative bound would index before the grid.
     if (firstRow < 0 || firstColumn < 0)
         return;
-    growGrids(lastRow, lastColumn);
+    growGrids(firstRow, lastRow, lastColumn);
     setEdges(firstRow, firstColumn, lastRow, lastColumn, range.Borders);
 }
 
@@ -526,6 +550,8 @@ int XlsWorksheet::NumberFormatId(const QString &text)
         return 9;
     if (text == QLatin1String("0.00%;-0.00%"))
         return 10;
+    if (text == QLatin1String("@"))
+        return 49;
     QStringList &list = Workbook->numberFormats;
     qsizetype at = list.indexOf(text);
     if (at < 0) {

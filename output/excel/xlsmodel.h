@@ -487,6 +487,8 @@ public:
     void SetAllEdges(int lineStyle, int weight);
 
 private:
+    // Parses Address (and Address2 when set, measuring the area) into the bounds.
+    void parseBounds();
     void measureArea();
     bool settingsWorthRecording() const;
     void fillSettings(XlsCellSettings &record) const;
@@ -573,7 +575,7 @@ public:
     bool ResolveCellStyle(int row, int column);
     // -1 for the default font, else the font's id in the styles part.
     int FontIndex(const XlsFontRecord &font);
-    // -1 none, 9 "%", 10 "0.00%;-0.00%", else 176 + position in the list.
+    // -1 none, 9 "%", 10 "0.00%;-0.00%", 49 "@", else 176 + position in the list.
     int NumberFormatId(const QString &text);
     // The legacy 16-bit sheet-protection verifier, four upper-case hex digits.
     static QString PasswordHash(const QString &password);
@@ -581,6 +583,12 @@ public:
     int FillId(const XlsFillRecord &fill);
     int CellFormatId(const XlsCellFormat &format);
     bool HasDrawing() const { return !pictures.empty() || !chartFrames.empty() || !shapes.empty(); }
+    // The first row-height (column-width) entry of an index, or nothing;
+    // indexed as the lists grow, so long sheets stay linear.
+    const XlsSizeEntry *FirstRowHeight(int row);
+    const XlsSizeEntry *FirstColumnWidth(int column);
+    // The first row-height entry of a row whose height is not the default.
+    const XlsSizeEntry *CustomRowHeight(int row);
 
     // Save steps (position 0-based).
     void WriteParts(int position, int &drawingCounter);
@@ -590,11 +598,21 @@ public:
     void WriteDrawingPart(int drawingNumber);
 
 private:
-    void growGrids(int lastRow, int lastColumn);
+    void growGrids(int firstRow, int lastRow, int lastColumn);
     void setEdges(int firstRow, int firstColumn, int lastRow, int lastColumn,
                   const XlsBorders &borders);
     QString worksheetText(int position);
 
+    struct SizeIndex {
+        size_t indexed = 0;
+        QHash<int, size_t> first;                  // entry index -> first position
+        QHash<int, size_t> firstNonDefault;        // rows: first height other than 13.5
+    };
+    const XlsSizeEntry *firstEntry(std::vector<XlsSizeEntry> &list, SizeIndex &index, int key,
+                                   bool nonDefault);
+
+    SizeIndex m_rowIndex;
+    SizeIndex m_columnIndex;
     XlsRange m_range;
     XlsPictures m_pictures;
     XlsShapes m_shapes;

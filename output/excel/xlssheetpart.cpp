@@ -115,14 +115,11 @@ QString XlsWorksheet::worksheetText(int position)
 
     t += QLatin1String("<sheetData>");
     const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
-    for (int r = 0; r <= std::max(LastRowMark + 1, 0); ++r) {
-        const XlsSizeEntry *custom = nullptr;
-        for (const XlsSizeEntry &e : rowHeights) {
-            if (e.index == r && double(e.size) != DefaultRowHeight) {
-                custom = &e;
-                break;
-            }
-        }
+    // Rows run one beyond the last value row, and on to the last bordered
+    // row, so that ruled rows below the last text keep their lines.
+    const int lastRow = std::max({LastRowMark + 1, GridRows - 2, 0});
+    for (int r = 0; r <= lastRow; ++r) {
+        const XlsSizeEntry *custom = CustomRowHeight(r);
         QString cells;
         int first = -1, last = -1;
         bool spanning = false;
@@ -146,7 +143,12 @@ QString XlsWorksheet::worksheetText(int position)
                 continue;
             }
             XlsCellFormat format;
-            format.numberFormatId = std::int16_t(NumberFormatId(resolved.numberFormat));
+            // "C" (a code with a leading zero) and "/" (date-like) mark texts
+            // kept as typed; in the file they are the text format.
+            const bool keptAsText = resolved.numberFormat == QLatin1String("C")
+                                    || resolved.numberFormat == QLatin1String("/");
+            format.numberFormatId = std::int16_t(
+                NumberFormatId(keptAsText ? QStringLiteral("@") : resolved.numberFormat));
             format.borderId = std::int16_t(border);
             XlsFillRecord fill;
             fill.colour = resolved.interiorColour;
