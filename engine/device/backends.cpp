@@ -86,17 +86,17 @@ int CExcellDC::StretchDIBitsCell(HDC hdc, const RECT *dest, const RECT *source,
     return 0;
 }
 
-int CExcellDC::AddGridRect(const RECT *rect, int borderKind, int value3, int value4,
-                           const QString &tag, int value6, void *extra)
+int CExcellDC::AddGridRect(const RECT *rect, int kind, int ignored, int value,
+                           const QString &format, int locked, const QString &name)
 {
-    (void)rect; (void)borderKind; (void)value3; (void)value4; (void)tag; (void)value6;
-    (void)extra;
+    (void)rect; (void)kind; (void)ignored; (void)value; (void)format; (void)locked; (void)name;
     return 0;
 }
 
-void CExcellDC::SetGridMetrics(int v1, int v2, int v3, int v4, int v5, int *v6)
+void CExcellDC::SetTableBand(int top, int bottom, int pitch, int ignored, int count,
+                             const int *positions)
 {
-    (void)v1; (void)v2; (void)v3; (void)v4; (void)v5; (void)v6;
+    (void)top; (void)bottom; (void)pitch; (void)ignored; (void)count; (void)positions;
 }
 
 void CExcellDC::BeginChart(const QString &name, const QStringList &headers)

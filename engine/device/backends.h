@@ -150,8 +150,9 @@ class CExcellDC
 public:
     virtual ~CExcellDC() = default;
 
-    virtual int OpenWorkbook(const EXCELOUTINFO &info) { (void)info; return 0; }
-    virtual void SelectSheetByIndex(const EXCELOUTINFO &info) { (void)info; }
+    virtual int OpenWorkbook(const EXCELDEVINFO &info) { (void)info; return 0; }
+    // The next sheet of a sheet-per-page output; empties the cell grid.
+    virtual void BeginSheet(const EXCELDEVINFO &info) { (void)info; }
 
     virtual void SelectStockObject(int index) { (void)index; }
     virtual void SelectPen(CPen *pen) { (void)pen; }
@@ -177,15 +178,20 @@ public:
     virtual int StretchDIBitsCell(HDC hdc, const RECT *dest, const RECT *source,
                                   const QByteArray &dib, COLORREF key);
 
-    virtual int EndPage() { return 0; }             // reached from CFDC::StartPage
+    virtual int StartPage() { return 0; }           // sizes the page's columns and rows
     virtual int FinishSheetLayout() { return 0; }   // reached from CFDC::EndPage
-    virtual int AddGridRect(const RECT *rect, int borderKind, int value3, int value4,
-                            const QString &tag, int value6, void *extra);
-    virtual void SetGridMetrics(int v1, int v2, int v3, int v4, int v5, int *v6);
+    // rect in 0.1 mm, y up; kind 10-19 columns only, 20-29 rows only; value bit 0:
+    // shrink to fit; format: the item's display format; name: a defined name.
+    virtual int AddGridRect(const RECT *rect, int kind, int ignored, int value,
+                            const QString &format, int locked, const QString &name);
+    // The list band of a ladder form or table: top, bottom and row pitch in 0.1 mm
+    // and the table's column x positions (read until BuildColumnGrid).
+    virtual void SetTableBand(int top, int bottom, int pitch, int ignored, int count,
+                              const int *positions);
     virtual int BuildColumnGrid() { return 0; }
     virtual int FinishWorkbook() { return 0; }
     virtual int SaveXlsx(const QString &name) { (void)name; return 0; }
-    virtual QString GetSavedFileName() const { return {}; }
+    virtual QString GetFileName() const { return {}; }
 
     virtual void BeginChart(const QString &name, const QStringList &headers);
     virtual void PutChartData(const QString &name, const QStringList &categories);

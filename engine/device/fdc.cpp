@@ -283,7 +283,7 @@ int CFDC::StartPage()
     if (CDC *dc = gdi())
         return dc->StartPage();
     if (CExcellDC *x = excel())
-        return x->EndPage();  // counts the page and sizes its columns and rows
+        return x->StartPage();  // counts the page and sizes its columns and rows
     if (CHtmlDC *h = html())
         return h->StartPage();
     return 0;
@@ -1118,7 +1118,7 @@ BOOL CFDC::GetTextMetrics(TEXTMETRICW *metrics) const
 // The operations after BeginExcel need the Excel device; without one they do
 // nothing and return 0.
 
-int CFDC::BeginExcel(const EXCELOUTINFO &info)
+int CFDC::BeginExcel(const EXCELDEVINFO &info)
 {
     if (!m_pExcelDC) {
         if (m_excelFactory)
@@ -1132,18 +1132,17 @@ int CFDC::BeginExcel(const EXCELOUTINFO &info)
     return m_pExcelDC ? m_pExcelDC->OpenWorkbook(info) : 0;
 }
 
-void CFDC::SelectExcelSheet(const EXCELOUTINFO &info)
+void CFDC::SelectExcelSheet(const EXCELDEVINFO &info)
 {
     m_excelInfo = info;
     if (m_pExcelDC)
-        m_pExcelDC->SelectSheetByIndex(info);
+        m_pExcelDC->BeginSheet(info);
 }
 
-int CFDC::ExcelAddGridRect(const RECT *rect, int borderKind, int value3, int value4,
-                           const QString &tag, int value6, void *extra)
+int CFDC::ExcelAddGridRect(const RECT *rect, int kind, int ignored, int value,
+                           const QString &format, int locked, const QString &name)
 {
-    return m_pExcelDC ? m_pExcelDC->AddGridRect(rect, borderKind, value3, value4, tag, value6,
-                                                extra)
+    return m_pExcelDC ? m_pExcelDC->AddGridRect(rect, kind, ignored, value, format, locked, name)
                       : 0;
 }
 
@@ -1152,10 +1151,11 @@ int CFDC::ExcelBuildColumnGrid()
     return m_pExcelDC ? m_pExcelDC->BuildColumnGrid() : 0;
 }
 
-void CFDC::ExcelSetGridMetrics(int v1, int v2, int v3, int v4, int v5, int *v6)
+void CFDC::ExcelSetTableBand(int top, int bottom, int pitch, int ignored, int count,
+                             const int *positions)
 {
     if (m_pExcelDC)
-        m_pExcelDC->SetGridMetrics(v1, v2, v3, v4, v5, v6);
+        m_pExcelDC->SetTableBand(top, bottom, pitch, ignored, count, positions);
 }
 
 int CFDC::ExcelFinishWorkbook()
@@ -1170,7 +1170,7 @@ int CFDC::SaveExcel(const QString &name)
 
 QString CFDC::GetExcelFileName() const
 {
-    return m_pExcelDC ? m_pExcelDC->GetSavedFileName() : QString();
+    return m_pExcelDC ? m_pExcelDC->GetFileName() : QString();
 }
 
 void CFDC::EndExcel()

@@ -220,12 +220,13 @@ public:
     BOOL GetTextMetrics(TEXTMETRICW *metrics) const;
 
     // ---- Excel output -------------------------------------------------------------------
-    int BeginExcel(const EXCELOUTINFO &info);
-    void SelectExcelSheet(const EXCELOUTINFO &info);
-    int ExcelAddGridRect(const RECT *rect, int borderKind, int value3, int value4,
-                         const QString &tag, int value6, void *extra);
+    int BeginExcel(const EXCELDEVINFO &info);
+    void SelectExcelSheet(const EXCELDEVINFO &info);
+    int ExcelAddGridRect(const RECT *rect, int kind, int ignored, int value,
+                         const QString &format, int locked, const QString &name);
     int ExcelBuildColumnGrid();
-    void ExcelSetGridMetrics(int v1, int v2, int v3, int v4, int v5, int *v6);
+    void ExcelSetTableBand(int top, int bottom, int pitch, int ignored, int count,
+                           const int *positions);
     int ExcelFinishWorkbook();
     int SaveExcel(const QString &name);
     QString GetExcelFileName() const;

@@ -3,6 +3,8 @@
 // device to the back ends. The device only copies them whole; their fields
 // belong to the back ends (PDF, Excel, HTML), which add them as they are built.
 
+#include "engine/model/excelsettings.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -40,9 +42,32 @@ struct PDFDOCINFO {
     QString szOpenUntilAlert;
 };
 
-struct EXCELOUTINFO {
-    QString fileName;
+// The Excel device's settings of one run, built by the Excel output run and
+// copied into the device when the workbook and every sheet start.
+struct EXCELDEVINFO {
+    QString fileName;              // the run's document name (logs)
+    int nPageBreakOutput = 0;      // 1: a page break above every later page of a sheet
+    int nLayoutMode = 0;           // the form's layout mode (1 sticker sheets)
+    EXCELCONVINFO ConvInfo{};
+    int nSheetPerPage = 0;
+    int nSheetPerTableBreak = 0;   // with nSheetPerPage: new sheets only at table breaks
+    QString szPaperName{};
+    int nPaperWidth = 0;           // 0.1 mm, portrait sense
+    int nPaperHeight = 0;
+    int nOrientation = 0;          // 1 landscape
+    QString szSheetPassword{};     // a secret: never logged
+    int nOutputOn = 0;
+    int nProtect = 0;              // 1: sheets are locked for editing
+    int nNamesPresent = 0;         // 1: cell-name tags were given
+    int nChartCount = 0;           // chart data sheets reserved at the start
+    int nNoSaveDialog = 0;         // 1: saved under the default name without asking
+    // The save dialog: given the proposed file name, the chosen path, or empty
+    // when cancelled. Unset: saving is cancelled unless nNoSaveDialog is set.
+    std::function<QString(const QString &proposed)> chooseSavePath{};
+    // Shows a message to the user; unset: messages go to the diagnostics log.
+    std::function<void(const QString &text)> showMessage{};
 };
+using EXCELOUTINFO = EXCELDEVINFO;
 
 // The HTML writer's settings: the form's four "@HtmlConvInfo" values and the
 // page, as the HTML run fills them.

@@ -1,4 +1,5 @@
 #include "htmloutput.h"
+#include "outputrun.h"
 
 #include "engine/base/diagnostics.h"
 #include "engine/device/fdc.h"
@@ -25,24 +26,10 @@ int WriteHtmlOutput(const QString &form, const QString &outDir, const QString &n
                     const QString &data)
 {
     static CollectingDiagnostics collected;
-    collected.items.clear();
     CShowCtrl engine;
-    engine.m_pDiagnostics = &collected;
-    engine.m_bControlHost = 1;
-    engine.m_bTrustDataPaths = 1;
-    if (!engine.OpenForm(nullptr, QFileInfo(form).absoluteFilePath())) {
-        const QString reason = !engine.FormFileError().isEmpty()
-                                   ? engine.FormFileError()
-                                   : collected.lastText(Severity::Warning);
-        return htmlFail(form + QStringLiteral(": not read: ") + reason);
-    }
-    if (!data.isEmpty()) {
-        collected.items.clear();
-        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
-            return htmlFail(data + QStringLiteral(": not read: ")
-                            + collected.lastText(Severity::Warning));
-    }
-    engine.CountPages(nullptr, 1);
+    if (const QString problem = OpenFormForOutput(engine, collected, form, data);
+        !problem.isEmpty())
+        return htmlFail(problem);
     HTMLRUNINFO run;
     run.nFirstPage = 1;
     run.nLastPage = engine.GetPageCount(0);

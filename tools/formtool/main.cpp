@@ -17,6 +17,7 @@
 #include "output/pdf/pdfrun.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "tools/formtool/exceloutput.h"
 #include "tools/formtool/htmloutput.h"
 #include "tools/formtool/printcommand.h"
 #include "tools/formtool/reportcommand.h"
@@ -60,7 +61,7 @@ bool writePng(const QImage &page, const QString &out, QString *why)
 
 // What render makes of the run: one page as an image, or the whole run as
 // one document.
-enum class OutputKind { PageImage, PdfDocument, HtmlPage };
+enum class OutputKind { PageImage, PdfDocument, HtmlPage, ExcelWorkbook };
 
 // The formats render writes, by the output name's extension (any case). A
 // name with another extension is refused, never written in another format.
@@ -73,6 +74,7 @@ constexpr OutputFormat kRenderFormats[] = {
     {".png", OutputKind::PageImage, writePng},
     {".pdf", OutputKind::PdfDocument, nullptr},
     {".html", OutputKind::HtmlPage, nullptr},
+    {".xlsx", OutputKind::ExcelWorkbook, nullptr},
 };
 // The resolution of PDF page content, apart from the image formats' limit.
 constexpr int kMinPdfDpi = 100;
@@ -163,7 +165,8 @@ const std::vector<Command> &commands()
          QStringLiteral("Draw the form's first page, as it appears with no data, onto a "
                         "white page image (.png), or every page into one PDF file (.pdf, "
                         "600 dpi, %1 to %2) or HTML page (.html, saved as OUT's folder/"
-                        "<name>/<name>.html); the output name must end in %3.")
+                        "<name>/<name>.html) or Excel workbook (.xlsx); the output name must "
+                        "end in %3.")
              .arg(kMinPdfDpi).arg(kMaxPdfDpi).arg(renderExtensions()),
          {&kDpiOption, &kDataOption, &kTestDataOption, &kPageOption, &kEmbedFontsOption}},
         {"html", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
@@ -497,6 +500,11 @@ int render(const QCommandLineParser &parser)
             return fail("render", QStringLiteral("--dpi is not used by HTML output"));
         const QFileInfo target(out);
         return WriteHtmlOutput(in, target.absolutePath(), target.completeBaseName(), data);
+    }
+    if (format->kind == OutputKind::ExcelWorkbook) {
+        if (parser.isSet(kDpiOption))
+            return fail("render", QStringLiteral("--dpi is not used by Excel output"));
+        return WriteExcelOutput(in, out, data);
     }
     const int lowDpi = image ? 1 : kMinPdfDpi;
     const int highDpi = image ? kMaxRenderDpi : kMaxPdfDpi;

@@ -304,14 +304,14 @@ public:
     explicit RecordingExcel(std::shared_ptr<CallLog> log) : m_log(std::move(log)) {}
     ~RecordingExcel() override { m_log->add("excel:~"); }
 
-    int OpenWorkbook(const EXCELOUTINFO &info) override
+    int OpenWorkbook(const EXCELDEVINFO &info) override
     {
         m_log->add("excel:OpenWorkbook(" + info.fileName + ")");
         return 5;
     }
-    void SelectSheetByIndex(const EXCELOUTINFO &info) override
+    void BeginSheet(const EXCELDEVINFO &info) override
     {
-        m_log->add("excel:SelectSheetByIndex(" + info.fileName + ")");
+        m_log->add("excel:BeginSheet(" + info.fileName + ")");
     }
     void SelectStockObject(int index) override
     {
@@ -392,9 +392,9 @@ public:
                    + ")");
         return 1;
     }
-    int EndPage() override
+    int StartPage() override
     {
-        m_log->add("excel:EndPage");
+        m_log->add("excel:StartPage");
         return 3;
     }
     int FinishSheetLayout() override
@@ -402,17 +402,19 @@ public:
         m_log->add("excel:FinishSheetLayout");
         return 4;
     }
-    int AddGridRect(const RECT *rect, int borderKind, int, int, const QString &tag, int,
-                    void *) override
+    int AddGridRect(const RECT *rect, int kind, int, int value, const QString &format,
+                    int locked, const QString &name) override
     {
         m_log->add("excel:AddGridRect(" + platform::describeRect(rect)
-                   + QStringLiteral(",%1,%2)").arg(borderKind).arg(tag));
+                   + QStringLiteral(",%1,%2,%3,%4,%5)")
+                         .arg(kind).arg(value).arg(format).arg(locked).arg(name));
         return 1;
     }
-    void SetGridMetrics(int v1, int v2, int v3, int v4, int v5, int *) override
+    void SetTableBand(int top, int bottom, int pitch, int ignored, int count,
+                      const int *) override
     {
-        m_log->add("excel:SetGridMetrics(" + recordingbackends::numbers({v1, v2, v3, v4, v5})
-                   + ")");
+        m_log->add("excel:SetTableBand("
+                   + recordingbackends::numbers({top, bottom, pitch, ignored, count}) + ")");
     }
     int BuildColumnGrid() override
     {
@@ -429,9 +431,9 @@ public:
         m_log->add("excel:SaveXlsx(" + name + ")");
         return 1;
     }
-    QString GetSavedFileName() const override
+    QString GetFileName() const override
     {
-        m_log->add("excel:GetSavedFileName");
+        m_log->add("excel:GetFileName");
         return {};
     }
     void BeginChart(const QString &name, const QStringList &) override

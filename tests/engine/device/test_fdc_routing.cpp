@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"StartDoc", [](CFDC &dc) { dc.StartDoc(nullptr); },
                   {"", "gdi", "", "", ""}},
         RouteCase{"StartPage", [](CFDC &dc) { dc.StartPage(); },
-                  {"", "gdi", "", "excel:EndPage", "html:StartPage"}},
+                  {"", "gdi", "", "excel:StartPage", "html:StartPage"}},
         RouteCase{"EndPage", [](CFDC &dc) { dc.EndPage(); },
                   {"", "gdi", "", "excel:FinishSheetLayout", "html:EndPage"}},
         RouteCase{"EndDoc", [](CFDC &dc) { dc.EndDoc(); },
@@ -371,7 +371,7 @@ TEST(FdcModes, ExcelPageCallsAreSwapped)
     h.enter(3);
     EXPECT_EQ(h.dc.StartPage(), 3);
     EXPECT_EQ(h.dc.EndPage(), 4);
-    EXPECT_EQ(h.log->calls, QStringList({"excel:EndPage", "excel:FinishSheetLayout"}));
+    EXPECT_EQ(h.log->calls, QStringList({"excel:StartPage", "excel:FinishSheetLayout"}));
 }
 
 // What each device says it can do; drawers ask these instead of the mode.

@@ -1,0 +1,28 @@
+#include "outputrun.h"
+
+#include "engine/base/diagnostics.h"
+#include "engine/run/showctrl.h"
+
+#include <QFileInfo>
+
+QString OpenFormForOutput(CShowCtrl &engine, CollectingDiagnostics &collected,
+                          const QString &form, const QString &data)
+{
+    collected.items.clear();
+    engine.m_pDiagnostics = &collected;
+    engine.m_bControlHost = 1;
+    engine.m_bTrustDataPaths = 1;
+    if (!engine.OpenForm(nullptr, QFileInfo(form).absoluteFilePath())) {
+        const QString reason = !engine.FormFileError().isEmpty()
+                                   ? engine.FormFileError()
+                                   : collected.lastText(Severity::Warning);
+        return form + QStringLiteral(": not read: ") + reason;
+    }
+    if (!data.isEmpty()) {
+        collected.items.clear();
+        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+            return data + QStringLiteral(": not read: ") + collected.lastText(Severity::Warning);
+    }
+    engine.CountPages(nullptr, 1);
+    return {};
+}
