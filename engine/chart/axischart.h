@@ -47,6 +47,10 @@ int RunCount(const GRAPHDATA_ITEM &run);
 // The x values of a series on a numeric axis: its own run for the key, else series 0's.
 const GRAPHDATA_ITEM *FindXList(const GRAPH_DATASET &data, int series, int key);
 
+// Mapped positions are held within this distance (0.1 mm) of the origin, so
+// that values far outside a fixed range cannot overflow device coordinates.
+constexpr double kFarOff = 1e6;
+
 // sin of an angle in degrees (pi taken as 3.14159265358979).
 double SinDeg(double degrees);
 

@@ -109,7 +109,8 @@ int AxisFrame::mapX(double x, const RECT &r) const
     const AxisValues &a = m_axis;
     if (!RangeUsable(a.xMin, a.xMax))
         return r.left + 1;
-    return r.left + int(std::trunc((x - a.xMin) * (r.right - r.left) / (a.xMax - a.xMin)));
+    const double v = r.left + std::trunc((x - a.xMin) * (r.right - r.left) / (a.xMax - a.xMin));
+    return int(std::clamp(v, -kFarOff, kFarOff));
 }
 
 int AxisFrame::mapY(double y, bool right) const
@@ -121,7 +122,7 @@ int AxisFrame::mapY(double y, bool right) const
     if (!RangeUsable(min, max))
         return m_plot.bottom;  // a fixed range without extent: every value on the floor
     const double v = m_plot.bottom - std::trunc(h * (y - min) / (max - min));
-    return int(std::clamp(v, -1e9, 1e9));
+    return int(std::clamp(v, -kFarOff, kFarOff));
 }
 
 Extent AxisFrame::measureLeftScale()

@@ -68,9 +68,9 @@ int HorizontalBars::mapItem(double x, const RECT &r) const
     if (!RangeUsable(m_axis.xMin, m_axis.xMax))
         return r.bottom;
     const double f = (x - m_axis.xMin) / (m_axis.xMax - m_axis.xMin);
-    if (r.top == r.bottom)
-        return r.bottom - int(std::trunc(10 * f));
-    return r.bottom + int(std::trunc((r.top - r.bottom) * f));
+    const double y = r.top == r.bottom ? r.bottom - std::trunc(10 * f)
+                                       : r.bottom + std::trunc((r.top - r.bottom) * f);
+    return int(std::clamp(y, -kFarOff, kFarOff));
 }
 
 int HorizontalBars::mapValue(double v) const
@@ -80,7 +80,7 @@ int HorizontalBars::mapValue(double v) const
     const double x = m_plot.left
                      + std::trunc((m_plot.right - m_plot.left) * (v - m_axis.yMin)
                                   / (m_axis.yMax - m_axis.yMin));
-    return int(std::clamp(x, -1e9, 1e9));
+    return int(std::clamp(x, -kFarOff, kFarOff));
 }
 
 

@@ -295,3 +295,81 @@ TEST(HorizontalBars, RightAxisSeriesDoesNotWidenTheScale)
 }
 
 } // namespace
+
+namespace {
+
+TEST(BarChart, UprightItemLabelsTurnOrWriteVertically)
+{
+    Rig rig;
+    rig.addSeries(QStringLiteral("A"));
+    rig.addRun(0, {1, 2});
+    rig.chart.Data.ItemLabels = {{1, QStringLiteral("(株)テスト")}, {1, QStringLiteral("ABC-1")}};
+    rig.draw(kRect);
+    // The plain label is one turned run; the other is written upright with
+    // its company mark joined into one character.
+    EXPECT_TRUE(rig.drewText(QStringLiteral("ABC-1")));
+    QString all;
+    for (const auto &t : rig.texts())
+        all += t.text;
+    EXPECT_TRUE(all.contains(QStringLiteral("㈱"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("株")));
+    bool turned = false;
+    for (const QString &call : rig.gdi.calls())
+        turned = turned || (call.startsWith(QStringLiteral("SelectObject(font"))
+                            && call.contains(QStringLiteral("-900")));
+    EXPECT_TRUE(turned);
+}
+
+TEST(BarChart, CylindersHaveBodiesAndTopEllipses)
+{
+    Rig rig;
+    GRAPH_SETTING &s = rig.settings();
+    s.Disp3DType = 2;
+    s.RotateX = 20;
+    s.RotateY = 20;
+    s.Depth3D = 20;
+    rig.addSeries(QStringLiteral("A")).FillPattern = 1;
+    rig.addRun(0, {40, 60});
+    rig.draw(kRect);
+    int ellipses = 0;
+    for (const QString &call : rig.gdi.calls())
+        ellipses += call.startsWith(QStringLiteral("Ellipse(")) ? 1 : 0;
+    // Per bar: the bottom end and the top face.
+    EXPECT_EQ(ellipses, 4);
+}
+
+} // namespace
+
+namespace {
+
+TEST(BarChart, UnusableRangesAndValuesDrawWithinBounds)
+{
+    struct Row {
+        const char *name;
+        double yMin, yMax, yStep;
+        double value;
+    };
+    const Row rows[] = {{"empty_fixed_range", 50, 50, 10, 40},
+                        {"negative_step", 0, 100, -20, 40},
+                        {"value_far_outside", 0, 100, 20, 1e300}};
+    for (const Row &r : rows) {
+        Rig rig;
+        GRAPH_SETTING &s = rig.settings();
+        s.YAuto = 0;
+        s.YMin = r.yMin;
+        s.YMax = r.yMax;
+        s.YStep = r.yStep;
+        rig.addSeries(QStringLiteral("A"));
+        rig.addRun(0, {r.value});
+        rig.draw(kRect);
+        for (const auto &p : rig.polygons()) {
+            for (const POINT &pt : p) {
+                EXPECT_LE(std::abs(pt.x), 1000000) << r.name;
+                EXPECT_LE(std::abs(pt.y), 1000000) << r.name;
+            }
+        }
+        EXPECT_LT(rig.gdi.calls().size(), 2000) << r.name << ": no runaway scale walk";
+    }
+}
+
+} // namespace
