@@ -9,6 +9,7 @@
 #include "engine/chart/graphrecords.h"
 #include "engine/chart/ownrenderers.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/printinfo.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 
@@ -22,7 +23,6 @@
 class CFDC;
 class DrawerHost;
 class FormObjectOwner;
-struct PrintInfo;
 
 // A grid's data group as the chart's grid link reads it: the rows of one key,
 // the grid's columns and titles. The engine fills one from the grid named by
@@ -36,11 +36,13 @@ struct ChartGridSource {
 // Where the page draw of a chart takes the engine's page state from; the
 // engine fills one per page, tests fill it by hand.
 struct ChartPageContext {
+    PrintInfo info;                  // the run state of the page
     int layout = 0;                  // 0 normal, 1 sticker, 2 ladder, 4 cross-tab
     int page = 1;                    // from 1
     int pageCount = 1;
     int recordIndex = 0;             // the page's record (0-based)
     int printing = 0;
+    int design = 0;                  // drawn on the designer's canvas
     int excelPicture = 0;            // either Excel picture setting is set
     int excelPictureOnly = 0;        // the first Excel picture setting is set
     // Sticker pages: the first record and the number of records on the page,
