@@ -373,3 +373,44 @@ TEST(BarChart, UnusableRangesAndValuesDrawWithinBounds)
 }
 
 } // namespace
+
+#include "tests/engine/chart/charttesting.h"
+
+namespace {
+
+// The fixture form through the engine: the page draw hands the bar chart's
+// copy to the bar renderer, which draws the four months' bars rising 1:2:3:4.
+TEST(BarChartForm, FixtureBarsRiseWithTheirData)
+{
+    auto engine = charttest::openForm(QStringLiteral("chart.qvf"));
+    ASSERT_TRUE(engine);
+    ASSERT_TRUE(engine->LoadDataFile(charttest::dataPath(QStringLiteral("chart.csv"))));
+    engine->CountPages(nullptr, 1);
+    CGraphObj *bar = charttest::chartTagged(*engine, QStringLiteral("売上"));
+    ASSERT_TRUE(bar);
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    engine->DrawPage(&dc, 100, 1, 0);
+    const RECT plot = bar->BarRenderer.PlotRect;
+    ASSERT_LT(plot.left, plot.right);
+    std::vector<RECT> found;
+    for (const QString &call : gdi.callsStartingWith(QStringLiteral("Polygon("))) {
+        const auto p = charttest::parsePoints(call.mid(8));
+        if (p.size() == 4 && p[0].y == p[1].y && std::abs(p[3].y - plot.bottom) <= 1
+            && p[0].x >= plot.left && p[1].x <= plot.right)
+            found.push_back(RECT{p[0].x, p[0].y, p[1].x, p[3].y});
+    }
+    ASSERT_EQ(found.size(), 4u);
+    const int h = plot.top - plot.bottom;
+    const double centres[4] = {12.5, 37.5, 62.5, 87.5};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(found[size_t(i)].top - plot.bottom, int(h * 20.0 * (i + 1) / 100)) << i;
+        const int centre = plot.left + int(centres[i] * (plot.right - plot.left) / 100);
+        EXPECT_NEAR((found[size_t(i)].left + found[size_t(i)].right) / 2.0, centre, 1.0) << i;
+    }
+    EXPECT_EQ(bar->BarRenderer.Labels.size(), 4u);
+}
+
+} // namespace
