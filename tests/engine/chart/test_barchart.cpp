@@ -409,6 +409,7 @@ TEST(BarChartForm, FixtureBarsRiseWithTheirData)
         EXPECT_EQ(found[size_t(i)].top - plot.bottom, int(h * 20.0 * (i + 1) / 100)) << i;
         const int centre = plot.left + int(centres[i] * (plot.right - plot.left) / 100);
         EXPECT_NEAR((found[size_t(i)].left + found[size_t(i)].right) / 2.0, centre, 1.0) << i;
+        EXPECT_NEAR(found[size_t(i)].right - found[size_t(i)].left, 70, 1) << i;
     }
     EXPECT_EQ(bar->BarRenderer.Labels.size(), 4u);
 }
