@@ -4,11 +4,16 @@
 #include "engine/run/objectkinds.h"
 
 #include "engine/barcode/barcodeobject.h"
+#include "engine/chart/chartkind.h"
 #include "engine/drawers/builtinkinds.h"
 #include "engine/grid/gridkind.h"
 #include "engine/table/tablekind.h"
 
 #include <mutex>
+
+// The grid group a chart links to (showctrl_charts.cpp).
+bool EngineChartGrid(const FormObjectOwner *engine, const QString &name, int key, bool design,
+                     ChartGridSource &out);
 
 const ObjectKindRegistry &EngineObjectKinds()
 {
@@ -27,6 +32,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(TileKind());
         kinds.Add(GridKind());
         kinds.Add(TableKind());
+        kinds.Add(ChartKind(EngineChartGrid));
     });
     return ObjectKindRegistry::Instance();
 }

@@ -217,10 +217,4 @@ void CShowCtrl::ClearTagValues(const QString &tag)
     }
 }
 
-// ---- charts: until their objects arrive a form holds none, so every setter
-// finds no target. Tables: showctrl_table.cpp; grids: showctrl_grids.cpp.
-
-int CShowCtrl::SetGraphDataFromCommand(const QString &, bool, bool, bool, int, DataFields)
-{
-    return 0;
-}
+// Charts: showctrl_charts.cpp; tables: showctrl_table.cpp; grids: showctrl_grids.cpp.

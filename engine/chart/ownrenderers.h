@@ -1,0 +1,129 @@
+#pragma once
+// The renderers of the charts without value axes or with their own: pies and
+// doughnuts (CPieRenderer), bands (CBandRenderer), radar charts
+// (CRadarRenderer) and stock charts (CStockRenderer).
+
+#include "engine/chart/chartrenderer.h"
+
+#include <QString>
+
+class CPieRenderer : public ChartRenderer {
+public:
+    CPieRenderer() : ChartRenderer(1) {}
+    // Fills Points[0] and Labels for a key; 1 when its run holds a value.
+    int LoadData(int key);
+    int CollectLabels(int key);
+    void Draw(CFDC *dc, const RECT &rect, int key);
+
+    SIZE GetLegendSize(CFDC *dc, const RECT &rect);
+    void DrawLegend(CFDC *dc, int key);
+    void DrawLegendMark(CFDC *dc, int index, const RECT &rect);
+    RECT GetSquare(CFDC *dc, const RECT &rect);
+    void DrawSlices(CFDC *dc, const RECT &rect);
+    void Draw3DSlices(CFDC *dc, const RECT &rect);
+
+    // The working point of the slice and label steps.
+    struct SlicePoint {
+        int OriginX = 0, OriginY = 0;
+        int PointX = 0, PointY = 0;
+        double Angle = 0;
+        double SliceRadius = 0;
+        double Tilt = 0;
+        int Is3D = 0;
+    };
+    static void AnglePoint(SlicePoint &point, int forLabel);
+    // Moves the label of a small slice; leaderDrawn is set when a leader line was drawn.
+    POINT OutsideLabelOffset(CFDC *dc, const SlicePoint &point, int extraLines, int counter,
+                             int *leaderDrawn);
+
+    int LoadedKey = 0;
+    RECT PlotRect{};
+    int LegendWidth = 0, LegendHeight = 0;
+    int Radius = 0;
+    int ValueCount = 0;
+    int ItemDefinitionCount = 0;
+    int LabelCount = 0;
+
+private:
+    void DrawSideWall(CFDC *dc, int code, std::int32_t colour, const RECT &topRect,
+                      const RECT &bottomRect, POINT start, POINT end, int s, int e);
+    void DrawLabels(CFDC *dc, int n, double total, int cx, int cy, int r, double tilt, int is3D);
+    int SliceCount(bool is3D) const;
+    // The slices drawn, their total and the pie's radius; false: nothing to draw.
+    bool SliceLayout(bool is3D, int *n, double *total, int *r) const;
+};
+
+class CBandRenderer : public ChartRenderer {
+public:
+    CBandRenderer() : ChartRenderer(1) {}
+    int LoadData(int key);
+    int CollectLabels(int key);
+    void Draw(CFDC *dc, const RECT &rect, int key);
+
+    SIZE GetLegendSize(CFDC *dc, const RECT &rect);
+    void DrawLegend(CFDC *dc, int key);
+    void DrawLegendMark(CFDC *dc, int index, const RECT &rect);
+    RECT LayoutBandRect(const RECT &rect) const;
+    void DrawFrame(CFDC *dc, const RECT &rect);
+    void DrawSegments(CFDC *dc, int key);
+    void DrawSegmentLabel(CFDC *dc, int left, int top, int right, int bottom, int item,
+                          double value, double total);
+    void PlaceOutsideLabel(CFDC *dc, const RECT &segment, const QString texts[3],
+                           RECT lineRects[3], int counter);
+
+    int LoadedKey = 0;
+    RECT BandRect{};
+    int LegendWidth = 0, LegendHeight = 0;
+    int ValueCount = 0;
+    int LabelCount = 0;
+    int ItemDefinitionCount = 0;
+    int OutsideLabelCount = 0;
+};
+
+class CRadarRenderer : public ChartRenderer {
+public:
+    CRadarRenderer() : ChartRenderer(chart::kMaxSeries) {}
+    int LoadData(int key);
+    void Draw(CFDC *dc, const RECT &rect, int key);
+
+    int LoadedKey = 0;
+    RECT PlotRect{};
+    int LabelCount = 0;
+};
+
+class CStockRenderer : public ChartRenderer {
+public:
+    CStockRenderer() : ChartRenderer(5) {}
+    int LoadData(int key);
+    void Draw(CFDC *dc, const RECT &rect, int key);
+
+    int LoadedKey = 0;
+    RECT PlotRect{};
+    int LabelCount = 0;
+};
+
+namespace chart {
+
+// Loads series 0 of a key and the key's item labels; 1 when its run holds a value.
+int LoadFirstSeries(const CGraphObj &g, int key, std::vector<LINE_DATA> &values,
+                    std::vector<QString> &labels);
+
+// The opening of the pie and band draws: loads the key, measures the legend
+// and, without data for the key, draws what stands in for it (a frame for a
+// chart that holds no data at all, and the legend). True: draw the chart.
+template <class Renderer>
+bool BeginItemChart(Renderer &r, CFDC *dc, const RECT &rect, int key);
+
+
+// The widest and the tallest item name of a pie or band legend: the key's
+// labels, or the item definitions' names without labels (in LegendFont).
+template <class Renderer>
+SIZE MeasureItemNames(Renderer &r, CFDC *dc);
+
+// The item legend of pies and bands at the right of the chart's frame: entry
+// i stands at topY - (h + 3) x i - h / 2, its mark from markLeft to 90 units
+// in from the legend's left edge.
+template <class Renderer>
+void DrawItemLegend(Renderer &r, CFDC *dc, int key, int topY, int markLeft);
+
+} // namespace chart
