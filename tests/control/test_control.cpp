@@ -348,6 +348,46 @@ TEST_F(ControlTest, PdfDeviceAfterDeselectFailsThePrintCall)
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("a.pdf"))));
 }
 
+// ---- report print values ----------------------------------------------------------
+
+TEST_F(ControlTest, JobPrintValuesTakeReportThenScriptThenForm)
+{
+    struct Row {
+        const char *name;
+        CTavrinXCtrl::REPORT report;
+        QString source;
+        int copies;
+        int duplex;
+        int jobSource, jobCopies, jobDuplex;
+    };
+    // The form's own values: source 0, copies 0, duplex 0.
+    const Row rows[] = {
+        {"report wins", {QString(), QString(), QStringLiteral("P"), 4, 2, 5, 1}, "3", 2, 1, 4,
+         5, 2},
+        {"script next", {}, QStringLiteral("3"), 2, 1, 3, 2, 1},
+        {"bin name without a printer list", {}, QStringLiteral("Tray 1"), 0, -1, 0, 0, 0},
+        {"nothing set leaves the form's", {}, QString(), 0, -1, 0, 0, 0},
+    };
+    for (const Row &row : rows) {
+        Started s;
+        call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+        s.c.m_Reports[0] = row.report;
+        s.c.m_strDefaultSource = row.source;
+        s.c.m_nCopies = row.copies;
+        s.c.m_nDuplex = row.duplex;
+        s.c.ResolveJobPrintValues();
+        EXPECT_EQ(s.c.m_nJobSource, row.jobSource) << row.name;
+        EXPECT_EQ(s.c.m_nJobCopies, row.jobCopies) << row.name;
+        EXPECT_EQ(s.c.m_nJobDuplex, row.jobDuplex) << row.name;
+    }
+    Started s;
+    call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    s.c.m_strDeviceName = QStringLiteral("ScriptPrinter");
+    EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ScriptPrinter"));
+    s.c.m_Reports[0].printerName = QStringLiteral("ReportPrinter");
+    EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ReportPrinter"));
+}
+
 // ---- PDF names -----------------------------------------------------------------------
 
 TEST_F(ControlTest, PdfFileNames)

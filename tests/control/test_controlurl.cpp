@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -177,6 +179,60 @@ TEST_F(ControlUrlTest, UrlForLogDropsUserAndQuery)
 {
     EXPECT_EQ(control::UrlForLog(QStringLiteral("https://bob:secret@example.test/a/b.csv?k=v#x")),
               QStringLiteral("https://example.test/a/b.csv"));
+}
+
+// The real transport against a small HTTP server the test starts itself.
+TEST_F(ControlUrlTest, ImagesThroughTheTransportFromALocalServer)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("pic.bmp")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bmpBytes());
+    file.close();
+    QProcess server;
+    server.start(python,
+                 {QStringLiteral("-u"), QStringLiteral("-c"),
+                  QStringLiteral("import http.server,functools,sys\n"
+                                 "h=functools.partial(http.server.SimpleHTTPRequestHandler,"
+                                 "directory=sys.argv[1])\n"
+                                 "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
+                                 "print(s.server_address[1],flush=True)\n"
+                                 "s.serve_forever()"),
+                  dir.path()});
+    ASSERT_TRUE(server.waitForReadyRead(20000));
+    const int port = server.readLine().trimmed().toInt();
+    ASSERT_GT(port, 0);
+    const QString url = QStringLiteral("http://127.0.0.1:%1/pic.bmp").arg(port);
+
+    CTavrinXCtrl control;
+    ImageCache &cache = control.m_Engine.m_doc.imageList.m_images.cache;
+    // Plain http only where the host allows it: no request is made.
+    control.m_bAllowPlainHttp = false;
+    CachedPicture refused;
+    EXPECT_EQ(cache.LoadImageToCache(url, 1, &refused), 0);
+
+    control.m_bAllowPlainHttp = true;
+    CachedPicture fromUrl, fromDisk;
+    for (int page = 1; page <= 3; ++page)
+        EXPECT_GE(cache.LoadImageToCache(url, page, &fromUrl), 1);
+    cache.LoadImageToCache(file.fileName(), 3, &fromDisk);
+    ASSERT_FALSE(fromUrl.picture.isNull());
+    EXPECT_EQ(fromUrl.picture.convertToFormat(QImage::Format_RGB32),
+              fromDisk.picture.convertToFormat(QImage::Format_RGB32));
+    CachedPicture missing;
+    EXPECT_EQ(cache.LoadImageToCache(QStringLiteral("http://127.0.0.1:%1/none.bmp").arg(port), 3,
+                                     &missing),
+              0);
+
+    server.terminate();
+    server.waitForFinished(5000);
+    // One request for the picture drawn on three pages, one for the missing one.
+    const QString log = QString::fromUtf8(server.readAllStandardError());
+    EXPECT_EQ(log.count(QStringLiteral("GET /pic.bmp")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("GET /none.bmp")), 1) << log.toStdString();
 }
 
 // ---- template packages ----------------------------------------------------------------
