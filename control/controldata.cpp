@@ -4,6 +4,7 @@
 
 #include "control/tavrinxctrl.h"
 
+#include "control/imagefetcher.h"
 #include "engine/base/textfile.h"
 
 #include <QFileInfo>
@@ -71,6 +72,11 @@ bool CTavrinXCtrl::ReadDataFile(const QString &name, int set)
     }
     m_strLastDataPath = path;
     m_nLastOpenCode = DataOpenCode();
+    if (m_bDataIsUrl && !m_bAllowPlainHttp
+        && path.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive)) {
+        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(control::UrlForLog(path)));
+        return false;
+    }
 
     CTestDataDlg reader(m_Engine);
     HostReading host;

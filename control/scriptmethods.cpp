@@ -4,6 +4,7 @@
 #include "control/tavrinxctrl.h"
 
 #include "control/dispatch.h"
+#include "control/imagefetcher.h"
 
 #include "engine/base/textfile.h"
 #include "engine/run/engineimages.h"
@@ -36,6 +37,15 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
 
 bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
 {
+    // Plain http only where the host allows it, for forms as for data.
+    QString folder0, name0;
+    if (!m_bAllowPlainHttp && resolvePath(path, &folder0, &name0) == 1
+        && folder0.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive)) {
+        if (!quiet)
+            ShowMessage(QStringLiteral("%1: plain http is not allowed by this host")
+                            .arg(control::UrlForLog(folder0)));
+        return false;
+    }
     m_Engine.ClearFormSettingsRecord();
     ClearImageCache(&m_Engine);
     // The engine's reset keeps the home path: it belongs to the control.

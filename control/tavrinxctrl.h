@@ -103,8 +103,9 @@ public:
     // Where names that a data file gives to output documents are confined.
     // Empty: the folder of the form's PDF settings, else the current folder.
     QString m_strAllowedOutputFolder;
-    // Plain http for forms, data and images (https is always allowed).
-    bool m_bAllowPlainHttp = true;
+    // Plain http for images and templates, only where the host allows it
+    // (https is always allowed).
+    bool m_bAllowPlainHttp = false;
     // The fetcher images come through; replaced by tests.
     void SetImageFetcher(std::shared_ptr<ImageFetcher> fetcher);
 

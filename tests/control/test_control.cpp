@@ -388,6 +388,21 @@ TEST_F(ControlTest, JobPrintValuesTakeReportThenScriptThenForm)
     EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ReportPrinter"));
 }
 
+TEST_F(ControlTest, PlainHttpFormsAndDataNeedTheHostsConsent)
+{
+    Started s;
+    EXPECT_FALSE(call(s.c, QStringLiteral("open"),
+                      {QStringLiteral("http://127.0.0.1:9/forms/a.qvf")}).toBool());
+    EXPECT_TRUE(s.c.m_strFormName.isEmpty());
+    ASSERT_TRUE(call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}).toBool());
+    s.c.m_shownMessages.clear();
+    EXPECT_FALSE(call(s.c, QStringLiteral("setData"),
+                      {QStringLiteral("http://user:pw@127.0.0.1:9/d/a.csv?k=1")}).toBool());
+    // The message names the address without its user information.
+    EXPECT_EQ(s.c.m_shownMessages,
+              QStringList{QStringLiteral("[http://127.0.0.1:9/d/a.csv]データファイルが読めません")});
+}
+
 // ---- PDF names -----------------------------------------------------------------------
 
 TEST_F(ControlTest, PdfFileNames)
