@@ -235,6 +235,9 @@ DataLineResult CTestDataDlg::ProcessCommandLine(int lineNumber, int dataSet, QSt
     if (m_fields[0].startsWith(u"[@")) {
         const QString first = m_fields[0];
         for (size_t i = 0; i < std::size(kCommands); ++i) {
+            // Stamps are the designer's: a host reader treats the name as unknown.
+            if (m_host.active && kCommands[i].kind == DataLineKind::StampData)
+                continue;
             if (first.startsWith(QStringView(kCommands[i].name), Qt::CaseInsensitive))
                 return ProcessCommand(int(i), first);
         }
@@ -506,9 +509,12 @@ DataLineResult CTestDataDlg::ProcessData(int lineNumber, int dataSet)
     DataRunState &state = m_engine.RunState();
 
     switch (kind) {
+    case DataLineKind::Chain:
+        if (m_host.chainLine)
+            return m_host.chainLine(m_fields);
+        return DataLineResult::Done;
     case DataLineKind::None:
     case DataLineKind::UnknownCommand:
-    case DataLineKind::Chain:
         return DataLineResult::Done;
     case DataLineKind::DistributeHeader: {
         const int result = m_engine.ParseDistributeHeader(all, m_breakColumns, m_slideColumns);

@@ -147,7 +147,12 @@ void CTestDataDlg::AddErrorLine(int lineNumber, DataLineKind kind, DataLineResul
     case DataLineResult::TooFewFields: line += QStringLiteral(" データ数が少ない"); break;
     case DataLineResult::TooLong: line += QStringLiteral(" データ長が長いｴﾗｰ"); break;
     case DataLineResult::Refused:
-    case DataLineResult::GridTitleRefused: line += QStringLiteral(" ｴﾗｰ"); break;
+        line += m_host.active ? QStringLiteral(" データセットできないｴﾗｰ") : QStringLiteral(" ｴﾗｰ");
+        break;
+    case DataLineResult::GridTitleRefused:
+        line += m_host.active ? QStringLiteral(" プロパティの変更できないｴﾗｰ")
+                              : QStringLiteral(" ｴﾗｰ");
+        break;
     case DataLineResult::Done: return;
     }
     line += u'\n';
@@ -236,6 +241,8 @@ DataLineResult CTestDataDlg::ProcessDataLine(int lineNumber, int dataSet, QStrin
         m_bTitleLine = false;
         m_lineKind = DataLineKind::GridTitles;
     }
+    if (m_host.rawLine)
+        m_host.rawLine(dataSet, line);
     const DataLineResult result = ProcessCommandLine(lineNumber, dataSet, std::move(line));
     if (result != DataLineResult::Done)
         AddErrorLine(lineNumber, m_reportKind, result);
@@ -348,6 +355,8 @@ int CTestDataDlg::ReadDataFile(int dataSet, const QString &path)
         option += CTextFile::kOptionPacked;
     if (platform::isHttpUrl(path))
         option += CTextFile::kOptionUrl;
+    if (m_host.active && m_host.openCode >= 0)
+        option = m_host.openCode;
     CTextFile file;
     if (!file.Open(path, "r", option)) {
         m_strLastError = file.lastError();

@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 
 // How the next data line is read; set by the command lines.
 enum class DataLineKind : int {
@@ -72,6 +73,18 @@ enum class DataLineResult : int {
     GridTitleRefused = 5,
 };
 
+// How a host other than the designer reads: the control forces the text
+// code and archive mode by script, continues reports on "[@Chain]" lines,
+// keeps raw lines for its CSV output and knows no "[@StampData]".
+struct HostReading {
+    bool active = false;
+    int openCode = -1;  // CTextFile::Open option in place of the name's and form's
+    // A data line under "[@Chain]": its fields; the code it is listed with.
+    std::function<DataLineResult(const QStringList &fields)> chainLine;
+    // Every line handed to the line processor, before it is split.
+    std::function<void(int dataSet, const QString &line)> rawLine;
+};
+
 class CTestDataDlg {
 public:
     // Lines listed at most (100 plus the one that reaches the limit).
@@ -115,6 +128,8 @@ public:
     // Column hints from the heading titles: 2 code, 3 date.
     void HintColumnKindsFromTitles();
 
+    void setHostReading(HostReading reading) { m_host = std::move(reading); }
+
     // ---- results
     const QString &errorText() const { return m_strErrorText; }
     int errorCount() const { return m_nErrorCount; }
@@ -156,6 +171,7 @@ private:
     void RunStickerStart();
 
     DataEngine &m_engine;
+    HostReading m_host;
     DataReadSettings m_settings;
     bool m_bTsv = false;
     bool m_bKeepBlanks = false;

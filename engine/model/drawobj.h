@@ -209,6 +209,8 @@ public:
     int m_nLinkKind = 0;      // 0 none, 1 the table, 2 a column
     int m_nLinkColumn = kNoLinkColumn;
     int m_bHit = 0;
+    // Hidden by a script's per-object command: no page draws it. Never stored.
+    std::int8_t m_bHiddenByCommand = 0;
     int m_bPen = 1;
     int m_nPenStyle = 6;      // PS_INSIDEFRAME
     POINT m_penWidth{1, 1};   // x is the object's line width

@@ -192,8 +192,11 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
     // background sets one for its own text.
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     int lowest = 0;
-    for (CDrawObj *object : engine.m_doc.m_objects)
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (object->m_bHiddenByCommand)
+            continue;
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
+    }
     for (CTyleObject *tile : engine.m_doc.m_tiles) {
         // A tile drawn by an engine belongs to it from then on.
         tile->m_pEngine = &engine;

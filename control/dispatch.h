@@ -1,0 +1,47 @@
+#pragma once
+// The control's script interface as data: every method a host may call, with
+// its dispatch id, parameter kinds and result. Hosts (the command-line host,
+// later the window and web hosts) look names up here and call
+// CTavrinXCtrl::Invoke; none of them keeps a table of its own.
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <span>
+
+namespace control {
+
+// The identity the control reports to hosts.
+inline constexpr char16_t kProgId[] = u"TAVRINX8.TavrinXCtrl.1";
+inline constexpr char16_t kUserTypeName[] = u"TavrinX Control";
+inline constexpr char16_t kControlVersion[] = u"8.0.0.45";
+
+enum class ParamKind { Text, Short };
+enum class ResultKind { None, Bool };
+
+struct DispatchEntry {
+    int dispid;
+    const char16_t *name;
+    const char *params;  // one letter per parameter: 'S' text, 'I' short
+    ResultKind result;
+
+    int paramCount() const;
+    ParamKind param(int index) const;
+};
+
+// The whole table, in dispatch-id order (AboutBox last).
+std::span<const DispatchEntry> DispatchTable();
+
+// The entry whose name equals `name` without regard to case, or null.
+const DispatchEntry *FindMethod(const QString &name);
+
+// A "short" argument as Automation would coerce a script's text: the
+// leading decimal integer, clamped to 16 bits; false when the text holds none.
+bool ToShort(const QVariant &value, qint16 *out);
+
+// A decimal integer as the run-time library reads it: leading blanks and a
+// sign, then at most ten digits; a text without digits gives 0.
+int LeadingInteger(const QString &text);
+
+} // namespace control

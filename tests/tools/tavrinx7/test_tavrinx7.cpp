@@ -1,0 +1,169 @@
+// The command-line host end to end: a fixture form and CSV through tavrinx7
+// into a PDF file, checked with qpdf and pdftotext; an output name taken from
+// a data file kept inside the output folder; exit codes and messages.
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kData = QStringLiteral(TEST_DATA_DIR "/control");
+
+struct HostRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+HostRun tavrinx7(const QStringList &args, const QString &workingDir = QString())
+{
+    QProcess process;
+    if (!workingDir.isEmpty())
+        process.setWorkingDirectory(workingDir);
+    process.start(QStringLiteral(TOOLS_BIN_DIR "/tavrinx7"), args);
+    HostRun run;
+    if (!process.waitForFinished(120000))
+        return run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+QString pdfText(const QString &pdf, int first, int last)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                   QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                   QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+int pdfPages(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("qpdf"), {QStringLiteral("--show-npages"), pdf});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed().toInt();
+}
+
+bool havePdfTools()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("qpdf")).isEmpty()
+           && !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+TEST(Tavrinx7, ScriptCallsWriteAMultiPagePdf)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out/invoice.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("SetHomePath"), kData, QStringLiteral("open"),
+                              QStringLiteral("invoice.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("invoice.csv"), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                              QStringLiteral("PDF"), out, QStringLiteral("printReport"),
+                              QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(QFile::exists(out));
+
+    QProcess check;
+    check.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), out});
+    ASSERT_TRUE(check.waitForFinished(60000));
+    EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+
+    const int pages = pdfPages(out);
+    ASSERT_GE(pages, 2);
+    const QString first = pdfText(out, 1, 1);
+    EXPECT_TRUE(first.contains(QStringLiteral("御請求書"))) << first.toStdString();
+    EXPECT_TRUE(first.contains(QStringLiteral("商品01号"))) << first.toStdString();
+    const QString last = pdfText(out, pages, pages);
+    EXPECT_TRUE(last.contains(QStringLiteral("商品60号"))) << last.toStdString();
+    EXPECT_TRUE(last.contains(QStringLiteral("合計"))) << last.toStdString();
+    EXPECT_FALSE(last.contains(QStringLiteral("商品01号")));
+}
+
+TEST(Tavrinx7, OptionsFormAndDataWriteTheSamePdf)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("opt"));  // ".pdf" is added
+    const HostRun run = tavrinx7({kData + QStringLiteral("/invoice.qvf"), QStringLiteral("--data"),
+                              kData + QStringLiteral("/invoice.csv"), QStringLiteral("--pdf"),
+                              out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(out + QStringLiteral(".pdf")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("written: ")));
+}
+
+TEST(Tavrinx7, OutputNameFromDataStaysInTheOutputFolder)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a/b"));
+    QDir().mkpath(folder);
+    // The data file asks for "../../outside/escaped.pdf"; the caller gave no name.
+    const HostRun run = tavrinx7({QStringLiteral("--output-folder"), folder,
+                              QStringLiteral("--home"), kData, QStringLiteral("open"),
+                              QStringLiteral("invoice.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("escape.csv"), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                              QStringLiteral("PDF"), QString(), QStringLiteral("printReport"),
+                              QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/escaped.pdf")));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("outside/escaped.pdf"))));
+    EXPECT_FALSE(QDir(dir.filePath(QStringLiteral("outside"))).exists());
+}
+
+TEST(Tavrinx7, FailuresGiveExitOneWithTheExactMessage)
+{
+    struct Row {
+        const char *name;
+        QStringList args;
+        int exitCode;
+        QString message;
+    };
+    const Row rows[] = {
+        {"data before any form", {QStringLiteral("setData"), QStringLiteral("x.csv")}, 1,
+         QStringLiteral("フォームファイルが設定されていません")},
+        {"old form", {QStringLiteral("--home"), kData, QStringLiteral("oldversion.qvf"),
+                      QStringLiteral("printReport"), QStringLiteral("0")},
+         1, QStringLiteral("フォームのバージョンが６以前のフォームには対応できません")},
+        {"preview only", {QStringLiteral("--home"), kData, QStringLiteral("invoice.qvf"),
+                          QStringLiteral("setData"), QStringLiteral("invoice.csv"),
+                          QStringLiteral("printReport"), QStringLiteral("-1")},
+         0, QString()},
+        {"unknown method", {QStringLiteral("open"), QStringLiteral("a.qvf"),
+                            QStringLiteral("fly")},
+         2, QStringLiteral("fly is no method of the control")},
+        {"missing argument", {QStringLiteral("setCommand"), QStringLiteral("printer")}, 2,
+         QStringLiteral("setCommand takes 5 argument(s)")},
+    };
+    for (const Row &row : rows) {
+        const HostRun run = tavrinx7(row.args);
+        EXPECT_EQ(run.exitCode, row.exitCode) << row.name << ": " << run.err.toStdString();
+        if (!row.message.isEmpty()) {
+            EXPECT_TRUE(run.err.contains(row.message))
+                << row.name << ": " << run.err.toStdString();
+        }
+    }
+}
+
+TEST(Tavrinx7, HelpListsOptionsAndMethods)
+{
+    const HostRun run = tavrinx7({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char *word : {"--pdf", "--data", "--command", "setCommand", "printReport"})
+        EXPECT_TRUE(run.out.contains(QString::fromLatin1(word))) << word;
+}
+
+} // namespace
