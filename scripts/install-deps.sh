@@ -14,5 +14,7 @@ $SUDO apt-get install -y --no-install-recommends \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
     libzxing-dev \
     poppler-data poppler-utils qpdf
-# A real metafile writer for the player's test (skipped when it is missing).
-$SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui
+# A real metafile writer for the player's test, and two readers of the
+# workbooks the Excel output writes (each test is skipped when its program is missing).
+$SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoffice-calc-nogui \
+    python3-openpyxl

@@ -119,6 +119,19 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         if (CGraphObj *chart = asChart(object))
             chart->Undo.Clear();
     };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+        if (CGraphObj *chart = asChart(object)) {
+            chart->Undo.UndoLast();
+            chart->m_rect = chart->Data.Setting.RectSetting;
+        }
+    };
+    k.moved = [](CDrawObj &object, const PrintInfo &) {
+        // The chart keeps its place in its settings; a move of the outline carries it along.
+        if (CGraphObj *chart = asChart(object))
+            chart->Data.Setting.RectSetting = chart->m_rect;
+    };
+    // A chart holds no macros of its own.
+    k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
     k.properties = {PropertyId(1), PropertyId(2), PropertyId(5), PropertyId(41)};
     k.setProperty = [](CDrawObj &object, const PROPVALUE &request) {
         CGraphObj *chart = asChart(object);

@@ -8,6 +8,7 @@
 
 #include "control/dispatch.h"
 #include "control/tavrinxctrl.h"
+#include "output/excel/excelbackend.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -121,6 +122,8 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    // The host carries the workbook writer, so the control's Excel output works.
+    excel::RegisterExcelOutput();
     const QStringList args = app.arguments().mid(1);
 
     QString home, data, pdf, outputFolder, form;
