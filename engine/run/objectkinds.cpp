@@ -4,6 +4,7 @@
 #include "engine/run/objectkinds.h"
 
 #include "engine/barcode/barcodeobject.h"
+#include "engine/crosstable/crosskind.h"
 #include "engine/drawers/builtinkinds.h"
 #include "engine/grid/gridkind.h"
 #include "engine/table/tablekind.h"
@@ -27,6 +28,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(TileKind());
         kinds.Add(GridKind());
         kinds.Add(TableKind());
+        kinds.Add(CrossTableKind());
     });
     return ObjectKindRegistry::Instance();
 }
