@@ -156,7 +156,9 @@ void ReadCrossBlockLine(QStringView line, CrossSettings &s, int offsetX, int off
     QStringView rest = comma < 0 ? QStringView() : line.sliced(comma + 1);
     if (rest == u"//")
         rest = QStringView();
-    const std::vector<RecordValue> values = formfile::splitRecord(rest);
+    // A key alone has no values (the writer writes lists of no columns so).
+    const std::vector<RecordValue> values =
+        rest.isEmpty() ? std::vector<RecordValue>() : formfile::splitRecord(rest);
     const auto value = [&](size_t i) { return i < values.size() ? num(values[i]) : 0; };
     bool &bad = s.unsupported;
 

@@ -20,7 +20,9 @@ void adoptCross(FormDocument &doc, CDrawObj *object)
 {
     auto *cross = dynamic_cast<CClossTblObj *>(object);
     const size_t slot = cross && cross->s.ClossNo == 1 ? 1 : 0;
-    doc.m_objects.insertAt(0, object);
+    // Appended: the table object takes the head of the list, and two kinds
+    // that both went to the head would swap places on every save.
+    doc.m_objects.push_back(object);
     doc.m_pCrossTables[slot] = object;
 }
 
@@ -59,15 +61,58 @@ ObjectKindDescriptor CrossTableKind()
     k.printType = CClossTblObj::kPrintType;
     k.name = "ClossTable";
     k.sections = {formfile::Section::ClossTable};
-    k.make = [](FormObjectOwner *) -> CDrawObj * { return new CClossTblObj(); };
+    k.make = [](FormObjectOwner *) -> CDrawObj * {
+        // A new table: one fixed column and a one-column repeating group,
+        // shown with sample rows.
+        CrossSettings s;
+        s.FixColumnMode = 1;
+        s.FixedColumns = 1;
+        s.RepeatColumns = 1;
+        s.TitleRows = 1;
+        s.len[0] = s.len[1] = 8;
+        s.WIDTH = 20;
+        s.TytlHi = 60;
+        s.pnt = POINT{100, -100};
+        s.nextpnt = s.pnt;
+        s.endline = s.nextendline = 1000;
+        s.OutlineType = 1;
+        auto *cross = new CClossTblObj(s);
+        cross->FieldCount = s.Columns();
+        cross->MakeSampleRows();
+        return cross;
+    };
+    k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        return cross ? &cross->m_undo : nullptr;
+    };
+    k.clearUndo = [](CDrawObj &object) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->m_undo.Clear();
+    };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->m_undo.UndoLast();
+    };
+    // A move on the canvas moves the detail area of both page layouts.
+    k.moved = [](CDrawObj &object, const PrintInfo &) {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return;
+        const RECT r = cross->NormalRect();
+        const int dx = r.left + cross->CellWidth / 2 - cross->s.pnt.x;
+        cross->s.pnt.x += dx;
+        cross->s.nextpnt.x += dx;
+        cross->s.pnt.y = r.bottom > r.top ? r.bottom : r.top;
+    };
     k.adopt = adoptCross;
     k.readSection = readCrossSection;
-    k.write = [](QString &out, const CDrawObj &object, bool sameKind, const FormDocument &) {
+    // Every cross table is a block of its own: a main and a sub table written
+    // one after the other each keep their header.
+    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {
         const CClossTblObj *cross = as<CClossTblObj>(object);
         if (!cross)
             return false;
-        if (!sameKind)
-            out += QStringLiteral("\n@ClossTable\n");
+        out += QStringLiteral("\n@ClossTable\n");
         out += CrossBlockText(cross->s);
         return true;
     };

@@ -5,6 +5,7 @@
 
 #include "engine/crosstable/crosssettings.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/undo.h"
 
 #include <QString>
 
@@ -80,6 +81,8 @@ public:
 
     CrossSettings s;
     CrossHost host;
+    // The designer's undo of the object's own settings.
+    CUndoItem m_undo;
 
     // ---- work data of a run
     std::vector<Row> Rows;

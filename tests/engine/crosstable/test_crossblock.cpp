@@ -198,3 +198,17 @@ INSTANTIATE_TEST_SUITE_P(
                          QStringLiteral(u"!\"SumClmInf\",1,計,0,,255,0,\n")));
                  }}),
     [](const ::testing::TestParamInfo<ReadCase> &info) { return std::string(info.param.name); });
+
+TEST(CrossBlock, ADefaultTableReadsBackCleanly)
+{
+    const CrossSettings s;
+    const QString text = CrossBlockText(s);
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    CrossSettings read;
+    for (const QString &line : lines) {
+        ReadCrossBlockLine(line, read, 0, 0);
+        EXPECT_FALSE(read.unsupported) << line.toStdString();
+    }
+    const CrossSettings again = readLines(lines);
+    EXPECT_EQ(CrossBlockText(again), text);
+}

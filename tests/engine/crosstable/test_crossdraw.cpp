@@ -9,6 +9,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/guiapp.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -209,4 +210,35 @@ TEST(CrossTool, ListsTheFixtureRunAndCountsItsSheets)
     EXPECT_TRUE(QString::fromUtf8(render.output + render.errors.toUtf8())
                     .contains(QStringLiteral("pages: 4")))
         << render.output.toStdString() << render.errors.toStdString();
+}
+
+TEST(CrossTool, ResaveKeepsTheMainAndTheSubTableApart)
+{
+    QTemporaryDir dir;
+    QFile fixture(crosstest::dataPath(QStringLiteral("cross.qvf")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    QByteArray form = fixture.readAll();
+    // A sub table after the main one.
+    const QByteArray sub = "\n@ClossTable\n!\"ClossNo\",1,0\n!\"colmCnt\",1\n!\"len\",4\n"
+                           "!\"ClossInf\",1,1,1,0,0,0,-1,0,0,0\n";
+    const QString in = dir.filePath(QStringLiteral("two.qvf"));
+    QFile out(in);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(form + sub);
+    out.close();
+    const QString saved = dir.filePath(QStringLiteral("saved.qvf"));
+    const testsupport::FormtoolRun run =
+        testsupport::RunFormtool({QStringLiteral("resave"), in, saved});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // The saved form is packed; its text is what unpack writes.
+    const QString plain = dir.filePath(QStringLiteral("saved.txt"));
+    const testsupport::FormtoolRun unpack =
+        testsupport::RunFormtool({QStringLiteral("unpack"), saved, plain});
+    ASSERT_EQ(unpack.exitCode, 0) << unpack.errors.toStdString();
+    QFile result(plain);
+    ASSERT_TRUE(result.open(QIODevice::ReadOnly));
+    const QByteArray text = result.readAll();
+    EXPECT_EQ(text.count("@ClossTable"), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains("!\"ClossNo\",1,0")) << text.toStdString();
+    EXPECT_TRUE(text.contains("!\"ClossNo\",0,0")) << text.toStdString();
 }
