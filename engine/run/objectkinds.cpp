@@ -5,6 +5,7 @@
 
 #include "engine/barcode/barcodeobject.h"
 #include "engine/chart/chartkind.h"
+#include "engine/crosstable/crosskind.h"
 #include "engine/drawers/builtinkinds.h"
 #include "engine/grid/gridkind.h"
 #include "engine/table/tablekind.h"
@@ -33,6 +34,7 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(GridKind());
         kinds.Add(TableKind());
         kinds.Add(ChartKind(EngineChartGrid));
+        kinds.Add(CrossTableKind());
     });
     return ObjectKindRegistry::Instance();
 }

@@ -54,6 +54,7 @@ class CMacroChecker;
 class CPen;
 class CRds;
 class CTblPrtObj;
+class CClossTblObj;
 
 class CShowCtrl : public MacroCheckHost,
                   public FormObjectOwner,
@@ -302,6 +303,14 @@ public:
         m_bTableOnePage = onePage ? 1 : 0;
         m_bFirstAreaAfterBreak = firstAreaAfterBreak ? 1 : 0;
     }
+    // Cross tables (showctrl_cross.cpp): slot 0 main, 1 sub, with the
+    // engine's services wired in; null when the slot is empty.
+    CClossTblObj *FormCrossTable(int slot);
+    int PutCrossRecord(int slot, DataFields fields);
+    void InsertCrossBreak();
+    void FinishCrossData();
+    // Lays the cross tables out; the sheets of the run.
+    int CountCrossSheets();
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);

@@ -157,6 +157,11 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && FormTable()
         && !PutTableRecord(fields))
         return 0;
+    // Cross-tab layout: the main data feeds the main cross table, the
+    // second data set the sub cross table.
+    if (m_doc.layout.m_nSheetType == 4 && dataSet <= 1 && FormCrossTable(dataSet)
+        && !PutCrossRecord(dataSet, fields))
+        return 0;
 
     const int layout = m_doc.layout.m_nSheetType;
     const int copyColumn = m_doc.layout.m_nStickerCountColumn;
@@ -364,7 +369,11 @@ int CShowCtrl::InsertPageBreak()
         return 1;
     }
     // Normal layout breaks the table's rows; cross-tab layout the cross
-    // table's pages, which arrive with their object.
+    // table's pages.
+    if (layout == 4 && FormCrossTable(0)) {
+        InsertCrossBreak();
+        return 1;
+    }
     if (layout == 0) {
         if (CTblPrtObj *table = FormTable()) {
             table->AddPageBreakRow(QString());

@@ -139,6 +139,8 @@ int CShowCtrl::LoadDataFile(const QString &path)
         AdvanceRecord();
     if (layout == 0)
         FinishTableData();
+    if (layout == 4)
+        FinishCrossData();
     m_bDataReloadNeeded = 0;
     m_bLayoutChanged = 1;
     if (read && m_ctrl.active) {
@@ -241,6 +243,10 @@ int CShowCtrl::CountPages(CFDC *device, int output)
     switch (m_doc.layout.m_nSheetType) {
     case 1: PaginateStickers(); break;
     case 2: CountLadderPages(device); break;
+    case 4:
+        m_nTotalPages = CountCrossSheets();
+        m_sheets.clear();
+        break;
     case 0:
         if (FormTable()) {
             m_nTotalPages = std::max(1, CountTablePages(device, output));

@@ -144,3 +144,7 @@ struct TBLDEFINE {
 // the caller then marks the form as holding unsupported content. offsetX and
 // offsetY are the engine's read offsets.
 bool ReadTableBlockLine(QStringView line, TBLDEFINE &def, int offsetX, int offsetY);
+
+// Appends the "SYOUKEI" line of one total line (the table's and the cross
+// table's blocks share it).
+void WriteSyoukeiLine(QString &out, const SYOUKEI &rec);

@@ -3,6 +3,7 @@
 // back.
 
 #include "engine/table/tblprtobj.h"
+#include "engine/table/tabledefine.h"
 
 #include "engine/base/formgrammar.h"
 #include "engine/model/formdocument.h"
@@ -70,6 +71,68 @@ int styleOf(const CFont *font)
 const char kCalcLetters[] = "?ABCDEFG";
 
 } // namespace
+
+void WriteSyoukeiLine(QString &out, const SYOUKEI &rec)
+{
+    BlockWriter w(out);
+    w.key("SYOUKEI").num(rec.nLevel).text(rec.caption);
+    QString list;
+    for (int c = 0; c < kColumns; ++c) {
+        const int b = rec.calc[size_t(c)];
+        if (b == 0)
+            continue;
+        if (!list.isEmpty())
+            list += u',';
+        list += QString::number(c);
+        if (rec.nCalcKind == 9 && b >= 1 && b <= 7)
+            list += QLatin1Char(kCalcLetters[b]);
+    }
+    if (list.isEmpty())
+        list = QStringLiteral("-1");
+    w.raw(QStringLiteral("\"") + list + QStringLiteral("\""));
+    QString breaks;
+    for (int k = kBreakColumns - 1; k >= 0; --k) {
+        const int b = rec.breakColumns[size_t(k)];
+        if (b != 0)
+            breaks += QStringLiteral("%1").arg(b, 2, 10, QChar(u'0'));
+    }
+    w.raw(breaks).num(rec.nCaptionColumn).num(rec.nCaptionWidth).num(rec.nCaptionAlign);
+    if (rec.textColor != kNoColor)
+        w.raw(QStringLiteral("T") + formfile::colorText(rec.textColor));
+    if (rec.fillColor != kNoColor)
+        w.raw(QStringLiteral("P") + formfile::colorText(rec.fillColor));
+    if (rec.nRowFont != -1)
+        w.raw(QStringLiteral("F%1").arg(rec.nRowFont));
+    if (rec.nRowDeco != 0)
+        w.raw(QStringLiteral("K%1").arg(rec.nRowDeco));
+    // A caption font 0 is the first font of the table, not "none".
+    if (rec.nCaptionFont != -1)
+        w.raw(QStringLiteral("G%1").arg(rec.nCaptionFont));
+    if (rec.nCaptionDeco != 0)
+        w.raw(QStringLiteral("H%1").arg(rec.nCaptionDeco));
+    if (rec.nSegmentCount > 1 || rec.nSegmentColumn >= 2)
+        w.raw(QStringLiteral("S%1").arg(rec.nSegmentCount + 100 * rec.nSegmentColumn));
+    if (rec.nLineWidth >= 0)
+        w.raw(QStringLiteral("D%1").arg(rec.nLineWidth));
+    if (rec.bPageBreak > 0)
+        w.raw(QStringLiteral("B%1").arg(rec.bPageBreak));
+    if (rec.nCalcKind > 0)
+        w.raw(QStringLiteral("Y%1").arg(rec.nCalcKind));
+    if (rec.ratios[0].nTotalColumn >= 1) {
+        QString r = QStringLiteral("R");
+        for (const RATIOENTRY &e : rec.ratios) {
+            if (e.nTotalColumn < 1)
+                break;
+            r += QStringLiteral("%1%2%3%4****")
+                     .arg(e.nTotalColumn, 2, 10, QChar(u'0'))
+                     .arg(e.nRatioColumn, 2, 10, QChar(u'0'))
+                     .arg(e.nBase)
+                     .arg(e.nRule);
+        }
+        w.raw(r);
+    }
+    w.end();
+}
 
 void CTblPrtObj::WriteTableBlock(QString &out, bool sameKind) const
 {
@@ -334,65 +397,8 @@ void CTblPrtObj::WriteTableBlock(QString &out, bool sameKind) const
             w.num(k.nColumn).num(k.nDigits).num(k.nOffset).color(k.color);
         w.end();
     }
-    for (const SYOUKEI &rec : s.Syoukei) {
-        w.key("SYOUKEI").num(rec.nLevel).text(rec.caption);
-        QString list;
-        for (int c = 0; c < kColumns; ++c) {
-            const int b = rec.calc[size_t(c)];
-            if (b == 0)
-                continue;
-            if (!list.isEmpty())
-                list += u',';
-            list += QString::number(c);
-            if (rec.nCalcKind == 9 && b >= 1 && b <= 7)
-                list += QLatin1Char(kCalcLetters[b]);
-        }
-        if (list.isEmpty())
-            list = QStringLiteral("-1");
-        w.raw(QStringLiteral("\"") + list + QStringLiteral("\""));
-        QString breaks;
-        for (int k = kBreakColumns - 1; k >= 0; --k) {
-            const int b = rec.breakColumns[size_t(k)];
-            if (b != 0)
-                breaks += QStringLiteral("%1").arg(b, 2, 10, QChar(u'0'));
-        }
-        w.raw(breaks).num(rec.nCaptionColumn).num(rec.nCaptionWidth).num(rec.nCaptionAlign);
-        if (rec.textColor != kNoColor)
-            w.raw(QStringLiteral("T") + formfile::colorText(rec.textColor));
-        if (rec.fillColor != kNoColor)
-            w.raw(QStringLiteral("P") + formfile::colorText(rec.fillColor));
-        if (rec.nRowFont != -1)
-            w.raw(QStringLiteral("F%1").arg(rec.nRowFont));
-        if (rec.nRowDeco != 0)
-            w.raw(QStringLiteral("K%1").arg(rec.nRowDeco));
-        // A caption font 0 is the first font of the table, not "none".
-        if (rec.nCaptionFont != -1)
-            w.raw(QStringLiteral("G%1").arg(rec.nCaptionFont));
-        if (rec.nCaptionDeco != 0)
-            w.raw(QStringLiteral("H%1").arg(rec.nCaptionDeco));
-        if (rec.nSegmentCount > 1 || rec.nSegmentColumn >= 2)
-            w.raw(QStringLiteral("S%1").arg(rec.nSegmentCount + 100 * rec.nSegmentColumn));
-        if (rec.nLineWidth >= 0)
-            w.raw(QStringLiteral("D%1").arg(rec.nLineWidth));
-        if (rec.bPageBreak > 0)
-            w.raw(QStringLiteral("B%1").arg(rec.bPageBreak));
-        if (rec.nCalcKind > 0)
-            w.raw(QStringLiteral("Y%1").arg(rec.nCalcKind));
-        if (rec.ratios[0].nTotalColumn >= 1) {
-            QString r = QStringLiteral("R");
-            for (const RATIOENTRY &e : rec.ratios) {
-                if (e.nTotalColumn < 1)
-                    break;
-                r += QStringLiteral("%1%2%3%4****")
-                         .arg(e.nTotalColumn, 2, 10, QChar(u'0'))
-                         .arg(e.nRatioColumn, 2, 10, QChar(u'0'))
-                         .arg(e.nBase)
-                         .arg(e.nRule);
-            }
-            w.raw(r);
-        }
-        w.end();
-    }
+    for (const SYOUKEI &rec : s.Syoukei)
+        WriteSyoukeiLine(out, rec);
     if (!s.Syoukei.empty() && s.kubunCount >= 1) {
         w.key("KUBUNSYUKEI").num(s.kubunCount).num(s.kubunLevel).num(s.kubunColumn)
             .num(s.kubunPlacement);

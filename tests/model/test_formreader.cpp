@@ -394,12 +394,13 @@ TEST_F(FormReading, UnsupportedBlocksArePassedOver)
     EXPECT_EQ(r->result, 1);
     EXPECT_EQ(e.m_doc.header.m_bUnsupportedContent, 1);
     // The table (at the head of the list), the line, the chart (its unknown key
-    // passed over) and the static text after the blocks.
-    ASSERT_EQ(e.m_doc.m_objects.size(), 4u);
+    // passed over), the cross table and the static text after the blocks.
+    ASSERT_EQ(e.m_doc.m_objects.size(), 5u);
     EXPECT_EQ(e.m_doc.m_objects[0]->m_nPrintType, kPrintTable);
     EXPECT_EQ(e.m_doc.m_objects[1]->m_nPrintType, kPrintLine);
     EXPECT_EQ(e.m_doc.m_objects[2]->m_nPrintType, kPrintChart);
-    EXPECT_EQ(e.m_doc.m_objects[3]->m_nPrintType, kPrintStatic);
+    EXPECT_EQ(e.m_doc.m_objects[3]->m_nPrintType, kPrintCrossTable);
+    EXPECT_EQ(e.m_doc.m_objects[4]->m_nPrintType, kPrintStatic);
 }
 
 TEST_F(FormReading, CloudTestUsesTheExtensionOnly)

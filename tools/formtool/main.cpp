@@ -10,6 +10,8 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "engine/crosstable/crosslisting.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/table/tablelisting.h"
 #include "engine/table/tblprtobj.h"
 #include "output/common/atomicfilesink.h"
@@ -178,6 +180,10 @@ const std::vector<Command> &commands()
         {"table", {QStringLiteral("IN")},
          QStringLiteral("Print the table's stored rows and pages: of the run over --data, or "
                         "of the design view's sample rows."),
+         {&kDataOption}},
+        {"cross", {QStringLiteral("IN")},
+         QStringLiteral("Print each cross table's rows, pages, column pages and sheets: of "
+                        "the run over --data, or of the design view's sample rows."),
          {&kDataOption}},
         {"spec", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
          QStringLiteral("Write the form's specification report into OUTDIR; options "
@@ -607,6 +613,40 @@ int table(const QString &in, const QString &data)
     return 0;
 }
 
+// formtool cross IN [--data DATA]: the cross tables' rows and pages.
+int cross(const QString &in, const QString &data)
+{
+    CShowCtrl engine;
+    CollectingDiagnostics collected;
+    engine.m_pDiagnostics = &collected;
+    if (const int failed = openAsControl("cross", engine, collected, in))
+        return failed;
+    if (!engine.FormCrossTable(0) && !engine.FormCrossTable(1))
+        return fail("cross", in + QStringLiteral(": the form holds no cross table"));
+    collected.items.clear();
+    if (!data.isEmpty()) {
+        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+            return fail("cross", data + QStringLiteral(": not read: ")
+                                     + collected.lastText(Severity::Warning));
+    } else {
+        for (int slot = 0; slot < 2; ++slot) {
+            if (CClossTblObj *table = engine.FormCrossTable(slot))
+                table->MakeSampleRows();
+        }
+    }
+    engine.CountPages(nullptr, 0);
+    for (const QString &message : collected.texts())
+        std::fprintf(stderr, "formtool cross: %s\n", message.toUtf8().constData());
+    QString text;
+    for (int slot = 0; slot < 2; ++slot) {
+        if (const CClossTblObj *table = engine.FormCrossTable(slot))
+            text += QStringLiteral("table %1\n").arg(slot) + CrossTableListing(*table);
+    }
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -681,6 +721,8 @@ int main(int argc, char **argv)
         return check(in);
     if (name == QLatin1String("table"))
         return table(in, parser.value(kDataOption));
+    if (name == QLatin1String("cross"))
+        return cross(in, parser.value(kDataOption));
     if (name == QLatin1String("print")) {
         PrintArguments print;
         print.in = in;

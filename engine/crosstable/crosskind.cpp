@@ -1,0 +1,157 @@
+// The cross-table kind: read from "@ClossTable" into the engine slot its
+// number names, written back, its run data cleared, its sample rows built and
+// its sheets drawn through the descriptor.
+
+#include "engine/crosstable/crosskind.h"
+
+#include "engine/crosstable/crossobj.h"
+#include "engine/drawers/drawerhost.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/formreader.h"
+#include "engine/model/kindbuilder.h"
+
+#include <memory>
+
+using objectkind::as;
+
+namespace {
+
+void adoptCross(FormDocument &doc, CDrawObj *object)
+{
+    auto *cross = dynamic_cast<CClossTblObj *>(object);
+    const size_t slot = cross && cross->s.ClossNo == 1 ? 1 : 0;
+    // Appended: the table object takes the head of the list, and two kinds
+    // that both went to the head would swap places on every save.
+    doc.m_objects.push_back(object);
+    doc.m_pCrossTables[slot] = object;
+}
+
+void readCrossSection(CFormReader &reader)
+{
+    FormDocument &doc = reader.Document();
+    CrossSettings settings;
+    QStringView line;
+    while (reader.NextKindLine(line))
+        ReadCrossBlockLine(line, settings, reader.ReadOffsetX(), reader.ReadOffsetY());
+    if (settings.unsupported)
+        reader.MarkUnsupported();
+    // A form holds two cross tables, main and sub: another number is kept
+    // in the main slot and marked.
+    if (settings.ClossNo != 0 && settings.ClossNo != 1)
+        settings.ClossNo = 0;
+    const size_t slot = settings.ClossNo == 1 ? 1 : 0;
+    if (CDrawObj *old = doc.m_pCrossTables[slot]) {
+        // A second block for the same slot replaces the first, which leaves
+        // the form; the resave would lose it, so the form says so.
+        reader.MarkUnsupported();
+        doc.m_pCrossTables[slot] = nullptr;
+        doc.m_objects.release(old);
+    }
+    auto cross = std::make_unique<CClossTblObj>(settings);
+    cross->FieldCount = settings.Columns();
+    cross->MakeSampleRows();
+    adoptCross(doc, cross.release());
+}
+
+} // namespace
+
+ObjectKindDescriptor CrossTableKind()
+{
+    ObjectKindDescriptor k;
+    k.printType = CClossTblObj::kPrintType;
+    k.name = "ClossTable";
+    k.sections = {formfile::Section::ClossTable};
+    k.make = [](FormObjectOwner *) -> CDrawObj * {
+        // A new table: one fixed column and a one-column repeating group,
+        // shown with sample rows.
+        CrossSettings s;
+        s.FixColumnMode = 1;
+        s.FixedColumns = 1;
+        s.RepeatColumns = 1;
+        s.TitleRows = 1;
+        s.len[0] = s.len[1] = 8;
+        s.WIDTH = 20;
+        s.TytlHi = 60;
+        s.pnt = POINT{100, -100};
+        s.nextpnt = s.pnt;
+        s.endline = s.nextendline = 1000;
+        s.OutlineType = 1;
+        auto *cross = new CClossTblObj(s);
+        cross->FieldCount = s.Columns();
+        cross->MakeSampleRows();
+        return cross;
+    };
+    k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        return cross ? &cross->m_undo : nullptr;
+    };
+    k.clearUndo = [](CDrawObj &object) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->m_undo.Clear();
+    };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->m_undo.UndoLast();
+    };
+    // A move on the canvas moves the detail area of both page layouts.
+    k.moved = [](CDrawObj &object, const PrintInfo &) {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return;
+        const RECT r = cross->NormalRect();
+        const int dx = r.left + cross->CellWidth / 2 - cross->s.pnt.x;
+        cross->s.pnt.x += dx;
+        cross->s.nextpnt.x += dx;
+        cross->s.pnt.y = r.bottom > r.top ? r.bottom : r.top;
+    };
+    k.adopt = adoptCross;
+    k.readSection = readCrossSection;
+    // Every cross table is a block of its own: a main and a sub table written
+    // one after the other each keep their header.
+    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {
+        const CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return false;
+        out += QStringLiteral("\n@ClossTable\n");
+        out += CrossBlockText(cross->s);
+        return true;
+    };
+    k.clearRun = [](CDrawObj &object) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->ResetWork();
+    };
+    k.fillSample = [](CDrawObj &object) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->MakeSampleRows();
+    };
+    k.referencePoint = [](const CDrawObj &object, POINT *point) {
+        const CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return false;
+        *point = cross->s.pnt;
+        return true;
+    };
+    k.collectMacros = [](const CDrawObj &object, std::vector<ObjectMacroPart> &out) {
+        const CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return;
+        for (const CNTROL &entry : cross->s.Cntrol) {
+            const QString label = QStringLiteral("ClossTable(%1) ").arg(entry.nColumn + 1);
+            if (entry.nKind == 9)
+                out.push_back({label, entry.text, {}});
+            else if (entry.nKind == 8)
+                out.push_back({label, {}, entry.text});
+        }
+        if (cross->s.tytlCntrolKind == 9 && !cross->s.tytlCntrolText.isEmpty())
+            out.push_back({QStringLiteral("ClossTable(Title) "), cross->s.tytlCntrolText, {}});
+    };
+    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &, DrawerHost &host, int page) {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return 0;
+        if (cross->PageList.empty())
+            cross->Layout(0);
+        return std::min(0, cross->Draw(dc, host, std::max(1, page)));
+    };
+    return k;
+}

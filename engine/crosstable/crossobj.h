@@ -1,0 +1,207 @@
+#pragma once
+// The cross table: a wide list whose rows are the records of its own data,
+// with total rows at break levels, whose columns are the records' fields, laid
+// out over row pages, column pages, folds and sheets.
+
+#include "engine/crosstable/crosssettings.h"
+#include "engine/model/drawobj.h"
+#include "engine/model/undo.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CFDC;
+class CFont;
+class DrawerHost;
+class MacroHost;
+
+// What the cross table needs of the engine while it imports and lays out.
+struct CrossHost {
+    MacroHost *macros = nullptr;
+    std::function<void(const QString &)> showMessage;
+    // Asks the engine for a page break after the row just added.
+    std::function<void()> insertPageBreak;
+    // Height (0.1 mm) of a font number of the form; -1 the default font.
+    std::function<int(int)> fontHeight;
+    bool suppressMessages = false;
+    bool printing = false;
+};
+
+class CClossTblObj : public CDrawObj
+{
+public:
+    static constexpr int kPrintType = 11;
+    static constexpr int kObjectKind = 16;
+    static constexpr int kMaxRows = 2100000000;
+    static constexpr const char *kMarkerText = "~改~ペ~ー~ジ~";
+    static constexpr const char *kNoBreakText = "ﾌﾞﾚｰｸ判定ｶﾗﾑｴﾗｰ";
+    static constexpr double kMaxStart = -9999999999999.0;
+    static constexpr double kMinStart = 9999999999999.0;
+
+    // One output page of rows.
+    struct PAGEINF {
+        int FirstRow = 0;
+        int RowCount = 0;
+        int Kind = 0;
+        int GroupNo = 1;
+        int BreakAfter = 0;
+    };
+    // One imported row; level -1 for a detail row, the total line's level
+    // for a total row.
+    struct Row {
+        std::vector<QString> cells;   // at most 256
+        int level = -1;
+        int lines = 1;
+        int mark = 0;
+        bool marker = false;
+    };
+    // Run-time attributes recorded while rows are imported.
+    struct CellValue {
+        int column = -1;              // -1 every column
+        int row = 0;
+        int value = 0;
+        int start = 255;              // fills: first column of a whole-row entry
+    };
+    struct Join {
+        int row = 0;
+        int column = 0;
+        int count = 0;
+        int align = 255;
+        COLORREF textColor = kNoColor;
+        COLORREF fillColor = kNoColor;
+    };
+
+    explicit CClossTblObj(const CrossSettings &settings = CrossSettings());
+    ~CClossTblObj() override;
+
+    CrossSettings s;
+    CrossHost host;
+    // The designer's undo of the object's own settings.
+    CUndoItem m_undo;
+
+    // ---- work data of a run
+    std::vector<Row> Rows;
+    int FieldCount = 0;
+    int GroupNumber = 0;
+    bool HoldsData = false;
+    // Header lines of the data, nearest to the data last (title row 0).
+    std::vector<std::vector<QString>> HeaderLines;
+
+    std::vector<CellValue> RunFonts, RunHighlights, RunTextColors, RunFillColors,
+        RunLineThick, RunLineStyle;
+    std::vector<Join> RunJoins;
+
+    // ---- layout
+    int CellWidth = 0;
+    int RowPitch = 0;
+    int FontHeight = 0;
+    int Page1Rows = 0;
+    int NextPageRows = 0;
+    int PageCount = 0;
+    int ColumnPageCount = 1;
+    int FoldsPerSheet = 1;
+    std::array<int, crosslimits::kFields> ColumnWidth{};
+    std::array<int, crosslimits::kFields> ColumnPage{};
+    std::array<std::uint8_t, crosslimits::kFields> ColumnSpanEdges{};
+    std::array<std::uint8_t, crosslimits::kFields> TotalTitleDepth{};
+    std::array<std::uint8_t, crosslimits::kFields> KeyTitleDepth{};
+    std::array<QString, crosslimits::kFields> ColumnPageText;
+    std::vector<PAGEINF> PageList;
+
+    // ---- what the last block drawn covered
+    int DrawnLeft = 0, DrawnRight = 0, DrawnTop = 0, DrawnBottom = 0;
+
+    // ---- import and totals
+    void ResetWork();
+    void ResetAggregates();
+    void BuildColumnFlags();
+    int ImportData(const QString *fields, int count);
+    int AddRow(const QString *fields, int count, int level);
+    void LoadRows();
+    int ComputeCross(const QString *fields, int count, int final);
+    int MatchSum2Row(const QString *fields, int count) const;
+    bool HasForcedBreak() const;
+    void MakeSampleRows();
+
+    // ---- layout and pagination
+    // Measures the font into a character cell and a row pitch.
+    void CalcVisibleRange();
+    void PreparePages();
+    // Copies the repeating group's widths over every instance, then gives
+    // each column its column page within `pageWidth` (0.01 mm; 0 = no limit).
+    void ShiftRepeatColumns(int pageWidth);
+    void AssignColumnPages(int pageWidth);
+    int NextSplitColumn(int from) const;
+    int FitColumns(int from, int offset, int pageWidth, QString &text) const;
+    int Paginate(int restartGroups = 0);
+    void NormalizeKeyMarks();
+    int GetPageHeight(int page) const;
+    int RowsPerPage(int page, int blockHeight) const;
+    int SheetsForPage(int page) const;
+    int CountSheets() const;
+    // The row page (1-based) of a sheet (1-based) and the sheet's index within it.
+    int SheetToPage(int sheet, int *indexInPage) const;
+    // Lays out the imported rows: column pages, pages, sheets. Returns the sheets.
+    int Layout(int pageWidth);
+
+    // ---- cells and titles
+    QString GetTitleText(int titleRow, int column) const;
+    QString GetCarryTitleText(int titleRow, int column) const;
+    int FoldColumn(int column) const;
+    bool IsMarkerRow(int row) const;
+    bool IsTotalLabel(const QString &text) const;
+    int GetRowMark(int row) const;
+
+    // ---- drawing
+    // Draws the sheet (1-based) of the run; the lowest y drawn.
+    int Draw(CFDC *dc, DrawerHost &host, int sheet);
+
+    // Field control bits per field (kind 1 0x001 … kind 11 0x200).
+    std::array<quint16, crosslimits::kFields> ColumnFlags{};
+    std::array<int, crosslimits::kFields> ColumnCntrol{};
+    std::array<std::uint8_t, crosslimits::kFields> ColumnTotalled{};
+    bool HasMacroColumns = false;
+    bool HasKind9Columns = false;
+
+private:
+    void closeLevels(const QString *fields, int count, int final, std::array<bool, 8> &closing,
+                     int segments);
+    void accumulate(int line, int segment, const QString *fields, int count);
+    void accumulateGrand(const QString *fields, int count, int segment);
+    double fieldValue(const QString *fields, int count, int field) const;
+    void computeRatios(int line, int segments, int final, std::array<bool, 256> &done);
+    QString totalText(int line, int segment, int field) const;
+    void applyRunningTotals(std::vector<QString> &record);
+    void evaluateLoadMacros(std::vector<QString> &record, int &lineStyle, int &lineWidth,
+                            std::vector<std::pair<int, int>> &fonts,
+                            std::vector<std::pair<int, int>> &highlights,
+                            std::vector<std::pair<int, int>> &joins, bool &marker);
+    int segmentCount(int *labelColumn) const;
+    bool isSameSplitGroup(QString &previous, int titleRow, int column) const;
+    bool fitRow(int row, int limit, int &remaining) const;
+
+    // Totals: [line][segment][field].
+    using FieldSums = std::array<double, crosslimits::kFields>;
+    std::vector<std::array<FieldSums, crosslimits::kSegments>> m_sum, m_max, m_min;
+    std::array<std::array<int, crosslimits::kSegments>, crosslimits::kLevels> m_count{};
+    std::array<FieldSums, crosslimits::kSegments> m_grandSum{}, m_grandMax{}, m_grandMin{};
+    std::array<int, crosslimits::kSegments> m_grandCount{};
+    std::array<std::array<QString, 8>, crosslimits::kLevels> m_breakTexts;
+    std::array<int, crosslimits::kLevels> m_levelRows{};
+    std::array<QString, crosslimits::kSegments> m_slotTexts;
+    std::vector<QString> m_carryTexts;
+    FieldSums m_runningSums{};
+    bool m_totalsDue = false;
+    bool m_markerPending = false;
+    bool m_markerRemoved = false;
+    bool m_hasDetail = false;
+    bool m_limitShown = false;
+    bool m_linkNoticeShown = false;
+    bool m_keyMarksDone = false;
+    int m_consecutiveTotals = 0;
+};

@@ -1,0 +1,85 @@
+// The engine's side of the cross tables: records of the main and sub data
+// handed to their tables, breaks, the end of the data, and the sheets of a
+// cross-tab run.
+
+#include "engine/run/showctrl.h"
+
+#include "engine/crosstable/crossobj.h"
+
+#include <algorithm>
+
+CClossTblObj *CShowCtrl::FormCrossTable(int slot)
+{
+    if (slot < 0 || slot > 1)
+        return nullptr;
+    auto *cross = dynamic_cast<CClossTblObj *>(m_doc.m_pCrossTables[size_t(slot)]);
+    if (!cross)
+        return nullptr;
+    // The services are wired on every use: the object may be newer than the
+    // engine's last look at it.
+    CrossHost &host = cross->host;
+    host.macros = this;
+    host.showMessage = [this](const QString &text) { ShowMessage(text); };
+    host.fontHeight = [this](int number) {
+        return FormDocument::FontHeightOf(number >= 0 && number < m_doc.FontCount()
+                                              ? m_doc.FontAt(number)
+                                              : m_doc.DefaultFont());
+    };
+    host.printing = m_bPrinting != 0;
+    return cross;
+}
+
+int CShowCtrl::PutCrossRecord(int slot, DataFields fields)
+{
+    CClossTblObj *cross = FormCrossTable(slot);
+    if (!cross)
+        return 0;
+    if (!cross->HoldsData) {
+        // The first record of a run replaces the design view's sample rows.
+        cross->ResetWork();
+        cross->HoldsData = true;
+    }
+    const std::vector<QString> record(fields.begin(), fields.end());
+    const int taken = cross->ImportData(record.data(), int(record.size()));
+    if (taken && !cross->Rows.empty()) {
+        // Row marks: the slide column's value, else the extra total row's mark.
+        CClossTblObj::Row &row = cross->Rows.back();
+        const int column = cross->s.SlideSetColm;
+        if (column >= 0 && column < int(record.size()))
+            row.mark = std::clamp(record[size_t(column)].trimmed().toInt(), -10, 10);
+        else
+            row.mark = cross->MatchSum2Row(record.data(), int(record.size()));
+    }
+    return taken;
+}
+
+void CShowCtrl::InsertCrossBreak()
+{
+    if (CClossTblObj *cross = FormCrossTable(0); cross && cross->HoldsData)
+        cross->LoadRows();
+}
+
+void CShowCtrl::FinishCrossData()
+{
+    for (int slot = 0; slot < 2; ++slot) {
+        if (CClossTblObj *cross = FormCrossTable(slot); cross && cross->HoldsData)
+            cross->ComputeCross(nullptr, 0, 1);
+    }
+}
+
+int CShowCtrl::CountCrossSheets()
+{
+    int sheets = 0;
+    for (int slot = 0; slot < 2; ++slot) {
+        CClossTblObj *cross = FormCrossTable(slot);
+        if (!cross)
+            continue;
+        if (slot == 0 || !cross->HoldsData)
+            cross->HeaderLines = m_fixedRows[size_t(slot == 0 ? 0 : 1)].rows;
+        const int width = slot == 0 ? m_doc.layout.m_nCrossWidth : m_doc.layout.m_nCrossSubWidth;
+        const int count = cross->Layout(width);
+        // The sub table stands on the first page; the main table's sheets count.
+        sheets = slot == 0 ? count : std::max(sheets, 1);
+    }
+    return std::max(1, sheets);
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Helpers of the cross-table tests: settings read from block lines, tables
+// fed with records, and the fixture form under tests/data/crosstable.
+
+#include "engine/crosstable/crossobj.h"
+#include "engine/run/showctrl.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace crosstest {
+
+inline QString dataPath(const QString &name)
+{
+    return QStringLiteral(TEST_DATA_DIR "/crosstable/") + name;
+}
+
+inline CrossSettings readLines(const QStringList &lines)
+{
+    CrossSettings settings;
+    for (const QString &line : lines)
+        ReadCrossBlockLine(line, settings, 0, 0);
+    return settings;
+}
+
+// A total line of `level` over the 1-based break fields, totalling the
+// 0-based fields, its caption in `captionColumn`.
+inline SYOUKEI totalLine(int level, std::vector<int> breaks, std::vector<int> totalled,
+                         const QString &caption, int captionColumn, int kind = 0)
+{
+    SYOUKEI line;
+    line.nLevel = level;
+    for (size_t i = 0; i < breaks.size(); ++i)
+        line.breakColumns[i] = breaks[i];
+    for (int f : totalled)
+        line.calc[size_t(f)] = 1;
+    line.caption = caption;
+    line.nCaptionColumn = captionColumn;
+    line.nCalcKind = kind;
+    return line;
+}
+
+// A table of two fixed columns and a one-column repeating group, pitch 20,
+// font 35 high with SpDot 5 (row pitch 45).
+inline std::unique_ptr<CClossTblObj> plainTable(CrossSettings s = CrossSettings())
+{
+    s.FixedColumns = s.FixedColumns ? s.FixedColumns : 2;
+    s.RepeatColumns = s.RepeatColumns ? s.RepeatColumns : 1;
+    s.TitleRows = s.TitleRows ? s.TitleRows : 1;
+    s.WIDTH = 20;
+    s.SpDot = 5;
+    s.TytlHi = 100;
+    s.pnt = POINT{200, -300};
+    s.endline = 600;
+    s.nextpnt = POINT{200, -100};
+    s.nextendline = 600;
+    for (int i = 0; i < 3; ++i)
+        s.len[size_t(i)] = 6;
+    auto t = std::make_unique<CClossTblObj>(s);
+    t->host.fontHeight = [](int) { return 35; };
+    return t;
+}
+
+inline void feed(CClossTblObj &t, const std::vector<std::vector<QString>> &records)
+{
+    for (const auto &r : records)
+        t.ImportData(r.data(), int(r.size()));
+    t.ComputeCross(nullptr, 0, 1);
+}
+
+inline QStringList rowTexts(const CClossTblObj &t)
+{
+    QStringList out;
+    for (const CClossTblObj::Row &r : t.Rows) {
+        QStringList cells;
+        for (const QString &c : r.cells)
+            cells << c;
+        out << cells.join(u'|');
+    }
+    return out;
+}
+
+inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
+{
+    auto engine = std::make_unique<CShowCtrl>();
+    engine->m_bControlHost = 1;
+    engine->m_bCheckMacrosOnOpen = 0;
+    if (!engine->OpenForm(nullptr, dataPath(form)))
+        return nullptr;
+    return engine;
+}
+
+} // namespace crosstest
