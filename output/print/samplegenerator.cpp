@@ -1,6 +1,7 @@
 #include "output/print/samplegenerator.h"
 
 #include "engine/base/textfile.h"
+#include "engine/chart/graphobj.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
@@ -15,13 +16,14 @@ namespace samplesource {
 
 namespace {
 
-// Chart objects come with their own kind; until a chart names where its data
-// comes from, a chart here is one fed by the application.
+// A chart fed from a grid takes its data from the grid, not from the application.
 bool chartItem(const CDrawObj &object, QString &name)
 {
-    Q_UNUSED(object);
-    Q_UNUSED(name);
-    return false;
+    const auto *chart = dynamic_cast<const CGraphObj *>(&object);
+    if (!chart || !chart->Data.GridName.isEmpty())
+        return false;
+    name = chart->Data.Tag;
+    return true;
 }
 
 class SourceWriter {

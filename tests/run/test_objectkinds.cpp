@@ -23,7 +23,13 @@ namespace {
 // Gives an object of any kind enough content to be written, read and drawn.
 void fill(CDrawObj &object, int place)
 {
-    const RECT r{100 + place * 10, -100 - place * 10, 400 + place * 10, -300 - place * 10};
+    RECT r{100 + place * 10, -100 - place * 10, 400 + place * 10, -300 - place * 10};
+    // A chart leaves out its plot when its scales and legend fill the frame:
+    // it gets the room a chart on a form has.
+    if (object.m_nPrintType == kPrintChart) {
+        r.right = r.left + 1200;
+        r.bottom = r.top - 900;
+    }
     object.m_rect = r;
     if (const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(&object);
         kind && kind->printRect)

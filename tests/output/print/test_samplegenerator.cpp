@@ -1,6 +1,7 @@
 // The sample source generator: which template lines a form gives, at which
 // indentation, for each layout, method and language.
 
+#include "engine/chart/graphobj.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
@@ -66,6 +67,14 @@ QStringList lines(const QString &text)
 QString tabs(int n, const QString &text)
 {
     return QString(n, u'\t') + text;
+}
+
+void addChart(FormDocument &doc, const QString &tag, const QString &grid = QString())
+{
+    auto *chart = new CGraphObj(nullptr);
+    chart->Data.Tag = tag;
+    chart->Data.GridName = grid;
+    doc.m_objects.push_back(chart);
 }
 
 const InfValues kNoInf{};
@@ -305,4 +314,28 @@ TEST(SampleSource, AdoOmitsThePrintCall)
         << vc.toStdString();
     const QString vb = BuildSampleSource(doc, VBNet, Ado, kNoInf);
     EXPECT_EQ(vb.count(QStringLiteral("TavrinTool.printReport(0)")), 1) << "only the ADO block's own";
+}
+
+TEST(SampleSource, ChartsFedByTheApplication)
+{
+    FormDocument doc;
+    addChart(doc, QStringLiteral("sales"));
+    addChart(doc, QStringLiteral("fromGrid"), QStringLiteral("G1"));
+    const QString vc = BuildSampleSource(doc, VC, Individual, kNoInf);
+    EXPECT_FALSE(vc.contains(QStringLiteral("fromGrid"))) << "a chart fed from a grid needs no lines";
+    EXPECT_TRUE(vc.contains(QStringLiteral(
+        "\tint GraphLabelCnt, SeriesCnt, GraphDataCnt;\n\tm_TavrinTool.open(\"ファイル名\");\n\n"
+        "\t//下記は棒グラフなどラベルを変更したい場合のみ設定です。\n"
+        "\t//以降の項目に反映されます。必要に応じ変更してください。\n"
+        "\tm_TavrinTool.SelectGraph(\"sales\");\n"
+        "\tfor( GraphLabelCnt = 0; GraphLabelCnt < 延べラベル数; GraphLabelCnt++ ){\n"
+        "\t\tm_TavrinTool.SetGraphLabel(\"ラベル項目\");\n\t}\n\n"
+        "\tm_TavrinTool.SelectGraph(\"sales\");\n"
+        "\tfor( SeriesCnt = 0; SeriesCnt < 延べ系列数; SeriesCnt++ ){\n")))
+        << vc.toStdString();
+    // ASP writes only tab-filled and empty lines for charts.
+    const QString asp = BuildSampleSource(doc, Asp, Individual, kNoInf);
+    EXPECT_FALSE(asp.contains(QStringLiteral("sales")));
+    EXPECT_TRUE(asp.contains(QStringLiteral("必要に応じ変更してください。\n\t\n\t\n\tAssist.Close()\n")))
+        << asp.toStdString();
 }
