@@ -14,6 +14,7 @@
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
+#include "engine/drawers/hostshapes.h"
 #include "engine/macro/macrointerp.h"
 
 #include <algorithm>
@@ -36,25 +37,6 @@ UINT vposFlags(int vpos)
 {
     return vpos == 1 ? DT_BOTTOM : vpos == 2 ? 0 : DT_VCENTER;
 }
-
-class ShapeHost : public ItemShapeHost {
-public:
-    explicit ShapeHost(DrawerHost &host) : m_host(host) {}
-    CPen *SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
-                    int join) override
-    {
-        return m_host.SelectPen(dc, width, kind, colour, endCap, join);
-    }
-    bool drawLineNew() const override { return false; }
-    void drawImage(CFDC *dc, const QString &name, const RECT &rect) override
-    {
-        RECT r = rect;
-        DrawImage(dc, m_host.imageContext(), name, &r, 1);
-    }
-
-private:
-    DrawerHost &m_host;
-};
 
 // What a draw-time macro asked of one cell.
 struct CellMacro {
@@ -460,7 +442,7 @@ void BlockPainter::drawRows()
             bool drawn = false;
             if (!macro.drawItem.isEmpty()) {
                 // Shapes come only from a macro: "@..." in the data is text.
-                ShapeHost shapes(host);
+                HostShapeDrawer shapes(host);
                 DrawItemShape(dc, cellBox.left, cellBox.top, cellBox.right, cellBox.bottom,
                               pitch, macro.drawItem, &shapes);
             } else if (!covered) {

@@ -18,6 +18,7 @@
 #include "engine/device/verticaltext.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
+#include "engine/drawers/hostshapes.h"
 #include "engine/macro/macrointerp.h"
 #include "engine/model/printinfo.h"
 
@@ -77,24 +78,6 @@ std::array<COLORREF, kMaxColumns> rowColours(const std::vector<VERCOLORINFO> &co
 }
 
 // Shapes of a cell drawn through the drawer host.
-class CellShapeHost : public ItemShapeHost {
-public:
-    explicit CellShapeHost(DrawerHost &host) : m_host(host) {}
-    CPen *SelectPen(CFDC *dc, int width, int kind, COLORREF colour, int endCap,
-                    int join) override
-    {
-        return m_host.SelectPen(dc, width, kind, colour, endCap, join);
-    }
-    bool drawLineNew() const override { return false; }
-    void drawImage(CFDC *dc, const QString &name, const RECT &rect) override
-    {
-        RECT r = rect;
-        DrawImage(dc, m_host.imageContext(), name, &r, 1);
-    }
-
-private:
-    DrawerHost &m_host;
-};
 
 } // namespace
 
@@ -442,7 +425,7 @@ bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int 
 {
     // Only a drawing macro makes shapes: "@..." from data is text.
     if (shape) {
-        CellShapeHost shapes(host);
+        HostShapeDrawer shapes(host);
         return DrawItemShape(dc, left, top, right, bottom, s.CharPitch, text, &shapes) != 0;
     }
     const CNTROL *entry = nullptr;
