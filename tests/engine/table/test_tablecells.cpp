@@ -58,8 +58,9 @@ TEST_P(EqualValueMerging, SuppressesRepeatsAndStretchesTheFirst)
         const QString text = t.GetCellText(duplicate, box, c.row, c.row, c.column, 1, true);
         EXPECT_EQ(text, QString::fromUtf16(c.text)) << c.row << "," << c.column;
         EXPECT_EQ(duplicate, c.duplicate) << c.row << "," << c.column;
-        if (!c.duplicate)
+        if (!c.duplicate) {
             EXPECT_EQ(box.bottom, -60 * c.rowsCovered) << c.row << "," << c.column;
+        }
     }
 }
 

@@ -327,8 +327,10 @@ TEST(PrintRun, LadderJobsSplitWhereTheRunsPageBreaksBeginABlock)
     QByteArray text;
     int n = 0;
     const auto records = [&](int count) {
-        for (int i = 0; i < count; ++i)
-            text += QStringLiteral(u"品目%1,%2\n").arg(++n).arg(n * 10).toUtf8();
+        for (int i = 0; i < count; ++i) {
+            ++n;
+            text += QStringLiteral(u"品目%1,%2\n").arg(n).arg(n * 10).toUtf8();
+        }
     };
     records(5);
     text += "[@BREAK]\n";
