@@ -6,7 +6,11 @@
 set -e
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
-OUT=$(pwd)/$BUILD_DIR/out
+# An absolute folder: the control resolves relative names against its home folder.
+case "$BUILD_DIR" in
+    /*) OUT=$BUILD_DIR/out ;;
+    *) OUT=$(pwd)/$BUILD_DIR/out ;;
+esac
 mkdir -p "$OUT"
 "$BUILD_DIR/bin/formtool" render samples/estimate.qvf "$OUT/sample.png"
 echo "First page of samples/estimate.qvf drawn to $OUT/sample.png"
