@@ -241,43 +241,37 @@ void SourceWriter::chartLabels()
         line(d, "//下記は棒グラフなどラベルを変更したい場合のみ設定です。");
         line(d, "//以降の項目に反映されます。必要に応じ変更してください。");
     }
+    // Per language: select, loop, label line; VC ends each block with an empty
+    // line, the others with a line of indentation; ASP writes only that line.
+    struct LabelLines {
+        const char *select;
+        const char *loop;
+        const char *label;
+    };
+    static const char *const cLoop = "for( GraphLabelCnt = 0; GraphLabelCnt < 延べラベル数; GraphLabelCnt++ ){";
+    static const LabelLines table[] = {
+        {"m_TavrinTool.SelectGraph(\"%s\");", cLoop, "m_TavrinTool.SetGraphLabel(\"ラベル項目\");"},
+        {"TavrinTool.SelectGraph = \"%s\" ", "For GraphLabelCnt = 0 To 延べラベル数 Step 1",
+         "TavrinTool.SetGraphLabel(\"ラベル項目\")"},
+        {"Assist.SelectGraph(\"%s\");", cLoop, "Assist.SetGraphLabel(\"ラベル項目\");"},
+        {"Assist.SelectGraph(\"%s\");", cLoop, "Assist.SetGraphLabel(\"ラベル項目\");"},
+        {"$Assist->SelectGraph(\"%s\");",
+         "for( $GraphLabelCnt = 0; $GraphLabelCnt < 延べラベル数; $GraphLabelCnt++ ){",
+         "$Assist->SetGraphLabel(\"ラベル項目\");"},
+        {nullptr, nullptr, nullptr},
+    };
+    const LabelLines &t = table[m_lang];
     for (const SOUREC_ITEM &chart : m_items.charts) {
-        switch (m_lang) {
-        case VC:
-            line(d, named("m_TavrinTool.SelectGraph(\"%s\");", chart.name));
-            line(d, "for( GraphLabelCnt = 0; GraphLabelCnt < 延べラベル数; GraphLabelCnt++ ){");
-            line(d + 1, "m_TavrinTool.SetGraphLabel(\"ラベル項目\");");
-            line(d, "}");
-            emptyLine();
-            break;
-        case VBNet:
-            line(d, named("TavrinTool.SelectGraph = \"%s\" ", chart.name));
-            line(d, "For GraphLabelCnt = 0 To 延べラベル数 Step 1");
-            line(d + 1, "TavrinTool.SetGraphLabel(\"ラベル項目\")");
-            line(d, "Next");
-            line(d, QString());
-            break;
-        case Java:
-        case CSharp:
-            line(d, named("Assist.SelectGraph(\"%s\");", chart.name));
-            line(d, "for( GraphLabelCnt = 0; GraphLabelCnt < 延べラベル数; GraphLabelCnt++ ){");
-            line(d + 1, "Assist.SetGraphLabel(\"ラベル項目\");");
-            line(d, "}");
-            line(d, QString());
-            break;
-        case Php:
-            line(d, named("$Assist->SelectGraph(\"%s\");", chart.name));
-            line(d, "for( $GraphLabelCnt = 0; $GraphLabelCnt < 延べラベル数; $GraphLabelCnt++ ){");
-            line(d + 1, "$Assist->SetGraphLabel(\"ラベル項目\");");
-            line(d, "}");
-            line(d, QString());
-            break;
-        case Asp:
-            line(d, QString());
-            break;
-        default:
-            break;
+        if (t.select) {
+            line(d, named(t.select, chart.name));
+            line(d, t.loop);
+            line(d + 1, t.label);
+            line(d, basic() ? "Next" : "}");
         }
+        if (m_lang == VC)
+            emptyLine();
+        else
+            line(d, QString());
     }
 }
 
@@ -389,43 +383,44 @@ void SourceWriter::tagListBlock(int section)
 
 void SourceWriter::chartDataBlocks(int section)
 {
+    // Per language: select, series loop, data loop, data line; ASP writes
+    // only the indentation of the first line.
+    struct DataLines {
+        const char *select;
+        const char *series;
+        const char *data;
+        const char *value;
+    };
+    static const char *const cSeries = "for( SeriesCnt = 0; SeriesCnt < 延べ系列数; SeriesCnt++ ){";
+    static const char *const cData = "for( GraphDataCnt = 0; GraphDataCnt < 最大件数; GraphDataCnt++ ){";
+    static const DataLines table[] = {
+        {"m_TavrinTool.SelectGraph(\"%s\");", cSeries, cData,
+         "m_TavrinTool.SetGraphData(系列,軸,\"データ\");"},
+        {"TavrinTool.SelectGraph = \"%s\" ", "For SeriesCnt = 0 To 延べ系列数 Step 1",
+         "For GraphDataCnt = 0 To 最大件数 Step 1", "TavrinTool.SetGraphData(系列,軸,\"データ\")"},
+        {"Assist.SelectGraph(\"%s\");", cSeries, cData, "Assist.SetGraphData(系列,軸,\"データ\");"},
+        {"Assist.SelectGraph(\"%s\");", cSeries, cData, "Assist.SetGraphData(系列,軸,\"データ\");"},
+        {"$Assist->SelectGraph(\"%s\");", "for( $SeriesCnt = 0; $SeriesCnt < 延べ系列数; $SeriesCnt++ ){",
+         "for( $GraphDataCnt = 0; $GraphDataCnt < 最大件数; $GraphDataCnt++ ){",
+         "$Assist->SetGraphData(系列,軸,\"データ\");"},
+        {nullptr, nullptr, nullptr, nullptr},
+    };
+    if (!valid())
+        return;
+    const DataLines &t = table[m_lang];
+    const char *closing = basic() ? "Next" : "}";
     for (const SOUREC_ITEM &chart : m_items.charts) {
         if (!inSection(chart, section))
             continue;
-        switch (m_lang) {
-        case VC:
-        case Java:
-        case CSharp:
-            line(d, named(m_lang == VC ? "m_TavrinTool.SelectGraph(\"%s\");" : "Assist.SelectGraph(\"%s\");",
-                          chart.name));
-            line(d, "for( SeriesCnt = 0; SeriesCnt < 延べ系列数; SeriesCnt++ ){");
-            line(d + 1, "for( GraphDataCnt = 0; GraphDataCnt < 最大件数; GraphDataCnt++ ){");
-            line(d + 2, m_lang == VC ? "m_TavrinTool.SetGraphData(系列,軸,\"データ\");"
-                                     : "Assist.SetGraphData(系列,軸,\"データ\");");
-            line(d + 1, "}");
-            line(d, "}");
-            break;
-        case VBNet:
-            line(d, named("TavrinTool.SelectGraph = \"%s\" ", chart.name));
-            line(d, "For SeriesCnt = 0 To 延べ系列数 Step 1");
-            line(d + 1, "For GraphDataCnt = 0 To 最大件数 Step 1");
-            line(d + 2, "TavrinTool.SetGraphData(系列,軸,\"データ\")");
-            line(d + 1, "Next");
-            line(d, "Next");
-            break;
-        case Php:
-            line(d, named("$Assist->SelectGraph(\"%s\");", chart.name));
-            line(d, "for( $SeriesCnt = 0; $SeriesCnt < 延べ系列数; $SeriesCnt++ ){");
-            line(d + 1, "for( $GraphDataCnt = 0; $GraphDataCnt < 最大件数; $GraphDataCnt++ ){");
-            line(d + 2, "$Assist->SetGraphData(系列,軸,\"データ\");");
-            line(d + 1, "}");
-            line(d, "}");
-            break;
-        case Asp:
+        if (t.select) {
+            line(d, named(t.select, chart.name));
+            line(d, t.series);
+            line(d + 1, t.data);
+            line(d + 2, t.value);
+            line(d + 1, closing);
+            line(d, closing);
+        } else {
             tabs(d);
-            break;
-        default:
-            break;
         }
         emptyLine();
     }
@@ -433,50 +428,45 @@ void SourceWriter::chartDataBlocks(int section)
 
 void SourceWriter::gridBlocks(int section)
 {
+    struct GridLines {
+        const char *select;
+        const char *row;
+        const char *column;
+        const char *cell;
+        const char *feed;
+    };
+    static const char *const cRow = "for( GridRow = 0; GridRow < 繰り返し行数; GridRow++ ){";
+    static const char *const cColumn = "for( GridColm = 0; GridColm < 繰り返し列数; GridColm++ ){";
+    static const char *const bRow = "For GridRow = 0 To 繰り返し行数 Step 1";
+    static const char *const bColumn = "For GridColm = 0 To 繰り返し列数 Step 1";
+    static const GridLines table[] = {
+        {"m_TavrinTool.SetSelectGrid(\"%s\");", cRow, cColumn,
+         "m_TavrinTool.SetGridData( GridColm, \"データ\" );", "m_TavrinTool.LineFeedGrid();"},
+        {"TavrinTool.SelectGrid = \"%s\"  'グリット選択", bRow, bColumn,
+         "TavrinTool.set_GridData( GridColm, \"データ\")", "TavrinTool.LineFeedGrid"},
+        {"Assist.SelectGrid(\"%s\");", cRow, cColumn, "Assist.SetGridData(\"データ\");",
+         "Assist.LineFeedGrid();"},
+        {"Assist.SelectGrid(\"%s\");", cRow, cColumn, "Assist.SetGridData(\"データ\");",
+         "Assist.LineFeedGrid();"},
+        {"$Assist->SelectGrid(\"%s\");", "for( $GridRow = 0; $GridRow < 繰り返し行数; $GridRow++ ){",
+         "for( $GridColm = 0; $GridColm < 繰り返し列数; $GridColm++ ){", "$Assist->SetGridData(\"データ\");",
+         "$Assist->LineFeedGrid();"},
+        {"Assist.SelectGrid(\"%s\")", bRow, bColumn, "Assist.SetGridData(\"データ\")", "Assist.LineFeedGrid()"},
+    };
+    if (!valid())
+        return;
+    const GridLines &t = table[m_lang];
+    const char *closing = basic() ? "Next" : "}";
     for (const SOUREC_ITEM &grid : m_items.grids) {
         if (!inSection(grid, section))
             continue;
-        switch (m_lang) {
-        case VC:
-        case Java:
-        case CSharp: {
-            const bool vc = m_lang == VC;
-            line(d, named(vc ? "m_TavrinTool.SetSelectGrid(\"%s\");" : "Assist.SelectGrid(\"%s\");",
-                          grid.name));
-            line(d, "for( GridRow = 0; GridRow < 繰り返し行数; GridRow++ ){");
-            line(d + 1, "for( GridColm = 0; GridColm < 繰り返し列数; GridColm++ ){");
-            line(d + 2, vc ? "m_TavrinTool.SetGridData( GridColm, \"データ\" );"
-                           : "Assist.SetGridData(\"データ\");");
-            line(d + 1, "}");
-            line(d + 1, vc ? "m_TavrinTool.LineFeedGrid();" : "Assist.LineFeedGrid();");
-            line(d, "}");
-            break;
-        }
-        case VBNet:
-        case Asp: {
-            const bool vb = m_lang == VBNet;
-            line(d, named(vb ? "TavrinTool.SelectGrid = \"%s\"  'グリット選択" : "Assist.SelectGrid(\"%s\")",
-                          grid.name));
-            line(d, "For GridRow = 0 To 繰り返し行数 Step 1");
-            line(d + 1, "For GridColm = 0 To 繰り返し列数 Step 1");
-            line(d + 2, vb ? "TavrinTool.set_GridData( GridColm, \"データ\")" : "Assist.SetGridData(\"データ\")");
-            line(d + 1, "Next");
-            line(d + 1, vb ? "TavrinTool.LineFeedGrid" : "Assist.LineFeedGrid()");
-            line(d, "Next");
-            break;
-        }
-        case Php:
-            line(d, named("$Assist->SelectGrid(\"%s\");", grid.name));
-            line(d, "for( $GridRow = 0; $GridRow < 繰り返し行数; $GridRow++ ){");
-            line(d + 1, "for( $GridColm = 0; $GridColm < 繰り返し列数; $GridColm++ ){");
-            line(d + 2, "$Assist->SetGridData(\"データ\");");
-            line(d + 1, "}");
-            line(d + 1, "$Assist->LineFeedGrid();");
-            line(d, "}");
-            break;
-        default:
-            break;
-        }
+        line(d, named(t.select, grid.name));
+        line(d, t.row);
+        line(d + 1, t.column);
+        line(d + 2, t.cell);
+        line(d + 1, closing);
+        line(d + 1, t.feed);
+        line(d, closing);
     }
 }
 
