@@ -18,3 +18,6 @@ $SUDO apt-get install -y --no-install-recommends \
 # workbooks the Excel output writes (each test is skipped when its program is missing).
 $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoffice-calc-nogui \
     python3-openpyxl
+# The database reader's Qt SQL drivers, and a PostgreSQL server that the
+# tests start privately (scripts/pg-test-server.sh).
+$SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc postgresql

@@ -76,4 +76,19 @@ public:
     virtual void SetSnapGrid(const SnapGrid &grid) { (void)grid; }
     // The switches of the object-list CSV (all off without a view).
     virtual ObjectListSwitches GetObjectListSwitches() const { return {}; }
+    // Passes a designer event code on to the designer's frame and panes
+    // (0 redraws; the test-data loader reports its kind and the form's data
+    // sources with the codes of `DesignerNotify`).
+    virtual void NotifyFrame(int code) { (void)code; }
 };
+
+// Event codes the test-data loader sends to the designer's frame.
+namespace DesignerNotify {
+constexpr int kRedraw = 0;
+constexpr int kTestDataKind1 = 40;  // kinds 1 to 5 are 40 to 44
+constexpr int kTestDataKind0 = 45;  // also any unknown kind
+constexpr int kDistributorOff = 49; // a distributor header, or no SQL text
+constexpr int kDistributorOn = 50;
+constexpr int kDatabaseReady = 51;  // both a connection string and an SQL text
+constexpr int kDatabaseMissing = 52;
+} // namespace DesignerNotify

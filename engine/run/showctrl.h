@@ -268,6 +268,8 @@ public:
     // Loads the designer's test data of the loaded form: the data file the
     // host handed over, else the source kind of the form's TestData folder
     // (its CSV or TSV files, or its database), with sample data where asked.
+    // The design view then hears the kind and the form's data sources
+    // (`DesignerNotify` codes); an empty path only reports kind 0.
     void LoadTestData(const QString &formPath);
     // The test-data dialog's OK: the chosen kind becomes the engine's; the
     // CSV kinds read the main test file (kind 0 and "ＣＳＶファイルがありません。"
@@ -694,6 +696,8 @@ public:
 
 
 private:
+    void LoadTestDataFiles(const QString &formPath);
+    void NotifyTestDataState();
     int OpenControlEntry(CFDC *device, const QString &name, QString &lastFailed);
     QStringList SplitControlLine(const QString &line) const;
     void FeedControlLine(const QStringList &fields);

@@ -6,6 +6,7 @@
 #include "engine/data/databasesql.h"
 #include "engine/data/datafilereader.h"
 #include "engine/data/testdatafiles.h"
+#include "engine/model/designhost.h"
 
 #include "platform/paths.h"
 
@@ -17,10 +18,36 @@ constexpr int kMaxAdditionalFiles = 5;
 
 } // namespace
 
+void CShowCtrl::NotifyTestDataState()
+{
+    DesignHost *view = DesignView();
+    if (!view)
+        return;
+    const int kind = m_nTestDataKind;
+    view->NotifyFrame(kind >= 1 && kind <= 5 ? DesignerNotify::kTestDataKind1 + kind - 1
+                                             : DesignerNotify::kTestDataKind0);
+    const DataSettings &d = m_doc.data;
+    view->NotifyFrame(!d.m_strDistHeader.isEmpty() || d.m_strSql.isEmpty()
+                          ? DesignerNotify::kDistributorOff
+                          : DesignerNotify::kDistributorOn);
+    view->NotifyFrame(!d.m_strConnect.isEmpty() && !d.m_strSql.isEmpty()
+                          ? DesignerNotify::kDatabaseReady
+                          : DesignerNotify::kDatabaseMissing);
+}
+
 void CShowCtrl::LoadTestData(const QString &formPath)
 {
-    if (formPath.isEmpty())
+    if (formPath.isEmpty()) {
+        if (DesignHost *view = DesignView())
+            view->NotifyFrame(DesignerNotify::kTestDataKind0);
         return;
+    }
+    LoadTestDataFiles(formPath);
+    NotifyTestDataState();
+}
+
+void CShowCtrl::LoadTestDataFiles(const QString &formPath)
+{
     CTestDataDlg reader(*this);
     const auto startRun = [this] {
         m_nRecordCounter = 0;

@@ -5,6 +5,7 @@
 // source kind.
 #include "engine/data/databasesql.h"
 #include "engine/data/testdatafiles.h"
+#include "engine/model/designhost.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
@@ -129,6 +130,12 @@ protected:
     QString dbPath;
 };
 
+// A design view that keeps the codes the engine sends to the designer's frame.
+struct NotifiedView : DesignHost {
+    std::vector<int> codes;
+    void NotifyFrame(int code) override { codes.push_back(code); }
+};
+
 const QByteArray kCsvRows = "[@Distribute]\r\nCode,Price,Name\r\nA-1,120,apple\r\nB-2,7,fig\r\n";
 
 } // namespace
@@ -214,26 +221,69 @@ TEST_F(DatabaseForm, AnUnknownProviderOrMissingFileIsNotRead)
 
 TEST_F(DatabaseForm, TheKindFileChoosesWhatTheLoaderReads)
 {
+    // The designer hears the kind (40-45), then 50 (an SQL text and no
+    // distributor header) and 51 (a connection string and an SQL text).
     struct Case {
         const char *name;
         QByteArray kindLine;
         int kind;
         int records;
+        std::vector<int> notified;
     };
     const Case cases[] = {
-        {"CsvOnly", "0,2\r\n", 2, 2},
-        {"SixteenFieldsTakeTheLast", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n", 1, 2},
-        {"DefaultReadsNothing", "0,0\r\n", 0, 0},
-        {"DatabaseOnly", "0,4\r\n", 4, 3},
-        {"ByFormTakesTheDatabase", "0,5\r\n", 5, 3},
+        {"CsvOnly", "0,2\r\n", 2, 2, {41, 50, 51}},
+        {"SixteenFieldsTakeTheLast", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n", 1, 2, {40, 50, 51}},
+        {"DefaultReadsNothing", "0,0\r\n", 0, 0, {45, 50, 51}},
+        {"DatabaseOnly", "0,4\r\n", 4, 3, {43, 50, 51}},
+        {"ByFormTakesTheDatabase", "0,5\r\n", 5, 3, {44, 50, 51}},
+        {"UnknownKindCountsAsDefault", "0,9\r\n", 0, 0, {45, 50, 51}},
     };
     for (const Case &c : cases) {
         writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
         writeTestFile(QStringLiteral("shop.inf"), c.kindLine);
         auto engine = openForm(QString());
+        NotifiedView view;
+        engine->m_doc.m_pView = &view;
         engine->LoadTestData(formPath());
+        engine->m_doc.m_pView = nullptr;
         EXPECT_EQ(engine->m_nTestDataKind, c.kind) << c.name;
         EXPECT_EQ(engine->m_nRecordCounter, c.records) << c.name;
+        EXPECT_EQ(view.codes, c.notified) << c.name;
+    }
+}
+
+TEST_F(DatabaseForm, TheDesignerHearsTheFormsDataSources)
+{
+    writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
+    writeTestFile(QStringLiteral("shop.inf"), "0,2\r\n");
+    struct Case {
+        const char *name;
+        QString path;
+        bool distributor;
+        bool connection;
+        bool sql;
+        std::vector<int> notified;
+    };
+    const Case cases[] = {
+        {"NoFormOnlyReportsDefault", QString(), false, true, true, {45}},
+        {"DistributorHeader", formPath(), true, true, true, {41, 49, 51}},
+        {"NoStatement", formPath(), false, true, false, {41, 49, 52}},
+        {"NoConnection", formPath(), false, false, true, {41, 50, 52}},
+    };
+    for (const Case &c : cases) {
+        auto engine = openForm(QString());
+        DataSettings &d = engine->m_doc.data;
+        if (c.distributor)
+            d.m_strDistHeader = QStringLiteral("Code,Price,Name");
+        if (!c.connection)
+            d.m_strConnect.clear();
+        if (!c.sql)
+            d.m_strSql.clear();
+        NotifiedView view;
+        engine->m_doc.m_pView = &view;
+        engine->LoadTestData(c.path);
+        engine->m_doc.m_pView = nullptr;
+        EXPECT_EQ(view.codes, c.notified) << c.name;
     }
 }
 

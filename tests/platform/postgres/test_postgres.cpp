@@ -1,0 +1,123 @@
+// The record reader on a real PostgreSQL server: column values of the
+// server's own types read as their texts, and the connection stays read-only.
+// CTest starts a private server (scripts/pg-test-server.sh) and names its
+// socket folder in a state file; without it the tests are skipped.
+#include "platform/rds.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The private server's socket folder, or empty when none runs.
+QString serverFolder()
+{
+    QFile file(QStringLiteral(PG_SERVER_STATE));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLocal8Bit(file.readAll()).trimmed();
+}
+
+QString connectionFor(const QString &folder)
+{
+    return QStringLiteral("Provider=PostgreSQL OLE DB Provider;Data Source=%1;location=postgres;"
+                          "User ID=postgres")
+        .arg(folder);
+}
+
+class Postgres : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = serverFolder();
+        if (folder.isEmpty())
+            GTEST_SKIP() << "no private PostgreSQL server (scripts/pg-test-server.sh)";
+        // A writable connection of the test's own sets the table up.
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
+                                                    QStringLiteral("pg-setup"));
+        db.setHostName(folder);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(QStringLiteral("postgres"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        for (const char *s : {
+                 "drop table if exists vals",
+                 "create table vals (id integer, amount numeric(30,10), flag boolean, "
+                 "day date, stamp timestamp, pic bytea, ref uuid, ratio double precision, "
+                 "big bigint, small smallint, name text)",
+                 "insert into vals values (1, 12345678901234567890.1234500000, true, "
+                 "'2024-03-05', '2024-03-05 07:08:09.5', '\\x0102', "
+                 "'12345678-1234-1234-1234-123456789abc', 0.1, 9223372036854775807, -32768, "
+                 "'りんご')",
+                 "insert into vals values (2, 0.0000000001, false, null, null, null, null, "
+                 "1.5, -1, 0, null)",
+             })
+            ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << q.lastError().text().toStdString();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pg-setup"));
+    }
+
+    QString folder;
+};
+
+} // namespace
+
+TEST_F(Postgres, ServerTypesReadAsTheirTexts)
+{
+    CRds reader;
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    ASSERT_EQ(reader.Execute(QStringLiteral("select * from vals order by id"), {}), 0)
+        << reader.LastError().toStdString();
+    struct Row {
+        const char *column;
+        const char *first;
+        const char *second;
+    };
+    const Row rows[] = {
+        {"id", "1", "2"},
+        {"amount", "12345678901234567890.12345", "0.0000000001"},
+        {"flag", "-1", "0"},
+        {"day", "2024/03/05 00:00:00", ""},
+        {"stamp", "2024/03/05 07:08:09", ""},
+        {"pic", "", ""},
+        {"ref", "12345678-1234-1234-1234-123456789abc", ""},
+        {"ratio", "0.1", "1.5"},
+        {"big", "9223372036854775807", "-1"},
+        {"small", "-32768", "0"},
+        {"name", "りんご", ""},
+    };
+    QString text;
+    ASSERT_FALSE(reader.IsEOF());
+    for (const Row &r : rows) {
+        EXPECT_EQ(reader.GetColumnText(QString::fromUtf8(r.column), text, 10000), 0) << r.column;
+        EXPECT_EQ(text, QString::fromUtf8(r.first)) << r.column;
+    }
+    EXPECT_FALSE(reader.MoveNext());
+    for (const Row &r : rows) {
+        reader.GetColumnText(QString::fromUtf8(r.column), text, 10000);
+        EXPECT_EQ(text, QString::fromUtf8(r.second)) << r.column;
+    }
+    EXPECT_TRUE(reader.MoveNext());
+}
+
+TEST_F(Postgres, TheConnectionIsReadOnlyAndRunsOneStatement)
+{
+    CRds reader;
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    EXPECT_EQ(reader.Execute(QStringLiteral("delete from vals"), {}), -3);
+    EXPECT_EQ(reader.Execute(QStringLiteral("select id from vals; delete from vals"), {}), -2);
+    EXPECT_EQ(reader.Execute(QStringLiteral("create table other (a integer)"), {}), -3);
+    ASSERT_EQ(reader.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0);
+    QString text;
+    reader.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2"));
+    // A wrong database is a failed connection, not a crash or a hang.
+    CRds other;
+    EXPECT_EQ(other.Open(QStringLiteral("Provider=PostgreSQL;Data Source=%1;location=none;User ID=postgres")
+                             .arg(folder)),
+              2);
+}
