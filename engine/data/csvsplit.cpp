@@ -36,6 +36,18 @@ qsizetype cutLength(QStringView text, int limit)
 }
 
 // Writes the field into `slot`, reusing its storage when it holds any.
+// Writes `text` into a field slot. A slot still held elsewhere (the engine
+// keeps every value it was fed) gets a fresh string of exactly that size:
+// writing into it would first copy the old value into a block grown for
+// appending, twice the memory for every value a run keeps.
+void assignField(QString &slot, QStringView text)
+{
+    if (slot.isDetached() && slot.capacity() >= text.size())
+        slot.setUnicode(text.data(), text.size());
+    else
+        slot = text.toString();
+}
+
 void makeField(QString &slot, QStringView segment, const SplitRules &r)
 {
     QStringView whole = r.keepBlanks ? segment : trimmedEnd(segment);
@@ -53,8 +65,10 @@ void makeField(QString &slot, QStringView segment, const SplitRules &r)
             quotes = quotes && r.doubledQuotes;
         }
         if (!backslash && !quotes) {
-            slot.setUnicode(inner.data(), inner.size());
+            assignField(slot, inner);
         } else {
+            if (!slot.isDetached())
+                slot = QString(inner.size(), Qt::Uninitialized);
             // One pass does what replacing "\n", then "\t", then "" would do:
             // no replacement can make a sequence for a later one.
             slot.resize(inner.size());
@@ -87,7 +101,7 @@ void makeField(QString &slot, QStringView segment, const SplitRules &r)
     QStringView cut = segment.first(cutLength(segment, r.unquotedLimit));
     if (!r.keepBlanks)
         cut = trimmedEnd(cut);
-    slot.setUnicode(cut.data(), cut.size());
+    assignField(slot, cut);
 }
 
 // Index of the quote that closes the quoted field opening at `start`: the
