@@ -10,10 +10,10 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printinfo.h"
-#include "platform/dc/painterdc.h"
 #include "platform/fontsubst.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchpage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,6 @@ constexpr int kColumns = 8;
 constexpr int kPages = 100;
 constexpr int kPageRows = 30;
 constexpr int kDpi = 300;
-constexpr int kOrigin = 50;  // the form origin, 5 mm inside the paper
 
 const QString kFace = QStringLiteral(u"ＭＳ ゴシック");
 
@@ -128,18 +127,6 @@ void BM_DirectFormatting(benchmark::State &state)
 }
 BENCHMARK(BM_DirectFormatting)->Unit(benchmark::kMillisecond);
 
-int toPixels(double tenths)
-{
-    return int(std::lround(tenths * kDpi / 254.0));
-}
-
-QImage makePage()
-{
-    QImage image(toPixels(2100), toPixels(2970), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 // A grid holding 100 groups of 30 rows, one per page.
 CGridObj &pagedGrid()
 {
@@ -161,26 +148,15 @@ CGridObj &pagedGrid()
 void BM_GridPagesThroughCfdc(benchmark::State &state)
 {
     CGridObj &grid = pagedGrid();
-    QImage image = makePage();
+    QImage image = MakeA4Image(kDpi);
     DrawerHost host;
     host.m_bPrinting = 1;
-    for (auto _ : state) {
-        for (int p = 1; p <= kPages; ++p) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
-            platform::PainterDC context(&image, kDpi, kDpi);
-            CFDC dc;
-            dc.AttachDC(&context);
-            dc.SetMapMode(MM_LOMETRIC);
-            context.SetViewportOrg(toPixels(kOrigin), toPixels(kOrigin));
-            PrintInfo info;
-            info.nPage = p;
-            info.nTotalPages = kPages;
-            grid.Draw(&dc, info, host, 0);
-            context.EndDoc();
-        }
-    }
+    DrawPagesThroughCfdc(state, image, kDpi, kPages, [&](CFDC &dc, int page) {
+        PrintInfo info;
+        info.nPage = page;
+        info.nTotalPages = kPages;
+        grid.Draw(&dc, info, host, 0);
+    });
     state.counters["pages"] = kPages;
 }
 BENCHMARK(BM_GridPagesThroughCfdc)->Unit(benchmark::kMillisecond);
@@ -188,12 +164,12 @@ BENCHMARK(BM_GridPagesThroughCfdc)->Unit(benchmark::kMillisecond);
 void BM_GridPagesDirectQPainter(benchmark::State &state)
 {
     CGridObj &grid = pagedGrid();
-    QImage image = makePage();
+    QImage image = MakeA4Image(kDpi);
     const double scale = kDpi / 254.0;
     QFont font(platform::substituteFontFamily(kFace));
     font.setPixelSize(int(std::lround(35 * scale)));
     const int pitch = 20, rowPitch = 45, left = 90, top = -100, width = kColumns * 11 * pitch;
-    auto pt = [&](int x, int y) { return QPointF((x + kOrigin) * scale, (kOrigin - y) * scale); };
+    auto pt = [](int x, int y) { return FormPointOnImage(x, y, kDpi); };
     for (auto _ : state) {
         for (int p = 1; p <= kPages; ++p) {
             state.PauseTiming();

@@ -149,6 +149,17 @@ public:
     // Lays out the imported rows: column pages, pages, sheets. Returns the sheets.
     int Layout(int pageWidth);
 
+    // ---- output pages (crosspageinfo.cpp)
+    // A sheet of the run (1-based, in *sheet) as its row page (1-based, back
+    // in *sheet) and the sheet's index among that page's sheets (the answer,
+    // from 0). Past the last sheet *sheet stays and the answer is 0.
+    int GetClossTablePageInfo(int *sheet) const;
+    // The sheet (1-based) holding index `index` of row page `page`; the index
+    // is kept within the page's sheets. Pages past the last one give sheets
+    // past the last one (a sheet past the end given back stays), so that
+    // nothing is drawn for them.
+    int SheetOfPage(int page, int index) const;
+
     // ---- cells and titles
     QString GetTitleText(int titleRow, int column) const;
     QString GetCarryTitleText(int titleRow, int column) const;

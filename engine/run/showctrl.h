@@ -313,6 +313,17 @@ public:
     void FinishCrossData();
     // Lays the cross tables out; the sheets of the run.
     int CountCrossSheets();
+    // Output of a cross-tab form (showctrl_crosspage.cpp). Its pages are
+    // sheets; an output run asks for the row page of a sheet (page in and
+    // out, within a control form's stretch) and keeps the answer, the sheet's
+    // index in that row page, in m_nCrossTablePage while it draws the row
+    // page, then sets it back to -1. The answer is -1 where pages draw
+    // themselves (another layout, no main cross table, pages side by side).
+    // A control form's page first opens its stretch's form on `device`.
+    int GetClossTablePageInfo(int *page, CFDC *device = nullptr);
+    // The sheet DrawPage draws for `page` (a row page while a value is kept).
+    int CrossTabSheetOfPage(int page);
+    int m_nCrossTablePage = -1;
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);

@@ -334,6 +334,9 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
         }
         CountPages(device, 1);
     }
+    // An output run names a cross-tab form's row page and keeps the sheet's
+    // place in it; the draw goes by sheets.
+    page = CrossTabSheetOfPage(page);
 
     // A sticker form without data shows a sheet of sample records, a
     // ladder form a page of sample rows.

@@ -5,6 +5,8 @@
 #include "engine/model/drawobj.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printbreaks.h"
+
 #include <algorithm>
 
 #include <QDesktopServices>
@@ -92,9 +94,10 @@ int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
             device->SelectExcelSheet(info);
         RegisterExcelCells(device, engine, page, k, run.ConvInfo.nFormKind, tags);
         device->StartPage();
-        engine.DrawPage(device, 100, page, 0);
+        engine.DrawPage(device, 100, CrossTabPageToDraw(engine, device, page), 0);
         device->EndPage();
     }
+    ClearCrossTabPage(engine);
     device->ExcelFinishWorkbook();
     // The pens were made for this device.
     engine.m_pens.Clear();

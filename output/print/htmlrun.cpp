@@ -5,6 +5,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printbreaks.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -90,9 +91,10 @@ int OutputHtml(CShowCtrl &engine, CFDC *device, const HTMLRUNINFO &run,
         if (k >= 1)
             device->HtmlNextPage(info);
         device->StartPage();
-        engine.DrawPage(device, 100, page, 100);
+        engine.DrawPage(device, 100, CrossTabPageToDraw(engine, device, page), 100);
         device->EndPage();
     }
+    ClearCrossTabPage(engine);
     device->HtmlEndBody(contentBottom);
     device->HtmlEndDocument();
     // The pens were made for this device.

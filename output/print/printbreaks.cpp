@@ -4,36 +4,17 @@
 #include "engine/table/tblprtobj.h"
 #include "output/print/printrun.h"
 
-#include <utility>
-
-namespace {
-
-CrossTabPaging &crossTabPaging()
+int CrossTabPageToDraw(CShowCtrl &engine, CFDC *device, int page)
 {
-    static CrossTabPaging paging;
-    return paging;
-}
-
-} // namespace
-
-void RegisterCrossTabPaging(CrossTabPaging paging)
-{
-    crossTabPaging() = std::move(paging);
-}
-
-int CrossTabPageToDraw(CShowCtrl &engine, int page)
-{
-    const CrossTabPaging &paging = crossTabPaging();
-    if (engine.m_doc.layout.m_nSheetType != 4 || !paging.pageToDraw)
-        return page;
-    return paging.pageToDraw(engine, page);
+    // The engine answers -1 for a form whose pages draw themselves; a
+    // control form's page may belong to a cross-tab form it has not opened.
+    engine.m_nCrossTablePage = engine.GetClossTablePageInfo(&page, device);
+    return page;
 }
 
 void ClearCrossTabPage(CShowCtrl &engine)
 {
-    const CrossTabPaging &paging = crossTabPaging();
-    if (paging.clear)
-        paging.clear(engine);
+    engine.m_nCrossTablePage = -1;
 }
 
 void FormPrinter::TakeBreaksFromEngine()

@@ -3,10 +3,12 @@
 // begin (ladder pages, the table's groups) and, on cross-tab forms, which page
 // of the run a printed page draws.
 
+class CFDC;
 class CShowCtrl;
 
-// The page DrawPage is asked for when page `page` of the run prints: on a
-// cross-tab form the registered paging's answer, else the page itself.
-int CrossTabPageToDraw(CShowCtrl &engine, int page);
+// The page DrawPage is asked for when page `page` of an output run is drawn:
+// on a cross-tab form the row page of that sheet, with the sheet's place in
+// it kept in the engine; else the page itself.
+int CrossTabPageToDraw(CShowCtrl &engine, CFDC *device, int page);
 // Forgets the cross-table page value after a run.
 void ClearCrossTabPage(CShowCtrl &engine);

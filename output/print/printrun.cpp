@@ -295,6 +295,7 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
             } else if (m_splitStartFailed) {
                 // The job before has ended; the pages from here have no job to go to.
                 jobPages.push_back(pagesInJob);
+                ClearCrossTabPage(m_engine);
                 device.DetachDC();
                 m_error = QStringLiteral("the print job from page %1 could not be started")
                               .arg(page);
@@ -310,7 +311,7 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
             device.SetMapMode(MM_LOMETRIC);
         }
         device.SetWindowOrg(-offsetX, offsetY);
-        m_engine.DrawPage(&device, 100, CrossTabPageToDraw(m_engine, page), 1);
+        m_engine.DrawPage(&device, 100, CrossTabPageToDraw(m_engine, &device, page), 1);
         device.EndPage();
         ++pagesInJob;
     }

@@ -67,16 +67,6 @@ struct PrintBreaks {
     std::function<bool(int page)> tableGroupStart;
 };
 
-// The pages of a cross-tab form: the page to draw for a page of the run,
-// after storing the page's place in its row block in the engine (its answer
-// to GetClossTablePageInfo), and the reset after the run. The cross table
-// registers them; without them each page draws itself.
-struct CrossTabPaging {
-    std::function<int(CShowCtrl &engine, int page)> pageToDraw;
-    std::function<void(CShowCtrl &engine)> clear;
-};
-void RegisterCrossTabPaging(CrossTabPaging paging);
-
 // What an output run of another library is given.
 struct OutputRunRequest {
     int firstPage = 1;

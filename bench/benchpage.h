@@ -1,0 +1,57 @@
+#pragma once
+// What the benchmarks that draw A4 pages at a resolution share: form units
+// (0.1 mm) in pixels, a white A4 image, and the timed loop that draws pages
+// through CFDC onto that image with the form origin 5 mm inside the paper.
+
+#include "engine/device/fdc.h"
+#include "platform/dc/painterdc.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+#include <QPointF>
+
+#include <cmath>
+
+inline constexpr int kBenchFormOrigin = 50;  // 0.1 mm inside the paper's top-left corner
+
+inline int FormToPixels(double tenths, int dpi)
+{
+    return int(std::lround(tenths * dpi / 254.0));
+}
+
+// A form point (0.1 mm, y up) on the image, for drawing by QPainter directly.
+inline QPointF FormPointOnImage(int x, int y, int dpi)
+{
+    const double scale = dpi / 254.0;
+    return QPointF((x + kBenchFormOrigin) * scale, (kBenchFormOrigin - y) * scale);
+}
+
+inline QImage MakeA4Image(int dpi)
+{
+    QImage image(FormToPixels(2100, dpi), FormToPixels(2970, dpi), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    return image;
+}
+
+// Calls draw(dc, page) for pages 1 to `pages` in every iteration, each on
+// the image made white again (not timed), MM_LOMETRIC.
+template <class Draw>
+void DrawPagesThroughCfdc(benchmark::State &state, QImage &image, int dpi, int pages, Draw draw)
+{
+    for (auto _ : state) {
+        for (int page = 1; page <= pages; ++page) {
+            state.PauseTiming();
+            image.fill(Qt::white);
+            state.ResumeTiming();
+            platform::PainterDC context(&image, dpi, dpi);
+            CFDC dc;
+            dc.AttachDC(&context);
+            dc.SetMapMode(MM_LOMETRIC);
+            context.SetViewportOrg(FormToPixels(kBenchFormOrigin, dpi),
+                                   FormToPixels(kBenchFormOrigin, dpi));
+            draw(dc, page);
+            context.EndDoc();
+        }
+    }
+}
