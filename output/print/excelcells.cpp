@@ -10,7 +10,6 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
-#include "output/excel/cellgrid.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,8 +26,8 @@ constexpr int kOtherBand = 10;
 constexpr int kCodeColumnOnly = 13;
 // The column positions a list band hands the device.
 constexpr size_t kMaxBandPositions = 500;
-// Rows one table, grid or cross table registers: a sheet holds no more.
-constexpr int kMaxListRows = excel::CellGrid::kMaxRows;
+// Rows one table, grid or cross table registers: the rows a sheet's grid holds.
+constexpr int kMaxListRows = 65534;
 // Table, grid and cross-table sizes come from a file: a pitch is held to
 // what a sheet of paper can show, so that no edge overflows.
 constexpr int kMaxPitch = 20000;
