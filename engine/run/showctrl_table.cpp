@@ -3,6 +3,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/device/fdc.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 
@@ -56,7 +57,7 @@ void CShowCtrl::FinishTableData()
     }
 }
 
-int CShowCtrl::CountTablePages(CFDC *, int output)
+int CShowCtrl::CountTablePages(CFDC *device, int output)
 {
     CTblPrtObj *table = FormTable();
     if (!table)
@@ -65,6 +66,8 @@ int CShowCtrl::CountTablePages(CFDC *, int output)
     table->CalcRowsPerPage({});
     TableSplitOptions options;
     options.output = output != 0;
+    // The Excel device lays a one-page table out on one page, as the screen does.
+    options.excelDevice = device && device->GetOutputMode() == CFDC::ModeExcel;
     options.printing = m_bPrinting != 0;
     options.pagesPerSheet = 0;
     options.pageMode = m_nTablePageMode;

@@ -190,13 +190,9 @@ int XlsRange::Commit()
         return 1;
     }
     if (MergePending) {
-        const bool taken = std::any_of(
-            Sheet->mergedAreas.begin(), Sheet->mergedAreas.end(), [this](const XlsMergeArea &m) {
-                return m.overlaps(FirstColumn, FirstRow, LastColumn, LastRow);
-            });
-        if (!taken) {
-            Sheet->mergedAreas.push_back({Address + QLatin1Char(':') + Address2, FirstColumn,
-                                          FirstRow, LastColumn, LastRow});
+        if (!Sheet->MergeOverlaps(FirstColumn, FirstRow, LastColumn, LastRow)) {
+            Sheet->AddMergedArea({Address + QLatin1Char(':') + Address2, FirstColumn, FirstRow,
+                                  LastColumn, LastRow});
         }
         Sheet->MaxColumn = std::max({Sheet->MaxColumn, FirstColumn, LastColumn});
         MergePending = 0;
@@ -436,13 +432,60 @@ void XlsWorksheet::ApplyBorders(const XlsRange &range)
     setEdges(firstRow, firstColumn, lastRow, lastColumn, range.Borders);
 }
 
+namespace {
+
+// Merges over more rows than this are tested one by one rather than indexed.
+constexpr std::int32_t kIndexedMergeRows = 64;
+
+} // namespace
+
+bool XlsWorksheet::MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
+                                 std::int32_t r2) const
+{
+    const auto hit = [&](const XlsMergeArea &m) { return m.overlaps(c1, r1, c2, r2); };
+    // The list was emptied or cut behind the index's back: test every area.
+    if (mergesIndexed > mergedAreas.size())
+        return std::any_of(mergedAreas.begin(), mergedAreas.end(), hit);
+    // Areas not added through AddMergedArea, and tall ones, are tested in turn.
+    for (std::size_t i = mergesIndexed; i < mergedAreas.size(); ++i)
+        if (hit(mergedAreas[i]))
+            return true;
+    if (r2 < r1 || r2 - r1 > kIndexedMergeRows)
+        return std::any_of(mergedAreas.begin(), mergedAreas.end(), hit);
+    for (std::int32_t r = r1; r <= r2; ++r) {
+        const auto found = mergeRows.constFind(r);
+        if (found == mergeRows.constEnd())
+            continue;
+        for (std::size_t i : *found)
+            if (hit(mergedAreas[i]))
+                return true;
+    }
+    return false;
+}
+
+void XlsWorksheet::AddMergedArea(XlsMergeArea area)
+{
+    // The index covers mergedAreas[0, mergesIndexed); areas pushed there by
+    // other means, or taller than the limit, keep it from growing further.
+    if (mergesIndexed > mergedAreas.size()) {
+        mergeRows.clear();
+        mergesIndexed = 0;
+    }
+    const bool indexable = mergesIndexed == mergedAreas.size() && area.lastRow >= area.firstRow
+                           && area.lastRow - area.firstRow <= kIndexedMergeRows;
+    mergedAreas.push_back(std::move(area));
+    if (!indexable)
+        return;
+    const XlsMergeArea &added = mergedAreas.back();
+    for (std::int32_t r = added.firstRow; r <= added.lastRow; ++r)
+        mergeRows[r].push_back(mergedAreas.size() - 1);
+    mergesIndexed = mergedAreas.size();
+}
+
 void XlsWorksheet::MergePendingAreas()
 {
     for (const XlsMergeArea &area : pendingFillAreas) {
-        const auto overlaps = [&area](const XlsMergeArea &m) {
-            return m.overlaps(area.firstColumn, area.firstRow, area.lastColumn, area.lastRow);
-        };
-        if (std::any_of(mergedAreas.begin(), mergedAreas.end(), overlaps))
+        if (MergeOverlaps(area.firstColumn, area.firstRow, area.lastColumn, area.lastRow))
             continue;
         const bool holdsCell =
             std::any_of(cellRecords.begin(), cellRecords.end(), [&area](const XlsCellRecord &c) {
@@ -450,7 +493,7 @@ void XlsWorksheet::MergePendingAreas()
                        && c.column >= area.firstColumn && c.column <= area.lastColumn;
             });
         if (!holdsCell)
-            mergedAreas.push_back(area);
+            AddMergedArea(area);
     }
     pendingFillAreas.clear();
 }

@@ -531,12 +531,19 @@ public:
     std::vector<XlsWriteOrder> writeOrder;
     std::vector<XlsMergeArea> mergedAreas;
     std::vector<XlsMergeArea> pendingFillAreas;
+    // Whether a merged area overlaps the range; a merge added through
+    // AddMergedArea is found by its rows, so that a long sheet of merged
+    // cells does not test every earlier merge.
+    bool MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
+    void AddMergedArea(XlsMergeArea area);
     std::vector<std::int32_t> rowBreaks;
     std::vector<XlsDrawingAnchor> pictures;
     std::vector<XlsDrawingAnchor> chartFrames;
     std::vector<XlsShapeRecord> shapes;
     std::int32_t UsedColumns = 0;
     std::int32_t MaxColumn = 0;
+    QHash<std::int32_t, std::vector<std::size_t>> mergeRows;  // row -> merged areas over it
+    std::size_t mergesIndexed = 0;
     std::int32_t GridRows = 0;
     std::int32_t LastRowMark = -1;
     QString PrintArea1, PrintArea2;

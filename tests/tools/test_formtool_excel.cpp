@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -178,6 +179,183 @@ TEST(FormtoolExcel, RefusesDpiAndReportsUnwritableTargets)
                                      dir.filePath(QStringLiteral("missing/a.xlsx"))});
     EXPECT_NE(folder.exitCode, 0);
     EXPECT_EQ(testsupport::FormtoolMessageLines(folder.errors), 1) << folder.errors.toStdString();
+}
+
+// The rows of a workbook's first sheet as openpyxl reads them: per row its
+// cells that hold something, "n:" numbers and "s:" texts left to right, then
+// "merged" ranges and "border" with the count of cells that have a border.
+QStringList openpyxlRows(const QString &workbook)
+{
+    const char *script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+bordered = 0
+for row in ws.iter_rows():
+    cells = []
+    for c in row:
+        b = c.border
+        if b.top.style or b.bottom.style or b.left.style or b.right.style:
+            bordered += 1
+        if c.value is None or c.value == "":
+            continue
+        kind = "n" if isinstance(c.value, (int, float)) else "s"
+        value = c.value
+        if isinstance(value, float) and value.is_integer():
+            value = int(value)
+        cells.append("%s:%s" % (kind, value))
+    if cells:
+        print("|".join(cells))
+print("merged|" + " ".join(sorted(str(r) for r in ws.merged_cells.ranges)))
+print("border|%d" % bordered)
+)";
+    QProcess run;
+    run.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
+                                                   workbook});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+bool openpyxlPresent()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                                     QStringLiteral("import openpyxl")});
+    return probe.waitForFinished(30000) && probe.exitCode() == 0;
+}
+
+// Whether some row holds the cells in this order (others may stand between).
+bool rowHolds(const QStringList &rows, const QStringList &cells)
+{
+    for (const QString &row : rows) {
+        const QStringList got = row.split(u'|');
+        qsizetype at = 0;
+        for (const QString &c : got)
+            if (at < cells.size() && c == cells[at])
+                ++at;
+        if (at == cells.size())
+            return true;
+    }
+    return false;
+}
+
+// The index of the first row holding the cell, -1 when none.
+qsizetype rowOf(const QStringList &rows, const QString &cell)
+{
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        if (rows[i].split(u'|').contains(cell))
+            return i;
+    return -1;
+}
+
+struct ListForm {
+    const char *name;
+    const char *form;
+    const char *data;
+    std::vector<QStringList> rows;   // cells each of some row holds
+    const char *next[2];             // a cell and the cell in the row under it
+    bool ruled;                      // the form draws rules
+};
+
+class FormtoolExcelLists : public ::testing::TestWithParam<ListForm>
+{
+};
+
+// Tables, grids, cross tables and ladder rows become rows of cells: every
+// value in a cell of its own, numbers as numbers, a data row's successor on
+// the next sheet row that holds anything, ruled with borders.
+TEST_P(FormtoolExcelLists, ValuesLandInCellsOfTheirRows)
+{
+    if (!openpyxlPresent())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    const ListForm &c = GetParam();
+    QTemporaryDir dir;
+    QString form = QStringLiteral(TEST_DATA_DIR "/") + QString::fromUtf8(c.form);
+    // A form kept as UTF-8 text is packed first.
+    if (form.endsWith(QStringLiteral(".txt"))) {
+        const QString packed = dir.filePath(QStringLiteral("form.qvf"));
+        ASSERT_EQ(RunFormtool({QStringLiteral("pack"), form, packed}).exitCode, 0);
+        form = packed;
+    }
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, out,
+                                  QStringLiteral("--data"),
+                                  QStringLiteral(TEST_DATA_DIR "/") + QString::fromUtf8(c.data)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList rows = openpyxlRows(out);
+    ASSERT_FALSE(rows.isEmpty());
+    const QString dump = rows.join(u'\n');
+    for (const QStringList &expected : c.rows)
+        EXPECT_TRUE(rowHolds(rows, expected)) << expected.join(u'|').toStdString() << "\n"
+                                              << dump.toStdString();
+    const qsizetype above = rowOf(rows, QString::fromUtf8(c.next[0]));
+    ASSERT_GE(above, 0) << dump.toStdString();
+    EXPECT_EQ(rowOf(rows, QString::fromUtf8(c.next[1])), above + 1) << dump.toStdString();
+    if (c.ruled)
+        EXPECT_NE(rows.last(), QStringLiteral("border|0")) << "the rules become borders";
+}
+
+QStringList cells(std::initializer_list<const char *> list)
+{
+    QStringList out;
+    for (const char *c : list)
+        out << QString::fromUtf8(c);
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, FormtoolExcelLists,
+    ::testing::Values(
+        ListForm{"Table", "table/sales.qvf", "table/sales.csv",
+                 {cells({"s:支店", "s:品名", "s:数量", "s:金額"}),
+                  cells({"s:支店1", "s:品名1", "n:1", "n:100"}),
+                  cells({"s:品名5", "n:5", "n:500"})},
+                 {"s:品名1", "s:品名2"}, true},
+        ListForm{"Grid", "grid/meisai.qvf", "grid/meisai.csv",
+                 {cells({"s:品名", "s:数量", "s:単価", "s:金額"}),
+                  cells({"s:りんご", "n:3", "n:1200", "n:3600"}),
+                  cells({"s:ぶどう", "n:2", "n:2500", "n:5000"})},
+                 {"s:りんご", "s:みかん"}, true},
+        ListForm{"CrossTable", "crosstable/cross.qvf", "crosstable/cross.csv",
+                 {cells({"s:地区", "s:支店", "s:4月", "s:5月"}),
+                  cells({"s:東", "s:A", "n:10", "n:20"}), cells({"s:B", "n:1", "n:2"})},
+                 {"s:A", "s:B"}, true},
+        ListForm{"Ladder", "run/ladder.txt", "run/ladder.csv",
+                 {cells({"s:品目01", "n:100"}), cells({"s:品目02", "n:200"})},
+                 {"s:品目01", "s:品目02"}, false}),
+    [](const ::testing::TestParamInfo<ListForm> &info) { return std::string(info.param.name); });
+
+// A spreadsheet program shows the table's rows with their values side by side.
+TEST(FormtoolExcel, SpreadsheetProgramShowsTheTableRows)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "soffice is not installed";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("sales.xlsx"));
+    const auto render = RunFormtool({QStringLiteral("render"),
+                                     QStringLiteral(TEST_DATA_DIR "/table/sales.qvf"), out,
+                                     QStringLiteral("--data"),
+                                     QStringLiteral(TEST_DATA_DIR "/table/sales.csv")});
+    ASSERT_EQ(render.exitCode, 0) << render.errors.toStdString();
+    QProcess run;
+    run.setWorkingDirectory(dir.path());
+    run.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
+                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
+                        "--outdir", dir.path(), out});
+    ASSERT_TRUE(run.waitForFinished(180000));
+    ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+    QFile csv(dir.filePath(QStringLiteral("sales.csv")));
+    if (!csv.exists() && run.readAllStandardError().contains("could not be loaded"))
+        GTEST_SKIP() << "soffice cannot load spreadsheets here (no calc component)";
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    QStringList rows;
+    for (const QString &line : QString::fromUtf8(csv.readAll()).split(u'\n')) {
+        QStringList fields = line.trimmed().split(u',');
+        fields.removeAll(QString());
+        rows << fields.join(u'|');
+    }
+    EXPECT_TRUE(rows.contains(QStringLiteral("支店1|品名1|1|100"))) << rows.join(u'\n').toStdString();
 }
 
 } // namespace

@@ -236,6 +236,37 @@ TEST(XlsRange, OverlappingMergeIsDropped)
     EXPECT_EQ(b.sheet->mergedAreas[1].reference, QStringLiteral("E1:E2"));
 }
 
+// Merges are found by their rows however many the sheet holds; tall ones,
+// and a list emptied behind the index, are still tested.
+TEST(XlsWorksheet, MergeOverlapsFindsEveryKindOfEarlierMerge)
+{
+    Book b;
+    XlsWorksheet &sheet = *b.sheet;
+    for (int r = 0; r < 20000; r += 2)
+        sheet.AddMergedArea({QString(), 1, r, 3, r + 1});
+    sheet.AddMergedArea({QString(), 10, 0, 10, 500});   // taller than the index takes
+    sheet.AddMergedArea({QString(), 12, 30000, 13, 30000});
+    struct Case {
+        int c1, r1, c2, r2;
+        bool overlaps;
+    } cases[] = {
+        {0, 19999, 1, 19999, true},   // the last indexed merge
+        {4, 0, 9, 20000, false},      // beside them all
+        {10, 400, 10, 400, true},     // inside the tall one
+        {11, 400, 11, 400, false},
+        {13, 30000, 20, 30001, true}, // added after the tall one
+        {0, 20000, 9, 29999, false},
+        {0, 100, 2, 200, true},       // a tall query
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sheet.MergeOverlaps(c.c1, c.r1, c.c2, c.r2), c.overlaps)
+            << c.c1 << "," << c.r1 << " " << c.c2 << "," << c.r2;
+    sheet.mergedAreas.clear();
+    EXPECT_FALSE(sheet.MergeOverlaps(1, 0, 3, 1));
+    sheet.AddMergedArea({QString(), 1, 0, 3, 1});
+    EXPECT_TRUE(sheet.MergeOverlaps(2, 1, 2, 1));
+}
+
 TEST(XlsRange, GradientAreasMergeAtSaveUnlessTheyHoldACell)
 {
     Book b;

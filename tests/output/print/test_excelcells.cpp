@@ -4,9 +4,13 @@
 #include "output/print/excelcells.h"
 #include "output/print/excelrun.h"
 
+#include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/device/backends.h"
 #include "engine/device/fdc.h"
+#include "engine/grid/gridobj.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "platform/codepage.h"
 
 #include <QFile>
@@ -32,6 +36,15 @@ public:
         m_log->append(QStringLiteral("build"));
         return 1;
     }
+    void SetTableBand(int top, int bottom, int pitch, int rows, int count,
+                      const int *positions) override
+    {
+        QStringList edges;
+        for (int i = 0; positions && i < count; ++i)
+            edges << QString::number(positions[i]);
+        m_log->append(QStringLiteral("band %1,%2 pitch %3 rows %4 edges %5")
+                          .arg(top).arg(bottom).arg(pitch).arg(rows).arg(edges.join(u' ')));
+    }
 
 private:
     QStringList *m_log;
@@ -56,14 +69,78 @@ struct Loaded {
     }
 };
 
-QStringList registerPage(CShowCtrl &engine, const ExcelTagLists &tags = {}, int runIndex = 0)
+QStringList registerPage(CShowCtrl &engine, const ExcelTagLists &tags = {}, int runIndex = 0,
+                         int page = 1, int listForm = 0)
 {
     QStringList log;
     CFDC dc;
     dc.setExcelFactory([&log] { return std::make_unique<RecordingCells>(&log); });
     dc.BeginExcel(EXCELDEVINFO{});
-    RegisterExcelCells(&dc, engine, 1, runIndex, 0, tags);
+    RegisterExcelCells(&dc, engine, page, runIndex, listForm, tags);
     return log;
+}
+
+// A fixture form with its data, laid out as the Excel run finds it; a form
+// kept as UTF-8 text (".txt") is read from a Shift-JIS copy.
+std::unique_ptr<CShowCtrl> fixtureRun(const QString &form, const QString &data)
+{
+    static QTemporaryDir copies;
+    QString path = QStringLiteral(TEST_DATA_DIR "/") + form;
+    if (form.endsWith(QStringLiteral(".txt"))) {
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly))
+            return nullptr;
+        path = copies.filePath(QString(form).replace(u'/', u'_'));
+        QFile copy(path);
+        if (!copy.open(QIODevice::WriteOnly)
+            || copy.write(platform::encodeText(QString::fromUtf8(source.readAll()),
+                                               platform::TextCode::ShiftJis)) <= 0)
+            return nullptr;
+    }
+    auto engine = std::make_unique<CShowCtrl>();
+    engine->m_bControlHost = 1;
+    engine->m_bCheckMacrosOnOpen = 0;
+    if (!engine->OpenForm(nullptr, path)
+        || !engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/") + data))
+        return nullptr;
+    engine->CountPages(nullptr, 1);
+    return engine;
+}
+
+template <class Kind>
+Kind *firstOf(CShowCtrl &engine)
+{
+    for (CDrawObj *object : engine.m_doc.m_objects)
+        if (auto *found = dynamic_cast<Kind *>(object))
+            return found;
+    return nullptr;
+}
+
+QString cell(int left, int top, int right, int bottom, int kind = 0, int value = 0,
+             const QString &format = {})
+{
+    return QStringLiteral("%1,%2,%3,%4 kind %5 value %6 format %7 locked 0 name ")
+        .arg(left).arg(top).arg(right).arg(bottom).arg(kind).arg(value).arg(format);
+}
+
+// The registered rectangles whose top-left corner lies at y, left to right.
+QStringList cellsAt(const QStringList &log, int top)
+{
+    QStringList out;
+    for (const QString &line : log) {
+        const QStringList corner = line.section(u' ', 0, 0).split(u',');
+        if (corner.size() == 4 && corner[1].toInt() == top)
+            out << line;
+    }
+    return out;
+}
+
+QString bandOf(const QStringList &log)
+{
+    for (const QString &line : log)
+        if (line.startsWith(QStringLiteral("band ")))
+            return line;
+    return {};
 }
 
 const QString kHead = QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100,0\n\n"
@@ -168,6 +245,176 @@ TEST(ExcelRun, DeviceBlockFromTheSettings)
     locked.ConvInfo.szLockPassword = QStringLiteral("pw");
     info = MakeExcelDevInfo(form.engine, locked, QStringLiteral("a"), {}, &tags);
     EXPECT_EQ(info.szSheetPassword, QStringLiteral("pw"));
+}
+
+TEST(ExcelCells, TableRegistersItsTitleAndEveryRowOfItsArea)
+{
+    auto engine = fixtureRun(QStringLiteral("table/sales.qvf"), QStringLiteral("table/sales.csv"));
+    ASSERT_TRUE(engine);
+    CTblPrtObj *table = engine->FormTable();
+    ASSERT_TRUE(table);
+    const int w = table->m_nCharPitch;
+    const int h = table->m_nRowPitch;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 12);
+    const QStringList log = registerPage(*engine);
+    // pnt (100, -300), title 8 mm; columns of 8, 16, 8 and 12 units.
+    const int x0 = 100 - w / 2;
+    const int edges[] = {x0, x0 + 9 * w, x0 + 26 * w, x0 + 35 * w, x0 + 48 * w};
+    EXPECT_EQ(cellsAt(log, -300),
+              (QStringList{cell(edges[0], -300, edges[1], -380), cell(edges[1], -300, edges[2], -380),
+                           cell(edges[2], -300, edges[3], -380), cell(edges[3], -300, edges[4], -380)}))
+        << log.join(u'\n').toStdString();
+    // The first detail row; the amount column (a number) sits inside its cell
+    // with its format.
+    EXPECT_EQ(cellsAt(log, -380),
+              (QStringList{cell(edges[0], -380, edges[1], -380 - h),
+                           cell(edges[1], -380, edges[2], -380 - h),
+                           cell(edges[2], -380, edges[3], -380 - h)}));
+    EXPECT_TRUE(log.contains(cell(edges[3] + w / 2, -380 - h / 12, edges[4], -380 - h, 0, 0,
+                                  QStringLiteral(","))));
+    // Rows down to the area's end at 138 mm; the summary area (10 mm) comes
+    // only on the table's last page.
+    const int pages = engine->GetPageCount(0);
+    ASSERT_GT(pages, 1);
+    const int rows = (1380 - 380) / h;
+    int detailCells = 0;
+    for (const QString &line : log)
+        detailCells += line.contains(QStringLiteral(" kind 0 "))
+                               && line.section(u',', 1, 1).toInt() <= -380
+                           ? 1
+                           : 0;
+    EXPECT_EQ(detailCells, rows * 4);
+    EXPECT_EQ(bandOf(log), QStringLiteral("band -380,%1 pitch %2 rows %3 edges %4 %5 %6 %7 %8")
+                               .arg(-380 - rows * h).arg(h).arg(rows).arg(edges[0]).arg(edges[1])
+                               .arg(edges[2]).arg(edges[3]).arg(edges[4]));
+    // Later pages stand at nextpnt (100, -100) and run to 168 mm, the last
+    // with its summary area.
+    const QStringList last = registerPage(*engine, {}, pages - 1, pages);
+    EXPECT_EQ(cellsAt(last, -100).size(), 4) << last.join(u'\n').toStdString();
+    const int lastRows = (1680 + 100 - 180) / h;
+    EXPECT_TRUE(bandOf(last).startsWith(
+        QStringLiteral("band -180,%1 pitch %2 rows %3 ").arg(-180 - lastRows * h).arg(h).arg(lastRows)))
+        << bandOf(last).toStdString();
+}
+
+TEST(ExcelCells, GridRegistersTitleRowsAndItsEnd)
+{
+    auto engine = fixtureRun(QStringLiteral("grid/meisai.qvf"), QStringLiteral("grid/meisai.csv"));
+    ASSERT_TRUE(engine);
+    CGridObj *grid = firstOf<CGridObj>(*engine);
+    ASSERT_TRUE(grid);
+    const int w = grid->d.CharPitch;
+    const int h = grid->d.RowPitch;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 12);
+    const QStringList log = registerPage(*engine);
+    // pnt (200, -300), title 6.5 mm, columns of 16, 6, 8 and 10 units.
+    const int x0 = 200 - w / 2;
+    const int edges[] = {x0, x0 + 17 * w, x0 + 24 * w, x0 + 33 * w, x0 + 44 * w};
+    EXPECT_EQ(cellsAt(log, -300),
+              (QStringList{cell(edges[0], -300, edges[1], -365), cell(edges[1], -300, edges[2], -365),
+                           cell(edges[2], -300, edges[3], -365), cell(edges[3], -300, edges[4], -365)}))
+        << log.join(u'\n').toStdString();
+    // Five rows; the priced columns are numbers, inside their cells.
+    for (int r = 0; r < 5; ++r) {
+        const int top = -365 - r * h;
+        EXPECT_TRUE(log.contains(cell(edges[0], top, edges[1], top - h))) << r;
+        EXPECT_TRUE(log.contains(cell(edges[2] + w / 2, top - h / 12, edges[3], top - h, 0, 0,
+                                      QStringLiteral("##,###"))))
+            << r;
+    }
+    EXPECT_FALSE(log.contains(cell(edges[0], -365 - 5 * h, edges[1], -365 - 6 * h)));
+    const int end = edges[4] + w / 2;
+    EXPECT_TRUE(log.contains(cell(end, -365 - 5 * h, end, -365 - 5 * h)));
+}
+
+TEST(ExcelCells, CrossTableRegistersRowsUnderItsTitle)
+{
+    auto engine = fixtureRun(QStringLiteral("crosstable/cross.qvf"),
+                             QStringLiteral("crosstable/cross.csv"));
+    ASSERT_TRUE(engine);
+    CClossTblObj *cross = engine->FormCrossTable(0);
+    ASSERT_TRUE(cross);
+    const int w = cross->CellWidth;
+    const int h = cross->RowPitch;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    const QStringList log = registerPage(*engine);
+    const int x0 = cross->s.pnt.x - w / 2;
+    const int top = cross->s.pnt.y - cross->s.TytlHi;
+    const int rows = (cross->s.endline + top) / h;
+    ASSERT_GT(rows, 0);
+    int columns = 0;
+    for (int c = 0; c < cross->FieldCount; ++c)
+        columns += cross->ColumnPage[size_t(c)] <= 1 ? 1 : 0;
+    ASSERT_GT(columns, 0);
+    const QStringList first = cellsAt(log, top);
+    ASSERT_EQ(first.size(), columns) << log.join(u'\n').toStdString();
+    EXPECT_TRUE(first.front().startsWith(QStringLiteral("%1,%2,%3,%4 ")
+                                             .arg(x0).arg(top)
+                                             .arg(x0 + (cross->ColumnWidth[0] + 1) * w)
+                                             .arg(top - h)));
+    EXPECT_EQ(cellsAt(log, top - (rows - 1) * h).size(), columns);
+    EXPECT_TRUE(cellsAt(log, top - rows * h).isEmpty());
+    EXPECT_TRUE(bandOf(log).startsWith(
+        QStringLiteral("band %1,%2 pitch %3 rows %4 ").arg(top).arg(top - rows * h).arg(h).arg(rows)))
+        << bandOf(log).toStdString();
+}
+
+TEST(ExcelCells, LadderPageRegistersEachPlacedBandRow)
+{
+    auto engine = fixtureRun(QStringLiteral("run/ladder.txt"), QStringLiteral("run/ladder.csv"));
+    ASSERT_TRUE(engine);
+    ASSERT_FALSE(engine->m_ladderPages.empty());
+    const CLaderPage &page = engine->m_ladderPages.front();
+    int details = 0;
+    int lowest = 0;
+    for (const LADERELEMENT &e : page.elements) {
+        details += e.nBand == 2 ? 1 : 0;
+        lowest = std::min(lowest, e.nY);
+    }
+    ASSERT_GT(details, 1);
+    const std::vector<ExcelSlot> placements = MakeLadderSlots(*engine, 1, 0, 0, nullptr);
+    ASSERT_EQ(placements.size(), page.elements.size());
+    const QStringList log = registerPage(*engine);
+    // The detail field "品名" (30 mm down in the design) once per detail row,
+    // 5 mm apart; the page-header title once.
+    QStringList names;
+    for (const QString &line : log)
+        if (line.startsWith(QStringLiteral("100,")) && line.contains(QStringLiteral(",800,"))
+            && line.contains(QStringLiteral(" kind 0 ")))
+            names << line.section(u' ', 0, 0);
+    ASSERT_EQ(names.size(), details) << log.join(u'\n').toStdString();
+    EXPECT_EQ(names[0], QStringLiteral("100,-300,800,-345"));
+    EXPECT_EQ(names[1], QStringLiteral("100,-350,800,-395"));
+    EXPECT_EQ(std::count(log.begin(), log.end(), cell(100, -100, 900, -150)), 1);
+    // The paper's right edge, the detail band of 5 mm rows, the page corner.
+    EXPECT_TRUE(log.contains(cell(2000, 0, 2000, 0, 3)));
+    EXPECT_EQ(bandOf(log), QStringLiteral("band -300,%1 pitch 50 rows %2 edges ").arg(lowest).arg(details));
+    EXPECT_TRUE(log.contains(cell(0, -2870, 0, -2870, 3)));
+    // On the second page of a run, the page header stays off the detail slots.
+    const QStringList second = registerPage(*engine, {}, 1, 2);
+    for (const QString &line : second)
+        EXPECT_FALSE(line.contains(QStringLiteral(" kind 10 "))) << line.toStdString();
+}
+
+TEST(ExcelCells, ChartsOfTheWorkbookKindsOnly)
+{
+    Loaded form(kHead);
+    ASSERT_TRUE(form.ok);
+    auto *chart = new CGraphObj(&form.engine);
+    chart->Setting().RectSetting = RECT{100, -200, 900, -800};
+    form.engine.m_doc.m_objects.push_back(chart);
+    struct Case {
+        int kind;
+        bool registered;
+    } cases[] = {{0, true}, {10, true}, {11, false}, {12, false}};
+    for (const Case &c : cases) {
+        chart->Setting().GraphType = std::int16_t(c.kind);
+        const QStringList log = registerPage(form.engine);
+        EXPECT_EQ(log.contains(cell(100, -200, 900, -800, 3)), c.registered) << c.kind;
+    }
 }
 
 } // namespace
