@@ -5,8 +5,10 @@
 #include "control/tavrinxctrl.h"
 
 #include "engine/base/printpassword.h"
+#include "engine/model/excelsettings.h"
 #include "output/pdf/pdfrun.h"
 #include "output/pdf/pdfsettings.h"
+#include "output/print/excelrun.h"
 #include "output/print/printrun.h"
 
 #include <QDir>
@@ -112,18 +114,65 @@ bool CTavrinXCtrl::OutputPdf(const QString &path)
     options.dpi = settings.nDpi;
     options.embedFonts = settings.nFontEmbedded != 0;
     PrepareRun();
+    // Break groups that start a new spool job start a new document here.
+    PrinterDefaults defaults;
+    FormPrinter breaks(m_Engine, defaults);
+    breaks.TakeBreaksFromEngine();
+    QStringList names{path};
+    options.documentStartingAt = [&](int page) {
+        int record = 1;
+        if (!breaks.StartsNewDocument(page, int(names.size()), &record))
+            return QString();
+        const QString next = splitDocumentPath(path, record, names);
+        names.append(next);
+        return next;
+    };
     const output::pdf::PdfRunResult result =
         output::pdf::WriteRunPdf(m_Engine, path, options, true);
     m_strDeviceInUse = kPdfDevice;
+    m_strWrittenFiles = result.files;
     if (!result.written) {
-        ShowMessage(QStringLiteral("%1: %2").arg(path, result.error));
+        ShowMessage(QStringLiteral("%1: %2").arg(names.value(int(result.files.size()), path),
+                                                 result.error));
         return false;
     }
     m_bPdfWritten = 1;
     m_strPdfPath = path;
     m_strOutFolder = folder;
-    m_strLastWritten = path;
+    m_strLastWritten = result.files.isEmpty() ? path : result.files.last();
     return true;
+}
+
+QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
+                                        const QStringList &taken)
+{
+    // A name the data gives stays inside the output folder; without one the
+    // first document's name is numbered: out.pdf, out_2.pdf, out_3.pdf ...
+    const int number = int(taken.size()) + 1;
+    QString made;
+    QString path;
+    if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), made, record) == 1) {
+        const QString name = control::ConfinedBaseName(QFileInfo(made).fileName());
+        if (!name.isEmpty())
+            path = QDir(outputFolder()).filePath(name);
+    }
+    const QFileInfo base(first);
+    if (path.isEmpty())
+        path = QDir(base.path()).filePath(base.completeBaseName()
+                                          + QStringLiteral("_%1").arg(number));
+    if (!control::HasExtension(path, QStringLiteral(".pdf")))
+        path += QStringLiteral(".pdf");
+    // Two groups of one name would overwrite the first document.
+    for (const QString &t : taken) {
+        if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+            const QFileInfo same(path);
+            path = QDir(same.path()).filePath(same.completeBaseName()
+                                              + QStringLiteral("_%1.pdf").arg(number));
+            break;
+        }
+    }
+    control::CreateFolderTree(QFileInfo(path).path());
+    return path;
 }
 
 bool CTavrinXCtrl::OutputExcel()
@@ -142,19 +191,65 @@ bool CTavrinXCtrl::OutputExcel()
     if (path.isEmpty() || !control::CreateFolderTree(folderOf(path)))
         return false;
     PrepareRun();
-    // Every page of the run goes into one workbook, saved once at the end.
+    // Every page of the run goes into one workbook, saved once at the end,
+    // under the path given: the control has no save dialog of its own, so
+    // the dialog's answer is that path, and a refused save is not asked again.
+    EXCELRUNINFO run;
+    run.ConvInfo = ExcelConvInfoOf(m_Engine.m_doc.output);
+    ExcelRunHost host;
+    bool asked = false;
+    host.chooseSavePath = [&path, &asked](const QString &) {
+        if (asked)
+            return QString();
+        asked = true;
+        return path;
+    };
+    ExcelTagLists tags;
+    const EXCELDEVINFO info = MakeExcelDevInfo(m_Engine, run, path, host, &tags);
     CFDC dc;
-    EXCELOUTINFO info;
-    info.fileName = path;
     if (!dc.BeginExcel(info)) {
         dc.EndExcel();
         ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
         return false;
     }
-    const int pages = m_Engine.GetPageCount(0);
-    for (int page = 1; page <= pages; ++page) {
-        dc.SetMapMode(MM_LOMETRIC);
-        m_Engine.DrawPage(&dc, 100, page, 0);
+    int sheetPage = 0;
+    const auto writePages = [&] {
+        const int pages = m_Engine.GetPageCount(0);
+        for (int page = 1; page <= pages; ++page, ++sheetPage) {
+            if (sheetPage >= 1 && info.nSheetPerPage == 1)
+                dc.SelectExcelSheet(info);
+            RegisterExcelCells(&dc, m_Engine, page, sheetPage, run.ConvInfo.nFormKind, tags);
+            dc.StartPage();
+            dc.SetMapMode(MM_LOMETRIC);
+            m_Engine.DrawPage(&dc, 100, page, 0);
+            dc.EndPage();
+        }
+        // The pens were made for this report's pages.
+        m_Engine.m_pens.Clear();
+    };
+    writePages();
+    // The following reports of a chain go into the same workbook, each
+    // beginning a sheet of its own; an unreadable report fails the workbook.
+    bool chainRead = true;
+    if (m_Reports.size() > 1) {
+        EXCELDEVINFO next = info;
+        next.nSheetPerPage = 1;
+        for (int k = m_nCurReport; k < int(m_Reports.size()); ++k) {
+            if (!switchToReport(k)) {
+                chainRead = false;
+                break;
+            }
+            if (info.nSheetPerPage != 1)
+                dc.SelectExcelSheet(next);
+            sheetPage = info.nSheetPerPage == 1 ? 1 : 0;
+            writePages();
+        }
+        if (m_nCurReport != 1)
+            switchToReport(0);
+    }
+    if (!chainRead) {
+        dc.EndExcel();
+        return false;
     }
     dc.ExcelFinishWorkbook();
     const bool saved = dc.SaveExcel(path) == 1;

@@ -8,6 +8,7 @@
 
 #include "engine/base/textfile.h"
 #include "engine/run/engineimages.h"
+#include "output/print/printersystem.h"
 #include "platform/paths.h"
 
 int CTavrinXCtrl::resolvePath(const QString &path, QString *folder, QString *name) const
@@ -250,9 +251,12 @@ void CTavrinXCtrl::ResolveJobPrintValues()
         bool digits = true;
         for (const QChar c : m_strDefaultSource)
             digits = digits && c.isDigit();
-        // Bin names need the printer's list, which the print dialog's host
-        // has; without it a named bin is 0 (the printer's default).
-        m_nJobSource = digits ? m_strDefaultSource.left(9).toInt() : 0;
+        // A name is looked up among the bins of the default printer; a name
+        // it does not have, or no default printer, gives 0 (the printer's own).
+        const PrinterSystem &printers = SystemPrinters();
+        m_nJobSource = digits ? m_strDefaultSource.left(9).toInt()
+                              : FindPaperBinByName(printers, printers.defaultPrinterName(),
+                                                   m_strDefaultSource);
     } else {
         m_nJobSource = o.m_nPrintDefaultSource;
     }

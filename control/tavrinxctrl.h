@@ -94,6 +94,9 @@ public:
     QString m_strPrintToFile;
     // The file the last PDF or workbook run wrote.
     QString m_strLastWritten;
+    // Every document the last PDF run wrote (more than one when break groups
+    // start new documents).
+    QStringList m_strWrittenFiles;
     // Closes the host that owns this control, after a run asked for by
     // "process" "ShutDown"; no other program is ever closed.
     std::function<void()> m_closeHost;
@@ -223,6 +226,7 @@ private:
     bool switchToReport(int index);
     QString outputFolder() const;
     QString documentFileName(const QString &extension);
+    QString splitDocumentPath(const QString &first, int record, const QStringList &taken);
     DataLineResult chainLine(const QStringList &fields);
 
     std::unique_ptr<DiagnosticSink> m_engineSink;

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <memory>
+
 namespace output::pdf {
 
 namespace {
@@ -89,30 +91,54 @@ PdfRunResult WriteRunPdf(CShowCtrl &engine, const QString &path, const PdfRunOpt
     const int pages = withRun ? engine.GetPageCount(0) : 1;
     PDFDOCINFO info = MakePdfDocInfo(engine, path, options);
     info.nPageCount = pages;
-    CFDC dc;
-    if (!dc.StartPdf(info)) {
+    // A new document gets a new device: nothing of the last one carries over.
+    auto device = std::make_unique<CFDC>();
+    if (!device->StartPdf(info)) {
         result.error = QStringLiteral("no PDF output in this program");
         return result;
     }
     if (!withRun)
         PrepareFirstPageInfo(engine);
+    QString current = path;
     for (int page = 1; page <= pages; ++page) {
-        dc.StartPdfPage();
-        dc.SetMapMode(MM_LOMETRIC);
+        const QString next = page > 1 && options.documentStartingAt
+                                 ? options.documentStartingAt(page)
+                                 : QString();
+        if (!next.isEmpty()) {
+            // The document so far is saved before the next one begins.
+            if (device->SavePdf() != 1) {
+                result.error = device->PdfSaveError();
+                engine.m_pens.Clear();
+                return result;
+            }
+            result.files.append(current);
+            engine.m_pens.Clear();
+            current = next;
+            info.szFilePath = current;
+            device = std::make_unique<CFDC>();
+            if (!device->StartPdf(info)) {
+                result.error = QStringLiteral("no PDF output in this program");
+                return result;
+            }
+        }
+        device->StartPdfPage();
+        device->SetMapMode(MM_LOMETRIC);
         if (withRun) {
-            engine.DrawPage(&dc, 100, page, 0);
+            engine.DrawPage(device.get(), 100, page, 0);
         } else {
             ShowCtrlDrawerHost host(engine);
-            DrawFormPageObjects(engine, &dc, host, 0);
+            DrawFormPageObjects(engine, device.get(), host, 0);
         }
-        dc.EndPdfPage();
+        device->EndPdfPage();
         ++result.pages;
     }
-    result.written = dc.SavePdf() == 1;
-    if (!result.written)
-        result.error = dc.PdfSaveError();
-    if (CPdfDC *device = dc.GetPdfDevice())
-        result.problems = device->Problems();
+    result.written = device->SavePdf() == 1;
+    if (result.written)
+        result.files.append(current);
+    else
+        result.error = device->PdfSaveError();
+    if (CPdfDC *pdf = device->GetPdfDevice())
+        result.problems = pdf->Problems();
     // The pens were made for this device, which ends here.
     engine.m_pens.Clear();
     return result;

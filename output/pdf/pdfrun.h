@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class CShowCtrl;
 
 namespace output::pdf {
@@ -19,6 +21,9 @@ void RegisterPdfOutput();
 struct PdfRunOptions {
     int dpi = 600;
     bool embedFonts = false;
+    // Asked before each page after the first: the path of a new document
+    // that begins at that page, or empty to go on in the current one.
+    std::function<QString(int page)> documentStartingAt;
 };
 
 struct PdfRunResult {
@@ -26,6 +31,7 @@ struct PdfRunResult {
     int pages = 0;
     QString error;          // why nothing was written, one line
     QStringList problems;   // what the document lacks, once per kind
+    QStringList files;      // the documents saved, in page order
 };
 
 // The "Term=" value of "[@Security]" ("30Day", "12Hour", "5Min", "90Sec")

@@ -101,6 +101,24 @@ std::vector<int> ListedPrinterSystem::paperSources(const QString &printer) const
     return {};
 }
 
+std::vector<PaperBin> ListedPrinterSystem::paperBins(const QString &printer) const
+{
+    const auto it = bins.find(printer);
+    return it != bins.end() ? it->second : std::vector<PaperBin>{};
+}
+
+int FindPaperBinByName(const PrinterSystem &printers, const QString &printer,
+                       const QString &name)
+{
+    if (printer.isEmpty() || name.isEmpty())
+        return 0;
+    constexpr int kBinNameChars = 24;
+    for (const PaperBin &b : printers.paperBins(printer))
+        if (b.name.left(kBinNameChars) == name)
+            return b.bin;
+    return 0;
+}
+
 PrinterSystem &SystemPrinters()
 {
     static QtPrinterSystem qt;

@@ -8,7 +8,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
+
+// A paper source (bin) of a printer with the name the printer gives it.
+struct PaperBin {
+    QString name;
+    int bin = 0;
+};
 
 // One paper a printer offers.
 struct PrinterPaper {
@@ -32,6 +39,13 @@ public:
     // The paper sources (bin numbers: 1 upper, 2 lower, 4 manual, 7 automatic ...)
     // the printer lists; empty when it lists none.
     virtual std::vector<int> paperSources(const QString &printer) const = 0;
+    // The named paper sources of a printer, in the printer's order; empty when
+    // the printer names none (Qt names no bins on this platform).
+    virtual std::vector<PaperBin> paperBins(const QString &printer) const
+    {
+        (void)printer;
+        return {};
+    }
 
     // Whether a printer of that name is installed (names compare exactly).
     bool hasPrinter(const QString &printer) const { return printerNames().contains(printer); }
@@ -57,13 +71,21 @@ public:
         std::vector<int> sources;
     };
     std::vector<Printer> printers;
+    // The named bins of a printer, by printer name.
+    std::map<QString, std::vector<PaperBin>> bins;
     QString defaultName;
 
     QStringList printerNames() const override;
     QString defaultPrinterName() const override { return defaultName; }
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
+    std::vector<PaperBin> paperBins(const QString &printer) const override;
 };
+
+// The bin number of the first of the printer's bins whose name, cut to the
+// 24 characters a bin name holds, equals `name` exactly; 0 when none does.
+int FindPaperBinByName(const PrinterSystem &printers, const QString &printer,
+                       const QString &name);
 
 // The process's printers: the Qt ones unless a host or test set others (not owned).
 PrinterSystem &SystemPrinters();

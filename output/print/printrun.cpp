@@ -198,24 +198,24 @@ int FormPrinter::startJob(CFDC *device, const QString &name)
     return device->StartDoc(&info) > 0 ? 1 : 0;
 }
 
-int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
+bool FormPrinter::StartsNewDocument(int page, int jobsStarted, int *record) const
 {
     // Control forms print their first page only, so the page is its own.
     const int inForm = page;
     const LayoutSettings &layout = m_engine.m_doc.layout;
     if (layout.m_bTblCrSpool != 1)
-        return 0;
+        return false;
     const bool ladder = layout.m_nSheetType == 2;
     const bool table = layout.m_nSheetType == 0 && breaks.tableGroupStart
                        && layout.m_bTblHedCr == 1;
     if (!ladder && !table)
-        return 0;
-    int record = 1;
+        return false;
+    *record = 1;
     bool split = false;
     if (ladder) {
         for (const LadderPageEntry &e : breaks.ladderPages) {
             if (e.page < inForm) {
-                record += e.records;
+                *record += e.records;
             } else if (e.page == inForm && inForm > 1) {
                 split = e.breakFlag == 1;
                 break;
@@ -223,11 +223,17 @@ int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
         }
     } else {
         if (inForm == 1)
-            return 0;
+            return false;
         split = breaks.tableGroupStart(inForm);
-        record = jobsStarted + 1;
+        *record = jobsStarted + 1;
     }
-    if (!split)
+    return split;
+}
+
+int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
+{
+    int record = 1;
+    if (!StartsNewDocument(page, jobsStarted, &record))
         return 0;
     QString name;
     if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, record) != 1)

@@ -94,6 +94,9 @@ public:
     // Ends the job and starts the next before `page` when the page begins a
     // break group that starts a new job: 1 then.
     int SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page);
+    // Whether `page` begins a break group that starts a new job or document
+    // (after `jobsStarted` of them), and the record whose data name it.
+    bool StartsNewDocument(int page, int jobsStarted, int *record) const;
     // The form's own printer made the host's printer; its name (empty: none).
     QString SelectFormPrinter();
     // The offsets of the form on the host's printer.

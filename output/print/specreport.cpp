@@ -1,4 +1,6 @@
 #include "output/print/specreport.h"
+#include "output/print/specreportcolumns.h"
+#include "output/print/specreportobjects.h"
 
 #include "engine/data/taglists.h"
 #include "engine/model/formdocument.h"
@@ -28,11 +30,6 @@ std::map<int, ObjectRowWriter> &rowWriters()
     return writers;
 }
 
-QString nameAt(const QStringList &names, int index)
-{
-    return index >= 0 && index < names.size() ? names.at(index) : QString();
-}
-
 QString pageDisplayName(int mode)
 {
     static const QStringList names = {
@@ -43,6 +40,8 @@ QString pageDisplayName(int mode)
         QStringLiteral("改P最終P")};
     return nameAt(names, mode);
 }
+
+} // namespace
 
 int pointSize(int height)
 {
@@ -64,6 +63,8 @@ QString fontText(const CFont *font)
         .arg(faceOf(font))
         .arg(pointSize(FormDocument::FontHeightOf(font)));
 }
+
+namespace {
 
 QString styleText(int style)
 {
@@ -94,12 +95,16 @@ QString verticalText(int v)
     return text;
 }
 
+} // namespace
+
 QString roundingName(int units)
 {
     return nameAt({QString(), QStringLiteral("切り捨て"), QStringLiteral("四捨五入"),
                    QStringLiteral("切り上げ")},
                   units);
 }
+
+namespace {
 
 // A connection string with its password attributes left out.
 QString connectionWithoutPassword(const QString &text)
@@ -119,6 +124,8 @@ QString macroRow(const QString &p, const QString &label, const QString &macro)
     return p + label + quotedText(macro);
 }
 
+} // namespace
+
 QString singleLine(QString text)
 {
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
@@ -127,7 +134,6 @@ QString singleLine(QString text)
     return text;
 }
 
-} // namespace
 
 QString fieldText(const QString &text)
 {
@@ -161,11 +167,34 @@ void registerObjectRowWriter(int printType, ObjectRowWriter writer)
 
 namespace {
 
-std::vector<STR_ITEM> boundTags(const FormDocument &doc)
+// The database bindings as the designer's view reports them, read from the
+// form's own database fields.
+class DbFieldReferences : public TagReferenceHost {
+public:
+    explicit DbFieldReferences(const FormDocument &doc) : m_doc(doc) {}
+    TagDataReferences CollectTagDataReferences() const override
+    {
+        TagDataReferences refs;
+        for (const DBFIELD &field : m_doc.data.m_dbFields) {
+            refs.fieldNames.append(field.m_strName);
+            for (const QString &tag : field.m_tags) {
+                refs.tags.append(tag);
+                refs.tagFields.append(field.m_strName);
+            }
+        }
+        return refs;
+    }
+
+private:
+    const FormDocument &m_doc;
+};
+
+std::vector<STR_ITEM> boundTags(const FormDocument &doc, int mode = 0)
 {
     std::vector<STR_ITEM> entries;
     int largest = 0;
-    BuildTagList(0, doc.data.m_strDistHeader, nullptr, entries, largest);
+    const DbFieldReferences fields(doc);
+    BuildTagList(mode, doc.data.m_strDistHeader, &fields, entries, largest);
     std::vector<STR_ITEM> ordered;
     for (const STR_ITEM &entry : entries) {
         if (entry.strValue.isEmpty())
@@ -203,6 +232,23 @@ QString refusalReason(const FormDocument &doc, const Options &options)
 Writer::Writer(const FormDocument &doc, const Options &options)
     : m_doc(doc), m_options(options)
 {
+    // Grids, tables, cross tables and charts; a writer registered later wins.
+    static const bool registered = [] {
+        registerBuiltinObjectRowWriters();
+        return true;
+    }();
+    (void)registered;
+}
+
+QString Writer::positionRow(const CDrawObj &object) const
+{
+    return QStringLiteral("表示位置,Z層=%1 ").arg(m_objectIndex) + rectText(object);
+}
+
+bool Writer::isLocked(const CDrawObj &object) const
+{
+    const auto &locked = m_doc.locks.m_lockedObjects;
+    return std::find(locked.begin(), locked.end(), &object) != locked.end();
 }
 
 void Writer::field(const QString &label, const QString &value)
@@ -430,10 +476,12 @@ QString Writer::positionName(const CDrawObj &object) const
     const int layout = m_doc.layout.m_nSheetType;
     if (layout == 0) {
         int tablePos = 0;
-        VisitPrintObject(const_cast<CDrawObj *>(&object), [&](auto &typed) {
+        const bool simple = VisitPrintObject(const_cast<CDrawObj *>(&object), [&](auto &typed) {
             if constexpr (requires { typed.m_data.m_nTablePos; })
                 tablePos = typed.m_data.m_nTablePos;
         });
+        if (!simple)
+            tablePos = tablePositionOf(object);
         return nameAt({QString(), QStringLiteral("ﾃｰﾌﾞﾙの下側"), QStringLiteral("ﾃｰﾌﾞﾙの上側"),
                        QStringLiteral("ﾃｰﾌﾞﾙの下側枠内")},
                       tablePos);
@@ -500,10 +548,8 @@ void Writer::writeObjectRows()
 int Writer::writeObject(CDrawObj &object)
 {
     const qsizetype before = m_lines.size();
-    const bool locked = std::find(m_doc.locks.m_lockedObjects.begin(),
-                                  m_doc.locks.m_lockedObjects.end(),
-                                  &object) != m_doc.locks.m_lockedObjects.end();
-    const QString zText = QStringLiteral("表示位置,Z層=%1 ").arg(m_objectIndex) + rectText(object);
+    const bool locked = isLocked(object);
+    const QString zText = positionRow(object);
     bool alwaysCounts = false;
     bool emptyRow = false;
     QString p;
@@ -795,11 +841,8 @@ QString Writer::tagKindName(const QString &tag) const
 
 void Writer::writeBindingList()
 {
-    // The database listing needs the designer's field references, which a
-    // form read without a view does not have: it lists no entries.
-    std::vector<STR_ITEM> entries;
-    if (m_options.kind != ReportKind::DbBindings)
-        entries = boundTags(m_doc);
+    const bool database = m_options.kind == ReportKind::DbBindings;
+    const std::vector<STR_ITEM> entries = boundTags(m_doc, database ? 1 : 0);
     auto tagText = [&](QString tag, bool across) {
         tag.replace(QStringLiteral("@T@"), QStringLiteral("ﾃ－ﾌﾞﾙ"));
         if (across)
@@ -828,8 +871,25 @@ void Writer::writeBindingList()
         return;
     }
     row(QStringLiteral("[@DistributeData]"));
-    for (const STR_ITEM &e : entries)
-        row(entryText(e, false));
+    if (!database) {
+        for (const STR_ITEM &e : entries)
+            row(entryText(e, false));
+        return;
+    }
+    // A database line names its field twice: once as the column, once as
+    // the field the tag reads.
+    const std::vector<DBFIELD> &fields = m_doc.data.m_dbFields;
+    for (const STR_ITEM &e : entries) {
+        QString line;
+        const bool known = e.nRow >= 1 && e.nRow <= int(fields.size());
+        const QString name = known ? fields[size_t(e.nRow - 1)].m_strName : QString();
+        if (known)
+            line += fieldText(name) + u',';
+        if (known && !name.isEmpty())
+            line += fieldText(name) + u',';
+        line += fieldText(tagText(e.strValue, false)) + u',' + tagKindName(e.strValue);
+        row(line);
+    }
 }
 
 QByteArray encodeReport(const QString &text)

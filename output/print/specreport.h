@@ -11,6 +11,7 @@
 #include <map>
 
 class CDrawObj;
+class CFont;
 class FormDocument;
 
 namespace specreport {
@@ -56,6 +57,9 @@ public:
                    const CDrawObj &object) const;
     QString positionName(const CDrawObj &object) const;
     QString rectText(const CDrawObj &object) const;
+    // "表示位置,Z層=%d " and the rectangle: the position row of an object.
+    QString positionRow(const CDrawObj &object) const;
+    bool isLocked(const CDrawObj &object) const;
     bool full() const { return m_options.mode == DetailMode::Full; }
     bool normal() const { return m_options.mode != DetailMode::Special; }
     int kindCount() const { return m_kindCount; }
@@ -120,6 +124,15 @@ public:
 // nothing started) when the file could not be written.
 bool runReport(const FormDocument &doc, const Options &options, const QString &home,
                Starter &starter);
+
+// "<face> %dﾎﾟｲﾝﾄ" of a font (its height in 0.1 mm as points).
+QString fontText(const CFont *font);
+QString faceOf(const CFont *font);
+int pointSize(int height);
+// The rounding name of the units of a digit setting (1 down, 2 half up, 3 up).
+QString roundingName(int units);
+// A text with every CR LF, CR and LF as backslash-n.
+QString singleLine(QString text);
 
 // A form's text in a report field: line breaks become backslash-n, and a
 // text holding a comma or a quote is quoted with its quotes doubled.

@@ -8,6 +8,7 @@
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
+#include "output/print/printersystem.h"
 
 #include <QDir>
 #include <QFile>
@@ -386,6 +387,47 @@ TEST_F(ControlTest, JobPrintValuesTakeReportThenScriptThenForm)
     EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ScriptPrinter"));
     s.c.m_Reports[0].printerName = QStringLiteral("ReportPrinter");
     EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ReportPrinter"));
+}
+
+TEST_F(ControlTest, NamedPaperSourceIsTheDefaultPrintersBinOfThatExactName)
+{
+    ListedPrinterSystem printers;
+    printers.printers = {{QStringLiteral("Laser"), {}, {1, 2, 4}},
+                         {QStringLiteral("Other"), {}, {}}};
+    printers.bins[QStringLiteral("Laser")] = {{QStringLiteral("Tray 1"), 1},
+                                              {QStringLiteral("Manual Feed"), 4},
+                                              {QStringLiteral("Large Capacity Cassette 24x"), 11},
+                                              {QStringLiteral("Tray 1"), 2}};
+    printers.bins[QStringLiteral("Other")] = {{QStringLiteral("Envelope"), 5}};
+    struct Row {
+        const char *name;
+        QString defaultPrinter;
+        QString source;
+        int expected;
+    };
+    const Row rows[] = {
+        {"digits are the number", QStringLiteral("Laser"), QStringLiteral("3"), 3},
+        {"exact name", QStringLiteral("Laser"), QStringLiteral("Manual Feed"), 4},
+        {"first of two equal names", QStringLiteral("Laser"), QStringLiteral("Tray 1"), 1},
+        {"case differs", QStringLiteral("Laser"), QStringLiteral("manual feed"), 0},
+        {"a name the printer lacks", QStringLiteral("Laser"), QStringLiteral("Envelope"), 0},
+        {"names are cut to 24 characters", QStringLiteral("Laser"),
+         QStringLiteral("Large Capacity Cassette "), 11},
+        {"the other printer's bins", QStringLiteral("Other"), QStringLiteral("Envelope"), 5},
+        {"no default printer", QString(), QStringLiteral("Tray 1"), 0},
+    };
+    SetSystemPrinters(&printers);
+    for (const Row &row : rows) {
+        printers.defaultName = row.defaultPrinter;
+        Started s;
+        call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+        ASSERT_TRUE(call(s.c, QStringLiteral("setCommand"),
+                         {QStringLiteral("printer"), QStringLiteral("DefaultSource"), QString(),
+                          row.source, QString()}).toBool()) << row.name;
+        s.c.ResolveJobPrintValues();
+        EXPECT_EQ(s.c.m_nJobSource, row.expected) << row.name;
+    }
+    SetSystemPrinters(nullptr);
 }
 
 TEST_F(ControlTest, PlainHttpFormsAndDataNeedTheHostsConsent)

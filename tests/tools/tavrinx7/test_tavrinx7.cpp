@@ -158,6 +158,29 @@ TEST(Tavrinx7, FailuresGiveExitOneWithTheExactMessage)
     }
 }
 
+TEST(Tavrinx7, BreakGroupsStartingNewJobsWriteOnePdfEach)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("out/breaks.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("SetHomePath"), kData, QStringLiteral("open"),
+                              QStringLiteral("breaks.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("breaks.csv"), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                              QStringLiteral("PDF"), out, QStringLiteral("printReport"),
+                              QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::Files),
+              (QStringList{QStringLiteral("breaks.pdf"), QStringLiteral("breaks_2.pdf"),
+                           QStringLiteral("breaks_3.pdf")}));
+    EXPECT_EQ(pdfPages(out), 1);
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("out/breaks_2.pdf"))), 2);
+    const QString last = dir.filePath(QStringLiteral("out/breaks_3.pdf"));
+    EXPECT_EQ(pdfPages(last), 1);
+    EXPECT_TRUE(pdfText(last, 1, 1).contains(QStringLiteral("品目47")));
+}
+
 TEST(Tavrinx7, HelpListsOptionsAndMethods)
 {
     const HostRun run = tavrinx7({QStringLiteral("--help")});
