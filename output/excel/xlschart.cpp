@@ -72,9 +72,11 @@ ChartHead headOf(int group, int subtype, bool threeD)
         return {{}, {}, 0xF4};
     case 3:
         if (subtype == 9)
-            return {QStringLiteral("scatterChart"), twoHeads("scatterStyle", "lineMarker", 1), 0x7E8};
+            return {QStringLiteral("scatterChart"), twoHeads("scatterStyle", "lineMarker", 1),
+                    0x7E8};
         if (subtype == 10 || subtype == 11)
-            return {QStringLiteral("scatterChart"), twoHeads("scatterStyle", "lineMarker", 0), 0x7E8};
+            return {QStringLiteral("scatterChart"), twoHeads("scatterStyle", "lineMarker", 0),
+                    0x7E8};
         return {{}, {}, 0x6E0};
     case 4:
         if (subtype == 1)
@@ -271,7 +273,8 @@ QString labelFlags(const XlsLabelRecord *label, bool leaderLines, int group)
     if ((value != 0) + (category != 0) + (percent != 0) + (name != 0) >= 2)
         t += QLatin1String("<c:separator>\n</c:separator>");
     if (leaderLines)
-        t += QStringLiteral("<c:showLeaderLines val=\"%1\"/>").arg(group == 1 || group == 4 ? 1 : 0);
+        t += QStringLiteral("<c:showLeaderLines val=\"%1\"/>")
+                 .arg(group == 1 || group == 4 ? 1 : 0);
     return t;
 }
 
@@ -461,7 +464,8 @@ QString valueAxis(const XlsChart &chart, int group, const ChartAxisIds &ids, boo
     if (!a.hasTickLabels)
         t += QLatin1String("<c:tickLblPos val=\"none\"/>");
     else if (scatter)
-        t += QStringLiteral("<c:tickLblPos val=\"%1\"/>").arg(QLatin1String(group == 2 ? "high" : "low"));
+        t += QStringLiteral("<c:tickLblPos val=\"%1\"/>")
+                 .arg(QLatin1String(group == 2 ? "high" : "low"));
     else
         t += QLatin1String("<c:tickLblPos val=\"nextTo\"/>");
     if (chart.plotArea.line.width == 0)
@@ -684,7 +688,12 @@ QString PlotWriter::text(QRandomGenerator &random)
     QString t = QStringLiteral("<c:plotArea><c:layout/>");
     const int limit = c.groupType == 6 ? std::min<int>(1, int(c.series.size()))
                                        : int(c.series.size());
-    struct GroupState { ChartAxisIds ids; bool any = false; int elementBits = 0; int seriesBits = 0; };
+    struct GroupState {
+        ChartAxisIds ids;
+        bool any = false;
+        int elementBits = 0;
+        int seriesBits = 0;
+    };
     GroupState groups[2];
     // An element ends with an empty label block and its tail.
     auto close = [&](const QString &element, const ChartAxisIds &ids) {
@@ -884,8 +893,10 @@ QString ChartTextProperties(const XlsChartFont &font, int orientation, int rotat
         attributes += QLatin1String(" b=\"1\"");
     const QString face = XlsXmlText(font.face);
     const QString typeface =
-        QStringLiteral(" charset=\"%1\" pitchFamily=\"17\" typeface=\"%2\"/>").arg(font.charSet).arg(face);
-    t += QStringLiteral("<a:lstStyle/><a:p><a:pPr><a:defRPr sz=\"%1\" %2>").arg(int(font.size) * 100)
+        QStringLiteral(" charset=\"%1\" pitchFamily=\"17\" typeface=\"%2\"/>")
+            .arg(font.charSet).arg(face);
+    t += QStringLiteral("<a:lstStyle/><a:p><a:pPr><a:defRPr sz=\"%1\" %2>")
+             .arg(int(font.size) * 100)
              .arg(attributes);
     t += QStringLiteral("<a:solidFill><a:srgbClr val=\"%1\"/></a:solidFill>")
              .arg(ChartColourText(font.colour));
@@ -943,8 +954,9 @@ int WriteChartParts(XlsWorkbook &book, QRandomGenerator &random)
         XlsChartObjects *objects = sheet->ChartObjects();
         for (int i = 1; i <= objects->Count(); ++i) {
             ++written;
+            const QString text = ChartPartText(book, *objects->Item(i)->Chart(), random);
             book.outputPackage.AddTextEntry(QStringLiteral("xl\\charts\\chart%1.xml").arg(written),
-                                            ChartPartText(book, *objects->Item(i)->Chart(), random));
+                                            text);
         }
     }
     return written;

@@ -429,7 +429,8 @@ void ChartBuilder::setUpSeries(XlsSeries &s, int n, const GRAPHEXCELINF &d)
     const int kind = m_kind;
     applyLine(s.line, d.LineWidth, d.LineStyle, d.LineColor);
     s.line.marker = std::clamp(d.Marker, 0, 23);
-    const bool drawnAsFill = ((kind == 3 || kind == 8) && (d.SeriesGraph == 1 || d.SeriesGraph == 2))
+    const bool drawnAsFill =
+        ((kind == 3 || kind == 8) && (d.SeriesGraph == 1 || d.SeriesGraph == 2))
                              || (kind == 8 && n == 1);
     if (!d.ItemColours) {
         if (kind == 0 || kind == 1 || kind == 2 || kind == 9 || kind == 10 || drawnAsFill

@@ -42,7 +42,8 @@ struct GRAPHPOS {
     int series = 0;  // from 1; 1 starts a chart
     GRAPHEXCELINF description;
     int firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;  // sheet cells, 0-based
-    int sheetFromEnd = 1;  // the output sheet, counted from the last one (sheets are added in front)
+    // The output sheet, counted from the last one (sheets are added in front).
+    int sheetFromEnd = 1;
     QString name;
 };
 

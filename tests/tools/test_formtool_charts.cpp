@@ -138,7 +138,8 @@ for c in sorted(classes):
     print(c[0], c[1])
 )py", {ods}, &ok, &errors);
     ASSERT_TRUE(ok) << errors.toStdString();
-    EXPECT_EQ(lines, (QStringList{"bar ['Sheet2.B2:Sheet2.B5']", "circle ['Sheet3.B2:Sheet3.B4']"}));
+    EXPECT_EQ(lines,
+              (QStringList{"bar ['Sheet2.B2:Sheet2.B5']", "circle ['Sheet3.B2:Sheet3.B4']"}));
 }
 
 } // namespace

@@ -185,9 +185,11 @@ TEST_F(DeterministicCharts, EveryKindMatchesItsGoldenChartPart)
         SCOPED_TRACE(kind);
         const QByteArray part = chartOfKind(kind);
         ASSERT_FALSE(part.isEmpty());
-        EXPECT_TRUE(xlstesting::xmlError(part).isEmpty()) << xlstesting::xmlError(part).toStdString();
+        const QString error = xlstesting::xmlError(part);
+        EXPECT_TRUE(error.isEmpty()) << error.toStdString();
         EXPECT_TRUE(testsupport::matchesGoldenBytes(
-            part, QStringLiteral("output/excel/chart-kind-%1.xml").arg(kind, 2, 10, QLatin1Char('0'))));
+            part, QStringLiteral("output/excel/chart-kind-%1.xml")
+                      .arg(kind, 2, 10, QLatin1Char('0'))));
     }
 }
 
@@ -237,7 +239,8 @@ TEST_F(DeterministicCharts, CombinedGroupsShareAxisIdsAndASecondaryAxisStandsRig
 {
     // Column-and-line: both elements name the same two axes.
     const QByteArray combo = chartOfKind(3);
-    const QStringList ids = xlstesting::attributes(combo, QStringLiteral("axId"), QStringLiteral("val"));
+    const QStringList ids =
+        xlstesting::attributes(combo, QStringLiteral("axId"), QStringLiteral("val"));
     ASSERT_EQ(ids.size(), 6);  // barChart, lineChart, catAx, valAx
     EXPECT_EQ(ids.mid(0, 2), ids.mid(2, 2));
     EXPECT_NE(ids[0], ids[1]);
@@ -294,8 +297,9 @@ for f in sys.argv[1:]:
     if (py.waitForFinished(120000) && py.exitCode() == 0) {
         const QStringList lines = QString::fromUtf8(py.readAllStandardOutput())
                                       .split(u'\n', Qt::SkipEmptyParts);
-        EXPECT_EQ(lines, (QStringList{"BarChart3D 2 Sheet2", "BarChart 2 Sheet2", "AreaChart 2 Sheet2",
-                                      "BarChart 1 Sheet2", "RadarChart 2 Sheet2", "PieChart 1 Sheet2",
+        EXPECT_EQ(lines, (QStringList{"BarChart3D 2 Sheet2", "BarChart 2 Sheet2",
+                                      "AreaChart 2 Sheet2", "BarChart 1 Sheet2",
+                                      "RadarChart 2 Sheet2", "PieChart 1 Sheet2",
                                       "DoughnutChart 1 Sheet2", "BarChart 3 Sheet2",
                                       "BarChart 1 Sheet2", "BarChart 2 Sheet2", "BarChart 2 Sheet2",
                                       "BarChart 1 Sheet2"}));
@@ -342,8 +346,10 @@ TEST(ChartBuilders, FillsLinesMarkersAndTexts)
     const QString three = ChartFillText(3, 0, 0xFF, 0xFFFFFF, 2, 3);
     EXPECT_EQ(three.count(QStringLiteral("<a:gs ")), 3);
     EXPECT_TRUE(three.contains(QStringLiteral("<a:gs pos=\"50000\"><a:srgbClr val=\"FFFFFF\"/>")));
-    EXPECT_TRUE(ChartFillText(2, 10, 0xFF, 0xFFFFFF, 0, 0).contains(QStringLiteral("prst=\"smGrid\"")));
-    EXPECT_EQ(ChartMarkerText(0, 0), QStringLiteral("<c:marker><c:symbol val=\"none\"/></c:marker>"));
+    EXPECT_TRUE(ChartFillText(2, 10, 0xFF, 0xFFFFFF, 0, 0)
+                    .contains(QStringLiteral("prst=\"smGrid\"")));
+    EXPECT_EQ(ChartMarkerText(0, 0),
+              QStringLiteral("<c:marker><c:symbol val=\"none\"/></c:marker>"));
     for (int style = 10; style <= 18; ++style)
         EXPECT_TRUE(ChartMarkerText(style, 0).contains(QStringLiteral("<c:size val=\"3\"/>")));
     EXPECT_TRUE(ChartMarkerText(5, 0).contains(QStringLiteral("<c:spPr><a:noFill/>")));
