@@ -44,6 +44,10 @@ public:
     void setHeaderFooter(int part, const QString &text) override;
     void setPageSetup(const PageSetupValues &values) override;
     bool saveAs(const QString &path, QString *error) override;
+    int currentSheet() const override;
+    void setDataText(int position, int column, int row, const QString &text) override;
+    output::excel::XlsChart *addChart(int position, const CellArea &cells) override;
+    int applicationVersion() const override;
 
     output::excel::XlsWorkbook *workbook() const { return m_book; }
 

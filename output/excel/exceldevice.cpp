@@ -87,6 +87,9 @@ int ExcelDevice::OpenWorkbook(const EXCELDEVINFO &info)
     for (int i = 0; i < charts && m_book->addSheet(); ++i)
         ++m_sheetCount;
     m_book->selectSheet(m_sheetCount);
+    m_charts = ChartRecords{};
+    m_charts.reservedSheets = m_sheetCount - 1;
+    m_charts.columnLimit = m_book->applicationVersion() > 11 ? 16383 : 255;
     const EXCELCONVINFO &c = info.ConvInfo;
     const QString texts[6] = {c.szHeaderLeft, c.szHeaderCenter, c.szHeaderRight,
                               c.szFooterLeft, c.szFooterCenter, c.szFooterRight};
@@ -777,6 +780,7 @@ int ExcelDevice::FinishWorkbook()
     }
     if (m_info.nSheetPerPage == 0)
         ApplyPageSetup();
+    BuildCharts();
     return 1;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/device/backends.h"
 #include "output/excel/cellformats.h"
 #include "output/excel/cellgrid.h"
+#include "output/excel/xlschartbuild.h"
 #include "output/excel/workbookport.h"
 
 #include <QString>
@@ -80,6 +81,17 @@ public:
     static QString DefaultFileName(const QString &documentName);
     static bool IsValidExcelFileName(const QString &path);
 
+    // ---- native charts ----
+    void BeginChart(const QString &name, const QStringList &headers) override;
+    void PutChartData(const QString &name, const QStringList &categories) override;
+    void PutChartSeries(int block, int series, const QString &name, int value,
+                        const QStringList &values) override;
+    void AddChartData(int block, int series, const GRAPHEXCELINF &description,
+                      const QString &name, const RECT &rect) override;
+    // Creates the workbook's charts from what the pages handed over; once, when finishing.
+    void BuildCharts();
+    const ChartRecords &chartRecords() const { return m_charts; }
+
     const CellGrid &grid() const { return m_grid; }
     int rowBase() const { return m_rowBase; }
     WorkbookPort *book() const { return m_book.get(); }
@@ -139,6 +151,7 @@ private:
     std::vector<CellArea> m_pageMerges;  // merged on the current page (sheet rows)
     QString m_runPassword;               // a secret: never logged
     QString m_savedPath;
+    ChartRecords m_charts;
 };
 
 } // namespace excel

@@ -8,6 +8,10 @@
 #include <QByteArray>
 #include <QString>
 
+namespace output::excel {
+class XlsChart;
+}
+
 namespace excel {
 
 struct CellArea {
@@ -92,6 +96,24 @@ public:
 
     // Writes the package; false with a reason when it was not written.
     virtual bool saveAs(const QString &path, QString *error) = 0;
+
+    // ---- native charts (a book without them keeps these defaults) ----
+    // The 1-based position of the current sheet; 0 when unknown.
+    virtual int currentSheet() const { return 0; }
+    // A text into a cell of the sheet at this 1-based position, without
+    // changing the current sheet.
+    virtual void setDataText(int position, int column, int row, const QString &text)
+    {
+        (void)position; (void)column; (void)row; (void)text;
+    }
+    // A new chart framed by the cells on the sheet at this position, or nothing.
+    virtual output::excel::XlsChart *addChart(int position, const CellArea &cells)
+    {
+        (void)position; (void)cells;
+        return nullptr;
+    }
+    // The spreadsheet version the book imitates: above 11 it has 16384 columns.
+    virtual int applicationVersion() const { return 12; }
 };
 
 } // namespace excel

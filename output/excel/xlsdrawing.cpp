@@ -303,7 +303,7 @@ void XlsWorksheet::WriteDrawingRels(int drawingNumber)
         t += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/"
                             "officeDocument/2006/relationships/chart\" Target=\"../charts/"
                             "chart%2.xml\"/>")
-                 .arg(images + int(k)).arg(k);
+                 .arg(images + int(k)).arg(chartPartBase + int(k));
     }
     for (int j = 1; j <= images; ++j) {
         t += QStringLiteral("<Relationship Id=\"rId%1\" Type=\"http://schemas.openxmlformats.org/"

@@ -303,6 +303,12 @@ struct XlsAxis {
     XlsLineRecord majorGridlines;
     XlsLineRecord minorGridlines;
     XlsChartFont tickLabelFont;
+    // What the chart parts write of an axis.
+    std::uint8_t hasMajorGridlines = 0, hasMinorGridlines = 0;
+    std::uint8_t hasTickLabels = 1, majorTicks = 1, minorTicks = 0;
+    std::uint8_t autoMinimum = 1, autoMaximum = 1, hasCrossesAt = 0;
+    std::int32_t orientation = 0;  // 0 horizontal, 1 stacked, 2 turned by 90 degrees
+    std::int32_t rotation = 0;     // tenths of a degree, with orientation 0
     XlsAxis();
 };
 
@@ -539,6 +545,9 @@ public:
     std::vector<std::int32_t> rowBreaks;
     std::vector<XlsDrawingAnchor> pictures;
     std::vector<XlsDrawingAnchor> chartFrames;
+    // Chart parts are numbered across the workbook: this sheet's first frame
+    // shows chart part chartPartBase + 1 (set by the save).
+    std::int32_t chartPartBase = 0;
     std::vector<XlsShapeRecord> shapes;
     std::int32_t UsedColumns = 0;
     std::int32_t MaxColumn = 0;

@@ -2,6 +2,7 @@
 // together: workbook, relationships, content types, properties and theme.
 
 #include "output/excel/xlsmodel.h"
+#include "output/excel/xlschart.h"
 
 #include "output/common/deterministic.h"
 
@@ -71,6 +72,9 @@ int XlsWorkbook::Save()
             AnyLocked = 1;
     }
     DrawingCount = 0;
+    // Chart parts first: the drawing parts name them by their workbook-wide numbers.
+    QRandomGenerator axisIds = output::outputRandom();
+    WriteChartParts(*this, axisIds);
     const auto &sheets = Worksheets.sheets();
     for (size_t p = 0; p < sheets.size(); ++p)
         sheets[p]->WriteParts(int(p), DrawingCount);
@@ -180,16 +184,10 @@ void XlsWorkbook::WriteContentTypes()
                                 "PartName=\"/xl/drawings/drawing%2.xml\"/>").arg(ct).arg(++drawing);
         }
     }
-    // Chart parts are written for the first sheet only; naming others would
-    // point the package at parts it lacks.
-    if (Worksheets.Count() > 0) {
-        const auto &first = Worksheets.sheets().front();
-        for (size_t k = 1; k <= first->chartFrames.size(); ++k) {
-            if (outputPackage.find(QStringLiteral("xl/charts/chart%1.xml").arg(k)) == nullptr)
-                continue;
-            t += QStringLiteral("<Override ContentType=\"%1drawingml.chart+xml\" "
-                                "PartName=\"/xl/charts/chart%2.xml\"/>").arg(ct).arg(k);
-        }
+    // Every chart part of the workbook; only parts the package holds are named.
+    for (int k = 1; outputPackage.find(QStringLiteral("xl/charts/chart%1.xml").arg(k)); ++k) {
+        t += QStringLiteral("<Override ContentType=\"%1drawingml.chart+xml\" "
+                            "PartName=\"/xl/charts/chart%2.xml\"/>").arg(ct).arg(k);
     }
     t += QStringLiteral(
              "<Override PartName=\"/docProps/core.xml\" "
