@@ -80,6 +80,17 @@ public:
     static QString DefaultFileName(const QString &documentName);
     static bool IsValidExcelFileName(const QString &path);
 
+    // ---- template output (xlstemplatedevice.cpp) ----
+    int OpenTemplate(const QString &path) override;
+    QString GetTemplateSheetNames() const override;
+    int SelectTemplateSheet(int index) override;
+    int SetTemplateSheetName(const QString &name) override;
+    int PutRowValues(int row, const QStringList &values) override;
+    int TemplateEndRows() override;
+    int TemplateCommit() override;
+    int SaveTemplate(const QString &name) override;
+    int TemplateReady() override { return 1; }
+
     const CellGrid &grid() const { return m_grid; }
     int rowBase() const { return m_rowBase; }
     WorkbookPort *book() const { return m_book.get(); }
@@ -139,6 +150,7 @@ private:
     std::vector<CellArea> m_pageMerges;  // merged on the current page (sheet rows)
     QString m_runPassword;               // a secret: never logged
     QString m_savedPath;
+    int m_templateSheetNumber = 0;
 };
 
 } // namespace excel
