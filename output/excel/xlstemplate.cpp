@@ -208,54 +208,6 @@ QString TemplateOutputExtension(const QString &path)
     return {};
 }
 
-QString TemplatePathFor(const QString &formFolder, const QString &documentName,
-                        const QString &templateName, QString *error)
-{
-    const auto refuse = [error](const QString &why) {
-        if (error)
-            *error = why;
-        return QString();
-    };
-    const qsizetype dot = templateName.lastIndexOf(u'.');
-    const QString ext = dot >= 0 ? templateName.mid(dot + 1) : QStringLiteral("xlsx");
-    if (TemplateOutputExtension(QStringLiteral(".") + ext).isEmpty() || ext.contains(u'/')
-        || ext.contains(u'\\'))
-        return refuse(QStringLiteral("template \"%1\": not an Excel template "
-                                     "(.xlsx, .xltx, .xlsm, .xltm)").arg(templateName));
-    QString name = documentName.trimmed();
-    if (name.startsWith(QLatin1String("\\\\")) || name.startsWith(QLatin1String("//"))
-        || name.contains(u':'))
-        return refuse(QStringLiteral("document name \"%1\": templates are taken only from "
-                                     "TestData/ExcelTemplate beside the form").arg(documentName));
-    // A name from data may carry folders: only its own file name counts.
-    name.replace(u'\\', u'/');
-    name = name.mid(name.lastIndexOf(u'/') + 1);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
-        return refuse(QStringLiteral("document name \"%1\": no template file name")
-                          .arg(documentName));
-    QString folder = formFolder;
-    while (folder.endsWith(u'/') && folder.size() > 1)
-        folder.chop(1);
-    return folder + QStringLiteral("/TestData/ExcelTemplate/") + name + u'.' + ext;
-}
-
-int TemplateSheetNumber(const QString &sheetText)
-{
-    const QString t = sheetText.trimmed();
-    qsizetype end = 0;
-    while (end < t.size() && end < 9 && t[end].isDigit())
-        ++end;
-    return end == 0 ? 0 : t.left(end).toInt();
-}
-
-QString TemplateSheetName(const QString &sheetText)
-{
-    const qsizetype colon = sheetText.indexOf(u':');
-    if (colon <= 0)
-        return {};
-    return sheetText.mid(colon + 1).trimmed();
-}
-
 // ---- the workbook's template operations ----------------------------------------------------
 
 int XlsWorkbook::OpenTemplate(const QString &path)

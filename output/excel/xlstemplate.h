@@ -44,18 +44,4 @@ bool SplitSheetXml(const QString &text, SheetSplit &out);
 // .xlsx/.xltx, "xlsm" for .xlsm/.xltm, empty for anything else.
 QString TemplateOutputExtension(const QString &path);
 
-// The template's path for a form: "<form folder>/TestData/ExcelTemplate/
-// <document name>.<extension>", the extension after the last "." of the
-// template name ("xlsx" without one). A document name coming with data
-// becomes a plain file name; UNC, drive and ".." names, and extensions that
-// are not a template's, are refused with the reason in *error (empty path).
-QString TemplatePathFor(const QString &formFolder, const QString &documentName,
-                        const QString &templateName, QString *error);
-
-// The sheet number at the start of a sheet text ("2: Data" gives 2; 0 when
-// there is none) and the text after its first ":" (blanks trimmed; empty
-// when the text starts with ":").
-int TemplateSheetNumber(const QString &sheetText);
-QString TemplateSheetName(const QString &sheetText);
-
 } // namespace output::excel

@@ -3,11 +3,11 @@
 #include "engine/data/csvsplit.h"
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
-#include "output/excel/xlstemplate.h"
 
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QStringList>
 #include <QUrl>
 
 namespace {
@@ -22,11 +22,60 @@ void say(const ExcelRunHost &host, const QString &text)
 
 } // namespace
 
+QString TemplatePathFor(const QString &formFolder, const QString &documentName,
+                        const QString &templateName, QString *error)
+{
+    const auto refuse = [error](const QString &why) {
+        if (error)
+            *error = why;
+        return QString();
+    };
+    const qsizetype dot = templateName.lastIndexOf(u'.');
+    const QString ext = dot >= 0 ? templateName.mid(dot + 1) : QStringLiteral("xlsx");
+    static const QStringList kinds = {QStringLiteral("xlsx"), QStringLiteral("xltx"),
+                                      QStringLiteral("xlsm"), QStringLiteral("xltm")};
+    if (!kinds.contains(ext, Qt::CaseInsensitive))
+        return refuse(QStringLiteral("template \"%1\": not an Excel template "
+                                     "(.xlsx, .xltx, .xlsm, .xltm)").arg(templateName));
+    QString name = documentName.trimmed();
+    if (name.startsWith(QLatin1String("\\\\")) || name.startsWith(QLatin1String("//"))
+        || name.contains(u':'))
+        return refuse(QStringLiteral("document name \"%1\": templates are taken only from "
+                                     "TestData/ExcelTemplate beside the form").arg(documentName));
+    // A name from data may carry folders: only its own file name counts.
+    name.replace(u'\\', u'/');
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String(".."))
+        return refuse(QStringLiteral("document name \"%1\": no template file name")
+                          .arg(documentName));
+    QString folder = formFolder;
+    while (folder.endsWith(u'/') && folder.size() > 1)
+        folder.chop(1);
+    return folder + QStringLiteral("/TestData/ExcelTemplate/") + name + u'.' + ext;
+}
+
+int TemplateSheetNumber(const QString &sheetText)
+{
+    const QString t = sheetText.trimmed();
+    qsizetype end = 0;
+    while (end < t.size() && end < 9 && t[end].isDigit())
+        ++end;
+    return end == 0 ? 0 : t.left(end).toInt();
+}
+
+QString TemplateSheetName(const QString &sheetText)
+{
+    const qsizetype colon = sheetText.indexOf(u':');
+    if (colon <= 0)
+        return {};
+    return sheetText.mid(colon + 1).trimmed();
+}
+
 QString ExcelTemplateFileOf(CShowCtrl &engine, const QString &documentName, QString *error)
 {
     const QFileInfo form(engine.m_doc.header.m_strFormPath);
     const QString folder = form.absolutePath();
-    const QString path = output::excel::TemplatePathFor(
+    const QString path = TemplatePathFor(
         folder, documentName, engine.m_doc.control.m_strExcelTmpName, error);
     if (path.isEmpty())
         return {};
@@ -70,14 +119,14 @@ int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &document
     if (!device->ExcelPassItems(path))
         return finish(0);
     const QString sheetText = engine.m_doc.control.m_strXslTmpSheetIdx;
-    const int sheet = output::excel::TemplateSheetNumber(sheetText);
+    const int sheet = TemplateSheetNumber(sheetText);
     if (sheet <= 0) {
         say(host, QStringLiteral("sheet \"%1\": no sheet number of the template; nothing was "
                                  "written").arg(sheetText));
         return finish(0);
     }
     if (!device->ExcelSelectTemplateSheet(sheet)
-        || !device->ExcelSetTemplateSheetName(output::excel::TemplateSheetName(sheetText)))
+        || !device->ExcelSetTemplateSheetName(TemplateSheetName(sheetText)))
         return finish(0);
     const QStringList lines = engine.RunState().controlFormLines;
     const bool tabs = engine.RunState().tabSeparated;

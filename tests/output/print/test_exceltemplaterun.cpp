@@ -144,4 +144,50 @@ TEST_F(ExcelTemplateRun, LinkOutOfTheTemplateFolderIsRefused)
         << m_messages.join(u' ').toStdString();
 }
 
+struct PathCase {
+    const char *name;
+    const char *document;
+    const char *templateName;
+    const char *path;  // "" when refused
+};
+
+class TemplatePath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(TemplatePath, OneRuleForRunAndDialog)
+{
+    QString error;
+    const QString path =
+        TemplatePathFor(QStringLiteral("/forms"), QString::fromUtf8(GetParam().document),
+                        QString::fromUtf8(GetParam().templateName), &error);
+    EXPECT_EQ(path, QString::fromUtf8(GetParam().path));
+    EXPECT_EQ(path.isEmpty(), !error.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TemplatePath,
+    testing::Values(
+        PathCase{"ExtensionOfTemplateName", "Order", "book.xlsm",
+                 "/forms/TestData/ExcelTemplate/Order.xlsm"},
+        PathCase{"LastDotCounts", "Order", "a.b.xltx", "/forms/TestData/ExcelTemplate/Order.xltx"},
+        PathCase{"NoDotIsXlsx", "Order", "book", "/forms/TestData/ExcelTemplate/Order.xlsx"},
+        PathCase{"FoldersDropped", "../../etc/Order", "book.xlsx",
+                 "/forms/TestData/ExcelTemplate/Order.xlsx"},
+        PathCase{"BackslashFoldersDropped", "sub\\Order", "book.xlsx",
+                 "/forms/TestData/ExcelTemplate/Order.xlsx"},
+        PathCase{"UncRefused", "\\\\server\\share\\t", "book.xlsx", ""},
+        PathCase{"DriveRefused", "C:\\t", "book.xlsx", ""},
+        PathCase{"DotDotRefused", "..", "book.xlsx", ""},
+        PathCase{"OtherExtensionRefused", "Order", "book.ods", ""}),
+    [](const auto &info) { return testsupport::RowName(info.param.name); });
+
+TEST(TemplateSheetText, NumberAndName)
+{
+    EXPECT_EQ(TemplateSheetNumber(QStringLiteral("2: Data ")), 2);
+    EXPECT_EQ(TemplateSheetName(QStringLiteral("2: Data ")), QStringLiteral("Data"));
+    EXPECT_EQ(TemplateSheetNumber(QStringLiteral(":2")), 0);
+    EXPECT_EQ(TemplateSheetName(QStringLiteral(":2")), QString());
+    EXPECT_EQ(TemplateSheetNumber(QString()), 0);
+    EXPECT_EQ(TemplateSheetNumber(QStringLiteral("12")), 12);
+}
+
 } // namespace
