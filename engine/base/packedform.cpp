@@ -2,6 +2,7 @@
 
 #include "output/common/atomicfilesink.h"
 #include "output/common/deterministic.h"
+#include "output/common/zipmemory.h"
 
 #include "engine/base/textfile.h"
 #include "platform/codepage.h"
@@ -19,89 +20,6 @@
 #include <utility>
 
 namespace {
-
-// minizip reads and writes through these callbacks, so archives never touch
-// the disk and every access is bounded by the block in memory.
-struct MemoryStream {
-    QByteArray *data = nullptr;
-    quint64 pos = 0;
-};
-
-voidpf ZCALLBACK memOpen(voidpf opaque, const void *, int)
-{
-    return opaque;
-}
-
-uLong ZCALLBACK memRead(voidpf, voidpf stream, void *buf, uLong size)
-{
-    auto *s = static_cast<MemoryStream *>(stream);
-    const quint64 total = quint64(s->data->size());
-    if (s->pos >= total)
-        return 0;
-    const quint64 n = std::min<quint64>(size, total - s->pos);
-    std::memcpy(buf, s->data->constData() + s->pos, size_t(n));
-    s->pos += n;
-    return uLong(n);
-}
-
-uLong ZCALLBACK memWrite(voidpf, voidpf stream, const void *buf, uLong size)
-{
-    auto *s = static_cast<MemoryStream *>(stream);
-    const quint64 end = s->pos + size;
-    if (end > quint64(s->data->size()))
-        s->data->resize(qsizetype(end));
-    std::memcpy(s->data->data() + s->pos, buf, size);
-    s->pos = end;
-    return size;
-}
-
-ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream)
-{
-    return static_cast<MemoryStream *>(stream)->pos;
-}
-
-long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
-{
-    auto *s = static_cast<MemoryStream *>(stream);
-    const quint64 total = quint64(s->data->size());
-    quint64 base = 0;
-    switch (origin) {
-    case ZLIB_FILEFUNC_SEEK_SET: base = 0; break;
-    case ZLIB_FILEFUNC_SEEK_CUR: base = s->pos; break;
-    case ZLIB_FILEFUNC_SEEK_END: base = total; break;
-    default: return -1;
-    }
-    // Offsets are unsigned: a wrapped sum or a position past the end is refused.
-    const quint64 target = base + offset;
-    if (target < base || target > total)
-        return -1;
-    s->pos = target;
-    return 0;
-}
-
-int ZCALLBACK memClose(voidpf, voidpf)
-{
-    return 0;
-}
-
-int ZCALLBACK memError(voidpf, voidpf)
-{
-    return 0;
-}
-
-zlib_filefunc64_def memoryFunctions(MemoryStream *stream)
-{
-    zlib_filefunc64_def f;
-    f.zopen64_file = memOpen;
-    f.zread_file = memRead;
-    f.zwrite_file = memWrite;
-    f.ztell64_file = memTell;
-    f.zseek64_file = memSeek;
-    f.zclose_file = memClose;
-    f.zerror_file = memError;
-    f.opaque = stream;
-    return f;
-}
 
 void setError(QString *error, const QString &text)
 {
@@ -211,8 +129,8 @@ int WriteZipArchive(QByteArray &archive, const QString &entryName, const QString
     // Room for the whole archive at once: headers, the name twice, and deflate's
     // worst case of a few bytes per 16 KB stored block.
     archive.reserve(data.size() + data.size() / 1024 + 2 * entryName.size() * 3 + 1024);
-    MemoryStream stream{&archive, 0};
-    zlib_filefunc64_def functions = memoryFunctions(&stream);
+    output::ZipMemoryStream stream{&archive, 0};
+    zlib_filefunc64_def functions = output::ZipMemoryFunctions(&stream);
     zipFile zip = zipOpen2_64("memory", APPEND_STATUS_CREATE, nullptr, &functions);
     if (!zip)
         return ZIP_ERRNO;
@@ -266,8 +184,8 @@ qint64 ReadZipEntryToGlobal(const QByteArray &archive, QByteArray &text, const Q
         return 0;
     }
     QByteArray source = archive;  // minizip reads through a stream over this copy
-    MemoryStream stream{&source, 0};
-    zlib_filefunc64_def functions = memoryFunctions(&stream);
+    output::ZipMemoryStream stream{&source, 0};
+    zlib_filefunc64_def functions = output::ZipMemoryFunctions(&stream);
     unzFile zip = unzOpen2_64("memory", &functions);
     if (!zip) {
         setError(error, QStringLiteral("Not a packed form or zip archive"));

@@ -91,6 +91,16 @@ public:
     // Creates the workbook's charts from what the pages handed over; once, when finishing.
     void BuildCharts();
     const ChartRecords &chartRecords() const { return m_charts; }
+    // ---- template output (xlstemplatedevice.cpp) ----
+    int OpenTemplate(const QString &path) override;
+    QString GetTemplateSheetNames() const override;
+    int SelectTemplateSheet(int index) override;
+    int SetTemplateSheetName(const QString &name) override;
+    int PutRowValues(int row, const QStringList &values) override;
+    int TemplateEndRows() override;
+    int TemplateCommit() override;
+    int SaveTemplate(const QString &name) override;
+    int TemplateReady() override { return 1; }
 
     const CellGrid &grid() const { return m_grid; }
     int rowBase() const { return m_rowBase; }
@@ -152,6 +162,7 @@ private:
     QString m_runPassword;               // a secret: never logged
     QString m_savedPath;
     ChartRecords m_charts;
+    int m_templateSheetNumber = 0;
 };
 
 } // namespace excel

@@ -13,6 +13,7 @@
 // (0x00BBGGRR). Column widths are in character units, row heights in points.
 // Every object is owned by its parent; records are only ever appended.
 
+#include "output/excel/xlstemplate.h"
 #include "output/excel/xlsxpackage.h"
 
 #include <QByteArray>
@@ -606,6 +607,10 @@ public:
     // The first row-height entry of a row whose height is not the default.
     const XlsSizeEntry *CustomRowHeight(int row);
 
+    // The template's sheet text with this sheet's rows in place of its own
+    // (values only); false when the text is no worksheet part.
+    bool WriteTemplateSheetPart(const QString &templateText, int sheetNumber);
+
     // Save steps (position 0-based).
     void WriteParts(int position, int &drawingCounter);
     void WriteWorksheetPart(int position);
@@ -714,6 +719,20 @@ public:
     void WriteMedia();
     // Writes the output package to a path; 0, or -2 when it cannot be written.
     int WritePackage(const QString &path);
+
+    // ---- template output (xlstemplate.cpp) ----
+    XlsTemplateState Template;
+    // 1 when the template was read, else 0 (the reason in LastError()).
+    int OpenTemplate(const QString &path);
+    // Copies the template's entries to the output, leaving out the replaced
+    // sheet and the shared strings; 0 when the template cannot be merged.
+    int MergeTemplate();
+    int LoadTemplateSharedStrings(const QString &items);
+    int WriteTemplateSheet();
+    void WriteTemplateSharedStrings();
+    QString ListTemplateSheets() const;
+    static QString StripFormulaValues(const QString &text);
+    int CopyTemplateEntry(int index, int mode);
 
 private:
     QString m_lastError;

@@ -32,6 +32,10 @@ public:
     int WriteZip(const QString &path, QString *error = nullptr) const;
     // The same zip in memory.
     QByteArray ZipBytes(QString *error = nullptr) const;
+    // Empties the list and reads a zip package into it (xlszipreader.h): 0,
+    // -1 when an entry is damaged, -2 when there is no package to read.
+    int ReadZip(const QString &path, QString *error = nullptr);
+    int ReadZipBytes(const QByteArray &archive, QString *error = nullptr);
 
     const std::vector<FileInfo> &entries() const { return m_entries; }
     const FileInfo *find(const QString &name) const;

@@ -107,10 +107,15 @@ FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
 
 QString FormPrinter::DocumentName()
 {
+    return DocumentNameOf(m_engine);
+}
+
+QString DocumentNameOf(CShowCtrl &engine)
+{
     QString name;
-    if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) == 1)
+    if (engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) == 1)
         return name;
-    const QString path = m_engine.m_doc.header.m_strFormPath;
+    const QString path = engine.m_doc.header.m_strFormPath;
     const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
     if (slash < 0)
         return QString();

@@ -67,6 +67,10 @@ struct PrintBreaks {
     std::function<bool(int page)> tableGroupStart;
 };
 
+// A run's document name: the "DocumentNameTag" value of the first record,
+// else the form's file name without its extension.
+QString DocumentNameOf(CShowCtrl &engine);
+
 // What an output run of another library is given.
 struct OutputRunRequest {
     int firstPage = 1;

@@ -270,12 +270,12 @@ TEST_F(ControlUrlTest, PackageFromDiskAndFromUrlGiveTheSameEntries)
     file.write(makePackage(false));
     file.close();
 
-    std::vector<FileInfo> disk, web;
+    std::vector<control::FileInfo> disk, web;
     ASSERT_EQ(control::ReadTemplatePackage(path, disk, nullptr, false), 0);
     ASSERT_EQ(disk.size(), 3u);
     EXPECT_EQ(disk[0].name, QStringLiteral("[Content_Types].xml"));
     EXPECT_EQ(disk[0].text, QStringLiteral("<?xml version=\"1.0\"?><Types/>"));
-    EXPECT_EQ(disk[1].bytes.size(), 300000);
+    EXPECT_EQ(disk[1].data.size(), 300000);
     EXPECT_TRUE(disk[1].text.isEmpty());
     EXPECT_TRUE(disk[2].text.contains(QStringLiteral("帳票")));
 
@@ -288,7 +288,7 @@ TEST_F(ControlUrlTest, PackageFromDiskAndFromUrlGiveTheSameEntries)
     for (size_t i = 0; i < web.size(); ++i) {
         EXPECT_EQ(web[i].name, disk[i].name);
         EXPECT_EQ(web[i].text, disk[i].text);
-        EXPECT_EQ(web[i].bytes, disk[i].bytes);
+        EXPECT_EQ(web[i].data, disk[i].data);
     }
 }
 
@@ -300,10 +300,14 @@ TEST_F(ControlUrlTest, DamagedOrMissingPackages)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(makePackage(true));
     file.close();
-    std::vector<FileInfo> entries;
-    EXPECT_EQ(control::ReadTemplatePackage(path, entries, nullptr, false), -1);
-    ASSERT_EQ(entries.size(), 1u);
+    std::vector<control::FileInfo> entries;
+    // The damaged entry is listed as far as it was read; the others are whole.
+    QString why;
+    EXPECT_EQ(control::ReadTemplatePackage(path, entries, nullptr, false, &why), -1);
+    ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].name, QStringLiteral("[Content_Types].xml"));
+    EXPECT_TRUE(why.contains(QStringLiteral("xl/media/image1.png"))) << why.toStdString();
+    EXPECT_TRUE(entries[2].text.contains(QStringLiteral("帳票")));
 
     EXPECT_EQ(control::ReadTemplatePackage(dir.filePath(QStringLiteral("none.xlsx")), entries,
                                            nullptr, false),

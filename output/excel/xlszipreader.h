@@ -1,0 +1,45 @@
+#pragma once
+// Reads the entries of a zip package (an Excel template: .xlsx, .xltx,
+// .xlsm, .xltm) into memory. Entries are found through the central
+// directory, so entries with data descriptors read like any other; stored
+// and deflated entries are taken, each checked against its CRC-32. XML parts
+// become text, every other entry stays bytes.
+//
+// Packages come from users and from the network: declared sizes are capped
+// before anything is allocated, inflated bytes are counted rather than
+// trusted, and encrypted entries are refused (no password is built in).
+
+#include "output/excel/xlsxpackage.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace output::excel {
+
+inline constexpr int kMaxZipEntries = 10000;
+inline constexpr qint64 kMaxZipEntryBytes = qint64(64) << 20;
+inline constexpr qint64 kMaxZipTotalBytes = qint64(256) << 20;
+inline constexpr qint64 kMaxZipFileBytes = qint64(256) << 20;
+
+// Results of the readers.
+enum ZipReadResult {
+    kZipReadOk = 0,
+    kZipReadDamaged = -1,  // an entry failed (CRC, inflate, encrypted, too large)
+    kZipReadNoPackage = -2 // the file cannot be opened or is no zip package
+};
+
+// Appends the entries of `archive` to `entries` in directory order. An entry
+// whose CRC-32 does not match or whose data is damaged is listed as far as it
+// was read and reading goes on; an encrypted entry is left out; a package
+// beyond the caps stops there. `error` receives the first problem in one
+// line, naming the entry.
+int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries,
+                   QString *error = nullptr);
+
+// The same for a file (at most kMaxZipFileBytes); kZipReadNoPackage when it
+// cannot be read.
+int ReadZipFile(const QString &path, std::vector<FileInfo> &entries, QString *error = nullptr);
+
+} // namespace output::excel
