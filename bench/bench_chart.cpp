@@ -183,6 +183,8 @@ std::vector<Op> record(int which)
         } else if (const auto t = text.match(call); t.hasMatch()) {
             ops.push_back({Op::Text, {QPoint(t.captured(1).toInt(), t.captured(2).toInt())},
                            t.captured(3)});
+        } else if (qEnvironmentVariableIsSet("BENCH_CHART_UNREPLAYED")) {
+            std::fprintf(stderr, "%s\n", qPrintable(call.left(60)));
         }
     }
     return ops;
@@ -209,9 +211,11 @@ void replay(QImage &image, benchmark::State &state, int which)
         image.fill(Qt::white);
         state.ResumeTiming();
         QPainter painter(&image);
-        painter.setRenderHint(QPainter::Antialiasing);
+        // As the device draws: aliased shapes, smoothed text, pens of 0.1 mm.
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
         painter.setFont(font);
-        painter.setPen(QPen(Qt::black, 2 * scale));
+        painter.setPen(QPen(Qt::black, std::max(1.0, std::floor(scale))));
         QPolygonF poly;
         for (const Op &op : ops) {
             poly.clear();
