@@ -429,4 +429,22 @@ void ClipSaver::clipTo(const RECT &logical, int growX, int growY)
     m_dc->SelectClipRgn(&region);
 }
 
+void ClipSaver::clipToPolygon(const POINT *logical, int count)
+{
+    std::vector<POINT> points(logical, logical + std::max(count, 0));
+    if (!points.empty())
+        m_dc->LPtoDP(points.data(), int(points.size()));
+    for (POINT &p : points) {
+        RECT r{p.x, p.y, p.x, p.y};
+        PreviewRectToScreen(m_dc, &r);
+        p = {r.left, r.top};
+    }
+    CRgn region;
+    if (points.size() >= 3)
+        region.CreatePolygonRgn(points.data(), int(points.size()), WINDING);
+    else
+        region.CreateRectRgn(0, 0, 0, 0);
+    m_dc->SelectClipRgn(&region);
+}
+
 } // namespace axischart

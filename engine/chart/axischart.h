@@ -207,6 +207,8 @@ public:
     // Clips to the rectangle (logical units), turned into device units and
     // moved as a preview shows it.
     void clipTo(const RECT &logical, int growX = 0, int growY = 0);
+    // Clips to a polygon (logical units, winding fill) converted the same way.
+    void clipToPolygon(const POINT *logical, int count);
 
 private:
     CFDC *m_dc;

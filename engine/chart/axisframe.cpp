@@ -209,6 +209,74 @@ int AxisFrame::measureRightValueWidth()
     return std::max(a.width, b.width);
 }
 
+Extent AxisFrame::measureSeriesLegend()
+{
+    if (!m_s.Hanrei)
+        return {0, 20};
+    m_p.font(m_s.LegendFont);
+    const bool every = ListsEverySeries(m_p.host());
+    int widest = 0, tallest = 0;
+    for (int j = 0; j < int(m_data.Series.size()) && j < chart::kMaxSeries; ++j) {
+        if (!every && (size_t(j) >= m_points.size() || m_points[size_t(j)].empty()))
+            continue;
+        const QString name = size_t(j) < m_chart.SeriesNames.size()
+                                 ? m_chart.SeriesNames[size_t(j)]
+                                 : m_data.Series[size_t(j)].Name;
+        const Extent e = m_p.extent(name + QStringLiteral("*"));
+        widest = std::max(widest, e.width);
+        tallest = std::max(tallest, e.height);
+    }
+    return {std::min(widest + 1, (m_rect.right - m_rect.left) / 5) + 100, std::max(tallest, 20)};
+}
+
+RECT AxisFrame::layoutPlot(const RECT &r) const
+{
+    RECT p = r;
+    p.left += m_leftBand.width;
+    p.top -= m_leftBand.height;
+    p.right -= m_rightValueWidth + m_legend.width;
+    if (m_s.YAxisDisp == 1 || m_s.YAxisDisp == 2)
+        p.right -= m_rightBand.width;
+    p.bottom += m_xBand.height + 3;
+    return p;
+}
+
+void AxisFrame::fillPlotArea()
+{
+    if (m_s.PastColor == -1)
+        return;
+    m_p.pen(0, 0, 0);
+    const COLORREF colour = COLORREF(m_s.PastColor);
+    if (m_s.PastPattern <= 9) {
+        m_p.fillBrush(m_s.PastPattern, colour);
+        m_p.rectangle(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);
+        m_p.restoreBrush();
+    } else {
+        m_p.rectangle(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);
+        const POINT corners[2] = {{m_plot.left, m_plot.top}, {m_plot.right, m_plot.bottom}};
+        FillGradient(m_p.dc(), corners, 2, kShapeRectangle, m_s.PastPattern, colour);
+    }
+    m_p.defaultPen();
+}
+
+bool AxisFrame::drawnWithoutData(const RECT &rect, bool keyHasData)
+{
+    if (m_chart.MaxSeries < 0) {
+        if (m_key == 1) {
+            m_p.hollowBrush();
+            m_p.dc()->RectangleXY(rect.left + 10, rect.top - 10, rect.right - 10, rect.bottom + 10);
+            m_p.restoreBrush();
+        }
+        drawLegend();
+        return true;
+    }
+    if (!keyHasData) {
+        drawLegend();
+        return true;
+    }
+    return false;
+}
+
 void AxisFrame::drawAxes()
 {
     AxisValues &a = m_axis;

@@ -61,6 +61,19 @@ protected:
     Extent measureXLabels(const RECT &r);
     Extent measureRightScale(const RECT &r);
     int measureRightValueWidth();
+    // The series legend's width (the widest name with a mark "*" plus 1, at
+    // most a fifth of the chart, then 100 for the samples; 0 without a legend)
+    // and its row height (at least 20).
+    Extent measureSeriesLegend();
+    // The plot inside the chart's rectangle from the measured bands and legend.
+    RECT layoutPlot(const RECT &r) const;
+    // The plot area's fill (PastColor, PastPattern) without an outline.
+    void fillPlotArea();
+    // The opening of a draw with nothing to plot: a chart without any data
+    // draws its empty frame (for key 1) and the legend, a key without data
+    // only the legend. True when the draw ends here.
+    bool drawnWithoutData(const RECT &rect, bool keyHasData);
+    virtual void drawLegend() {}
 
     // Steps of the scales (computed ones replace the automatic steps), then
     // the scales, item ticks and labels.

@@ -40,7 +40,7 @@ private:
     int barWidth(RECT &r) const;
     RECT computePlotRect(const RECT &r) const;
 
-    void drawLegend()
+    void drawLegend() override
     {
         DrawBarLegend(m_p, m_chart, {m_key, m_rect, m_plot, m_legend, m_points,
                                      kind() == chart::kStackedBar || kind() == chart::kArea});
@@ -93,14 +93,7 @@ int VerticalBars::barWidth(RECT &r) const
 
 RECT VerticalBars::computePlotRect(const RECT &r) const
 {
-    RECT p = r;
-    p.left += m_leftBand.width;
-    p.top -= m_leftBand.height;
-    p.right -= m_rightValueWidth + m_legend.width;
-    if (m_s.YAxisDisp == 1 || m_s.YAxisDisp == 2)
-        p.right -= m_rightBand.width;
-    p.bottom += m_xBand.height + 3;
-    return depthRect(p, 2);
+    return depthRect(layoutPlot(r), 2);
 }
 
 void VerticalBars::draw(const RECT &rect, CBarRenderer &out)
@@ -111,19 +104,8 @@ void VerticalBars::draw(const RECT &rect, CBarRenderer &out)
     m_rect = rect;
     m_plot = rect;
     m_legend = MeasureBarLegend(m_p, m_chart, m_d, m_key);
-    if (m_chart.MaxSeries < 0) {
-        if (m_key == 1) {
-            m_p.hollowBrush();
-            m_p.dc()->RectangleXY(rect.left + 10, rect.top - 10, rect.right - 10, rect.bottom + 10);
-            m_p.restoreBrush();
-        }
-        drawLegend();
+    if (drawnWithoutData(rect, m_d.any))
         return;
-    }
-    if (!m_d.any) {
-        drawLegend();
-        return;
-    }
     if (m_axis.xMax == 0 && m_axis.yMax == 0)
         return;
     RECT copy = rect;

@@ -43,6 +43,9 @@ struct BarLegendPlace {
     Extent legend;
     const std::vector<std::vector<LINE_DATA>> &points;
     bool reversed = false;
+    // -1: every series gets its bar sample; otherwise only this series (the
+    // volume of a stock chart; -2 none).
+    int sampleSeries = -1;
 };
 
 // The legend's width (widest name + 100; 0 without a legend) and row height (at least 20).

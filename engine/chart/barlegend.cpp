@@ -55,7 +55,8 @@ void DrawBarLegend(Painter &p, CGraphObj &graph, const BarLegendPlace &place)
         const int j = listed[size_t(k)];
         const int y = reversed ? y0 + (k + 1 - n) * (h + 3) : y0 - (h + 3) * k;
         const RECT sample{x0 + 30, y, x0 + 90, y - h + 4};
-        DrawLegendSample(p, data, j, sample);
+        if (place.sampleSeries == -1 || place.sampleSeries == j)
+            DrawLegendSample(p, data, j, sample);
         QString name = LegendName(graph, j, place.key, s.CsvAddType >= 2);
         if ((data.Series[size_t(j)].ScaleSide != 0)) {
             name = QStringLiteral("*") + name;

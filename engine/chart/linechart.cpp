@@ -29,22 +29,27 @@ GRAPH_SETTING ParetoSettings(const GRAPH_SETTING &s)
 
 LineData PrepareLineData(const CGraphObj &chart, const GRAPH_SETTING &s, int key, bool pareto)
 {
+    return PrepareSeriesPoints(chart, s, key, pareto, chart::kMaxSeries, false);
+}
+
+PreparedData PrepareSeriesPoints(const CGraphObj &chart, const GRAPH_SETTING &s, int key,
+                                 bool pareto, int seriesLists, bool namesCountAsLabels)
+{
     const GRAPH_DATASET &data = chart.Data;
     LineData d;
-    d.points.assign(size_t(chart::kMaxSeries), {});
+    d.points.assign(size_t(seriesLists), {});
     d.category = s.XDataType == 1;
     bool labelsFed = false;
     if (d.category)
         d.labels = CollectItemLabels(data, key, &labelsFed);
 
-    const int last = std::min({chart.MaxSeries, int(data.Series.size()) - 1,
-                               chart::kMaxSeries - 1});
+    const int last = std::min({chart.MaxSeries, int(data.Series.size()) - 1, seriesLists - 1});
     for (int i = 0; i <= last; ++i) {
         if (const GRAPHDATA_ITEM *run = FindRun(data.YValues[size_t(i)], key))
             d.itemCount = std::max(d.itemCount, RunCount(*run));
     }
     if (s.CsvAddType < 2 || d.itemCount < 1) {
-        if (d.category && labelsFed)
+        if (d.category && (namesCountAsLabels ? !d.labels.empty() : labelsFed))
             d.itemCount = int(d.labels.size());
         else if (s.DataDirection != 0)
             d.itemCount = std::max(d.itemCount, int(s.ValueLimit));
@@ -113,7 +118,7 @@ LineData PrepareLineData(const CGraphObj &chart, const GRAPH_SETTING &s, int key
         a.xStep = s.XStep;
     }
 
-    if (pareto) {
+    if (pareto && d.points.size() >= 2) {
         auto &total = d.points[1];
         total.clear();
         double t = 0;
@@ -187,11 +192,8 @@ public:
     void draw(const RECT &rect, CLineRenderer &out);
 
 private:
-    Extent measureLegend();
-    RECT computePlotRect(const RECT &r) const;
-    void drawLegend();
+    void drawLegend() override;
     void drawAreaLegendSample(int s, const RECT &r);
-    void drawPlotBackground();
     void drawControlLimits(int pass);
     void drawCentreLines();
     void drawItemTicks() override;
@@ -212,38 +214,6 @@ private:
 };
 
 
-Extent LineChart::measureLegend()
-{
-    if (!m_s.Hanrei)
-        return {0, 20};
-    m_p.font(m_s.LegendFont);
-    const bool every = ListsEverySeries(m_p.host());
-    int widest = 0, tallest = 0;
-    for (int j = 0; j < int(m_data.Series.size()) && j < chart::kMaxSeries; ++j) {
-        if (!every && m_points[size_t(j)].empty())
-            continue;
-        const QString name = size_t(j) < m_chart.SeriesNames.size()
-                                 ? m_chart.SeriesNames[size_t(j)]
-                                 : m_data.Series[size_t(j)].Name;
-        const Extent e = m_p.extent(name + QStringLiteral("*"));
-        widest = std::max(widest, e.width);
-        tallest = std::max(tallest, e.height);
-    }
-    return {std::min(widest + 1, (m_rect.right - m_rect.left) / 5) + 100, std::max(tallest, 20)};
-}
-
-RECT LineChart::computePlotRect(const RECT &r) const
-{
-    RECT p = r;
-    p.left += m_leftBand.width;
-    p.top -= m_leftBand.height;
-    p.right -= m_rightValueWidth + m_legend.width;
-    if (m_s.YAxisDisp == 1 || m_s.YAxisDisp == 2)
-        p.right -= m_rightBand.width;
-    p.bottom += m_xBand.height + 3;
-    return p;
-}
-
 void LineChart::draw(const RECT &rect, CLineRenderer &out)
 {
     m_d = PrepareLineData(m_chart, m_s, m_key, m_pareto);
@@ -251,7 +221,7 @@ void LineChart::draw(const RECT &rect, CLineRenderer &out)
     StoreLoaded(out, m_d);
     m_rect = rect;
     m_plot = rect;
-    m_legend = measureLegend();
+    m_legend = measureSeriesLegend();
     if (m_chart.MaxSeries < 0) {
         if (m_key == 1)
             m_p.dc()->RectangleXY(rect.left + 10, rect.top - 10, rect.right - 10, rect.bottom + 10);
@@ -265,13 +235,13 @@ void LineChart::draw(const RECT &rect, CLineRenderer &out)
     m_xBand = measureXLabels(rect);
     m_rightBand = measureRightScale(rect);
     m_rightValueWidth = m_d.axisUse == 1 || m_d.axisUse == 2 ? measureRightValueWidth() : 50;
-    m_legend = measureLegend();
-    m_plot = computePlotRect(rect);
+    m_legend = measureSeriesLegend();
+    m_plot = layoutPlot(rect);
     out.PlotRect = m_plot;
     if (m_plot.bottom - m_plot.top > -5 || m_plot.right - m_plot.left < 5)
         return;
     drawLegend();
-    drawPlotBackground();
+    fillPlotArea();
     drawControlLimits(0);
     drawAxes();
     drawCentreLines();
@@ -351,24 +321,6 @@ void LineChart::drawLegend()
 }
 
 // ---- plot, limits and centre lines -----------------------------------------------------
-
-void LineChart::drawPlotBackground()
-{
-    if (m_s.PastColor == -1)
-        return;
-    m_p.pen(0, 0, 0);
-    const COLORREF colour = COLORREF(m_s.PastColor);
-    if (m_s.PastPattern <= 9) {
-        m_p.fillBrush(m_s.PastPattern, colour);
-        m_p.rectangle(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);
-        m_p.restoreBrush();
-    } else {
-        m_p.rectangle(m_plot.left, m_plot.top, m_plot.right, m_plot.bottom);
-        const POINT corners[2] = {{m_plot.left, m_plot.top}, {m_plot.right, m_plot.bottom}};
-        FillGradient(m_p.dc(), corners, 2, kShapeRectangle, m_s.PastPattern, colour);
-    }
-    m_p.defaultPen();
-}
 
 void LineChart::drawControlLimits(int pass)
 {

@@ -21,6 +21,12 @@ GRAPH_SETTING ParetoSettings(const GRAPH_SETTING &s);
 
 LineData PrepareLineData(const CGraphObj &chart, const GRAPH_SETTING &s, int key, bool pareto);
 
+// The points of the first `seriesLists` series of a key over value axes (the
+// line rules; stock charts keep five lists). With namesCountAsLabels the item
+// definitions' names, shown when no label was fed, also set the item count.
+PreparedData PrepareSeriesPoints(const CGraphObj &chart, const GRAPH_SETTING &s, int key,
+                                 bool pareto, int seriesLists, bool namesCountAsLabels);
+
 // Marker geometry: the kind drawn for a code (0 none, 1 square, 2 circle,
 // 3 triangle up, 4 triangle down, 5 cross), whether it is filled, its size
 // r and pen width. Codes above 18 draw nothing.

@@ -83,23 +83,55 @@ public:
 class CRadarRenderer : public ChartRenderer {
 public:
     CRadarRenderer() : ChartRenderer(chart::kMaxSeries) {}
+    // Fills Points (one list per series, values with their 1-based items),
+    // Labels, ItemCount and the value range in Scale[0..2]; 1 when a series
+    // had a run for the key.
     int LoadData(int key);
+    int CollectLabels(int key);
     void Draw(CFDC *dc, const RECT &rect, int key);
 
+    // The point of `value` on spoke `index` of `count` around (cx, cy):
+    // spoke 0 points up, the others follow clockwise; values at or below the
+    // minimum (and an empty range) sit at the centre.
+    static POINT RadarPoint(int cx, int cy, double radius, double minimum, double maximum,
+                            double value, int count, int index);
+    // The rectangle of an item name of width w and height h beyond the
+    // spoke end (x, y), kept inside the chart's frame.
+    RECT PlaceItemLabel(int cx, int cy, int x, int y, int w, int h) const;
+
     int LoadedKey = 0;
-    RECT PlotRect{};
+    RECT PlotRect{};        // the copy's rectangle, then the radar square
     int LabelCount = 0;
+    int LegendWidth = 0, LegendHeight = 0;
+    int Radius = 0;
+    int ItemCount = 0;      // spokes, at most 300
+    std::array<double, 9> Scale{};  // minimum, maximum and step of the values first
+    // Filled while drawing: the values of the inner rings, each series'
+    // polygon and the outer ring (closed).
+    std::vector<double> RingValues;
+    std::vector<std::vector<POINT>> SeriesPoints;
+    std::vector<POINT> WebPoints;
 };
 
 class CStockRenderer : public ChartRenderer {
 public:
     CStockRenderer() : ChartRenderer(5) {}
+    // Fills the five series lists (volume, open, high, low, close by
+    // KabukaType), Labels, ItemCount and Scale; 1 when a value was found.
     int LoadData(int key);
+    int CollectLabels(int key);
     void Draw(CFDC *dc, const RECT &rect, int key);
+
+    // The series index of a role (0 volume, 1 open, 2 high, 3 low, 4 close)
+    // under a KabukaType, or -1 when the type has no such series.
+    static int SeriesOfRole(int kabukaType, int role);
 
     int LoadedKey = 0;
     RECT PlotRect{};
     int LabelCount = 0;
+    int ItemCount = 0;
+    int AxisUse = 0;        // 0 price axis only, 1 volume axis only, 2 both
+    std::array<double, 9> Scale{};
 };
 
 namespace chart {

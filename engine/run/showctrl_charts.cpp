@@ -5,6 +5,7 @@
 #include "engine/grid/gridobj.h"
 #include "engine/model/objectowner.h"
 #include "engine/run/showctrl.h"
+#include "engine/run/subdata.h"
 
 int CShowCtrl::SetGraphDataFromCommand(const QString &name, bool vertical, bool axisLabels,
                                        bool tickLabels, int axisMode, DataFields fields)
@@ -67,4 +68,23 @@ bool EngineChartGrid(const FormObjectOwner *engine, const QString &name, int key
         return false;
     }
     return false;
+}
+
+std::optional<SubDataSource> ChartSubDataSource(const CGraphObj &chart)
+{
+    const GRAPH_SETTING &s = chart.Data.Setting;
+    if (s.CsvAddType < 1)
+        return std::nullopt;
+    SubDataSource source;
+    source.kind = 2;
+    source.number = s.CsvAddType;
+    SubDataTarget &target = source.target;
+    target.kind = SubDataTarget::Kind::Chart;
+    target.tag = chart.Data.Tag;
+    target.dataName = chart.Data.AddCsvName;
+    target.skipFirstLine = s.AddCsvSkipFirst == 1;
+    target.vertical = s.DataDirection == 0;
+    target.axisLabels = s.AddCsvSeriesNames == 1;
+    target.tickLabels = s.AddCsvItemNames == 1;
+    return source;
 }

@@ -8,6 +8,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/data/csvsplit.h"
+#include "engine/run/objectkinds.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -58,6 +59,13 @@ int CShowCtrl::OpenControlEntry(CFDC *device, const QString &name, QString &last
     if (!OpenForm(device, path)) {
         lastFailed = path;
         return 0;
+    }
+    // The stretch's lines come next: no sample data of the opened form may
+    // stay beside them (a chart would draw its samples with the run's values).
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    for (CDrawObj *object : m_doc.m_objects) {
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearRun)
+            kind->clearRun(*object);
     }
     return 1;
 }

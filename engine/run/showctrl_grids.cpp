@@ -4,6 +4,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/chart/graphobj.h"
 #include "engine/grid/gridobj.h"
 
 #include <algorithm>
@@ -27,18 +28,21 @@ CGridObj *findGrid(const FormDocument &doc, const QString &tag)
 
 int CShowCtrl::GetMaxDataSourceNumber(int start) const
 {
-    // Charts name their data sources with their objects.
     int highest = start;
     for (CDrawObj *object : m_doc.m_objects) {
         if (const auto *grid = dynamic_cast<const CGridObj *>(object); grid && grid->d.AddCsvNo > 1)
             highest = std::max(highest, grid->d.AddCsvNo);
+        if (const auto *chart = dynamic_cast<const CGraphObj *>(object);
+            chart && chart->Data.Setting.CsvAddType > 1)
+            highest = std::max(highest, int(chart->Data.Setting.CsvAddType));
     }
     return highest;
 }
 
 std::optional<SubDataSource> CShowCtrl::SubDataSourceOf(const CDrawObj *object) const
 {
-    // Charts name their data sets with their objects.
+    if (const auto *chart = dynamic_cast<const CGraphObj *>(object))
+        return ChartSubDataSource(*chart);
     const auto *grid = dynamic_cast<const CGridObj *>(object);
     if (!grid || grid->d.AddCsvNo < 1)
         return std::nullopt;

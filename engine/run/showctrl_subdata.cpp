@@ -82,18 +82,26 @@ void CShowCtrl::FeedSubData(int firstPage)
                                      });
     if (record == m_ctrl.subData.end())
         return;
-    // Charts take their sets with their objects.
     const bool reading = m_runState.readingDataFile;
     m_runState.readingDataFile = true;
     for (const SubDataEntry &entry : record->entries) {
         const SubDataTarget &target = entry.source.target;
-        if (target.kind != SubDataTarget::Kind::Grid)
-            continue;
-        for (qsizetype i = 0; i < entry.lines.size(); ++i) {
+        std::vector<QStringList> rows;
+        rows.reserve(size_t(entry.lines.size()));
+        for (const QString &line : entry.lines)
+            rows.push_back(SplitControlLine(line));
+        if (target.axisSwap)
+            rows = SwapSubDataAxes(rows);
+        for (size_t i = 0; i < rows.size(); ++i) {
             if (i == 0 && target.skipFirstLine)
                 continue;
-            const QStringList fields = SplitControlLine(entry.lines[i]);
+            const QStringList &fields = rows[i];
             DataFields cells(fields.constData(), size_t(fields.size()));
+            if (target.kind == SubDataTarget::Kind::Chart) {
+                SetGraphDataFromCommand(target.tag, target.vertical, target.axisLabels,
+                                        target.tickLabels, 0, cells);
+                continue;
+            }
             const int start = target.firstDataColumn;
             if (start > 0 && start < int(cells.size()) - 1)
                 cells = cells.subspan(size_t(start));
@@ -104,4 +112,20 @@ void CShowCtrl::FeedSubData(int firstPage)
         }
     }
     m_runState.readingDataFile = reading;
+}
+
+std::vector<QStringList> SwapSubDataAxes(const std::vector<QStringList> &rows)
+{
+    std::vector<QStringList> swapped;
+    if (rows.empty())
+        return swapped;
+    const qsizetype width = rows.front().size();
+    swapped.resize(size_t(width));
+    for (qsizetype column = 0; column < width; ++column) {
+        QStringList &out = swapped[size_t(column)];
+        out.reserve(qsizetype(rows.size()));
+        for (const QStringList &row : rows)
+            out.append(column < row.size() ? row[column] : QString());
+    }
+    return swapped;
 }

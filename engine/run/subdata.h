@@ -8,6 +8,7 @@
 
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 // What an object reads: its data-source number and its options and names.
@@ -22,6 +23,19 @@ struct SubDataEntry {
     SubDataSource source;
     QStringList lines;     // the file's lines, trailing blanks cut
 };
+
+class CGraphObj;
+
+// The data set a chart reads: its additional-CSV number (CsvAddType above 0)
+// with its file name (AddCsvName) and options; none for number 0. Lines of
+// the set are items when the chart takes its series by column
+// (DataDirection 0), series otherwise; the CSV's item and series names
+// become the tick-label and axis-label options of the chart's data lines.
+std::optional<SubDataSource> ChartSubDataSource(const CGraphObj &chart);
+
+// Rows and columns exchanged: line j holds field j of every line, as wide
+// as the first line (shorter lines give empty fields).
+std::vector<QStringList> SwapSubDataAxes(const std::vector<QStringList> &rows);
 
 // The data sets of one stretch of pages.
 struct ADDCSVDATINFO {

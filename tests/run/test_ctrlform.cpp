@@ -1,10 +1,13 @@
 // Control forms: switch and multi-page runs laid out as stretches of pages,
 // the form of a page opened with its data lines, entries that would leave the
-// control form's folder, and the names of sub-data files.
+// control form's folder, the names of sub-data files, and the sub-data of
+// charts and of grids with their axes swapped.
+#include "engine/chart/graphobj.h"
 #include "engine/device/fdc.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
 
 #include <QDir>
@@ -177,8 +180,9 @@ TEST(ControlForms, SubDataNamesChangeOnlyTheExtensionDot)
 
 namespace {
 
-// A form whose grid G (two columns) reads data set 2, or the set named `name`.
-void writeGridForm(const QString &path, const QString &name, int titleRow)
+// A form whose grid G (two columns) reads data set 2, or the set named `name`
+// (with rows and columns exchanged when swap is set).
+void writeGridForm(const QString &path, const QString &name, int titleRow, int swap = 0)
 {
     CShowCtrl engine;
     engine.OpenForm(nullptr, QString());
@@ -195,6 +199,7 @@ void writeGridForm(const QString &path, const QString &name, int titleRow)
     d.AddCsvNo = 2;
     d.AddCsvFile = name;
     d.AddCsvTitleRow = titleRow;
+    d.AddCsvSwapXY = swap;
     engine.m_doc.m_objects.push_back(new CGridObj(d, &engine));
     engine.m_doc.data.m_strDistHeader = QStringLiteral("区分\r\n氏名");
     ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
@@ -273,3 +278,159 @@ TEST(ControlForms, AMissingSubDataFileGivesNoRecord)
     EXPECT_TRUE(engine.m_ctrl.subData.empty());
     EXPECT_TRUE(gridRows(engine).empty());
 }
+
+namespace {
+
+// Data and sub-data files are Shift-JIS text.
+void writeSjis(const QString &path, const char *utf8)
+{
+    writeText(path, platform::encodeText(QString::fromUtf8(utf8), platform::TextCode::ShiftJis));
+}
+
+// A form with the chart 売上 reading data set 2 (or the set `name`).
+void writeChartForm(const QString &path, int direction, bool itemNames, bool seriesNames,
+                    const QString &name = QString())
+{
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    engine.AppendFont(new CFont());
+    GRAPH_DATASET d;
+    d.Tag = QStringLiteral("売上");
+    d.AddCsvName = name;
+    GRAPH_SETTING &s = d.Setting;
+    s.GraphType = chart::kBar;
+    s.RectSetting = RECT{100, -100, 1100, -700};
+    s.CsvAddType = 2;
+    s.AddCsvItemNames = itemNames;
+    s.AddCsvSeriesNames = seriesNames;
+    s.DataDirection = std::int8_t(direction);
+    s.XDataType = 1;
+    s.YAuto = 1;
+    for (const char *series : {"系列１", "系列２"}) {
+        SUBSIDI def;
+        def.Name = QString::fromUtf8(series);
+        d.Series.push_back(def);
+    }
+    engine.m_doc.m_objects.push_back(new CGraphObj(d, &engine));
+    ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
+}
+
+template <class T>
+T *firstOf(CShowCtrl &engine)
+{
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (auto *found = dynamic_cast<T *>(object))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<double> values(const CGraphObj &chart, int series)
+{
+    std::vector<double> out;
+    for (const GRAPHDATA_ITEM &run : chart.Data.YValues[size_t(series)]) {
+        for (int i = 0; i < run.Count; ++i)
+            out.push_back(run.Values[size_t(i)].value_or(-1));
+    }
+    return out;
+}
+
+void drawPage(CShowCtrl &engine, int page)
+{
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    engine.DrawPage(&dc, 100, page, 0);
+    engine.m_pens.Clear();
+}
+
+TEST(SubData, ChartsReadTheirSetsAndGridsSwapTheirs)
+{
+    QTemporaryDir dir;
+    writeChartForm(dir.filePath(QStringLiteral("a.qvf")), 1, true, false);
+    writeGridForm(dir.filePath(QStringLiteral("b.qvf")), QStringLiteral("grid"), 0, 1);
+    const QString control = dir.filePath(QStringLiteral("ctrl.qvf"));
+    writeControlForm(control, 1, {entry("A", "a.qvf"), entry("B", "b.qvf")});
+    const QString data = dir.filePath(QStringLiteral("ctrl.csv"));
+    writeSjis(data, "A,x\nB,y\n");
+    // Item names on the first line, one series a line.
+    writeSjis(dir.filePath(QStringLiteral("ctrl_@2@.csv")), "4月,5月,6月\n10,20,30\n5,6,7\n");
+    writeSjis(dir.filePath(QStringLiteral("ctrl_@grid@.csv")), "p,q,r\n1,2,3\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    ASSERT_EQ(engine.m_ctrl.pages.size(), 2u);
+    const auto &records = engine.m_ctrl.subData;
+    ASSERT_EQ(records.size(), 2u);
+    ASSERT_EQ(records[0].entries.size(), 1u);
+    EXPECT_EQ(records[0].entries[0].source.kind, 2);
+    EXPECT_EQ(records[0].entries[0].source.number, 2);
+    EXPECT_TRUE(records[0].entries[0].source.target.tickLabels);
+
+    drawPage(engine, 1);
+    CGraphObj *chart = firstOf<CGraphObj>(engine);
+    ASSERT_TRUE(chart);
+    ASSERT_EQ(chart->Data.ItemLabels.size(), 3u);
+    EXPECT_EQ(chart->Data.ItemLabels[0].Text, QStringLiteral("4月"));
+    EXPECT_EQ(values(*chart, 0), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(values(*chart, 1), (std::vector<double>{5, 6, 7}));
+
+    drawPage(engine, 2);
+    CGridObj *grid = firstOf<CGridObj>(engine);
+    ASSERT_TRUE(grid);
+    ASSERT_FALSE(grid->DataGroups.empty());
+    using Rows = std::vector<std::vector<QString>>;
+    EXPECT_EQ(grid->DataGroups.front().rows,
+              (Rows{{QStringLiteral("p"), QStringLiteral("1")},
+                    {QStringLiteral("q"), QStringLiteral("2")},
+                    {QStringLiteral("r"), QStringLiteral("3")}}));
+}
+
+TEST(SubData, ChartByColumnTakesSeriesNamesAndItemsPerLine)
+{
+    QTemporaryDir dir;
+    writeChartForm(dir.filePath(QStringLiteral("a.qvf")), 0, true, true, QStringLiteral("月別"));
+    const QString control = dir.filePath(QStringLiteral("ctrl.qvf"));
+    writeControlForm(control, 1, {entry("A", "a.qvf")});
+    const QString data = dir.filePath(QStringLiteral("ctrl.csv"));
+    writeSjis(data, "A,x\n");
+    writeSjis(dir.filePath(QStringLiteral("ctrl_@月別@.csv")), "月,東,西\n4月,1,2\n5月,3,4\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, control), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    drawPage(engine, 1);
+    CGraphObj *chart = firstOf<CGraphObj>(engine);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(values(*chart, 0), (std::vector<double>{1, 3}));
+    EXPECT_EQ(values(*chart, 1), (std::vector<double>{2, 4}));
+    ASSERT_EQ(chart->KeyedSeriesNames.size(), 2u);
+    EXPECT_EQ(chart->KeyedSeriesNames[0].Name, QStringLiteral("東"));
+    EXPECT_EQ(chart->KeyedSeriesNames[1].Name, QStringLiteral("西"));
+    ASSERT_EQ(chart->Data.ItemLabels.size(), 2u);
+    EXPECT_EQ(chart->Data.ItemLabels[1].Text, QStringLiteral("5月"));
+    EXPECT_EQ(engine.GetMaxDataSourceNumber(1), 2);
+}
+
+TEST(SubData, SwappedAxesAreAsWideAsTheFirstLine)
+{
+    struct Case {
+        const char *name;
+        std::vector<QStringList> rows;
+        std::vector<QStringList> swapped;
+    };
+    const Case cases[] = {
+        {"empty", {}, {}},
+        {"square", {{"a", "b"}, {"c", "d"}}, {{"a", "c"}, {"b", "d"}}},
+        {"shortLaterLine", {{"a", "b", "c"}, {"d"}}, {{"a", "d"}, {"b", ""}, {"c", ""}}},
+        {"longerLaterLineCut", {{"a"}, {"b", "c"}}, {{"a", "b"}}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SwapSubDataAxes(c.rows), c.swapped) << c.name;
+}
+
+} // namespace

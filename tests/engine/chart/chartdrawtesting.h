@@ -91,6 +91,8 @@ struct Rig {
             break;
         case chart::kHBar:
         case chart::kStackedHBar: chart.HBarRenderer.Draw(&dc, rect, key); break;
+        case chart::kRadar: chart.RadarRenderer.Draw(&dc, rect, key); break;
+        case chart::kStock: chart.StockRenderer.Draw(&dc, rect, key); break;
         default: chart.BarRenderer.Draw(&dc, rect, key); break;
         }
     }
