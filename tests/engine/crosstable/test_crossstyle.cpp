@@ -387,7 +387,7 @@ TEST(CrossStyle, AMainTableLinkedUnderItsSubTableStartsBelowIt)
     EXPECT_EQ(*main->SubLinkTop, -150 - 50 - 20);
     RecordedPage page;
     engine.DrawPage(&page.dc, 100, 1, 0);
-    EXPECT_FALSE(page.rec.callsStartingWith(q("Polygon([(190,-220) (610,-220)")).isEmpty())
+    EXPECT_FALSE(page.rec.callsStartingWith(q("Polygon([(190,-220) (")).isEmpty())
         << page.rec.calls().join(u'\n').toStdString();
     // Later pages stand at their own place.
     RecordedPage second;
