@@ -3,21 +3,27 @@
 // rows, row backgrounds, data cells, ruled lines and frame through CFDC.
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossstyle.h"
 
 #include "engine/base/dateformat.h"
 #include "engine/base/numtext.h"
+#include "engine/base/texthelpers.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/drawimage.h"
 #include "engine/device/fdc.h"
+#include "engine/device/fittext.h"
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
+#include "engine/device/verticaltext.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
 #include "engine/drawers/hostshapes.h"
+#include "engine/drawers/roundedclip.h"
 #include "engine/macro/macrointerp.h"
 
 #include <algorithm>
+#include <memory>
 
 using namespace crosslimits;
 
@@ -50,13 +56,17 @@ struct CellMacro {
 
 class BlockPainter {
 public:
-    BlockPainter(CClossTblObj &t, CFDC *dc, DrawerHost &host, int page, int columnPage,
-                 int foldOffset)
-        : t(t), s(t.s), dc(dc), host(host), page(page), columnPage(columnPage)
+    BlockPainter(CClossTblObj &t, const CrossStyle &style, CFDC *dc, DrawerHost &host,
+                 int page, int columnPage, int foldOffset)
+        : t(t), s(t.s), style(style), dc(dc), host(host), page(page), columnPage(columnPage)
     {
         const bool first = page == 1;
         originX = first ? s.pnt.x : s.nextpnt.x;
-        originY = (first ? s.pnt.y : s.nextpnt.y) - foldOffset;
+        // A main table linked under the sub table starts below it on page 1.
+        const int top = first && t.SubLinkTop && s.ClossNo == 0 ? *t.SubLinkTop
+                        : first                                 ? s.pnt.y
+                                                                : s.nextpnt.y;
+        originY = top - foldOffset;
         pitch = t.CellWidth;
         for (int c = 0; c < t.FieldCount; ++c) {
             if (t.ColumnPage[size_t(c)] == 0 || t.ColumnPage[size_t(c)] == columnPage + 1)
@@ -72,12 +82,7 @@ public:
         const CClossTblObj::PAGEINF &p = t.PageList[size_t(page - 1)];
         firstRow = p.FirstRow;
         rowCount = p.RowCount;
-        int lines = 0;
-        for (int r = firstRow; r < firstRow + rowCount; ++r)
-            lines += t.Rows[size_t(r)].marker ? 0 : t.Rows[size_t(r)].lines;
-        positions = lines;
-        if (s.OutlineType == 0 && (p.BreakAfter || lines == 0))
-            positions = std::max(lines, first ? t.Page1Rows : t.NextPageRows);
+        positions = t.PagePositions(page);
         titleBottom = originY - s.TytlHi;
         bottom = titleBottom - positions * t.RowPitch;
     }
@@ -86,6 +91,17 @@ public:
 
 private:
     void fill(const RECT &r, COLORREF colour, int rop = 0);
+    void patternFill(const RECT &r, COLORREF colour, int code, int corners, bool outlineAlways);
+    void paintTitleColumns();
+    void paintBands();
+    void drawBrackets();
+    int fillSum2RowBand(const RECT &line, int startRow, int row, int mark);
+    std::unique_ptr<CFont> styledFont(const CFont *base, int styleBits, bool turned) const;
+    bool drawBarcodeCell(const CNTROL &entry, const RECT &cell, const QString &text);
+    QString cellText(int row, int column) const;
+    bool carryRepeats(int row, int column) const;
+    bool singleRepeats(int row) const;
+    bool joinCoversCarry(int row, int column) const;
     void drawTitles();
     int titleRowTop(int row) const;
     void paintRows();
@@ -97,6 +113,7 @@ private:
 
     CClossTblObj &t;
     const CrossSettings &s;
+    const CrossStyle &style;
     CFDC *dc;
     DrawerHost &host;
     int page, columnPage;
@@ -120,6 +137,179 @@ void BlockPainter::fill(const RECT &r, COLORREF colour, int rop)
     if (rop)
         dc->SetROP2(previous);
     host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
+void BlockPainter::patternFill(const RECT &r, COLORREF colour, int code, int corners,
+                               bool outlineAlways)
+{
+    dc->SelectStockObject(NULL_PEN);
+    const RECT grown = GrowRectToDevicePixel(dc, &r);
+    if (code < 10) {
+        CBrush brush;
+        CreateFillBrush(dc, code, colour, &brush);
+        BrushScope scope(dc, &brush);
+        dc->Rectangle(&grown);
+    } else {
+        // Gradients follow the frame's rounded corners.
+        CGdiObject *previous = dc->SelectStockObject(HOLLOW_BRUSH);
+        const POINT corners2[2] = {{grown.left, grown.top}, {grown.right, grown.bottom}};
+        FillShape(dc, corners2, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
+                  WORD(std::clamp(style.round, 0, 0xFFFF)), corners);
+        // The HTML writer takes the rectangle as the fill's outline.
+        if (outlineAlways || dc->GetOutputMode() == 4)
+            dc->Rectangle(&grown);
+        if (previous)
+            dc->SelectBrush(static_cast<CBrush *>(previous));
+    }
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
+void BlockPainter::paintTitleColumns()
+{
+    if (style.titleFillColors.empty())
+        return;
+    const int h1 = titleRowTop(0) - titleBottom;
+    for (size_t n = 0; n < shown.size(); ++n) {
+        const int c = shown[n];
+        const COLORREF colour = columnColour(style.titleFillColors, c);
+        if (colour == kNoColor)
+            continue;
+        const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
+        fill(RECT{lefts[n], titleBottom + h1, x2, titleBottom}, colour);
+    }
+}
+
+void BlockPainter::paintBands()
+{
+    if (s.GyoSenSyu != 10)
+        return;
+    CBrush brush;
+    const bool stock = s.bandColor == kNoColor;
+    if (!stock)
+        CreateFillBrush(dc, style.bandFill, s.bandColor, &brush);
+    int q = 0;
+    for (int k = 0; q < positions; ++k) {
+        const int r = firstRow + k;
+        const bool data = k < rowCount;
+        if (data && t.Rows[size_t(r)].marker)
+            continue;
+        const int lines = data ? t.Rows[size_t(r)].lines : 1;
+        // Band size 0 shades the 2nd, 4th, ... rows, any other size the 1st, 3rd, ...
+        if ((s.bandSize == 0) == (k % 2 == 1)) {
+            const int top = titleBottom - q * t.RowPitch;
+            const RECT box{left, top, right, top - lines * t.RowPitch};
+            const RECT grown = GrowRectToDevicePixel(dc, &box);
+            dc->SelectStockObject(NULL_PEN);
+            CGdiObject *previous = stock ? dc->SelectStockObject(LTGRAY_BRUSH) : dc->SelectBrush(&brush);
+            dc->Rectangle(&grown);
+            if (previous)
+                dc->SelectBrush(static_cast<CBrush *>(previous));
+        }
+        q += lines;
+    }
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
+int BlockPainter::fillSum2RowBand(const RECT &line, int startRow, int row, int mark)
+{
+    const int deciding = mark > 0 ? row : startRow - 1;
+    if (deciding <= 0 || deciding >= int(t.Rows.size()))
+        return -1;
+    const std::vector<QString> &cells = t.Rows[size_t(deciding)].cells;
+    const QString first = cells.empty() ? QString() : cells.front();
+    for (const CrossSumRow &sr : s.sumRows) {
+        if (sr.column < 0 || sr.text.isEmpty() || !first.endsWith(sr.text))
+            continue;
+        if (sr.bandColor == kNoColor)
+            return 0;
+        fill(RECT{originX - pitch / 2, line.top, line.left, line.bottom}, sr.bandColor,
+             R2_MASKPEN);
+        return 1;
+    }
+    return 0;
+}
+
+void BlockPainter::drawBrackets()
+{
+    // A run of rows with the same non-zero mark gets a bracket |mark| cells in;
+    // a mark that changes straight to another keeps the run's start.
+    int y = titleBottom;
+    int previous = 0, runStart = firstRow, runTop = titleBottom, lastRow = firstRow;
+    const auto close = [&](int yEnd, int row) {
+        const int x = std::abs(previous) * pitch + originX;
+        host.SelectPen(dc, 1, 0, 0, 1, 0);
+        dc->MoveTo(x, runTop);
+        dc->LineTo(x, yEnd);
+        fillSum2RowBand(RECT{x, runTop, x, yEnd}, runStart, row, previous);
+    };
+    for (int k = 0; k < rowCount; ++k) {
+        const int r = firstRow + k;
+        const CClossTblObj::Row &row = t.Rows[size_t(r)];
+        if (row.marker)
+            continue;
+        const int mark = row.mark;
+        if (mark != previous) {
+            if (previous != 0)
+                close(y, r);
+            else {
+                runStart = r;
+                runTop = y;
+            }
+        }
+        previous = mark;
+        lastRow = r;
+        y -= row.lines * t.RowPitch;
+    }
+    if (previous != 0)
+        close(titleBottom - rowCount * t.RowPitch, lastRow);
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
+std::unique_ptr<CFont> BlockPainter::styledFont(const CFont *base, int styleBits,
+                                                bool turned) const
+{
+    if (!base)
+        base = host.DefaultFont();
+    if (!base)
+        return nullptr;
+    LOGFONT lf = base->description();
+    bool changed = styleBits >= 0 && ApplyFontStyleFlags(lf, styleBits);
+    if (turned) {
+        lf.lfEscapement = lf.lfOrientation = 900;
+        changed = true;
+    }
+    if (!changed)
+        return nullptr;
+    auto font = std::make_unique<CFont>();
+    if (!font->CreateFontIndirect(&lf))
+        return nullptr;
+    return font;
+}
+
+bool BlockPainter::drawBarcodeCell(const CNTROL &entry, const RECT &cell, const QString &text)
+{
+    // The column's display width sits in the entry's rounding-code byte.
+    const int length = std::clamp(entry.nNumber, 0, 255);
+    QString data = CopyByDisplayWidth(text, length, 1);
+    if (!entry.bT)
+        TrimTrailingBlanks(data);
+    const int cellHeight = cell.top - cell.bottom;
+    int height = cellHeight;
+    int top = cell.top;
+    // Bar symbols stay low in tall rows, in the middle; square codes take the cell.
+    if (!entry.text.contains(QStringLiteral("QR-Model"))) {
+        height = std::min(height, 100);
+        top -= (cellHeight - height) / 2;
+    }
+    return host.DrawBarcodeSymbol(dc, entry.text, data, cell.left + 42, top,
+                                  cell.right - cell.left - 84, -height, length)
+           != 0;
+}
+
+QString BlockPainter::cellText(int row, int column) const
+{
+    const std::vector<QString> &cells = t.Rows[size_t(row)].cells;
+    return column >= 0 && column < int(cells.size()) ? cells[size_t(column)] : QString();
 }
 
 COLORREF BlockPainter::columnColour(const std::vector<CrossColorPair> &list, int column) const
@@ -201,6 +391,15 @@ CellMacro BlockPainter::runCellMacros(int row, int column, bool forDrawing)
     return out;
 }
 
+bool BlockPainter::joinCoversCarry(int row, int column) const
+{
+    for (const CClossTblObj::Join &j : t.RunJoins) {
+        if (j.row == row && j.count > 1 && j.column <= column && j.column + j.count > s.Marg[0])
+            return true;
+    }
+    return false;
+}
+
 bool BlockPainter::joinCovers(int row, int edgeColumn) const
 {
     for (const CClossTblObj::Join &j : t.RunJoins) {
@@ -212,10 +411,14 @@ bool BlockPainter::joinCovers(int row, int edgeColumn) const
 
 void BlockPainter::drawTitles()
 {
-    CFont *font = host.FontAt(s.font[0]);
+    // The main title font takes the main title's decoration for the whole call.
+    CFont *mainBase = host.FontAt(s.font[0]);
+    const std::unique_ptr<CFont> mainStyled = styledFont(mainBase, style.titleMainStyle, false);
+    CFont *font = mainStyled ? mainStyled.get() : mainBase;
     CFont *previousFont = font ? dc->SelectFont(font) : nullptr;
     const COLORREF previousColour =
         s.colorT != kNoColor ? dc->SetTextColor(s.colorT) : dc->SetTextColor(0);
+    const FitRules rules = host.m_bControl ? FitRules::Control : FitRules::Designer;
     for (int i = 0; i < std::max(1, s.TitleRows); ++i) {
         const int top = titleRowTop(i);
         const int rowBottom = i == 0 ? titleBottom : titleRowTop(i - 1);
@@ -252,10 +455,26 @@ void BlockPainter::drawTitles()
             const int folded = t.FoldColumn(j);
             UINT flags = UINT(NormalizeAlignCode(
                 i == 0 && folded < kSlots ? s.tytlappos[size_t(folded)] : s.tytlMainappos));
-            flags |= wrapFlags(s.DRAWTYPE[0]) | vposFlags(s.Tytlvpos);
-            if (s.DRAWTYPE[0] != 0)
+            const int drawType =
+                i == 0 ? CrossColumnLookup(style.titleDrawTypes, folded, s.DRAWTYPE[0])
+                       : s.DRAWTYPE[0];
+            flags |= wrapFlags(drawType) | vposFlags(s.Tytlvpos);
+            if (drawType != 0)
                 text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-            COLORREF cellColour = kNoColor;
+            // Bottom-row cells: the column's own font and decoration.
+            std::unique_ptr<CFont> cellFont;
+            CFont *cellBase = nullptr;
+            if (i == 0) {
+                const int number = CrossColumnLookup(style.titleFonts, folded, -1);
+                if (number >= 0 && number < host.FontCount())
+                    cellBase = host.FontAt(number);
+                const int bits = folded < kSlots ? style.titleStyles[size_t(folded)] : -1;
+                cellFont = styledFont(cellBase ? cellBase : font, bits, false);
+            }
+            CFont *selected = cellFont ? cellFont.get() : cellBase;
+            CFont *fontBefore = selected ? dc->SelectFont(selected) : nullptr;
+            COLORREF cellColour =
+                i == 0 ? columnColour(style.titleTextColors, j) : kNoColor;
             if (s.tytlCntrolKind == 9 && !s.tytlCntrolText.isEmpty()) {
                 CMacroInterp context = CMacroInterp::InitForCrossTable(j, i, text);
                 try {
@@ -271,9 +490,25 @@ void BlockPainter::drawTitles()
                 }
             }
             const COLORREF before = cellColour != kNoColor ? dc->SetTextColor(cellColour) : 0;
-            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            // The repeated columns' bottom titles may stand vertically; a zoom
+            // byte fits the text to its cell.
+            const int zoom = s.TytlZoom[size_t((j >= s.FixedColumns ? 2 : 0) + (i > 0 ? 1 : 0))];
+            const bool vertical = s.ClossInf10 == 1 && j >= s.FixedColumns && merged == n && i == 0;
+            if (vertical) {
+                text = ToVerticalForms(text);
+                if (zoom)
+                    DrawTextFitted(1, dc, text, &box, flags, 0, 0, 0, 0, rules);
+                else
+                    DrawVerticalTextBox(dc, text, &box, flags, 0, 0, 0, 0);
+            } else if (zoom) {
+                DrawTextFitted(0, dc, text, &box, flags, 0, 0, 0, 0, rules);
+            } else {
+                DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            }
             if (cellColour != kNoColor)
                 dc->SetTextColor(before);
+            if (selected)
+                dc->SelectFont(fontBefore);
             n = merged;
         }
     }
@@ -295,10 +530,6 @@ void BlockPainter::paintRows()
         const int rowBottom = top - lines * t.RowPitch;
         if (!empty)
             rowTops.push_back(top);
-        // Band shading of every other row.
-        if (s.GyoSenSyu == 10 && ((s.bandSize == 0) == (k % 2 == 1)))
-            fill(RECT{left, top, right, rowBottom},
-                 s.bandColor == kNoColor ? RGB(192, 192, 192) : s.bandColor);
         for (size_t n = 0; n < shown.size(); ++n) {
             const int c = shown[n];
             COLORREF colour = columnColour(s.VerPsColor, c);
@@ -328,10 +559,29 @@ void BlockPainter::paintRows()
     }
 }
 
+bool BlockPainter::carryRepeats(int row, int column) const
+{
+    // Every carry column from the first up to this one repeats the row above or is empty.
+    for (int m = s.Marg[0]; m <= column; ++m) {
+        const QString here = cellText(row, m);
+        if (!here.isEmpty() && here != cellText(row - 1, m))
+            return false;
+    }
+    return true;
+}
+
+bool BlockPainter::singleRepeats(int row) const
+{
+    return cellText(row, style.singleMerge) == cellText(row - 1, style.singleMerge);
+}
+
 void BlockPainter::drawRows()
 {
     const COLORREF baseColour = s.colorC != kNoColor ? s.colorC : 0;
     const COLORREF previous = dc->SetTextColor(baseColour);
+    const FitRules rules = host.m_bControl ? FitRules::Control : FitRules::Designer;
+    const int inset = std::min(t.RowPitch / 12, t.FontHeight / 2);
+    const int lastRow = firstRow + rowCount;
     size_t shownRow = 0;
     for (int k = 0; k < rowCount; ++k) {
         const int r = firstRow + k;
@@ -349,6 +599,7 @@ void BlockPainter::drawRows()
             UINT align = UINT(NormalizeAlignCode(folded < kSlots ? s.appos[size_t(folded)] : 0));
             int width = t.ColumnWidth[size_t(c)] + 1;
             COLORREF joinText = kNoColor, joinFill = kNoColor;
+            bool joined = false;
             for (const CClossTblObj::Join &j : t.RunJoins) {
                 if (j.row != r || j.column != c || j.count < 2)
                     continue;
@@ -361,33 +612,56 @@ void BlockPainter::drawRows()
                     align = UINT(NormalizeAlignCode(j.align));
                 joinText = j.textColor;
                 joinFill = j.fillColor;
+                joined = true;
                 break;
             }
             RECT cellBox{lefts[n] + pitch / 2, top, lefts[n] + pitch / 2 + (width - 1) * pitch,
                          rowBottom};
             if (c == 0 && row.mark != 0)
                 cellBox.left = lefts[n] + pitch + std::abs(row.mark) * pitch;
-            QString text = c < int(row.cells.size()) ? row.cells[size_t(c)] : QString();
-            // Repeated carry values merge into the cell above (not at the page's top).
+            QString text = cellText(r, c);
+            // Repeated carry values merge into the cell above (not at the page's
+            // top); a cell that is not merged stretches over the rows below that
+            // repeat it.
+            RECT textBox = cellBox;
             bool covered = false;
-            if (s.Marg[2] == 0 && c >= s.Marg[0] && c <= s.Marg[1] && k > 0) {
-                covered = true;
-                for (int m = s.Marg[0]; m <= c && covered; ++m) {
-                    const CClossTblObj::Row &above = t.Rows[size_t(r - 1)];
-                    const QString here = m < int(row.cells.size()) ? row.cells[size_t(m)] : QString();
-                    const QString there =
-                        m < int(above.cells.size()) ? above.cells[size_t(m)] : QString();
-                    covered = here.isEmpty() || here == there;
+            const bool carry = s.Marg[2] == 0 && c >= s.Marg[0] && c <= s.Marg[1];
+            const bool single = style.singleMerge > 0 && c == style.singleMerge;
+            if (single) {
+                covered = k > 0 && singleRepeats(r);
+                for (int below = r + 1; !covered && below < lastRow && singleRepeats(below); ++below)
+                    textBox.bottom -= t.Rows[size_t(below)].lines * t.RowPitch;
+            } else if (carry) {
+                covered = k > 0 && carryRepeats(r, c);
+                if (k == 0 && text.isEmpty()) {
+                    // The page's first row shows the value it carries.
+                    for (int above = r - 1; above >= 0 && text.isEmpty(); --above)
+                        text = cellText(above, c);
                 }
-                if (covered)
-                    text.clear();
+                for (int below = r + 1; !covered && below < lastRow && carryRepeats(below, c)
+                                        && !joinCoversCarry(below, c);
+                     ++below)
+                    textBox.bottom -= t.Rows[size_t(below)].lines * t.RowPitch;
             }
-            const int drawType = s.DRAWTYPE[1];
-            UINT flags = align | wrapFlags(drawType) | vposFlags(s.Vpos);
+            if (covered)
+                text.clear();
+            const int drawType = CrossColumnLookup(style.drawTypes, folded, s.DRAWTYPE[1]);
+            const int vpos = CrossColumnLookup(style.vpos, folded, s.Vpos);
+            UINT flags = align | wrapFlags(drawType);
+            RECT box{textBox.left, textBox.top - inset, textBox.right, textBox.bottom + inset};
+            if (drawType == 0 && vpos == 2) {
+                // A single line at the top of a stretched or carried cell takes
+                // the table's vertical position within the row.
+                if (s.Vpos != 2 && !text.isEmpty()
+                    && (textBox.bottom < rowBottom || (s.Marg[2] >= 0 && c >= s.Marg[0] && c <= s.Marg[1]))) {
+                    box.bottom = rowBottom + inset;
+                    flags |= vposFlags(s.Vpos);
+                }
+            } else {
+                flags |= vposFlags(vpos);
+            }
             if (drawType != 0)
                 text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
-            const int inset = std::min(t.RowPitch / 12, t.FontHeight / 2);
-            RECT box{cellBox.left, cellBox.top - inset, cellBox.right, cellBox.bottom + inset};
             const CellMacro macro = runCellMacros(r, c, true);
             if (!covered && macro.number) {
                 const int control = t.ColumnCntrol[size_t(folded)];
@@ -423,21 +697,79 @@ void BlockPainter::drawRows()
             if (joinFill != kNoColor)
                 fill(RECT{cellBox.left - pitch / 2, top, cellBox.right + pitch / 2, rowBottom},
                      joinFill);
-            if (joinText != kNoColor)
+            if (joined && joinText != kNoColor)
                 colour = joinText;
-            // Fonts: the cell's, the macro's, else the table's.
-            int fontNumber = s.font[1];
-            if (macro.font >= 1 && macro.font - 1 < host.FontCount())
-                fontNumber = macro.font - 1;
+            // Font: the cell's run-time font, the macro's, the column's, else the table's.
+            CFont *base = nullptr;
             for (const CClossTblObj::CellValue &v : t.RunFonts) {
-                if (v.row == r && (v.column == c || v.column == -1)
+                if (v.row == r && (v.column == c || v.column == -1) && v.value >= 0
                     && v.value < host.FontCount()) {
-                    fontNumber = v.value;
+                    base = host.FontAt(v.value);
                     break;
                 }
             }
-            CFont *font = host.FontAt(fontNumber);
+            if (!base && macro.font >= 1 && macro.font - 1 < host.FontCount())
+                base = host.FontAt(macro.font - 1);
+            if (!base) {
+                const int number = CrossColumnLookup(style.bodyFonts, folded, -1);
+                if (number >= 0 && number < host.FontCount())
+                    base = host.FontAt(number);
+            }
+            if (!base)
+                base = host.FontAt(s.font[1]);
+            int styleBits = -1;
+            for (const CClossTblObj::CellValue &v : t.RunHighlights) {
+                if (v.row == r && (v.column == c || v.column == -1)) {
+                    styleBits = v.value;
+                    break;
+                }
+            }
+            if (styleBits < 0)
+                styleBits = macro.style >= 0 ? macro.style
+                            : folded < kSlots ? style.bodyStyles[size_t(folded)]
+                                              : -1;
+            const int verticalCode = CrossColumnLookup(style.vertical, folded, 0);
+            std::unique_ptr<CFont> styled =
+                styledFont(base, styleBits, std::abs(verticalCode) >= 10);
+            CFont *font = styled ? styled.get() : base;
             CFont *previousFont = font ? dc->SelectFont(font) : nullptr;
+            const bool richText = CrossColumnLookup(style.richText, c, 0) > 0;
+            const bool lineRules = CrossColumnLookup(style.lineRules, folded, 0) > 0;
+            // Shrink: parameter 0 drops to two thirds of the height when the
+            // text overflows, parameter 1 fits the text to the cell.
+            int shrink = -1;
+            if (t.ColumnFlags[size_t(folded)] & 0x020) {
+                shrink = 0;
+                for (const CNTROL &e : s.Cntrol) {
+                    if (e.nColumn == folded && e.nKind == 6) {
+                        shrink = e.bZ;
+                        break;
+                    }
+                }
+            }
+            std::unique_ptr<CFont> smaller;
+            if (shrink == 0 && font && !text.isEmpty()) {
+                RECT measured = box;
+                QString probe = text;
+                DrawTextBox(dc, probe, &measured, flags | DT_CALCRECT, richText, 0, 0, 0,
+                            lineRules);
+                const int mw = std::abs(measured.right - measured.left);
+                const int mh = std::abs(measured.top - measured.bottom);
+                const int bw = std::abs(box.right - box.left);
+                const int bh = std::abs(box.top - box.bottom);
+                const int fh = std::abs(int(font->description().lfHeight));
+                const bool overflow =
+                    drawType == 0 ? mw > bw
+                                  : mh > bh || mw > bw || (bh < 2 * fh && mh > fh * 4 / 3);
+                if (overflow) {
+                    LOGFONT lf = font->description();
+                    lf.lfHeight = lf.lfHeight * 2 / 3;
+                    lf.lfWidth = 0;
+                    smaller = std::make_unique<CFont>();
+                    if (smaller->CreateFontIndirect(&lf))
+                        dc->SelectFont(smaller.get());
+                }
+            }
             const COLORREF before = colour != kNoColor ? dc->SetTextColor(colour) : 0;
             bool drawn = false;
             if (!macro.drawItem.isEmpty()) {
@@ -448,7 +780,12 @@ void BlockPainter::drawRows()
             } else if (!covered) {
                 const auto entry = std::find_if(s.Cntrol.begin(), s.Cntrol.end(),
                                                 [&](const CNTROL &e) { return e.nColumn == folded; });
-                if (entry != s.Cntrol.end() && entry->nKind == 4 && !text.isEmpty()) {
+                if (entry != s.Cntrol.end() && entry->nKind == 3) {
+                    // A barcode cell shows the symbol and no text.
+                    if (!text.isEmpty())
+                        drawBarcodeCell(*entry, cellBox, text);
+                    drawn = true;
+                } else if (entry != s.Cntrol.end() && entry->nKind == 4 && !text.isEmpty()) {
                     RECT image = cellBox;
                     // Image names from data resolve inside the image folders only.
                     DrawImage(dc, host.imageContext(), text, &image, 1);
@@ -461,8 +798,19 @@ void BlockPainter::drawRows()
                     drawn = true;
                 }
             }
-            if (!drawn && !text.isEmpty())
-                DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
+            if (!drawn && !text.isEmpty()) {
+                if (t.ColumnTotalled[size_t(std::min(c, kFields - 1))] == 1
+                    && text.startsWith(QChar(0x3000)))
+                    text.remove(0, 1);
+                if (shrink == 1) {
+                    DrawTextFitted(verticalCode != 0, dc, text, &box, flags,
+                                   verticalCode != 0 ? 0 : int(richText), 0, 0, 0, rules);
+                } else if (verticalCode != 0) {
+                    DrawVerticalTextBox(dc, text, &box, flags, 0, 0, 0, 0);
+                } else {
+                    DrawTextBox(dc, text, &box, flags, richText, 0, 0, 0, lineRules);
+                }
+            }
             if (colour != kNoColor)
                 dc->SetTextColor(before);
             if (font)
@@ -499,9 +847,24 @@ void BlockPainter::drawLines()
                     kind = v.value;
             }
         }
+        int x0 = left;
+        if (s.Marg[2] == -1) {
+            // Row lines follow the row marks; every n-th separator has its own line.
+            if (style.everyN >= 1 && k % style.everyN == style.everyN - 1) {
+                if (style.everyNWidth != 255)
+                    width = style.everyNWidth;
+                if (style.everyNKind != 255)
+                    kind = style.everyNKind >= 9 ? 0 : style.everyNKind;
+            }
+            const int mark = data ? t.Rows[size_t(r)].mark : 0;
+            const int nextMark = k + 1 < rowCount ? t.Rows[size_t(r + 1)].mark : 0;
+            if (mark > 0)
+                x0 = originX + mark * pitch;
+            else if (nextMark < 0)
+                x0 = originX - nextMark * pitch;
+        }
         if (width == 0)
             continue;
-        int x0 = left;
         // Carry columns merged into the next row leave their part of the line out.
         if (s.Marg[2] == 0 && k + 1 < rowCount) {
             const CClossTblObj::Row &next = t.Rows[size_t(r + 1)];
@@ -529,8 +892,20 @@ void BlockPainter::drawLines()
             }
         }
         host.SelectPen(dc, width, kind, hColour, 1, 0);
-        if (x0 < right)
-            DrawRuledLine(dc, x0, y, right, y, kind, false, 0);
+        // A single merge column merged into the next row leaves its part out.
+        int gapLeft = right, gapRight = right;
+        if (style.singleMerge > 0 && k + 1 < rowCount && singleRepeats(r + 1)) {
+            for (size_t n = 0; n < shown.size(); ++n) {
+                if (shown[n] == style.singleMerge) {
+                    gapLeft = std::max(x0, lefts[n]);
+                    gapRight = n + 1 < lefts.size() ? lefts[n + 1] : right;
+                }
+            }
+        }
+        if (x0 < gapLeft)
+            DrawRuledLine(dc, x0, y, gapLeft, y, kind, false, 0);
+        if (gapRight < right)
+            DrawRuledLine(dc, gapRight, y, right, y, kind, false, 0);
     }
 
     // Column lines at the right edge of every column but the last.
@@ -602,10 +977,15 @@ void BlockPainter::drawLines()
                        fColour, 1, 0);
         DrawRuledLine(dc, left, titleBottom, right, titleBottom, s.TytlKeisensyu, false, 0);
     }
+    drawBrackets();
     if (s.Keisendot > 0) {
         host.SelectPen(dc, s.Keisendot, 0, fColour, 1, 0);
         CGdiObject *previousBrush = dc->SelectStockObject(NULL_BRUSH);
-        DrawRectOutline(dc, left, originY, right, bottom);
+        if ((style.round != 0 && style.roundFlags != 0) || (style.roundFlags & 0xF0))
+            DrawStyledRuleLine(dc, left, originY, right, bottom, style.round, s.Keisendot, 0,
+                               BYTE(style.roundFlags));
+        else
+            DrawRectOutline(dc, left, originY, right, bottom);
         if (previousBrush)
             dc->SelectBrush(static_cast<CBrush *>(previousBrush));
     }
@@ -618,10 +998,21 @@ void BlockPainter::drawLines()
 
 int BlockPainter::draw()
 {
+    // Rounded corners clip every fill and text of the block; the ruled lines
+    // draw the frame's own arcs afterwards.
+    CRgn clipRegion;
+    const int corners = style.roundFlags & 0x0F;
+    const bool clipped = style.round > 0 && corners != 0
+                         && SelectRoundedFrameClip(dc, left, originY, right, bottom, style.round,
+                                                   corners, clipRegion);
     if (s.colorY != kNoColor)
-        fill(RECT{left, originY, right, titleBottom}, s.colorY);
+        patternFill(RECT{left, originY, right, titleBottom}, s.colorY, style.titleFill,
+                    corners & 3, false);
+    paintTitleColumns();
     if (s.colorP != kNoColor)
-        fill(RECT{left, titleBottom, right, bottom}, s.colorP);
+        patternFill(RECT{left, titleBottom, right, bottom}, s.colorP, style.detailFill, corners,
+                    true);
+    paintBands();
     // Titles of total-key columns take the key colour down through the rows.
     if (!s.SumKey.isEmpty() && s.SumColor != kNoColor) {
         for (size_t n = 0; n < shown.size(); ++n) {
@@ -635,6 +1026,8 @@ int BlockPainter::draw()
     drawTitles();
     paintRows();
     drawRows();
+    if (clipped)
+        dc->SelectClipRgn(nullptr);
     drawLines();
     return bottom;
 }
@@ -654,12 +1047,13 @@ int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet)
         return 0;
     const int height = GetPageHeight(page);
     const int folds = RowsPerPage(page, height);
+    const CrossStyle style = CrossStyleOf(s);
     int lowest = 0;
     for (int f = 0; f < folds; ++f) {
         const int columnPage = index * folds + f;
         if (columnPage >= ColumnPageCount)
             break;
-        BlockPainter painter(*this, dc, host, page, columnPage, f * height);
+        BlockPainter painter(*this, style, dc, host, page, columnPage, f * height);
         lowest = std::min(lowest, painter.draw());
     }
     return lowest;

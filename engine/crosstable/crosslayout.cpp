@@ -252,6 +252,29 @@ int CClossTblObj::GetPageHeight(int page) const
     return s.TytlHi + tail + p.RowCount * RowPitch;
 }
 
+int CClossTblObj::PagePositions(int page) const
+{
+    if (page < 1 || page > int(PageList.size()))
+        return 0;
+    const PAGEINF &p = PageList[size_t(page - 1)];
+    int lines = 0;
+    for (int r = p.FirstRow; r < p.FirstRow + p.RowCount && r < int(Rows.size()); ++r)
+        lines += Rows[size_t(r)].marker ? 0 : Rows[size_t(r)].lines;
+    if (s.OutlineType == 0 && (p.BreakAfter || lines == 0))
+        return std::max(lines, page == 1 ? Page1Rows : NextPageRows);
+    return lines;
+}
+
+int CClossTblObj::FirstPageBottom() const
+{
+    if (PageList.empty())
+        return s.pnt.y;
+    const int height = GetPageHeight(1);
+    const int folds = std::min(RowsPerPage(1, height), ColumnPageCount);
+    const int top = SubLinkTop && s.ClossNo == 0 ? *SubLinkTop : s.pnt.y;
+    return top - s.TytlHi - PagePositions(1) * RowPitch - (std::max(1, folds) - 1) * height;
+}
+
 int CClossTblObj::RowsPerPage(int page, int blockHeight) const
 {
     if (!s.Orikaesi || blockHeight <= 0)
@@ -325,7 +348,10 @@ int CClossTblObj::Paginate(int restartGroups)
     QString groupText;
     int groupStart = -1;
     while (first < rows) {
-        const int top = firstPage ? s.pnt.y : s.nextpnt.y;
+        // Only the run's first page stands below a linked sub table.
+        const int top = !firstPage ? s.nextpnt.y
+                        : first == 0 && SubLinkTop ? *SubLinkTop
+                                                   : s.pnt.y;
         const int limit = firstPage ? s.endline : s.nextendline;
         const int maxRows = std::max(1, firstPage ? Page1Rows : NextPageRows);
         int remaining = s.TytlHi - top;

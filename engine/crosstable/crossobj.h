@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CFDC;
@@ -113,6 +114,11 @@ public:
     std::array<QString, crosslimits::kFields> ColumnPageText;
     std::vector<PAGEINF> PageList;
 
+    // Top (0.1 mm) of page 1 of a main table linked under the sub table: the
+    // sub table's lowest bottom on its page plus the link offset. Set by the
+    // engine before the layout; none places page 1 at "pnt".
+    std::optional<int> SubLinkTop;
+
     // ---- what the last block drawn covered
     int DrawnLeft = 0, DrawnRight = 0, DrawnTop = 0, DrawnBottom = 0;
 
@@ -141,6 +147,11 @@ public:
     int Paginate(int restartGroups = 0);
     void NormalizeKeyMarks();
     int GetPageHeight(int page) const;
+    // Row positions a block of the page (1-based) shows: its rows' lines, or
+    // the page's whole area when the page ends its group and "OutlineType" is 0.
+    int PagePositions(int page) const;
+    // The lowest y the blocks of the first sheet reach (the folds included).
+    int FirstPageBottom() const;
     int RowsPerPage(int page, int blockHeight) const;
     int SheetsForPage(int page) const;
     int CountSheets() const;

@@ -69,17 +69,27 @@ void CShowCtrl::FinishCrossData()
 
 int CShowCtrl::CountCrossSheets()
 {
-    int sheets = 0;
-    for (int slot = 0; slot < 2; ++slot) {
+    int sheets = 1;
+    // The sub table is laid out first: a main table linked under it starts
+    // its first page at the sub table's bottom.
+    const CClossTblObj *sub = nullptr;
+    for (int slot : {1, 0}) {
         CClossTblObj *cross = FormCrossTable(slot);
         if (!cross)
             continue;
         if (slot == 0 || !cross->HoldsData)
             cross->HeaderLines = m_fixedRows[size_t(slot == 0 ? 0 : 1)].rows;
+        cross->SubLinkTop.reset();
+        if (slot == 0 && sub && cross->s.SubLinkMode == 1)
+            cross->SubLinkTop = int(std::clamp<long long>(
+                (long long)sub->FirstPageBottom() + cross->s.SubLinkRows, -(1 << 28), 1 << 28));
         const int width = slot == 0 ? m_doc.layout.m_nCrossWidth : m_doc.layout.m_nCrossSubWidth;
         const int count = cross->Layout(width);
         // The sub table stands on the first page; the main table's sheets count.
-        sheets = slot == 0 ? count : std::max(sheets, 1);
+        if (slot == 0)
+            sheets = count;
+        else
+            sub = cross;
     }
     return std::max(1, sheets);
 }

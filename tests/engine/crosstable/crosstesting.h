@@ -88,14 +88,19 @@ inline QStringList rowTexts(const CClossTblObj &t)
     return out;
 }
 
-inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
+inline std::unique_ptr<CShowCtrl> openFormAt(const QString &path)
 {
     auto engine = std::make_unique<CShowCtrl>();
     engine->m_bControlHost = 1;
     engine->m_bCheckMacrosOnOpen = 0;
-    if (!engine->OpenForm(nullptr, dataPath(form)))
+    if (!engine->OpenForm(nullptr, path))
         return nullptr;
     return engine;
+}
+
+inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
+{
+    return openFormAt(dataPath(form));
 }
 
 } // namespace crosstest

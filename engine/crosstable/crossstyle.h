@@ -1,0 +1,49 @@
+#pragma once
+// The drawing settings of a cross table that its block keeps as read (the
+// writer writes those lines back unchanged): rounded frame, per-column fonts,
+// decorations, vertical writing, per-column draw types and vertical
+// positions, fill patterns, title column colours, every-n-th row lines and the
+// single merge column. Read once per drawing from the kept lines.
+
+#include "engine/crosstable/crosssettings.h"
+
+#include <array>
+#include <vector>
+
+struct CrossColumnValue {
+    int column = -1;
+    int value = 0;
+};
+
+struct CrossStyle {
+    // "round": corner size, then bits 0x01-0x08 round the corners (top-left,
+    // top-right, bottom-right, bottom-left) and 0x10-0x80 leave out the top,
+    // right, bottom and left sides.
+    int round = 0;
+    int roundFlags = 0;
+    std::vector<CrossColumnValue> titleFonts;       // "TytlFont": column, font number
+    std::vector<CrossColumnValue> bodyFonts;        // "MeiFont"
+    std::vector<CrossColumnValue> vertical;         // "MojiTate" (not multiples of 10)
+    std::vector<CrossColumnValue> richText;         // "DrawMode" (> 0)
+    std::vector<CrossColumnValue> lineRules;        // "Kinsok" (> 0)
+    std::vector<CrossColumnValue> titleDrawTypes;   // "TYTLDRAWCOLMTYP"
+    std::vector<CrossColumnValue> drawTypes;        // "DRAWCOLMTYP"
+    std::vector<CrossColumnValue> vpos;             // "COLMVPOS"
+    int titleMainStyle = 0;                         // "TytlMainFontKazari"
+    // "tytlFontKazari" and "FontKazari": style bits per column, -1 = the font's own.
+    std::array<int, crosslimits::kSlots> titleStyles;
+    std::array<int, crosslimits::kSlots> bodyStyles;
+    int titleFill = 0, detailFill = 0, bandFill = 0;  // "TYTLAMI", "AMI", "BANDAMI"
+    std::vector<CrossColorPair> titleTextColors;    // "TytlClmTxColor"
+    std::vector<CrossColorPair> titleFillColors;    // "TytlClmPsColor"
+    // "NGyoCnt": every n-th row separator takes this width and kind (255 = unset).
+    int everyN = 0, everyNWidth = 255, everyNKind = 255;
+    int singleMerge = 0;                            // "SinglMarg"
+
+    CrossStyle();
+};
+
+CrossStyle CrossStyleOf(const CrossSettings &settings);
+
+// The value of the first entry of the column, else `fallback`.
+int CrossColumnLookup(const std::vector<CrossColumnValue> &list, int column, int fallback);
