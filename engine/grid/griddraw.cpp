@@ -12,6 +12,7 @@
 #include "engine/device/fdc.h"
 #include "engine/device/fdctextdevice.h"
 #include "engine/device/fittext.h"
+#include "engine/device/frameregion.h"
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
@@ -846,30 +847,7 @@ bool GridPainter::clipRounded(int left, int top, int right, int bottom, CRgn &re
 {
     if (s.round <= 0 || s.RoundCorners == 0)
         return false;
-    // Regions are made in device units; a print preview keeps its regions in
-    // screen pixels.
-    auto toDevice = [&](RECT r) {
-        dc->LPtoDPRect(&r);
-        PreviewRectToScreen(dc, &r);
-        return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
-                    std::max(r.left, r.right), std::max(r.top, r.bottom)};
-    };
-    const RECT frame = toDevice(RECT{left, top, right, bottom});
-    const RECT radius = toDevice(RECT{0, 0, s.round, -s.round});
-    const int size = radius.right - radius.left;
-    region.CreateRoundRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1, size,
-                              size);
-    for (int corner = 0; corner < 4; ++corner) {
-        RECT square{};
-        if (GetCornerRect(&square, corner, left, top, right, bottom, s.round / 2, s.RoundCorners))
-            continue;
-        const RECT device = toDevice(square);
-        CRgn piece, joined;
-        piece.CreateRectRgnIndirect(&device);
-        joined.CreateRectRgn(0, 0, 0, 0);
-        joined.CombineRgn(&region, &piece, RGN_OR);
-        region.CopyRgn(&joined);
-    }
+    MakeRoundedFrameRegion(dc, left, top, right, bottom, s.round, s.RoundCorners, region);
     dc->SelectClipRgn(&region);
     return true;
 }
