@@ -56,7 +56,7 @@ void CShowCtrl::FinishTableData()
     }
 }
 
-int CShowCtrl::CountTablePages(CFDC *, int output)
+int CShowCtrl::CountTablePages(CFDC *device, int output)
 {
     CTblPrtObj *table = FormTable();
     if (!table)
@@ -70,6 +70,7 @@ int CShowCtrl::CountTablePages(CFDC *, int output)
     options.pageMode = m_nTablePageMode;
     options.onePage = m_bTableOnePage != 0;
     options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
+    options.device = device;
     return table->SplitPages(options);
 }
 
