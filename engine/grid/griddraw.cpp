@@ -12,6 +12,7 @@
 #include "engine/device/fdc.h"
 #include "engine/device/fdctextdevice.h"
 #include "engine/device/fittext.h"
+#include "engine/device/frameregion.h"
 #include "engine/device/geometry.h"
 #include "engine/device/primitives.h"
 #include "engine/device/textlayout.h"
@@ -19,7 +20,6 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
 #include "engine/drawers/hostshapes.h"
-#include "engine/drawers/roundedclip.h"
 #include "engine/macro/macrointerp.h"
 #include "engine/model/printinfo.h"
 

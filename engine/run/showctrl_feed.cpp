@@ -5,6 +5,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/table/tblprtobj.h"
+#include "engine/table/tabletitles.h"
 
 #include "engine/macro/macrointerp.h"
 #include "engine/model/objectkind.h"
@@ -101,8 +102,11 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     const bool first = m_nDistRecordCounter == 0;
     const int controlType = m_doc.control.m_nCtrlFormType;
     if (limit > 0 && fixed.count() < limit && (controlType == 0 || controlType == 4)) {
-        // Tables: the last fixed row of the main data fills the title cells
-        // with the table object.
+        // The last fixed row of the main data names the table's title cells.
+        if (CTblPrtObj *table = FormTable(); table && dataSet == 0
+            && m_doc.data.m_bDistTitleRows && fixed.count() == limit - 1)
+            TakeTableTitlesFromRecord(*table, m_doc.data.m_distributor.headerSet().table,
+                                      fields.data(), count, m_nCurrentPage);
         fixed.rows.emplace_back(fields.begin(),
                                 fields.begin() + std::min(count, kFixedRowColumns));
         return 1;

@@ -73,6 +73,7 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     options.pageMode = m_nTablePageMode;
     options.onePage = m_bTableOnePage != 0;
     options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
+    options.device = device;
     return table->SplitPages(options);
 }
 

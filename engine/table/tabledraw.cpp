@@ -6,9 +6,11 @@
 #include "engine/base/numtext.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
+#include "engine/device/geometry.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/model/formdocument.h"
+#include "engine/table/tablelines.h"
 #include "engine/table/tablerowdraw.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/dc/gdiobjects.h"
@@ -256,6 +258,9 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     const int carry = s.KurikosiKind != 0 ? h : 0;
     const bool restart = t.m_bRestartAreas && g.firstOfGroup;
 
+    // Fills and texts stay inside a rounded frame.
+    TableClip clip(t, dc, g);
+
     // Fills.
     if (s.TytlHi > 0 && s.colorY != kNoColor) {
         const RECT box{g.left, g.top, g.right, g.titleBottom + carry};
@@ -382,19 +387,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         }
     }
 
-    // Ruled lines: between the rows, the vertical lines of each area, the
-    // separators and the outer frame on top of them.
-    const int rowKind = s.GyoSenSyu == 1 ? 1 : s.GyoSenSyu == 2 ? 2 : 0;
-    if (s.GyoSenSyu != 10) {
-        for (int k = 1; k < g.lineSlots; ++k) {
-            const int y = k <= int(rowBottoms.size()) ? rowBottoms[size_t(k - 1)]
-                                                      : g.titleBottom - k * g.slotHeight;
-            if (t.SlotErased(k - 1) && t.SlotErased(k))
-                continue;
-            if (k <= int(rowBottoms.size()) || k * g.slotHeight <= g.titleBottom - g.detailBottom)
-                line(dc, host, s.GYODOT, rowKind, colourOr(s.colorH, 0), g.left, y, g.right, y);
-        }
-    }
+    // Ruled lines, outside the clip: between the rows, the vertical lines of
+    // each area, the separators and the outer frame on top of them.
+    clip.release();
+    TablePageRows pageRows;
+    pageRows.rows = rowIndexes;
+    pageRows.tops = rowTops;
+    for (int r : rowIndexes)
+        pageRows.lines.push_back(
+            std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1, 1, 10000));
+    pageRows.end = g.titleBottom - linesBefore * g.slotHeight;
+    const int slotsWalked = DrawTableRowLines(t, dc, host, g, pageRows);
     const std::vector<int> edges = detailBoundaries(t, g);
     const bool pageHasJoins = std::any_of(t.m_joins.begin(), t.m_joins.end(), [&](const COLMKETUGO &j) {
         return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
@@ -426,20 +429,24 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
             line(dc, host, w, 0, colour, x, end, x, g.detailBottom);
     }
     if (s.TytlHi > 0) {
-        for (int c = 0; c + 1 < s.TytlcolmCnt && c + 1 < int(titleEdges.size()); ++c) {
-            const int x = titleEdges[size_t(c + 1)];
-            if (t.m_titleWidths[size_t(c)] < 0 || x + p >= g.right)
-                continue;
-            const int w = s.TytlVDot[size_t(c)] == -1 ? s.DefVerDot : s.TytlVDot[size_t(c)];
-            line(dc, host, w, 0, colourOr(s.colorU, colourOr(s.colorV, 0)), x, g.top, x,
-                 g.titleBottom + carry);
-        }
-        line(dc, host, s.TytlKeisendot, 0, colourOr(s.colorF, 0), g.left, g.titleBottom + carry,
-             g.right, g.titleBottom + carry);
-        if (carry)
-            line(dc, host, s.GYODOT, rowKind, colourOr(s.colorH, 0), g.left, g.titleBottom,
-                 g.right, g.titleBottom);
+        selectFontNumbered(dc, t, s.titleFontNumber);
+        dc->SetTextColor(colourOr(s.colorT, 0));
+        DrawTableTitleLines(t, dc, host, g, titleEdges);
     }
+    // The separator under the title and the carry-forward line keep their
+    // kind (a double line drawn upwards) in the engine's pen for it.
+    auto separator = [&](int width, int kind, COLORREF colour, int y) {
+        if (width == 0)
+            return;
+        CPen *previous = host.SelectPen(dc, width, kind, colour, 0, 0);
+        DrawRuledLine(dc, g.left, y, g.right, y, kind, false, -1);
+        dc->SelectPen(previous);
+    };
+    if (s.TytlHi != 0 || !t.SlotErased(0))
+        separator(s.TytlKeisendot, s.TytlKeisensyu, colourOr(s.colorF, 0),
+                  g.titleBottom + carry);
+    if (carry)
+        separator(s.GYODOT, s.GyoSenSyu, colourOr(s.colorH, 0), g.titleBottom);
     if (g.summaryHere && s.BottomHi > 0) {
         for (int c = 0; c + 1 < s.BottomColmCnt && c + 1 < int(summaryEdges.size()); ++c) {
             const int x = summaryEdges[size_t(c + 1)];
@@ -453,7 +460,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         line(dc, host, s.BottomKeisendot, 0, colourOr(s.colorF, 0), g.left, g.detailBottom,
              g.right, g.detailBottom);
     }
-    DrawTableFrame(t, dc, host, g);
+    if (t.m_bAnyErased && s.Keisendot > 0) {
+        // Erased slots leave gaps in the frame's sides.
+        CPen *previous = host.SelectPen(dc, s.Keisendot, 0, colourOr(s.colorF, 0), 1, 0);
+        CGdiObject *brush = dc->SelectStockObject(NULL_BRUSH);
+        DrawTableFrameWithGaps(t, dc, g, pageRows, slotsWalked);
+        if (auto *kept = dynamic_cast<CBrush *>(brush))
+            dc->SelectBrush(kept);
+        dc->SelectPen(previous);
+    } else {
+        DrawTableFrame(t, dc, host, g);
+    }
     DrawTableBreakdownCaption(t, dc, host, g, rowsDepth);
     t.m_nFrameTop = g.top;
     t.m_nFrameBottom = g.bottom;

@@ -3,6 +3,9 @@
 
 #include "engine/table/tblprtobj.h"
 
+#include "engine/device/textlayout.h"
+#include "engine/table/tablemeasure.h"
+
 #include "engine/model/formdocument.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -137,23 +140,31 @@ void CTblPrtObj::PrepareBreakColumns()
     }
 }
 
-void CTblPrtObj::CalcRowLineCounts()
+void CTblPrtObj::CalcRowLineCounts(CFDC *device)
 {
     m_lineCounts.assign(size_t(RowCount()), 1);
     // Columns whose text may take several lines: link columns, and every
     // column when the detail area shows several lines.
     std::array<bool, kColumns> measured{};
+    std::array<int, kColumns> wrapFlags{};
+    bool any = false;
     for (int c = 0; c < std::min(s.colmCnt, kColumns); ++c) {
-        int wrap = s.drawTypeDetail;
+        int type = s.drawTypeDetail;
         for (const COLMKAZARI &k : s.DRAWCOLMTYP)
             if (k.nColumn == c) {
-                wrap = k.nValue;
+                type = k.nValue;
                 break;
             }
         const bool link = m_columnFlags[size_t(c)] & 0x40;
         const bool inMerge = s.Marg[2] >= 1 && c >= s.Marg[0] && c <= s.Marg[1];
-        measured[size_t(c)] = (link && !inMerge) || wrap != 0;
+        const int wrap = type == 2 ? DT_WORDBREAK : type == 3 ? kTextCharWrap : 0;
+        measured[size_t(c)] = (link && !inMerge) || type != 0;
+        wrapFlags[size_t(c)] = wrap;
+        any |= measured[size_t(c)];
     }
+    if (!any)
+        return;
+    TableTextMeasure measure(*this, device);
     for (int r = 0; r < RowCount(); ++r) {
         const std::vector<QString> &row = m_rows[size_t(r)];
         if (IsPageBreakRow(r))
@@ -163,10 +174,9 @@ void CTblPrtObj::CalcRowLineCounts()
             if (!measured[size_t(c)] || row[size_t(c)].isEmpty() || s.len[size_t(c)] <= 0)
                 continue;
             QString text = row[size_t(c)];
-            if (s.AddSpace == 0)
-                text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-            lines = std::max(lines, int(text.count(u'\n')) + 1);
+            if (m_totalled[size_t(c)] && text.startsWith(QChar(0x3000)))
+                text.remove(0, 1);
+            lines = std::max(lines, measure.lines(r, c, text, UINT(wrapFlags[size_t(c)])));
         }
         m_lineCounts[size_t(r)] = lines;
     }
@@ -266,7 +276,7 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
     const bool onePage = (o.excelDevice || !o.output) && o.pageMode == 1 && o.onePage;
     if (o.pageMode != 0)
         maxRows = rows;
-    CalcRowLineCounts();
+    CalcRowLineCounts(o.device);
     m_nRunningPageHeight = clampToInt(1LL * s.TytlHi - topY);
     m_pages.clear();
     m_sheets.clear();

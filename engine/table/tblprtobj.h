@@ -21,6 +21,7 @@
 #include <memory>
 #include <vector>
 
+class CFDC;
 class CFont;
 class FormDocument;
 class MacroHost;
@@ -53,6 +54,7 @@ struct TableSplitOptions {
     int largestGrid = 0;       // the tallest grid object of the form
     int pageHeight = 0;        // height of the paper (0.1 mm), for the grid-only extra page
     bool printing = false;
+    CFDC *device = nullptr;    // the device the pages are counted for, when there is one
 };
 
 // The sheets of one split when several form pages share a sheet.
@@ -229,6 +231,11 @@ public:
     int SetCellText(int row, int column, const QString &text);
     int SetPageTitleText(int column, const QString &text, int key);
     int SaveHideColumns();
+    // Width or kind of the line under a stored row set by a data command or
+    // macro, -1 when none or when the row lies beyond lastRow. A second entry
+    // right after the first for the same row wins.
+    int GetRowLineThick(int row, int lastRow) const;
+    int GetRowLineStyle(int row, int lastRow) const;
 
     // ---- values for macros and texts
     void SetSumReference(int flag, int column);
@@ -249,7 +256,10 @@ public:
 
     // ---- page split
     int SplitPages(const TableSplitOptions &options);
-    void CalcRowLineCounts();
+    // Text lines of every stored row: the cells of wrapping and link columns
+    // measured in their box on `device`, or on a measuring context of the
+    // table's own when there is none.
+    void CalcRowLineCounts(CFDC *device = nullptr);
     int FitRow(int position, int areaTop, int endDepth, int row, bool &summaryDoesNotFit,
                bool printing);
 

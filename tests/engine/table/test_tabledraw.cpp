@@ -1,9 +1,8 @@
 // Drawing the table's pages on the recording device: which texts land in
 // which line slot, and what each page shows.
 
-#include "tabletesting.h"
+#include "salesrun.h"
 
-#include "engine/run/showctrl.h"
 #include "engine/table/tabledraw.h"
 #include "tests/device/drawertesting.h"
 
@@ -12,29 +11,6 @@
 using namespace tabletest;
 
 namespace {
-
-struct SalesRun {
-    CollectingDiagnostics diagnostics;
-    CShowCtrl engine;
-    CTblPrtObj *table = nullptr;
-
-    SalesRun()
-    {
-        engine.m_pDiagnostics = &diagnostics;
-        engine.m_bControlHost = 1;
-        if (!engine.OpenForm(nullptr, fixturePath("sales.qvf")))
-            return;
-        table = engine.FormTable();
-        engine.LoadDataFile(fixturePath("sales.csv"));
-        engine.CountPages(nullptr, 0);
-    }
-};
-
-SalesRun &salesRun()
-{
-    static SalesRun run;
-    return run;
-}
 
 // The y (0.1 mm) of every text call that shows `text`, taken from the
 // rectangle or point the call was given.
@@ -113,15 +89,6 @@ TEST(TableDraw, SummaryOnTheLastPageOnlyAndTitlesOnEvery)
     EXPECT_EQ(last.lineSlots, 25);
     EXPECT_EQ(last.bottom, last.titleBottom - 25 * 50 - 100);
 }
-
-// Changes a setting of the shared run for one test.
-template <class T>
-struct Setting {
-    T &place;
-    T kept;
-    Setting(T &p, T value) : place(p), kept(p) { place = value; }
-    ~Setting() { place = kept; }
-};
 
 bool drewText(const RecordedPage &page, const QString &text)
 {

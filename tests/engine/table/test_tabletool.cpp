@@ -168,3 +168,53 @@ TEST(TableTool, RenderedPagesEndWhereTheirFramesEnd)
 }
 
 } // namespace
+
+namespace {
+
+// The pixel at (x, y) mm from the paper's top left corner.
+QRgb pixelMm(const QImage &image, double xmm, double ymm)
+{
+    return image.pixel(testsupport::pixelAt(xmm, 300), testsupport::pixelAt(ymm, 300));
+}
+
+bool inkNear(const QImage &image, double xmm, double ymm)
+{
+    const int cx = testsupport::pixelAt(xmm, 300), cy = testsupport::pixelAt(ymm, 300);
+    for (int y = cy - 2; y <= cy + 2; ++y)
+        for (int x = cx - 2; x <= cx + 2; ++x)
+            if (testsupport::isInk(image.pixel(x, y)))
+                return true;
+    return false;
+}
+
+TEST(TableTool, RenderedTitleFillKeepsToTheRoundedCornerAndTheBandCutsItsLines)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("banded.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), fixturePath("banded.qvf"), png,
+                                  QStringLiteral("--data"), fixturePath("sales.csv"),
+                                  QStringLiteral("--page"), QStringLiteral("1"),
+                                  QStringLiteral("--dpi"), QStringLiteral("300")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // The frame: 5 mm paper offset; left 8.8 mm, right 128.8 mm, top 30 mm.
+    const double left = 5 + 8.8, right = 5 + 128.8, top = 5 + 30;
+    // Corner A is rounded: its outer tip stays paper although the title is filled.
+    EXPECT_TRUE(testsupport::isPaper(pixelMm(image, left + 0.15, top + 0.15)));
+    // Corner B is square: the fill reaches into it.
+    const QRgb square = pixelMm(image, right - 0.6, top + 0.6);
+    EXPECT_FALSE(testsupport::isPaper(square));
+    EXPECT_FALSE(testsupport::isInk(square));
+    // The band's lower line 5 mm below the top, over the first two columns only.
+    EXPECT_TRUE(inkNear(image, left + 5, top + 5));
+    EXPECT_FALSE(inkNear(image, left + 68, top + 5));
+    // The title line between the band's columns starts below the band line;
+    // the one after the band runs from the top.
+    const double inner = left + 9 * 2.5, outer = left + 26 * 2.5;
+    EXPECT_FALSE(inkNear(image, inner, top + 2.5));
+    EXPECT_TRUE(inkNear(image, inner, top + 8));
+    EXPECT_TRUE(inkNear(image, outer, top + 2.5));
+}
+
+} // namespace
