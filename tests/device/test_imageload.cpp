@@ -245,8 +245,9 @@ TEST(ReadDibFile, BitFieldMasksAreReadOnlyWhereTheHeaderLayoutPutsThem)
         DecodedImage image;
         EXPECT_STREQ(errorName(imageload::ReadDibFile(bmp, &image)), errorName(c.expected))
             << "header of " << c.headerSize << " bytes";
-        if (c.expected == ImageError::None)
+        if (c.expected == ImageError::None) {
             EXPECT_EQ(image.pixels.pixel(0, 0), qRgb(255, 0, 0)) << c.headerSize;
+        }
     }
 }
 

@@ -201,8 +201,9 @@ TEST(FormtoolRender, PaperProblemsAreNamed)
         EXPECT_TRUE(run.errors.contains(QString::fromUtf8(c.says)))
             << c.what << ": " << run.errors.toStdString();
         EXPECT_EQ(QFile::exists(png), c.exitCode == 0) << c.what;
-        if (c.exitCode == 0)
+        if (c.exitCode == 0) {
             EXPECT_EQ(QImage(png).size(), QSize(827, 1169)) << c.what;  // A4 at 100 dpi
+        }
     }
 }
 

@@ -246,8 +246,9 @@ TEST_P(CrossStyleFonts, TakeTheColumnsSettings)
     ASSERT_TRUE(whole) << c.text;
     EXPECT_TRUE(whole->font.contains(QString::fromUtf8(c.fontPart)))
         << whole->font.toStdString();
-    if (c.height)
+    if (c.height) {
         EXPECT_EQ(fontHeight(whole->font), c.height) << whole->font.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
