@@ -11,6 +11,7 @@
 #include "platform/fontsubst.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchpage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,15 +29,9 @@ namespace {
 
 constexpr int kCharts = 300;
 constexpr int kDpi = 300;
-constexpr int kOrigin = 50;  // the form origin, 5 mm inside the paper
 constexpr RECT kRect{100, -100, 1900, -1300};
 
 const QString kFace = QStringLiteral(u"ＭＳ ゴシック");
-
-int toPixels(double tenths)
-{
-    return int(std::lround(tenths * kDpi / 254.0));
-}
 
 CFont &chartFont()
 {
@@ -115,25 +110,9 @@ std::vector<std::unique_ptr<CGraphObj>> &charts()
 
 QImage makePage()
 {
-    QImage image(toPixels(2100), toPixels(1500), QImage::Format_RGB32);
+    QImage image(FormToPixels(2100, kDpi), FormToPixels(1500, kDpi), QImage::Format_RGB32);
     image.fill(Qt::white);
     return image;
-}
-
-void drawCharts(QImage &image, benchmark::State &state, int which)
-{
-    for (int i = 0; i < kCharts; ++i) {
-        state.PauseTiming();
-        image.fill(Qt::white);
-        state.ResumeTiming();
-        platform::PainterDC context(&image, kDpi, kDpi);
-        CFDC dc;
-        dc.AttachDC(&context);
-        dc.SetMapMode(MM_LOMETRIC);
-        context.SetViewportOrg(toPixels(kOrigin), toPixels(kOrigin));
-        charts()[size_t(which)]->DrawKind(&dc, kRect, 1);
-        context.EndDoc();
-    }
 }
 
 // One recorded drawing operation of a chart, in form units (y up).
@@ -202,9 +181,7 @@ void replay(QImage &image, benchmark::State &state, int which)
     const double scale = kDpi / 254.0;
     QFont font(platform::substituteFontFamily(kFace));
     font.setPixelSize(int(std::lround(35 * scale)));
-    auto pt = [&](const QPoint &p) {
-        return QPointF((p.x() + kOrigin) * scale, (kOrigin - p.y()) * scale);
-    };
+    auto pt = [](const QPoint &p) { return FormPointOnImage(p.x(), p.y(), kDpi); };
     const QBrush fill(QColor(0x40, 0x80, 0xC0));
     for (int i = 0; i < kCharts; ++i) {
         state.PauseTiming();
@@ -212,8 +189,7 @@ void replay(QImage &image, benchmark::State &state, int which)
         state.ResumeTiming();
         QPainter painter(&image);
         // As the device draws: aliased shapes, smoothed text, pens of 0.1 mm.
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        UseDeviceRenderHints(painter);
         painter.setFont(font);
         painter.setPen(QPen(Qt::black, std::max(1.0, std::floor(scale))));
         QPolygonF poly;
@@ -257,11 +233,13 @@ void replay(QImage &image, benchmark::State &state, int which)
 void BM_Charts(benchmark::State &state, int which, bool direct)
 {
     QImage image = makePage();
-    for (auto _ : state) {
-        if (direct)
+    if (direct) {
+        for (auto _ : state)
             replay(image, state, which);
-        else
-            drawCharts(image, state, which);
+    } else {
+        DrawPagesThroughCfdc(state, image, kDpi, kCharts, [&](CFDC &dc, int) {
+            charts()[size_t(which)]->DrawKind(&dc, kRect, 1);
+        });
     }
     state.counters["charts/s"] =
         benchmark::Counter(kCharts, benchmark::Counter::kIsIterationInvariantRate);

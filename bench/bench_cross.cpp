@@ -224,7 +224,7 @@ void BM_CrossSheetsDirectQPainter(benchmark::State &state)
             const int titleBottom = origin.y - t.s.TytlHi;
             const int bottom = titleBottom - p.RowCount * rowPitch;
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
+            UseDeviceRenderHints(painter);
             painter.setFont(font);
             painter.setPen(QPen(Qt::black, 2 * scale));
             painter.drawLine(pt(left, titleBottom), pt(right, titleBottom));

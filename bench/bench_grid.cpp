@@ -176,7 +176,7 @@ void BM_GridPagesDirectQPainter(benchmark::State &state)
             image.fill(Qt::white);
             state.ResumeTiming();
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
+            UseDeviceRenderHints(painter);
             painter.setFont(font);
             painter.setPen(QPen(Qt::black, 2 * scale));
             const int bottom = top - 65 - kPageRows * rowPitch;

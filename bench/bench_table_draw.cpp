@@ -14,6 +14,7 @@
 #include "platform/fontsubst.h"
 
 #include "bench/benchmain.h"
+#include "bench/benchpage.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,7 +34,6 @@ constexpr int kPageRows = 30;
 constexpr int kGroupRecords = 9;  // then one subtotal row
 constexpr int kColumns = 8;
 constexpr int kDpi = 300;
-constexpr int kOrigin = 50;  // the form origin, 5 mm inside the paper
 
 const QString kFace = QStringLiteral(u"ＭＳ ゴシック");
 
@@ -123,18 +123,6 @@ TableRun &tableRun()
     return run;
 }
 
-int toPixels(double tenths)
-{
-    return int(std::lround(tenths * kDpi / 254.0));
-}
-
-QImage makePage()
-{
-    QImage image(toPixels(2100), toPixels(2970), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    return image;
-}
-
 void BM_TablePagesThroughCfdc(benchmark::State &state)
 {
     TableRun &run = tableRun();
@@ -142,23 +130,11 @@ void BM_TablePagesThroughCfdc(benchmark::State &state)
         state.SkipWithError("the generated table did not load");
         return;
     }
-    QImage image = makePage();
+    QImage image = MakeA4Image(kDpi);
     DrawerHost host;
     host.m_bPrinting = 1;
-    for (auto _ : state) {
-        for (int p = 1; p <= kPages; ++p) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
-            platform::PainterDC context(&image, kDpi, kDpi);
-            CFDC dc;
-            dc.AttachDC(&context);
-            dc.SetMapMode(MM_LOMETRIC);
-            context.SetViewportOrg(toPixels(kOrigin), toPixels(kOrigin));
-            DrawTablePage(*run.table, &dc, host, p);
-            context.EndDoc();
-        }
-    }
+    DrawPagesThroughCfdc(state, image, kDpi, kPages,
+                         [&](CFDC &dc, int page) { DrawTablePage(*run.table, &dc, host, page); });
     state.counters["rows/s"] = benchmark::Counter(double(kPages) * kPageRows,
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -174,7 +150,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
         return;
     }
     const CTblPrtObj &t = *run.table;
-    QImage image = makePage();
+    QImage image = MakeA4Image(kDpi);
     const double scale = kDpi / 254.0;
     QFont font(platform::substituteFontFamily(kFace));
     font.setPixelSize(int(std::lround(35 * scale)));
@@ -184,7 +160,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
     for (int c = 0; c < kColumns; ++c)
         edges.push_back(edges.back() + (t.s.len[size_t(c)] + 1) * pitch);
     const int right = edges.back();
-    auto pt = [&](int x, int y) { return QPointF((x + kOrigin) * scale, (kOrigin - y) * scale); };
+    auto pt = [](int x, int y) { return FormPointOnImage(x, y, kDpi); };
     const QColor band(0xff, 0xee, 0xdd);
     for (auto _ : state) {
         for (int p = 1; p <= kPages; ++p) {
@@ -193,7 +169,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
             state.ResumeTiming();
             const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(p - 1)];
             QPainter painter(&image);
-            painter.setRenderHint(QPainter::Antialiasing);
+            UseDeviceRenderHints(painter);
             painter.setFont(font);
             const int detailTop = top - titleHi;
             const int bottom = detailTop - e.nRows * rowPitch;

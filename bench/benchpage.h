@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPointF>
 
 #include <cmath>
@@ -25,6 +26,15 @@ inline QPointF FormPointOnImage(int x, int y, int dpi)
 {
     const double scale = dpi / 254.0;
     return QPointF((x + kBenchFormOrigin) * scale, (kBenchFormOrigin - y) * scale);
+}
+
+// The render hints the page device draws with (aliased shapes, smoothed
+// text), for the QPainter baselines: an antialiased baseline is slower and
+// would flatter the device.
+inline void UseDeviceRenderHints(QPainter &painter)
+{
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
 inline QImage MakeA4Image(int dpi)

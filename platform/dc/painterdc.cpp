@@ -5,6 +5,7 @@
 #include "platform/fontsubst.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QLinearGradient>
 #include <QPagedPaintDevice>
 #include <QPaintEngine>
@@ -106,6 +107,14 @@ double angleOf(QPointF centre, QPointF p)
 
 } // namespace
 
+struct PainterDC::FontEntry {
+    LOGFONT key;
+    double scaleX = 0, scaleY = 0;
+    int extra = 0;
+    QFont font;
+    QHash<QString, double> charAdvance;  // device pixels
+};
+
 class PainterDC::Impl
 {
 public:
@@ -121,13 +130,12 @@ public:
     int pagesEnded = 0;
     bool pageOpen = false;
 
-    // Font realised for the current LOGFONT and scale.
-    LOGFONT fontKey;
-    double fontScaleX = 0, fontScaleY = 0;
-    int fontExtra = 0;
-    bool fontValid = false;
-    QFont font;
-    double extraDevice = 0;  // character extra spacing in pixels
+    // Fonts realised for a LOGFONT at a scale, the latest first. Pages switch
+    // between a few fonts (cell, title, measuring) many times; each keeps
+    // the advances of the single characters text layout asks for.
+    static constexpr size_t kRealizedFonts = 8;
+    static constexpr qsizetype kCachedAdvances = 4096;  // per font
+    std::vector<FontEntry> fonts;
 };
 
 // One drawing operation on the surface: the painter with the context's clip,
@@ -993,13 +1001,20 @@ BOOL PainterDC::TransparentBlt(int x, int y, int width, int height, CDC *source,
 
 // ---- text -----------------------------------------------------------------------------------------
 
-const QFont &PainterDC::realizedFont() const
+PainterDC::FontEntry &PainterDC::currentFont() const
 {
     const LOGFONT &lf = m_state.font;
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
-    if (d->fontValid && std::memcmp(&d->fontKey, &lf, sizeof lf) == 0 && d->fontScaleX == sx
-        && d->fontScaleY == sy && d->fontExtra == m_state.charExtra)
-        return d->font;
+    auto &fonts = d->fonts;
+    for (size_t i = 0; i < fonts.size(); ++i) {
+        FontEntry &f = fonts[i];
+        if (std::memcmp(&f.key, &lf, sizeof lf) == 0 && f.scaleX == sx && f.scaleY == sy
+            && f.extra == m_state.charExtra) {
+            if (i != 0)
+                std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
+            return fonts.front();
+        }
+    }
     QFont font(substituteFontFamily(faceName(lf)));
     const double height = (lf.lfHeight == 0 ? 16.0 : std::abs(double(lf.lfHeight))) * sy;
     int pixels = int(std::lround(height));
@@ -1026,16 +1041,23 @@ const QFont &PainterDC::realizedFont() const
             font.setStretch(std::clamp(int(std::lround(target / average * 100.0)), 1, 4000));
         }
     }
-    d->extraDevice = m_state.charExtra * sx;
     if (m_state.charExtra != 0)
-        font.setLetterSpacing(QFont::AbsoluteSpacing, d->extraDevice);
-    d->font = font;
-    d->fontKey = lf;
-    d->fontScaleX = sx;
-    d->fontScaleY = sy;
-    d->fontExtra = m_state.charExtra;
-    d->fontValid = true;
-    return d->font;
+        font.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charExtra * sx);
+    if (fonts.size() >= Impl::kRealizedFonts)
+        fonts.pop_back();
+    FontEntry made;
+    made.key = lf;
+    made.scaleX = sx;
+    made.scaleY = sy;
+    made.extra = m_state.charExtra;
+    made.font = font;
+    fonts.insert(fonts.begin(), std::move(made));
+    return fonts.front();
+}
+
+const QFont &PainterDC::realizedFont() const
+{
+    return currentFont().font;
 }
 
 void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString &text,
@@ -1156,8 +1178,24 @@ int PainterDC::DrawText(const QString &text, RECT *rect, UINT format)
 
 SIZE PainterDC::GetTextExtent(const QString &text) const
 {
-    const QFontMetricsF fm(realizedFont());
-    const double width = fm.horizontalAdvance(text);
+    FontEntry &current = currentFont();
+    const QFontMetricsF fm(current.font);
+    double width = 0;
+    // Text layout measures character by character: a single character's
+    // advance is kept with its font instead of being shaped again.
+    const bool single = text.size() == 1 || (text.size() == 2 && text[0].isHighSurrogate());
+    if (single) {
+        const auto found = current.charAdvance.constFind(text);
+        if (found != current.charAdvance.constEnd()) {
+            width = *found;
+        } else {
+            width = fm.horizontalAdvance(text);
+            if (current.charAdvance.size() < Impl::kCachedAdvances)
+                current.charAdvance.insert(text, width);
+        }
+    } else {
+        width = fm.horizontalAdvance(text);
+    }
     return SIZE{LONG(std::lround(width / std::abs(scaleX()))),
                 LONG(std::lround(fm.height() / std::abs(scaleY())))};
 }

@@ -132,6 +132,9 @@ protected:
     void finishPainting() override;
 
 private:
+    // A font realised for a LOGFONT at a scale, with the advances measured in it.
+    struct FontEntry;
+    FontEntry &currentFont() const;
     const QFont &realizedFont() const;
     void drawTextAt(QPainter *painter, double x, double y, const QString &text,
                     const int *advances);
