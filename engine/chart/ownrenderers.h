@@ -7,6 +7,8 @@
 
 #include <QString>
 
+class CRgn;
+
 class CPieRenderer : public ChartRenderer {
 public:
     CPieRenderer() : ChartRenderer(1) {}
@@ -45,8 +47,11 @@ public:
     int LabelCount = 0;
 
 private:
+    // The clip every side wall is drawn in: the lower ellipse and the band
+    // between the two centres, less the upper ellipse.
+    void MakeSideWallClip(CFDC *dc, const RECT &topRect, const RECT &bottomRect, CRgn &clip);
     void DrawSideWall(CFDC *dc, int code, std::int32_t colour, const RECT &topRect,
-                      const RECT &bottomRect, POINT start, POINT end, int s, int e);
+                      const RECT &bottomRect, POINT start, POINT end, int s, int e, CRgn &clip);
     void DrawLabels(CFDC *dc, int n, double total, int cx, int cy, int r, double tilt, int is3D);
     int SliceCount(bool is3D) const;
     // The slices drawn, their total and the pie's radius; false: nothing to draw.

@@ -338,20 +338,16 @@ void CPieRenderer::DrawSlices(CFDC *dc, const RECT &rect)
     DrawLabels(dc, n, total, cx, cy, r, 0, 0);
 }
 
-void CPieRenderer::DrawSideWall(CFDC *dc, int code, std::int32_t colour, const RECT &topRect,
-                                const RECT &bottomRect, POINT start, POINT end, int s, int e)
+void CPieRenderer::MakeSideWallClip(CFDC *dc, const RECT &topRect, const RECT &bottomRect,
+                                    CRgn &clip)
 {
-    const bool visible = (s > 89 && s < 271) || (e > 89 && e < 271) || (e == 360 && s == 0)
-                         || (s <= 90 && e > 269);
-    if (!visible)
-        return;
     const int topCentre = (topRect.top + topRect.bottom) / 2;
     const int bottomCentre = (bottomRect.top + bottomRect.bottom) / 2;
     const RECT b = deviceRect(dc, RECT{bottomRect.left - 1, bottomRect.top + 1,
                                        bottomRect.right + 1, bottomRect.bottom - 1});
     const RECT band = deviceRect(dc, RECT{topRect.left, topCentre, topRect.right, bottomCentre});
     const RECT t = deviceRect(dc, topRect);
-    CRgn bottomRegion, bandRegion, topRegion, clip;
+    CRgn bottomRegion, bandRegion, topRegion;
     bottomRegion.CreateEllipticRgn(b.left, b.top, b.right + 1, b.bottom + 1);
     bandRegion.CreateRectRgn(band.left, band.top, band.right, band.bottom);
     topRegion.CreateEllipticRgn(t.left, t.top - 1, t.right, t.bottom - 1);
@@ -360,6 +356,17 @@ void CPieRenderer::DrawSideWall(CFDC *dc, int code, std::int32_t colour, const R
     joined.CombineRgn(&bottomRegion, &bandRegion, RGN_OR);
     clip.CreateRectRgn(0, 0, 0, 0);
     clip.CombineRgn(&joined, &topRegion, RGN_DIFF);
+}
+
+void CPieRenderer::DrawSideWall(CFDC *dc, int code, std::int32_t colour, const RECT &topRect,
+                                const RECT &bottomRect, POINT start, POINT end, int s, int e,
+                                CRgn &clip)
+{
+    const bool visible = (s > 89 && s < 271) || (e > 89 && e < 271) || (e == 360 && s == 0)
+                         || (s <= 90 && e > 269);
+    if (!visible)
+        return;
+    const int topCentre = (topRect.top + topRect.bottom) / 2;
     dc->SelectClipRgn(&clip);
     RECT wall{e < 271 ? end.x : bottomRect.left, topCentre, s > 89 ? start.x : bottomRect.right,
               bottomRect.bottom};
@@ -422,6 +429,10 @@ void CPieRenderer::Draw3DSlices(CFDC *dc, const RECT &rect)
     p.PointX = cx;
     p.PointY = cyT + r;
     AnglePoint(p, 0);
+    // Every wall has the same clip; a region of two ellipses is costly at
+    // printer resolution, so it is made once per chart.
+    CRgn wallClip;
+    MakeSideWallClip(dc, top, bottom, wallClip);
     double angle = 0;
     for (int i = 0; i < n; ++i) {
         int code = 0;
@@ -438,7 +449,7 @@ void CPieRenderer::Draw3DSlices(CFDC *dc, const RECT &rect)
             Host().SelectPen(dc, Setting->MainLineWidth, Setting->MainLineStyle,
                              Setting->MainLineColor, 1, 0);
             DrawSideWall(dc, code, colour, top, bottom, previous, {p.PointX, p.PointY},
-                         int(start), int(angle));
+                         int(start), int(angle), wallClip);
             Host().SelectPen(dc, Setting->MainLineWidth, Setting->MainLineStyle,
                              Setting->MainLineColor, 1, 0);
             CBrush brush;
