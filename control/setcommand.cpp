@@ -12,8 +12,9 @@ namespace {
 
 bool hasExcelSettings(const CShowCtrl &engine)
 {
-    const auto &conv = engine.m_doc.output.m_excelConv;
-    return std::any_of(conv.begin(), conv.end(), [](int v) { return v != 0; });
+    // The form's "Excel output" switch; the other values have defaults in
+    // every form.
+    return engine.m_doc.output.m_excelConv[0] != 0;
 }
 
 } // namespace

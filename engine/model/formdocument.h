@@ -190,8 +190,11 @@ struct DataSettings {
 
 // "@ExcelConvInfo", "@ExcelOptionInfo", "@HtmlConvInfo".
 struct OutputSettings {
-    std::array<int, 12> m_excelConv{};
-    std::array<double, 6> m_excelOptionValues{};
+    // A form that never had its Excel settings stored has the record's
+    // defaults (minimum cells 2 mm x 1 mm, scales 100 %, margins the
+    // device's); reading the block clears them first.
+    std::array<int, 12> m_excelConv{0, 0, 0, 20, 10, 100, 100, 0, 0, 0, 0, 0};
+    std::array<double, 6> m_excelOptionValues{0, 0, -0.1, -0.1, -0.1, -0.1};
     std::array<QString, 9> m_excelOptionTexts;
     std::array<int, 4> m_htmlConv{0, 0, 100, 0};
 };

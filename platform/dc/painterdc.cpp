@@ -133,7 +133,7 @@ public:
     // Fonts realised for a LOGFONT at a scale, the latest first. Pages switch
     // between a few fonts (cell, title, measuring) many times; each keeps
     // the advances of the single characters text layout asks for.
-    static constexpr size_t kRealizedFonts = 8;
+    static constexpr size_t kRealizedFonts = 32;
     static constexpr qsizetype kCachedAdvances = 4096;  // per font
     std::vector<FontEntry> fonts;
 };

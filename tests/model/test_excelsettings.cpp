@@ -46,6 +46,24 @@ TEST(ExcelSettings, ShortConvLineKeepsDefaultsAndListFormTakesRules)
     EXPECT_EQ(h.nDrawMode, 0);
 }
 
+TEST(ExcelSettings, AFormWithoutTheBlockHasTheRecordsDefaults)
+{
+    // Zero minimum cells would cut a page into hair-thin rows and columns.
+    QTemporaryDir dir;
+    auto r = readText(dir, QStringLiteral("@PaperSize\nA4,0,2970,2100,0\n"));
+    const EXCELCONVINFO c = ExcelConvInfoOf(r->engine->m_doc.output);
+    const EXCELCONVINFO defaults;
+    EXPECT_EQ(c.nExcelOutput, 0);
+    EXPECT_EQ(c.nCellMinWidth, defaults.nCellMinWidth);
+    EXPECT_EQ(c.nCellMinHeight, defaults.nCellMinHeight);
+    EXPECT_EQ(c.nScaleX, 100);
+    EXPECT_EQ(c.nScaleY, 100);
+    EXPECT_DOUBLE_EQ(c.dMarginTop, -0.1);
+    // A stored block, even of zeros, is taken as written.
+    auto zeros = readText(dir, QStringLiteral("@ExcelConvInfo\n0,0,0,0,0,0,0,0,0,0,0,0\n\n"));
+    EXPECT_EQ(ExcelConvInfoOf(zeros->engine->m_doc.output).nCellMinWidth, 0);
+}
+
 TEST(ExcelSettings, OptionsAndProtectionReachTheRecordAndGoBack)
 {
     QTemporaryDir dir;

@@ -40,7 +40,7 @@ QByteArray rawDeflate(const QByteArray &in)
     return out;
 }
 
-void put(QByteArray &b, quint32 v, int size)
+void put(QByteArray &b, quint64 v, int size)
 {
     for (int i = 0; i < size; ++i)
         b.append(char((v >> (8 * i)) & 0xFF));
