@@ -108,7 +108,7 @@ void BM_ReadOnly(benchmark::State &state)
         engine.settings.hasDistributeHeader = true;
         CTestDataDlg reader(engine);
         reader.ReadDataFile(0, fixture().path);
-        g_seconds["read"] = SecondsSince(start);
+        KeepSeconds("read", SecondsSince(start));
         benchmark::DoNotOptimize(engine.records);
     }
     state.counters["records/s"] = kRecords / g_seconds["read"];
@@ -122,7 +122,7 @@ void BM_FeedAndCount(benchmark::State &state)
         const auto start = std::chrono::steady_clock::now();
         engine->LoadDataFile(fixture().path);
         engine->CountPages(nullptr, 1);
-        g_seconds["feed"] = SecondsSince(start);
+        KeepSeconds("feed", SecondsSince(start));
     }
     if (engine->GetPageCount(0) != kSheets)
         state.SkipWithError("the run does not have one sheet per 24 records");
@@ -148,15 +148,17 @@ BENCHMARK(BM_DrawSheetsWithData)->Unit(benchmark::kMillisecond)->Iterations(1);
 int main(int argc, char **argv)
 {
     return RunRunBenchmarks(argc, argv, [](std::map<std::string, double> &seconds) {
+        // Ratios are medians over --benchmark_repetitions (one run without).
         const double read = seconds["read"], feed = seconds["feed"];
         const double draw = seconds["draw"], baseline = seconds["baseline"];
         if (read > 0 && feed > 0)
             std::printf("\nfeed and count: %.0f records/s, read alone %.0f records/s, ratio "
-                        "%.2f (target at most 2.00)\n",
-                        kRecords / feed, kRecords / read, feed / read);
+                        "%.2f (median; target at most 2.00)\n",
+                        kRecords / feed, kRecords / read, MedianRatio("feed", "read"));
         if (draw > 0 && baseline > 0)
             std::printf("draw %d sheets: %.0f pages/s, design baseline %.0f pages/s, ratio "
-                        "%.2f (target at most 1.50)\n",
-                        kSheets, kSheets / draw, kSheets / baseline, draw / baseline);
+                        "%.2f (median; target at most 1.50)\n",
+                        kSheets, kSheets / draw, kSheets / baseline,
+                        MedianRatio("draw", "baseline"));
     });
 }

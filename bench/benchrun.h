@@ -12,13 +12,48 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 inline std::map<std::string, double> &BenchSeconds()
 {
     static std::map<std::string, double> seconds;
     return seconds;
+}
+
+// Every repetition's seconds under each key, in the order they ran.
+inline std::map<std::string, std::vector<double>> &BenchSamples()
+{
+    static std::map<std::string, std::vector<double>> samples;
+    return samples;
+}
+
+// Keeps one repetition's seconds: the latest under BenchSeconds, all of them
+// under BenchSamples.
+inline void KeepSeconds(const std::string &key, double seconds)
+{
+    BenchSeconds()[key] = seconds;
+    BenchSamples()[key].push_back(seconds);
+}
+
+// The median over repetitions of measured[i] / baseline[i]; 0 without samples.
+// Google Benchmark runs all repetitions of one benchmark before the next, so
+// the i-th samples of two keys are the i-th repetitions of each.
+inline double MedianRatio(const std::string &measured, const std::string &baseline)
+{
+    const std::vector<double> &m = BenchSamples()[measured];
+    const std::vector<double> &b = BenchSamples()[baseline];
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(m.size(), b.size()); ++i)
+        if (b[i] > 0)
+            ratios.push_back(m[i] / b[i]);
+    if (ratios.empty())
+        return 0;
+    std::sort(ratios.begin(), ratios.end());
+    const size_t n = ratios.size();
+    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
 }
 
 inline double SecondsSince(std::chrono::steady_clock::time_point start)
@@ -42,7 +77,7 @@ inline void DrawPagesTimed(benchmark::State &state, CShowCtrl &engine, int pages
             engine.DrawPage(&dc, withData ? 100 : 0, withData ? page : 1, 0);
             gdi.clear();
         }
-        BenchSeconds()[key] = SecondsSince(start);
+        KeepSeconds(key, SecondsSince(start));
     }
     engine.m_pens.Clear();
     state.counters["pages/s"] = pages / BenchSeconds()[key];
