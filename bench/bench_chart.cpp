@@ -179,14 +179,11 @@ void replay(QImage &image, benchmark::State &state, int which)
 {
     const std::vector<Op> &ops = recorded(which);
     const double scale = kDpi / 254.0;
-    QFont font(platform::substituteFontFamily(kFace));
-    font.setPixelSize(int(std::lround(35 * scale)));
+    const QFont font = BaselineFont(kFace, kDpi);
     auto pt = [](const QPoint &p) { return FormPointOnImage(p.x(), p.y(), kDpi); };
     const QBrush fill(QColor(0x40, 0x80, 0xC0));
     for (int i = 0; i < kCharts; ++i) {
-        state.PauseTiming();
-        image.fill(Qt::white);
-        state.ResumeTiming();
+        ClearUntimed(state, image);
         QPainter painter(&image);
         // As the device draws: aliased shapes, smoothed text, pens of 0.1 mm.
         UseDeviceRenderHints(painter);

@@ -198,15 +198,12 @@ void BM_CrossSheetsDirectQPainter(benchmark::State &state)
     CClossTblObj &t = drawnTable();
     QImage image = MakeA4Image(kDpi);
     const double scale = kDpi / 254.0;
-    QFont font(platform::substituteFontFamily(kFace));
-    font.setPixelSize(int(std::lround(35 * scale)));
+    const QFont font = BaselineFont(kFace, kDpi);
     auto pt = [](int x, int y) { return FormPointOnImage(x, y, kDpi); };
     const int pitch = t.CellWidth, rowPitch = t.RowPitch;
     for (auto _ : state) {
         for (int sheet = 1; sheet <= kSheets; ++sheet) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
+            ClearUntimed(state, image);
             int page = sheet;
             const int columnPage = t.GetClossTablePageInfo(&page);
             const CClossTblObj::PAGEINF &p = t.PageList[size_t(page - 1)];

@@ -166,15 +166,12 @@ void BM_GridPagesDirectQPainter(benchmark::State &state)
     CGridObj &grid = pagedGrid();
     QImage image = MakeA4Image(kDpi);
     const double scale = kDpi / 254.0;
-    QFont font(platform::substituteFontFamily(kFace));
-    font.setPixelSize(int(std::lround(35 * scale)));
+    const QFont font = BaselineFont(kFace, kDpi);
     const int pitch = 20, rowPitch = 45, left = 90, top = -100, width = kColumns * 11 * pitch;
     auto pt = [](int x, int y) { return FormPointOnImage(x, y, kDpi); };
     for (auto _ : state) {
         for (int p = 1; p <= kPages; ++p) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
+            ClearUntimed(state, image);
             QPainter painter(&image);
             UseDeviceRenderHints(painter);
             painter.setFont(font);

@@ -152,8 +152,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
     const CTblPrtObj &t = *run.table;
     QImage image = MakeA4Image(kDpi);
     const double scale = kDpi / 254.0;
-    QFont font(platform::substituteFontFamily(kFace));
-    font.setPixelSize(int(std::lround(35 * scale)));
+    const QFont font = BaselineFont(kFace, kDpi);
     const int pitch = t.m_nCharPitch, rowPitch = t.m_nRowPitch;
     const int left = 100 - pitch / 2, top = -100, titleHi = 80;
     std::vector<int> edges{left};
@@ -164,9 +163,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
     const QColor band(0xff, 0xee, 0xdd);
     for (auto _ : state) {
         for (int p = 1; p <= kPages; ++p) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
+            ClearUntimed(state, image);
             const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(p - 1)];
             QPainter painter(&image);
             UseDeviceRenderHints(painter);

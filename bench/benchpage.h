@@ -5,9 +5,11 @@
 
 #include "engine/device/fdc.h"
 #include "platform/dc/painterdc.h"
+#include "platform/fontsubst.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QFont>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -37,6 +39,22 @@ inline void UseDeviceRenderHints(QPainter &painter)
     painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
+// The baselines' text font: `face` as the device substitutes it, 3.5 mm high.
+inline QFont BaselineFont(const QString &face, int dpi)
+{
+    QFont font(platform::substituteFontFamily(face));
+    font.setPixelSize(int(std::lround(35 * dpi / 254.0)));
+    return font;
+}
+
+// Makes the image white again between timed pages, without timing it.
+inline void ClearUntimed(benchmark::State &state, QImage &image)
+{
+    state.PauseTiming();
+    image.fill(Qt::white);
+    state.ResumeTiming();
+}
+
 inline QImage MakeA4Image(int dpi)
 {
     QImage image(FormToPixels(2100, dpi), FormToPixels(2970, dpi), QImage::Format_RGB32);
@@ -51,9 +69,7 @@ void DrawPagesThroughCfdc(benchmark::State &state, QImage &image, int dpi, int p
 {
     for (auto _ : state) {
         for (int page = 1; page <= pages; ++page) {
-            state.PauseTiming();
-            image.fill(Qt::white);
-            state.ResumeTiming();
+            ClearUntimed(state, image);
             platform::PainterDC context(&image, dpi, dpi);
             CFDC dc;
             dc.AttachDC(&context);

@@ -6,7 +6,6 @@
 
 #include "control/dispatch.h"
 
-#include <algorithm>
 
 namespace {
 
