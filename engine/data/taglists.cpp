@@ -49,6 +49,16 @@ void SplitLinesToArray(const QString &text, QStringList &lines)
         lines.append(text.sliced(start));
 }
 
+int SplitDataRecordLines(const QString &text, QStringList &lines)
+{
+    SplitLinesToArray(text, lines);
+    if (lines.size() > kMaxDataRecordLines) {
+        lines.clear();
+        return 0;
+    }
+    return int(lines.size());
+}
+
 void JoinLinesCrLf(QString &text, const QStringList &lines)
 {
     text = lines.join(QStringLiteral("\r\n"));

@@ -17,6 +17,12 @@
 // counts only when it is not empty. A lone CR or LF stays inside its line.
 void SplitLinesToArray(const QString &text, QStringList &lines);
 
+// The lines of a form's second-data-file binding text ("n:m.tag" each), cut
+// as SplitLinesToArray cuts them. A text of more than 1000 lines gives no
+// lines and 0; otherwise the number of lines.
+constexpr int kMaxDataRecordLines = 1000;
+int SplitDataRecordLines(const QString &text, QStringList &lines);
+
 // The lines joined by CR LF (none after the last). A result that is only
 // white space becomes empty; otherwise it is kept as joined.
 void JoinLinesCrLf(QString &text, const QStringList &lines);

@@ -2,9 +2,11 @@
 #include "output/print/specreportcolumns.h"
 #include "output/print/specreportobjects.h"
 
+#include "engine/base/formgrammar.h"
 #include "engine/data/taglists.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
 #include "output/common/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/launch.h"
@@ -209,11 +211,31 @@ std::vector<STR_ITEM> boundTags(const FormDocument &doc, int mode = 0)
 
 } // namespace
 
+QStringList secondDataLines(const FormDocument &doc)
+{
+    QStringList lines;
+    SplitDataRecordLines(doc.data.m_strDistText, lines);
+    return lines;
+}
+
 int bindingCount(const FormDocument &doc)
 {
-    // The form model keeps no second-CSV distribution text yet, so only the
-    // bound tags count.
-    return int(boundTags(doc).size());
+    // The second data file's lines take three more lines of the list: its
+    // heading and room around it.
+    const qsizetype second = secondDataLines(doc).size();
+    return int(boundTags(doc).size()) + (second > 0 ? int(second) + 3 : 0);
+}
+
+int crossTableStartColumn(const FormDocument &doc, bool sub)
+{
+    // The sub table reads its own data file from the first column; the main
+    // table starts at the column its key ("@C@") is bound to.
+    if (sub)
+        return 1;
+    for (const STR_ITEM &entry : boundTags(doc))
+        if (entry.strValue.section(u'(', 0, 0).trimmed() == QStringLiteral("@C@"))
+            return entry.nRow;
+    return 1;
 }
 
 QString refusalReason(const FormDocument &doc, const Options &options)
@@ -808,30 +830,26 @@ int Writer::writeObject(CDrawObj &object)
 
 QString Writer::tagKindName(const QString &tag) const
 {
+    // The owner as the engine names it in detail (1 table ... 9 stamp).
     const QString bare = tag.section(u'(', 0, 0);
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    const auto ownerOf = [&](const CDrawObj *object) {
+        const ObjectKindDescriptor *descriptor = kinds.Find(object);
+        return descriptor && descriptor->tagOwner ? descriptor->tagOwner(*object, bare, 1) : 0;
+    };
     int kind = 0;
-    for (CDrawObj *object : m_doc.m_objects) {
-        VisitPrintObject(object, [&](auto &typed) {
-            if constexpr (requires { typed.m_data.m_strTag; }) {
-                if (!kind && typed.m_data.m_strTag == bare) {
-                    switch (object->m_nPrintType) {
-                    case kPrintText: kind = 2; break;
-                    case kPrintBarcode: kind = 3; break;
-                    case kPrintBitmap: kind = 4; break;
-                    case kPrintStamp: kind = 9; break;
-                    default: break;
-                    }
-                }
-            }
-        });
-    }
-    if (!kind) {
-        for (CDataObj *data : m_doc.m_dataObjects)
-            if (data->m_data.m_strText == bare)
-                kind = 6;
-    }
-    if (!kind && bare.startsWith(QStringLiteral("@T@")))
+    // The table's and the cross tables' bindings are named by their marks.
+    if (bare.startsWith(QStringLiteral("@T@")))
         kind = 1;
+    else if (bare.startsWith(QStringLiteral("@C@")))
+        kind = 8;
+    // An empty tag (a second-CSV line without one) names no object.
+    for (const CDrawObj *object : m_doc.m_objects)
+        if (!kind && !bare.isEmpty())
+            kind = ownerOf(object);
+    for (const CDataObj *data : m_doc.m_dataObjects)
+        if (!kind && !bare.isEmpty())
+            kind = ownerOf(data);
     return nameAt({QString(), QStringLiteral("ﾃｰﾌﾞﾙ"), QStringLiteral("ﾃｷｽﾄ"),
                    QStringLiteral("ﾊﾞｰｺｰﾄﾞ"), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"), QStringLiteral("ｸﾞﾘｯﾄﾞ"),
                    QStringLiteral("ﾃﾞｰﾀｵﾌﾞｼﾞｪｸﾄ"), QStringLiteral("ｸﾞﾗﾌｵﾌﾞｼﾞｪｸﾄ"),
@@ -868,12 +886,14 @@ void Writer::writeBindingList()
             }
             row(line);
         }
+        writeSecondDataEntries();
         return;
     }
     row(QStringLiteral("[@DistributeData]"));
     if (!database) {
         for (const STR_ITEM &e : entries)
             row(entryText(e, false));
+        writeSecondDataEntries();
         return;
     }
     // A database line names its field twice: once as the column, once as
@@ -888,6 +908,42 @@ void Writer::writeBindingList()
         if (known && !name.isEmpty())
             line += fieldText(name) + u',';
         line += fieldText(tagText(e.strValue, false)) + u',' + tagKindName(e.strValue);
+        row(line);
+    }
+    writeSecondDataEntries();
+}
+
+void Writer::writeSecondDataEntries()
+{
+    const QStringList lines = secondDataLines(m_doc);
+    const bool subCross = m_doc.m_pCrossTables[1] != nullptr;
+    if (lines.isEmpty() && !subCross)
+        return;
+    row(QStringLiteral(",■ 第二CSV ■,"));
+    if (subCross)
+        row(QStringLiteral("1,ｸﾛｽ_T(1),ｻﾌﾞｸﾛｽ_T"));
+    // "n:m.tag": the number before the first colon, the number after it (0
+    // without a colon) and the tag after the first point (empty without one).
+    QStringList entries;
+    for (const QString &line : lines) {
+        const qsizetype colon = line.indexOf(u':');
+        const qsizetype point = line.indexOf(u'.');
+        const QString tag = point < 0 ? QString() : line.sliced(point + 1);
+        entries.append(QStringLiteral("%1:%2,")
+                           .arg(formfile::parseInt(line))
+                           .arg(colon < 0 ? 0 : formfile::parseInt(QStringView(line).sliced(colon + 1)))
+                       + fieldText(tag) + u',' + tagKindName(tag));
+    }
+    if (m_options.kind != ReportKind::Basic) {
+        for (const QString &entry : std::as_const(entries))
+            row(entry);
+        return;
+    }
+    const qsizetype r = (entries.size() + 2) / 3;
+    for (qsizetype i = 0; i < r; ++i) {
+        QString line = entries.at(i);
+        for (qsizetype k = 1; k < 3 && i + k * r < entries.size(); ++k)
+            line += u',' + entries.at(i + k * r);
         row(line);
     }
 }

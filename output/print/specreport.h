@@ -35,6 +35,10 @@ QString refusalReason(const FormDocument &doc, const Options &options);
 // The binding count the dialog checks against 162: bound tags, plus the
 // second-CSV lines and 3 when there are any.
 int bindingCount(const FormDocument &doc);
+// The lines of the form's second-CSV binding text (none past 1000 lines).
+QStringList secondDataLines(const FormDocument &doc);
+// The 1-based column where a cross table's data start in its data file.
+int crossTableStartColumn(const FormDocument &doc, bool sub);
 
 class Writer;
 
@@ -74,6 +78,7 @@ private:
     void writeStickerRows();
     void writeObjectRows();
     void writeBindingList();
+    void writeSecondDataEntries();
     int writeObject(CDrawObj &object);
     QString tagKindName(const QString &tag) const;
     void field(const QString &label, const QString &value);

@@ -219,27 +219,82 @@ TEST(SpecReport, FiveBindingsThreeAcross)
 
 TEST(SpecReport, BindingLimitAsTheDialogChecks)
 {
+    // Second-CSV lines count with three more lines of the list.
     struct Row {
         int tags;
+        int secondLines;
         bool refused;
     };
-    for (const Row row : {Row{0, false}, Row{162, false}, Row{163, true}}) {
+    for (const Row row : {Row{0, 0, false}, Row{162, 0, false}, Row{163, 0, true},
+                          Row{160, 0, false}, Row{159, 1, true}, Row{158, 1, false},
+                          Row{0, 159, false}, Row{0, 160, true}}) {
         FormDocument doc;
         QStringList columns;
         for (int i = 0; i < row.tags; ++i)
             columns << QStringLiteral("t%1").arg(i);
         doc.data.m_strDistHeader = columns.join(QStringLiteral("\r\n"));
+        QStringList second;
+        for (int i = 0; i < row.secondLines; ++i)
+            second << QStringLiteral("1:%1.s%1").arg(i + 1);
+        doc.data.m_strDistText = second.join(QStringLiteral("\r\n"));
         Options options;
         options.withBindings = true;
-        EXPECT_EQ(!refusalReason(doc, options).isEmpty(), row.refused) << row.tags;
+        EXPECT_EQ(!refusalReason(doc, options).isEmpty(), row.refused)
+            << row.tags << " + " << row.secondLines;
     }
     FormDocument empty;
     Options csv;
     csv.kind = ReportKind::CsvBindings;
     EXPECT_FALSE(refusalReason(empty, csv).isEmpty());
+    // A form bound only through its second CSV has a CSV binding list.
+    FormDocument secondOnly;
+    secondOnly.data.m_strDistText = QStringLiteral("1:1.a");
+    EXPECT_TRUE(refusalReason(secondOnly, csv).isEmpty());
+    // More than 1000 lines are not taken as lines at all.
+    FormDocument tooMany;
+    QStringList lines;
+    for (int i = 0; i < 1001; ++i)
+        lines << QStringLiteral("1:1.a");
+    tooMany.data.m_strDistText = lines.join(QStringLiteral("\r\n"));
+    EXPECT_EQ(bindingCount(tooMany), 0);
+    EXPECT_FALSE(refusalReason(tooMany, csv).isEmpty());
     Options ado;
     ado.kind = ReportKind::DbBindings;
     EXPECT_FALSE(refusalReason(empty, ado).isEmpty());
+}
+
+TEST(SpecReport, SecondCsvEntries)
+{
+    // Number, the number after the first colon (0 without one), the tag after
+    // the first point (empty without one), then the tag's kind.
+    struct Row {
+        const char *line;
+        const char *entry;
+    };
+    const Row rows[] = {
+        {"1:2.price", "1:2,price,ﾃｷｽﾄ"},
+        {"7", "7:0,,"},
+        {"3.price", "3:0,price,ﾃｷｽﾄ"},
+        {"4:9", "4:9,,"},
+        {"5:1.a,b", "5:1,\"a,b\","},
+        {"6:2.x.y", "6:2,x.y,"},
+    };
+    FormDocument doc;
+    STR_PRNT_DATA text;
+    text.m_strTag = QStringLiteral("price");
+    add<CStrPrntObj>(doc, text);
+    QStringList second;
+    QStringList expected{QStringLiteral("[@DistributeData]"), QStringLiteral(",■ 第二CSV ■,")};
+    for (const Row &row : rows) {
+        second << QString::fromUtf8(row.line);
+        expected << QString::fromUtf8(row.entry);
+    }
+    doc.data.m_strDistText = second.join(QStringLiteral("\r\n"));
+    const QStringList lines =
+        build(doc, DetailMode::Normal, ReportKind::CsvBindings).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype list = lines.indexOf(QStringLiteral("[@DistributeData]"));
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(lines.mid(list).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 
 TEST(SpecReport, WritesOnlyIntoAnExistingFolder)
