@@ -129,6 +129,8 @@ CrossStyle CrossStyleOf(const CrossSettings &s)
             out.everyNKind = v.size() > 2 && !v[2].text.isEmpty() ? number(v, 2) & 0xFF : 255;
         } else if (key == u"SINGLMARG") {
             out.singleMerge = number(v, 0) & 0xFF;  // a byte
+        } else if (key == u"SAMEPG") {
+            out.samePages = number(v, 0);
         }
     }
     return out;

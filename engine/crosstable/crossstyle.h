@@ -39,6 +39,7 @@ struct CrossStyle {
     // "NGyoCnt": every n-th row separator takes this width and kind (255 = unset).
     int everyN = 0, everyNWidth = 255, everyNKind = 255;
     int singleMerge = 0;                            // "SinglMarg"
+    int samePages = 0;                              // "SamePg": one area for every page
 
     CrossStyle();
 };

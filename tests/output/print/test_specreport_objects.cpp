@@ -11,6 +11,7 @@
 #include "platform/codepage.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -204,7 +205,9 @@ TEST(SpecReportObjects, OnlyTheSubCrossTableReportsItsCsvNumber)
         const QString kind = number ? QStringLiteral("ｻﾌﾞ_ｸﾛｽ") : QStringLiteral("ｸﾛｽﾃｰﾌﾞﾙ");
         const QStringList rows = rowsOf(build(doc), kind);
         ASSERT_FALSE(rows.isEmpty()) << number;
-        EXPECT_EQ(rows.first(), kind + QStringLiteral(",,,,,固定列数=2 ﾀｲﾄﾙ行数=1 繰返基本数=1 "));
+        ASSERT_GE(rows.size(), 2);
+        EXPECT_EQ(rows.at(0), kind + QStringLiteral(",,,,,CSV読込開始列:1 "));
+        EXPECT_EQ(rows.at(1), kind + QStringLiteral(",,,,,固定列数=2 ﾀｲﾄﾙ行数=1 繰返基本数=1 "));
         EXPECT_EQ(rows.contains(kind + QStringLiteral(",,,,,CSVﾌｧｲﾙ番号=1 ,")), number == 1)
             << rows.join(u'\n').toStdString();
         const bool anyNumber = std::any_of(rows.begin(), rows.end(), [](const QString &r) {
@@ -212,6 +215,114 @@ TEST(SpecReportObjects, OnlyTheSubCrossTableReportsItsCsvNumber)
         });
         EXPECT_EQ(anyNumber, number == 1);
     }
+}
+
+namespace {
+
+const QString kMain = QStringLiteral("ｸﾛｽﾃｰﾌﾞﾙ");
+const QString kSub = QStringLiteral("ｻﾌﾞ_ｸﾛｽ");
+
+// The normal-mode rows of the fixture's main cross table.
+QStringList mainCrossRows()
+{
+    const QString k4 = QStringLiteral("ｸﾛｽﾃｰﾌﾞﾙ,,,,");
+    const QString k3 = QStringLiteral("ｸﾛｽﾃｰﾌﾞﾙ,,,");
+    return {
+        // The key "@C@" is bound to the second data column.
+        k4 + QStringLiteral(",CSV読込開始列:2 "),
+        k4 + QStringLiteral(",固定列数=2 ﾀｲﾄﾙ行数=2 繰返基本数=1 "),
+        // "@ClossType" 28000 (0.01 mm).
+        k4 + QStringLiteral(",ページ分割位置 280 mm"),
+        k4 + QStringLiteral(",ﾀｲﾄﾙ分割指定行=1 ,"),
+        k4 + QStringLiteral(",分割部分の折り返し表示,"),
+        k4 + QStringLiteral(",固定列を分割ﾍﾟｰｼﾞにも表示,"),
+        k4 + QStringLiteral(",表示位置をｻﾌﾞｸﾛｽﾃｰﾌﾞﾙに連動,"),
+        k4 + QStringLiteral("ﾃｰﾌﾞﾙ位置,1ﾍﾟｰｼﾞ目 (top=***  bottom=1500)\\n2ﾍﾟｰｼﾞ目以降 (top=100  bottom=1800)"),
+        k4 + QStringLiteral("ﾀｲﾄﾙ名,<colm:1 地区> <colm:2 支店> <colm:3 売上> "),
+        k3 + QStringLiteral("明細欄,HtmlTagﾓｰﾄﾞ,1列,"),
+        k3 + QStringLiteral("明細欄,禁則,2列,"),
+        k3 + QStringLiteral("明細欄,縦文字,3列,"),
+        k3 + QStringLiteral("合計列判定,判定行,1行"),
+        k3 + QStringLiteral("合計列判定,判定文字,計"),
+        k3 + QStringLiteral("合計列判定,列幅拡張,2文字"),
+        k3 + QStringLiteral("列強調判定,判定行,2行"),
+        k3 + QStringLiteral("列強調判定,列強調,線の太さ=3(両側)　塗潰色 = 0000ff"),
+        k3 + QStringLiteral("ﾀｲﾄﾙ欄,縦文字指定,○"),
+    };
+}
+
+} // namespace
+
+TEST(SpecReportObjects, CrossTableRowsOfTheFixture)
+{
+    FixtureForm f("crossreport.txt");
+    const QString report = build(f.engine.m_doc);
+    EXPECT_EQ(lines(rowsOf(report, kMain)), lines(mainCrossRows()));
+    const QString k4 = kSub + QStringLiteral(",,,,");
+    const QString k3 = kSub + QStringLiteral(",,,");
+    const QStringList sub = {
+        k4 + QStringLiteral(",CSV読込開始列:1 "),
+        k4 + QStringLiteral(",固定列数=1 ﾀｲﾄﾙ行数=1 繰返基本数=1 "),
+        // Split columns print as stored (the last column of a page, from 1).
+        k4 + QStringLiteral(",強制分割列 1 2,"),
+        k4 + QStringLiteral(",明細分割列=2 ,"),
+        k4 + QStringLiteral(",CSVﾌｧｲﾙ番号=1 ,"),
+        // One area for every page ("SamePg").
+        k4 + QStringLiteral("ﾃｰﾌﾞﾙ位置,top=1700  bottom=2000 "),
+        k3 + QStringLiteral("合計列判定,判定行,全行"),
+        k3 + QStringLiteral("合計列判定,判定文字,"),
+        k3 + QStringLiteral("マージ,変動ﾏｰｼﾞ,開始列=1 終了列=1 個別ﾏｰｼﾞ=2 "),
+    };
+    EXPECT_EQ(lines(rowsOf(report, kSub)), lines(sub));
+}
+
+TEST(SpecReportObjects, CrossTableFullAndSpecialModes)
+{
+    FixtureForm f("crossreport.txt");
+    const QString k4 = kMain + QStringLiteral(",,,,");
+    QStringList full = rowsOf(build(f.engine.m_doc, DetailMode::Full), kMain);
+    // The position row's rectangle is the object's; it is checked apart.
+    const qsizetype position = full.indexOf(QRegularExpression(
+        QRegularExpression::escape(k4 + QStringLiteral("表示位置,Z層= ")) + QStringLiteral("\\d+ .*")));
+    ASSERT_GE(position, 0) << lines(full);
+    full.removeAt(position);
+    QStringList expected = mainCrossRows();
+    expected.insert(6, k4 + QStringLiteral("ﾀｲﾄﾙ標準 ﾌｫﾝﾄ,<ＭＳ ゴシック> 10ﾎﾟｲﾝﾄ"));
+    expected.insert(7, k4 + QStringLiteral("ﾀｲﾄﾙ　列ﾌｫﾝﾄ,2列<ＭＳ 明朝> 12ﾎﾟｲﾝﾄ "));
+    expected.insert(8, k4 + QStringLiteral("ﾃｰﾌﾞﾙ標準 ﾌｫﾝﾄ,<ＭＳ ゴシック> 10ﾎﾟｲﾝﾄ"));
+    expected.insert(9, k4 + QStringLiteral("明細　列ﾌｫﾝﾄ,3列<ＭＳ 明朝> 12ﾎﾟｲﾝﾄ "));
+    EXPECT_EQ(lines(full), lines(expected));
+    EXPECT_EQ(position, 6);
+
+    const QString special = build(f.engine.m_doc, DetailMode::Special);
+    EXPECT_EQ(lines(rowsOf(special, kMain)),
+              lines({kMain + QStringLiteral(",,,ﾀｲﾄﾙ欄,縦文字指定,○")}));
+    EXPECT_EQ(lines(rowsOf(special, kSub)),
+              lines({kSub + QStringLiteral(",,,マージ,変動ﾏｰｼﾞ,開始列=1 終了列=1 個別ﾏｰｼﾞ=2 ")}));
+}
+
+TEST(SpecReportObjects, SecondCsvEntriesOfTheFixture)
+{
+    FixtureForm f("crossreport.txt");
+    const auto listAfter = [&](ReportKind kind, const QString &head) {
+        Options options;
+        options.kind = kind;
+        options.withBindings = true;
+        const QStringList all = Writer(f.engine.m_doc, options).build().split(u'\n', Qt::SkipEmptyParts);
+        const qsizetype at = all.indexOf(head);
+        return at < 0 ? QStringList{QStringLiteral("no ") + head} : all.mid(at + 1);
+    };
+    // Three across in the basic report: the main table's key, then the sub
+    // table's fixed line and the second data file's entries.
+    EXPECT_EQ(lines(listAfter(ReportKind::Basic, QStringLiteral("[@GridData],DistGrid"))),
+              lines({QStringLiteral("2,ｸﾛｽ_T,ｸﾛｽﾃｰﾌﾞﾙ,"), QStringLiteral(",■ 第二CSV ■,"),
+                     QStringLiteral("1,ｸﾛｽ_T(1),ｻﾌﾞｸﾛｽ_T"),
+                     QStringLiteral("1:2,明細,ｸﾞﾘｯﾄﾞ,2:5,単価,,7:0,,")}));
+    // One a line in the CSV list, where "@C@" stays as bound.
+    EXPECT_EQ(lines(listAfter(ReportKind::CsvBindings, QStringLiteral("[@DistributeData]"))),
+              lines({QStringLiteral("2,@C@,ｸﾛｽﾃｰﾌﾞﾙ"), QStringLiteral(",■ 第二CSV ■,"),
+                     QStringLiteral("1,ｸﾛｽ_T(1),ｻﾌﾞｸﾛｽ_T"), QStringLiteral("1:2,明細,ｸﾞﾘｯﾄﾞ"),
+                     QStringLiteral("2:5,単価,"), QStringLiteral("7:0,,")}));
 }
 
 TEST(SpecReportObjects, DatabaseBindingListNamesTheFieldTwice)
