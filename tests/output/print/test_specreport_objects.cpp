@@ -325,6 +325,44 @@ TEST(SpecReportObjects, SecondCsvEntriesOfTheFixture)
                      QStringLiteral("2:5,単価,"), QStringLiteral("7:0,,")}));
 }
 
+TEST(SpecReportObjects, ResavedCrossFormReportsTheSame)
+{
+    // Everything the report reads of the cross tables and the second CSV
+    // survives a save and a new read.
+    FixtureForm f("crossreport.txt");
+    QTemporaryDir again;
+    ASSERT_TRUE(again.isValid());
+    const QString path = again.filePath(QStringLiteral("objects.qvf"));
+    // As "formtool resave" saves a form it has read.
+    ASSERT_FALSE(f.engine.m_doc.header.m_bUnsupportedContent);
+    f.engine.m_doc.header.m_bFormLoaded = 1;
+    ASSERT_TRUE(f.engine.WriteFormFile(path));
+    CShowCtrl reread;
+    ASSERT_TRUE(reread.ReadFormFile(path, nullptr, 0));
+    reread.m_doc.header.m_strFormPath = path;
+    // The reader puts cross tables at the head of the object list, so the
+    // places ("Z層") of the objects move with a save; the rows are compared
+    // apart from them, in order within each kind.
+    const auto rowsOfKinds = [](const QString &report) {
+        QStringList rows;
+        for (const QString &kind : {QStringLiteral("ｸﾞﾘｯﾄﾞ"), kMain, kSub})
+            for (const QString &row : rowsOf(report, kind))
+                if (!row.contains(QStringLiteral("表示位置,Z層")))
+                    rows << row;
+        const QStringList all = report.split(u'\n');
+        rows << all.mid(all.indexOf(QStringLiteral("[@GridData],DistGrid")));
+        return rows;
+    };
+    for (const DetailMode mode : {DetailMode::Full, DetailMode::Normal, DetailMode::Special}) {
+        Options options;
+        options.mode = mode;
+        options.withBindings = true;
+        EXPECT_EQ(lines(rowsOfKinds(Writer(reread.m_doc, options).build())),
+                  lines(rowsOfKinds(Writer(f.engine.m_doc, options).build())))
+            << int(mode);
+    }
+}
+
 TEST(SpecReportObjects, DatabaseBindingListNamesTheFieldTwice)
 {
     FormDocument doc;
