@@ -340,25 +340,12 @@ TEST(SpecReportObjects, ResavedCrossFormReportsTheSame)
     CShowCtrl reread;
     ASSERT_TRUE(reread.ReadFormFile(path, nullptr, 0));
     reread.m_doc.header.m_strFormPath = path;
-    // The reader puts cross tables at the head of the object list, so the
-    // places ("Z層") of the objects move with a save; the rows are compared
-    // apart from them, in order within each kind.
-    const auto rowsOfKinds = [](const QString &report) {
-        QStringList rows;
-        for (const QString &kind : {QStringLiteral("ｸﾞﾘｯﾄﾞ"), kMain, kSub})
-            for (const QString &row : rowsOf(report, kind))
-                if (!row.contains(QStringLiteral("表示位置,Z層")))
-                    rows << row;
-        const QStringList all = report.split(u'\n');
-        rows << all.mid(all.indexOf(QStringLiteral("[@GridData],DistGrid")));
-        return rows;
-    };
     for (const DetailMode mode : {DetailMode::Full, DetailMode::Normal, DetailMode::Special}) {
         Options options;
         options.mode = mode;
         options.withBindings = true;
-        EXPECT_EQ(lines(rowsOfKinds(Writer(reread.m_doc, options).build())),
-                  lines(rowsOfKinds(Writer(f.engine.m_doc, options).build())))
+        EXPECT_EQ(Writer(reread.m_doc, options).build().toStdString(),
+                  Writer(f.engine.m_doc, options).build().toStdString())
             << int(mode);
     }
 }
