@@ -57,15 +57,18 @@ struct CellMacro {
 class BlockPainter {
 public:
     BlockPainter(CClossTblObj &t, const CrossStyle &style, CFDC *dc, DrawerHost &host,
-                 int page, int columnPage, int foldOffset)
+                 int page, int columnPage, int foldOffset, int shiftX)
         : t(t), s(t.s), style(style), dc(dc), host(host), page(page), columnPage(columnPage)
     {
-        const bool first = page == 1;
-        originX = first ? s.pnt.x : s.nextpnt.x;
+        // Page 1, and a group's first page when groups start like page 1,
+        // stand where page 1 does; a page beside others on a paper sheet is
+        // moved right by its place there.
+        const bool first = t.UsesFirstLayout(page);
+        originX = (first ? s.pnt.x : s.nextpnt.x) + shiftX;
         // A main table linked under the sub table starts below it on page 1.
-        const int top = first && t.SubLinkTop && s.ClossNo == 0 ? *t.SubLinkTop
-                        : first                                 ? s.pnt.y
-                                                                : s.nextpnt.y;
+        const int top = page == 1 && t.SubLinkTop && s.ClossNo == 0 ? *t.SubLinkTop
+                        : first                                     ? s.pnt.y
+                                                                    : s.nextpnt.y;
         originY = top - foldOffset;
         pitch = t.CellWidth;
         for (int c = 0; c < t.FieldCount; ++c) {
@@ -1034,7 +1037,7 @@ int BlockPainter::draw()
 
 } // namespace
 
-int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet)
+int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet, int shiftX)
 {
     if (!dc || PageList.empty() || CellWidth <= 0 || RowPitch <= 0)
         return 0;
@@ -1053,7 +1056,7 @@ int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet)
         const int columnPage = index * folds + f;
         if (columnPage >= ColumnPageCount)
             break;
-        BlockPainter painter(*this, style, dc, host, page, columnPage, f * height);
+        BlockPainter painter(*this, style, dc, host, page, columnPage, f * height, shiftX);
         lowest = std::min(lowest, painter.draw());
     }
     return lowest;

@@ -6,6 +6,7 @@
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/drawers/drawframe.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
@@ -145,13 +146,16 @@ ObjectKindDescriptor CrossTableKind()
         if (cross->s.tytlCntrolKind == 9 && !cross->s.tytlCntrolText.isEmpty())
             out.push_back({QStringLiteral("ClossTable(Title) "), cross->s.tytlCntrolText, {}});
     };
-    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &, DrawerHost &host, int page) {
+    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host, int page) {
         CClossTblObj *cross = as<CClossTblObj>(object);
         if (!cross)
             return 0;
         if (cross->PageList.empty())
             cross->Layout(0);
-        return std::min(0, cross->Draw(dc, host, std::max(1, page)));
+        // Pages printed side by side stand at their place on the paper sheet.
+        int dx = 0, dy = 0;
+        FramePageArrayShift(info, host, &dx, &dy);
+        return std::min(0, cross->Draw(dc, host, std::max(1, page), dx));
     };
     return k;
 }

@@ -261,7 +261,7 @@ int CClossTblObj::PagePositions(int page) const
     for (int r = p.FirstRow; r < p.FirstRow + p.RowCount && r < int(Rows.size()); ++r)
         lines += Rows[size_t(r)].marker ? 0 : Rows[size_t(r)].lines;
     if (s.OutlineType == 0 && (p.BreakAfter || lines == 0))
-        return std::max(lines, page == 1 ? Page1Rows : NextPageRows);
+        return std::max(lines, UsesFirstLayout(page) ? Page1Rows : NextPageRows);
     return lines;
 }
 
@@ -280,7 +280,8 @@ int CClossTblObj::RowsPerPage(int page, int blockHeight) const
     if (!s.Orikaesi || blockHeight <= 0)
         return 1;
     const int tail = s.Taile_High == -1 ? RowPitch : s.Taile_High;
-    const int area = page <= 1 ? s.endline + s.pnt.y : s.nextendline + s.nextpnt.y;
+    const int area =
+        UsesFirstLayout(page) ? s.endline + s.pnt.y : s.nextendline + s.nextpnt.y;
     return std::max(1, (area + tail) / blockHeight);
 }
 
@@ -404,13 +405,15 @@ int CClossTblObj::Paginate(int restartGroups)
         page.BreakAfter = forced || end ? 1 : 0;
         if (page.RowCount > 0 || forced)
             PageList.push_back(page);
-        if (forced || (b < rows && Rows[size_t(b)].marker)) {
+        const bool newGroup = forced || (b < rows && Rows[size_t(b)].marker);
+        if (newGroup) {
             ++group;
             while (b < rows && Rows[size_t(b)].marker)
                 ++b;
         }
         first = b;
-        firstPage = restartGroups && forced;
+        // A new page group may start with the page-1 layout again.
+        firstPage = restartGroups && newGroup;
     }
     // A page of a marker alone shows nothing; only data pages are kept.
     PageList.erase(std::remove_if(PageList.begin(), PageList.end(),
@@ -456,7 +459,7 @@ int CClossTblObj::Layout(int pageWidth)
     NormalizeKeyMarks();
     PreparePages();
     ShiftRepeatColumns(pageWidth);
-    Paginate();
+    Paginate(GroupStartsLikePage1 ? 1 : 0);
     FoldsPerSheet = RowsPerPage(1, GetPageHeight(1));
     return CountSheets();
 }

@@ -38,5 +38,13 @@ QString CrossTableListing(const CClossTblObj &cross)
     for (int c = 0; c < cross.FieldCount; ++c)
         out += QStringLiteral("%1\t%2\n").arg(c + 1).arg(cross.ColumnPage[size_t(c)]);
     out += QStringLiteral("sheets: %1\n").arg(cross.CountSheets());
+    // Row pages standing where page 1 does (page 1, and group starts when
+    // groups start like page 1).
+    QStringList firstLayout;
+    for (int page = 1; page <= int(cross.PageList.size()); ++page) {
+        if (cross.UsesFirstLayout(page))
+            firstLayout << QString::number(page);
+    }
+    out += QStringLiteral("page 1 layout: %1\n").arg(firstLayout.join(u' '));
     return out;
 }

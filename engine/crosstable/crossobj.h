@@ -5,6 +5,7 @@
 
 #include "engine/crosstable/crosssettings.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/pagerecords.h"
 #include "engine/model/undo.h"
 
 #include <QString>
@@ -118,6 +119,10 @@ public:
     // sub table's lowest bottom on its page plus the link offset. Set by the
     // engine before the layout; none places page 1 at "pnt".
     std::optional<int> SubLinkTop;
+    // The form's group header switch: the first page of every page group is
+    // laid out like page 1 (its origin, depth and rows). Set by the engine
+    // before the layout.
+    bool GroupStartsLikePage1 = false;
 
     // ---- what the last block drawn covered
     int DrawnLeft = 0, DrawnRight = 0, DrawnTop = 0, DrawnBottom = 0;
@@ -161,6 +166,13 @@ public:
     int Layout(int pageWidth);
 
     // ---- output pages (crosspageinfo.cpp)
+    // Whether row page `page` (1-based) takes the page-1 layout: page 1, and
+    // the first page of a page group when groups start like page 1.
+    bool UsesFirstLayout(int page) const;
+    // Sheets printed side by side, `perSheet` to a paper sheet: each entry
+    // holds the first sheet (from 0) and the count. A paper sheet ends full,
+    // at the end of a page group or at the end of the table.
+    std::vector<SEELPAGEINFO> SideBySideSheets(int perSheet) const;
     // A sheet of the run (1-based, in *sheet) as its row page (1-based, back
     // in *sheet) and the sheet's index among that page's sheets (the answer,
     // from 0). Past the last sheet *sheet stays and the answer is 0.
@@ -180,8 +192,9 @@ public:
     int GetRowMark(int row) const;
 
     // ---- drawing
-    // Draws the sheet (1-based) of the run; the lowest y drawn.
-    int Draw(CFDC *dc, DrawerHost &host, int sheet);
+    // Draws the sheet (1-based) of the run, moved right by `shiftX` (a page
+    // printed beside others on one paper sheet); the lowest y drawn.
+    int Draw(CFDC *dc, DrawerHost &host, int sheet, int shiftX = 0);
 
     // Field control bits per field (kind 1 0x001 … kind 11 0x200).
     std::array<quint16, crosslimits::kFields> ColumnFlags{};

@@ -5,6 +5,7 @@
 #include "engine/crosstable/crossobj.h"
 
 #include <algorithm>
+#include <limits>
 
 int CClossTblObj::GetClossTablePageInfo(int *sheet) const
 {
@@ -32,4 +33,37 @@ int CClossTblObj::SheetOfPage(int page, int index) const
         return page > before ? page : before + page - pages;
     const int here = std::max(1, SheetsForPage(page));
     return before + std::clamp(index, 0, here - 1) + 1;
+}
+
+bool CClossTblObj::UsesFirstLayout(int page) const
+{
+    if (page <= 1)
+        return true;
+    if (!GroupStartsLikePage1 || page > int(PageList.size()))
+        return false;
+    return PageList[size_t(page - 2)].GroupNo != PageList[size_t(page - 1)].GroupNo;
+}
+
+std::vector<SEELPAGEINFO> CClossTblObj::SideBySideSheets(int perSheet) const
+{
+    std::vector<SEELPAGEINFO> out;
+    perSheet = std::clamp(perSheet, 1, int(std::numeric_limits<std::int16_t>::max()));
+    int first = 0, count = 0;
+    const auto close = [&] {
+        if (count > 0)
+            out.push_back(SEELPAGEINFO{first, std::int16_t(count), 0, 0});
+        first += count;
+        count = 0;
+    };
+    const int pages = int(PageList.size());
+    for (int i = 1; i <= pages; ++i) {
+        for (int k = SheetsForPage(i); k > 0; --k) {
+            if (++count == perSheet)
+                close();
+        }
+        // A new page group starts on a paper sheet of its own.
+        if (i == pages || PageList[size_t(i)].GroupNo != PageList[size_t(i - 1)].GroupNo)
+            close();
+    }
+    return out;
 }

@@ -318,11 +318,16 @@ public:
     // out, within a control form's stretch) and keeps the answer, the sheet's
     // index in that row page, in m_nCrossTablePage while it draws the row
     // page, then sets it back to -1. The answer is -1 where pages draw
-    // themselves (another layout, no main cross table, pages side by side).
+    // themselves (another layout, no main cross table). With pages printed
+    // side by side a page is a paper sheet, named by its first sheet.
     // A control form's page first opens its stretch's form on `device`.
     int GetClossTablePageInfo(int *page, CFDC *device = nullptr);
-    // The sheet DrawPage draws for `page` (a row page while a value is kept).
+    // The sheet (or paper sheet) DrawPage draws for `page` (a row page while
+    // a value is kept).
     int CrossTabSheetOfPage(int page);
+    // The paper sheets of a cross-tab run that prints pages side by side;
+    // false (the list untouched) without such pages or a main cross table.
+    bool BuildCrossSideBySideSheets();
     int m_nCrossTablePage = -1;
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.

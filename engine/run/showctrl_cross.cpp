@@ -80,6 +80,7 @@ int CShowCtrl::CountCrossSheets()
         if (slot == 0 || !cross->HoldsData)
             cross->HeaderLines = m_fixedRows[size_t(slot == 0 ? 0 : 1)].rows;
         cross->SubLinkTop.reset();
+        cross->GroupStartsLikePage1 = m_doc.layout.m_bTblHedCr == 1;
         if (slot == 0 && sub && cross->s.SubLinkMode == 1)
             cross->SubLinkTop = int(std::clamp<long long>(
                 (long long)sub->FirstPageBottom() + cross->s.SubLinkRows, -(1 << 28), 1 << 28));

@@ -262,7 +262,9 @@ int CShowCtrl::CountPages(CFDC *device, int output)
     // Several pages on one sheet: the sheets of the run (the ladder
     // pagination makes its own).
     const int n = m_doc.paper.m_nFoldCount;
-    if (n > 0 && m_doc.layout.m_nSheetType != 1 && m_doc.layout.m_nSheetType != 2) {
+    if (n > 0 && m_doc.layout.m_nSheetType == 4 && BuildCrossSideBySideSheets()) {
+        // A cross table fills its paper sheets itself, a page group to a new one.
+    } else if (n > 0 && m_doc.layout.m_nSheetType != 1 && m_doc.layout.m_nSheetType != 2) {
         m_sheets.clear();
         for (int firstPage = 0; firstPage < m_nTotalPages; firstPage += n + 1) {
             const int count = std::min(n + 1, m_nTotalPages - firstPage);

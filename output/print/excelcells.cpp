@@ -443,8 +443,14 @@ private:
         const CrossSettings &s = t.s;
         const int unit = pitchOf(t.CellWidth);
         const int h = pitchOf(t.RowPitch);
-        // The later pages stand where the table draws them.
-        const bool first = m_page <= 1;
+        // Every page stands where the table draws it: a sheet of row page 1,
+        // or of a group's first page when groups start like page 1, at "pnt".
+        int sheet = std::max(1, m_page);
+        const std::vector<SEELPAGEINFO> &papers = m_engine.m_sheets;
+        if (m_engine.m_doc.paper.m_nFoldCount > 0 && sheet <= int(papers.size()))
+            sheet = papers[size_t(sheet - 1)].nFirst + 1;  // the paper sheet's first page
+        const int rowPage = t.SheetToPage(sheet, nullptr);
+        const bool first = rowPage >= 1 ? t.UsesFirstLayout(rowPage) : m_page <= 1;
         const POINT origin = first ? s.pnt : s.nextpnt;
         const long long limit = first ? s.endline : s.nextendline;
         const int x = placeOf((long long)origin.x - unit / 2 + slot.x);

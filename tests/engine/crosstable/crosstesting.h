@@ -3,7 +3,9 @@
 // fed with records, and the fixture form under tests/data/crosstable.
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/recordingdc.h"
 
 #include <QString>
 #include <QStringList>
@@ -101,6 +103,30 @@ inline std::unique_ptr<CShowCtrl> openFormAt(const QString &path)
 inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
 {
     return openFormAt(dataPath(form));
+}
+
+// The calls an output draw of one page of the run makes.
+inline QStringList recordedPage(CShowCtrl &engine, int page)
+{
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    engine.DrawPage(&dc, 100, page, 0);
+    engine.m_pens.Clear();
+    return gdi.calls();
+}
+
+// Rows of one cell each, one line high; a 0 is a marker row (a forced break).
+inline void addRows(CClossTblObj &t, const std::vector<int> &kinds)
+{
+    for (int kind : kinds) {
+        CClossTblObj::Row row;
+        row.marker = kind == 0;
+        row.cells = {row.marker ? QString::fromUtf8(CClossTblObj::kMarkerText)
+                                : QStringLiteral("x")};
+        t.Rows.push_back(row);
+    }
 }
 
 } // namespace crosstest

@@ -95,13 +95,7 @@ std::unique_ptr<CShowCtrl> fixtureRun()
 
 QStringList drawn(CShowCtrl &engine, int page)
 {
-    platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, page, 0);
-    engine.m_pens.Clear();
-    return gdi.calls();
+    return crosstest::recordedPage(engine, page);
 }
 
 } // namespace
@@ -143,10 +137,6 @@ TEST(CrossOutputPages, FormsWhosePagesDrawThemselvesAnswerMinusOne)
     ASSERT_TRUE(engine);
     engine->CountPages(nullptr, 1);
     int page = 3;
-    engine->m_doc.paper.m_nFoldCount = 1;  // two pages side by side on a sheet
-    EXPECT_EQ(engine->GetClossTablePageInfo(&page), -1);
-    EXPECT_EQ(page, 3);
-    engine->m_doc.paper.m_nFoldCount = 0;
     engine->m_doc.layout.m_nSheetType = 0;
     EXPECT_EQ(engine->GetClossTablePageInfo(&page), -1);
     EXPECT_EQ(page, 3);

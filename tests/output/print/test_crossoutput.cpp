@@ -122,11 +122,12 @@ private:
     PageLog m_log;
 };
 
-std::unique_ptr<CShowCtrl> crossRun()
+std::unique_ptr<CShowCtrl> crossRun(const char *form = "cross.qvf")
 {
     auto engine = std::make_unique<CShowCtrl>();
     engine->m_bControlHost = 1;
-    if (!engine->OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/crosstable/cross.qvf"))
+    if (!engine->OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/crosstable/")
+                                       + QString::fromUtf8(form))
         || !engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/crosstable/cross.csv")))
         return nullptr;
     engine->CountPages(nullptr, 1);
@@ -164,6 +165,21 @@ void expectSheets(const std::vector<PageSeen> &pages, int firstSheet)
         // Two sheets per row page: the first and the second column page.
         EXPECT_EQ(pages[i].keptPlace, (sheet - 1) % 2) << "sheet " << sheet;
     }
+}
+
+// The pages an HTML run of every page writes.
+std::vector<PageSeen> htmlPages(CShowCtrl &engine)
+{
+    std::vector<PageSeen> pages;
+    CFDC device;
+    device.setHtmlFactory(
+        [&engine, &pages] { return std::make_unique<PageWriter>(PageLog(engine, pages)); });
+    HTMLRUNINFO run;
+    run.nLastPage = engine.GetPageCount(0);
+    HtmlRunHost host;
+    host.openPage = [](const QString &) {};
+    EXPECT_EQ(OutputHtml(engine, &device, run, QStringLiteral("cross"), host), 1);
+    return pages;
 }
 
 ListedPrinterSystem onePrinter()
@@ -211,17 +227,42 @@ TEST(CrossOutput, HtmlPagesAreTheSheets)
 {
     auto engine = crossRun();
     ASSERT_TRUE(engine);
-    std::vector<PageSeen> pages;
-    CFDC device;
-    CShowCtrl &e = *engine;
-    device.setHtmlFactory(
-        [&e, &pages] { return std::make_unique<PageWriter>(PageLog(e, pages)); });
-    HTMLRUNINFO run;
-    run.nLastPage = engine->GetPageCount(0);
-    HtmlRunHost host;
-    host.openPage = [](const QString &) {};
-    ASSERT_EQ(OutputHtml(*engine, &device, run, QStringLiteral("cross"), host), 1);
+    const std::vector<PageSeen> pages = htmlPages(*engine);
     ASSERT_EQ(pages.size(), 4u);
     expectSheets(pages, 1);
+    EXPECT_EQ(engine->m_nCrossTablePage, -1);
+}
+
+TEST(CrossOutput, PagesSideBySidePrintAndWriteWholePapers)
+{
+    // Two sheets to a paper: paper 1 holds sheets 1 and 2, paper 2 sheets 3
+    // and 4; each output page is told its first sheet's place, 0.
+    QTemporaryDir dir;
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
+    auto engine = crossRun("crosspair.qvf");
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->GetPageCount(0), 2);
+    const auto expectPapers = [](const std::vector<PageSeen> &pages) {
+        ASSERT_EQ(pages.size(), 2u);
+        for (size_t paper = 0; paper < 2; ++paper) {
+            for (size_t k = 0; k < 2; ++k) {
+                for (const char16_t *t : kSheets[2 * paper + k].shown)
+                    EXPECT_TRUE(pages[paper].texts.contains(q(t)))
+                        << "paper " << paper + 1 << " lacks " << q(t).toStdString();
+            }
+            EXPECT_EQ(pages[paper].keptPlace, 0);
+        }
+        EXPECT_FALSE(pages[0].texts.contains(q(u"総合計")));
+        EXPECT_FALSE(pages[1].texts.contains(q(u"東")));
+    };
+    ListedPrinterSystem printers = onePrinter();
+    PrinterDefaults defaults{printers};
+    FormPrinter printer{*engine, defaults};
+    PagePrinterMaker maker(*engine);
+    ASSERT_EQ(printer.RunOutput(0, PrintChoice{}, maker), 1) << printer.lastError().toStdString();
+    expectPapers(maker.pages);
+
+    const std::vector<PageSeen> pages = htmlPages(*engine);
+    expectPapers(pages);
     EXPECT_EQ(engine->m_nCrossTablePage, -1);
 }

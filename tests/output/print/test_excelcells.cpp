@@ -418,3 +418,20 @@ TEST(ExcelCells, ChartsOfTheWorkbookKindsOnly)
 }
 
 } // namespace
+
+TEST(ExcelCells, CrossTablePagesRegisterWhereTheyAreDrawn)
+{
+    // The group fixture: row page 1 (sheets 1, 2) and the second group's
+    // first page (sheets 3, 4) stand at "pnt" (rows from -400), its later
+    // page (sheets 5, 6) at "nextpnt" (rows from -200).
+    auto engine = fixtureRun(QStringLiteral("crosstable/crossgroups.qvf"),
+                             QStringLiteral("crosstable/crossgroups.csv"));
+    ASSERT_TRUE(engine);
+    ASSERT_EQ(engine->GetPageCount(0), 6);
+    for (int sheet = 1; sheet <= 6; ++sheet) {
+        const QStringList log = registerPage(*engine, {}, sheet - 1, sheet);
+        const bool first = sheet <= 4;
+        EXPECT_EQ(cellsAt(log, -400).isEmpty(), !first) << "sheet " << sheet;
+        EXPECT_EQ(cellsAt(log, -200).isEmpty(), first) << "sheet " << sheet;
+    }
+}
