@@ -4,6 +4,7 @@
 #include "platform/dc/drawtextlayout.h"
 #include "platform/fontsubst.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QLinearGradient>
@@ -110,9 +111,13 @@ double angleOf(QPointF centre, QPointF p)
 struct PainterDC::FontEntry {
     LOGFONT key;
     double scaleX = 0, scaleY = 0;
+    double dpiX = 0, dpiY = 0;  // the metrics name the resolution
     int extra = 0;
     QFont font;
     QHash<QString, double> charAdvance;  // device pixels
+    // What measuring asks of the font on every pass, asked of Qt once.
+    double lineHeight = -1;  // device pixels
+    std::optional<TEXTMETRICW> metrics;
 };
 
 class PainterDC::Impl
@@ -130,12 +135,40 @@ public:
     int pagesEnded = 0;
     bool pageOpen = false;
 
-    // Fonts realised for a LOGFONT at a scale, the latest first. Pages switch
-    // between a few fonts (cell, title, measuring) many times; each keeps
-    // the advances of the single characters text layout asks for.
+    // Fonts realised for a LOGFONT at a scale, the latest first, shared by
+    // the contexts of a thread: pages switch between a few fonts (cell,
+    // title, measuring) many times, and each page or chart drawn on a
+    // context of its own would otherwise realise and measure them afresh.
+    // Each keeps the advances of the single characters text layout asks for.
     static constexpr size_t kRealizedFonts = 32;
     static constexpr qsizetype kCachedAdvances = 4096;  // per font
-    std::vector<FontEntry> fonts;
+    static std::vector<std::shared_ptr<FontEntry>> &fonts()
+    {
+        thread_local std::vector<std::shared_ptr<FontEntry>> realized;
+        // Fonts must not outlive the application: the main thread's go with it.
+        static const bool cleared = [] {
+            qAddPostRoutine([] { fonts().clear(); });
+            return true;
+        }();
+        (void)cleared;
+        return realized;
+    }
+    // The font in use, kept while other contexts push it out of the list.
+    std::shared_ptr<FontEntry> current;
+
+    // Small ellipses drawn on an image (chart markers), each once on a
+    // transparent picture of its own, the latest first.
+    struct ShapeSprite {
+        QSize size;
+        QRectF outline;  // the stroke's rectangle, relative to the shape's box
+        QPen pen;
+        QBrush brush;
+        int margin = 0;
+        QImage image;
+    };
+    static constexpr size_t kSprites = 16;
+    static constexpr int kMaxSpriteSide = 128;  // device pixels
+    std::vector<ShapeSprite> sprites;
 };
 
 // One drawing operation on the surface: the painter with the context's clip,
@@ -583,12 +616,78 @@ BOOL PainterDC::RoundRect(int left, int top, int right, int bottom, int width, i
     return TRUE;
 }
 
+// Draws a small ellipse on an image from a picture of it made once. Charts
+// draw hundreds of equal markers, and filling and stroking each outline
+// anew is most of their drawing. Edges are aliased, so the picture copied
+// at a whole-pixel offset covers exactly the pixels drawing the outline
+// there covers. False when the ellipse is to be drawn as outlines: another
+// surface, a mix mode, a brush or pen whose look depends on the position.
+static bool drawEllipseSprite(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap,
+                              const CDC::State &st, const QRect &box, const QRectF &outline)
+{
+    using Impl = PainterDC::Impl;
+    if (d->external || st.rop2 != R2_COPYPEN || box.isEmpty()
+        || box.width() > Impl::kMaxSpriteSide || box.height() > Impl::kMaxSpriteSide
+        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL) || !dc->targetImage())
+        return false;
+    const PenSetup pen = makePen(st.pen, dc->scaleX(), st.pen.color);
+    if (pen.visible && (pen.pen.style() != Qt::SolidLine || pen.width > 32))
+        return false;
+    const QBrush brush = makeBrush(st.brush, st.bkColor, st.bkMode);
+    const QRectF local = outline.translated(-box.left(), -box.top());
+    auto &sprites = d->sprites;
+    auto found = std::find_if(sprites.begin(), sprites.end(), [&](const Impl::ShapeSprite &k) {
+        return k.size == box.size() && k.outline == local && k.pen == pen.pen
+            && k.brush == brush;
+    });
+    if (found == sprites.end()) {
+        Impl::ShapeSprite made;
+        made.size = box.size();
+        made.outline = local;
+        made.pen = pen.pen;
+        made.brush = brush;
+        made.margin = int(std::ceil(pen.width)) + 2;
+        const int m = made.margin;
+        made.image = QImage(box.width() + 2 * m, box.height() + 2 * m,
+                            QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        QPainter painter(&made.image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        if (brush.style() != Qt::NoBrush) {
+            QPainterPath fill;
+            fill.addEllipse(QRectF(m, m, box.width(), box.height()));
+            fill.setFillRule(st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+            painter.fillPath(fill, brush);
+        }
+        if (pen.visible) {
+            QPainterPath stroke;
+            stroke.addEllipse(local.translated(m, m));
+            painter.strokePath(stroke, pen.pen);
+        }
+        painter.end();
+        if (sprites.size() >= Impl::kSprites)
+            sprites.pop_back();
+        sprites.insert(sprites.begin(), std::move(made));
+        found = sprites.begin();
+    } else if (found != sprites.begin()) {
+        std::rotate(sprites.begin(), found, found + 1);
+        found = sprites.begin();
+    }
+    PaintScope p(beginPainting(d, bitmap), st.hasClip ? &st.clip : nullptr);
+    if (p)
+        p->drawImage(QPoint(box.left() - found->margin, box.top() - found->margin), found->image);
+    return true;
+}
+
 BOOL PainterDC::Ellipse(int left, int top, int right, int bottom)
 {
     const QRect box = deviceRect(left, top, right, bottom);
+    const QRectF outline = outlineRect(box, m_state.pen, scaleX());
+    if (drawEllipseSprite(this, d.get(), m_bitmap, m_state, box, outline))
+        return TRUE;
     QPainterPath fill, stroke;
     fill.addEllipse(QRectF(box));
-    stroke.addEllipse(outlineRect(box, m_state.pen, scaleX()));
+    stroke.addEllipse(outline);
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -928,6 +1027,19 @@ int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     return int(src.height());
 }
 
+// Fills a rectangle of whole pixels a few rows at a time. The raster
+// engine hands a fill of many rows with a brush other than a plain colour
+// to its thread pool and waits for it; for the bands and walls forms draw,
+// starting the threads costs more than the fill, and on a busy machine far
+// more. Every row is filled as one fill would fill it.
+static void fillInBands(QPainter *painter, const QRectF &box, const QBrush &brush)
+{
+    constexpr double kRows = 16;
+    for (double top = box.top(); top < box.bottom(); top += kRows)
+        painter->fillRect(QRectF(box.left(), top, box.width(), std::min(kRows, box.bottom() - top)),
+                          brush);
+}
+
 BOOL PainterDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const void *mesh,
                              ULONG meshCount, ULONG mode)
 {
@@ -960,7 +1072,7 @@ BOOL PainterDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const
             : QLinearGradient(0, ay, 0, by);
         gradient.setColorAt(0, colour(a));
         gradient.setColorAt(1, colour(b));
-        p->fillRect(box, QBrush(gradient));
+        fillInBands(p.get(), box, QBrush(gradient));
     }
     return TRUE;
 }
@@ -1005,14 +1117,15 @@ PainterDC::FontEntry &PainterDC::currentFont() const
 {
     const LOGFONT &lf = m_state.font;
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
-    auto &fonts = d->fonts;
+    auto &fonts = Impl::fonts();
     for (size_t i = 0; i < fonts.size(); ++i) {
-        FontEntry &f = fonts[i];
+        FontEntry &f = *fonts[i];
         if (std::memcmp(&f.key, &lf, sizeof lf) == 0 && f.scaleX == sx && f.scaleY == sy
-            && f.extra == m_state.charExtra) {
+            && f.extra == m_state.charExtra && f.dpiX == d->dpiX && f.dpiY == d->dpiY) {
             if (i != 0)
                 std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
-            return fonts.front();
+            d->current = fonts.front();
+            return *fonts.front();
         }
     }
     QFont font(substituteFontFamily(faceName(lf)));
@@ -1045,14 +1158,17 @@ PainterDC::FontEntry &PainterDC::currentFont() const
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charExtra * sx);
     if (fonts.size() >= Impl::kRealizedFonts)
         fonts.pop_back();
-    FontEntry made;
-    made.key = lf;
-    made.scaleX = sx;
-    made.scaleY = sy;
-    made.extra = m_state.charExtra;
-    made.font = font;
+    auto made = std::make_shared<FontEntry>();
+    made->key = lf;
+    made->scaleX = sx;
+    made->scaleY = sy;
+    made->dpiX = d->dpiX;
+    made->dpiY = d->dpiY;
+    made->extra = m_state.charExtra;
+    made->font = font;
     fonts.insert(fonts.begin(), std::move(made));
-    return fonts.front();
+    d->current = fonts.front();
+    return *fonts.front();
 }
 
 const QFont &PainterDC::realizedFont() const
@@ -1196,15 +1312,22 @@ SIZE PainterDC::GetTextExtent(const QString &text) const
     } else {
         width = fm.horizontalAdvance(text);
     }
+    if (current.lineHeight < 0)
+        current.lineHeight = fm.height();
     return SIZE{LONG(std::lround(width / std::abs(scaleX()))),
-                LONG(std::lround(fm.height() / std::abs(scaleY())))};
+                LONG(std::lround(current.lineHeight / std::abs(scaleY())))};
 }
 
 BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
 {
     if (!metrics)
         return FALSE;
-    const QFont &font = realizedFont();
+    FontEntry &current = currentFont();
+    if (current.metrics) {
+        *metrics = *current.metrics;
+        return TRUE;
+    }
+    const QFont &font = current.font;
     const QFontMetricsF fm(font);
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
     const LOGFONT &lf = m_state.font;
@@ -1228,6 +1351,7 @@ BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
     metrics->tmLastChar = 0xFFFC;
     metrics->tmDefaultChar = 0x30FB;
     metrics->tmBreakChar = 0x20;
+    current.metrics = *metrics;
     return TRUE;
 }
 
