@@ -6,6 +6,9 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPagedPaintDevice>
@@ -118,7 +121,76 @@ struct PainterDC::FontEntry {
     // What measuring asks of the font on every pass, asked of Qt once.
     double lineHeight = -1;  // device pixels
     std::optional<TEXTMETRICW> metrics;
+    // The glyphs of single characters drawn with their own advances, as
+    // QPainter::drawText places them with their baseline at 0 (a character
+    // the font lacks comes from a fallback font).
+    QHash<QString, QList<QGlyphRun>> charGlyphs;
 };
+
+namespace {
+
+const QList<QGlyphRun> &glyphsOfCharacter(PainterDC::FontEntry &entry, const QString &character,
+                                          qsizetype kept)
+{
+    auto found = entry.charGlyphs.constFind(character);
+    if (found != entry.charGlyphs.constEnd())
+        return *found;
+    QTextLayout layout(character, entry.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    if (entry.charGlyphs.size() >= kept)
+        entry.charGlyphs.clear();
+    return *entry.charGlyphs.insert(character, std::move(runs));
+}
+
+// Draws characters at their own advances: each one's glyphs at its place,
+// gathered into one run per font.
+void drawGlyphsAt(QPainter *painter, PainterDC::FontEntry &entry, double left, double baseline,
+                  const QString &text, const int *advances, double scale, qsizetype kept)
+{
+    struct Gathered {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Gathered> gathered;
+    double pos = left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            n = 2;
+        for (const QGlyphRun &run : glyphsOfCharacter(entry, text.mid(i, n), kept)) {
+            const QRawFont font = run.rawFont();
+            auto into = std::find_if(gathered.begin(), gathered.end(),
+                                     [&](const Gathered &g) { return g.font == font; });
+            if (into == gathered.end())
+                into = gathered.insert(gathered.end(), Gathered{font, {}, {}});
+            into->glyphs += run.glyphIndexes();
+            for (const QPointF &p : run.positions())
+                into->positions.append(QPointF(pos + p.x(), baseline + p.y()));
+        }
+        for (qsizetype k = 0; k < n; ++k)
+            pos += advances[i + k] * scale;
+        i += n - 1;
+    }
+    for (const Gathered &g : gathered) {
+        QGlyphRun run;
+        run.setRawFont(g.font);
+        run.setGlyphIndexes(g.glyphs);
+        run.setPositions(g.positions);
+        painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+}
+
+} // namespace
 
 class PainterDC::Impl
 {
@@ -1208,6 +1280,16 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
     painter->setPen(toQColor(m_state.textColor));
     if (!advances) {
         painter->drawText(QPointF(left, baseline), text);
+        return;
+    }
+    // Upright text without lines through or under it on an image of our
+    // own: the glyphs of each character are looked up once and the whole
+    // text drawn in one go (drawing character by character shapes every one
+    // anew). Printers and callers' painters get the characters one by one.
+    if (m_state.font.lfEscapement == 0 && !font.underline() && !font.strikeOut()
+        && !d->external && targetImage()) {
+        drawGlyphsAt(painter, currentFont(), left, baseline, text, advances, std::abs(scaleX()),
+                     Impl::kCachedAdvances);
         return;
     }
     double pos = left;

@@ -202,4 +202,46 @@ TEST(PainterDCRepeats, MetricsAndExtentsStayWithTheirFontAndMapping)
     EXPECT_EQ(measure(large), largeFirst);
 }
 
+// Chart labels: digits, signs, kana and kanji and a character outside the
+// basic plane, at advances of their own, drawn twice (the second time from
+// what the first kept).
+void drawLabels(PainterDC &dc)
+{
+    const QString texts[] = {QStringLiteral(u"12.5％ 区分3"), QStringLiteral(u"売上高 ｶﾅ 𠮷野家"),
+                             QStringLiteral(u"1,234,567")};
+    CFont font;
+    font.CreateFont(-40, 0, 0, 0, 400, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, "MS Gothic");
+    dc.SelectObject(&font);
+    dc.SetTextColor(RGB(0x10, 0x20, 0xA0));
+    for (int pass = 0; pass < 2; ++pass) {
+        int y = 10 + pass * 90;
+        for (const QString &text : texts) {
+            std::vector<int> advances(size_t(text.size()), 0);
+            for (qsizetype i = 0; i < text.size(); ++i)
+                advances[size_t(i)] = text.at(i).isLowSurrogate() ? 0 : 37 + int(i % 3) * 5;
+            dc.ExtTextOut(7, y, 0, nullptr, text, advances.data());
+            y += 30;
+        }
+    }
+    dc.SelectStockObject(SYSTEM_FONT);
+}
+
+TEST(PainterDCRepeats, TextAtItsOwnAdvancesLandsAsCharacterByCharacter)
+{
+    QImage image = whiteImage(700, 200);
+    {
+        PainterDC dc(&image, 300, 300);
+        drawLabels(dc);
+    }
+    // A context on a caller's painter draws the characters one by one.
+    QImage expected = whiteImage(700, 200);
+    {
+        QPainter painter(&expected);
+        PainterDC dc(&painter, 300, 300);
+        drawLabels(dc);
+    }
+    EXPECT_EQ(firstDifference(image, expected), "");
+    EXPECT_NE(image, whiteImage(700, 200));
+}
+
 } // namespace
