@@ -228,19 +228,28 @@ public:
     // The font in use, kept while other contexts push it out of the list.
     std::shared_ptr<FontEntry> current;
 
-    // Small ellipses drawn on an image (chart markers), each once on a
-    // transparent picture of its own, the latest first.
+    // Small shapes drawn on an image (chart markers, legend marks), each
+    // once on a transparent picture of its own, the latest first; shared by
+    // the contexts of a thread, as pages draw the same marks again.
     struct ShapeSprite {
-        QSize size;
-        QRectF outline;  // the stroke's rectangle, relative to the shape's box
+        std::vector<double> shape;  // the outlines, relative to the picture's corner
         QPen pen;
         QBrush brush;
         int margin = 0;
         QImage image;
     };
-    static constexpr size_t kSprites = 16;
+    static constexpr size_t kSprites = 32;
     static constexpr int kMaxSpriteSide = 128;  // device pixels
-    std::vector<ShapeSprite> sprites;
+    static std::vector<ShapeSprite> &sprites()
+    {
+        thread_local std::vector<ShapeSprite> made;
+        static const bool cleared = [] {
+            qAddPostRoutine([] { sprites().clear(); });
+            return true;
+        }();
+        (void)cleared;
+        return made;
+    }
 };
 
 // One drawing operation on the surface: the painter with the context's clip,
@@ -575,6 +584,81 @@ static void drawPaths(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const 
         p->strokePath(stroke, pen.pen);
 }
 
+// Draws a small filled shape on an image from a picture of it made once.
+// Charts draw hundreds of equal markers, and filling and stroking each
+// outline anew is most of their drawing. Edges are aliased, so the picture
+// copied at a whole-pixel offset covers exactly the pixels drawing the
+// outlines there covers. False when the shape is to be drawn as outlines:
+// another surface, a large shape, a mix mode, a brush or pen whose look
+// depends on the position.
+static bool drawFromSprite(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap,
+                           const CDC::State &st, const QPainterPath &fill,
+                           const QPainterPath &stroke)
+{
+    using Impl = PainterDC::Impl;
+    if (d->external || st.rop2 != R2_COPYPEN
+        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL) || !dc->targetImage())
+        return false;
+    const QRect bounds = fill.boundingRect().united(stroke.boundingRect()).toAlignedRect();
+    if (bounds.isEmpty() || bounds.width() > Impl::kMaxSpriteSide
+        || bounds.height() > Impl::kMaxSpriteSide)
+        return false;
+    const PenSetup pen = makePen(st.pen, dc->scaleX(), st.pen.color);
+    if (pen.visible && (pen.pen.style() != Qt::SolidLine || pen.width > 32))
+        return false;
+    const QBrush brush = makeBrush(st.brush, st.bkColor, st.bkMode);
+    std::vector<double> shape;
+    shape.reserve(size_t(3 * (fill.elementCount() + stroke.elementCount()) + 4));
+    shape.push_back(st.polyFillMode == WINDING ? 1 : 0);
+    for (const QPainterPath *path : {&fill, &stroke}) {
+        shape.push_back(path->elementCount());
+        for (int i = 0; i < path->elementCount(); ++i) {
+            const QPainterPath::Element e = path->elementAt(i);
+            shape.push_back(e.type);
+            shape.push_back(e.x - bounds.left());
+            shape.push_back(e.y - bounds.top());
+        }
+    }
+    auto &sprites = Impl::sprites();
+    auto found = std::find_if(sprites.begin(), sprites.end(), [&](const Impl::ShapeSprite &k) {
+        return k.shape == shape && k.pen == pen.pen && k.brush == brush;
+    });
+    if (found == sprites.end()) {
+        Impl::ShapeSprite made;
+        made.shape = std::move(shape);
+        made.pen = pen.pen;
+        made.brush = brush;
+        made.margin = int(std::ceil(pen.width)) + 2;
+        const int m = made.margin;
+        made.image = QImage(bounds.width() + 2 * m, bounds.height() + 2 * m,
+                            QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        QPainter painter(&made.image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const double dx = m - bounds.left(), dy = m - bounds.top();
+        if (brush.style() != Qt::NoBrush) {
+            QPainterPath filled = fill.translated(dx, dy);
+            filled.setFillRule(st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+            painter.fillPath(filled, brush);
+        }
+        if (pen.visible)
+            painter.strokePath(stroke.translated(dx, dy), pen.pen);
+        painter.end();
+        if (sprites.size() >= Impl::kSprites)
+            sprites.pop_back();
+        sprites.insert(sprites.begin(), std::move(made));
+        found = sprites.begin();
+    } else if (found != sprites.begin()) {
+        std::rotate(sprites.begin(), found, found + 1);
+        found = sprites.begin();
+    }
+    PaintScope p(beginPainting(d, bitmap), st.hasClip ? &st.clip : nullptr);
+    if (p)
+        p->drawImage(QPoint(bounds.left() - found->margin, bounds.top() - found->margin),
+                     found->image);
+    return true;
+}
+
 BOOL PainterDC::LineTo(int x, int y)
 {
     double x0, y0, x1, y1;
@@ -623,6 +707,8 @@ BOOL PainterDC::Polygon(const POINT *points, int count)
         return FALSE;
     const QPainterPath fill = devicePolyline(this, points, count, 0.0, true);
     const QPainterPath stroke = devicePolyline(this, points, count, kPixelCentre, true);
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -670,6 +756,8 @@ BOOL PainterDC::Rectangle(int left, int top, int right, int bottom)
     QPainterPath fill, stroke;
     fill.addRect(QRectF(box));
     stroke.addRect(outlineRect(box, m_state.pen, scaleX()));
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -688,78 +776,14 @@ BOOL PainterDC::RoundRect(int left, int top, int right, int bottom, int width, i
     return TRUE;
 }
 
-// Draws a small ellipse on an image from a picture of it made once. Charts
-// draw hundreds of equal markers, and filling and stroking each outline
-// anew is most of their drawing. Edges are aliased, so the picture copied
-// at a whole-pixel offset covers exactly the pixels drawing the outline
-// there covers. False when the ellipse is to be drawn as outlines: another
-// surface, a mix mode, a brush or pen whose look depends on the position.
-static bool drawEllipseSprite(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap,
-                              const CDC::State &st, const QRect &box, const QRectF &outline)
-{
-    using Impl = PainterDC::Impl;
-    if (d->external || st.rop2 != R2_COPYPEN || box.isEmpty()
-        || box.width() > Impl::kMaxSpriteSide || box.height() > Impl::kMaxSpriteSide
-        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL) || !dc->targetImage())
-        return false;
-    const PenSetup pen = makePen(st.pen, dc->scaleX(), st.pen.color);
-    if (pen.visible && (pen.pen.style() != Qt::SolidLine || pen.width > 32))
-        return false;
-    const QBrush brush = makeBrush(st.brush, st.bkColor, st.bkMode);
-    const QRectF local = outline.translated(-box.left(), -box.top());
-    auto &sprites = d->sprites;
-    auto found = std::find_if(sprites.begin(), sprites.end(), [&](const Impl::ShapeSprite &k) {
-        return k.size == box.size() && k.outline == local && k.pen == pen.pen
-            && k.brush == brush;
-    });
-    if (found == sprites.end()) {
-        Impl::ShapeSprite made;
-        made.size = box.size();
-        made.outline = local;
-        made.pen = pen.pen;
-        made.brush = brush;
-        made.margin = int(std::ceil(pen.width)) + 2;
-        const int m = made.margin;
-        made.image = QImage(box.width() + 2 * m, box.height() + 2 * m,
-                            QImage::Format_ARGB32_Premultiplied);
-        made.image.fill(Qt::transparent);
-        QPainter painter(&made.image);
-        painter.setRenderHint(QPainter::Antialiasing, false);
-        if (brush.style() != Qt::NoBrush) {
-            QPainterPath fill;
-            fill.addEllipse(QRectF(m, m, box.width(), box.height()));
-            fill.setFillRule(st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
-            painter.fillPath(fill, brush);
-        }
-        if (pen.visible) {
-            QPainterPath stroke;
-            stroke.addEllipse(local.translated(m, m));
-            painter.strokePath(stroke, pen.pen);
-        }
-        painter.end();
-        if (sprites.size() >= Impl::kSprites)
-            sprites.pop_back();
-        sprites.insert(sprites.begin(), std::move(made));
-        found = sprites.begin();
-    } else if (found != sprites.begin()) {
-        std::rotate(sprites.begin(), found, found + 1);
-        found = sprites.begin();
-    }
-    PaintScope p(beginPainting(d, bitmap), st.hasClip ? &st.clip : nullptr);
-    if (p)
-        p->drawImage(QPoint(box.left() - found->margin, box.top() - found->margin), found->image);
-    return true;
-}
-
 BOOL PainterDC::Ellipse(int left, int top, int right, int bottom)
 {
     const QRect box = deviceRect(left, top, right, bottom);
-    const QRectF outline = outlineRect(box, m_state.pen, scaleX());
-    if (drawEllipseSprite(this, d.get(), m_bitmap, m_state, box, outline))
-        return TRUE;
     QPainterPath fill, stroke;
     fill.addEllipse(QRectF(box));
-    stroke.addEllipse(outline);
+    stroke.addEllipse(outlineRect(box, m_state.pen, scaleX()));
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;

@@ -35,7 +35,7 @@ std::string firstDifference(const QImage &a, const QImage &b)
     return {};
 }
 
-struct EllipseCase {
+struct MarkerCase {
     const char *name;
     int penStyle;   // PS_NULL for no outline
     int penWidth;   // 0.1 mm
@@ -43,22 +43,23 @@ struct EllipseCase {
     bool clipped;
 };
 
-void PrintTo(const EllipseCase &c, std::ostream *os)
+void PrintTo(const MarkerCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-class RepeatedEllipses : public testing::TestWithParam<EllipseCase>
+class RepeatedMarkers : public testing::TestWithParam<MarkerCase>
 {
 };
 
-// Draws the same markers at several places, twice over, in form units at
-// 300 dpi, as a chart draws its series markers.
-void drawMarkers(PainterDC &dc, const EllipseCase &c)
+// Draws the same markers (circles, triangles, squares) at several places,
+// twice over, in form units at 300 dpi, as a chart draws its series markers.
+void drawMarkers(PainterDC &dc, const MarkerCase &c)
 {
     dc.SetMapMode(MM_LOMETRIC);
     CPen pen(c.penStyle, c.penWidth, RGB(0x20, 0x40, 0xC0));
     CBrush solid(RGB(0xC0, 0x30, 0x10));
+    CBrush other(RGB(0x30, 0xB0, 0x60));
     CBrush hatched(HS_DIAGCROSS, RGB(0x10, 0x80, 0x10));
     dc.SelectObject(&pen);
     if (c.brush == 0)
@@ -81,7 +82,18 @@ void drawMarkers(PainterDC &dc, const EllipseCase &c)
             const int x = -20 + i * 37 + pass * 3;
             const int y = -10 - (i * 29) % 160 - pass * 5;
             const RECT box{x - r, y + r, x + r, y - r};
-            dc.Ellipse(&box);
+            // The second time round every other mark in another colour.
+            if (c.brush == 0)
+                dc.SelectObject(pass == 1 && i % 2 ? &other : &solid);
+            switch (i % 3) {
+            case 0: dc.Ellipse(&box); break;
+            case 1: {
+                const POINT triangle[3] = {{x, y + r}, {x - r, y - r / 2}, {x + r, y - r / 2}};
+                dc.Polygon(triangle, 3);
+                break;
+            }
+            default: dc.Rectangle(&box); break;
+            }
         }
     }
     dc.SelectClipRgn(nullptr);
@@ -89,9 +101,9 @@ void drawMarkers(PainterDC &dc, const EllipseCase &c)
     dc.SelectStockObject(WHITE_BRUSH);
 }
 
-TEST_P(RepeatedEllipses, DrawnAsTheirOutlinesWouldDrawThem)
+TEST_P(RepeatedMarkers, DrawnAsTheirOutlinesWouldDrawThem)
 {
-    const EllipseCase &c = GetParam();
+    const MarkerCase &c = GetParam();
     QImage own = whiteImage(360, 200);
     {
         PainterDC dc(&own, 300, 300);
@@ -108,7 +120,7 @@ TEST_P(RepeatedEllipses, DrawnAsTheirOutlinesWouldDrawThem)
     EXPECT_NE(own, whiteImage(360, 200));
 }
 
-const EllipseCase kEllipseCases[] = {
+const MarkerCase kMarkerCases[] = {
     {"hair pen, solid fill", PS_SOLID, 0, 0, false},
     {"0.2 mm pen, solid fill", PS_SOLID, 2, 0, false},
     {"0.4 mm pen, no fill", PS_SOLID, 4, 1, false},
@@ -118,7 +130,7 @@ const EllipseCase kEllipseCases[] = {
     {"dashed pen", PS_DASH, 0, 0, false},
     {"hatched fill", PS_SOLID, 2, 2, false},
 };
-INSTANTIATE_TEST_SUITE_P(PainterDCRepeats, RepeatedEllipses, testing::ValuesIn(kEllipseCases),
+INSTANTIATE_TEST_SUITE_P(PainterDCRepeats, RepeatedMarkers, testing::ValuesIn(kMarkerCases),
                          [](const auto &info) { return testsupport::RowName(info.param.name); });
 
 TEST(PainterDCRepeats, TallGradientUnderAClipFillsAsOneFill)
