@@ -597,7 +597,14 @@ static bool drawFromSprite(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap,
 {
     using Impl = PainterDC::Impl;
     if (d->external || st.rop2 != R2_COPYPEN
-        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL) || !dc->targetImage())
+        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL))
+        return false;
+    // Copying leaves the pixels around the shape as they were only on
+    // images of opaque or premultiplied pixels.
+    const QImage *target = dc->targetImage();
+    if (!target
+        || (target->format() != QImage::Format_RGB32
+            && target->format() != QImage::Format_ARGB32_Premultiplied))
         return false;
     const QRect bounds = fill.boundingRect().united(stroke.boundingRect()).toAlignedRect();
     if (bounds.isEmpty() || bounds.width() > Impl::kMaxSpriteSide
@@ -1123,13 +1130,18 @@ int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     return int(src.height());
 }
 
-// Fills a rectangle of whole pixels a few rows at a time. The raster
-// engine hands a fill of many rows with a brush other than a plain colour
-// to its thread pool and waits for it; for the bands and walls forms draw,
-// starting the threads costs more than the fill, and on a busy machine far
-// more. Every row is filled as one fill would fill it.
+// Fills a rectangle of whole pixels, on an image a few rows at a time. The
+// raster engine hands a fill of many rows with a brush other than a plain
+// colour to its thread pool and waits for it; for the bands and walls forms
+// draw, starting the threads costs more than the fill, and on a busy machine
+// far more. Every row is filled as one fill would fill it. Printers and PDF
+// files get one rectangle (strips would show their seams).
 static void fillInBands(QPainter *painter, const QRectF &box, const QBrush &brush)
 {
+    if (painter->device()->devType() != QInternal::Image) {
+        painter->fillRect(box, brush);
+        return;
+    }
     constexpr double kRows = 16;
     for (double top = box.top(); top < box.bottom(); top += kRows)
         painter->fillRect(QRectF(box.left(), top, box.width(), std::min(kRows, box.bottom() - top)),
