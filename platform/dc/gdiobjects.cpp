@@ -9,6 +9,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,32 @@ QRect normalRect(int left, int top, int right, int bottom)
 {
     return QRect(QPoint(std::min(left, right), std::min(top, bottom)),
                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
+}
+
+// The region of an ellipse. At printer resolution one takes thousands of
+// rectangles and long to make, and a page drawn again (the next page of a
+// form, a chart's clip made per chart) asks for the same ellipses: the last
+// few made are kept per thread, keyed by their exact rectangle.
+QRegion ellipseRegion(const QRect &r)
+{
+    struct Made {
+        QRect rect;
+        QRegion region;
+    };
+    constexpr size_t kKept = 8;
+    thread_local std::vector<Made> kept;
+    for (size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i].rect == r) {
+            std::rotate(kept.begin(), kept.begin() + std::ptrdiff_t(i),
+                        kept.begin() + std::ptrdiff_t(i) + 1);
+            return kept.front().region;
+        }
+    }
+    QRegion region(r, QRegion::Ellipse);
+    if (kept.size() >= kKept)
+        kept.pop_back();
+    kept.insert(kept.begin(), Made{r, region});
+    return region;
 }
 
 } // namespace
@@ -396,7 +423,7 @@ BOOL CRgn::CreateRectRgnIndirect(const RECT *rect)
 BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     const QRect r = normalRect(left, top, right, bottom);
-    m_region = r.isValid() ? QRegion(r, QRegion::Ellipse) : QRegion();
+    m_region = r.isValid() ? ellipseRegion(r) : QRegion();
     markCreated();
     return TRUE;
 }

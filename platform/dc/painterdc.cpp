@@ -4,7 +4,11 @@
 #include "platform/dc/drawtextlayout.h"
 #include "platform/fontsubst.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QHash>
 #include <QLinearGradient>
 #include <QPagedPaintDevice>
@@ -110,10 +114,83 @@ double angleOf(QPointF centre, QPointF p)
 struct PainterDC::FontEntry {
     LOGFONT key;
     double scaleX = 0, scaleY = 0;
+    double dpiX = 0, dpiY = 0;  // the metrics name the resolution
     int extra = 0;
     QFont font;
     QHash<QString, double> charAdvance;  // device pixels
+    // What measuring asks of the font on every pass, asked of Qt once.
+    double lineHeight = -1;  // device pixels
+    std::optional<TEXTMETRICW> metrics;
+    // The glyphs of single characters drawn with their own advances, as
+    // QPainter::drawText places them with their baseline at 0 (a character
+    // the font lacks comes from a fallback font).
+    QHash<QString, QList<QGlyphRun>> charGlyphs;
 };
+
+namespace {
+
+const QList<QGlyphRun> &glyphsOfCharacter(PainterDC::FontEntry &entry, const QString &character,
+                                          qsizetype kept)
+{
+    auto found = entry.charGlyphs.constFind(character);
+    if (found != entry.charGlyphs.constEnd())
+        return *found;
+    QTextLayout layout(character, entry.font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &p : positions)
+            p.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    if (entry.charGlyphs.size() >= kept)
+        entry.charGlyphs.clear();
+    return *entry.charGlyphs.insert(character, std::move(runs));
+}
+
+// Draws characters at their own advances: each one's glyphs at its place,
+// gathered into one run per font.
+void drawGlyphsAt(QPainter *painter, PainterDC::FontEntry &entry, double left, double baseline,
+                  const QString &text, const int *advances, double scale, qsizetype kept)
+{
+    struct Gathered {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::vector<Gathered> gathered;
+    double pos = left;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        qsizetype n = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            n = 2;
+        for (const QGlyphRun &run : glyphsOfCharacter(entry, text.mid(i, n), kept)) {
+            const QRawFont font = run.rawFont();
+            auto into = std::find_if(gathered.begin(), gathered.end(),
+                                     [&](const Gathered &g) { return g.font == font; });
+            if (into == gathered.end())
+                into = gathered.insert(gathered.end(), Gathered{font, {}, {}});
+            into->glyphs += run.glyphIndexes();
+            for (const QPointF &p : run.positions())
+                into->positions.append(QPointF(pos + p.x(), baseline + p.y()));
+        }
+        for (qsizetype k = 0; k < n; ++k)
+            pos += advances[i + k] * scale;
+        i += n - 1;
+    }
+    for (const Gathered &g : gathered) {
+        QGlyphRun run;
+        run.setRawFont(g.font);
+        run.setGlyphIndexes(g.glyphs);
+        run.setPositions(g.positions);
+        painter->drawGlyphRun(QPointF(0, 0), run);
+    }
+}
+
+} // namespace
 
 class PainterDC::Impl
 {
@@ -130,12 +207,49 @@ public:
     int pagesEnded = 0;
     bool pageOpen = false;
 
-    // Fonts realised for a LOGFONT at a scale, the latest first. Pages switch
-    // between a few fonts (cell, title, measuring) many times; each keeps
-    // the advances of the single characters text layout asks for.
+    // Fonts realised for a LOGFONT at a scale, the latest first, shared by
+    // the contexts of a thread: pages switch between a few fonts (cell,
+    // title, measuring) many times, and each page or chart drawn on a
+    // context of its own would otherwise realise and measure them afresh.
+    // Each keeps the advances of the single characters text layout asks for.
     static constexpr size_t kRealizedFonts = 32;
     static constexpr qsizetype kCachedAdvances = 4096;  // per font
-    std::vector<FontEntry> fonts;
+    static std::vector<std::shared_ptr<FontEntry>> &fonts()
+    {
+        thread_local std::vector<std::shared_ptr<FontEntry>> realized;
+        // Fonts must not outlive the application: the main thread's go with it.
+        static const bool cleared = [] {
+            qAddPostRoutine([] { fonts().clear(); });
+            return true;
+        }();
+        (void)cleared;
+        return realized;
+    }
+    // The font in use, kept while other contexts push it out of the list.
+    std::shared_ptr<FontEntry> current;
+
+    // Small shapes drawn on an image (chart markers, legend marks), each
+    // once on a transparent picture of its own, the latest first; shared by
+    // the contexts of a thread, as pages draw the same marks again.
+    struct ShapeSprite {
+        std::vector<double> shape;  // the outlines, relative to the picture's corner
+        QPen pen;
+        QBrush brush;
+        int margin = 0;
+        QImage image;
+    };
+    static constexpr size_t kSprites = 32;
+    static constexpr int kMaxSpriteSide = 128;  // device pixels
+    static std::vector<ShapeSprite> &sprites()
+    {
+        thread_local std::vector<ShapeSprite> made;
+        static const bool cleared = [] {
+            qAddPostRoutine([] { sprites().clear(); });
+            return true;
+        }();
+        (void)cleared;
+        return made;
+    }
 };
 
 // One drawing operation on the surface: the painter with the context's clip,
@@ -470,6 +584,88 @@ static void drawPaths(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const 
         p->strokePath(stroke, pen.pen);
 }
 
+// Draws a small filled shape on an image from a picture of it made once.
+// Charts draw hundreds of equal markers, and filling and stroking each
+// outline anew is most of their drawing. Edges are aliased, so the picture
+// copied at a whole-pixel offset covers exactly the pixels drawing the
+// outlines there covers. False when the shape is to be drawn as outlines:
+// another surface, a large shape, a mix mode, a brush or pen whose look
+// depends on the position.
+static bool drawFromSprite(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap,
+                           const CDC::State &st, const QPainterPath &fill,
+                           const QPainterPath &stroke)
+{
+    using Impl = PainterDC::Impl;
+    if (d->external || st.rop2 != R2_COPYPEN
+        || (st.brush.style != BS_SOLID && st.brush.style != BS_NULL))
+        return false;
+    // Copying leaves the pixels around the shape as they were only on
+    // images of opaque or premultiplied pixels.
+    const QImage *target = dc->targetImage();
+    if (!target
+        || (target->format() != QImage::Format_RGB32
+            && target->format() != QImage::Format_ARGB32_Premultiplied))
+        return false;
+    const QRect bounds = fill.boundingRect().united(stroke.boundingRect()).toAlignedRect();
+    if (bounds.isEmpty() || bounds.width() > Impl::kMaxSpriteSide
+        || bounds.height() > Impl::kMaxSpriteSide)
+        return false;
+    const PenSetup pen = makePen(st.pen, dc->scaleX(), st.pen.color);
+    if (pen.visible && (pen.pen.style() != Qt::SolidLine || pen.width > 32))
+        return false;
+    const QBrush brush = makeBrush(st.brush, st.bkColor, st.bkMode);
+    std::vector<double> shape;
+    shape.reserve(size_t(3 * (fill.elementCount() + stroke.elementCount()) + 4));
+    shape.push_back(st.polyFillMode == WINDING ? 1 : 0);
+    for (const QPainterPath *path : {&fill, &stroke}) {
+        shape.push_back(path->elementCount());
+        for (int i = 0; i < path->elementCount(); ++i) {
+            const QPainterPath::Element e = path->elementAt(i);
+            shape.push_back(e.type);
+            shape.push_back(e.x - bounds.left());
+            shape.push_back(e.y - bounds.top());
+        }
+    }
+    auto &sprites = Impl::sprites();
+    auto found = std::find_if(sprites.begin(), sprites.end(), [&](const Impl::ShapeSprite &k) {
+        return k.shape == shape && k.pen == pen.pen && k.brush == brush;
+    });
+    if (found == sprites.end()) {
+        Impl::ShapeSprite made;
+        made.shape = std::move(shape);
+        made.pen = pen.pen;
+        made.brush = brush;
+        made.margin = int(std::ceil(pen.width)) + 2;
+        const int m = made.margin;
+        made.image = QImage(bounds.width() + 2 * m, bounds.height() + 2 * m,
+                            QImage::Format_ARGB32_Premultiplied);
+        made.image.fill(Qt::transparent);
+        QPainter painter(&made.image);
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        const double dx = m - bounds.left(), dy = m - bounds.top();
+        if (brush.style() != Qt::NoBrush) {
+            QPainterPath filled = fill.translated(dx, dy);
+            filled.setFillRule(st.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+            painter.fillPath(filled, brush);
+        }
+        if (pen.visible)
+            painter.strokePath(stroke.translated(dx, dy), pen.pen);
+        painter.end();
+        if (sprites.size() >= Impl::kSprites)
+            sprites.pop_back();
+        sprites.insert(sprites.begin(), std::move(made));
+        found = sprites.begin();
+    } else if (found != sprites.begin()) {
+        std::rotate(sprites.begin(), found, found + 1);
+        found = sprites.begin();
+    }
+    PaintScope p(beginPainting(d, bitmap), st.hasClip ? &st.clip : nullptr);
+    if (p)
+        p->drawImage(QPoint(bounds.left() - found->margin, bounds.top() - found->margin),
+                     found->image);
+    return true;
+}
+
 BOOL PainterDC::LineTo(int x, int y)
 {
     double x0, y0, x1, y1;
@@ -518,6 +714,8 @@ BOOL PainterDC::Polygon(const POINT *points, int count)
         return FALSE;
     const QPainterPath fill = devicePolyline(this, points, count, 0.0, true);
     const QPainterPath stroke = devicePolyline(this, points, count, kPixelCentre, true);
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -565,6 +763,8 @@ BOOL PainterDC::Rectangle(int left, int top, int right, int bottom)
     QPainterPath fill, stroke;
     fill.addRect(QRectF(box));
     stroke.addRect(outlineRect(box, m_state.pen, scaleX()));
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -589,6 +789,8 @@ BOOL PainterDC::Ellipse(int left, int top, int right, int bottom)
     QPainterPath fill, stroke;
     fill.addEllipse(QRectF(box));
     stroke.addEllipse(outlineRect(box, m_state.pen, scaleX()));
+    if (drawFromSprite(this, d.get(), m_bitmap, m_state, fill, stroke))
+        return TRUE;
     drawPaths(this, d.get(), m_bitmap, m_state, scaleX(), supportsRasterOps(),
               m_state.hasClip ? &m_state.clip : nullptr, &fill, stroke);
     return TRUE;
@@ -928,6 +1130,24 @@ int PainterDC::StretchDIBits(int xDest, int yDest, int destWidth, int destHeight
     return int(src.height());
 }
 
+// Fills a rectangle of whole pixels, on an image a few rows at a time. The
+// raster engine hands a fill of many rows with a brush other than a plain
+// colour to its thread pool and waits for it; for the bands and walls forms
+// draw, starting the threads costs more than the fill, and on a busy machine
+// far more. Every row is filled as one fill would fill it. Printers and PDF
+// files get one rectangle (strips would show their seams).
+static void fillInBands(QPainter *painter, const QRectF &box, const QBrush &brush)
+{
+    if (painter->device()->devType() != QInternal::Image) {
+        painter->fillRect(box, brush);
+        return;
+    }
+    constexpr double kRows = 16;
+    for (double top = box.top(); top < box.bottom(); top += kRows)
+        painter->fillRect(QRectF(box.left(), top, box.width(), std::min(kRows, box.bottom() - top)),
+                          brush);
+}
+
 BOOL PainterDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const void *mesh,
                              ULONG meshCount, ULONG mode)
 {
@@ -960,7 +1180,7 @@ BOOL PainterDC::GradientFill(const TRIVERTEX *vertices, ULONG vertexCount, const
             : QLinearGradient(0, ay, 0, by);
         gradient.setColorAt(0, colour(a));
         gradient.setColorAt(1, colour(b));
-        p->fillRect(box, QBrush(gradient));
+        fillInBands(p.get(), box, QBrush(gradient));
     }
     return TRUE;
 }
@@ -1005,14 +1225,15 @@ PainterDC::FontEntry &PainterDC::currentFont() const
 {
     const LOGFONT &lf = m_state.font;
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
-    auto &fonts = d->fonts;
+    auto &fonts = Impl::fonts();
     for (size_t i = 0; i < fonts.size(); ++i) {
-        FontEntry &f = fonts[i];
+        FontEntry &f = *fonts[i];
         if (std::memcmp(&f.key, &lf, sizeof lf) == 0 && f.scaleX == sx && f.scaleY == sy
-            && f.extra == m_state.charExtra) {
+            && f.extra == m_state.charExtra && f.dpiX == d->dpiX && f.dpiY == d->dpiY) {
             if (i != 0)
                 std::rotate(fonts.begin(), fonts.begin() + qsizetype(i), fonts.begin() + qsizetype(i) + 1);
-            return fonts.front();
+            d->current = fonts.front();
+            return *fonts.front();
         }
     }
     QFont font(substituteFontFamily(faceName(lf)));
@@ -1045,14 +1266,17 @@ PainterDC::FontEntry &PainterDC::currentFont() const
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charExtra * sx);
     if (fonts.size() >= Impl::kRealizedFonts)
         fonts.pop_back();
-    FontEntry made;
-    made.key = lf;
-    made.scaleX = sx;
-    made.scaleY = sy;
-    made.extra = m_state.charExtra;
-    made.font = font;
+    auto made = std::make_shared<FontEntry>();
+    made->key = lf;
+    made->scaleX = sx;
+    made->scaleY = sy;
+    made->dpiX = d->dpiX;
+    made->dpiY = d->dpiY;
+    made->extra = m_state.charExtra;
+    made->font = font;
     fonts.insert(fonts.begin(), std::move(made));
-    return fonts.front();
+    d->current = fonts.front();
+    return *fonts.front();
 }
 
 const QFont &PainterDC::realizedFont() const
@@ -1092,6 +1316,16 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
     painter->setPen(toQColor(m_state.textColor));
     if (!advances) {
         painter->drawText(QPointF(left, baseline), text);
+        return;
+    }
+    // Upright text without lines through or under it on an image of our
+    // own: the glyphs of each character are looked up once and the whole
+    // text drawn in one go (drawing character by character shapes every one
+    // anew). Printers and callers' painters get the characters one by one.
+    if (m_state.font.lfEscapement == 0 && !font.underline() && !font.strikeOut()
+        && !d->external && targetImage()) {
+        drawGlyphsAt(painter, currentFont(), left, baseline, text, advances, std::abs(scaleX()),
+                     Impl::kCachedAdvances);
         return;
     }
     double pos = left;
@@ -1196,15 +1430,22 @@ SIZE PainterDC::GetTextExtent(const QString &text) const
     } else {
         width = fm.horizontalAdvance(text);
     }
+    if (current.lineHeight < 0)
+        current.lineHeight = fm.height();
     return SIZE{LONG(std::lround(width / std::abs(scaleX()))),
-                LONG(std::lround(fm.height() / std::abs(scaleY())))};
+                LONG(std::lround(current.lineHeight / std::abs(scaleY())))};
 }
 
 BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
 {
     if (!metrics)
         return FALSE;
-    const QFont &font = realizedFont();
+    FontEntry &current = currentFont();
+    if (current.metrics) {
+        *metrics = *current.metrics;
+        return TRUE;
+    }
+    const QFont &font = current.font;
     const QFontMetricsF fm(font);
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
     const LOGFONT &lf = m_state.font;
@@ -1228,6 +1469,7 @@ BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
     metrics->tmLastChar = 0xFFFC;
     metrics->tmDefaultChar = 0x30FB;
     metrics->tmBreakChar = 0x20;
+    current.metrics = *metrics;
     return TRUE;
 }
 

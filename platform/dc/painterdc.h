@@ -123,6 +123,8 @@ public:
     }
 
     class Impl;
+    // A font realised for a LOGFONT at a scale, with what was measured in it.
+    struct FontEntry;
 
 protected:
     double dpiX() const override;
@@ -132,8 +134,6 @@ protected:
     void finishPainting() override;
 
 private:
-    // A font realised for a LOGFONT at a scale, with the advances measured in it.
-    struct FontEntry;
     FontEntry &currentFont() const;
     const QFont &realizedFont() const;
     void drawTextAt(QPainter *painter, double x, double y, const QString &text,
