@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -283,3 +284,25 @@ TEST(CrossTitleTexts, TheFormsTitleRepeatsOverEveryColumnOfTheGroup)
 }
 
 } // namespace
+
+TEST(CrossTitleTexts, AColumnsOwnVerticalPositionPlacesItsBottomTitle)
+{
+    auto t = crosstest::plainTable();
+    ReadCrossBlockLine(QStringLiteral(R"(!"TYTLCOLMVPOS",0,1)"), t->s, 0, 0);
+    for (int i = 0; i < 3; ++i)
+        t->s.txt[size_t(i)].clear();
+    t->HeaderLines = {{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("m")}};
+    crosstest::feed(*t, {{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}});
+    t->Layout(0);
+    platform::RecordingDC gdi;
+    crosstest::recordSheet(*t, 1, gdi);
+    static const QRegularExpression call(QStringLiteral(R"(^ExtTextOut\(-?\d+,(-?\d+),.*,"([ab])\")"));
+    std::map<QString, int> ys;
+    for (const QString &line : gdi.calls()) {
+        if (const auto m = call.match(line); m.hasMatch())
+            ys[m.captured(2)] = m.captured(1).toInt();
+    }
+    ASSERT_EQ(ys.size(), 2u);
+    // Column 0 stands at the bottom of the title, column 1 in its middle.
+    EXPECT_LT(ys[QStringLiteral("a")], ys[QStringLiteral("b")]);
+}
