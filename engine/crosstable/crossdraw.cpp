@@ -106,6 +106,9 @@ private:
     bool singleRepeats(int row) const;
     bool joinCoversCarry(int row, int column) const;
     void drawTitles();
+    std::vector<int> titleJoins(int titleRow) const;
+    void drawTitleLines();
+    int columnLineWidth(int column) const;
     int titleRowTop(int row) const;
     void paintRows();
     void drawRows();
@@ -171,14 +174,15 @@ void BlockPainter::paintTitleColumns()
 {
     if (style.titleFillColors.empty())
         return;
-    const int h1 = titleRowTop(0) - titleBottom;
     for (size_t n = 0; n < shown.size(); ++n) {
         const int c = shown[n];
         const COLORREF colour = columnColour(style.titleFillColors, c);
         if (colour == kNoColor)
             continue;
         const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
-        fill(RECT{lefts[n], titleBottom + h1, x2, titleBottom}, colour);
+        // A narrow fixed column's bottom title reaches into the empty rows above.
+        const int raised = t.ColumnWidth[size_t(c)] <= 4 ? t.TitleRowOffset(c) : 0;
+        fill(RECT{lefts[n], titleRowTop(0) + raised, x2, titleBottom}, colour);
     }
 }
 
@@ -327,20 +331,22 @@ COLORREF BlockPainter::columnColour(const std::vector<CrossColorPair> &list, int
 
 int BlockPainter::titleRowTop(int row) const
 {
-    // Row 0 lies at the bottom of the title band.
-    const int n = std::max(1, s.TitleRows);
-    if (n == 1)
-        return originY;
-    const int h1 = s.Tytl_1_Hi[0] > 0 ? s.Tytl_1_Hi[0] : s.TytlHi / n;
-    const int h2 = s.Tytl_1_Hi[1] > 0 ? s.Tytl_1_Hi[1] : (s.TytlHi - h1) / (n - 1);
-    if (row == 0)
-        return titleBottom + h1;
-    if (row == 1)
-        return n == 2 ? originY : titleBottom + h1 + h2;
-    if (row >= n - 1)
-        return originY;
-    const int rest = s.TytlHi - h1 - h2;
-    return titleBottom + h1 + h2 + rest * (row - 1) / (n - 2);
+    return titleBottom + t.TitleRowTop(row);
+}
+
+int BlockPainter::columnLineWidth(int c) const
+{
+    // Edges of total spans (and, when asked, starts of key spans) take the
+    // totals' width; -1 is the table's default width.
+    const int folded = t.FoldColumn(c);
+    int width = folded < kSlots ? s.VDOT[size_t(folded)] : -1;
+    if (c >= s.FixedColumns && s.SumClmInf5 != 255 && s.SumClmInf5 != -1
+        && ((t.ColumnSpanEdges[size_t(c)] & 0x02)
+            || (s.SumClmInf6 && (t.ColumnSpanEdges[size_t(c)] & 0x01))))
+        width = s.SumClmInf5;
+    if (width == -1)
+        width = s.DefVerDot == -1 ? 1 : s.DefVerDot;
+    return width;
 }
 
 CellMacro BlockPainter::runCellMacros(int row, int column, bool forDrawing)
@@ -412,6 +418,23 @@ bool BlockPainter::joinCovers(int row, int edgeColumn) const
     return false;
 }
 
+std::vector<int> BlockPainter::titleJoins(int titleRow) const
+{
+    // A column without titles follows its left neighbour; the fixed and the
+    // repeated columns each start afresh.
+    std::vector<int> joins(shown.size(), 1);
+    int previous = 1;
+    bool repeated = false;
+    for (size_t n = 0; n < shown.size(); ++n) {
+        if (shown[n] >= s.FixedColumns && !repeated) {
+            repeated = true;
+            previous = 1;
+        }
+        previous = joins[n] = t.TitleJoinsBelow(shown[n], titleRow, previous);
+    }
+    return joins;
+}
+
 void BlockPainter::drawTitles()
 {
     // The main title font takes the main title's decoration for the whole call.
@@ -423,36 +446,50 @@ void BlockPainter::drawTitles()
         s.colorT != kNoColor ? dc->SetTextColor(s.colorT) : dc->SetTextColor(0);
     const FitRules rules = host.m_bControl ? FitRules::Control : FitRules::Designer;
     for (int i = 0; i < std::max(1, s.TitleRows); ++i) {
+        // Rows above the data's header lines have nothing to show; the bottom
+        // row still shows the form's own titles.
+        if (i > 0 && t.TitleRowToHeaderLine(i) < 0)
+            continue;
         const int top = titleRowTop(i);
         const int rowBottom = i == 0 ? titleBottom : titleRowTop(i - 1);
+        const std::vector<int> joins = i > 0 ? titleJoins(i) : std::vector<int>();
         int pageSpecific = 0;
         for (size_t n = 0; n < shown.size(); ++n) {
             const int j = shown[n];
-            if (t.ColumnPage[size_t(j)] != 0)
+            const bool specific = t.ColumnPage[size_t(j)] != 0;
+            if (specific)
                 ++pageSpecific;
             QString text = t.GetTitleText(i, j);
-            const auto totalAbove = [&](int column) {
-                for (int k = i + 1; k < s.TitleRows; ++k) {
-                    const QString above = t.GetTitleText(k, column);
-                    if (!above.isEmpty())
-                        return s.SumLabel.isEmpty() || t.IsTotalLabel(above);
-                }
-                return false;
-            };
-            if (text.isEmpty() && pageSpecific == 1 && !totalAbove(j) && j >= s.FixedColumns)
+            // The first column of a column page repeats the title it continues.
+            if (text.isEmpty() && specific && pageSpecific == 1 && !t.UnderTotalTitle(i, j))
                 text = t.GetCarryTitleText(i, j);
-            // Empty titles of a row above the bottom one join the cell to their left.
+            // Empty titles of a row above the bottom one join the cell to their
+            // left, unless they stand under a total title. Only neighbours on
+            // this column page join, and never across the end of the fixed columns.
             int width = (t.ColumnWidth[size_t(j)] + 1) * pitch;
             size_t merged = n;
             while (i > 0 && merged + 1 < shown.size()) {
                 const int k = shown[merged + 1];
-                if (!t.GetTitleText(i, k).isEmpty() || totalAbove(k) || k < s.FixedColumns)
+                if (k != shown[merged] + 1 || (k < s.FixedColumns) != (j < s.FixedColumns)
+                    || (specific && t.ColumnPage[size_t(k)] != columnPage + 1)
+                    || !t.GetTitleText(i, k).isEmpty() || t.UnderTotalTitle(i, k))
                     break;
                 width += (t.ColumnWidth[size_t(k)] + 1) * pitch;
                 ++merged;
             }
             RECT box{lefts[n] + pitch / 2, top, lefts[n] + pitch / 2 + width - pitch, rowBottom};
-            const int d = std::max(box.bottom - box.top, -100) / 10;
+            const int offset = t.TitleRowOffset(j);
+            if (i == 0 && t.ColumnWidth[size_t(j)] <= 4)
+                box.top += offset;
+            // A cell over an empty one runs down into it; a narrow fixed
+            // column's bottom title already fills the empty rows it reaches.
+            const bool extended = i > 0 && joins[n] == 0;
+            if (extended) {
+                box.bottom = i == 1 ? titleBottom : titleRowTop(i - 2);
+                if (offset > 0)
+                    box.bottom = std::max<int>(box.bottom, titleRowTop(0) + offset);
+            }
+            const int d = std::max(rowBottom - top, -100) / 10;
             box.top += d;
             box.bottom -= d;
             const int folded = t.FoldColumn(j);
@@ -461,7 +498,9 @@ void BlockPainter::drawTitles()
             const int drawType =
                 i == 0 ? CrossColumnLookup(style.titleDrawTypes, folded, s.DRAWTYPE[0])
                        : s.DRAWTYPE[0];
-            flags |= wrapFlags(drawType) | vposFlags(s.Tytlvpos);
+            const int vpos =
+                i == 0 ? CrossColumnLookup(style.titleVpos, folded, s.Tytlvpos) : s.Tytlvpos;
+            flags |= wrapFlags(drawType) | vposFlags(vpos);
             if (drawType != 0)
                 text.replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
             // Bottom-row cells: the column's own font and decoration.
@@ -493,10 +532,11 @@ void BlockPainter::drawTitles()
                 }
             }
             const COLORREF before = cellColour != kNoColor ? dc->SetTextColor(cellColour) : 0;
-            // The repeated columns' bottom titles may stand vertically; a zoom
-            // byte fits the text to its cell.
+            // The repeated columns' titles reaching the bottom row may stand
+            // vertically; a zoom byte fits the text to its cell.
             const int zoom = s.TytlZoom[size_t((j >= s.FixedColumns ? 2 : 0) + (i > 0 ? 1 : 0))];
-            const bool vertical = s.ClossInf10 == 1 && j >= s.FixedColumns && merged == n && i == 0;
+            const bool vertical = s.ClossInf10 == 1 && j >= s.FixedColumns && merged == n
+                                  && (i == 0 || (i == 1 && extended));
             if (vertical) {
                 text = ToVerticalForms(text);
                 if (zoom)
@@ -518,6 +558,59 @@ void BlockPainter::drawTitles()
     dc->SetTextColor(previousColour);
     if (font)
         dc->SelectFont(previousFont);
+}
+
+void BlockPainter::drawTitleLines()
+{
+    // Between title rows, a line closes every cell that does not run down
+    // into the row below; a narrow fixed column's line rises with its title.
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+    for (int i = 1; i < s.TitleRows; ++i) {
+        const std::vector<int> joins = titleJoins(i);
+        const int y = titleRowTop(i - 1);
+        for (size_t n = 0; n < shown.size(); ++n) {
+            if (joins[n] == 0)
+                continue;
+            const int c = shown[n];
+            const int yy =
+                i == 1 && c < s.FixedColumns && t.ColumnWidth[size_t(c)] <= 4
+                    ? y + t.TitleRowOffset(c)
+                    : y;
+            const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
+            dc->MoveTo(lefts[n], yy);
+            dc->LineTo(x2, yy);
+        }
+    }
+    // Vertical lines part the cells of each title row; beside a narrow fixed
+    // column's raised title they run up with it.
+    const COLORREF vColour = s.colorV == kNoColor ? 0 : s.colorV;
+    for (size_t n = 0; n < shown.size(); ++n) {
+        const int c = shown[n];
+        if (c + 1 >= t.FieldCount)
+            continue;
+        const int page = t.ColumnPage[size_t(c)], nextPage = t.ColumnPage[size_t(c + 1)];
+        if (page != nextPage && page != 0 && nextPage != 0)
+            continue;
+        const int width = columnLineWidth(c);
+        if (width < 1)
+            continue;
+        const auto raisedBy = [&](int column) {
+            return column < s.FixedColumns && t.ColumnWidth[size_t(column)] <= 4
+                       ? t.TitleRowOffset(column)
+                       : 0;
+        };
+        const int raisedTop = titleRowTop(0) + std::max(raisedBy(c), raisedBy(c + 1));
+        const int x = n + 1 < lefts.size() ? lefts[n + 1] : right;
+        host.SelectPen(dc, width, 0, vColour, 1, 0);
+        for (int i = 0; i < std::max(1, s.TitleRows); ++i) {
+            const int top = titleRowTop(i);
+            if (!t.TitleNeedsVLine(c, i) && (i == 0 || top > raisedTop))
+                continue;
+            dc->MoveTo(x, top);
+            dc->LineTo(x, i == 0 ? titleBottom : titleRowTop(i - 1));
+        }
+    }
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
 }
 
 void BlockPainter::paintRows()
@@ -911,31 +1004,17 @@ void BlockPainter::drawLines()
             DrawRuledLine(dc, gapRight, y, right, y, kind, false, 0);
     }
 
+    drawTitleLines();
+
     // Column lines at the right edge of every column but the last.
     const COLORREF vColour = s.colorV == kNoColor ? 0 : s.colorV;
     for (size_t n = 0; n + 1 < shown.size(); ++n) {
         const int c = shown[n];
-        const int folded = t.FoldColumn(c);
-        int width = folded < kSlots ? s.VDOT[size_t(folded)] : -1;
-        if (c >= s.FixedColumns && s.SumClmInf5 != 255 && s.SumClmInf5 != -1
-            && ((t.ColumnSpanEdges[size_t(c)] & 0x02)
-                || (s.SumClmInf6 && (t.ColumnSpanEdges[size_t(c)] & 0x01))))
-            width = s.SumClmInf5;
-        if (width == -1)
-            width = s.DefVerDot == -1 ? 1 : s.DefVerDot;
+        const int width = columnLineWidth(c);
         if (width <= 0)
             continue;
         const int x = lefts[n + 1];
         host.SelectPen(dc, width, 0, vColour, 1, 0);
-        // Title rows above the bottom one join empty titles to their left.
-        for (int i = 0; i < std::max(1, s.TitleRows); ++i) {
-            const int top = titleRowTop(i);
-            const int rowBottom = i == 0 ? titleBottom : titleRowTop(i - 1);
-            if (i > 0 && shown[n + 1] >= s.FixedColumns && t.GetTitleText(i, shown[n + 1]).isEmpty())
-                continue;
-            dc->MoveTo(x, top);
-            dc->LineTo(x, rowBottom);
-        }
         // Within the rows, a join over the edge removes it in that row.
         int yTop = titleBottom;
         for (size_t m = 0; m < rowTops.size(); ++m) {
@@ -956,21 +1035,6 @@ void BlockPainter::drawLines()
         if (yTop != bottom) {
             dc->MoveTo(x, yTop);
             dc->LineTo(x, bottom);
-        }
-    }
-
-    // Lines between the title rows.
-    host.SelectPen(dc, 1, 0, 0, 1, 0);
-    for (int i = 1; i < s.TitleRows; ++i) {
-        const int yy = titleRowTop(i - 1);
-        for (size_t n = 0; n < shown.size(); ++n) {
-            const int c = shown[n];
-            // A fixed column keeps one cell over rows without titles.
-            if (c < s.FixedColumns && t.GetTitleText(i - 1, c).isEmpty())
-                continue;
-            const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
-            dc->MoveTo(lefts[n], yy);
-            dc->LineTo(x2, yy);
         }
     }
 

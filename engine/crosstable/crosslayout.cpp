@@ -45,11 +45,11 @@ QString CClossTblObj::GetTitleText(int titleRow, int column) const
 {
     if (column < 0 || titleRow < 0)
         return QString();
+    // The form's own title of a column stands in the bottom row over every
+    // repetition of the group; the data's header lines fill the rest.
     if (titleRow == 0) {
         const int folded = FoldColumn(column);
-        if (folded < kSlots && !s.txt[size_t(folded)].isEmpty() && column < s.Columns())
-            return s.txt[size_t(folded)];
-        if (folded < kSlots && !s.txt[size_t(folded)].isEmpty() && HeaderLines.empty())
+        if (folded < kSlots && !s.txt[size_t(folded)].isEmpty())
             return s.txt[size_t(folded)];
     }
     const int line = int(HeaderLines.size()) - titleRow - 1;

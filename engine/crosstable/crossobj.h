@@ -191,6 +191,23 @@ public:
     bool IsTotalLabel(const QString &text) const;
     int GetRowMark(int row) const;
 
+    // ---- title rows (crosstitle.cpp); row 0 is the one nearest the data
+    // The header line of the data a title row shows; negative for none.
+    int TitleRowToHeaderLine(int titleRow) const;
+    // Top of a title row, in 0.1 mm above the bottom of the title band.
+    int TitleRowTop(int titleRow) const;
+    // How far (0.1 mm) a narrow fixed column's bottom title reaches up into
+    // the empty title rows above it.
+    int TitleRowOffset(int column) const;
+    // An empty cell stands under a total title above it: it is neither
+    // merged into its left neighbour nor given a carried title.
+    bool UnderTotalTitle(int titleRow, int column) const;
+    // 1 when a line closes the column's cell of `titleRow` from the row below
+    // (0: the cell runs down); `previous` answers for a column without titles.
+    int TitleJoinsBelow(int column, int titleRow, int previous) const;
+    // 1 when a line parts the column from the next one in the title row.
+    int TitleNeedsVLine(int column, int titleRow) const;
+
     // ---- drawing
     // Draws the sheet (1-based) of the run, moved right by `shiftX` (a page
     // printed beside others on one paper sheet); the lowest y drawn.

@@ -106,6 +106,8 @@ CrossStyle CrossStyleOf(const CrossSettings &s)
             readPairs(v, out.drawTypes, any);
         } else if (key == u"COLMVPOS") {
             readPairs(v, out.vpos, any);
+        } else if (key == u"TYTLCOLMVPOS") {
+            readPairs(v, out.titleVpos, any);
         } else if (key == u"TYTLMAINFONTKAZARI") {
             out.titleMainStyle = number(v, 0) & 0xFF;
         } else if (key == u"TYTLFONTKAZARI") {

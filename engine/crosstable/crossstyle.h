@@ -29,6 +29,7 @@ struct CrossStyle {
     std::vector<CrossColumnValue> titleDrawTypes;   // "TYTLDRAWCOLMTYP"
     std::vector<CrossColumnValue> drawTypes;        // "DRAWCOLMTYP"
     std::vector<CrossColumnValue> vpos;             // "COLMVPOS"
+    std::vector<CrossColumnValue> titleVpos;        // "TYTLCOLMVPOS"
     int titleMainStyle = 0;                         // "TytlMainFontKazari"
     // "tytlFontKazari" and "FontKazari": style bits per column, -1 = the font's own.
     std::array<int, crosslimits::kSlots> titleStyles;

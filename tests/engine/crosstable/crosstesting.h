@@ -4,6 +4,7 @@
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/device/fdc.h"
+#include "engine/drawers/drawerhost.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
 
@@ -88,6 +89,18 @@ inline QStringList rowTexts(const CClossTblObj &t)
         out << cells.join(u'|');
     }
     return out;
+}
+
+// Draws one sheet (1-based) of the table on a recording device, in form units.
+inline void recordSheet(CClossTblObj &t, int sheet, platform::RecordingDC &gdi,
+                        bool printing = true)
+{
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    DrawerHost host;
+    host.m_bPrinting = printing ? 1 : 0;
+    t.Draw(&dc, host, sheet);
 }
 
 inline std::unique_ptr<CShowCtrl> openFormAt(const QString &path)

@@ -137,12 +137,7 @@ TEST_P(CrossTitles, StandInTheirRowsInsetByATenth)
     crosstest::feed(*t, {{QStringLiteral("v"), QStringLiteral("1")}});
     t->Layout(0);
     platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    DrawerHost host;
-    host.m_bPrinting = 1;
-    t->Draw(&dc, host, 1);
+    crosstest::recordSheet(*t, 1, gdi);
     for (int r = 0; r < c.titleRows; ++r) {
         const QString label = QStringLiteral("R%1").arg(r);
         bool found = false;
@@ -176,11 +171,7 @@ TEST(CrossDraw, ATitleMacroThatFailsLeavesTheTitle)
     crosstest::feed(*t, {{QStringLiteral("v"), QStringLiteral("w"), QStringLiteral("1")}});
     t->Layout(0);
     platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    DrawerHost host;
-    t->Draw(&dc, host, 1);
+    crosstest::recordSheet(*t, 1, gdi, false);
     const QStringList drawn = textsOf(gdi);
     EXPECT_TRUE(drawn.contains(QStringLiteral("K"))) << drawn.join(u' ').toStdString();
     EXPECT_TRUE(drawn.contains(QStringLiteral("w"))) << drawn.join(u' ').toStdString();
