@@ -176,6 +176,7 @@ void CShowCtrl::ResetRun()
     m_strDbKey.clear();
     m_previousRecord.clear();
     m_groupValues.clear();
+    m_valuePool.Release();
     m_bFilterErrorShown = 0;
     m_sheets.clear();
 }

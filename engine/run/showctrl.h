@@ -31,6 +31,8 @@
 #include "engine/model/printinfo.h"
 #include "engine/model/propaccess.h"
 #include "engine/run/subdata.h"
+#include "engine/run/feedcache.h"
+#include "engine/run/valuepool.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -709,6 +711,8 @@ public:
     int m_bFilterErrorShown = 0;
     // Ladder groups: the break-tag values of the last record, per group in list order.
     std::vector<std::array<QString, 8>> m_groupValues;
+    ValuePool m_valuePool;                      // the values a sticker or ladder run keeps
+    FeedCache m_feedCache;                      // tag targets remembered while a file is read
 
 
 private:

@@ -174,6 +174,12 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         copies = std::min(fields[size_t(copyColumn - 1)].trimmed().toInt(), kMaxCopies);
     const bool slideSet = dist.slideColumns()[0] >= 0;
     const DistributeSet &header = dist.headerSet();
+    // Sticker and ladder runs keep every record's values: they go into the
+    // pool, and the reader's fields stay free for the next record.
+    const bool keepsRecords = layout == 1 || layout == 2;
+    const auto kept = [&](const QString &field) {
+        return keepsRecords ? m_valuePool.Keep(field) : field;
+    };
     int fedRow = m_nRecordCounter;
     for (int k = 1; k <= copies; ++k) {
         fedRow = m_nRecordCounter;
@@ -182,7 +188,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         if ((m_doc.data.m_bDistTagData || m_doc.data.m_bTagDataMode) && inRecord(tagColumn, fields)
             && inRecord(valueColumn, fields)) {
             if (!fields[size_t(tagColumn)].isEmpty() && !fields[size_t(valueColumn)].isEmpty())
-                SetTagData(fields[size_t(tagColumn)], fields[size_t(valueColumn)], 0);
+                SetTagData(fields[size_t(tagColumn)], kept(fields[size_t(valueColumn)]), 0);
         } else {
             for (const DistributeList &binding : header.single) {
                 if (!inRecord(binding.m_nColumn, fields)
@@ -190,7 +196,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                     continue;
                 const QString value = binding.m_strTag == u"MultiSeel_Page"
                     ? QStringLiteral("%1/%2").arg(k).arg(copies)
-                    : fields[size_t(binding.m_nColumn)];
+                    : kept(fields[size_t(binding.m_nColumn)]);
                 SetTagData(binding.m_strTag, value, 0);
             }
         }
@@ -208,21 +214,12 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
 
     // Load-time macros of text fields run for the record just fed, except
     // for fields filled from the fixed rows.
-    const ObjectKindRegistry &kinds = EngineObjectKinds();
-    const std::vector<DistributeList> &fixedTags = dist.fixedCellSet().single;
     pInfo.nLayout = std::uint8_t(layout);
     pInfo.nDataRow = fedRow;
-    for (CDrawObj *object : m_doc.m_objects) {
-        const ObjectKindDescriptor *kind = kinds.Find(object);
-        if (!kind || !kind->runLoadMacro)
-            continue;
-        const QString tag = kind->dataTag ? kind->dataTag(*object) : QString();
-        const bool fixedTag =
-            std::any_of(fixedTags.begin(), fixedTags.end(),
-                        [&](const DistributeList &b) { return b.m_strTag == tag; });
-        if (!fixedTag)
-            kind->runLoadMacro(*object, pInfo, 0, this);
-    }
+    // Macros only read the engine: the list stays as it is while they run.
+    for (const FeedCache::LoadMacroObject &entry :
+         m_feedCache.LoadMacroObjects(m_doc.m_objects, dist.fixedCellSet().single))
+        entry.kind->runLoadMacro(*entry.object, pInfo, 0, this);
 
     if (first) {
         m_strBreakKey.clear();

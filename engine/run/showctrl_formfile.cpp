@@ -44,12 +44,14 @@ int CShowCtrl::SetDistributeHeaderText(const QString &text, const std::array<int
         return 0;
     }
     EngineTargets targets(*this);
+    m_feedCache.Forget();
     return m_doc.data.m_distributor.ParseDistributeHeader(lines, breaks, slides, targets);
 }
 
 int CShowCtrl::SetDistributeSettingText(const QString &text)
 {
     EngineTargets targets(*this);
+    m_feedCache.Forget();
     m_doc.data.m_distributor.ParseDistributeSettings(SplitDistributeText(text), targets);
     SetFormChanged();
     SetDataReloadNeeded();

@@ -119,7 +119,12 @@ int CShowCtrl::LoadDataFile(const QString &path)
     // at every doubling; a run over a local file knows its size first.
     ReserveRowValues(int(guessRecords(path)));
     CTestDataDlg reader(*this);
-    const int read = reader.ReadDataFile(0, path);
+    int read = 0;
+    {
+        // Every record looks up the same tags and objects.
+        FeedCache::Scope lookups(m_feedCache);
+        read = reader.ReadDataFile(0, path);
+    }
     for (const QString &warning : reader.textWarnings()) {
         Diagnostic diagnostic;
         diagnostic.severity = Severity::Warning;

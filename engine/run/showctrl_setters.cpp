@@ -66,6 +66,7 @@ int CShowCtrl::ParseDistributeHeader(DataFields fields, const std::array<int, 4>
         return 0;
     }
     EngineTargets targets(*this);
+    m_feedCache.Forget();
     return m_doc.data.m_distributor.ParseDistributeHeader(toList(fields), breaks, slides,
                                                            targets);
 }
@@ -75,12 +76,14 @@ int CShowCtrl::ParseTagList(DataFields fields)
     if (fields.size() > size_t(kMaxDistributeHeaderLines))
         return 0;
     EngineTargets targets(*this);
+    m_feedCache.Forget();
     return m_doc.data.m_distributor.ParseTagList(toList(fields), targets);
 }
 
 int CShowCtrl::BuildDistributeListsFromForm()
 {
     EngineTargets targets(*this);
+    m_feedCache.Forget();
     return m_doc.data.m_distributor.BuildDistributeListsFromForm(m_doc.data.m_dbFields, targets);
 }
 
@@ -92,27 +95,24 @@ int CShowCtrl::SetTagData(const QString &tag, const QString &value, int flag)
         return 0;
     pInfo.nLayout = m_doc.layout.m_nSheetType;
     pInfo.nDataRow = m_nRecordCounter;
-    const ObjectKindRegistry &kinds = EngineObjectKinds();
-    for (CDrawObj *object : m_doc.m_objects) {
-        const ObjectKindDescriptor *kind = kinds.Find(object);
-        if (!kind || kind->tagData != 1 || kind->dataTag(*object) != tag)
-            continue;
+    const FeedCache::TagTarget &target =
+        m_feedCache.TargetOf(tag, m_doc.m_objects, m_doc.m_dataObjects);
+    CDrawObj *object = target.object;
+    const ObjectKindDescriptor *kind = target.kind;
+    CDataObj *dataObject = target.dataObject;
+    if (object) {
         if (kind->addRowValue(*object, 0, value, pInfo, flag))
             m_bRecordOpen = 1;
         object->m_bDataReceived = 1;
-        m_bHasData = 1;
-        return 1;
-    }
-    for (CDataObj *object : m_doc.m_dataObjects) {
-        if (object->m_data.m_strText != tag)
-            continue;
-        if (object->AddRowValue(value, pInfo))
+    } else if (dataObject) {
+        if (dataObject->AddRowValue(value, pInfo))
             m_bRecordOpen = 1;
-        object->m_bDataReceived = 1;
-        m_bHasData = 1;
-        return 1;
+        dataObject->m_bDataReceived = 1;
+    } else {
+        return 0;
     }
-    return 0;
+    m_bHasData = 1;
+    return 1;
 }
 
 namespace {

@@ -1,0 +1,31 @@
+#pragma once
+// Texts a run keeps by the hundred thousand (a value per record and field of
+// a sticker or ladder run) copied side by side into shared blocks: one
+// allocation serves hundreds of values, and the memory a run touches for them
+// is a few contiguous blocks instead of a scattered allocation each.
+//
+// Every value is an ordinary QString holding a reference on its block, so it
+// lives as long as anybody holds it and the last value out frees the block.
+// A value is written like any shared string: Qt copies it out of the block
+// first. Only a value left alone in its block may be written in place, and
+// then over memory no other value uses any more.
+
+#include <QString>
+#include <QStringView>
+
+class ValuePool {
+public:
+    // A string equal to `text`. Empty and long texts get strings of their own.
+    QString Keep(QStringView text);
+    // Lets go of the current block: its values stay, later ones start another.
+    void Release();
+
+    // Characters of one block, and the longest text that goes into one.
+    static constexpr qsizetype kBlockChars = 16384 - 32;
+    static constexpr qsizetype kLongestKept = 512;
+
+private:
+    QString m_block;             // holds the current block; never used as text
+    char16_t *m_next = nullptr;  // the block's first unused character
+    qsizetype m_left = 0;        // unused characters from m_next on
+};

@@ -1,0 +1,135 @@
+// Tag targets and load-macro objects remembered while a data file is read
+// answer as a fresh look-up would, and are forgotten when the object lists or
+// the bindings change; the values a sticker run keeps are its own copies.
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+CStrPrntObj *addText(CShowCtrl &engine, const QString &tag)
+{
+    STR_PRNT_DATA d;
+    d.m_strTag = tag;
+    d.m_rcPrint = RECT{100, -100, 800, -200};
+    auto *field = new CStrPrntObj(d, &engine);
+    engine.m_doc.m_objects.push_back(field);
+    return field;
+}
+
+CDataObj *addData(CShowCtrl &engine, const QString &name)
+{
+    auto *object = new CDataObj();
+    object->m_data.m_strText = name;
+    engine.m_doc.m_dataObjects.push_back(object);
+    return object;
+}
+
+// A 2 x 2 sticker sheet of 90 x 50 mm cells.
+void makeStickerForm(CShowCtrl &engine)
+{
+    LayoutSettings &l = engine.m_doc.layout;
+    l.m_nSheetType = 1;
+    l.m_nStickerCols = 2;
+    l.m_nStickerRows = 2;
+    l.m_nStickerWidth = 9000;
+    l.m_nStickerHeight = -5000;
+}
+
+} // namespace
+
+TEST(FeedCache, RememberedTargetsFollowObjectsAddedDuringTheScope)
+{
+    CShowCtrl engine;
+    CStrPrntObj *first = addText(engine, QStringLiteral("T"));
+    engine.ResetRun();
+    FeedCache::Scope scope(engine.m_feedCache);
+    ASSERT_TRUE(engine.m_feedCache.IsOpen());
+    EXPECT_EQ(engine.SetTagData(QStringLiteral("T"), QStringLiteral("1")), 1);
+    EXPECT_EQ(engine.SetTagData(QStringLiteral("D"), QStringLiteral("x")), 0);
+    // A tag in a buffer written again afterwards: the remembered tag is a copy.
+    QString buffer = QStringLiteral("T");
+    EXPECT_EQ(engine.SetTagData(buffer, QStringLiteral("2")), 1);
+    buffer[0] = u'D';
+    EXPECT_EQ(engine.SetTagData(buffer, QStringLiteral("x")), 0);
+
+    CDataObj *data = addData(engine, QStringLiteral("D"));
+    EXPECT_EQ(engine.SetTagData(QStringLiteral("D"), QStringLiteral("d")), 1);
+    EXPECT_EQ(data->GetDataText(-1), QStringLiteral("d"));
+
+    // An object inserted before the first one with the tag takes its data.
+    STR_PRNT_DATA d;
+    d.m_strTag = QStringLiteral("T");
+    auto *inserted = new CStrPrntObj(d, &engine);
+    engine.m_doc.m_objects.insertAt(0, inserted);
+    EXPECT_EQ(engine.SetTagData(QStringLiteral("T"), QStringLiteral("3")), 1);
+    EXPECT_EQ(inserted->m_bDataReceived, 1);
+    EXPECT_EQ(inserted->GetRowText(1, 0), QStringLiteral("3"));
+    EXPECT_EQ(first->m_aRowValues.back().strValue, QStringLiteral("2"));
+}
+
+TEST(FeedCache, ManyDistinctTagsAreStillFound)
+{
+    CShowCtrl engine;
+    for (int i = 0; i < int(FeedCache::kMaxTags) + 10; ++i)
+        addText(engine, QStringLiteral("t%1").arg(i));
+    engine.ResetRun();
+    FeedCache::Scope scope(engine.m_feedCache);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = int(FeedCache::kMaxTags) + 9; i >= 0; --i)
+            ASSERT_EQ(engine.SetTagData(QStringLiteral("t%1").arg(i), QStringLiteral("v")), 1)
+                << i;
+    }
+    EXPECT_EQ(engine.SetTagData(QStringLiteral("t999"), QStringLiteral("v")), 0);
+}
+
+// A data file whose second header line binds its columns the other way round:
+// records after it reach the objects of the new bindings.
+TEST(FeedCache, ANewHeaderInTheDataFileRebindsTheRecordsAfterIt)
+{
+    CShowCtrl engine;
+    makeStickerForm(engine);
+    CStrPrntObj *a = addText(engine, QStringLiteral("A"));
+    CStrPrntObj *b = addText(engine, QStringLiteral("B"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("rebind.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[@Distribute]\r\nA,B\r\n[@DistributeData]\r\na1,b1\r\n"
+               "[@Distribute]\r\nB,A\r\n[@DistributeData]\r\nb2,a2\r\n");
+    file.close();
+    ASSERT_EQ(engine.LoadDataFile(path), 1);
+    EXPECT_FALSE(engine.m_feedCache.IsOpen());
+    ASSERT_EQ(a->m_aRowValues.size(), 2u);
+    EXPECT_EQ(a->GetRowText(1, 0), QStringLiteral("a1"));
+    EXPECT_EQ(a->GetRowText(2, 0), QStringLiteral("a2"));
+    EXPECT_EQ(b->GetRowText(2, 0), QStringLiteral("b2"));
+}
+
+TEST(FeedCache, AStickerRunKeepsCopiesAndLeavesTheFieldsItWasHandedUnshared)
+{
+    CShowCtrl engine;
+    makeStickerForm(engine);
+    CStrPrntObj *name = addText(engine, QStringLiteral("氏名"));
+    const QStringList header{QStringLiteral("氏名")};
+    engine.ParseDistributeHeader(DataFields(header.constData(), size_t(header.size())),
+                                 {-1, -1, -1, -1}, {-1, -1, -1, -1});
+    engine.ResetRun();
+    engine.AssignSections();
+
+    QStringList record{QString()};
+    for (int i = 1; i <= 500; ++i) {
+        // The reader writes each record over the fields of the one before.
+        record[0] = QStringLiteral("名前%1").arg(i);
+        engine.PutDistributedRecord(0, DataFields(record.constData(), 1));
+        ASSERT_TRUE(record[0].isDetached()) << i;
+    }
+    ASSERT_EQ(name->m_aRowValues.size(), 500u);
+    EXPECT_EQ(name->GetRowText(1, 0), QStringLiteral("名前1"));
+    EXPECT_EQ(name->GetRowText(321, 0), QStringLiteral("名前321"));
+    engine.ResetRun();
+    EXPECT_TRUE(name->m_aRowValues.empty());
+}
