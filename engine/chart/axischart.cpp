@@ -447,4 +447,27 @@ void ClipSaver::clipToPolygon(const POINT *logical, int count)
     m_dc->SelectClipRgn(&region);
 }
 
+void ClipSaver::narrowToRectAndEllipse(const RECT &rect, const RECT *ellipse)
+{
+    const auto device = [this](RECT r) {
+        m_dc->LPtoDPRect(&r);
+        PreviewRectToScreen(m_dc, &r);
+        return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
+                    std::max(r.left, r.right), std::max(r.top, r.bottom)};
+    };
+    const RECT body = device(rect);
+    CRgn region;
+    region.CreateRectRgn(body.left, body.top, body.right, body.bottom);
+    if (ellipse) {
+        const RECT end = device(*ellipse);
+        CRgn round, joined;
+        round.CreateEllipticRgn(end.left, end.top, end.right + 1, end.bottom + 1);
+        joined.CreateRectRgn(0, 0, 0, 0);
+        joined.CombineRgn(&region, &round, RGN_OR);
+        m_dc->SelectClipRgnMode(&joined, RGN_AND);
+        return;
+    }
+    m_dc->SelectClipRgnMode(&region, RGN_AND);
+}
+
 } // namespace axischart

@@ -209,6 +209,9 @@ public:
     void clipTo(const RECT &logical, int growX = 0, int growY = 0);
     // Clips to a polygon (logical units, winding fill) converted the same way.
     void clipToPolygon(const POINT *logical, int count);
+    // Narrows the clip in force to the rectangle united with the ellipse
+    // (when given), both in logical units: a cylinder's body and its round end.
+    void narrowToRectAndEllipse(const RECT &rect, const RECT *ellipse);
 
 private:
     CFDC *m_dc;

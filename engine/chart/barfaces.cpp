@@ -61,7 +61,7 @@ void BarFaces::endEllipse(const RECT &r, bool cut, int code, int colour)
 }
 
 void BarFaces::cylinderBody(const RECT &body, const RECT &shaded, const RECT *end, int code,
-                            int colour, int solidGradient)
+                            int colour, int solidGradient, bool shadingCoversEnd)
 {
     const COLORREF base = colour == -1 ? 0xFFFFFF : COLORREF(colour);
     if (code == 0) {
@@ -69,7 +69,7 @@ void BarFaces::cylinderBody(const RECT &body, const RECT &shaded, const RECT *en
         const COLORREF dark = ShadeColour(base, 34, false), light = ShadeColour(base, 153, true);
         const POINT band[2] = {{shaded.left, shaded.top}, {shaded.right, shaded.bottom}};
         FillGradient(m_p.dc(), band, 2, kShapeRectangle, solidGradient, dark, light);
-        if (end) {
+        if (end && !shadingCoversEnd) {
             const POINT oval[2] = {{end->left, end->top}, {end->right, end->bottom}};
             FillGradient(m_p.dc(), oval, 2, kShapeEllipse, solidGradient, dark, light);
         }
@@ -118,9 +118,16 @@ int BarFaces::cylinder(RECT bar, bool cut, bool topFace, int code, int colour, b
     const RECT bottomEllipse{l2, b2 + d / 2 + 2, r2, b2 - d / 2 + 2};
     const bool bottomShown = bottomEllipse.bottom >= m_plot.bottom;
     // Body: the rectangle between the centre lines and the front half of the
-    // bottom ellipse, in the fill of the code.
-    cylinderBody(RECT{l2, t2, r2, b2}, RECT{l2, t2 + 10, r2, b2 - d - 10},
-                 bottomShown ? &bottomEllipse : nullptr, code, colour, 11);
+    // bottom ellipse, in the fill of the code. The fills reach past the body
+    // (the shading runs 10 units beyond both ends), so the body's own shape
+    // clips them and the bottom stays round.
+    {
+        const RECT body{l2, t2, r2, b2};
+        ClipSaver clip(m_p.dc());
+        clip.narrowToRectAndEllipse(body, bottomShown ? &bottomEllipse : nullptr);
+        cylinderBody(body, RECT{l2, t2 + 10, r2, b2 - d - 10},
+                     bottomShown ? &bottomEllipse : nullptr, code, colour, 11, true);
+    }
     if (outline) {
         m_p.line(l2, t2, l2, b2);
         m_p.line(r2, t2, r2, b2);
@@ -165,7 +172,12 @@ int BarFaces::lyingCylinder(RECT bar, bool cut, bool endFace, int code, int colo
     const int e = int(h * SinDeg(m_s.RotateX));
     const int l2 = l + d / 2, r2 = r + d / 2, t2 = t + e / 2, b2 = b + e / 2;
     const RECT leftEllipse{l2 - d / 2, t2, l2 + d / 2, b2};
-    cylinderBody(RECT{l2, t2, r2, b2}, RECT{l2, t2, r2, b2}, &leftEllipse, code, colour, 13);
+    {
+        const RECT body{l2, t2, r2, b2};
+        ClipSaver clip(m_p.dc());
+        clip.narrowToRectAndEllipse(body, &leftEllipse);
+        cylinderBody(body, body, &leftEllipse, code, colour, 13, false);
+    }
     if (outline) {
         m_p.line(l2, t2, r2, t2);
         m_p.line(l2, b2, r2, b2);

@@ -38,9 +38,10 @@ private:
     void shadedFace(const POINT *face, int angle, int code, int colour, bool white);
     // The body of a cylinder (and the near end ellipse): solid code 0 as a
     // gradient across `shaded`, codes 1-9 with their brush, gradient codes
-    // with the colour and white; the hollow brush afterwards.
+    // with the colour and white; the hollow brush afterwards. The end ellipse
+    // gets a gradient of its own unless the shading already covers it.
     void cylinderBody(const RECT &body, const RECT &shaded, const RECT *end, int code, int colour,
-                      int solidGradient);
+                      int solidGradient, bool shadingCoversEnd);
     // The visible end of a cylinder: white when cut, its code's brush (gradient codes solid).
     void endEllipse(const RECT &r, bool cut, int code, int colour);
 

@@ -320,22 +320,57 @@ TEST(BarChart, UprightItemLabelsTurnOrWriteVertically)
     EXPECT_TRUE(turned);
 }
 
-TEST(BarChart, CylindersHaveBodiesAndTopEllipses)
+// Two upright cylinders of 40 and 60 in the given fill pattern, drawn.
+void drawTwoCylinders(Rig &rig, int pattern)
 {
-    Rig rig;
     GRAPH_SETTING &s = rig.settings();
     s.Disp3DType = 2;
     s.RotateX = 20;
     s.RotateY = 20;
     s.Depth3D = 20;
-    rig.addSeries(QStringLiteral("A")).FillPattern = 1;
+    rig.addSeries(QStringLiteral("A")).FillPattern = pattern;
     rig.addRun(0, {40, 60});
     rig.draw(kRect);
+}
+
+TEST(BarChart, CylindersHaveBodiesAndTopEllipses)
+{
+    Rig rig;
+    drawTwoCylinders(rig, 1);
     int ellipses = 0;
     for (const QString &call : rig.gdi.calls())
         ellipses += call.startsWith(QStringLiteral("Ellipse(")) ? 1 : 0;
     // Per bar: the bottom end and the top face.
     EXPECT_EQ(ellipses, 4);
+}
+
+TEST(BarChart, CylinderBodiesAreClippedToTheirOwnShape)
+{
+    // Solid cylinders are shaded by a band that runs past both ends of the
+    // body; the body's rectangle and round bottom clip it, narrowing the
+    // plot's clip, which comes back afterwards.
+    for (const int pattern : {0, 1}) {
+        SCOPED_TRACE(pattern);
+        Rig rig;
+        drawTwoCylinders(rig, pattern);
+        const QStringList calls = rig.gdi.calls();
+        int narrowed = 0;
+        for (int i = 0; i < calls.size(); ++i) {
+            if (!calls[i].startsWith(QStringLiteral("SelectClipRgn(rgn[")) || !calls[i].endsWith(u",1)"))
+                continue;
+            ++narrowed;
+            // The body's fill is drawn inside the narrowed clip, which is
+            // then given back as a copy of the saved box.
+            int j = i + 1;
+            bool filled = false;
+            for (; j < calls.size() && !calls[j].startsWith(QStringLiteral("SelectClipRgn(")); ++j)
+                filled = filled || !calls[j].startsWith(QStringLiteral("Select"));
+            EXPECT_TRUE(filled);
+            ASSERT_LT(j, calls.size());
+            EXPECT_FALSE(calls[j].endsWith(u",1)")) << calls[j].toStdString();
+        }
+        EXPECT_EQ(narrowed, 2);
+    }
 }
 
 } // namespace
