@@ -9,6 +9,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/recordedpage.h"
 
 #include <QDir>
 #include <QFile>
@@ -338,11 +339,7 @@ std::vector<double> values(const CGraphObj &chart, int series)
 void drawPage(CShowCtrl &engine, int page)
 {
     platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, page, 0);
-    engine.m_pens.Clear();
+    testsupport::RecordOutputPage(engine, page, gdi);
 }
 
 TEST(SubData, ChartsReadTheirSetsAndGridsSwapTheirs)

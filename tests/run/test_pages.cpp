@@ -6,6 +6,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/recordedpage.h"
 #include "tests/support/guiapp.h"
 
 #include <QRegularExpression>
@@ -79,11 +80,7 @@ std::vector<std::pair<QString, QPoint>> drawnNames(const platform::RecordingDC &
 std::vector<std::pair<QString, QPoint>> recordPage(CShowCtrl &engine, int page)
 {
     platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, page, 0);
-    engine.m_pens.Clear();
+    testsupport::RecordOutputPage(engine, page, gdi);
     return drawnNames(gdi);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/recordedpage.h"
 
 #include <QString>
 #include <QStringList>
@@ -122,11 +123,7 @@ inline std::unique_ptr<CShowCtrl> openForm(const QString &form)
 inline QStringList recordedPage(CShowCtrl &engine, int page)
 {
     platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, page, 0);
-    engine.m_pens.Clear();
+    testsupport::RecordOutputPage(engine, page, gdi);
     return gdi.calls();
 }
 
