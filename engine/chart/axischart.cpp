@@ -417,15 +417,9 @@ ClipSaver::~ClipSaver()
 
 void ClipSaver::clipTo(const RECT &logical, int growX, int growY)
 {
-    RECT r = logical;
-    m_dc->LPtoDPRect(&r);
-    PreviewRectToScreen(m_dc, &r);
-    const int left = std::min(r.left, r.right) - growX;
-    const int right = std::max(r.left, r.right) + growX;
-    const int top = std::min(r.top, r.bottom) - growY;
-    const int bottom = std::max(r.top, r.bottom) + growY;
+    const RECT r = LogicalToClipRect(m_dc, logical);
     CRgn region;
-    region.CreateRectRgn(left, top, right, bottom);
+    region.CreateRectRgn(r.left - growX, r.top - growY, r.right + growX, r.bottom + growY);
     m_dc->SelectClipRgn(&region);
 }
 
@@ -449,17 +443,11 @@ void ClipSaver::clipToPolygon(const POINT *logical, int count)
 
 void ClipSaver::narrowToRectAndEllipse(const RECT &rect, const RECT *ellipse)
 {
-    const auto device = [this](RECT r) {
-        m_dc->LPtoDPRect(&r);
-        PreviewRectToScreen(m_dc, &r);
-        return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
-                    std::max(r.left, r.right), std::max(r.top, r.bottom)};
-    };
-    const RECT body = device(rect);
+    const RECT body = LogicalToClipRect(m_dc, rect);
     CRgn region;
     region.CreateRectRgn(body.left, body.top, body.right, body.bottom);
     if (ellipse) {
-        const RECT end = device(*ellipse);
+        const RECT end = LogicalToClipRect(m_dc, *ellipse);
         CRgn round, joined;
         round.CreateEllipticRgn(end.left, end.top, end.right + 1, end.bottom + 1);
         joined.CreateRectRgn(0, 0, 0, 0);

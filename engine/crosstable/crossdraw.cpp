@@ -181,8 +181,7 @@ void BlockPainter::paintTitleColumns()
             continue;
         const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
         // A narrow fixed column's bottom title reaches into the empty rows above.
-        const int raised = t.ColumnWidth[size_t(c)] <= 4 ? t.TitleRowOffset(c) : 0;
-        fill(RECT{lefts[n], titleRowTop(0) + raised, x2, titleBottom}, colour);
+        fill(RECT{lefts[n], titleRowTop(0) + t.TitleRowOffset(c), x2, titleBottom}, colour);
     }
 }
 
@@ -479,7 +478,7 @@ void BlockPainter::drawTitles()
             }
             RECT box{lefts[n] + pitch / 2, top, lefts[n] + pitch / 2 + width - pitch, rowBottom};
             const int offset = t.TitleRowOffset(j);
-            if (i == 0 && t.ColumnWidth[size_t(j)] <= 4)
+            if (i == 0)
                 box.top += offset;
             // A cell over an empty one runs down into it; a narrow fixed
             // column's bottom title already fills the empty rows it reaches.
@@ -572,10 +571,7 @@ void BlockPainter::drawTitleLines()
             if (joins[n] == 0)
                 continue;
             const int c = shown[n];
-            const int yy =
-                i == 1 && c < s.FixedColumns && t.ColumnWidth[size_t(c)] <= 4
-                    ? y + t.TitleRowOffset(c)
-                    : y;
+            const int yy = i == 1 ? y + t.TitleRowOffset(c) : y;
             const int x2 = n + 1 < lefts.size() ? lefts[n + 1] : right;
             dc->MoveTo(lefts[n], yy);
             dc->LineTo(x2, yy);
@@ -594,12 +590,8 @@ void BlockPainter::drawTitleLines()
         const int width = columnLineWidth(c);
         if (width < 1)
             continue;
-        const auto raisedBy = [&](int column) {
-            return column < s.FixedColumns && t.ColumnWidth[size_t(column)] <= 4
-                       ? t.TitleRowOffset(column)
-                       : 0;
-        };
-        const int raisedTop = titleRowTop(0) + std::max(raisedBy(c), raisedBy(c + 1));
+        const int raisedTop =
+            titleRowTop(0) + std::max(t.TitleRowOffset(c), t.TitleRowOffset(c + 1));
         const int x = n + 1 < lefts.size() ? lefts[n + 1] : right;
         host.SelectPen(dc, width, 0, vColour, 1, 0);
         for (int i = 0; i < std::max(1, s.TitleRows); ++i) {

@@ -197,7 +197,7 @@ public:
     // Top of a title row, in 0.1 mm above the bottom of the title band.
     int TitleRowTop(int titleRow) const;
     // How far (0.1 mm) a narrow fixed column's bottom title reaches up into
-    // the empty title rows above it.
+    // the empty title rows above it; 0 for any other column.
     int TitleRowOffset(int column) const;
     // An empty cell stands under a total title above it: it is neither
     // merged into its left neighbour nor given a carried title.

@@ -12,18 +12,12 @@ void MakeRoundedFrameRegion(CFDC *dc, int left, int top, int right, int bottom, 
 {
     // Regions are made in device units; a print preview keeps its regions in
     // screen pixels.
-    auto toDevice = [&](RECT r) {
-        dc->LPtoDPRect(&r);
-        PreviewRectToScreen(dc, &r);
-        return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom),
-                    std::max(r.left, r.right), std::max(r.top, r.bottom)};
-    };
-    const RECT frame = toDevice(RECT{left, top, right, bottom});
+    const RECT frame = LogicalToClipRect(dc, RECT{left, top, right, bottom});
     if (round <= 0) {
         region.CreateRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1);
         return;
     }
-    const RECT radius = toDevice(RECT{0, 0, round, -round});
+    const RECT radius = LogicalToClipRect(dc, RECT{0, 0, round, -round});
     const int size = radius.right - radius.left;
     region.CreateRoundRectRgn(frame.left, frame.top, frame.right + 1, frame.bottom + 1, size,
                               size);
@@ -31,7 +25,7 @@ void MakeRoundedFrameRegion(CFDC *dc, int left, int top, int right, int bottom, 
         RECT square{};
         if (GetCornerRect(&square, corner, left, top, right, bottom, round / 2, mask))
             continue;
-        const RECT device = toDevice(square);
+        const RECT device = LogicalToClipRect(dc, square);
         CRgn piece, joined;
         piece.CreateRectRgnIndirect(&device);
         joined.CreateRectRgn(0, 0, 0, 0);

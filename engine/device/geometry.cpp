@@ -206,6 +206,14 @@ void ScaleRectFrom96Dpi(RECT *rect)
     *rect = RECT{a.x, a.y, b.x, b.y};
 }
 
+RECT LogicalToClipRect(CFDC *dc, RECT r)
+{
+    dc->LPtoDPRect(&r);
+    PreviewRectToScreen(dc, &r);
+    return RECT{std::min(r.left, r.right), std::min(r.top, r.bottom), std::max(r.left, r.right),
+                std::max(r.top, r.bottom)};
+}
+
 void PreviewRectToScreen(CFDC *dc, RECT *rect, POINT *pair)
 {
     CDC *attached = dc ? dc->GetAttachedDC() : nullptr;

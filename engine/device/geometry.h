@@ -74,6 +74,10 @@ void ScaleRectFrom96Dpi(RECT *rect);
 // pair is converted without the move.
 void PreviewRectToScreen(CFDC *dc, RECT *rect, POINT *pair = nullptr);
 
+// A logical rectangle as clip regions take it: in device units (screen
+// pixels on a print preview), left <= right and top <= bottom.
+RECT LogicalToClipRect(CFDC *dc, RECT logical);
+
 // The square of side `size` inside a corner (0 top left, 1 top right, 2 bottom
 // right, 3 bottom left) of the rectangle; whether the corner's bit (1, 2, 4,
 // 8) is set in mask. Another corner number returns true and leaves *square alone.
