@@ -146,12 +146,12 @@ bool FramePlanDataObject(Object &object, const FrameObject &frame, const PrintIn
 }
 // The per-row value a copy shows: the first value for a single-value object,
 // else the first value of the row; null when there is none.
-template <class Item>
-const Item *FrameRowValue(const std::vector<Item> &values, bool singleValue, int row)
+template <class List>
+const typename List::value_type *FrameRowValue(const List &values, bool singleValue, int row)
 {
     if (singleValue)
         return values.empty() ? nullptr : &values.front();
-    for (const Item &item : values)
+    for (const auto &item : values)
         if (item.nRow == row)
             return &item;
     return nullptr;

@@ -9,19 +9,26 @@
 #include "engine/model/printobjs.h"
 
 #include <type_traits>
+#include <typeinfo>
 
 namespace objectkind {
 
 // The object as the kind's class; null when it is of another class (an
 // object whose print type does not match its class is left alone).
+// The exact class is tried first: a run asks this for every value it feeds,
+// and comparing the type is much cheaper than searching the hierarchy.
 template <class T>
 T *as(CDrawObj &object)
 {
+    if (typeid(object) == typeid(T))
+        return static_cast<T *>(&object);
     return dynamic_cast<T *>(&object);
 }
 template <class T>
 const T *as(const CDrawObj &object)
 {
+    if (typeid(object) == typeid(T))
+        return static_cast<const T *>(&object);
     return dynamic_cast<const T *>(&object);
 }
 

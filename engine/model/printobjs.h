@@ -258,7 +258,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
 
     DATA_PRNT_DATA m_data;
-    std::vector<STR_ITEM> m_aRowValues;
+    RowVector<STR_ITEM> m_aRowValues;
     int m_nLastRow = -1;
     CUndoItem m_undo;
 };

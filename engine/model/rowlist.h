@@ -6,22 +6,30 @@
 // Every access goes through the vector's operations below, which make the
 // pending rows first, so callers see the same rows either way.
 
+#include "platform/largememory.h"
+
 #include <QString>
 
 #include <initializer_list>
 #include <vector>
 
+// The rows of one object: a run over a large file keeps a row per record, so
+// the list may grow to megabytes (placed where huge pages can back it).
+template <class Item>
+using RowVector = std::vector<Item, platform::LargeAllocator<Item>>;
+
 template <class Item>
 class RowList
 {
 public:
+    using value_type = Item;
     // Makes the rows from up to two texts and a number the owner gave.
-    using Maker = std::vector<Item> (*)(const QString &first, const QString &second, int number);
+    using Maker = RowVector<Item> (*)(const QString &first, const QString &second, int number);
 
     RowList() = default;
     RowList(std::initializer_list<Item> items) : m_rows(items) {}
 
-    RowList &operator=(std::vector<Item> rows)
+    RowList &operator=(RowVector<Item> rows)
     {
         m_rows = std::move(rows);
         m_maker = nullptr;
@@ -29,7 +37,7 @@ public:
     }
     RowList &operator=(std::initializer_list<Item> items)
     {
-        return *this = std::vector<Item>(items);
+        return *this = RowVector<Item>(items);
     }
 
     // The rows become maker(first, second, number), made when first asked for.
@@ -44,17 +52,17 @@ public:
     }
     bool isPending() const { return m_maker != nullptr; }
 
-    std::vector<Item> &rows()
+    RowVector<Item> &rows()
     {
         make();
         return m_rows;
     }
-    const std::vector<Item> &rows() const
+    const RowVector<Item> &rows() const
     {
         make();
         return m_rows;
     }
-    operator const std::vector<Item> &() const { return rows(); }
+    operator const RowVector<Item> &() const { return rows(); }
 
     bool empty() const { return rows().empty(); }
     size_t size() const { return rows().size(); }
@@ -91,7 +99,7 @@ private:
         m_second.clear();
     }
 
-    mutable std::vector<Item> m_rows;
+    mutable RowVector<Item> m_rows;
     mutable Maker m_maker = nullptr;
     mutable QString m_first;
     mutable QString m_second;

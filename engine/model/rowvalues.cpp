@@ -29,8 +29,8 @@ bool keepsOneValue(int area, int dataSet, const PrintInfo &info, int single)
 // The shared rule. `assign(item, fresh)` writes the value into an entry:
 // fresh entries (and the single entry being overwritten) take the value as
 // new, an entry of the same row only has its value replaced.
-template <class Item, class Assign>
-int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int dataSet,
+template <class List, class Assign>
+int addRowValue(List &list, int &lastRow, int &rowNo, int area, int dataSet,
                 PrintInfo &info, int single, Assign assign)
 {
     const int row = info.nDataRow + 1;
@@ -42,7 +42,7 @@ int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int
         int result = 0;
         if (list.empty()) {
             rowNo = 1;
-            Item item;
+            typename List::value_type item;
             item.nRow = 1;
             assign(item, true);
             list.push_back(std::move(item));
@@ -55,7 +55,7 @@ int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int
     }
     rowNo = row;
     info.nLastAppendedRow = row;
-    Item item;
+    typename List::value_type item;
     item.nRow = row;
     assign(item, true);
     list.push_back(std::move(item));
@@ -66,8 +66,8 @@ int addRowValue(std::vector<Item> &list, int &lastRow, int &rowNo, int area, int
 // Row values are stored in ascending row order (each record appends after the
 // one before it), so a row is found by halving: a run of many records would
 // otherwise scan its whole list for every value it asks for.
-template <class Item>
-const Item *findRow(const std::vector<Item> &list, int row)
+template <class List>
+const typename List::value_type *findRow(const List &list, int row)
 {
     if (row == -1)
         row = 1;
@@ -75,19 +75,23 @@ const Item *findRow(const std::vector<Item> &list, int row)
         return &list.back();
     const auto it =
         std::lower_bound(list.begin(), list.end(), row,
-                         [](const Item &item, int wanted) { return item.nRow < wanted; });
+                         [](const typename List::value_type &item, int wanted) { return item.nRow < wanted; });
     return it != list.end() && it->nRow == row ? &*it : nullptr;
 }
 
-QString rowValueText(const std::vector<STR_ITEM> &list, int row)
+template <class List>
+QString rowValueText(const List &list, int row)
 {
     const STR_ITEM *item = findRow(list, row);
     return item ? item->strValue : QString();
 }
 
+// Takes `value` by reference: the caller's text outlives the assignment, and
+// a run stores hundreds of thousands of values whose every extra copy is a
+// reference count changed.
 auto plainAssign(const QString &value)
 {
-    return [value](STR_ITEM &item, bool) { item.strValue = value; };
+    return [&value](STR_ITEM &item, bool) { item.strValue = value; };
 }
 
 } // namespace
@@ -96,15 +100,16 @@ auto plainAssign(const QString &value)
 
 int CStrPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
 {
-    QString value = text;
     m_bSingleValue = single;
-    if (m_data.m_nConvert == 1 && m_data.m_nRoundMode != 0 && StartsWithNumber(value)) {
+    if (m_data.m_nConvert == 1 && m_data.m_nRoundMode != 0 && StartsWithNumber(text)) {
         const double number =
-            RoundByMode(TextToNumber(value), m_data.m_nDigits, m_data.m_nRoundMode);
-        value = NumberToText(number);
+            RoundByMode(TextToNumber(text), m_data.m_nDigits, m_data.m_nRoundMode);
+        const QString rounded = NumberToText(number);
+        return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand,
+                           m_data.m_nDataSet, info, single, plainAssign(rounded));
     }
     return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
-                       info, single, plainAssign(value));
+                       info, single, plainAssign(text));
 }
 
 void CStrPrntObj::ClearRowValues()
@@ -120,9 +125,9 @@ namespace {
 
 // "!" and the tag (or the object's own sample) on row 1, then "!", the tag
 // and the row number in two digits on rows 2 to 51.
-std::vector<STR_ITEM> textSampleRows(const QString &tag, const QString &sample, int)
+RowVector<STR_ITEM> textSampleRows(const QString &tag, const QString &sample, int)
 {
-    std::vector<STR_ITEM> rows;
+    RowVector<STR_ITEM> rows;
     rows.reserve(kSampleRows);
     rows.push_back(STR_ITEM{1, sample.isEmpty() ? QLatin1Char('!') + tag : sample});
     // Each text made in one allocation.
@@ -192,7 +197,7 @@ void CBitmapPrntObj::ClearRowValues()
 
 namespace {
 
-std::vector<STR_ITEM> imageSampleRows(const QString &, const QString &, int)
+RowVector<STR_ITEM> imageSampleRows(const QString &, const QString &, int)
 {
     // One shared text for every row of every image.
     static const QString sample = [] {
@@ -201,7 +206,7 @@ std::vector<STR_ITEM> imageSampleRows(const QString &, const QString &, int)
             parts << QStringLiteral("Default_ImageDraw");
         return QLatin1Char('[') + parts.join(QLatin1Char('\\')) + QLatin1Char(']');
     }();
-    std::vector<STR_ITEM> rows;
+    RowVector<STR_ITEM> rows;
     rows.reserve(kSampleRows - 1);
     for (int row = 1; row < kSampleRows; ++row)
         rows.push_back(STR_ITEM{row, sample});
@@ -239,10 +244,10 @@ namespace {
 
 // The sample rows of a barcode of `length` digits. They depend on the length
 // alone, so each length is made once (per thread) and its texts shared.
-const std::vector<STR_ITEM> &barcodeSampleRows(int length)
+const RowVector<STR_ITEM> &barcodeSampleRows(int length)
 {
-    thread_local std::map<int, std::vector<STR_ITEM>> byLength;
-    std::vector<STR_ITEM> &rows = byLength[length];
+    thread_local std::map<int, RowVector<STR_ITEM>> byLength;
+    RowVector<STR_ITEM> &rows = byLength[length];
     if (rows.empty()) {
         static const QString digits = QStringLiteral("01234567890123456789012345678901234567890");
         rows.reserve(kSampleRows);
@@ -306,7 +311,7 @@ void CStampPrntObj::FillSampleRows()
         return;
     // Refilled, not appended: repeated fills must not grow the list.
     m_aRowValues.setPending([](const QString &, const QString &, int) {
-        static const std::vector<STAMP_ITEM> samples(
+        static const RowVector<STAMP_ITEM> samples(
             kSampleRows, STAMP_ITEM{1, QStringLiteral("山田"), QString()});
         return samples;
     });

@@ -97,9 +97,15 @@ const FeedCache::TagTarget &FeedCache::TargetOf(const QString &tag,
         m_tags.clear();
         m_dataObjectCount = dataObjects.size();
     }
-    for (const TagTarget &known : m_tags) {
-        if (known.tag == tag)
-            return known;
+    // Records bind their tags in the same order every time: the tag after
+    // the last one found is tried first, then the whole list.
+    const size_t count = m_tags.size();
+    for (size_t i = 0; i < count; ++i) {
+        const size_t at = (m_lastFound + 1 + i) % count;
+        if (m_tags[at].tag == tag) {
+            m_lastFound = at;
+            return m_tags[at];
+        }
     }
     if (m_tags.size() >= kMaxTags) {
         findTarget(m_lookedUp, tag, objects, dataObjects);

@@ -74,6 +74,7 @@ private:
     size_t m_objectCount = 0;
     size_t m_dataObjectCount = 0;
     std::vector<TagTarget> m_tags;
+    size_t m_lastFound = 0;  // where the last tag was found in m_tags
     std::optional<std::vector<LoadMacroObject>> m_loadMacros;
     // What a look-up answers with when nothing is remembered.
     TagTarget m_lookedUp;

@@ -29,6 +29,8 @@
 #include "engine/model/objectowner.h"
 #include "engine/model/pagerecords.h"
 #include "engine/model/printinfo.h"
+#include "engine/model/printrecords.h"
+#include "engine/model/rowlist.h"
 #include "engine/model/propaccess.h"
 #include "engine/run/subdata.h"
 #include "engine/run/feedcache.h"
@@ -480,9 +482,9 @@ public:
     // Aggregating text fields take the values of their sources.
     void LinkAggregateFields();
     // The aggregate routines; 1 when they made an entry.
-    int AggregateByGroup(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
-    int AggregateByPage(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
-    int AggregateByBreakBlock(CStrPrntObj &field, const std::vector<STR_ITEM> &source);
+    int AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &source);
+    int AggregateByPage(CStrPrntObj &field, const RowVector<STR_ITEM> &source);
+    int AggregateByBreakBlock(CStrPrntObj &field, const RowVector<STR_ITEM> &source);
     // ---- control forms (showctrl_ctrlform.cpp)
     // The run of a switch or multi-page control form, kept apart from the
     // form document while the forms it names are open in its place.
@@ -577,9 +579,9 @@ public:
     // Reads a data file into a fresh run through the data reader; 1 when read.
     // The reader's errors are shown through the message handler.
     int LoadDataFile(const QString &path);
-    // Makes room for the values of `records` records in the objects that keep
-    // one per record (sticker cells, ladder row bands).
-    void ReserveRowValues(int records);
+    // Makes room, by the size of the data file at `path`, for the values of a
+    // run that keeps one per record (sticker cells, ladder row bands).
+    void ReserveRunMemory(const QString &path);
 
     // ============================================================ state
 

@@ -47,7 +47,7 @@ struct Accumulator {
 class SourceCursor
 {
 public:
-    explicit SourceCursor(const std::vector<STR_ITEM> &source) : m_source(source) {}
+    explicit SourceCursor(const RowVector<STR_ITEM> &source) : m_source(source) {}
 
     // Adds the values of records first to last (1-based) to `into`.
     void take(int first, int last, Accumulator &into)
@@ -59,7 +59,7 @@ public:
     }
 
 private:
-    const std::vector<STR_ITEM> &m_source;
+    const RowVector<STR_ITEM> &m_source;
     size_t m_at = 0;
 };
 
@@ -85,7 +85,7 @@ bool pageBand(int band)
 
 } // namespace
 
-int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const std::vector<STR_ITEM> &source)
+int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
     const int band = field.m_nBand;
     // A group band tests the mark bit of its group; other bands make the
@@ -126,7 +126,7 @@ int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const std::vector<STR_ITEM> 
     return made;
 }
 
-int CShowCtrl::AggregateByPage(CStrPrntObj &field, const std::vector<STR_ITEM> &source)
+int CShowCtrl::AggregateByPage(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
     SourceCursor cursor(source);
     int made = 0;
@@ -144,7 +144,7 @@ int CShowCtrl::AggregateByPage(CStrPrntObj &field, const std::vector<STR_ITEM> &
     return made;
 }
 
-int CShowCtrl::AggregateByBreakBlock(CStrPrntObj &field, const std::vector<STR_ITEM> &source)
+int CShowCtrl::AggregateByBreakBlock(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
     SourceCursor cursor(source);
     Accumulator sums;
@@ -184,7 +184,7 @@ void CShowCtrl::LinkAggregateFields()
             continue;
         field->m_aRowValues.clear();
         const int band = field->m_nBand;
-        const auto aggregate = [&](const std::vector<STR_ITEM> &values, bool byBlock) {
+        const auto aggregate = [&](const RowVector<STR_ITEM> &values, bool byBlock) {
             if (!pageBand(band))
                 AggregateByGroup(*field, values);
             else if (byBlock)

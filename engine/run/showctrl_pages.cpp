@@ -82,33 +82,31 @@ constexpr qint64 kMaxReservedRows = 262144;
 // The shortest record line a file is taken to hold when its rows are guessed.
 constexpr qint64 kShortestLine = 16;
 
-// The records a local file may hold, guessed from its size without reading
-// it: a guess too large only reserves address space that is never touched.
-qint64 guessRecords(const QString &path)
-{
-    const qint64 size = QFileInfo(path).size();
-    return std::min(size / kShortestLine + 1, kMaxReservedRows);
-}
-
 } // namespace
 
-void CShowCtrl::ReserveRowValues(int records)
+void CShowCtrl::ReserveRunMemory(const QString &path)
 {
-    // Only the objects that keep a value per record: the repeated cells of
-    // sticker sheets and the row bands of ladder forms.
+    // Only runs that keep a value per record: the repeated cells of sticker
+    // sheets and the row bands of ladder forms.
     const int layout = m_doc.layout.m_nSheetType;
-    if (records <= 0 || (layout != 1 && layout != 2))
+    const qint64 size = QFileInfo(path).size();
+    if (size <= 0 || (layout != 1 && layout != 2))
         return;
+    // The records the file may hold, guessed from its size without reading
+    // it: a guess too large only reserves address space that is never touched.
+    const auto records = size_t(std::min(size / kShortestLine + 1, kMaxReservedRows));
     for (CDrawObj *object : m_doc.m_objects) {
         if (object->m_nBand != 2 && object->m_nBand < 100)
             continue;
         if (auto *text = dynamic_cast<CStrPrntObj *>(object))
-            text->m_aRowValues.reserve(size_t(records));
+            text->m_aRowValues.reserve(records);
         else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
-            image->m_aRowValues.reserve(size_t(records));
+            image->m_aRowValues.reserve(records);
         else if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
-            barcode->m_aRowValues.reserve(size_t(records));
+            barcode->m_aRowValues.reserve(records);
     }
+    // The kept values take at most a character per byte of the file.
+    m_valuePool.Reserve(qsizetype(size));
 }
 
 int CShowCtrl::LoadDataFile(const QString &path)
@@ -117,7 +115,7 @@ int CShowCtrl::LoadDataFile(const QString &path)
     AssignSections();
     // Value lists that grow record by record move and fault in fresh memory
     // at every doubling; a run over a local file knows its size first.
-    ReserveRowValues(int(guessRecords(path)));
+    ReserveRunMemory(path);
     CTestDataDlg reader(*this);
     int read = 0;
     {

@@ -1,5 +1,7 @@
 #include "engine/run/valuepool.h"
 
+#include "platform/largememory.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -33,4 +35,20 @@ void ValuePool::Release()
     m_block = QString();
     m_next = nullptr;
     m_left = 0;
+}
+
+void ValuePool::Reserve(qsizetype chars)
+{
+    constexpr auto kHugeChars = qsizetype(platform::kHugePageBytes / sizeof(char16_t));
+    chars = std::min(chars, kLargestReserve);
+    if (chars < kHugeChars)
+        return;
+    // One huge page more than asked for: the values start at the block's
+    // first huge-page boundary.
+    m_block = QString(chars + kHugeChars, Qt::Uninitialized);
+    auto *begin = reinterpret_cast<char16_t *>(m_block.data());
+    auto *end = begin + m_block.size();
+    char *start = platform::AdviseHugePages(begin, size_t(end - begin) * sizeof(char16_t));
+    m_next = start ? reinterpret_cast<char16_t *>(start) : begin;
+    m_left = end - m_next;
 }

@@ -11,6 +11,7 @@
 // then over memory no other value uses any more.
 
 #include <QString>
+#include <QtGlobal>
 #include <QStringView>
 
 class ValuePool {
@@ -19,10 +20,17 @@ public:
     QString Keep(QStringView text);
     // Lets go of the current block: its values stay, later ones start another.
     void Release();
+    // Starts a block for about `chars` characters of values to come (the
+    // size of the data file a run reads), placed where huge pages can back
+    // it, when that is large enough to gain from them. Only the characters
+    // written become resident.
+    void Reserve(qsizetype chars);
 
     // Characters of one block, and the longest text that goes into one.
     static constexpr qsizetype kBlockChars = 16384 - 32;
     static constexpr qsizetype kLongestKept = 512;
+    // The largest block Reserve starts; more values go on in ordinary blocks.
+    static constexpr qsizetype kLargestReserve = qsizetype(32) << 20;
 
 private:
     QString m_block;             // holds the current block; never used as text

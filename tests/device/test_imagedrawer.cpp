@@ -22,7 +22,7 @@
 
 namespace {
 
-CBitmapPrntObj *makeImage(const QString &file, int dataSet, std::vector<STR_ITEM> rows,
+CBitmapPrntObj *makeImage(const QString &file, int dataSet, RowVector<STR_ITEM> rows,
                           int single = 0)
 {
     auto *object = new CBitmapPrntObj(nullptr);
@@ -41,7 +41,7 @@ TEST(PlanImageCopies, NormalAndCrossTabForms)
         const char *what;
         QString file;
         int dataSet;
-        std::vector<STR_ITEM> rows;
+        RowVector<STR_ITEM> rows;
         int single;
         int dataRow;
         int copies, firstRow, element;
@@ -103,7 +103,7 @@ TEST(ImageNameForCopy, FirstThatApplies)
     struct Case {
         const char *what;
         QString file;
-        std::vector<STR_ITEM> rows;
+        RowVector<STR_ITEM> rows;
         int single;
         int received;
         const QString *condition;

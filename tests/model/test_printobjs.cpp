@@ -10,7 +10,7 @@
 
 namespace {
 
-QStringList rowTexts(const std::vector<STR_ITEM> &rows)
+QStringList rowTexts(const RowVector<STR_ITEM> &rows)
 {
     QStringList texts;
     for (const STR_ITEM &row : rows)

@@ -86,6 +86,27 @@ TEST(FeedCache, ManyDistinctTagsAreStillFound)
     EXPECT_EQ(engine.SetTagData(QStringLiteral("t999"), QStringLiteral("v")), 0);
 }
 
+// Looked up in the order of the last record first: tags arriving in another
+// order, or one tag twice, still reach their own objects.
+TEST(FeedCache, TagsInAnyOrderReachTheirOwnObjects)
+{
+    CShowCtrl engine;
+    const QStringList tags{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    std::vector<CStrPrntObj *> fields;
+    for (const QString &tag : tags)
+        fields.push_back(addText(engine, tag));
+    engine.ResetRun();
+    FeedCache::Scope scope(engine.m_feedCache);
+    const std::vector<std::vector<int>> orders{{0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {1, 1, 0}, {2, 0, 1}};
+    for (const std::vector<int> &order : orders) {
+        for (int i : order) {
+            const QString value = tags[i] + QString::number(i);
+            ASSERT_EQ(engine.SetTagData(tags[i], value), 1);
+            EXPECT_EQ(fields[size_t(i)]->m_aRowValues.back().strValue, value);
+        }
+    }
+}
+
 // A data file whose second header line binds its columns the other way round:
 // records after it reach the objects of the new bindings.
 TEST(FeedCache, ANewHeaderInTheDataFileRebindsTheRecordsAfterIt)

@@ -2,9 +2,11 @@
 // was kept, terminated, alive after the pool and their neighbours are gone,
 // and written without touching any other value.
 #include "engine/run/valuepool.h"
+#include "platform/largememory.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -50,6 +52,40 @@ TEST(ValuePool, ValuesOutliveThePoolAndEachOther)
     EXPECT_EQ(second, QStringLiteral("山田 太郎 様"));
     third = QString();
     EXPECT_EQ(second, QStringLiteral("山田 太郎 様"));
+}
+
+// A pool made ready for a large file: its values start at a huge-page
+// boundary, and values beyond the reserve go on in ordinary blocks.
+TEST(ValuePool, AReservedBlockHoldsValuesAndMoreGoOnAfterIt)
+{
+    constexpr auto kHugeChars = qsizetype(platform::kHugePageBytes / sizeof(char16_t));
+    ValuePool small;
+    small.Reserve(1000);  // too small to gain: nothing changes
+    EXPECT_EQ(small.Keep(u"abc"), QStringLiteral("abc"));
+
+    ValuePool pool;
+    pool.Reserve(kHugeChars + 5000);
+    std::vector<QString> expected;
+    std::vector<QString> kept;
+    qsizetype total = 0;
+    for (int i = 0; total < kHugeChars * 2; ++i) {
+        const qsizetype n = 1 + (i * 53) % ValuePool::kLongestKept;
+        expected.push_back(textOfLength(n, u'A' + i % 5));
+        kept.push_back(pool.Keep(expected.back()));
+        total += n + 1;
+    }
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(kept.front().constData())
+                  % platform::kHugePageBytes,
+              0u);
+    for (size_t i = 0; i < kept.size(); ++i) {
+        ASSERT_EQ(kept[i], expected[i]) << i;
+        EXPECT_EQ(kept[i].utf16()[kept[i].size()], u'\0') << i;
+    }
+    // The block lives on in its values after the pool lets go of it.
+    pool.Release();
+    const QString first = kept.front();
+    kept.clear();
+    EXPECT_EQ(first, expected.front());
 }
 
 struct WriteCase {
