@@ -168,6 +168,27 @@ TEST(DrawFrame, StickerCellsByRowOrColumn)
 
 // ---- shapes -------------------------------------------------------------------------------
 
+TEST(DrawFrame, RowValueOfACopy)
+{
+    const RowVector<STR_ITEM> values{{1, QStringLiteral("a")}, {2, QStringLiteral("b")},
+                                     {5, QStringLiteral("e")}, {9, QStringLiteral("i")}};
+    struct Case {
+        bool single;
+        int row;
+        const char *expected;  // null: no value
+    };
+    const Case cases[] = {{false, 1, "a"}, {false, 5, "e"}, {false, 9, "i"}, {false, 3, nullptr},
+                          {false, 0, nullptr}, {false, 10, nullptr}, {true, 7, "a"}};
+    for (const Case &c : cases) {
+        const STR_ITEM *item = FrameRowValue(values, c.single, c.row);
+        if (!c.expected)
+            EXPECT_EQ(item, nullptr) << c.row;
+        else
+            EXPECT_EQ(item ? item->strValue : QString(), QString::fromLatin1(c.expected)) << c.row;
+    }
+    EXPECT_EQ(FrameRowValue(RowVector<STR_ITEM>(), true, 1), nullptr);
+}
+
 TEST(ShapeDrawer, ResultIsTheLowestYAndRectangleIsOnePolygon)
 {
     RecordedPage p;
