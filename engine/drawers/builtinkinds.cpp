@@ -94,9 +94,9 @@ void takesTagData(ObjectKindDescriptor &k)
         const T *t = as<T>(o);
         return t ? t->m_data.m_strTag : QString();
     };
-    k.addRowValue = [](CDrawObj &o, int, const QString &value, PrintInfo &info, int single) {
+    k.addRowValue = [](CDrawObj &o, int, QString value, PrintInfo &info, int single) {
         T *t = as<T>(o);
-        return t ? t->AddRowValue(value, info, single) : 0;
+        return t ? t->AddRowValue(std::move(value), info, single) : 0;
     };
     k.rowText = [](const CDrawObj &o, int row) {
         const T *t = as<T>(o);
@@ -353,8 +353,7 @@ ObjectKindDescriptor StampKind()
         const auto *stamp = as<CStampPrntObj>(o);
         return stamp ? stamp->m_data.m_strTag : QString();
     };
-    k.addRowValue = [](CDrawObj &o, int part, const QString &value, PrintInfo &info,
-                       int single) {
+    k.addRowValue = [](CDrawObj &o, int part, QString value, PrintInfo &info, int single) {
         auto *stamp = as<CStampPrntObj>(o);
         return stamp ? stamp->AddRowValue(part, value, info, single) : 0;
     };

@@ -94,7 +94,8 @@ struct ObjectKindDescriptor {
     // Stores a value for the record being filled (info.nDataRow); part is the
     // stamp item (1 name, 2 date), 0 for other kinds. 1 when a new row entry
     // was made, which opens the record.
-    int (*addRowValue)(CDrawObj &object, int part, const QString &value, PrintInfo &info,
+    // The value is handed over: a run stores it without another reference.
+    int (*addRowValue)(CDrawObj &object, int part, QString value, PrintInfo &info,
                        int single) = nullptr;
     // The object's value for a record (counted from 1), as macros refer to it.
     QString (*rowText)(const CDrawObj &object, int row) = nullptr;

@@ -148,7 +148,7 @@ public:
     int CopyFrom(const CStrPrntObj &other);
 
     // Stores the value of the current data row; 1 when a new row entry was appended.
-    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    int AddRowValue(QString text, PrintInfo &info, int single);
     void ClearRowValues();
     void FillSampleRows();
     // Mode 5: the last entry not above the row; 6: the first not below; other
@@ -183,7 +183,7 @@ public:
     CBitmapPrntObj(const BITMAP_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBitmapPrntObj &other);
 
-    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    int AddRowValue(QString text, PrintInfo &info, int single);
     void ClearRowValues();
     void FillSampleRows();
     QString GetRowText(int row) const;
@@ -205,7 +205,7 @@ public:
     CBarCodePrntObj(const BARCODE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBarCodePrntObj &other);
 
-    int AddRowValue(const QString &text, PrintInfo &info, int single);
+    int AddRowValue(QString text, PrintInfo &info, int single);
     void ClearRowValues();
     void FillSampleRows();
     QString GetRowText(int row) const;

@@ -86,27 +86,25 @@ QString rowValueText(const List &list, int row)
     return item ? item->strValue : QString();
 }
 
-// Takes `value` by reference: the caller's text outlives the assignment, and
-// a run stores hundreds of thousands of values whose every extra copy is a
-// reference count changed.
-auto plainAssign(const QString &value)
+// Moves `value` into the entry (each path of addRowValue assigns once): a run
+// stores hundreds of thousands of values, and every extra copy would change
+// a reference count shared by all values of a block.
+auto plainAssign(QString &value)
 {
-    return [&value](STR_ITEM &item, bool) { item.strValue = value; };
+    return [&value](STR_ITEM &item, bool) { item.strValue = std::move(value); };
 }
 
 } // namespace
 
 // ---------------------------------------------------------------- text field
 
-int CStrPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+int CStrPrntObj::AddRowValue(QString text, PrintInfo &info, int single)
 {
     m_bSingleValue = single;
     if (m_data.m_nConvert == 1 && m_data.m_nRoundMode != 0 && StartsWithNumber(text)) {
         const double number =
             RoundByMode(TextToNumber(text), m_data.m_nDigits, m_data.m_nRoundMode);
-        const QString rounded = NumberToText(number);
-        return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand,
-                           m_data.m_nDataSet, info, single, plainAssign(rounded));
+        text = NumberToText(number);
     }
     return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
                        info, single, plainAssign(text));
@@ -180,7 +178,7 @@ QString CStrPrntObj::GetRowText(int row, int mode) const
 
 // ---------------------------------------------------------------- image
 
-int CBitmapPrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+int CBitmapPrntObj::AddRowValue(QString text, PrintInfo &info, int single)
 {
     m_bSingleValue = single;
     return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
@@ -226,7 +224,7 @@ QString CBitmapPrntObj::GetRowText(int row) const { return rowValueText(m_aRowVa
 
 // ---------------------------------------------------------------- barcode
 
-int CBarCodePrntObj::AddRowValue(const QString &text, PrintInfo &info, int single)
+int CBarCodePrntObj::AddRowValue(QString text, PrintInfo &info, int single)
 {
     m_bSingleValue = single;
     return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,

@@ -99,10 +99,15 @@ const FeedCache::TagTarget &FeedCache::TargetOf(const QString &tag,
     }
     // Records bind their tags in the same order every time: the tag after
     // the last one found is tried first, then the whole list.
+    // The binding's tag usually shares its text with the remembered copy,
+    // which then needs no comparing.
     const size_t count = m_tags.size();
+    size_t at = m_lastFound;
     for (size_t i = 0; i < count; ++i) {
-        const size_t at = (m_lastFound + 1 + i) % count;
-        if (m_tags[at].tag == tag) {
+        if (++at >= count)
+            at = 0;
+        const QString &known = m_tags[at].tag;
+        if ((known.constData() == tag.constData() && known.size() == tag.size()) || known == tag) {
             m_lastFound = at;
             return m_tags[at];
         }
@@ -112,6 +117,7 @@ const FeedCache::TagTarget &FeedCache::TargetOf(const QString &tag,
         return m_lookedUp;
     }
     findTarget(m_tags.emplace_back(), tag, objects, dataObjects);
+    m_lastFound = m_tags.size() - 1;
     return m_tags.back();
 }
 

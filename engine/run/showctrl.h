@@ -343,7 +343,7 @@ public:
     {
         return SetTagData(tag, value, 0);
     }
-    int SetTagData(const QString &tag, const QString &value, int flag);
+    int SetTagData(const QString &tag, QString value, int flag);
     int SetTextDataByTag(const QString &tag, const QString &text) override;
     int SetTextDataAt(int index, const QString &text) override;
     int SetBitmapDataByTag(const QString &tag, const QString &name) override;

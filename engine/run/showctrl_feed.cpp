@@ -194,10 +194,10 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 if (!inRecord(binding.m_nColumn, fields)
                     || fields[size_t(binding.m_nColumn)].isEmpty())
                     continue;
-                const QString value = binding.m_strTag == u"MultiSeel_Page"
+                QString value = binding.m_strTag == u"MultiSeel_Page"
                     ? QStringLiteral("%1/%2").arg(k).arg(copies)
                     : kept(fields[size_t(binding.m_nColumn)]);
-                SetTagData(binding.m_strTag, value, 0);
+                SetTagData(binding.m_strTag, std::move(value), 0);
             }
         }
         // Charts take their bindings with their objects.

@@ -89,7 +89,7 @@ int CShowCtrl::BuildDistributeListsFromForm()
 
 // ---- objects by tag or position
 
-int CShowCtrl::SetTagData(const QString &tag, const QString &value, int flag)
+int CShowCtrl::SetTagData(const QString &tag, QString value, int flag)
 {
     if (tag.isEmpty())
         return 0;
@@ -101,7 +101,7 @@ int CShowCtrl::SetTagData(const QString &tag, const QString &value, int flag)
     const ObjectKindDescriptor *kind = target.kind;
     CDataObj *dataObject = target.dataObject;
     if (object) {
-        if (kind->addRowValue(*object, 0, value, pInfo, flag))
+        if (kind->addRowValue(*object, 0, std::move(value), pInfo, flag))
             m_bRecordOpen = 1;
         object->m_bDataReceived = 1;
     } else if (dataObject) {

@@ -7,15 +7,21 @@
 // Every value is an ordinary QString holding a reference on its block, so it
 // lives as long as anybody holds it and the last value out frees the block.
 // A value is written like any shared string: Qt copies it out of the block
-// first. Only a value left alone in its block may be written in place, and
-// then over memory no other value uses any more.
+// first. Only a value left alone in its block, after the pool let go of it,
+// may be written in place, and then over memory no other value uses any more.
 
 #include <QString>
-#include <QtGlobal>
 #include <QStringView>
+#include <QtGlobal>
 
 class ValuePool {
 public:
+    ValuePool() = default;
+    ~ValuePool();
+    // The pool holds references on behalf of values to come: it is not copied.
+    ValuePool(const ValuePool &) = delete;
+    ValuePool &operator=(const ValuePool &) = delete;
+
     // A string equal to `text`. Empty and long texts get strings of their own.
     QString Keep(QStringView text);
     // Lets go of the current block: its values stay, later ones start another.
@@ -33,7 +39,15 @@ public:
     static constexpr qsizetype kLargestReserve = qsizetype(32) << 20;
 
 private:
+    // Makes a new current block of `chars` characters, its values starting at
+    // a huge-page boundary when `hugePages` and one lies inside.
+    void startBlock(qsizetype chars, bool hugePages);
+
     QString m_block;             // holds the current block; never used as text
     char16_t *m_next = nullptr;  // the block's first unused character
     qsizetype m_left = 0;        // unused characters from m_next on
+    // References on the block taken ahead for the values still to come: a
+    // reference count changed once per value is an atomic operation each,
+    // which costs more than copying the value.
+    int m_spare = 0;
 };

@@ -47,11 +47,15 @@ TEST(ValuePool, ValuesOutliveThePoolAndEachOther)
     QString first = pool->Keep(u"株式会社サンプル商事");
     QString second = pool->Keep(u"山田 太郎 様");
     QString third = pool->Keep(u"100-1000");
+    EXPECT_FALSE(second.isDetached());
     pool.reset();
     first = QString();
     EXPECT_EQ(second, QStringLiteral("山田 太郎 様"));
     third = QString();
     EXPECT_EQ(second, QStringLiteral("山田 太郎 様"));
+    // The references the pool took ahead for later values are given back:
+    // the last value holds the block alone (and frees it when it goes).
+    EXPECT_TRUE(second.isDetached());
 }
 
 // A pool made ready for a large file: its values start at a huge-page
@@ -86,6 +90,7 @@ TEST(ValuePool, AReservedBlockHoldsValuesAndMoreGoOnAfterIt)
     const QString first = kept.front();
     kept.clear();
     EXPECT_EQ(first, expected.front());
+    EXPECT_TRUE(first.isDetached());
 }
 
 struct WriteCase {
