@@ -12,6 +12,7 @@
 
 #include "engine/drawers/drawerhost.h"
 #include "engine/model/printinfo.h"
+#include "engine/model/rowlist.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -145,17 +146,13 @@ bool FramePlanDataObject(Object &object, const FrameObject &frame, const PrintIn
     return true;
 }
 // The per-row value a copy shows: the first value for a single-value object,
-// else the value of the row; null when there is none. Rows are stored in
-// ascending order, one entry each, so the row is found by halving: a sheet
-// of a long sticker run would otherwise scan every earlier record's value.
+// else the value of the row; null when there is none.
 template <class List>
 const typename List::value_type *FrameRowValue(const List &values, bool singleValue, int row)
 {
     if (singleValue)
         return values.empty() ? nullptr : &values.front();
-    const auto it = std::lower_bound(values.begin(), values.end(), row,
-                                     [](const auto &item, int wanted) { return item.nRow < wanted; });
-    return it != values.end() && it->nRow == row ? &*it : nullptr;
+    return FindRowEntry(values, row);
 }
 
 // ---- display conditions (step 11.2) ---------------------------------------------------------

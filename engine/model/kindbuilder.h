@@ -14,9 +14,9 @@
 namespace objectkind {
 
 // The object as the kind's class; null when it is of another class (an
-// object whose print type does not match its class is left alone).
-// The exact class is tried first: a run asks this for every value it feeds,
-// and comparing the type is much cheaper than searching the hierarchy.
+// object whose print type does not match its class is left alone). The exact
+// class is tried first: a run asks this for every value it feeds, and
+// comparing the type is much cheaper than searching the hierarchy.
 template <class T>
 T *as(CDrawObj &object)
 {

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -17,6 +18,20 @@
 // the list may grow to megabytes (placed where huge pages can back it).
 template <class Item>
 using RowVector = std::vector<Item, platform::LargeAllocator<Item>>;
+
+// The entry of `row` in a list of row entries (ascending rows, one entry
+// each, as a run appends them), found by halving; null when there is none.
+// A run of many records would otherwise scan its whole list for every value
+// it asks for.
+template <class List>
+const typename List::value_type *FindRowEntry(const List &list, int row)
+{
+    if (!list.empty() && list.back().nRow == row)
+        return &list.back();
+    const auto it = std::lower_bound(list.begin(), list.end(), row,
+                                     [](const auto &item, int wanted) { return item.nRow < wanted; });
+    return it != list.end() && it->nRow == row ? &*it : nullptr;
+}
 
 template <class Item>
 class RowList

@@ -63,20 +63,11 @@ int addRowValue(List &list, int &lastRow, int &rowNo, int area, int dataSet,
     return 1;
 }
 
-// Row values are stored in ascending row order (each record appends after the
-// one before it), so a row is found by halving: a run of many records would
-// otherwise scan its whole list for every value it asks for.
+// Row -1 asks for the first row.
 template <class List>
 const typename List::value_type *findRow(const List &list, int row)
 {
-    if (row == -1)
-        row = 1;
-    if (!list.empty() && list.back().nRow == row)
-        return &list.back();
-    const auto it =
-        std::lower_bound(list.begin(), list.end(), row,
-                         [](const typename List::value_type &item, int wanted) { return item.nRow < wanted; });
-    return it != list.end() && it->nRow == row ? &*it : nullptr;
+    return FindRowEntry(list, row == -1 ? 1 : row);
 }
 
 template <class List>

@@ -98,9 +98,9 @@ const FeedCache::TagTarget &FeedCache::TargetOf(const QString &tag,
         m_dataObjectCount = dataObjects.size();
     }
     // Records bind their tags in the same order every time: the tag after
-    // the last one found is tried first, then the whole list.
-    // The binding's tag usually shares its text with the remembered copy,
-    // which then needs no comparing.
+    // the last one found is tried first, then the whole list. The binding's
+    // tag usually shares its text with the remembered copy, which then needs
+    // no comparing.
     const size_t count = m_tags.size();
     size_t at = m_lastFound;
     for (size_t i = 0; i < count; ++i) {
