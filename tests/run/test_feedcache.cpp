@@ -3,10 +3,13 @@
 // the bindings change; the values a sticker run keeps are its own copies.
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "platform/largememory.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -153,4 +156,50 @@ TEST(FeedCache, AStickerRunKeepsCopiesAndLeavesTheFieldsItWasHandedUnshared)
     EXPECT_EQ(name->GetRowText(321, 0), QStringLiteral("名前321"));
     engine.ResetRun();
     EXPECT_TRUE(name->m_aRowValues.empty());
+}
+
+// A data file large enough for the run to place its lists and values in
+// huge-page ranges: every record still reaches its cell, and a new run over
+// the same engine starts afresh.
+TEST(FeedCache, ALargeDataFileFillsEveryRecordThroughItsReservedMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.csv"));
+    constexpr int kRecords = 70000;
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray text;
+        for (int i = 1; i <= kRecords; ++i)
+            text += QStringLiteral("名前%1,%2\n").arg(i).arg(i * 3).toUtf8();
+        file.write(text);
+        ASSERT_GT(file.size(), 1 << 20);
+    }
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    engine.OpenForm(nullptr, QString());
+    makeStickerForm(engine);
+    std::vector<CStrPrntObj *> fields;
+    const QStringList tags{QStringLiteral("氏名"), QStringLiteral("番号")};
+    for (const QString &tag : tags) {
+        fields.push_back(addText(engine, tag));
+        fields.back()->m_data.m_nPageDisp = 4;  // repeated in every cell
+    }
+    const QString header = tags.join(QStringLiteral("\r\n"));
+    engine.SetDistributeHeaderText(header, {-1, -1, -1, -1}, {-1, -1, -1, -1});
+    engine.m_doc.data.m_strDistHeader = header;
+    for (int run = 0; run < 2; ++run) {
+        ASSERT_EQ(engine.LoadDataFile(path), 1);
+        engine.CountPages(nullptr, 1);
+        EXPECT_EQ(engine.GetPageCount(0), kRecords / 4);
+        ASSERT_EQ(fields[0]->m_aRowValues.size(), size_t(kRecords));
+        // Reserved ahead, as one list placed at a huge-page boundary.
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fields[0]->m_aRowValues.rows().data())
+                      % platform::kHugePageBytes,
+                  0u);
+        for (const int row : {1, 2, 33333, kRecords}) {
+            EXPECT_EQ(fields[0]->GetRowText(row, 0), QStringLiteral("名前%1").arg(row)) << row;
+            EXPECT_EQ(fields[1]->GetRowText(row, 0), QString::number(row * 3)) << row;
+        }
+    }
 }
