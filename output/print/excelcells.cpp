@@ -366,8 +366,10 @@ private:
 
     // Detail rows from `start` down while a row's bottom stays at or above
     // -limit; hands the device the list band they make.
+    // Rows from `start` down to -limit; the page's list band is theirs unless
+    // `band` is false (a later block of the same page).
     void registerRows(int x, int start, int h, long long limit, int unit,
-                      const std::vector<ListColumn> &columns, int code)
+                      const std::vector<ListColumn> &columns, int code, bool band = true)
     {
         std::vector<int> edges;
         int rows = 0;
@@ -375,7 +377,8 @@ private:
         for (; rows < kMaxListRows && rowTop - h >= -limit; ++rows, rowTop -= h)
             registerRow(x, placeOf(rowTop), placeOf(rowTop - h), unit, h / 12, columns, code,
                         rows == 0 ? &edges : nullptr);
-        setBand(start, placeOf(rowTop), h, rows, std::move(edges));
+        if (band)
+            setBand(start, placeOf(rowTop), h, rows, std::move(edges));
     }
 
     void registerGrid(CGridObj &g, const ExcelSlot &slot, int slotIndex)
@@ -449,31 +452,44 @@ private:
         const std::vector<SEELPAGEINFO> &papers = m_engine.m_sheets;
         if (m_engine.m_doc.paper.m_nFoldCount > 0 && sheet <= int(papers.size()))
             sheet = papers[size_t(sheet - 1)].nFirst + 1;  // the paper sheet's first page
-        const int rowPage = t.SheetToPage(sheet, nullptr);
+        int index = 0;
+        const int rowPage = t.SheetToPage(sheet, &index);
         const bool first = rowPage >= 1 ? t.UsesFirstLayout(rowPage) : m_page <= 1;
         const POINT origin = first ? s.pnt : s.nextpnt;
         const long long limit = first ? s.endline : s.nextendline;
         const int x = placeOf((long long)origin.x - unit / 2 + slot.x);
-        const int titleTop = placeOf((long long)origin.y + slot.y);
-        const int top = placeOf((long long)titleTop - s.TytlHi);
-        for (int p : CollectDistinctLevels(t)) {
-            const int at = placeOf((long long)x + (long long)p * unit + unit / 2);
-            add(RECT{at, top, at, placeOf((long long)top - h)}, kCodeCell);
+        // A sheet shows column pages as the table draws them: one, or several
+        // folded one below the other, each under its own title.
+        const int height = t.GetPageHeight(rowPage);
+        const int folds = rowPage >= 1 ? std::max(1, t.RowsPerPage(rowPage, height)) : 1;
+        for (int f = 0; f < folds; ++f) {
+            const int columnPage = index * folds + f;
+            if (f > 0 && columnPage >= t.ColumnPageCount)
+                break;
+            const int titleTop = placeOf((long long)origin.y - (long long)f * height + slot.y);
+            const int top = placeOf((long long)titleTop - s.TytlHi);
+            for (int p : CollectDistinctLevels(t)) {
+                const int at = placeOf((long long)x + (long long)p * unit + unit / 2);
+                add(RECT{at, top, at, placeOf((long long)top - h)}, kCodeCell);
+            }
+            std::vector<int> widths;
+            std::vector<ListColumn> columns;
+            for (int c = 0; c < std::clamp(t.FieldCount, 0, crosslimits::kFields); ++c) {
+                const int page = t.ColumnPage[size_t(c)];
+                if (page != 0 && page != columnPage + 1)
+                    continue;
+                const int units = std::clamp(t.ColumnWidth[size_t(c)] + 1, 0, kMaxPitch);
+                widths.push_back(units);
+                columns.push_back({units, quint16(t.ColumnFlags[size_t(c)] & 0x20), {}});
+            }
+            if (s.TytlHi > 0)
+                registerTitle(x, titleTop, s.TytlHi, unit, widths, 0, kCodeCell);
+            // Folded blocks keep to their own rows; a lone block runs to the end line.
+            const long long blockLimit = folds > 1
+                ? std::min<long long>(limit, -((long long)top - (long long)t.PagePositions(rowPage) * h))
+                : limit;
+            registerRows(x, top, h, blockLimit, unit, columns, kCodeCell, f == 0);
         }
-        // The columns of the first column page, as the table draws them.
-        std::vector<int> widths;
-        std::vector<ListColumn> columns;
-        for (int c = 0; c < std::clamp(t.FieldCount, 0, crosslimits::kFields); ++c) {
-            const int page = t.ColumnPage[size_t(c)];
-            if (page != 0 && page != 1)
-                continue;
-            const int units = std::clamp(t.ColumnWidth[size_t(c)] + 1, 0, kMaxPitch);
-            widths.push_back(units);
-            columns.push_back({units, quint16(t.ColumnFlags[size_t(c)] & 0x20), {}});
-        }
-        if (s.TytlHi > 0)
-            registerTitle(x, titleTop, s.TytlHi, unit, widths, 0, kCodeCell);
-        registerRows(x, top, h, limit, unit, columns, kCodeCell);
     }
 
     bool passes(const CDrawObj &object, int condition, const RECT &r, const ExcelSlot &slot,

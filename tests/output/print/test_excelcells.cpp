@@ -435,3 +435,64 @@ TEST(ExcelCells, CrossTablePagesRegisterWhereTheyAreDrawn)
         EXPECT_EQ(cellsAt(log, -200).isEmpty(), first) << "sheet " << sheet;
     }
 }
+
+namespace {
+
+// The starts ("left,top,right,") of the cells a row of the cross table
+// registers at `top` for column page `columnPage` (from 1): its fixed
+// columns and its own, side by side from the table's left edge.
+QStringList crossRowStarts(const CClossTblObj &cross, int columnPage, int top)
+{
+    const int w = cross.CellWidth;
+    QStringList starts;
+    int x = cross.s.pnt.x - w / 2;
+    for (int c = 0; c < cross.FieldCount; ++c) {
+        const int page = cross.ColumnPage[size_t(c)];
+        if (page != 0 && page != columnPage)
+            continue;
+        const int right = x + (cross.ColumnWidth[size_t(c)] + 1) * w;
+        starts << QStringLiteral("%1,%2,%3,").arg(x).arg(top).arg(right);
+        x = right;
+    }
+    return starts;
+}
+
+} // namespace
+
+TEST(ExcelCells, CrossTableSheetsRegisterTheirOwnColumnPages)
+{
+    // Row page 1 of the group fixture spans two sheets, one per column page;
+    // folded (the same table on a longer page), sheet 1 shows column page 1,
+    // then column page 2 one block height lower, each under its own title.
+    // Each block registers the columns drawn there, the fixed ones included.
+    struct Case {
+        const char *form;
+        int sheet;
+        int fold;        // block of the sheet, from its top
+        int columnPage;  // from 1
+    };
+    const Case cases[] = {{"crossgroups.qvf", 1, 0, 1},
+                          {"crossgroups.qvf", 2, 0, 2},
+                          {"crossfolded.qvf", 1, 0, 1},
+                          {"crossfolded.qvf", 1, 1, 2}};
+    for (const Case &c : cases) {
+        const QString what = QStringLiteral("%1 sheet %2 block %3").arg(c.form).arg(c.sheet).arg(c.fold);
+        auto engine = fixtureRun(QStringLiteral("crosstable/") + QLatin1String(c.form),
+                                 QStringLiteral("crosstable/crossgroups.csv"));
+        ASSERT_TRUE(engine) << what.toStdString();
+        CClossTblObj *cross = engine->FormCrossTable(0);
+        ASSERT_TRUE(cross);
+        ASSERT_EQ(cross->ColumnPageCount, 2);
+        const int height = cross->GetPageHeight(1);
+        if (c.fold > 0)
+            ASSERT_GT(cross->RowsPerPage(1, height), c.fold) << what.toStdString();
+        const int top = cross->s.pnt.y - c.fold * height - cross->s.TytlHi;
+        const QStringList row = cellsAt(registerPage(*engine, {}, c.sheet - 1, c.sheet), top);
+        const QStringList starts = crossRowStarts(*cross, c.columnPage, top);
+        ASSERT_EQ(row.size(), starts.size()) << what.toStdString() << "\n"
+                                             << row.join(u'\n').toStdString();
+        for (int i = 0; i < row.size(); ++i)
+            EXPECT_TRUE(row[i].startsWith(starts[i])) << what.toStdString() << ": "
+                                                      << row[i].toStdString();
+    }
+}
