@@ -28,8 +28,8 @@ const typename List::value_type *FindRowEntry(const List &list, int row)
 {
     if (!list.empty() && list.back().nRow == row)
         return &list.back();
-    const auto it = std::lower_bound(list.begin(), list.end(), row,
-                                     [](const auto &item, int wanted) { return item.nRow < wanted; });
+    const auto before = [](const auto &item, int wanted) { return item.nRow < wanted; };
+    const auto it = std::lower_bound(list.begin(), list.end(), row, before);
     return it != list.end() && it->nRow == row ? &*it : nullptr;
 }
 

@@ -365,9 +365,8 @@ private:
     }
 
     // Detail rows from `start` down while a row's bottom stays at or above
-    // -limit; hands the device the list band they make.
-    // Rows from `start` down to -limit; the page's list band is theirs unless
-    // `band` is false (a later block of the same page).
+    // -limit; hands the device the list band they make unless `band` is false
+    // (a later block of the same page).
     void registerRows(int x, int start, int h, long long limit, int unit,
                       const std::vector<ListColumn> &columns, int code, bool band = true)
     {
@@ -485,9 +484,8 @@ private:
             if (s.TytlHi > 0)
                 registerTitle(x, titleTop, s.TytlHi, unit, widths, 0, kCodeCell);
             // Folded blocks keep to their own rows; a lone block runs to the end line.
-            const long long blockLimit = folds > 1
-                ? std::min<long long>(limit, -((long long)top - (long long)t.PagePositions(rowPage) * h))
-                : limit;
+            const long long rowsBottom = (long long)top - (long long)t.PagePositions(rowPage) * h;
+            const long long blockLimit = folds > 1 ? std::min(limit, -rowsBottom) : limit;
             registerRows(x, top, h, blockLimit, unit, columns, kCodeCell, f == 0);
         }
     }

@@ -100,7 +100,8 @@ TEST(FeedCache, TagsInAnyOrderReachTheirOwnObjects)
         fields.push_back(addText(engine, tag));
     engine.ResetRun();
     FeedCache::Scope scope(engine.m_feedCache);
-    const std::vector<std::vector<int>> orders{{0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {1, 1, 0}, {2, 0, 1}};
+    const std::vector<std::vector<int>> orders{
+        {0, 1, 2}, {0, 1, 2}, {2, 1, 0}, {1, 1, 0}, {2, 0, 1}};
     for (const std::vector<int> &order : orders) {
         for (int i : order) {
             const QString value = tags[i] + QString::number(i);

@@ -476,7 +476,8 @@ TEST(ExcelCells, CrossTableSheetsRegisterTheirOwnColumnPages)
                           {"crossfolded.qvf", 1, 0, 1},
                           {"crossfolded.qvf", 1, 1, 2}};
     for (const Case &c : cases) {
-        const QString what = QStringLiteral("%1 sheet %2 block %3").arg(c.form).arg(c.sheet).arg(c.fold);
+        const QString what =
+            QStringLiteral("%1 sheet %2 block %3").arg(c.form).arg(c.sheet).arg(c.fold);
         auto engine = fixtureRun(QStringLiteral("crosstable/") + QLatin1String(c.form),
                                  QStringLiteral("crosstable/crossgroups.csv"));
         ASSERT_TRUE(engine) << what.toStdString();
