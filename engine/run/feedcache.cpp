@@ -98,16 +98,13 @@ const FeedCache::TagTarget &FeedCache::TargetOf(const QString &tag,
         m_dataObjectCount = dataObjects.size();
     }
     // Records bind their tags in the same order every time: the tag after
-    // the last one found is tried first, then the whole list. The binding's
-    // tag usually shares its text with the remembered copy, which then needs
-    // no comparing.
+    // the last one found is tried first, then the whole list.
     const size_t count = m_tags.size();
     size_t at = m_lastFound;
     for (size_t i = 0; i < count; ++i) {
         if (++at >= count)
             at = 0;
-        const QString &known = m_tags[at].tag;
-        if ((known.constData() == tag.constData() && known.size() == tag.size()) || known == tag) {
+        if (m_tags[at].tag == tag) {
             m_lastFound = at;
             return m_tags[at];
         }
