@@ -7,9 +7,9 @@
 #include "engine/barcode/customer.h"
 #include "engine/barcode/drawbarcode.h"
 #include "engine/model/printobjs.h"
-#include "tests/device/drawertesting.h"
+#include "tests/engine/drawers/drawertesting.h"
 #include "tests/engine/barcode/symbolreader.h"
-#include "tests/model/formtesting.h"
+#include "tests/engine/model/formtesting.h"
 #include "tests/support/guiapp.h"
 
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 #include "tests/engine/barcode/symbolreader.h"
-#include "tests/model/formtesting.h"
+#include "tests/engine/model/formtesting.h"
 #include "tests/support/formtoolrun.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 
 #include "engine/device/fdc.h"
 #include "engine/drawers/drawerhost.h"
-#include "tests/device/drawertesting.h"
+#include "tests/engine/drawers/drawertesting.h"
 #include "tests/engine/crosstable/crosstesting.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/guiapp.h"

@@ -4,7 +4,7 @@
 #include "salesrun.h"
 
 #include "engine/table/tabledraw.h"
-#include "tests/device/drawertesting.h"
+#include "tests/engine/drawers/drawertesting.h"
 
 #include <QRegularExpression>
 

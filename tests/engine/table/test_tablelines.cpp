@@ -6,7 +6,7 @@
 
 #include "engine/table/tabledraw.h"
 #include "engine/table/tabletitles.h"
-#include "tests/device/drawertesting.h"
+#include "tests/engine/drawers/drawertesting.h"
 
 #include <QRegularExpression>
 

@@ -4,7 +4,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/gdiobjects.h"
-#include "tests/device/faketextdevice.h"
+#include "tests/engine/drawers/faketextdevice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "engine/base/packedform.h"
-#include "tests/model/textfile_testing.h"
+#include "tests/engine/model/textfile_testing.h"
 #include "tests/support/local_http_server.h"
 
 #include <QCryptographicHash>

@@ -9,8 +9,8 @@
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
-#include "tests/device/drawertesting.h"
-#include "tests/model/formtesting.h"
+#include "tests/engine/drawers/drawertesting.h"
+#include "tests/engine/model/formtesting.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "tests/model/textfile_testing.h"
+#include "tests/engine/model/textfile_testing.h"
 #include "tests/support/local_http_server.h"
 
 #include <QDir>
