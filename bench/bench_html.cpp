@@ -7,7 +7,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "output/html/htmlwriter.h"
-#include "output/print/htmlrun.h"
+#include "output/run/htmlrun.h"
 #include "platform/codepage.h"
 #include "platform/dc/painterdc.h"
 

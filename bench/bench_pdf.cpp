@@ -8,7 +8,7 @@
 #include "engine/device/fdc.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
-#include "output/pdf/pdfrun.h"
+#include "output/run/pdfrun.h"
 #include "platform/dc/painterdc.h"
 
 #include <benchmark/benchmark.h>

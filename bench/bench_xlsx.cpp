@@ -11,7 +11,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "output/excel/excelbackend.h"
-#include "output/print/excelrun.h"
+#include "output/run/excelrun.h"
 
 #include <benchmark/benchmark.h>
 

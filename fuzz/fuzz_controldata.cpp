@@ -5,7 +5,7 @@
 
 #include "fuzzinput.h"
 
-#include "control/tavrinxctrl.h"
+#include "control/core/tavrinxctrl.h"
 
 #include <QFileInfo>
 

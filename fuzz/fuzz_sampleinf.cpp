@@ -1,7 +1,7 @@
 // Test-data descriptions (".inf") from a form's TestData folder: any bytes
 // give twenty numbers.
 
-#include "output/print/samplesource.h"
+#include "output/docs/samplesource.h"
 
 #include <QByteArray>
 

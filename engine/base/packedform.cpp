@@ -1,8 +1,8 @@
 #include "engine/base/packedform.h"
 
-#include "output/common/atomicfilesink.h"
-#include "output/common/deterministic.h"
-#include "output/common/zipmemory.h"
+#include "engine/base/sinks/atomicfilesink.h"
+#include "engine/base/sinks/deterministic.h"
+#include "engine/base/sinks/zipmemory.h"
 
 #include "engine/base/textfile.h"
 #include "platform/codepage.h"

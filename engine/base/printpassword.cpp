@@ -1,6 +1,6 @@
 #include "engine/base/printpassword.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

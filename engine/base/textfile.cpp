@@ -2,7 +2,7 @@
 
 #include "engine/base/packedform.h"
 #include "engine/base/texthelpers.h"
-#include "output/common/atomicfilesink.h"
+#include "engine/base/sinks/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/http.h"
 #include "platform/paths.h"

@@ -1,7 +1,7 @@
 #include "engine/device/fdc.h"
 
 #include "engine/device/fontanalyze.h"
-#include "output/common/atomicfilesink.h"
+#include "engine/base/sinks/atomicfilesink.h"
 #include "platform/dc/painterdc.h"
 
 #include <QGuiApplication>

@@ -1,5 +1,7 @@
 #include "engine/run/drawloop.h"
 
+#include "engine/run/runner.h"
+
 #include "engine/barcode/drawbarcode.h"
 #include "engine/drawers/objectdrawers.h"
 #include "engine/device/fdc.h"
@@ -294,51 +296,61 @@ QImage blankPaper(const CShowCtrl &engine, int dpi)
 
 } // namespace
 
+namespace {
+
+// One page onto an image: the form origin 5 mm inside the paper's top-left
+// corner, where the PDF printable area puts it.
+class ImagePageTarget : public PageTarget
+{
+public:
+    ImagePageTarget(QImage &image, int dpi) : m_context(&image, dpi, dpi)
+    {
+        m_dc.AttachDC(&m_context);
+        m_dc.SetMapMode(MM_LOMETRIC);
+        const int inset = int(toPixels(kFormOriginInset, dpi));
+        m_context.SetViewportOrg(inset, inset);
+    }
+    CFDC *Begin(int, int, QString *) override { return &m_dc; }
+    // The image keeps the mapping it was made with.
+    void SetUpPage(CFDC *, int) override {}
+    bool End(CFDC *, bool completed, QString *) override
+    {
+        m_context.EndDoc();
+        return completed;
+    }
+
+private:
+    platform::PainterDC m_context;
+    CFDC m_dc;
+};
+
+QImage renderPage(CShowCtrl &engine, int dpi, const OutputRunOptions &options)
+{
+    QImage image = blankPaper(engine, dpi);
+    if (image.isNull())
+        return image;
+    ImagePageTarget target(image, dpi);
+    OutputRun(engine, target, options);
+    return image;
+}
+
+} // namespace
+
 QImage RenderRunPage(CShowCtrl &engine, int page, int dpi)
 {
     if (page < 1 || page > engine.GetPageCount(0))
         return QImage();
-    QImage image = blankPaper(engine, dpi);
-    if (image.isNull())
-        return image;
-    {
-        platform::PainterDC context(&image, dpi, dpi);
-        CFDC dc;
-        dc.AttachDC(&context);
-        dc.SetMapMode(MM_LOMETRIC);
-        const int inset = int(toPixels(kFormOriginInset, dpi));
-        context.SetViewportOrg(inset, inset);
-        engine.DrawPage(&dc, 100, page, 0);
-        engine.m_pens.Clear();
-        context.EndDoc();
-    }
-    return image;
+    OutputRunOptions options;
+    options.firstPage = page;
+    options.lastPage = page;
+    return renderPage(engine, dpi, options);
 }
 
 QImage RenderFirstPage(CShowCtrl &engine, int dpi)
 {
-    QImage image = blankPaper(engine, dpi);
-    if (image.isNull())
-        return image;
-
-    PrepareFirstPageInfo(engine);
-    const int wasPrinting = engine.m_bPrinting;
-    {
-        platform::PainterDC context(&image, dpi, dpi);
-        CFDC dc;
-        dc.AttachDC(&context);
-        // An image is not a printer: the page is drawn as the designer shows
-        // it (every object, sample values), without the designer's marks.
-        engine.m_bPrinting = dc.IsPrinting() ? 1 : 0;
-        dc.SetMapMode(MM_LOMETRIC);
-        const int inset = int(toPixels(kFormOriginInset, dpi));
-        context.SetViewportOrg(inset, inset);
-        ShowCtrlDrawerHost host(engine);
-        DrawFormPageObjects(engine, &dc, host, 0);
-        // The pens were made for this device, which ends here.
-        engine.m_pens.Clear();
-        context.EndDoc();
-    }
-    engine.m_bPrinting = wasPrinting;
-    return image;
+    // An image is not a printer: the page is drawn as the designer shows it
+    // (every object, sample values), without the designer's marks.
+    OutputRunOptions options;
+    options.asDesigned = true;
+    return renderPage(engine, dpi, options);
 }

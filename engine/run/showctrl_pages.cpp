@@ -11,6 +11,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/objectkinds.h"
+#include "engine/run/runner.h"
 #include "engine/device/drawimage.h"
 #include "engine/image/imagegeometry.h"
 
@@ -111,47 +112,7 @@ void CShowCtrl::ReserveRunMemory(const QString &path)
 
 int CShowCtrl::LoadDataFile(const QString &path)
 {
-    ResetRun();
-    AssignSections();
-    // Value lists that grow record by record move and fault in fresh memory
-    // at every doubling; a run over a local file knows its size first.
-    ReserveRunMemory(path);
-    CTestDataDlg reader(*this);
-    int read = 0;
-    {
-        // Every record looks up the same tags and objects.
-        FeedCache::Scope lookups(m_feedCache);
-        read = reader.ReadDataFile(0, path);
-    }
-    for (const QString &warning : reader.textWarnings()) {
-        Diagnostic diagnostic;
-        diagnostic.severity = Severity::Warning;
-        diagnostic.code = QStringLiteral("data.text");
-        diagnostic.text = warning;
-        diagnostic.formPath = m_doc.header.m_strFormPath;
-        diagnostic.where = path;
-        Report(std::move(diagnostic));
-    }
-    if (!read)
-        ShowMessage(reader.lastError());
-    else if (reader.errorCount() > 0)
-        ShowMessage(reader.errorText());
-    // A record still open at the end of the data is the last record.
-    const int layout = m_doc.layout.m_nSheetType;
-    if ((layout == 1 || layout == 2) && m_bRecordOpen)
-        AdvanceRecord();
-    if (layout == 0)
-        FinishTableData();
-    if (layout == 4)
-        FinishCrossData();
-    m_bDataReloadNeeded = 0;
-    m_bLayoutChanged = 1;
-    if (read && m_ctrl.active) {
-        m_ctrl.lines = m_runState.controlFormLines;
-        m_ctrl.dataPath = path;
-        BuildControlFormPages(nullptr);
-    }
-    return read;
+    return LoadData(*this, path).read;
 }
 
 // ---- section passes

@@ -7,6 +7,7 @@
 #include "engine/data/datafilereader.h"
 #include "engine/data/testdatafiles.h"
 #include "engine/model/designhost.h"
+#include "engine/run/runner.h"
 
 #include "platform/paths.h"
 
@@ -70,8 +71,10 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
     if (!m_strDataPath.isEmpty()) {
         m_nTestDataKind = kTestDataCsv;
         startRun();
-        reportRead(reader.ReadDataFile(0, m_strDataPath), m_strDataPath);
+        const int read = reader.ReadDataFile(0, m_strDataPath);
+        reportRead(read, m_strDataPath);
         ApplySubCsvCellTags();
+        FinishDataLoad(*this, m_strDataPath, read != 0);
         return;
     }
 
@@ -94,7 +97,8 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
         const QString main = files.existingMain();
         if (!main.isEmpty()) {
             startRun();
-            reportRead(reader.ReadDataFile(0, main), main);
+            const int read = reader.ReadDataFile(0, main);
+            reportRead(read, main);
             // Additional files are read in order while each is marked to be;
             // the first that is not ends them.
             int dataSet = 1;
@@ -115,9 +119,7 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
                     reportRead(reader.ReadDataFile(dataSet, path), path);
             }
             ApplySubCsvCellTags();
-            const int layout = m_doc.layout.m_nSheetType;
-            if ((layout == 1 || layout == 2) && m_bRecordOpen)
-                AdvanceRecord();
+            FinishDataLoad(*this, main, read != 0);
         }
         if (kind == kTestDataCsvAndSample)
             FillSampleData();

@@ -1,6 +1,6 @@
 #include "output/excel/exceldevice.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 #include "platform/dc/dib.h"
 #include "platform/dc/gdiobjects.h"
 

@@ -4,7 +4,7 @@
 #include "output/excel/xlsmodel.h"
 #include "output/excel/xlschart.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 
 namespace output::excel {
 

@@ -1,7 +1,7 @@
 #include "output/excel/xlsxpackage.h"
 
-#include "output/common/atomicfilesink.h"
-#include "output/common/zipsink.h"
+#include "engine/base/sinks/atomicfilesink.h"
+#include "engine/base/sinks/zipsink.h"
 
 namespace output::excel {
 

@@ -1,6 +1,6 @@
 #include "output/excel/xlszipreader.h"
 
-#include "output/common/zipmemory.h"
+#include "engine/base/sinks/zipmemory.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "output/html/htmlformat.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 
 #include <QDir>
 #include <QFile>

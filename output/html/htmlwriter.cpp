@@ -1,7 +1,7 @@
 #include "output/html/htmlwriter.h"
 
 #include "engine/device/fdc.h"
-#include "output/common/atomicfilesink.h"
+#include "engine/base/sinks/atomicfilesink.h"
 #include "output/html/htmlfontcache.h"
 #include "output/html/htmlformat.h"
 

@@ -1,6 +1,6 @@
 #include "output/pdf/pdfdevice.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
 #include "platform/codepage.h"

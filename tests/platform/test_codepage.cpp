@@ -1,4 +1,4 @@
-#include "output/common/atomicfilesink.h"
+#include "engine/base/sinks/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 

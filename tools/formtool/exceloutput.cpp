@@ -3,12 +3,11 @@
 
 #include "engine/base/diagnostics.h"
 #include "engine/device/fdc.h"
-#include "engine/model/excelsettings.h"
 #include "engine/run/showctrl.h"
 #include "output/excel/excelbackend.h"
-#include "output/print/excelrun.h"
-#include "output/print/exceltemplaterun.h"
-#include "output/print/printrun.h"
+#include "output/run/excelrun.h"
+#include "output/run/exceltemplaterun.h"
+#include "output/run/printrun.h"
 
 #include <QFileInfo>
 
@@ -86,10 +85,7 @@ int WriteExcelOutput(const QString &form, const QString &out, const QString &dat
     // An Excel-template control form fills its template instead of drawing pages.
     if (engine.m_doc.control.m_nCtrlFormType == 3)
         return WriteExcelTemplateOutput(engine, out);
-    EXCELRUNINFO run;
-    run.nFirstPage = 1;
-    run.nLastPage = std::max(1, engine.GetPageCount(0));
-    run.ConvInfo = ExcelConvInfoOf(engine.m_doc.output);
+    const EXCELRUNINFO run = ExcelRunOf(engine);
     CommandLineHost cli(out);
     CFDC device;
     return cli.finish(OutputExcel(engine, &device, run, QFileInfo(form).fileName(), cli.host) != 0,

@@ -5,7 +5,7 @@
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "output/html/htmlwriter.h"
-#include "output/print/htmlrun.h"
+#include "output/run/htmlrun.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,10 +30,7 @@ int WriteHtmlOutput(const QString &form, const QString &outDir, const QString &n
     if (const QString problem = OpenFormForOutput(engine, collected, form, data);
         !problem.isEmpty())
         return htmlFail(problem);
-    HTMLRUNINFO run;
-    run.nFirstPage = 1;
-    run.nLastPage = engine.GetPageCount(0);
-    run.htmlConv = engine.m_doc.output.m_htmlConv;
+    const HTMLRUNINFO run = HtmlRunOf(engine);
     QStringList messages;
     HtmlRunHost host;
     host.programDir = DefaultProgramDataDir();

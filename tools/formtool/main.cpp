@@ -9,14 +9,15 @@
 #include "engine/grid/design/gridsample.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/run/drawloop.h"
+#include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "engine/crosstable/crosslisting.h"
 #include "engine/crosstable/crossobj.h"
 #include "engine/table/tablelisting.h"
 #include "engine/table/tblprtobj.h"
-#include "output/common/atomicfilesink.h"
-#include "output/common/deterministic.h"
-#include "output/pdf/pdfrun.h"
+#include "engine/base/sinks/atomicfilesink.h"
+#include "engine/base/sinks/deterministic.h"
+#include "output/run/pdfrun.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 #include "tools/formtool/exceloutput.h"
@@ -403,7 +404,7 @@ int openAsControl(const char *command, CShowCtrl &engine, CollectingDiagnostics 
 int loadData(CShowCtrl &engine, CollectingDiagnostics &collected, const QString &data)
 {
     collected.items.clear();
-    if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+    if (!LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
         return fail("render", data + QStringLiteral(": not read: ")
                                   + collected.lastText(Severity::Warning));
     // Lines the data reader could not use are listed, one per line, and the
@@ -599,7 +600,7 @@ int table(const QString &in, const QString &data)
         return fail("table", in + QStringLiteral(": the form holds no table"));
     collected.items.clear();
     if (!data.isEmpty()) {
-        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        if (!LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
             return fail("table", data + QStringLiteral(": not read: ")
                                      + collected.lastText(Severity::Warning));
     } else {
@@ -625,7 +626,7 @@ int cross(const QString &in, const QString &data)
         return fail("cross", in + QStringLiteral(": the form holds no cross table"));
     collected.items.clear();
     if (!data.isEmpty()) {
-        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        if (!LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
             return fail("cross", data + QStringLiteral(": not read: ")
                                      + collected.lastText(Severity::Warning));
     } else {

@@ -1,6 +1,7 @@
 #include "outputrun.h"
 
 #include "engine/base/diagnostics.h"
+#include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 
 #include <QFileInfo>
@@ -20,7 +21,7 @@ QString OpenFormForOutput(CShowCtrl &engine, CollectingDiagnostics &collected,
     }
     if (!data.isEmpty()) {
         collected.items.clear();
-        if (!engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+        if (!LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
             return data + QStringLiteral(": not read: ") + collected.lastText(Severity::Warning);
     }
     engine.CountPages(nullptr, 1);

@@ -4,8 +4,9 @@
 
 #include "tools/formtool/printcommand.h"
 
+#include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
-#include "output/print/printrun.h"
+#include "output/run/printrun.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -54,7 +55,7 @@ int printForm(const PrintArguments &arguments)
     engine.m_bTrustDataPaths = 1;
     if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
         return printFailure(in + QStringLiteral(": not read: ") + engine.FormFileError());
-    if (!data.isEmpty() && !engine.LoadDataFile(QFileInfo(data).absoluteFilePath()))
+    if (!data.isEmpty() && !LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
         return printFailure(data + QStringLiteral(": not read"));
 
     PrinterDefaults defaults;

@@ -1,8 +1,8 @@
 #include "reportcommand.h"
 
 #include "engine/run/showctrl.h"
-#include "output/print/samplegenerator.h"
-#include "output/print/specreport.h"
+#include "output/docs/samplegenerator.h"
+#include "output/docs/specreport.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>

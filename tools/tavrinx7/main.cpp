@@ -6,8 +6,8 @@
 // when every call returned TRUE (or has no result), 1 otherwise, 2 for a
 // command line that cannot be read.
 
-#include "control/dispatch.h"
-#include "control/tavrinxctrl.h"
+#include "control/core/dispatch.h"
+#include "control/core/tavrinxctrl.h"
 #include "output/excel/excelbackend.h"
 
 #include <QCommandLineOption>

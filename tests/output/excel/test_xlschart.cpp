@@ -9,7 +9,7 @@
 #include "output/excel/xlsmodel.h"
 
 #include "engine/chart/graphrecords.h"
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 #include "tests/output/excel/xlstesting.h"
 #include "tests/support/golden.h"
 

@@ -6,7 +6,7 @@
 #include "xlstesting.h"
 
 #include "engine/device/dibhelpers.h"
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 
 #include <QDir>
 #include <QFileInfo>

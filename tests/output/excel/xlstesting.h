@@ -2,7 +2,7 @@
 // Reading a written xlsx package back in tests: the zip's entries by their
 // central directory, inflated with zlib, and small XML look-ups.
 
-#include "output/common/deflatesink.h"
+#include "engine/base/sinks/deflatesink.h"
 
 #include <QByteArray>
 #include <QString>

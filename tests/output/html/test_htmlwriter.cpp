@@ -3,7 +3,7 @@
 
 #include "tests/output/html/htmltesting.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 #include "output/html/htmlformat.h"
 #include "platform/dc/gdiobjects.h"
 

@@ -5,7 +5,7 @@
 
 #include "engine/device/fdc.h"
 #include "output/pdf/pdfdevice.h"
-#include "output/pdf/pdfrun.h"
+#include "output/run/pdfrun.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "tests/output/pdf/pdftesting.h"
 
 #include "engine/device/fontanalyze.h"
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 
 #include <QRegularExpression>
 

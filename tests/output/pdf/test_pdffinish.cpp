@@ -1,6 +1,6 @@
 #include "tests/output/pdf/pdftesting.h"
 
-#include "output/common/deterministic.h"
+#include "engine/base/sinks/deterministic.h"
 #include "output/pdf/pdfsettings.h"
 #include "platform/settings.h"
 

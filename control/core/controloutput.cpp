@@ -1,0 +1,277 @@
+// The control's output routes: PDF files (output/pdf), Excel workbooks
+// (through CFDC's Excel calls, when an Excel back end is linked) and paper
+// (output/print). Every route passes the form's print password first.
+
+#include "control/core/tavrinxctrl.h"
+
+#include "engine/base/printpassword.h"
+#include "output/run/pdfrun.h"
+#include "output/pdf/pdfsettings.h"
+#include "output/run/excelrun.h"
+#include "output/run/printrun.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+QString folderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+} // namespace
+
+bool CTavrinXCtrl::PrintPasswordAccepted()
+{
+    // The form's password wins: a data file may ask for one only where the
+    // form has none, never replace it.
+    const QString stored = m_Engine.m_doc.locks.m_strPrintPassword;
+    const QString expected = !stored.isEmpty() ? stored : m_strPrintPassword;
+    if (expected.isEmpty())
+        return true;
+    if (!m_printPasswordPrompt) {
+        ShowMessage(QStringLiteral("印刷するにはﾊﾟｽﾜｰﾄﾞが必要です"));
+        return false;
+    }
+    const QString typed = m_printPasswordPrompt();
+    const bool ok = !stored.isEmpty() ? CheckFormPassword(stored, typed)
+                                      : (!typed.isEmpty() && typed == expected);
+    if (!ok)
+        ShowMessage(QStringLiteral("パスワードは正しくありません"));
+    return ok;
+}
+
+QString CTavrinXCtrl::outputFolder() const
+{
+    if (!m_strAllowedOutputFolder.isEmpty())
+        return m_strAllowedOutputFolder;
+    PDFPROPINFO settings;
+    output::pdf::LoadPdfSettings(&settings);
+    return settings.szSaveFolder.isEmpty() ? QDir::currentPath() : settings.szSaveFolder;
+}
+
+QString CTavrinXCtrl::documentFileName(const QString &extension)
+{
+    // A script's path is the caller's own: used as given.
+    const QString &scriptPath = extension == u".pdf" ? m_strPdfPath : m_strExcelPath;
+    if (!scriptPath.isEmpty()) {
+        QString path = scriptPath;
+        if (!control::HasExtension(path, extension)
+            && !(extension == u".xlsx" && QFileInfo(path).fileName().contains(u'.')))
+            path += extension;
+        return QFileInfo(path).absoluteFilePath();
+    }
+    // Names from data or from the form's fields stay inside the output folder.
+    const QString folder = outputFolder();
+    m_Engine.m_strHostOutputFolder = folder;
+    QString made;
+    QString name;
+    if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), made, 0))
+        name = control::ConfinedBaseName(QFileInfo(made).fileName());
+    if (name.isEmpty()) {
+        const qsizetype dot = m_strFormName.indexOf(u'.');
+        if (dot <= 0)
+            return QString();
+        name = m_strFormName.left(dot);
+    }
+    if (!control::HasExtension(name, extension))
+        name += extension;
+    return QDir(folder).filePath(name);
+}
+
+QString CTavrinXCtrl::PdfFileName()
+{
+    return documentFileName(QStringLiteral(".pdf"));
+}
+
+bool CTavrinXCtrl::OnSavePdf()
+{
+    if (m_nNoElectronicPrinter == 1) {
+        ShowMessage(QStringLiteral("電子帳票使用不可の設定があります。"));
+        return false;
+    }
+    if (!PrintPasswordAccepted())
+        return false;
+    m_bPdfWritten = 0;
+    const QString path = PdfFileName();
+    if (path.isEmpty())
+        return false;
+    return OutputPdf(path);
+}
+
+bool CTavrinXCtrl::OutputPdf(const QString &path)
+{
+    const QString folder = folderOf(path);
+    if (!control::CreateFolderTree(folder)) {
+        ShowMessage(QStringLiteral("[%1]のフォルダーが作成できません。").arg(folder));
+        return false;
+    }
+    PDFPROPINFO settings;
+    output::pdf::LoadPdfSettings(&settings);
+    output::pdf::PdfRunOptions options;
+    options.dpi = settings.nDpi;
+    options.embedFonts = settings.nFontEmbedded != 0;
+    PrepareRun();
+    // Break groups that start a new spool job start a new document here.
+    PrinterDefaults defaults;
+    FormPrinter breaks(m_Engine, defaults);
+    breaks.TakeBreaksFromEngine();
+    QStringList names{path};
+    options.documentStartingAt = [&](int page) {
+        int record = 1;
+        if (!breaks.StartsNewDocument(page, int(names.size()), &record))
+            return QString();
+        const QString next = splitDocumentPath(path, record, names);
+        names.append(next);
+        return next;
+    };
+    const output::pdf::PdfRunResult result =
+        output::pdf::WriteRunPdf(m_Engine, path, options, true);
+    m_strDeviceInUse = kPdfDevice;
+    m_strWrittenFiles = result.files;
+    if (!result.written) {
+        ShowMessage(QStringLiteral("%1: %2").arg(names.value(int(result.files.size()), path),
+                                                 result.error));
+        return false;
+    }
+    m_bPdfWritten = 1;
+    m_strPdfPath = path;
+    m_strOutFolder = folder;
+    m_strLastWritten = result.files.isEmpty() ? path : result.files.last();
+    return true;
+}
+
+QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
+                                        const QStringList &taken)
+{
+    // A name the data gives stays inside the output folder; without one the
+    // first document's name is numbered: out.pdf, out_2.pdf, out_3.pdf ...
+    const int number = int(taken.size()) + 1;
+    QString made;
+    QString path;
+    if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), made, record) == 1) {
+        const QString name = control::ConfinedBaseName(QFileInfo(made).fileName());
+        if (!name.isEmpty())
+            path = QDir(outputFolder()).filePath(name);
+    }
+    const QFileInfo base(first);
+    if (path.isEmpty())
+        path = QDir(base.path()).filePath(base.completeBaseName()
+                                          + QStringLiteral("_%1").arg(number));
+    if (!control::HasExtension(path, QStringLiteral(".pdf")))
+        path += QStringLiteral(".pdf");
+    // Two groups of one name would overwrite the first document.
+    for (const QString &t : taken) {
+        if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+            const QFileInfo same(path);
+            path = QDir(same.path()).filePath(same.completeBaseName()
+                                              + QStringLiteral("_%1.pdf").arg(number));
+            break;
+        }
+    }
+    control::CreateFolderTree(QFileInfo(path).path());
+    return path;
+}
+
+bool CTavrinXCtrl::OutputExcel()
+{
+    if (m_nNoElectronicPrinter == 1) {
+        ShowMessage(QStringLiteral("電子帳票使用不可の設定があります。"));
+        return false;
+    }
+    if (!PrintPasswordAccepted())
+        return false;
+    if (!CFDC::HasBackend(CFDC::ModeExcel)) {
+        ShowMessage(QStringLiteral("EXCEL出力はこのプログラムに組み込まれていません"));
+        return false;
+    }
+    const QString path = documentFileName(QStringLiteral(".xlsx"));
+    if (path.isEmpty() || !control::CreateFolderTree(folderOf(path)))
+        return false;
+    PrepareRun();
+    // Every page of the run goes into one workbook, saved once at the end,
+    // under the path given: the control has no save dialog of its own, so
+    // the dialog's answer is that path, and a refused save is not asked again.
+    const EXCELRUNINFO run = ExcelRunOf(m_Engine);
+    ExcelRunHost host;
+    bool asked = false;
+    host.chooseSavePath = [&path, &asked](const QString &) {
+        if (asked)
+            return QString();
+        asked = true;
+        return path;
+    };
+    ExcelTagLists tags;
+    const EXCELDEVINFO info = MakeExcelDevInfo(m_Engine, run, path, host, &tags);
+    CFDC dc;
+    if (!dc.BeginExcel(info)) {
+        dc.EndExcel();
+        ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
+        return false;
+    }
+    ExcelPageTarget target(m_Engine, dc, info, tags, run.ConvInfo.nFormKind);
+    const auto writePages = [&] {
+        OutputRunOptions pages;
+        // Each report of a chain has pages of its own.
+        pages.lastPage = ExcelRunLastPage(ExcelRunOf(m_Engine));
+        pages.maxPages = kMaxRunPages;
+        OutputRun(m_Engine, target, pages);
+    };
+    writePages();
+    // The following reports of a chain go into the same workbook, each
+    // beginning a sheet of its own; an unreadable report fails the workbook.
+    bool chainRead = true;
+    if (m_Reports.size() > 1) {
+        EXCELDEVINFO next = info;
+        next.nSheetPerPage = 1;
+        for (int k = m_nCurReport; k < int(m_Reports.size()); ++k) {
+            if (!switchToReport(k)) {
+                chainRead = false;
+                break;
+            }
+            target.StartReport(next);
+            writePages();
+        }
+        if (m_nCurReport != 1)
+            switchToReport(0);
+    }
+    if (!chainRead) {
+        dc.EndExcel();
+        return false;
+    }
+    dc.ExcelFinishWorkbook();
+    const bool saved = dc.SaveExcel(path) == 1;
+    dc.EndExcel();
+    m_strDeviceInUse = kExcelInUse;
+    if (!saved) {
+        ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
+        return false;
+    }
+    m_strOutFolder = folderOf(path);
+    m_strExcelPath.clear();
+    m_strLastWritten = path;
+    return true;
+}
+
+bool CTavrinXCtrl::OutputPrint()
+{
+    if (!PrintPasswordAccepted())
+        return false;
+    ResolveJobPrintValues();
+    PrinterDefaults defaults;
+    FormPrinter printer(m_Engine, defaults);
+    printer.offsetX = m_nMarginX;
+    printer.offsetY = m_nMarginY;
+    PrintChoice choice;
+    choice.printerName = GetReportPrinterName();
+    choice.copies = m_nJobCopies;
+    QPrinterDeviceMaker maker(m_strPrintToFile);
+    if (!printer.RunOutput(0, choice, maker)) {
+        if (!printer.lastError().isEmpty())
+            ShowMessage(printer.lastError());
+        return false;
+    }
+    m_strDeviceInUse = choice.printerName;
+    return true;
+}

@@ -1,0 +1,49 @@
+#include "control/core/outputpaths.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace control {
+
+namespace {
+constexpr int kMaxFolderPath = 1024;
+}
+
+bool HasExtension(const QString &path, const QString &extension)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 && name.mid(dot).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+QString ConfinedBaseName(const QString &name)
+{
+    QString base = name;
+    // Either separator ends a folder; only the last part can name a file.
+    const qsizetype slash = std::max(base.lastIndexOf(u'/'), base.lastIndexOf(u'\\'));
+    base = base.mid(slash + 1);
+    if (base.size() >= 2 && base.at(1) == u':' && base.at(0).isLetter())
+        base = base.mid(2);
+    QString clean;
+    for (const QChar c : base) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f || c == u':')
+            continue;
+        clean += c;
+    }
+    clean = clean.trimmed();
+    while (clean.startsWith(u'.'))
+        clean.remove(0, 1);
+    return clean;
+}
+
+bool CreateFolderTree(const QString &path)
+{
+    if (path.isEmpty() || path.size() >= kMaxFolderPath)
+        return false;
+    if (QFileInfo(path).isDir())
+        return true;
+    return QDir().mkpath(path);
+}
+
+} // namespace control

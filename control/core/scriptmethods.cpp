@@ -1,0 +1,381 @@
+// The script methods of the control: each stores its argument until the
+// control starts and acts at once after that.
+
+#include "control/core/tavrinxctrl.h"
+
+#include "control/core/dispatch.h"
+#include "control/core/imagefetcher.h"
+
+#include "engine/base/textfile.h"
+#include "engine/run/engineimages.h"
+#include "output/print/printersystem.h"
+#include "platform/paths.h"
+
+int CTavrinXCtrl::resolvePath(const QString &path, QString *folder, QString *name) const
+{
+    // Without a home path a name is only split into folder and name.
+    return ResolveFormPath(*folder, *name, path,
+                           m_strHomePath.isEmpty() ? std::nullopt
+                                                   : std::optional<QString>(m_strHomePath));
+}
+
+bool CTavrinXCtrl::SetHomePath(const QString &path)
+{
+    if (!IsStarted()) {
+        m_strHomePath = path;
+        m_nCallFlags |= kHomeOrCommandPending;
+        m_Engine.m_doc.header.m_strHomePath = path;
+        return true;
+    }
+    if (!m_strFormName.isEmpty()) {
+        ShowMessage(QStringLiteral("open後には HomePathの設定は出来ません"));
+        return false;
+    }
+    m_strHomePath = path;
+    m_Engine.m_doc.header.m_strHomePath = path;
+    return true;
+}
+
+bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
+{
+    // Plain http only where the host allows it, for forms as for data.
+    QString folder0, name0;
+    if (!m_bAllowPlainHttp && resolvePath(path, &folder0, &name0) == 1
+        && folder0.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive)) {
+        if (!quiet)
+            ShowMessage(QStringLiteral("%1: plain http is not allowed by this host")
+                            .arg(control::UrlForLog(folder0)));
+        return false;
+    }
+    m_Engine.ClearFormSettingsRecord();
+    ClearImageCache(&m_Engine);
+    // The engine's reset keeps the home path: it belongs to the control.
+    m_Engine.m_doc.header.m_strHomePath = m_strHomePath;
+    const int before = int(m_shownMessages.size());
+    const int opened = m_Engine.OpenForm(nullptr, path);
+    m_Engine.m_doc.header.m_strHomePath = m_strHomePath;
+    m_Engine.m_doc.imageList.m_images.allowUrls = true;
+    if (quiet) {
+        // A sub-form that is not there is not reported.
+        while (int(m_shownMessages.size()) > before)
+            m_shownMessages.removeLast();
+    }
+    if (!opened)
+        return false;
+    QString folder, name;
+    const int kind = resolvePath(path, &folder, &name);
+    m_bFormIsUrl = kind == 1;
+    m_strFormName = name;
+    m_strFormFolder = m_Engine.m_doc.header.m_szFormFolder;
+    return true;
+}
+
+void CTavrinXCtrl::resetPrinterRequests()
+{
+    m_nNoElectronicPrinter = 0;
+    m_strDeviceName.clear();
+    m_strDefaultSource.clear();
+    m_nCopies = 0;
+    m_nDuplex = -1;
+    m_nMarginX = m_nMarginY = 0;
+    m_nDataCharSet = -1;
+}
+
+bool CTavrinXCtrl::open(const QString &path)
+{
+    if (!IsStarted()) {
+        m_strOpenArg = path;
+        m_nCallFlags |= kOpenPending;
+        return true;
+    }
+    m_strExcelPath.clear();
+    // A failed open leaves no form: the home path may then be set again.
+    m_strFormName.clear();
+    m_Reports.clear();
+    m_nCurReport = 0;
+    m_bWhereSet = false;
+    m_strWhere.clear();
+    const bool opened = openForm(path, false);
+    resetPrinterRequests();
+    if (!opened)
+        return false;
+    m_nCtrlFormConfirm = 0;
+    REPORT first;
+    first.formName = m_strFormName;
+    m_Reports.push_back(first);
+    m_nCurReport = 1;
+    return true;
+}
+
+void CTavrinXCtrl::setSubForm(const QString &path)
+{
+    if (!IsStarted()) {
+        // Kept for the replay, so that the replay loads this form and not
+        // the one given to open again.
+        m_strSubFormArg = path;
+        m_nCallFlags |= kSubFormPending;
+        return;
+    }
+    openForm(path, true);
+}
+
+bool CTavrinXCtrl::LoadMainData(const QString &path)
+{
+    if (m_Reports.empty()) {
+        ShowMessage(QStringLiteral("フォームファイルが設定されていません"));
+        return false;
+    }
+    QString folder, name;
+    const int kind = resolvePath(path, &folder, &name);
+    if (kind < 0) {
+        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(path));
+        return false;
+    }
+    m_bDataIsUrl = kind == 1;
+    m_strDataFolder = folder;
+    m_Reports[0].dataName = name;
+    const bool read = ReadDataFile(name, 0);
+    if (read)
+        StoreReportPrinter(0);
+    return read;
+}
+
+bool CTavrinXCtrl::setData(const QString &path)
+{
+    if (!IsStarted()) {
+        m_strDataArg[0] = path;
+        m_nCallFlags |= kDataPending;
+        return true;
+    }
+    m_strDataArg[0] = path;
+    m_strSubDataFile[0].clear();
+    m_bArchiveData = 0;
+    if (!LoadMainData(path))
+        return false;
+    if (m_Engine.m_ctrl.active)
+        m_Engine.BuildControlFormPages(nullptr);
+    return true;
+}
+
+bool CTavrinXCtrl::setArchiveData(const QString &path)
+{
+    if (!IsStarted()) {
+        m_strArchiveArg = path;
+        m_nCallFlags |= kArchivePending;
+        return true;
+    }
+    m_bArchiveData = 1;
+    return LoadMainData(path);
+}
+
+bool CTavrinXCtrl::setDataN(int n, const QString &path)
+{
+    if (n < 2 || n > 6)
+        return false;
+    if (!IsStarted()) {
+        m_strDataArg[size_t(n - 1)] = path;
+        m_nCallFlags |= kDataPending << (n - 1);
+        return true;
+    }
+    QString folder, name;
+    if (resolvePath(path, &folder, &name) < 0)
+        return false;
+    m_strSubDataFile[size_t(n - 2)] = name;
+    // Reported, unlike before: a data set that was not read is a failure.
+    return ReadDataFile(name, n - 1);
+}
+
+void CTavrinXCtrl::setPreviewZoom(qint16 zoom)
+{
+    if ((zoom >= 3 && zoom <= 300) || zoom == -1 || zoom == -2 || zoom == -3)
+        m_nPreviewZoom = zoom;
+}
+
+void CTavrinXCtrl::showCloseButton()
+{
+    m_bShowCloseButton = 1;
+}
+
+void CTavrinXCtrl::ArcivesPasswordDlg()
+{
+    if (!IsStarted()) {
+        m_nCallFlags |= kPasswordPending;
+        return;
+    }
+    m_strArchivePassword = m_passwordDialog ? m_passwordDialog() : QString();
+}
+
+void CTavrinXCtrl::StoreReportPrinter(int n)
+{
+    if (n < 0 || n >= int(m_Reports.size()))
+        return;
+    REPORT &report = m_Reports[size_t(n)];
+    if (!report.set) {
+        const FormOptions &o = m_Engine.m_doc.options;
+        report.printerName = o.m_strPrintDevice;
+        report.paperSource = o.m_nPrintDefaultSource;
+        report.duplex = o.m_nPrintPhase;
+        report.copies = o.m_nPrintCopies;
+    }
+    report.set = 1;
+}
+
+void CTavrinXCtrl::PrepareRun()
+{
+    m_Engine.CountPages(nullptr, 1);
+    m_nPageCount = m_Engine.GetPageCount(0);
+}
+
+QString CTavrinXCtrl::GetReportPrinterName() const
+{
+    if (!m_Reports.empty() && m_nCurReport > int(m_Reports.size()))
+        return QString();
+    QString name = m_Engine.m_doc.options.m_strPrintDevice;
+    if (!m_strDeviceName.isEmpty())
+        name = m_strDeviceName;
+    if (m_nCurReport >= 1 && m_nCurReport <= int(m_Reports.size())
+        && !m_Reports[size_t(m_nCurReport - 1)].printerName.isEmpty())
+        name = m_Reports[size_t(m_nCurReport - 1)].printerName;
+    return name.isEmpty() ? m_strDeviceInUse : name;
+}
+
+void CTavrinXCtrl::ResolveJobPrintValues()
+{
+    const FormOptions &o = m_Engine.m_doc.options;
+    REPORT report;
+    if (m_nCurReport >= 1 && m_nCurReport <= int(m_Reports.size()))
+        report = m_Reports[size_t(m_nCurReport - 1)];
+    if (report.paperSource > 0) {
+        m_nJobSource = report.paperSource;
+    } else if (!m_strDefaultSource.isEmpty()) {
+        bool digits = true;
+        for (const QChar c : m_strDefaultSource)
+            digits = digits && c.isDigit();
+        // A name is looked up among the bins of the default printer; a name
+        // it does not have, or no default printer, gives 0 (the printer's own).
+        const PrinterSystem &printers = SystemPrinters();
+        m_nJobSource = digits ? m_strDefaultSource.left(9).toInt()
+                              : FindPaperBinByName(printers, printers.defaultPrinterName(),
+                                                   m_strDefaultSource);
+    } else {
+        m_nJobSource = o.m_nPrintDefaultSource;
+    }
+    m_nJobDuplex = report.duplex > 0 ? report.duplex : m_nDuplex != -1 ? m_nDuplex
+                                                                        : o.m_nPrintPhase;
+    m_nJobCopies = report.copies > 0 ? report.copies : m_nCopies != 0 ? m_nCopies
+                                                                       : o.m_nPrintCopies;
+}
+
+bool CTavrinXCtrl::switchToReport(int index)
+{
+    // index: 0-based entry to load; the entry before it tells whether the
+    // form must be opened again.
+    const REPORT &entry = m_Reports[size_t(index)];
+    const QString previous =
+        index > 0 ? m_Reports[size_t(index - 1)].formName : m_Reports.back().formName;
+    if (entry.formName != previous || m_strFormName != entry.formName) {
+        const QString path = m_strFormFolder.isEmpty()
+            ? entry.formName
+            : m_strFormFolder + u'/' + entry.formName;
+        const std::vector<REPORT> reports = m_Reports;
+        if (!openForm(path, false))
+            return false;
+        m_Reports = reports;
+    } else {
+        m_Engine.ResetRun();
+    }
+    m_nCurReport = index + 1;
+    if (!ReadDataFile(entry.dataName, 0))
+        return false;
+    StoreReportPrinter(index);
+    PrepareRun();
+    m_nCurPage = 1;
+    return true;
+}
+
+bool CTavrinXCtrl::printReport(qint16 mode)
+{
+    if (!IsStarted()) {
+        m_nPrintArg = mode;
+        m_nCallFlags |= kPrintPending;
+        return true;
+    }
+    if (m_strFormName.isEmpty()) {
+        ShowMessage(QStringLiteral("フォームファイルが設定されていません"));
+        return false;
+    }
+    PrepareRun();
+    if (control::LeadingInteger(m_Engine.m_doc.header.m_szFormVersion) < 7) {
+        ShowMessage(QStringLiteral("フォームのバージョンが６以前のフォームには対応できません"));
+        return false;
+    }
+    if (mode < 10)
+        m_nLastPrintMode = mode;
+    if (mode == 0 || mode == 3) {
+        m_bNoOutput = 0;
+        m_nCurPage = 1;
+        return true;
+    }
+    if (mode == -1) {
+        m_bNoOutput = 1;
+        m_nCurPage = 1;
+        return true;
+    }
+    m_bNoOutput = 0;
+    const auto finish = [this](bool result) {
+        if (m_bShutDown && m_closeHost)
+            m_closeHost();
+        return result;
+    };
+    if (mode == 1) {
+        if (m_bPdfOutput)
+            return finish(OnSavePdf());
+        if (m_bExcelOutput)
+            return finish(OutputExcel());
+        m_bDirectPrint = 0;
+    } else {
+        m_bDirectPrint = 1;
+    }
+    if (m_bNoActionZeroSizeData && m_bDirectPrint && !m_Engine.m_bHasData)
+        return finish(true);
+    const bool pdfName = m_strDeviceName == kPdfDevice
+        || m_strDeviceName.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0;
+    const bool excelName = m_strDeviceName == kExcelDevice
+        || m_strDeviceName.compare(QStringLiteral("EXCEL"), Qt::CaseInsensitive) == 0;
+    if (m_bDirectPrint && m_bPdfOutput && m_strDeviceName == kPdfDevice) {
+        const bool written = OnSavePdf();
+        m_bDirectPrint = 0;
+        return finish(written);
+    }
+    if (m_bDirectPrint && m_bPdfOutput && m_strDeviceName == kExcelDevice) {
+        const bool written = OutputExcel();
+        m_bDirectPrint = 0;
+        return finish(written);
+    }
+    // A file-output name that did not route (output deselected, or no Excel
+    // settings) is no printer: printing it on paper would be a surprise.
+    if (pdfName || excelName) {
+        ShowMessage(QStringLiteral("[%1]には出力できません").arg(m_strDeviceName));
+        return finish(false);
+    }
+    if (!OutputPrint())
+        return finish(false);
+    // The following reports of a chain, each without the dialog.
+    if (m_Reports.size() > 1) {
+        const int first = m_nCurReport;
+        bool ok = true;
+        for (int k = first; k < int(m_Reports.size()) && ok; ++k) {
+            if (!switchToReport(k)) {
+                // A report that cannot be read fails the call.
+                ok = false;
+                break;
+            }
+            ok = OutputPrint();
+        }
+        if (m_nCurReport != 1)
+            switchToReport(0);
+        if (!ok)
+            return finish(false);
+    }
+    return finish(true);
+}

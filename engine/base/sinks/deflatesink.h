@@ -1,0 +1,50 @@
+#pragma once
+// Compresses with zlib's deflate and forwards the compressed bytes, and the
+// matching inflate for reading such output back.
+
+#include "engine/base/sinks/bytesink.h"
+
+#include <memory>
+
+struct z_stream_s;
+
+namespace output {
+
+enum class DeflateFormat {
+    Raw,   // bare deflate blocks (zip entries)
+    Zlib,  // two-byte header and Adler-32 trailer (PDF FlateDecode streams, PNG data)
+};
+
+// zlib's own default level (6); levels run from 0 (stored) to 9 (smallest).
+inline constexpr int kDefaultDeflateLevel = -1;
+
+class DeflateSink : public ByteSink
+{
+public:
+    // A level outside -1..9 makes the sink fail at once.
+    DeflateSink(ByteSink *next, DeflateFormat format, int level = kDefaultDeflateLevel);
+    ~DeflateSink() override;
+
+protected:
+    bool writeBytes(const char *data, qsizetype size) override;
+    bool finishBytes() override;
+
+private:
+    // Runs deflate over the pending input with `flush`, forwarding every
+    // full output chunk; false on a zlib or forwarding failure.
+    bool pump(int flush);
+
+    struct StreamDeleter {
+        void operator()(z_stream_s *stream) const;
+    };
+    std::unique_ptr<z_stream_s, StreamDeleter> m_stream;
+    QByteArray m_chunk;
+};
+
+// Inflates a whole stream of the given format into `out`. False, with `error`
+// set, when the stream is damaged, cut short, followed by stray bytes, or
+// would inflate to more than `maxSize` bytes.
+bool inflateBytes(QByteArrayView compressed, DeflateFormat format, QByteArray &out,
+                  QString *error = nullptr, qint64 maxSize = qint64(1) << 30);
+
+} // namespace output

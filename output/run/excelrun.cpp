@@ -1,0 +1,152 @@
+#include "output/run/excelrun.h"
+
+#include "engine/data/dataengine.h"
+#include "engine/device/fdc.h"
+#include "engine/model/drawobj.h"
+#include "engine/model/excelsettings.h"
+#include "engine/run/showctrl.h"
+#include "engine/run/runner.h"
+
+#include <algorithm>
+
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+int countCharts(const CShowCtrl &engine)
+{
+    int count = 0;
+    for (int i = 0; CDrawObj *object = engine.ObjectAt(i); ++i)
+        count += object->m_nPrintType == kPrintChart ? 1 : 0;
+    return count;
+}
+
+} // namespace
+
+EXCELRUNINFO ExcelRunOf(const CShowCtrl &engine)
+{
+    EXCELRUNINFO run;
+    run.nFirstPage = 1;
+    run.nLastPage = std::max(1, engine.GetPageCount(0));
+    run.ConvInfo = ExcelConvInfoOf(engine.m_doc.output);
+    return run;
+}
+
+EXCELDEVINFO MakeExcelDevInfo(CShowCtrl &engine, const EXCELRUNINFO &run,
+                              const QString &documentName, const ExcelRunHost &host,
+                              ExcelTagLists *tags)
+{
+    const EXCELCONVINFO &conv = run.ConvInfo;
+    EXCELDEVINFO info;
+    info.fileName = documentName;
+    info.ConvInfo = conv;
+    info.nOutputOn = 1;
+    info.szPaperName = engine.m_doc.paper.m_szPaperName;
+    info.nPaperWidth = engine.m_doc.paper.m_nPaperWidth;
+    info.nPaperHeight = engine.m_doc.paper.m_nPaperHeight;
+    info.nOrientation = engine.m_doc.paper.m_nOrientation ? 1 : 0;
+    info.nLayoutMode = engine.m_doc.layout.m_nSheetType;
+    if (conv.nSheetMode == 1) {
+        info.nSheetPerPage = 1;
+        info.nSheetPerTableBreak = conv.nSplitTableAtBreaks == 1 ? 1 : 0;
+    }
+    info.nPageBreakOutput = conv.nSheetMode == 2 ? 1 : 0;
+    if (conv.nFormKind == 1)
+        info.nPageBreakOutput = 0;
+    if (conv.nSheetMode == 0 && engine.m_doc.control.m_nCtrlFormType == 0)
+        info.nChartCount = countCharts(engine);
+
+    // The data's "[@Security]" password locks the sheets unless the form has
+    // its own lock password, which wins.
+    const DataRunState &state = engine.RunState();
+    if (state.security.madeByData && !state.security.value.userPassword.isEmpty()) {
+        info.szSheetPassword = state.security.value.userPassword.left(129);
+        info.nProtect = 1;
+    }
+    if (!conv.szLockPassword.isEmpty()) {
+        info.szSheetPassword = conv.szLockPassword;
+        info.nProtect = 1;
+    }
+    tags->lockTags = SplitSettingTags(conv.szLockTags);
+    tags->nameTags = SplitSettingTags(conv.szCellNameTags);
+    if (!tags->lockTags.isEmpty())
+        info.nProtect = 1;
+    info.nNamesPresent = tags->nameTags.isEmpty() ? 0 : 1;
+    info.nNoSaveDialog = host.noSaveDialog ? 1 : 0;
+    info.chooseSavePath = host.chooseSavePath;
+    info.showMessage = host.showMessage;
+    return info;
+}
+
+ExcelPageTarget::ExcelPageTarget(CShowCtrl &engine, CFDC &device, const EXCELDEVINFO &info,
+                                 const ExcelTagLists &tags, int formKind)
+    : m_engine(engine), m_device(device), m_info(info), m_tags(tags), m_formKind(formKind)
+{
+}
+
+CFDC *ExcelPageTarget::Begin(int, int, QString *)
+{
+    return &m_device;
+}
+
+CFDC *ExcelPageTarget::BeforePage(CFDC *device, int page, int, QString *)
+{
+    // A new sheet per page, or only where the previous page ended a table break.
+    if (m_sheetPage >= 1 && m_info.nSheetPerPage == 1
+        && !(m_info.nSheetPerTableBreak == 1 && m_engine.m_bBreakPage == 0))
+        device->SelectExcelSheet(m_info);
+    RegisterExcelCells(device, m_engine, page, m_sheetPage, m_formKind, m_tags);
+    ++m_sheetPage;
+    return device;
+}
+
+bool ExcelPageTarget::End(CFDC *, bool completed, QString *)
+{
+    return completed;
+}
+
+void ExcelPageTarget::StartReport(const EXCELDEVINFO &next)
+{
+    // Each report of a chain begins a sheet of its own.
+    if (m_info.nSheetPerPage != 1)
+        m_device.SelectExcelSheet(next);
+    m_sheetPage = m_info.nSheetPerPage == 1 ? 1 : 0;
+}
+
+int ExcelRunLastPage(const EXCELRUNINFO &run)
+{
+    // A list is its first page: the run lays every record out on it.
+    return run.ConvInfo.nFormKind == 1 ? run.nFirstPage : run.nLastPage;
+}
+
+int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
+                const QString &documentName, const ExcelRunHost &host)
+{
+    if (!device)
+        return 0;
+    ExcelTagLists tags;
+    const EXCELDEVINFO info = MakeExcelDevInfo(engine, run, documentName, host, &tags);
+    device->BeginExcel(info);
+    ExcelPageTarget target(engine, *device, info, tags, run.ConvInfo.nFormKind);
+    OutputRunOptions pages;
+    pages.firstPage = run.nFirstPage;
+    pages.lastPage = ExcelRunLastPage(run);
+    pages.maxPages = kMaxRunPages;
+    OutputRun(engine, target, pages);
+    device->ExcelFinishWorkbook();
+    int result = 0;
+    if (device->SaveExcel(documentName)) {
+        const QString path = device->GetExcelFileName();
+        if (path.size() >= 6) {
+            if (host.openFile)
+                host.openFile(path);
+            else
+                QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        }
+        result = 1;
+    }
+    device->EndExcel();
+    return result;
+}

@@ -1,0 +1,77 @@
+#pragma once
+// The Excel output run: every page of the loaded form is registered as cells
+// and drawn through the Excel back end of the drawing device, then the
+// workbook is finished, saved under the name the host confirms and opened.
+
+#include "engine/device/outputinfo.h"
+#include "engine/run/runner.h"
+#include "output/run/excelcells.h"
+
+#include <QString>
+
+#include <functional>
+
+class CFDC;
+class CShowCtrl;
+
+struct EXCELRUNINFO {
+    QString szOutputFile;      // set by the control's dialog; the run leaves it
+    int nFirstPage = 1;
+    int nLastPage = 1;
+    EXCELCONVINFO ConvInfo{};
+    int nExcelOutputSwitch = 0;
+};
+
+// What the run needs of its host.
+struct ExcelRunHost {
+    // The save dialog: given the proposed file name, the chosen path, or empty
+    // when cancelled.
+    std::function<QString(const QString &proposed)> chooseSavePath;
+    std::function<void(const QString &text)> showMessage;
+    // Opens a saved workbook; unset: the desktop's default handler.
+    std::function<void(const QString &path)> openFile;
+    bool noSaveDialog = false;  // save under the proposed name without asking
+};
+
+// A run as the document gives it: every page of the run, the form's own
+// Excel settings. Hosts take this and change only what they choose.
+EXCELRUNINFO ExcelRunOf(const CShowCtrl &engine);
+
+// The device block of a run (the engine's data password and the form's lock
+// settings; tag lists into *tags).
+EXCELDEVINFO MakeExcelDevInfo(CShowCtrl &engine, const EXCELRUNINFO &run,
+                              const QString &documentName, const ExcelRunHost &host,
+                              ExcelTagLists *tags);
+
+// 1 when the workbook was saved, else 0.
+int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
+                const QString &documentName, const ExcelRunHost &host);
+
+// The pages of a run into a workbook that its owner begins, finishes and
+// saves: each page's cells registered, a new sheet per page where the
+// settings ask for one.
+class ExcelPageTarget : public PageTarget
+{
+public:
+    ExcelPageTarget(CShowCtrl &engine, CFDC &device, const EXCELDEVINFO &info,
+                    const ExcelTagLists &tags, int formKind);
+    CFDC *Begin(int firstPage, int lastPage, QString *error) override;
+    CFDC *BeforePage(CFDC *device, int page, int k, QString *error) override;
+    bool End(CFDC *device, bool completed, QString *error) override;
+    // The next report of a chain begins: on a sheet of its own, settings `next`.
+    void StartReport(const EXCELDEVINFO &next);
+
+private:
+    CShowCtrl &m_engine;
+    CFDC &m_device;
+    EXCELDEVINFO m_info;
+    const ExcelTagLists &m_tags;
+    int m_formKind = 0;
+    int m_sheetPage = 0;  // pages on sheets so far
+};
+
+// The last page of an Excel run: a list form is its first page.
+int ExcelRunLastPage(const EXCELRUNINFO &run);
+
+// Pages kept in one workbook; beyond it the sheet's rows run out long before.
+inline constexpr int kMaxRunPages = 100000;

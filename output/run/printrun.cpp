@@ -1,0 +1,379 @@
+#include "output/run/printrun.h"
+
+#include "engine/run/runner.h"
+
+#include "engine/device/fdc.h"
+#include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
+
+#include <QFileInfo>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace {
+
+std::map<int, OutputRunner> &runners()
+{
+    static std::map<int, OutputRunner> registered;
+    return registered;
+}
+
+QString outputName(int type)
+{
+    switch (type) {
+    case 2: return QStringLiteral("Excel workbook output");
+    case 3: return QStringLiteral("Excel template output");
+    case 4: return QStringLiteral("HTML output");
+    default: return QString();
+    }
+}
+
+// A device context on a QPrinter whose jobs carry their document names; in
+// PDF output each further job of a split run writes a file of its own.
+class QPrinterJobDC : public platform::PainterDC
+{
+public:
+    QPrinterJobDC(std::unique_ptr<QPrinter> printer, QString pdfPath)
+        : platform::PainterDC(printer.get()), m_printer(std::move(printer)),
+          m_pdfPath(std::move(pdfPath))
+    {
+    }
+    ~QPrinterJobDC() override { flush(); }
+
+    int StartDoc(const DOCINFO *info) override
+    {
+        m_printer->setDocName(info && info->lpszDocName
+                                  ? QString::fromUtf16(info->lpszDocName)
+                                  : QString());
+        if (!m_pdfPath.isEmpty()) {
+            QString path = m_pdfPath;
+            if (m_jobs > 0) {
+                const QFileInfo file(m_pdfPath);
+                path = file.path() + u'/' + file.completeBaseName()
+                       + QStringLiteral("-%1.").arg(m_jobs + 1) + file.suffix();
+            }
+            m_printer->setOutputFileName(path);
+        }
+        ++m_jobs;
+        return platform::PainterDC::StartDoc(info);
+    }
+
+private:
+    std::unique_ptr<QPrinter> m_printer;
+    QString m_pdfPath;
+    int m_jobs = 0;
+};
+
+} // namespace
+
+void RegisterOutputRunner(int type, OutputRunner runner)
+{
+    runners()[type] = std::move(runner);
+}
+
+std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &defaults,
+                                                        QString *error)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!m_pdfPath.isEmpty()) {
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(m_pdfPath);
+    } else if (!defaults.hasDefaults()) {
+        *error = QStringLiteral("no printer is installed");
+        return nullptr;
+    }
+    defaults.ConfigurePrinter(*printer);
+    if (!m_pdfPath.isEmpty()) {
+        // The printable area of a file starts 5 mm in, as on a printer.
+        printer->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
+    } else if (!printer->isValid()) {
+        *error = defaults.deviceName() + QStringLiteral(": the printer cannot be used");
+        return nullptr;
+    }
+    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
+    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
+    auto dc = std::make_unique<QPrinterJobDC>(std::move(printer), m_pdfPath);
+    dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    return dc;
+}
+
+FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
+    : m_engine(engine), m_defaults(defaults)
+{
+}
+
+QString FormPrinter::DocumentName()
+{
+    return DocumentNameOf(m_engine);
+}
+
+QString DocumentNameOf(CShowCtrl &engine)
+{
+    QString name;
+    if (engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, 1) == 1)
+        return name;
+    const QString path = engine.m_doc.header.m_strFormPath;
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    if (slash < 0)
+        return QString();
+    name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot >= 0 ? name.left(dot) : name;
+}
+
+int FormPrinter::RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker &maker)
+{
+    m_error.clear();
+    const QString documentName = DocumentName();
+    const int layout = m_engine.m_doc.layout.m_nSheetType;
+    // Sticker and cross-tab runs keep the count they have, once they have one.
+    const bool count = layout == 0 || layout == 2 || m_engine.GetPageCount(0) == 0;
+    if (type == 0) {
+        if (count)
+            m_engine.CountPages(nullptr, 0);
+        TakeBreaksFromEngine();
+        return PrintPages(documentName, choice, maker);
+    }
+    if (type != 2 && type != 3 && type != 4)
+        return 0;
+    const auto runner = runners().find(type);
+    if (runner == runners().end()) {
+        m_error = outputName(type) + QStringLiteral(" is not available in this build");
+        return 0;
+    }
+    if (count && type != 3)
+        m_engine.CountPages(nullptr, 0);
+    OutputRunRequest request;
+    request.lastPage = std::max(1, m_engine.GetPageCount(0));
+    request.documentName = documentName;
+    CFDC device;
+    return runner->second(m_engine, device, request, &m_error);
+}
+
+QString FormPrinter::SelectFormPrinter()
+{
+    const QString name = m_engine.m_doc.options.m_strPrintDevice;
+    // A form printer that is not installed leaves the host's printer in place.
+    if (!name.isEmpty())
+        m_defaults.SelectPrinterByName(name);
+    return name;
+}
+
+void FormPrinter::LoadPrintOffsets(const QString &formPath)
+{
+    const PrintOffset o = GetPrintMargins(formPath, m_defaults.deviceName());
+    offsetX = o.left;
+    offsetY = o.top;
+}
+
+int FormPrinter::GetPrintShrinkScale(CDC *dc, int *x, int *y) const
+{
+    const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
+    *x = dpiX;
+    *y = dpiY;
+    if (dpiX <= 0 || dpiY <= 0)
+        return 0;
+    // The printer's paper less 10 mm against the form, both in 0.1 mm.
+    const double paperW = dc->GetDeviceCaps(PHYSICALWIDTH) * 254.0 / dpiX - 100.0;
+    const double paperH = dc->GetDeviceCaps(PHYSICALHEIGHT) * 254.0 / dpiY - 100.0;
+    int formW = m_engine.m_doc.paper.m_nPaperWidth, formH = m_engine.m_doc.paper.m_nPaperHeight;
+    if (m_engine.m_doc.paper.m_nOrientation == 1)
+        std::swap(formW, formH);
+    if (formW <= 0 || formH <= 0 || paperW <= 0 || paperH <= 0)
+        return 0;
+    const double rw = formW > paperW ? paperW / formW : 1.0;
+    const double rh = formH > paperH ? paperH / formH : 1.0;
+    auto slight = [](double r) { return r > 0.9 && r < 1.0; };
+    if (!slight(rw) && !slight(rh))
+        return 0;
+    const double f = std::min(rw, rh);
+    *x = int(dpiX * f * 0.999);
+    *y = int(dpiY * f * 0.999);
+    return 1;
+}
+
+int FormPrinter::startJob(CFDC *device, const QString &name)
+{
+    const std::u16string text = name.toStdU16String();
+    DOCINFO info;
+    info.lpszDocName = text.c_str();
+    return device->StartDoc(&info) > 0 ? 1 : 0;
+}
+
+bool FormPrinter::StartsNewDocument(int page, int jobsStarted, int *record) const
+{
+    // Control forms print their first page only, so the page is its own.
+    const int inForm = page;
+    const LayoutSettings &layout = m_engine.m_doc.layout;
+    if (layout.m_bTblCrSpool != 1)
+        return false;
+    const bool ladder = layout.m_nSheetType == 2;
+    const bool table = layout.m_nSheetType == 0 && breaks.tableGroupStart
+                       && layout.m_bTblHedCr == 1;
+    if (!ladder && !table)
+        return false;
+    *record = 1;
+    bool split = false;
+    if (ladder) {
+        for (const LadderPageEntry &e : breaks.ladderPages) {
+            if (e.page < inForm) {
+                *record += e.records;
+            } else if (e.page == inForm && inForm > 1) {
+                split = e.breakFlag == 1;
+                break;
+            }
+        }
+    } else {
+        if (inForm == 1)
+            return false;
+        split = breaks.tableGroupStart(inForm);
+        *record = jobsStarted + 1;
+    }
+    return split;
+}
+
+int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
+{
+    int record = 1;
+    if (!StartsNewDocument(page, jobsStarted, &record))
+        return 0;
+    QString name;
+    if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, record) != 1)
+        name = m_engine.m_doc.header.m_strFormPath;
+    device->EndDoc();
+    if (startJob(device, name))
+        return 1;
+    m_splitStartFailed = true;
+    return 0;
+}
+
+// The print run's back end: the printer's jobs (a new one at each break page
+// that starts one), the shrink to the printable area and the print offsets.
+class FormPrinter::PrintPageTarget : public PageTarget
+{
+public:
+    PrintPageTarget(FormPrinter &printer, CDC &printerDc, const QString &documentName)
+        : m_printer(printer), m_printerDc(printerDc), m_documentName(documentName)
+    {
+    }
+
+    CFDC *Begin(int, int, QString *error) override
+    {
+        m_device.AttachDC(&m_printerDc);
+        if (!m_printer.startJob(&m_device, m_documentName)) {
+            m_device.DetachDC();
+            *error = QStringLiteral("the print job could not be started");
+            return nullptr;
+        }
+        m_shrink = m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
+                   && m_printer.GetPrintShrinkScale(&m_printerDc, &m_shrinkX, &m_shrinkY) == 1;
+        m_started = true;
+        return &m_device;
+    }
+
+    CFDC *BeforePage(CFDC *device, int page, int, QString *error) override
+    {
+        // A job that has no page yet need not be split.
+        if (m_pagesInJob == 0)
+            return device;
+        m_printer.m_splitStartFailed = false;
+        if (m_printer.SplitPrintJobAtBreak(device, m_jobs, page) == 1) {
+            m_printer.jobPages.push_back(m_pagesInJob);
+            m_pagesInJob = 0;
+            ++m_jobs;
+        } else if (m_printer.m_splitStartFailed) {
+            // The job before has ended; the pages from here have no job to go to.
+            m_printer.jobPages.push_back(m_pagesInJob);
+            m_pagesInJob = 0;
+            m_device.DetachDC();
+            m_started = false;
+            *error = QStringLiteral("the print job from page %1 could not be started").arg(page);
+            return nullptr;
+        }
+        return device;
+    }
+
+    void SetUpPage(CFDC *device, int) override
+    {
+        if (m_shrink) {
+            device->SetMapMode(MM_ANISOTROPIC);
+            device->SetWindowExtXY(254, 254);
+            device->SetViewportExt(m_shrinkX, -m_shrinkY);
+        } else {
+            device->SetMapMode(MM_LOMETRIC);
+        }
+        device->SetWindowOrg(-m_printer.offsetX, m_printer.offsetY);
+        ++m_pagesInJob;
+    }
+
+    bool End(CFDC *, bool completed, QString *) override
+    {
+        if (!m_started)
+            return false;
+        if (m_pagesInJob > 0 || m_printer.jobPages.empty())
+            m_printer.jobPages.push_back(m_pagesInJob);
+        m_device.EndDoc();
+        m_device.DetachDC();
+        return completed;
+    }
+
+    // The page count stays as the run counted it.
+    int KeepCount() const override { return 1; }
+
+private:
+    FormPrinter &m_printer;
+    CDC &m_printerDc;
+    QString m_documentName;
+    CFDC m_device;
+    bool m_started = false;
+    bool m_shrink = false;
+    int m_shrinkX = 0;
+    int m_shrinkY = 0;
+    int m_jobs = 1;
+    int m_pagesInJob = 0;
+};
+
+int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choice,
+                            PrintDeviceMaker &maker)
+{
+    m_error.clear();
+    jobPages.clear();
+    SelectFormPrinter();
+    m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    if (!choice.accepted)
+        return 0;
+    if (!choice.printerName.isEmpty()
+        && choice.printerName.compare(m_defaults.deviceName(), Qt::CaseInsensitive) != 0) {
+        if (!m_defaults.SelectPrinterByName(choice.printerName)) {
+            m_error = choice.printerName + QStringLiteral(": no such printer");
+            return 0;
+        }
+        m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    }
+    if (choice.copies > 0)
+        m_defaults.settings.copies = choice.copies;
+
+    std::unique_ptr<CDC> printerDc = maker.MakePrinterDC(m_defaults, &m_error);
+    if (!printerDc)
+        return 0;
+    PrintPageTarget target(*this, *printerDc, documentName);
+    OutputRunOptions run;
+    // A control form prints its first page only.
+    run.lastPage = m_engine.m_doc.control.m_nCtrlFormType != 0
+                       ? 1
+                       : std::max(1, m_engine.GetPageCount(0));
+    if (choice.pageRange) {
+        run.firstPage = choice.fromPage;
+        run.lastPage = std::clamp(choice.toPage, 1, run.lastPage);
+    }
+    LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
+    const OutputRunResult done = OutputRun(m_engine, target, run);
+    if (!done.written) {
+        m_error = done.error;
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The output dispatcher and the print run of a loaded form: the document
+// name, the form's printer and paper, the page range, the shrink to the
+// printable area, the print offsets as the window origin, and new print jobs
+// at break pages. It belongs to whoever shows the form (the designer's view,
+// formtool); workbooks, templates and pages are run by their own libraries
+// through the runners registered here.
+
+#include "output/print/printerdefaults.h"
+#include "output/print/printoffsets.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CDC;
+class CFDC;
+class CShowCtrl;
+class QPrinter;
+
+// What the print dialog hands over; formtool fills it from its arguments.
+struct PrintChoice {
+    bool accepted = true;
+    QString printerName;    // empty: the host's printer as it is
+    bool pageRange = false;
+    int fromPage = 1;
+    int toPage = 1;
+    int copies = 0;         // 0: as the printer defaults say
+};
+
+// Makes the device context a run prints on, set up from the printer defaults.
+class PrintDeviceMaker
+{
+public:
+    virtual ~PrintDeviceMaker() = default;
+    // Null when no device context can be made (the reason in *error).
+    virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults,
+                                               QString *error) = 0;
+};
+
+// Printing through QPrinter: to the printer of the defaults (CUPS), or into
+// PDF files when pdfPath is set (a split job's further parts get "-2", "-3" ...
+// before the extension).
+class QPrinterDeviceMaker : public PrintDeviceMaker
+{
+public:
+    explicit QPrinterDeviceMaker(QString pdfPath = QString()) : m_pdfPath(std::move(pdfPath)) {}
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
+
+private:
+    QString m_pdfPath;
+};
+
+// A ladder page of the run as the job split reads it.
+struct LadderPageEntry {
+    int page = 0;
+    int records = 0;     // data records on the page
+    int breakFlag = 0;   // 1: the page starts a group that begins a new job
+};
+
+// Where break groups start, as the engine's layout reports them.
+struct PrintBreaks {
+    std::vector<LadderPageEntry> ladderPages;
+    // The table's group start of a page; empty when the form has no table.
+    std::function<bool(int page)> tableGroupStart;
+};
+
+// A run's document name: the "DocumentNameTag" value of the first record,
+// else the form's file name without its extension.
+QString DocumentNameOf(CShowCtrl &engine);
+
+// What an output run of another library is given.
+struct OutputRunRequest {
+    int firstPage = 1;
+    int lastPage = 1;
+    QString documentName;
+};
+// Runs one output (2 workbook, 3 workbook template, 4 page); 1 when written.
+using OutputRunner =
+    std::function<int(CShowCtrl &engine, CFDC &device, const OutputRunRequest &request,
+                      QString *error)>;
+void RegisterOutputRunner(int type, OutputRunner runner);
+
+// The print code's part of the form's view.
+class FormPrinter
+{
+public:
+    FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults);
+
+    // Output type 0 prints, 2 workbook, 3 workbook template, 4 page; others
+    // do nothing. 1 when output was made.
+    int RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker &maker);
+    // The print run; 1 when the pages went to the printer.
+    int PrintPages(const QString &documentName, const PrintChoice &choice,
+                   PrintDeviceMaker &maker);
+    // Ends the job and starts the next before `page` when the page begins a
+    // break group that starts a new job: 1 then.
+    int SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page);
+    // Whether `page` begins a break group that starts a new job or document
+    // (after `jobsStarted` of them), and the record whose data name it.
+    bool StartsNewDocument(int page, int jobsStarted, int *record) const;
+    // The form's own printer made the host's printer; its name (empty: none).
+    QString SelectFormPrinter();
+    // The offsets of the form on the host's printer.
+    void LoadPrintOffsets(const QString &formPath);
+    // The document name of a run: the engine's, else the form file's name.
+    QString DocumentName();
+    // The break pages of the engine's run as counted: its ladder pages (a
+    // page begun by a page break starts a group) and its table's groups.
+    void TakeBreaksFromEngine();
+    // The two scaled resolutions of a shrink to the printable paper; 1 when
+    // the form is slightly (less than 10 %) larger than the paper less 10 mm.
+    int GetPrintShrinkScale(CDC *dc, int *x, int *y) const;
+
+    // Why the last run made no output (one line), empty otherwise.
+    const QString &lastError() const { return m_error; }
+
+    PrintBreaks breaks;
+    int offsetX = 0;  // 0.1 mm, right
+    int offsetY = 0;  // 0.1 mm, down
+    // Pages each job printed, for the caller's report.
+    std::vector<int> jobPages;
+
+private:
+    class PrintPageTarget;
+    int startJob(CFDC *device, const QString &name);
+
+    CShowCtrl &m_engine;
+    PrinterDefaults &m_defaults;
+    QString m_error;
+    bool m_splitStartFailed = false;  // the job ended at a break and the next did not start
+};

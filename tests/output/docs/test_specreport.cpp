@@ -1,0 +1,376 @@
+#include "engine/model/formdocument.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+#include "output/docs/specreport.h"
+#include "platform/codepage.h"
+#include "tests/support/golden.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace specreport;
+
+namespace {
+
+QString build(const FormDocument &doc, DetailMode mode = DetailMode::Normal,
+              ReportKind kind = ReportKind::Basic, bool bindings = false)
+{
+    Options options;
+    options.kind = kind;
+    options.mode = mode;
+    options.withBindings = bindings;
+    return Writer(doc, options).build();
+}
+
+// The object rows only: everything after the first section.
+QStringList objectRows(const QString &report)
+{
+    const QStringList lines = report.split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype start = lines.indexOf(QStringLiteral("[@DistributeData]"));
+    return lines.mid(start + 1);
+}
+
+template <class Object, class Record>
+Object *add(FormDocument &doc, const Record &record)
+{
+    auto *object = new Object(record, nullptr);
+    doc.m_objects.push_back(object);
+    return object;
+}
+
+RECT rect(int left, int top, int right, int bottom)
+{
+    RECT r;
+    r.left = left;
+    r.top = top;
+    r.right = right;
+    r.bottom = bottom;
+    return r;
+}
+
+} // namespace
+
+struct GoldenCase {
+    const char *form;
+    DetailMode mode;
+    const char *name;
+};
+
+class SpecReportGolden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(SpecReportGolden, MatchesStoredReport)
+{
+    const GoldenCase c = GetParam();
+    // The fixtures are kept as UTF-8 text; a plain form file is Shift-JIS.
+    QFile fixture(QStringLiteral(TEST_DATA_DIR "/forms/") + QLatin1String(c.form));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << c.form;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path =
+        dir.filePath(QFileInfo(fixture.fileName()).completeBaseName() + QStringLiteral(".qvf"));
+    QFile form(path);
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write(platform::encodeText(QString::fromUtf8(fixture.readAll()),
+                                    platform::TextCode::ShiftJis));
+    form.close();
+    CShowCtrl engine;
+    ASSERT_TRUE(engine.ReadFormFile(path, nullptr, 0)) << c.form;
+    engine.m_doc.header.m_strFormPath = path;
+    Options options;
+    options.mode = c.mode;
+    // The form's folder differs on every run; the report shows it as FORMDIR.
+    QString text = Writer(engine.m_doc, options).build();
+    text.replace(dir.path(), QStringLiteral("FORMDIR"));
+    const QByteArray bytes = encodeReport(text);
+    EXPECT_TRUE(testsupport::matchesGoldenBytes(
+        bytes, QStringLiteral("specreport/%1.csv").arg(QLatin1String(c.name))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, SpecReportGolden,
+    ::testing::Values(GoldenCase{"normal.txt", DetailMode::Full, "normal_full"},
+                      GoldenCase{"normal.txt", DetailMode::Normal, "normal_normal"},
+                      GoldenCase{"normal.txt", DetailMode::Special, "normal_special"},
+                      GoldenCase{"ladder.txt", DetailMode::Normal, "ladder_normal"},
+                      GoldenCase{"sticker.txt", DetailMode::Full, "sticker_full"},
+                      GoldenCase{"exceltemplate.txt", DetailMode::Normal, "exceltemplate"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(SpecReport, ShapesShareOneCountAndSpecialModeCountsOnlyWriters)
+{
+    FormDocument doc;
+    LINE_PRNT_DATA frame;
+    frame.m_nShape = 1;
+    frame.m_rcPrint = rect(10, -20, 110, -70);
+    add<CLinePrntObj>(doc, frame);
+    LINE_PRNT_DATA line;
+    line.m_strCondition = QStringLiteral("a=1");
+    add<CLinePrntObj>(doc, line);
+    LINE_PRNT_DATA arrow;
+    arrow.m_nArrow = 3;
+    add<CLinePrntObj>(doc, arrow);
+
+    EXPECT_EQ(objectRows(build(doc, DetailMode::Full)),
+              (QStringList{QStringLiteral("線,枠_1,トップ頁のみ,,表示位置,Z層=1 x:10 y:20 w:100 h:50"),
+                           QStringLiteral("線,直線_2,トップ頁のみ,,表示位置,Z層=2 x:0 y:0 w:0 h:0"),
+                           QStringLiteral("線,直線_2,トップ頁のみ,,ﾏｸﾛ,\"a=1\""),
+                           QStringLiteral("線, 両矢印_3,トップ頁のみ,,表示位置,Z層=3 x:0 y:0 w:0 h:0")}));
+    // Special mode: only the line with a macro writes, and it is the first counted.
+    EXPECT_EQ(objectRows(build(doc, DetailMode::Special)),
+              QStringList{QStringLiteral("線,直線_1,トップ頁のみ,,ﾏｸﾛ,\"a=1\"")});
+    // Normal mode: shapes with nothing else to say write their prefix alone.
+    EXPECT_EQ(objectRows(build(doc, DetailMode::Normal)).first(),
+              QStringLiteral("線,枠_1,トップ頁のみ,,"));
+}
+
+TEST(SpecReport, StaticTextNamesAndFullTextRow)
+{
+    FormDocument doc;
+    STATIC_PRNT_DATA same;
+    same.m_strText = QStringLiteral("ABC");
+    add<CStaticPrntObj>(doc, same);
+    add<CStaticPrntObj>(doc, same);
+    add<CStaticPrntObj>(doc, same);
+    STATIC_PRNT_DATA twelve;
+    twelve.m_strText = QStringLiteral("123456789012");
+    add<CStaticPrntObj>(doc, twelve);
+    STATIC_PRNT_DATA thirteen;
+    thirteen.m_strText = QStringLiteral("1234567890\\n3");
+    add<CStaticPrntObj>(doc, thirteen);
+
+    EXPECT_EQ(objectRows(build(doc)),
+              (QStringList{QStringLiteral("ｽﾀﾃｯｸ,ABC,トップ頁のみ,,"),
+                           QStringLiteral("ｽﾀﾃｯｸ,ABC ,トップ頁のみ,,"),
+                           QStringLiteral("ｽﾀﾃｯｸ,ABC,トップ頁のみ,,"),
+                           QStringLiteral("ｽﾀﾃｯｸ,123456789012,トップ頁のみ,,"),
+                           QStringLiteral("ｽﾀﾃｯｸ,1234567890.3,トップ頁のみ,,,1234567890.3")}));
+}
+
+TEST(SpecReport, FormTextsCannotBreakTheRowShape)
+{
+    FormDocument doc;
+    STR_PRNT_DATA text;
+    text.m_strTag = QStringLiteral("a,b");
+    text.m_strMacro = QStringLiteral("x = \"1,2\"\r\ny = 2\rz\n");
+    add<CStrPrntObj>(doc, text);
+    EXPECT_EQ(objectRows(build(doc, DetailMode::Special)),
+              QStringList{QStringLiteral(
+                  "ﾃｷｽﾄ,\"a,b\",トップ頁のみ,,表示時ﾏｸﾛ,\"x = \"\"1,2\"\"\\ny = 2\\nz\\n\"")});
+}
+
+TEST(SpecReport, NumberFormatStampColourAndPassword)
+{
+    FormDocument doc;
+    doc.locks.m_strPrintPassword = QStringLiteral("secret");
+    STR_PRNT_DATA text;
+    text.m_strTag = QStringLiteral("price");
+    text.m_nConvert = 1;
+    text.m_strFormat = QStringLiteral("#,##0");
+    text.m_nDigits = 2;
+    text.m_nRoundMode = 2;
+    add<CStrPrntObj>(doc, text);
+    STAMP_PRNT_DATA stamp;
+    stamp.m_strTag = QStringLiteral("seal");
+    stamp.m_crSeal = 0x0000ff;
+    add<CStampPrntObj>(doc, stamp);
+
+    const QString report = build(doc);
+    EXPECT_TRUE(report.contains(QStringLiteral(",ﾋﾞｭｱｰ等使用時,,,パスワード,○\n")));
+    EXPECT_FALSE(report.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(report.contains(
+        QStringLiteral("ﾃｷｽﾄ,price,トップ頁のみ,,数値書式,\"<#,##0>  2位 四捨五入\"\n")));
+    EXPECT_TRUE(report.contains(QStringLiteral("印鑑,seal,トップ頁のみ,,色,0000ff \n")));
+}
+
+TEST(SpecReport, LadderSectionNames)
+{
+    FormDocument doc;
+    doc.layout.m_nSheetType = 2;
+    for (const int band : {503, 5, 2, 604}) {
+        BITMAP_PRNT_DATA image;
+        image.m_strTag = QString::number(band);
+        add<CBitmapPrntObj>(doc, image)->m_nBand = band;
+    }
+    Writer writer(doc, Options{});
+    QStringList names;
+    for (CDrawObj *object : doc.m_objects)
+        names << writer.positionName(*object);
+    EXPECT_EQ(names, (QStringList{QStringLiteral("3_ｸﾞﾙｰﾌﾟﾍｯﾀﾞ"), QStringLiteral("ﾚﾎﾟｰﾄﾌｯﾀ欄"),
+                                  QStringLiteral("明細欄"), QStringLiteral("4_ｸﾞﾙｰﾌﾟﾌｯﾀ")}));
+}
+
+TEST(SpecReport, FiveBindingsThreeAcross)
+{
+    FormDocument doc;
+    doc.data.m_strDistHeader = QStringLiteral("a\r\nb\r\nc\r\nd\r\ne");
+    const QStringList lines = build(doc, DetailMode::Special, ReportKind::Basic, true)
+                                  .split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype grid = lines.indexOf(QStringLiteral("[@GridData],DistGrid"));
+    ASSERT_GE(grid, 0);
+    EXPECT_EQ(lines.mid(grid + 1),
+              (QStringList{QStringLiteral("1,a,,3,c,,5,e,"), QStringLiteral("2,b,,4,d,,")}));
+}
+
+TEST(SpecReport, BindingLimitAsTheDialogChecks)
+{
+    // Second-CSV lines count with three more lines of the list.
+    struct Row {
+        int tags;
+        int secondLines;
+        bool refused;
+    };
+    for (const Row row : {Row{0, 0, false}, Row{162, 0, false}, Row{163, 0, true},
+                          Row{160, 0, false}, Row{159, 1, true}, Row{158, 1, false},
+                          Row{0, 159, false}, Row{0, 160, true}}) {
+        FormDocument doc;
+        QStringList columns;
+        for (int i = 0; i < row.tags; ++i)
+            columns << QStringLiteral("t%1").arg(i);
+        doc.data.m_strDistHeader = columns.join(QStringLiteral("\r\n"));
+        QStringList second;
+        for (int i = 0; i < row.secondLines; ++i)
+            second << QStringLiteral("1:%1.s%1").arg(i + 1);
+        doc.data.m_strDistText = second.join(QStringLiteral("\r\n"));
+        Options options;
+        options.withBindings = true;
+        EXPECT_EQ(!refusalReason(doc, options).isEmpty(), row.refused)
+            << row.tags << " + " << row.secondLines;
+    }
+    FormDocument empty;
+    Options csv;
+    csv.kind = ReportKind::CsvBindings;
+    EXPECT_FALSE(refusalReason(empty, csv).isEmpty());
+    // A form bound only through its second CSV has a CSV binding list.
+    FormDocument secondOnly;
+    secondOnly.data.m_strDistText = QStringLiteral("1:1.a");
+    EXPECT_TRUE(refusalReason(secondOnly, csv).isEmpty());
+    // More than 1000 lines are not taken as lines at all.
+    FormDocument tooMany;
+    QStringList lines;
+    for (int i = 0; i < 1001; ++i)
+        lines << QStringLiteral("1:1.a");
+    tooMany.data.m_strDistText = lines.join(QStringLiteral("\r\n"));
+    EXPECT_EQ(bindingCount(tooMany), 0);
+    EXPECT_FALSE(refusalReason(tooMany, csv).isEmpty());
+    Options ado;
+    ado.kind = ReportKind::DbBindings;
+    EXPECT_FALSE(refusalReason(empty, ado).isEmpty());
+}
+
+TEST(SpecReport, SecondCsvEntries)
+{
+    // Number, the number after the first colon (0 without one), the tag after
+    // the first point (empty without one), then the tag's kind.
+    struct Row {
+        const char *line;
+        const char *entry;
+    };
+    const Row rows[] = {
+        {"1:2.price", "1:2,price,ﾃｷｽﾄ"},
+        {"7", "7:0,,"},
+        {"3.price", "3:0,price,ﾃｷｽﾄ"},
+        {"4:9", "4:9,,"},
+        {"5:1.a,b", "5:1,\"a,b\","},
+        {"6:2.x.y", "6:2,x.y,"},
+    };
+    FormDocument doc;
+    STR_PRNT_DATA text;
+    text.m_strTag = QStringLiteral("price");
+    add<CStrPrntObj>(doc, text);
+    QStringList second;
+    QStringList expected{QStringLiteral("[@DistributeData]"), QStringLiteral(",■ 第二CSV ■,")};
+    for (const Row &row : rows) {
+        second << QString::fromUtf8(row.line);
+        expected << QString::fromUtf8(row.entry);
+    }
+    doc.data.m_strDistText = second.join(QStringLiteral("\r\n"));
+    const QStringList lines =
+        build(doc, DetailMode::Normal, ReportKind::CsvBindings).split(u'\n', Qt::SkipEmptyParts);
+    const qsizetype list = lines.indexOf(QStringLiteral("[@DistributeData]"));
+    ASSERT_GE(list, 0);
+    EXPECT_EQ(lines.mid(list).join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST(SpecReport, WritesOnlyIntoAnExistingFolder)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FormDocument doc;
+    // A missing folder and a file in the folder's place both fail.
+    EXPECT_FALSE(writeReport(doc, Options{}, dir.filePath(QStringLiteral("missing"))));
+    QFile plain(dir.filePath(QStringLiteral("plain")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    EXPECT_FALSE(writeReport(doc, Options{}, plain.fileName()));
+
+    // The file is CP932 with CR LF line ends.
+    const QString folder = dir.filePath(QStringLiteral("SpecReport"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QString written;
+    ASSERT_TRUE(writeReport(doc, Options{}, folder, &written));
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    file.close();
+    EXPECT_TRUE(bytes.startsWith("[@TagData]\r\n"));
+    EXPECT_EQ(platform::decodeText(bytes, platform::TextCode::ShiftJis).count(u'\n'),
+              bytes.count("\r\n"));
+}
+
+namespace {
+
+struct RecordingStarter : Starter {
+    std::vector<Launch> launches;
+    bool start(const Launch &launch) override
+    {
+        launches.push_back(launch);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(SpecReport, RunStartsTheReportProgramOrTheDefaultHandler)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    FormDocument doc;
+    RecordingStarter starter;
+
+    // Without the report program the data file goes to the default handler;
+    // the report folder is made.
+    ASSERT_TRUE(runReport(doc, Options{}, home.path(), starter));
+    const QString data = home.filePath(QStringLiteral("SpecReport/Report.csv"));
+    ASSERT_EQ(starter.launches.size(), 1u);
+    EXPECT_TRUE(starter.launches[0].program.isEmpty());
+    EXPECT_EQ(starter.launches[0].arguments, QStringList{data});
+    EXPECT_TRUE(QFile::exists(data));
+
+    // Installed beside: the program with the report form and the data file
+    // as two arguments, in the home folder.
+    const QString program = home.filePath(QStringLiteral("Tavrin8KQZ"));
+    QFile file(program);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    ASSERT_TRUE(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+    ASSERT_TRUE(runReport(doc, Options{}, home.path(), starter));
+    ASSERT_EQ(starter.launches.size(), 2u);
+    EXPECT_EQ(starter.launches[1].program, program);
+    EXPECT_EQ(starter.launches[1].arguments,
+              (QStringList{home.filePath(QStringLiteral("SpecReport/Report.qvf")), data}));
+    EXPECT_EQ(starter.launches[1].workingFolder, home.path());
+
+    // A failed write starts nothing: a file stands where the folder should be.
+    QTemporaryDir blocked;
+    QFile block(blocked.filePath(QStringLiteral("SpecReport")));
+    ASSERT_TRUE(block.open(QIODevice::WriteOnly));
+    block.close();
+    EXPECT_FALSE(runReport(doc, Options{}, blocked.path(), starter));
+    EXPECT_EQ(starter.launches.size(), 2u);
+}
