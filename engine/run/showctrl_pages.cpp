@@ -15,6 +15,7 @@
 #include "engine/device/drawimage.h"
 #include "engine/image/imagegeometry.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -55,9 +56,12 @@ int CShowCtrl::OpenForm(CFDC *device, const QString &path)
         if (type == 1 || type == 2) {
             m_ctrl.active = 1;
             m_ctrl.settings = m_doc.control;
-            m_ctrl.folder = IsPathOrUrl(path) && path.contains(u"://")
-                ? path.left(path.lastIndexOf(u'/') + 1)
-                : QFileInfo(path).absolutePath();
+            // The forms it names lie beside it, where the reader found it
+            // (a name the control gives is read under its home path).
+            const QString &read = m_doc.header.m_szFormFolder;
+            m_ctrl.folder = IsPathOrUrl(read) && read.contains(u"://")
+                ? read + u'/'
+                : read.isEmpty() ? QFileInfo(path).absolutePath() : QDir(read).absolutePath();
         }
     }
     if (m_bControlHost) {

@@ -6,9 +6,7 @@
 // when every call returned TRUE (or has no result), 1 otherwise, 2 for a
 // command line that cannot be read.
 
-#include "control/core/dispatch.h"
-#include "control/core/tavrinxctrl.h"
-#include "output/excel/excelbackend.h"
+#include "control/core/tavrinx7.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -122,8 +120,6 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    // The host carries the workbook writer, so the control's Excel output works.
-    excel::RegisterExcelOutput();
     const QStringList args = app.arguments().mid(1);
 
     QString home, data, pdf, outputFolder, form;
@@ -216,15 +212,15 @@ int main(int argc, char **argv)
     if (ordered.empty())
         return usage(QStringLiteral("nothing to do"));
 
-    CTavrinXCtrl control;
-    control.m_bAllowPlainHttp = allowHttp;
-    control.m_strAllowedOutputFolder =
-        QDir(outputFolder.isEmpty() ? QDir::currentPath() : outputFolder).absolutePath();
-    control.m_messageHandler = [](const QString &text) {
+    TavrinX7 control;
+    control.SetAllowPlainHttp(allowHttp);
+    control.SetAllowedOutputFolder(
+        QDir(outputFolder.isEmpty() ? QDir::currentPath() : outputFolder).absolutePath());
+    control.SetMessageHandler([](const QString &text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    };
+    });
     // The host closes itself: the run is over when main returns.
-    control.m_closeHost = [] {};
+    control.SetCloseHost([] {});
 
     bool allTrue = true;
     for (const Call &call : ordered) {
@@ -236,11 +232,11 @@ int main(int argc, char **argv)
             allTrue = false;
     }
     control.Start();
-    for (const QString &failed : control.m_failedReplays) {
+    for (const QString &failed : control.FailedReplays()) {
         std::fprintf(stderr, "tavrinx7: %s returned FALSE\n", failed.toUtf8().constData());
         allTrue = false;
     }
-    if (!control.m_strLastWritten.isEmpty())
-        std::printf("written: %s\n", control.m_strLastWritten.toUtf8().constData());
+    if (!control.LastWritten().isEmpty())
+        std::printf("written: %s\n", control.LastWritten().toUtf8().constData());
     return allTrue ? 0 : 1;
 }

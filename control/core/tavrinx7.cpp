@@ -1,0 +1,72 @@
+#include "control/core/tavrinx7.h"
+
+#include "control/core/tavrinxctrl.h"
+#include "output/excel/excelbackend.h"
+
+TavrinX7::TavrinX7() : d(std::make_unique<CTavrinXCtrl>())
+{
+    // The control writes workbooks with this program's own Excel writer.
+    excel::RegisterExcelOutput();
+}
+
+TavrinX7::~TavrinX7() = default;
+
+QVariant TavrinX7::Invoke(const QString &name, const QVariantList &arguments, QString *error)
+{
+    return d->Invoke(name, arguments, error);
+}
+
+void TavrinX7::Start()
+{
+    d->Start();
+}
+
+void TavrinX7::SetMessageHandler(std::function<void(const QString &)> handler)
+{
+    d->m_messageHandler = std::move(handler);
+}
+
+void TavrinX7::SetCloseHost(std::function<void()> close)
+{
+    d->m_closeHost = std::move(close);
+}
+
+void TavrinX7::SetPrintPasswordPrompt(std::function<QString()> prompt)
+{
+    d->m_printPasswordPrompt = std::move(prompt);
+}
+
+void TavrinX7::SetPasswordDialog(std::function<QString()> dialog)
+{
+    d->m_passwordDialog = std::move(dialog);
+}
+
+void TavrinX7::SetAllowedOutputFolder(const QString &folder)
+{
+    d->m_strAllowedOutputFolder = folder;
+}
+
+void TavrinX7::SetAllowPlainHttp(bool allow)
+{
+    d->m_bAllowPlainHttp = allow;
+}
+
+QStringList TavrinX7::FailedReplays() const
+{
+    return d->m_failedReplays;
+}
+
+QString TavrinX7::LastWritten() const
+{
+    return d->m_strLastWritten;
+}
+
+QStringList TavrinX7::WrittenFiles() const
+{
+    return d->m_strWrittenFiles;
+}
+
+QStringList TavrinX7::ShownMessages() const
+{
+    return d->m_shownMessages;
+}
