@@ -5,6 +5,7 @@
 // same run. Reports pages/s and bytes/page of each and the ratios. Target:
 // more pages/s and fewer bytes/page than QPdfWriter.
 #include "bench/benchmain.h"
+#include "bench/samplepath.h"
 #include "engine/device/fdc.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -26,7 +27,7 @@ namespace {
 
 constexpr int kPages = 1000;
 constexpr int kDpi = 600;
-const QString kForm = QStringLiteral(NORVALE_SOURCE_DIR "/samples/estimate.qvf");
+const QString kForm = BenchSamplePath("/estimate.qvf");
 
 struct Measure {
     double seconds = 0;

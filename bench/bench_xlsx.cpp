@@ -6,6 +6,7 @@
 // pages. Targets: the workbook at most 1x the images' time, and 500 pages at
 // most 5.5x the time of 100 (no cost that grows with the square of the pages).
 #include "bench/benchmain.h"
+#include "bench/samplepath.h"
 #include "engine/device/fdc.h"
 #include "engine/model/excelsettings.h"
 #include "engine/run/drawloop.h"
@@ -31,7 +32,7 @@ namespace {
 constexpr int kPages = 500;
 constexpr int kFewPages = 100;
 constexpr int kDpi = 150;
-const QString kForm = QStringLiteral(NORVALE_SOURCE_DIR "/samples/invoice.qvf");
+const QString kForm = BenchSamplePath("/invoice.qvf");
 
 QTemporaryDir &workFolder()
 {

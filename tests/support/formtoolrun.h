@@ -1,6 +1,8 @@
 #pragma once
 // Runs the built formtool as a developer would and keeps what it said.
 
+#include "tests/support/testpaths.h"
+
 #include <QByteArray>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -24,7 +26,7 @@ inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &data
         environment.insert(QStringLiteral("XDG_DATA_HOME"), dataHome);
         process.setProcessEnvironment(environment);
     }
-    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"), arguments);
+    process.start(testsupport::ToolPath("/formtool"), arguments);
     FormtoolRun run;
     if (!process.waitForFinished(60000))
         return run;

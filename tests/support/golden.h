@@ -6,6 +6,8 @@
 // can be inspected or copied over the golden file. With NORVALE_UPDATE_GOLDEN=1
 // the golden files are rewritten from the output instead, and the checks pass.
 
+#include "tests/support/testpaths.h"
+
 #include <QByteArray>
 #include <QColor>
 #include <QDir>
@@ -23,12 +25,8 @@
 namespace testsupport {
 
 struct GoldenPlaces {
-    QString goldenDir = QStringLiteral(TEST_DATA_DIR "/golden");
-#ifdef TEST_OUTPUT_DIR
-    QString outputDir = QStringLiteral(TEST_OUTPUT_DIR);
-#else
-    QString outputDir = QDir::current().filePath(QStringLiteral("test-output"));
-#endif
+    QString goldenDir = testsupport::DataPath("/golden");
+    QString outputDir = OutputPath();
 };
 
 // How far a rendered image may stray from its golden image. Each back end

@@ -1,6 +1,7 @@
 // formtool as a developer runs it: exit codes and one-line messages.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,7 @@ ToolRun formtool(const QStringList &arguments) { return testsupport::RunFormtool
 
 QString sample()
 {
-    return QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf");
+    return testsupport::DataPath("/../../samples/estimate.qvf");
 }
 
 TEST(Formtool, ResaveUnpackPackRoundTrip)
@@ -57,7 +58,7 @@ TEST(Formtool, ResaveKeepsTheEditUserVersion)
     const QString packed = dir.filePath(QStringLiteral("n.qvf"));
     const QString resaved = dir.filePath(QStringLiteral("r.qvf"));
     const QString text = dir.filePath(QStringLiteral("r.txt"));
-    ASSERT_EQ(formtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/forms/normal.txt"),
+    ASSERT_EQ(formtool({QStringLiteral("pack"), testsupport::DataPath("/forms/normal.txt"),
                         packed})
                   .exitCode,
               0);
@@ -74,13 +75,13 @@ TEST(Formtool, ResaveRefusesAFormItWouldDamage)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("u.qvf"));
     const ToolRun run = formtool({QStringLiteral("resave"),
-                              QStringLiteral(TEST_DATA_DIR "/forms/unsupported.txt"), out});
+                              testsupport::DataPath("/forms/unsupported.txt"), out});
     // The fixture is UTF-8 text without a packed container: not even readable
     // as a form, which is a failure as well. Pack it first.
     EXPECT_NE(run.exitCode, 0);
     const QString packed = dir.filePath(QStringLiteral("in.qvf"));
     ASSERT_EQ(formtool({QStringLiteral("pack"),
-                        QStringLiteral(TEST_DATA_DIR "/forms/unsupported.txt"), packed})
+                        testsupport::DataPath("/forms/unsupported.txt"), packed})
                   .exitCode,
               0);
     const ToolRun refused = formtool({QStringLiteral("resave"), packed, out});
@@ -172,7 +173,7 @@ TEST(FormtoolDeterministic, TwoRunsWriteTheSameBytes)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("one")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("two")));
-    const QString form = QStringLiteral(TEST_DATA_DIR "/forms/normal.txt");
+    const QString form = testsupport::DataPath("/forms/normal.txt");
     const QString packedOne = dir.filePath(QStringLiteral("one/f.qvf"));
     const QString packedTwo = dir.filePath(QStringLiteral("two/f.qvf"));
     auto bytesOf = [](const QString &path) {

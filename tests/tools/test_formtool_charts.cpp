@@ -3,6 +3,7 @@
 // by a spreadsheet program.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -38,9 +39,9 @@ protected:
         ASSERT_TRUE(dir.isValid());
         out = dir.filePath(QStringLiteral("charts.xlsx"));
         const auto run = RunFormtool({QStringLiteral("--deterministic"), QStringLiteral("render"),
-                                      QStringLiteral(TEST_DATA_DIR "/chart/chart.qvf"), out,
+                                      testsupport::DataPath("/chart/chart.qvf"), out,
                                       QStringLiteral("--data"),
-                                      QStringLiteral(TEST_DATA_DIR "/chart/chart.csv")});
+                                      testsupport::DataPath("/chart/chart.csv")});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         ASSERT_TRUE(QFileInfo::exists(out));
     }

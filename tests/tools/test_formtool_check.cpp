@@ -2,6 +2,7 @@
 // writes nothing.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,7 +28,7 @@ QByteArray readAll(const QString &path)
 
 QString fixture(const char *name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/forms/") + QString::fromUtf8(name);
+    return testsupport::DataPath("/forms/") + QString::fromUtf8(name);
 }
 
 TEST(FormtoolCheck, PrintsTheReportOfEveryFaultyMacroAndChangesNothing)

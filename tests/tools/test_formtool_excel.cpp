@@ -2,6 +2,7 @@
 // from the package's sheet, strings, styles and workbook parts.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QMap>
@@ -36,7 +37,7 @@ QString packedInvoice(const QTemporaryDir &dir)
 {
     const QString form = dir.filePath(QStringLiteral("invoice.qvf"));
     const auto pack = RunFormtool({QStringLiteral("pack"),
-                                   QStringLiteral(TEST_DATA_DIR "/excel/invoice.txt"), form});
+                                   testsupport::DataPath("/excel/invoice.txt"), form});
     return pack.exitCode == 0 ? form : QString();
 }
 
@@ -101,7 +102,7 @@ TEST(FormtoolExcel, InvoiceWithDataBecomesCellsBordersAndNames)
     ASSERT_FALSE(form.isEmpty());
     const QString out = dir.filePath(QStringLiteral("invoice.xlsx"));
     const auto run = RunFormtool({QStringLiteral("render"), form, out, QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/excel/invoice.csv")});
+                                  testsupport::DataPath("/excel/invoice.csv")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_TRUE(run.output.startsWith("xlsx: ")) << run.output.toStdString();
 
@@ -152,9 +153,9 @@ TEST(FormtoolExcel, DeterministicRunsGiveTheSameBytes)
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("NORVALE_DETERMINISTIC"), QStringLiteral("1"));
         process.setProcessEnvironment(environment);
-        process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+        process.start(testsupport::ToolPath("/formtool"),
                       {QStringLiteral("render"), form, out, QStringLiteral("--data"),
-                       QStringLiteral(TEST_DATA_DIR "/excel/invoice.csv")});
+                       testsupport::DataPath("/excel/invoice.csv")});
         ASSERT_TRUE(process.waitForFinished(60000));
         ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         QFile file(out);
@@ -270,7 +271,7 @@ TEST_P(FormtoolExcelLists, ValuesLandInCellsOfTheirRows)
         GTEST_SKIP() << "python3 with openpyxl is not installed";
     const ListForm &c = GetParam();
     QTemporaryDir dir;
-    QString form = QStringLiteral(TEST_DATA_DIR "/") + QString::fromUtf8(c.form);
+    QString form = testsupport::DataPath("/") + QString::fromUtf8(c.form);
     // A form kept as UTF-8 text is packed first.
     if (form.endsWith(QStringLiteral(".txt"))) {
         const QString packed = dir.filePath(QStringLiteral("form.qvf"));
@@ -280,7 +281,7 @@ TEST_P(FormtoolExcelLists, ValuesLandInCellsOfTheirRows)
     const QString out = dir.filePath(QStringLiteral("out.xlsx"));
     const auto run = RunFormtool({QStringLiteral("render"), form, out,
                                   QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/") + QString::fromUtf8(c.data)});
+                                  testsupport::DataPath("/") + QString::fromUtf8(c.data)});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QStringList rows = openpyxlRows(out);
     ASSERT_FALSE(rows.isEmpty());
@@ -334,9 +335,9 @@ TEST(FormtoolExcel, SpreadsheetProgramShowsTheTableRows)
     QTemporaryDir dir;
     const QString out = dir.filePath(QStringLiteral("sales.xlsx"));
     const auto render = RunFormtool({QStringLiteral("render"),
-                                     QStringLiteral(TEST_DATA_DIR "/table/sales.qvf"), out,
+                                     testsupport::DataPath("/table/sales.qvf"), out,
                                      QStringLiteral("--data"),
-                                     QStringLiteral(TEST_DATA_DIR "/table/sales.csv")});
+                                     testsupport::DataPath("/table/sales.csv")});
     ASSERT_EQ(render.exitCode, 0) << render.errors.toStdString();
     QProcess run;
     run.setWorkingDirectory(dir.path());

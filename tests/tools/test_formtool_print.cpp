@@ -2,6 +2,7 @@
 // stand in for the print dialog, and its one-line refusals.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QProcess>
 #include <QRegularExpression>
@@ -13,8 +14,8 @@ using testsupport::RunFormtool;
 
 namespace {
 
-const QString kForm = QStringLiteral(TEST_DATA_DIR "/print/box.txt");
-const QString kData = QStringLiteral(TEST_DATA_DIR "/print/names.csv");
+const QString kForm = testsupport::DataPath("/print/box.txt");
+const QString kData = testsupport::DataPath("/print/names.csv");
 
 int pdfPages(const QString &pdf)
 {

@@ -3,6 +3,7 @@
 // the stock chart's rising and falling bodies in their fills on the right.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -34,9 +35,9 @@ TEST(FormtoolRenderCharts, RadarAndStockChartsDrawTheirData)
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("out.png"));
     const auto run = RunFormtool({QStringLiteral("render"),
-                                  QStringLiteral(TEST_DATA_DIR "/chart/radarstock.qvf"), png,
+                                  testsupport::DataPath("/chart/radarstock.qvf"), png,
                                   QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/chart/radarstock.csv"),
+                                  testsupport::DataPath("/chart/radarstock.csv"),
                                   QStringLiteral("--dpi"), QStringLiteral("300")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, QByteArray("pages: 1\n"));

@@ -3,6 +3,7 @@
 
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QImage>
@@ -35,7 +36,7 @@ QString packed(const QTemporaryDir &dir, const QString &name)
 {
     const QString out = dir.filePath(name + QStringLiteral(".qvf"));
     const auto run = RunFormtool({QStringLiteral("pack"),
-                                  QStringLiteral(TEST_DATA_DIR "/forms/") + name
+                                  testsupport::DataPath("/forms/") + name
                                       + QStringLiteral(".txt"),
                                   out});
     EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -44,7 +45,7 @@ QString packed(const QTemporaryDir &dir, const QString &name)
 
 QString data(const char *name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/data/") + QString::fromUtf8(name);
+    return testsupport::DataPath("/data/") + QString::fromUtf8(name);
 }
 
 } // namespace
@@ -120,7 +121,7 @@ TEST(FormtoolRender, ThePaperColourFillsThePageWhenDrawnAsOutput)
     QTemporaryDir dir;
     const QString text = dir.filePath(QStringLiteral("coloured.txt"));
     {
-        QFile file(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+        QFile file(testsupport::DataPath("/forms/invoice.txt"));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         QByteArray form = file.readAll();
         form.replace("A4,0,2970,2100,0", "A4,0,2970,2100,0,C000000");
@@ -147,7 +148,7 @@ namespace {
 // The invoice form with its "@PaperSize" line replaced, packed into `dir`.
 QString invoiceOnPaper(const QTemporaryDir &dir, const QByteArray &paperLine)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+    QFile file(testsupport::DataPath("/forms/invoice.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QByteArray form = file.readAll();
@@ -236,7 +237,7 @@ TEST(FormtoolRender, NoRuntimeFolderWarningWithoutASession)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+    process.start(testsupport::ToolPath("/formtool"),
                   {QStringLiteral("render"), form, dir.filePath(QStringLiteral("out.png"))});
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 0);
@@ -248,13 +249,13 @@ TEST(FormtoolRender, LadderPageTwoHoldsTheLastTenRowsThenTheReportFooter)
 {
     QTemporaryDir dir;
     const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/run/ladder.txt"),
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"),
                            form})
                   .exitCode,
               0);
     const QString png = dir.filePath(QStringLiteral("out.png"));
     const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/run/ladder.csv"),
+                                  testsupport::DataPath("/run/ladder.csv"),
                                   QStringLiteral("--page"), QStringLiteral("2"),
                                   QStringLiteral("--dpi"), QString::number(kDpi)});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
@@ -294,7 +295,7 @@ TEST(FormtoolRender, AStickerFormWithoutDataShowsASheetOfSamples)
 TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
 {
     QTemporaryDir dir;
-    const QString form = QStringLiteral(TEST_DATA_DIR "/testdata/f.qvf");
+    const QString form = testsupport::DataPath("/testdata/f.qvf");
     const QString withData = dir.filePath(QStringLiteral("with.png"));
     const QString plain = dir.filePath(QStringLiteral("plain.png"));
     const auto run = RunFormtool({QStringLiteral("render"), form, withData,

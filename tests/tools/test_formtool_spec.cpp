@@ -2,6 +2,7 @@
 
 #include "platform/codepage.h"
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@ namespace {
 // The UTF-8 fixture stored as the plain Shift-JIS form a user would have.
 QString plainForm(const QTemporaryDir &dir, const char *fixture)
 {
-    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/") + QString::fromUtf8(fixture));
+    QFile source(testsupport::DataPath("/forms/") + QString::fromUtf8(fixture));
     if (!source.open(QIODevice::ReadOnly))
         return QString();
     const QString path = dir.filePath(QStringLiteral("form.qvf"));

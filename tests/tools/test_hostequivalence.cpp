@@ -6,6 +6,7 @@
 
 #include "platform/codepage.h"
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -63,7 +64,7 @@ ProcessRun run(const QString &program, const QStringList &arguments, const QStri
 
 QString tool(const char *name)
 {
-    return QStringLiteral(TOOLS_BIN_DIR "/") + QString::fromLatin1(name);
+    return testsupport::ToolPath("/") + QString::fromLatin1(name);
 }
 
 // The words of a text, counted: layouts may order a line's runs differently.
@@ -160,19 +161,19 @@ protected:
     void SetUp() override
     {
         const FormRow &row = GetParam();
-        folder = QStringLiteral(TEST_OUTPUT_DIR "/hosts/") + QString::fromLatin1(row.name);
+        folder = testsupport::OutputPath("/hosts/") + QString::fromLatin1(row.name);
         QDir(folder).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(folder));
         form = folder + QStringLiteral("/form.qvf");
         data = folder + QStringLiteral("/data.csv");
-        ASSERT_TRUE(packForm(QStringLiteral(TEST_DATA_DIR "/") + QString::fromLatin1(row.form),
+        ASSERT_TRUE(packForm(testsupport::DataPath("/") + QString::fromLatin1(row.form),
                              form, row.workbook));
         for (const char *child : row.children) {
             const QStringList parts = QString::fromLatin1(child).split(u':');
-            ASSERT_TRUE(packForm(QStringLiteral(TEST_DATA_DIR "/") + parts[0],
+            ASSERT_TRUE(packForm(testsupport::DataPath("/") + parts[0],
                                  folder + u'/' + parts[1], false));
         }
-        ASSERT_TRUE(QFile::copy(QStringLiteral(TEST_DATA_DIR "/") + QString::fromLatin1(row.data),
+        ASSERT_TRUE(QFile::copy(testsupport::DataPath("/") + QString::fromLatin1(row.data),
                                 data));
     }
 

@@ -17,12 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "guiapp.h"
+#include "tests/support/testpaths.h"
 
 #include <functional>
 
 namespace {
 
-const QString kData = QStringLiteral(TEST_DATA_DIR "/control");
+const QString kData = testsupport::DataPath("/control");
 
 QVariant call(CTavrinXCtrl &c, const QString &method, const QVariantList &args = {})
 {

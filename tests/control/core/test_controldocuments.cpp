@@ -16,10 +16,11 @@
 #include <gtest/gtest.h>
 
 #include "guiapp.h"
+#include "tests/support/testpaths.h"
 
 namespace {
 
-const QString kData = QStringLiteral(TEST_DATA_DIR "/control");
+const QString kData = testsupport::DataPath("/control");
 
 bool invoke(CTavrinXCtrl &c, const QString &method, const QVariantList &args)
 {

@@ -15,6 +15,7 @@
 #include "tests/engine/barcode/symbolreader.h"
 #include "tests/engine/model/formtesting.h"
 #include "tests/support/formtoolrun.h"
+#include "tests/support/testpaths.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -28,7 +29,7 @@ namespace {
 
 constexpr int kDpi = 300;
 constexpr int kInset = 50;  // the form origin, 5 mm inside the paper
-const QString kForm = QStringLiteral(TEST_DATA_DIR "/barcode/symbols.qvf");
+const QString kForm = testsupport::DataPath("/barcode/symbols.qvf");
 
 int px(double tenths)
 {

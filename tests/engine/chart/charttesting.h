@@ -8,6 +8,7 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/testpaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ namespace charttest {
 
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/chart/") + name;
+    return testsupport::DataPath("/chart/") + name;
 }
 
 // A block reader that has read the lines (no fonts).

@@ -8,6 +8,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/support/recordedpage.h"
+#include "tests/support/testpaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,7 +25,7 @@ namespace crosstest {
 
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/crosstable/") + name;
+    return testsupport::DataPath("/crosstable/") + name;
 }
 
 inline CrossSettings readLines(const QStringList &lines)

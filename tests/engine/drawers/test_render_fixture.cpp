@@ -3,6 +3,7 @@
 // the form puts it and the paper white around it.
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ RenderRun render(const QStringList &arguments, const QString &out)
 
 QString fixture()
 {
-    return QStringLiteral(TEST_DATA_DIR "/drawers/render_fixture.qvf");
+    return testsupport::DataPath("/drawers/render_fixture.qvf");
 }
 
 } // namespace

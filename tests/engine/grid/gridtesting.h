@@ -5,6 +5,7 @@
 #include "engine/grid/gridblock.h"
 #include "engine/grid/gridobj.h"
 #include "engine/run/showctrl.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QString>
@@ -22,7 +23,7 @@ namespace gridtest {
 
 inline QString dataPath(const QString &name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/grid/") + name;
+    return testsupport::DataPath("/grid/") + name;
 }
 
 // A block reader that has read the lines (no fonts: every font number is unknown).

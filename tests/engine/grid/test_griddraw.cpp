@@ -14,6 +14,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/testpaths.h"
 
 #include <QImage>
 #include <QRegularExpression>
@@ -678,7 +679,7 @@ TEST(GridDraw, TheEnginesHostCarriesTheTablesEdgesOfThePageDrawn)
 {
     CShowCtrl engine;
     engine.m_bControlHost = 1;
-    ASSERT_TRUE(engine.OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/table/sales.qvf")));
+    ASSERT_TRUE(engine.OpenForm(nullptr, testsupport::DataPath("/table/sales.qvf")));
     auto *table = engine.FormTable();
     ASSERT_NE(table, nullptr);
     engine.CountPages(nullptr, 0);

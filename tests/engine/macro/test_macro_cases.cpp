@@ -3,6 +3,7 @@
 
 #include "engine/macro/macrointerp.h"
 #include "fakehost.h"
+#include "tests/support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -149,7 +150,7 @@ std::vector<MacroCase> loadCases(const QString &fileName)
 {
     std::vector<MacroCase> cases;
     auto setup = std::make_shared<FileSetup>();
-    QFile file(QStringLiteral(TEST_DATA_DIR "/macro/") + fileName);
+    QFile file(testsupport::DataPath("/macro/") + fileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         MacroCase missing;
         missing.file = fileName;

@@ -5,6 +5,7 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/base/textfile.h"
 #include "fakecheckhost.h"
+#include "tests/support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +43,7 @@ std::vector<CheckCase> loadCases()
 {
     std::vector<CheckCase> cases;
     auto form = std::make_shared<FakeCheckHost>();
-    QFile file(QStringLiteral(TEST_DATA_DIR "/macro/checker.cases"));
+    QFile file(testsupport::DataPath("/macro/checker.cases"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         CheckCase missing;
         missing.name = QStringLiteral("cannot read the file");

@@ -10,6 +10,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/gdiobjects.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QString>
@@ -28,7 +29,7 @@ namespace formtest {
 
 inline QString fixtureText(const QString &name)
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/") + name);
+    QFile file(testsupport::DataPath("/forms/") + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());

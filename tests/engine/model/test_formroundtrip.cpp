@@ -5,6 +5,7 @@
 
 #include "engine/base/textvalues.h"
 #include "engine/model/formwriter.h"
+#include "tests/support/testpaths.h"
 
 #include <QTemporaryDir>
 
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FormRoundTrip,
 TEST(FormRoundTripSample, BundledSampleKeepsEveryObject)
 {
     QTemporaryDir dir;
-    auto sample = readForm(QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf"));
+    auto sample = readForm(testsupport::DataPath("/../../samples/estimate.qvf"));
     ASSERT_EQ(sample->result, 1);
     EXPECT_EQ(sample->engine->m_doc.header.m_bUnsupportedContent, 0);
     EXPECT_EQ(sample->engine->m_doc.m_objects.size(), 26u);

@@ -4,6 +4,7 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "tests/support/testpaths.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
 // The report of the same form as formtool check prints it (the log under its heading).
 QString expectedReport()
 {
-    QFile file(QStringLiteral(TEST_DATA_DIR "/forms/macrocheck.report.txt"));
+    QFile file(testsupport::DataPath("/forms/macrocheck.report.txt"));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("cannot read macrocheck.report.txt");
     return QString::fromUtf8(file.readAll());

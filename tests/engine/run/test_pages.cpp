@@ -8,6 +8,7 @@
 #include "platform/dc/recordingdc.h"
 #include "tests/support/recordedpage.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/testpaths.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -262,7 +263,7 @@ TEST(Pages, DataFilesCommandsShapeTheSheets)
     for (const Case &c : cases) {
         auto engine = labelEngine();
         engine->m_doc.data.m_strDistHeader = QStringLiteral("氏名\r\n住所");
-        ASSERT_EQ(engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/data/")
+        ASSERT_EQ(engine->LoadDataFile(testsupport::DataPath("/data/")
                                        + QString::fromUtf8(c.file)),
                   1);
         engine->CountPages(nullptr, 1);
@@ -275,13 +276,13 @@ TEST(Pages, TheHostsDataPathIsReadWhenBothFlagsAskForIt)
 {
     auto engine = labelEngine();
     engine->m_doc.data.m_strDistHeader = QStringLiteral("氏名\r\n住所");
-    engine->m_strDataPath = QStringLiteral(TEST_DATA_DIR "/data/label.csv");
+    engine->m_strDataPath = testsupport::DataPath("/data/label.csv");
     const auto page1 = recordPage(*engine, 1);
     EXPECT_EQ(engine->m_nRecordCounter, 8) << "the first draw of a run reads the data";
     engine->SetDataReloadNeeded();
     recordPage(*engine, 1);
     EXPECT_EQ(engine->m_bDataReloadNeeded, 0) << "the draw clears the flag";
-    engine->m_strDataPath = QStringLiteral(TEST_DATA_DIR "/data/invoice.csv");
+    engine->m_strDataPath = testsupport::DataPath("/data/invoice.csv");
     engine->SetDataReloadNeeded();
     recordPage(*engine, 1);
     EXPECT_EQ(engine->m_nRecordCounter, 8) << "reload alone after a draw reads nothing";

@@ -4,6 +4,7 @@
 
 #include "engine/model/formdocument.h"
 #include "engine/table/tblprtobj.h"
+#include "tests/support/testpaths.h"
 
 #include <QString>
 #include <QStringList>
@@ -21,7 +22,7 @@ namespace tabletest {
 
 inline QString fixturePath(const char *name)
 {
-    return QStringLiteral(TEST_DATA_DIR "/table/") + QString::fromUtf8(name);
+    return testsupport::DataPath("/table/") + QString::fromUtf8(name);
 }
 
 struct BuiltTable {

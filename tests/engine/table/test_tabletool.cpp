@@ -134,20 +134,23 @@ TEST(TableTool, SecondTableBlockIsRefusedBySave)
     EXPECT_TRUE(resave.errors.contains(QStringLiteral("holds content")));
 }
 
-// The lowest inked row (mm from the paper's top) of a thin band around x.
-double lowestInk(const QImage &image, double xmm)
+// The lowest inked row (mm from the paper's top) of a thin band around x, in
+// an image drawn at dpi.
+double lowestInk(const QImage &image, double xmm, int dpi)
 {
-    const int cx = testsupport::pixelAt(xmm, 300);
+    const int cx = testsupport::pixelAt(xmm, dpi);
     for (int y = image.height() - 1; y >= 0; --y)
         for (int x = cx - 2; x <= cx + 2; ++x)
             if (testsupport::isInk(image.pixel(x, y)))
-                return y * 25.4 / 300;
+                return y * 25.4 / dpi;
     return -1;
 }
 
 TEST(TableTool, RenderedPagesEndWhereTheirFramesEnd)
 {
     QTemporaryDir dir;
+    // 150 dpi: a pixel is 0.17 mm, well inside the 0.5 mm the check allows.
+    constexpr int kDpi = 150;
     // Page 1: 20 rows under the title; page 4: 25 rows and the summary area.
     const struct {
         int page;
@@ -158,12 +161,12 @@ TEST(TableTool, RenderedPagesEndWhereTheirFramesEnd)
         const auto run = RunFormtool({QStringLiteral("render"), fixturePath("sales.qvf"), png,
                                       QStringLiteral("--data"), fixturePath("sales.csv"),
                                       QStringLiteral("--page"), QString::number(c.page),
-                                      QStringLiteral("--dpi"), QStringLiteral("300")});
+                                      QStringLiteral("--dpi"), QString::number(kDpi)});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         const QImage image(png);
         ASSERT_FALSE(image.isNull());
         // A column of no text: only the row lines and the frame.
-        EXPECT_NEAR(lowestInk(image, 5 + 58.0), 5 + c.bottom, 0.5) << c.page;
+        EXPECT_NEAR(lowestInk(image, 5 + 58.0, kDpi), 5 + c.bottom, 0.5) << c.page;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "output/docs/specreport.h"
 #include "platform/codepage.h"
 #include "tests/support/golden.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -68,7 +69,7 @@ TEST_P(SpecReportGolden, MatchesStoredReport)
 {
     const GoldenCase c = GetParam();
     // The fixtures are kept as UTF-8 text; a plain form file is Shift-JIS.
-    QFile fixture(QStringLiteral(TEST_DATA_DIR "/forms/") + QLatin1String(c.form));
+    QFile fixture(testsupport::DataPath("/forms/") + QLatin1String(c.form));
     ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << c.form;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());

@@ -9,6 +9,7 @@
 #include "engine/run/showctrl.h"
 #include "output/docs/specreport.h"
 #include "platform/codepage.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -50,7 +51,7 @@ struct FixtureForm {
     CShowCtrl engine;
     explicit FixtureForm(const char *name)
     {
-        QFile fixture(QStringLiteral(TEST_DATA_DIR "/forms/") + QLatin1String(name));
+        QFile fixture(testsupport::DataPath("/forms/") + QLatin1String(name));
         EXPECT_TRUE(fixture.open(QIODevice::ReadOnly)) << name;
         const QString path = dir.filePath(QStringLiteral("objects.qvf"));
         QFile form(path);

@@ -5,6 +5,7 @@
 #include "tests/output/html/htmltesting.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QImage>
@@ -25,7 +26,7 @@ constexpr int kPageTop = 44;
 
 QString writeForm(const QTemporaryDir &dir, int drawMode)
 {
-    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/htmlbox.txt"));
+    QFile source(testsupport::DataPath("/forms/htmlbox.txt"));
     if (!source.open(QIODevice::ReadOnly))
         return QString();
     QByteArray text = source.readAll();
@@ -74,7 +75,7 @@ void expectPage(const QImage &image, int top, const char *what)
 
 TEST(HtmlPage, BothModesThroughFormtoolAndABrowser)
 {
-    const QString data = QStringLiteral(TEST_DATA_DIR "/data/htmlbox.csv");
+    const QString data = testsupport::DataPath("/data/htmlbox.csv");
     QTemporaryDir dir;
     const QString png = dir.filePath(QStringLiteral("box.png"));
     {

@@ -9,6 +9,7 @@
 #include "output/run/printrun.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/testpaths.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -126,9 +127,9 @@ std::unique_ptr<CShowCtrl> crossRun(const char *form = "cross.qvf")
 {
     auto engine = std::make_unique<CShowCtrl>();
     engine->m_bControlHost = 1;
-    if (!engine->OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/crosstable/")
+    if (!engine->OpenForm(nullptr, testsupport::DataPath("/crosstable/")
                                        + QString::fromUtf8(form))
-        || !engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/crosstable/cross.csv")))
+        || !engine->LoadDataFile(testsupport::DataPath("/crosstable/cross.csv")))
         return nullptr;
     engine->CountPages(nullptr, 1);
     return engine;

@@ -12,6 +12,7 @@
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/codepage.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -85,7 +86,7 @@ QStringList registerPage(CShowCtrl &engine, const ExcelTagLists &tags = {}, int 
 std::unique_ptr<CShowCtrl> fixtureRun(const QString &form, const QString &data)
 {
     static QTemporaryDir copies;
-    QString path = QStringLiteral(TEST_DATA_DIR "/") + form;
+    QString path = testsupport::DataPath("/") + form;
     if (form.endsWith(QStringLiteral(".txt"))) {
         QFile source(path);
         if (!source.open(QIODevice::ReadOnly))
@@ -101,7 +102,7 @@ std::unique_ptr<CShowCtrl> fixtureRun(const QString &form, const QString &data)
     engine->m_bControlHost = 1;
     engine->m_bCheckMacrosOnOpen = 0;
     if (!engine->OpenForm(nullptr, path)
-        || !engine->LoadDataFile(QStringLiteral(TEST_DATA_DIR "/") + data))
+        || !engine->LoadDataFile(testsupport::DataPath("/") + data))
         return nullptr;
     engine->CountPages(nullptr, 1);
     return engine;

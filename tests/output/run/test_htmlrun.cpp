@@ -7,6 +7,7 @@
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -63,7 +64,7 @@ private:
 bool loadForm(CShowCtrl &engine, const QTemporaryDir &dir, const char *name, int records,
               const char *paper)
 {
-    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/%1.txt").arg(QLatin1String(name)));
+    QFile source(testsupport::DataPath("/forms/%1.txt").arg(QLatin1String(name)));
     if (!source.open(QIODevice::ReadOnly))
         return false;
     QByteArray text = source.readAll();

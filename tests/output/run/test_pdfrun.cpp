@@ -1,6 +1,7 @@
 #include "tests/output/pdf/pdftesting.h"
 
 #include "engine/run/showctrl.h"
+#include "tests/support/testpaths.h"
 
 #include <QRegularExpression>
 
@@ -8,8 +9,8 @@ using pdftest::runTool;
 
 namespace {
 
-const QString kFormtool = QStringLiteral(TOOLS_BIN_DIR "/formtool");
-const QString kSample = QStringLiteral(TEST_DATA_DIR "/../../samples/estimate.qvf");
+const QString kFormtool = testsupport::ToolPath("/formtool");
+const QString kSample = testsupport::DataPath("/../../samples/estimate.qvf");
 
 TEST(PdfRun, TermBecomesAValidityWindow)
 {
@@ -116,12 +117,12 @@ TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
     // The fixture is form text in UTF-8: packed first, as a plain form must be Shift-JIS.
     const QString form = dir.filePath(QStringLiteral("invoice.qvf"));
     int code = -1;
-    runTool(kFormtool, {QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"),
+    runTool(kFormtool, {QStringLiteral("pack"), testsupport::DataPath("/forms/invoice.txt"),
                         form}, &code);
     ASSERT_EQ(code, 0);
     const QString log = runTool(kFormtool, {QStringLiteral("render"), form, out,
                                             QStringLiteral("--data"),
-                                            QStringLiteral(TEST_DATA_DIR "/data/invoice.csv")},
+                                            testsupport::DataPath("/data/invoice.csv")},
                                 &code);
     ASSERT_EQ(code, 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("pages: 1")));
@@ -137,7 +138,7 @@ TEST(PdfRun, FormtoolRefusesWhatAPdfCannotTake)
         const char *message;
     } cases[] = {
         {{QStringLiteral("--dpi"), QStringLiteral("50")}, "--dpi of a PDF"},
-        {{QStringLiteral("--data"), QStringLiteral(TEST_DATA_DIR "/data/invoice.csv"),
+        {{QStringLiteral("--data"), testsupport::DataPath("/data/invoice.csv"),
           QStringLiteral("--page"), QStringLiteral("2")}, "--page is for images"},
     };
     for (const auto &c : cases) {
@@ -170,7 +171,7 @@ TEST(PdfRun, UnderlayImageGoesToTheOptionalLayerWhenDataAsks)
     image.write(bmp);
     image.close();
 
-    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/invoice.txt"));
+    QFile source(testsupport::DataPath("/forms/invoice.txt"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     QByteArray text = source.readAll();
     ASSERT_TRUE(text.contains("A4,0,2970,2100,0"));
@@ -185,7 +186,7 @@ TEST(PdfRun, UnderlayImageGoesToTheOptionalLayerWhenDataAsks)
     runTool(kFormtool, {QStringLiteral("pack"), formText.fileName(), form}, &code);
     ASSERT_EQ(code, 0);
 
-    QFile records(QStringLiteral(TEST_DATA_DIR "/data/invoice.csv"));
+    QFile records(testsupport::DataPath("/data/invoice.csv"));
     ASSERT_TRUE(records.open(QIODevice::ReadOnly));
     const QByteArray rows = records.readAll();
     for (const bool hide : {false, true}) {

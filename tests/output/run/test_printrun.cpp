@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
 #include "platform/settings.h"
+#include "tests/support/testpaths.h"
 
 #include <QFileInfo>
 #include <QImage>
@@ -23,7 +24,7 @@
 
 namespace {
 
-const QString kForm = QStringLiteral(TEST_DATA_DIR "/print/box.txt");
+const QString kForm = testsupport::DataPath("/print/box.txt");
 
 // A printer that logs its jobs and pages; job number failStart fails to start.
 class JobLog : public platform::RecordingDC
@@ -313,7 +314,7 @@ TEST(PrintRun, LadderJobsSplitWhereTheRunsPageBreaksBeginABlock)
 {
     QTemporaryDir dir;
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, dir.path());
-    QFile source(QStringLiteral(TEST_DATA_DIR "/run/ladder.txt"));
+    QFile source(testsupport::DataPath("/run/ladder.txt"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QString form = dir.filePath(QStringLiteral("ladder.txt"));
     QFile copy(form);
@@ -379,8 +380,8 @@ TEST(PrintRun, TableGroupStartsComeFromTheTablesPages)
 {
     CShowCtrl engine;
     engine.m_bControlHost = 1;
-    ASSERT_EQ(engine.OpenForm(nullptr, QStringLiteral(TEST_DATA_DIR "/table/sales.qvf")), 1);
-    ASSERT_EQ(engine.LoadDataFile(QStringLiteral(TEST_DATA_DIR "/table/sales-break.csv")), 1);
+    ASSERT_EQ(engine.OpenForm(nullptr, testsupport::DataPath("/table/sales.qvf")), 1);
+    ASSERT_EQ(engine.LoadDataFile(testsupport::DataPath("/table/sales-break.csv")), 1);
     engine.CountPages(nullptr, 0);
     CTblPrtObj *table = engine.FormTable();
     ASSERT_NE(table, nullptr);

@@ -3,6 +3,7 @@
 // CTest starts a private server (scripts/pg-test-server.sh) and names its
 // socket folder in a state file; without it the tests are skipped.
 #include "platform/rds.h"
+#include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -15,7 +16,7 @@ namespace {
 // The private server's socket folder, or empty when none runs.
 QString serverFolder()
 {
-    QFile file(QStringLiteral(PG_SERVER_STATE));
+    QFile file(testsupport::PostgresStatePath());
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromLocal8Bit(file.readAll()).trimmed();

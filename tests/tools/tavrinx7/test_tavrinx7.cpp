@@ -2,6 +2,8 @@
 // into a PDF file, checked with qpdf and pdftotext; an output name taken from
 // a data file kept inside the output folder; exit codes and messages.
 
+#include "tests/support/testpaths.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -12,7 +14,7 @@
 
 namespace {
 
-const QString kData = QStringLiteral(TEST_DATA_DIR "/control");
+const QString kData = testsupport::DataPath("/control");
 
 struct HostRun {
     int exitCode = -1;
@@ -25,7 +27,7 @@ HostRun tavrinx7(const QStringList &args, const QString &workingDir = QString())
     QProcess process;
     if (!workingDir.isEmpty())
         process.setWorkingDirectory(workingDir);
-    process.start(QStringLiteral(TOOLS_BIN_DIR "/tavrinx7"), args);
+    process.start(testsupport::ToolPath("/tavrinx7"), args);
     HostRun run;
     if (!process.waitForFinished(120000))
         return run;
