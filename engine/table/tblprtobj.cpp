@@ -115,6 +115,14 @@ void CTblPrtObj::ResetRunData()
     BuildColumnFlags();
 }
 
+void CTblPrtObj::BeginRunData()
+{
+    if (m_bHoldsData)
+        return;
+    ResetRunData();
+    m_bHoldsData = 1;
+}
+
 void CTblPrtObj::BuildColumnFlags()
 {
     m_totalled.fill(0);

@@ -204,6 +204,9 @@ public:
     // ---- run
     void InitRunStore();
     void ResetRunData();
+    // The first record or data command of a run: drops the design view's
+    // sample rows once; later calls of the run keep what it stored.
+    void BeginRunData();
     int ImportRecord(const QString *fields, int count);
     int AddRow(const QString *fields, int count, int level, int prefixed);
     void AddPageBreakRow(const QString &text);
