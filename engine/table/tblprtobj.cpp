@@ -74,6 +74,8 @@ void CTblPrtObj::InitRunStore()
     m_refCounts.fill(0);
     for (auto &keys : m_keys)
         keys.fill(BreakPlaceholder());
+    for (QString &name : m_segmentNames)
+        name.clear();
     m_sumMacros.clear();
     m_nPageCount = 0;
     m_levelRows.fill(0);

@@ -453,6 +453,9 @@ private:
     int m_bMarkerPending = 0;
     int m_bLimitShown = 0;
     std::array<std::array<QString, tablelimits::kBreakColumns>, tablelimits::kLevels> m_keys;
+    // The segment column's text of the last record of each segment: the
+    // segment's name on its total rows.
+    std::array<QString, tablelimits::kSegments> m_segmentNames;
     std::array<std::array<std::array<Accumulator, tablelimits::kColumns>, tablelimits::kSegments>,
                tablelimits::kLevels>
         m_level;
