@@ -357,12 +357,14 @@ class CrossPagination : public ::testing::TestWithParam<PageCase>
 
 TEST_P(CrossPagination, SplitsTheRows)
 {
-    // Column 0 wraps its texts (six cells a line), so a text sets its row's height.
+    // Column 0 wraps its texts at any character (six cells a line), so a
+    // text sets its row's height.
     CrossSettings s;
     CNTROL wrap;
     wrap.nColumn = 0;
     wrap.nKind = 7;
     s.Cntrol = {wrap};
+    s.DRAWTYPE[1] = 3;
     auto t = plainTable(s);
     t->CalcVisibleRange();
     for (int lines : GetParam().lines) {
