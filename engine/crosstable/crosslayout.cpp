@@ -418,9 +418,8 @@ void CClossTblObj::calcRowLines()
                 number = CrossColumnLookup(style.bodyFonts, folded, s.font[1]);
             CFont *font = host.fontAt ? host.fontAt(number) : nullptr;
             const int cells = ColumnWidth[size_t(c)];
-            const int lines =
-                measure.lines(text, font, int(std::min<long long>(1LL * cells * CellWidth, 1000000)),
-                              cells, wrap);
+            const int width = int(std::min<long long>(1LL * cells * CellWidth, 1000000));
+            const int lines = measure.lines(text, font, width, cells, wrap);
             row.lines = std::clamp(lines, row.lines, 1000);
         }
     }

@@ -11,6 +11,7 @@
 #include "engine/table/tablesummary.h"
 
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -182,4 +183,28 @@ TEST(TableChecks, SummaryCellsArePrinted)
     });
     ASSERT_NE(summary, lines.end()) << text.toStdString();
     EXPECT_EQ(*summary, QStringLiteral("TOTAL363,000")) << text.toStdString();
+}
+
+TEST(TableChecks, SummaryColumnFillsAndTextColoursAreDrawn)
+{
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("page.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), fixturePath("summary-colours.qvf"),
+                                  png, QStringLiteral("--data"), fixturePath("summary.csv"),
+                                  QStringLiteral("--dpi"), QStringLiteral("100")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage page(png);
+    ASSERT_FALSE(page.isNull());
+    // The second summary column is filled red ("ff"), the fourth's sum is
+    // written in blue ("ff0000"), over the area's own fill.
+    int red = 0;
+    int blue = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            red += p == qRgb(255, 0, 0);
+            blue += qBlue(p) > 200 && qRed(p) < 80 && qGreen(p) < 80;
+        }
+    EXPECT_GT(red, 1000);
+    EXPECT_GT(blue, 20);
 }
