@@ -393,5 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"PageOneTakesFourRows", {1, 1, 1, 1, 1, 1}, {4, 2}, {1, 1}},
                       PageCase{"AMarkerStartsANewGroup", {1, 0, 1}, {1, 1}, {1, 2}},
                       PageCase{"AFinalMarkerAddsNoPage", {1, 1, 0}, {2}, {1}},
+                      PageCase{"AMarkerAfterAFullPageEndsItsGroup", {1, 1, 1, 1, 0, 1}, {4, 1},
+                               {1, 2}},
+                      PageCase{"AMarkerAfterAFullPageByHeight", {2, 2, 0, 1}, {2, 1}, {1, 2}},
                       PageCase{"AFirstRowTooHighStaysAlone", {9, 1}, {1, 1}, {1, 1}}),
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
