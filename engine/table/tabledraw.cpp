@@ -144,9 +144,13 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
             used += r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1;
     g.linesUsed = used;
     const bool summary = s.BottomColmCnt > 0;
+    // The summary of type 0 ends the table: on its last page, or on the page
+    // before a last page that holds only a grid.
+    const bool beforeGridPage = page == pages - 1 && t.m_pages[size_t(page)].nKind == 2;
     g.summaryHere = summary
                     && (s.BottomType == 1 || (s.BottomType == 2 && g.lastOfGroup)
-                        || (s.BottomType == 0 && page == pages && e.nKind != 2));
+                        || (s.BottomType == 0
+                            && ((page == pages && e.nKind != 2) || beforeGridPage)));
     const int rows = firstArea ? t.m_nPage1Rows : t.m_nPage2Rows;
     const int rowsWithSummary = firstArea ? t.m_nPage1RowsWithSummary : t.m_nPage2RowsWithSummary;
     int L = rows;
