@@ -24,6 +24,13 @@ BuiltTable pagedTable(int first, int later, const QStringList &extra = {})
     return t;
 }
 
+// A one-column summary area 100 high at the foot of the table.
+QStringList summaryArea()
+{
+    return {QStringLiteral("!\"BottomColmCnt\",1"), QStringLiteral("!\"BottomLen\",\"4\""),
+            QStringLiteral("!\"BottomPos\",\"0\""), QStringLiteral("!\"BottomHi\",100")};
+}
+
 QStringList records(int count)
 {
     QStringList list;
@@ -115,10 +122,7 @@ TEST(TablePages, NoRowsStillCountsOnePage)
 TEST(TablePages, SummaryThatDoesNotFitGetsAnExtraPage)
 {
     BuiltTable t = pagedTable(10, 15,
-                              {QStringLiteral("!\"BottomColmCnt\",1"),
-                               QStringLiteral("!\"BottomLen\",\"4\""),
-                               QStringLiteral("!\"BottomPos\",\"0\""),
-                               QStringLiteral("!\"BottomHi\",100")});
+                              summaryArea());
     feed(*t.table, records(25));
     EXPECT_EQ(t.table->SplitPages({}), 3);
     EXPECT_EQ(t.table->m_pages.back().nKind, 1);
@@ -129,10 +133,7 @@ TEST(TablePages, SummaryThatDoesNotFitGetsAnExtraPage)
 TEST(TablePages, SummaryStandsOnThePageBeforeAGridOnlyPage)
 {
     BuiltTable t = pagedTable(10, 15,
-                              {QStringLiteral("!\"BottomColmCnt\",1"),
-                               QStringLiteral("!\"BottomLen\",\"4\""),
-                               QStringLiteral("!\"BottomPos\",\"0\""),
-                               QStringLiteral("!\"BottomHi\",100")});
+                              summaryArea());
     feed(*t.table, records(20));
     // A grid taller than the room left under the table goes to a page of its own.
     TableSplitOptions options;
