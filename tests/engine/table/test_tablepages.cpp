@@ -121,8 +121,7 @@ TEST(TablePages, NoRowsStillCountsOnePage)
 
 TEST(TablePages, SummaryThatDoesNotFitGetsAnExtraPage)
 {
-    BuiltTable t = pagedTable(10, 15,
-                              summaryArea());
+    BuiltTable t = pagedTable(10, 15, summaryArea());
     feed(*t.table, records(25));
     EXPECT_EQ(t.table->SplitPages({}), 3);
     EXPECT_EQ(t.table->m_pages.back().nKind, 1);
@@ -132,8 +131,7 @@ TEST(TablePages, SummaryThatDoesNotFitGetsAnExtraPage)
 
 TEST(TablePages, SummaryStandsOnThePageBeforeAGridOnlyPage)
 {
-    BuiltTable t = pagedTable(10, 15,
-                              summaryArea());
+    BuiltTable t = pagedTable(10, 15, summaryArea());
     feed(*t.table, records(20));
     // A grid taller than the room left under the table goes to a page of its own.
     TableSplitOptions options;
