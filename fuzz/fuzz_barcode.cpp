@@ -36,7 +36,7 @@ void EncodeText(const QString &text, int planned, std::uint8_t settings)
     EncodeQrText(text, 2, level, version, mask, settings & 0x80, false);
     EncodeQrText(text, 1, level, 0, -1, true, false);
     EncodeQrText(text, 2, level, 0, -1, true, true);
-    EncodePdf417ForText(text, settings % 5, settings % 7, settings % 9, 800, 300);
+    EncodePdf417ForText(text, settings % 93, settings % 32, settings % 9);
     EncodeDataMatrixText(text, settings & 1 ? 100 : 200, settings & 2);
 }
 

@@ -477,11 +477,7 @@ int DrawDataMatrix(CFDC *dc, const QString &text, const RECT &rect, int sizeCode
 int DrawPdf417(CFDC *dc, const QString &text, const RECT &rect, int rows, int columns,
                int level, int orientation, int ySign, int fit)
 {
-    const double run = orientation == 0 ? std::abs(double(rect.right) - rect.left)
-                                        : std::abs(double(rect.bottom) - rect.top);
-    const double across = orientation == 0 ? std::abs(double(rect.bottom) - rect.top)
-                                           : std::abs(double(rect.right) - rect.left);
-    const Pdf417Symbol symbol = EncodePdf417ForText(text, rows, columns, level, run, across);
+    const Pdf417Symbol symbol = EncodePdf417ForText(text, rows, columns, level);
     if (!symbol.ok() || symbol.rows == 0) {
         DrawWarningBox(dc, rect);
         return 0;

@@ -2,8 +2,6 @@
 
 #include "engine/barcode/textbytes.h"
 
-#include <cmath>
-#include <limits>
 
 namespace {
 
@@ -255,44 +253,7 @@ BarList Pdf417RowBars(const Pdf417Symbol &symbol, int row)
     return bars;
 }
 
-bool ChoosePdf417Size(int textCodewords, int level, double runLength, double acrossLength,
-                      int &rows, int &columns)
-{
-    const int k = Pdf417EccCount(level);
-    if (level < 0 || level > 8)
-        return false;
-    const int needed = std::max(2, textCodewords + 1) + k;
-    const bool fixedRows = rows >= 1;
-    const bool fixedColumns = columns >= 1;
-    double best = std::numeric_limits<double>::infinity();
-    int bestRows = 0;
-    int bestColumns = 0;
-    for (int c = 1; c <= kPdf417MaxColumns; ++c) {
-        if (fixedColumns && c != columns)
-            continue;
-        const double module = runLength / Pdf417RowModules(c);
-        for (int r = kPdf417MinRows; r <= kPdf417MaxRows; ++r) {
-            if (fixedRows && r != rows)
-                continue;
-            if (r * c < needed || r * c > kPdf417MaxCodewords)
-                continue;
-            const double gap = std::fabs(acrossLength / r - 3.0 * module);
-            if (gap < best) {
-                best = gap;
-                bestRows = r;
-                bestColumns = c;
-            }
-        }
-    }
-    if (bestRows == 0)
-        return false;
-    rows = bestRows;
-    columns = bestColumns;
-    return true;
-}
-
-Pdf417Symbol EncodePdf417ForText(const QString &text, int rows, int columns, int level,
-                                 double runLength, double acrossLength)
+Pdf417Symbol EncodePdf417ForText(const QString &text, int rows, int columns, int level)
 {
     Pdf417Symbol symbol;
     QByteArray bytes;
@@ -300,18 +261,8 @@ Pdf417Symbol EncodePdf417ForText(const QString &text, int rows, int columns, int
         symbol.refusal = BarcodeRefusal::Character;
         return symbol;
     }
-    if (rows < 1 || columns < 1) {
-        std::vector<int> words;
-        if (!Pdf417TextCodewords(bytes, words)) {
-            symbol.refusal = BarcodeRefusal::Character;
-            return symbol;
-        }
-        if (!ChoosePdf417Size(int(words.size()), level, std::fabs(runLength),
-                              std::fabs(acrossLength), rows, columns)) {
-            symbol.refusal = BarcodeRefusal::Capacity;
-            return symbol;
-        }
-    }
+    // Rows and columns are the object's own: a size outside 3..90 rows or
+    // 1..30 columns is refused, never chosen in their place.
     EncodePdf417(symbol, bytes, columns, rows, level);
     return symbol;
 }

@@ -71,18 +71,9 @@ void SetPdf417RowIndicators(std::vector<std::vector<int>> &matrix, int columns, 
 int EncodePdf417(Pdf417Symbol &symbol, const QByteArray &text, int columns, int rows,
                  int level);
 
-// The size a cell draws when its rows or columns are below 1 (automatic):
-// among rows 3..90 and columns 1..30 (each fixed where given) that hold the
-// text, the one whose row height lies nearest three module widths in a frame
-// of runLength along the rows and acrossLength across them. false when none
-// holds it.
-bool ChoosePdf417Size(int textCodewords, int level, double runLength, double acrossLength,
-                      int &rows, int &columns);
-
-// The text converted to CP932 (lossy conversions refused) and encoded; rows
-// or columns below 1 are chosen by ChoosePdf417Size for the frame.
-Pdf417Symbol EncodePdf417ForText(const QString &text, int rows, int columns, int level,
-                                 double runLength = 0.0, double acrossLength = 0.0);
+// The text converted to CP932 (lossy conversions refused) and encoded in the
+// given rows and columns; sizes outside their ranges are refused (Settings).
+Pdf417Symbol EncodePdf417ForText(const QString &text, int rows, int columns, int level);
 
 // Row r as a bar list in modules: start, the row's codewords in the row's
 // cluster, stop; bar first.

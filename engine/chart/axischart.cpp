@@ -86,7 +86,7 @@ QString ValueLabelText(int kind, bool category, const std::vector<QString> &labe
 // Fixed range of a value axis, or the automatic one from the data.
 void ApplyValueAxis(double &min, double &max, double &step, bool autoFlag, bool keepMin,
                double userMin, double userMax, double userStep, double dataMax, double dataMin,
-               bool strictBelow)
+               bool strictBelow, bool zeroRunsDown)
 {
     if (!autoFlag && (userMin != 0.0 || userMax != 0.0)) {
         min = userMin;
@@ -94,7 +94,8 @@ void ApplyValueAxis(double &min, double &max, double &step, bool autoFlag, bool 
         step = userStep;
         return;
     }
-    const chartscale::ValueRange r = chartscale::AutoValueRange(dataMax, dataMin, strictBelow);
+    const chartscale::ValueRange r =
+        chartscale::AutoValueRange(dataMax, dataMin, strictBelow, zeroRunsDown);
     min = r.min;
     max = r.max;
     if (autoFlag && keepMin)

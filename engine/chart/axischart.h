@@ -91,7 +91,7 @@ std::optional<double> PointX(const PreparedData &d, const GRAPHDATA_ITEM *xList,
 // of the data (keeping the user's minimum when asked).
 void ApplyValueAxis(double &min, double &max, double &step, bool autoFlag, bool keepMin,
                     double userMin, double userMax, double userStep, double dataMax,
-                    double dataMin, bool strictBelow);
+                    double dataMin, bool strictBelow, bool zeroRunsDown = false);
 
 // The text of a value label: kind 1 the value, 2 the item label or x, 3 both.
 QString ValueLabelText(int kind, bool category, const std::vector<QString> &labels, size_t o,

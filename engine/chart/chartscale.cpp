@@ -6,7 +6,7 @@
 
 namespace chartscale {
 
-ValueRange AutoValueRange(double dataMax, double dataMin, bool strictBelow)
+ValueRange AutoValueRange(double dataMax, double dataMin, bool strictBelow, bool zeroRunsDown)
 {
     ValueRange r;
     const double d = dataMax - dataMin;
@@ -14,15 +14,16 @@ ValueRange AutoValueRange(double dataMax, double dataMin, bool strictBelow)
         r.max = dataMax;
         r.min = dataMin;
     } else if (dataMax == 0.0) {
-        r.max = 1.0;
-        r.min = -1.0;
+        r.max = zeroRunsDown ? 0.0 : 1.0;
+        r.min = zeroRunsDown ? 1.0 : -1.0;
     } else if (dataMax > 0.0) {
         r.max = 1.1 * dataMax;
         r.min = 0.0;
     } else {
-        // A scale must rise from min to max; 1.1 v to 0 keeps the value visible.
-        r.max = 0.0;
-        r.min = 1.1 * dataMax;
+        // Both ends are scaled from the value: the range runs downwards and
+        // the scale walks draw no ticks on it.
+        r.max = 1.1 * dataMax;
+        r.min = 0.9 * dataMin;
     }
     const bool farFromZero = strictBelow ? r.min > d / 3.5 : r.min >= d / 3.5;
     if (r.min < 0.0 || farFromZero)

@@ -18,9 +18,11 @@ struct ValueRange {
 // (for stacked charts the largest sum and 0). A margin of a 25th of the data
 // range is added on top, and below when the minimum is negative or lies far
 // from 0 (at or above a 3.5th of the range; strictly above with strictBelow).
-// One repeated value v gives 0 to 1.1 v, or 1.1 v to 0 when v is negative (a
-// range that never runs downwards); all values 0 give -1 to 1.
-ValueRange AutoValueRange(double dataMax, double dataMin, bool strictBelow = false);
+// One repeated value v gives 0 to 1.1 v, or 0.9 v to 1.1 v when v is negative
+// (a range that runs downwards); all values 0 give -1 to 1, or 1 to 0 with
+// zeroRunsDown (the line chart's right axis).
+ValueRange AutoValueRange(double dataMax, double dataMin, bool strictBelow = false,
+                          bool zeroRunsDown = false);
 
 // A step that a scale walk can use: finite and above 0. Any other step draws
 // no scale (the walks would never end).

@@ -3,6 +3,7 @@
 #include "engine/chart/graphblock.h"
 
 #include "engine/base/formgrammar.h"
+#include "engine/device/drawhelpers.h"
 
 #include <QRegularExpression>
 
@@ -122,7 +123,11 @@ void GraphBlockReader::ReadLine(QStringView line)
     const int count = int(values.size());
     auto num = [&](int i) { return parseInt(values[size_t(i)].text); };
     auto real = [&](int i) { return parseDouble(values[size_t(i)].text); };
-    auto colour = [&](int i) { return parseColor(values[size_t(i)].text); };
+    // A colour is read as six hexadecimal digits at most: "ffffffff", which
+    // the writer makes of an unset -1, reads back as white.
+    auto colour = [&](int i) {
+        return COLORREF(ParseHexColor(values[size_t(i)].text.toString()));
+    };
     auto empty = [&](int i) { return values[size_t(i)].text.trimmed().isEmpty(); };
     auto text = [&](int i) { return valueText(values[size_t(i)], LineBreaks::Marker); };
     // Lines of a fixed number of values: value i to field i, extras dropped.

@@ -141,8 +141,10 @@ PreparedData PrepareSeriesPoints(const CGraphObj &chart, const GRAPH_SETTING &s,
     } else {
         ApplyValueAxis(a.yMin, a.yMax, a.yStep, s.YAuto, s.YMinFixed, s.YMin, s.YMax, s.YStep,
                        left.max, left.min, false);
+        // In the line chart an all-zero right axis runs from 1 down to 0; the
+        // stock chart's volume axis, prepared here too, spans -1 to 1.
         ApplyValueAxis(a.y2Min, a.y2Max, a.y2Step, s.Y2Auto, s.Y2MinFixed, s.Y2Min, s.Y2Max,
-                       s.Y2Step, right.max, right.min, true);
+                       s.Y2Step, right.max, right.min, true, s.GraphType != chart::kStock);
     }
     d.axisUse = usesLeft && usesRight ? 2 : (usesRight ? 1 : 0);
     for (int i = 0; i <= last; ++i) {

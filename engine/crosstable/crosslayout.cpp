@@ -5,9 +5,19 @@
 #include "engine/crosstable/crossobj.h"
 
 #include "engine/base/texthelpers.h"
+#include "engine/crosstable/crossstyle.h"
+#include "engine/device/fdc.h"
+#include "engine/device/fdctextdevice.h"
+#include "engine/device/textlayout.h"
 #include "platform/chartype.h"
+#include "platform/dc/painterdc.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
 
 #include <algorithm>
+#include <memory>
 
 using namespace crosslimits;
 
@@ -316,6 +326,105 @@ int CClossTblObj::SheetToPage(int sheet, int *indexInPage) const
     return 0;
 }
 
+namespace {
+
+// Lays cell texts out as the drawer does, on a context of one form unit a
+// pixel; without an application that can measure fonts there is none, and a
+// text takes a line for each width of the column in half-width cells.
+class CrossTextMeasure {
+public:
+    CrossTextMeasure()
+    {
+        if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+            return;
+        m_surface = QImage(1, 1, QImage::Format_RGB32);
+        m_context = std::make_unique<platform::PainterDC>(&m_surface, 254.0, 254.0);
+        m_dc.AttachDC(m_context.get());
+        m_dc.SetMapMode(MM_LOMETRIC);
+        m_kept = m_dc.GetCurrentFont();
+    }
+    ~CrossTextMeasure()
+    {
+        if (m_context) {
+            m_dc.SelectFont(m_kept);
+            m_context->EndDoc();
+        }
+    }
+    CrossTextMeasure(const CrossTextMeasure &) = delete;
+    CrossTextMeasure &operator=(const CrossTextMeasure &) = delete;
+
+    int lines(const QString &text, CFont *font, int width, int cells, UINT wrap)
+    {
+        if (!m_context || !font) {
+            int lines = 0;
+            for (const QString &part : text.split(u'\n'))
+                lines += wrap == 0 ? 1
+                                   : std::max(1, (cellsOf(part) + cells - 1) / std::max(1, cells));
+            return lines;
+        }
+        m_dc.SelectFont(font);
+        FdcTextDevice measuring(m_dc);
+        const TextBoxLayout layout =
+            LayoutTextBox(measuring, text, width, DT_LEFT | wrap, 0, 0, 0, 0);
+        return layout.valid ? std::max(1, int(layout.lines.size())) : 1;
+    }
+
+private:
+    QImage m_surface;
+    std::unique_ptr<platform::PainterDC> m_context;
+    CFDC m_dc;
+    CFont *m_kept = nullptr;
+};
+
+} // namespace
+
+void CClossTblObj::calcRowLines()
+{
+    for (Row &row : Rows)
+        row.lines = 1;
+    const CrossStyle style = CrossStyleOf(s);
+    CrossTextMeasure measure;
+    for (int r = 0; r < int(Rows.size()); ++r) {
+        Row &row = Rows[size_t(r)];
+        if (row.marker)
+            continue;
+        for (int c = 0; c < int(row.cells.size()); ++c) {
+            const int folded = FoldColumn(c);
+            if (!(ColumnFlags[size_t(folded)] & 0x040) || ColumnWidth[size_t(c)] <= 0)
+                continue;
+            if (s.Marg[2] >= 1 && c >= s.Marg[0] && c <= s.Marg[1])
+                continue;
+            // As the cell drawer lays the text out: draw type 0 keeps one line,
+            // 1 breaks at the text's own line breaks, 2 at words, 3 anywhere.
+            const int drawType = CrossColumnLookup(style.drawTypes, folded, s.DRAWTYPE[1]);
+            if (drawType == 0)
+                continue;
+            const UINT wrap =
+                drawType == 2 ? UINT(DT_WORDBREAK) : drawType == 3 ? kTextCharWrap : 0;
+            QString text = row.cells[size_t(c)];
+            if (text.isEmpty())
+                continue;
+            if (ColumnTotalled[size_t(c)] && text.startsWith(QChar(0x3000)))
+                text.remove(0, 1);
+            text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+            // The cell's run-time font, else the column's, else the table's.
+            int number = -1;
+            for (const CellValue &v : RunFonts)
+                if (v.row == r && (v.column == c || v.column == -1)) {
+                    number = v.value;
+                    break;
+                }
+            if (number < 0)
+                number = CrossColumnLookup(style.bodyFonts, folded, s.font[1]);
+            CFont *font = host.fontAt ? host.fontAt(number) : nullptr;
+            const int cells = ColumnWidth[size_t(c)];
+            const int width = int(std::min<long long>(1LL * cells * CellWidth, 1000000));
+            const int lines = measure.lines(text, font, width, cells, wrap);
+            row.lines = std::clamp(lines, row.lines, 1000);
+        }
+    }
+}
+
 bool CClossTblObj::fitRow(int row, int limit, int &remaining) const
 {
     remaining += Rows[size_t(row)].lines * RowPitch;
@@ -325,24 +434,7 @@ bool CClossTblObj::fitRow(int row, int limit, int &remaining) const
 int CClossTblObj::Paginate(int restartGroups)
 {
     PageList.clear();
-    // Row heights: measured columns wrap their texts.
-    for (Row &row : Rows) {
-        row.lines = 1;
-        for (int c = 0; c < int(row.cells.size()); ++c) {
-            if (!(ColumnFlags[size_t(FoldColumn(c))] & 0x040) || ColumnWidth[size_t(c)] <= 0)
-                continue;
-            if (s.Marg[2] >= 1 && c >= s.Marg[0] && c <= s.Marg[1])
-                continue;
-            QString text = row.cells[size_t(c)];
-            if (ColumnTotalled[size_t(c)] && text.startsWith(QChar(0x3000)))
-                text.remove(0, 1);
-            int lines = 0;
-            for (const QString &part : text.split(QStringLiteral("\\n")))
-                lines += std::max(1, (cellsOf(part) + ColumnWidth[size_t(c)] - 1)
-                                         / std::max(1, ColumnWidth[size_t(c)]));
-            row.lines = std::clamp(lines, row.lines, 1000);
-        }
-    }
+    calcRowLines();
     const int rows = int(Rows.size());
     int first = 0, group = 1;
     bool firstPage = true;

@@ -30,6 +30,9 @@ struct CrossHost {
     std::function<void()> insertPageBreak;
     // Height (0.1 mm) of a font number of the form; -1 the default font.
     std::function<int(int)> fontHeight;
+    // The form's font of a number (the default font for -1 or an unknown
+    // number); the row heights lay the cells' texts out in it.
+    std::function<CFont *(int)> fontAt;
     bool suppressMessages = false;
     bool printing = false;
 };
@@ -236,6 +239,9 @@ private:
     int segmentCount(int *labelColumn) const;
     bool isSameSplitGroup(QString &previous, int titleRow, int column) const;
     bool fitRow(int row, int limit, int &remaining) const;
+    // The lines of every row: its measured columns' texts laid out in their
+    // fonts and widths.
+    void calcRowLines();
 
     // Totals: [line][segment][field].
     using FieldSums = std::array<double, crosslimits::kFields>;

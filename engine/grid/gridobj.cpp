@@ -5,7 +5,7 @@
 #include "engine/grid/gridobj.h"
 
 #include "engine/device/fdc.h"
-#include "engine/device/fdctextdevice.h"
+#include "engine/device/pitchsample.h"
 #include "engine/model/objectowner.h"
 
 #include <QRegularExpression>
@@ -19,37 +19,11 @@ using namespace grid;
 
 namespace {
 
-// A measuring text of 17 full-width characters: its width is 34 half-width cells.
-const QString &pitchSample()
-{
-    static const QString sample = QStringLiteral(u"０１２３４５６７８９ＡＢＣＤＥＦＧ");
-    return sample;
-}
-constexpr int kSampleCells = 34;
 // Font-width steps of one fitting; a pitch far from the font's (a file's
 // WIDTH of thousands) must not make thousands of fonts.
 constexpr int kMaxFitSteps = 64;
 
 CGridObj::SampleMaker g_sampleMaker = nullptr;
-
-// Width of the sample in form units for the font (H, W).
-int measureSample(CFDC *dc, const LOGFONT &font)
-{
-    if (dc && dc->m_hDC) {
-        FdcTextDevice device(*dc);
-        device.beginMeasuring();
-        int extent = 0;
-        for (QChar ch : pitchSample())
-            extent += device.charWidth(font, QStringView(&ch, 1));
-        device.endMeasuring();
-        if (extent > 0)
-            return extent;
-    }
-    // Without a device a full-width character is one em (or two cells of a
-    // given width).
-    const int em = font.lfWidth > 0 ? 2 * font.lfWidth : std::abs(font.lfHeight);
-    return int(pitchSample().size()) * em;
-}
 
 int ceilDiv(int a, int b)
 {
@@ -328,7 +302,7 @@ void CGridObj::FitFontToPitch(CFDC *dc)
     }
     const int h = base.lfHeight;
     if (d.WIDTH == 0)
-        d.WIDTH = std::max(1, ceilDiv(measureSample(dc, base), kSampleCells));
+        d.WIDTH = std::max(1, ceilDiv(MeasurePitchSample(dc, base), kPitchSampleCells));
 
     int w = d.WIDTH;
     int n = 0;
@@ -351,10 +325,10 @@ void CGridObj::FitFontToPitch(CFDC *dc)
             break;
         LOGFONT probe = base;
         probe.lfWidth = std::max(w, 0);
-        const int extent = measureSample(dc, probe);
+        const int extent = MeasurePitchSample(dc, probe);
         FontHeight = h;
         d.RowPitch = h + 2 * d.SpDot;
-        const int pitch = ceilDiv(extent, kSampleCells);
+        const int pitch = ceilDiv(extent, kPitchSampleCells);
         d.CharPitch = pitch;
         diff = d.WIDTH - pitch;
         if (n == 0)

@@ -25,6 +25,10 @@ CClossTblObj *CShowCtrl::FormCrossTable(int slot)
                                               ? m_doc.FontAt(number)
                                               : m_doc.DefaultFont());
     };
+    host.fontAt = [this](int number) {
+        CFont *font = number >= 0 && number < m_doc.FontCount() ? m_doc.FontAt(number) : nullptr;
+        return font ? font : m_doc.DefaultFont();
+    };
     host.printing = m_bPrinting != 0;
     return cross;
 }

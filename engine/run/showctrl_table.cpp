@@ -4,10 +4,25 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/device/fdc.h"
+#include "engine/device/pitchsample.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 
 #include <algorithm>
+
+namespace {
+
+// A data command before the first record belongs to the run as much as the
+// records after it: whichever comes first replaces the design view's sample
+// rows, and nothing of the run is cleared after that.
+CTblPrtObj *begun(CTblPrtObj *table)
+{
+    if (table)
+        table->BeginRunData();
+    return table;
+}
+
+} // namespace
 
 CTblPrtObj *CShowCtrl::FormTable()
 {
@@ -38,11 +53,7 @@ int CShowCtrl::PutTableRecord(DataFields fields)
     CTblPrtObj *table = FormTable();
     if (!table)
         return 0;
-    if (!table->m_bHoldsData) {
-        // The first record of a run replaces the design view's sample rows.
-        table->ResetRunData();
-        table->m_bHoldsData = 1;
-    }
+    table->BeginRunData();
     std::vector<QString> record(fields.begin(), fields.end());
     const int taken = table->ImportRecord(record.data(), int(record.size()));
     m_nLoadedTableRecords = table->RowCount();
@@ -63,7 +74,10 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     if (!table)
         return 0;
     table->InitBottomSums();
-    table->CalcRowsPerPage({});
+    // The rows per page are counted on the output's device: its row pitch
+    // holds the gaps above and below the text, and a WIDTH of 0 is measured.
+    table->CalcRowsPerPage(
+        [device](const LOGFONT &font) { return MeasurePitchSample(device, font); });
     TableSplitOptions options;
     options.output = output != 0;
     // The Excel device lays a one-page table out on one page, as the screen does.
@@ -79,7 +93,7 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
 
 int CShowCtrl::BreakTableGroup()
 {
-    if (CTblPrtObj *table = FormTable()) {
+    if (CTblPrtObj *table = begun(FormTable())) {
         table->MarkGroupBreak();
         if (m_doc.layout.m_bTblHedCr == 1)
             table->ClearRunningTotals();
@@ -117,31 +131,31 @@ void CShowCtrl::MarkTableSumColumns()
 
 int CShowCtrl::SetTableCellText(int row, int column, const QString &text)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->SetCellText(row, column, text) : 0;
 }
 
 int CShowCtrl::SetTableColumnFont(int column, int font)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddCellFont(column, font) : 0;
 }
 
 int CShowCtrl::SetTableColumnFontStyle(int column, int style)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddCellFontHighlight(column, style) : 0;
 }
 
 int CShowCtrl::SetTableLineThick(int width)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddRowLineThick(width) : 0;
 }
 
 int CShowCtrl::SetTableLineStyle(int style)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     // The command knows the styles solid, dotted, dashed and double.
     if (!table || (style != 0 && style != 1 && style != 2 && style != 9))
         return 0;
@@ -150,7 +164,7 @@ int CShowCtrl::SetTableLineStyle(int style)
 
 int CShowCtrl::SetTableTitleColumnFont(int column, int font)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     if (!table || font >= m_doc.FontCount())
         return 0;
     return table->SetTitleColumnFont(column, font);
@@ -158,7 +172,7 @@ int CShowCtrl::SetTableTitleColumnFont(int column, int font)
 
 int CShowCtrl::SetTableBottomFont(int column, int font)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     if (!table || font >= m_doc.FontCount())
         return 0;
     return table->SetBottomColumnFont(column, font);
@@ -166,43 +180,43 @@ int CShowCtrl::SetTableBottomFont(int column, int font)
 
 int CShowCtrl::SetTableTitleText(int index, const QString &text)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->SetTitleText(index, text) : 0;
 }
 
 int CShowCtrl::SetTableSummaryText(int index, const QString &text)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->SetSummaryText(index, text) : 0;
 }
 
 int CShowCtrl::SetTableColumnTextColor(int column, unsigned colour)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddCellColor(0, column, colour, -1) : 0;
 }
 
 int CShowCtrl::SetTableColumnFillColor(int column, unsigned colour)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddCellColor(1, column, colour, -1) : 0;
 }
 
 int CShowCtrl::JoinTableColumns(int column, int count, std::uint8_t value, unsigned colour1,
                                 unsigned colour2)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddColumnJoin(column, count, value, colour1, colour2, 0) : 0;
 }
 
 int CShowCtrl::HideTableCell(const std::array<std::uint8_t, 70> &flags)
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddHiddenCells(flags) : 0;
 }
 
 int CShowCtrl::EraseTableVertLine()
 {
-    CTblPrtObj *table = FormTable();
+    CTblPrtObj *table = begun(FormTable());
     return table ? table->AddErasedVertLineRow() : 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/table/tablelines.h"
 #include "engine/table/tablerowdraw.h"
+#include "engine/table/tablesummary.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -143,9 +144,13 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
             used += r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1;
     g.linesUsed = used;
     const bool summary = s.BottomColmCnt > 0;
+    // The summary of type 0 ends the table: on its last page, or on the page
+    // before a last page that holds only a grid.
+    const bool beforeGridPage = page == pages - 1 && t.m_pages[size_t(page)].nKind == 2;
     g.summaryHere = summary
                     && (s.BottomType == 1 || (s.BottomType == 2 && g.lastOfGroup)
-                        || (s.BottomType == 0 && page == pages && e.nKind != 2));
+                        || (s.BottomType == 0
+                            && ((page == pages && e.nKind != 2) || beforeGridPage)));
     const int rows = firstArea ? t.m_nPage1Rows : t.m_nPage2Rows;
     const int rowsWithSummary = firstArea ? t.m_nPage1RowsWithSummary : t.m_nPage2RowsWithSummary;
     int L = rows;
@@ -236,6 +241,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     // A table drawn before any page count (the design view) splits its rows now.
     if (t.m_pages.empty() && t.RowCount() > 0)
         t.SplitPages({});
+    // In hidden-column mode the columns that received no data are hidden.
+    t.SaveHideColumns();
     // The designer's canvas without run data shows every column.
     t.CalcTableWidth(std::max(1, page), host.m_bDesignCanvas && !t.m_bHoldsData ? 1 : 0);
     const TablePageGeometry g = TablePageLayout(t, page);
@@ -357,34 +364,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     // Summary area.
     const std::vector<int> summaryEdges = areaBoundaries(g, s.BottomColmCnt, t.m_bottomWidths);
     if (g.summaryHere && s.BottomHi > 0) {
-        const int mode = s.BottomType == 1 ? 1 : s.BottomType == 2 ? 2 : 0;
-        t.ComputeSummarySums(mode, g.page);
-        if (s.colorM != kNoColor) {
-            const RECT box{g.left, g.detailBottom, g.right, g.bottom};
-            dc->FillSolidRect(&box, s.colorM);
-        }
-        selectFontNumbered(dc, t, s.bottomFontNumber);
         dc->SetTextColor(colourOr(s.colorB, 0));
-        for (int c = 0; c < std::min(s.BottomColmCnt, kColumns); ++c) {
-            const int width = t.m_bottomWidths[size_t(c)];
-            if (width < 0)
-                continue;
-            const BOTTOMSUM &sum = s.BottomSum[size_t(c)];
-            QString text;
-            if (sum.nKind == 1) {
-                const double value =
-                    mode == 0 ? sum.totalSum : mode == 1 ? sum.pageSum : sum.groupSum;
-                text = sum.format.isEmpty() ? NumberToText(value)
-                                            : FormatNumberUsing(value, sum.format);
-            } else {
-                text = TableSummaryText(t, c);
-            }
-            const int x = summaryEdges[size_t(c)] + p / 2;
-            RECT box{x, g.detailBottom, x + p * width, g.bottom};
-            const UINT flags = alignmentFlags(s.BottomPos[size_t(c)]) | DT_SINGLELINE
-                               | verticalFlags(columnValue(s.BOTTOMCOLMVPOS, c, s.BottomVpos));
-            DrawTextBox(dc, text, &box, flags, 0, 0, 0, 0, 0);
-        }
+        DrawTableSummaryArea(t, dc, g, summaryEdges);
     }
 
     // Ruled lines, outside the clip: between the rows, the vertical lines of

@@ -46,9 +46,13 @@ int CTblPrtObj::FitDetailFont(const SampleMeasure &measure)
             const int width = measure(f);
             return (width + 33) / 34;  // the mean half-width character, rounded up
         };
+        const int ownPitch = pitchOf(desc);
         if (s.WIDTH == 0)
-            s.WIDTH = pitchOf(desc);
-        desc.lfWidth = s.WIDTH;
+            s.WIDTH = ownPitch;
+        // A font that already measures the pitch is drawn as it is: a width
+        // forced on it would space its glyphs anew for nothing.
+        if (ownPitch != s.WIDTH)
+            desc.lfWidth = s.WIDTH;
         bool up = false;
         bool down = false;
         int difference = 0;

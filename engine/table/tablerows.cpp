@@ -509,7 +509,6 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
             records[size_t(rec.nLevel)] = &rec;
 
     std::array<bool, kLevels> broken{};
-    std::array<int, kLevels> segmentOf{};
     bool anyBroken = false;
     bool grandDone = false;
     for (int L = 0; L < kLevels; ++L) {
@@ -517,7 +516,6 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
         if (!rec)
             continue;
         const int seg = m_levelRows[size_t(L)] % S;
-        segmentOf[size_t(L)] = seg;
         if (final) {
             broken[size_t(L)] = true;
         } else {
@@ -612,7 +610,7 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                         texts[size_t(captionColumn)] = cellText(caption);
                     }
                     if (S > 1 && segColumn >= 0 && segColumn < s.colmCnt)
-                        texts[size_t(segColumn)] = QString::number(seg + 1);
+                        texts[size_t(segColumn)] = cellText(m_segmentNames[size_t(seg)]);
                     if (rec->nLineWidth >= 0 && RowCount() > 0)
                         m_rowLineWidths.push_back({RowCount() - 1, rec->nLineWidth});
                     AddRow(texts.data(), s.colmCnt, r, 0);
@@ -646,7 +644,10 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                     addToCategory(r, fields, count);
             }
             if (!final) {
-                const int seg = segmentOf[size_t(r)];
+                // The record opens the new group: it is the group's first row,
+                // counted in the group's first segment as the rows after it
+                // count in theirs.
+                const int seg = 0;
                 for (int c = 0; c < std::min(count, kColumns); ++c) {
                     if (rec->calc[size_t(c)] < 1)
                         continue;
@@ -678,6 +679,8 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
     }
     if (!final) {
         m_lastRow.assign(fields, fields + std::min(count, s.colmCnt));
+        if (S > 1 && segColumn >= 0 && segColumn < count)
+            m_segmentNames[size_t(m_levelRows[0] % S)] = fields[segColumn];
     } else if (m_bSegmentMismatch) {
         showMessage(QStringLiteral("ｾｸﾞﾒﾝﾄ数に対応したﾃﾞｰﾀ件数ではない。"), true);
     }

@@ -9,13 +9,9 @@
 void TakeTableTitlesFromRecord(CTblPrtObj &table, const std::vector<DistributeList> &bindings,
                                const QString *fields, int count, int key)
 {
-    // The fixed rows open the run's data: the titles they give must outlive
-    // the first record, which otherwise empties the run data of the design
-    // view's sample rows.
-    if (!table.m_bHoldsData) {
-        table.ResetRunData();
-        table.m_bHoldsData = 1;
-    }
+    // The fixed rows open the run's data: the titles they give outlive the
+    // first record.
+    table.BeginRunData();
     const TBLSETTING &s = table.s;
     const int columns = std::clamp(s.colmCnt, 0, tablelimits::kColumns);
     const int titles = std::clamp(s.TytlcolmCnt, 0, tablelimits::kColumns);

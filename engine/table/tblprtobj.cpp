@@ -74,6 +74,8 @@ void CTblPrtObj::InitRunStore()
     m_refCounts.fill(0);
     for (auto &keys : m_keys)
         keys.fill(BreakPlaceholder());
+    for (QString &name : m_segmentNames)
+        name.clear();
     m_sumMacros.clear();
     m_nPageCount = 0;
     m_levelRows.fill(0);
@@ -113,6 +115,14 @@ void CTblPrtObj::ResetRunData()
         t.clear();
     m_emptyColumn.fill(1);
     BuildColumnFlags();
+}
+
+void CTblPrtObj::BeginRunData()
+{
+    if (m_bHoldsData)
+        return;
+    ResetRunData();
+    m_bHoldsData = 1;
 }
 
 void CTblPrtObj::BuildColumnFlags()

@@ -204,6 +204,9 @@ public:
     // ---- run
     void InitRunStore();
     void ResetRunData();
+    // The first record or data command of a run: drops the design view's
+    // sample rows once; later calls of the run keep what it stored.
+    void BeginRunData();
     int ImportRecord(const QString *fields, int count);
     int AddRow(const QString *fields, int count, int level, int prefixed);
     void AddPageBreakRow(const QString &text);
@@ -450,6 +453,9 @@ private:
     int m_bMarkerPending = 0;
     int m_bLimitShown = 0;
     std::array<std::array<QString, tablelimits::kBreakColumns>, tablelimits::kLevels> m_keys;
+    // The segment column's text of the last record of each segment: the
+    // segment's name on its total rows.
+    std::array<QString, tablelimits::kSegments> m_segmentNames;
     std::array<std::array<std::array<Accumulator, tablelimits::kColumns>, tablelimits::kSegments>,
                tablelimits::kLevels>
         m_level;

@@ -133,29 +133,20 @@ TEST(Pdf417Patterns, SeventeenModulesInTheirClusters)
     }
 }
 
-TEST(Pdf417Size, AutomaticSizeHoldsTheDataWithRowsNearThreeModules)
+TEST(Pdf417Size, SizesOutsideTheirRangesAreRefusedNotChosen)
 {
-    int rows = 0;
-    int columns = 0;
-    ASSERT_TRUE(ChoosePdf417Size(40, 2, 600.0, 200.0, rows, columns));
-    EXPECT_GE(rows * columns, 41 + 8);
-    const double module = 600.0 / Pdf417RowModules(columns);
-    const double gap = std::fabs(200.0 / rows - 3 * module);
-    for (int c = 1; c <= 30; ++c) {
-        for (int r = 3; r <= 90; ++r) {
-            if (r * c >= 49 && r * c <= 928) {
-                EXPECT_LE(gap, std::fabs(200.0 / r - 3 * 600.0 / Pdf417RowModules(c)) + 1e-9);
-            }
-        }
+    // A cell passes no sizes: the symbol is refused like any other size
+    // outside 3..90 rows and 1..30 columns, whatever the text.
+    struct {
+        int rows, columns;
+    } const cases[] = {{0, 0}, {0, 5}, {10, 0}, {2, 5}, {91, 5}, {10, 31}, {-1, -1}};
+    for (const auto &c : cases) {
+        const Pdf417Symbol s = EncodePdf417ForText(QStringLiteral("SIZE"), c.rows, c.columns, 1);
+        EXPECT_FALSE(s.ok()) << c.rows << " x " << c.columns;
+        EXPECT_EQ(s.refusal, BarcodeRefusal::Settings) << c.rows << " x " << c.columns;
+        EXPECT_EQ(s.rows, 0) << c.rows << " x " << c.columns;
     }
-    int fixedRows = 10;
-    int autoColumns = 0;
-    ASSERT_TRUE(ChoosePdf417Size(40, 0, 600.0, 200.0, fixedRows, autoColumns));
-    EXPECT_EQ(fixedRows, 10);
-    EXPECT_GE(autoColumns * 10, 43);
-    int r2 = 0;
-    int c2 = 0;
-    EXPECT_FALSE(ChoosePdf417Size(1000, 0, 600.0, 200.0, r2, c2));
+    EXPECT_TRUE(EncodePdf417ForText(QStringLiteral("SIZE"), 3, 3, 1).ok());
 }
 
 #ifdef NORVALE_HAVE_ZXING
@@ -176,8 +167,7 @@ const DecodeCase kDecodeCases[] = {
     {"level 0", "LEVEL ZERO", 6, 3, 0},
     {"level 8", "eight", 40, 20, 8},
     {"smallest", "S", 3, 2, 1},
-    {"zero sizes as cells pass", "CELL 0123456789 data", 0, 0, 0},
-    {"automatic rows", "automatic rows", 0, 5, 1},
+    {"largest", "LARGEST 0123456789", 90, 10, 4},
 };
 
 class Pdf417Decode : public ::testing::TestWithParam<DecodeCase> {};
@@ -186,7 +176,7 @@ TEST_P(Pdf417Decode, ReadsBackTheText)
 {
     const DecodeCase &c = GetParam();
     const Pdf417Symbol s =
-        EncodePdf417ForText(QString::fromLatin1(c.text), c.rows, c.columns, c.level, 800, 300);
+        EncodePdf417ForText(QString::fromLatin1(c.text), c.rows, c.columns, c.level);
     ASSERT_TRUE(s.ok()) << c.name;
     const ReadSymbol read = ReadPdf(s);
     ASSERT_TRUE(read.valid) << c.name;
@@ -206,9 +196,11 @@ TEST(Pdf417Decode, LetterPairsAtSeveralWidths)
         text += char('A' + i / 26);
         text += char('A' + i % 26);
     }
+    // 676 text codewords, the length descriptor and two correction codewords.
     for (int columns : {11, 13, 17}) {
-        const Pdf417Symbol s = EncodePdf417ForText(QString::fromLatin1(text.c_str()), 0,
-                                                   columns, 0, 2000, 2000);
+        const int rows = (676 + 1 + 2 + columns - 1) / columns;
+        const Pdf417Symbol s = EncodePdf417ForText(QString::fromLatin1(text.c_str()), rows,
+                                                   columns, 0);
         ASSERT_TRUE(s.ok()) << columns;
         const ReadSymbol read = ReadPdf(s);
         ASSERT_TRUE(read.valid) << columns;

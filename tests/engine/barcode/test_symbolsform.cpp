@@ -81,7 +81,6 @@ const std::vector<Expected> &expectations()
         {"qrbase64", F::QRCode, "Hello, world!", ""},
         {"qrv10", F::QRCode, "VERSION TEN", ""},
         {"pdfsized", F::PDF417, "PDF417 Test", ""},
-        {"pdfauto", F::PDF417, "Auto sized", ""},
         {"datamatrix", F::DataMatrix, "ABC123", ""},
         {"gs1datamatrix", F::DataMatrix, "0104912345678904", "]d2"},
     };
@@ -145,6 +144,12 @@ void expectEveryReadBack(const QImage &page, const std::map<QString, RECT> &fram
             EXPECT_EQ(read.identifier, e.identifier);
         }
     }
+    // A PDF417 object without rows and columns is refused: its frame holds
+    // the warning box, no symbol of a size chosen for it.
+    SCOPED_TRACE(std::string(how) + " pdfauto");
+    const auto unsized = frames.find(QStringLiteral("pdfauto"));
+    ASSERT_NE(unsized, frames.end());
+    EXPECT_FALSE(ReadImage(cut(page, unsized->second), ZXing::BarcodeFormat::PDF417).valid);
 #else
     (void)page;
     (void)frames;

@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, BarRanges,
     testing::Values(RangeCase{"spread", 0, {{10, 60, 110}}, 0, 114},
                     RangeCase{"stacked_sums", 1, {{10, 20}, {30, 40}}, 0, 62.4},
-                    RangeCase{"equal_negative", 0, {{-10, -10}}, -11, 0},
+                    RangeCase{"equal_negative", 0, {{-10, -10}}, -9, -11},
                     RangeCase{"all_zero", 0, {{0, 0}}, -1, 1},
                     RangeCase{"horizontal", 9, {{30, 100}}, 27.2, 102.8}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -17,6 +17,7 @@ struct RangeCase {
     double dataMax, dataMin;
     bool strict;
     double min, max;
+    bool zeroRunsDown = false;
 };
 
 const RangeCase kRanges[] = {
@@ -24,10 +25,11 @@ const RangeCase kRanges[] = {
     {"spread_far_from_zero_keeps_margin", 100, 30, false, 27.2, 102.8},
     {"all_equal_positive", 40, 40, false, 0, 44},
     {"all_equal_positive_right", 40, 40, true, 0, 44},
-    {"all_equal_negative_rises_to_zero", -10, -10, false, -11, 0},
-    {"all_equal_negative_right", -10, -10, true, -11, 0},
+    {"all_equal_negative_runs_down", -10, -10, false, -9, -11},
+    {"all_equal_negative_right", -10, -10, true, -9, -11},
     {"all_zero", 0, 0, false, -1, 1},
     {"all_zero_right", 0, 0, true, -1, 1},
+    {"all_zero_line_right_runs_down", 0, 0, true, 1, 0, true},
     {"stacked_sums", 60, 0, false, 0, 62.4},
     {"negative_minimum_gets_margin", 50, -50, false, -54, 54},
     // The minimum exactly at a 3.5th of the range: the left axis keeps the
@@ -41,10 +43,13 @@ class AutoRange : public testing::TestWithParam<RangeCase> {};
 TEST_P(AutoRange, GivesTheAxis)
 {
     const RangeCase &c = GetParam();
-    const ValueRange r = AutoValueRange(c.dataMax, c.dataMin, c.strict);
+    const ValueRange r = AutoValueRange(c.dataMax, c.dataMin, c.strict, c.zeroRunsDown);
     EXPECT_NEAR(r.min, c.min, 1e-9);
     EXPECT_NEAR(r.max, c.max, 1e-9);
-    EXPECT_LT(r.min, r.max) << "a value axis must rise";
+    // Only one repeated negative value, or zeros on the line chart's right
+    // axis, give a range that runs downwards.
+    const bool downward = (c.dataMax == c.dataMin && c.dataMax < 0) || c.zeroRunsDown;
+    EXPECT_EQ(r.min > r.max, downward);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AutoRange, testing::ValuesIn(kRanges),

@@ -122,6 +122,14 @@ TEST(GraphBlock, TheReaderTakesItsValuesByItsRules)
         {{"!\"HANREI\",1,//,0"},
          [](const GraphBlockReader &r) { return r.definition.Setting.Hanrei == 1; },
          "a trailing // ends the values"},
+        {{"!\"LINE\",1,2,ffffffff,0,3,ffffffff", "!\"SUBSIDI\",1,0,1,0,ffffffff,0,,\"x\",1,0,0"},
+         [](const GraphBlockReader &r) {
+             const GRAPH_SETTING &s = r.definition.Setting;
+             return s.MainLineColor == 0xffffff && s.FrameLineColor == 0xffffff
+                    && r.definition.Series.size() == 1
+                    && r.definition.Series[0].LineColor == 0xffffff;
+         },
+         "eight f digits read as six: white"},
         {{"!\"GRAPHTYPE\",70000"},
          [](const GraphBlockReader &r) {
              return r.definition.Setting.GraphType == std::int16_t(70000);

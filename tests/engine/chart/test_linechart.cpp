@@ -87,8 +87,8 @@ TEST_P(LineRanges, AutomaticAxes)
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineRanges,
     testing::Values(LineRangeCase{"all_equal", {40, 40}, {40}, 0, 44, 0, 44},
-                    LineRangeCase{"spread", {10, 110}, {0, 0}, 0, 114, -1, 1},
-                    LineRangeCase{"negative", {-10, -10}, {}, -11, 0, 0, 1.04}),
+                    LineRangeCase{"spread_right_all_zero", {10, 110}, {0, 0}, 0, 114, 1, 0},
+                    LineRangeCase{"negative", {-10, -10}, {}, -9, -11, 0, 1.04}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(LineChart, OneSegmentPerLineAndGapsJoined)

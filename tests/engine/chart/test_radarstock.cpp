@@ -418,7 +418,8 @@ TEST(StockChart, RangesFromTheData)
         {"VolumeAllZero", 2, {{0, 0}, {10, 12}, {5, 6}, {8, 9}}, 5 - 7 / 25.0, 12 + 7 / 25.0, -1, 1},
         {"VolumeAllFifty", 2, {{50, 50}, {10, 12}, {5, 6}, {8, 9}}, 5 - 7 / 25.0, 12 + 7 / 25.0, 0,
          55},
-        {"NegativeOnePrice", 0, {{-10}, {-10}, {-10}}, -11, 0, 0, 1.04},
+        // One negative price: 0.9 and 1.1 times it, a range that runs downwards.
+        {"NegativeOnePrice", 0, {{-10}, {-10}, {-10}}, -9, -11, 0, 1.04},
     };
     for (const Case &c : cases) {
         Rig rig;

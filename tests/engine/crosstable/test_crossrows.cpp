@@ -357,12 +357,14 @@ class CrossPagination : public ::testing::TestWithParam<PageCase>
 
 TEST_P(CrossPagination, SplitsTheRows)
 {
-    // Column 0 wraps its texts (six cells a line), so a text sets its row's height.
+    // Column 0 wraps its texts at any character (six cells a line), so a
+    // text sets its row's height.
     CrossSettings s;
     CNTROL wrap;
     wrap.nColumn = 0;
     wrap.nKind = 7;
     s.Cntrol = {wrap};
+    s.DRAWTYPE[1] = 3;
     auto t = plainTable(s);
     t->CalcVisibleRange();
     for (int lines : GetParam().lines) {
@@ -391,5 +393,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"PageOneTakesFourRows", {1, 1, 1, 1, 1, 1}, {4, 2}, {1, 1}},
                       PageCase{"AMarkerStartsANewGroup", {1, 0, 1}, {1, 1}, {1, 2}},
                       PageCase{"AFinalMarkerAddsNoPage", {1, 1, 0}, {2}, {1}},
+                      PageCase{"AMarkerAfterAFullPageEndsItsGroup", {1, 1, 1, 1, 0, 1}, {4, 1},
+                               {1, 2}},
+                      PageCase{"AMarkerAfterAFullPageByHeight", {2, 2, 0, 1}, {2, 1}, {1, 2}},
                       PageCase{"AFirstRowTooHighStaysAlone", {9, 1}, {1, 1}, {1, 1}}),
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });

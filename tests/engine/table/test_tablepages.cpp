@@ -2,6 +2,8 @@
 
 #include "tabletesting.h"
 
+#include "engine/table/tabledraw.h"
+
 using namespace tabletest;
 
 namespace {
@@ -20,6 +22,13 @@ BuiltTable pagedTable(int first, int later, const QStringList &extra = {})
     t.table->m_nRowPitch = 50;
     t.table->CalcRowsPerPage({});
     return t;
+}
+
+// A one-column summary area 100 high at the foot of the table.
+QStringList summaryArea()
+{
+    return {QStringLiteral("!\"BottomColmCnt\",1"), QStringLiteral("!\"BottomLen\",\"4\""),
+            QStringLiteral("!\"BottomPos\",\"0\""), QStringLiteral("!\"BottomHi\",100")};
 }
 
 QStringList records(int count)
@@ -112,16 +121,30 @@ TEST(TablePages, NoRowsStillCountsOnePage)
 
 TEST(TablePages, SummaryThatDoesNotFitGetsAnExtraPage)
 {
-    BuiltTable t = pagedTable(10, 15,
-                              {QStringLiteral("!\"BottomColmCnt\",1"),
-                               QStringLiteral("!\"BottomLen\",\"4\""),
-                               QStringLiteral("!\"BottomPos\",\"0\""),
-                               QStringLiteral("!\"BottomHi\",100")});
+    BuiltTable t = pagedTable(10, 15, summaryArea());
     feed(*t.table, records(25));
     EXPECT_EQ(t.table->SplitPages({}), 3);
     EXPECT_EQ(t.table->m_pages.back().nKind, 1);
     EXPECT_EQ(t.table->m_pages.back().nRows, 0);
     EXPECT_EQ(t.table->m_bExtraPage, 1);
+}
+
+TEST(TablePages, SummaryStandsOnThePageBeforeAGridOnlyPage)
+{
+    BuiltTable t = pagedTable(10, 15, summaryArea());
+    feed(*t.table, records(20));
+    // A grid taller than the room left under the table goes to a page of its own.
+    TableSplitOptions options;
+    options.largestGrid = 5000;
+    options.pageHeight = 2970;
+    EXPECT_EQ(t.table->SplitPages(options), 3);
+    ASSERT_EQ(t.table->m_pages.size(), 3u);
+    EXPECT_EQ(t.table->m_pages[2].nKind, 2);
+    const TablePageGeometry last = TablePageLayout(*t.table, 2);
+    EXPECT_TRUE(last.lastTablePage);
+    EXPECT_TRUE(last.summaryHere);
+    EXPECT_FALSE(TablePageLayout(*t.table, 1).summaryHere);
+    EXPECT_FALSE(TablePageLayout(*t.table, 3).summaryHere);
 }
 
 TEST(TablePages, SummaryOnEveryPageIsReserved)

@@ -280,3 +280,33 @@ TEST(TableRun, SampleRowsOfTheMergeRangeChangeRegularly)
 }
 
 } // namespace
+
+TEST(TableRun, SegmentRowsAreNamedByTheirRecordsAndKeepEveryValue)
+{
+    // Two segments named in column 1; group A holds three records (one too
+    // few for its segments), group B two.
+    BuiltTable t = tableFromLines({
+        QStringLiteral("!\"colmCnt\",3"),
+        QStringLiteral("!\"len\",8,8,8"),
+        QStringLiteral("!\"pnt\",100,-300"),
+        QStringLiteral("!\"endline\",1350"),
+        QStringLiteral("!\"nextpnt\",100,-100"),
+        QStringLiteral("!\"nextendline\",1650"),
+        QStringLiteral("!\"TytlHi\",50"),
+        QStringLiteral("!\"SYOUKEI\",0,\"%s計\",\"2\",1,0,0,0,S102"),
+    });
+    CTblPrtObj &table = *t.table;
+    feed(table, {QStringLiteral("A,x,1"), QStringLiteral("A,y,2"), QStringLiteral("A,x,3"),
+                 QStringLiteral("B,x,10"), QStringLiteral("B,y,20")});
+    ASSERT_EQ(table.RowCount(), 9);
+    const QStringList expected[] = {
+        {"A計", "x", "\u30004"}, {"A計", "y", "\u30002"},
+        {"B計", "x", "\u300010"}, {"B計", "y", "\u300020"},
+    };
+    const int totalRows[] = {3, 4, 7, 8};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(totalRows[i]);
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(cell(table, totalRows[i], c), expected[i][c]);
+    }
+}

@@ -84,10 +84,13 @@ TEST(Tavrinx7, ScriptCallsWriteAMultiPagePdf)
 
     const int pages = pdfPages(out);
     ASSERT_GE(pages, 2);
-    const QString first = pdfText(out, 1, 1);
+    // The detail font is fitted to the table's character pitch: its glyphs
+    // may stand apart enough for pdftotext to read blanks between them.
+    auto withoutBlanks = [](QString text) { return text.remove(u' '); };
+    const QString first = withoutBlanks(pdfText(out, 1, 1));
     EXPECT_TRUE(first.contains(QStringLiteral("御請求書"))) << first.toStdString();
     EXPECT_TRUE(first.contains(QStringLiteral("商品01号"))) << first.toStdString();
-    const QString last = pdfText(out, pages, pages);
+    const QString last = withoutBlanks(pdfText(out, pages, pages));
     EXPECT_TRUE(last.contains(QStringLiteral("商品60号"))) << last.toStdString();
     EXPECT_TRUE(last.contains(QStringLiteral("合計"))) << last.toStdString();
     EXPECT_FALSE(last.contains(QStringLiteral("商品01号")));

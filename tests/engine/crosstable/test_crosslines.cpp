@@ -1,0 +1,60 @@
+// Row heights of the cross table: a wrapping column's text laid out in the
+// cell's font, as the cell drawer lays it out.
+
+#include "crosstesting.h"
+
+#include "platform/dc/gdiobjects.h"
+#include "tests/support/guiapp.h"
+
+#include <gtest/gtest.h>
+
+using namespace crosstest;
+
+namespace {
+
+struct LineCase {
+    const char *name;
+    int drawType;
+    QString text;
+    int lines;
+};
+
+class CrossRowLines : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CrossRowLines, FollowTheTextLaidOutInItsFont)
+{
+    const LineCase &c = GetParam();
+    CrossSettings s;
+    CNTROL wrap;
+    wrap.nColumn = 0;
+    wrap.nKind = 7;
+    s.Cntrol = {wrap};
+    s.DRAWTYPE[1] = c.drawType;
+    auto t = plainTable(s);
+    // A proportional font: twenty-four narrow letters fill far fewer than
+    // their twenty-four half-width cells.
+    LOGFONT description{};
+    description.lfHeight = 35;
+    platform::setFaceName(description, QStringLiteral("DejaVu Sans"));
+    CFont font;
+    ASSERT_TRUE(font.CreateFontIndirect(&description));
+    t->host.fontAt = [&font](int) { return &font; };
+    t->CalcVisibleRange();
+    CClossTblObj::Row row;
+    row.cells = {c.text};
+    t->Rows.push_back(row);
+    t->FieldCount = 1;
+    t->ShiftRepeatColumns(0);
+    t->Paginate();
+    EXPECT_EQ(t->Rows[0].lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossRowLines,
+    ::testing::Values(LineCase{"NarrowLettersWrapByTheirWidth", 3, QString(24, u'i'), 2},
+                      LineCase{"OneLineTypeStaysOneLine", 0, QString(24, u'i'), 1},
+                      LineCase{"LineBreaksOnlyCountTheBreaks", 1,
+                               QStringLiteral("iiiiiiiiiiiiiiiiiiiiiiii\\niii"), 2}),
+    [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
+
+} // namespace
