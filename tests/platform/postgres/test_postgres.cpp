@@ -121,3 +121,48 @@ TEST_F(Postgres, TheConnectionIsReadOnlyAndRunsOneStatement)
                              .arg(folder)),
               2);
 }
+
+// Statements meant to write, each run one after the other on one reader:
+// every one is refused or fails, and nothing is written, also not by a later
+// statement of the same reader (no statement can leave read-only mode).
+TEST_F(Postgres, StatementsThatWriteAreRefusedAndWriteNothing)
+{
+    const QString marker = folder + QStringLiteral("/program-ran");
+    const QString statements[] = {
+        QStringLiteral("select id from vals /* ' */; commit; begin read write; "
+                       "insert into vals (id, name) values (99, $$x$$); commit; select 1 --'"),
+        QStringLiteral("select id from vals -- '\n; insert into vals (id) values (99)"),
+        QStringLiteral("select E'a\\'b'; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("select $a$ ' $a$; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("select /* /* */ ' */ 1; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("copy (select 1) to program 'touch %1'").arg(marker),
+        QStringLiteral("set session characteristics as transaction read write"),
+        QStringLiteral("set default_transaction_read_only = off"),
+        QStringLiteral("commit"),
+        QStringLiteral("do $$ begin insert into vals (id) values (99); end $$"),
+        QStringLiteral("with w as (insert into vals (id) values (99) returning id) select id from w"),
+        QStringLiteral("insert into vals (id) values (99) returning id"),
+        QStringLiteral("select set_config('transaction_read_only', 'off', false)"),
+        QStringLiteral("insert into vals (id) values (99)"),
+    };
+    CRds reader;
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    for (const QString &sql : statements) {
+        EXPECT_NE(reader.Execute(sql, {}), 0) << sql.toStdString();
+        EXPECT_FALSE(reader.LastError().isEmpty()) << sql.toStdString();
+        EXPECT_FALSE(reader.LastError().contains(u'\n')) << reader.LastError().toStdString();
+    }
+    // The reader still reads, and nothing was written.
+    ASSERT_EQ(reader.Execute(QStringLiteral("select count(*) as n from vals where id = 99"), {}),
+              0) << reader.LastError().toStdString();
+    QString text;
+    reader.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("0"));
+    reader.Close();
+    CRds check;
+    ASSERT_EQ(check.Open(connectionFor(folder)), 0);
+    ASSERT_EQ(check.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0);
+    check.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2"));
+    EXPECT_FALSE(QFile::exists(marker));
+}
