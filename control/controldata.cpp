@@ -99,7 +99,7 @@ bool CTavrinXCtrl::ReadDataFile(const QString &name, int set)
         return false;
     }
     if (!read) {
-        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(path));
+        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(control::UrlForLog(path)));
         return false;
     }
     if (set == 0) {
