@@ -112,7 +112,9 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out);
 // gives Unsupported.
 ImageError ReadPictureImage(const QByteArray &bytes, DecodedImage *out);
 
-// Reads a whole local file, refusing files above kMaxImageFileBytes.
+// Reads a whole local file, refusing files above kMaxImageFileBytes; a file
+// whose first bytes are no image signature is refused (Unsupported) after
+// its header, and never read whole.
 ImageError readImageFile(const QString &path, QByteArray *bytes);
 
 } // namespace imageload
