@@ -852,12 +852,17 @@ ImageError readImageFile(const QString &path, QByteArray *bytes)
         return ImageError::TooLarge;
     // A file that does not begin like an image is not read past its header:
     // a name from a form or from data may point at any file of this machine.
+    // Callers still see that the file is there (its header, which no
+    // decoder takes), as they did for any file that does not decode.
     {
         QFile file(path);
         if (!platform::notRegularFileReason(path).isEmpty() || !file.open(QIODevice::ReadOnly))
             return ImageError::CannotOpen;
-        if (sniffImageFormat(file.read(kImageHeaderBytes)) == ImageFormat::Unknown)
-            return ImageError::Unsupported;
+        QByteArray header = file.read(kImageHeaderBytes);
+        if (sniffImageFormat(header) == ImageFormat::Unknown) {
+            *bytes = std::move(header);
+            return ImageError::None;
+        }
     }
     // Read as large as the file is, not as large as the limit: a small image
     // must not need the limit's worth of memory.

@@ -18,6 +18,7 @@
 #include "output/common/deterministic.h"
 #include "output/pdf/pdfrun.h"
 #include "platform/codepage.h"
+#include "platform/outofmemory.h"
 #include "platform/paths.h"
 #include "tools/formtool/exceloutput.h"
 #include "tools/formtool/htmloutput.h"
@@ -659,6 +660,7 @@ int main(int argc, char **argv)
                   || std::strcmp(argv[i], "html") == 0;
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ExitOnOutOfMemory("formtool");
     platform::ensureRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     if (drawing)

@@ -9,6 +9,7 @@
 #include "control/dispatch.h"
 #include "control/tavrinxctrl.h"
 #include "output/excel/excelbackend.h"
+#include "platform/outofmemory.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -118,6 +119,7 @@ const QCommandLineOption *findOption(const QString &arg)
 
 int main(int argc, char **argv)
 {
+    platform::ExitOnOutOfMemory("tavrinx7");
     // Fonts and page drawing need a GUI application; no window is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

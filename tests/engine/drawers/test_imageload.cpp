@@ -575,7 +575,7 @@ long long mappedBytes()
 } // namespace
 
 // A name may point at any file; one that does not begin like an image is
-// refused after its header, never read whole.
+// read no further than its header, never whole.
 TEST(ReadImageFile, AFileWithoutImageSignatureIsNotRead)
 {
     QTemporaryDir dir;
@@ -583,11 +583,15 @@ TEST(ReadImageFile, AFileWithoutImageSignatureIsNotRead)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("root:$6$hash:19000:0:99999:7:::\n");
+        for (int i = 0; i < 100; ++i)
+            file.write("root:$6$hash:19000:0:99999:7:::\n");
     }
     QByteArray bytes;
-    EXPECT_EQ(imageload::readImageFile(path, &bytes), ImageError::Unsupported);
-    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_EQ(imageload::readImageFile(path, &bytes), ImageError::None);
+    EXPECT_LE(bytes.size(), 64);
+    EXPECT_TRUE(bytes.startsWith("root:"));
+    DecodedImage image;
+    EXPECT_NE(imageload::ReadPictureImage(bytes, &image), ImageError::None);
     const QString bmp = dir.filePath(QStringLiteral("fine.bmp"));
     {
         QFile file(bmp);
