@@ -116,8 +116,9 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
 // --help and -h list every command with its options and succeed; a command
 // line that is not understood is a usage error (2).
 // Data too large for the memory the tool may use: one line and exit 1, never
-// an abort. The limit (1 GB of address space) is set by the shell that
-// starts the tool; the data is made here, large enough to pass it.
+// an abort. The limit (300 MB of address space, about twice what the tool
+// needs to start) is set by the shell that starts the tool; the data is made
+// here, a total row per record, just large enough to pass it.
 TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -132,13 +133,13 @@ TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
         QByteArray block;
         for (int i = 0; i < 10000; ++i)
             block += QStringLiteral("支店%1,品名%2,%3,%4\n").arg(i % 7).arg(i).arg(i % 90).arg(i).toUtf8();
-        while (file.size() < (qint64(48) << 20))
+        while (file.size() < (qint64(16) << 20))
             file.write(block);
     }
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
-                   QStringLiteral("ulimit -v 1000000; exec \"$0\" table \"$1\" --data \"$2\""),
+                   QStringLiteral("ulimit -v 300000; exec \"$0\" table \"$1\" --data \"$2\""),
                    QStringLiteral(TOOLS_BIN_DIR "/formtool"),
                    QStringLiteral(TEST_DATA_DIR "/table/sales.qvf"), data});
     ASSERT_TRUE(process.waitForFinished(120000));
