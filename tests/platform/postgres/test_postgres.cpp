@@ -4,8 +4,11 @@
 // socket folder in a state file; without it the tests are skipped.
 #include "platform/rds.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -165,4 +168,43 @@ TEST_F(Postgres, StatementsThatWriteAreRefusedAndWriteNothing)
     check.GetColumnText(QStringLiteral("n"), text, 100);
     EXPECT_EQ(text, QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+// The report as it came: a form whose statement hides "commit; begin read
+// write; insert" behind a quote in a block comment, read as test data (kind
+// 4) by formtool. The statement is refused and nothing is written.
+TEST_F(Postgres, AFormsStatementWritesNothingThroughFormtool)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    const QString form = QStringLiteral(
+        "@EditorVer\r\n8.0.0\r\n\r\n"
+        "@DBSet\r\nConnect:%1\r\n"
+        "sql:select name from vals /* ' */; commit; begin read write; "
+        "insert into vals (id, name) values (99, $$x$$); commit; select 1 --'\r\n"
+        "name,Name\r\n\r\n"
+        "@Font\r\n\"Arial\",9,P\r\n\r\n"
+        "@Text\r\n\"Name\",100,-100,500,-200,0,0,0,0,0,0,0,0\r\n\r\n")
+                             .arg(connectionFor(folder));
+    const QString formPath = dir.filePath(QStringLiteral("F.qvf"));
+    {
+        QFile file(formPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form.toUtf8());
+        QFile kind(dir.filePath(QStringLiteral("TestData/F.inf")));
+        ASSERT_TRUE(kind.open(QIODevice::WriteOnly));
+        kind.write("0,4\r\n");
+    }
+    QProcess tool;
+    tool.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+               {QStringLiteral("render"), formPath, dir.filePath(QStringLiteral("out.png")),
+                QStringLiteral("--test-data")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    CRds check;
+    ASSERT_EQ(check.Open(connectionFor(folder)), 0);
+    ASSERT_EQ(check.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0);
+    QString text;
+    check.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2")) << tool.readAllStandardError().toStdString();
 }
