@@ -1,5 +1,7 @@
 #include "platform/http.h"
 
+#include <QUrl>
+
 #include <curl/curl.h>
 
 #include <memory>
@@ -80,6 +82,17 @@ QByteArray noProxyList()
 
 } // namespace
 
+QString UrlForLog(const QString &url)
+{
+    if (!url.contains(QLatin1String("://")))
+        return url;  // a local path is shown as it is
+    const QUrl parsed(url);
+    if (!parsed.isValid())
+        return QStringLiteral("(invalid address)");
+    return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
+        .toString();
+}
+
 HttpResponse httpGet(const HttpRequest &request)
 {
     HttpResponse r;
@@ -88,12 +101,13 @@ HttpResponse httpGet(const HttpRequest &request)
     QByteArray url = request.url.toUtf8();
     const Origin origin = originOf(url);
     if (!origin.valid) {
-        r.error = QStringLiteral("Not an http or https URL: %1").arg(request.url);
+        r.error = QStringLiteral("Not an http or https URL: %1").arg(UrlForLog(request.url));
         return r;
     }
     const bool hasCredentials = !request.user.isEmpty() || !request.password.isEmpty();
     if (origin.scheme == QLatin1String("http") && (hasCredentials || origin.hasUserInfo)) {
-        r.error = QStringLiteral("Credentials are not sent over plain http: %1").arg(request.url);
+        r.error = QStringLiteral("Credentials are not sent over plain http: %1")
+                      .arg(UrlForLog(request.url));
         return r;
     }
 
@@ -150,14 +164,14 @@ HttpResponse httpGet(const HttpRequest &request)
             r.tooLarge = sink.tooLarge;
             if (sink.tooLarge) {
                 r.error = QStringLiteral("%1 is larger than %2 bytes")
-                              .arg(request.url)
+                              .arg(UrlForLog(request.url))
                               .arg(request.maxBytes);
             } else {
                 QString detail = QString::fromUtf8(errorBuffer);
                 if (detail.isEmpty())
                     detail = QString::fromUtf8(curl_easy_strerror(rc));
                 r.error = QStringLiteral("Could not read %1: %2")
-                              .arg(QString::fromUtf8(url), detail);
+                              .arg(UrlForLog(QString::fromUtf8(url)), detail);
             }
             r.body.clear();
             return r;
@@ -167,7 +181,7 @@ HttpResponse httpGet(const HttpRequest &request)
             curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
             if (!location) {
                 r.error = QStringLiteral("%1 answered %2 without a new location")
-                              .arg(QString::fromUtf8(url))
+                              .arg(UrlForLog(QString::fromUtf8(url)))
                               .arg(status);
                 r.body.clear();
                 return r;
@@ -177,12 +191,14 @@ HttpResponse httpGet(const HttpRequest &request)
             if (!there.valid || there.scheme != origin.scheme || there.host != origin.host
                 || there.port != origin.port) {
                 r.error = QStringLiteral("Redirect to another site refused: %1 -> %2")
-                              .arg(QString::fromUtf8(url), QString::fromUtf8(next));
+                              .arg(UrlForLog(QString::fromUtf8(url)),
+                                   UrlForLog(QString::fromUtf8(next)));
                 r.body.clear();
                 return r;
             }
             if (hop >= request.maxRedirects) {
-                r.error = QStringLiteral("Too many redirects from %1").arg(request.url);
+                r.error =
+                    QStringLiteral("Too many redirects from %1").arg(UrlForLog(request.url));
                 r.body.clear();
                 return r;
             }
@@ -191,7 +207,7 @@ HttpResponse httpGet(const HttpRequest &request)
         }
         if (status < 200 || status >= 300) {
             r.error = QStringLiteral("%1 answered with HTTP status %2")
-                          .arg(QString::fromUtf8(url))
+                          .arg(UrlForLog(QString::fromUtf8(url)))
                           .arg(status);
             r.body.clear();
             return r;

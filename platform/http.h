@@ -33,4 +33,9 @@ struct HttpResponse {
 
 HttpResponse httpGet(const HttpRequest &request);
 
+// The URL as messages and trace lines may show it: without user
+// information (a password), query and fragment. Every text that names a URL
+// read from outside goes through this; a local path comes back unchanged.
+QString UrlForLog(const QString &url);
+
 } // namespace platform

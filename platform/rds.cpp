@@ -4,12 +4,15 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTime>
 #include <QUuid>
+
+#include <libpq-fe.h>
 
 #include <atomic>
 #include <optional>
@@ -116,23 +119,70 @@ QString cutFractionZeros(QString text)
     return text;
 }
 
-// More than one statement: a ";" outside quotes and comments with text after it.
+// The end of a "$tag$" opening at `i` (the index after its second "$"), or
+// -1 when the "$" there opens no dollar quote.
+qsizetype dollarTagEnd(const QString &sql, qsizetype i)
+{
+    qsizetype j = i + 1;
+    while (j < sql.size() && (sql[j].isLetterOrNumber() || sql[j] == u'_'))
+        ++j;
+    if (j >= sql.size() || sql[j] != u'$' || (j > i + 1 && sql[i + 1].isDigit()))
+        return -1;
+    return j + 1;
+}
+
+// More than one statement: a ";" outside quotes and comments with text after
+// it. Quotes are '...' (doubled quotes inside), E'...' (backslash escapes),
+// "..." and $tag$...$tag$; comments are "--" to the line end and "/* */",
+// nested as PostgreSQL nests them. An unclosed quote or comment counts as
+// more than one statement: the text is not what it seems.
 bool holdsSeveralStatements(const QString &sql)
 {
-    QChar quote;
     const qsizetype n = sql.size();
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'\'' || c == u'"') {
-            quote = c;
+        if (c == u'\'' || c == u'"') {
+            const bool escapes = c == u'\'' && i > 0 && (sql[i - 1] == u'E' || sql[i - 1] == u'e')
+                && (i < 2 || !(sql[i - 2].isLetterOrNumber() || sql[i - 2] == u'_'));
+            qsizetype j = i + 1;
+            for (; j < n; ++j) {
+                if (escapes && sql[j] == u'\\') {
+                    ++j;
+                } else if (sql[j] == c) {
+                    if (j + 1 < n && sql[j + 1] == c)
+                        ++j;  // a doubled quote stays inside
+                    else
+                        break;
+                }
+            }
+            if (j >= n)
+                return true;
+            i = j;
+        } else if (c == u'$' && (i == 0 || !(sql[i - 1].isLetterOrNumber() || sql[i - 1] == u'_'))
+                   && dollarTagEnd(sql, i) > 0) {
+            const qsizetype open = dollarTagEnd(sql, i);
+            const QString tag = sql.mid(i, open - i);
+            const qsizetype close = sql.indexOf(tag, open);
+            if (close < 0)
+                return true;
+            i = close + tag.size() - 1;
         } else if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
             const qsizetype end = sql.indexOf(u'\n', i);
             if (end < 0)
                 return false;
             i = end;
+        } else if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            int depth = 1;
+            qsizetype j = i + 2;
+            for (; j < n && depth > 0; ++j) {
+                if (sql[j] == u'/' && j + 1 < n && sql[j + 1] == u'*')
+                    ++depth, ++j;
+                else if (sql[j] == u'*' && j + 1 < n && sql[j + 1] == u'/')
+                    --depth, ++j;
+            }
+            if (depth > 0)
+                return true;
+            i = j - 1;
         } else if (c == u';') {
             for (qsizetype j = i + 1; j < n; ++j) {
                 if (!sql[j].isSpace() && sql[j] != u';')
@@ -142,6 +192,75 @@ bool holdsSeveralStatements(const QString &sql)
         }
     }
     return false;
+}
+
+// The libpq connection under a Qt PostgreSQL connection, or null.
+PGconn *pgConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    // Qt names the type by libpq's struct: "pg_conn*" (older Qt "PGconn*").
+    if (!handle.isValid()
+        || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.constData());
+}
+
+QString pgError(PGconn *conn)
+{
+    return QString::fromUtf8(PQerrorMessage(conn)).trimmed().section(u'\n', 0, 0);
+}
+
+bool pgCommand(PGconn *conn, const char *command)
+{
+    PGresult *result = PQexec(conn, command);
+    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
+    PQclear(result);
+    return ok;
+}
+
+// Every form statement runs inside a read-only transaction this reader
+// began itself, whatever the session's defaults say; a failed statement's
+// transaction is rolled back and a new one begun.
+bool pgReadOnlyTransaction(PGconn *conn)
+{
+    if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
+        return true;
+    if (PQtransactionStatus(conn) == PQTRANS_INERROR)
+        pgCommand(conn, "ROLLBACK");
+    return PQtransactionStatus(conn) == PQTRANS_IDLE
+        && pgCommand(conn, "BEGIN TRANSACTION READ ONLY")
+        && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+}
+
+// The server parses the text as one prepared statement (the extended
+// protocol takes exactly one) and describes it without running it: 0 when it
+// is one statement returning rows, -2 for several, -3 for anything else.
+int pgCheckStatement(PGconn *conn, const QString &sql, QString *error)
+{
+    if (!pgReadOnlyTransaction(conn)) {
+        *error = QStringLiteral("no read-only transaction: ") + pgError(conn);
+        return -3;
+    }
+    const QByteArray text = sql.toUtf8();
+    PGresult *prepared = PQprepare(conn, "", text.constData(), 0, nullptr);
+    const bool parsed = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    const QString sqlState = QString::fromUtf8(PQresultErrorField(prepared, PG_DIAG_SQLSTATE));
+    PQclear(prepared);
+    if (!parsed) {
+        *error = pgError(conn);
+        pgReadOnlyTransaction(conn);
+        // 42601: syntax error, which is what several commands give.
+        return sqlState == u"42601" && error->contains(u"multiple commands") ? -2 : -3;
+    }
+    PGresult *described = PQdescribePrepared(conn, "");
+    const bool rows = PQresultStatus(described) == PGRES_COMMAND_OK && PQnfields(described) > 0;
+    PQclear(described);
+    if (!rows) {
+        *error = QStringLiteral("the statement returns no rows");
+        pgReadOnlyTransaction(conn);
+        return -3;
+    }
+    return 0;
 }
 
 std::atomic<int> g_connectionSerial{0};
@@ -296,6 +415,14 @@ int CRds::Open(const QString &connection, const QString &password)
         Close();
         return 2;
     }
+    if (c.driver == u"QPSQL") {
+        PGconn *conn = pgConnection(db);
+        if (!conn || !pgReadOnlyTransaction(conn)) {
+            m_strError = conn ? pgError(conn) : QStringLiteral("no PostgreSQL connection");
+            Close();
+            return 2;
+        }
+    }
     m_nState = 2;
     return 0;
 }
@@ -311,13 +438,31 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
         m_strError = QStringLiteral("more than one SQL statement");
         return -2;
     }
+    PGconn *pg = m_impl->db.driverName() == u"QPSQL" ? pgConnection(m_impl->db) : nullptr;
+    if (m_impl->db.driverName() == u"QPSQL") {
+        const int checked = pg ? pgCheckStatement(pg, sql, &m_strError) : -1;
+        if (checked != 0)
+            return checked == -2 ? -2 : -3;
+    }
     QSqlQuery &query = m_impl->query.emplace(m_impl->db);
     query.setForwardOnly(true);
     // Decimals arrive as their exact text.
     query.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    // SQLite compiles one statement only (Qt refuses a text with more).
     if (!query.exec(sql) || !query.isSelect()) {
-        m_strError = query.isActive() ? QStringLiteral("the statement returns no rows")
-                                      : query.lastError().text();
+        // One line: the server's first line says what failed.
+        m_strError = query.isActive()
+            ? QStringLiteral("the statement returns no rows")
+            : query.lastError().text().trimmed().section(u'\n', 0, 0);
+        m_impl->query.reset();
+        if (pg)
+            pgReadOnlyTransaction(pg);
+        return -3;
+    }
+    // The statement left the transaction it ran in read-only and open.
+    if (pg && PQtransactionStatus(pg) != PQTRANS_INTRANS
+        && PQtransactionStatus(pg) != PQTRANS_ACTIVE) {
+        m_strError = QStringLiteral("the statement left its read-only transaction");
         m_impl->query.reset();
         return -3;
     }

@@ -10,13 +10,17 @@
 # memory is saved as fuzz/corpus/<name>/crash-<hash> (or leak-, timeout-,
 # oom-): the normal tests replay every file of fuzz/corpus/<name>/, so each one
 # stays a regression fixture once the fault is mended. CI does not run this.
-# Use at most FUZZ_JOBS cores (default 1) on a shared machine.
+# Use at most FUZZ_JOBS cores (default 1) on a shared machine. Logs, those of
+# the jobs included, go under build-fuzz/work/, never into the checkout.
+# Leaks inside system libraries that we cannot mend (fuzz/lsan.supp) are not
+# reported; leaks of ours are.
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
 SECONDS_EACH=${1:-60}
 [ $# -gt 0 ] && shift
 BUILD_DIR=${FUZZ_BUILD_DIR:-build-fuzz}
+case $BUILD_DIR in /*) ;; *) BUILD_DIR="$ROOT/$BUILD_DIR" ;; esac
 JOBS=${FUZZ_JOBS:-1}
 
 if ! command -v clang++ >/dev/null 2>&1; then
@@ -72,20 +76,24 @@ for t in $TARGETS; do
     corpus="fuzz/corpus/$t"
     mkdir -p "$corpus"
     work="$BUILD_DIR/work/$t"
-    rm -rf "$work"
-    mkdir -p "$work"
+    logs="$BUILD_DIR/work/$t-logs"
+    rm -rf "$work" "$logs"
+    mkdir -p "$work" "$logs"
     seed_fixtures "$t" "$work"
     echo "== fuzz_$t: $SECONDS_EACH s"
-    if ! ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+    # The jobs write fuzz-<n>.log into the current folder: the run's own.
+    if ! (cd "$logs" && ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1 \
+        LSAN_OPTIONS=suppressions="$ROOT/fuzz/lsan.supp":print_suppressions=0 \
         UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
         QT_QPA_PLATFORM=offscreen \
-        "$BUILD_DIR/bin/fuzz_$t" "$work" "$corpus" \
+        "$BUILD_DIR/bin/fuzz_$t" "$work" "$ROOT/$corpus" \
         -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=2048 -max_len=65536 \
         -jobs="$JOBS" -workers="$JOBS" -artifact_prefix="$ROOT/$corpus/" \
-        -print_final_stats=1 >"$BUILD_DIR/work/$t.log" 2>&1; then
+        -print_final_stats=1) >"$BUILD_DIR/work/$t.log" 2>&1; then
         STATUS=1
-        echo "fuzz_$t found a fault: see $BUILD_DIR/work/$t.log and $corpus/" >&2
+        echo "fuzz_$t found a fault: see $BUILD_DIR/work/$t.log, $logs/ and $corpus/" >&2
     fi
+    cat "$logs"/fuzz-*.log >>"$BUILD_DIR/work/$t.log" 2>/dev/null || true
     tail -n 12 "$BUILD_DIR/work/$t.log" | grep -E "stat::|Done|ERROR|SUMMARY" || true
 done
 exit $STATUS

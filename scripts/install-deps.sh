@@ -20,4 +20,5 @@ $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoff
     python3-openpyxl
 # The database reader's Qt SQL drivers, and a PostgreSQL server that the
 # tests start privately (scripts/pg-test-server.sh).
-$SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc postgresql
+$SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc postgresql \
+    libpq-dev

@@ -101,7 +101,7 @@ bool CTavrinXCtrl::ReadDataFile(const QString &name, int set)
         return false;
     }
     if (!loaded.read) {
-        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(path));
+        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(control::UrlForLog(path)));
         return false;
     }
     const bool anyLine = !m_strReportText.endsWith(QStringLiteral("ﾃﾞｰﾀ行数 = 0\n"));

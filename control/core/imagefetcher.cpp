@@ -131,13 +131,4 @@ bool FetchImageBytes(ImageFetcher &fetcher, const QString &url, bool allowPlainH
     return true;
 }
 
-QString UrlForLog(const QString &url)
-{
-    QUrl parsed(url);
-    if (!parsed.isValid())
-        return QStringLiteral("(invalid address)");
-    return parsed.adjusted(QUrl::RemoveUserInfo | QUrl::RemoveQuery | QUrl::RemoveFragment)
-        .toString();
-}
-
 } // namespace control

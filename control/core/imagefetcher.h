@@ -4,6 +4,8 @@
 // plain http only where the host allows it, bodies read to their end under a
 // size limit and with time limits (the one libcurl transport of platform/).
 
+#include "platform/http.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -40,7 +42,8 @@ bool FetchImageBytes(ImageFetcher &fetcher, const QString &url, bool allowPlainH
 // Inflates gzip data whole; false when damaged or larger than `maxBytes`.
 bool Gunzip(const QByteArray &in, qint64 maxBytes, QByteArray *out);
 
-// The URL as the trace log may show it: no user information, no query.
-QString UrlForLog(const QString &url);
+// The URL as messages and the trace log may show it: no user information,
+// no query (one rule for the whole system).
+using platform::UrlForLog;
 
 } // namespace control

@@ -128,7 +128,7 @@ bool CTavrinXCtrl::LoadMainData(const QString &path)
     QString folder, name;
     const int kind = resolvePath(path, &folder, &name);
     if (kind < 0) {
-        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(path));
+        ShowMessage(QStringLiteral("[%1]データファイルが読めません").arg(control::UrlForLog(path)));
         return false;
     }
     m_bDataIsUrl = kind == 1;

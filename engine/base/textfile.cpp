@@ -18,6 +18,12 @@ using platform::TextCode;
 
 namespace {
 
+// Messages name a URL without its user information and query.
+QString shownPath(const QString &path)
+{
+    return platform::UrlForLog(path);
+}
+
 const QString kNoCodeMessage = QStringLiteral("コードタイプの設定がありません。");
 
 bool toTextCode(int code, TextCode &out)
@@ -162,7 +168,7 @@ QString CTextFile::LocalPath(bool forReading)
         return QString();
     case platform::PathKind::WindowsOnly:
         Fail(QStringLiteral("%1 names a drive or network share that cannot be reached here")
-                 .arg(m_strPath));
+                 .arg(shownPath(m_strPath)));
         return QString();
     default:
         break;
@@ -179,15 +185,15 @@ QString CTextFile::LocalPath(bool forReading)
 bool CTextFile::OpenForWriting()
 {
     if (m_bUrl)
-        return Fail(QStringLiteral("Text cannot be written to a URL: %1").arg(m_strPath));
+        return Fail(QStringLiteral("Text cannot be written to a URL: %1").arg(shownPath(m_strPath)));
     m_strFilePath = LocalPath(false);
     if (m_strFilePath.isEmpty())
         return false;
     const QFileInfo info(m_strFilePath);
     if (info.isDir())
-        return Fail(QStringLiteral("%1 is a folder, not a file").arg(m_strPath));
+        return Fail(QStringLiteral("%1 is a folder, not a file").arg(shownPath(m_strPath)));
     if (info.exists() && isReadOnlyFile(info))
-        return Fail(QStringLiteral("%1 is read-only").arg(m_strPath));
+        return Fail(QStringLiteral("%1 is read-only").arg(shownPath(m_strPath)));
     if (m_bPacked) {
         // Nothing is created before Close(): the packed writer gathers the text.
         m_packedText.clear();
@@ -200,14 +206,14 @@ bool CTextFile::OpenForWriting()
         // Appending still replaces the file whole: old bytes first, then the new lines.
         QFile old(m_strFilePath);
         if (!old.open(QIODevice::ReadOnly))
-            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(shownPath(m_strPath), old.errorString()));
         QByteArray chunk;
         while (!(chunk = old.read(1 << 20)).isEmpty()) {
             if (!m_saveFile->write(chunk))
                 return Fail(m_saveFile->errorText());
         }
         if (old.error() != QFileDevice::NoError)
-            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, old.errorString()));
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(shownPath(m_strPath), old.errorString()));
     }
     return true;
 }
@@ -221,13 +227,13 @@ bool CTextFile::OpenForReading()
 
     if (m_bUrl) {
         if (!platform::isHttpUrl(m_strPath))
-            return Fail(QStringLiteral("Not an http or https URL: %1").arg(m_strPath));
+            return Fail(QStringLiteral("Not an http or https URL: %1").arg(shownPath(m_strPath)));
         if (m_bPacked)
             return ReadPackedFile(m_strPath, true);
         if (!OpenUrl(m_strPath, kMaxUrlBytes))
             return false;
         if (m_nEnd == 0)
-            return Fail(QStringLiteral("%1 sent no text").arg(m_strPath));
+            return Fail(QStringLiteral("%1 sent no text").arg(shownPath(m_strPath)));
         return ApplyCodeStep();
     }
 
@@ -236,7 +242,7 @@ bool CTextFile::OpenForReading()
         return false;
     const QFileInfo info(m_strFilePath);
     if (!info.exists())
-        return Fail(QStringLiteral("File not found: %1").arg(m_strPath));
+        return Fail(QStringLiteral("File not found: %1").arg(shownPath(m_strPath)));
     // Pipes and devices are no input files: /dev/zero would be read without end.
     if (const QString reason = platform::notRegularFileReason(m_strFilePath, m_strPath);
         !reason.isEmpty())
@@ -247,11 +253,11 @@ bool CTextFile::OpenForReading()
 
     m_file = std::make_unique<QFile>(m_strFilePath);
     if (!m_file->open(QIODevice::ReadOnly))
-        return Fail(QStringLiteral("Cannot open %1: %2").arg(m_strPath, m_file->errorString()));
+        return Fail(QStringLiteral("Cannot open %1: %2").arg(shownPath(m_strPath), m_file->errorString()));
     if (!ReadBlock())
         return false;
     if (m_nEnd == 0)
-        return Fail(QStringLiteral("%1 is empty").arg(m_strPath));
+        return Fail(QStringLiteral("%1 is empty").arg(shownPath(m_strPath)));
     return ApplyCodeStep();
 }
 
@@ -262,7 +268,7 @@ bool CTextFile::ReadBlock()
     while (got < kBlockSize) {
         const qint64 n = m_file->read(m_block.data() + got, kBlockSize - got);
         if (n < 0)
-            return Fail(QStringLiteral("Cannot read %1: %2").arg(m_strPath, m_file->errorString()));
+            return Fail(QStringLiteral("Cannot read %1: %2").arg(shownPath(m_strPath), m_file->errorString()));
         if (n == 0)
             break;
         got += qsizetype(n);
@@ -295,7 +301,7 @@ bool CTextFile::ApplyCodeStep()
         if (block.startsWith(QByteArrayView("\xEF\xBB\xBF@EditorVer"))) {
             return Fail(QStringLiteral("Line 1 of %1 is UTF-8 text (it starts with a byte "
                                        "order mark): plain form files are Shift-JIS text")
-                            .arg(m_strPath));
+                            .arg(shownPath(m_strPath)));
         }
         if (block.startsWith(QByteArrayView("@EditorVer"))) {
             m_nCode = kCodeShiftJis;
@@ -329,7 +335,7 @@ bool CTextFile::ApplyCodeStep()
                 archive.resize(at + qsizetype(std::max<qint64>(got, 0)));
                 if (got < 0) {
                     return Fail(QStringLiteral("Cannot read %1: %2")
-                                    .arg(m_strPath, m_file->errorString()));
+                                    .arg(shownPath(m_strPath), m_file->errorString()));
                 }
                 if (got == 0)
                     break;
@@ -398,7 +404,7 @@ bool CTextFile::DetectDataCode()
         m_nLineEnd = 0;
     }
     Warn(QStringLiteral("%1 is not valid Shift-JIS, EUC-JP or UTF-8 text; it is read as %2")
-             .arg(m_strPath, codeName(m_nCode)));
+             .arg(shownPath(m_strPath), codeName(m_nCode)));
     return true;
 }
 
@@ -410,7 +416,7 @@ void CTextFile::Warn(const QString &text)
     }
     ++m_nWarningsLeftOut;
     const QString more = QStringLiteral("%1 more lines of %2 had characters replaced")
-                             .arg(m_nWarningsLeftOut).arg(m_strPath);
+                             .arg(m_nWarningsLeftOut).arg(shownPath(m_strPath));
     if (m_warnings.size() < kMaxWarnings)
         m_warnings.append(more);
     else
@@ -616,7 +622,7 @@ bool CTextFile::ReadLine(QString &line)
     if (m_bPlainForm) {
         const QString problem = PlainFormLineProblem(bytes);
         if (!problem.isEmpty()) {
-            return Fail(QStringLiteral("Line %1 of %2 ").arg(m_nLineNumber + 1).arg(m_strPath)
+            return Fail(QStringLiteral("Line %1 of %2 ").arg(m_nLineNumber + 1).arg(shownPath(m_strPath))
                         + problem);
         }
     }
@@ -627,7 +633,7 @@ bool CTextFile::ReadLine(QString &line)
             line.clear();
             return Fail(QStringLiteral("Line %1 of %2 is not valid %3 text")
                             .arg(m_nLineNumber + 1)
-                            .arg(m_strPath, codeName(m_nCode)));
+                            .arg(shownPath(m_strPath), codeName(m_nCode)));
         }
     } else {
         int replaced = 0;
@@ -635,7 +641,7 @@ bool CTextFile::ReadLine(QString &line)
         if (replaced > 0) {
             Warn(QStringLiteral("Line %1 of %2: %3 characters are not %4 text and were replaced")
                      .arg(m_nLineNumber + 1)
-                     .arg(m_strPath)
+                     .arg(shownPath(m_strPath))
                      .arg(replaced)
                      .arg(codeName(m_nCode)));
         }
@@ -748,7 +754,8 @@ int CheckUrlAccess(const QString &url, const QString &user, const QString &passw
         return 1;
     if (!url.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)) {
         if (error)
-            *error = QStringLiteral("Credentials are not sent over plain http: %1").arg(url);
+            *error = QStringLiteral("Credentials are not sent over plain http: %1")
+                         .arg(platform::UrlForLog(url));
         return 0;
     }
     platform::HttpRequest request;

@@ -221,7 +221,7 @@ int BlockPainter::fillSum2RowBand(const RECT &line, int startRow, int row, int m
     const int deciding = mark > 0 ? row : startRow - 1;
     if (deciding <= 0 || deciding >= int(t.Rows.size()))
         return -1;
-    const std::vector<QString> &cells = t.Rows[size_t(deciding)].cells;
+    const PackedCells &cells = t.Rows[size_t(deciding)].cells;
     const QString first = cells.empty() ? QString() : cells.front();
     for (const CrossSumRow &sr : s.sumRows) {
         if (sr.column < 0 || sr.text.isEmpty() || !first.endsWith(sr.text))
@@ -314,7 +314,7 @@ bool BlockPainter::drawBarcodeCell(const CNTROL &entry, const RECT &cell, const 
 
 QString BlockPainter::cellText(int row, int column) const
 {
-    const std::vector<QString> &cells = t.Rows[size_t(row)].cells;
+    const PackedCells &cells = t.Rows[size_t(row)].cells;
     return column >= 0 && column < int(cells.size()) ? cells[size_t(column)] : QString();
 }
 

@@ -483,7 +483,7 @@ int CClossTblObj::Paginate(int restartGroups)
         }
         // A page group that began on this page moves whole to the next one.
         if (!forced && b < rows && s.GroupColumn >= 0 && groupStart > first && groupStart < b) {
-            const std::vector<QString> &next = Rows[size_t(b)].cells;
+            const PackedCells &next = Rows[size_t(b)].cells;
             const QString t = s.GroupColumn < int(next.size()) ? next[size_t(s.GroupColumn)]
                                                                : QString();
             if (t.isEmpty() || t == groupText)

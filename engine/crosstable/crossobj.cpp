@@ -194,7 +194,8 @@ int CClossTblObj::AddRow(const QString *fields, int count, int level)
     count = std::clamp(count, 0, kFields);
     Row row;
     row.level = level;
-    row.cells.resize(size_t(count));
+    // Built whole, then packed once into the row.
+    std::vector<QString> cells(static_cast<size_t>(count));
     const SYOUKEI *line = nullptr;
     if (level >= 0) {
         for (const SYOUKEI &l : s.Syoukei) {
@@ -212,7 +213,7 @@ int CClossTblObj::AddRow(const QString *fields, int count, int level)
             const bool skipMark = totalled && text.startsWith(kTotalMark);
             const QString body = skipMark ? text.mid(1) : text;
             if (line && !totalled) {
-                row.cells[size_t(i)] = text;
+                cells[size_t(i)] = text;
             } else if (StartsWithNumber(body)) {
                 const CNTROL &c = s.Cntrol[size_t(control)];
                 const double value = TextToNumber(body);
@@ -226,16 +227,17 @@ int CClossTblObj::AddRow(const QString *fields, int count, int level)
                 }
                 // The picture's width is the column's business: its alignment places the text.
                 formatted = formatted.trimmed();
-                row.cells[size_t(i)] = skipMark ? kTotalMark + formatted : formatted;
+                cells[size_t(i)] = skipMark ? kTotalMark + formatted : formatted;
             } else {
-                row.cells[size_t(i)] = text;
+                cells[size_t(i)] = text;
             }
         } else if ((flags & 0x002) && control >= 0) {
-            row.cells[size_t(i)] = FormatDateText(text, s.Cntrol[size_t(control)].text);
+            cells[size_t(i)] = FormatDateText(text, s.Cntrol[size_t(control)].text);
         } else {
-            row.cells[size_t(i)] = text;
+            cells[size_t(i)] = text;
         }
     }
+    row.cells = cells;
     row.marker = count > 0 && fields[0] == markerText();
     m_hasDetail = m_hasDetail || (level < 0 && !row.marker);
     Rows.push_back(std::move(row));
@@ -255,7 +257,7 @@ void CClossTblObj::LoadRows()
         return;
     }
     Row row;
-    row.cells = {markerText()};
+    row.cells = PackedCells{markerText()};
     row.marker = true;
     Rows.push_back(std::move(row));
     m_markerPending = true;
@@ -499,7 +501,7 @@ void CClossTblObj::computeRatios(int line, int segments, int final, std::array<b
                 if (int(row.cells.size()) <= t)
                     row.cells.resize(size_t(t + 1));
                 if (base == 0) {
-                    row.cells[size_t(t)].clear();
+                    row.cells.set(size_t(t), QString());
                     continue;
                 }
                 const QString source = a < int(row.cells.size()) ? row.cells[size_t(a)] : QString();
@@ -524,8 +526,9 @@ void CClossTblObj::computeRatios(int line, int segments, int final, std::array<b
             }
             for (size_t k = 0; k < rows.size() && base != 0; ++k) {
                 const double v = formatted ? RoundByMode(shares[k], places, mode) : shares[k];
-                Rows[rows[k]].cells[size_t(t)] =
-                    formatted ? FormatNumberUsing(v, picture).trimmed() : NumberToText(v);
+                Rows[rows[k]].cells.set(size_t(t), formatted
+                                                       ? FormatNumberUsing(v, picture).trimmed()
+                                                       : NumberToText(v));
             }
             if (r.nBase == 0)
                 m_sum[size_t(line)][size_t(o)][size_t(t)] = total;

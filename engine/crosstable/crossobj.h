@@ -3,6 +3,7 @@
 // with total rows at break levels, whose columns are the records' fields, laid
 // out over row pages, column pages, folds and sheets.
 
+#include "engine/base/packedcells.h"
 #include "engine/crosstable/crosssettings.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/pagerecords.h"
@@ -59,7 +60,7 @@ public:
     // One imported row; level -1 for a detail row, the total line's level
     // for a total row.
     struct Row {
-        std::vector<QString> cells;   // at most 256
+        PackedCells cells;            // at most 256, packed
         int level = -1;
         int lines = 1;
         int mark = 0;

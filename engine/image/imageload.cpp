@@ -69,6 +69,9 @@ ImageFormat formatForFileName(const QString &path)
     return ImageFormat::Unknown;
 }
 
+// Enough bytes to tell every format sniffImageFormat knows.
+constexpr qint64 kImageHeaderBytes = 64;
+
 ImageFormat sniffImageFormat(const QByteArray &bytes)
 {
     const auto starts = [&bytes](const char *sig, int n) {
@@ -847,6 +850,20 @@ ImageError readImageFile(const QString &path, QByteArray *bytes)
         return ImageError::CannotOpen;
     if (info.size() > kMaxImageFileBytes)
         return ImageError::TooLarge;
+    // A file that does not begin like an image is not read past its header:
+    // a name from a form or from data may point at any file of this machine.
+    // Callers still see that the file is there (its header, which no
+    // decoder takes), as they did for any file that does not decode.
+    {
+        QFile file(path);
+        if (!platform::notRegularFileReason(path).isEmpty() || !file.open(QIODevice::ReadOnly))
+            return ImageError::CannotOpen;
+        QByteArray header = file.read(kImageHeaderBytes);
+        if (sniffImageFormat(header) == ImageFormat::Unknown) {
+            *bytes = std::move(header);
+            return ImageError::None;
+        }
+    }
     // Read as large as the file is, not as large as the limit: a small image
     // must not need the limit's worth of memory.
     QByteArray data;

@@ -112,7 +112,9 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out);
 // gives Unsupported.
 ImageError ReadPictureImage(const QByteArray &bytes, DecodedImage *out);
 
-// Reads a whole local file, refusing files above kMaxImageFileBytes.
+// Reads a whole local file, refusing files above kMaxImageFileBytes. A file
+// whose first bytes are no image signature is never read whole: `bytes`
+// receives only its header (at most 64 bytes), which no decoder takes.
 ImageError readImageFile(const QString &path, QByteArray *bytes);
 
 } // namespace imageload

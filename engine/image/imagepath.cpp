@@ -94,6 +94,20 @@ bool normaliseSegments(const QString &name, QStringList *segments)
     return !segments->isEmpty();
 }
 
+// True when the real path of `file` lies in the real path of `folder`.
+bool liesIn(const QString &file, const QString &folder)
+{
+    if (folder.isEmpty() || platform::classifyPath(folder) != platform::PathKind::Absolute)
+        return false;
+    const QString realFolder = QFileInfo(QDir::cleanPath(platform::toSlashes(folder)))
+                                   .canonicalFilePath();
+    const QString realFile = QFileInfo(file).canonicalFilePath();
+    return !realFolder.isEmpty() && !realFile.isEmpty()
+           && (realFolder == QLatin1String("/")
+                   ? realFile.startsWith(realFolder)
+                   : realFile.startsWith(realFolder + QLatin1Char('/')));
+}
+
 } // namespace
 
 QString activeImageFolder(const ImageFolders &folders)
@@ -120,7 +134,14 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
         const QString clean = QDir::cleanPath(platform::toSlashes(name));
         if (isPseudoFileSystem(clean))
             return {ImagePathStatus::Refused, QString()};
-        return checkLocalFile(clean);
+        ResolvedImagePath local = checkLocalFile(clean);
+        if (local.status != ImagePathStatus::Local || !folders.confineAbsolute)
+            return local;
+        // Links count by where they lead: the real path decides.
+        if (liesIn(local.path, folders.formFolder) || liesIn(local.path, folders.folder)
+            || (!folders.folder2.isEmpty() && liesIn(local.path, folders.folder2)))
+            return local;
+        return {ImagePathStatus::Refused, QString()};
     }
     case platform::PathKind::Relative:
         break;

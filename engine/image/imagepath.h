@@ -5,7 +5,9 @@
 //  - a relative name (either separator) lies in the active image folder; a
 //    ".." or a symbolic link that would lead out of that folder is refused;
 //  - an absolute name is accepted only when it is an existing local regular
-//    file;
+//    file; where the folders are confining (the form's image list and its
+//    template image), only when its real path also lies in the form's folder
+//    or one of its image folders;
 //  - device files, pipes, folders and the kernel's pseudo file systems are
 //    refused; characters that no path of a form may hold are refused;
 //  - drive letters and \\server names cannot be reached here: not found;
@@ -21,6 +23,9 @@ struct ImageFolders {
     QString folder2;          // the list's second folder, absolute; used while useFolder2 is set
     bool useFolder2 = false;  // the engine's run-time folder switch
     bool allowUrls = false;   // only the control turns this on
+    QString formFolder;       // the form's own folder, absolute; empty when unknown
+    // Absolute names must lie (real path) in formFolder, folder or folder2.
+    bool confineAbsolute = false;
 };
 
 enum class ImagePathStatus {

@@ -34,6 +34,9 @@ imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
         : absoluteFolder(doc, doc.imageList.m_strImageFolder2);
     folders.useFolder2 = doc.imageList.m_bImageFolderSwitch != 0;
     folders.allowUrls = doc.imageList.m_images.allowUrls;
+    if (!doc.header.m_strFormPath.isEmpty())
+        folders.formFolder =
+            QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();
     return folders;
 }
 
@@ -44,6 +47,8 @@ int LoadImageList(FormDocument &doc)
     // The list is read from its own folder, whatever the run-time switch says.
     imagepath::ImageFolders folders = ImageFoldersOf(doc);
     folders.useFolder2 = false;
+    // The list is the form's: its names stay in the form's folders.
+    folders.confineAbsolute = true;
     const int count = std::clamp(doc.imageList.m_nImageCount, 0, ImageListSettings::kMaxImages);
     int loaded = 0;
     for (int i = 0; i < count; ++i) {

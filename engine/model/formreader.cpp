@@ -12,6 +12,7 @@
 #include "engine/base/papertable.h"
 #include "engine/base/printpassword.h"
 #include "engine/base/textfile.h"
+#include "engine/model/documentimages.h"
 #include "engine/model/formdocument.h"
 #include "platform/paths.h"
 
@@ -578,10 +579,16 @@ void CFormReader::ReadTemplateFile()
     e.underlay.m_templateImage = {};
     if ((enabled || e.paper.m_nTemplateShow > 0) && !platform::isHttpUrl(e.underlay.m_strTemplateFile)
         && platform::classifyPath(e.underlay.m_strTemplateFile) == platform::PathKind::Absolute) {
-        // The name comes from the form: it is confined as image names are
-        // (no pseudo files such as /proc/self/environ, no devices or pipes).
+        // The name comes from the form: it is confined as the image list's
+        // names are, to the form's folder and its image folders by real path
+        // (no climbing out, no links out, no pseudo files, devices or pipes).
+        imagepath::ImageFolders folders = ImageFoldersOf(e);
+        folders.confineAbsolute = true;
+        folders.allowUrls = false;
+        if (folders.formFolder.isEmpty() && !e.header.m_szFormFolder.isEmpty())
+            folders.formFolder = platform::toSlashes(e.header.m_szFormFolder);
         const imagepath::ResolvedImagePath resolved =
-            imagepath::resolveImagePath(imagepath::ImageFolders{}, e.underlay.m_strTemplateFile);
+            imagepath::resolveImagePath(folders, e.underlay.m_strTemplateFile);
         QByteArray bytes;
         imageload::DecodedImage image;
         if (resolved.status == imagepath::ImagePathStatus::Local

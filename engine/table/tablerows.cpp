@@ -84,8 +84,10 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
             if ((m_columnFlags[size_t(i)] & 0x1) && !inputs[size_t(i)].isEmpty())
                 inputs[size_t(i)] = NumberToText(fieldValue(i, inputs[size_t(i)]));
         }
-        const std::vector<QString> *previous =
-            RowCount() >= 2 ? &m_rows[size_t(RowCount() - 2)] : nullptr;
+        const std::vector<QString> previousCells = RowCount() >= 2
+            ? m_rows[size_t(RowCount() - 2)].toVector()
+            : std::vector<QString>();
+        const std::vector<QString> *previous = RowCount() >= 2 ? &previousCells : nullptr;
         for (const CNTROL &entry : s.Cntrol) {
             const int c = entry.nColumn;
             if (entry.nKind != 8 || entry.text.isEmpty() || c < 0 || c >= n)
@@ -440,20 +442,20 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
                 const int row = RowCount() + seg - nSeg * k;
                 if (row < 0 || row >= RowCount())
                     continue;  // never below row 0
-                std::vector<QString> &cells = m_rows[size_t(row)];
+                PackedCells &cells = m_rows[size_t(row)];
                 if (q >= int(cells.size()) || t >= int(cells.size()))
                     continue;
                 if (base == 0) {
-                    cells[size_t(q)].clear();
+                    cells.set(size_t(q), QString());
                     continue;
                 }
-                const QString &source = cells[size_t(t)];
+                const QString source = cells[size_t(t)];
                 if (source.isEmpty() || isTotalCell(source) || IsPageBreakRow(row)) {
-                    cells[size_t(q)] = QStringLiteral(" ");
+                    cells.set(size_t(q), QStringLiteral(" "));
                     continue;
                 }
                 const double ratio = TextToNumber(source) / base * 100;
-                cells[size_t(q)] = format(ratio);
+                cells.set(size_t(q), format(ratio));
                 sum += rounded(ratio);
                 if (largest < 0 || rounded(ratio) > largestRatio) {
                     largest = row;
@@ -465,7 +467,7 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
                 const int target = e.nRule == 1 ? largest : last;
                 if (target >= 0) {
                     const double value = TextToNumber(m_rows[size_t(target)][size_t(q)]);
-                    m_rows[size_t(target)][size_t(q)] = format(value + (100 - sum));
+                    m_rows[size_t(target)].set(size_t(q), format(value + (100 - sum)));
                     sum = 100;
                 }
             }

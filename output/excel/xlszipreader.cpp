@@ -1,10 +1,11 @@
 #include "output/excel/xlszipreader.h"
 
 #include "engine/base/sinks/zipmemory.h"
+#include "platform/paths.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
+#include <QStringList>
 
 #include <minizip/unzip.h>
 
@@ -42,6 +43,18 @@ bool takeAsText(const QString &name, const QByteArray &bytes, QString *text)
     return true;
 }
 
+// A name that would put the entry outside the package folder when the
+// package is unpacked: a ".." step, a root, or a drive letter.
+bool leavesPackage(const QString &name)
+{
+    if (name.startsWith(u'/') || name.startsWith(u'\\'))
+        return true;
+    if (name.size() >= 2 && name[1] == u':' && name[0].isLetter())
+        return true;
+    const QStringList steps = QString(name).replace(u'\\', u'/').split(u'/');
+    return steps.contains(QStringLiteral(".."));
+}
+
 } // namespace
 
 int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries, QString *error)
@@ -56,7 +69,7 @@ int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries, QS
     }
     int result = kZipReadOk;
     int count = 0;
-    qint64 total = 0;
+    qint64 declaredTotal = 0;
     const auto damaged = [&](const QString &text) {
         firstError(error, text);
         result = kZipReadDamaged;
@@ -77,6 +90,10 @@ int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries, QS
         }
         FileInfo entry;
         entry.name = QString::fromUtf8(name, qsizetype(info.size_filename));
+        if (leavesPackage(entry.name)) {
+            damaged(QStringLiteral("%1: entry name leaves the package").arg(entry.name));
+            break;
+        }
         if (info.flag & 1) {
             damaged(QStringLiteral("%1: encrypted entries are not read").arg(entry.name));
             continue;
@@ -86,18 +103,21 @@ int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries, QS
                         .arg(entry.name).arg(info.compression_method));
             continue;
         }
+        // Declared sizes are capped, one by one and summed, before anything
+        // is read; the bytes that arrive can never exceed them.
         if (info.uncompressed_size > quint64(kMaxZipEntryBytes)
-            || total + qint64(info.uncompressed_size) > kMaxZipTotalBytes) {
+            || declaredTotal + qint64(info.uncompressed_size) > kMaxZipTotalBytes) {
             damaged(QStringLiteral("%1: entry too large (%2 bytes)")
                         .arg(entry.name).arg(info.uncompressed_size));
             break;
         }
+        declaredTotal += qint64(info.uncompressed_size);
         if (unzOpenCurrentFile(zip) != UNZ_OK) {
             damaged(QStringLiteral("%1: entry cannot be opened").arg(entry.name));
             continue;
         }
+        // The buffer grows with the data that arrives, never ahead of it.
         QByteArray bytes;
-        bytes.reserve(qsizetype(info.uncompressed_size));
         char chunk[65536];
         int got = 0;
         bool overlong = false;
@@ -110,16 +130,20 @@ int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries, QS
             bytes.append(chunk, got);
         }
         const int closed = unzCloseCurrentFile(zip);
-        if (overlong) {
-            damaged(QStringLiteral("%1: more data than its size").arg(entry.name));
-        } else if (got < 0) {
-            damaged(QStringLiteral("%1: damaged data").arg(entry.name));
-        } else if (closed == UNZ_CRCERROR) {
-            damaged(QStringLiteral("%1: CRC mismatch").arg(entry.name));
-        } else if (closed != UNZ_OK || quint64(bytes.size()) != info.uncompressed_size) {
-            damaged(QStringLiteral("%1: damaged data").arg(entry.name));
+        QString fault;
+        if (overlong)
+            fault = QStringLiteral("%1: more data than its size");
+        else if (got < 0)
+            fault = QStringLiteral("%1: damaged data");
+        else if (closed == UNZ_CRCERROR)
+            fault = QStringLiteral("%1: CRC mismatch");
+        else if (closed != UNZ_OK || quint64(bytes.size()) != info.uncompressed_size)
+            fault = QStringLiteral("%1: damaged data");
+        if (!fault.isEmpty()) {
+            // A damaged entry is left out; its bytes are not kept.
+            damaged(fault.arg(entry.name));
+            continue;
         }
-        total += bytes.size();
         if (!takeAsText(entry.name, bytes, &entry.text)) {
             entry.binary = true;
             entry.data = std::move(bytes);
@@ -139,23 +163,18 @@ int ReadZipFile(const QString &path, std::vector<FileInfo> &entries, QString *er
         firstError(error, path + QStringLiteral(": not found"));
         return kZipReadNoPackage;
     }
-    const QString tooLarge =
-        path + QStringLiteral(": larger than %1 MiB").arg(kMaxZipFileBytes >> 20);
     if (info.size() > kMaxZipFileBytes) {
-        firstError(error, tooLarge);
+        firstError(error,
+                   path + QStringLiteral(": larger than %1 MiB").arg(kMaxZipFileBytes >> 20));
         return kZipReadNoPackage;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        firstError(error, path + QStringLiteral(": ") + file.errorString());
-        return kZipReadNoPackage;
-    }
-    const QByteArray bytes = file.read(kMaxZipFileBytes + 1);
-    if (bytes.size() > kMaxZipFileBytes) {
-        firstError(error, tooLarge);
-        return kZipReadNoPackage;
-    }
+    // Read at its real size: the buffer follows the bytes read.
+    QByteArray bytes;
     QString why;
+    if (!platform::readRegularFile(path, kMaxZipFileBytes, &bytes, &why)) {
+        firstError(error, why);
+        return kZipReadNoPackage;
+    }
     const int result = ReadZipEntries(bytes, entries, &why);
     if (!why.isEmpty())
         firstError(error, path + QStringLiteral(": ") + why);

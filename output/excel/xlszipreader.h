@@ -6,8 +6,10 @@
 // become text, every other entry stays bytes.
 //
 // Packages come from users and from the network: declared sizes are capped
-// before anything is allocated, inflated bytes are counted rather than
-// trusted, and encrypted entries are refused (no password is built in).
+// (each and their sum) before anything is read, buffers grow with the
+// inflated bytes rather than from declared sizes, encrypted entries are
+// refused (no password is built in), and an entry whose name would leave the
+// package folder ("..", a root, a drive letter) refuses the package.
 
 #include "output/excel/xlsxpackage.h"
 
@@ -31,9 +33,9 @@ enum ZipReadResult {
 };
 
 // Appends the entries of `archive` to `entries` in directory order. An entry
-// whose CRC-32 does not match or whose data is damaged is listed as far as it
-// was read and reading goes on; an encrypted entry is left out; a package
-// beyond the caps stops there. `error` receives the first problem in one
+// whose CRC-32 does not match or whose data is damaged is left out and
+// reading goes on; so is an encrypted entry; a package beyond the caps or
+// with an entry name leaving the package stops there. `error` receives the first problem in one
 // line, naming the entry.
 int ReadZipEntries(const QByteArray &archive, std::vector<FileInfo> &entries,
                    QString *error = nullptr);

@@ -162,6 +162,41 @@ TEST(Http, NeverSendsCredentialsOverPlainHttp)
     EXPECT_TRUE(server.requests().empty());
 }
 
+// Messages name the URL without its user information and query: neither the
+// password nor a token in the query reaches a message or a log.
+TEST(Http, FailuresNeverShowCredentialsOrQuery)
+{
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    server.route("/gone", reply(500, "broken"));
+    server.route("/away", redirect(QStringLiteral("https://elsewhere.test/x?token=hush")));
+    const QString closed = QString::number(testsupport::closedLocalPort());
+    const QString urls[] = {
+        QStringLiteral("https://bob:hush@127.0.0.1:%1/x.qvf?token=hush").arg(closed),
+        QStringLiteral("http://bob:hush@127.0.0.1:%1/x.qvf").arg(closed),
+        server.url("/gone") + QStringLiteral("?token=hush#hush"),
+        server.url("/away?token=hush"),
+        QStringLiteral("ftp://bob:hush@127.0.0.1/x"),
+    };
+    for (const QString &url : urls) {
+        const HttpResponse r = get(url);
+        EXPECT_FALSE(r.ok) << url.toStdString();
+        EXPECT_FALSE(r.error.isEmpty()) << url.toStdString();
+        EXPECT_FALSE(r.error.contains(QStringLiteral("hush"))) << r.error.toStdString();
+    }
+}
+
+TEST(Http, UrlForLogKeepsPathsAndDropsUserAndQuery)
+{
+    EXPECT_EQ(platform::UrlForLog(QStringLiteral("https://bob:pw@example.test:8443/a/b.qvf?k=v#f")),
+              QStringLiteral("https://example.test:8443/a/b.qvf"));
+    EXPECT_EQ(platform::UrlForLog(QStringLiteral("/forms/a b?.qvf")),
+              QStringLiteral("/forms/a b?.qvf"));
+    EXPECT_EQ(platform::UrlForLog(QStringLiteral("帳票/請求書.csv")),
+              QStringLiteral("帳票/請求書.csv"));
+    EXPECT_FALSE(platform::UrlForLog(QStringLiteral("https://bob:pw@[::1")).contains(u"pw"));
+}
+
 TEST(Http, StopsAtTheSizeLimit)
 {
     LocalHttpServer server;

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -160,4 +161,50 @@ TEST(Rds, OpensReadOnlyAndRunsOneStatement)
     EXPECT_FALSE(reader.IsEOF());
     reader.Close();
     EXPECT_EQ(rowCount(path, QStringLiteral("t")), 1);
+}
+
+// The same statements on SQLite: refused or failing, nothing written. Quotes
+// and comments hide no ";" from the statement splitter.
+TEST(Rds, StatementsThatWriteAreRefusedAndWriteNothing)
+{
+    QTemporaryDir dir;
+    const QString path = makeDatabase(dir, {QStringLiteral("create table t (a text, b integer)"),
+                                            QStringLiteral("insert into t values ('a', 1)")});
+    const QString statements[] = {
+        QStringLiteral("select a from t /* ' */; commit; begin; "
+                       "insert into t values ('x', 99); commit; select 1 --'"),
+        QStringLiteral("select a from t -- '\n; insert into t values ('x', 99)"),
+        QStringLiteral("select \"a\" from t; insert into t values ('x', 99)"),
+        QStringLiteral("select 'it''s'; insert into t values ('x', 99)"),
+        QStringLiteral("with w as (select 1) insert into t values ('x', 99)"),
+        QStringLiteral("insert into t values ('x', 99) returning b"),
+        QStringLiteral("pragma query_only = 0"),
+        QStringLiteral("attach database '%1' as other").arg(dir.filePath(QStringLiteral("o.db"))),
+        QStringLiteral("select a from t /* never closed ; delete from t"),
+    };
+    CRds reader;
+    ASSERT_EQ(reader.Open(QStringLiteral("Provider=SQLite;Data Source=") + path), 0);
+    for (const QString &sql : statements) {
+        EXPECT_NE(reader.Execute(sql, {}), 0) << sql.toStdString();
+        EXPECT_FALSE(reader.LastError().isEmpty()) << sql.toStdString();
+    }
+    reader.Close();
+    EXPECT_EQ(rowCount(path, QStringLiteral("t")), 1);
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("o.db"))));
+}
+
+// Quotes, dollar quotes and comments that hold a ";" leave one statement.
+TEST(Rds, QuotedSemicolonsAreNoSecondStatement)
+{
+    QTemporaryDir dir;
+    const QString path = makeDatabase(dir, {QStringLiteral("create table t (a text)"),
+                                            QStringLiteral("insert into t values ('a;b')")});
+    CRds reader;
+    ASSERT_EQ(reader.Open(QStringLiteral("Provider=SQLite;Data Source=") + path), 0);
+    for (const char *sql : {"select a from t where a <> 'x;y' /* ; */ -- ;",
+                            "select a from t where a <> 'it''s;'",
+                            "select \"a\" as \"x;y\" from t;"}) {
+        EXPECT_EQ(reader.Execute(QString::fromUtf8(sql), {}), 0)
+            << sql << ": " << reader.LastError().toStdString();
+    }
 }

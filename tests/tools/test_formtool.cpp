@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -115,6 +116,41 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
 
 // --help and -h list every command with its options and succeed; a command
 // line that is not understood is a usage error (2).
+// Data too large for the memory the tool may use: one line and exit 1, never
+// an abort. The limit (300 MB of address space, about twice what the tool
+// needs to start) is set by the shell that starts the tool; the data is made
+// here, a total row per record, just large enough to pass it.
+TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+#endif
+    const QString folder = testsupport::OutputPath("/formtool-memory");
+    QDir().mkpath(folder);
+    const QString data = folder + QStringLiteral("/sales-large.csv");
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray block;
+        for (int i = 0; i < 10000; ++i)
+            block += QStringLiteral("支店%1,品名%2,%3,%4\n").arg(i % 7).arg(i).arg(i % 90).arg(i).toUtf8();
+        while (file.size() < (qint64(16) << 20))
+            file.write(block);
+    }
+    QProcess process;
+    process.start(QStringLiteral("/bin/sh"),
+                  {QStringLiteral("-c"),
+                   QStringLiteral("ulimit -v 300000; exec \"$0\" table \"$1\" --data \"$2\""),
+                   testsupport::ToolPath("/formtool"),
+                   testsupport::DataPath("/table/sales.qvf"), data});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString errors = QString::fromUtf8(process.readAllStandardError());
+    QFile::remove(data);
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();
+    EXPECT_EQ(process.exitCode(), 1) << errors.toStdString();
+    EXPECT_EQ(errors, QStringLiteral("formtool: out of memory\n"));
+}
+
 TEST(Formtool, HelpListsEveryCommandAndOption)
 {
     for (const char *flag : {"--help", "-h"}) {

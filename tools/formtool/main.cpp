@@ -19,6 +19,7 @@
 #include "engine/base/sinks/deterministic.h"
 #include "output/run/pdfrun.h"
 #include "platform/codepage.h"
+#include "platform/outofmemory.h"
 #include "platform/paths.h"
 #include "tools/formtool/exceloutput.h"
 #include "tools/formtool/htmloutput.h"
@@ -660,6 +661,7 @@ int main(int argc, char **argv)
                   || std::strcmp(argv[i], "html") == 0;
     if (drawing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ExitOnOutOfMemory("formtool");
     platform::ensureRuntimeFolder();
     std::unique_ptr<QCoreApplication> app;
     if (drawing)

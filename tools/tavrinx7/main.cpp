@@ -7,6 +7,7 @@
 // command line that cannot be read.
 
 #include "control/core/tavrinx7.h"
+#include "platform/outofmemory.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -116,6 +117,7 @@ const QCommandLineOption *findOption(const QString &arg)
 
 int main(int argc, char **argv)
 {
+    platform::ExitOnOutOfMemory("tavrinx7");
     // Fonts and page drawing need a GUI application; no window is shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -301,13 +301,13 @@ TEST_F(ControlUrlTest, DamagedOrMissingPackages)
     file.write(makePackage(true));
     file.close();
     std::vector<control::FileInfo> entries;
-    // The damaged entry is listed as far as it was read; the others are whole.
+    // The damaged entry is left out; the others are whole.
     QString why;
     EXPECT_EQ(control::ReadTemplatePackage(path, entries, nullptr, false, &why), -1);
-    ASSERT_EQ(entries.size(), 3u);
+    ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].name, QStringLiteral("[Content_Types].xml"));
     EXPECT_TRUE(why.contains(QStringLiteral("xl/media/image1.png"))) << why.toStdString();
-    EXPECT_TRUE(entries[2].text.contains(QStringLiteral("帳票")));
+    EXPECT_TRUE(entries[1].text.contains(QStringLiteral("帳票")));
 
     EXPECT_EQ(control::ReadTemplatePackage(dir.filePath(QStringLiteral("none.xlsx")), entries,
                                            nullptr, false),

@@ -4,6 +4,9 @@
 #include "tests/engine/crosstable/crosstesting.h"
 
 #include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <cstdio>
 
 using crosstest::feed;
 using crosstest::plainTable;
@@ -398,3 +401,32 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"AMarkerAfterAFullPageByHeight", {2, 2, 0, 1}, {2, 1}, {1, 2}},
                       PageCase{"AFirstRowTooHighStaysAlone", {9, 1}, {1, 1}, {1, 1}}),
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
+
+// The cross table's row store keeps a record in at most four times the bytes
+// of its line in the data file (a vector of texts per row took far more).
+TEST(CrossRows, ARecordTakesAboutItsSizeInTheFile)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps freed memory of its own";
+#endif
+    CrossSettings s;
+    s.FixedColumns = 2;
+    CClossTblObj t(s);
+    constexpr int kRecords = 20000;
+    t.Rows.reserve(size_t(kRecords) + 16);
+    size_t fileBytes = 0;
+    const size_t before = mallinfo2().uordblks;
+    for (int i = 0; i < kRecords; ++i) {
+        const std::vector<QString> fields = {QStringLiteral("支店1"), QStringLiteral("品名%1").arg(i),
+                                             QString::number(i % 9 + 1),
+                                             QString::number((i % 9 + 1) * 100)};
+        fileBytes += QStringList(fields.begin(), fields.end()).join(u',').toUtf8().size() + 1;
+        t.ImportData(fields.data(), int(fields.size()));
+    }
+    const size_t after = mallinfo2().uordblks;
+    ASSERT_GE(int(t.Rows.size()), kRecords);
+    const double perFileByte = double(after - before) / double(fileBytes);
+    std::printf("cross row store: %.1f bytes per record, %.2f per byte of the file\n",
+                double(after - before) / kRecords, perFileByte);
+    EXPECT_LE(perFileByte, 4.0);
+}

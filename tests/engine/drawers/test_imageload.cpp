@@ -574,6 +574,34 @@ long long mappedBytes()
 
 } // namespace
 
+// A name may point at any file; one that does not begin like an image is
+// read no further than its header, never whole.
+TEST(ReadImageFile, AFileWithoutImageSignatureIsNotRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("secret.png"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 100; ++i)
+            file.write("root:$6$hash:19000:0:99999:7:::\n");
+    }
+    QByteArray bytes;
+    EXPECT_EQ(imageload::readImageFile(path, &bytes), ImageError::None);
+    EXPECT_LE(bytes.size(), 64);
+    EXPECT_TRUE(bytes.startsWith("root:"));
+    DecodedImage image;
+    EXPECT_NE(imageload::ReadPictureImage(bytes, &image), ImageError::None);
+    const QString bmp = dir.filePath(QStringLiteral("fine.bmp"));
+    {
+        QFile file(bmp);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(fixtures::makeBmp24(2, 2));
+    }
+    EXPECT_EQ(imageload::readImageFile(bmp, &bytes), ImageError::None);
+    EXPECT_EQ(bytes, fixtures::makeBmp24(2, 2));
+}
+
 // An image file is read as large as it is: a small file must not need the
 // limit's worth of memory (256 MiB), so it reads under a tight memory limit.
 TEST(ReadImageFile, ASmallFileNeedsLittleMemory)

@@ -134,6 +134,35 @@ TEST_F(ImagePathTest, AbsoluteNamesOnlyForExistingLocalRegularFiles)
             << c.name.toStdString();
 }
 
+// The form's image list and template: absolute names too stay in the form's
+// folder or its image folders, by real path.
+TEST_F(ImagePathTest, ConfiningFoldersKeepAbsoluteNamesInside)
+{
+    folders.confineAbsolute = true;
+    folders.formFolder = root + "/form";
+    QDir().mkpath(root + "/form");
+    touch(root + "/form/f.png");
+    QFile::link(root + "/outside.png", root + "/form/away.png");
+    struct Case {
+        QString name;
+        ImagePathStatus status;
+    } cases[] = {
+        {images + "/a.png", ImagePathStatus::Local},
+        {root + "/images2/c.png", ImagePathStatus::Local},
+        {root + "/form/f.png", ImagePathStatus::Local},
+        {root + "/outside.png", ImagePathStatus::Refused},
+        {root + "/images/../outside.png", ImagePathStatus::Refused},
+        {root + "/form/away.png", ImagePathStatus::Refused},
+        {images + "/out.png", ImagePathStatus::Refused},
+        {"/etc/passwd", ImagePathStatus::Refused},
+        {"out.png", ImagePathStatus::Refused},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, c.name).status),
+                     statusName(c.status))
+            << c.name.toStdString();
+}
+
 TEST_F(ImagePathTest, SymlinksAreConfinedByWhereTheyLead)
 {
     // Names are confined by the file's real path: a link inside the folder

@@ -4,6 +4,8 @@
 
 #include "formtesting.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
@@ -191,6 +193,49 @@ TEST_F(BadInput, TemplateFileIsConfinedLikeImageNames)
         QString text = form;
         text.replace(QStringLiteral("\"template.png\""), u'"' + c.name + u'"');
         const QString path = dir.filePath(QStringLiteral("template.qvf"));
+        ASSERT_TRUE(writePackedForm(path, text));
+        auto r = readForm(path);
+        ASSERT_EQ(r->result, 1) << c.name.toStdString();
+        EXPECT_EQ(r->engine->m_doc.underlay.m_bTemplateLoaded, c.loaded) << c.name.toStdString();
+    }
+}
+
+// The template image stays in the form's folder (or its image folders) by
+// real path: a name climbing out, an absolute name elsewhere and a link
+// leading out are not read; names inside are, absolute ones too.
+TEST_F(BadInput, TemplateFileStaysInTheFormsFolders)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms/pictures")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+    const QString forms = dir.filePath(QStringLiteral("forms"));
+    const QString outside = dir.filePath(QStringLiteral("outside/x.bmp"));
+    ASSERT_TRUE(picture.save(outside, "BMP"));
+    ASSERT_TRUE(picture.save(forms + QStringLiteral("/pictures/in.bmp"), "BMP"));
+    ASSERT_TRUE(QFile::link(outside, forms + QStringLiteral("/link.bmp")));
+    ASSERT_TRUE(QFile::link(dir.filePath(QStringLiteral("outside")),
+                            forms + QStringLiteral("/away")));
+    struct Case {
+        QString name;
+        int loaded;
+    } cases[] = {
+        {QStringLiteral("pictures/in.bmp"), 1},
+        {QStringLiteral("pictures\\in.bmp"), 1},
+        {forms + QStringLiteral("/pictures/in.bmp"), 1},
+        {QStringLiteral("../outside/x.bmp"), 0},
+        {QStringLiteral("pictures/../../outside/x.bmp"), 0},
+        {outside, 0},
+        {forms + QStringLiteral("/../outside/x.bmp"), 0},
+        {QStringLiteral("link.bmp"), 0},
+        {QStringLiteral("away/x.bmp"), 0},
+        {QStringLiteral("/etc/passwd"), 0},
+    };
+    const QString form = fixtureText(QStringLiteral("normal.txt"));
+    for (const Case &c : cases) {
+        QString text = form;
+        text.replace(QStringLiteral("\"template.png\""), u'"' + c.name + u'"');
+        const QString path = forms + QStringLiteral("/template.qvf");
         ASSERT_TRUE(writePackedForm(path, text));
         auto r = readForm(path);
         ASSERT_EQ(r->result, 1) << c.name.toStdString();

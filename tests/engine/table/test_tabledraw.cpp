@@ -159,7 +159,9 @@ TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
     SalesRun &run = salesRun();
     ASSERT_NE(run.table, nullptr);
     const QString shape = QStringLiteral("@Line:0,0,100,50,0,1,000000");
-    Setting<QString> cellText(run.table->m_rows[0][1], shape);
+    PackedCells changed = run.table->m_rows[0];
+    changed.set(1, shape);
+    Setting<PackedCells> cellText(run.table->m_rows[0], changed);
     RecordedPage page;
     TestHost host;
     DrawTablePage(*run.table, &page.dc, host, 1);

@@ -377,9 +377,9 @@ TEST(TableRowHeights, WrappingCellsAreMeasuredInTheirBox)
         {QStringLiteral("上段\\n下段"), 2, 2},
     };
     for (size_t i = 0; i < std::size(cases); ++i)
-        t.m_rows[i][1] = cases[i].text;
+        t.m_rows[i].set(1, cases[i].text);
     // A single-line column beside them never grows a row.
-    t.m_rows[5][0] = longText;
+    t.m_rows[5].set(0, longText);
     RecordedPage page;
     t.CalcRowLineCounts(&page.dc);
     for (size_t i = 0; i < std::size(cases); ++i) {

@@ -16,7 +16,12 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <zlib.h>
+
+#include <cstdio>
+#include <fstream>
 
 namespace {
 
@@ -134,6 +139,9 @@ std::vector<ReaderCase> readerCases()
         change(e);
         return e;
     };
+    const auto named = [](const char *name) {
+        return HandEntry{QString::fromUtf8(name), kBlob};
+    };
     const auto descriptor = [](HandEntry &e) { e.descriptor = true; };
     const auto badCrc = [](HandEntry &e) { e.deflated = false, e.crcXor = 1; };
     const auto encrypted = [](HandEntry &e) { e.encrypted = true; };
@@ -142,14 +150,24 @@ std::vector<ReaderCase> readerCases()
         {"Deflated", {first, second([](HandEntry &) {})}, -1, 0, 2, ""},
         {"Stored", {first, second([](HandEntry &e) { e.deflated = false; })}, -1, 0, 2, ""},
         {"DataDescriptor", {first, second(descriptor), first}, -1, 0, 3, ""},
-        {"CrcMismatch", {first, second(badCrc), first}, -1, -1, 3,
+        // A damaged entry is left out and reading goes on.
+        {"CrcMismatch", {first, second(badCrc), first}, -1, -1, 2,
          "CRC mismatch"},
         {"Encrypted", {first, second(encrypted), first}, -1, -1, 2, "encrypted"},
         {"DeclaredTooLarge", {first, second(huge)}, -1, -1, 1,
          "too large"},
         // minizip stops at the declared size; the short data fails its CRC.
         {"MoreDataThanDeclared",
-         {first, second([](HandEntry &e) { e.declaredSize = 100; })}, -1, -1, 2, "CRC mismatch"},
+         {first, second([](HandEntry &e) { e.declaredSize = 100; })}, -1, -1, 1, "CRC mismatch"},
+        // Names that would land outside the folder the package is unpacked in.
+        {"NameClimbsOut", {first, named("../outside.xml"), first}, -1, -1, 1,
+         "leaves the package"},
+        {"NameClimbsInside", {first, named("xl\\..\\..\\x.bin")}, -1, -1, 1,
+         "leaves the package"},
+        {"NameFromRoot", {first, named("/etc/x.xml")}, -1, -1, 1, "leaves the package"},
+        {"NameFromBackslashRoot", {first, named("\\x.bin")}, -1, -1, 1, "leaves the package"},
+        {"NameWithDrive", {first, named("C:x.bin")}, -1, -1, 1, "leaves the package"},
+        {"NameWithDotsInside", {first, named("xl/media/a..b.bin")}, -1, 0, 2, ""},
         {"Truncated", {first, second([](HandEntry &) {})}, 200, -2, 0, "not a zip package"},
         {"Garbage", {}, -1, -2, 0, "not a zip package"},
     };
@@ -176,13 +194,75 @@ TEST_P(ZipReader, ReadsOrRefusesClearly)
         EXPECT_TRUE(entries[1].binary);
         EXPECT_EQ(entries[1].data, kBlob);
     }
-    if (c.listed == 3) {
-        EXPECT_EQ(entries[2].text, QString::fromUtf8(kPart));  // reading went on
+    if (c.entries.size() == 3 && c.listed >= 2) {
+        EXPECT_EQ(entries.back().text, QString::fromUtf8(kPart));  // reading went on
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Packages, ZipReader, testing::ValuesIn(readerCases()),
                          [](const auto &info) { return testsupport::RowName(info.param.name); });
+
+namespace {
+
+// The address space this process has mapped, in bytes.
+long long mappedBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    long long pages = 0;
+    statm >> pages;
+    return pages * ::sysconf(_SC_PAGESIZE);
+}
+
+bool underSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+} // namespace
+
+// Small packages whose entries claim large sizes: nothing is reserved from
+// those claims, and their sum is capped, so the reader refuses the package in
+// one line under a 1 GB address-space limit instead of aborting.
+TEST(ZipReaderMemory, DeclaredSizesReserveNothing)
+{
+    if (underSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
+    std::vector<HandEntry> claims;
+    for (int i = 0; i < 40; ++i) {
+        HandEntry e{QStringLiteral("xl/media/m%1.bin").arg(i), QByteArray(64, 'x')};
+        e.declaredSize = qint64(64) << 20;
+        claims.push_back(e);
+    }
+    const QByteArray zip = handZip(claims);
+    ASSERT_LT(zip.size(), 16 << 10);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("claims.xltx"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(zip);
+    }
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(mappedBytes() + (1LL << 30));
+            ::setrlimit(RLIMIT_AS, &limit);
+            std::vector<FileInfo> entries;
+            QString error;
+            const int result = ReadZipFile(path, entries, &error);
+            std::fprintf(stderr, "%s\n", qPrintable(error));
+            const bool oneLine = !error.isEmpty() && !error.contains(u'\n');
+            std::_Exit(result == kZipReadDamaged && oneLine ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "claims.xltx: xl/media/m0.bin");
+}
 
 TEST(ZipReaderFile, MissingAndOversizedFilesAreNoPackage)
 {

@@ -5,8 +5,11 @@
 #include "platform/rds.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
+#include <QTemporaryDir>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -121,4 +124,88 @@ TEST_F(Postgres, TheConnectionIsReadOnlyAndRunsOneStatement)
     EXPECT_EQ(other.Open(QStringLiteral("Provider=PostgreSQL;Data Source=%1;location=none;User ID=postgres")
                              .arg(folder)),
               2);
+}
+
+// Statements meant to write, each run one after the other on one reader:
+// every one is refused or fails, and nothing is written, also not by a later
+// statement of the same reader (no statement can leave read-only mode).
+TEST_F(Postgres, StatementsThatWriteAreRefusedAndWriteNothing)
+{
+    const QString marker = folder + QStringLiteral("/program-ran");
+    const QString statements[] = {
+        QStringLiteral("select id from vals /* ' */; commit; begin read write; "
+                       "insert into vals (id, name) values (99, $$x$$); commit; select 1 --'"),
+        QStringLiteral("select id from vals -- '\n; insert into vals (id) values (99)"),
+        QStringLiteral("select E'a\\'b'; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("select $a$ ' $a$; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("select /* /* */ ' */ 1; insert into vals (id) values (99); select 1 --'"),
+        QStringLiteral("copy (select 1) to program 'touch %1'").arg(marker),
+        QStringLiteral("set session characteristics as transaction read write"),
+        QStringLiteral("set default_transaction_read_only = off"),
+        QStringLiteral("commit"),
+        QStringLiteral("do $$ begin insert into vals (id) values (99); end $$"),
+        QStringLiteral("with w as (insert into vals (id) values (99) returning id) select id from w"),
+        QStringLiteral("insert into vals (id) values (99) returning id"),
+        QStringLiteral("select set_config('transaction_read_only', 'off', false)"),
+        QStringLiteral("insert into vals (id) values (99)"),
+    };
+    CRds reader;
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    for (const QString &sql : statements) {
+        EXPECT_NE(reader.Execute(sql, {}), 0) << sql.toStdString();
+        EXPECT_FALSE(reader.LastError().isEmpty()) << sql.toStdString();
+        EXPECT_FALSE(reader.LastError().contains(u'\n')) << reader.LastError().toStdString();
+    }
+    // The reader still reads, and nothing was written.
+    ASSERT_EQ(reader.Execute(QStringLiteral("select count(*) as n from vals where id = 99"), {}),
+              0) << reader.LastError().toStdString();
+    QString text;
+    reader.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("0"));
+    reader.Close();
+    CRds check;
+    ASSERT_EQ(check.Open(connectionFor(folder)), 0);
+    ASSERT_EQ(check.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0);
+    check.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2"));
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+// The report as it came: a form whose statement hides "commit; begin read
+// write; insert" behind a quote in a block comment, read as test data (kind
+// 4) by formtool. The statement is refused and nothing is written.
+TEST_F(Postgres, AFormsStatementWritesNothingThroughFormtool)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    const QString form = QStringLiteral(
+        "@EditorVer\r\n8.0.0\r\n\r\n"
+        "@DBSet\r\nConnect:%1\r\n"
+        "sql:select name from vals /* ' */; commit; begin read write; "
+        "insert into vals (id, name) values (99, $$x$$); commit; select 1 --'\r\n"
+        "name,Name\r\n\r\n"
+        "@Font\r\n\"Arial\",9,P\r\n\r\n"
+        "@Text\r\n\"Name\",100,-100,500,-200,0,0,0,0,0,0,0,0\r\n\r\n")
+                             .arg(connectionFor(folder));
+    const QString formPath = dir.filePath(QStringLiteral("F.qvf"));
+    {
+        QFile file(formPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form.toUtf8());
+        QFile kind(dir.filePath(QStringLiteral("TestData/F.inf")));
+        ASSERT_TRUE(kind.open(QIODevice::WriteOnly));
+        kind.write("0,4\r\n");
+    }
+    QProcess tool;
+    tool.start(testsupport::ToolPath("/formtool"),
+               {QStringLiteral("render"), formPath, dir.filePath(QStringLiteral("out.png")),
+                QStringLiteral("--test-data")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    CRds check;
+    ASSERT_EQ(check.Open(connectionFor(folder)), 0);
+    ASSERT_EQ(check.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0);
+    QString text;
+    check.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2")) << tool.readAllStandardError().toStdString();
 }

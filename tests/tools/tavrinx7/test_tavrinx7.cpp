@@ -163,6 +163,27 @@ TEST(Tavrinx7, FailuresGiveExitOneWithTheExactMessage)
     }
 }
 
+// A form or data address with user information: the failure names the
+// address without the password or the query.
+TEST(Tavrinx7, FailuresNeverShowThePasswordOfAnAddress)
+{
+    const QStringList urls = {
+        QStringLiteral("https://user:hush@127.0.0.1:9/x.qvf?key=hush"),
+        QStringLiteral("http://user:hush@127.0.0.1:9/x.qvf"),
+    };
+    for (const QString &url : urls) {
+        const HostRun run = tavrinx7({QStringLiteral("open"), url});
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.isEmpty());
+        EXPECT_FALSE(run.err.contains(QStringLiteral("hush"))) << run.err.toStdString();
+        const HostRun data = tavrinx7({QStringLiteral("--home"), kData,
+                                       QStringLiteral("invoice.qvf"),
+                                       QStringLiteral("setData"), url});
+        EXPECT_NE(data.exitCode, 0) << data.err.toStdString();
+        EXPECT_FALSE(data.err.contains(QStringLiteral("hush"))) << data.err.toStdString();
+    }
+}
+
 TEST(Tavrinx7, BreakGroupsStartingNewJobsWriteOnePdfEach)
 {
     if (!havePdfTools())
