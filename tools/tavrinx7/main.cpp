@@ -8,6 +8,7 @@
 
 #include "control/core/dispatch.h"
 #include "control/core/tavrinxctrl.h"
+#include "engine/run/objectkinds.h"
 #include "output/excel/excelbackend.h"
 
 #include <QCommandLineOption>
@@ -122,6 +123,7 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
+    RegisterObjectKinds();
     // The host carries the workbook writer, so the control's Excel output works.
     excel::RegisterExcelOutput();
     const QStringList args = app.arguments().mid(1);
