@@ -4,6 +4,7 @@
 // each record copied into a row list. Target: at most 3 times the bare work.
 #include "engine/base/numtext.h"
 #include "engine/model/formdocument.h"
+#include "engine/run/objectkinds.h"
 #include "engine/table/tblprtobj.h"
 
 #include <benchmark/benchmark.h>
@@ -123,6 +124,7 @@ BENCHMARK(BM_TableLayout)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char **argv)
 {
+    RegisterObjectKinds();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

@@ -8,6 +8,7 @@
 // --benchmark_repetitions=N a ratio is the median of the N ratios of the
 // repetitions taken pairwise.
 
+#include "engine/run/objectkinds.h"
 #include "platform/paths.h"
 
 #include <benchmark/benchmark.h>
@@ -26,6 +27,7 @@ inline void PrepareBenchmarkEnvironment()
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     platform::ensureRuntimeFolder();
+    RegisterObjectKinds();
 }
 
 // The arguments with --benchmark_min_time=`seconds` added when none was given.

@@ -3,6 +3,7 @@
 // took, drawing pages of a run onto a recording device that keeps nothing,
 // and a main under an offscreen GUI application.
 
+#include "benchmain.h"
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
@@ -87,8 +88,7 @@ inline void DrawPagesTimed(benchmark::State &state, CShowCtrl &engine, int pages
 template <class Summary>
 int RunRunBenchmarks(int argc, char **argv, Summary summary)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -9,6 +9,7 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size);
+extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 namespace {
 int runFile(const std::filesystem::path &path)
@@ -26,6 +27,7 @@ int runFile(const std::filesystem::path &path)
 
 int main(int argc, char **argv)
 {
+    LLVMFuzzerInitialize(&argc, &argv);
     int failures = 0;
     int runs = 0;
     for (int i = 1; i < argc; ++i) {

@@ -1,12 +1,16 @@
 #include "control/core/tavrinx7.h"
 
 #include "control/core/tavrinxctrl.h"
+#include "engine/run/objectkinds.h"
 #include "output/excel/excelbackend.h"
 
-TavrinX7::TavrinX7() : d(std::make_unique<CTavrinXCtrl>())
+TavrinX7::TavrinX7()
 {
-    // The control writes workbooks with this program's own Excel writer.
+    // The kinds of form objects are known before the first form is read, and
+    // the control writes workbooks with this program's own Excel writer.
+    RegisterObjectKinds();
     excel::RegisterExcelOutput();
+    d = std::make_unique<CTavrinXCtrl>();
 }
 
 TavrinX7::~TavrinX7() = default;

@@ -66,11 +66,10 @@ int drawBarSymbol(CFDC *dc, const BarSymbol &symbol, const BarDrawArgs &a)
 // squares one unit wider than the pitch so that neighbours leave no gap.
 void paintModules(CFDC *dc, const ModuleMatrix &modules, const RECT &rect, double m)
 {
-    const int mode = dc->GetOutputMode();
-    if (mode != CFDC::ModeGdi && mode != CFDC::ModePdf)
+    if (!dc->DrawsShapes())
         return;
     const bool yDown = dc->GetMapMode() == MM_TEXT;
-    const bool pdf = mode == CFDC::ModePdf;
+    const bool pdf = dc->IsVectorPage();
     const int w = toUnit(m + 1.0);
     for (int r = 0; r < modules.rows; ++r) {
         int y, cy = w;
@@ -151,9 +150,8 @@ RECT PaintBarList(CFDC *dc, const BarList &bars, const RECT &frame, int fontHeig
 {
     const double s = ySign < 0 ? -1.0 : 1.0;
     const double f = fontHeight;
-    const int mode = dc->GetOutputMode();
-    const bool draws = mode == CFDC::ModeGdi || mode == CFDC::ModePdf;
-    const int shrink = mode == CFDC::ModePdf ? 1 : 0;
+    const bool draws = dc->DrawsShapes();
+    const int shrink = dc->IsVectorPage() ? 1 : 0;
     auto bar = [&](double x1, double y1, double x2, double y2) {
         if (!draws)
             return;
@@ -532,8 +530,7 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
 {
     if (!dc)
         return 0;
-    const int outputMode = dc->GetOutputMode();
-    if (outputMode == CFDC::ModeExcel || outputMode == CFDC::ModeHtml)
+    if (dc->DrawsCompositesAsPictures())
         return DrawBarcodeViaBitmap(printing, dc, typeName, data, x, y, w, h, settings);
 
     const BarcodeKind kind = BarcodeKindOfTypeName(typeName);
@@ -615,7 +612,7 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
             lf.lfHeight = LONG(double(lf.lfHeight) * dpi / 254.0);
         else if (himetric)
             lf.lfHeight *= 10;
-        if (outputMode == CFDC::ModePdf && dc->GetMapMode() == MM_TEXT)
+        if (dc->IsVectorPage() && dc->GetMapMode() == MM_TEXT)
             angle = -angle;
         lf.lfEscapement = angle;
         lf.lfOrientation = angle;
@@ -688,7 +685,7 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
 int DrawBarcodeViaBitmap(int printing, CFDC *dc, const QString &typeName, const QString &data,
                          int x, int y, int w, int h, const BarcodeDrawSettings &settings)
 {
-    if (!dc || (dc->GetOutputMode() != CFDC::ModeExcel && dc->GetOutputMode() != CFDC::ModeHtml))
+    if (!dc || !dc->DrawsCompositesAsPictures())
         return 0;
     const BarcodeKind kind = BarcodeKindOfTypeName(typeName);
     int right = x + w;

@@ -7,7 +7,9 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
+#include "engine/model/kindbuilder.h"
 #include "engine/model/objectowner.h"
+#include "engine/model/printobjs.h"
 #include "engine/model/printinfo.h"
 
 namespace {
@@ -99,6 +101,12 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         doc.m_objects.push_back(object);
     };
     k.readSection = readChartSection;
+    k.clone = [](const CDrawObj &o) -> CDrawObj * {
+        const CGraphObj *chart = asChart(o);
+        return chart ? new CGraphObj(*chart) : nullptr;
+    };
+    k.equals = SameWrittenContent;
+    k.makeFromShape = objectkind::makeShaped<kPrintChart>;
     k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &doc) {
         const CGraphObj *chart = asChart(object);
         if (!chart)

@@ -94,6 +94,32 @@ CGraphObj::CGraphObj(FormObjectOwner *engine)
     BindRenderers();
 }
 
+CGraphObj::CGraphObj(const CGraphObj &other)
+    : CDrawObj(other), FrameRect(other.FrameRect), Data(other.Data), Engine(other.Engine),
+      DisplayedScale(other.DisplayedScale), KeyedSeriesNames(other.KeyedSeriesNames),
+      RendererTable(other.RendererTable), LastKey(other.LastKey), HitAreas(other.HitAreas),
+      HitAreaCount(other.HitAreaCount), SeriesNames(other.SeriesNames),
+      GraphDataRecord(other.GraphDataRecord)
+{
+    Undo.SetHistory(other.Undo.History());
+    BindRenderers();
+    // Binding starts a chart afresh; the copy keeps the original's loaded key.
+    MaxSeries = other.MaxSeries;
+    Data.Setting.DataKey = other.Data.Setting.DataKey;
+    GraphDataLineCount = other.GraphDataLineCount;
+    const auto copyLoaded = [](ChartRenderer &to, const ChartRenderer &from) {
+        to.Points = from.Points;
+        to.Labels = from.Labels;
+    };
+    copyLoaded(LineRenderer, other.LineRenderer);
+    copyLoaded(BarRenderer, other.BarRenderer);
+    copyLoaded(HBarRenderer, other.HBarRenderer);
+    copyLoaded(BandRenderer, other.BandRenderer);
+    copyLoaded(PieRenderer, other.PieRenderer);
+    copyLoaded(RadarRenderer, other.RadarRenderer);
+    copyLoaded(StockRenderer, other.StockRenderer);
+}
+
 CGraphObj::~CGraphObj()
 {
     ClearData();

@@ -68,6 +68,9 @@ public:
     CGraphObj();
     CGraphObj(const GRAPH_DATASET &definition, FormObjectOwner *engine);
     explicit CGraphObj(FormObjectOwner *engine);
+    // A deep copy, its renderers bound to the copy; the undo recorder starts
+    // empty on the original's form list.
+    CGraphObj(const CGraphObj &other);
     ~CGraphObj() override;
 
     void BindRenderers();

@@ -162,7 +162,7 @@ void BlockPainter::patternFill(const RECT &r, COLORREF colour, int code, int cor
         FillShape(dc, corners2, colour, RGB(255, 255, 255), kShapeRoundRect, code, 0,
                   WORD(std::clamp(style.round, 0, 0xFFFF)), corners);
         // The HTML writer takes the rectangle as the fill's outline.
-        if (outlineAlways || dc->GetOutputMode() == 4)
+        if (outlineAlways || dc->WantsObjectMarkup())
             dc->Rectangle(&grown);
         if (previous)
             dc->SelectBrush(static_cast<CBrush *>(previous));

@@ -10,6 +10,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
+#include "engine/model/printobjs.h"
 
 #include <memory>
 
@@ -107,6 +108,12 @@ ObjectKindDescriptor CrossTableKind()
     };
     k.adopt = adoptCross;
     k.readSection = readCrossSection;
+    // A working copy holds its settings, place and rows of its own.
+    k.clone = [](const CDrawObj &o) {
+        return objectkind::cloneOf<CClossTblObj>(o, &CClossTblObj::m_undo);
+    };
+    k.equals = SameWrittenContent;
+    k.makeFromShape = objectkind::makeShaped<kPrintCrossTable>;
     // Every cross table is a block of its own: a main and a sub table written
     // one after the other each keep their header.
     k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {

@@ -118,6 +118,13 @@ public:
     {
         return m_nOutputMode == ModeExcel || m_nOutputMode == ModeHtml;
     }
+    // Draws fills and module patterns itself, square by square (screens,
+    // printers, images and PDF pages; workbooks and web pages take pictures).
+    bool DrawsShapes() const { return m_nOutputMode == ModeGdi || m_nOutputMode == ModePdf; }
+    // A vector page (PDF): an outlined rectangle covers its right and bottom
+    // edges too, y runs up in every mapping, and the page has no printer
+    // margins of its own.
+    bool IsVectorPage() const { return m_nOutputMode == ModePdf; }
 
     // The context compatible bitmaps are made from: attached (1), screen (3, 4), else null.
     CDC *GetDC() const;

@@ -12,9 +12,11 @@
 #include "engine/model/formwriter.h"
 #include "engine/model/kindbuilder.h"
 #include "engine/model/objectlistcsv.h"
+#include "engine/base/numtext.h"
 
 using objectkind::as;
 using objectkind::classSlots;
+using objectkind::makeShaped;
 using Section = formfile::Section;
 
 namespace {
@@ -112,11 +114,46 @@ void takesTagData(ObjectKindDescriptor &k)
     };
 }
 
+// A script's Move and Hide of a tagged object: Move shifts the printing
+// rectangle, a positive second value down the page (y is up).
+template <class T>
+int moveOrHide(CDrawObj &object, const QString &target, const QString &verb, int dx, int dy,
+               const QString &)
+{
+    T *t = as<T>(object);
+    if (!t || t->m_data.m_strTag != target)
+        return -1;
+    if (verb == u"Move") {
+        RECT &r = t->m_data.m_rcPrint;
+        r.left += dx;
+        r.right += dx;
+        r.top -= dy;
+        r.bottom -= dy;
+        t->m_rect = r;
+    } else if (verb == u"Hide") {
+        t->m_bHiddenByCommand = 1;
+    }
+    return 1;
+}
+
+// The line family's shape by the tool that drew it.
+CDrawObj *lineOfShape(FormObjectOwner *owner, const RECT &rect, int objectKind)
+{
+    CDrawObj *object = makeShaped<kPrintLine>(owner, rect, objectKind);
+    if (auto *line = object ? as<CLinePrntObj>(*object) : nullptr) {
+        line->m_data.m_nShape = objectKind == kKindLine ? 0 : objectKind == kKindEllipse ? 2 : 1;
+        if (objectKind == kKindLine)
+            line->m_data.m_rcPrint = line->m_rect = rect;  // a line keeps its direction
+    }
+    return object;
+}
+
 } // namespace
 
 ObjectKindDescriptor DataObjectKind()
 {
     ObjectKindDescriptor k = classSlots<CDataObj>(kPrintData, "DataObject");
+    k.makeFromShape = makeShaped<kPrintData>;
     k.sections = {Section::DataStore};
     k.readSection = [](CFormReader &reader) { reader.ReadDataStoreSection(); };
     k.adopt = [](FormDocument &doc, CDrawObj *object) {
@@ -141,6 +178,7 @@ ObjectKindDescriptor DataObjectKind()
 ObjectKindDescriptor LineKind()
 {
     ObjectKindDescriptor k = classSlots<CLinePrntObj>(kPrintLine, "Line");
+    k.makeFromShape = lineOfShape;
     k.sections = {Section::Line};
     k.readSection = [](CFormReader &reader) { reader.ReadLineSection(); };
     k.adopt = adoptObject;
@@ -160,6 +198,7 @@ ObjectKindDescriptor LineKind()
 ObjectKindDescriptor PolyLineKind()
 {
     ObjectKindDescriptor k = classSlots<CPolyLinePrntObj>(kPrintPolyLine, "PolyLine");
+    k.makeFromShape = makeShaped<kPrintPolyLine>;
     k.sections = {Section::PolyLine};
     k.readSection = [](CFormReader &reader) { reader.ReadPolyLineSection(); };
     k.adopt = adoptObject;
@@ -189,6 +228,7 @@ ObjectKindDescriptor PolyLineKind()
 ObjectKindDescriptor PageNumberKind()
 {
     ObjectKindDescriptor k = classSlots<CPagePrntObj>(kPrintPage, "PageNumber");
+    k.makeFromShape = makeShaped<kPrintPage>;
     k.sections = {Section::Page};
     k.readSection = [](CFormReader &reader) { reader.ReadPageSection(); };
     k.adopt = adoptObject;
@@ -204,6 +244,7 @@ ObjectKindDescriptor PageNumberKind()
 ObjectKindDescriptor ImageKind()
 {
     ObjectKindDescriptor k = classSlots<CBitmapPrntObj>(kPrintBitmap, "Image");
+    k.makeFromShape = makeShaped<kPrintBitmap>;
     k.sections = {Section::Bitmap};
     k.readSection = [](CFormReader &reader) { reader.ReadBitmapSection(); };
     k.adopt = adoptObject;
@@ -227,6 +268,7 @@ ObjectKindDescriptor ImageKind()
         return true;
     };
     k.draw = drawWith<CBitmapPrntObj, DrawImageObject>;
+    k.objectCommand = moveOrHide<CBitmapPrntObj>;
     k.referencePoint = rectCorner<CBitmapPrntObj>;
     takesTagData<CBitmapPrntObj>(k);
     return k;
@@ -235,6 +277,7 @@ ObjectKindDescriptor ImageKind()
 ObjectKindDescriptor StaticTextKind()
 {
     ObjectKindDescriptor k = classSlots<CStaticPrntObj>(kPrintStatic, "StaticText");
+    k.makeFromShape = makeShaped<kPrintStatic>;
     k.sections = {Section::Static};
     k.readSection = [](CFormReader &reader) { reader.ReadStaticSection(); };
     k.adopt = adoptObject;
@@ -258,6 +301,7 @@ ObjectKindDescriptor StaticTextKind()
 ObjectKindDescriptor TextFieldKind()
 {
     ObjectKindDescriptor k = classSlots<CStrPrntObj>(kPrintText, "TextField");
+    k.makeFromShape = makeShaped<kPrintText>;
     k.sections = {Section::Text};
     k.readSection = [](CFormReader &reader) { reader.ReadTextSection(); };
     k.adopt = adoptObject;
@@ -280,6 +324,7 @@ ObjectKindDescriptor TextFieldKind()
         return field && field->m_data.m_strTag == tag ? (detailed ? 2 : 1) : 0;
     };
     k.draw = drawPagedWith<CStrPrntObj, DrawDataTextObject>;
+    k.objectCommand = moveOrHide<CStrPrntObj>;
     k.referencePoint = rectCorner<CStrPrntObj>;
     takesTagData<CStrPrntObj>(k);
     k.runLoadMacro = [](CDrawObj &o, PrintInfo &info, int flag, MacroHost *macros) {
@@ -292,6 +337,7 @@ ObjectKindDescriptor TextFieldKind()
 ObjectKindDescriptor BarcodeKind()
 {
     ObjectKindDescriptor k = classSlots<CBarCodePrntObj>(kPrintBarcode, "Barcode");
+    k.makeFromShape = makeShaped<kPrintBarcode>;
     k.sections = {Section::Barcode};
     k.readSection = [](CFormReader &reader) { reader.ReadBarcodeSection(); };
     k.adopt = adoptObject;
@@ -316,6 +362,19 @@ ObjectKindDescriptor BarcodeKind()
                barcode->m_data.m_rcPrint};
         return true;
     };
+    k.objectCommand = [](CDrawObj &o, const QString &target, const QString &verb, int n1,
+                         int n2, const QString &value1) {
+        auto *barcode = as<CBarCodePrntObj>(o);
+        if (!barcode || barcode->m_data.m_strTag != target)
+            return -1;
+        if (verb == u"ElementRatio") {
+            const double ratio = TextToNumber(value1);
+            if (ratio >= 2.0 && ratio <= 3.0)
+                barcode->m_data.m_dRatio = ratio;
+            return 1;
+        }
+        return moveOrHide<CBarCodePrntObj>(o, target, verb, n1, n2, value1);
+    };
     // The drawer lives with the symbol drawers (engine/barcode, BarcodeObjectKind).
     k.referencePoint = rectCorner<CBarCodePrntObj>;
     takesTagData<CBarCodePrntObj>(k);
@@ -325,6 +384,7 @@ ObjectKindDescriptor BarcodeKind()
 ObjectKindDescriptor StampKind()
 {
     ObjectKindDescriptor k = classSlots<CStampPrntObj>(kPrintStamp, "Stamp");
+    k.makeFromShape = makeShaped<kPrintStamp>;
     k.sections = {Section::Stamp};
     k.readSection = [](CFormReader &reader) { reader.ReadStampSection(); };
     k.adopt = adoptObject;
@@ -367,6 +427,7 @@ ObjectKindDescriptor StampKind()
 ObjectKindDescriptor TileKind()
 {
     ObjectKindDescriptor k = classSlots<CTyleObject>(kPrintTile, "Tile");
+    k.makeFromShape = makeShaped<kPrintTile>;
     k.make = [](FormObjectOwner *owner) -> CDrawObj * {
         auto *tile = new CTyleObject(0, 0, 0, 0, 0);
         tile->m_pEngine = owner;

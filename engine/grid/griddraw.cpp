@@ -304,7 +304,7 @@ void GridPainter::fillColumnColors(int left, int top, int row)
 
 void GridPainter::drawRulerMarks(int top, int bottom, int left)
 {
-    if (dc->GetOutputMode() == 3 || s.Kugiri.empty())
+    if (dc->LaysOutInCells() || s.Kugiri.empty())
         return;
     const SIZE ten = dc->GetTextExtent(QStringLiteral("1234567890"));
     double f = ten.cx / 10.0;
@@ -927,7 +927,7 @@ int GridPainter::drawPass(int pass, int key)
     const int titleBottom = top - s.TytlHi;
     const int bottom = titleBottom - detail;
 
-    if (dc->GetOutputMode() == kOutputModeHtml)
+    if (dc->WantsObjectMarkup())
         BeginHtmlObject(dc, CGridObj::kPrintType, left, top, right, bottom, nullptr, 0, -1, -1,
                         QString());
 

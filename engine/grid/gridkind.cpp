@@ -8,7 +8,9 @@
 #include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
+#include "engine/model/kindbuilder.h"
 #include "engine/model/objectowner.h"
+#include "engine/model/printobjs.h"
 
 namespace {
 
@@ -118,6 +120,26 @@ ObjectKindDescriptor GridKind()
             grid->SetPointFromRect();
     };
     k.readSection = readGridSection;
+    // A working copy holds its definition, place and data groups of its own.
+    k.clone = [](const CDrawObj &o) {
+        return objectkind::cloneOf<CGridObj>(o, &CGridObj::m_undo);
+    };
+    k.equals = SameWrittenContent;
+    k.makeFromShape = objectkind::makeShaped<kPrintGrid>;
+    k.objectCommand = [](CDrawObj &o, const QString &target, const QString &verb, int n1, int n2,
+                         const QString &) {
+        CGridObj *grid = asGrid(o);
+        if (!grid || grid->d.Tag != target)
+            return -1;
+        if (verb == u"Move") {
+            // Here a positive second value moves the grid up.
+            grid->d.pnt.x += n1;
+            grid->d.pnt.y += n2;
+        } else if (verb == u"Hide") {
+            grid->m_bHiddenByCommand = 1;
+        }
+        return 0;
+    };
     k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &doc) {
         const CGridObj *grid = asGrid(object);
         if (!grid)

@@ -228,7 +228,7 @@ CFont *CGridObj::ColumnFont(int area, int column) const
     if (area == 0)
         return d.TitleFont ? d.TitleFont.get() : (Owner ? Owner->DefaultFont() : nullptr);
     if (OwnFont.isCreated())
-        return const_cast<CFont *>(&OwnFont);
+        return const_cast<GridFittedFont *>(&OwnFont);
     return d.DetailFont ? d.DetailFont.get() : (Owner ? Owner->DefaultFont() : nullptr);
 }
 

@@ -224,6 +224,15 @@ struct GridFeedState {
     bool designDisplay = false;  // the engine shows the design canvas
 };
 
+// The detail font refitted to the pitch: made when the grid is first laid
+// out, so a copy of the grid starts without one and makes its own.
+class GridFittedFont : public CFont {
+public:
+    GridFittedFont() = default;
+    GridFittedFont(const GridFittedFont &) : CFont() {}
+    GridFittedFont &operator=(const GridFittedFont &) = delete;
+};
+
 class CGridObj : public CDrawRect {
 public:
     static constexpr int kPrintType = 8;
@@ -244,7 +253,7 @@ public:
     int SingleGroupFeed = 0;
     std::array<QString, grid::kMaxColumns> RunTitles;
     int FontHeight = 0;
-    CFont OwnFont;               // the detail font refitted to the pitch
+    GridFittedFont OwnFont;      // the detail font refitted to the pitch
     int RefitPitch = 0;
     std::array<std::uint16_t, grid::kMaxColumns> ColumnFlags{};
     std::array<std::uint8_t, grid::kMaxColumns> ColumnHasValue{};

@@ -125,15 +125,15 @@ CDrawObj::~CDrawObj() = default;
 
 TableHandlePoints &CDrawObj::TableHandles()
 {
-    if (!m_pTableHandles)
-        m_pTableHandles = std::make_unique<TableHandlePoints>();
-    return *m_pTableHandles;
+    if (!m_tableHandles.points)
+        m_tableHandles.points = std::make_unique<TableHandlePoints>();
+    return *m_tableHandles.points;
 }
 
 const TableHandlePoints &CDrawObj::TableHandles() const
 {
     static const TableHandlePoints none;
-    return m_pTableHandles ? *m_pTableHandles : none;
+    return m_tableHandles.points ? *m_tableHandles.points : none;
 }
 
 int CDrawObj::HandleCount() const { return m_nObjectKind == kKindLine ? 2 : 8; }

@@ -143,7 +143,6 @@ public:
     CDrawObj();
     explicit CDrawObj(const RECT &rect);
     virtual ~CDrawObj();
-    CDrawObj(const CDrawObj &) = delete;
     CDrawObj &operator=(const CDrawObj &) = delete;
 
     virtual RuntimeClass GetRuntimeClass() const { return kDrawObj; }
@@ -226,10 +225,23 @@ public:
     const TableHandlePoints &TableHandles() const;
 
 protected:
+    // Every field, the table handle points as a copy of their own: for the
+    // kinds' clones only (an object is never copied by value elsewhere).
+    CDrawObj(const CDrawObj &) = default;
     void invalidate(FormObjectOwner *engine);
 
 private:
-    std::unique_ptr<TableHandlePoints> m_pTableHandles;
+    // The handle points, copied with the object they belong to.
+    struct HandleStore {
+        HandleStore() = default;
+        HandleStore(const HandleStore &other)
+            : points(other.points ? std::make_unique<TableHandlePoints>(*other.points) : nullptr)
+        {
+        }
+        HandleStore &operator=(const HandleStore &) = delete;
+        std::unique_ptr<TableHandlePoints> points;
+    };
+    HandleStore m_tableHandles;
 };
 
 class CDrawRect : public CDrawObj {

@@ -32,12 +32,59 @@ const T *as(const CDrawObj &object)
     return dynamic_cast<const T *>(&object);
 }
 
+// A deep copy through the class's own copy: every field, with an undo recorder
+// of its own (the original's saved values point into the original) that
+// appends to the same form's list.
+template <class T, class Recorder = CUndoItem T::*>
+CDrawObj *cloneOf(const CDrawObj &object, Recorder recorder)
+{
+    const T *t = as<T>(object);
+    if (!t)
+        return nullptr;
+    T *copy = new T(*t);
+    (copy->*recorder).Clear();
+    (copy->*recorder).SetHistory((t->*recorder).History());
+    return copy;
+}
+
+// A new object of the registered kind `PrintType` over a drawn rectangle: the
+// kind's new object, placed there as a move on the canvas places it.
+template <int PrintType>
+CDrawObj *makeShaped(FormObjectOwner *owner, const RECT &rect, int objectKind)
+{
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(PrintType);
+    if (!kind || !kind->make)
+        return nullptr;
+    CDrawObj *object = kind->make(owner);
+    if (!object)
+        return nullptr;
+    const RECT r = MakeNormalRect(rect);
+    object->m_rect = r;
+    if (kind->printRect)
+        if (RECT *print = kind->printRect(*object))
+            *print = r;
+    if (kind->moved)
+        kind->moved(*object, PrintInfo{});
+    if (objectKind > 0)
+        object->m_nObjectKind = objectKind;
+    return object;
+}
+
+// Two objects of the class with the same form content.
+template <class T>
+bool sameAs(const CDrawObj &a, const CDrawObj &b)
+{
+    return as<T>(a) && as<T>(b) && SameRecordContent(a, b);
+}
+
 template <class T>
 ObjectKindDescriptor classSlots(int printType, const char *name)
 {
     ObjectKindDescriptor k;
     k.printType = printType;
     k.name = name;
+    k.clone = [](const CDrawObj &o) { return cloneOf<T>(o, &T::m_undo); };
+    k.equals = sameAs<T>;
     if constexpr (std::is_constructible_v<T, FormObjectOwner *>)
         k.make = [](FormObjectOwner *owner) -> CDrawObj * { return new T(owner); };
     else if constexpr (std::is_default_constructible_v<T>)

@@ -4,6 +4,26 @@
 
 #include <algorithm>
 
+std::vector<int> ShownHandles(const CDrawObj &object)
+{
+    std::vector<int> handles;
+    for (const SelectionMark &mark : object.SelectionMarks(1, 1)) {
+        if (mark.handle != 0
+            && std::find(handles.begin(), handles.end(), mark.handle) == handles.end())
+            handles.push_back(mark.handle);
+    }
+    return handles;
+}
+
+int HitObjectPart(CDrawObj &object, POINT point, FormObjectOwner *owner)
+{
+    POINT probe = point;
+    if (const int handle = object.HitTestPoint(probe, owner, 1))
+        return handle;
+    probe = point;
+    return object.HitTestPoint(probe, owner, 0) ? 0 : -1;
+}
+
 bool ObjectKindDescriptor::takes(PropertyId id) const
 {
     return std::find(properties.begin(), properties.end(), id) != properties.end();

@@ -38,6 +38,11 @@ struct ObjectListRow {
     RECT rect{};
 };
 
+// The handles an object shows when selected: those of its selection marks.
+std::vector<int> ShownHandles(const CDrawObj &object);
+// The handle under the point, else 0 inside the object, else -1.
+int HitObjectPart(CDrawObj &object, POINT point, FormObjectOwner *owner);
+
 struct ObjectKindDescriptor {
     int printType = -1;
     const char *name = "";   // for messages and tests
@@ -65,6 +70,37 @@ struct ObjectKindDescriptor {
     CUndoItem *(*undoRecorder)(CDrawObj &object) = nullptr;
     // Forgets every saved value of the object (its recorder and snapshots).
     void (*clearUndo)(CDrawObj &object) = nullptr;
+
+    // ---- copies
+    // A deep copy that shares nothing with the original (a property sheet
+    // edits one): everything the form holds of the object, its place, style
+    // and run values. Its undo recorder is empty and appends to the original's
+    // form list. Owned by the caller.
+    CDrawObj *(*clone)(const CDrawObj &object) = nullptr;
+    // Whether two objects of this kind hold the same form content: what the
+    // form file writes of them, their place and their style.
+    bool (*equals)(const CDrawObj &a, const CDrawObj &b) = nullptr;
+
+    // ---- design
+    // A new object drawn with a designer tool over `rect` (0.1 mm, y up);
+    // `objectKind` is the tool's code (ObjectKind), which picks the shape of
+    // kinds with several. Owned by the caller.
+    CDrawObj *(*makeFromShape)(FormObjectOwner *owner, const RECT &rect,
+                               int objectKind) = nullptr;
+    // The handles the designer shows on the object, in the order they are hit
+    // (1-8, then the table handles 9 upward of the table-like kinds).
+    std::vector<int> (*handles)(const CDrawObj &object) = ShownHandles;
+    // The part of the object under `point` (0.1 mm): a handle number, 0 for the
+    // body, -1 for none.
+    int (*hitPart)(CDrawObj &object, POINT point, FormObjectOwner *owner) = HitObjectPart;
+
+    // ---- per-object commands of a host's script ("object" verbs)
+    // Applies `verb` (Move, Hide, ...) to the object when `target` names it;
+    // n1 and n2 are the command's values read as whole numbers (form units),
+    // value1 its first value as given. -1 when the target is not this object
+    // (the next object is tried), else the command's answer.
+    int (*objectCommand)(CDrawObj &object, const QString &target, const QString &verb, int n1,
+                         int n2, const QString &value1) = nullptr;
 
     // ---- property requests and undo
     // The property ids the kind takes; a request with any other id changes nothing.

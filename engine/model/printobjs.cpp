@@ -142,6 +142,11 @@ CPolyLinePrntObj::CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, FormObjectO
     m_penWidth.x = m_data.m_nLineWidth;
 }
 
+CPolyLinePrntObj::CPolyLinePrntObj(const CPolyLinePrntObj &other)
+    : CPrintObj(other), m_rcBounds(other.m_rcBounds)
+{
+}
+
 int CPolyLinePrntObj::CopyFrom(const CPolyLinePrntObj &other)
 {
     copyCommon(other);
@@ -555,30 +560,53 @@ bool sameContent(const CDrawObj &a, const CDrawObj &b, const FormObjectOwner *en
 } // namespace
 
 namespace {
-// Kinds whose classes live outside the form model (grids, tables, charts,
-// cross tables) compare by the record they write.
-bool sameWrittenRecord(const CDrawObj &a, const CDrawObj &b)
+bool sameStyle(const CDrawObj &a, const CDrawObj &b)
 {
-    const int type = a.m_nPrintType;
-    const bool outside = type == kPrintGrid || type == kPrintTable || type == kPrintChart
-                         || type == kPrintCrossTable;
+    return a.m_bPen == b.m_bPen && a.m_nPenStyle == b.m_nPenStyle
+        && a.m_penWidth == b.m_penWidth && a.m_crPen == b.m_crPen && a.m_bBrush == b.m_bBrush
+        && a.m_nBrushStyle == b.m_nBrushStyle && a.m_crBrush == b.m_crBrush
+        && a.m_nBrushHatch == b.m_nBrushHatch;
+}
+
+// The classes of this file, which compare by their records.
+bool isRecordObject(const CDrawObj &a)
+{
+    return dynamic_cast<const CPolyLinePrntObj *>(&a) || dynamic_cast<const CTyleObject *>(&a)
+        || dynamic_cast<const CLinePrntObj *>(&a) || dynamic_cast<const CPagePrntObj *>(&a)
+        || dynamic_cast<const CBitmapPrntObj *>(&a) || dynamic_cast<const CStaticPrntObj *>(&a)
+        || dynamic_cast<const CStrPrntObj *>(&a) || dynamic_cast<const CBarCodePrntObj *>(&a)
+        || dynamic_cast<const CStampPrntObj *>(&a) || dynamic_cast<const CDataObj *>(&a);
+}
+} // namespace
+
+bool SameWrittenContent(const CDrawObj &a, const CDrawObj &b)
+{
     const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(&a);
-    if (!outside || !kind || !kind->write || type != b.m_nPrintType)
+    if (!kind || !kind->write || a.m_nPrintType != b.m_nPrintType || !sameGeometry(a, b)
+        || !sameStyle(a, b))
         return false;
     static const FormDocument none;
     QString first, second;
     return kind->write(first, a, true, none) && kind->write(second, b, true, none)
            && first == second;
 }
-} // namespace
+
+bool SameRecordContent(const CDrawObj &a, const CDrawObj &b)
+{
+    return sameContent(a, b, nullptr, nullptr);
+}
 
 bool SameObjectContent(const CDrawObj &a, const CDrawObj &b)
 {
-    return sameContent(a, b, nullptr, nullptr) || sameWrittenRecord(a, b);
+    const ObjectKindDescriptor *kind = ObjectKindRegistry::Instance().Find(&a);
+    return kind && kind->equals && a.m_nPrintType == b.m_nPrintType && kind->equals(a, b);
 }
 
 bool SameObjectContent(const CDrawObj &a, const FormObjectOwner &engineA, const CDrawObj &b,
                        const FormObjectOwner &engineB)
 {
-    return sameContent(a, b, &engineA, &engineB) || sameWrittenRecord(a, b);
+    // Records compare their fonts by number; kinds without a record by text.
+    if (isRecordObject(a))
+        return sameContent(a, b, &engineA, &engineB);
+    return SameWrittenContent(a, b);
 }

@@ -94,6 +94,8 @@ class CPolyLinePrntObj : public CPrintObj<CDrawPoly, POLYLINE_PRNT_DATA> {
 public:
     explicit CPolyLinePrntObj(FormObjectOwner *engine);
     CPolyLinePrntObj(const POLYLINE_PRNT_DATA &record, FormObjectOwner *engine);
+    // Every field but the undo snapshots, which belong to the original's steps.
+    CPolyLinePrntObj(const CPolyLinePrntObj &other);
     int CopyFrom(const CPolyLinePrntObj &other);
 
     // The record points follow the editor points, less the table offset.
@@ -315,8 +317,13 @@ RECT *PrintRectOf(CDrawObj *object);
 // The undo recorder of any print object, or null for the other classes.
 CUndoItem *UndoRecorderOf(CDrawObj *object);
 // Whether two objects of the same class hold equal geometry, codes and records
-// (fonts compared as pointers); for tests and model comparisons.
+// (fonts compared as pointers): the kind's own comparison.
 bool SameObjectContent(const CDrawObj &a, const CDrawObj &b);
+// The comparison of the print-record classes of this file.
+bool SameRecordContent(const CDrawObj &a, const CDrawObj &b);
+// The comparison of kinds that keep no print record: the same place, codes and
+// style, and the same text written by the kind.
+bool SameWrittenContent(const CDrawObj &a, const CDrawObj &b);
 // The same across two forms, fonts compared by their number in each
 // form's font table (a form read twice).
 bool SameObjectContent(const CDrawObj &a, const FormObjectOwner &engineA, const CDrawObj &b,

@@ -16,7 +16,7 @@
 bool EngineChartGrid(const FormObjectOwner *engine, const QString &name, int key, bool design,
                      ChartGridSource &out);
 
-const ObjectKindRegistry &EngineObjectKinds()
+void RegisterObjectKinds()
 {
     static std::once_flag once;
     std::call_once(once, [] {
@@ -36,6 +36,10 @@ const ObjectKindRegistry &EngineObjectKinds()
         kinds.Add(ChartKind(EngineChartGrid));
         kinds.Add(CrossTableKind());
     });
+}
+
+const ObjectKindRegistry &EngineObjectKinds()
+{
     return ObjectKindRegistry::Instance();
 }
 

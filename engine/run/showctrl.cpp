@@ -14,7 +14,6 @@ CShowCtrl::CShowCtrl()
     m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
     m_doc.m_pOwner = this;
     m_undo.SetHistory(&m_doc.m_undoHistory);
-    EngineObjectKinds();
     ResetFormState();
 }
 

@@ -448,7 +448,7 @@ RECT CShowCtrl::PrintableArea(CFDC *device) const
     // PDF output, and every device that is no printer (images, recordings),
     // print from 5 mm inside the paper.
     RECT area{50, 50, paper.width() - 50, paper.height() - 50};
-    if (!device || device->GetOutputMode() == CFDC::ModePdf || !device->IsPrinting())
+    if (!device || device->IsVectorPage() || !device->IsPrinting())
         return area;
     const int dpiX = device->GetDeviceCaps(LOGPIXELSX);
     const int dpiY = device->GetDeviceCaps(LOGPIXELSY);

@@ -81,7 +81,7 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     TableSplitOptions options;
     options.output = output != 0;
     // The Excel device lays a one-page table out on one page, as the screen does.
-    options.excelDevice = device && device->GetOutputMode() == CFDC::ModeExcel;
+    options.excelDevice = device && device->LaysOutInCells();
     options.printing = m_bPrinting != 0;
     options.pagesPerSheet = 0;
     options.pageMode = m_nTablePageMode;

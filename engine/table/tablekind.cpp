@@ -8,6 +8,7 @@
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
 #include "engine/table/tabledraw.h"
+#include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 
 using objectkind::as;
@@ -59,6 +60,29 @@ ObjectKindDescriptor TableKind()
     k.make = [](FormObjectOwner *) -> CDrawObj * { return new CTblPrtObj(nullptr); };
     k.adopt = adoptTable;
     k.readSection = readTableSection;
+    // A working copy holds its settings, place and rows of its own.
+    k.clone = [](const CDrawObj &o) {
+        return objectkind::cloneOf<CTblPrtObj>(o, &CTblPrtObj::m_undo);
+    };
+    k.equals = SameWrittenContent;
+    k.makeFromShape = objectkind::makeShaped<kPrintTable>;
+    // The script names the form's table "Table": MoveT moves the first-page
+    // and later-page tops, MoveB the end lines (0.1 mm).
+    k.objectCommand = [](CDrawObj &o, const QString &target, const QString &verb, int n1, int n2,
+                         const QString &) {
+        if (target != u"Table")
+            return -1;
+        if (CTblPrtObj *table = as<CTblPrtObj>(o)) {
+            if (verb == u"MoveT") {
+                table->s.pnt.y -= n1;
+                table->s.nextpnt.y -= n2;
+            } else if (verb == u"MoveB") {
+                table->s.endline += n1;
+                table->s.nextendline += n2;
+            }
+        }
+        return 0;
+    };
     k.write = [](QString &out, const CDrawObj &object, bool sameKind, const FormDocument &) {
         const CTblPrtObj *table = as<CTblPrtObj>(object);
         if (!table)

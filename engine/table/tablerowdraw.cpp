@@ -448,7 +448,7 @@ std::vector<DigitMark> TableDigitMarks(double right, double left, double pitch, 
 void DrawTableDigitMarks(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g)
 {
     const TBLSETTING &s = t.s;
-    if (dc->GetOutputMode() == 3 || s.Kugiri.empty())
+    if (dc->LaysOutInCells() || s.Kugiri.empty())
         return;
     t.m_digitPitch = dc->GetTextExtent(QStringLiteral("1234567890")).cx / 10.0;
     const int upTo = s.splitCount > 0 ? std::clamp(s.splitPos[0], 0, s.colmCnt)

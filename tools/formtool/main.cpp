@@ -9,6 +9,7 @@
 #include "engine/grid/design/gridsample.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/run/drawloop.h"
+#include "engine/run/objectkinds.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "engine/crosstable/crosslisting.h"
@@ -669,6 +670,7 @@ int main(int argc, char **argv)
     else
         app = std::make_unique<QCoreApplication>(argc, argv);
 
+    RegisterObjectKinds();
     // The tool shows and writes forms as the designer does: grids without data
     // show sample rows.
     InstallGridSampleData();

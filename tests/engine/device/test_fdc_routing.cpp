@@ -306,6 +306,8 @@ TEST(FdcModes, NewDeviceAnswersNeutrally)
     EXPECT_FALSE(dc.DPtoLP(&r));
     EXPECT_EQ(dc.GetTextExtent("abc"), (SIZE{}));
     EXPECT_EQ(dc.SelectStockObject(BLACK_PEN), nullptr);
+    EXPECT_FALSE(dc.DrawsShapes()) << "a device without a mode draws nothing";
+    EXPECT_FALSE(dc.IsVectorPage());
 }
 
 TEST(FdcModes, AttachInExcelModeKeepsTheExcelDevice)
@@ -379,13 +381,13 @@ TEST(FdcCapabilities, EachModeAnswersItsOwn)
 {
     struct Row {
         int mode;
-        bool raster, cells, markup, imageFiles, dibs, composites;
+        bool raster, cells, markup, imageFiles, dibs, composites, shapes, vectorPage;
     };
     const Row rows[] = {
-        {1, true, false, false, false, true, false},
-        {2, false, false, false, false, true, false},
-        {3, false, true, false, false, true, true},
-        {4, false, false, true, true, false, true},
+        {1, true, false, false, false, true, false, true, false},
+        {2, false, false, false, false, true, false, true, true},
+        {3, false, true, false, false, true, true, false, false},
+        {4, false, false, true, true, false, true, false, false},
     };
     for (const Row &row : rows) {
         Harness h;
@@ -397,6 +399,8 @@ TEST(FdcCapabilities, EachModeAnswersItsOwn)
         EXPECT_EQ(h.dc.WantsImageFiles(), row.imageFiles);
         EXPECT_EQ(h.dc.TakesDibs(), row.dibs);
         EXPECT_EQ(h.dc.DrawsCompositesAsPictures(), row.composites);
+        EXPECT_EQ(h.dc.DrawsShapes(), row.shapes);
+        EXPECT_EQ(h.dc.IsVectorPage(), row.vectorPage);
         EXPECT_FALSE(h.dc.IsPreview()) << "only an attached print preview is one";
     }
 }

@@ -3,12 +3,16 @@
 // table names every id its setter takes. A kind that misses a step fails here.
 
 #include "engine/model/formdocument.h"
+#include "engine/model/formreader.h"
+#include "engine/model/formwriter.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 #include "engine/grid/gridobj.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
+#include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "tests/engine/drawers/drawertesting.h"
 #include "tests/engine/model/formtesting.h"
 
@@ -87,6 +91,7 @@ TEST(ObjectKinds, EveryKindHasEveryStep)
         EXPECT_TRUE(k.write || k.writtenBy);
         EXPECT_TRUE(k.undoRecorder && k.clearUndo && k.applyUndo && k.moved);
         EXPECT_TRUE(k.collectMacros);
+        EXPECT_TRUE(k.clone && k.equals && k.makeFromShape && k.handles && k.hitPart);
         EXPECT_TRUE(k.setProperty || k.properties.empty());
         if (k.drawn) {
             EXPECT_TRUE(k.draw);
@@ -133,6 +138,188 @@ TEST(ObjectKinds, EveryKindSurvivesWriteAndRead)
     auto second = formtest::readForm(again);
     ASSERT_EQ(second->result, 1);
     formtest::expectSameForm(*first->engine, *second->engine);
+}
+
+// Every kind in one form, each object filled and placed apart.
+std::unique_ptr<CShowCtrl> formOfEveryKind(const QString &path)
+{
+    auto engine = std::make_unique<CShowCtrl>();
+    engine->m_doc.header.m_bFormLoaded = 1;
+    engine->m_doc.header.m_strFormPath = path;
+    engine->m_doc.options.m_bTileMode = 1;  // tiles are written only in tile mode
+    int place = 0;
+    for (const ObjectKindDescriptor &k : EngineObjectKinds().All()) {
+        CDrawObj *object = k.make(engine.get());
+        fill(*object, place++);
+        k.adopt(engine->m_doc, object);
+    }
+    return engine;
+}
+
+// Every object of the document, whichever list holds it.
+std::vector<CDrawObj *> everyObject(FormDocument &doc)
+{
+    std::vector<CDrawObj *> all(doc.m_objects.begin(), doc.m_objects.end());
+    all.insert(all.end(), doc.m_dataObjects.begin(), doc.m_dataObjects.end());
+    all.insert(all.end(), doc.m_tiles.begin(), doc.m_tiles.end());
+    return all;
+}
+
+// Moves an object as a drag on the canvas does.
+void shift(CDrawObj &object, const ObjectKindDescriptor &k, int dx, int dy)
+{
+    const auto offset = [&](RECT &r) {
+        r.left += dx;
+        r.right += dx;
+        r.top += dy;
+        r.bottom += dy;
+    };
+    offset(object.m_rect);
+    if (RECT *print = k.printRect ? k.printRect(object) : nullptr)
+        offset(*print);
+    if (auto *poly = dynamic_cast<CDrawPoly *>(&object))
+        for (POINT &p : poly->m_points)
+            p = POINT{p.x + dx, p.y + dy};
+    k.moved(object, PrintInfo{});
+}
+
+// Each object's clone is equal to it and writes the same form; changing the
+// clone changes neither the original nor its form text: nothing is shared.
+TEST(ObjectKinds, EveryKindClonesDeeply)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.qvf"));
+    auto original = formOfEveryKind(path);
+    const QString text = CFormWriter(original->m_doc).FormText(path);
+    ASSERT_FALSE(text.isEmpty());
+
+    CShowCtrl copies;
+    copies.m_doc.header = original->m_doc.header;
+    copies.m_doc.options = original->m_doc.options;
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    std::vector<std::pair<CDrawObj *, CDrawObj *>> pairs;
+    for (CDrawObj *object : everyObject(original->m_doc)) {
+        const ObjectKindDescriptor *k = kinds.Find(object);
+        ASSERT_NE(k, nullptr);
+        SCOPED_TRACE(k->name);
+        CDrawObj *copy = k->clone(*object);
+        ASSERT_NE(copy, nullptr);
+        ASSERT_NE(copy, object);
+        EXPECT_EQ(copy->m_nPrintType, object->m_nPrintType);
+        EXPECT_TRUE(k->equals(*object, *copy)) << "a clone equals its original";
+        EXPECT_TRUE(SameObjectContent(*object, *copy));
+        k->adopt(copies.m_doc, copy);
+        pairs.emplace_back(object, copy);
+    }
+    EXPECT_EQ(CFormWriter(copies.m_doc).FormText(path), text) << "the clones write the same form";
+
+    for (auto [object, copy] : pairs) {
+        const ObjectKindDescriptor *k = kinds.Find(object);
+        SCOPED_TRACE(k->name);
+        shift(*copy, *k, 70, -40);
+        if (k->drawn) {
+            EXPECT_FALSE(k->equals(*object, *copy)) << "a moved clone differs";
+        }
+    }
+    EXPECT_NE(CFormWriter(copies.m_doc).FormText(path), text);
+    EXPECT_EQ(CFormWriter(original->m_doc).FormText(path), text)
+        << "changing the clones left the originals alone";
+}
+
+// The table-like kinds keep their settings in lists and arrays of their own:
+// a clone's columns change without the original's.
+TEST(ObjectKinds, TableLikeClonesOwnTheirSettings)
+{
+    CShowCtrl engine;
+    for (int type : {int(kPrintTable), int(kPrintGrid), int(kPrintCrossTable), int(kPrintChart)}) {
+        const ObjectKindDescriptor *k = EngineObjectKinds().Find(type);
+        ASSERT_NE(k, nullptr);
+        SCOPED_TRACE(k->name);
+        std::unique_ptr<CDrawObj> object(k->make(&engine));
+        fill(*object, 0);
+        QString before;
+        ASSERT_TRUE(k->write(before, *object, true, engine.m_doc));
+        std::unique_ptr<CDrawObj> copy(k->clone(*object));
+        if (auto *table = dynamic_cast<CTblPrtObj *>(copy.get())) {
+            table->s.len[0] += 3;
+            table->s.titleTexts.assign(2, QStringLiteral("changed"));
+        } else if (auto *grid = dynamic_cast<CGridObj *>(copy.get())) {
+            grid->d.len[0] += 3;
+            grid->d.titles[0] = QStringLiteral("changed");
+        } else if (auto *cross = dynamic_cast<CClossTblObj *>(copy.get())) {
+            cross->s.len[0] += 3;
+        } else if (auto *chart = dynamic_cast<CGraphObj *>(copy.get())) {
+            chart->Data.Tag = QStringLiteral("changed");
+            chart->Data.Items.clear();
+        }
+        QString after;
+        ASSERT_TRUE(k->write(after, *copy, true, engine.m_doc));
+        EXPECT_NE(after, before);
+        QString original;
+        ASSERT_TRUE(k->write(original, *object, true, engine.m_doc));
+        EXPECT_EQ(original, before);
+        EXPECT_FALSE(k->equals(*object, *copy));
+    }
+}
+
+// A form document read without an engine knows every kind: the kinds are
+// registered at program start, not by the first engine.
+TEST(ObjectKinds, DocumentWithoutEngineReadsEveryKind)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kinds.qvf"));
+    auto engine = formOfEveryKind(path);
+    ASSERT_TRUE(engine->WriteFormFile(path));
+    std::map<int, int> written;
+    for (CDrawObj *object : everyObject(engine->m_doc))
+        ++written[object->m_nPrintType];
+    engine.reset();
+
+    FormDocument doc;
+    FormReadContext context;
+    CFormReader reader(doc, context);
+    ASSERT_EQ(reader.ReadFormFile(path, 1), 1) << context.error.toStdString();
+    std::map<int, int> read;
+    for (CDrawObj *object : everyObject(doc))
+        ++read[object->m_nPrintType];
+    EXPECT_EQ(read, written);
+}
+
+// A kind drawn with a designer tool stands where it was drawn and shows handles
+// that hit as its parts.
+TEST(ObjectKinds, ShapesMakeObjectsWhereDrawn)
+{
+    CShowCtrl engine;
+    const RECT drawn{200, -200, 800, -600};
+    for (const ObjectKindDescriptor &k : EngineObjectKinds().All()) {
+        SCOPED_TRACE(k.name);
+        std::unique_ptr<CDrawObj> object(k.makeFromShape(&engine, drawn, 0));
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->m_nPrintType, k.printType);
+        if (RECT *print = k.printRect ? k.printRect(*object) : nullptr) {
+            EXPECT_EQ(*print, drawn);
+        }
+        const std::vector<int> handles = k.handles(*object);
+        // A free line's handles are its points, and a drawn one has none yet.
+        if (k.drawn && k.printType != kPrintTile && k.printType != kPrintPolyLine) {
+            EXPECT_FALSE(handles.empty());
+        }
+        const POINT outside{5000, 5000};
+        EXPECT_EQ(k.hitPart(*object, outside, nullptr), -1);
+    }
+    struct Tool {
+        int objectKind;
+        int shape;
+    };
+    for (const Tool tool : {Tool{kKindLine, 0}, Tool{kKindRect, 1}, Tool{kKindRoundRect, 1},
+                            Tool{kKindEllipse, 2}}) {
+        std::unique_ptr<CDrawObj> object(
+            EngineObjectKinds().Find(kPrintLine)->makeFromShape(&engine, drawn, tool.objectKind));
+        auto *line = dynamic_cast<CLinePrntObj *>(object.get());
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->m_data.m_nShape, tool.shape) << tool.objectKind;
+        EXPECT_EQ(line->m_nObjectKind, tool.objectKind);
+    }
 }
 
 TEST(ObjectKinds, EveryShownKindDraws)
