@@ -211,13 +211,8 @@ bool CTavrinXCtrl::OutputExcel()
         return false;
     }
     ExcelPageTarget target(m_Engine, dc, info, tags, run.ConvInfo.nFormKind);
-    const auto writePages = [&] {
-        OutputRunOptions pages;
-        // Each report of a chain has pages of its own.
-        pages.lastPage = ExcelRunLastPage(ExcelRunOf(m_Engine));
-        pages.maxPages = kMaxRunPages;
-        OutputRun(m_Engine, target, pages);
-    };
+    // Each report of a chain has pages and settings of its own.
+    const auto writePages = [&] { WriteExcelPages(m_Engine, target, ExcelRunOf(m_Engine)); };
     writePages();
     // The following reports of a chain go into the same workbook, each
     // beginning a sheet of its own; an unreadable report fails the workbook.
