@@ -155,18 +155,14 @@ QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
         if (!name.isEmpty())
             path = QDir(outputFolder()).filePath(name);
     }
-    const QFileInfo base(first);
     if (path.isEmpty())
-        path = QDir(base.path()).filePath(base.completeBaseName()
-                                          + QStringLiteral("_%1").arg(number));
+        path = output::pdf::SplitDocumentPath(first, number);
     if (!control::HasExtension(path, QStringLiteral(".pdf")))
         path += QStringLiteral(".pdf");
     // Two groups of one name would overwrite the first document.
     for (const QString &t : taken) {
         if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
-            const QFileInfo same(path);
-            path = QDir(same.path()).filePath(same.completeBaseName()
-                                              + QStringLiteral("_%1.pdf").arg(number));
+            path = output::pdf::SplitDocumentPath(path, number);
             break;
         }
     }
