@@ -61,7 +61,8 @@ TEST(FormtoolPrint, SplitJobsAreNamedAsTheControlNamesThem)
                                   QStringLiteral(TEST_DATA_DIR "/control/breaks.qvf"),
                                   QStringLiteral("--data"),
                                   QStringLiteral(TEST_DATA_DIR "/control/breaks.csv"),
-                                  QStringLiteral("--pdf"), dir.filePath(QStringLiteral("breaks.pdf"))});
+                                  QStringLiteral("--pdf"),
+                                  dir.filePath(QStringLiteral("breaks.pdf"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("breaks.pdf"), QStringLiteral("breaks_2.pdf"),

@@ -80,7 +80,8 @@ QImage browserShot(const QString &browser, const QString &page, const QTemporary
     QProcess chromium;
     chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
                              QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                             QStringLiteral("--user-data-dir=") + out.filePath(QStringLiteral("profile")),
+                             QStringLiteral("--user-data-dir=")
+                                 + out.filePath(QStringLiteral("profile")),
                              QStringLiteral("--allow-file-access-from-files"),
                              QStringLiteral("--virtual-time-budget=3000"),
                              QStringLiteral("--window-size=794,1200"),
@@ -163,9 +164,9 @@ double pxValue(const QString &text)
 QList<QPointF> shapePoints(const Element &e)
 {
     QList<QPointF> points;
+    const auto at = [&e](const char *name) { return pxValue(e.attr(QString::fromLatin1(name))); };
     if (e.name == u"line") {
-        points << QPointF(pxValue(e.attr(QStringLiteral("x1"))), pxValue(e.attr(QStringLiteral("y1"))))
-               << QPointF(pxValue(e.attr(QStringLiteral("x2"))), pxValue(e.attr(QStringLiteral("y2"))));
+        points << QPointF(at("x1"), at("y1")) << QPointF(at("x2"), at("y2"));
         return points;
     }
     const QStringList values = e.attr(QStringLiteral("points")).split(u',', Qt::SkipEmptyParts);

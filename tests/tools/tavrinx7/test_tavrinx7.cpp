@@ -204,7 +204,8 @@ const QString kSamples = QStringLiteral(TEST_DATA_DIR "/../../samples");
 // Page `page` of a PDF file rasterised at `dpi`; null when that failed.
 QImage pdfPage(const QString &pdf, int page, int dpi, const QTemporaryDir &dir)
 {
-    const QString stem = dir.filePath(QStringLiteral("page%1-%2").arg(page).arg(QFileInfo(pdf).baseName()));
+    const QString stem =
+        dir.filePath(QStringLiteral("page%1-%2").arg(page).arg(QFileInfo(pdf).baseName()));
     QProcess process;
     process.start(QStringLiteral("pdftoppm"),
                   {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
@@ -256,8 +257,10 @@ QMultiMap<QString, WordBox> wordBoxes(const QString &pdf, const QString &prefix)
             ++page;
         } else if (xml.name() == u"word") {
             const auto a = xml.attributes();
-            WordBox box{page, a.value(QStringLiteral("yMin")).toDouble(), a.value(QStringLiteral("xMin")).toDouble(),
-                        a.value(QStringLiteral("yMax")).toDouble(), a.value(QStringLiteral("xMax")).toDouble()};
+            const auto at = [&a](const char *name) {
+                return a.value(QString::fromLatin1(name)).toDouble();
+            };
+            const WordBox box{page, at("yMin"), at("xMin"), at("yMax"), at("xMax")};
             const QString text = xml.readElementText();
             if (text.startsWith(prefix))
                 boxes.insert(text, box);
