@@ -433,3 +433,24 @@ TEST(FormtoolExcel, ListFormKeepsEveryRecord)
     EXPECT_EQ(texts.count(QStringLiteral("合計")), 1) << dump.toStdString();
     EXPECT_LT(texts.indexOf(QStringLiteral("B-060")), texts.indexOf(QStringLiteral("合計")));
 }
+
+// The README's workbook: the sample invoice's every item code in a cell of
+// its own, none lost under the header texts of a later page.
+TEST(FormtoolExcel, SampleInvoiceKeepsEveryItemCode)
+{
+    if (!openpyxlPresent())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    const QString samples = QStringLiteral(TEST_DATA_DIR "/../../samples");
+    const QString out = dir.filePath(QStringLiteral("invoice.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"),
+                                  samples + QStringLiteral("/invoice.qvf"), out,
+                                  QStringLiteral("--data"),
+                                  samples + QStringLiteral("/invoice.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList texts = openpyxlMarginsAndTexts(out);
+    for (int i = 1; i <= 110; ++i) {
+        const QString code = QStringLiteral("A-%1").arg(i, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(texts.count(code), 1) << code.toStdString();
+    }
+}
