@@ -22,3 +22,6 @@ echo "Resaved samples/estimate.qvf to $OUT/estimate.qvf (packed form file); its 
 echo "Invoice (3 pages) filled from samples/invoice.csv written to $OUT/invoice.pdf"
 "$BUILD_DIR/bin/formtool" render samples/invoice.qvf "$OUT/invoice.xlsx" --data samples/invoice.csv
 echo "The same invoice as a workbook: $OUT/invoice.xlsx"
+"$BUILD_DIR/bin/formtool" render samples/invoice.qvf "$OUT/invoice-2.png" --data samples/invoice.csv \
+    --page 2
+echo "Its second page drawn to $OUT/invoice-2.png"

@@ -155,18 +155,14 @@ QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
         if (!name.isEmpty())
             path = QDir(outputFolder()).filePath(name);
     }
-    const QFileInfo base(first);
     if (path.isEmpty())
-        path = QDir(base.path()).filePath(base.completeBaseName()
-                                          + QStringLiteral("_%1").arg(number));
+        path = output::pdf::SplitDocumentPath(first, number);
     if (!control::HasExtension(path, QStringLiteral(".pdf")))
         path += QStringLiteral(".pdf");
     // Two groups of one name would overwrite the first document.
     for (const QString &t : taken) {
         if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
-            const QFileInfo same(path);
-            path = QDir(same.path()).filePath(same.completeBaseName()
-                                              + QStringLiteral("_%1.pdf").arg(number));
+            path = output::pdf::SplitDocumentPath(path, number);
             break;
         }
     }
@@ -211,13 +207,8 @@ bool CTavrinXCtrl::OutputExcel()
         return false;
     }
     ExcelPageTarget target(m_Engine, dc, info, tags, run.ConvInfo.nFormKind);
-    const auto writePages = [&] {
-        OutputRunOptions pages;
-        // Each report of a chain has pages of its own.
-        pages.lastPage = ExcelRunLastPage(ExcelRunOf(m_Engine));
-        pages.maxPages = kMaxRunPages;
-        OutputRun(m_Engine, target, pages);
-    };
+    // Each report of a chain has pages and settings of its own.
+    const auto writePages = [&] { WriteExcelPages(m_Engine, target, ExcelRunOf(m_Engine)); };
     writePages();
     // The following reports of a chain go into the same workbook, each
     // beginning a sheet of its own; an unreadable report fails the workbook.

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -194,10 +195,25 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
     // background sets one for its own text.
     const int previousMode = dc->SetBkMode(TRANSPARENT);
     int lowest = 0;
+    // A list output (the whole run as one page) has no footers, no page
+    // number below the table's start (the cells give it no place), and
+    // nothing after the table that lies at or below the table's end: the
+    // list ends there.
+    const bool list = engine.m_nContinuousOutput == 1 || engine.m_nContinuousOutput == 2;
+    const CTblPrtObj *formTable = list ? engine.FormTable() : nullptr;
+    std::optional<int> listEnd;
     for (CDrawObj *object : engine.m_doc.m_objects) {
         if (object->m_bHiddenByCommand)
             continue;
+        if (list && (object->m_nBand == 3 || object->m_nBand == 4
+                     || (listEnd && object->m_rect.top <= *listEnd)
+                     || (formTable && object->m_nPrintType == kPrintPage
+                         && object->m_rect.top < formTable->s.pnt.y)))
+            continue;
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
+        if (list && object->m_nPrintType == kPrintTable)
+            if (const auto *table = dynamic_cast<const CTblPrtObj *>(object))
+                listEnd = table->m_nFrameBottom;
     }
     for (CTyleObject *tile : engine.m_doc.m_tiles) {
         // A tile drawn by an engine belongs to it from then on.

@@ -84,7 +84,9 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     options.excelDevice = device && device->LaysOutInCells();
     options.printing = m_bPrinting != 0;
     options.pagesPerSheet = 0;
-    options.pageMode = m_nTablePageMode;
+    // A list output lays every row out on one page, with no fitting.
+    const bool list = m_nContinuousOutput == 1 || m_nContinuousOutput == 2;
+    options.pageMode = list ? 1 : m_nTablePageMode;
     options.onePage = m_bTableOnePage != 0;
     options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
     options.device = device;

@@ -371,6 +371,9 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     // Ruled lines, outside the clip: between the rows, the vertical lines of
     // each area, the separators and the outer frame on top of them.
     clip.release();
+    // Rules are drawn with the pen alone: a brush left from the fills would
+    // paint the path that joined rules make on a device that fills paths.
+    CGdiObject *fillBrush = dc->SelectStockObject(NULL_BRUSH);
     TablePageRows pageRows;
     pageRows.rows = rowIndexes;
     pageRows.tops = rowTops;
@@ -452,6 +455,8 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     } else {
         DrawTableFrame(t, dc, host, g);
     }
+    if (auto *kept = dynamic_cast<CBrush *>(fillBrush))
+        dc->SelectBrush(kept);
     DrawTableBreakdownCaption(t, dc, host, g, rowsDepth);
     t.m_nFrameTop = g.top;
     t.m_nFrameBottom = g.bottom;

@@ -327,8 +327,7 @@ void Writer::writeFirstSection()
         return;
     }
     if (m_options.kind == ReportKind::CsvBindings) {
-        // The form model has no record selection macro of its own yet.
-        field(QStringLiteral("読込時ﾏｸﾛ"), QString());
+        field(QStringLiteral("読込時ﾏｸﾛ"), singleLine(m_options.selectionMacro));
         return;
     }
     const PaperSettings &paper = m_doc.paper;
@@ -343,7 +342,7 @@ void Writer::writeFirstSection()
           paper.m_nOrientation == 0 ? QStringLiteral("縦向") : QStringLiteral("横向"));
     if (paper.m_nFoldCount > 0)
         field(QStringLiteral("折返"), QStringLiteral("折返%1回").arg(paper.m_nFoldCount));
-    field(QStringLiteral("選択ﾏｸﾛ"), quotedText(QString()));
+    field(QStringLiteral("選択ﾏｸﾛ"), quotedText(m_options.selectionMacro));
     auto columns = [&](const QString &label, const std::array<int, 4> &list) {
         if (list[0] < 0)
             return;
@@ -359,12 +358,33 @@ void Writer::writeFirstSection()
                                         : kNo);
     field(QStringLiteral("ﾄｯﾌﾟﾌｫｰﾑ"), m_doc.data.m_bDistTopForm ? kYes : kNo);
     field(QStringLiteral("ﾀｲﾄﾙ設定"), m_doc.data.m_bDistTitleRows ? kYes : kNo);
+    // Sort keys: (column, kind 0 text / 1 number, descending) triples; the
+    // list ends at the first without a column.
+    const auto &keys = m_doc.data.m_nDistTriples;
+    for (int k = 0; k < int(keys.size()) / 3 && keys[size_t(3 * k)] > 0; ++k)
+        row(QStringLiteral("Sort_%1,%1：%2列 %3 %4")
+                .arg(k + 1)
+                .arg(keys[size_t(3 * k)])
+                .arg(keys[size_t(3 * k + 1)] == 1 ? QStringLiteral("数値型")
+                                                  : QStringLiteral("文字型"),
+                     keys[size_t(3 * k + 2)] != 0 ? QStringLiteral("降順")
+                                                  : QStringLiteral("昇順")));
+    field(QStringLiteral("CSVﾌｧｲﾙ文字ｾｯﾄ"),
+          nameAt({QStringLiteral("自動"), QStringLiteral("SJIS"), QStringLiteral("EUC"),
+                  QStringLiteral("UTF8")},
+                 m_doc.options.m_nTextDataType));
     field(QStringLiteral("CSVTrim"), m_doc.options.m_bCsvTrim == 0 ? kYes : kNo);
     field(QStringLiteral("DoublQrt"), m_doc.options.m_bDoubleQuote == 1 ? kYes : kNo);
     if (m_doc.options.m_bDbTrim == 1)
         field(QStringLiteral("DBTrim"), QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽ読込時ﾄﾘﾑ 〇"));
     field(QStringLiteral("追加CSV"),
           m_doc.data.m_nAddCsvCount > 0 ? QStringLiteral("有") : QStringLiteral("無"));
+    if (m_doc.data.m_nAddCsvCount > 0) {
+        field(QStringLiteral("追加スキップ"),
+              QStringLiteral("ｽｷｯﾌﾟ行数：%1 行").arg(m_doc.data.m_nAddCsvS[0]));
+        if (m_doc.data.m_nAddCsvT[0] == 1)
+            field(QStringLiteral("追加CSVタイプ"), QStringLiteral("ﾒｲﾝCSVの末尾に追加"));
+    }
     row(QStringLiteral("[@DistributeData]"));
 }
 
@@ -530,7 +550,11 @@ QString Writer::prefix(const QString &kind, const QString &name, const QString &
 
 QString Writer::rectText(const CDrawObj &object) const
 {
-    const RECT &r = object.m_rect;
+    return rectText(object.m_rect);
+}
+
+QString Writer::rectText(const RECT &r)
+{
     return QStringLiteral("x:%1 y:%2 w:%3 h:%4")
         .arg(r.left)
         .arg(-r.top)

@@ -3,6 +3,8 @@
 // (Report.csv, ReportCsvDist.csv, ReportAdo.csv). The writer reads a form and
 // changes nothing; the file is written whole or not at all.
 
+#include "platform/wintypes.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,9 @@ struct Options {
     ReportKind kind = ReportKind::Basic;
     DetailMode mode = DetailMode::Normal;  // as the dialog opens
     bool withBindings = false;
+    // The engine's record selection expression (the data reading's filter),
+    // which the form file does not keep.
+    QString selectionMacro;
 };
 
 // The file name of a report kind ("Report.csv" ...).
@@ -61,6 +66,7 @@ public:
                    const CDrawObj &object) const;
     QString positionName(const CDrawObj &object) const;
     QString rectText(const CDrawObj &object) const;
+    static QString rectText(const RECT &r);
     // "表示位置,Z層=%d " and the rectangle: the position row of an object.
     QString positionRow(const CDrawObj &object) const;
     bool isLocked(const CDrawObj &object) const;

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <climits>
 
 namespace specreport {
 
@@ -424,7 +425,17 @@ int writeTableRows(Writer &w, CDrawObj &object)
     if (w.normal())
         add(p + QStringLiteral("列数=%1 ,").arg(columns));
     if (w.full()) {
-        add(p + QStringLiteral("表示位置,Z層= %1 ").arg(w.objectIndex()) + w.rectText(object));
+        // The table keeps only its first-page corner and end line as its
+        // rectangle; its width is that of its columns as drawn (a column
+        // takes its length plus one character pitch, up to the first split).
+        RECT r = table->m_rect;
+        const int pitch = table->m_nCharPitch > 0 ? table->m_nCharPitch : s.WIDTH;
+        const int upTo = s.splitCount > 0 ? std::clamp(s.splitPos[0], 0, columns) : columns;
+        long long width = 0;
+        for (int c = 0; c < upTo; ++c)
+            width += (std::clamp(s.len[size_t(c)], 0, 10000) + 1LL) * pitch;
+        r.right = int(std::clamp<long long>(r.left + width, INT_MIN, INT_MAX));
+        add(p + QStringLiteral("表示位置,Z層= %1 ").arg(w.objectIndex()) + Writer::rectText(r));
         add(p + QStringLiteral("ﾀｲﾄﾙ標準 ﾌｫﾝﾄ,") + fontText(fontOf(s.titleFontNumber)));
         if (!s.TytlFont.empty()) {
             std::vector<ColumnFont> fonts;

@@ -83,9 +83,9 @@ int centimetresToPoints(double cm)
 PageMargins MarginsInPoints(double top, double bottom, double left, double right,
                             double header, double footer, bool hasHeader, bool hasFooter)
 {
-    // The settings hold 0.1 mm: a hundredth of a centimetre.
+    // The settings are read as millimetres (5.0 is half a centimetre).
     const auto edge = [](double v, double fallbackCm, bool text) {
-        double cm = v <= 0 ? fallbackCm : v / 100;
+        double cm = v <= 0 ? fallbackCm : v / 10;
         if (text && cm < 1.0)
             cm = 1.0;
         return centimetresToPoints(cm);
@@ -95,8 +95,8 @@ PageMargins MarginsInPoints(double top, double bottom, double left, double right
     m.bottom = edge(bottom, 0.6, hasFooter);
     m.left = edge(left, 0.45, false);
     m.right = edge(right, 0.45, false);
-    m.header = centimetresToPoints(header / 100);
-    m.footer = centimetresToPoints(footer / 100);
+    m.header = centimetresToPoints(header / 10);
+    m.footer = centimetresToPoints(footer / 10);
     return m;
 }
 

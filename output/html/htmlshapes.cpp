@@ -183,6 +183,8 @@ int HtmlDocumentWriter::LineTo(int x, int y)
     GetLineStyle(&line);
     if (line.nStyle == 5)
         return 1;
+    const POINT ends[2] = {m_ptCurrent, POINT{x, y}};
+    PlaceLooseLine(ends, 2, line.fWidth);
     WidenForPen(int(line.fWidth));
     if (m_bCanvas) {
         AppendCanvasCall(QStringLiteral("CanvasDraw_LineTo( \"%1\", %2, %3, %4, %5, %6 );")
@@ -286,12 +288,36 @@ QString HtmlDocumentWriter::PointListText(const QString &name, const QList<POINT
     return list + QStringLiteral("];");
 }
 
+void HtmlDocumentWriter::PlaceLooseLine(const POINT *points, int count, float penWidth)
+{
+    if (!points || count <= 0)
+        return;
+    bool inside = m_rcObject.right > m_rcObject.left && m_rcObject.top > m_rcObject.bottom;
+    int l = points[0].x, r = points[0].x, t = points[0].y, b = points[0].y;
+    for (int i = 0; i < count; ++i) {
+        const POINT &p = points[i];
+        inside = inside && p.x >= m_rcObject.left && p.x <= m_rcObject.right
+                 && p.y <= m_rcObject.top && p.y >= m_rcObject.bottom;
+        l = std::min<int>(l, p.x);
+        r = std::max<int>(r, p.x);
+        t = std::max<int>(t, p.y);
+        b = std::min<int>(b, p.y);
+    }
+    if (inside)
+        return;
+    // The pen's width in form units (pixels at 96 per inch), on every side,
+    // so that the stroke is not cut in half at the element's edge.
+    const int pad = int(std::ceil(std::max(penWidth, 1.0f) * 254.0f / 96.0f)) + 1;
+    AddCanvasElement(l - pad, t + pad, r + pad, b - pad);
+}
+
 int HtmlDocumentWriter::PolylineShape(const POINT *points, int count)
 {
     HTMLLINESTYLE line;
     HTMLFILLSTYLE fill;
     if (!ShapeStyles(&line, &fill))
         return 1;
+    PlaceLooseLine(points, count, line.fWidth);
     if (count <= 2)
         BlankFill(&fill);
     Polyline(line, fill, points, count);

@@ -209,6 +209,9 @@ private:
     // The span of a canvas-mode text; withAlign adds the text-align item.
     void WriteSpan(const QString &text, bool withAlign);
     void Polyline(const HTMLLINESTYLE &line, HTMLFILLSTYLE fill, const POINT *points, int count);
+    // A line drawn outside the element of the object announced last (a
+    // table's rules announce none) gets an element of its own over its points.
+    void PlaceLooseLine(const POINT *points, int count, float penWidth);
     QString OpenSvgClip();
     void RegionToClipPoints();
     void WriteClip(int combined);

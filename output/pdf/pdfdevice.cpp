@@ -659,20 +659,19 @@ BOOL PdfDevice::LineTo(int x, int y)
 {
     if (!m_page)
         return 0;
+    // A line is drawn with the pen alone, as on every other device: the
+    // brush left selected by a fill must not paint the path that joined
+    // segments make (a table's four frame sides would close over its rows).
     const GDIOBJINFO *pen = current(2);
-    const GDIOBJINFO *brush = current(1);
-    const int penStyle = pen ? int(pen->pen.lopnStyle) : PS_SOLID;
-    const int brushStyle = brush ? int(brush->brush.lbStyle) : int(BS_NULL);
-    if (!m_gradients.empty() || !paintOp(penStyle, brushStyle, false)) {
-        if (m_gradients.empty())
-            return 1;
+    if (pen && (int(pen->pen.lopnStyle) & PS_STYLE_MASK) == PS_NULL) {
+        m_currentPoint = POINT{x, y};
+        return 1;
     }
     // The state goes first: operators of the graphics state may not stand
     // inside a path, so a segment continues the last path only when nothing
     // had to be written for it.
     const qsizetype before = m_content.size();
-    const int ps = applyPen();
-    const int bs = applyBrush();
+    applyPen();
     const bool stateWritten = m_content.size() != before;
     const bool continues = !stateWritten && m_lastPaintAt >= 0
                            && m_lastPaintAt + 2 == m_content.size()
@@ -684,15 +683,9 @@ BOOL PdfDevice::LineTo(int x, int y)
         op(n(pageX(m_currentPoint.x)) + ' ' + n(pageY(m_currentPoint.y)) + " m");
     op(n(pageX(x)) + ' ' + n(pageY(y)) + " l");
     m_currentPoint = POINT{x, y};
-    const char *name = paintOp(ps, bs, false);
-    if (name && std::strlen(name) == 1) {
-        m_lastPaintAt = m_content.size();
-        op(name);
-        m_lastPaintEnd = m_currentPoint;
-    } else {
-        op(name ? name : "n");
-        m_lastPaintAt = -1;
-    }
+    m_lastPaintAt = m_content.size();
+    op("S");
+    m_lastPaintEnd = m_currentPoint;
     return 1;
 }
 

@@ -121,6 +121,29 @@ int ExcelRunLastPage(const EXCELRUNINFO &run)
     return run.ConvInfo.nFormKind == 1 ? run.nFirstPage : run.nLastPage;
 }
 
+OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
+                                const EXCELRUNINFO &run)
+{
+    const bool list = run.ConvInfo.nFormKind == 1;
+    if (list) {
+        // Laid out as a list before the first page registers its cells,
+        // which follow the table's rows on that page.
+        engine.m_nContinuousOutput = 1;
+        engine.SetFormChanged();
+        engine.CountPages(&target.Device(), 0);
+    }
+    OutputRunOptions pages;
+    pages.firstPage = run.nFirstPage;
+    pages.lastPage = ExcelRunLastPage(run);
+    pages.maxPages = kMaxRunPages;
+    const OutputRunResult result = OutputRun(engine, target, pages);
+    if (list) {
+        engine.m_nContinuousOutput = 0;
+        engine.SetFormChanged();
+    }
+    return result;
+}
+
 int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
                 const QString &documentName, const ExcelRunHost &host)
 {
@@ -130,11 +153,7 @@ int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
     const EXCELDEVINFO info = MakeExcelDevInfo(engine, run, documentName, host, &tags);
     device->BeginExcel(info);
     ExcelPageTarget target(engine, *device, info, tags, run.ConvInfo.nFormKind);
-    OutputRunOptions pages;
-    pages.firstPage = run.nFirstPage;
-    pages.lastPage = ExcelRunLastPage(run);
-    pages.maxPages = kMaxRunPages;
-    OutputRun(engine, target, pages);
+    WriteExcelPages(engine, target, run);
     device->ExcelFinishWorkbook();
     int result = 0;
     if (device->SaveExcel(documentName)) {

@@ -5,6 +5,8 @@
 #include "engine/run/showctrl.h"
 #include "output/pdf/pdfdevice.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <memory>
@@ -49,6 +51,14 @@ bool FormatDateTimeText(const QString &term, const QDateTime &start, QString *fr
     *untilDate = end.toString(QStringLiteral("yyyy/MM/dd"));
     *untilTime = end.toString(QStringLiteral("HH:mm:ss"));
     return true;
+}
+
+QString SplitDocumentPath(const QString &first, int number)
+{
+    const QFileInfo base(first);
+    const QString suffix = base.suffix().isEmpty() ? QString() : u'.' + base.suffix();
+    return QDir(base.path()).filePath(base.completeBaseName() + QStringLiteral("_%1").arg(number)
+                                      + suffix);
 }
 
 PDFDOCINFO MakePdfDocInfo(CShowCtrl &engine, const QString &path, const PdfRunOptions &options)

@@ -44,6 +44,11 @@ bool FormatDateTimeText(const QString &term, const QDateTime &start, QString *fr
 // security and template choices the data made.
 PDFDOCINFO MakePdfDocInfo(CShowCtrl &engine, const QString &path, const PdfRunOptions &options);
 
+// The path of the `number`-th document (from 2) of a run split at break
+// groups: "out.pdf" gives "out_2.pdf", "out_3.pdf" ... beside the first. The
+// one rule for every split output, printed to PDF or written by the device.
+QString SplitDocumentPath(const QString &first, int number);
+
 // Draws every page of the engine's counted run (or, with no run, the form's
 // first page as designed) into `path`, replacing it only when complete.
 PdfRunResult WriteRunPdf(CShowCtrl &engine, const QString &path, const PdfRunOptions &options,

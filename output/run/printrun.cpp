@@ -1,12 +1,12 @@
 #include "output/run/printrun.h"
 
 #include "engine/run/runner.h"
+#include "output/run/pdfrun.h"
 
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 
-#include <QFileInfo>
 #include <QPrinter>
 
 #include <algorithm>
@@ -48,15 +48,9 @@ public:
         m_printer->setDocName(info && info->lpszDocName
                                   ? QString::fromUtf16(info->lpszDocName)
                                   : QString());
-        if (!m_pdfPath.isEmpty()) {
-            QString path = m_pdfPath;
-            if (m_jobs > 0) {
-                const QFileInfo file(m_pdfPath);
-                path = file.path() + u'/' + file.completeBaseName()
-                       + QStringLiteral("-%1.").arg(m_jobs + 1) + file.suffix();
-            }
-            m_printer->setOutputFileName(path);
-        }
+        if (!m_pdfPath.isEmpty())
+            m_printer->setOutputFileName(
+                m_jobs > 0 ? output::pdf::SplitDocumentPath(m_pdfPath, m_jobs + 1) : m_pdfPath);
         ++m_jobs;
         return platform::PainterDC::StartDoc(info);
     }

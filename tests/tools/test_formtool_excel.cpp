@@ -182,6 +182,17 @@ TEST(FormtoolExcel, RefusesDpiAndReportsUnwritableTargets)
     EXPECT_EQ(testsupport::FormtoolMessageLines(folder.errors), 1) << folder.errors.toStdString();
 }
 
+// The lines a Python script prints about a workbook; empty when it failed.
+QStringList pythonLines(const char *script, const QString &workbook)
+{
+    QProcess run;
+    run.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
+                                                   workbook});
+    if (!run.waitForFinished(60000) || run.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
 // The rows of a workbook's first sheet as openpyxl reads them: per row its
 // cells that hold something, "n:" numbers and "s:" texts left to right, then
 // "merged" ranges and "border" with the count of cells that have a border.
@@ -209,12 +220,7 @@ for row in ws.iter_rows():
 print("merged|" + " ".join(sorted(str(r) for r in ws.merged_cells.ranges)))
 print("border|%d" % bordered)
 )";
-    QProcess run;
-    run.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromUtf8(script),
-                                                   workbook});
-    if (!run.waitForFinished(60000) || run.exitCode() != 0)
-        return {};
-    return QString::fromUtf8(run.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    return pythonLines(script, workbook);
 }
 
 bool openpyxlPresent()
@@ -360,3 +366,92 @@ TEST(FormtoolExcel, SpreadsheetProgramShowsTheTableRows)
 }
 
 } // namespace
+
+namespace {
+
+// What openpyxl reads of a workbook: "margins|top|bottom|left|right" in whole
+// points, then every text cell of the first sheet, one a line.
+QStringList openpyxlMarginsAndTexts(const QString &workbook)
+{
+    const char *script = R"(
+import sys, openpyxl
+ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]
+m = ws.page_margins
+print("margins|%d|%d|%d|%d" % tuple(round(v * 72) for v in (m.top, m.bottom, m.left, m.right)))
+for row in ws.iter_rows():
+    for c in row:
+        if isinstance(c.value, str) and c.value:
+            print(c.value)
+)";
+    return pythonLines(script, workbook);
+}
+
+// A form kept as UTF-8 text rendered into a workbook in `dir`; empty on failure.
+QString renderWorkbook(const QTemporaryDir &dir, const char *fixture, const char *data)
+{
+    const QString form = dir.filePath(QStringLiteral("form.qvf"));
+    if (RunFormtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/") + fixture, form})
+            .exitCode != 0)
+        return QString();
+    const QString out = dir.filePath(QStringLiteral("out.xlsx"));
+    QStringList args{QStringLiteral("render"), form, out};
+    if (data)
+        args << QStringLiteral("--data") << QStringLiteral(TEST_DATA_DIR "/") + data;
+    return RunFormtool(args).exitCode == 0 ? out : QString();
+}
+
+} // namespace
+
+// Margins of 5 (half a centimetre) are 14 points in the written sheet.
+TEST(FormtoolExcel, PageMarginsAreReadAsMillimetres)
+{
+    if (!openpyxlPresent())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    const QString out = renderWorkbook(dir, "excel/margins.txt", nullptr);
+    ASSERT_FALSE(out.isEmpty());
+    const QStringList read = openpyxlMarginsAndTexts(out);
+    ASSERT_FALSE(read.isEmpty());
+    EXPECT_EQ(read.first(), QStringLiteral("margins|14|14|14|14"));
+}
+
+// The list form puts every record of a run of several pages on one sheet,
+// each item code exactly once, with the header above and the total below.
+TEST(FormtoolExcel, ListFormKeepsEveryRecord)
+{
+    if (!openpyxlPresent())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    const QString out = renderWorkbook(dir, "excel/invoicelist.txt", "control/invoice.csv");
+    ASSERT_FALSE(out.isEmpty());
+    const QStringList texts = openpyxlMarginsAndTexts(out);
+    const QString dump = texts.join(u'\n');
+    for (int i = 1; i <= 60; ++i) {
+        const QString code = QStringLiteral("B-%1").arg(i, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(texts.count(code), 1) << code.toStdString() << "\n" << dump.toStdString();
+    }
+    EXPECT_EQ(texts.count(QStringLiteral("御請求書")), 1) << dump.toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("合計")), 1) << dump.toStdString();
+    EXPECT_LT(texts.indexOf(QStringLiteral("B-060")), texts.indexOf(QStringLiteral("合計")));
+}
+
+// The README's workbook: the sample invoice's every item code in a cell of
+// its own, none lost under the header texts of a later page.
+TEST(FormtoolExcel, SampleInvoiceKeepsEveryItemCode)
+{
+    if (!openpyxlPresent())
+        GTEST_SKIP() << "python3 with openpyxl is not installed";
+    QTemporaryDir dir;
+    const QString samples = QStringLiteral(TEST_DATA_DIR "/../../samples");
+    const QString out = dir.filePath(QStringLiteral("invoice.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"),
+                                  samples + QStringLiteral("/invoice.qvf"), out,
+                                  QStringLiteral("--data"),
+                                  samples + QStringLiteral("/invoice.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList texts = openpyxlMarginsAndTexts(out);
+    for (int i = 1; i <= 110; ++i) {
+        const QString code = QStringLiteral("A-%1").arg(i, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(texts.count(code), 1) << code.toStdString();
+    }
+}

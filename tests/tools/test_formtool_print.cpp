@@ -4,6 +4,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -48,6 +49,26 @@ TEST(FormtoolPrint, IntoAPdfFileWithARange)
                        part});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(pdfPages(part), 2);
+}
+
+TEST(FormtoolPrint, SplitJobsAreNamedAsTheControlNamesThem)
+{
+    // A form that starts a new job at each break group: one file per job,
+    // numbered by the rule the control's PDF output follows.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        GTEST_SKIP() << "pdfinfo is not installed";
+    QTemporaryDir dir;
+    const auto run = RunFormtool({QStringLiteral("print"),
+                                  QStringLiteral(TEST_DATA_DIR "/control/breaks.qvf"),
+                                  QStringLiteral("--data"),
+                                  QStringLiteral(TEST_DATA_DIR "/control/breaks.csv"),
+                                  QStringLiteral("--pdf"),
+                                  dir.filePath(QStringLiteral("breaks.pdf"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
+              (QStringList{QStringLiteral("breaks.pdf"), QStringLiteral("breaks_2.pdf"),
+                           QStringLiteral("breaks_3.pdf")}));
+    EXPECT_EQ(pdfPages(dir.filePath(QStringLiteral("breaks_2.pdf"))), 2);
 }
 
 TEST(FormtoolPrint, Refusals)

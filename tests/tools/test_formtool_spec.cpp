@@ -69,6 +69,26 @@ TEST(FormtoolSpec, WritesTheReportAndRefusesAsTheDialogDoes)
     EXPECT_EQ(run.exitCode, 1);
 }
 
+TEST(FormtoolSpec, TableRowGivesTheWidthOfItsColumns)
+{
+    // Four columns of 8, 24, 6 and 12 characters at a pitch of 2.5 mm, each
+    // with its one-character gap: 135 mm wide, from 33 mm down to 230 mm.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto run = testsupport::RunFormtool(
+        {QStringLiteral("spec"), QStringLiteral(TEST_DATA_DIR "/control/invoice.qvf"), dir.path(),
+         QStringLiteral("--mode"), QStringLiteral("full")},
+        dir.path());
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList lines =
+        platform::decodeText(readAll(QDir(dir.path()).filePath(QStringLiteral("Report.csv"))),
+                             platform::TextCode::ShiftJis)
+            .split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(lines.contains(
+        QStringLiteral("ﾃｰﾌﾞﾙ,,,,表示位置,Z層= 1 x:100 y:330 w:1350 h:1970")))
+        << lines.join(u'\n').toStdString();
+}
+
 } // namespace
 
 namespace {

@@ -62,6 +62,7 @@ int runSpecCommand(const QStringList &arguments)
     if (engine.m_doc.header.m_bUnsupportedContent)
         return specFail(1, in + QStringLiteral(": holds content this version does not keep"));
     engine.m_doc.header.m_strFormPath = path;
+    options.selectionMacro = engine.RunState().selectionExpression;
 
     const QString refused = specreport::refusalReason(engine.m_doc, options);
     if (!refused.isEmpty())

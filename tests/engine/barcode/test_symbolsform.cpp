@@ -18,6 +18,8 @@
 #include "tests/support/testpaths.h"
 
 #include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTransform>
 #include <gtest/gtest.h>
@@ -242,6 +244,30 @@ TEST(SymbolForm, RenderedByFormtoolReadsBack)
     EXPECT_EQ(expected.values,
               (std::vector<int>{1, 1, 3, 0, 0, 3, 3, 3, 10, 2, 10, 1, 14, 14, 14, 14, 14, 14, 14,
                                 14, 3}));
+}
+
+TEST(SymbolForm, DesignViewPdfReadsBack)
+{
+    // The form as designed written to PDF (no data): the device prints, so
+    // every symbol must read back from the page rasterised at 300 dpi.
+    REQUIRE_DECODER();
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "pdftoppm is not installed";
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("symbols.pdf"));
+    const testsupport::FormtoolRun run =
+        testsupport::RunFormtool({QStringLiteral("render"), kForm, pdf});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                  QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+    ASSERT_TRUE(raster.waitForFinished(120000));
+    const QImage page(dir.filePath(QStringLiteral("page.png")));
+    ASSERT_FALSE(page.isNull());
+    auto form = formtest::readForm(kForm);
+    ASSERT_EQ(form->result, 1);
+    expectEveryReadBack(page, framesOf(*form->engine), "pdf");
 }
 
 TEST(SymbolForm, PrintedAtThreeHundredDpiReadsBack)

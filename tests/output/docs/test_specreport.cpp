@@ -103,6 +103,42 @@ INSTANTIATE_TEST_SUITE_P(
                       GoldenCase{"exceltemplate.txt", DetailMode::Normal, "exceltemplate"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+TEST(SpecReport, FirstSectionCarriesSelectionSortCharsetAndAddedCsv)
+{
+    FormDocument doc;
+    doc.options.m_nTextDataType = 3;
+    doc.data.m_nDistTriples = {2, 1, 1, 5, 0, 0, 0, 1, 1};  // the third key ends the list
+    doc.data.m_nAddCsvCount = 1;
+    doc.data.m_nAddCsvS[0] = 2;
+    doc.data.m_nAddCsvT[0] = 1;
+    Options options;
+    options.selectionMacro = QStringLiteral("[2]=10");
+    const QStringList lines = Writer(doc, options).build().split(u'\n', Qt::SkipEmptyParts);
+    const QStringList expected = {
+        QStringLiteral("選択ﾏｸﾛ,\"[2]=10\""),
+        QStringLiteral("Sort_1,1：2列 数値型 降順"),
+        QStringLiteral("Sort_2,2：5列 文字型 昇順"),
+        QStringLiteral("CSVﾌｧｲﾙ文字ｾｯﾄ,UTF8"),
+        QStringLiteral("追加CSV,有"),
+        QStringLiteral("追加スキップ,ｽｷｯﾌﾟ行数：2 行"),
+        QStringLiteral("追加CSVタイプ,ﾒｲﾝCSVの末尾に追加"),
+    };
+    qsizetype at = -1;
+    for (const QString &line : expected) {
+        const qsizetype found = lines.indexOf(line);
+        EXPECT_GT(found, at) << line.toStdString() << " in order";
+        at = std::max(at, found);
+    }
+    EXPECT_FALSE(lines.contains(QStringLiteral("Sort_3,3：0列 数値型 降順")));
+    EXPECT_EQ(lines.at(lines.indexOf(QStringLiteral("ﾀｲﾄﾙ設定,×")) + 1),
+              QStringLiteral("Sort_1,1：2列 数値型 降順"));
+    // The CSV binding report shows the selection on its one line.
+    options.kind = ReportKind::CsvBindings;
+    options.selectionMacro = QStringLiteral("[1]=1\r\nand [2]=2");
+    EXPECT_TRUE(Writer(doc, options).build().contains(
+        QStringLiteral("\n読込時ﾏｸﾛ,[1]=1\\nand [2]=2\n")));
+}
+
 TEST(SpecReport, ShapesShareOneCountAndSpecialModeCountsOnlyWriters)
 {
     FormDocument doc;

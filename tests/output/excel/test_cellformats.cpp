@@ -150,16 +150,18 @@ TEST(SheetStyle, PensBrushesAndPageCodes)
     EXPECT_EQ(PaperKindFromName(QStringLiteral("はがき")), 1);
 }
 
-TEST(SheetStyle, MarginsAreReadInTenthsOfAMillimetre)
+TEST(SheetStyle, MarginsAreReadInMillimetres)
 {
-    // 5 mm below a header is raised to 10 mm; unset margins take the defaults.
-    const PageMargins m = MarginsInPoints(50, -0.1, -0.1, 100, 80, 0, true, false);
+    // 5 (0.5 cm) below a header is raised to 1 cm; unset margins take the defaults.
+    const PageMargins m = MarginsInPoints(5, -0.1, -0.1, 10, 8, 0, true, false);
     EXPECT_EQ(m.top, 28);
     EXPECT_EQ(m.bottom, 17);  // 6 mm
     EXPECT_EQ(m.left, 12);    // 4.5 mm
-    EXPECT_EQ(m.right, 28);
-    EXPECT_EQ(m.header, 22);
+    EXPECT_EQ(m.right, 28);   // 1 cm
+    EXPECT_EQ(m.header, 22);  // 8 mm
     EXPECT_EQ(m.footer, 0);
+    // Without a header text 0.5 cm stays 0.5 cm: 14 points.
+    EXPECT_EQ(MarginsInPoints(5, 5, 5, 5, 0, 0, false, false).top, 14);
 }
 
 } // namespace

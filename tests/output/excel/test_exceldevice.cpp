@@ -295,7 +295,7 @@ TEST(ExcelFinish, PageSetupFromTheSettings)
     info.szPaperName = QStringLiteral("A3");
     info.nOrientation = 1;
     info.ConvInfo.szHeaderCenter = QStringLiteral("&[ページ番号]/&[総ページ数]");
-    info.ConvInfo.dMarginTop = 50;
+    info.ConvInfo.dMarginTop = 5;  // 0.5 cm, raised to 1 cm under a header
     Device d;
     d.dc->OpenWorkbook(info);
     EXPECT_TRUE(d.log.contains(QStringLiteral("headerfooter 1 &P/&N")));

@@ -71,6 +71,30 @@ void expectPage(const QImage &image, int top, const char *what)
     EXPECT_TRUE(darkIn(image, px(15), top + px(105), px(60), top + px(115))) << what;
 }
 
+// A headless browser's picture of `page` in a window as wide as the paper;
+// null (with the browser's complaint in *problem) when it made none.
+QImage browserShot(const QString &browser, const QString &page, const QTemporaryDir &out,
+                   QString *problem)
+{
+    const QString shot = out.filePath(QStringLiteral("shot.png"));
+    QFile::remove(shot);
+    QProcess chromium;
+    chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
+                             QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
+                             QStringLiteral("--user-data-dir=")
+                                 + out.filePath(QStringLiteral("profile")),
+                             QStringLiteral("--allow-file-access-from-files"),
+                             QStringLiteral("--virtual-time-budget=3000"),
+                             QStringLiteral("--window-size=794,1200"),
+                             QStringLiteral("--screenshot=") + shot,
+                             QStringLiteral("file://") + page});
+    if (!chromium.waitForFinished(120000))
+        *problem = QStringLiteral("the browser did not finish");
+    else
+        *problem = QString::fromUtf8(chromium.readAllStandardError());
+    return QImage(shot);
+}
+
 } // namespace
 
 TEST(HtmlPage, BothModesThroughFormtoolAndABrowser)
@@ -116,23 +140,104 @@ TEST(HtmlPage, BothModesThroughFormtoolAndABrowser)
         }
         if (browser.isEmpty())
             continue;
-        const QString shot = out.filePath(QStringLiteral("shot.png"));
-        QProcess chromium;
-        chromium.start(browser, {QStringLiteral("--headless"), QStringLiteral("--no-sandbox"),
-                                 QStringLiteral("--disable-gpu"), QStringLiteral("--hide-scrollbars"),
-                                 QStringLiteral("--user-data-dir=") + out.filePath(QStringLiteral("profile")),
-                                 QStringLiteral("--allow-file-access-from-files"),
-                                 QStringLiteral("--virtual-time-budget=3000"),
-                                 QStringLiteral("--window-size=794,1200"),
-                                 QStringLiteral("--screenshot=") + shot,
-                                 QStringLiteral("file://") + page});
-        ASSERT_TRUE(chromium.waitForFinished(120000)) << mode;
-        const QImage image(shot);
+        QString problem;
+        const QImage image = browserShot(browser, page, out, &problem);
         if (image.isNull())
-            ADD_FAILURE() << "no screenshot: " << chromium.readAllStandardError().toStdString();
+            ADD_FAILURE() << "no screenshot: " << problem.toStdString();
         else
             expectPage(image, kPageTop, mode ? "canvas page" : "svg page");
     }
     if (browser.isEmpty())
         GTEST_SKIP() << "chromium is not installed: the pages were checked as markup only";
+}
+
+namespace {
+
+double pxValue(const QString &text)
+{
+    QString t = text.trimmed();
+    if (t.endsWith(QStringLiteral("px")))
+        t.chop(2);
+    return t.toDouble();
+}
+
+// The points of an SVG shape: a line's two ends, a polygon's or polyline's list.
+QList<QPointF> shapePoints(const Element &e)
+{
+    QList<QPointF> points;
+    const auto at = [&e](const char *name) { return pxValue(e.attr(QString::fromLatin1(name))); };
+    if (e.name == u"line") {
+        points << QPointF(at("x1"), at("y1")) << QPointF(at("x2"), at("y2"));
+        return points;
+    }
+    const QStringList values = e.attr(QStringLiteral("points")).split(u',', Qt::SkipEmptyParts);
+    for (qsizetype i = 0; i + 1 < values.size(); i += 2)
+        points << QPointF(values[i].toDouble(), values[i + 1].toDouble());
+    return points;
+}
+
+} // namespace
+
+// The invoice's table rules (drawn by the table, which announces no element
+// of its own) each lie inside the SVG element that holds them: an element
+// clips what lies outside it, and a page of clipped rules shows rows without
+// a single line. With a browser, the rules show at their known pixels.
+TEST(HtmlPage, TableRulesLieInsideTheirElements)
+{
+    QTemporaryDir out;
+    const auto run = RunFormtool({QStringLiteral("html"),
+                                  QStringLiteral(TEST_DATA_DIR "/control/invoice.qvf"), out.path(),
+                                  QStringLiteral("--data"),
+                                  QStringLiteral(TEST_DATA_DIR "/control/invoice.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QString page = out.filePath(QStringLiteral("invoice/invoice.html"));
+    QFile file(page);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString error;
+    const auto all = parseElements(bodyOf(QString::fromUtf8(file.readAll())), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    double width = 0, height = 0;
+    int shapes = 0, wideRules = 0;
+    for (const Element &e : all) {
+        if (e.name == u"svg") {
+            width = pxValue(e.attr(QStringLiteral("width")));
+            height = pxValue(e.attr(QStringLiteral("height")));
+            continue;
+        }
+        if (e.name != u"line" && e.name != u"polygon" && e.name != u"polyline")
+            continue;
+        ++shapes;
+        const QList<QPointF> points = shapePoints(e);
+        double left = 1e9, right = -1e9;
+        for (const QPointF &p : points) {
+            EXPECT_TRUE(p.x() >= -0.5 && p.x() <= width + 0.5 && p.y() >= -0.5
+                        && p.y() <= height + 0.5)
+                << "(" << p.x() << ", " << p.y() << ") outside " << width << " x " << height;
+            left = std::min(left, p.x());
+            right = std::max(right, p.x());
+        }
+        // A rule across the table: 135 mm is 510 px.
+        wideRules += right - left > 500 ? 1 : 0;
+    }
+    EXPECT_GT(shapes, 60);
+    EXPECT_GT(wideRules, 40) << "a rule under every row";
+
+    const QString browser = QStandardPaths::findExecutable(QStringLiteral("chromium"));
+    if (browser.isEmpty())
+        GTEST_SKIP() << "chromium is not installed: the rules were checked as markup only";
+    QString problem;
+    const QImage image = browserShot(browser, page, out, &problem);
+    ASSERT_FALSE(image.isNull()) << problem.toStdString();
+    // Down the empty right part of the 品名 column (95 mm on the paper) every
+    // row's rule crosses: many separate dark runs.
+    int runs = 0;
+    bool dark = false;
+    for (int y = kPageTop + px(45); y < std::min(image.height(), kPageTop + px(235)); ++y) {
+        const bool now = qGray(image.pixel(px(95), y)) < 160;
+        runs += now && !dark ? 1 : 0;
+        dark = now;
+    }
+    EXPECT_GT(runs, 40);
+    // The table's left side, 8.75 mm on the paper, is dark all the way down.
+    EXPECT_TRUE(darkIn(image, px(8.75) - 1, kPageTop + px(120), px(8.75) + 1, kPageTop + px(120)));
 }

@@ -136,8 +136,9 @@ TEST(PdfDevice, PathOperatorsOfThePrimitives)
     dotPen.CreatePen(PS_DOT, 0, 0x0000FF);
     nullPen.CreatePen(PS_NULL, 0, COLORREF(0));
     solidPen.CreatePen(PS_SOLID, 5, COLORREF(0));
-    CBrush solid, hatch, hollow;
+    CBrush solid, hatch, hollow, white;
     solid.CreateSolidBrush(0x00FF00);
+    white.CreateSolidBrush(0xFFFFFF);
     hatch.CreateHatchBrush(HS_CROSS, 0xFF0000);
     LOGBRUSH lb{BS_NULL, 0, 0};
     hollow.CreateBrushIndirect(&lb);
@@ -153,6 +154,27 @@ TEST(PdfDevice, PathOperatorsOfThePrimitives)
          },
          {"118.11 6897.64 m\n354.33 6897.64 l\n \n354.33 6661.42 l\nS\n"},
          {}},
+        {"four joined sides with a white brush selected are stroked, never filled",
+         [&](CFDC &dc) {
+             dc.SelectPen(&solidPen);
+             dc.SelectBrush(&white);
+             dc.MoveTo(0, 0);
+             dc.LineTo(100, 0);
+             dc.LineTo(100, -100);
+             dc.LineTo(0, -100);
+             dc.LineTo(0, 0);
+         },
+         {" l\nS\n"},
+         {"\nB\n", "\nf\n", "1 1 1 rg"}},
+        {"a line with a null pen draws nothing",
+         [&](CFDC &dc) {
+             dc.SelectPen(&nullPen);
+             dc.SelectBrush(&solid);
+             dc.MoveTo(0, 0);
+             dc.LineTo(100, 0);
+         },
+         {},
+         {" l\n", " m\n"}},
         {"a dotted pen of width 0",
          [&](CFDC &dc) {
              dc.SelectPen(&dotPen);

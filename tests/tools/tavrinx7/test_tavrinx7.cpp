@@ -6,11 +6,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMultiMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -216,3 +222,175 @@ TEST(Tavrinx7, HelpListsOptionsAndMethods)
 }
 
 } // namespace
+
+namespace {
+
+const QString kSamples = QStringLiteral(TEST_DATA_DIR "/../../samples");
+
+// Page `page` of a PDF file rasterised at `dpi`; null when that failed.
+QImage pdfPage(const QString &pdf, int page, int dpi, const QTemporaryDir &dir)
+{
+    const QString stem =
+        dir.filePath(QStringLiteral("page%1-%2").arg(page).arg(QFileInfo(pdf).baseName()));
+    QProcess process;
+    process.start(QStringLiteral("pdftoppm"),
+                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                   QString::number(page), QStringLiteral("-l"), QString::number(page),
+                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf, stem});
+    process.waitForFinished(60000);
+    return QImage(stem + QStringLiteral(".png")).convertToFormat(QImage::Format_Grayscale8);
+}
+
+// The rows of a page where a rule runs across the table: a quarter of the
+// page's width dark, consecutive rows counted once.
+QList<int> ruleRows(const QImage &page)
+{
+    QList<int> rows;
+    bool previous = false;
+    for (int y = 0; y < page.height(); ++y) {
+        const uchar *line = page.constScanLine(y);
+        int dark = 0;
+        for (int x = 0; x < page.width(); ++x)
+            dark += line[x] < 128 ? 1 : 0;
+        const bool rule = dark > page.width() / 4;
+        if (rule && !previous)
+            rows << y;
+        previous = rule;
+    }
+    return rows;
+}
+
+struct WordBox {
+    int page = 0;
+    double top = 0, left = 0, bottom = 0, right = 0;  // points
+};
+
+// Where pdftotext finds each word that begins with `prefix`, all pages.
+QMultiMap<QString, WordBox> wordBoxes(const QString &pdf, const QString &prefix)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
+                   QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QMultiMap<QString, WordBox> boxes;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    int page = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"page") {
+            ++page;
+        } else if (xml.name() == u"word") {
+            const auto a = xml.attributes();
+            const auto at = [&a](const char *name) {
+                return a.value(QString::fromLatin1(name)).toDouble();
+            };
+            const WordBox box{page, at("yMin"), at("xMin"), at("yMax"), at("xMax")};
+            const QString text = xml.readElementText();
+            if (text.startsWith(prefix))
+                boxes.insert(text, box);
+        }
+    }
+    return boxes;
+}
+
+} // namespace
+
+namespace {
+
+// The README's main job as a user runs it: invoice.qvf in `home` filled from
+// invoice.csv through the control into a three-page PDF. Every item code is
+// found once, and shows: ink inside its box on the rasterised page (a white
+// fill over the rows leaves the text readable but the page blank). Page 2
+// carries the same rules in the control's PDF, formtool's printed PDF and
+// formtool's PNG.
+void expectMainJobShowsEveryRow(const QString &home)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("invoice.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("SetHomePath"), home, QStringLiteral("open"),
+                                  QStringLiteral("invoice.qvf"), QStringLiteral("setData"),
+                                  QStringLiteral("invoice.csv"), QStringLiteral("setCommand"),
+                                  QStringLiteral("printer"), QStringLiteral("DeviceName"),
+                                  QString(), QStringLiteral("PDF"), out,
+                                  QStringLiteral("printReport"), QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(pdfPages(out), 3);
+
+    constexpr int kDpi = 100;
+    const QMultiMap<QString, WordBox> codes = wordBoxes(out, QStringLiteral("A-0"));
+    std::map<int, QImage> pages;
+    for (int p = 1; p <= 3; ++p) {
+        pages[p] = pdfPage(out, p, kDpi, dir);
+        ASSERT_FALSE(pages[p].isNull()) << p;
+    }
+    std::map<int, int> perPage;
+    for (int i = 1; i <= 110; ++i) {
+        const QString code = QStringLiteral("A-%1").arg(i, 4, 10, QLatin1Char('0'));
+        ASSERT_EQ(codes.count(code), 1) << code.toStdString();
+        const WordBox box = codes.value(code);
+        ++perPage[box.page];
+        const QImage &page = pages[box.page];
+        int dark = 0;
+        for (int y = int(box.top * kDpi / 72); y <= int(box.bottom * kDpi / 72); ++y)
+            for (int x = int(box.left * kDpi / 72); x <= int(box.right * kDpi / 72); ++x)
+                dark += page.valid(x, y) && page.constScanLine(y)[x] < 128 ? 1 : 0;
+        EXPECT_GT(dark, 10) << code.toStdString() << " on page " << box.page
+                            << " is covered";
+    }
+    EXPECT_GT(perPage[2], 40) << "page 2 is a full page of rows";
+    EXPECT_GT(perPage[3], 0);
+
+    // Page 2 as printed to PDF and as an image: the same rules, within a pixel
+    // or two.
+    const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
+    QProcess print;
+    print.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+                {QStringLiteral("print"), home + QStringLiteral("/invoice.qvf"),
+                 QStringLiteral("--data"), home + QStringLiteral("/invoice.csv"),
+                 QStringLiteral("--pdf"), printed});
+    ASSERT_TRUE(print.waitForFinished(120000));
+    ASSERT_EQ(print.exitCode(), 0) << print.readAllStandardError().toStdString();
+    const QString png = dir.filePath(QStringLiteral("page2.png"));
+    QProcess render;
+    render.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+                 {QStringLiteral("render"), home + QStringLiteral("/invoice.qvf"), png,
+                  QStringLiteral("--data"), home + QStringLiteral("/invoice.csv"),
+                  QStringLiteral("--page"), QStringLiteral("2"), QStringLiteral("--dpi"),
+                  QString::number(kDpi)});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    const QList<int> control = ruleRows(pages[2]);
+    EXPECT_GT(control.size(), perPage[2]) << "a rule under every row";
+    for (const QImage &other : {pdfPage(printed, 2, kDpi, dir),
+                                QImage(png).convertToFormat(QImage::Format_Grayscale8)}) {
+        const QList<int> rules = ruleRows(other);
+        ASSERT_EQ(rules.size(), control.size());
+        for (qsizetype i = 0; i < rules.size(); ++i)
+            EXPECT_NEAR(rules[i], control[i], 2) << "rule " << i;
+    }
+}
+
+} // namespace
+
+TEST(Tavrinx7, ReadmeMainJobShowsEveryRowOnEveryPage)
+{
+    if (!havePdfTools() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "qpdf, pdftotext and pdftoppm are not installed";
+    expectMainJobShowsEveryRow(kSamples);
+}
+
+// The earlier sample invoice, whose table's rules met a white brush left
+// selected by its texts, with the same data.
+TEST(Tavrinx7, EarlierSampleInvoiceShowsEveryRowOnEveryPage)
+{
+    if (!havePdfTools() || QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        GTEST_SKIP() << "qpdf, pdftotext and pdftoppm are not installed";
+    QTemporaryDir home;
+    ASSERT_TRUE(QFile::copy(kData + QStringLiteral("/invoice.qvf"),
+                            home.filePath(QStringLiteral("invoice.qvf"))));
+    ASSERT_TRUE(QFile::copy(kSamples + QStringLiteral("/invoice.csv"),
+                            home.filePath(QStringLiteral("invoice.csv"))));
+    expectMainJobShowsEveryRow(home.path());
+}
