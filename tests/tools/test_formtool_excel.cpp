@@ -390,13 +390,13 @@ for row in ws.iter_rows():
 QString renderWorkbook(const QTemporaryDir &dir, const char *fixture, const char *data)
 {
     const QString form = dir.filePath(QStringLiteral("form.qvf"));
-    if (RunFormtool({QStringLiteral("pack"), QStringLiteral(TEST_DATA_DIR "/") + fixture, form})
+    if (RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/") + fixture, form})
             .exitCode != 0)
         return QString();
     const QString out = dir.filePath(QStringLiteral("out.xlsx"));
     QStringList args{QStringLiteral("render"), form, out};
     if (data)
-        args << QStringLiteral("--data") << QStringLiteral(TEST_DATA_DIR "/") + data;
+        args << QStringLiteral("--data") << testsupport::DataPath("/") + data;
     return RunFormtool(args).exitCode == 0 ? out : QString();
 }
 
@@ -442,7 +442,7 @@ TEST(FormtoolExcel, SampleInvoiceKeepsEveryItemCode)
     if (!openpyxlPresent())
         GTEST_SKIP() << "python3 with openpyxl is not installed";
     QTemporaryDir dir;
-    const QString samples = QStringLiteral(TEST_DATA_DIR "/../../samples");
+    const QString samples = testsupport::DataPath("/../../samples");
     const QString out = dir.filePath(QStringLiteral("invoice.xlsx"));
     const auto run = RunFormtool({QStringLiteral("render"),
                                   samples + QStringLiteral("/invoice.qvf"), out,

@@ -59,9 +59,9 @@ TEST(FormtoolPrint, SplitJobsAreNamedAsTheControlNamesThem)
         GTEST_SKIP() << "pdfinfo is not installed";
     QTemporaryDir dir;
     const auto run = RunFormtool({QStringLiteral("print"),
-                                  QStringLiteral(TEST_DATA_DIR "/control/breaks.qvf"),
+                                  testsupport::DataPath("/control/breaks.qvf"),
                                   QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/control/breaks.csv"),
+                                  testsupport::DataPath("/control/breaks.csv"),
                                   QStringLiteral("--pdf"),
                                   dir.filePath(QStringLiteral("breaks.pdf"))});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();

@@ -76,7 +76,7 @@ TEST(FormtoolSpec, TableRowGivesTheWidthOfItsColumns)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const auto run = testsupport::RunFormtool(
-        {QStringLiteral("spec"), QStringLiteral(TEST_DATA_DIR "/control/invoice.qvf"), dir.path(),
+        {QStringLiteral("spec"), testsupport::DataPath("/control/invoice.qvf"), dir.path(),
          QStringLiteral("--mode"), QStringLiteral("full")},
         dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();

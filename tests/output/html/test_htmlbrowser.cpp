@@ -186,9 +186,9 @@ TEST(HtmlPage, TableRulesLieInsideTheirElements)
 {
     QTemporaryDir out;
     const auto run = RunFormtool({QStringLiteral("html"),
-                                  QStringLiteral(TEST_DATA_DIR "/control/invoice.qvf"), out.path(),
+                                  testsupport::DataPath("/control/invoice.qvf"), out.path(),
                                   QStringLiteral("--data"),
-                                  QStringLiteral(TEST_DATA_DIR "/control/invoice.csv")});
+                                  testsupport::DataPath("/control/invoice.csv")});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     const QString page = out.filePath(QStringLiteral("invoice/invoice.html"));
     QFile file(page);

@@ -225,7 +225,7 @@ TEST(Tavrinx7, HelpListsOptionsAndMethods)
 
 namespace {
 
-const QString kSamples = QStringLiteral(TEST_DATA_DIR "/../../samples");
+const QString kSamples = testsupport::DataPath("/../../samples");
 
 // Page `page` of a PDF file rasterised at `dpi`; null when that failed.
 QImage pdfPage(const QString &pdf, int page, int dpi, const QTemporaryDir &dir)
@@ -346,7 +346,7 @@ void expectMainJobShowsEveryRow(const QString &home)
     // or two.
     const QString printed = dir.filePath(QStringLiteral("printed.pdf"));
     QProcess print;
-    print.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+    print.start(testsupport::ToolPath("/formtool"),
                 {QStringLiteral("print"), home + QStringLiteral("/invoice.qvf"),
                  QStringLiteral("--data"), home + QStringLiteral("/invoice.csv"),
                  QStringLiteral("--pdf"), printed});
@@ -354,7 +354,7 @@ void expectMainJobShowsEveryRow(const QString &home)
     ASSERT_EQ(print.exitCode(), 0) << print.readAllStandardError().toStdString();
     const QString png = dir.filePath(QStringLiteral("page2.png"));
     QProcess render;
-    render.start(QStringLiteral(TOOLS_BIN_DIR "/formtool"),
+    render.start(testsupport::ToolPath("/formtool"),
                  {QStringLiteral("render"), home + QStringLiteral("/invoice.qvf"), png,
                   QStringLiteral("--data"), home + QStringLiteral("/invoice.csv"),
                   QStringLiteral("--page"), QStringLiteral("2"), QStringLiteral("--dpi"),
