@@ -1,0 +1,174 @@
+// Runs checked from outside through formtool: each fixture folder under
+// tests/data/run holds forms written as text, packed here, and their data;
+// the PDF is read back with pdftotext and the pages are looked at as images.
+
+#include "tests/support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::RunFormtool;
+
+constexpr int kDpi = 100;
+
+// Copies the fixture folder into `dir`, packing each form text (*.txt) into
+// a form file of the same name (*.qvf).
+bool unpackFixture(const QString &folder, const QTemporaryDir &dir)
+{
+    const QDir source(QStringLiteral(TEST_DATA_DIR "/run/") + folder);
+    const QStringList names = source.entryList(QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names) {
+        if (name.endsWith(QStringLiteral(".txt"))) {
+            const QString out = dir.filePath(name.chopped(4) + QStringLiteral(".qvf"));
+            const auto run = RunFormtool({QStringLiteral("pack"), source.filePath(name), out});
+            if (run.exitCode != 0)
+                return false;
+        } else if (!QFile::copy(source.filePath(name), dir.filePath(name))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+QString pdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                   QString::number(page), QStringLiteral("-layout"), QStringLiteral("-enc"),
+                   QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool havePdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The non-empty lines of a page's text, blanks inside collapsed.
+QStringList lines(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty() && simple != QStringLiteral("\f"))
+            out << simple;
+    }
+    return out;
+}
+
+// Whether any pixel of the paper area (mm from the top-left corner) is ink.
+bool inkIn(const QImage &image, double left, double top, double right, double bottom)
+{
+    return testsupport::inkIn(image, kDpi, left, top, right, bottom);
+}
+
+class FormtoolRuns : public ::testing::Test
+{
+protected:
+    // Renders `form` of the fixture with `data` into out.pdf; the tool's
+    // "pages: n" line is kept.
+    bool renderPdf(const QString &form, const QString &data)
+    {
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        const auto run = RunFormtool({QStringLiteral("--deterministic"), QStringLiteral("render"),
+                                      dir.filePath(form), pdf, QStringLiteral("--data"),
+                                      dir.filePath(data)});
+        output = QString::fromUtf8(run.output);
+        errors = run.errors;
+        return run.exitCode == 0 && QFile::exists(pdf);
+    }
+
+    QImage renderPng(const QString &form, const QString &data, int page)
+    {
+        const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
+        const auto run = RunFormtool({QStringLiteral("render"), dir.filePath(form), png,
+                                      QStringLiteral("--data"), dir.filePath(data),
+                                      QStringLiteral("--page"), QString::number(page),
+                                      QStringLiteral("--dpi"), QString::number(kDpi)});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return QImage(png);
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    QString output;
+    QString errors;
+};
+
+} // namespace
+
+// A switch form's page is its stretch's form drawn as that form's own run:
+// the caption at its size and the field with the stretch's last value.
+TEST_F(FormtoolRuns, SwitchFormPagesDrawTheirFormWithTheirValues)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(unpackFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 3")));
+    const struct {
+        int page;
+        QStringList text;
+    } expected[] = {
+        {1, {QStringLiteral("FORM-A"), QStringLiteral("2")}},
+        {2, {QStringLiteral("FORM-B"), QStringLiteral("3")}},
+        {3, {QStringLiteral("FORM-A"), QStringLiteral("4")}},
+    };
+    for (const auto &page : expected)
+        EXPECT_EQ(lines(pdfText(pdf, page.page)), page.text) << "page " << page.page;
+
+    // The same page as an image: the caption's band and the value's band
+    // hold ink, at the places a.qvf puts them (5 mm printable margin).
+    const QImage first = renderPng(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv"), 1);
+    ASSERT_FALSE(first.isNull());
+    const QImage own = renderPng(QStringLiteral("a.qvf"), QStringLiteral("data.csv"), 1);
+    EXPECT_TRUE(inkIn(first, 15, 15, 95, 25)) << "the caption";
+    EXPECT_TRUE(inkIn(first, 15, 35, 95, 45)) << "the value";
+    // The caption is as tall as in the form's own run.
+    const auto inkRows = [](const QImage &image) {
+        int rows = 0;
+        for (int y = testsupport::pixelAt(15, kDpi); y <= testsupport::pixelAt(25, kDpi); ++y) {
+            for (int x = testsupport::pixelAt(15, kDpi); x <= testsupport::pixelAt(95, kDpi);
+                 ++x) {
+                if (testsupport::isInk(image.pixel(x, y))) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(inkRows(first), inkRows(own));
+}
+
+// A multi-page form's pages alike: every group on both forms.
+TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(unpackFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("multi.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 6"))) << output.toStdString();
+    const char *expected[][2] = {{"FORM-A", "2"}, {"FORM-B", "2"}, {"FORM-A", "3"},
+                                 {"FORM-B", "3"}, {"FORM-A", "4"}, {"FORM-B", "4"}};
+    for (int page = 1; page <= 6; ++page) {
+        EXPECT_EQ(lines(pdfText(pdf, page)),
+                  (QStringList{QString::fromUtf8(expected[page - 1][0]),
+                               QString::fromUtf8(expected[page - 1][1])}))
+            << "page " << page;
+    }
+}
