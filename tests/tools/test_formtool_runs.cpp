@@ -16,29 +16,9 @@
 namespace {
 
 using testsupport::RunFormtool;
+using testsupport::UnpackRunFixture;
 
 constexpr int kDpi = 100;
-
-// Copies the fixture folder into `dir`, packing each form text (*.txt) into
-// a form file of the same name (*.qvf).
-bool unpackFixture(const QString &folder, const QTemporaryDir &dir)
-{
-    const QDir source(QStringLiteral(TEST_DATA_DIR "/run/") + folder);
-    const QStringList names = source.entryList(QDir::Files);
-    if (names.isEmpty())
-        return false;
-    for (const QString &name : names) {
-        if (name.endsWith(QStringLiteral(".txt"))) {
-            const QString out = dir.filePath(name.chopped(4) + QStringLiteral(".qvf"));
-            const auto run = RunFormtool({QStringLiteral("pack"), source.filePath(name), out});
-            if (run.exitCode != 0)
-                return false;
-        } else if (!QFile::copy(source.filePath(name), dir.filePath(name))) {
-            return false;
-        }
-    }
-    return true;
-}
 
 QString pdfText(const QString &pdf, int page)
 {
@@ -115,7 +95,7 @@ TEST_F(FormtoolRuns, SwitchFormPagesDrawTheirFormWithTheirValues)
 {
     if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
-    ASSERT_TRUE(unpackFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("switchform"), dir));
     ASSERT_TRUE(renderPdf(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv")))
         << errors.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("pages: 3")));
@@ -159,7 +139,7 @@ TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
 {
     if (!havePdfText())
         GTEST_SKIP() << "pdftotext is not installed";
-    ASSERT_TRUE(unpackFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("switchform"), dir));
     ASSERT_TRUE(renderPdf(QStringLiteral("multi.qvf"), QStringLiteral("data.csv")))
         << errors.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("pages: 6"))) << output.toStdString();

@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#include "tests/support/formtoolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -35,13 +38,15 @@ HostRun tavrinx7(const QStringList &args, const QString &workingDir = QString())
     return run;
 }
 
-QString pdfText(const QString &pdf, int first, int last)
+// With `layout`, the text keeps its places on the page (rows stay rows).
+QString pdfText(const QString &pdf, int first, int last, bool layout = false)
 {
+    QStringList arguments{QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                          QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (layout)
+        arguments << QStringLiteral("-layout");
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
-                   QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                   QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -187,6 +192,33 @@ TEST(Tavrinx7, HelpListsOptionsAndMethods)
     EXPECT_EQ(run.exitCode, 0);
     for (const char *word : {"--pdf", "--data", "--command", "setCommand", "printReport"})
         EXPECT_TRUE(run.out.contains(QString::fromLatin1(word))) << word;
+}
+
+// "Do nothing without data" leaves a run whose rows are a table's alone to
+// print: a table row is a data record.
+TEST(Tavrinx7, TableRowsCountAsDataForNoActionZerosizeData)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("tablerows"), dir));
+    const QString out = dir.filePath(QStringLiteral("rows.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("open"), dir.filePath(QStringLiteral("table.qvf")),
+                                  QStringLiteral("setData"),
+                                  dir.filePath(QStringLiteral("rows.csv")),
+                                  QStringLiteral("setCommand"), QStringLiteral("printer"),
+                                  QStringLiteral("NoActionZerosizeData"), QString(),
+                                  QStringLiteral("1"), QString(), QStringLiteral("setCommand"),
+                                  QStringLiteral("printer"), QStringLiteral("DeviceName"),
+                                  QString(), QStringLiteral("PDF"), out,
+                                  QStringLiteral("printReport"), QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(QFile::exists(out)) << run.out.toStdString();
+    const QString text = pdfText(out, 1, 1, true);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A +x +1 +10"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("B +y +2 +20"))))
+        << text.toStdString();
 }
 
 } // namespace
