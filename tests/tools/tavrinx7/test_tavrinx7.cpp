@@ -221,4 +221,68 @@ TEST(Tavrinx7, TableRowsCountAsDataForNoActionZerosizeData)
         << text.toStdString();
 }
 
+// A host without the error-list dialog says the list line by line on stderr,
+// with the lines whose characters were replaced; the run prints.
+TEST(Tavrinx7, DataErrorsAreListedLineByLineAndTheRunPrints)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("dataerrors"), dir));
+    const QString out = dir.filePath(QStringLiteral("errors.pdf"));
+    const QString data = dir.filePath(QStringLiteral("errors.csv"));
+    const HostRun run = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                  QStringLiteral("--data"), data, QStringLiteral("--pdf"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(pdfText(out, 1, 1).contains(QStringLiteral("Alice")));
+    const QStringList expected{
+        data + QStringLiteral(": 003 行   TagDataﾃﾞｰﾀ設定 データ数が少ない"),
+        data + QStringLiteral(": 004 行   コマンドエラー "),
+        data + QStringLiteral(": ﾃﾞｰﾀ行数 = 5"),
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(run.err.split(u'\n').contains(line)) << line.toStdString() << "\n"
+                                                           << run.err.toStdString();
+
+    // Bytes of no text code: read on, each line with replaced characters said.
+    const QString bad = dir.filePath(QStringLiteral("bad.csv"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x8c\xda\x8b\x71,\x81\n\x82\xa0,100\n");
+    file.close();
+    const HostRun replaced = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                       QStringLiteral("--data"), bad, QStringLiteral("--pdf"),
+                                       dir.filePath(QStringLiteral("bad.pdf"))});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.err.contains(QStringLiteral("were replaced")))
+        << replaced.err.toStdString();
+}
+
+// Data that cannot be read make no document: setData and printReport fail.
+TEST(Tavrinx7, MissingOrEmptyDataWritesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("dataerrors"), dir));
+    const struct {
+        const char *data;
+        QString message;
+    } rows[] = {
+        {"missing.csv", QStringLiteral("データファイルが読めません")},
+        {"empty.csv", QStringLiteral("ファイルにデータがありません")},
+    };
+    for (const auto &row : rows) {
+        const QString out = dir.filePath(QStringLiteral("none.pdf"));
+        const HostRun run = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                      QStringLiteral("--data"),
+                                      dir.filePath(QString::fromUtf8(row.data)),
+                                      QStringLiteral("--pdf"), out});
+        EXPECT_EQ(run.exitCode, 1) << row.data;
+        EXPECT_FALSE(QFile::exists(out)) << row.data;
+        EXPECT_FALSE(run.out.contains(QStringLiteral("written:"))) << row.data;
+        EXPECT_TRUE(run.err.contains(row.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tavrinx7: printReport returned FALSE")))
+            << run.err.toStdString();
+    }
+}
+
 } // namespace
