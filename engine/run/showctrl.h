@@ -615,6 +615,9 @@ public:
     int m_nRecordCounter = 0;         // records of the run
     int m_bRecordOpen = 0;            // the current record already holds data
     int m_nDesignRecordCounter = 0;
+    // The run's main data were read (a data file, the test data, a database):
+    // its output shows the records they gave, no sample records.
+    int m_bDataRun = 0;
     int m_nDistRecordCounter = 0;
     int m_nDistRecordCounter2 = 0;
     int m_nTablePageMode = 0;

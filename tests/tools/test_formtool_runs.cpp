@@ -152,3 +152,23 @@ TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
             << "page " << page;
     }
 }
+
+// Data that give no record print none: no sample cells of a sticker sheet,
+// no sample rows of a ladder form (whose page count stays 1).
+TEST_F(FormtoolRuns, DataWithoutRecordsPrintNoSampleRecords)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("norecords"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("sticker.qvf"), QStringLiteral("tagonly.csv")))
+        << errors.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)), QStringList{});
+
+    ASSERT_TRUE(renderPdf(QStringLiteral("ladder.qvf"), QStringLiteral("tagonly.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 1")));
+    // The page header, the report footer's caption and "page / pages".
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("明細一覧"), QStringLiteral("総合計"),
+                           QStringLiteral("1 / 1")}));
+}

@@ -285,4 +285,20 @@ TEST(Tavrinx7, MissingOrEmptyDataWritesNoPdf)
     }
 }
 
+// The control draws the records its data gave: none here, no sample cells.
+TEST(Tavrinx7, DataWithoutRecordsPrintNoSampleCells)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("norecords"), dir));
+    const QString out = dir.filePath(QStringLiteral("sticker.pdf"));
+    const HostRun run = tavrinx7({dir.filePath(QStringLiteral("sticker.qvf")),
+                                  QStringLiteral("--data"),
+                                  dir.filePath(QStringLiteral("tagonly.csv")),
+                                  QStringLiteral("--pdf"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(pdfText(out, 1, 1).contains(QStringLiteral("CELL")));
+}
+
 } // namespace
