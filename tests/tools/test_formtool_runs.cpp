@@ -172,3 +172,67 @@ TEST_F(FormtoolRuns, DataWithoutRecordsPrintNoSampleRecords)
               (QStringList{QStringLiteral("明細一覧"), QStringLiteral("総合計"),
                            QStringLiteral("1 / 1")}));
 }
+
+// The rows a table takes: database rows given as "[@DbCsv]" by the form's
+// "@T@(n)" database bindings, distributed rows by the header's bindings
+// (column n of the table from the bound data column), unbound forms in the
+// order of the file.
+TEST(FormtoolTableRuns, RowsReachTheTableByTheirBindings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablerows"), dir));
+    const struct {
+        const char *form;
+        const char *data;
+        const char *rows;
+    } cases[] = {
+        {"table.qvf", "rows.csv",
+         "rows: 2\n1\tdetail\t1\tA|x|1|10\n2\tdetail\t1\tB|y|2|20\n"},
+        {"dbtable.qvf", "dbcsv.csv",
+         "rows: 2\n1\tdetail\t1\tA|x|1|10\n2\tdetail\t1\tB|y|2|20\n"},
+        {"bound.qvf", "rows.csv",
+         "rows: 2\n1\tdetail\t1\tx|A|1|10\n2\tdetail\t1\ty|B|2|20\n"},
+    };
+    for (const auto &c : cases) {
+        const auto run = RunFormtool(
+            {QStringLiteral("table"), dir.filePath(QString::fromUtf8(c.form)),
+             QStringLiteral("--data"), dir.filePath(QString::fromUtf8(c.data))});
+        EXPECT_EQ(run.exitCode, 0) << c.form << run.errors.toStdString();
+        EXPECT_TRUE(run.output.startsWith(c.rows)) << c.form << "\n" << run.output.toStdString();
+    }
+}
+
+// A new-sheet mark on the first record leaves the first sheet empty.
+TEST_F(FormtoolRuns, AMarkOnTheFirstStickerRecordLeavesTheFirstSheetEmpty)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("stickermark"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("sticker.qvf"), QStringLiteral("markfirst.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 2"))) << output.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)), QStringList{});
+    EXPECT_EQ(lines(pdfText(pdf, 2)), (QStringList{QStringLiteral("Ann Bob")}));
+}
+
+// A first page number beyond 8 digits is held at the largest of 8 digits:
+// the page number stays on the page; one below the first page prints none.
+TEST_F(FormtoolRuns, TheStartingPageIsBounded)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("startpage"), dir));
+    const struct {
+        const char *data;
+        QStringList page;
+    } cases[] = {
+        {"fortyone.csv", {QStringLiteral("Ann"), QStringLiteral("No. 41")}},
+        {"huge.csv", {QStringLiteral("Ann"), QStringLiteral("No. 99999999")}},
+        {"negative.csv", {QStringLiteral("Ann")}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(renderPdf(QStringLiteral("form.qvf"), QString::fromUtf8(c.data)))
+            << errors.toStdString();
+        EXPECT_EQ(lines(pdfText(pdf, 1)), c.page) << c.data;
+    }
+}

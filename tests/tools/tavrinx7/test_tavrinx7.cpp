@@ -203,7 +203,8 @@ TEST(Tavrinx7, TableRowsCountAsDataForNoActionZerosizeData)
     QTemporaryDir dir;
     ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("tablerows"), dir));
     const QString out = dir.filePath(QStringLiteral("rows.pdf"));
-    const HostRun run = tavrinx7({QStringLiteral("open"), dir.filePath(QStringLiteral("table.qvf")),
+    const HostRun run = tavrinx7({QStringLiteral("open"),
+                                  dir.filePath(QStringLiteral("table.qvf")),
                                   QStringLiteral("setData"),
                                   dir.filePath(QStringLiteral("rows.csv")),
                                   QStringLiteral("setCommand"), QStringLiteral("printer"),
