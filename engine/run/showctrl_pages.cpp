@@ -176,11 +176,9 @@ int CShowCtrl::PaginateStickers()
         const bool marked = i < int(m_recordMarks.size())
             && (m_recordMarks[size_t(i)] & kMarkPageBreak) != 0;
         if (marked) {
-            // A mark before anything was placed starts no empty sheet.
-            if (onSheet > 0) {
-                append(onSheet, 1);
-                start = 0;
-            }
+            // A mark on the first record leaves the first sheet empty.
+            append(onSheet, 1);
+            start = 0;
             first = i;
             onSheet = 1;
             continue;

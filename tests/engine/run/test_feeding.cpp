@@ -109,7 +109,8 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"ThreeByFourFromCellTen", 3, 4, 10, 5, {}, {{0, 2, 10, 0}, {2, 3, 0, 1}}},
         SheetCase{"MarkOnRecordFiveOfTwenty", 3, 4, 0, 20, {5},
                   {{0, 5, 0, 1}, {5, 12, 0, 0}, {17, 3, 0, 1}}},
-        SheetCase{"MarkOnTheFirstRecordMakesNoEmptySheet", 2, 3, 0, 2, {0}, {{0, 2, 0, 1}}}),
+        SheetCase{"MarkOnTheFirstRecordLeavesTheFirstSheetEmpty", 2, 3, 0, 2, {0},
+                  {{0, 0, 0, 1}, {0, 2, 0, 1}}}),
     [](const auto &info) { return info.param.name; });
 
 TEST(Feeding, CopyCountColumnFeedsEachCopyAsARecordCappedAtAHundred)
