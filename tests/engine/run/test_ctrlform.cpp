@@ -164,12 +164,13 @@ TEST(ControlForms, EntriesStayInsideTheControlFormsFolder)
               QStringLiteral("https://example.com/forms/a.qvf"));
 }
 
-TEST(ControlForms, SubDataNamesChangeOnlyTheExtensionDot)
+TEST(ControlForms, SubDataNamesChangeEveryDotOfTheFileNameOnly)
 {
     const struct {
         const char *path, *insert, *name;
     } cases[] = {
         {"/data.v2/run.csv", "_@3@.", "/data.v2/run_@3@.csv"},
+        {"/data.v2/run.2024.csv", "_@3@.", "/data.v2/run_@3@.2024_@3@.csv"},
         {"https://h.example.com/d/x.csv", "_@売上@.", "https://h.example.com/d/x_@売上@.csv"},
         {"C:\\a.b\\data", "_@1@.", "C:\\a.b\\data_@1@"},
     };
