@@ -109,5 +109,15 @@ bool CTavrinXCtrl::ReadDataFile(const QString &name, int set)
         ShowMessage(QStringLiteral("ファイルにデータがありません"));
         return false;
     }
+    if (m_dataProblems && (m_nErrorCount > 0 || !loaded.textWarnings.isEmpty())) {
+        // The text warnings name the file themselves.
+        QStringList lines = loaded.textWarnings;
+        const QString shownPath = m_bDataIsUrl ? control::UrlForLog(path) : path;
+        if (m_nErrorCount > 0) {
+            for (const QString &line : m_strReportText.split(u'\n', Qt::SkipEmptyParts))
+                lines << shownPath + QStringLiteral(": ") + line;
+        }
+        m_dataProblems(lines);
+    }
     return true;
 }

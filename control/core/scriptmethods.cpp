@@ -95,6 +95,7 @@ bool CTavrinXCtrl::open(const QString &path)
     m_nCurReport = 0;
     m_bWhereSet = false;
     m_strWhere.clear();
+    m_bMainDataFailed = false;
     const bool opened = openForm(path, false);
     resetPrinterRequests();
     if (!opened)
@@ -135,6 +136,7 @@ bool CTavrinXCtrl::LoadMainData(const QString &path)
     m_strDataFolder = folder;
     m_Reports[0].dataName = name;
     const bool read = ReadDataFile(name, 0);
+    m_bMainDataFailed = !read;
     if (read)
         StoreReportPrinter(0);
     return read;
@@ -327,6 +329,10 @@ bool CTavrinXCtrl::printReport(qint16 mode)
             m_closeHost();
         return result;
     };
+    // Data that could not be read make no document: a print or file of the
+    // form without them would pass for the report.
+    if (m_bMainDataFailed)
+        return finish(false);
     if (mode == 1) {
         if (m_bPdfOutput)
             return finish(OnSavePdf());

@@ -30,6 +30,11 @@ void TavrinX7::SetMessageHandler(std::function<void(const QString &)> handler)
     d->m_messageHandler = std::move(handler);
 }
 
+void TavrinX7::SetDataProblemsHandler(std::function<void(const QStringList &)> handler)
+{
+    d->m_dataProblems = std::move(handler);
+}
+
 void TavrinX7::SetCloseHost(std::function<void()> close)
 {
     d->m_closeHost = std::move(close);

@@ -35,6 +35,9 @@ public:
     // ---- what the host allows and supplies
     // Where the control's message boxes go, with their exact texts.
     void SetMessageHandler(std::function<void(const QString &text)> handler);
+    // Where a data file's problems go (replaced characters, the numbered
+    // error list), one line each, for a host without the error-list dialog.
+    void SetDataProblemsHandler(std::function<void(const QStringList &lines)> handler);
     // Closes the host after a run asked for it ("process" "ShutDown").
     void SetCloseHost(std::function<void()> close);
     // The print password dialog; none: a form with a print password prints nothing.

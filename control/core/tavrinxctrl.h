@@ -84,6 +84,11 @@ public:
     // Where the control's message boxes go (exact texts). Without one they
     // are kept in m_shownMessages only.
     std::function<void(const QString &text)> m_messageHandler;
+    // Told the problems of each data file read, one line each: the lines
+    // whose characters were replaced, then the numbered error list with the
+    // line count, each after the file's name. A host without the error-list
+    // dialog says them here; the list is kept in m_strReportText as well.
+    std::function<void(const QStringList &lines)> m_dataProblems;
     // The archive password dialog of a host with windows; none: empty password.
     std::function<QString()> m_passwordDialog;
     // The print password dialog of a host with windows; none: a form with a
@@ -215,6 +220,9 @@ public:
     QString m_strCurrentDataName;
     std::array<QStringList, 2> m_rawLines;  // data sets 0 and 1, when the form asks
     QString m_strPrintPassword;             // "[@PathWord]" of the data
+    // The last read of the main data failed: no output is made of the run
+    // until data are read or a form is opened.
+    bool m_bMainDataFailed = false;
     // What was read last (for tests and hosts that report it).
     QString m_strLastDataPath;
     int m_nLastOpenCode = 0;

@@ -28,6 +28,14 @@ long long toPixels(int tenthsOfMm, int dpi)
     return std::llround(double(tenthsOfMm) * dpi / 254.0);
 }
 
+// A first page number of the form or the data far enough from the limits
+// of int that the page numbers of a run (first + page - 1) stay exact: at
+// most 8 digits either way (-999, "none given", stays as it is).
+int boundedFirstPage(int page)
+{
+    return std::clamp(page, -99999999, 99999999);
+}
+
 } // namespace
 
 ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
@@ -41,8 +49,8 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_bZipBarcodeRectFit = engine.m_doc.options.m_bZipBarcodeRectFit;
     m_nSelectedTile = engine.m_nSelectedTile;
-    m_nFirstPageNumber = engine.m_doc.paper.m_nFirstPageNumber;
-    m_nFirstPageOverride = engine.m_nStartingPage;
+    m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
+    m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;
     placeTable(engine);
     m_sheets = engine.m_sheets;

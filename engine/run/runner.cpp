@@ -66,6 +66,8 @@ void FinishDataLoad(CShowCtrl &engine, const QString &path, bool read)
         engine.FinishCrossData();
     engine.m_bDataReloadNeeded = 0;
     engine.m_bLayoutChanged = 1;
+    if (read)
+        engine.m_bDataRun = 1;
     if (read && engine.m_ctrl.active) {
         engine.m_ctrl.lines = engine.m_runState.controlFormLines;
         // The sub data of the control form's records are found beside it.

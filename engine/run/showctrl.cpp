@@ -142,6 +142,7 @@ void CShowCtrl::ResetRun()
     m_nRecordCounter = 0;
     m_bRecordOpen = 0;
     m_nDesignRecordCounter = 0;
+    m_bDataRun = 0;
     m_nDistRecordCounter = 0;
     m_nDistRecordCounter2 = 0;
     m_nLoadedTableRecords = 0;

@@ -397,6 +397,15 @@ public:
     void ApplyGridRowSplits();
     int SetGraphDataFromCommand(const QString &name, bool vertical, bool axisLabels,
                                 bool tickLabels, int axisMode, DataFields fields) override;
+    // One record to the first chart named `name` (its series, X or Y set,
+    // first field, mode and key as the chart's record feed takes them); 1
+    // when a chart took it.
+    int SetGraphDataByTag(const QString &name, int series, int set, int first, int reserved,
+                          DataFields fields, int mode, int key);
+    // The fixed rows of data set `dataSet` to the first chart named `name`:
+    // a series per column (or per row, as the chart's data run), with item
+    // and series names from a first row or column that is not numbers.
+    void FeedChartFromSubCsv(const QString &name, int dataSet);
 
     // ---- what the macro language asks (showctrl_macros.cpp)
     int ExpandSystemVariables(MacroVariableRequest &request) override;
@@ -615,6 +624,9 @@ public:
     int m_nRecordCounter = 0;         // records of the run
     int m_bRecordOpen = 0;            // the current record already holds data
     int m_nDesignRecordCounter = 0;
+    // The run's main data were read (a data file, the test data, a database):
+    // its output shows the records they gave, no sample records.
+    int m_bDataRun = 0;
     int m_nDistRecordCounter = 0;
     int m_nDistRecordCounter2 = 0;
     int m_nTablePageMode = 0;
@@ -718,6 +730,8 @@ public:
 
 
 private:
+    // The first chart of the form with that name, or null.
+    CGraphObj *findChart(const QString &name) const;
     void LoadTestDataFiles(const QString &formPath);
     void NotifyTestDataState();
     int OpenControlEntry(CFDC *device, const QString &name, QString &lastFailed);

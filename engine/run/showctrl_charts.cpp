@@ -7,6 +7,10 @@
 #include "engine/run/showctrl.h"
 #include "engine/run/subdata.h"
 
+#include "engine/base/texthelpers.h"
+
+#include <algorithm>
+
 int CShowCtrl::SetGraphDataFromCommand(const QString &name, bool vertical, bool axisLabels,
                                        bool tickLabels, int axisMode, DataFields fields)
 {
@@ -24,6 +28,72 @@ int CShowCtrl::SetGraphDataFromCommand(const QString &name, bool vertical, bool 
         return taken;
     }
     return 0;
+}
+
+int CShowCtrl::SetGraphDataByTag(const QString &name, int series, int set, int first,
+                                 int reserved, DataFields fields, int mode, int key)
+{
+    CGraphObj *chart = findChart(name);
+    if (!chart)
+        return 0;
+    const int taken = chart->AddDataRecord(series, set, first, reserved, fields.data(),
+                                           int(fields.size()), &pInfo, mode, key);
+    if (taken) {
+        m_bRecordOpen = 1;
+        chart->m_bDataReceived = 1;
+    }
+    m_bHasData = 1;
+    return taken;
+}
+
+void CShowCtrl::FeedChartFromSubCsv(const QString &name, int dataSet)
+{
+    CGraphObj *chart = findChart(name);
+    if (!chart || dataSet < 0 || dataSet >= kDataSets)
+        return;
+    const FixedRows &table = m_fixedRows[size_t(dataSet)];
+    const int rows = table.count();
+    int width = table.widest;
+    for (int i = 0; i < rows; ++i)
+        width = std::max(width, int(table.rows[size_t(i)].size()));
+    // Names: a first column (or row) whose last filled cell is not a number.
+    const auto namesIn = [&](bool column) {
+        for (int k = (column ? rows : width) - 1; k >= 1; --k) {
+            const QString cell = column ? table.cell(k, 0) : table.cell(0, k);
+            if (!cell.isEmpty())
+                return !IsNumericText(cell);
+        }
+        return false;
+    };
+    // Names in the first column (a) and in the first row (b); the rows go to
+    // the chart as the lines of a "[@GraphData]" block do: a series per
+    // column (item names down the first column, series names along the
+    // first row) or, when the chart's data run along rows, a series per row.
+    const bool a = namesIn(true);
+    const bool b = namesIn(false);
+    const bool byColumn = chart->Data.Setting.DataDirection == 0;
+    m_bRecordOpen = 1;
+    chart->GraphDataLineCount = 0;
+    chart->GraphDataRecord = pInfo.nDataRow;
+    for (int i = 0; i < rows; ++i) {
+        std::vector<QString> cells;
+        for (int j = 0; j < width; ++j)
+            cells.push_back(table.cell(i, j));
+        chart->SetItemLabels(name, byColumn, byColumn ? b : a, byColumn ? a : b, 0,
+                             int(cells.size()), cells.data(), &pInfo);
+    }
+    chart->m_bDataReceived = 1;
+    m_bHasData = 1;
+}
+
+CGraphObj *CShowCtrl::findChart(const QString &name) const
+{
+    for (CDrawObj *object : m_doc.m_objects) {
+        if (auto *chart = dynamic_cast<CGraphObj *>(object);
+            chart && !name.isEmpty() && chart->Data.Tag == name)
+            return chart;
+    }
+    return nullptr;
 }
 
 bool EngineChartGrid(const FormObjectOwner *engine, const QString &name, int key, bool design,

@@ -45,6 +45,8 @@ int CShowCtrl::PutCrossRecord(int slot, DataFields fields)
     }
     const std::vector<QString> record(fields.begin(), fields.end());
     const int taken = cross->ImportData(record.data(), int(record.size()));
+    if (taken)
+        m_bHasData = 1;  // a cross-table row is a data record of the run
     if (taken && !cross->Rows.empty()) {
         // Row marks: the slide column's value, else the extra total row's mark.
         CClossTblObj::Row &row = cross->Rows.back();

@@ -290,13 +290,15 @@ int CShowCtrl::SelectPageForm(CFDC *device, int page)
 
 QString CShowCtrl::SubDataFileName(const QString &dataPath, const QString &insert)
 {
-    // Only the dot of the file name's extension: dotted folders and host
-    // names stay as they are.
+    // Every dot of the file name takes the insert ("a.b.csv" names
+    // "a_@1@.b_@1@.csv"); dotted folders and host names stay as they are,
+    // for the file is looked for beside the data.
     const qsizetype slash = std::max(dataPath.lastIndexOf(u'/'), dataPath.lastIndexOf(u'\\'));
-    const qsizetype dot = dataPath.lastIndexOf(u'.');
-    if (dot <= slash)
+    QString name = dataPath.mid(slash + 1);
+    if (!name.contains(u'.'))
         return dataPath + insert.chopped(1);
-    return dataPath.left(dot) + insert + dataPath.mid(dot + 1);
+    name.replace(u'.', insert);
+    return dataPath.left(slash + 1) + name;
 }
 
 // LoadSubDataFiles, FeedSubData: showctrl_subdata.cpp.

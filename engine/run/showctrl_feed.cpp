@@ -30,6 +30,35 @@ std::uint16_t groupBitsUpTo(int highest)
     return std::uint16_t((1u << (highest + 1)) - 1u);
 }
 
+// The row a table takes from a record: entry t is field c of each "@T@(t)"
+// binding of column c; at most `width` entries, up to the highest entry set.
+// Empty when no binding reaches a field of the record.
+std::vector<QString> boundTableRow(const std::vector<DistributeList> &bindings,
+                                   DataFields fields, int width)
+{
+    std::vector<QString> row;
+    for (const DistributeList &binding : bindings) {
+        const int t = binding.m_nItem;
+        if (binding.m_strTag != u"@T@" || !inRecord(binding.m_nColumn, fields) || t < 0
+            || t >= width)
+            continue;
+        if (int(row.size()) <= t)
+            row.resize(size_t(t) + 1);
+        row[size_t(t)] = fields[size_t(binding.m_nColumn)];
+    }
+    return row;
+}
+
+bool hasTableBinding(const std::vector<DistributeList> &bindings)
+{
+    return std::any_of(bindings.begin(), bindings.end(),
+                       [](const DistributeList &b) { return b.m_strTag == u"@T@"; });
+}
+
+// Entries of a distributed and of a database table row.
+constexpr int kDistributedTableWidth = 78;
+constexpr int kDatabaseTableWidth = 72;
+
 } // namespace
 
 QString CShowCtrl::FixedRows::cell(int row, int column) const
@@ -157,10 +186,18 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         }
     }
     // The table takes the record as a row, after the break its distributor
-    // asked for; cross tables arrive with their objects.
-    if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && FormTable()
-        && !PutTableRecord(fields))
-        return 0;
+    // asked for: the columns its "@T@(n)" bindings name, or, on a form that
+    // binds none, the record's columns in their order.
+    if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && FormTable()) {
+        if (!hasTableBinding(dist.headerSet().table)) {
+            if (!PutTableRecord(fields))
+                return 0;
+        } else if (const std::vector<QString> row = boundTableRow(
+                       dist.headerSet().table, fields, kDistributedTableWidth);
+                   !row.empty() && !PutTableRecord(DataFields(row.data(), row.size()))) {
+            return 0;
+        }
+    }
     // Cross-tab layout: the main data feeds the main cross table, the
     // second data set the sub cross table.
     if (m_doc.layout.m_nSheetType == 4 && dataSet <= 1 && FormCrossTable(dataSet)
@@ -200,7 +237,15 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
                 SetTagData(binding.m_strTag, std::move(value), 0);
             }
         }
-        // Charts take their bindings with their objects.
+        // Charts: the bound column as the first field of a record of the
+        // bound series and set (":x" item names, ":y" values).
+        pInfo.nLayout = std::uint8_t(layout);
+        pInfo.nDataRow = fedRow;
+        for (const DistributeList &binding : header.charts) {
+            if (binding.m_nColumn >= 0)
+                SetGraphDataByTag(binding.m_strTag, binding.m_nItem, binding.m_nAxis,
+                                  binding.m_nColumn, binding.m_nSubItem, fields, 0, -1);
+        }
         for (const DistributeList &binding : header.stamps) {
             if (inRecord(binding.m_nColumn, fields)
                 && (binding.m_nPart == 1 || binding.m_nPart == 2))
@@ -244,8 +289,20 @@ int CShowCtrl::feedDatabaseFields(DataFields input, bool fromDatabase)
     const std::array<int, 4> &breaks = m_doc.data.m_nDbBreak;
     const std::array<int, 4> &slides = m_doc.data.m_nDbSlide;
     const bool slideSet = slides[0] >= 0;
-    // Tables take the row, with the database breaks, when their object arrives.
-    if (m_nDbRecordCounter != 0) {
+    const DistributeSet &db = m_doc.data.m_distributor.databaseSet();
+    CTblPrtObj *table = m_doc.layout.m_nSheetType == 0 ? FormTable() : nullptr;
+    if (table) {
+        // A changed key over the break fields starts a new page of rows.
+        QString key;
+        if ((table->RowCount() > 0 || m_nDbRecordCounter != 0)
+            && BuildBreakKey(key, fields, breaks) && key != m_strDbKey) {
+            InsertPageBreak();
+            m_strDbKey = key;
+        }
+        if (const std::vector<QString> row = boundTableRow(db.table, fields, kDatabaseTableWidth);
+            !row.empty() && !PutTableRecord(DataFields(row.data(), row.size())))
+            return 0;
+    } else if (m_nDbRecordCounter != 0) {
         QString key;
         if (fromDatabase) {
             if (BuildBreakKey(key, fields, breaks) && key != m_strDbKey) {
@@ -261,7 +318,6 @@ int CShowCtrl::feedDatabaseFields(DataFields input, bool fromDatabase)
             m_strDbKey = key;
         }
     }
-    const DistributeSet &db = m_doc.data.m_distributor.databaseSet();
     const int tagColumn = m_doc.data.m_nDistTagColumn - 1;
     const int valueColumn = m_doc.data.m_nDistValueColumn - 1;
     const int fedRow = m_nRecordCounter;

@@ -33,6 +33,41 @@ FontMeasure measureOn(CFDC *device)
     return measure;
 }
 
+// A device's mapping mode, extents and origin, put back when it goes.
+class MappingKept
+{
+public:
+    explicit MappingKept(CFDC *device) : m_device(device)
+    {
+        if (!device)
+            return;
+        m_mode = device->GetMapMode();
+        m_windowExt = device->GetWindowExt();
+        m_viewportExt = device->GetViewportExt();
+        m_windowOrg = device->GetWindowOrg();
+    }
+    ~MappingKept()
+    {
+        if (!m_device || m_device->GetMapMode() == m_mode)
+            return;
+        m_device->SetMapMode(m_mode);
+        if (m_mode == MM_ANISOTROPIC || m_mode == MM_ISOTROPIC) {
+            m_device->SetWindowExt(m_windowExt);
+            m_device->SetViewportExtSize(m_viewportExt);
+        }
+        m_device->SetWindowOrgPt(m_windowOrg);
+    }
+    MappingKept(const MappingKept &) = delete;
+    MappingKept &operator=(const MappingKept &) = delete;
+
+private:
+    CFDC *m_device = nullptr;
+    int m_mode = 0;
+    SIZE m_windowExt{};
+    SIZE m_viewportExt{};
+    POINT m_windowOrg{};
+};
+
 } // namespace
 
 int CShowCtrl::SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
@@ -68,6 +103,10 @@ int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
         context.beginFonts = [device] { device->SetMapMode(1); };  // fonts in device units
     }
     context.fonts = measureOn(device);
+    // The fonts are measured in device units; the device goes back to the
+    // mapping its owner set, since a control form opens the form of a page
+    // on the device the page is drawn on.
+    const MappingKept mapping(device);
     context.applyDataSettings = [this] {
         const DataSettings &data = m_doc.data;
         if (!data.m_strDistHeader.isEmpty())

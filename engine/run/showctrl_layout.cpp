@@ -2,7 +2,9 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/model/drawobj.h"
+#include "engine/table/tblprtobj.h"
 
 #include <QStringList>
 
@@ -29,8 +31,19 @@ int CShowCtrl::HasDataBreak(int mode) const
              {&d.m_nDistBreak, &d.m_nDistSlide, &d.m_nDbBreak, &d.m_nDbSlide})
             result |= std::any_of(columns->begin(), columns->end(), [](int c) { return c >= 0; });
     }
-    // With a table or cross table their own break columns answer instead;
-    // they come with those objects.
+    // A table, or else the main cross table, answers with its own break
+    // columns instead (mode 3 asks for the distributor's alone).
+    const auto anyBreakColumn = [](const std::vector<SYOUKEI> &levels) {
+        return std::any_of(levels.begin(), levels.end(),
+                           [](const SYOUKEI &level) { return level.breakColumns[0] > 0; });
+    };
+    if (mode != 3) {
+        if (const auto *table = dynamic_cast<const CTblPrtObj *>(m_doc.m_pTable);
+            table && m_doc.m_bHasTable)
+            result = anyBreakColumn(table->s.Syoukei) ? 1 : 0;
+        else if (const auto *cross = dynamic_cast<const CClossTblObj *>(m_doc.m_pCrossTables[0]))
+            result = anyBreakColumn(cross->s.Syoukei) ? 1 : 0;
+    }
     return result;
 }
 

@@ -180,11 +180,9 @@ int CShowCtrl::PaginateStickers()
         const bool marked = i < int(m_recordMarks.size())
             && (m_recordMarks[size_t(i)] & kMarkPageBreak) != 0;
         if (marked) {
-            // A mark before anything was placed starts no empty sheet.
-            if (onSheet > 0) {
-                append(onSheet, 1);
-                start = 0;
-            }
+            // A mark on the first record leaves the first sheet empty.
+            append(onSheet, 1);
+            start = 0;
             first = i;
             onSheet = 1;
             continue;
@@ -197,7 +195,8 @@ int CShowCtrl::PaginateStickers()
             onSheet = 1;
         }
     }
-    if (onSheet > 0)
+    // A run without records prints one sheet with no cell filled.
+    if (onSheet > 0 || m_sheets.empty())
         append(onSheet, 1);
     m_nTotalPages = std::max<int>(int(m_sheets.size()), 1);
     return 1;
@@ -309,9 +308,12 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
     page = CrossTabSheetOfPage(page);
 
     // A sticker form without data shows a sheet of sample records, a
-    // ladder form a page of sample rows.
+    // ladder form a page of sample rows: on the designer's screen, and in
+    // its print of a form without data. Output of data that gave no record
+    // shows none (the control always draws its data).
     const int layout = m_doc.layout.m_nSheetType;
-    if (layout == 1 || layout == 2) {
+    const bool designRecords = !m_bControlHost && !(m_bPrinting && m_bDataRun);
+    if ((layout == 1 || layout == 2) && designRecords) {
         const int product = layout == 1 ? std::max<int>(m_doc.layout.m_nStickerCols, 1)
                 * std::max<int>(m_doc.layout.m_nStickerRows, 1)
                                          : std::max(m_nLadderRowsPerPage, 0);

@@ -81,7 +81,11 @@ int CShowCtrl::ApplySubCsvCellTags()
                         [&](const DistributeList &b) { return b.m_strTag == tag; }))
             kind->runLoadMacro(*object, pInfo, 1, this);
     }
-    // Charts take their fixed cells with their objects.
+    // Charts bound to a sub data set take its fixed rows whole.
+    for (const DistributeList &binding : m_doc.data.m_distributor.fixedCellSet().charts) {
+        if (binding.m_nDataSet != 0)
+            FeedChartFromSubCsv(binding.m_strTag, binding.m_nDataSet);
+    }
     ApplyGridFixedCells();
     return 1;
 }

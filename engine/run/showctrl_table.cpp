@@ -57,6 +57,8 @@ int CShowCtrl::PutTableRecord(DataFields fields)
     std::vector<QString> record(fields.begin(), fields.end());
     const int taken = table->ImportRecord(record.data(), int(record.size()));
     m_nLoadedTableRecords = table->RowCount();
+    if (taken)
+        m_bHasData = 1;  // a table row is a data record of the run
     return taken;
 }
 

@@ -85,13 +85,15 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
             m_nTestDataKind = stored;
     }
     const DataSettings &d = m_doc.data;
-    // A database needs its statement and its connection.
-    const bool hasDatabase = !d.m_strSql.isEmpty() && !d.m_strConnect.isEmpty();
+    // "By the form": the database of a form that has an SQL text and leaves
+    // the connection to the reader (no connection string of its own), else
+    // the test files.
+    const bool byFormDatabase = !d.m_strSql.isEmpty() && d.m_strConnect.isEmpty();
     const int kind = m_nTestDataKind;
     const bool readsDatabase = kind == kTestDataDbAndSample || kind == kTestDataDb
-        || (kind == kTestDataByForm && hasDatabase);
+        || (kind == kTestDataByForm && byFormDatabase);
     const bool readsFiles = kind == kTestDataCsvAndSample || kind == kTestDataCsv
-        || (kind == kTestDataByForm && !hasDatabase);
+        || (kind == kTestDataByForm && !byFormDatabase);
 
     if (readsFiles) {
         const QString main = files.existingMain();

@@ -4,10 +4,13 @@
 #include "tests/support/testpaths.h"
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 namespace testsupport {
 
@@ -45,6 +48,27 @@ inline int FormtoolMessageLines(const QString &errors)
             ++count;
     }
     return count;
+}
+
+// Copies the fixture folder tests/data/run/<folder> into `dir`, packing each
+// form text (*.txt) into a form file of the same name (*.qvf).
+inline bool UnpackRunFixture(const QString &folder, const QTemporaryDir &dir)
+{
+    const QDir source(testsupport::DataPath("/run/") + folder);
+    const QStringList names = source.entryList(QDir::Files);
+    if (names.isEmpty())
+        return false;
+    for (const QString &name : names) {
+        if (name.endsWith(QStringLiteral(".txt"))) {
+            const QString out = dir.filePath(name.chopped(4) + QStringLiteral(".qvf"));
+            const auto run = RunFormtool({QStringLiteral("pack"), source.filePath(name), out});
+            if (run.exitCode != 0)
+                return false;
+        } else if (!QFile::copy(source.filePath(name), dir.filePath(name))) {
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace testsupport

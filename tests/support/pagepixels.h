@@ -25,4 +25,17 @@ inline int pixelAt(double mm, int dpi)
     return int(std::lround(mm / 25.4 * dpi));
 }
 
+// Whether any pixel of a paper area (mm from the top-left corner) is ink.
+inline bool inkIn(const QImage &image, int dpi, double left, double top, double right,
+                  double bottom)
+{
+    for (int y = pixelAt(top, dpi); y <= pixelAt(bottom, dpi); ++y) {
+        for (int x = pixelAt(left, dpi); x <= pixelAt(right, dpi); ++x) {
+            if (isInk(image.pixel(x, y)))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace testsupport

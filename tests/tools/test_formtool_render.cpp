@@ -21,14 +21,7 @@ constexpr int kDpi = 100;
 // Whether any pixel of the paper area (mm from the top-left corner) is ink.
 bool inkIn(const QImage &image, double left, double top, double right, double bottom)
 {
-    for (int y = testsupport::pixelAt(top, kDpi); y <= testsupport::pixelAt(bottom, kDpi); ++y) {
-        for (int x = testsupport::pixelAt(left, kDpi); x <= testsupport::pixelAt(right, kDpi);
-             ++x) {
-            if (testsupport::isInk(image.pixel(x, y)))
-                return true;
-        }
-    }
-    return false;
+    return testsupport::inkIn(image, kDpi, left, top, right, bottom);
 }
 
 // Packs a text fixture into a form file in `dir`.

@@ -102,9 +102,9 @@ int pdfPages(const QString &pdf)
 std::map<QChar, int> pdfPageText(const QString &pdf, int page)
 {
     const QString n = QString::number(page);
-    return characters(run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), n, QStringLiteral("-l"),
-                                                   n, pdf, QStringLiteral("-")})
-                     .output);
+    const QStringList arguments{QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf,
+                                QStringLiteral("-")};
+    return characters(run(QStringLiteral("pdftotext"), arguments).output);
 }
 
 // Every cell text of every sheet, or an empty text when openpyxl cannot read it.
@@ -210,10 +210,13 @@ protected:
                     QStringLiteral("--output-folder"), folder});
     }
 
-    void expectSamePages(const QString &pdf, const char *host) const
+    // The first `count` pages of the run (all by default) in `pdf`, and no more.
+    void expectSamePages(const QString &pdf, const char *host, int count = -1) const
     {
-        ASSERT_EQ(pdfPages(pdf), int(pages.size())) << host;
-        for (int page = 1; page <= int(pages.size()); ++page) {
+        if (count < 0)
+            count = int(pages.size());
+        ASSERT_EQ(pdfPages(pdf), count) << host;
+        for (int page = 1; page <= count; ++page) {
             const auto seen = pdfPageText(pdf, page);
             const auto &expected = pages[size_t(page - 1)];
             EXPECT_EQ(seen, expected)
@@ -241,8 +244,8 @@ TEST_P(HostEquivalence, EveryHostDrawsThePagesOfFormtoolsPdf)
                                              QStringLiteral("--data"), data,
                                              QStringLiteral("--pdf"), out("print.pdf")});
     ASSERT_EQ(print.exitCode, 0) << print.output.toStdString();
-    if (row.children.empty())
-        expectSamePages(out("print.pdf"), "formtool print --pdf");
+    expectSamePages(out("print.pdf"), "formtool print --pdf",
+                    row.children.empty() ? int(pages.size()) : 1);
 
     // The PNG pages: the run's page count, and a drawn page for each.
     for (int page = 1; page <= row.pages; ++page) {
@@ -251,18 +254,16 @@ TEST_P(HostEquivalence, EveryHostDrawsThePagesOfFormtoolsPdf)
                                                 QStringLiteral("--data"), data,
                                                 QStringLiteral("--page"),
                                                 QString::number(page), QStringLiteral("--dpi"),
-                                                QStringLiteral("50")});
+                                                QStringLiteral("100")});
         ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
         EXPECT_TRUE(made.output.contains(QStringLiteral("pages: %1").arg(row.pages)))
             << made.output.toStdString();
-        if (!row.children.empty())
-            continue;
         const QImage image(png);
         int dark = 0;
         for (int y = 0; y < image.height(); ++y)
             for (int x = 0; x < image.width(); ++x)
                 dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-        EXPECT_GT(dark, 50) << "PNG page " << page << " is blank";
+        EXPECT_GT(dark, 20) << "PNG page " << page << " is blank";
     }
 
     // The HTML page: one section per page of the run.

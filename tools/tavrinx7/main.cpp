@@ -221,6 +221,11 @@ int main(int argc, char **argv)
     control.SetMessageHandler([](const QString &text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
     });
+    // No error-list dialog here: a data file's problems go to stderr.
+    control.SetDataProblemsHandler([](const QStringList &lines) {
+        for (const QString &line : lines)
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    });
     // The host closes itself: the run is over when main returns.
     control.SetCloseHost([] {});
 

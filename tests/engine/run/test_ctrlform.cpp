@@ -1,11 +1,12 @@
 // Control forms: switch and multi-page runs laid out as stretches of pages,
 // the form of a page opened with its data lines, entries that would leave the
-// control form's folder, the names of sub-data files, and the sub-data of
-// charts and of grids with their axes swapped.
+// control form's folder, the names of sub-data files, the sub-data of charts
+// and of grids with their axes swapped, and charts fed by their bindings.
 #include "engine/chart/graphobj.h"
 #include "engine/device/fdc.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
@@ -163,12 +164,13 @@ TEST(ControlForms, EntriesStayInsideTheControlFormsFolder)
               QStringLiteral("https://example.com/forms/a.qvf"));
 }
 
-TEST(ControlForms, SubDataNamesChangeOnlyTheExtensionDot)
+TEST(ControlForms, SubDataNamesChangeEveryDotOfTheFileNameOnly)
 {
     const struct {
         const char *path, *insert, *name;
     } cases[] = {
         {"/data.v2/run.csv", "_@3@.", "/data.v2/run_@3@.csv"},
+        {"/data.v2/run.2024.csv", "_@3@.", "/data.v2/run_@3@.2024_@3@.csv"},
         {"https://h.example.com/d/x.csv", "_@売上@.", "https://h.example.com/d/x_@売上@.csv"},
         {"C:\\a.b\\data", "_@1@.", "C:\\a.b\\data_@1@"},
     };
@@ -342,6 +344,35 @@ void drawPage(CShowCtrl &engine, int page)
     testsupport::RecordOutputPage(engine, page, gdi);
 }
 
+// A bar chart 売上 (a series per column) bound by the distributor texts given;
+// data set 1 keeps its rows as fixed rows for the cells bound to it.
+void writeBoundChartForm(const QString &path, const QString &header, const QString &settings)
+{
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    engine.AppendFont(new CFont());
+    GRAPH_DATASET d;
+    d.Tag = QStringLiteral("売上");
+    GRAPH_SETTING &s = d.Setting;
+    s.GraphType = chart::kBar;
+    s.RectSetting = RECT{100, -100, 1100, -700};
+    s.XDataType = 1;
+    s.YAuto = 1;
+    engine.m_doc.m_objects.push_back(new CGraphObj(d, &engine));
+    engine.m_doc.data.m_strDistHeader = header;
+    engine.m_doc.data.m_strDistSetting = settings;
+    engine.m_doc.data.m_nAddCsvS[0] = 999;
+    ASSERT_EQ(engine.WriteFormFile(path), 1) << engine.FormFileError().toStdString();
+}
+
+QStringList labels(const CGraphObj &chart)
+{
+    QStringList out;
+    for (const LABEL_ITEM &label : chart.Data.ItemLabels)
+        out << label.Text;
+    return out;
+}
+
 TEST(SubData, ChartsReadTheirSetsAndGridsSwapTheirs)
 {
     QTemporaryDir dir;
@@ -431,3 +462,55 @@ TEST(SubData, SwappedAxesAreAsWideAsTheFirstLine)
 }
 
 } // namespace
+
+// Charts fed by their form's bindings: a distributed record's bound columns
+// as item names (":x") and values (":y").
+TEST(ChartFeeding, DistributedColumnsReachTheBoundChart)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("chart.qvf"));
+    writeBoundChartForm(form, QStringLiteral("売上(1:x)\r\n売上(1:y)"), QString());
+    const QString data = dir.filePath(QStringLiteral("months.csv"));
+    writeText(data, "4月,10\n5月,20\n6月,30\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, form), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    CGraphObj *chart = firstOf<CGraphObj>(engine);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(labels(*chart), (QStringList{QStringLiteral("4月"), QStringLiteral("5月"),
+                                           QStringLiteral("6月")}));
+    EXPECT_EQ(values(*chart, 0), (std::vector<double>{10, 20, 30}));
+    EXPECT_EQ(engine.m_bHasData, 1);
+}
+
+// A fixed-cell binding to data set 1 gives the chart that set's rows: item
+// names down the first column, series names along the first row.
+TEST(ChartFeeding, AFixedCellBindingFeedsTheChartTheRowsOfItsDataSet)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("chart.qvf"));
+    writeBoundChartForm(form, QStringLiteral("名前"), QStringLiteral("1:1:1.売上"));
+    const QString data = dir.filePath(QStringLiteral("main.csv"));
+    writeText(data, "x\n");
+    const QString sub = dir.filePath(QStringLiteral("sub.csv"));
+    writeText(sub, "月,東,西\n4月,1,2\n5月,3,4\n");
+
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(engine.OpenForm(nullptr, form), 1);
+    ASSERT_EQ(engine.LoadDataFile(data), 1);
+    DataLoadOptions options;
+    options.dataSet = 1;
+    ASSERT_EQ(LoadData(engine, sub, options).read, 1);
+    engine.ApplySubCsvCellTags();
+    CGraphObj *chart = firstOf<CGraphObj>(engine);
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(labels(*chart), (QStringList{QStringLiteral("4月"), QStringLiteral("5月")}));
+    EXPECT_EQ(values(*chart, 0), (std::vector<double>{1, 3}));
+    EXPECT_EQ(values(*chart, 1), (std::vector<double>{2, 4}));
+    ASSERT_EQ(chart->KeyedSeriesNames.size(), 2u);
+    EXPECT_EQ(chart->KeyedSeriesNames[0].Name, QStringLiteral("東"));
+    EXPECT_EQ(chart->KeyedSeriesNames[1].Name, QStringLiteral("西"));
+}

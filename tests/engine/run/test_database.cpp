@@ -8,6 +8,8 @@
 #include "engine/model/designhost.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
+#include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
@@ -235,7 +237,8 @@ TEST_F(DatabaseForm, TheKindFileChoosesWhatTheLoaderReads)
         {"SixteenFieldsTakeTheLast", "0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,1\r\n", 1, 2, {40, 50, 51}},
         {"DefaultReadsNothing", "0,0\r\n", 0, 0, {45, 50, 51}},
         {"DatabaseOnly", "0,4\r\n", 4, 3, {43, 50, 51}},
-        {"ByFormTakesTheDatabase", "0,5\r\n", 5, 3, {44, 50, 51}},
+        // The form names its connection: "by the form" reads the test file.
+        {"ByFormWithAConnectionTakesTheCsv", "0,5\r\n", 5, 2, {44, 50, 51}},
         {"UnknownKindCountsAsDefault", "0,9\r\n", 0, 0, {45, 50, 51}},
     };
     for (const Case &c : cases) {
@@ -412,4 +415,54 @@ TEST(TestDataFiles, ReplacingKeepsTheSourceKindAndRefusesItself)
     EXPECT_FALSE(ReplaceTestFile(files, dir.filePath(QStringLiteral("missing.csv")), false, &message));
     EXPECT_EQ(message, QStringLiteral("ファイルがコピーできません。"));
     EXPECT_EQ(files.existingMain(), files.mainTsvPath());  // nothing lost
+}
+
+// Database rows reach the form's table by its "@T@(n)" bindings: the name
+// field to column 2, the code to column 1, the price to column 3.
+TEST_F(DatabaseForm, RowsReachTheTableByTheirBindings)
+{
+    QFile table(testsupport::DataPath("/run/tablerows/table.txt"));
+    ASSERT_TRUE(table.open(QIODevice::ReadOnly));
+    const QString tableText = QString::fromUtf8(table.readAll());
+    const QString formPath = dir.filePath(QStringLiteral("shoptable.qvf"));
+    QFile file(formPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("@EditorVer\r\n8.0.0\r\n\r\n@DbTrim\r\n1\r\n\r\n"
+                              "@DBSet\r\nConnect:Provider=SQLite;Data Source=%1\r\n"
+                              "sql:select * from items\r\ncode,@T@(1)\r\nprice,@T@(3)\r\n"
+                              "name,@T@(2)\r\n\r\n@Font\r\n\"Arial\",9,P\r\n\r\n")
+                   .arg(dbPath)
+                   .toUtf8()
+               + tableText.mid(tableText.indexOf(QStringLiteral("@Table"))).toUtf8());
+    file.close();
+    CShowCtrl engine;
+    engine.m_bCheckMacrosOnOpen = 0;
+    ASSERT_EQ(engine.OpenForm(nullptr, formPath), 1) << engine.FormFileError().toStdString();
+    engine.BuildDistributeListsFromForm();
+    ASSERT_EQ(readDatabase(engine), 0);
+    ASSERT_NE(engine.FormTable(), nullptr);
+    using Rows = std::vector<std::vector<QString>>;
+    Rows rows;
+    for (const std::vector<QString> &row : engine.FormTable()->m_rows)
+        rows.emplace_back(row.begin(), row.begin() + std::min<size_t>(row.size(), 3));
+    EXPECT_EQ(rows,
+              (Rows{{"A-1", "apple", "120"}, {"B-2", "skipped", "0"}, {"C'3", "pear", "75.5"}}));
+}
+
+// "By the form" with an SQL text and no connection string goes to the
+// database (which cannot be reached without a connection): the test file
+// is not read.
+TEST_F(DatabaseForm, ByFormWithoutAConnectionReadsTheDatabase)
+{
+    writeTestFile(QStringLiteral("shop.csv"), kCsvRows);
+    writeTestFile(QStringLiteral("shop.inf"), "0,5\r\n");
+    auto engine = openForm(QString());
+    engine->m_doc.data.m_strConnect.clear();
+    CollectingDiagnostics messages;
+    engine->m_pDiagnostics = &messages;
+    engine->LoadTestData(formPath());
+    engine->m_pDiagnostics = nullptr;
+    EXPECT_EQ(engine->m_nRecordCounter, 0);
+    const QString refused = QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。");
+    EXPECT_TRUE(messages.texts().contains(refused)) << messages.texts().join(u'|').toStdString();
 }

@@ -1,8 +1,10 @@
 // Records fed into a form: tag bindings, fixed rows, the filter, copies,
 // break and slide keys, the marks of sticker and ladder runs, the sheets they
 // make, the data-command setters and the sub-CSV look-ups.
+#include "engine/crosstable/crossobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 
 #include <QDir>
 #include <QFile>
@@ -109,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
         SheetCase{"ThreeByFourFromCellTen", 3, 4, 10, 5, {}, {{0, 2, 10, 0}, {2, 3, 0, 1}}},
         SheetCase{"MarkOnRecordFiveOfTwenty", 3, 4, 0, 20, {5},
                   {{0, 5, 0, 1}, {5, 12, 0, 0}, {17, 3, 0, 1}}},
-        SheetCase{"MarkOnTheFirstRecordMakesNoEmptySheet", 2, 3, 0, 2, {0}, {{0, 2, 0, 1}}}),
+        SheetCase{"MarkOnTheFirstRecordLeavesTheFirstSheetEmpty", 2, 3, 0, 2, {0},
+                  {{0, 0, 0, 1}, {0, 2, 0, 1}}}),
     [](const auto &info) { return info.param.name; });
 
 TEST(Feeding, CopyCountColumnFeedsEachCopyAsARecordCappedAtAHundred)
@@ -520,6 +523,45 @@ TEST(DataBreak, FollowsGroupsColumnsAndTheTagDataMode)
         engine.m_doc.data.m_nDistBreak[1] = c.distBreak;
         engine.m_doc.data.m_nDbSlide[3] = c.dbSlide;
         engine.m_doc.data.m_bDistTagData = c.tagData ? 1 : 0;
+        EXPECT_EQ(engine.HasDataBreak(c.mode), c.expected) << c.name;
+    }
+}
+
+// A table, or else the main cross table, answers with its own break columns
+// (a level whose first break column is set); mode 3 asks the distributor.
+TEST(DataBreak, ATableOrCrossTableAnswersWithItsOwnBreakColumns)
+{
+    struct Case {
+        const char *name;
+        bool cross;
+        int tableBreak;  // the first break column of level 0, 1-based; 0 none
+        int distBreak;
+        int mode;
+        int expected;
+    };
+    const Case cases[] = {
+        {"tableBreakMode1", false, 2, -1, 1, 1},
+        {"tableWithoutBreakOverridesTheDistributor", false, 0, 3, 0, 0},
+        {"mode3AsksTheDistributorOnly", false, 2, -1, 3, 0},
+        {"crossTableBreak", true, 1, -1, 2, 1},
+    };
+    for (const Case &c : cases) {
+        CShowCtrl engine;
+        SYOUKEI level;
+        level.breakColumns[0] = c.tableBreak;
+        if (c.cross) {
+            auto *cross = new CClossTblObj();
+            cross->s.Syoukei.push_back(level);
+            engine.m_doc.m_objects.push_back(cross);
+            engine.m_doc.m_pCrossTables[0] = cross;
+        } else {
+            auto *table = new CTblPrtObj(&engine.m_doc);
+            table->s.Syoukei.push_back(level);
+            engine.m_doc.m_objects.push_back(table);
+            engine.m_doc.m_pTable = table;
+            engine.m_doc.m_bHasTable = 1;
+        }
+        engine.m_doc.data.m_nDistBreak[0] = c.distBreak;
         EXPECT_EQ(engine.HasDataBreak(c.mode), c.expected) << c.name;
     }
 }

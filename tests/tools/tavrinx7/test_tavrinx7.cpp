@@ -10,9 +10,12 @@
 #include <QImage>
 #include <QMultiMap>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+
+#include "tests/support/formtoolrun.h"
 
 #include <gtest/gtest.h>
 
@@ -43,13 +46,15 @@ HostRun tavrinx7(const QStringList &args, const QString &workingDir = QString())
     return run;
 }
 
-QString pdfText(const QString &pdf, int first, int last)
+// With `layout`, the text keeps its places on the page (rows stay rows).
+QString pdfText(const QString &pdf, int first, int last, bool layout = false)
 {
+    QStringList arguments{QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
+                          QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8")};
+    if (layout)
+        arguments << QStringLiteral("-layout");
     QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(first), QStringLiteral("-l"),
-                   QString::number(last), QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf,
-                   QStringLiteral("-")});
+    process.start(QStringLiteral("pdftotext"), arguments << pdf << QStringLiteral("-"));
     process.waitForFinished(60000);
     return QString::fromUtf8(process.readAllStandardOutput());
 }
@@ -219,6 +224,114 @@ TEST(Tavrinx7, HelpListsOptionsAndMethods)
     EXPECT_EQ(run.exitCode, 0);
     for (const char *word : {"--pdf", "--data", "--command", "setCommand", "printReport"})
         EXPECT_TRUE(run.out.contains(QString::fromLatin1(word))) << word;
+}
+
+// "Do nothing without data" leaves a run whose rows are a table's alone to
+// print: a table row is a data record.
+TEST(Tavrinx7, TableRowsCountAsDataForNoActionZerosizeData)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("tablerows"), dir));
+    const QString out = dir.filePath(QStringLiteral("rows.pdf"));
+    const HostRun run = tavrinx7({QStringLiteral("open"),
+                                  dir.filePath(QStringLiteral("table.qvf")),
+                                  QStringLiteral("setData"),
+                                  dir.filePath(QStringLiteral("rows.csv")),
+                                  QStringLiteral("setCommand"), QStringLiteral("printer"),
+                                  QStringLiteral("NoActionZerosizeData"), QString(),
+                                  QStringLiteral("1"), QString(), QStringLiteral("setCommand"),
+                                  QStringLiteral("printer"), QStringLiteral("DeviceName"),
+                                  QString(), QStringLiteral("PDF"), out,
+                                  QStringLiteral("printReport"), QStringLiteral("2")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_TRUE(QFile::exists(out)) << run.out.toStdString();
+    const QString text = pdfText(out, 1, 1, true);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("A +x +1 +10"))))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("B +y +2 +20"))))
+        << text.toStdString();
+}
+
+// A host without the error-list dialog says the list line by line on stderr,
+// with the lines whose characters were replaced; the run prints.
+TEST(Tavrinx7, DataErrorsAreListedLineByLineAndTheRunPrints)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("dataerrors"), dir));
+    const QString out = dir.filePath(QStringLiteral("errors.pdf"));
+    const QString data = dir.filePath(QStringLiteral("errors.csv"));
+    const HostRun run = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                  QStringLiteral("--data"), data, QStringLiteral("--pdf"), out});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(pdfText(out, 1, 1).contains(QStringLiteral("Alice")));
+    const QStringList expected{
+        data + QStringLiteral(": 003 行   TagDataﾃﾞｰﾀ設定 データ数が少ない"),
+        data + QStringLiteral(": 004 行   コマンドエラー "),
+        data + QStringLiteral(": ﾃﾞｰﾀ行数 = 5"),
+    };
+    for (const QString &line : expected)
+        EXPECT_TRUE(run.err.split(u'\n').contains(line)) << line.toStdString() << "\n"
+                                                           << run.err.toStdString();
+
+    // Bytes of no text code: read on, each line with replaced characters said.
+    const QString bad = dir.filePath(QStringLiteral("bad.csv"));
+    QFile file(bad);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("\x8c\xda\x8b\x71,\x81\n\x82\xa0,100\n");
+    file.close();
+    const HostRun replaced = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                       QStringLiteral("--data"), bad, QStringLiteral("--pdf"),
+                                       dir.filePath(QStringLiteral("bad.pdf"))});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.err.contains(QStringLiteral("were replaced")))
+        << replaced.err.toStdString();
+}
+
+// Data that cannot be read make no document: setData and printReport fail.
+TEST(Tavrinx7, MissingOrEmptyDataWritesNoPdf)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("dataerrors"), dir));
+    const struct {
+        const char *data;
+        QString message;
+    } rows[] = {
+        {"missing.csv", QStringLiteral("データファイルが読めません")},
+        {"empty.csv", QStringLiteral("ファイルにデータがありません")},
+    };
+    for (const auto &row : rows) {
+        const QString out = dir.filePath(QStringLiteral("none.pdf"));
+        const HostRun run = tavrinx7({dir.filePath(QStringLiteral("form.qvf")),
+                                      QStringLiteral("--data"),
+                                      dir.filePath(QString::fromUtf8(row.data)),
+                                      QStringLiteral("--pdf"), out});
+        EXPECT_EQ(run.exitCode, 1) << row.data;
+        EXPECT_FALSE(QFile::exists(out)) << row.data;
+        EXPECT_FALSE(run.out.contains(QStringLiteral("written:"))) << row.data;
+        EXPECT_TRUE(run.err.contains(row.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("tavrinx7: printReport returned FALSE")))
+            << run.err.toStdString();
+    }
+}
+
+// The control draws the records its data gave: none here, no sample cells.
+TEST(Tavrinx7, DataWithoutRecordsPrintNoSampleCells)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("norecords"), dir));
+    const QString out = dir.filePath(QStringLiteral("sticker.pdf"));
+    const HostRun run = tavrinx7({dir.filePath(QStringLiteral("sticker.qvf")),
+                                  QStringLiteral("--data"),
+                                  dir.filePath(QStringLiteral("tagonly.csv")),
+                                  QStringLiteral("--pdf"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(pdfText(out, 1, 1).contains(QStringLiteral("CELL")));
 }
 
 } // namespace

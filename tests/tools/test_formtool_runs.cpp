@@ -1,0 +1,238 @@
+// Runs checked from outside through formtool: each fixture folder under
+// tests/data/run holds forms written as text, packed here, and their data;
+// the PDF is read back with pdftotext and the pages are looked at as images.
+
+#include "tests/support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testsupport::RunFormtool;
+using testsupport::UnpackRunFixture;
+
+constexpr int kDpi = 100;
+
+QString pdfText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                   QString::number(page), QStringLiteral("-layout"), QStringLiteral("-enc"),
+                   QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+bool havePdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The non-empty lines of a page's text, blanks inside collapsed.
+QStringList lines(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty() && simple != QStringLiteral("\f"))
+            out << simple;
+    }
+    return out;
+}
+
+// Whether any pixel of the paper area (mm from the top-left corner) is ink.
+bool inkIn(const QImage &image, double left, double top, double right, double bottom)
+{
+    return testsupport::inkIn(image, kDpi, left, top, right, bottom);
+}
+
+class FormtoolRuns : public ::testing::Test
+{
+protected:
+    // Renders `form` of the fixture with `data` into out.pdf; the tool's
+    // "pages: n" line is kept.
+    bool renderPdf(const QString &form, const QString &data)
+    {
+        pdf = dir.filePath(QStringLiteral("out.pdf"));
+        const auto run = RunFormtool({QStringLiteral("--deterministic"), QStringLiteral("render"),
+                                      dir.filePath(form), pdf, QStringLiteral("--data"),
+                                      dir.filePath(data)});
+        output = QString::fromUtf8(run.output);
+        errors = run.errors;
+        return run.exitCode == 0 && QFile::exists(pdf);
+    }
+
+    QImage renderPng(const QString &form, const QString &data, int page)
+    {
+        const QString png = dir.filePath(QStringLiteral("page%1.png").arg(page));
+        const auto run = RunFormtool({QStringLiteral("render"), dir.filePath(form), png,
+                                      QStringLiteral("--data"), dir.filePath(data),
+                                      QStringLiteral("--page"), QString::number(page),
+                                      QStringLiteral("--dpi"), QString::number(kDpi)});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        return QImage(png);
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    QString output;
+    QString errors;
+};
+
+} // namespace
+
+// A switch form's page is its stretch's form drawn as that form's own run:
+// the caption at its size and the field with the stretch's last value.
+TEST_F(FormtoolRuns, SwitchFormPagesDrawTheirFormWithTheirValues)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 3")));
+    const struct {
+        int page;
+        QStringList text;
+    } expected[] = {
+        {1, {QStringLiteral("FORM-A"), QStringLiteral("2")}},
+        {2, {QStringLiteral("FORM-B"), QStringLiteral("3")}},
+        {3, {QStringLiteral("FORM-A"), QStringLiteral("4")}},
+    };
+    for (const auto &page : expected)
+        EXPECT_EQ(lines(pdfText(pdf, page.page)), page.text) << "page " << page.page;
+
+    // The same page as an image: the caption's band and the value's band
+    // hold ink, at the places a.qvf puts them (5 mm printable margin).
+    const QImage first = renderPng(QStringLiteral("ctrl.qvf"), QStringLiteral("data.csv"), 1);
+    ASSERT_FALSE(first.isNull());
+    const QImage own = renderPng(QStringLiteral("a.qvf"), QStringLiteral("data.csv"), 1);
+    EXPECT_TRUE(inkIn(first, 15, 15, 95, 25)) << "the caption";
+    EXPECT_TRUE(inkIn(first, 15, 35, 95, 45)) << "the value";
+    // The caption is as tall as in the form's own run.
+    const auto inkRows = [](const QImage &image) {
+        int rows = 0;
+        for (int y = testsupport::pixelAt(15, kDpi); y <= testsupport::pixelAt(25, kDpi); ++y) {
+            for (int x = testsupport::pixelAt(15, kDpi); x <= testsupport::pixelAt(95, kDpi);
+                 ++x) {
+                if (testsupport::isInk(image.pixel(x, y))) {
+                    ++rows;
+                    break;
+                }
+            }
+        }
+        return rows;
+    };
+    EXPECT_EQ(inkRows(first), inkRows(own));
+}
+
+// A multi-page form's pages alike: every group on both forms.
+TEST_F(FormtoolRuns, MultiPageFormPagesDrawTheirFormWithTheirValues)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("switchform"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("multi.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 6"))) << output.toStdString();
+    const char *expected[][2] = {{"FORM-A", "2"}, {"FORM-B", "2"}, {"FORM-A", "3"},
+                                 {"FORM-B", "3"}, {"FORM-A", "4"}, {"FORM-B", "4"}};
+    for (int page = 1; page <= 6; ++page) {
+        EXPECT_EQ(lines(pdfText(pdf, page)),
+                  (QStringList{QString::fromUtf8(expected[page - 1][0]),
+                               QString::fromUtf8(expected[page - 1][1])}))
+            << "page " << page;
+    }
+}
+
+// Data that give no record print none: no sample cells of a sticker sheet,
+// no sample rows of a ladder form (whose page count stays 1).
+TEST_F(FormtoolRuns, DataWithoutRecordsPrintNoSampleRecords)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("norecords"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("sticker.qvf"), QStringLiteral("tagonly.csv")))
+        << errors.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)), QStringList{});
+
+    ASSERT_TRUE(renderPdf(QStringLiteral("ladder.qvf"), QStringLiteral("tagonly.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 1")));
+    // The page header, the report footer's caption and "page / pages".
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("明細一覧"), QStringLiteral("総合計"),
+                           QStringLiteral("1 / 1")}));
+}
+
+// The rows a table takes: database rows given as "[@DbCsv]" by the form's
+// "@T@(n)" database bindings, distributed rows by the header's bindings
+// (column n of the table from the bound data column), unbound forms in the
+// order of the file.
+TEST(FormtoolTableRuns, RowsReachTheTableByTheirBindings)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablerows"), dir));
+    const struct {
+        const char *form;
+        const char *data;
+        const char *rows;
+    } cases[] = {
+        {"table.qvf", "rows.csv",
+         "rows: 2\n1\tdetail\t1\tA|x|1|10\n2\tdetail\t1\tB|y|2|20\n"},
+        {"dbtable.qvf", "dbcsv.csv",
+         "rows: 2\n1\tdetail\t1\tA|x|1|10\n2\tdetail\t1\tB|y|2|20\n"},
+        {"bound.qvf", "rows.csv",
+         "rows: 2\n1\tdetail\t1\tx|A|1|10\n2\tdetail\t1\ty|B|2|20\n"},
+    };
+    for (const auto &c : cases) {
+        const auto run = RunFormtool(
+            {QStringLiteral("table"), dir.filePath(QString::fromUtf8(c.form)),
+             QStringLiteral("--data"), dir.filePath(QString::fromUtf8(c.data))});
+        EXPECT_EQ(run.exitCode, 0) << c.form << run.errors.toStdString();
+        EXPECT_TRUE(run.output.startsWith(c.rows)) << c.form << "\n" << run.output.toStdString();
+    }
+}
+
+// A new-sheet mark on the first record leaves the first sheet empty.
+TEST_F(FormtoolRuns, AMarkOnTheFirstStickerRecordLeavesTheFirstSheetEmpty)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("stickermark"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("sticker.qvf"), QStringLiteral("markfirst.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 2"))) << output.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)), QStringList{});
+    EXPECT_EQ(lines(pdfText(pdf, 2)), (QStringList{QStringLiteral("Ann Bob")}));
+}
+
+// A first page number beyond 8 digits is held at the largest of 8 digits:
+// the page number stays on the page; one below the first page prints none.
+TEST_F(FormtoolRuns, TheStartingPageIsBounded)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("startpage"), dir));
+    const struct {
+        const char *data;
+        QStringList page;
+    } cases[] = {
+        {"fortyone.csv", {QStringLiteral("Ann"), QStringLiteral("No. 41")}},
+        {"huge.csv", {QStringLiteral("Ann"), QStringLiteral("No. 99999999")}},
+        {"negative.csv", {QStringLiteral("Ann")}},
+    };
+    for (const auto &c : cases) {
+        ASSERT_TRUE(renderPdf(QStringLiteral("form.qvf"), QString::fromUtf8(c.data)))
+            << errors.toStdString();
+        EXPECT_EQ(lines(pdfText(pdf, 1)), c.page) << c.data;
+    }
+}
