@@ -64,7 +64,7 @@ QString CTavrinXCtrl::documentFileName(const QString &extension)
     }
     // Names from data or from the form's fields stay inside the output folder.
     const QString folder = outputFolder();
-    m_Engine.m_strHostOutputFolder = folder;
+    m_Engine.SetHostOutputFolder(folder);
     QString made;
     QString name;
     if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), made, 0))

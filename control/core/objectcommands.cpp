@@ -18,7 +18,7 @@ int CTavrinXCtrl::ApplyObjectCommand(const QString &target, const QString &categ
             && m_Engine.m_doc.header.m_szFormVersion.at(0).unicode() >= 0x35) {
             m_strWhere = value1;
             m_bWhereSet = true;
-            m_Engine.m_runState.selectionExpression = value1;
+            m_Engine.SetSelectionExpression(value1);
         }
         return 0;
     }

@@ -24,7 +24,7 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
     if (!IsStarted()) {
         m_strHomePath = path;
         m_nCallFlags |= kHomeOrCommandPending;
-        m_Engine.m_doc.header.m_strHomePath = path;
+        m_Engine.SetHomePath(path);
         return true;
     }
     if (!m_strFormName.isEmpty()) {
@@ -32,7 +32,7 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
         return false;
     }
     m_strHomePath = path;
-    m_Engine.m_doc.header.m_strHomePath = path;
+    m_Engine.SetHomePath(path);
     return true;
 }
 
@@ -50,11 +50,11 @@ bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
     m_Engine.ClearFormSettingsRecord();
     ClearImageCache(&m_Engine);
     // The engine's reset keeps the home path: it belongs to the control.
-    m_Engine.m_doc.header.m_strHomePath = m_strHomePath;
+    m_Engine.SetHomePath(m_strHomePath);
     const int before = int(m_shownMessages.size());
     const int opened = m_Engine.OpenForm(nullptr, path);
-    m_Engine.m_doc.header.m_strHomePath = m_strHomePath;
-    m_Engine.m_doc.imageList.m_images.allowUrls = true;
+    m_Engine.SetHomePath(m_strHomePath);
+    m_Engine.AllowImageUrls(true);
     if (quiet) {
         // A sub-form that is not there is not reported.
         while (int(m_shownMessages.size()) > before)

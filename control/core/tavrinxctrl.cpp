@@ -10,23 +10,22 @@ const QString CTavrinXCtrl::kExcelInUse = QStringLiteral("_タヴリン_EXCELL")
 
 CTavrinXCtrl::CTavrinXCtrl()
 {
-    m_Engine.m_bControlHost = 1;
-    m_Engine.m_bCheckMacrosOnOpen = 0;
     // Names a data file gives to documents stay in the output folder.
-    m_Engine.m_bTrustDataPaths = 0;
+    m_Engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = false,
+                          .trustDataPaths = false});
     m_engineSink = std::make_unique<FunctionDiagnostics>([this](const Diagnostic &d) {
         if (d.severity != Severity::Note)
             ShowMessage(d.text);
     });
-    m_Engine.m_pDiagnostics = m_engineSink.get();
-    m_Engine.m_doc.imageList.m_images.allowUrls = true;
+    m_Engine.SetDiagnostics(m_engineSink.get());
+    m_Engine.AllowImageUrls(true);
     SetImageFetcher(MakeHttpFetcher());
 }
 
 CTavrinXCtrl::~CTavrinXCtrl()
 {
     ClearImageCache(&m_Engine);
-    m_Engine.m_pDiagnostics = nullptr;
+    m_Engine.SetDiagnostics(nullptr);
 }
 
 void CTavrinXCtrl::SetImageFetcher(std::shared_ptr<ImageFetcher> fetcher)
@@ -103,7 +102,7 @@ void CTavrinXCtrl::Start()
             m_failedReplays.append(QString::fromLatin1(method));
     };
     if (pending & kHomeOrCommandPending)
-        m_Engine.m_doc.header.m_strHomePath = m_strHomePath;
+        m_Engine.SetHomePath(m_strHomePath);
     if (pending & kOpenPending)
         note("open", open(m_strOpenArg));
     if (pending & kSubFormPending)

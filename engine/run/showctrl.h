@@ -581,6 +581,35 @@ public:
     // version-warning dialog is the host's (m_versionDialogHandler).
     void CheckFormVersion();
 
+    // ---- what a host sets (hosts reach the engine's switches only here)
+    // The program that owns the engine: the control's variant (forms opened
+    // as the control opens them), the designer's macro check on open, and
+    // whether names a data file gives to documents are used as given.
+    struct HostRole {
+        bool controlHost = false;
+        bool checkMacrosOnOpen = true;
+        bool trustDataPaths = false;
+    };
+    void SetHostRole(const HostRole &role);
+    // Where messages and failures go (not owned; null: the view or the log).
+    void SetDiagnostics(DiagnosticSink *sink);
+    // The folder relative form, data and image names are read under.
+    void SetHomePath(const QString &path);
+    // Images of the open form may come from http(s) URLs (the control's forms).
+    void AllowImageUrls(bool allow);
+    // The selection expression the host set for the run's records.
+    void SetSelectionExpression(const QString &expression);
+    // The folder documents named by the data are confined to.
+    void SetHostOutputFolder(const QString &folder);
+    // 0 paged output; 1 one continuous sheet (Excel list form), 2 one page (HTML).
+    void SetContinuousOutput(int mode);
+    // Reads the form file at `path` alone, as a tool that rewrites or reports
+    // on it does: no run, no sample data; 1 when read.
+    int ReadFormAt(const QString &path);
+    // The designer's test data of the form, read as the design view reads
+    // them (its display limits).
+    void LoadTestDataForDesign(const QString &formPath);
+
     // ---- opening a form
     // Resets the run and the form, reads the form (none for an empty path) and
     // prepares it; 1 when a form is loaded, 0 when the file cannot be read.

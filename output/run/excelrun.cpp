@@ -128,7 +128,7 @@ OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
     if (list) {
         // Laid out as a list before the first page registers its cells,
         // which follow the table's rows on that page.
-        engine.m_nContinuousOutput = 1;
+        engine.SetContinuousOutput(1);
         engine.SetFormChanged();
         engine.CountPages(&target.Device(), 0);
     }
@@ -138,7 +138,7 @@ OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
     pages.maxPages = kMaxRunPages;
     const OutputRunResult result = OutputRun(engine, target, pages);
     if (list) {
-        engine.m_nContinuousOutput = 0;
+        engine.SetContinuousOutput(0);
         engine.SetFormChanged();
     }
     return result;

@@ -330,11 +330,11 @@ int readForm(const char *command, const QString &path, const QString &shownName,
              CShowCtrl &engine)
 {
     CollectingDiagnostics collected;
-    engine.m_pDiagnostics = &collected;
-    const int read = engine.ReadFormFile(path, nullptr, 0);
+    engine.SetDiagnostics(&collected);
+    const int read = engine.ReadFormAt(path);
     // Later messages are not shown either; the failure lines say what went wrong.
     static FunctionDiagnostics discard(nullptr);
-    engine.m_pDiagnostics = &discard;
+    engine.SetDiagnostics(&discard);
     if (read)
         return 0;
     QString reason = engine.FormFileError();
@@ -352,8 +352,6 @@ int resave(const QString &in, const QString &out)
     if (engine.m_doc.header.m_bUnsupportedContent)
         return fail("resave", in + QStringLiteral(": holds content this version does not "
                                                   "keep (saving would lose it)"));
-    engine.m_doc.header.m_bFormLoaded = 1;
-    engine.m_doc.header.m_strFormPath = path;
     if (!engine.WriteFormFile(QFileInfo(out).absoluteFilePath()))
         return fail("resave", out + QStringLiteral(": not written: ")
                                   + engine.FormFileError());
@@ -390,9 +388,8 @@ QString paperProblem(const CShowCtrl &engine, const QString &in, int dpi)
 int openAsControl(const char *command, CShowCtrl &engine, CollectingDiagnostics &collected,
                   const QString &in)
 {
-    engine.m_bControlHost = 1;
     // The tool's user is local: document paths a data file names are theirs.
-    engine.m_bTrustDataPaths = 1;
+    engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = true, .trustDataPaths = true});
     if (engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
         return 0;
     const QString reason = !engine.FormFileError().isEmpty()
@@ -465,10 +462,7 @@ int renderPdf(CShowCtrl &engine, CollectingDiagnostics &collected, const QString
 // The first page as the designer's view shows it with the form's test data.
 QImage renderWithTestData(CShowCtrl &engine, const QString &in, int dpi)
 {
-    // The view's read: design-display limits (100 database rows).
-    engine.m_bDesignDisplay = 1;
-    engine.LoadTestData(QFileInfo(in).absoluteFilePath());
-    engine.m_bDesignDisplay = 0;
+    engine.LoadTestDataForDesign(QFileInfo(in).absoluteFilePath());
     engine.SetFormChanged();
     return RenderFirstPage(engine, dpi);
 }
@@ -537,7 +531,7 @@ int render(const QCommandLineParser &parser)
     // Outlives the engine's use of it; the failure lines say what went wrong.
     static CollectingDiagnostics collected;
     if (!data.isEmpty()) {
-        engine.m_pDiagnostics = &collected;
+        engine.SetDiagnostics(&collected);
         if (const int failed = openAsControl("render", engine, collected, in))
             return failed;
     } else if (const int failed =
@@ -594,7 +588,7 @@ int table(const QString &in, const QString &data)
 {
     CShowCtrl engine;
     CollectingDiagnostics collected;
-    engine.m_pDiagnostics = &collected;
+    engine.SetDiagnostics(&collected);
     if (const int failed = openAsControl("table", engine, collected, in))
         return failed;
     CTblPrtObj *form = engine.FormTable();
@@ -621,7 +615,7 @@ int cross(const QString &in, const QString &data)
 {
     CShowCtrl engine;
     CollectingDiagnostics collected;
-    engine.m_pDiagnostics = &collected;
+    engine.SetDiagnostics(&collected);
     if (const int failed = openAsControl("cross", engine, collected, in))
         return failed;
     if (!engine.FormCrossTable(0) && !engine.FormCrossTable(1))

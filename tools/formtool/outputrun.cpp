@@ -10,9 +10,8 @@ QString OpenFormForOutput(CShowCtrl &engine, CollectingDiagnostics &collected,
                           const QString &form, const QString &data)
 {
     collected.items.clear();
-    engine.m_pDiagnostics = &collected;
-    engine.m_bControlHost = 1;
-    engine.m_bTrustDataPaths = 1;
+    engine.SetDiagnostics(&collected);
+    engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = true, .trustDataPaths = true});
     if (!engine.OpenForm(nullptr, QFileInfo(form).absoluteFilePath())) {
         const QString reason = !engine.FormFileError().isEmpty()
                                    ? engine.FormFileError()

@@ -50,9 +50,8 @@ int printForm(const PrintArguments &arguments)
     }
 
     CShowCtrl engine;
-    engine.m_bControlHost = 1;
     // The tool's user is local: document paths a data file names are theirs.
-    engine.m_bTrustDataPaths = 1;
+    engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = true, .trustDataPaths = true});
     if (!engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
         return printFailure(in + QStringLiteral(": not read: ") + engine.FormFileError());
     if (!data.isEmpty() && !LoadData(engine, QFileInfo(data).absoluteFilePath()).read)

@@ -57,11 +57,10 @@ int runSpecCommand(const QStringList &arguments)
     const QString in = positional.at(1);
     const QString path = QFileInfo(in).absoluteFilePath();
     CShowCtrl engine;
-    if (!engine.ReadFormFile(path, nullptr, 0))
+    if (!engine.ReadFormAt(path))
         return specFail(1, in + QStringLiteral(": not read: ") + engine.FormFileError());
     if (engine.m_doc.header.m_bUnsupportedContent)
         return specFail(1, in + QStringLiteral(": holds content this version does not keep"));
-    engine.m_doc.header.m_strFormPath = path;
     options.selectionMacro = engine.RunState().selectionExpression;
 
     const QString refused = specreport::refusalReason(engine.m_doc, options);

@@ -1,0 +1,58 @@
+// CShowCtrl: the switches a host sets, as operations, so that no host writes
+// an engine field itself.
+
+#include "engine/run/showctrl.h"
+
+void CShowCtrl::SetHostRole(const HostRole &role)
+{
+    m_bControlHost = role.controlHost ? 1 : 0;
+    m_bCheckMacrosOnOpen = role.checkMacrosOnOpen ? 1 : 0;
+    m_bTrustDataPaths = role.trustDataPaths ? 1 : 0;
+}
+
+void CShowCtrl::SetDiagnostics(DiagnosticSink *sink)
+{
+    m_pDiagnostics = sink;
+}
+
+void CShowCtrl::SetHomePath(const QString &path)
+{
+    m_doc.header.m_strHomePath = path;
+}
+
+void CShowCtrl::AllowImageUrls(bool allow)
+{
+    m_doc.imageList.m_images.allowUrls = allow;
+}
+
+void CShowCtrl::SetSelectionExpression(const QString &expression)
+{
+    m_runState.selectionExpression = expression;
+}
+
+void CShowCtrl::SetHostOutputFolder(const QString &folder)
+{
+    m_strHostOutputFolder = folder;
+}
+
+void CShowCtrl::SetContinuousOutput(int mode)
+{
+    m_nContinuousOutput = mode;
+}
+
+int CShowCtrl::ReadFormAt(const QString &path)
+{
+    if (!ReadFormFile(path, nullptr, 0))
+        return 0;
+    m_doc.header.m_strFormPath = path;
+    m_doc.header.m_bFormLoaded = 1;
+    return 1;
+}
+
+void CShowCtrl::LoadTestDataForDesign(const QString &formPath)
+{
+    // The view's read: design-display limits (100 database rows).
+    m_bDesignDisplay = 1;
+    LoadTestData(formPath);
+    m_bDesignDisplay = 0;
+}
