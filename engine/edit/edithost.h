@@ -7,6 +7,8 @@
 
 #include "engine/model/objectowner.h"
 
+class DrawMarks;
+
 class ObjectKindRegistry;
 
 class EditHost : public FormObjectOwner {
@@ -19,4 +21,8 @@ public:
     // fixed-cell settings, again (after an undo restored them).
     virtual void RereadDistributeHeader() = 0;
     virtual void RereadDistributeSetting() = 0;
+    // What the last page drawn marked per object (the run's marks).
+    virtual const DrawMarks &PageMarks() const = 0;
+    // An object is deleted: the run forgets what it marked of it.
+    virtual void ForgetObject(const CDrawObj &object) = 0;
 };

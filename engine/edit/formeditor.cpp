@@ -21,8 +21,10 @@ FormEditor::~FormEditor()
 
 void FormEditor::deleteOwned(std::vector<CDrawObj *> &objects)
 {
-    for (CDrawObj *object : objects)
+    for (CDrawObj *object : objects) {
+        m_host.ForgetObject(*object);
         delete object;
+    }
     objects.clear();
 }
 

@@ -61,6 +61,9 @@ public:
     // Form units to view pixels and back, in place.
     void LogicalToDevicePoint(POINT *point) const;
     void DeviceToLogicalRect(RECT *rect) const;
+    // Rubber-band and shape hits: an object not drawn on the page shown never
+    // intersects; else its shape decides (CDrawObj::IntersectsRect).
+    bool IntersectsOnPage(const CDrawObj *object, const RECT &rect, bool whole) const;
 
     // ---- property requests and undo
     // Opens a step and hands the request to every selected object; 1 when any

@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/model/drawmarks.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -129,6 +130,11 @@ void FormEditor::OnTableHandleMoved(CDrawObj *object, int handle)
         m_host.SetFormChanged();
         InvalidateObject(object);
     }
+}
+
+bool FormEditor::IntersectsOnPage(const CDrawObj *object, const RECT &rect, bool whole) const
+{
+    return object && m_host.PageMarks().Drawn(*object) && object->IntersectsRect(rect, whole);
 }
 
 void FormEditor::LogicalToDevicePoint(POINT *point) const

@@ -129,6 +129,7 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
             created = object && object->m_nObjectKind == kKindTable ? m_doc.m_objects.front()
                                                                      : m_doc.m_objects.back();
         RemoveObject(created);
+        m_host.ForgetObject(*created);
         delete created;
         return;
     }

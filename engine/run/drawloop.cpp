@@ -32,6 +32,7 @@ long long toPixels(int tenthsOfMm, int dpi)
 ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
 {
     m_bPrinting = engine.m_bPrinting;
+    m_pMarks = &engine.m_drawMarks;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
     const EditState &edit = engine.Editor().State();
     m_bReportFooterEdit = edit.m_bReportFooterEdit;

@@ -112,6 +112,7 @@ void CShowCtrl::DeleteFormObjects()
 {
     // The selection only refers to objects: it goes first.
     m_editor.ForgetFormObjects();
+    m_drawMarks.Clear();
     m_doc.DeleteObjects();
     m_recordMarks.clear();
     m_recordMarks.shrink_to_fit();

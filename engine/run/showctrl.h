@@ -28,6 +28,7 @@
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/macro/macrohost.h"
+#include "engine/model/drawmarks.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectowner.h"
 #include "engine/model/pagerecords.h"
@@ -151,6 +152,8 @@ public:
     const ObjectKindRegistry &Kinds() const override;
     void RereadDistributeHeader() override;
     void RereadDistributeSetting() override;
+    const DrawMarks &PageMarks() const override { return m_drawMarks; }
+    void ForgetObject(const CDrawObj &object) override { m_drawMarks.Forget(object); }
 
     // ---- macro check (showctrl_macrocheck.cpp) --------------------------------
     int FindTagOwner(const QString &tag, int detailed) const override;
@@ -616,6 +619,9 @@ public:
 
     // ---- run state
     PrintInfo pInfo;
+    // What the drawers marked per object on the page drawn last; the objects
+    // themselves stay as the form states them.
+    DrawMarks m_drawMarks;
     // One mark per record of the run: bits 0-7 the ladder groups that break
     // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
     // the eighth group breaks without starting a page.

@@ -17,10 +17,11 @@
 
 namespace testsupport {
 
-// Packs tests/data/forms/<name> into `dir` and opens it; 1 when the form loaded.
-inline int OpenFormFixture(CShowCtrl &engine, const QTemporaryDir &dir, const char *name)
+// Packs the text form tests/data/<path> into `dir` and opens it; 1 when the
+// form loaded.
+inline int OpenFormFixture(CShowCtrl &engine, const QTemporaryDir &dir, const char *path)
 {
-    QFile source(QStringLiteral(TEST_DATA_DIR "/forms/") + QString::fromUtf8(name));
+    QFile source(QStringLiteral(TEST_DATA_DIR "/") + QString::fromUtf8(path));
     if (!source.open(QIODevice::ReadOnly))
         return 0;
     const QString text = QString::fromUtf8(source.readAll());

@@ -47,7 +47,7 @@ TEST_P(EditSteps, UndoingTheStepGivesBackTheFormText)
 {
     QTemporaryDir dir;
     CShowCtrl engine;
-    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "normal.txt"), 1);
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "forms/normal.txt"), 1);
     ASSERT_GT(engine.m_doc.m_objects.size(), 10u);
     testsupport::UndoRoundTrip trip(engine);
     GetParam().edit(engine);

@@ -351,3 +351,22 @@ TEST(EditorViewSettings, UndoOfThePaperStepPutsTheViewsPaperBackOnTheForm)
     EXPECT_EQ(engine.m_doc.paper.m_nPaperWidth, 2100);
     EXPECT_EQ(engine.m_bLayoutChanged, 1);
 }
+
+// The rubber band finds only objects that the page shown drew; drawing marks
+// them in the run, never in the form.
+TEST(EditorHits, AnObjectNotDrawnOnThePageShownNeverIntersects)
+{
+    CShowCtrl engine;
+    auto *shape = new CLinePrntObj(&engine);
+    shape->m_nObjectKind = kKindRect;
+    shape->m_rect = RECT{100, 500, 300, 100};
+    engine.m_doc.m_objects.push_back(shape);
+    const RECT box = shape->m_rect;
+    EXPECT_TRUE(shape->IntersectsRect(box, true)) << "the shape itself is hit";
+    EXPECT_FALSE(engine.Editor().IntersectsOnPage(shape, box, true));
+    engine.m_drawMarks.SetDrawn(*shape, true);
+    EXPECT_TRUE(engine.Editor().IntersectsOnPage(shape, box, true));
+    engine.m_drawMarks.SetDrawn(*shape, false);
+    EXPECT_FALSE(engine.Editor().IntersectsOnPage(shape, box, true));
+    EXPECT_FALSE(engine.Editor().IntersectsOnPage(nullptr, box, true));
+}
