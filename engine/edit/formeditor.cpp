@@ -14,9 +14,14 @@ FormEditor::FormEditor(FormDocument &doc, EditHost &host) : m_doc(doc), m_host(h
 
 FormEditor::~FormEditor()
 {
-    m_state.m_selection.clear();
-    deleteOwned(m_state.m_deletedObjects);
-    DeleteListedObjects();
+    // The host may be gone already (the engine holds the editor): the kept
+    // objects are deleted without telling it.
+    for (CDrawObj *object : m_state.m_deletedObjects)
+        delete object;
+    for (auto &list : m_state.m_listedObjects) {
+        for (CDrawObj *object : list)
+            delete object;
+    }
 }
 
 void FormEditor::deleteOwned(std::vector<CDrawObj *> &objects)

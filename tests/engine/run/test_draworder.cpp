@@ -2,10 +2,8 @@
 // the design view and as the run page again gives the same page both times,
 // and a whole run leaves the form's text byte for byte as it was.
 
-#include "engine/device/fdc.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
-#include "platform/dc/recordingdc.h"
 #include "tests/support/editundo.h"
 #include "tests/support/recordedpage.h"
 
@@ -31,23 +29,9 @@ protected:
         engine.CountPages(nullptr, 1);
         ASSERT_GE(engine.GetPageCount(0), 1);
     }
-    QStringList runPage(int page)
-    {
-        platform::RecordingDC gdi;
-        testsupport::RecordOutputPage(engine, page, gdi);
-        return gdi.calls();
-    }
+    QStringList runPage(int page) { return testsupport::RecordedCalls(engine, 100, page); }
     // The designer's canvas: screen mode.
-    QStringList designView()
-    {
-        platform::RecordingDC gdi;
-        CFDC dc;
-        dc.AttachDC(&gdi);
-        dc.SetMapMode(MM_LOMETRIC);
-        engine.DrawPage(&dc, 0, 1, 0);
-        engine.m_pens.Clear();
-        return gdi.calls();
-    }
+    QStringList designView() { return testsupport::RecordedCalls(engine, 0, 1); }
 
     QTemporaryDir dir;
     CShowCtrl engine;
