@@ -95,7 +95,7 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
     bool resultText = false;
     int result = 0;
     for (int k = 0; k < copies.count; ++k) {
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         const int row = copies.rowOf(k);
         QString text;
         if (copies.firstRow != -1) {

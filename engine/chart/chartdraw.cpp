@@ -89,7 +89,7 @@ int CGraphObj::DrawChart(CFDC *dc, DrawerHost &host, const ChartPageContext &pag
         return 0;
     if (page.layout == 4 && host.m_nCrossBlockCounter > 0)
         return 0;
-    m_bDrawn = 0;
+    host.Marks().SetDrawn(*this, false);
     m_penWidth.x = s.FrameLineWidth;
 
     FrameObject frame;
@@ -158,7 +158,7 @@ int CGraphObj::DrawChart(CFDC *dc, DrawerHost &host, const ChartPageContext &pag
     int lowest = 0;
     for (size_t i = 0; i < copies.size(); ++i) {
         const Copy &copy = copies[i];
-        m_bDrawn = 1;
+        host.Marks().SetDrawn(*this, true);
         LoadGridData(page, copy.key);
         if (dc->LaysOutInCells() && !page.excelPicture) {
             lowest = std::min(lowest, int(copy.rect.bottom));

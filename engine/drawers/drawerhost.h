@@ -9,6 +9,7 @@
 #include "engine/base/attrlabels.h"
 #include "engine/image/imagesource.h"
 #include "engine/device/pencache.h"
+#include "engine/model/drawmarks.h"
 #include "engine/model/pagerecords.h"
 #include "platform/wintypes.h"
 
@@ -87,6 +88,12 @@ public:
     std::vector<SEELPAGEINFO> m_sheets;
     std::vector<CLaderPage> m_ladderPages;
 
+    // ---- marks of the run --------------------------------------------------------------
+    // Where the drawers mark what they drew: the engine's run state, or the
+    // host's own marks when none is set (tests, a drawing of its own).
+    DrawMarks *m_pMarks = nullptr;
+    DrawMarks &Marks() const { return m_pMarks ? *m_pMarks : m_ownMarks; }
+
     // ---- services ---------------------------------------------------------------------------
     // Selects a pen of the engine's pen cache and returns the pen selected before:
     // width 0 no pen, -1 counts as 1; colour -1 black; kind 0 solid, 1 dotted
@@ -150,4 +157,5 @@ public:
 private:
     PenCache m_pens;  // used by the default SelectPen
     ImageCache m_images;  // used by the default imageContext
+    mutable DrawMarks m_ownMarks;  // used while m_pMarks is null
 };

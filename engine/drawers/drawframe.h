@@ -73,7 +73,7 @@ bool OpenFrameDrawing(Object &object, const FrameObject &frame, CFDC *dc, const 
 {
     if (!dc || FrameCrossTabExcluded(frame, info, host))
         return false;
-    object.m_bDrawn = 0;
+    host.Marks().SetDrawn(object, false);
     if constexpr (std::is_same_v<decltype(prepare()), bool>) {
         if (!prepare())
             return false;

@@ -212,7 +212,7 @@ int DrawPageObject(CPagePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
     }
     if (d.m_crText != kNotSet)
         dc->SetTextColor(previousColour);
-    object.m_bDrawn = 1;
+    host.Marks().SetDrawn(object, true);
     object.m_rect = rect;
     return finish(std::min(0, int(std::min(rect.top, rect.bottom))));
 }

@@ -234,7 +234,7 @@ int DrawLineObject(CLinePrntObj &object, CFDC *dc, const PrintInfo &info, Drawer
         if (dc->WantsObjectMarkup())
             BeginHtmlObject(dc, kPrintLine, r.left, r.top, r.right, r.bottom, nullptr, -1, -1, 0,
                             QString());
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         if (k == 0 && host.m_bObjectFrame && host.designerMarks())
             DrawObjectFrame(dc, host, object.m_rect);
 
@@ -330,7 +330,7 @@ int DrawPolylineObject(CPolyLinePrntObj &object, CFDC *dc, const PrintInfo &info
                                 polylineMacroRow(object.m_nBand, info, copies, k), plainActive,
                                 host))
             continue;
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         if (k == 0 && host.m_bObjectFrame && host.designerMarks())
             DrawObjectFrame(dc, host, object.m_rect);
 

@@ -180,7 +180,7 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
     const bool plainActive = host.m_bPrinting || host.m_bControl;
     int result = 0;
     for (int k = 0; k < copies.count; ++k) {
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         const int row = copies.rowOf(k);
         QString name, date;
         if (copies.firstRow != -1) {

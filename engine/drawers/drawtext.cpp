@@ -545,7 +545,7 @@ int drawTextObject(Object &object, CFDC *dc, const PrintInfo &info, DrawerHost &
         if (dc->WantsObjectMarkup())
             BeginHtmlObject(dc, object.m_nPrintType, r.left, r.top, r.right, r.bottom, nullptr,
                             -1, -1, 0, v.tag);
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         if (k == 0 && host.m_bObjectFrame && host.designerMarks())
             DrawObjectFrame(dc, host, object.m_rect);
         const int lowest = drawRepetition(dc, host, v, r, objectLf, rep, firstDrawn,
@@ -553,7 +553,7 @@ int drawTextObject(Object &object, CFDC *dc, const PrintInfo &info, DrawerHost &
         firstDrawn = false;
         result = std::min(result, lowest);
         if constexpr (std::is_same_v<Object, CStrPrntObj>)
-            object.m_nRunWord = row;  // the last row drawn
+            host.Marks().SetLastRow(object, row);
     }
 
     if (v.textColor != kNotSet)

@@ -191,7 +191,7 @@ int DrawImageObject(CBitmapPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
     const bool markOnly = d.m_bPrintOnly && host.m_bControl && !host.m_bPrinting;
     int result = 0;
     for (int k = 0; k < copies.count; ++k, ++element) {
-        object.m_bDrawn = 1;
+        host.Marks().SetDrawn(object, true);
         const int row = copies.rowOf(k);
         QString conditionName;
         bool named = false;

@@ -1001,7 +1001,7 @@ int GridPainter::drawPass(int pass, int key)
     host.SelectPen(dc, 1, 0, 0, 1, 0);
     if (!host.m_bPrinting && pass == 0)
         g.m_rect = RECT{left, top, right, bottom};
-    g.m_bDrawn = 1;
+    host.Marks().SetDrawn(g, true);
     return bottom;
 }
 
@@ -1014,7 +1014,7 @@ int GridPainter::draw()
     g.Joined = false;
     g.RowMergeMark.fill(-1);
     g.m_roundness = SIZE{s.round, s.round};
-    g.m_bDrawn = 0;
+    host.Marks().SetDrawn(g, false);
     if (!appears())
         return 0;
     if (s.CharPitch <= 0 || g.RefitPitch || !g.OwnFont.isCreated())

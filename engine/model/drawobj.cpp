@@ -310,8 +310,6 @@ int CDrawObj::HitTestPoint(POINT &point, FormObjectOwner *engine, int mode)
 bool CDrawObj::IntersectsRect(const RECT &rect, bool whole) const
 {
     (void)whole;
-    if (!m_bDrawn)
-        return false;
     return FormRectsIntersect(m_rect, rect);
 }
 
@@ -617,8 +615,6 @@ std::vector<SelectionMark> CDrawRect::SelectionMarks(int state, int mode) const
 
 bool CDrawRect::IntersectsRect(const RECT &rect, bool whole) const
 {
-    if (!m_bDrawn)
-        return false;
     const RECT given = widenFlat(MakeNormalRect(rect));
     if (m_nObjectKind == kKindLine) {
         const double x1 = m_rect.left, y1 = m_rect.top, x2 = m_rect.right, y2 = m_rect.bottom;
@@ -844,8 +840,6 @@ void CDrawPoly::MoveToRect(const RECT &rect, FormObjectOwner *engine)
 bool CDrawPoly::IntersectsRect(const RECT &rect, bool whole) const
 {
     (void)whole;
-    if (!m_bDrawn)
-        return false;
     if (m_points.size() < 3)
         return FormRectsIntersect(m_rect, widenFlat(MakeNormalRect(rect)));
     QPolygonF polygon;

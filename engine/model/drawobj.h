@@ -162,8 +162,9 @@ public:
     // inside). Other modes: the handle under the point (0 none); the point is
     // then snapped onto the edges the handle moves.
     virtual int HitTestPoint(POINT &point, FormObjectOwner *engine, int mode);
-    // Rubber-band and shape hits. `whole` 0 lets hollow shapes miss when only
-    // their inside is touched.
+    // Rubber-band and shape hits by the shape alone. `whole` 0 lets hollow
+    // shapes miss when only their inside is touched. Whether a copy was drawn
+    // on the page shown is the run's mark (FormEditor::IntersectsOnPage).
     virtual bool IntersectsRect(const RECT &rect, bool whole) const;
     virtual void DragHandle(int handle, POINT point, FormObjectOwner *engine);
     // A plain copy of the geometry and style (the print objects copy themselves
@@ -198,7 +199,6 @@ public:
     int m_nPrintType = 0;
     int m_nObjectKind = 0;
     int m_bTableAnchored = 0;
-    int m_bDrawn = 0;        // a copy was drawn on the current page
     int m_bGridRowHandles = 0;
     int m_nGridRowCount = 0;
     TableGeometry m_table;

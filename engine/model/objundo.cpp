@@ -69,7 +69,8 @@ void setTextInOwnStep(Obj &o, QString &field, const QString &text, bool ignoreCa
     const bool same = ignoreCase ? field.compare(text, Qt::CaseInsensitive) == 0 : field == text;
     if (same)
         return;
-    o.m_undo.RecordString(kUndoText, &field, &o, o.m_undo.OpenStep());
+    UndoStep step(o.m_undo.History());
+    o.m_undo.RecordString(kUndoText, &field, &o, step.Number());
     field = text;
     afterTextSetter(o.m_pEngine);
 }
@@ -202,13 +203,13 @@ void CStrPrntObj::SetMacroTexts(const QString &macro, const QString &loadMacro)
     if (!macroChanged && !loadChanged)
         return;
     // One sheet, one action: both texts share the step.
-    const int step = m_undo.OpenStep();
+    UndoStep step(m_undo.History());
     if (macroChanged) {
-        m_undo.RecordString(kUndoText, &m_data.m_strMacro, this, step);
+        m_undo.RecordString(kUndoText, &m_data.m_strMacro, this, step.Number());
         m_data.m_strMacro = macro;
     }
     if (loadChanged) {
-        m_undo.RecordString(kUndoText, &m_data.m_strLoadMacro, this, step);
+        m_undo.RecordString(kUndoText, &m_data.m_strLoadMacro, this, step.Number());
         m_data.m_strLoadMacro = loadMacro;
     }
     afterTextSetter(m_pEngine);

@@ -241,8 +241,8 @@ void CPolyLinePrntObj::SetPoints(FormObjectOwner *engine, const std::vector<POIN
                                info.nTableHeadShift, 1));
     if (record == m_data.m_aPoints)
         return;
-    if (UndoHistory *history = m_undo.History(); history && history->step == history->dialogBaseStep)
-        history->OpenStep();
+    if (UndoHistory *history = m_undo.History())
+        history->DialogStep();
     pushSnapshot(kUndoRectMoved);
     if (engine)
         engine->InvalidateObject(this);

@@ -171,7 +171,6 @@ public:
     QString m_strSample;              // first sample row instead of "!" and the tag
     RowList<STR_ITEM> m_aRowValues;
     int m_nLastRow = -1;
-    int m_nRunWord = 0;
     int m_bSingleValue = 0;
     int m_nRunWord2 = 0;
 

@@ -66,15 +66,60 @@ struct UNODODATA {
 };
 
 // The undo list of one form with its step counters.
+//
+// The step protocol: one user action (a gesture, a command, a dialog's OK)
+// makes one step. An operation opens it before its first record (UndoStep
+// below), every record of the action names it, and a step that recorded
+// nothing is given back. While a dialog session is open all its writes share
+// one step, and closing the session marks that step with the dialog's marker.
 struct UndoHistory {
+    // Dialog markers: the newest entry of a dialog's step, no saved value.
+    static constexpr int kFirstDialogMarker = 100;
+    static constexpr int kLastDialogMarker = 113;
+
     std::deque<UNDOINDEX> entries;  // recording order; new entries at the tail
     int step = 0;                   // the global step counter
     int dialogBaseStep = 0;         // the counter's value when a dialog opened
+    bool dialogOpen = false;        // a dialog session is open (BeginDialog)
 
     // The step number of the newest entry, or -1 for an empty list.
     int LastStep() const { return entries.empty() ? -1 : entries.back().step; }
     // Opens a new step for one user action and returns its number.
     int OpenStep() { return ++step; }
+    // A dialog's write: opens a step only while the counter still equals the
+    // dialog base, so that every write of one dialog joins one step.
+    int DialogStep()
+    {
+        if (step == dialogBaseStep)
+            ++step;
+        return step;
+    }
+    // Starts a dialog session: its writes share one step from now on.
+    void BeginDialog()
+    {
+        dialogBaseStep = step;
+        dialogOpen = true;
+    }
+    // Ends the session; when it wrote anything, its marker (100-113, with the
+    // object for a property sheet) becomes the newest entry of its step, so
+    // that its question is asked first. 1 when the marker was added.
+    int EndDialog(int marker, CDrawObj *object = nullptr)
+    {
+        dialogOpen = false;
+        if (step <= dialogBaseStep || marker < kFirstDialogMarker || marker > kLastDialogMarker)
+            return 0;
+        AddIndex(marker, object, step);
+        return 1;
+    }
+    static bool IsDialogMarker(int kind)
+    {
+        return kind >= kFirstDialogMarker && kind <= kLastDialogMarker;
+    }
+    // Whether an entry of the step is in the list.
+    bool HoldsStep(int stepNumber) const
+    {
+        return !entries.empty() && entries.back().step == stepNumber;
+    }
     // Appends an entry whose value needs no saved copy.
     void AddIndex(int kind, CDrawObj *object, int stepNumber)
     {
@@ -90,7 +135,50 @@ struct UndoHistory {
         entries.clear();
         step = 0;
         dialogBaseStep = 0;
+        dialogOpen = false;
     }
+};
+
+// One user action's step on a form's undo list (null: no form, nothing is
+// recorded). Opens the step on construction, or joins the open dialog's step;
+// Close (also on destruction) gives a step it opened back when nothing was
+// recorded under it, so that the next action does not skip a number.
+class UndoStep {
+public:
+    explicit UndoStep(UndoHistory *history) : m_history(history)
+    {
+        if (!m_history)
+            return;
+        const int before = m_history->step;
+        m_entriesAtOpen = m_history->entries.size();
+        m_number = m_history->dialogOpen ? m_history->DialogStep() : m_history->OpenStep();
+        m_opened = m_number != before;
+    }
+    explicit UndoStep(UndoHistory &history) : UndoStep(&history) {}
+    ~UndoStep() { Close(); }
+    UndoStep(const UndoStep &) = delete;
+    UndoStep &operator=(const UndoStep &) = delete;
+
+    // The number every record of the action passes; 0 without a form.
+    int Number() const { return m_number; }
+    // Whether anything was recorded under the step so far.
+    bool Recorded() const
+    {
+        return m_history && m_history->entries.size() != m_entriesAtOpen
+            && m_history->HoldsStep(m_number);
+    }
+    void Close()
+    {
+        if (m_history && m_opened && !Recorded() && m_history->step == m_number)
+            --m_history->step;
+        m_history = nullptr;
+    }
+
+private:
+    UndoHistory *m_history = nullptr;
+    size_t m_entriesAtOpen = 0;
+    int m_number = 0;
+    bool m_opened = false;
 };
 
 // A recorder. The engine, the view and every form object own one; every
@@ -105,8 +193,6 @@ public:
     UndoHistory *History() const { return m_pHistory; }
     // The form's current step number (0 without a form).
     int CurrentStep() const { return m_pHistory ? m_pHistory->step : 0; }
-    // Opens a new step in the form's list; 0 without a form.
-    int OpenStep() { return m_pHistory ? m_pHistory->OpenStep() : 0; }
     // Appends an index entry without a saved value to the form's list.
     void AddIndexValue(int kind, int value, CDrawObj *object, int step)
     {

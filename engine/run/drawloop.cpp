@@ -41,14 +41,16 @@ int boundedFirstPage(int page)
 ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
 {
     m_bPrinting = engine.m_bPrinting;
+    m_pMarks = &engine.m_drawMarks;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
-    m_bReportFooterEdit = engine.m_bReportFooterEdit;
+    const EditState &edit = engine.Editor().State();
+    m_bReportFooterEdit = edit.m_bReportFooterEdit;
     // The engine's one report-footer flag: set while the report footer is drawn.
-    m_bReportFooterPage = engine.m_bReportFooterEdit;
+    m_bReportFooterPage = edit.m_bReportFooterEdit;
     m_nStickerDirection = engine.m_doc.layout.m_nStickerOrder;
     m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_bZipBarcodeRectFit = engine.m_doc.options.m_bZipBarcodeRectFit;
-    m_nSelectedTile = engine.m_nSelectedTile;
+    m_nSelectedTile = edit.m_nSelectedTile;
     m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
     m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;

@@ -13,7 +13,6 @@ CShowCtrl::CShowCtrl()
     m_doc.header.m_szProductVersion = platform::productVersionText().left(99);
     m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
     m_doc.m_pOwner = this;
-    m_undo.SetHistory(&m_doc.m_undoHistory);
     ResetFormState();
 }
 
@@ -78,7 +77,7 @@ void CShowCtrl::ClearForm()
     m_doc.header.m_bFormLoaded = 0;
     m_doc.header.m_bContentNotKept = 0;
     ClearUndoHistory();
-    DeleteListedObjects();
+    m_editor.DeleteListedObjects();
     m_doc.underlay.m_strTemplateFile.clear();
     m_doc.underlay.m_bTemplateLoaded = 0;
     m_doc.underlay.m_bTemplateEnabled = 0;
@@ -108,28 +107,12 @@ void CShowCtrl::ClearForm()
     m_doc.layout.m_ladderGroups.clear();
 }
 
-void CShowCtrl::deleteObject(CDrawObj *object)
-{
-    delete object;
-}
-
-void CShowCtrl::DeleteListedObjects()
-{
-    for (auto &list : m_listedObjects) {
-        for (CDrawObj *object : list)
-            deleteObject(object);
-    }
-    m_listedObjects.clear();
-}
-
 void CShowCtrl::DeleteFormObjects()
 {
     // The selection only refers to objects: it goes first.
-    m_selection.clear();
+    m_editor.ForgetFormObjects();
+    m_drawMarks.Clear();
     m_doc.DeleteObjects();
-    for (CDrawObj *object : m_deletedObjects)
-        deleteObject(object);
-    m_deletedObjects.clear();
     m_recordMarks.clear();
     m_recordMarks.shrink_to_fit();
 }

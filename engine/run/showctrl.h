@@ -2,12 +2,13 @@
 // CShowCtrl, the form engine: one object per loaded form. It is the face over
 // the form document (m_doc: the settings as read from the form file, the
 // objects, fonts and the form's undo list), the state of one output run and
-// the designer's edit state (selection, copies). The designer's view and the
-// control each keep one; the objects of its form reach it as their owner.
+// the designer's editor (Editor(): the selection, copies and the editing
+// operations, engine/edit). The designer's view and the control each keep
+// one; the objects of its form reach it as their owner.
 //
 // Implementation files by concern: showctrl.cpp (construction and the resets),
-// showctrl_objects.cpp (object list, selection, geometry services),
-// showctrl_undo.cpp (property requests and undo), showctrl_formfile.cpp (reading
+// showctrl_objects.cpp (what the objects and the editor ask of the engine),
+// showctrl_formfile.cpp (reading
 // and writing the form, messages), showctrl_layout.cpp (small run setters),
 // showctrl_macrocheck.cpp (tags and the macro check), showctrl_pens.cpp (the pen
 // cache), showctrl_feed.cpp (records, breaks and the data reader's interface),
@@ -22,9 +23,12 @@
 
 #include "engine/base/diagnostics.h"
 #include "engine/data/dataengine.h"
+#include "engine/edit/edithost.h"
+#include "engine/edit/formeditor.h"
 #include "engine/device/pencache.h"
 #include "engine/macro/macrocheckhost.h"
 #include "engine/macro/macrohost.h"
+#include "engine/model/drawmarks.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectowner.h"
 #include "engine/model/pagerecords.h"
@@ -61,7 +65,7 @@ class CTblPrtObj;
 class CClossTblObj;
 
 class CShowCtrl : public MacroCheckHost,
-                  public FormObjectOwner,
+                  public EditHost,
                   public DataEngine,
                   public MacroHost {
 public:
@@ -90,8 +94,6 @@ public:
     void ClearForm();
     // Deletes every object of the object, data-object, tile and deleted lists.
     void DeleteFormObjects();
-    // Deletes the objects of the side lists (the designer's copies).
-    void DeleteListedObjects();
     // Starts a new run: counters, record marks and every object's row values.
     void ResetRun();
     // Makes room for the mark byte of the next record.
@@ -99,56 +101,15 @@ public:
     // Empties the run-time page lists (called after a save).
     void ClearRunLists();
 
-    // ---- objects --------------------------------------------------------------
-    // Appends a new object, selects it and records its creation in a new step.
-    void AddObject(CDrawObj *object);
-    // Takes an object out of the object list and the selection without deleting
-    // it; its former index from the bottom, or -1.
-    int RemoveObject(CDrawObj *object);
-    // Puts an object back at an index counted from the bottom (the end when past it).
-    void RestoreZOrder(int index, CDrawObj *object);
-    // Replaces (add 0) or extends (add 1) the selection; null with add 0 clears it.
-    void Select(CDrawObj *object, int add);
-    int IsSelected(const CDrawObj *object) const;
-    void RemoveFromSelection(CDrawObj *object);
-    // Repaints the screen area of one object (no redraw by itself).
-    void InvalidateObject(CDrawObj *object) override;
-    // Writes the object's editor rectangle back into its print record after a
-    // move or resize, by print type; 1 when the layout must be prepared again.
-    int RedrawObject(CDrawObj *object) override;
-    // A table handle of a grid, table or cross table was dragged.
-    void OnTableHandleMoved(CDrawObj *object, int handle) override;
-    // Form units to view pixels and back, in place.
-    void LogicalToDevicePoint(POINT *point) const;
-    void DeviceToLogicalRect(RECT *rect) const;
+    // ---- the editor (engine/edit): selection, copies and editing operations
+    FormEditor &Editor() { return m_editor; }
+    const FormEditor &Editor() const { return m_editor; }
+    // Empties this form's undo list and every recorder of this form.
+    void ClearUndoHistory() { m_editor.ClearUndoHistory(); }
     // Fills the design view's sample rows of every data-bound object.
     void FillSampleData();
     // The object at a 0-based place of the object list, or null.
     CDrawObj *ObjectAt(int index) const { return m_doc.ObjectAt(index); }
-
-    // ---- property requests and undo -----------------------------------------
-    // Opens a step and hands the request to every selected object; 1 when any
-    // object changed (a step that changed nothing is given back).
-    int ApplyPropertyToSelection(PROPVALUE *request);
-    // Hands one request to one object by its print type.
-    int ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request);
-    // Records an object-level change (1 created, 2 deleted, 3 moved, 4 resized,
-    // 5 resized by handle 9, 12 z-order) through the object's own recorder.
-    // Code 2 takes a removed object into the deleted-objects list (owned).
-    void RecordObjectChange(CDrawObj *object, int code, int value);
-    // Undoes one entry of the undo list.
-    void UndoEntry(int step, int kind, int value, CDrawObj *object);
-    // Undoes every entry of the newest step; the number of entries undone.
-    int UndoLastStep();
-    // Empties this form's undo list and every recorder of this form.
-    void ClearUndoHistory();
-    // The data settings follow a renamed tag, with undo records in the
-    // caller's step: the distributor header, the fixed-cell lines, and the
-    // binding lists read from them; a cleared image tag is unbound.
-    void ApplyDataObjectSetting(const QString &oldTag, const QString &newTag,
-                                int step) override;
-    void ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step) override;
-    void ReleaseImageReference(const QString &oldName, int step) override;
 
     // ---- fonts (the document's table) ------------------------------------------
     int AppendFont(CFont *font, int addedLeading = 0) { return m_doc.AppendFont(font, addedLeading); }
@@ -168,7 +129,31 @@ public:
     UndoHistory &UndoList() override { return m_doc.m_undoHistory; }
     const PrintInfo &LayoutInfo() const override { return pInfo; }
     const OwnedList<CDrawObj> &FormObjects() const override { return m_doc.m_objects; }
-    const std::vector<CDrawObj *> &Selection() const override { return m_selection; }
+    const std::vector<CDrawObj *> &Selection() const override { return m_editor.Selection(); }
+    void InvalidateObject(CDrawObj *object) override { m_editor.InvalidateObject(object); }
+    int RedrawObject(CDrawObj *object) override { return m_editor.RedrawObject(object); }
+    void OnTableHandleMoved(CDrawObj *object, int handle) override
+    {
+        m_editor.OnTableHandleMoved(object, handle);
+    }
+    void ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step) override
+    {
+        m_editor.ApplyDataObjectSetting(oldTag, newTag, step);
+    }
+    void ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step) override
+    {
+        m_editor.ApplyDataObjectLines(oldTag, newTag, step);
+    }
+    void ReleaseImageReference(const QString &oldName, int step) override
+    {
+        m_editor.ReleaseImageReference(oldName, step);
+    }
+    // ---- what the editor asks of the engine
+    const ObjectKindRegistry &Kinds() const override;
+    void RereadDistributeHeader() override;
+    void RereadDistributeSetting() override;
+    const DrawMarks &PageMarks() const override { return m_drawMarks; }
+    void ForgetObject(const CDrawObj &object) override { m_drawMarks.Forget(object); }
 
     // ---- macro check (showctrl_macrocheck.cpp) --------------------------------
     int FindTagOwner(const QString &tag, int detailed) const override;
@@ -222,7 +207,7 @@ public:
         m_doc.GetPaperSize(name, orientation, height, width);
     }
     void SetFormChanged() override { m_bLayoutChanged = 1; }
-    void SetDataReloadNeeded() { m_bDataReloadNeeded = 1; }
+    void SetDataReloadNeeded() override { m_bDataReloadNeeded = 1; }
     int SetDataMargin(int x, int y) override;
     void SetStartingPage(int page) override { m_nStartingPage = page; }
     // 1 when a data break is configured: ladder groups (mode not 0), the
@@ -623,8 +608,9 @@ public:
 
     // ============================================================ state
 
-    // ---- the form
+    // ---- the form and its editor (declared after the document it edits)
     FormDocument m_doc;
+    FormEditor m_editor{m_doc, *this};
 
     // ---- host links
     // Where the engine's messages and failures go (the host's sink; not
@@ -672,17 +658,11 @@ public:
     QString m_strDocumentPath;
     QString m_strOutputFolder;
 
-    // ---- edit state (the designer)
-    int m_nSelectedTile = -1;
-    std::vector<CDrawObj *> m_deletedObjects;   // owned; kept for the undo of a delete
-    std::vector<std::vector<CDrawObj *>> m_listedObjects;  // the designer's copies; owned
-    std::vector<CDrawObj *> m_selection;        // selection order; not owned
-    int m_bReportFooterEdit = 0;
-    CUndoItem m_undo;                           // the engine's own recorder
-    PROPVALUE m_propValue;
-
     // ---- run state
     PrintInfo pInfo;
+    // What the drawers marked per object on the page drawn last; the objects
+    // themselves stay as the form states them.
+    DrawMarks m_drawMarks;
     // One mark per record of the run: bits 0-7 the ladder groups that break
     // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
     // the eighth group breaks without starting a page.
@@ -768,14 +748,9 @@ private:
     void FeedControlLine(const QStringList &fields);
     // Ends the stretch's data and counts its pages (at least 1).
     int CloseControlStretch(CFDC *device, int firstPage);
-    void deleteObject(CDrawObj *object);
     // The body of PutDbCsvRecord and PutDatabaseRecord; a database row also
     // breaks pages on its break fields and keeps its own slide key.
     int feedDatabaseFields(DataFields fields, bool fromDatabase);
-    // Sets one data setting to its renamed text with an undo record, and
-    // renames the tag in the binding lists.
-    void RenameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
-                         const QString &oldTag, const QString &newTag);
     // Remembers (and reports) why a form-file operation failed, or forgets
     // the last failure when it succeeded.
     void noteFailure(int succeeded, const QString &code, const QString &path,

@@ -1,144 +1,21 @@
-// CShowCtrl: the object list, the selection and the geometry services the
-// objects call back into.
+// CShowCtrl: what the form's objects and the editor ask of the engine besides
+// the editing operations (engine/edit): the object kinds, the distributor's
+// settings read again after an undo, the design view's sample rows.
 
 #include "engine/run/showctrl.h"
 
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 
-#include <algorithm>
+const ObjectKindRegistry &CShowCtrl::Kinds() const { return EngineObjectKinds(); }
 
-namespace {
-
-const DesignHost &viewOr(const DesignHost *view)
+void CShowCtrl::RereadDistributeHeader()
 {
-    static const DesignHost neutral;
-    return view ? *view : neutral;
+    const DataSettings &data = m_doc.data;
+    SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
 }
 
-template <class T>
-void eraseValue(std::vector<T *> &list, const CDrawObj *object)
-{
-    list.erase(std::remove(list.begin(), list.end(), object), list.end());
-}
-
-} // namespace
-
-void CShowCtrl::AddObject(CDrawObj *object)
-{
-    if (!object)
-        return;
-    m_doc.m_objects.push_back(object);
-    ++m_doc.m_nObjectCounter;
-    Select(object, 0);
-    m_doc.m_undoHistory.OpenStep();
-    RecordObjectChange(object, kUndoCreated, 0);
-    if (m_doc.m_pView) {
-        m_doc.m_pView->InvalidateObjectArea(object);
-        m_doc.m_pView->SetModified();
-    }
-}
-
-int CShowCtrl::RemoveObject(CDrawObj *object)
-{
-    const int index = m_doc.m_objects.indexOf(object);
-    if (index < 0)
-        return -1;
-    if (object == m_doc.m_pTable) {
-        m_doc.m_pTable = nullptr;
-        m_doc.m_bHasTable = 0;
-    }
-    for (CDrawObj *&slot : m_doc.m_pCrossTables) {
-        if (slot == object)
-            slot = nullptr;
-    }
-    // The caller takes over the object (the undo of a delete keeps it).
-    m_doc.m_objects.release(object).release();
-    // Lists that only refer to objects must not keep one the form no longer holds.
-    eraseValue(m_selection, object);
-    eraseValue(m_doc.locks.m_lockedObjects, object);
-    for (auto &group : m_doc.groups.m_groupSelect)
-        eraseValue(group, object);
-    for (CTyleObject *tile : m_doc.m_tiles)
-        eraseValue(tile->m_members, object);
-    if (m_doc.m_pView)
-        m_doc.m_pView->SetModified();
-    return index;
-}
-
-void CShowCtrl::RestoreZOrder(int index, CDrawObj *object)
-{
-    if (!m_doc.header.m_bFormLoaded || !object)
-        return;
-    std::unique_ptr<CDrawObj> owned = m_doc.m_objects.release(object);
-    if (!owned)
-        return;
-    m_doc.m_objects.insertAt(size_t(std::max(index, 0)), owned.release());
-    InvalidateObject(object);
-}
-
-void CShowCtrl::Select(CDrawObj *object, int add)
-{
-    if (!add) {
-        for (CDrawObj *selected : m_selection)
-            InvalidateObject(selected);
-        m_selection.clear();
-    }
-    if (object && !IsSelected(object)) {
-        m_selection.push_back(object);
-        InvalidateObject(object);
-    }
-}
-
-int CShowCtrl::IsSelected(const CDrawObj *object) const
-{
-    return std::find(m_selection.begin(), m_selection.end(), object) != m_selection.end();
-}
-
-void CShowCtrl::RemoveFromSelection(CDrawObj *object) { eraseValue(m_selection, object); }
-
-void CShowCtrl::InvalidateObject(CDrawObj *object)
-{
-    if (m_doc.m_pView && object)
-        m_doc.m_pView->InvalidateObjectArea(object);
-}
-
-int CShowCtrl::RedrawObject(CDrawObj *object)
-{
-    if (const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object); kind && kind->moved)
-        kind->moved(*object, pInfo);
-    return 0;
-}
-
-void CShowCtrl::OnTableHandleMoved(CDrawObj *object, int handle)
-{
-    (void)handle;
-    if (!object)
-        return;
-    const int type = object->m_nPrintType;
-    if (type == kPrintGrid || type == kPrintTable || type == kPrintCrossTable) {
-        // The table objects rebuild their rows and columns when the layout is
-        // prepared again.
-        SetFormChanged();
-        InvalidateObject(object);
-    }
-}
-
-void CShowCtrl::LogicalToDevicePoint(POINT *point) const
-{
-    if (point)
-        *point = viewOr(m_doc.m_pView).LogicalToDevice(*point);
-}
-
-void CShowCtrl::DeviceToLogicalRect(RECT *rect) const
-{
-    if (!rect)
-        return;
-    const DesignHost &view = viewOr(m_doc.m_pView);
-    const POINT a = view.DeviceToLogical(POINT{rect->left, rect->top});
-    const POINT b = view.DeviceToLogical(POINT{rect->right, rect->bottom});
-    *rect = RECT{a.x, a.y, b.x, b.y};
-}
+void CShowCtrl::RereadDistributeSetting() { SetDistributeSettingText(m_doc.data.m_strDistSetting); }
 
 void CShowCtrl::FillSampleData()
 {

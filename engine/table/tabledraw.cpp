@@ -259,7 +259,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     // font back before this one ends.
     CFont detailFont;
     DeviceStateKeeper keeper(dc);
-    t.m_bDrawn = 1;
+    host.Marks().SetDrawn(t, true);
     const int p = g.pitch;
     const int h = std::clamp(t.m_nRowPitch, 1, 20000);
     const int carry = s.KurikosiKind != 0 ? h : 0;

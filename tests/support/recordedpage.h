@@ -8,13 +8,28 @@
 
 namespace testsupport {
 
-inline void RecordOutputPage(CShowCtrl &engine, int page, platform::RecordingDC &gdi)
+// Draws page `page` in draw mode `mode` (0 the designer's screen, 100 output)
+// onto the recording device.
+inline void RecordPage(CShowCtrl &engine, int mode, int page, platform::RecordingDC &gdi)
 {
     CFDC dc;
     dc.AttachDC(&gdi);
     dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, page, 0);
+    engine.DrawPage(&dc, mode, page, 0);
     engine.m_pens.Clear();
+}
+
+inline void RecordOutputPage(CShowCtrl &engine, int page, platform::RecordingDC &gdi)
+{
+    RecordPage(engine, 100, page, gdi);
+}
+
+// The calls of one page drawn in draw mode `mode`.
+inline QStringList RecordedCalls(CShowCtrl &engine, int mode, int page)
+{
+    platform::RecordingDC gdi;
+    RecordPage(engine, mode, page, gdi);
+    return gdi.calls();
 }
 
 } // namespace testsupport

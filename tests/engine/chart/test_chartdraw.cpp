@@ -155,7 +155,7 @@ TEST(ChartDraw, PageDisplayModeHidesTheChartOnPagesItDoesNotBelongTo)
     page.info.nTotalPages = 3;
     EXPECT_EQ(g->DrawChart(&d.dc, d.host, page), 0);
     EXPECT_TRUE(d.calls("Pie(").isEmpty());
-    EXPECT_EQ(g->m_bDrawn, 0);
+    EXPECT_FALSE(d.host.Marks().Drawn(*g));
 }
 
 TEST(ChartDraw, StickerPagesDrawOneCopyPerLabelWithItsKey)

@@ -195,7 +195,7 @@ TEST(ShapeDrawer, ResultIsTheLowestYAndRectangleIsOnePolygon)
     TestHost host;
     CLinePrntObj shape(rectRecord(RECT{100, -100, 400, -300}), nullptr);
     EXPECT_EQ(DrawLineObject(shape, &p.dc, page(1), host), -300);
-    EXPECT_EQ(shape.m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(shape));
     EXPECT_EQ(p.drawing(), QStringList{"Polygon([(100,-100) (400,-100) (400,-300) (100,-300)])"});
     EXPECT_EQ(p.brushAt("Polygon("), "stock5");  // no fill colour: the null brush
 }
@@ -218,9 +218,9 @@ TEST(ShapeDrawer, HiddenObjectReturnsZeroAndLeavesTheDeviceAlone)
     LINE_PRNT_DATA d = rectRecord(RECT{0, -50, 10, -80});
     d.m_nPageDisp = 0;  // top page only
     CLinePrntObj shape(d, nullptr);
-    shape.m_bDrawn = 1;
+    host.Marks().SetDrawn(shape, true);
     EXPECT_EQ(DrawLineObject(shape, &p.dc, page(2), host), 0);
-    EXPECT_EQ(shape.m_bDrawn, 0);
+    EXPECT_FALSE(host.Marks().Drawn(shape));
     EXPECT_TRUE(p.rec.calls().isEmpty());
 }
 
@@ -507,7 +507,7 @@ TEST(PolylineDrawer, UnknownOpenKindDrawsNothingButLowersTheResult)
     CPolyLinePrntObj line(polyRecord(8, 2), nullptr);
     EXPECT_EQ(DrawPolylineObject(line, &p.dc, page(1), host), -70);
     EXPECT_TRUE(p.drawing().isEmpty());
-    EXPECT_EQ(line.m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(line));
 }
 
 TEST(PolylineDrawer, ClosedFigureWithoutFillIsOnlyOutlined)
@@ -607,7 +607,7 @@ TEST(PolylineDrawer, LadderRowWithoutElementIsSkippedButMarkedDrawn)
     line.m_nBand = 3;  // a detail footer the page has no row of
     EXPECT_EQ(DrawPolylineObject(line, &p.dc, page(1, 1, 2), host), 0);
     EXPECT_TRUE(p.drawing().isEmpty());
-    EXPECT_EQ(line.m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(line));
 }
 
 TEST(ShapeDrawer, ItemLabelMarksAConditionOnTheCanvas)

@@ -329,7 +329,7 @@ TEST(PageNumberDrawer, CentredInItsRectangleAndResultIsTheBottom)
     TestHost host;
     CPagePrntObj object(pageRecord(11, 0), nullptr);
     EXPECT_EQ(DrawPageObject(object, &p.dc, pageOf(1), host), -100);
-    EXPECT_EQ(object.m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(object));
     EXPECT_EQ(object.m_rect.bottom, -100);
     ASSERT_FALSE(p.calls("ExtTextOut(").isEmpty());
 }

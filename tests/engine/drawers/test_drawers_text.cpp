@@ -96,7 +96,7 @@ TEST(StaticDrawer, DrawsItsTextInItsFontAndReturnsTheBottom)
     EXPECT_TRUE(call.startsWith("ExtTextOut(100,-100,4,100,-100,900,-200,")) << call.toStdString();
     EXPECT_TRUE(call.endsWith(",[40 40 40 40])"));
     EXPECT_TRUE(p.fontAt("ExtTextOut(").contains(QStringLiteral(u"\"ＭＳ 明朝\",height=40")));
-    EXPECT_EQ(text.m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(text));
 }
 
 TEST(StaticDrawer, TodaysDateAsTwoDigitYearMonthDay)

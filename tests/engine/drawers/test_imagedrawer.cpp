@@ -309,7 +309,7 @@ TEST_F(ImageObjectTest, FixedFileOnANormalFormIsDrawnOnce)
     EXPECT_EQ(draw(), 0);  // normal forms do not lower the result
     ASSERT_EQ(blits().size(), 1);
     EXPECT_TRUE(blits()[0].startsWith("StretchDIBits(100,-100,200,-100,")) << blits()[0].toStdString();
-    EXPECT_EQ(object->m_bDrawn, 1);
+    EXPECT_TRUE(host.Marks().Drawn(*object));
     EXPECT_EQ(fixtures::rectText(object->m_rect), "(100,-100,300,-200)");
 }
 
@@ -318,7 +318,7 @@ TEST_F(ImageObjectTest, NoFileAndNoRowsDrawsNothing)
     EXPECT_EQ(draw(), 0);
     EXPECT_TRUE(blits().isEmpty());
     EXPECT_TRUE(page.calls("LineTo").isEmpty());
-    EXPECT_EQ(object->m_bDrawn, 0);
+    EXPECT_FALSE(host.Marks().Drawn(*object));
 }
 
 TEST_F(ImageObjectTest, DataSetOneDrawsThePagesRowValue)

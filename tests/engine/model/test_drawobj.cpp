@@ -11,14 +11,13 @@ namespace {
 // A rectangle 200 wide and 400 high; top has the larger y.
 constexpr RECT kBox{100, 500, 300, 100};
 
-// A drawn rectangle-shaped object of one editor kind.
+// A rectangle-shaped object of one editor kind.
 struct Shape : CDrawRect {
     explicit Shape(int kind, RECT rect = kBox)
     {
         m_rect = rect;
         m_nObjectKind = kind;
         m_nPrintType = kind == kKindStatic ? kPrintStatic : kPrintLine;
-        m_bDrawn = 1;
     }
 };
 
@@ -140,13 +139,6 @@ TEST(DrawObjHitTest, HandleRectangleFollowsTheViewScale)
     EXPECT_EQ(shape.GetHandleRect(1, &engine), (RECT{88, 512, 112, 488}));
 }
 
-TEST(DrawObjIntersects, NotDrawnNeverIntersects)
-{
-    Shape shape(kKindRect);
-    shape.m_bDrawn = 0;
-    EXPECT_FALSE(shape.IntersectsRect(kBox, true));
-}
-
 TEST(DrawObjIntersects, HollowShapesMissWhenOnlyTheirInsideIsTouched)
 {
     const RECT inside{180, 320, 220, 280};
@@ -181,7 +173,6 @@ TEST(DrawObjIntersects, LineBandCatchesNearbyRectanglesOnly)
 TEST(DrawObjIntersects, FreeLineUsesItsPolygon)
 {
     CDrawPoly poly;
-    poly.m_bDrawn = 1;
     for (POINT p : {POINT{0, 0}, POINT{100, 0}, POINT{0, 100}})
         poly.AddPoint(p, nullptr);
     EXPECT_TRUE(poly.IntersectsRect(RECT{10, 20, 12, 18}, true));

@@ -37,7 +37,7 @@ TEST_F(FitTest, OneLineStaticGetsItsWidthPlusTwoThirdsOfTheFont)
     EXPECT_EQ(text.m_data.m_rcPrint, (RECT{100, -100, 100 + 4 * 20 + 26, -150}));
     EXPECT_EQ(text.m_rect, text.m_data.m_rcPrint);
     EXPECT_EQ(device.unbalancedScopes, 0);
-    engine.UndoLastStep();
+    engine.Editor().UndoLastStep();
     EXPECT_EQ(text.m_data.m_rcPrint, (RECT{100, -100, 400, -150}));
 }
 

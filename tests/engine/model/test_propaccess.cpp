@@ -43,7 +43,7 @@ protected:
     }
     size_t entries() const { return engine.m_doc.m_undoHistory.entries.size(); }
     // Undoes every entry of the newest step through the engine.
-    int undo() { return engine.UndoLastStep(); }
+    int undo() { return engine.Editor().UndoLastStep(); }
 
     CShowCtrl engine;
 };

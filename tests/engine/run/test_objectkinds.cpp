@@ -380,11 +380,11 @@ TEST(ObjectKinds, EngineRefusesIdsOutsideTheTable)
     PROPVALUE arrow;
     arrow.id = int(PropertyId::Arrow);
     arrow.value = 2;
-    EXPECT_EQ(engine.ApplyPropertyToObject(line, arrow), 1);
+    EXPECT_EQ(engine.Editor().ApplyPropertyToObject(line, arrow), 1);
     PROPVALUE shrink;  // a text field's id
     shrink.id = int(PropertyId::Shrink);
     shrink.value = 1;
-    EXPECT_EQ(engine.ApplyPropertyToObject(line, shrink), 0);
+    EXPECT_EQ(engine.Editor().ApplyPropertyToObject(line, shrink), 0);
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
 
+#include "tests/support/recordedpage.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -29,13 +31,7 @@ std::unique_ptr<CShowCtrl> sheetEngine()
 
 QStringList drawAsOutput(CShowCtrl &engine)
 {
-    platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    dc.SetMapMode(MM_LOMETRIC);
-    engine.DrawPage(&dc, 100, 1, 0);
-    engine.m_pens.Clear();
-    return gdi.calls();
+    return testsupport::RecordedCalls(engine, 100, 1);
 }
 
 } // namespace

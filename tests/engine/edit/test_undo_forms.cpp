@@ -34,18 +34,18 @@ TEST_P(TwoEngineUndo, EachEngineUndoesOnlyItsOwnSteps)
     auto *own = new CLinePrntObj(&first);
     auto *other = new CStaticPrntObj(second.get());
     if (c.secondCreatesFirst) {
-        second->AddObject(other);
-        first.AddObject(own);
+        second->Editor().AddObject(other);
+        first.Editor().AddObject(own);
     } else {
-        first.AddObject(own);
-        second->AddObject(other);
+        first.Editor().AddObject(own);
+        second->Editor().AddObject(other);
     }
 
     switch (c.action) {
     case SecondAction::Destroy: second.reset(); break;
     case SecondAction::ClearForm: second->ClearForm(); break;
     case SecondAction::ClearUndo: second->ClearUndoHistory(); break;
-    case SecondAction::UndoOwnStep: EXPECT_EQ(second->UndoLastStep(), 1); break;
+    case SecondAction::UndoOwnStep: EXPECT_EQ(second->Editor().UndoLastStep(), 1); break;
     case SecondAction::EditText: {
         // A setter with a step of its own, recorded in the second form only.
         other->SetMacroText(QStringLiteral("1+1"));
@@ -54,9 +54,9 @@ TEST_P(TwoEngineUndo, EachEngineUndoesOnlyItsOwnSteps)
     }
 
     ASSERT_EQ(first.m_doc.m_objects.size(), 1u) << "the first form keeps its object";
-    EXPECT_EQ(first.UndoLastStep(), 1) << "the first form still undoes its creation";
+    EXPECT_EQ(first.Editor().UndoLastStep(), 1) << "the first form still undoes its creation";
     EXPECT_TRUE(first.m_doc.m_objects.empty());
-    EXPECT_EQ(first.UndoLastStep(), 0) << "and nothing else";
+    EXPECT_EQ(first.Editor().UndoLastStep(), 0) << "and nothing else";
     if (second) {
         EXPECT_EQ(second->m_doc.m_objects.size(), c.secondObjectsAfter);
         if (c.secondObjectsAfter == 1) {
@@ -87,15 +87,15 @@ TEST(TwoEngineUndoOrder, UndoNeverReachesIntoAnotherForm)
     first.m_doc.header.m_bFormLoaded = 1;
     second.m_doc.header.m_bFormLoaded = 1;
     auto *mine = new CStaticPrntObj(&second);
-    second.AddObject(mine);
+    second.Editor().AddObject(mine);
     mine->SetMacroText(QStringLiteral("A"));
-    first.AddObject(new CLinePrntObj(&first));
+    first.Editor().AddObject(new CLinePrntObj(&first));
 
-    EXPECT_EQ(second.UndoLastStep(), 1);
+    EXPECT_EQ(second.Editor().UndoLastStep(), 1);
     EXPECT_TRUE(mine->m_data.m_strMacro.isEmpty()) << "its own text step undone";
     ASSERT_EQ(second.m_doc.m_objects.size(), 1u);
     EXPECT_EQ(first.m_doc.m_objects.size(), 1u);
-    EXPECT_EQ(first.UndoLastStep(), 1);
+    EXPECT_EQ(first.Editor().UndoLastStep(), 1);
     EXPECT_TRUE(first.m_doc.m_objects.empty());
 }
 
@@ -129,11 +129,11 @@ struct RenameFixture {
     }
     int rename(CDrawObj *object, const QString &tag)
     {
-        engine.Select(object, 0);
+        engine.Editor().Select(object, 0);
         PROPVALUE request;
         request.id = int(PropertyId::ConditionOrTag);
         request.text = tag;
-        return engine.ApplyPropertyToSelection(&request);
+        return engine.Editor().ApplyPropertyToSelection(&request);
     }
     // Column 1 of a record reaches the field through the header.
     QString fedValue()
@@ -172,7 +172,7 @@ TEST(TagRename, ARenamedFieldKeepsItsBinding)
     EXPECT_FALSE(f.headerTags().contains(QStringLiteral("Name")));
     EXPECT_EQ(f.fedValue(), QStringLiteral("山田"));
 
-    EXPECT_GE(f.engine.UndoLastStep(), 3);  // the tag, the header and the fixed cells
+    EXPECT_GE(f.engine.Editor().UndoLastStep(), 3);  // the tag, the header and the fixed cells
     EXPECT_EQ(f.name->m_data.m_strTag, QStringLiteral("Name"));
     EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader, QStringLiteral("No\r\nName/Logo\r\n2.Name"));
     EXPECT_EQ(f.engine.m_doc.data.m_strDistSetting, QStringLiteral("1:1:Name\r\n2:1:Other"));
@@ -191,7 +191,7 @@ TEST(TagRename, ImageTagsAreReleasedOrRenamed)
     ASSERT_EQ(f.rename(f.logo, QString()), 1);
     EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader, QStringLiteral("No\r\nName\r\n2.Name"));
     EXPECT_FALSE(f.headerTags().contains(QStringLiteral("Mark")));
-    f.engine.UndoLastStep();
+    f.engine.Editor().UndoLastStep();
     EXPECT_EQ(f.engine.m_doc.data.m_strDistHeader,
               QStringLiteral("No\r\nName/Mark\r\n2.Name"));
     EXPECT_EQ(f.logo->m_data.m_strTag, QStringLiteral("Mark"));

@@ -1,11 +1,13 @@
-// CShowCtrl: property requests on the selection, object-level undo records
-// and the undo of one entry.
+// FormEditor: property requests on the selection, object-level undo records
+// and the undo of one entry and of one step.
 
-#include "engine/run/showctrl.h"
+#include "engine/edit/formeditor.h"
 
+#include "engine/edit/edithost.h"
 #include "engine/model/distsettings.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
-#include "engine/run/objectkinds.h"
 
 #include <algorithm>
 
@@ -36,34 +38,42 @@ bool isEngineSetting(int kind)
         || kind == 32 || kind == 34 || kind == 36 || kind == 37 || kind == 42;
 }
 
+// The view's settings, saved on the view's recorder: paper (11), sticker
+// display area (27), file output (38), data preprocessing (39), snap grid (40).
+constexpr int kUndoViewPaper = 11;
+constexpr int kUndoViewPreprocessing = 39;
+
+bool isViewSetting(int kind)
+{
+    return kind == kUndoViewPaper || kind == 27 || kind == 38 || kind == kUndoViewPreprocessing
+        || kind == 40;
+}
+
 } // namespace
 
-int CShowCtrl::ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request)
+int FormEditor::ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request)
 {
     // A kind takes only the ids of its table; any other request changes nothing.
-    const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+    const ObjectKindDescriptor *kind = m_host.Kinds().Find(object);
     if (!kind || !kind->setProperty || !kind->takes(PropertyId(request.id)))
         return 0;
     return kind->setProperty(*object, request);
 }
 
-int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
+int FormEditor::ApplyPropertyToSelection(PROPVALUE *request)
 {
     if (!request)
         return 0;
-    UndoHistory &history = m_doc.m_undoHistory;
-    history.OpenStep();
+    UndoStep step(m_doc.m_undoHistory);
     int changed = 0;
     // A copy: a setter may change the selection's objects but never the request.
     const PROPVALUE copy = *request;
-    for (CDrawObj *object : m_selection) {
+    for (CDrawObj *object : m_state.m_selection) {
         if (ApplyPropertyToObject(object, copy))
             changed = 1;
     }
-    if (!changed) {
-        --history.step;
+    if (!changed)
         return 0;
-    }
     if (m_doc.m_pView) {
         m_doc.m_pView->InvalidateAll();
         m_doc.m_pView->SetModified();
@@ -71,14 +81,14 @@ int CShowCtrl::ApplyPropertyToSelection(PROPVALUE *request)
     return 1;
 }
 
-void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
+void FormEditor::RecordObjectChange(CDrawObj *object, int code, int value)
 {
     if (!object)
         return;
     bool recorded = false;
-    if (const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+    if (const ObjectKindDescriptor *kind = m_host.Kinds().Find(object);
         kind && kind->recordUndo) {
-        kind->recordUndo(*object, code, value, this);
+        kind->recordUndo(*object, code, value, &m_host);
         recorded = true;
     }
     // Kinds without a recorder of their own still need their index entry for
@@ -88,9 +98,9 @@ void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
     if (code == kUndoDeleted) {
         // The removed object stays alive in the deleted-objects list until its
         // deletion is undone or the history is emptied.
-        if (std::find(m_deletedObjects.begin(), m_deletedObjects.end(), object)
-            == m_deletedObjects.end())
-            m_deletedObjects.push_back(object);
+        std::vector<CDrawObj *> &deleted = m_state.m_deletedObjects;
+        if (std::find(deleted.begin(), deleted.end(), object) == deleted.end())
+            deleted.push_back(object);
         if (object == m_doc.m_pTable) {
             m_doc.m_pTable = nullptr;
             m_doc.m_bHasTable = 0;
@@ -106,7 +116,7 @@ void CShowCtrl::RecordObjectChange(CDrawObj *object, int code, int value)
         m_doc.m_pView->SetModified();
 }
 
-void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
+void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
 {
     (void)step;
     switch (kind) {
@@ -119,24 +129,26 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
             created = object && object->m_nObjectKind == kKindTable ? m_doc.m_objects.front()
                                                                      : m_doc.m_objects.back();
         RemoveObject(created);
+        m_host.ForgetObject(*created);
         delete created;
         return;
     }
     case kUndoDeleted: {
-        if (m_deletedObjects.empty())
+        std::vector<CDrawObj *> &deleted = m_state.m_deletedObjects;
+        if (deleted.empty())
             return;
-        CDrawObj *restored = m_deletedObjects.back();
-        m_deletedObjects.pop_back();
+        CDrawObj *restored = deleted.back();
+        deleted.pop_back();
         m_doc.m_objects.insertAt(size_t(std::max(value, 0)), restored);
         if (restored->m_nObjectKind == kKindTable) {
             m_doc.m_pTable = restored;
             m_doc.m_bHasTable = 1;
-            SetFormChanged();
+            m_host.SetFormChanged();
         } else if (restored->m_nObjectKind == kKindCrossTable) {
             const size_t slot = m_doc.m_pCrossTables[0] ? 1 : 0;
             m_doc.m_pCrossTables[slot] = restored;
             m_doc.m_bHasTable = 1;
-            SetFormChanged();
+            m_host.SetFormChanged();
         }
         return;
     }
@@ -147,33 +159,50 @@ void CShowCtrl::UndoEntry(int step, int kind, int value, CDrawObj *object)
         break;
     }
     if (object) {
-        if (const ObjectKindDescriptor *descriptor = EngineObjectKinds().Find(object);
+        if (const ObjectKindDescriptor *descriptor = m_host.Kinds().Find(object);
             descriptor && descriptor->applyUndo)
-            descriptor->applyUndo(*object, this, kind);
+            descriptor->applyUndo(*object, &m_host, kind);
         const int type = object->m_nPrintType;
         if (type == kPrintGrid || type == kPrintTable || type == kPrintCrossTable
             || type == kPrintTile)
-            SetFormChanged();
+            m_host.SetFormChanged();
+        return;
+    }
+    if (isViewSetting(kind)) {
+        EditViewSettings &view = m_state.m_view;
+        if (view.m_undo.UndoLast() < 0)
+            return;
+        if (kind == kUndoViewPaper) {
+            // The view's restored copy of the paper applies to the form again.
+            PaperSettings &paper = m_doc.paper;
+            paper.m_szPaperName = view.m_strPaperName;
+            paper.m_nPaperWidth = view.m_nPaperWidth;
+            paper.m_nPaperHeight = view.m_nPaperHeight;
+            paper.m_nOrientation = view.m_nOrientation;
+            m_host.SetFormChanged();
+        } else if (kind == kUndoViewPreprocessing) {
+            m_host.SetFormChanged();
+            m_host.SetDataReloadNeeded();
+        }
         return;
     }
     if (isEngineSetting(kind)) {
-        m_undo.UndoLast();
+        m_state.m_undo.UndoLast();
         // The binding lists are read again from the restored text; the
         // objects' own entries of the step were undone first, so their old
         // names are back.
-        const DataSettings &data = m_doc.data;
         if (kind == kUndoDistributeSetting)
-            SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
+            m_host.RereadDistributeHeader();
         else if (kind == kUndoFixedCellText)
-            SetDistributeSettingText(data.m_strDistSetting);
+            m_host.RereadDistributeSetting();
         if (settingNeedsLayout(kind))
-            SetFormChanged();
+            m_host.SetFormChanged();
         if (settingNeedsData(kind))
-            SetDataReloadNeeded();
+            m_host.SetDataReloadNeeded();
     }
 }
 
-int CShowCtrl::UndoLastStep()
+int FormEditor::UndoLastStep()
 {
     UndoHistory &history = m_doc.m_undoHistory;
     if (history.entries.empty())
@@ -184,7 +213,7 @@ int CShowCtrl::UndoLastStep()
         const UNDOINDEX entry = history.entries.back();
         history.entries.pop_back();
         // Dialog markers ask their question in the designer; the engine has none to ask.
-        if (entry.kind >= 100 && entry.kind <= 113)
+        if (UndoHistory::IsDialogMarker(entry.kind))
             continue;
         UndoEntry(entry.step, entry.kind, entry.value, entry.object);
         ++undone;
@@ -192,12 +221,13 @@ int CShowCtrl::UndoLastStep()
     return undone;
 }
 
-void CShowCtrl::ClearUndoHistory()
+void FormEditor::ClearUndoHistory()
 {
     m_doc.m_undoHistory.Clear();
     // The recorders' saved values can no longer be reached from the list.
-    m_undo.Clear();
-    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    m_state.m_undo.Clear();
+    m_state.m_view.m_undo.Clear();
+    const ObjectKindRegistry &kinds = m_host.Kinds();
     auto clearRecorder = [&kinds](CDrawObj *object) {
         if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearUndo)
             kind->clearUndo(*object);
@@ -208,9 +238,7 @@ void CShowCtrl::ClearUndoHistory()
         clearRecorder(object);
     for (CTyleObject *tile : m_doc.m_tiles)
         clearRecorder(tile);
-    for (CDrawObj *object : m_deletedObjects)
-        delete object;
-    m_deletedObjects.clear();
+    deleteOwned(m_state.m_deletedObjects);
 }
 
 // The data settings that name an object follow its tag. Each is recorded in
@@ -218,37 +246,37 @@ void CShowCtrl::ClearUndoHistory()
 // that undoing the rename restores the settings with the tag. The object is
 // renamed after these calls: the lists read from the settings are renamed in
 // place rather than read again, which would not find the new name yet.
-void CShowCtrl::RenameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
-                                const QString &oldTag, const QString &newTag)
+void FormEditor::renameInSetting(QString &setting, const QString &renamed, int undoKind,
+                                 int step, const QString &oldTag, const QString &newTag)
 {
     if (renamed != setting) {
-        m_undo.RecordString(undoKind, &setting, nullptr, step);
+        m_state.m_undo.RecordString(undoKind, &setting, nullptr, step);
         setting = renamed;
-        SetFormChanged();
-        SetDataReloadNeeded();
+        m_host.SetFormChanged();
+        m_host.SetDataReloadNeeded();
     }
     m_doc.data.m_distributor.RenameTag(oldTag, newTag);
 }
 
-void CShowCtrl::ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step)
+void FormEditor::ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step)
 {
     if (oldTag.isEmpty() || oldTag == newTag)
         return;
     QString &header = m_doc.data.m_strDistHeader;
-    RenameInSetting(header, RenameTagInHeaderText(header, oldTag, newTag),
+    renameInSetting(header, RenameTagInHeaderText(header, oldTag, newTag),
                     kUndoDistributeSetting, step, oldTag, newTag);
 }
 
-void CShowCtrl::ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step)
+void FormEditor::ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step)
 {
     if (oldTag.isEmpty() || oldTag == newTag)
         return;
     QString &cells = m_doc.data.m_strDistSetting;
-    RenameInSetting(cells, RenameTagInCellText(cells, oldTag, newTag), kUndoFixedCellText, step,
+    renameInSetting(cells, RenameTagInCellText(cells, oldTag, newTag), kUndoFixedCellText, step,
                     oldTag, newTag);
 }
 
-void CShowCtrl::ReleaseImageReference(const QString &oldName, int step)
+void FormEditor::ReleaseImageReference(const QString &oldName, int step)
 {
     if (oldName.isEmpty())
         return;
@@ -256,9 +284,9 @@ void CShowCtrl::ReleaseImageReference(const QString &oldName, int step)
     const QString header = RemoveTagFromHeaderText(data.m_strDistHeader, oldName);
     if (header == data.m_strDistHeader)
         return;
-    m_undo.RecordString(kUndoDistributeSetting, &data.m_strDistHeader, nullptr, step);
+    m_state.m_undo.RecordString(kUndoDistributeSetting, &data.m_strDistHeader, nullptr, step);
     data.m_strDistHeader = header;
-    SetDistributeHeaderText(data.m_strDistHeader, data.m_nDistBreak, data.m_nDistSlide);
-    SetFormChanged();
-    SetDataReloadNeeded();
+    m_host.RereadDistributeHeader();
+    m_host.SetFormChanged();
+    m_host.SetDataReloadNeeded();
 }

@@ -1,0 +1,43 @@
+#pragma once
+// The designer's editing state of one form, kept beside the form document and
+// apart from the state of a run: what is selected, the objects the editor
+// keeps alive for undo and for its copies, the modes of the canvas and the
+// recorders of the settings an undo writes back.
+
+#include "engine/model/propaccess.h"
+#include "engine/model/undo.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+class CDrawObj;
+
+// The view's settings that undo writes back (paper, sticker display area,
+// file output, data preprocessing, snap grid): their recorder, and the view's
+// copy of the paper that the paper dialog edits and an undo applies.
+struct EditViewSettings {
+    CUndoItem m_undo;                 // the view's own recorder
+    QString m_strPaperName;
+    int m_nPaperWidth = 0;            // 0.1 mm
+    int m_nPaperHeight = 0;           // 0.1 mm
+    std::int16_t m_nOrientation = 0;
+};
+
+struct EditState {
+    static constexpr int kSelectedGroups = 200;
+
+    std::vector<CDrawObj *> m_selection;        // selection order; not owned
+    // Slot numbers plus one (1-200) of the groups selected together; 0 empty.
+    // Cleared whenever the selection is replaced.
+    std::array<int, kSelectedGroups> m_selectedGroups{};
+    std::vector<CDrawObj *> m_deletedObjects;   // owned; kept for the undo of a delete
+    std::vector<std::vector<CDrawObj *>> m_listedObjects;  // the designer's copies; owned
+    int m_nSelectedTile = -1;                   // tile mode: the tile being edited
+    int m_bReportFooterEdit = 0;                // the report footer is being edited
+    PROPVALUE m_propValue;                      // the property value in progress
+    CUndoItem m_undo;                           // the engine settings' recorder
+    EditViewSettings m_view;
+};

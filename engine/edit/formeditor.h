@@ -1,0 +1,101 @@
+#pragma once
+// FormEditor: the designer's operations on one form document: the object
+// list and the selection, property requests on the selection, object-level
+// undo records and the undo of a step. It works on the document and reaches
+// the rest of the engine through EditHost; the engine holds one and hands it
+// out as Editor().
+//
+// Implementation files by group: formeditor.cpp (construction, resets),
+// formeditor_objects.cpp (object list, selection, geometry services),
+// formeditor_undo.cpp (property requests, undo records, undo of a step, data
+// settings that follow a renamed tag).
+
+#include "engine/edit/editstate.h"
+#include "platform/wintypes.h"
+
+#include <QString>
+
+#include <vector>
+
+class CDrawObj;
+class EditHost;
+class FormDocument;
+
+class FormEditor {
+public:
+    FormEditor(FormDocument &doc, EditHost &host);
+    ~FormEditor();
+    FormEditor(const FormEditor &) = delete;
+    FormEditor &operator=(const FormEditor &) = delete;
+
+    EditState &State() { return m_state; }
+    const EditState &State() const { return m_state; }
+    const std::vector<CDrawObj *> &Selection() const { return m_state.m_selection; }
+
+    // ---- resets
+    // Forgets the selection and deletes the objects kept for undo (the form's
+    // objects are about to be deleted).
+    void ForgetFormObjects();
+    // Deletes the objects of the side lists (the designer's copies).
+    void DeleteListedObjects();
+
+    // ---- objects
+    // Appends a new object, selects it and records its creation in a new step.
+    void AddObject(CDrawObj *object);
+    // Takes an object out of the object list and the selection without deleting
+    // it; its former index from the bottom, or -1.
+    int RemoveObject(CDrawObj *object);
+    // Puts an object back at an index counted from the bottom (the end when past it).
+    void RestoreZOrder(int index, CDrawObj *object);
+    // Replaces (add 0) or extends (add 1) the selection; null with add 0 clears it.
+    void Select(CDrawObj *object, int add);
+    int IsSelected(const CDrawObj *object) const;
+    void RemoveFromSelection(CDrawObj *object);
+    // Repaints the screen area of one object (no redraw by itself).
+    void InvalidateObject(CDrawObj *object);
+    // Writes the object's editor rectangle back into its print record after a
+    // move or resize, by print type; 1 when the layout must be prepared again.
+    int RedrawObject(CDrawObj *object);
+    // A table handle of a grid, table or cross table was dragged.
+    void OnTableHandleMoved(CDrawObj *object, int handle);
+    // Form units to view pixels and back, in place.
+    void LogicalToDevicePoint(POINT *point) const;
+    void DeviceToLogicalRect(RECT *rect) const;
+    // Rubber-band and shape hits: an object not drawn on the page shown never
+    // intersects; else its shape decides (CDrawObj::IntersectsRect).
+    bool IntersectsOnPage(const CDrawObj *object, const RECT &rect, bool whole) const;
+
+    // ---- property requests and undo
+    // Opens a step and hands the request to every selected object; 1 when any
+    // object changed (a step that changed nothing is given back).
+    int ApplyPropertyToSelection(PROPVALUE *request);
+    // Hands one request to one object by its print type.
+    int ApplyPropertyToObject(CDrawObj *object, const PROPVALUE &request);
+    // Records an object-level change (1 created, 2 deleted, 3 moved, 4 resized,
+    // 5 resized by handle 9, 12 z-order) through the object's own recorder.
+    // Code 2 takes a removed object into the deleted-objects list (owned).
+    void RecordObjectChange(CDrawObj *object, int code, int value);
+    // Undoes one entry of the undo list.
+    void UndoEntry(int step, int kind, int value, CDrawObj *object);
+    // Undoes every entry of the newest step; the number of entries undone.
+    int UndoLastStep();
+    // Empties this form's undo list and every recorder of this form.
+    void ClearUndoHistory();
+    // The data settings follow a renamed tag, with undo records in the
+    // caller's step: the distributor header, the fixed-cell lines, and the
+    // binding lists read from them; a cleared image tag is unbound.
+    void ApplyDataObjectSetting(const QString &oldTag, const QString &newTag, int step);
+    void ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step);
+    void ReleaseImageReference(const QString &oldName, int step);
+
+private:
+    // Sets one data setting to its renamed text with an undo record, and
+    // renames the tag in the binding lists.
+    void renameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
+                         const QString &oldTag, const QString &newTag);
+    void deleteOwned(std::vector<CDrawObj *> &objects);
+
+    FormDocument &m_doc;
+    EditHost &m_host;
+    EditState m_state;
+};
