@@ -12,7 +12,7 @@
 // Targets: at least 2.5 times QPdfWriter's pages/s, at most 20 kB a page, and
 // peak memory at 10,000 pages no more than 1.5 times that at 1,000.
 //
-//   bench_invoice_pdf [--repetitions=N] [--pages=N]
+//   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0]
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
 #include "bench/samplepath.h"
@@ -288,12 +288,12 @@ double median(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
-int intArgument(int argc, char **argv, const char *name, int fallback)
+int intArgument(int argc, char **argv, const char *name, int fallback, int least = 1)
 {
     const size_t length = std::strlen(name);
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::max(1, std::atoi(argv[i] + length + 1));
+            return std::max(least, std::atoi(argv[i] + length + 1));
     }
     return fallback;
 }
@@ -313,7 +313,9 @@ int main(int argc, char **argv)
     const int bigPages = pages * 10;
     QTemporaryDir dir;
     const QString folder = dir.path();
-    if (!writeForm(folder) || !writeData(folder, pages) || !writeData(folder, bigPages)) {
+    const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
+    if (!writeForm(folder) || !writeData(folder, pages)
+        || (memory && !writeData(folder, bigPages))) {
         std::fprintf(stderr, "bench_invoice_pdf: the form or the data could not be written\n");
         return 1;
     }
@@ -335,10 +337,13 @@ int main(int argc, char **argv)
                     ours.back(), qt.back());
     }
 
-    const Measure oursSmall = inChild("ours", pages, folder);
-    const Measure oursBig = inChild("ours", bigPages, folder);
-    const Measure qtSmall = inChild("qt", pages, folder);
-    const Measure qtBig = inChild("qt", bigPages, folder);
+    Measure oursSmall = lastOurs, oursBig, qtSmall = lastQt, qtBig;
+    if (memory) {
+        oursSmall = inChild("ours", pages, folder);
+        oursBig = inChild("ours", bigPages, folder);
+        qtSmall = inChild("qt", pages, folder);
+        qtBig = inChild("qt", bigPages, folder);
+    }
 
     std::printf("\n%d pages of the invoice (%d rows a page) at %d dpi, median of %d paired runs\n",
                 lastOurs.pages, kRowsPerPage, kDpi, repetitions);

@@ -955,6 +955,11 @@ void CFDC::FillSolidRect(const RECT *rect, COLORREF color)
         return;
     if (CDC *dc = gdi())
         dc->FillSolidRect(rect, color);
+    else if (CPdfDC *p = pdf())
+        // The PDF fill runs from y down by cy in either map mode: top - bottom
+        // covers the rectangle whichever way its y axis points.
+        p->FillSolidRect(rect->left, rect->top, rect->right - rect->left,
+                         rect->top - rect->bottom, color);
 }
 
 void CFDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)

@@ -105,15 +105,6 @@ int charClass(char16_t c, bool vertical, bool embedded)
     return 0;
 }
 
-QByteArray hexCode(char16_t c)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    QByteArray out("<0000>");
-    for (int i = 0; i < 4; ++i)
-        out[1 + i] = digits[(c >> (12 - 4 * i)) & 0xF];
-    return out;
-}
-
 const QRegularExpression &dateForm()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
@@ -233,7 +224,10 @@ void PdfDevice::AddPage()
     if (m_page)
         EndPage();
     m_page = HPDF_AddPage(m_doc);
-    m_content.clear();
+    // One buffer serves every page: emptied, never given back.
+    m_content.truncate(0);
+    m_content.reserve(64 * 1024);
+    m_textState = TextGraphicsState();
     m_writtenPen.reset();
     m_writtenBrush.reset();
     m_lastPaintAt = -1;
@@ -291,7 +285,7 @@ int PdfDevice::EndPage()
     if (attr && attr->stream && !m_content.isEmpty())
         HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
                           HPDF_UINT(m_content.size()));
-    m_content.clear();
+    m_content.truncate(0);
     m_page = nullptr;
     return 0;
 }
@@ -301,6 +295,26 @@ int PdfDevice::EndPage()
 QByteArray PdfDevice::n(double v) const
 {
     return pdfNumber(v, 2);
+}
+
+void PdfDevice::putNumber(double v)
+{
+    appendPdfNumber(m_content, v, 2);
+    m_content += ' ';
+}
+
+void PdfDevice::putColour(COLORREF c, const char *name)
+{
+    if (c >= 0x1000000)
+        c = 0;
+    appendPdfNumber(m_content, GetRValue(c) / 255.0, 3);
+    m_content += ' ';
+    appendPdfNumber(m_content, GetGValue(c) / 255.0, 3);
+    m_content += ' ';
+    appendPdfNumber(m_content, GetBValue(c) / 255.0, 3);
+    m_content += ' ';
+    m_content += name;
+    m_content += '\n';
 }
 
 double PdfDevice::scale(double v) const
@@ -1299,10 +1313,30 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     return &*m_faces.insert(name, f);
 }
 
-int PdfDevice::charWidth(HPDF_Font font, char16_t code) const
+int PdfDevice::charWidth(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
+    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
+        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                                  [&](const WidthTable &t) { return t.font == font; });
+        if (found == m_widthTables.end()) {
+            m_widthTables.push_back({font, std::vector<qint16>(0x10000, qint16(-1))});
+            found = m_widthTables.end() - 1;
+        }
+        m_lastWidths = size_t(found - m_widthTables.begin());
+    }
+    qint16 &width = m_widthTables[m_lastWidths].widths[code];
+    if (width < 0) {
+        // Asked of the library once per code: it also marks the glyph for
+        // an embedded subset.
+        width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
+    }
+    return width;
+}
+
+int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
+{
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
     if (!def)
@@ -1316,7 +1350,7 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code) const
     return 1000;
 }
 
-PdfDevice::FontState PdfDevice::prepareFont(bool insideText)
+PdfDevice::FontState PdfDevice::prepareFont()
 {
     FontState state;
     const GDIOBJINFO *rec = current(3);
@@ -1359,34 +1393,71 @@ PdfDevice::FontState PdfDevice::prepareFont(bool insideText)
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
-    }
-    if (!state.font || !m_page)
-        return state;
-    const char *local = HPDF_Page_GetLocalFontName(m_page, state.font);
-    if (!local)
-        return state;
-    if (insideText) {
-        op(QByteArray("/") + local + ' ' + n(state.size) + " Tf");
-        op(colourOp(m_textColor, "rg") + '\n' + colourOp(m_textColor, "RG"));
-        // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
-        if (rec && rec->font.lfWeight >= 600)
-            op("2 Tr\n2 w");
-        else
-            op("0 Tr");
+        state.bold = rec->font.lfWeight >= 600;
     }
     return state;
 }
 
+const PdfDevice::FontState &PdfDevice::fontState()
+{
+    if (m_fontStateIndex != m_current[3] || m_fontStateMapMode != m_mapMode
+        || m_fontStateDpi != m_fDpi) {
+        m_fontState = prepareFont();
+        m_fontStateIndex = m_current[3];
+        m_fontStateMapMode = m_mapMode;
+        m_fontStateDpi = m_fDpi;
+    }
+    return m_fontState;
+}
+
+void PdfDevice::writeTextState(const FontState &font)
+{
+    if (!font.font || !m_page)
+        return;
+    if (m_textState.font != font.font || m_textState.size != font.size) {
+        // Naming the font on the page also puts it into the page's resources.
+        const char *local = HPDF_Page_GetLocalFontName(m_page, font.font);
+        if (!local)
+            return;
+        put("/");
+        put(local);
+        put(" ");
+        putNumber(font.size);
+        put("Tf\n");
+        m_textState.font = font.font;
+        m_textState.size = font.size;
+    }
+    const COLORREF colour = m_textColor >= 0x1000000 ? 0 : m_textColor;
+    if (m_textState.fill != colour) {
+        putColour(colour, "rg");
+        m_textState.fill = colour;
+    }
+    if (m_textState.stroke != colour) {
+        putColour(colour, "RG");
+        m_textState.stroke = colour;
+    }
+    // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
+    const int render = font.bold ? 2 : 0;
+    if (m_textState.render != render) {
+        put(font.bold ? "2 Tr\n" : "0 Tr\n");
+        m_textState.render = render;
+    }
+    if (font.bold && !m_textState.boldWidth) {
+        put("2 w\n");
+        m_textState.boldWidth = true;
+    }
+}
+
 double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances)
 {
-    const GDIOBJINFO *rec = current(3);
-    const bool vertical = rec && platform::faceName(rec->font).startsWith(u'@');
-    FontState state = prepareFont(false);
+    const FontState &state = fontState();
+    const bool vertical = state.vertical;
+    const double size = unscale(state.size);
     double total = 0;
     if (advances)
         advances->clear();
     for (QChar c : text) {
-        double w = unscale(state.size) * charWidth(state.font, c.unicode()) / 1000.0;
+        double w = size * charWidth(state.font, c.unicode()) / 1000.0;
         if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
             w /= 2;
         if (advances)
@@ -1396,8 +1467,21 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     return total;
 }
 
-void PdfDevice::drawTextRun(double x, double y, const QString &text,
-                            const std::vector<double> &advances, const FontState &first)
+namespace {
+
+// "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+void appendHexCode(QByteArray &out, char16_t c)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    const char code[6] = {'<', digits[(c >> 12) & 0xF], digits[(c >> 8) & 0xF],
+                          digits[(c >> 4) & 0xF], digits[c & 0xF], '>'};
+    out.append(code, 6);
+}
+
+} // namespace
+
+void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *advances,
+                            const FontState &first)
 {
     const bool vertical = first.vertical;
     const bool embedded = m_info.nFontEmbedded != 0;
@@ -1431,14 +1515,15 @@ void PdfDevice::drawTextRun(double x, double y, const QString &text,
             bx += std::cos(t) * shift;
             by += yFlip * std::sin(t) * shift;
         }
-        op("BT");
-        const FontState state = prepareFont(true);
+        // In force already unless something between the texts changed it.
+        writeTextState(first);
+        put("BT\n");
         const double t = -angle;
         double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
         b = std::sin(angle);
         c = -std::sin(angle);
-        if (state.italic) {
+        if (first.italic) {
             const double k = std::tan(0.33);
             if (vertical && type == 1) {
                 a -= -k * std::sin(angle);
@@ -1448,38 +1533,51 @@ void PdfDevice::drawTextRun(double x, double y, const QString &text,
                 d += k * std::sin(angle);
             }
         }
-        op(pdfNumber(a, 4) + ' ' + pdfNumber(b, 4) + ' ' + pdfNumber(c, 4) + ' ' + pdfNumber(d, 4)
-           + ' ' + n(pageX(bx)) + ' ' + n(pageY(by)) + " Tm");
-        const double fontLogical = unscale(state.size);
-        QByteArray show;
+        for (double v : {a, b, c, d}) {
+            appendPdfNumber(m_content, v, 4);
+            m_content += ' ';
+        }
+        putNumber(pageX(bx));
+        putNumber(pageY(by));
+        put("Tm\n");
+        const double fontLogical = unscale(first.size);
         double advance = 0;
         if (type == 0 || type == 18) {
-            show = "[";
+            put("[");
             for (qsizetype k = i; k < end; ++k) {
                 const char16_t ch = text[k].unicode();
-                show += hexCode(ch);
-                const double dx = advances[size_t(k)];
+                appendHexCode(m_content, ch);
+                const double dx = advances[k];
                 if (k + 1 < end) {
                     const double adj = type == 0
-                        ? (charWidth(state.font, ch) / 1000.0 * fontLogical - dx) / fontLogical * 1000.0
+                        ? (charWidth(first.font, ch) / 1000.0 * fontLogical - dx) / fontLogical * 1000.0
                         : -scale(dx);
-                    show += pdfFixed(adj, 3);
+                    appendPdfFixed(m_content, adj, 3);
                 }
                 advance += dx;
             }
-            show += "] TJ";
+            put("] TJ\n");
         } else {
             for (qsizetype k = i; k < end; ++k) {
-                const double dx = advances[size_t(k)];
-                show += hexCode(text[k].unicode()) + " Tj";
-                if (k + 1 < end)
-                    show += type == 1 ? "\n" + n(scale(dx)) + " 0 TD\n"
-                                      : "\n0 " + n(-scale(dx)) + " TD\n";
+                const double dx = advances[k];
+                appendHexCode(m_content, text[k].unicode());
+                put(" Tj");
+                if (k + 1 < end) {
+                    if (type == 1) {
+                        put("\n");
+                        putNumber(scale(dx));
+                        put("0 TD\n");
+                    } else {
+                        put("\n0 ");
+                        putNumber(-scale(dx));
+                        put("TD\n");
+                    }
+                }
                 advance += dx;
             }
+            put("\n");
         }
-        op(show);
-        op("ET");
+        put("ET\n");
         // Text set the fill and stroke colours and maybe the line width.
         m_writtenPen.reset();
         m_writtenBrush.reset();
@@ -1504,38 +1602,51 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                                    && clip->bottom == -1);
+    const FontState font = fontState();
+    // The text's state goes before its clip group, so that it stays in force
+    // for the next text after the group's Q.
+    writeTextState(font);
+    const TextGraphicsState outside = m_textState;
     if (clipped) {
-        op("q");
-        op(n(pageX(clip->left)) + ' ' + n(pageY(clip->top)) + ' '
-           + n(scale(clip->right - clip->left)) + ' ' + n(-scale(std::abs(clip->bottom - clip->top)))
-           + " re W n");
+        put("q\n");
+        putNumber(pageX(clip->left));
+        putNumber(pageY(clip->top));
+        putNumber(scale(clip->right - clip->left));
+        putNumber(-scale(std::abs(clip->bottom - clip->top)));
+        put("re W n\n");
     }
-    std::vector<double> widths;
+    std::vector<double> &widths = m_advances;
     const double natural = MeasureText(text, &widths);
+    double total = natural;
     if (advances) {
-        for (qsizetype i = 0; i < text.size(); ++i)
+        total = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
             widths[size_t(i)] = advances[i];
+            total += advances[i];
+        }
     }
-    double total = advances ? 0 : natural;
-    if (advances)
-        for (double w : widths)
-            total += w;
-    const FontState font = prepareFont(false);
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
         const double h = unscale(font.size);
-        auto corner = [&](double dx, double dy) {
+        auto corner = [&](double dx, double dy, const char *name) {
             const double px = x + dx * std::cos(angle) + dy * std::sin(angle);
             const double py = y + yFlip * (dx * std::sin(angle) - dy * std::cos(angle));
-            return n(pageX(px)) + ' ' + n(pageY(py));
+            putNumber(pageX(px));
+            putNumber(pageY(py));
+            put(name);
         };
-        op(colourOp(m_bkColor, "rg"));
-        op(corner(0, 0) + " m\n" + corner(total, 0) + " l\n" + corner(total, h) + " l\n"
-           + corner(0, h) + " l\n" + corner(0, 0) + " l\nf");
+        putColour(m_bkColor, "rg");
+        m_textState.fill = CLR_INVALID;
+        corner(0, 0, "m\n");
+        corner(total, 0, "l\n");
+        corner(total, h, "l\n");
+        corner(0, h, "l\n");
+        corner(0, 0, "l\nf\n");
     }
     // Private-use characters are runs of their own, each placed after the last.
     double cx = x, cy = y;
+    const QStringView all(text);
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype end = text.size();
@@ -1545,11 +1656,10 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             while (end < text.size() && isPrivateUse(text[end].unicode()) == pua)
                 ++end;
         }
-        std::vector<double> run(widths.begin() + i, widths.begin() + end);
-        drawTextRun(cx, cy, text.mid(i, end - i), run, font);
+        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, font);
         double w = 0;
-        for (double v : run)
-            w += v;
+        for (qsizetype k = i; k < end; ++k)
+            w += widths[size_t(k)];
         cx += std::cos(angle) * w;
         cy += yFlip * std::sin(angle) * w;
         i = end;
@@ -1577,7 +1687,9 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
     }
     if (clipped) {
-        op("Q");
+        put("Q\n");
+        // The group's end restores what was in force before it.
+        m_textState = outside;
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;
