@@ -1,5 +1,6 @@
 #include "output/pdf/pdfdevice.h"
 
+#include "engine/base/sinks/deflatesink.h"
 #include "engine/base/sinks/deterministic.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
@@ -139,6 +140,12 @@ QString scriptLiteral(const QString &text)
         }
     }
     return out;
+}
+
+// A page content stream compressed when its page ended.
+HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
+{
+    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
 QString openScript(const char *name, const char *comparison, const QString &alert,
@@ -282,9 +289,42 @@ int PdfDevice::EndPage()
         --m_clipDepth;
     }
     auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
-    if (attr && attr->stream && !m_content.isEmpty())
-        HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
-                          HPDF_UINT(m_content.size()));
+    if (attr && attr->stream && !m_content.isEmpty()) {
+        if (attr->contents && attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE
+            && !attr->contents->write_fn) {
+            // Compressed as the page ends, into a stream of exactly its size,
+            // so that a long run keeps only compressed pages until the save.
+            output::BufferSink compressed;
+            output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib);
+            const bool done = deflate.write(m_content) && deflate.finish();
+            const QByteArray &bytes = compressed.bytes();
+            HPDF_Stream exact = done ? HPDF_MemStream_New(m_doc->mmgr,
+                                                          HPDF_UINT(std::max<qsizetype>(
+                                                              bytes.size(), 1)))
+                                     : nullptr;
+            if (exact && HPDF_Stream_Write(exact, reinterpret_cast<const HPDF_BYTE *>(
+                                                      bytes.constData()),
+                                           HPDF_UINT(bytes.size())) == HPDF_OK) {
+                HPDF_Stream_Free(attr->contents->stream);
+                attr->contents->stream = exact;
+                attr->stream = exact;
+                // Stored as it is; the library would drop a /Filter entry of
+                // an unfiltered stream, so the entry is written by the dictionary.
+                attr->contents->filter = HPDF_STREAM_FILTER_NONE;
+                attr->contents->write_fn = &writeFlateFilterEntry;
+            } else {
+                if (exact)
+                    HPDF_Stream_Free(exact);
+                m_spoiled = true;
+                noteProblem(QStringLiteral("a page's content could not be compressed: ")
+                            + deflate.errorText());
+            }
+        } else {
+            HPDF_Stream_Write(attr->stream,
+                              reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
+                              HPDF_UINT(m_content.size()));
+        }
+    }
     m_content.truncate(0);
     m_page = nullptr;
     return 0;

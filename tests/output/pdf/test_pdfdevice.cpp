@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <hpdf_pages.h>
+
 #include <clocale>
 
 using pdftest::Document;
@@ -19,6 +21,16 @@ LOGFONT faceFont(const QString &face, int height = 50)
     lf.lfWeight = FW_NORMAL;
     platform::setFaceName(lf, face);
     return lf;
+}
+
+// Selects `face` with the Japanese script into the document's device.
+void selectJapaneseFace(Document &doc, const QString &face)
+{
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(face);
+    font.face.scripts = 2;
+    doc.device->SelectObject(font);
 }
 
 struct PageCase {
@@ -409,11 +421,7 @@ TEST(PdfDevice, VerticalTextIsShownCharacterByCharacter)
 {
     Document doc;
     doc.page();
-    GDIOBJINFO font;
-    font.kind = 3;
-    font.font = faceFont(QStringLiteral("@ＭＳ 明朝"));
-    font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    selectJapaneseFace(doc, QStringLiteral("@ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral("縦書"));
     const QByteArray content = doc.device->pageContent();
     EXPECT_TRUE(content.contains("<7E26> Tj\n0 -")) << content.constData();
@@ -445,11 +453,7 @@ TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
     PDFDOCINFO on = info;
     on.nUseEudc = 1;
     doc.device->BeginDocument(on);
-    GDIOBJINFO font;
-    font.kind = 3;
-    font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
-    font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral(u"A\uE000B"));
     EXPECT_EQ(doc.device->pageContent().count("BT\n"), 3);
     EXPECT_EQ(doc.device->pageContent().count(" Tm\n"), 3);
@@ -474,6 +478,44 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
         EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
             << c.weight << "\n" << doc.device->pageContent().constData()
             << doc.device->Problems().join(u'|').toStdString();
+    }
+}
+
+// A finished page keeps only its compressed content until the save, and the
+// file still reads back the same content (unencrypted and encrypted).
+TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
+{
+    REQUIRE_TOOL("qpdf");
+    for (const bool encrypted : {false, true}) {
+        PDFDOCINFO info;
+        if (encrypted)
+            info.szOwnerPassword = QStringLiteral("owner");
+        Document doc(info);
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        for (int row = 0; row < 40; ++row)
+            doc.dc.TextOut(100, -100 - 50 * row, QStringLiteral("行 %1 の品名").arg(row));
+        const QByteArray raw = doc.device->pageContent();
+        doc.dc.EndPdfPage();
+        HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
+        ASSERT_NE(page, nullptr);
+        const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+        ASSERT_NE(attr->stream, nullptr);
+        EXPECT_LT(qint64(attr->stream->size), raw.size() / 3) << encrypted;
+        ASSERT_EQ(doc.dc.SavePdf(), 1);
+        int code = -1;
+        const QString check = runTool(QStringLiteral("qpdf"),
+                                      {QStringLiteral("--check"), doc.path()}, &code);
+        EXPECT_EQ(code, 0) << check.toStdString();
+        if (!encrypted) {
+            const QByteArray decoded = doc.decoded();
+            // qpdf spaces out the TJ arrays; every other line reads back as written.
+            for (const QByteArray &line : raw.split('\n').mid(0, 40)) {
+                if (!line.startsWith('[')) {
+                    EXPECT_TRUE(decoded.contains(line)) << line.constData();
+                }
+            }
+        }
     }
 }
 
