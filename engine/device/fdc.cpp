@@ -1,6 +1,7 @@
 #include "engine/device/fdc.h"
 
 #include "engine/device/fontanalyze.h"
+#include "engine/device/textlayout.h"
 #include "engine/base/sinks/atomicfilesink.h"
 #include "platform/dc/painterdc.h"
 
@@ -201,6 +202,30 @@ CFDC::~CFDC()
     m_pScreenDC.reset();
     m_pFontAnalyze.reset();
     m_arrPatternBrush.clear();
+}
+
+int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
+{
+    if (!m_hDC || m_hDC != m_pScreenDC.get() || character.isEmpty() || character.size() > 2)
+        return nullptr;
+    if (m_lastMeasuredWidths >= m_measuredWidths.size()
+        || !SameFont(m_measuredWidths[m_lastMeasuredWidths].font, font)) {
+        auto found = std::find_if(m_measuredWidths.begin(), m_measuredWidths.end(),
+                                  [&](const MeasuredWidths &m) { return SameFont(m.font, font); });
+        if (found == m_measuredWidths.end()) {
+            m_measuredWidths.push_back({font, {}});
+            found = m_measuredWidths.end() - 1;
+        }
+        m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());
+    }
+    const char32_t code = character.size() == 2
+                              ? QChar::surrogateToUcs4(character[0], character[1])
+                              : char32_t(character[0].unicode());
+    auto &widths = m_measuredWidths[m_lastMeasuredWidths].widths;
+    auto it = widths.find(code);
+    if (it == widths.end())
+        it = widths.insert(code, -1);
+    return &it.value();
 }
 
 // ---- modes --------------------------------------------------------------------------------

@@ -239,8 +239,10 @@ void PdfDevice::AddPage()
     m_writtenBrush.reset();
     m_lastPaintAt = -1;
     m_clipDepth = 0;
-    if (m_page)
+    if (m_page) {
         addPageResources(m_page, m_additions);
+        m_pageHeight = HPDF_Page_GetHeight(m_page);
+    }
 }
 
 void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, int quality)
@@ -270,6 +272,8 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
             HPDF_Page_SetHeight(m_page, HPDF_REAL(h));
         }
     }
+    // Every page coordinate counts from this height: asked of the library once.
+    m_pageHeight = HPDF_Page_GetHeight(m_page);
     const double k = 72.0 / m_fDpi;
     op(pdfNumber(k, 6) + " 0 0 " + pdfNumber(k, 6) + " 0 0 cm");
 }
@@ -295,7 +299,7 @@ int PdfDevice::EndPage()
             // Compressed as the page ends, into a stream of exactly its size,
             // so that a long run keeps only compressed pages until the save.
             output::BufferSink compressed;
-            output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib);
+            output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
             const bool done = deflate.write(m_content) && deflate.finish();
             const QByteArray &bytes = compressed.bytes();
             HPDF_Stream exact = done ? HPDF_MemStream_New(m_doc->mmgr,
@@ -388,7 +392,7 @@ double PdfDevice::mapFactor() const
 
 double PdfDevice::pageHeightDots() const
 {
-    const double points = m_page ? HPDF_Page_GetHeight(m_page) : 841.0;
+    const double points = m_page ? m_pageHeight : 841.0;
     return points * m_fDpi / 72.0;
 }
 
@@ -1509,14 +1513,56 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
 
 namespace {
 
-// "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
-void appendHexCode(QByteArray &out, char16_t c)
+// Writes page content through a pointer into room made first: a text writes
+// dozens of numbers and codes, each of them an append of its own otherwise.
+// Nothing else may write the page buffer while a writer lives.
+class ContentWriter
 {
-    static const char digits[] = "0123456789ABCDEF";
-    const char code[6] = {'<', digits[(c >> 12) & 0xF], digits[(c >> 8) & 0xF],
-                          digits[(c >> 4) & 0xF], digits[c & 0xF], '>'};
-    out.append(code, 6);
-}
+public:
+    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        m_p = out.data() + start;
+    }
+    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
+    ContentWriter(const ContentWriter &) = delete;
+    ContentWriter &operator=(const ContentWriter &) = delete;
+
+    template <size_t N>
+    void text(const char (&literal)[N])
+    {
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+    // A number as pdfNumber writes it, and a blank.
+    void number(double v, int decimals = 2)
+    {
+        m_p = writePdfNumber(m_p, v, decimals, true);
+        *m_p++ = ' ';
+    }
+    // A number as pdfFixed writes it.
+    void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
+    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+    void code(char16_t c)
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        m_p[0] = '<';
+        m_p[1] = digits[(c >> 12) & 0xF];
+        m_p[2] = digits[(c >> 8) & 0xF];
+        m_p[3] = digits[(c >> 4) & 0xF];
+        m_p[4] = digits[c & 0xF];
+        m_p[5] = '>';
+        m_p += 6;
+    }
+
+    // Room for n numbers with their blanks.
+    static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
+
+private:
+    QByteArray &m_out;
+    char *m_p = nullptr;
+};
 
 } // namespace
 
@@ -1557,7 +1603,6 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         }
         // In force already unless something between the texts changed it.
         writeTextState(first);
-        put("BT\n");
         const double t = -angle;
         double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
@@ -1573,51 +1618,56 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 d += k * std::sin(angle);
             }
         }
-        for (double v : {a, b, c, d}) {
-            appendPdfNumber(m_content, v, 4);
-            m_content += ' ';
-        }
-        putNumber(pageX(bx));
-        putNumber(pageY(by));
-        put("Tm\n");
         const double fontLogical = unscale(first.size);
         double advance = 0;
-        if (type == 0 || type == 18) {
-            put("[");
-            for (qsizetype k = i; k < end; ++k) {
-                const char16_t ch = text[k].unicode();
-                appendHexCode(m_content, ch);
-                const double dx = advances[k];
-                if (k + 1 < end) {
-                    const double adj = type == 0
-                        ? (charWidth(first.font, ch) / 1000.0 * fontLogical - dx) / fontLogical * 1000.0
-                        : -scale(dx);
-                    appendPdfFixed(m_content, adj, 3);
-                }
-                advance += dx;
-            }
-            put("] TJ\n");
-        } else {
-            for (qsizetype k = i; k < end; ++k) {
-                const double dx = advances[k];
-                appendHexCode(m_content, text[k].unicode());
-                put(" Tj");
-                if (k + 1 < end) {
-                    if (type == 1) {
-                        put("\n");
-                        putNumber(scale(dx));
-                        put("0 TD\n");
-                    } else {
-                        put("\n0 ");
-                        putNumber(-scale(dx));
-                        put("TD\n");
+        {
+            // Per glyph a code, a number and a few letters.
+            ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
+                                           + (end - i) * (16 + ContentWriter::numbers(1)));
+            w.text("BT\n");
+            for (double v : {a, b, c, d})
+                w.number(v, 4);
+            w.number(pageX(bx));
+            w.number(pageY(by));
+            w.text("Tm\n");
+            if (type == 0 || type == 18) {
+                w.text("[");
+                for (qsizetype k = i; k < end; ++k) {
+                    const char16_t ch = text[k].unicode();
+                    w.code(ch);
+                    const double dx = advances[k];
+                    if (k + 1 < end) {
+                        const double adj = type == 0
+                            ? (charWidth(first.font, ch) / 1000.0 * fontLogical - dx)
+                                  / fontLogical * 1000.0
+                            : -scale(dx);
+                        w.fixed(adj, 3);
                     }
+                    advance += dx;
                 }
-                advance += dx;
+                w.text("] TJ\n");
+            } else {
+                for (qsizetype k = i; k < end; ++k) {
+                    const double dx = advances[k];
+                    w.code(text[k].unicode());
+                    w.text(" Tj");
+                    if (k + 1 < end) {
+                        if (type == 1) {
+                            w.text("\n");
+                            w.number(scale(dx));
+                            w.text("0 TD\n");
+                        } else {
+                            w.text("\n0 ");
+                            w.number(-scale(dx));
+                            w.text("TD\n");
+                        }
+                    }
+                    advance += dx;
+                }
+                w.text("\n");
             }
-            put("\n");
+            w.text("ET\n");
         }
-        put("ET\n");
         // Text set the fill and stroke colours and maybe the line width.
         m_writtenPen.reset();
         m_writtenBrush.reset();
@@ -1648,12 +1698,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     writeTextState(font);
     const TextGraphicsState outside = m_textState;
     if (clipped) {
-        put("q\n");
-        putNumber(pageX(clip->left));
-        putNumber(pageY(clip->top));
-        putNumber(scale(clip->right - clip->left));
-        putNumber(-scale(std::abs(clip->bottom - clip->top)));
-        put("re W n\n");
+        ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
+        w.text("q\n");
+        w.number(pageX(clip->left));
+        w.number(pageY(clip->top));
+        w.number(scale(clip->right - clip->left));
+        w.number(-scale(std::abs(clip->bottom - clip->top)));
+        w.text("re W n\n");
     }
     std::vector<double> &widths = m_advances;
     const double natural = MeasureText(text, &widths);

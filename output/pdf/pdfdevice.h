@@ -216,6 +216,7 @@ private:
     DocumentAdditions m_additions;
     QByteArray m_content;
     float m_fDpi = 600.0f;
+    double m_pageHeight = 841.0;  // points, of the current page
 
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font

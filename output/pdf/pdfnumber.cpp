@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace output::pdf {
 
@@ -54,7 +55,7 @@ bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
 
 // Digits of `units` with a point before the last `decimals`; trailing zeros
 // of the fraction dropped when `trim`.
-void appendUnits(QByteArray &out, std::uint64_t units, int decimals, bool trim)
+char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
 {
     char buffer[32];
     char *end = buffer + sizeof buffer;
@@ -78,38 +79,45 @@ void appendUnits(QByteArray &out, std::uint64_t units, int decimals, bool trim)
         *--p = char('0' + whole % 10);
         whole /= 10;
     } while (whole);
-    out.append(p, end - p);
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
 }
 
-// Both writers: the quick way where it gives the exact text, else the
-// formatting it replaces.
-void appendNumber(QByteArray &out, double value, int decimals, bool trim)
+// The formatting the quick way replaces, written at out.
+char *writeExactly(char *out, double value, int decimals, bool trim)
+{
+    const QByteArray text = trim ? pdfNumber(value, decimals) : pdfFixed(value, decimals);
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
+}
+
+} // namespace
+
+char *writePdfNumber(char *out, double value, int decimals, bool trim)
 {
     decimals = std::clamp(decimals, 0, 6);
     if (!std::isfinite(value))
         value = 0;
     std::uint64_t units = 0;
-    if (!scaledMagnitude(value, decimals, &units)) {
-        out += trim ? pdfNumber(value, decimals) : pdfFixed(value, decimals);
-        return;
-    }
+    if (!scaledMagnitude(value, decimals, &units))
+        return writeExactly(out, value, decimals, trim);
     // Trimmed, a value that rounds to zero is "0"; as "%.3f" writes it, a
     // negative value keeps its sign even then.
     if (trim ? (units != 0 && value < 0) : std::signbit(value))
-        out += '-';
-    appendUnits(out, units, decimals, trim);
+        *out++ = '-';
+    return writeUnits(out, units, decimals, trim);
 }
-
-} // namespace
 
 void appendPdfNumber(QByteArray &out, double value, int decimals)
 {
-    appendNumber(out, value, decimals, true);
+    char buffer[kMaxPdfNumberLength];
+    out.append(buffer, writePdfNumber(buffer, value, decimals, true) - buffer);
 }
 
 void appendPdfFixed(QByteArray &out, double value, int decimals)
 {
-    appendNumber(out, value, decimals, false);
+    char buffer[kMaxPdfNumberLength];
+    out.append(buffer, writePdfNumber(buffer, value, decimals, false) - buffer);
 }
 
 } // namespace output::pdf

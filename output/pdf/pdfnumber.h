@@ -17,4 +17,10 @@ QByteArray pdfFixed(double value, int decimals);
 void appendPdfNumber(QByteArray &out, double value, int decimals);
 void appendPdfFixed(QByteArray &out, double value, int decimals);
 
+// The most characters either text takes (pdfFixed writes "0" for longer ones).
+inline constexpr int kMaxPdfNumberLength = 64;
+// Writes pdfNumber's text (trim) or pdfFixed's at out, which has room for
+// kMaxPdfNumberLength characters; answers the end.
+char *writePdfNumber(char *out, double value, int decimals, bool trim);
+
 } // namespace output::pdf
