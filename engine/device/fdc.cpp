@@ -213,18 +213,18 @@ int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
         auto found = std::find_if(m_measuredWidths.begin(), m_measuredWidths.end(),
                                   [&](const MeasuredWidths &m) { return SameFont(m.font, font); });
         if (found == m_measuredWidths.end()) {
-            m_measuredWidths.push_back({font, {}});
+            m_measuredWidths.push_back({font, std::vector<int>(0x10000, -1), {}});
             found = m_measuredWidths.end() - 1;
         }
         m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());
     }
-    const char32_t code = character.size() == 2
-                              ? QChar::surrogateToUcs4(character[0], character[1])
-                              : char32_t(character[0].unicode());
-    auto &widths = m_measuredWidths[m_lastMeasuredWidths].widths;
-    auto it = widths.find(code);
-    if (it == widths.end())
-        it = widths.insert(code, -1);
+    MeasuredWidths &table = m_measuredWidths[m_lastMeasuredWidths];
+    if (character.size() == 1)
+        return &table.basic[character[0].unicode()];
+    const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
+    auto it = table.supplementary.find(code);
+    if (it == table.supplementary.end())
+        it = table.supplementary.insert(code, -1);
     return &it.value();
 }
 

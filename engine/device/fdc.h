@@ -307,7 +307,8 @@ private:
     // every text, each time through the screen context.
     struct MeasuredWidths {
         LOGFONT font;
-        QHash<char32_t, int> widths;
+        std::vector<int> basic;           // by UTF-16 unit, -1: not measured
+        QHash<char32_t, int> supplementary;  // surrogate pairs
     };
     std::vector<MeasuredWidths> m_measuredWidths;
     size_t m_lastMeasuredWidths = 0;
