@@ -279,15 +279,6 @@ Measure inChild(const char *which, int pages, const QString &folder)
     return m;
 }
 
-double median(std::vector<double> v)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 int intArgument(int argc, char **argv, const char *name, int fallback, int least = 1)
 {
     const size_t length = std::strlen(name);
@@ -356,11 +347,11 @@ int main(int argc, char **argv)
                     small.peakKiB / 1024.0, big.seconds > 0 ? big.pages / big.seconds : 0.0,
                     big.peakKiB / 1024.0);
     };
-    line("ours", median(ours), oursSmall, oursBig);
-    line("QPdfWriter", median(qt), qtSmall, qtBig);
+    line("ours", BenchMedian(ours), oursSmall, oursBig);
+    line("QPdfWriter", BenchMedian(qt), qtSmall, qtBig);
     std::printf("speed x%.2f of QPdfWriter (target 2.5); %.0f bytes/page (target 20000); "
                 "peak memory x%.2f from %d to %d pages (target 1.5)\n",
-                median(ratios), oursSmall.pages ? double(oursSmall.bytes) / oursSmall.pages : 0.0,
+                BenchMedian(ratios), oursSmall.pages ? double(oursSmall.bytes) / oursSmall.pages : 0.0,
                 oursSmall.peakKiB > 0 ? double(oursBig.peakKiB) / oursSmall.peakKiB : 0.0, pages,
                 bigPages);
     return 0;

@@ -19,7 +19,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -49,27 +48,18 @@ Measure medianOf(const std::string &key)
     std::vector<double> seconds;
     for (const Measure &m : all)
         seconds.push_back(m.seconds);
-    std::sort(seconds.begin(), seconds.end());
-    const size_t n = seconds.size();
-    const double middle = n % 2 ? seconds[n / 2] : (seconds[n / 2 - 1] + seconds[n / 2]) / 2;
-    return {middle, all.back().bytes};
+    return {BenchMedian(seconds), all.back().bytes};
 }
 
 // The median over repetitions of QPdfWriter's seconds / `key`'s seconds.
 double medianSpeedRatio(const std::string &key)
 {
-    const std::vector<Measure> &ours = g_results[key];
-    const std::vector<Measure> &qt = g_results["qt"];
-    std::vector<double> ratios;
-    for (size_t i = 0; i < std::min(ours.size(), qt.size()); ++i) {
-        if (ours[i].seconds > 0)
-            ratios.push_back(qt[i].seconds / ours[i].seconds);
-    }
-    if (ratios.empty())
-        return 0;
-    std::sort(ratios.begin(), ratios.end());
-    const size_t n = ratios.size();
-    return n % 2 ? ratios[n / 2] : (ratios[n / 2 - 1] + ratios[n / 2]) / 2;
+    std::vector<double> ours, qt;
+    for (const Measure &m : g_results[key])
+        ours.push_back(m.seconds);
+    for (const Measure &m : g_results["qt"])
+        qt.push_back(m.seconds);
+    return BenchMedianRatio(qt, ours);
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
