@@ -1679,6 +1679,31 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     }
 }
 
+bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
+                           double naturalLast, bool opaque) const
+{
+    // Turned, vertical and slanted texts reach out of their advances.
+    if (font.angle != 0 || font.vertical || font.italic || m_advances.empty())
+        return false;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    // The last glyph takes its own width where it is wider than its advance;
+    // two dots around cover the outline of simulated bold.
+    const double margin = unscale(2.0);
+    const double last = m_advances.back();
+    const double left = x - margin;
+    const double right = x + total - last + std::max(last, naturalLast) + margin;
+    // The cell of the glyphs: the font's ascent above its baseline, its
+    // descent below; an opaque background is a font size high.
+    double depth = font.ascent + font.descent;
+    if (opaque)
+        depth = std::max(depth, unscale(font.size));
+    const double top = y + yFlip * margin;
+    const double bottom = y - yFlip * (depth + margin);
+    return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
+           && std::min(clip.top, clip.bottom) <= std::min(top, bottom)
+           && std::max(top, bottom) <= std::max(clip.top, clip.bottom);
+}
+
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                        const int *advances)
 {
@@ -1690,9 +1715,22 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             Rectangle(clip->left, clip->top, clip->right, clip->bottom);
         return 1;
     }
-    const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
-                                   && clip->bottom == -1);
     const FontState font = fontState();
+    std::vector<double> &widths = m_advances;
+    const double natural = MeasureText(text, &widths);
+    const double naturalLast = widths.empty() ? 0 : widths.back();
+    double total = natural;
+    if (advances) {
+        total = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            widths[size_t(i)] = advances[i];
+            total += advances[i];
+        }
+    }
+    const bool clipped = clip
+                         && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                              && clip->bottom == -1)
+                         && !textInside(*clip, x, y, font, total, naturalLast, opaque);
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
@@ -1705,16 +1743,6 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         w.number(scale(clip->right - clip->left));
         w.number(-scale(std::abs(clip->bottom - clip->top)));
         w.text("re W n\n");
-    }
-    std::vector<double> &widths = m_advances;
-    const double natural = MeasureText(text, &widths);
-    double total = natural;
-    if (advances) {
-        total = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            widths[size_t(i)] = advances[i];
-            total += advances[i];
-        }
     }
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;

@@ -201,6 +201,11 @@ private:
                      const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // Whether a text's glyph cells at (x, y), `total` across in the advances
+    // now in m_advances, lie inside its clip rectangle, which then needs no
+    // clip group.
+    bool textInside(const RECT &clip, int x, int y, const FontState &font, double total,
+                    double naturalLast, bool opaque) const;
 
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);

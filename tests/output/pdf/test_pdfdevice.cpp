@@ -481,6 +481,31 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
     }
 }
 
+// A text whose glyph cells lie inside its clip rectangle needs no clip group;
+// one that reaches out of it keeps it (q, the rectangle, W n ... Q).
+TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
+{
+    const struct {
+        const char *name;
+        RECT clip;
+        bool grouped;
+    } cases[] = {
+        {"roomy cell", {-100, 100, 2000, -200}, false},
+        {"cell lower than the font", {0, -10, 2000, -40}, true},
+        {"cell narrower than the text", {-100, 100, 60, -200}, true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &c.clip, QStringLiteral("請求書"), nullptr);
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("\nq\n") + content.startsWith("q\n"), c.grouped ? 1 : 0) << c.name;
+        EXPECT_TRUE(content.contains("] TJ\n")) << c.name;
+    }
+}
+
 // A finished page keeps only its compressed content until the save, and the
 // file still reads back the same content (unencrypted and encrypted).
 TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
