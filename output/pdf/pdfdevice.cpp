@@ -1454,6 +1454,15 @@ const PdfDevice::FontState &PdfDevice::fontState()
     return m_fontState;
 }
 
+void PdfDevice::writeCharSpacing(double spacing)
+{
+    if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
+        return;
+    appendPdfNumber(m_content, spacing, 4);
+    put(" Tc\n");
+    m_textState.charSpacing = spacing;
+}
+
 void PdfDevice::writeTextState(const FontState &font)
 {
     if (!font.font || !m_page)
@@ -1546,14 +1555,19 @@ public:
     // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
     void code(char16_t c)
     {
-        static const char digits[] = "0123456789ABCDEF";
-        m_p[0] = '<';
-        m_p[1] = digits[(c >> 12) & 0xF];
-        m_p[2] = digits[(c >> 8) & 0xF];
-        m_p[3] = digits[(c >> 4) & 0xF];
-        m_p[4] = digits[c & 0xF];
-        m_p[5] = '>';
-        m_p += 6;
+        *m_p++ = '<';
+        digits(c);
+        *m_p++ = '>';
+    }
+    // The four hexadecimal digits of a code inside a longer string.
+    void digits(char16_t c)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        m_p[0] = hex[(c >> 12) & 0xF];
+        m_p[1] = hex[(c >> 8) & 0xF];
+        m_p[2] = hex[(c >> 4) & 0xF];
+        m_p[3] = hex[c & 0xF];
+        m_p += 4;
     }
 
     // Room for n numbers with their blanks.
@@ -1619,6 +1633,26 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             }
         }
         const double fontLogical = unscale(first.size);
+        // How far each glyph of a horizontal run moves from its own width to
+        // its advance, thousandths of an em.
+        auto adjustment = [&](qsizetype k) {
+            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical - advances[k])
+                   / fontLogical * 1000.0;
+        };
+        // A run whose glyphs all move by the same adjustment (the layout's
+        // advances differ from the font's by one ratio) is one string with
+        // that adjustment as character spacing.
+        bool evenRun = type == 0 && end - i >= 2;
+        double even = 0;
+        for (qsizetype k = i; evenRun && k + 1 < end; ++k) {
+            const double adj = adjustment(k);
+            if (k == i)
+                even = adj;
+            else
+                evenRun = std::fabs(adj - even) < 1e-9;
+        }
+        if (type == 0 && end - i >= 2)
+            writeCharSpacing(evenRun ? -even / 1000.0 * first.size : 0.0);
         double advance = 0;
         {
             // Per glyph a code, a number and a few letters.
@@ -1630,19 +1664,20 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             w.number(pageX(bx));
             w.number(pageY(by));
             w.text("Tm\n");
-            if (type == 0 || type == 18) {
+            if (evenRun) {
+                w.text("<");
+                for (qsizetype k = i; k < end; ++k) {
+                    w.digits(text[k].unicode());
+                    advance += advances[k];
+                }
+                w.text("> Tj\n");
+            } else if (type == 0 || type == 18) {
                 w.text("[");
                 for (qsizetype k = i; k < end; ++k) {
-                    const char16_t ch = text[k].unicode();
-                    w.code(ch);
+                    w.code(text[k].unicode());
                     const double dx = advances[k];
-                    if (k + 1 < end) {
-                        const double adj = type == 0
-                            ? (charWidth(first.font, ch) / 1000.0 * fontLogical - dx)
-                                  / fontLogical * 1000.0
-                            : -scale(dx);
-                        w.fixed(adj, 3);
-                    }
+                    if (k + 1 < end)
+                        w.fixed(type == 0 ? adjustment(k) : -scale(dx), 3);
                     advance += dx;
                 }
                 w.text("] TJ\n");

@@ -20,6 +20,7 @@
 #include <hpdf.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -144,6 +145,7 @@ private:
         COLORREF stroke = CLR_INVALID;
         int render = -1;            // Tr
         bool boldWidth = false;     // "2 w" in force
+        double charSpacing = std::numeric_limits<double>::quiet_NaN();  // Tc, dots
     };
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
@@ -195,6 +197,8 @@ private:
     // Writes the font, colours, rendering mode and width of text that differ
     // from what is in force.
     void writeTextState(const FontState &font);
+    // Writes the character spacing (Tc, dots) when another is in force.
+    void writeCharSpacing(double spacing);
     int charWidth(HPDF_Font font, char16_t code);
     int libraryCharWidth(HPDF_Font font, char16_t code) const;
     void drawTextRun(double x, double y, QStringView text, const double *advances,

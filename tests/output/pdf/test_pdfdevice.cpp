@@ -481,6 +481,30 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
     }
 }
 
+// Glyphs that all move by the same amount from their own widths to the
+// layout's advances are one string under a character spacing; a run of
+// unequal moves keeps its per-glyph adjustments with no spacing in force.
+TEST(PdfDevice, EvenAdvancesBecomeCharacterSpacing)
+{
+    Document doc;
+    doc.page();
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+    const int even[] = {40, 40, 40};
+    const int mixed[] = {40, 40, 40};
+    doc.dc.ExtTextOut(0, 0, 0, nullptr, QStringLiteral("請求書"), even);
+    doc.dc.ExtTextOut(0, -100, 0, nullptr, QStringLiteral("請求書"), even);
+    doc.dc.ExtTextOut(0, -200, 0, nullptr, QStringLiteral("請A求"), mixed);
+    const QByteArray content = doc.device->pageContent();
+    EXPECT_EQ(content.count("<8ACB6C4266F8> Tj\n"), 2) << content.constData();
+    // Written once for both even texts, then taken back for the mixed one.
+    EXPECT_EQ(content.count(" Tc\n"), 2) << content.constData();
+    EXPECT_TRUE(content.contains("0 Tc\nBT\n")) << content.constData();
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("\\[<8ACB>-?\\d+\\.\\d{3}<0041>-?\\d+\\.\\d{3}<6C42>\\] TJ"))
+                    .match(QString::fromLatin1(content)).hasMatch())
+        << content.constData();
+}
+
 // A text whose glyph cells lie inside its clip rectangle needs no clip group;
 // one that reaches out of it keeps it (q, the rectangle, W n ... Q).
 TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
@@ -502,7 +526,7 @@ TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
         const QByteArray content = doc.device->pageContent();
         EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("\nq\n") + content.startsWith("q\n"), c.grouped ? 1 : 0) << c.name;
-        EXPECT_TRUE(content.contains("] TJ\n")) << c.name;
+        EXPECT_TRUE(content.contains("BT\n")) << c.name;
     }
 }
 
@@ -534,9 +558,10 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
         EXPECT_EQ(code, 0) << check.toStdString();
         if (!encrypted) {
             const QByteArray decoded = doc.decoded();
-            // qpdf spaces out the TJ arrays; every other line reads back as written.
+            // qpdf rewrites strings and spaces out arrays; every other line
+            // reads back as written.
             for (const QByteArray &line : raw.split('\n').mid(0, 40)) {
-                if (!line.startsWith('[')) {
+                if (!line.startsWith('[') && !line.startsWith('<')) {
                     EXPECT_TRUE(decoded.contains(line)) << line.constData();
                 }
             }
