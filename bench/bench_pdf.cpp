@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -33,7 +34,33 @@ struct Measure {
     double seconds = 0;
     qint64 bytes = 0;
 };
-std::map<std::string, Measure> g_results;
+// Every repetition's measure under each key, in the order they ran; Google
+// Benchmark runs all repetitions of one benchmark before the next, so the
+// i-th measures of two keys are their i-th repetitions.
+std::map<std::string, std::vector<Measure>> g_results;
+
+// The median over repetitions of the seconds, with the bytes of the last one.
+Measure medianOf(const std::string &key)
+{
+    const std::vector<Measure> &all = g_results[key];
+    if (all.empty())
+        return {};
+    std::vector<double> seconds;
+    for (const Measure &m : all)
+        seconds.push_back(m.seconds);
+    return {BenchMedian(seconds), all.back().bytes};
+}
+
+// The median over repetitions of QPdfWriter's seconds / `key`'s seconds.
+double medianSpeedRatio(const std::string &key)
+{
+    std::vector<double> ours, qt;
+    for (const Measure &m : g_results[key])
+        ours.push_back(m.seconds);
+    for (const Measure &m : g_results["qt"])
+        qt.push_back(m.seconds);
+    return BenchMedianRatio(qt, ours);
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -77,10 +104,10 @@ void ours(benchmark::State &state, bool embed, const char *key)
         if (dc.SavePdf() != 1)
             state.SkipWithError("the PDF was not written");
         engine.m_pens.Clear();
-        g_results[key] = {secondsSince(start), QFileInfo(path).size()};
+        g_results[key].push_back({secondsSince(start), QFileInfo(path).size()});
     }
-    state.counters["pages/s"] = kPages / g_results[key].seconds;
-    state.counters["bytes/page"] = double(g_results[key].bytes) / kPages;
+    state.counters["pages/s"] = kPages / g_results[key].back().seconds;
+    state.counters["bytes/page"] = double(g_results[key].back().bytes) / kPages;
 }
 
 void BM_OurPdf(benchmark::State &state) { ours(state, false, "ours"); }
@@ -118,23 +145,26 @@ void BM_QPdfWriterBaseline(benchmark::State &state)
             engine.m_pens.Clear();
             context.EndDoc();
         }
-        g_results["qt"] = {secondsSince(start), QFileInfo(path).size()};
+        g_results["qt"].push_back({secondsSince(start), QFileInfo(path).size()});
     }
-    state.counters["pages/s"] = kPages / g_results["qt"].seconds;
-    state.counters["bytes/page"] = double(g_results["qt"].bytes) / kPages;
+    state.counters["pages/s"] = kPages / g_results["qt"].back().seconds;
+    state.counters["bytes/page"] = double(g_results["qt"].back().bytes) / kPages;
 }
 
 BENCHMARK(BM_QPdfWriterBaseline)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OurPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_OurPdfEmbedded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void report(const char *name, const Measure &m, const Measure &qt)
+// The medians over the repetitions: pages/s, and the speed ratio taken pairwise.
+void report(const char *name, const std::string &key)
 {
+    const Measure m = medianOf(key);
+    const Measure qt = medianOf("qt");
     if (m.seconds <= 0 || qt.seconds <= 0 || qt.bytes <= 0)
         return;
     std::printf("%-22s %8.1f pages/s %9.0f bytes/page   speed x%.2f, size x%.2f of QPdfWriter\n",
-                name, kPages / m.seconds, double(m.bytes) / kPages, qt.seconds / m.seconds,
-                double(m.bytes) / double(qt.bytes));
+                name, kPages / m.seconds, double(m.bytes) / kPages,
+                key == "qt" ? 1.0 : medianSpeedRatio(key), double(m.bytes) / double(qt.bytes));
 }
 
 } // namespace
@@ -148,11 +178,10 @@ int main(int argc, char **argv)
         return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const Measure qt = g_results["qt"];
-    std::printf("\n%d pages of the estimate at %d dpi (target: faster and smaller than "
-                "QPdfWriter)\n", kPages, kDpi);
-    report("QPdfWriter (baseline)", qt, qt);
-    report("ours, CID fonts", g_results["ours"], qt);
-    report("ours, embedded fonts", g_results["embedded"], qt);
+    std::printf("\n%d pages of the estimate at %d dpi, medians of %zu repetition(s) (target: "
+                "faster and smaller than QPdfWriter)\n", kPages, kDpi, g_results["qt"].size());
+    report("QPdfWriter (baseline)", "qt");
+    report("ours, CID fonts", "ours");
+    report("ours, embedded fonts", "embedded");
     return 0;
 }

@@ -156,14 +156,18 @@ public:
     {
         for (const Run &run : runs)
             if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                m_cpu[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                m_cpu[run.run_name.function_name].push_back(run.GetAdjustedCPUTime());
         RatioReporter::ReportRuns(runs);
     }
 
+    // The median over the repetitions of a's CPU time / b's, taken pairwise
+    // (not the last repetition's); 0 when either did not run.
     double cpuRatio(const std::string &a, const std::string &b) const
     {
         const auto x = m_cpu.find(a), y = m_cpu.find(b);
-        return x == m_cpu.end() || y == m_cpu.end() || y->second <= 0 ? 0 : x->second / y->second;
+        if (x == m_cpu.end() || y == m_cpu.end())
+            return 0;
+        return BenchMedianRatio(x->second, y->second);
     }
 
     void Finalize() override
@@ -182,7 +186,7 @@ public:
     }
 
 private:
-    std::map<std::string, double> m_cpu;
+    std::map<std::string, std::vector<double>> m_cpu;
 };
 
 } // namespace

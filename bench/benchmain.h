@@ -21,6 +21,27 @@
 #include <string>
 #include <vector>
 
+// The median of the values; 0 when there are none.
+inline double BenchMedian(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// The median over pairs of a[i] / b[i] (pairs with b[i] <= 0 left out).
+inline double BenchMedianRatio(const std::vector<double> &a, const std::vector<double> &b)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
+        if (b[i] > 0)
+            ratios.push_back(a[i] / b[i]);
+    }
+    return BenchMedian(ratios);
+}
+
 // Call first in main, before any Qt application is made.
 inline void PrepareBenchmarkEnvironment()
 {
@@ -77,18 +98,11 @@ public:
     // did not run.
     double medianRatio(const std::string &numerator, const std::string &denominator) const
     {
-        const std::vector<double> &a = times(numerator);
-        const std::vector<double> &b = times(denominator);
-        std::vector<double> ratios;
-        for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) {
-            if (b[i] > 0)
-                ratios.push_back(a[i] / b[i]);
-        }
-        return median(ratios);
+        return BenchMedianRatio(times(numerator), times(denominator));
     }
 
     // Median time of a benchmark over its repetitions; 0 when it did not run.
-    double medianTime(const std::string &name) const { return median(times(name)); }
+    double medianTime(const std::string &name) const { return BenchMedian(times(name)); }
 
 private:
     const std::vector<double> &times(const std::string &name) const
@@ -96,15 +110,6 @@ private:
         static const std::vector<double> none;
         const auto found = m_times.find(name);
         return found == m_times.end() ? none : found->second;
-    }
-
-    static double median(std::vector<double> values)
-    {
-        if (values.empty())
-            return 0;
-        std::sort(values.begin(), values.end());
-        const size_t middle = values.size() / 2;
-        return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
     }
 
     std::map<std::string, std::vector<double>> m_times;

@@ -217,6 +217,10 @@ QString NumberToText(double x)
 {
     if (!std::isfinite(x))
         return QString::fromLatin1(platform::formatFixed(x, 0));
+    // Whole numbers below 15 digits are written as they are (the digits below
+    // give the same text); a table formats every amount of every row.
+    if (std::fabs(x) < 1e15 && x == std::trunc(x))
+        return QString::number(qint64(x));
     int decpt = 0;
     int sign = 0;
     QByteArray digits = SafeFcvt(x, 10, &decpt, &sign);

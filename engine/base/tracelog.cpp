@@ -25,12 +25,31 @@ void appendLine(const QString &line)
     file.write(bytes);
 }
 
-} // namespace
-
-bool IsTraceLogEnabled()
+bool readTraceSetting()
 {
     return platform::readSetting(QStringLiteral("Settings"), QStringLiteral("TraceLog"), false)
         .toBool();
+}
+
+// -1: no run scope; 0 or 1: the setting read when the current scope began.
+thread_local int t_runSetting = -1;
+
+} // namespace
+
+TraceLogRunScope::TraceLogRunScope() : m_previous(t_runSetting)
+{
+    if (t_runSetting < 0)
+        t_runSetting = readTraceSetting() ? 1 : 0;
+}
+
+TraceLogRunScope::~TraceLogRunScope()
+{
+    t_runSetting = m_previous;
+}
+
+bool IsTraceLogEnabled()
+{
+    return t_runSetting >= 0 ? t_runSetting == 1 : readTraceSetting();
 }
 
 QString FormatTraceTime(const QTime &time)

@@ -9,8 +9,24 @@
 #include <QString>
 #include <QTime>
 
-// Whether lines are written; callers may skip composing costly lines.
+// Whether lines are written; callers may skip composing costly lines. Inside
+// a TraceLogRunScope the answer is the one read when the scope began.
 bool IsTraceLogEnabled();
+
+// Reads the setting once for a run: drawers ask for every static text of
+// every page, and the settings store is a file. Scopes nest; the setting is
+// read afresh once the outermost one ends.
+class TraceLogRunScope
+{
+public:
+    TraceLogRunScope();
+    ~TraceLogRunScope();
+    TraceLogRunScope(const TraceLogRunScope &) = delete;
+    TraceLogRunScope &operator=(const TraceLogRunScope &) = delete;
+
+private:
+    int m_previous;
+};
 
 // "  h:m:s:ms" in plain decimal without leading zeros ("  9:5:3:7").
 QString FormatTraceTime(const QTime &time);

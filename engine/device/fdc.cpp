@@ -1,6 +1,7 @@
 #include "engine/device/fdc.h"
 
 #include "engine/device/fontanalyze.h"
+#include "engine/device/textlayout.h"
 #include "engine/base/sinks/atomicfilesink.h"
 #include "platform/dc/painterdc.h"
 
@@ -201,6 +202,30 @@ CFDC::~CFDC()
     m_pScreenDC.reset();
     m_pFontAnalyze.reset();
     m_arrPatternBrush.clear();
+}
+
+int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
+{
+    if (!m_hDC || m_hDC != m_pScreenDC.get() || character.isEmpty() || character.size() > 2)
+        return nullptr;
+    if (m_lastMeasuredWidths >= m_measuredWidths.size()
+        || !SameFont(m_measuredWidths[m_lastMeasuredWidths].font, font)) {
+        auto found = std::find_if(m_measuredWidths.begin(), m_measuredWidths.end(),
+                                  [&](const MeasuredWidths &m) { return SameFont(m.font, font); });
+        if (found == m_measuredWidths.end()) {
+            m_measuredWidths.push_back({font, std::vector<int>(0x10000, -1), {}});
+            found = m_measuredWidths.end() - 1;
+        }
+        m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());
+    }
+    MeasuredWidths &table = m_measuredWidths[m_lastMeasuredWidths];
+    if (character.size() == 1)
+        return &table.basic[character[0].unicode()];
+    const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
+    auto it = table.supplementary.find(code);
+    if (it == table.supplementary.end())
+        it = table.supplementary.insert(code, -1);
+    return &it.value();
 }
 
 // ---- modes --------------------------------------------------------------------------------
@@ -955,6 +980,11 @@ void CFDC::FillSolidRect(const RECT *rect, COLORREF color)
         return;
     if (CDC *dc = gdi())
         dc->FillSolidRect(rect, color);
+    else if (CPdfDC *p = pdf())
+        // The PDF fill runs from y down by cy in either map mode: top - bottom
+        // covers the rectangle whichever way its y axis points.
+        p->FillSolidRect(rect->left, rect->top, rect->right - rect->left,
+                         rect->top - rect->bottom, color);
 }
 
 void CFDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)

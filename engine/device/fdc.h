@@ -18,6 +18,7 @@
 #include "engine/device/outputinfo.h"
 #include "platform/dc/devicecontext.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -62,6 +63,12 @@ public:
     // The drawing and measuring context: the attached context in mode 1, the
     // screen context in modes 2 to 4, null before a mode is entered.
     HDC m_hDC = nullptr;
+
+    // The cached advance of one character (one or two UTF-16 units) in `font`,
+    // measured on the screen context (modes 2 to 4, whose measuring context
+    // never changes): the slot to fill, -1 while it is not measured; null in
+    // mode 1, where the attached context may change its resolution.
+    int *MeasuredCharWidth(const LOGFONT &font, QStringView character);
 
     // ---- modes -----------------------------------------------------------------
     HDC AttachDC(CDC *dc);
@@ -303,4 +310,13 @@ private:
     std::vector<PATTANBRUSHINFO> m_arrPatternBrush;
     ExcelFactory m_excelFactory;
     HtmlFactory m_htmlFactory;
+    // MeasuredCharWidth's tables: a text layout measures every character of
+    // every text, each time through the screen context.
+    struct MeasuredWidths {
+        LOGFONT font;
+        std::vector<int> basic;           // by UTF-16 unit, -1: not measured
+        QHash<char32_t, int> supplementary;  // surrogate pairs
+    };
+    std::vector<MeasuredWidths> m_measuredWidths;
+    size_t m_lastMeasuredWidths = 0;
 };

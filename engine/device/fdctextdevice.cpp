@@ -141,9 +141,14 @@ void FdcTextDevice::releaseMeasuringFont()
 
 int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
 {
+    int *cached = m_dc.MeasuredCharWidth(font, character);
+    if (cached && *cached >= 0)
+        return *cached;
     CDC *dc = measuringContext(font);
     const int width = dc ? int(dc->GetTextExtent(character.toString()).cx) : 0;
     releaseMeasuringFont();
+    if (cached && dc)
+        *cached = width;
     return width;
 }
 

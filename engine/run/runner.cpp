@@ -1,6 +1,7 @@
 #include "engine/run/runner.h"
 
 #include "engine/base/diagnostics.h"
+#include "engine/base/tracelog.h"
 #include "engine/device/fdc.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
@@ -107,6 +108,8 @@ void ClearCrossTabPage(CShowCtrl &engine)
 
 OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRunOptions &options)
 {
+    // Every static text of every page asks whether to trace.
+    TraceLogRunScope trace;
     OutputRunResult result;
     int first = std::max(1, options.firstPage);
     int last = 1;

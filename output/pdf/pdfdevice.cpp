@@ -1,5 +1,6 @@
 #include "output/pdf/pdfdevice.h"
 
+#include "engine/base/sinks/deflatesink.h"
 #include "engine/base/sinks/deterministic.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
@@ -105,15 +106,6 @@ int charClass(char16_t c, bool vertical, bool embedded)
     return 0;
 }
 
-QByteArray hexCode(char16_t c)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    QByteArray out("<0000>");
-    for (int i = 0; i < 4; ++i)
-        out[1 + i] = digits[(c >> (12 - 4 * i)) & 0xF];
-    return out;
-}
-
 const QRegularExpression &dateForm()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}/\\d{2}/\\d{2}$"));
@@ -148,6 +140,12 @@ QString scriptLiteral(const QString &text)
         }
     }
     return out;
+}
+
+// A page content stream compressed when its page ended.
+HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
+{
+    return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
 QString openScript(const char *name, const char *comparison, const QString &alert,
@@ -233,13 +231,18 @@ void PdfDevice::AddPage()
     if (m_page)
         EndPage();
     m_page = HPDF_AddPage(m_doc);
-    m_content.clear();
+    // One buffer serves every page: emptied, never given back.
+    m_content.truncate(0);
+    m_content.reserve(64 * 1024);
+    m_textState = TextGraphicsState();
     m_writtenPen.reset();
     m_writtenBrush.reset();
     m_lastPaintAt = -1;
     m_clipDepth = 0;
-    if (m_page)
+    if (m_page) {
         addPageResources(m_page, m_additions);
+        m_pageHeight = HPDF_Page_GetHeight(m_page);
+    }
 }
 
 void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, int quality)
@@ -269,6 +272,8 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
             HPDF_Page_SetHeight(m_page, HPDF_REAL(h));
         }
     }
+    // Every page coordinate counts from this height: asked of the library once.
+    m_pageHeight = HPDF_Page_GetHeight(m_page);
     const double k = 72.0 / m_fDpi;
     op(pdfNumber(k, 6) + " 0 0 " + pdfNumber(k, 6) + " 0 0 cm");
 }
@@ -288,10 +293,43 @@ int PdfDevice::EndPage()
         --m_clipDepth;
     }
     auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
-    if (attr && attr->stream && !m_content.isEmpty())
-        HPDF_Stream_Write(attr->stream, reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
-                          HPDF_UINT(m_content.size()));
-    m_content.clear();
+    if (attr && attr->stream && !m_content.isEmpty()) {
+        if (attr->contents && attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE
+            && !attr->contents->write_fn) {
+            // Compressed as the page ends, into a stream of exactly its size,
+            // so that a long run keeps only compressed pages until the save.
+            output::BufferSink compressed;
+            output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
+            const bool done = deflate.write(m_content) && deflate.finish();
+            const QByteArray &bytes = compressed.bytes();
+            HPDF_Stream exact = done ? HPDF_MemStream_New(m_doc->mmgr,
+                                                          HPDF_UINT(std::max<qsizetype>(
+                                                              bytes.size(), 1)))
+                                     : nullptr;
+            if (exact && HPDF_Stream_Write(exact, reinterpret_cast<const HPDF_BYTE *>(
+                                                      bytes.constData()),
+                                           HPDF_UINT(bytes.size())) == HPDF_OK) {
+                HPDF_Stream_Free(attr->contents->stream);
+                attr->contents->stream = exact;
+                attr->stream = exact;
+                // Stored as it is; the library would drop a /Filter entry of
+                // an unfiltered stream, so the entry is written by the dictionary.
+                attr->contents->filter = HPDF_STREAM_FILTER_NONE;
+                attr->contents->write_fn = &writeFlateFilterEntry;
+            } else {
+                if (exact)
+                    HPDF_Stream_Free(exact);
+                m_spoiled = true;
+                noteProblem(QStringLiteral("a page's content could not be compressed: ")
+                            + deflate.errorText());
+            }
+        } else {
+            HPDF_Stream_Write(attr->stream,
+                              reinterpret_cast<const HPDF_BYTE *>(m_content.constData()),
+                              HPDF_UINT(m_content.size()));
+        }
+    }
+    m_content.truncate(0);
     m_page = nullptr;
     return 0;
 }
@@ -301,6 +339,26 @@ int PdfDevice::EndPage()
 QByteArray PdfDevice::n(double v) const
 {
     return pdfNumber(v, 2);
+}
+
+void PdfDevice::putNumber(double v)
+{
+    appendPdfNumber(m_content, v, 2);
+    m_content += ' ';
+}
+
+void PdfDevice::putColour(COLORREF c, const char *name)
+{
+    if (c >= 0x1000000)
+        c = 0;
+    appendPdfNumber(m_content, GetRValue(c) / 255.0, 3);
+    m_content += ' ';
+    appendPdfNumber(m_content, GetGValue(c) / 255.0, 3);
+    m_content += ' ';
+    appendPdfNumber(m_content, GetBValue(c) / 255.0, 3);
+    m_content += ' ';
+    m_content += name;
+    m_content += '\n';
 }
 
 double PdfDevice::scale(double v) const
@@ -334,7 +392,7 @@ double PdfDevice::mapFactor() const
 
 double PdfDevice::pageHeightDots() const
 {
-    const double points = m_page ? HPDF_Page_GetHeight(m_page) : 841.0;
+    const double points = m_page ? m_pageHeight : 841.0;
     return points * m_fDpi / 72.0;
 }
 
@@ -1292,10 +1350,30 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     return &*m_faces.insert(name, f);
 }
 
-int PdfDevice::charWidth(HPDF_Font font, char16_t code) const
+int PdfDevice::charWidth(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
+    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
+        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                                  [&](const WidthTable &t) { return t.font == font; });
+        if (found == m_widthTables.end()) {
+            m_widthTables.push_back({font, std::vector<qint16>(0x10000, qint16(-1))});
+            found = m_widthTables.end() - 1;
+        }
+        m_lastWidths = size_t(found - m_widthTables.begin());
+    }
+    qint16 &width = m_widthTables[m_lastWidths].widths[code];
+    if (width < 0) {
+        // Asked of the library once per code: it also marks the glyph for
+        // an embedded subset.
+        width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
+    }
+    return width;
+}
+
+int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
+{
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
     if (!def)
@@ -1309,7 +1387,7 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code) const
     return 1000;
 }
 
-PdfDevice::FontState PdfDevice::prepareFont(bool insideText)
+PdfDevice::FontState PdfDevice::prepareFont()
 {
     FontState state;
     const GDIOBJINFO *rec = current(3);
@@ -1352,34 +1430,80 @@ PdfDevice::FontState PdfDevice::prepareFont(bool insideText)
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
-    }
-    if (!state.font || !m_page)
-        return state;
-    const char *local = HPDF_Page_GetLocalFontName(m_page, state.font);
-    if (!local)
-        return state;
-    if (insideText) {
-        op(QByteArray("/") + local + ' ' + n(state.size) + " Tf");
-        op(colourOp(m_textColor, "rg") + '\n' + colourOp(m_textColor, "RG"));
-        // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
-        if (rec && rec->font.lfWeight >= 600)
-            op("2 Tr\n2 w");
-        else
-            op("0 Tr");
+        state.bold = rec->font.lfWeight >= 600;
     }
     return state;
 }
 
+const PdfDevice::FontState &PdfDevice::fontState()
+{
+    if (m_fontStateIndex != m_current[3] || m_fontStateMapMode != m_mapMode
+        || m_fontStateDpi != m_fDpi) {
+        m_fontState = prepareFont();
+        m_fontStateIndex = m_current[3];
+        m_fontStateMapMode = m_mapMode;
+        m_fontStateDpi = m_fDpi;
+    }
+    return m_fontState;
+}
+
+void PdfDevice::writeCharSpacing(double spacing)
+{
+    if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
+        return;
+    appendPdfNumber(m_content, spacing, 4);
+    put(" Tc\n");
+    m_textState.charSpacing = spacing;
+}
+
+void PdfDevice::writeTextState(const FontState &font)
+{
+    if (!font.font || !m_page)
+        return;
+    if (m_textState.font != font.font || m_textState.size != font.size) {
+        // Naming the font on the page also puts it into the page's resources.
+        const char *local = HPDF_Page_GetLocalFontName(m_page, font.font);
+        if (!local)
+            return;
+        put("/");
+        put(local);
+        put(" ");
+        putNumber(font.size);
+        put("Tf\n");
+        m_textState.font = font.font;
+        m_textState.size = font.size;
+    }
+    const COLORREF colour = m_textColor >= 0x1000000 ? 0 : m_textColor;
+    if (m_textState.fill != colour) {
+        putColour(colour, "rg");
+        m_textState.fill = colour;
+    }
+    if (m_textState.stroke != colour) {
+        putColour(colour, "RG");
+        m_textState.stroke = colour;
+    }
+    // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
+    const int render = font.bold ? 2 : 0;
+    if (m_textState.render != render) {
+        put(font.bold ? "2 Tr\n" : "0 Tr\n");
+        m_textState.render = render;
+    }
+    if (font.bold && !m_textState.boldWidth) {
+        put("2 w\n");
+        m_textState.boldWidth = true;
+    }
+}
+
 double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances)
 {
-    const GDIOBJINFO *rec = current(3);
-    const bool vertical = rec && platform::faceName(rec->font).startsWith(u'@');
-    FontState state = prepareFont(false);
+    const FontState &state = fontState();
+    const bool vertical = state.vertical;
+    const double size = unscale(state.size);
     double total = 0;
     if (advances)
         advances->clear();
     for (QChar c : text) {
-        double w = unscale(state.size) * charWidth(state.font, c.unicode()) / 1000.0;
+        double w = size * charWidth(state.font, c.unicode()) / 1000.0;
         if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
             w /= 2;
         if (advances)
@@ -1389,8 +1513,68 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     return total;
 }
 
-void PdfDevice::drawTextRun(double x, double y, const QString &text,
-                            const std::vector<double> &advances, const FontState &first)
+namespace {
+
+// Writes page content through a pointer into room made first: a text writes
+// dozens of numbers and codes, each of them an append of its own otherwise.
+// Nothing else may write the page buffer while a writer lives.
+class ContentWriter
+{
+public:
+    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        m_p = out.data() + start;
+    }
+    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
+    ContentWriter(const ContentWriter &) = delete;
+    ContentWriter &operator=(const ContentWriter &) = delete;
+
+    template <size_t N>
+    void text(const char (&literal)[N])
+    {
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+    // A number as pdfNumber writes it, and a blank.
+    void number(double v, int decimals = 2)
+    {
+        m_p = writePdfNumber(m_p, v, decimals, true);
+        *m_p++ = ' ';
+    }
+    // A number as pdfFixed writes it.
+    void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
+    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+    void code(char16_t c)
+    {
+        *m_p++ = '<';
+        digits(c);
+        *m_p++ = '>';
+    }
+    // The four hexadecimal digits of a code inside a longer string.
+    void digits(char16_t c)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        m_p[0] = hex[(c >> 12) & 0xF];
+        m_p[1] = hex[(c >> 8) & 0xF];
+        m_p[2] = hex[(c >> 4) & 0xF];
+        m_p[3] = hex[c & 0xF];
+        m_p += 4;
+    }
+
+    // Room for n numbers with their blanks.
+    static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
+
+private:
+    QByteArray &m_out;
+    char *m_p = nullptr;
+};
+
+} // namespace
+
+void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *advances,
+                            const FontState &first)
 {
     const bool vertical = first.vertical;
     const bool embedded = m_info.nFontEmbedded != 0;
@@ -1424,14 +1608,14 @@ void PdfDevice::drawTextRun(double x, double y, const QString &text,
             bx += std::cos(t) * shift;
             by += yFlip * std::sin(t) * shift;
         }
-        op("BT");
-        const FontState state = prepareFont(true);
+        // In force already unless something between the texts changed it.
+        writeTextState(first);
         const double t = -angle;
         double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
         b = std::sin(angle);
         c = -std::sin(angle);
-        if (state.italic) {
+        if (first.italic) {
             const double k = std::tan(0.33);
             if (vertical && type == 1) {
                 a -= -k * std::sin(angle);
@@ -1441,38 +1625,77 @@ void PdfDevice::drawTextRun(double x, double y, const QString &text,
                 d += k * std::sin(angle);
             }
         }
-        op(pdfNumber(a, 4) + ' ' + pdfNumber(b, 4) + ' ' + pdfNumber(c, 4) + ' ' + pdfNumber(d, 4)
-           + ' ' + n(pageX(bx)) + ' ' + n(pageY(by)) + " Tm");
-        const double fontLogical = unscale(state.size);
-        QByteArray show;
-        double advance = 0;
-        if (type == 0 || type == 18) {
-            show = "[";
-            for (qsizetype k = i; k < end; ++k) {
-                const char16_t ch = text[k].unicode();
-                show += hexCode(ch);
-                const double dx = advances[size_t(k)];
-                if (k + 1 < end) {
-                    const double adj = type == 0
-                        ? (charWidth(state.font, ch) / 1000.0 * fontLogical - dx) / fontLogical * 1000.0
-                        : -scale(dx);
-                    show += pdfFixed(adj, 3);
-                }
-                advance += dx;
-            }
-            show += "] TJ";
-        } else {
-            for (qsizetype k = i; k < end; ++k) {
-                const double dx = advances[size_t(k)];
-                show += hexCode(text[k].unicode()) + " Tj";
-                if (k + 1 < end)
-                    show += type == 1 ? "\n" + n(scale(dx)) + " 0 TD\n"
-                                      : "\n0 " + n(-scale(dx)) + " TD\n";
-                advance += dx;
-            }
+        const double fontLogical = unscale(first.size);
+        // How far each glyph of a horizontal run moves from its own width to
+        // its advance, thousandths of an em.
+        auto adjustment = [&](qsizetype k) {
+            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical - advances[k])
+                   / fontLogical * 1000.0;
+        };
+        // A run whose glyphs all move by the same adjustment (the layout's
+        // advances differ from the font's by one ratio) is one string with
+        // that adjustment as character spacing.
+        bool evenRun = type == 0 && end - i >= 2;
+        double even = 0;
+        for (qsizetype k = i; evenRun && k + 1 < end; ++k) {
+            const double adj = adjustment(k);
+            if (k == i)
+                even = adj;
+            else
+                evenRun = std::fabs(adj - even) < 1e-9;
         }
-        op(show);
-        op("ET");
+        if (type == 0 && end - i >= 2)
+            writeCharSpacing(evenRun ? -even / 1000.0 * first.size : 0.0);
+        double advance = 0;
+        {
+            // Per glyph a code, a number and a few letters.
+            ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
+                                           + (end - i) * (16 + ContentWriter::numbers(1)));
+            w.text("BT\n");
+            for (double v : {a, b, c, d})
+                w.number(v, 4);
+            w.number(pageX(bx));
+            w.number(pageY(by));
+            w.text("Tm\n");
+            if (evenRun) {
+                w.text("<");
+                for (qsizetype k = i; k < end; ++k) {
+                    w.digits(text[k].unicode());
+                    advance += advances[k];
+                }
+                w.text("> Tj\n");
+            } else if (type == 0 || type == 18) {
+                w.text("[");
+                for (qsizetype k = i; k < end; ++k) {
+                    w.code(text[k].unicode());
+                    const double dx = advances[k];
+                    if (k + 1 < end)
+                        w.fixed(type == 0 ? adjustment(k) : -scale(dx), 3);
+                    advance += dx;
+                }
+                w.text("] TJ\n");
+            } else {
+                for (qsizetype k = i; k < end; ++k) {
+                    const double dx = advances[k];
+                    w.code(text[k].unicode());
+                    w.text(" Tj");
+                    if (k + 1 < end) {
+                        if (type == 1) {
+                            w.text("\n");
+                            w.number(scale(dx));
+                            w.text("0 TD\n");
+                        } else {
+                            w.text("\n0 ");
+                            w.number(-scale(dx));
+                            w.text("TD\n");
+                        }
+                    }
+                    advance += dx;
+                }
+                w.text("\n");
+            }
+            w.text("ET\n");
+        }
         // Text set the fill and stroke colours and maybe the line width.
         m_writtenPen.reset();
         m_writtenBrush.reset();
@@ -1482,6 +1705,31 @@ void PdfDevice::drawTextRun(double x, double y, const QString &text,
         y += yFlip * std::sin(along) * advance;
         i = end;
     }
+}
+
+bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
+                           double naturalLast, bool opaque) const
+{
+    // Turned, vertical and slanted texts reach out of their advances.
+    if (font.angle != 0 || font.vertical || font.italic || m_advances.empty())
+        return false;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    // The last glyph takes its own width where it is wider than its advance;
+    // two dots around cover the outline of simulated bold.
+    const double margin = unscale(2.0);
+    const double last = m_advances.back();
+    const double left = x - margin;
+    const double right = x + total - last + std::max(last, naturalLast) + margin;
+    // The cell of the glyphs: the font's ascent above its baseline, its
+    // descent below; an opaque background is a font size high.
+    double depth = font.ascent + font.descent;
+    if (opaque)
+        depth = std::max(depth, unscale(font.size));
+    const double top = y + yFlip * margin;
+    const double bottom = y - yFlip * (depth + margin);
+    return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
+           && std::min(clip.top, clip.bottom) <= std::min(top, bottom)
+           && std::max(top, bottom) <= std::max(clip.top, clip.bottom);
 }
 
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
@@ -1495,40 +1743,57 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             Rectangle(clip->left, clip->top, clip->right, clip->bottom);
         return 1;
     }
-    const bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
-                                   && clip->bottom == -1);
-    if (clipped) {
-        op("q");
-        op(n(pageX(clip->left)) + ' ' + n(pageY(clip->top)) + ' '
-           + n(scale(clip->right - clip->left)) + ' ' + n(-scale(std::abs(clip->bottom - clip->top)))
-           + " re W n");
-    }
-    std::vector<double> widths;
+    const FontState font = fontState();
+    std::vector<double> &widths = m_advances;
     const double natural = MeasureText(text, &widths);
+    const double naturalLast = widths.empty() ? 0 : widths.back();
+    double total = natural;
     if (advances) {
-        for (qsizetype i = 0; i < text.size(); ++i)
+        total = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
             widths[size_t(i)] = advances[i];
+            total += advances[i];
+        }
     }
-    double total = advances ? 0 : natural;
-    if (advances)
-        for (double w : widths)
-            total += w;
-    const FontState font = prepareFont(false);
+    const bool clipped = clip
+                         && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                              && clip->bottom == -1)
+                         && !textInside(*clip, x, y, font, total, naturalLast, opaque);
+    // The text's state goes before its clip group, so that it stays in force
+    // for the next text after the group's Q.
+    writeTextState(font);
+    const TextGraphicsState outside = m_textState;
+    if (clipped) {
+        ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
+        w.text("q\n");
+        w.number(pageX(clip->left));
+        w.number(pageY(clip->top));
+        w.number(scale(clip->right - clip->left));
+        w.number(-scale(std::abs(clip->bottom - clip->top)));
+        w.text("re W n\n");
+    }
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
         const double h = unscale(font.size);
-        auto corner = [&](double dx, double dy) {
+        auto corner = [&](double dx, double dy, const char *name) {
             const double px = x + dx * std::cos(angle) + dy * std::sin(angle);
             const double py = y + yFlip * (dx * std::sin(angle) - dy * std::cos(angle));
-            return n(pageX(px)) + ' ' + n(pageY(py));
+            putNumber(pageX(px));
+            putNumber(pageY(py));
+            put(name);
         };
-        op(colourOp(m_bkColor, "rg"));
-        op(corner(0, 0) + " m\n" + corner(total, 0) + " l\n" + corner(total, h) + " l\n"
-           + corner(0, h) + " l\n" + corner(0, 0) + " l\nf");
+        putColour(m_bkColor, "rg");
+        m_textState.fill = CLR_INVALID;
+        corner(0, 0, "m\n");
+        corner(total, 0, "l\n");
+        corner(total, h, "l\n");
+        corner(0, h, "l\n");
+        corner(0, 0, "l\nf\n");
     }
     // Private-use characters are runs of their own, each placed after the last.
     double cx = x, cy = y;
+    const QStringView all(text);
     qsizetype i = 0;
     while (i < text.size()) {
         qsizetype end = text.size();
@@ -1538,11 +1803,10 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             while (end < text.size() && isPrivateUse(text[end].unicode()) == pua)
                 ++end;
         }
-        std::vector<double> run(widths.begin() + i, widths.begin() + end);
-        drawTextRun(cx, cy, text.mid(i, end - i), run, font);
+        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, font);
         double w = 0;
-        for (double v : run)
-            w += v;
+        for (qsizetype k = i; k < end; ++k)
+            w += widths[size_t(k)];
         cx += std::cos(angle) * w;
         cy += yFlip * std::sin(angle) * w;
         i = end;
@@ -1570,7 +1834,9 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
     }
     if (clipped) {
-        op("Q");
+        put("Q\n");
+        // The group's end restores what was in force before it.
+        m_textState = outside;
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;

@@ -20,6 +20,7 @@
 #include <hpdf.h>
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -116,6 +117,7 @@ private:
         double descent = 0;
         double angle = 0;     // degrees
         bool italic = false, underline = false, strike = false, vertical = false;
+        bool bold = false;    // from semi-bold up: the outline stroked too
     };
     struct CachedImage {
         QByteArray rgb;
@@ -134,9 +136,31 @@ private:
         COLORREF textColor;
     };
 
+    // What text last set in the page's graphics state; unknown after any
+    // other operator, at a page start and after a restored state.
+    struct TextGraphicsState {
+        HPDF_Font font = nullptr;
+        double size = -1;           // dots, as written
+        COLORREF fill = CLR_INVALID;
+        COLORREF stroke = CLR_INVALID;
+        int render = -1;            // Tr
+        bool boldWidth = false;     // "2 w" in force
+        double charSpacing = std::numeric_limits<double>::quiet_NaN();  // Tc, dots
+    };
+
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
     void noteProblem(const QString &text);
-    void op(const QByteArray &text) { m_content += text; m_content += '\n'; }
+    // An operator of a path, fill, clip or image: text's state is no longer known.
+    void op(const QByteArray &text)
+    {
+        m_content += text;
+        m_content += '\n';
+        m_textState = TextGraphicsState();
+    }
+    // A text operator line, appended as it is built.
+    void put(const char *text) { m_content += text; }
+    void putNumber(double v);         // n() appended, then a blank
+    void putColour(COLORREF c, const char *name);
     QByteArray n(double v) const;
     double scale(double v) const;     // s(): logical length to dots
     double unscale(double v) const;   // dots back to logical units
@@ -167,12 +191,25 @@ private:
     void registerDefaultMincho();
     Face *findFace(const GDIOBJINFO *font);
     HPDF_Font handleFor(Face &face, int cmap);
-    FontState prepareFont(bool insideText);
-    int charWidth(HPDF_Font font, char16_t code) const;
-    void drawTextRun(double x, double y, const QString &text, const std::vector<double> &advances,
+    FontState prepareFont();
+    // The current font's state, worked out once per font, map mode and resolution.
+    const FontState &fontState();
+    // Writes the font, colours, rendering mode and width of text that differ
+    // from what is in force.
+    void writeTextState(const FontState &font);
+    // Writes the character spacing (Tc, dots) when another is in force.
+    void writeCharSpacing(double spacing);
+    int charWidth(HPDF_Font font, char16_t code);
+    int libraryCharWidth(HPDF_Font font, char16_t code) const;
+    void drawTextRun(double x, double y, QStringView text, const double *advances,
                      const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // Whether a text's glyph cells at (x, y), `total` across in the advances
+    // now in m_advances, lie inside its clip rectangle, which then needs no
+    // clip group.
+    bool textInside(const RECT &clip, int x, int y, const FontState &font, double total,
+                    double naturalLast, bool opaque) const;
 
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);
@@ -188,6 +225,7 @@ private:
     DocumentAdditions m_additions;
     QByteArray m_content;
     float m_fDpi = 600.0f;
+    double m_pageHeight = 841.0;  // points, of the current page
 
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
@@ -222,6 +260,23 @@ private:
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
     bool m_templateLayer = false;
     bool m_jpFontsLoaded = false;
+
+    TextGraphicsState m_textState;
+    // fontState()'s cache: the font index, map mode and resolution it is for.
+    FontState m_fontState;
+    int m_fontStateIndex = -2;
+    int m_fontStateMapMode = 0;
+    float m_fontStateDpi = 0;
+    // Advances (thousandths of an em) by 16-bit code, per font handle, each
+    // asked of the library once: its lookup searches the cmap linearly. -1:
+    // not asked yet.
+    struct WidthTable {
+        HPDF_Font font = nullptr;
+        std::vector<qint16> widths;
+    };
+    std::vector<WidthTable> m_widthTables;
+    size_t m_lastWidths = 0;  // the table asked for last
+    std::vector<double> m_advances;  // textOut's, kept for its capacity
 };
 
 } // namespace output::pdf

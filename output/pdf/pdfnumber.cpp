@@ -1,7 +1,10 @@
 #include "output/pdf/pdfnumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace output::pdf {
 
@@ -29,6 +32,92 @@ QByteArray pdfNumber(double value, int decimals)
     if (text == "-0" || text.isEmpty())
         return QByteArray("0");
     return text;
+}
+
+namespace {
+
+constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+// |value| in units of 10^-decimals, rounded; false where the quick way could
+// round otherwise than the exact decimal expansion (near a half, or too large).
+bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
+{
+    const double scaled = std::fabs(value) * double(kPowers[decimals]);
+    if (!(scaled < 1e12))
+        return false;
+    const double whole = std::floor(scaled);
+    const double rest = scaled - whole;
+    if (std::fabs(rest - 0.5) < 1e-6)
+        return false;
+    *units = std::uint64_t(whole) + (rest > 0.5 ? 1 : 0);
+    return true;
+}
+
+// Digits of `units` with a point before the last `decimals`; trailing zeros
+// of the fraction dropped when `trim`.
+char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
+{
+    char buffer[32];
+    char *end = buffer + sizeof buffer;
+    char *p = end;
+    std::uint64_t whole = units / kPowers[decimals];
+    std::uint64_t fraction = units % kPowers[decimals];
+    int places = decimals;
+    if (trim) {
+        while (places > 0 && fraction % 10 == 0) {
+            fraction /= 10;
+            --places;
+        }
+    }
+    for (int i = 0; i < places; ++i) {
+        *--p = char('0' + fraction % 10);
+        fraction /= 10;
+    }
+    if (places > 0)
+        *--p = '.';
+    do {
+        *--p = char('0' + whole % 10);
+        whole /= 10;
+    } while (whole);
+    std::memcpy(out, p, size_t(end - p));
+    return out + (end - p);
+}
+
+// The formatting the quick way replaces, written at out.
+char *writeExactly(char *out, double value, int decimals, bool trim)
+{
+    const QByteArray text = trim ? pdfNumber(value, decimals) : pdfFixed(value, decimals);
+    std::memcpy(out, text.constData(), size_t(text.size()));
+    return out + text.size();
+}
+
+} // namespace
+
+char *writePdfNumber(char *out, double value, int decimals, bool trim)
+{
+    decimals = std::clamp(decimals, 0, 6);
+    if (!std::isfinite(value))
+        value = 0;
+    std::uint64_t units = 0;
+    if (!scaledMagnitude(value, decimals, &units))
+        return writeExactly(out, value, decimals, trim);
+    // Trimmed, a value that rounds to zero is "0"; as "%.3f" writes it, a
+    // negative value keeps its sign even then.
+    if (trim ? (units != 0 && value < 0) : std::signbit(value))
+        *out++ = '-';
+    return writeUnits(out, units, decimals, trim);
+}
+
+void appendPdfNumber(QByteArray &out, double value, int decimals)
+{
+    char buffer[kMaxPdfNumberLength];
+    out.append(buffer, writePdfNumber(buffer, value, decimals, true) - buffer);
+}
+
+void appendPdfFixed(QByteArray &out, double value, int decimals)
+{
+    char buffer[kMaxPdfNumberLength];
+    out.append(buffer, writePdfNumber(buffer, value, decimals, false) - buffer);
 }
 
 } // namespace output::pdf

@@ -227,7 +227,7 @@ INSTANTIATE_TEST_SUITE_P(
                   },
                   {"", "gdi", "pdf:FillRect", "", ""}},
         RouteCase{"FillSolidRectRect", [](CFDC &dc) { dc.FillSolidRect(&kBox, 0xFF); },
-                  {"", "gdi", "", "", ""}},
+                  {"", "gdi", "pdf:FillSolidRect", "", ""}},
         RouteCase{"FillSolidRectXY", [](CFDC &dc) { dc.FillSolidRect(1, 2, 3, 4, 0xFF); },
                   {"", "gdi", "pdf:FillSolidRect", "", ""}},
         RouteCase{"PatBlt", [](CFDC &dc) { dc.PatBlt(1, 2, 3, 4, PATCOPY); },
@@ -292,6 +292,26 @@ INSTANTIATE_TEST_SUITE_P(
         RouteCase{"EndDoc", [](CFDC &dc) { dc.EndDoc(); },
                   {"", "gdi", "", "", ""}}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// A rectangle fill reaches the PDF device as the box it covers, whichever
+// way the rectangle's y axis points: the fill runs from y down by cy.
+TEST(FdcModes, RectangleFillReachesThePdfAsItsBox)
+{
+    const struct {
+        RECT box;
+        const char *expected;
+    } cases[] = {
+        {{100, 500, 400, 200}, "pdf:FillSolidRect(100,500,300,300,0x0000ff)"},  // y up
+        {{100, 200, 400, 500}, "pdf:FillSolidRect(100,200,300,-300,0x0000ff)"}, // y down
+    };
+    for (const auto &c : cases) {
+        Harness h;
+        h.enter(2);
+        h.dc.FillSolidRect(&c.box, 0xFF);
+        ASSERT_EQ(h.log->calls.size(), 1);
+        EXPECT_EQ(h.log->calls[0], QString::fromLatin1(c.expected));
+    }
+}
 
 TEST(FdcModes, NewDeviceAnswersNeutrally)
 {

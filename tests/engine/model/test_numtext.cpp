@@ -57,6 +57,12 @@ TEST(NumText, NumberToTextHasNoNoise)
         {1e15 + 1, "1000000000000000"},
         {9999999999999999.0, "10000000000000000"},
         {-1234567890123456789.0, "-1234567890123460000"},
+        // Whole numbers below 15 digits take the short way with the same text.
+        {-0.0, "0"},
+        {-6080.0, "-6080"},
+        {999999999999999.0, "999999999999999"},
+        {-999999999999999.0, "-999999999999999"},
+        {1e14, "100000000000000"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(NumberToText(c.x), QString::fromLatin1(c.text)) << c.text;

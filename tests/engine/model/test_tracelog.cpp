@@ -127,6 +127,25 @@ TEST_F(TraceLogTest, UnwritableLogIsDroppedSilently)
     EXPECT_FALSE(IsTraceLogEnabled());
 }
 
+TEST_F(TraceLogTest, RunScopeReadsTheSettingOnceUntilItEnds)
+{
+    enable(true);
+    {
+        TraceLogRunScope run;
+        enable(false);
+        // The run keeps the value it began with, nested scopes too.
+        EXPECT_TRUE(IsTraceLogEnabled());
+        {
+            TraceLogRunScope inner;
+            EXPECT_TRUE(IsTraceLogEnabled());
+        }
+        WriteDebugLogLine(QStringLiteral("inside"));
+        EXPECT_TRUE(IsTraceLogEnabled());
+    }
+    EXPECT_FALSE(IsTraceLogEnabled());
+    EXPECT_EQ(logBytes(), kBom + QByteArray("inside\r\n"));
+}
+
 TEST(TraceLog, TimeSuffixHasNoLeadingZeros)
 {
     EXPECT_EQ(FormatTraceTime(QTime(9, 5, 3, 7)), QStringLiteral("  9:5:3:7"));

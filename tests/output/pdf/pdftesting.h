@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
@@ -33,6 +34,23 @@ inline QString runTool(const QString &program, const QStringList &args, int *cod
     if (code)
         *code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return QString::fromUtf8(p.readAll());
+}
+
+// Page 1 of a PDF rendered by pdftoppm at `dpi` into `folder` (254: one pixel
+// a 0.1 mm); null when it could not be rendered.
+inline QImage FirstPageImage(const QString &pdf, const QString &folder, int dpi = 254)
+{
+    const QString prefix = folder + QStringLiteral("/page");
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi),
+                                          QStringLiteral("-f"), QStringLiteral("1"),
+                                          QStringLiteral("-l"), QStringLiteral("1"),
+                                          QStringLiteral("-png"), pdf, prefix});
+    QImage page;
+    for (const QString &name : {QStringLiteral("-1.png"), QStringLiteral("-01.png")}) {
+        if (page.load(prefix + name))
+            break;
+    }
+    return page;
 }
 
 #define REQUIRE_TOOL(name)                                                                 \

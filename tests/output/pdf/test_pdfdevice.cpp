@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <hpdf_pages.h>
+
 #include <clocale>
 
 using pdftest::Document;
@@ -19,6 +21,16 @@ LOGFONT faceFont(const QString &face, int height = 50)
     lf.lfWeight = FW_NORMAL;
     platform::setFaceName(lf, face);
     return lf;
+}
+
+// Selects `face` with the Japanese script into the document's device.
+void selectJapaneseFace(Document &doc, const QString &face)
+{
+    GDIOBJINFO font;
+    font.kind = 3;
+    font.font = faceFont(face);
+    font.face.scripts = 2;
+    doc.device->SelectObject(font);
 }
 
 struct PageCase {
@@ -431,11 +443,7 @@ TEST(PdfDevice, VerticalTextIsShownCharacterByCharacter)
 {
     Document doc;
     doc.page();
-    GDIOBJINFO font;
-    font.kind = 3;
-    font.font = faceFont(QStringLiteral("@ＭＳ 明朝"));
-    font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    selectJapaneseFace(doc, QStringLiteral("@ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral("縦書"));
     const QByteArray content = doc.device->pageContent();
     EXPECT_TRUE(content.contains("<7E26> Tj\n0 -")) << content.constData();
@@ -467,11 +475,7 @@ TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
     PDFDOCINFO on = info;
     on.nUseEudc = 1;
     doc.device->BeginDocument(on);
-    GDIOBJINFO font;
-    font.kind = 3;
-    font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
-    font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral(u"A\uE000B"));
     EXPECT_EQ(doc.device->pageContent().count("BT\n"), 3);
     EXPECT_EQ(doc.device->pageContent().count(" Tm\n"), 3);
@@ -496,6 +500,94 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
         EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
             << c.weight << "\n" << doc.device->pageContent().constData()
             << doc.device->Problems().join(u'|').toStdString();
+    }
+}
+
+// Glyphs that all move by the same amount from their own widths to the
+// layout's advances are one string under a character spacing; a run of
+// unequal moves keeps its per-glyph adjustments with no spacing in force.
+TEST(PdfDevice, EvenAdvancesBecomeCharacterSpacing)
+{
+    Document doc;
+    doc.page();
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+    const int even[] = {40, 40, 40};
+    const int mixed[] = {40, 40, 40};
+    doc.dc.ExtTextOut(0, 0, 0, nullptr, QStringLiteral("請求書"), even);
+    doc.dc.ExtTextOut(0, -100, 0, nullptr, QStringLiteral("請求書"), even);
+    doc.dc.ExtTextOut(0, -200, 0, nullptr, QStringLiteral("請A求"), mixed);
+    const QByteArray content = doc.device->pageContent();
+    EXPECT_EQ(content.count("<8ACB6C4266F8> Tj\n"), 2) << content.constData();
+    // Written once for both even texts, then taken back for the mixed one.
+    EXPECT_EQ(content.count(" Tc\n"), 2) << content.constData();
+    EXPECT_TRUE(content.contains("0 Tc\nBT\n")) << content.constData();
+    EXPECT_TRUE(QRegularExpression(
+                    QStringLiteral("\\[<8ACB>-?\\d+\\.\\d{3}<0041>-?\\d+\\.\\d{3}<6C42>\\] TJ"))
+                    .match(QString::fromLatin1(content)).hasMatch())
+        << content.constData();
+}
+
+// A text whose glyph cells lie inside its clip rectangle needs no clip group;
+// one that reaches out of it keeps it (q, the rectangle, W n ... Q).
+TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
+{
+    const struct {
+        const char *name;
+        RECT clip;
+        bool grouped;
+    } cases[] = {
+        {"roomy cell", {-100, 100, 2000, -200}, false},
+        {"cell lower than the font", {0, -10, 2000, -40}, true},
+        {"cell narrower than the text", {-100, 100, 60, -200}, true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &c.clip, QStringLiteral("請求書"), nullptr);
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("\nq\n") + content.startsWith("q\n"), c.grouped ? 1 : 0) << c.name;
+        EXPECT_TRUE(content.contains("BT\n")) << c.name;
+    }
+}
+
+// A finished page keeps only its compressed content until the save, and the
+// file still reads back the same content (unencrypted and encrypted).
+TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
+{
+    REQUIRE_TOOL("qpdf");
+    for (const bool encrypted : {false, true}) {
+        PDFDOCINFO info;
+        if (encrypted)
+            info.szOwnerPassword = QStringLiteral("owner");
+        Document doc(info);
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        for (int row = 0; row < 40; ++row)
+            doc.dc.TextOut(100, -100 - 50 * row, QStringLiteral("行 %1 の品名").arg(row));
+        const QByteArray raw = doc.device->pageContent();
+        doc.dc.EndPdfPage();
+        HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
+        ASSERT_NE(page, nullptr);
+        const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+        ASSERT_NE(attr->stream, nullptr);
+        EXPECT_LT(qint64(attr->stream->size), raw.size() / 3) << encrypted;
+        ASSERT_EQ(doc.dc.SavePdf(), 1);
+        int code = -1;
+        const QString check = runTool(QStringLiteral("qpdf"),
+                                      {QStringLiteral("--check"), doc.path()}, &code);
+        EXPECT_EQ(code, 0) << check.toStdString();
+        if (!encrypted) {
+            const QByteArray decoded = doc.decoded();
+            // qpdf rewrites strings and spaces out arrays; every other line
+            // reads back as written.
+            for (const QByteArray &line : raw.split('\n').mid(0, 40)) {
+                if (!line.startsWith('[') && !line.startsWith('<')) {
+                    EXPECT_TRUE(decoded.contains(line)) << line.constData();
+                }
+            }
+        }
     }
 }
 

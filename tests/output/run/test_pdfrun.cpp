@@ -3,6 +3,7 @@
 #include "engine/run/showctrl.h"
 #include "tests/support/testpaths.h"
 
+#include <QImage>
 #include <QRegularExpression>
 
 using pdftest::runTool;
@@ -127,6 +128,38 @@ TEST(PdfRun, FormtoolRunsOverDataIntoOnePdf)
     ASSERT_EQ(code, 0) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("pages: 1")));
     EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {out}).contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))));
+}
+
+// The table's title fill (light blue ffe0c0 under the headings) is drawn in
+// the PDF as on a page image: read back from the rendered PDF page.
+TEST(PdfRun, TableTitleFillReachesThePdf)
+{
+    REQUIRE_TOOL("pdftoppm");
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("banded.pdf"));
+    int code = -1;
+    const QString log = runTool(kFormtool, {QStringLiteral("render"),
+                                            testsupport::DataPath("/table/banded.qvf"), out,
+                                            QStringLiteral("--data"),
+                                            testsupport::DataPath("/table/sales.csv")},
+                                &code);
+    ASSERT_EQ(code, 0) << log.toStdString();
+    const QImage page = pdftest::FirstPageImage(out, dir.path());
+    ASSERT_FALSE(page.isNull());
+    // One pixel a 0.1 mm. The title area runs from 35 mm to 47 mm below the
+    // paper's top and from 13.75 mm in; 16 mm in and 44 mm down is fill only.
+    const QColor fill(0xc0, 0xe0, 0xff);
+    int filled = 0;
+    for (int y = 435; y < 445; ++y) {
+        for (int x = 155; x < 165; ++x) {
+            const QColor c = page.pixelColor(x, y);
+            filled += std::abs(c.red() - fill.red()) < 8 && std::abs(c.green() - fill.green()) < 8
+                      && std::abs(c.blue() - fill.blue()) < 8;
+        }
+    }
+    EXPECT_EQ(filled, 100);
+    // Right of the table, at the same height, the paper stays white.
+    EXPECT_EQ(page.pixelColor(1500, 440), QColor(Qt::white));
 }
 
 TEST(PdfRun, FormtoolRefusesWhatAPdfCannotTake)

@@ -9,6 +9,7 @@
 #include "platform/codepage.h"
 #include "platform/dc/recordingdc.h"
 #include "platform/settings.h"
+#include "tests/output/pdf/pdftesting.h"
 #include "tests/support/testpaths.h"
 
 #include <QFileInfo>
@@ -124,16 +125,7 @@ QString runTool(const QString &tool, const QStringList &arguments)
 // The black box's top-left pixel on page 1 of a PDF at 254 dpi (one pixel a 0.1 mm).
 QPoint boxCorner(const QString &pdf, const QString &dir)
 {
-    const QString prefix = dir + QStringLiteral("/page");
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"),
-                                          QStringLiteral("-f"), QStringLiteral("1"),
-                                          QStringLiteral("-l"), QStringLiteral("1"),
-                                          QStringLiteral("-gray"), pdf, prefix});
-    QImage page;
-    for (const QString &name : {QStringLiteral("-1.pgm"), QStringLiteral("-01.pgm")}) {
-        if (page.load(prefix + name))
-            break;
-    }
+    QImage page = pdftest::FirstPageImage(pdf, dir);
     if (page.isNull())
         return QPoint(-1, -1);
     page = page.convertToFormat(QImage::Format_Grayscale8);
