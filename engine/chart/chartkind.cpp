@@ -4,6 +4,7 @@
 #include "engine/chart/chartkind.h"
 
 #include "engine/chart/graphblock.h"
+#include "engine/device/excelcellsink.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
@@ -182,6 +183,11 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
             };
         }
         return chart->DrawChart(dc, host, page);
+    };
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int slotIndex) {
+        if (auto *chart = dynamic_cast<CGraphObj *>(&o))
+            cells.registerChart(*chart, slot, slotIndex);
     };
     return k;
 }

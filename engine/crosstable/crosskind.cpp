@@ -5,6 +5,7 @@
 #include "engine/crosstable/crosskind.h"
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/device/excelcellsink.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
 #include "engine/model/formdocument.h"
@@ -163,6 +164,11 @@ ObjectKindDescriptor CrossTableKind()
         int dx = 0, dy = 0;
         FramePageArrayShift(info, host, &dx, &dy);
         return std::min(0, cross->Draw(dc, host, std::max(1, page), dx));
+    };
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int) {
+        if (auto *cross = dynamic_cast<CClossTblObj *>(&o))
+            cells.registerCrossTable(*cross, slot);
     };
     return k;
 }

@@ -4,6 +4,7 @@
 
 #include "engine/drawers/builtinkinds.h"
 
+#include "engine/device/excelcellsink.h"
 #include "engine/drawers/imagedrawer.h"
 #include "engine/drawers/objectdrawers.h"
 #include "engine/model/designhost.h"
@@ -27,6 +28,57 @@ using P = PropertyId;
 void adoptObject(FormDocument &doc, CDrawObj *object)
 {
     doc.m_objects.push_back(object);
+}
+
+// A line's cell code by its shape: frames and ellipses are boxes, level or
+// plumb lines rules, slanted ones cells.
+int lineCellCode(const CLinePrntObj &line)
+{
+    const RECT &r = line.m_data.m_rcPrint;
+    switch (line.m_data.m_nShape) {
+    case 1:
+    case 2: return excelcell::kCodeBox;
+    case 0:
+        return r.left == r.right || r.top == r.bottom ? excelcell::kCodeRule
+                                                      : excelcell::kCodeCell;
+    default: return excelcell::kCodeCell;
+    }
+}
+
+// The one cell of an object drawn in its rectangle; `shifted` moves it after
+// the table's end as its position type asks.
+template <class T>
+void rectCell(const T &object, ExcelCellRegistration &cells, const ExcelSlot &slot,
+              int slotIndex, bool shifted, int code, int value)
+{
+    const auto &d = object.m_data;
+    const RECT r = excelcell::Ordered(d.m_rcPrint);
+    if (cells.passes(object, d.m_nPageDisp, r, slot, slotIndex, true))
+        cells.add(cells.placed(r, d.m_nTablePos, shifted, slot),
+                  cells.codeFor(code, object, slot), value);
+}
+
+// Lines move after the table's end even in a list form.
+void lineCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot, int slotIndex)
+{
+    if (const auto *line = as<CLinePrntObj>(o))
+        rectCell(*line, cells, slot, slotIndex, true, lineCellCode(*line), 0);
+}
+
+void imageCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot, int slotIndex)
+{
+    if (const auto *image = as<CBitmapPrntObj>(o))
+        rectCell(*image, cells, slot, slotIndex, !cells.listForm(), excelcell::kCodeBox, 0);
+}
+
+void staticTextCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot,
+                     int slotIndex)
+{
+    const auto *text = as<CStaticPrntObj>(o);
+    if (!text)
+        return;
+    const int value = (text->m_data.m_nEvenCount ? 4 : 0) | (text->m_data.m_nFrameKind ? 8 : 0);
+    rectCell(*text, cells, slot, slotIndex, !cells.listForm(), excelcell::kCodeCell, value);
 }
 
 // Writes with the record writer of the class; the writer overloads that need
@@ -192,6 +244,7 @@ ObjectKindDescriptor LineKind()
     };
     k.draw = drawWith<CLinePrntObj, DrawLineObject>;
     k.referencePoint = rectCorner<CLinePrntObj>;
+    k.registerExcelCells = lineCells;
     return k;
 }
 
@@ -238,6 +291,11 @@ ObjectKindDescriptor PageNumberKind()
     k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
     k.draw = drawWith<CPagePrntObj, DrawPageObject>;
     k.referencePoint = rectCorner<CPagePrntObj>;
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int slotIndex) {
+        if (const auto *page = as<CPagePrntObj>(o))
+            cells.registerPageNumber(*page, slot, slotIndex);
+    };
     return k;
 }
 
@@ -271,6 +329,7 @@ ObjectKindDescriptor ImageKind()
     k.objectCommand = moveOrHide<CBitmapPrntObj>;
     k.referencePoint = rectCorner<CBitmapPrntObj>;
     takesTagData<CBitmapPrntObj>(k);
+    k.registerExcelCells = imageCells;
     return k;
 }
 
@@ -295,6 +354,7 @@ ObjectKindDescriptor StaticTextKind()
     };
     k.draw = drawPagedWith<CStaticPrntObj, DrawStaticObject>;
     k.referencePoint = rectCorner<CStaticPrntObj>;
+    k.registerExcelCells = staticTextCells;
     return k;
 }
 
@@ -330,6 +390,11 @@ ObjectKindDescriptor TextFieldKind()
     k.runLoadMacro = [](CDrawObj &o, PrintInfo &info, int flag, MacroHost *macros) {
         if (auto *field = as<CStrPrntObj>(o))
             RunObjectLoadMacro(*field, info, flag, macros);
+    };
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int slotIndex) {
+        if (const auto *field = as<CStrPrntObj>(o))
+            cells.registerTextField(*field, slot, slotIndex);
     };
     return k;
 }

@@ -3,6 +3,7 @@
 
 #include "engine/grid/gridkind.h"
 
+#include "engine/device/excelcellsink.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/grid/gridblock.h"
 #include "engine/grid/gridobj.h"
@@ -188,6 +189,11 @@ ObjectKindDescriptor GridKind()
         if (!grid)
             return 0;
         return grid->Draw(dc, info, host, 0);
+    };
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int slotIndex) {
+        if (auto *grid = dynamic_cast<CGridObj *>(&o))
+            cells.registerGrid(*grid, slot, slotIndex);
     };
     return k;
 }

@@ -17,9 +17,11 @@ class CFDC;
 class CFormReader;
 class CUndoItem;
 class DrawerHost;
+class ExcelCellRegistration;
 class FormDocument;
 class FormObjectOwner;
 class MacroHost;
+struct ExcelSlot;
 struct ObjectListSwitches;
 struct PrintInfo;
 
@@ -156,6 +158,10 @@ struct ObjectKindDescriptor {
     // Draws the object for one page; the lowest y drawn (0 or below).
     int (*draw)(CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host,
                 int pageIndex) = nullptr;
+    // Hands the object's cells to an Excel run for one placement of the
+    // page (slot `slotIndex`); null for kinds that take no cells.
+    void (*registerExcelCells)(CDrawObj &object, ExcelCellRegistration &cells,
+                               const ExcelSlot &slot, int slotIndex) = nullptr;
 
     bool takes(PropertyId id) const;
 };

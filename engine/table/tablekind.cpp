@@ -4,6 +4,7 @@
 
 #include "engine/table/tablekind.h"
 
+#include "engine/device/excelcellsink.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
@@ -135,6 +136,11 @@ ObjectKindDescriptor TableKind()
             else if (entry.nKind == 8)
                 out.push_back({label, {}, entry.text});
         }
+    };
+    k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
+                              const ExcelSlot &slot, int slotIndex) {
+        if (auto *table = dynamic_cast<CTblPrtObj *>(&o))
+            cells.registerTable(*table, slot, slotIndex);
     };
     return k;
 }

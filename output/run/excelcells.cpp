@@ -8,6 +8,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
+#include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 
@@ -18,9 +19,8 @@ namespace {
 
 // Registration codes of the device: both positions, and a rectangle of a band
 // other than the slot's, which adds column positions only.
-constexpr int kCodeCell = 0;
-constexpr int kCodeRule = 2;
-constexpr int kCodeBox = 3;
+using excelcell::kCodeBox;
+using excelcell::kCodeCell;
 constexpr int kOtherBand = 10;
 // A ladder page's corner in the list form adds its column only.
 constexpr int kCodeColumnOnly = 13;
@@ -49,12 +49,6 @@ int placeOf(long long value)
     return int(std::clamp<long long>(value, -kMaxPlace, kMaxPlace));
 }
 
-RECT ordered(const RECT &r)
-{
-    return RECT{std::min(r.left, r.right), std::max(r.top, r.bottom), std::max(r.left, r.right),
-                std::min(r.top, r.bottom)};
-}
-
 RECT moved(RECT r, int dx, int dy)
 {
     r.left += dx;
@@ -64,19 +58,7 @@ RECT moved(RECT r, int dx, int dy)
     return r;
 }
 
-// The line object's code by its shape: frames and ellipses are boxes, level
-// or plumb lines rules, slanted ones cells.
-int lineCode(const CLinePrntObj &line, const RECT &r)
-{
-    switch (line.m_data.m_nShape) {
-    case 1:
-    case 2: return kCodeBox;
-    case 0: return r.left == r.right || r.top == r.bottom ? kCodeRule : kCodeCell;
-    default: return kCodeCell;
-    }
-}
-
-class Registrar
+class Registrar : public ExcelCellRegistration
 {
 public:
     Registrar(CFDC *device, CShowCtrl &engine, int page, int runIndex, int listForm,
@@ -165,91 +147,42 @@ private:
         return r.top < m_listLimit;
     }
 
-    int codeFor(int code, const CDrawObj &object, const ExcelSlot &slot) const
+    int codeFor(int code, const CDrawObj &object, const ExcelSlot &slot) const override
     {
         return object.m_nBand != slot.band ? code + kOtherBand : code;
     }
 
-    void add(const RECT &r, int code, int value = 0, const QString &format = {},
-             int locked = 0, const QString &name = {})
+    void addRect(const RECT &r, int code, int value, const QString &format, int locked,
+                 const QString &name) override
     {
         m_device->ExcelAddGridRect(&r, code, 0, value, format, locked, name);
     }
 
+    bool listForm() const override { return m_listForm; }
+
     void registerObject(CDrawObj *object, const ExcelSlot &slot, int slotIndex)
     {
-        switch (object->m_nPrintType) {
-        case kPrintPage:
-            if (auto *p = dynamic_cast<CPagePrntObj *>(object))
-                registerPageNumber(*p, slot, slotIndex);
-            break;
-        case kPrintLine:
-            if (auto *l = dynamic_cast<CLinePrntObj *>(object)) {
-                const RECT r = ordered(l->m_data.m_rcPrint);
-                if (passes(*l, l->m_data.m_nPageDisp, r, slot, slotIndex, true))
-                    add(placed(r, l->m_data.m_nTablePos, true, slot),
-                        codeFor(lineCode(*l, l->m_data.m_rcPrint), *l, slot));
-            }
-            break;
-        case kPrintBitmap:
-            if (auto *b = dynamic_cast<CBitmapPrntObj *>(object)) {
-                const RECT r = ordered(b->m_data.m_rcPrint);
-                if (passes(*b, b->m_data.m_nPageDisp, r, slot, slotIndex, true))
-                    add(placed(r, b->m_data.m_nTablePos, !m_listForm, slot),
-                        codeFor(kCodeBox, *b, slot));
-            }
-            break;
-        case kPrintStatic:
-            if (auto *t = dynamic_cast<CStaticPrntObj *>(object)) {
-                const auto &d = t->m_data;
-                const RECT r = ordered(d.m_rcPrint);
-                if (!passes(*t, d.m_nPageDisp, r, slot, slotIndex, true))
-                    break;
-                const int value = (d.m_nEvenCount ? 4 : 0) | (d.m_nFrameKind ? 8 : 0);
-                add(placed(r, d.m_nTablePos, !m_listForm, slot), codeFor(kCodeCell, *t, slot),
-                    value);
-            }
-            break;
-        case kPrintText:
-            if (auto *t = dynamic_cast<CStrPrntObj *>(object))
-                registerTextField(*t, slot, slotIndex);
-            break;
-        case kPrintChart:
-            if (auto *c = dynamic_cast<CGraphObj *>(object))
-                registerChart(*c, slot, slotIndex);
-            break;
-        case kPrintGrid:
-            if (auto *g = dynamic_cast<CGridObj *>(object))
-                registerGrid(*g, slot, slotIndex);
-            break;
-        case kPrintTable:
-            if (auto *t = dynamic_cast<CTblPrtObj *>(object))
-                registerTable(*t, slot, slotIndex);
-            break;
-        case kPrintCrossTable:
-            if (auto *x = dynamic_cast<CClossTblObj *>(object))
-                registerCrossTable(*x, slot);
-            break;
-        default:
-            break;
-        }
+        const ObjectKindDescriptor *kind = EngineObjectKinds().Find(object);
+        if (kind && kind->registerExcelCells)
+            kind->registerExcelCells(*object, *this, slot, slotIndex);
     }
 
     // A rectangle moved as the object is drawn: after the table's end when
     // its position type asks (and `shifted`), then by the slot.
-    RECT placed(const RECT &r, int positionType, bool shifted, const ExcelSlot &slot) const
+    RECT placed(const RECT &r, int positionType, bool shifted,
+                const ExcelSlot &slot) const override
     {
         const POINT shift = shifted ? GetTableEndShift(m_engine, positionType) : POINT{};
         return moved(r, shift.x + slot.x, shift.y + slot.y);
     }
 
-    void registerChart(const CGraphObj &chart, const ExcelSlot &slot, int slotIndex)
+    void registerChart(const CGraphObj &chart, const ExcelSlot &slot, int slotIndex) override
     {
         const GRAPH_SETTING &setting = chart.Setting();
         // Only the kinds the workbook draws as charts make room for one.
         if (setting.GraphType < 0 || setting.GraphType > 10)
             return;
-        const RECT r = ordered(setting.RectSetting);
+        const RECT r = excelcell::Ordered(setting.RectSetting);
         if (passes(chart, setting.PageDisplayMode, r, slot, slotIndex, true))
             add(r, codeFor(kCodeBox, chart, slot));
     }
@@ -323,7 +256,7 @@ private:
         m_device->ExcelSetTableBand(top, bottom, pitch, rows, int(edges.size()), edges.data());
     }
 
-    void registerTable(CTblPrtObj &t, const ExcelSlot &slot, int slotIndex)
+    void registerTable(CTblPrtObj &t, const ExcelSlot &slot, int slotIndex) override
     {
         const TBLSETTING &s = t.s;
         const int unit = pitchOf(t.m_nCharPitch);
@@ -380,7 +313,7 @@ private:
             setBand(start, placeOf(rowTop), h, rows, std::move(edges));
     }
 
-    void registerGrid(CGridObj &g, const ExcelSlot &slot, int slotIndex)
+    void registerGrid(CGridObj &g, const ExcelSlot &slot, int slotIndex) override
     {
         const GRIDDEFAULT &d = g.d;
         if (d.UnDispFG != 0 || !bandAllowed(g, slot, slotIndex))
@@ -440,7 +373,7 @@ private:
         add(RECT{end, placeOf(rowTop), end, placeOf(rowTop)}, kCodeCell);
     }
 
-    void registerCrossTable(CClossTblObj &t, const ExcelSlot &slot)
+    void registerCrossTable(CClossTblObj &t, const ExcelSlot &slot) override
     {
         const CrossSettings &s = t.s;
         const int unit = pitchOf(t.CellWidth);
@@ -491,7 +424,7 @@ private:
     }
 
     bool passes(const CDrawObj &object, int condition, const RECT &r, const ExcelSlot &slot,
-                int slotIndex, bool listTest) const
+                int slotIndex, bool listTest) const override
     {
         if (listTest && listSkips(object, condition, r))
             return false;
@@ -500,9 +433,9 @@ private:
         return IsOnOutputPage(m_engine, m_runIndex, m_page, m_breakFlags, condition) != 0;
     }
 
-    void registerPageNumber(const CPagePrntObj &p, const ExcelSlot &slot, int slotIndex)
+    void registerPageNumber(const CPagePrntObj &p, const ExcelSlot &slot, int slotIndex) override
     {
-        const RECT r = ordered(p.m_data.m_rcPrint);
+        const RECT r = excelcell::Ordered(p.m_data.m_rcPrint);
         if (m_listForm && p.m_nBand > 2)
             return;
         if (!bandAllowed(p, slot, slotIndex))
@@ -515,10 +448,10 @@ private:
         add(moved(r, slot.x, slot.y), kCodeCell);
     }
 
-    void registerTextField(const CStrPrntObj &t, const ExcelSlot &slot, int slotIndex)
+    void registerTextField(const CStrPrntObj &t, const ExcelSlot &slot, int slotIndex) override
     {
         const auto &d = t.m_data;
-        RECT r = ordered(d.m_rcPrint);
+        RECT r = excelcell::Ordered(d.m_rcPrint);
         if (listSkips(t, d.m_nPageDisp, r) || d.m_bHidden)
             return;
         if (!bandAllowed(t, slot, slotIndex)

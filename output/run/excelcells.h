@@ -1,8 +1,10 @@
 #pragma once
 // Registration of a page's cells for Excel output: before a page is drawn in
 // output mode 3, the rectangles of its objects are handed to the Excel device,
-// which makes the sheet's column and row boundaries from their corners.
+// which makes the sheet's column and row boundaries from their corners. Each
+// object registers through its kind's descriptor.
 
+#include "engine/device/excelcellsink.h"
 #include "platform/wintypes.h"
 
 #include <QStringList>
@@ -17,13 +19,6 @@ class CShowCtrl;
 struct ExcelTagLists {
     QStringList lockTags;
     QStringList nameTags;
-};
-
-// One placement of the page design on the sheet.
-struct ExcelSlot {
-    int x = 0;     // 0.1 mm, added to every rectangle registered for the slot
-    int y = 0;
-    int band = 0;  // the band of the form the slot holds
 };
 
 // Slots of a sticker sheet: columns x rows, column by column when the print

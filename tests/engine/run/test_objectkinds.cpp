@@ -13,6 +13,7 @@
 #include "engine/table/tblprtobj.h"
 #include "engine/chart/graphobj.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/device/excelcellsink.h"
 #include "tests/engine/drawers/drawertesting.h"
 #include "tests/engine/model/formtesting.h"
 
@@ -20,7 +21,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -98,6 +102,107 @@ TEST(ObjectKinds, EveryKindHasEveryStep)
         }
         for (formfile::Section section : k.sections)
             EXPECT_EQ(kinds.FindSection(section), &k);
+    }
+}
+
+namespace {
+
+// Takes every object into every slot and notes what the kinds hand over.
+class NotedCells : public ExcelCellRegistration {
+public:
+    std::vector<std::string> calls;
+    std::vector<int> codes;
+
+    bool listForm() const override { return false; }
+    bool passes(const CDrawObj &, int, const RECT &, const ExcelSlot &, int, bool) const override
+    {
+        return true;
+    }
+    RECT placed(const RECT &r, int, bool, const ExcelSlot &) const override { return r; }
+    int codeFor(int code, const CDrawObj &, const ExcelSlot &) const override { return code; }
+    void registerPageNumber(const CPagePrntObj &, const ExcelSlot &, int) override
+    {
+        calls.push_back("page");
+    }
+    void registerTextField(const CStrPrntObj &, const ExcelSlot &, int) override
+    {
+        calls.push_back("text");
+    }
+    void registerChart(const CGraphObj &, const ExcelSlot &, int) override
+    {
+        calls.push_back("chart");
+    }
+    void registerGrid(CGridObj &, const ExcelSlot &, int) override { calls.push_back("grid"); }
+    void registerTable(CTblPrtObj &, const ExcelSlot &, int) override
+    {
+        calls.push_back("table");
+    }
+    void registerCrossTable(CClossTblObj &, const ExcelSlot &) override
+    {
+        calls.push_back("cross");
+    }
+
+protected:
+    void addRect(const RECT &, int code, int, const QString &, int, const QString &) override
+    {
+        calls.push_back("add");
+        codes.push_back(code);
+    }
+};
+
+} // namespace
+
+// Every kind that stands in a sheet's cells registers them through its own
+// slot; free lines, barcodes, stamps and tiles take no cells of their own, and
+// hidden data objects are never drawn.
+TEST(ObjectKinds, CellKindsRegisterTheirCells)
+{
+    const std::map<int, std::string> expected = {
+        {kPrintLine, "add"},   {kPrintPage, "page"},   {kPrintBitmap, "add"},
+        {kPrintStatic, "add"}, {kPrintText, "text"},   {kPrintChart, "chart"},
+        {kPrintGrid, "grid"},  {kPrintTable, "table"}, {kPrintCrossTable, "cross"},
+    };
+    CShowCtrl engine;
+    for (const ObjectKindDescriptor &k : EngineObjectKinds().All()) {
+        SCOPED_TRACE(k.name);
+        const auto row = expected.find(k.printType);
+        if (row == expected.end()) {
+            EXPECT_FALSE(k.registerExcelCells);
+            continue;
+        }
+        ASSERT_TRUE(k.registerExcelCells);
+        std::unique_ptr<CDrawObj> object(k.make(&engine));
+        NotedCells cells;
+        k.registerExcelCells(*object, cells, ExcelSlot{}, 0);
+        EXPECT_EQ(cells.calls, std::vector<std::string>{row->second});
+    }
+}
+
+// A line's code follows its shape: frames are boxes, level lines rules,
+// slanted lines plain cells.
+TEST(ObjectKinds, LineCellsTakeTheCodeOfTheirShape)
+{
+    struct Row {
+        int shape;
+        RECT rect;
+        int code;
+    };
+    const Row rows[] = {
+        {1, RECT{0, 100, 200, 0}, excelcell::kCodeBox},
+        {2, RECT{0, 100, 200, 0}, excelcell::kCodeBox},
+        {0, RECT{0, 100, 200, 100}, excelcell::kCodeRule},
+        {0, RECT{50, 100, 50, 0}, excelcell::kCodeRule},
+        {0, RECT{0, 100, 200, 0}, excelcell::kCodeCell},
+    };
+    const ObjectKindDescriptor *k = EngineObjectKinds().Find(kPrintLine);
+    ASSERT_NE(k, nullptr);
+    for (const Row &row : rows) {
+        CLinePrntObj line(nullptr);
+        line.m_data.m_nShape = row.shape;
+        line.m_data.m_rcPrint = row.rect;
+        NotedCells cells;
+        k->registerExcelCells(line, cells, ExcelSlot{}, 0);
+        EXPECT_EQ(cells.codes, std::vector<int>{row.code}) << row.shape;
     }
 }
 
