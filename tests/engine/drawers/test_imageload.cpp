@@ -1,16 +1,13 @@
 #include "engine/image/imageload.h"
 
 #include "imagefixtures.h"
+#include "tests/support/memorylimit.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-#include <unistd.h>
-
 #include <cstdlib>
-#include <fstream>
 #include <functional>
 
 using imageload::DecodedImage;
@@ -561,19 +558,6 @@ TEST(PhysicalSize, OutOfRangeResolutionsAreUnknown)
 
 // ---------------------------------------------------------------- files
 
-namespace {
-
-// The address space this process has mapped, in bytes.
-long long mappedBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    statm >> pages;
-    return pages * ::sysconf(_SC_PAGESIZE);
-}
-
-} // namespace
-
 // A name may point at any file; one that does not begin like an image is
 // read no further than its header, never whole.
 TEST(ReadImageFile, AFileWithoutImageSignatureIsNotRead)
@@ -606,13 +590,8 @@ TEST(ReadImageFile, AFileWithoutImageSignatureIsNotRead)
 // limit's worth of memory (256 MiB), so it reads under a tight memory limit.
 TEST(ReadImageFile, ASmallFileNeedsLittleMemory)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
-#endif
-#endif
+    if (testsupport::UnderAddressSanitizer())
+        GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("small.bmp"));
     const QByteArray bmp = fixtures::makeBmp24(3, 3);
@@ -624,9 +603,7 @@ TEST(ReadImageFile, ASmallFileNeedsLittleMemory)
     EXPECT_EXIT(
         {
             // Room for 64 MiB more than is mapped now: far below the limit.
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = rlim_t(mappedBytes() + (64LL << 20));
-            ::setrlimit(RLIMIT_AS, &limit);
+            testsupport::LimitAddressSpace(64LL << 20);
             QByteArray bytes;
             const bool read = imageload::readImageFile(path, &bytes) == ImageError::None;
             std::_Exit(read && bytes == bmp ? 0 : 1);

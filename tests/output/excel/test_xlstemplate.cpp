@@ -7,6 +7,7 @@
 #include "output/excel/xlsmodel.h"
 #include "output/excel/xlstemplate.h"
 #include "output/excel/xlszipreader.h"
+#include "tests/support/memorylimit.h"
 #include "tests/support/rowname.h"
 #include "tests/output/excel/templatefixture.h"
 #include "xlstesting.h"
@@ -16,12 +17,9 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
 
 namespace {
 
@@ -202,37 +200,12 @@ TEST_P(ZipReader, ReadsOrRefusesClearly)
 INSTANTIATE_TEST_SUITE_P(Packages, ZipReader, testing::ValuesIn(readerCases()),
                          [](const auto &info) { return testsupport::RowName(info.param.name); });
 
-namespace {
-
-// The address space this process has mapped, in bytes.
-long long mappedBytes()
-{
-    std::ifstream statm("/proc/self/statm");
-    long long pages = 0;
-    statm >> pages;
-    return pages * ::sysconf(_SC_PAGESIZE);
-}
-
-bool underSanitizer()
-{
-#if defined(__SANITIZE_ADDRESS__)
-    return true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-    return true;
-#endif
-#endif
-    return false;
-}
-
-} // namespace
-
 // Small packages whose entries claim large sizes: nothing is reserved from
 // those claims, and their sum is capped, so the reader refuses the package in
 // one line under a 1 GB address-space limit instead of aborting.
 TEST(ZipReaderMemory, DeclaredSizesReserveNothing)
 {
-    if (underSanitizer())
+    if (testsupport::UnderAddressSanitizer())
         GTEST_SKIP() << "AddressSanitizer reserves address space of its own";
     std::vector<HandEntry> claims;
     for (int i = 0; i < 40; ++i) {
@@ -251,9 +224,7 @@ TEST(ZipReaderMemory, DeclaredSizesReserveNothing)
     }
     EXPECT_EXIT(
         {
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = rlim_t(mappedBytes() + (1LL << 30));
-            ::setrlimit(RLIMIT_AS, &limit);
+            testsupport::LimitAddressSpace(1LL << 30);
             std::vector<FileInfo> entries;
             QString error;
             const int result = ReadZipFile(path, entries, &error);
