@@ -23,6 +23,9 @@ int countCharts(const CShowCtrl &engine)
     return count;
 }
 
+// Pages kept in one workbook; beyond it the sheet's rows run out long before.
+constexpr int kMaxRunPages = 100000;
+
 } // namespace
 
 EXCELRUNINFO ExcelRunOf(const CShowCtrl &engine)
@@ -115,12 +118,6 @@ void ExcelPageTarget::StartReport(const EXCELDEVINFO &next)
     m_sheetPage = m_info.nSheetPerPage == 1 ? 1 : 0;
 }
 
-int ExcelRunLastPage(const EXCELRUNINFO &run)
-{
-    // A list is its first page: the run lays every record out on it.
-    return run.ConvInfo.nFormKind == 1 ? run.nFirstPage : run.nLastPage;
-}
-
 OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
                                 const EXCELRUNINFO &run)
 {
@@ -134,7 +131,8 @@ OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
     }
     OutputRunOptions pages;
     pages.firstPage = run.nFirstPage;
-    pages.lastPage = ExcelRunLastPage(run);
+    // A list is its first page: the run lays every record out on it.
+    pages.lastPage = list ? run.nFirstPage : run.nLastPage;
     pages.maxPages = kMaxRunPages;
     const OutputRunResult result = OutputRun(engine, target, pages);
     if (list) {

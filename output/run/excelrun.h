@@ -71,14 +71,8 @@ private:
     int m_sheetPage = 0;  // pages on sheets so far
 };
 
-// The last page of an Excel run: a list form is its first page.
-int ExcelRunLastPage(const EXCELRUNINFO &run);
-
 // The run's pages through `target`. The list form (form kind 1) lays the whole
 // run out continuously, as one page without page breaks, for this run only:
 // the engine's paged layout is back when it returns.
 OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
                                 const EXCELRUNINFO &run);
-
-// Pages kept in one workbook; beyond it the sheet's rows run out long before.
-inline constexpr int kMaxRunPages = 100000;
