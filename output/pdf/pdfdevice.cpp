@@ -296,32 +296,24 @@ int PdfDevice::EndPage()
     if (attr && attr->stream && !m_content.isEmpty()) {
         if (attr->contents && attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE
             && !attr->contents->write_fn) {
-            // Compressed as the page ends, into a stream of exactly its size,
-            // so that a long run keeps only compressed pages until the save.
+            // Compressed as the page ends and moved out of memory, so that a
+            // long run keeps no page's content until the save.
             output::BufferSink compressed;
             output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
             const bool done = deflate.write(m_content) && deflate.finish();
-            const QByteArray &bytes = compressed.bytes();
-            HPDF_Stream exact = done ? HPDF_MemStream_New(m_doc->mmgr,
-                                                          HPDF_UINT(std::max<qsizetype>(
-                                                              bytes.size(), 1)))
-                                     : nullptr;
-            if (exact && HPDF_Stream_Write(exact, reinterpret_cast<const HPDF_BYTE *>(
-                                                      bytes.constData()),
-                                           HPDF_UINT(bytes.size())) == HPDF_OK) {
+            HPDF_Stream finished = done ? pageStream(compressed.bytes()) : nullptr;
+            if (finished) {
                 HPDF_Stream_Free(attr->contents->stream);
-                attr->contents->stream = exact;
-                attr->stream = exact;
+                attr->contents->stream = finished;
+                attr->stream = finished;
                 // Stored as it is; the library would drop a /Filter entry of
                 // an unfiltered stream, so the entry is written by the dictionary.
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
                 attr->contents->write_fn = &writeFlateFilterEntry;
             } else {
-                if (exact)
-                    HPDF_Stream_Free(exact);
                 m_spoiled = true;
                 noteProblem(QStringLiteral("a page's content could not be compressed: ")
-                            + deflate.errorText());
+                            + (done ? QStringLiteral("no room for it") : deflate.errorText()));
             }
         } else {
             HPDF_Stream_Write(attr->stream,
@@ -330,8 +322,147 @@ int PdfDevice::EndPage()
         }
     }
     m_content.truncate(0);
+    retirePage(m_page);
     m_page = nullptr;
     return 0;
+}
+
+HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
+{
+    if (!m_spoolTried) {
+        m_spoolTried = true;
+        m_spool.reset(std::tmpfile());
+        if (!m_spool)
+            noteProblem(QStringLiteral("no temporary file for finished pages: they stay in memory"));
+    }
+    const auto *bytes = reinterpret_cast<const HPDF_BYTE *>(compressed.constData());
+    const HPDF_UINT size = HPDF_UINT(compressed.size());
+    if (const std::optional<SpoolSlice> slice = spoolBytes(compressed.constData(),
+                                                           compressed.size())) {
+        m_slices.push_back(*slice);
+        HPDF_Stream stream = HPDF_CallbackReader_New(m_doc->mmgr, &PdfDevice::readSlice,
+                                                     &PdfDevice::seekSlice, &PdfDevice::tellSlice,
+                                                     &PdfDevice::sliceSize, &m_slices.back());
+        if (stream)
+            return stream;
+        m_slices.pop_back();
+        return nullptr;
+    }
+    // No spool (or it failed): a memory stream of exactly the page's size.
+    HPDF_Stream exact = HPDF_MemStream_New(m_doc->mmgr, std::max<HPDF_UINT>(size, 1));
+    if (exact && HPDF_Stream_Write(exact, bytes, size) != HPDF_OK) {
+        HPDF_Stream_Free(exact);
+        return nullptr;
+    }
+    return exact;
+}
+
+std::optional<PdfDevice::SpoolSlice> PdfDevice::spoolBytes(const char *bytes, qsizetype size)
+{
+    if (!m_spool || size < 0 || size >= 0x7FFFFFFF
+        || fseeko(m_spool.get(), off_t(m_spoolEnd), SEEK_SET) != 0
+        || std::fwrite(bytes, 1, size_t(size), m_spool.get()) != size_t(size))
+        return std::nullopt;
+    const SpoolSlice slice{m_spool.get(), m_spoolEnd, quint32(size), 0};
+    m_spoolEnd += size;
+    return slice;
+}
+
+void PdfDevice::retirePage(HPDF_Page page)
+{
+    if (!m_spool || !page)
+        return;
+    // The page's entries hold names, numbers, boxes and references only (no
+    // strings), so their text is the same with or without encryption.
+    HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
+    if (!text)
+        return;
+    QByteArray bytes;
+    if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
+        for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
+            HPDF_UINT length = 0;
+            const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
+            if (part)
+                bytes.append(reinterpret_cast<const char *>(part), qsizetype(length));
+        }
+    }
+    HPDF_Stream_Free(text);
+    // "<<\n" entries ">>": the entries alone go to the spool.
+    if (!bytes.startsWith("<<\012") || !bytes.endsWith(">>"))
+        return;
+    const std::optional<SpoolSlice> slice = spoolBytes(bytes.constData() + 3,
+                                                       bytes.size() - 5);
+    if (!slice)
+        return;
+    while (page->list->count > 0) {
+        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page->list, 0));
+        char key[HPDF_LIMIT_MAX_NAME_LEN + 1];
+        std::memcpy(key, element->key, sizeof key);
+        if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
+            break;
+    }
+    auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+    attr->fonts = attr->xobjects = attr->ext_gstates = nullptr;
+    while (attr->gstate)
+        attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
+    // The library's own hook would look at the graphics state just freed.
+    page->before_write_fn = nullptr;
+    page->write_fn = &PdfDevice::writeRetiredPage;
+    m_retiredPages.insert(page, *slice);
+}
+
+HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
+{
+    auto *device = static_cast<PdfDevice *>(page->error->user_data);
+    const auto found = device->m_retiredPages.constFind(page);
+    if (found == device->m_retiredPages.constEnd())
+        return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
+    const SpoolSlice &slice = *found;
+    QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
+    if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
+        || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)
+        return HPDF_SetError(page->error, HPDF_FILE_IO_ERROR, 0);
+    return HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                             HPDF_UINT(bytes.size()));
+}
+
+HPDF_STATUS PdfDevice::readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size)
+{
+    auto *slice = static_cast<SpoolSlice *>(stream->attr);
+    const HPDF_UINT wanted = std::min<HPDF_UINT>(*size, slice->length - slice->position);
+    *size = 0;
+    if (wanted == 0)
+        return HPDF_STREAM_EOF;
+    if (fseeko(slice->file, off_t(slice->offset + slice->position), SEEK_SET) != 0
+        || std::fread(bytes, 1, wanted, slice->file) != wanted)
+        return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+    slice->position += wanted;
+    *size = wanted;
+    return slice->position == slice->length ? HPDF_STREAM_EOF : HPDF_OK;
+}
+
+HPDF_STATUS PdfDevice::seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode)
+{
+    auto *slice = static_cast<SpoolSlice *>(stream->attr);
+    qint64 to = position;
+    if (mode == HPDF_SEEK_CUR)
+        to += slice->position;
+    else if (mode == HPDF_SEEK_END)
+        to = qint64(slice->length) - position;
+    if (to < 0 || to > qint64(slice->length))
+        return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+    slice->position = quint32(to);
+    return HPDF_OK;
+}
+
+HPDF_INT32 PdfDevice::tellSlice(HPDF_Stream stream)
+{
+    return HPDF_INT32(static_cast<SpoolSlice *>(stream->attr)->position);
+}
+
+HPDF_UINT32 PdfDevice::sliceSize(HPDF_Stream stream)
+{
+    return static_cast<SpoolSlice *>(stream->attr)->length;
 }
 
 // ---- units ----------------------------------------------------------------------------------
@@ -1954,25 +2085,31 @@ qint64 PdfDevice::SaveToStream()
         EndPage();
     if (!finishDocument())
         return 0;
-    m_saving = true;
-    const HPDF_STATUS status = HPDF_SaveToStream(m_doc);
-    m_saving = false;
-    if (status != HPDF_OK || m_spoiled)
+    // Serialised into a temporary file rather than the library's memory
+    // stream: the whole file is never held in memory next to the pages.
+    m_savedFile = std::make_unique<QTemporaryFile>();
+    if (!m_savedFile->open()) {
+        noteProblem(QStringLiteral("no temporary file for the document: ")
+                    + m_savedFile->errorString());
+        m_savedFile.reset();
         return 0;
-    HPDF_ResetStream(m_doc);
-    return qint64(HPDF_GetStreamSize(m_doc));
+    }
+    const QByteArray name = QFile::encodeName(m_savedFile->fileName());
+    m_saving = true;
+    const HPDF_STATUS status = HPDF_SaveToFile(m_doc, name.constData());
+    m_saving = false;
+    if (status != HPDF_OK || m_spoiled || !m_savedFile->seek(0)) {
+        m_savedFile.reset();
+        return 0;
+    }
+    return m_savedFile->size();
 }
 
 qint64 PdfDevice::ReadStream(char *buffer, qint64 length)
 {
-    if (!m_doc || !buffer || length <= 0)
+    if (!m_savedFile || !buffer || length <= 0)
         return 0;
-    HPDF_UINT32 size = HPDF_UINT32(std::min<qint64>(length, 0x7FFFFFFF));
-    const HPDF_STATUS status = HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE *>(buffer),
-                                                   &size);
-    if (status != HPDF_OK && status != HPDF_STREAM_EOF)
-        return 0;
-    return qint64(size);
+    return std::max<qint64>(m_savedFile->read(buffer, length), 0);
 }
 
 } // namespace output::pdf

@@ -16,11 +16,15 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <hpdf.h>
 
 #include <array>
+#include <cstdio>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -214,11 +218,44 @@ private:
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);
     bool finishDocument();
+    // A finished page's compressed content as a library stream: read back from
+    // the spool file at the save, or held in memory when there is no spool.
+    HPDF_Stream pageStream(const QByteArray &compressed);
+
+    // One page's compressed content in the spool file.
+    struct SpoolSlice {
+        std::FILE *file = nullptr;
+        qint64 offset = 0;
+        quint32 length = 0;
+        quint32 position = 0;  // read position within the slice
+    };
+    struct FileCloser {
+        void operator()(std::FILE *f) const { std::fclose(f); }
+    };
+    static HPDF_STATUS readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size);
+    static HPDF_STATUS seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode);
+    static HPDF_INT32 tellSlice(HPDF_Stream stream);
+    static HPDF_UINT32 sliceSize(HPDF_Stream stream);
+    // Appends bytes to the spool; the slice they fill, or nullopt on failure.
+    std::optional<SpoolSlice> spoolBytes(const char *bytes, qsizetype size);
+    // A finished page's own dictionary written into the spool and emptied:
+    // the library keeps only the page's shell, which writes the spooled text
+    // back at the save.
+    void retirePage(HPDF_Page page);
+    static HPDF_STATUS writeRetiredPage(HPDF_Dict page, HPDF_Stream stream);
 
     HPDF_Doc m_doc = nullptr;
     HPDF_Page m_page = nullptr;
     bool m_saving = false;
     bool m_spoiled = false;
+    // Finished pages' content waits in an unnamed temporary file, so that a
+    // run's memory does not grow with its pages; the saved document too.
+    std::unique_ptr<std::FILE, FileCloser> m_spool;
+    qint64 m_spoolEnd = 0;
+    bool m_spoolTried = false;
+    std::deque<SpoolSlice> m_slices;
+    QHash<const void *, SpoolSlice> m_retiredPages;  // page dictionary -> its text
+    std::unique_ptr<QTemporaryFile> m_savedFile;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;
     PDFDOCINFO m_info;
