@@ -878,14 +878,21 @@ BOOL PdfDevice::LineTo(int x, int y)
     return 1;
 }
 
-QByteArray PdfDevice::pointPath(const POINT *points, int count, bool close) const
+void PdfDevice::putPointPath(const POINT *points, int count, bool close)
 {
-    QByteArray path = n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " m\n";
+    // A polyline may have thousands of points: room made once, numbers
+    // appended in place.
+    m_content.reserve(m_content.size() + qsizetype(count + 1) * 24);
+    const auto put = [this](const POINT &p, const char *op) {
+        putNumber(pageX(p.x));
+        putNumber(pageY(p.y));
+        m_content += op;
+    };
+    put(points[0], "m\n");
     for (int i = 1; i < count; ++i)
-        path += n(pageX(points[i].x)) + ' ' + n(pageY(points[i].y)) + " l\n";
+        put(points[i], "l\n");
     if (close)
-        path += n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " l\n";
-    return path;
+        put(points[0], "l\n");
 }
 
 BOOL PdfDevice::Polyline(const POINT *points, int count)
@@ -896,7 +903,7 @@ BOOL PdfDevice::Polyline(const POINT *points, int count)
     if ((ps & PS_STYLE_MASK) == PS_NULL)
         return 1;
     applyBrush();
-    m_content += pointPath(points, count, false);
+    putPointPath(points, count, false);
     op("S");
     m_lastPaintAt = -1;
     return 1;
@@ -911,7 +918,7 @@ BOOL PdfDevice::Polygon(const POINT *points, int count)
     const char *name = paintOp(ps, bs, true);
     if (!name)
         return 1;
-    m_content += pointPath(points, count, true);
+    putPointPath(points, count, true);
     op(name);
     m_lastPaintAt = -1;
     return 1;

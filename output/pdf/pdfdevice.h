@@ -178,8 +178,9 @@ private:
     // The painting operator of the rule, or null when nothing is painted.
     static const char *paintOp(int penStyle, int brushStyle, bool evenOdd);
     bool paint(int penStyle, int brushStyle, bool evenOdd = false);
-    // m and l through the points (page coordinates), back to the first when closed.
-    QByteArray pointPath(const POINT *points, int count, bool close) const;
+    // m and l through the points (page coordinates), back to the first when
+    // closed, appended to the page's content.
+    void putPointPath(const POINT *points, int count, bool close);
     struct ArcShape {
         double cx, cy, rx, ry;  // dots
         double a0, a1;          // radians, a1 > a0

@@ -222,6 +222,14 @@ TEST(PdfDevice, PathOperatorsOfThePrimitives)
          },
          {"/CS1 cs\n0 0 1 /P2 scn\n", "\nB*\n"},
          {}},
+        {"a polyline is one path of m and l in two-place numbers",
+         [&](CFDC &dc) {
+             dc.SelectPen(&solidPen);
+             const POINT corner[] = {{0, 0}, {100, 0}, {100, -100}};
+             dc.Polyline(corner, 3);
+         },
+         {"118.11 6897.64 m\n354.33 6897.64 l\n354.33 6661.42 l\nS\n"},
+         {}},
         {"a solid fill in the colour asked for",
          [&](CFDC &dc) { dc.FillSolidRect(0, 0, 10, 10, 0xFFFFFF); },
          {"1 1 1 rg\n"},
