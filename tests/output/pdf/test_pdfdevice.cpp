@@ -580,7 +580,8 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
         ASSERT_NE(page, nullptr);
         const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         ASSERT_NE(attr->stream, nullptr);
-        EXPECT_LT(qint64(attr->stream->size), raw.size() / 3) << encrypted;
+        EXPECT_GT(qint64(HPDF_Stream_Size(attr->stream)), 0) << encrypted;
+        EXPECT_LT(qint64(HPDF_Stream_Size(attr->stream)), raw.size() / 3) << encrypted;
         ASSERT_EQ(doc.dc.SavePdf(), 1);
         int code = -1;
         const QString check = runTool(QStringLiteral("qpdf"),
@@ -595,6 +596,51 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
                     EXPECT_TRUE(decoded.contains(line)) << line.constData();
                 }
             }
+        }
+    }
+}
+
+// A long run must not hold its finished pages: each page's content and its
+// own dictionary leave the library when the page ends and are written back,
+// encrypted where asked, when the document is saved.
+TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    constexpr int kPages = 3;
+    for (const bool encrypted : {false, true}) {
+        PDFDOCINFO info;
+        if (encrypted) {
+            info.szOwnerPassword = QStringLiteral("owner");
+            info.szUserPassword = QStringLiteral("user");
+        }
+        Document doc(info);
+        for (int n = 1; n <= kPages; ++n) {
+            doc.page();
+            selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+            doc.dc.TextOut(100, -100, QStringLiteral("頁%1の品名").arg(n));
+            doc.dc.EndPdfPage();
+            HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->list->count, 0u) << "page " << n << " kept its entries";
+        }
+        ASSERT_EQ(doc.dc.SavePdf(), 1) << encrypted;
+        QStringList check{QStringLiteral("--check"), doc.path()};
+        if (encrypted)
+            check.prepend(QStringLiteral("--password=user"));
+        int code = -1;
+        const QString checked = runTool(QStringLiteral("qpdf"), check, &code);
+        EXPECT_EQ(code, 0) << checked.toStdString();
+        for (int n = 1; n <= kPages; ++n) {
+            QStringList args{QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                             QString::number(n)};
+            if (encrypted)
+                args << QStringLiteral("-upw") << QStringLiteral("user");
+            args << doc.path() << QStringLiteral("-");
+            const QString text = runTool(QStringLiteral("pdftotext"), args);
+            EXPECT_TRUE(text.contains(QStringLiteral("頁%1の品名").arg(n)))
+                << "page " << n << (encrypted ? " (encrypted)" : "") << ": "
+                << text.toStdString();
         }
     }
 }
