@@ -1482,6 +1482,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         }
         fontName = loaded;
         m_loadedFiles.insert(fileKey, fontName);
+        m_fontFiles.insert(fontName, path);
     }
     Face f;
     f.fontName = fontName;
@@ -1492,22 +1493,77 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
-    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
-        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
-                                  [&](const WidthTable &t) { return t.font == font; });
-        if (found == m_widthTables.end()) {
-            m_widthTables.push_back({font, std::vector<qint16>(0x10000, qint16(-1))});
-            found = m_widthTables.end() - 1;
-        }
-        m_lastWidths = size_t(found - m_widthTables.begin());
-    }
-    qint16 &width = m_widthTables[m_lastWidths].widths[code];
+    qint16 &width = m_widthTables[widthTableFor(font)].widths[code];
     if (width < 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
         width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
     }
     return width;
+}
+
+size_t PdfDevice::widthTableFor(HPDF_Font font)
+{
+    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
+        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                                  [&](const WidthTable &t) { return t.font == font; });
+        if (found == m_widthTables.end()) {
+            WidthTable table;
+            table.font = font;
+            table.widths.assign(0x10000, qint16(-1));
+            m_widthTables.push_back(std::move(table));
+            found = m_widthTables.end() - 1;
+        }
+        m_lastWidths = size_t(found - m_widthTables.begin());
+    }
+    return m_lastWidths;
+}
+
+std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t code)
+{
+    if (!font)
+        return std::nullopt;
+    auto &boxes = m_widthTables[widthTableFor(font)].boxes;
+    if (const auto found = boxes.constFind(code); found != boxes.constEnd())
+        return *found;
+    std::optional<GlyphBox> box;
+    auto *attr = static_cast<HPDF_FontAttr>(font->attr);
+    HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+    const auto *tt = def && def->type == HPDF_FONTDEF_TYPE_TRUETYPE
+                         ? static_cast<HPDF_TTFontDefAttr>(def->attr)
+                         : nullptr;
+    // The library keeps the glyph offsets but not the file of a font it does
+    // not embed: the box is read from the file, mapped once per font.
+    WidthTable &table = m_widthTables[m_lastWidths];
+    if (tt && !table.fileTried) {
+        table.fileTried = true;
+        const QString path = m_fontFiles.value(QByteArray(def->base_font));
+        if (!path.isEmpty()) {
+            table.file = std::make_unique<QFile>(path);
+            if (table.file->open(QIODevice::ReadOnly))
+                table.bytes = table.file->map(0, table.file->size());
+            table.size = table.bytes ? table.file->size() : 0;
+        }
+    }
+    const HPDF_UINT16 gid = tt && table.bytes ? HPDF_TTFontDef_GetGlyphid(def, code) : 0;
+    if (gid != 0 && gid < tt->num_glyphs && tt->glyph_tbl.offsets && tt->header.units_per_em) {
+        const qint64 unit = tt->header.index_to_loc_format == 0 ? 2 : 1;
+        const qint64 at = tt->glyph_tbl.base_offset + qint64(tt->glyph_tbl.offsets[gid]) * unit;
+        const qint64 next = tt->glyph_tbl.base_offset
+                            + qint64(tt->glyph_tbl.offsets[gid + 1]) * unit;
+        if (next == at) {
+            box = GlyphBox();  // no outline: draws nothing
+        } else if (at >= 0 && at + 10 <= table.size) {
+            const uchar *p = table.bytes + at;
+            const auto field = [&](int offset) {
+                const int v = qint16(quint16(p[offset] << 8 | p[offset + 1]));
+                return qint16(std::clamp(v * 1000 / int(tt->header.units_per_em), -8000, 8000));
+            };
+            box = GlyphBox{field(2), field(4), field(6), field(8)};
+        }
+    }
+    boxes.insert(code, box);
+    return box;
 }
 
 int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
@@ -1845,12 +1901,57 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     }
 }
 
+std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const FontState &font,
+                                         QStringView text)
+{
+    if (text.size() != qsizetype(m_advances.size()))
+        return std::nullopt;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    const double em = unscale(font.size) / 1000.0;  // logical units a thousandth
+    const double baseline = y - yFlip * font.ascent;
+    double left = 0, right = 0, high = 0, low = 0;  // along and above the baseline
+    bool any = false;
+    double pen = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const std::optional<GlyphBox> box = glyphBox(font.font, text[k].unicode());
+        if (!box)
+            return std::nullopt;
+        // An empty outline (a blank) draws nothing.
+        if (box->left != box->right || box->bottom != box->top) {
+            const double l = pen + box->left * em, r = pen + box->right * em;
+            const double t = box->top * em, b = box->bottom * em;
+            left = any ? std::min(left, l) : l;
+            right = any ? std::max(right, r) : r;
+            high = any ? std::max(high, t) : t;
+            low = any ? std::min(low, b) : b;
+            any = true;
+        }
+        pen += m_advances[size_t(k)];
+    }
+    if (!any)
+        return true;
+    // Two dots around cover the outline of simulated bold.
+    const double margin = unscale(2.0);
+    const double x0 = x + left - margin, x1 = x + right + margin;
+    const double y0 = baseline + yFlip * (high + margin);
+    const double y1 = baseline + yFlip * (low - margin);
+    return std::min(clip.left, clip.right) <= x0 && x1 <= std::max(clip.left, clip.right)
+           && std::min(clip.top, clip.bottom) <= std::min(y0, y1)
+           && std::max(y0, y1) <= std::max(clip.top, clip.bottom);
+}
+
 bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                           double naturalLast, bool opaque) const
+                           double naturalLast, bool opaque, QStringView text)
 {
     // Turned, vertical and slanted texts reach out of their advances.
     if (font.angle != 0 || font.vertical || font.italic || m_advances.empty())
         return false;
+    // The glyphs' own boxes where nothing else is drawn: a background box
+    // and the bars of underline and strike-out reach to the cell.
+    if (!opaque && !font.underline && !font.strike) {
+        if (const std::optional<bool> inside = inkInside(clip, x, y, font, text))
+            return *inside;
+    }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     // The last glyph takes its own width where it is wider than its advance;
     // two dots around cover the outline of simulated bold.
@@ -1896,7 +1997,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const bool clipped = clip
                          && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                               && clip->bottom == -1)
-                         && !textInside(*clip, x, y, font, total, naturalLast, opaque);
+                         && !textInside(*clip, x, y, font, total, naturalLast, opaque, text);
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);

@@ -13,6 +13,7 @@
 #include "output/pdf/pdfadditions.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -214,7 +215,18 @@ private:
     // now in m_advances, lie inside its clip rectangle, which then needs no
     // clip group.
     bool textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                    double naturalLast, bool opaque) const;
+                    double naturalLast, bool opaque, QStringView text);
+    // The same answer from the glyphs' own outline boxes, which lie well
+    // inside the font's cell; nullopt when a box is not known.
+    std::optional<bool> inkInside(const RECT &clip, int x, int y, const FontState &font,
+                                  QStringView text);
+    struct GlyphBox {
+        qint16 left = 0, bottom = 0, right = 0, top = 0;  // thousandths of an em
+    };
+    // A glyph's outline box from the font file, asked once per code;
+    // nullopt for fonts without outlines at hand and for missing glyphs.
+    std::optional<GlyphBox> glyphBox(HPDF_Font font, char16_t code);
+    size_t widthTableFor(HPDF_Font font);
 
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);
@@ -296,6 +308,7 @@ private:
     std::vector<CachedImage> m_images;
     QHash<QString, Face> m_faces;
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
+    QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
     bool m_templateLayer = false;
     bool m_jpFontsLoaded = false;
 
@@ -311,6 +324,11 @@ private:
     struct WidthTable {
         HPDF_Font font = nullptr;
         std::vector<qint16> widths;
+        QHash<char16_t, std::optional<GlyphBox>> boxes;  // the codes drawn
+        std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
+        const uchar *bytes = nullptr;
+        qint64 size = 0;
+        bool fileTried = false;
     };
     std::vector<WidthTable> m_widthTables;
     size_t m_lastWidths = 0;  // the table asked for last

@@ -560,6 +560,42 @@ TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
     }
 }
 
+// With the face's own file at hand the glyphs' outline boxes decide: digits
+// sit well inside a cell lower than the font's cell, descenders do not.
+TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
+{
+    const struct {
+        const char *name;
+        QString text;
+        RECT clip;
+        bool grouped;
+    } cases[] = {
+        {"digits in a cell lower than the font", QStringLiteral("123"), {-100, -2, 2000, -44},
+         false},
+        {"descenders in the same cell", QStringLiteral("gyp"), {-100, -2, 2000, -44}, true},
+        {"digits whose tops are cut", QStringLiteral("123"), {-100, -20, 2000, -44}, true},
+        {"digits in a cell narrower than their ink", QStringLiteral("123"), {-100, -2, 40, -44},
+         true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        FontAnalyzeResolver resolver;
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        resolver.describeFace(font.font, &font.face);
+        ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
+        font.face.scripts = 2;
+        doc.device->SelectObject(font);
+        doc.dc.SetBkMode(TRANSPARENT);
+        doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &c.clip, c.text, nullptr);
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
+        EXPECT_TRUE(content.contains("BT\n")) << c.name;
+    }
+}
+
 // A finished page keeps only its compressed content until the save, and the
 // file still reads back the same content (unencrypted and encrypted).
 TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
