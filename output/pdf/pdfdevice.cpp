@@ -296,32 +296,24 @@ int PdfDevice::EndPage()
     if (attr && attr->stream && !m_content.isEmpty()) {
         if (attr->contents && attr->contents->filter == HPDF_STREAM_FILTER_FLATE_DECODE
             && !attr->contents->write_fn) {
-            // Compressed as the page ends, into a stream of exactly its size,
-            // so that a long run keeps only compressed pages until the save.
+            // Compressed as the page ends and moved out of memory, so that a
+            // long run keeps no page's content until the save.
             output::BufferSink compressed;
             output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
             const bool done = deflate.write(m_content) && deflate.finish();
-            const QByteArray &bytes = compressed.bytes();
-            HPDF_Stream exact = done ? HPDF_MemStream_New(m_doc->mmgr,
-                                                          HPDF_UINT(std::max<qsizetype>(
-                                                              bytes.size(), 1)))
-                                     : nullptr;
-            if (exact && HPDF_Stream_Write(exact, reinterpret_cast<const HPDF_BYTE *>(
-                                                      bytes.constData()),
-                                           HPDF_UINT(bytes.size())) == HPDF_OK) {
+            HPDF_Stream finished = done ? pageStream(compressed.bytes()) : nullptr;
+            if (finished) {
                 HPDF_Stream_Free(attr->contents->stream);
-                attr->contents->stream = exact;
-                attr->stream = exact;
+                attr->contents->stream = finished;
+                attr->stream = finished;
                 // Stored as it is; the library would drop a /Filter entry of
                 // an unfiltered stream, so the entry is written by the dictionary.
                 attr->contents->filter = HPDF_STREAM_FILTER_NONE;
                 attr->contents->write_fn = &writeFlateFilterEntry;
             } else {
-                if (exact)
-                    HPDF_Stream_Free(exact);
                 m_spoiled = true;
                 noteProblem(QStringLiteral("a page's content could not be compressed: ")
-                            + deflate.errorText());
+                            + (done ? QStringLiteral("no room for it") : deflate.errorText()));
             }
         } else {
             HPDF_Stream_Write(attr->stream,
@@ -330,8 +322,147 @@ int PdfDevice::EndPage()
         }
     }
     m_content.truncate(0);
+    retirePage(m_page);
     m_page = nullptr;
     return 0;
+}
+
+HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
+{
+    if (!m_spoolTried) {
+        m_spoolTried = true;
+        m_spool.reset(std::tmpfile());
+        if (!m_spool)
+            noteProblem(QStringLiteral("no temporary file for finished pages: they stay in memory"));
+    }
+    const auto *bytes = reinterpret_cast<const HPDF_BYTE *>(compressed.constData());
+    const HPDF_UINT size = HPDF_UINT(compressed.size());
+    if (const std::optional<SpoolSlice> slice = spoolBytes(compressed.constData(),
+                                                           compressed.size())) {
+        m_slices.push_back(*slice);
+        HPDF_Stream stream = HPDF_CallbackReader_New(m_doc->mmgr, &PdfDevice::readSlice,
+                                                     &PdfDevice::seekSlice, &PdfDevice::tellSlice,
+                                                     &PdfDevice::sliceSize, &m_slices.back());
+        if (stream)
+            return stream;
+        m_slices.pop_back();
+        return nullptr;
+    }
+    // No spool (or it failed): a memory stream of exactly the page's size.
+    HPDF_Stream exact = HPDF_MemStream_New(m_doc->mmgr, std::max<HPDF_UINT>(size, 1));
+    if (exact && HPDF_Stream_Write(exact, bytes, size) != HPDF_OK) {
+        HPDF_Stream_Free(exact);
+        return nullptr;
+    }
+    return exact;
+}
+
+std::optional<PdfDevice::SpoolSlice> PdfDevice::spoolBytes(const char *bytes, qsizetype size)
+{
+    if (!m_spool || size < 0 || size >= 0x7FFFFFFF
+        || fseeko(m_spool.get(), off_t(m_spoolEnd), SEEK_SET) != 0
+        || std::fwrite(bytes, 1, size_t(size), m_spool.get()) != size_t(size))
+        return std::nullopt;
+    const SpoolSlice slice{m_spool.get(), m_spoolEnd, quint32(size), 0};
+    m_spoolEnd += size;
+    return slice;
+}
+
+void PdfDevice::retirePage(HPDF_Page page)
+{
+    if (!m_spool || !page)
+        return;
+    // The page's entries hold names, numbers, boxes and references only (no
+    // strings), so their text is the same with or without encryption.
+    HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
+    if (!text)
+        return;
+    QByteArray bytes;
+    if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
+        for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
+            HPDF_UINT length = 0;
+            const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
+            if (part)
+                bytes.append(reinterpret_cast<const char *>(part), qsizetype(length));
+        }
+    }
+    HPDF_Stream_Free(text);
+    // "<<\n" entries ">>": the entries alone go to the spool.
+    if (!bytes.startsWith("<<\012") || !bytes.endsWith(">>"))
+        return;
+    const std::optional<SpoolSlice> slice = spoolBytes(bytes.constData() + 3,
+                                                       bytes.size() - 5);
+    if (!slice)
+        return;
+    while (page->list->count > 0) {
+        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page->list, 0));
+        char key[HPDF_LIMIT_MAX_NAME_LEN + 1];
+        std::memcpy(key, element->key, sizeof key);
+        if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
+            break;
+    }
+    auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+    attr->fonts = attr->xobjects = attr->ext_gstates = nullptr;
+    while (attr->gstate)
+        attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
+    // The library's own hook would look at the graphics state just freed.
+    page->before_write_fn = nullptr;
+    page->write_fn = &PdfDevice::writeRetiredPage;
+    m_retiredPages.insert(page, *slice);
+}
+
+HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
+{
+    auto *device = static_cast<PdfDevice *>(page->error->user_data);
+    const auto found = device->m_retiredPages.constFind(page);
+    if (found == device->m_retiredPages.constEnd())
+        return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
+    const SpoolSlice &slice = *found;
+    QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
+    if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
+        || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)
+        return HPDF_SetError(page->error, HPDF_FILE_IO_ERROR, 0);
+    return HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
+                             HPDF_UINT(bytes.size()));
+}
+
+HPDF_STATUS PdfDevice::readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size)
+{
+    auto *slice = static_cast<SpoolSlice *>(stream->attr);
+    const HPDF_UINT wanted = std::min<HPDF_UINT>(*size, slice->length - slice->position);
+    *size = 0;
+    if (wanted == 0)
+        return HPDF_STREAM_EOF;
+    if (fseeko(slice->file, off_t(slice->offset + slice->position), SEEK_SET) != 0
+        || std::fread(bytes, 1, wanted, slice->file) != wanted)
+        return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+    slice->position += wanted;
+    *size = wanted;
+    return slice->position == slice->length ? HPDF_STREAM_EOF : HPDF_OK;
+}
+
+HPDF_STATUS PdfDevice::seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode)
+{
+    auto *slice = static_cast<SpoolSlice *>(stream->attr);
+    qint64 to = position;
+    if (mode == HPDF_SEEK_CUR)
+        to += slice->position;
+    else if (mode == HPDF_SEEK_END)
+        to = qint64(slice->length) - position;
+    if (to < 0 || to > qint64(slice->length))
+        return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
+    slice->position = quint32(to);
+    return HPDF_OK;
+}
+
+HPDF_INT32 PdfDevice::tellSlice(HPDF_Stream stream)
+{
+    return HPDF_INT32(static_cast<SpoolSlice *>(stream->attr)->position);
+}
+
+HPDF_UINT32 PdfDevice::sliceSize(HPDF_Stream stream)
+{
+    return static_cast<SpoolSlice *>(stream->attr)->length;
 }
 
 // ---- units ----------------------------------------------------------------------------------
@@ -747,14 +878,21 @@ BOOL PdfDevice::LineTo(int x, int y)
     return 1;
 }
 
-QByteArray PdfDevice::pointPath(const POINT *points, int count, bool close) const
+void PdfDevice::putPointPath(const POINT *points, int count, bool close)
 {
-    QByteArray path = n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " m\n";
+    // A polyline may have thousands of points: room made once, numbers
+    // appended in place.
+    m_content.reserve(m_content.size() + qsizetype(count + 1) * 24);
+    const auto put = [this](const POINT &p, const char *op) {
+        putNumber(pageX(p.x));
+        putNumber(pageY(p.y));
+        m_content += op;
+    };
+    put(points[0], "m\n");
     for (int i = 1; i < count; ++i)
-        path += n(pageX(points[i].x)) + ' ' + n(pageY(points[i].y)) + " l\n";
+        put(points[i], "l\n");
     if (close)
-        path += n(pageX(points[0].x)) + ' ' + n(pageY(points[0].y)) + " l\n";
-    return path;
+        put(points[0], "l\n");
 }
 
 BOOL PdfDevice::Polyline(const POINT *points, int count)
@@ -765,7 +903,7 @@ BOOL PdfDevice::Polyline(const POINT *points, int count)
     if ((ps & PS_STYLE_MASK) == PS_NULL)
         return 1;
     applyBrush();
-    m_content += pointPath(points, count, false);
+    putPointPath(points, count, false);
     op("S");
     m_lastPaintAt = -1;
     return 1;
@@ -780,7 +918,7 @@ BOOL PdfDevice::Polygon(const POINT *points, int count)
     const char *name = paintOp(ps, bs, true);
     if (!name)
         return 1;
-    m_content += pointPath(points, count, true);
+    putPointPath(points, count, true);
     op(name);
     m_lastPaintAt = -1;
     return 1;
@@ -1344,6 +1482,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         }
         fontName = loaded;
         m_loadedFiles.insert(fileKey, fontName);
+        m_fontFiles.insert(fontName, path);
     }
     Face f;
     f.fontName = fontName;
@@ -1354,22 +1493,77 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
-    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
-        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
-                                  [&](const WidthTable &t) { return t.font == font; });
-        if (found == m_widthTables.end()) {
-            m_widthTables.push_back({font, std::vector<qint16>(0x10000, qint16(-1))});
-            found = m_widthTables.end() - 1;
-        }
-        m_lastWidths = size_t(found - m_widthTables.begin());
-    }
-    qint16 &width = m_widthTables[m_lastWidths].widths[code];
+    qint16 &width = m_widthTables[widthTableFor(font)].widths[code];
     if (width < 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
         width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
     }
     return width;
+}
+
+size_t PdfDevice::widthTableFor(HPDF_Font font)
+{
+    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
+        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                                  [&](const WidthTable &t) { return t.font == font; });
+        if (found == m_widthTables.end()) {
+            WidthTable table;
+            table.font = font;
+            table.widths.assign(0x10000, qint16(-1));
+            m_widthTables.push_back(std::move(table));
+            found = m_widthTables.end() - 1;
+        }
+        m_lastWidths = size_t(found - m_widthTables.begin());
+    }
+    return m_lastWidths;
+}
+
+std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t code)
+{
+    if (!font)
+        return std::nullopt;
+    auto &boxes = m_widthTables[widthTableFor(font)].boxes;
+    if (const auto found = boxes.constFind(code); found != boxes.constEnd())
+        return *found;
+    std::optional<GlyphBox> box;
+    auto *attr = static_cast<HPDF_FontAttr>(font->attr);
+    HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+    const auto *tt = def && def->type == HPDF_FONTDEF_TYPE_TRUETYPE
+                         ? static_cast<HPDF_TTFontDefAttr>(def->attr)
+                         : nullptr;
+    // The library keeps the glyph offsets but not the file of a font it does
+    // not embed: the box is read from the file, mapped once per font.
+    WidthTable &table = m_widthTables[m_lastWidths];
+    if (tt && !table.fileTried) {
+        table.fileTried = true;
+        const QString path = m_fontFiles.value(QByteArray(def->base_font));
+        if (!path.isEmpty()) {
+            table.file = std::make_unique<QFile>(path);
+            if (table.file->open(QIODevice::ReadOnly))
+                table.bytes = table.file->map(0, table.file->size());
+            table.size = table.bytes ? table.file->size() : 0;
+        }
+    }
+    const HPDF_UINT16 gid = tt && table.bytes ? HPDF_TTFontDef_GetGlyphid(def, code) : 0;
+    if (gid != 0 && gid < tt->num_glyphs && tt->glyph_tbl.offsets && tt->header.units_per_em) {
+        const qint64 unit = tt->header.index_to_loc_format == 0 ? 2 : 1;
+        const qint64 at = tt->glyph_tbl.base_offset + qint64(tt->glyph_tbl.offsets[gid]) * unit;
+        const qint64 next = tt->glyph_tbl.base_offset
+                            + qint64(tt->glyph_tbl.offsets[gid + 1]) * unit;
+        if (next == at) {
+            box = GlyphBox();  // no outline: draws nothing
+        } else if (at >= 0 && at + 10 <= table.size) {
+            const uchar *p = table.bytes + at;
+            const auto field = [&](int offset) {
+                const int v = qint16(quint16(p[offset] << 8 | p[offset + 1]));
+                return qint16(std::clamp(v * 1000 / int(tt->header.units_per_em), -8000, 8000));
+            };
+            box = GlyphBox{field(2), field(4), field(6), field(8)};
+        }
+    }
+    boxes.insert(code, box);
+    return box;
 }
 
 int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
@@ -1707,12 +1901,57 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     }
 }
 
+std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const FontState &font,
+                                         QStringView text)
+{
+    if (text.size() != qsizetype(m_advances.size()))
+        return std::nullopt;
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    const double em = unscale(font.size) / 1000.0;  // logical units a thousandth
+    const double baseline = y - yFlip * font.ascent;
+    double left = 0, right = 0, high = 0, low = 0;  // along and above the baseline
+    bool any = false;
+    double pen = 0;
+    for (qsizetype k = 0; k < text.size(); ++k) {
+        const std::optional<GlyphBox> box = glyphBox(font.font, text[k].unicode());
+        if (!box)
+            return std::nullopt;
+        // An empty outline (a blank) draws nothing.
+        if (box->left != box->right || box->bottom != box->top) {
+            const double l = pen + box->left * em, r = pen + box->right * em;
+            const double t = box->top * em, b = box->bottom * em;
+            left = any ? std::min(left, l) : l;
+            right = any ? std::max(right, r) : r;
+            high = any ? std::max(high, t) : t;
+            low = any ? std::min(low, b) : b;
+            any = true;
+        }
+        pen += m_advances[size_t(k)];
+    }
+    if (!any)
+        return true;
+    // Two dots around cover the outline of simulated bold.
+    const double margin = unscale(2.0);
+    const double x0 = x + left - margin, x1 = x + right + margin;
+    const double y0 = baseline + yFlip * (high + margin);
+    const double y1 = baseline + yFlip * (low - margin);
+    return std::min(clip.left, clip.right) <= x0 && x1 <= std::max(clip.left, clip.right)
+           && std::min(clip.top, clip.bottom) <= std::min(y0, y1)
+           && std::max(y0, y1) <= std::max(clip.top, clip.bottom);
+}
+
 bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                           double naturalLast, bool opaque) const
+                           double naturalLast, bool opaque, QStringView text)
 {
     // Turned, vertical and slanted texts reach out of their advances.
     if (font.angle != 0 || font.vertical || font.italic || m_advances.empty())
         return false;
+    // The glyphs' own boxes where nothing else is drawn: a background box
+    // and the bars of underline and strike-out reach to the cell.
+    if (!opaque && !font.underline && !font.strike) {
+        if (const std::optional<bool> inside = inkInside(clip, x, y, font, text))
+            return *inside;
+    }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     // The last glyph takes its own width where it is wider than its advance;
     // two dots around cover the outline of simulated bold.
@@ -1758,7 +1997,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const bool clipped = clip
                          && !(clip->left == 0 && clip->top == 0 && clip->right == -1
                               && clip->bottom == -1)
-                         && !textInside(*clip, x, y, font, total, naturalLast, opaque);
+                         && !textInside(*clip, x, y, font, total, naturalLast, opaque, text);
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
@@ -1954,25 +2193,31 @@ qint64 PdfDevice::SaveToStream()
         EndPage();
     if (!finishDocument())
         return 0;
-    m_saving = true;
-    const HPDF_STATUS status = HPDF_SaveToStream(m_doc);
-    m_saving = false;
-    if (status != HPDF_OK || m_spoiled)
+    // Serialised into a temporary file rather than the library's memory
+    // stream: the whole file is never held in memory next to the pages.
+    m_savedFile = std::make_unique<QTemporaryFile>();
+    if (!m_savedFile->open()) {
+        noteProblem(QStringLiteral("no temporary file for the document: ")
+                    + m_savedFile->errorString());
+        m_savedFile.reset();
         return 0;
-    HPDF_ResetStream(m_doc);
-    return qint64(HPDF_GetStreamSize(m_doc));
+    }
+    const QByteArray name = QFile::encodeName(m_savedFile->fileName());
+    m_saving = true;
+    const HPDF_STATUS status = HPDF_SaveToFile(m_doc, name.constData());
+    m_saving = false;
+    if (status != HPDF_OK || m_spoiled || !m_savedFile->seek(0)) {
+        m_savedFile.reset();
+        return 0;
+    }
+    return m_savedFile->size();
 }
 
 qint64 PdfDevice::ReadStream(char *buffer, qint64 length)
 {
-    if (!m_doc || !buffer || length <= 0)
+    if (!m_savedFile || !buffer || length <= 0)
         return 0;
-    HPDF_UINT32 size = HPDF_UINT32(std::min<qint64>(length, 0x7FFFFFFF));
-    const HPDF_STATUS status = HPDF_ReadFromStream(m_doc, reinterpret_cast<HPDF_BYTE *>(buffer),
-                                                   &size);
-    if (status != HPDF_OK && status != HPDF_STREAM_EOF)
-        return 0;
-    return qint64(size);
+    return std::max<qint64>(m_savedFile->read(buffer, length), 0);
 }
 
 } // namespace output::pdf

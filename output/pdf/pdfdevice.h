@@ -13,14 +13,19 @@
 #include "output/pdf/pdfadditions.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <hpdf.h>
 
 #include <array>
+#include <cstdio>
+#include <deque>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -174,8 +179,9 @@ private:
     // The painting operator of the rule, or null when nothing is painted.
     static const char *paintOp(int penStyle, int brushStyle, bool evenOdd);
     bool paint(int penStyle, int brushStyle, bool evenOdd = false);
-    // m and l through the points (page coordinates), back to the first when closed.
-    QByteArray pointPath(const POINT *points, int count, bool close) const;
+    // m and l through the points (page coordinates), back to the first when
+    // closed, appended to the page's content.
+    void putPointPath(const POINT *points, int count, bool close);
     struct ArcShape {
         double cx, cy, rx, ry;  // dots
         double a0, a1;          // radians, a1 > a0
@@ -209,16 +215,60 @@ private:
     // now in m_advances, lie inside its clip rectangle, which then needs no
     // clip group.
     bool textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                    double naturalLast, bool opaque) const;
+                    double naturalLast, bool opaque, QStringView text);
+    // The same answer from the glyphs' own outline boxes, which lie well
+    // inside the font's cell; nullopt when a box is not known.
+    std::optional<bool> inkInside(const RECT &clip, int x, int y, const FontState &font,
+                                  QStringView text);
+    struct GlyphBox {
+        qint16 left = 0, bottom = 0, right = 0, top = 0;  // thousandths of an em
+    };
+    // A glyph's outline box from the font file, asked once per code;
+    // nullopt for fonts without outlines at hand and for missing glyphs.
+    std::optional<GlyphBox> glyphBox(HPDF_Font font, char16_t code);
+    size_t widthTableFor(HPDF_Font font);
 
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);
     bool finishDocument();
+    // A finished page's compressed content as a library stream: read back from
+    // the spool file at the save, or held in memory when there is no spool.
+    HPDF_Stream pageStream(const QByteArray &compressed);
+
+    // One page's compressed content in the spool file.
+    struct SpoolSlice {
+        std::FILE *file = nullptr;
+        qint64 offset = 0;
+        quint32 length = 0;
+        quint32 position = 0;  // read position within the slice
+    };
+    struct FileCloser {
+        void operator()(std::FILE *f) const { std::fclose(f); }
+    };
+    static HPDF_STATUS readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size);
+    static HPDF_STATUS seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode);
+    static HPDF_INT32 tellSlice(HPDF_Stream stream);
+    static HPDF_UINT32 sliceSize(HPDF_Stream stream);
+    // Appends bytes to the spool; the slice they fill, or nullopt on failure.
+    std::optional<SpoolSlice> spoolBytes(const char *bytes, qsizetype size);
+    // A finished page's own dictionary written into the spool and emptied:
+    // the library keeps only the page's shell, which writes the spooled text
+    // back at the save.
+    void retirePage(HPDF_Page page);
+    static HPDF_STATUS writeRetiredPage(HPDF_Dict page, HPDF_Stream stream);
 
     HPDF_Doc m_doc = nullptr;
     HPDF_Page m_page = nullptr;
     bool m_saving = false;
     bool m_spoiled = false;
+    // Finished pages' content waits in an unnamed temporary file, so that a
+    // run's memory does not grow with its pages; the saved document too.
+    std::unique_ptr<std::FILE, FileCloser> m_spool;
+    qint64 m_spoolEnd = 0;
+    bool m_spoolTried = false;
+    std::deque<SpoolSlice> m_slices;
+    QHash<const void *, SpoolSlice> m_retiredPages;  // page dictionary -> its text
+    std::unique_ptr<QTemporaryFile> m_savedFile;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;
     PDFDOCINFO m_info;
@@ -258,6 +308,7 @@ private:
     std::vector<CachedImage> m_images;
     QHash<QString, Face> m_faces;
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
+    QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
     bool m_templateLayer = false;
     bool m_jpFontsLoaded = false;
 
@@ -273,6 +324,11 @@ private:
     struct WidthTable {
         HPDF_Font font = nullptr;
         std::vector<qint16> widths;
+        QHash<char16_t, std::optional<GlyphBox>> boxes;  // the codes drawn
+        std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
+        const uchar *bytes = nullptr;
+        qint64 size = 0;
+        bool fileTried = false;
     };
     std::vector<WidthTable> m_widthTables;
     size_t m_lastWidths = 0;  // the table asked for last

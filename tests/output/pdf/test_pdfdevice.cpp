@@ -222,6 +222,14 @@ TEST(PdfDevice, PathOperatorsOfThePrimitives)
          },
          {"/CS1 cs\n0 0 1 /P2 scn\n", "\nB*\n"},
          {}},
+        {"a polyline is one path of m and l in two-place numbers",
+         [&](CFDC &dc) {
+             dc.SelectPen(&solidPen);
+             const POINT corner[] = {{0, 0}, {100, 0}, {100, -100}};
+             dc.Polyline(corner, 3);
+         },
+         {"118.11 6897.64 m\n354.33 6897.64 l\n354.33 6661.42 l\nS\n"},
+         {}},
         {"a solid fill in the colour asked for",
          [&](CFDC &dc) { dc.FillSolidRect(0, 0, 10, 10, 0xFFFFFF); },
          {"1 1 1 rg\n"},
@@ -552,6 +560,42 @@ TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
     }
 }
 
+// With the face's own file at hand the glyphs' outline boxes decide: digits
+// sit well inside a cell lower than the font's cell, descenders do not.
+TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
+{
+    const struct {
+        const char *name;
+        QString text;
+        RECT clip;
+        bool grouped;
+    } cases[] = {
+        {"digits in a cell lower than the font", QStringLiteral("123"), {-100, -2, 2000, -44},
+         false},
+        {"descenders in the same cell", QStringLiteral("gyp"), {-100, -2, 2000, -44}, true},
+        {"digits whose tops are cut", QStringLiteral("123"), {-100, -20, 2000, -44}, true},
+        {"digits in a cell narrower than their ink", QStringLiteral("123"), {-100, -2, 40, -44},
+         true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        FontAnalyzeResolver resolver;
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        resolver.describeFace(font.font, &font.face);
+        ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
+        font.face.scripts = 2;
+        doc.device->SelectObject(font);
+        doc.dc.SetBkMode(TRANSPARENT);
+        doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &c.clip, c.text, nullptr);
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
+        EXPECT_TRUE(content.contains("BT\n")) << c.name;
+    }
+}
+
 // A finished page keeps only its compressed content until the save, and the
 // file still reads back the same content (unencrypted and encrypted).
 TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
@@ -572,7 +616,8 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
         ASSERT_NE(page, nullptr);
         const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
         ASSERT_NE(attr->stream, nullptr);
-        EXPECT_LT(qint64(attr->stream->size), raw.size() / 3) << encrypted;
+        EXPECT_GT(qint64(HPDF_Stream_Size(attr->stream)), 0) << encrypted;
+        EXPECT_LT(qint64(HPDF_Stream_Size(attr->stream)), raw.size() / 3) << encrypted;
         ASSERT_EQ(doc.dc.SavePdf(), 1);
         int code = -1;
         const QString check = runTool(QStringLiteral("qpdf"),
@@ -587,6 +632,51 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
                     EXPECT_TRUE(decoded.contains(line)) << line.constData();
                 }
             }
+        }
+    }
+}
+
+// A long run must not hold its finished pages: each page's content and its
+// own dictionary leave the library when the page ends and are written back,
+// encrypted where asked, when the document is saved.
+TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftotext");
+    constexpr int kPages = 3;
+    for (const bool encrypted : {false, true}) {
+        PDFDOCINFO info;
+        if (encrypted) {
+            info.szOwnerPassword = QStringLiteral("owner");
+            info.szUserPassword = QStringLiteral("user");
+        }
+        Document doc(info);
+        for (int n = 1; n <= kPages; ++n) {
+            doc.page();
+            selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+            doc.dc.TextOut(100, -100, QStringLiteral("頁%1の品名").arg(n));
+            doc.dc.EndPdfPage();
+            HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
+            ASSERT_NE(page, nullptr);
+            EXPECT_EQ(page->list->count, 0u) << "page " << n << " kept its entries";
+        }
+        ASSERT_EQ(doc.dc.SavePdf(), 1) << encrypted;
+        QStringList check{QStringLiteral("--check"), doc.path()};
+        if (encrypted)
+            check.prepend(QStringLiteral("--password=user"));
+        int code = -1;
+        const QString checked = runTool(QStringLiteral("qpdf"), check, &code);
+        EXPECT_EQ(code, 0) << checked.toStdString();
+        for (int n = 1; n <= kPages; ++n) {
+            QStringList args{QStringLiteral("-f"), QString::number(n), QStringLiteral("-l"),
+                             QString::number(n)};
+            if (encrypted)
+                args << QStringLiteral("-upw") << QStringLiteral("user");
+            args << doc.path() << QStringLiteral("-");
+            const QString text = runTool(QStringLiteral("pdftotext"), args);
+            EXPECT_TRUE(text.contains(QStringLiteral("頁%1の品名").arg(n)))
+                << "page " << n << (encrypted ? " (encrypted)" : "") << ": "
+                << text.toStdString();
         }
     }
 }
