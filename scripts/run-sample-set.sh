@@ -112,6 +112,7 @@ run_quiet() {
 # Forms the control forms name as their children ("$FormList" entries).
 child_forms() {
     for f in "$ROOT"/samples/forms/*.txt; do
+        # shellcheck disable=SC2016 # "$FormList" is the section's name, not a variable
         sed -n '/^\$FormList/,/^[@$]/p' "$f" | grep -v '^[@$]' | cut -d, -f2 | sed 's/\.qvf$//'
     done | grep -v '^$' || true
 }
@@ -145,7 +146,7 @@ do_pack() {
         fi
     done
     rows >"$OUT/manifest.rows"
-    while IFS='	' read -r row form data data2 print pages text cell codes pixels gal; do
+    while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
         [ -s "$WEB/qvf/$form.qvf" ] || fail "$row" "pack" "$form.qvf is not in the set"
         [ -s "$WEB/Data/$data.csv" ] || fail "$row" "pack" "Data/$data.csv is not in the set"
         if [ "$data2" != "-" ] && [ ! -s "$WEB/Data/$data2.csv" ]; then
@@ -157,7 +158,7 @@ do_pack() {
 # formtool render of each row into $1 (png, pdf, html or xlsx).
 render_rows() {
     ext=$1
-    rows | while IFS='	' read -r row form data data2 print pages text cell codes pixels gal; do
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
         if [ "$ext" = xlsx ]; then
             case "$form" in Ex_*|T_*|X_*) ;; *) continue ;; esac
         fi
@@ -220,10 +221,10 @@ do_xlsx() {
         failures=$((failures + $(wc -l <"$OUT/xlsx.err")))
     fi
     # One interpreter for every workbook: the cell "A1=value|format".
-    if ! "$PYTHON" - "$OUT" <"$OUT/xlsx.rows" <<'EOF'
+    if ! "$PYTHON" - "$OUT" "$OUT/xlsx.rows" <<'EOF'
 import sys, openpyxl
 out, failed = sys.argv[1], 0
-for line in sys.stdin.read().splitlines():
+for line in open(sys.argv[2], encoding='utf-8').read().splitlines():
     row, pages, text, cell = line.split('\t')
     if cell == '-':
         continue
@@ -250,7 +251,7 @@ EOF
 
 do_tavrinx7() {
     mkdir -p "$OUT/tavrinx7"
-    rows | while IFS='	' read -r row form data data2 print pages text cell codes pixels gal; do
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
         # The calls of the row's page; the output goes to a PDF file in the
         # folder the host allows.
         set -- "$BIN/tavrinx7" --output-folder "$OUT" SetHomePath "$WEB" \
@@ -288,7 +289,7 @@ do_pelvane() {
         fail "pelvane" "pelvane" "$(tail -1 "$OUT/pelvane.log")"
         return
     fi
-    count=$(ls "$WEB"/*.html 2>/dev/null | wc -l)
+    count=$(find "$WEB" -maxdepth 1 -name '*.html' | wc -l)
     [ "$count" -ge 25 ] || fail "pelvane" "pages" "$count page(s) written, expected 25"
 }
 
@@ -306,7 +307,7 @@ do_web() {
 do_gallery() {
     # The README's pages: page 1 of the rows whose gallery column names a file.
     mkdir -p "$ROOT/samples/gallery"
-    rows | while IFS='	' read -r row form data data2 print pages text cell codes pixels gal; do
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
         [ "$gal" = "-" ] && continue
         "$BIN/formtool" render "$WEB/qvf/$form.qvf" "$ROOT/samples/gallery/$gal" \
             --data "$WEB/Data/$data.csv" --dpi 100 >/dev/null || fail "$row" "gallery" "render failed"
