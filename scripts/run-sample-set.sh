@@ -1,0 +1,324 @@
+#!/bin/sh
+# Runs the sample set end to end from samples/manifest.tsv and reads every
+# output back with a real reader:
+#   pack      every form file has a manifest row (or is a child form a control
+#             form names); each packed form resaves without loss, twice to the
+#             same bytes under --deterministic, and its check finds nothing
+#   png       page 1 of each row at 100 dpi (the pixel, barcode and gallery
+#             checks of tests/samples read these images)
+#   pdf       the whole run through formtool: qpdf --check, page count, text
+#   html      the HTML page holds the row's known text
+#   xlsx      Ex_, table and cross-table rows: the known cell's value and number
+#             format read with openpyxl
+#   tavrinx7  the row's page calls through the control's command-line host
+#             into a PDF file, read back like the formtool PDF
+#   pelvane   the sample pages written into the set's web folder
+#   web       pages 1, 23 and 24 opened in the web host
+# Usage: scripts/run-sample-set.sh [--kind KIND]... [--gallery]
+#   --gallery renders the README's gallery pages into samples/gallery/.
+# The packed set comes from the build (target "samples"); the run reads forms
+# and data only from that copy and writes only under $BUILD_DIR/out/samples.
+set -eu
+cd "$(dirname "$0")/.."
+ROOT=$(pwd)
+BUILD_DIR=${BUILD_DIR:-build}
+case "$BUILD_DIR" in
+    /*) BUILD=$BUILD_DIR ;;
+    *) BUILD=$ROOT/$BUILD_DIR ;;
+esac
+BIN=$BUILD/bin
+OUT=$BUILD/out/samples
+WEB=$OUT/web
+MANIFEST=$ROOT/samples/manifest.tsv
+PYTHON=${PYTHON:-/usr/bin/python3}
+
+kinds=""
+gallery=0
+while [ $# -gt 0 ]; do
+    case "$1" in
+        --kind) [ $# -ge 2 ] || { echo "--kind needs a value" >&2; exit 2; }
+                kinds="$kinds $2"; shift 2 ;;
+        --gallery) gallery=1; shift ;;
+        -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        *) echo "unknown argument: $1" >&2; exit 2 ;;
+    esac
+done
+if [ -z "$kinds" ] && [ "$gallery" = 0 ]; then
+    kinds="pack png pdf html xlsx tavrinx7 pelvane web"
+fi
+for k in $kinds; do
+    case "$k" in
+        pack|png|pdf|html|xlsx|tavrinx7|pelvane|web) ;;
+        *) echo "unknown kind: $k" >&2; exit 2 ;;
+    esac
+done
+
+if [ ! -d "$WEB/qvf" ] || [ ! -d "$WEB/Data" ]; then
+    echo "the packed sample set is missing under $WEB: build the target \"samples\" first" >&2
+    exit 1
+fi
+for tool in formtool tavrinx7; do
+    [ -x "$BIN/$tool" ] || { echo "$BIN/$tool is missing: build it first" >&2; exit 1; }
+done
+
+failures=0
+fail() {
+    # One line per failure: the row, the reader and what it found.
+    echo "FAIL $1 [$2]: $3" >&2
+    failures=$((failures + 1))
+}
+skip() {
+    echo "SKIP $1: $2"
+}
+
+# The manifest's rows without the comment lines; fields are tab-separated and
+# never empty ("-" stands for none).
+rows() {
+    grep -v '^#' "$MANIFEST" | grep -v '^[[:space:]]*$'
+}
+
+# Reads the PDF $2 of row $1: structure, page count and known text.
+check_pdf() {
+    row=$1 pdf=$2 pages=$3 text=$4 reader=$5
+    if [ ! -s "$pdf" ]; then
+        fail "$row" "$reader" "no PDF written"
+        return
+    fi
+    if ! command -v qpdf >/dev/null 2>&1; then
+        skip "$row qpdf" "qpdf is not installed"
+    elif ! qpdf --check "$pdf" >/dev/null 2>&1; then
+        fail "$row" "$reader qpdf --check" "$(qpdf --check "$pdf" 2>&1 | tail -1)"
+    fi
+    if ! command -v pdfinfo >/dev/null 2>&1; then
+        skip "$row pdfinfo" "pdfinfo (poppler-utils) is not installed"
+        return
+    fi
+    got=$(pdfinfo "$pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
+    [ "$got" = "$pages" ] || fail "$row" "$reader pdfinfo" "$got page(s), expected $pages"
+    if ! pdftotext -layout "$pdf" - 2>/dev/null | tr -d ' ' | grep -qF -- "$(printf '%s' "$text" | tr -d ' ')"; then
+        fail "$row" "$reader pdftotext" "\"$text\" not found"
+    fi
+}
+
+# Runs a command quietly, keeping its output for the failure message.
+run_quiet() {
+    log=$OUT/last.log
+    if "$@" >"$log" 2>&1; then
+        return 0
+    fi
+    return 1
+}
+
+# Forms the control forms name as their children ("$FormList" entries).
+child_forms() {
+    for f in "$ROOT"/samples/forms/*.txt; do
+        # shellcheck disable=SC2016 # "$FormList" is the section's name, not a variable
+        sed -n '/^\$FormList/,/^[@$]/p' "$f" | grep -v '^[@$]' | cut -d, -f2 | sed 's/\.qvf$//'
+    done | grep -v '^$' || true
+}
+
+mkdir -p "$OUT"
+
+do_pack() {
+    manifest_forms=$(rows | cut -f2 | sort -u)
+    children=$(child_forms)
+    for f in "$ROOT"/samples/forms/*.txt; do
+        name=$(basename "$f" .txt)
+        if ! printf '%s\n%s\n' "$manifest_forms" "$children" | grep -qxF -- "$name"; then
+            fail "$name" "manifest" "form without a manifest row (add a row to samples/manifest.tsv)"
+        fi
+        qvf=$WEB/qvf/$name.qvf
+        if [ ! -s "$qvf" ]; then
+            fail "$name" "pack" "not packed into $qvf"
+            continue
+        fi
+        # Two folders, one name: the container keeps the file's name.
+        mkdir -p "$OUT/resave/1" "$OUT/resave/2"
+        if ! run_quiet "$BIN/formtool" --deterministic resave "$qvf" "$OUT/resave/1/$name.qvf" \
+            || ! run_quiet "$BIN/formtool" --deterministic resave "$qvf" "$OUT/resave/2/$name.qvf"; then
+            fail "$name" "formtool resave" "$(tail -1 "$OUT/last.log")"
+            continue
+        fi
+        cmp -s "$OUT/resave/1/$name.qvf" "$OUT/resave/2/$name.qvf" \
+            || fail "$name" "formtool resave" "two deterministic resaves differ"
+        if ! run_quiet "$BIN/formtool" check "$qvf" || [ -s "$OUT/last.log" ]; then
+            fail "$name" "formtool check" "$(head -3 "$OUT/last.log" | tr '\n' ' ')"
+        fi
+    done
+    rows >"$OUT/manifest.rows"
+    while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
+        [ -s "$WEB/qvf/$form.qvf" ] || fail "$row" "pack" "$form.qvf is not in the set"
+        [ -s "$WEB/Data/$data.csv" ] || fail "$row" "pack" "Data/$data.csv is not in the set"
+        if [ "$data2" != "-" ] && [ ! -s "$WEB/Data/$data2.csv" ]; then
+            fail "$row" "pack" "Data/$data2.csv is not in the set"
+        fi
+    done <"$OUT/manifest.rows"
+}
+
+# formtool render of each row into $1 (png, pdf, html or xlsx).
+render_rows() {
+    ext=$1
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
+        if [ "$ext" = xlsx ]; then
+            case "$form" in Ex_*|T_*|X_*) ;; *) continue ;; esac
+        fi
+        mkdir -p "$OUT/$ext"
+        set -- "$BIN/formtool" render "$WEB/qvf/$form.qvf" "$OUT/$ext/$row.$ext" \
+            --data "$WEB/Data/$data.csv"
+        [ "$ext" = png ] && set -- "$@" --dpi 100
+        if ! "$@" >"$OUT/$ext/$row.log" 2>&1; then
+            echo "FAIL $row [formtool render $ext]: $(tail -1 "$OUT/$ext/$row.log")" >&2
+            continue
+        fi
+        # The text after "|" comes from the second data, which formtool does not read.
+        printf '%s\t%s\t%s\t%s\n' "$row" "$pages" "${text%%|*}" "$cell"
+    done
+}
+
+do_png() {
+    render_rows png >/dev/null 2>"$OUT/png.err" || true
+    if [ -s "$OUT/png.err" ]; then
+        cat "$OUT/png.err" >&2
+        failures=$((failures + $(wc -l <"$OUT/png.err")))
+    fi
+}
+
+do_pdf() {
+    render_rows pdf >"$OUT/pdf.rows" 2>"$OUT/pdf.err" || true
+    if [ -s "$OUT/pdf.err" ]; then
+        cat "$OUT/pdf.err" >&2
+        failures=$((failures + $(wc -l <"$OUT/pdf.err")))
+    fi
+    while IFS='	' read -r row pages text cell; do
+        check_pdf "$row" "$OUT/pdf/$row.pdf" "$pages" "$text" "formtool pdf"
+    done <"$OUT/pdf.rows"
+}
+
+do_html() {
+    render_rows html >"$OUT/html.rows" 2>"$OUT/html.err" || true
+    if [ -s "$OUT/html.err" ]; then
+        cat "$OUT/html.err" >&2
+        failures=$((failures + $(wc -l <"$OUT/html.err")))
+    fi
+    while IFS='	' read -r row pages text cell; do
+        page=$OUT/html/$row/$row.html
+        if [ ! -s "$page" ]; then
+            fail "$row" "html" "no page written at $page"
+        elif ! sed 's/<[^>]*>//g' "$page" | tr -d ' \n' | grep -qF -- "$(printf '%s' "$text" | tr -d ' ')"; then
+            fail "$row" "html" "\"$text\" not found in $page"
+        fi
+    done <"$OUT/html.rows"
+}
+
+do_xlsx() {
+    if ! "$PYTHON" -c 'import openpyxl' 2>/dev/null; then
+        skip "xlsx" "openpyxl is not installed for $PYTHON"
+        return
+    fi
+    render_rows xlsx >"$OUT/xlsx.rows" 2>"$OUT/xlsx.err" || true
+    if [ -s "$OUT/xlsx.err" ]; then
+        cat "$OUT/xlsx.err" >&2
+        failures=$((failures + $(wc -l <"$OUT/xlsx.err")))
+    fi
+    # One interpreter for every workbook: the cell "A1=value|format".
+    if ! "$PYTHON" - "$OUT" "$OUT/xlsx.rows" <<'EOF'
+import sys, openpyxl
+out, failed = sys.argv[1], 0
+for line in open(sys.argv[2], encoding='utf-8').read().splitlines():
+    row, pages, text, cell = line.split('\t')
+    if cell == '-':
+        continue
+    where, _, rest = cell.partition('=')
+    value, _, fmt = rest.partition('|')
+    try:
+        ws = openpyxl.load_workbook(f'{out}/xlsx/{row}.xlsx').worksheets[0]
+    except Exception as e:
+        print(f'FAIL {row} [openpyxl]: cannot open the workbook: {e}', file=sys.stderr)
+        failed += 1
+        continue
+    c = ws[where]
+    got = '' if c.value is None else str(c.value)
+    if got != value or c.number_format != fmt:
+        print(f'FAIL {row} [openpyxl]: {where} holds {got!r} as {c.number_format!r}, '
+              f'expected {value!r} as {fmt!r}', file=sys.stderr)
+        failed += 1
+sys.exit(1 if failed else 0)
+EOF
+    then
+        failures=$((failures + 1))
+    fi
+}
+
+do_tavrinx7() {
+    mkdir -p "$OUT/tavrinx7"
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
+        # The calls of the row's page; the output goes to a PDF file in the
+        # folder the host allows.
+        set -- "$BIN/tavrinx7" --output-folder "$OUT" SetHomePath "$WEB" \
+            open "qvf/$form.qvf" setData "Data/$data.csv"
+        [ "$data2" != "-" ] && set -- "$@" setData2 "Data/$data2.csv"
+        set -- "$@" setCommand printer DeviceName "" PDF "$OUT/tavrinx7/$row.pdf" printReport 2
+        if ! "$@" >"$OUT/tavrinx7/$row.log" 2>&1; then
+            echo "FAIL $row [tavrinx7]: $(grep -v XDG_RUNTIME_DIR "$OUT/tavrinx7/$row.log" | tail -1)" >&2
+            continue
+        fi
+        printf '%s\t%s\t%s\t%s\n' "$row" "$pages" "$text" "$cell"
+    done >"$OUT/tavrinx7.rows" 2>"$OUT/tavrinx7.err" || true
+    if [ -s "$OUT/tavrinx7.err" ]; then
+        cat "$OUT/tavrinx7.err" >&2
+        failures=$((failures + $(wc -l <"$OUT/tavrinx7.err")))
+    fi
+    while IFS='	' read -r row pages text cell; do
+        check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text%%|*}" "tavrinx7 pdf"
+        case "$text" in
+            *"|"*) check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text#*|}" \
+                       "tavrinx7 pdf, second data" ;;
+        esac
+    done <"$OUT/tavrinx7.rows"
+}
+
+# ---- Steps for programs that come later: enabled when they are built. ----
+
+do_pelvane() {
+    if [ ! -x "$BIN/pelvane" ]; then
+        skip "pelvane" "$BIN/pelvane does not exist yet (the sample page generator is not built)"
+        return
+    fi
+    # The generator writes its pages into the folder it runs in.
+    if ! (cd "$WEB" && "$BIN/pelvane") >"$OUT/pelvane.log" 2>&1; then
+        fail "pelvane" "pelvane" "$(tail -1 "$OUT/pelvane.log")"
+        return
+    fi
+    count=$(find "$WEB" -maxdepth 1 -name '*.html' | wc -l)
+    [ "$count" -ge 25 ] || fail "pelvane" "pages" "$count page(s) written, expected 25"
+}
+
+do_web() {
+    if [ ! -x "$BIN/tavrinx7web" ]; then
+        skip "web" "$BIN/tavrinx7web does not exist yet (the web host is not built)"
+        return
+    fi
+    # Not enabled yet: the web host's headless options (one WebEngine start for
+    # pages 1, 23 and 24, the grab of page 1, page 24's PDF and exit 0) are
+    # settled when the host lands.
+    skip "web" "the web host's headless run is not wired into this script yet"
+}
+
+do_gallery() {
+    # The README's pages: page 1 of the rows whose gallery column names a file.
+    mkdir -p "$ROOT/samples/gallery"
+    rows | while IFS='	' read -r row form data data2 _ pages text cell _ _ gal; do
+        [ "$gal" = "-" ] && continue
+        "$BIN/formtool" render "$WEB/qvf/$form.qvf" "$ROOT/samples/gallery/$gal" \
+            --data "$WEB/Data/$data.csv" --dpi 100 >/dev/null || fail "$row" "gallery" "render failed"
+        echo "samples/gallery/$gal: $row"
+    done
+}
+
+start=$(date +%s)
+for k in $kinds; do
+    "do_$k"
+done
+[ "$gallery" = 1 ] && do_gallery
+echo "sample set ($kinds ): $(( $(date +%s) - start )) s, $failures failure(s)"
+[ "$failures" = 0 ]
