@@ -189,5 +189,12 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         if (auto *chart = dynamic_cast<CGraphObj *>(&o))
             cells.registerChart(*chart, slot, slotIndex);
     };
+    k.reportOrder = 11;
+    k.reportRows = specreport::chartReportRows;
+    k.tablePosition = [](const CDrawObj &o) {
+        const auto *chart = dynamic_cast<const CGraphObj *>(&o);
+        return chart ? chart->Data.Setting.TablePosition : 0;
+    };
+    k.excelChart = true;
     return k;
 }

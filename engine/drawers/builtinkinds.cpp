@@ -13,6 +13,7 @@
 #include "engine/model/formwriter.h"
 #include "engine/model/kindbuilder.h"
 #include "engine/model/objectlistcsv.h"
+#include "engine/model/specrows.h"
 #include "engine/base/numtext.h"
 
 using objectkind::as;
@@ -224,6 +225,8 @@ ObjectKindDescriptor DataObjectKind()
     };
     k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
     k.drawn = false;  // hidden: they only carry data
+    k.reportOrder = 0;
+    k.reportRows = specreport::dataReportRows;
     return k;
 }
 
@@ -245,6 +248,8 @@ ObjectKindDescriptor LineKind()
     k.draw = drawWith<CLinePrntObj, DrawLineObject>;
     k.referencePoint = rectCorner<CLinePrntObj>;
     k.registerExcelCells = lineCells;
+    k.reportOrder = 2;
+    k.reportRows = specreport::simpleReportRows<CLinePrntObj>;
     return k;
 }
 
@@ -275,6 +280,8 @@ ObjectKindDescriptor PolyLineKind()
         *point = line->m_data.m_aPoints.front();
         return true;
     };
+    k.reportOrder = 3;
+    k.reportRows = specreport::simpleReportRows<CPolyLinePrntObj>;
     return k;
 }
 
@@ -296,6 +303,8 @@ ObjectKindDescriptor PageNumberKind()
         if (const auto *page = as<CPagePrntObj>(o))
             cells.registerPageNumber(*page, slot, slotIndex);
     };
+    k.reportOrder = 1;
+    k.reportRows = specreport::simpleReportRows<CPagePrntObj>;
     return k;
 }
 
@@ -330,6 +339,8 @@ ObjectKindDescriptor ImageKind()
     k.referencePoint = rectCorner<CBitmapPrntObj>;
     takesTagData<CBitmapPrntObj>(k);
     k.registerExcelCells = imageCells;
+    k.reportOrder = 7;
+    k.reportRows = specreport::simpleReportRows<CBitmapPrntObj>;
     return k;
 }
 
@@ -355,6 +366,8 @@ ObjectKindDescriptor StaticTextKind()
     k.draw = drawPagedWith<CStaticPrntObj, DrawStaticObject>;
     k.referencePoint = rectCorner<CStaticPrntObj>;
     k.registerExcelCells = staticTextCells;
+    k.reportOrder = 4;
+    k.reportRows = specreport::simpleReportRows<CStaticPrntObj>;
     return k;
 }
 
@@ -396,6 +409,8 @@ ObjectKindDescriptor TextFieldKind()
         if (const auto *field = as<CStrPrntObj>(o))
             cells.registerTextField(*field, slot, slotIndex);
     };
+    k.reportOrder = 5;
+    k.reportRows = specreport::simpleReportRows<CStrPrntObj>;
     return k;
 }
 
@@ -443,6 +458,8 @@ ObjectKindDescriptor BarcodeKind()
     // The drawer lives with the symbol drawers (engine/barcode, BarcodeObjectKind).
     k.referencePoint = rectCorner<CBarCodePrntObj>;
     takesTagData<CBarCodePrntObj>(k);
+    k.reportOrder = 6;
+    k.reportRows = specreport::simpleReportRows<CBarCodePrntObj>;
     return k;
 }
 
@@ -486,6 +503,8 @@ ObjectKindDescriptor StampKind()
         const auto *stamp = as<CStampPrntObj>(o);
         return stamp ? stamp->GetRowText(row) : QString();
     };
+    k.reportOrder = 12;
+    k.reportRows = specreport::simpleReportRows<CStampPrntObj>;
     return k;
 }
 

@@ -195,5 +195,11 @@ ObjectKindDescriptor GridKind()
         if (auto *grid = dynamic_cast<CGridObj *>(&o))
             cells.registerGrid(*grid, slot, slotIndex);
     };
+    k.reportOrder = 8;
+    k.reportRows = specreport::gridReportRows;
+    k.tablePosition = [](const CDrawObj &o) {
+        const auto *grid = dynamic_cast<const CGridObj *>(&o);
+        return grid ? grid->d.PrintAt : 0;
+    };
     return k;
 }

@@ -24,6 +24,9 @@ class MacroHost;
 struct ExcelSlot;
 struct ObjectListSwitches;
 struct PrintInfo;
+namespace specreport {
+class ObjectRows;
+}
 
 // One macro-bearing part of an object, under the label the macro-check log shows.
 struct ObjectMacroPart {
@@ -162,6 +165,21 @@ struct ObjectKindDescriptor {
     // page (slot `slotIndex`); null for kinds that take no cells.
     void (*registerExcelCells)(CDrawObj &object, ExcelCellRegistration &cells,
                                const ExcelSlot &slot, int slotIndex) = nullptr;
+
+    // An Excel run makes a native chart of the workbook from each object of
+    // this kind.
+    bool excelChart = false;
+
+    // ---- the form's specification report
+    // Where the kind's objects come in the report's object part (lower
+    // first); below 0 the report leaves them out.
+    int reportOrder = -1;
+    // Writes the object's rows into `rows`; 1 when the object counts as
+    // reported (the numbering of the kind's next object goes on from it).
+    int (*reportRows)(const CDrawObj &object, specreport::ObjectRows &rows) = nullptr;
+    // Where the object stands against the table of a list form (0 none,
+    // 1 below, 2 above, 3 inside the frame at the table's end).
+    int (*tablePosition)(const CDrawObj &object) = nullptr;
 
     bool takes(PropertyId id) const;
 };

@@ -142,5 +142,7 @@ ObjectKindDescriptor TableKind()
         if (auto *table = dynamic_cast<CTblPrtObj *>(&o))
             cells.registerTable(*table, slot, slotIndex);
     };
+    k.reportOrder = 9;
+    k.reportRows = specreport::tableReportRows;
     return k;
 }
