@@ -97,6 +97,17 @@ bool writeRecord(QString &out, const CDrawObj &object, bool sameKind, const Form
     return true;
 }
 
+// A sample program feeds the object by its tag, as item kind `Kind`.
+template <class T, int Kind>
+bool fedByTag(const CDrawObj &object, int, SampleSourceEntry &entry)
+{
+    const T *t = as<T>(object);
+    if (!t)
+        return false;
+    entry = {SampleSourceEntry::List::Tags, t->m_data.m_strTag, Kind};
+    return true;
+}
+
 // Draws with the drawer of the class.
 template <class T, int (*Draw)(T &, CFDC *, const PrintInfo &, DrawerHost &)>
 int drawWith(CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host, int)
@@ -341,6 +352,15 @@ ObjectKindDescriptor ImageKind()
     k.registerExcelCells = imageCells;
     k.reportOrder = 7;
     k.reportRows = specreport::simpleReportRows<CBitmapPrntObj>;
+    k.sampleSourceOrder = 3;
+    k.sampleSourceEntry = [](const CDrawObj &o, int, SampleSourceEntry &entry) {
+        // A fixed picture file needs no data.
+        const auto *image = as<CBitmapPrntObj>(o);
+        if (!image || !image->m_data.m_strFile.isEmpty())
+            return false;
+        entry = {SampleSourceEntry::List::Tags, image->m_data.m_strTag, 3};
+        return true;
+    };
     return k;
 }
 
@@ -411,6 +431,8 @@ ObjectKindDescriptor TextFieldKind()
     };
     k.reportOrder = 5;
     k.reportRows = specreport::simpleReportRows<CStrPrntObj>;
+    k.sampleSourceOrder = 2;
+    k.sampleSourceEntry = fedByTag<CStrPrntObj, 2>;
     return k;
 }
 
@@ -460,6 +482,8 @@ ObjectKindDescriptor BarcodeKind()
     takesTagData<CBarCodePrntObj>(k);
     k.reportOrder = 6;
     k.reportRows = specreport::simpleReportRows<CBarCodePrntObj>;
+    k.sampleSourceOrder = 4;
+    k.sampleSourceEntry = fedByTag<CBarCodePrntObj, 4>;
     return k;
 }
 

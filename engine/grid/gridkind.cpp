@@ -201,5 +201,13 @@ ObjectKindDescriptor GridKind()
         const auto *grid = dynamic_cast<const CGridObj *>(&o);
         return grid ? grid->d.PrintAt : 0;
     };
+    k.sampleSourceOrder = 1;
+    k.sampleSourceEntry = [](const CDrawObj &o, int, SampleSourceEntry &entry) {
+        const auto *grid = dynamic_cast<const CGridObj *>(&o);
+        if (!grid)
+            return false;
+        entry = {SampleSourceEntry::List::Grids, grid->d.Tag, 1};
+        return true;
+    };
     return k;
 }

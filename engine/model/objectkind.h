@@ -43,6 +43,18 @@ struct ObjectListRow {
     RECT rect{};
 };
 
+// An object's entry in a sample program that feeds the form: the list of
+// the program that takes it, the name it is fed under and its item kind
+// (0 table, 1 grid, 2 text field, 3 image, 4 barcode, 5 chart).
+struct SampleSourceEntry {
+    enum class List { None, Grids, Tags, Charts };
+    List list = List::None;
+    QString name;
+    int kind = 0;
+    // Placed by its band on a ladder form; false for entries of no band.
+    bool banded = true;
+};
+
 // The handles an object shows when selected: those of its selection marks.
 std::vector<int> ShownHandles(const CDrawObj &object);
 // The handle under the point, else 0 inside the object, else -1.
@@ -170,6 +182,15 @@ struct ObjectKindDescriptor {
     // this kind.
     bool excelChart = false;
 
+    // ---- sample programs
+    // Where the kind's entries come in a sample program (lower first);
+    // below 0 the program feeds no object of the kind.
+    int sampleSourceOrder = -1;
+    // The object's entry for a form of layout `layout`; false when the
+    // program feeds it nothing (a fixed picture, a chart fed by a grid).
+    bool (*sampleSourceEntry)(const CDrawObj &object, int layout,
+                              SampleSourceEntry &entry) = nullptr;
+
     // ---- the form's specification report
     // Where the kind's objects come in the report's object part (lower
     // first); below 0 the report leaves them out.
@@ -196,6 +217,9 @@ public:
     const ObjectKindDescriptor *Find(const CDrawObj *object) const;
     const ObjectKindDescriptor *FindSection(formfile::Section section) const;
     const std::vector<ObjectKindDescriptor> &All() const { return m_kinds; }
+    // The kinds whose `order` field is 0 or more, lowest first (kinds of one
+    // order as they were added).
+    std::vector<const ObjectKindDescriptor *> InOrder(int ObjectKindDescriptor::*order) const;
 
 private:
     std::vector<ObjectKindDescriptor> m_kinds;

@@ -323,13 +323,6 @@ void Writer::writeObjectRows()
 {
     // Kind by kind in the report's order; the hidden data objects keep a
     // list of their own.
-    std::vector<const ObjectKindDescriptor *> kinds;
-    for (const ObjectKindDescriptor &kind : EngineObjectKinds().All())
-        if (kind.reportOrder >= 0 && kind.reportRows)
-            kinds.push_back(&kind);
-    std::stable_sort(kinds.begin(), kinds.end(), [](const auto *a, const auto *b) {
-        return a->reportOrder < b->reportOrder;
-    });
     const auto writeList = [&](const ObjectKindDescriptor &kind, const auto &objects) {
         m_rows.startList();
         for (const CDrawObj *object : objects) {
@@ -338,7 +331,10 @@ void Writer::writeObjectRows()
                 m_rows.countObject();
         }
     };
-    for (const ObjectKindDescriptor *kind : kinds) {
+    for (const ObjectKindDescriptor *kind :
+         EngineObjectKinds().InOrder(&ObjectKindDescriptor::reportOrder)) {
+        if (!kind->reportRows)
+            continue;
         m_rows.startKind();
         writeList(*kind, m_doc.m_objects);
         writeList(*kind, m_doc.m_dataObjects);
