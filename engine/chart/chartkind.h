@@ -19,7 +19,6 @@ ChartPageContext MakeChartPageContext(const PrintInfo &info, const DrawerHost &h
                                       int pageIndex);
 
 namespace specreport {
-class ObjectRows;
 // The object's rows in the form's specification report; 1 when it counts.
 int chartReportRows(const CDrawObj &object, ObjectRows &w);
 } // namespace specreport

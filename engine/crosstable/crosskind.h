@@ -6,7 +6,6 @@
 ObjectKindDescriptor CrossTableKind();
 
 namespace specreport {
-class ObjectRows;
 // The object's rows in the form's specification report; 1 when it counts.
 int crossReportRows(const CDrawObj &object, ObjectRows &w);
 } // namespace specreport

@@ -12,7 +12,6 @@ ObjectKindDescriptor GridKind();
 GRIDDEFAULT NewGridDefinition(FormObjectOwner *owner);
 
 namespace specreport {
-class ObjectRows;
 // The object's rows in the form's specification report; 1 when it counts.
 int gridReportRows(const CDrawObj &object, ObjectRows &w);
 } // namespace specreport

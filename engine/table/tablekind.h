@@ -6,7 +6,6 @@
 ObjectKindDescriptor TableKind();
 
 namespace specreport {
-class ObjectRows;
 // The object's rows in the form's specification report; 1 when it counts.
 int tableReportRows(const CDrawObj &object, ObjectRows &w);
 } // namespace specreport
