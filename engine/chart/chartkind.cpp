@@ -189,5 +189,21 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         if (auto *chart = dynamic_cast<CGraphObj *>(&o))
             cells.registerChart(*chart, slot, slotIndex);
     };
+    k.reportOrder = 11;
+    k.reportRows = specreport::chartReportRows;
+    k.tablePosition = [](const CDrawObj &o) {
+        const auto *chart = dynamic_cast<const CGraphObj *>(&o);
+        return chart ? chart->Data.Setting.TablePosition : 0;
+    };
+    k.excelChart = true;
+    k.sampleSourceOrder = 5;
+    k.sampleSourceEntry = [](const CDrawObj &o, int, SampleSourceEntry &entry) {
+        // A chart fed from a grid takes its data from the grid, not from the program.
+        const auto *chart = dynamic_cast<const CGraphObj *>(&o);
+        if (!chart || !chart->Data.GridName.isEmpty())
+            return false;
+        entry = {SampleSourceEntry::List::Charts, chart->Data.Tag, 5};
+        return true;
+    };
     return k;
 }

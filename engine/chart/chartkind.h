@@ -17,3 +17,8 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids = nullptr);
 // The page state a chart's page draw reads, from the run state and the drawer host.
 ChartPageContext MakeChartPageContext(const PrintInfo &info, const DrawerHost &host,
                                       int pageIndex);
+
+namespace specreport {
+// The object's rows in the form's specification report; 1 when it counts.
+int chartReportRows(const CDrawObj &object, ObjectRows &w);
+} // namespace specreport

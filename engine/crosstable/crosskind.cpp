@@ -170,5 +170,7 @@ ObjectKindDescriptor CrossTableKind()
         if (auto *cross = dynamic_cast<CClossTblObj *>(&o))
             cells.registerCrossTable(*cross, slot);
     };
+    k.reportOrder = 10;
+    k.reportRows = specreport::crossReportRows;
     return k;
 }

@@ -13,6 +13,7 @@
 #include "engine/model/formwriter.h"
 #include "engine/model/kindbuilder.h"
 #include "engine/model/objectlistcsv.h"
+#include "engine/model/specrows.h"
 #include "engine/base/numtext.h"
 
 using objectkind::as;
@@ -93,6 +94,17 @@ bool writeRecord(QString &out, const CDrawObj &object, bool sameKind, const Form
         WriteFormSection(out, *t, sameKind, doc);
     else
         WriteFormSection(out, *t, sameKind);
+    return true;
+}
+
+// A sample program feeds the object by its tag, as item kind `Kind`.
+template <class T, int Kind>
+bool fedByTag(const CDrawObj &object, int, SampleSourceEntry &entry)
+{
+    const T *t = as<T>(object);
+    if (!t)
+        return false;
+    entry = {SampleSourceEntry::List::Tags, t->m_data.m_strTag, Kind};
     return true;
 }
 
@@ -224,6 +236,8 @@ ObjectKindDescriptor DataObjectKind()
     };
     k.collectMacros = [](const CDrawObj &, std::vector<ObjectMacroPart> &) {};
     k.drawn = false;  // hidden: they only carry data
+    k.reportOrder = 0;
+    k.reportRows = specreport::dataReportRows;
     return k;
 }
 
@@ -245,6 +259,8 @@ ObjectKindDescriptor LineKind()
     k.draw = drawWith<CLinePrntObj, DrawLineObject>;
     k.referencePoint = rectCorner<CLinePrntObj>;
     k.registerExcelCells = lineCells;
+    k.reportOrder = 2;
+    k.reportRows = specreport::simpleReportRows<CLinePrntObj>;
     return k;
 }
 
@@ -275,6 +291,8 @@ ObjectKindDescriptor PolyLineKind()
         *point = line->m_data.m_aPoints.front();
         return true;
     };
+    k.reportOrder = 3;
+    k.reportRows = specreport::simpleReportRows<CPolyLinePrntObj>;
     return k;
 }
 
@@ -296,6 +314,8 @@ ObjectKindDescriptor PageNumberKind()
         if (const auto *page = as<CPagePrntObj>(o))
             cells.registerPageNumber(*page, slot, slotIndex);
     };
+    k.reportOrder = 1;
+    k.reportRows = specreport::simpleReportRows<CPagePrntObj>;
     return k;
 }
 
@@ -330,6 +350,17 @@ ObjectKindDescriptor ImageKind()
     k.referencePoint = rectCorner<CBitmapPrntObj>;
     takesTagData<CBitmapPrntObj>(k);
     k.registerExcelCells = imageCells;
+    k.reportOrder = 7;
+    k.reportRows = specreport::simpleReportRows<CBitmapPrntObj>;
+    k.sampleSourceOrder = 3;
+    k.sampleSourceEntry = [](const CDrawObj &o, int, SampleSourceEntry &entry) {
+        // A fixed picture file needs no data.
+        const auto *image = as<CBitmapPrntObj>(o);
+        if (!image || !image->m_data.m_strFile.isEmpty())
+            return false;
+        entry = {SampleSourceEntry::List::Tags, image->m_data.m_strTag, 3};
+        return true;
+    };
     return k;
 }
 
@@ -355,6 +386,8 @@ ObjectKindDescriptor StaticTextKind()
     k.draw = drawPagedWith<CStaticPrntObj, DrawStaticObject>;
     k.referencePoint = rectCorner<CStaticPrntObj>;
     k.registerExcelCells = staticTextCells;
+    k.reportOrder = 4;
+    k.reportRows = specreport::simpleReportRows<CStaticPrntObj>;
     return k;
 }
 
@@ -396,6 +429,10 @@ ObjectKindDescriptor TextFieldKind()
         if (const auto *field = as<CStrPrntObj>(o))
             cells.registerTextField(*field, slot, slotIndex);
     };
+    k.reportOrder = 5;
+    k.reportRows = specreport::simpleReportRows<CStrPrntObj>;
+    k.sampleSourceOrder = 2;
+    k.sampleSourceEntry = fedByTag<CStrPrntObj, 2>;
     return k;
 }
 
@@ -443,6 +480,10 @@ ObjectKindDescriptor BarcodeKind()
     // The drawer lives with the symbol drawers (engine/barcode, BarcodeObjectKind).
     k.referencePoint = rectCorner<CBarCodePrntObj>;
     takesTagData<CBarCodePrntObj>(k);
+    k.reportOrder = 6;
+    k.reportRows = specreport::simpleReportRows<CBarCodePrntObj>;
+    k.sampleSourceOrder = 4;
+    k.sampleSourceEntry = fedByTag<CBarCodePrntObj, 4>;
     return k;
 }
 
@@ -486,6 +527,8 @@ ObjectKindDescriptor StampKind()
         const auto *stamp = as<CStampPrntObj>(o);
         return stamp ? stamp->GetRowText(row) : QString();
     };
+    k.reportOrder = 12;
+    k.reportRows = specreport::simpleReportRows<CStampPrntObj>;
     return k;
 }
 

@@ -195,5 +195,19 @@ ObjectKindDescriptor GridKind()
         if (auto *grid = dynamic_cast<CGridObj *>(&o))
             cells.registerGrid(*grid, slot, slotIndex);
     };
+    k.reportOrder = 8;
+    k.reportRows = specreport::gridReportRows;
+    k.tablePosition = [](const CDrawObj &o) {
+        const auto *grid = dynamic_cast<const CGridObj *>(&o);
+        return grid ? grid->d.PrintAt : 0;
+    };
+    k.sampleSourceOrder = 1;
+    k.sampleSourceEntry = [](const CDrawObj &o, int, SampleSourceEntry &entry) {
+        const auto *grid = dynamic_cast<const CGridObj *>(&o);
+        if (!grid)
+            return false;
+        entry = {SampleSourceEntry::List::Grids, grid->d.Tag, 1};
+        return true;
+    };
     return k;
 }

@@ -137,6 +137,12 @@ ObjectKindDescriptor classSlots(int printType, const char *name)
                 t->FillSampleRows();
         };
     }
+    if constexpr (requires(const T &t) { t.m_data.m_nTablePos; }) {
+        k.tablePosition = [](const CDrawObj &o) {
+            const T *t = as<T>(o);
+            return t ? int(t->m_data.m_nTablePos) : 0;
+        };
+    }
     k.moved = [](CDrawObj &o, const PrintInfo &info) {
         T *t = as<T>(o);
         if (!t)

@@ -60,6 +60,18 @@ const ObjectKindDescriptor *ObjectKindRegistry::Find(const CDrawObj *object) con
     return object ? Find(object->m_nPrintType) : nullptr;
 }
 
+std::vector<const ObjectKindDescriptor *>
+ObjectKindRegistry::InOrder(int ObjectKindDescriptor::*order) const
+{
+    std::vector<const ObjectKindDescriptor *> kinds;
+    for (const ObjectKindDescriptor &kind : m_kinds)
+        if (kind.*order >= 0)
+            kinds.push_back(&kind);
+    std::stable_sort(kinds.begin(), kinds.end(),
+                     [&](const auto *a, const auto *b) { return a->*order < b->*order; });
+    return kinds;
+}
+
 const ObjectKindDescriptor *ObjectKindRegistry::FindSection(formfile::Section section) const
 {
     for (const ObjectKindDescriptor &kind : m_kinds) {

@@ -1,7 +1,8 @@
 #pragma once
 // One descriptor per print type: what the form reader, the writer, the
-// drawers, property requests, undo, the run's row values, the object-list CSV
-// and the macro check need of a kind of form object. A kind brings its
+// drawers, property requests, undo, the run's row values, the object-list CSV,
+// the macro check, Excel runs, sample programs and the specification report
+// need of a kind of form object. A kind brings its
 // descriptor and is added to the registry in one line (engine/run/objectkinds.cpp);
 // everything else reaches it through the registry, never by naming the kind.
 
@@ -24,6 +25,9 @@ class MacroHost;
 struct ExcelSlot;
 struct ObjectListSwitches;
 struct PrintInfo;
+namespace specreport {
+class ObjectRows;
+}
 
 // One macro-bearing part of an object, under the label the macro-check log shows.
 struct ObjectMacroPart {
@@ -38,6 +42,18 @@ struct ObjectListRow {
     QString type;
     QString tag;
     RECT rect{};
+};
+
+// An object's entry in a sample program that feeds the form: the list of
+// the program that takes it, the name it is fed under and its item kind
+// (0 table, 1 grid, 2 text field, 3 image, 4 barcode, 5 chart).
+struct SampleSourceEntry {
+    enum class List { None, Grids, Tags, Charts };
+    List list = List::None;
+    QString name;
+    int kind = 0;
+    // Placed by its band on a ladder form; false for entries of no band.
+    bool banded = true;
 };
 
 // The handles an object shows when selected: those of its selection marks.
@@ -163,6 +179,30 @@ struct ObjectKindDescriptor {
     void (*registerExcelCells)(CDrawObj &object, ExcelCellRegistration &cells,
                                const ExcelSlot &slot, int slotIndex) = nullptr;
 
+    // An Excel run makes a native chart of the workbook from each object of
+    // this kind.
+    bool excelChart = false;
+
+    // ---- sample programs
+    // Where the kind's entries come in a sample program (lower first);
+    // below 0 the program feeds no object of the kind.
+    int sampleSourceOrder = -1;
+    // The object's entry for a form of layout `layout`; false when the
+    // program feeds it nothing (a fixed picture, a chart fed by a grid).
+    bool (*sampleSourceEntry)(const CDrawObj &object, int layout,
+                              SampleSourceEntry &entry) = nullptr;
+
+    // ---- the form's specification report
+    // Where the kind's objects come in the report's object part (lower
+    // first); below 0 the report leaves them out.
+    int reportOrder = -1;
+    // Writes the object's rows into `rows`; 1 when the object counts as
+    // reported (the numbering of the kind's next object goes on from it).
+    int (*reportRows)(const CDrawObj &object, specreport::ObjectRows &rows) = nullptr;
+    // Where the object stands against the table of a list form (0 none,
+    // 1 below, 2 above, 3 inside the frame at the table's end).
+    int (*tablePosition)(const CDrawObj &object) = nullptr;
+
     bool takes(PropertyId id) const;
 };
 
@@ -178,6 +218,9 @@ public:
     const ObjectKindDescriptor *Find(const CDrawObj *object) const;
     const ObjectKindDescriptor *FindSection(formfile::Section section) const;
     const std::vector<ObjectKindDescriptor> &All() const { return m_kinds; }
+    // The kinds whose `order` field is 0 or more, lowest first (kinds of one
+    // order as they were added).
+    std::vector<const ObjectKindDescriptor *> InOrder(int ObjectKindDescriptor::*order) const;
 
 private:
     std::vector<ObjectKindDescriptor> m_kinds;

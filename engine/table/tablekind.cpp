@@ -142,5 +142,15 @@ ObjectKindDescriptor TableKind()
         if (auto *table = dynamic_cast<CTblPrtObj *>(&o))
             cells.registerTable(*table, slot, slotIndex);
     };
+    k.reportOrder = 9;
+    k.reportRows = specreport::tableReportRows;
+    k.sampleSourceOrder = 0;
+    k.sampleSourceEntry = [](const CDrawObj &o, int layout, SampleSourceEntry &entry) {
+        // Only a list form feeds its table; the table block has no name or band.
+        if (layout != 0 || !dynamic_cast<const CTblPrtObj *>(&o))
+            return false;
+        entry = {SampleSourceEntry::List::None, QString(), 0, false};
+        return true;
+    };
     return k;
 }

@@ -1,29 +1,31 @@
 #include "output/docs/samplegenerator.h"
 
 #include "engine/base/textfile.h"
-#include "engine/chart/graphobj.h"
-#include "engine/grid/gridobj.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+
 namespace samplesource {
 
 namespace {
 
-// A chart fed from a grid takes its data from the grid, not from the application.
-bool chartItem(const CDrawObj &object, QString &name)
+// The program's list that takes an entry; null for the table block, which
+// is in the list of all items only.
+std::vector<SOUREC_ITEM> *listOf(SourceItems &items, SampleSourceEntry::List list)
 {
-    const auto *chart = dynamic_cast<const CGraphObj *>(&object);
-    if (!chart || !chart->Data.GridName.isEmpty())
-        return false;
-    name = chart->Data.Tag;
-    return true;
+    switch (list) {
+    case SampleSourceEntry::List::Grids: return &items.grids;
+    case SampleSourceEntry::List::Tags: return &items.tags;
+    case SampleSourceEntry::List::Charts: return &items.charts;
+    default: return nullptr;
+    }
 }
 
 class SourceWriter {
@@ -723,42 +725,15 @@ int CollectSourceItems(const FormDocument &doc, SourceItems &items)
         items.all.push_back(item);
     };
     // One pass per kind keeps the kinds in the order the sample feeds them.
-    for (const int type : {kPrintTable, kPrintGrid, kPrintText, kPrintBitmap, kPrintBarcode, kPrintChart}) {
-        for (CDrawObj *object : doc.m_objects) {
-            if (object->m_nPrintType != type)
+    for (const ObjectKindDescriptor *kind :
+         EngineObjectKinds().InOrder(&ObjectKindDescriptor::sampleSourceOrder)) {
+        for (const CDrawObj *object : doc.m_objects) {
+            SampleSourceEntry entry;
+            if (object->m_nPrintType != kind->printType || !kind->sampleSourceEntry
+                || !kind->sampleSourceEntry(*object, layout, entry))
                 continue;
-            switch (type) {
-            case kPrintTable:
-                if (layout == 0 && dynamic_cast<CTblPrtObj *>(object))
-                    add(nullptr, QString(), 0, -1);
-                break;
-            case kPrintGrid:
-                if (const auto *grid = dynamic_cast<const CGridObj *>(object))
-                    add(&items.grids, grid->d.Tag, 1, sectionOf(*object));
-                break;
-            case kPrintText:
-                if (const auto *text = dynamic_cast<const CStrPrntObj *>(object))
-                    add(&items.tags, text->m_data.m_strTag, 2, sectionOf(*object));
-                break;
-            case kPrintBitmap:
-                // A fixed picture file needs no data.
-                if (const auto *image = dynamic_cast<const CBitmapPrntObj *>(object);
-                    image && image->m_data.m_strFile.isEmpty())
-                    add(&items.tags, image->m_data.m_strTag, 3, sectionOf(*object));
-                break;
-            case kPrintBarcode:
-                if (const auto *barcode = dynamic_cast<const CBarCodePrntObj *>(object))
-                    add(&items.tags, barcode->m_data.m_strTag, 4, sectionOf(*object));
-                break;
-            case kPrintChart: {
-                QString name;
-                if (chartItem(*object, name))
-                    add(&items.charts, name, 5, sectionOf(*object));
-                break;
-            }
-            default:
-                break;
-            }
+            add(listOf(items, entry.list), entry.name, entry.kind,
+                entry.banded ? sectionOf(*object) : -1);
         }
     }
     for (const CDataObj *data : doc.m_dataObjects)

@@ -1,23 +1,19 @@
 #include "output/docs/specreport.h"
-#include "output/docs/specreportcolumns.h"
-#include "output/docs/specreportobjects.h"
 
 #include "engine/base/formgrammar.h"
+#include "engine/base/sinks/atomicfilesink.h"
+#include "engine/data/reportbindings.h"
 #include "engine/data/taglists.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
-#include "engine/base/sinks/atomicfilesink.h"
 #include "platform/codepage.h"
 #include "platform/launch.h"
-#include "platform/dc/gdiobjects.h"
 
 #include <QDir>
-
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 
 namespace specreport {
 
@@ -25,88 +21,6 @@ namespace {
 
 const QString kYes = QStringLiteral("〇");
 const QString kNo = QStringLiteral("×");
-
-std::map<int, ObjectRowWriter> &rowWriters()
-{
-    static std::map<int, ObjectRowWriter> writers;
-    return writers;
-}
-
-QString pageDisplayName(int mode)
-{
-    static const QStringList names = {
-        QStringLiteral("トップ頁のみ"), QStringLiteral("2ﾍﾟｰｼﾞ以降"),
-        QStringLiteral("改ﾍﾟｰｼﾞの最初"), QStringLiteral("最終ﾍﾟｰｼﾞ"),
-        QStringLiteral("全頁"), QStringLiteral("最終頁の前まで"),
-        QStringLiteral("改P次頁以降"), QStringLiteral("改P最終P前まで"),
-        QStringLiteral("改P最終P")};
-    return nameAt(names, mode);
-}
-
-} // namespace
-
-int pointSize(int height)
-{
-    return int(std::lround(std::abs(height) * 72.0 / 254.0));
-}
-
-QString faceOf(const CFont *font)
-{
-    if (!font)
-        return QString();
-    LOGFONT description;
-    font->GetLogFont(&description);
-    return QString::fromUtf16(description.lfFaceName);
-}
-
-QString fontText(const CFont *font)
-{
-    return QStringLiteral("<%1> %2ﾎﾟｲﾝﾄ")
-        .arg(faceOf(font))
-        .arg(pointSize(FormDocument::FontHeightOf(font)));
-}
-
-namespace {
-
-QString styleText(int style)
-{
-    QString text;
-    if (style & 1)
-        text += QStringLiteral("太字 ");
-    if (style & 2)
-        text += QStringLiteral("ｲﾀﾘｯｸ ");
-    if (style & 4)
-        text += QStringLiteral("ｱﾝﾀﾞｰﾗｲﾝ ");
-    if (style & 8)
-        text += QStringLiteral("取消線 ");
-    return text;
-}
-
-QString frameKindName(int kind)
-{
-    return nameAt({QString(), QStringLiteral("外枠"), QStringLiteral("ｱﾝﾀﾞｰﾗｲﾝ")}, kind);
-}
-
-QString verticalText(int v)
-{
-    QString text = QStringLiteral("縦文字");
-    if ((v / 10) % 10 != 0)
-        text += QStringLiteral(",90度文字回転");
-    else if (v / 100 != 0)
-        text += QStringLiteral(",住所文字変換と住所用改行");
-    return text;
-}
-
-} // namespace
-
-QString roundingName(int units)
-{
-    return nameAt({QString(), QStringLiteral("切り捨て"), QStringLiteral("四捨五入"),
-                   QStringLiteral("切り上げ")},
-                  units);
-}
-
-namespace {
 
 // A connection string with its password attributes left out.
 QString connectionWithoutPassword(const QString &text)
@@ -121,37 +35,7 @@ QString connectionWithoutPassword(const QString &text)
     return kept.join(u';');
 }
 
-QString macroRow(const QString &p, const QString &label, const QString &macro)
-{
-    return p + label + quotedText(macro);
-}
-
 } // namespace
-
-QString singleLine(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\\n"));
-    text.replace(u'\r', QStringLiteral("\\n"));
-    text.replace(u'\n', QStringLiteral("\\n"));
-    return text;
-}
-
-
-QString fieldText(const QString &text)
-{
-    QString line = singleLine(text);
-    if (!line.contains(u',') && !line.contains(u'"'))
-        return line;
-    line.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + line + u'"';
-}
-
-QString quotedText(const QString &text)
-{
-    QString line = singleLine(text);
-    line.replace(QStringLiteral("\""), QStringLiteral("\"\""));
-    return u'"' + line + u'"';
-}
 
 QString reportFileName(ReportKind kind)
 {
@@ -161,55 +45,6 @@ QString reportFileName(ReportKind kind)
     default: return QStringLiteral("Report.csv");
     }
 }
-
-void registerObjectRowWriter(int printType, ObjectRowWriter writer)
-{
-    rowWriters()[printType] = std::move(writer);
-}
-
-namespace {
-
-// The database bindings as the designer's view reports them, read from the
-// form's own database fields.
-class DbFieldReferences : public TagReferenceHost {
-public:
-    explicit DbFieldReferences(const FormDocument &doc) : m_doc(doc) {}
-    TagDataReferences CollectTagDataReferences() const override
-    {
-        TagDataReferences refs;
-        for (const DBFIELD &field : m_doc.data.m_dbFields) {
-            refs.fieldNames.append(field.m_strName);
-            for (const QString &tag : field.m_tags) {
-                refs.tags.append(tag);
-                refs.tagFields.append(field.m_strName);
-            }
-        }
-        return refs;
-    }
-
-private:
-    const FormDocument &m_doc;
-};
-
-std::vector<STR_ITEM> boundTags(const FormDocument &doc, int mode = 0)
-{
-    std::vector<STR_ITEM> entries;
-    int largest = 0;
-    const DbFieldReferences fields(doc);
-    BuildTagList(mode, doc.data.m_strDistHeader, &fields, entries, largest);
-    std::vector<STR_ITEM> ordered;
-    for (const STR_ITEM &entry : entries) {
-        if (entry.strValue.isEmpty())
-            continue;
-        // Before the first entry of an equal or greater column.
-        auto at = std::find_if(ordered.begin(), ordered.end(),
-                               [&](const STR_ITEM &e) { return e.nRow >= entry.nRow; });
-        ordered.insert(at, entry);
-    }
-    return ordered;
-}
-
-} // namespace
 
 QStringList secondDataLines(const FormDocument &doc)
 {
@@ -226,18 +61,6 @@ int bindingCount(const FormDocument &doc)
     return int(boundTags(doc).size()) + (second > 0 ? int(second) + 3 : 0);
 }
 
-int crossTableStartColumn(const FormDocument &doc, bool sub)
-{
-    // The sub table reads its own data file from the first column; the main
-    // table starts at the column its key ("@C@") is bound to.
-    if (sub)
-        return 1;
-    for (const STR_ITEM &entry : boundTags(doc))
-        if (entry.strValue.section(u'(', 0, 0).trimmed() == QStringLiteral("@C@"))
-            return entry.nRow;
-    return 1;
-}
-
 QString refusalReason(const FormDocument &doc, const Options &options)
 {
     const int count = bindingCount(doc);
@@ -252,25 +75,8 @@ QString refusalReason(const FormDocument &doc, const Options &options)
 }
 
 Writer::Writer(const FormDocument &doc, const Options &options)
-    : m_doc(doc), m_options(options)
+    : m_doc(doc), m_options(options), m_rows(doc, options.mode)
 {
-    // Grids, tables, cross tables and charts; a writer registered later wins.
-    static const bool registered = [] {
-        registerBuiltinObjectRowWriters();
-        return true;
-    }();
-    (void)registered;
-}
-
-QString Writer::positionRow(const CDrawObj &object) const
-{
-    return QStringLiteral("表示位置,Z層=%1 ").arg(m_objectIndex) + rectText(object);
-}
-
-bool Writer::isLocked(const CDrawObj &object) const
-{
-    const auto &locked = m_doc.locks.m_lockedObjects;
-    return std::find(locked.begin(), locked.end(), &object) != locked.end();
 }
 
 void Writer::field(const QString &label, const QString &value)
@@ -280,7 +86,7 @@ void Writer::field(const QString &label, const QString &value)
 
 QString Writer::build()
 {
-    m_lines.clear();
+    m_rows.clear();
     const bool control = m_options.kind == ReportKind::Basic && m_doc.control.m_nCtrlFormType != 0;
     if (control) {
         writeControlFormSection();
@@ -301,7 +107,7 @@ QString Writer::build()
         }
     }
     QString text;
-    for (const QString &line : std::as_const(m_lines))
+    for (const QString &line : m_rows.lines())
         text += line + u'\n';
     return text;
 }
@@ -513,343 +319,26 @@ void Writer::writeStickerRows()
         + (l.m_nStickerOrder == 1 ? QStringLiteral("列毎") : QStringLiteral("行毎")));
 }
 
-QString Writer::positionName(const CDrawObj &object) const
-{
-    const int layout = m_doc.layout.m_nSheetType;
-    if (layout == 0) {
-        int tablePos = 0;
-        const bool simple = VisitPrintObject(const_cast<CDrawObj *>(&object), [&](auto &typed) {
-            if constexpr (requires { typed.m_data.m_nTablePos; })
-                tablePos = typed.m_data.m_nTablePos;
-        });
-        if (!simple)
-            tablePos = tablePositionOf(object);
-        return nameAt({QString(), QStringLiteral("ﾃｰﾌﾞﾙの下側"), QStringLiteral("ﾃｰﾌﾞﾙの上側"),
-                       QStringLiteral("ﾃｰﾌﾞﾙの下側枠内")},
-                      tablePos);
-    }
-    if (layout != 2)
-        return QString();
-    const int c = object.m_nBand;
-    if (c / 100 == 5)
-        return QStringLiteral("%1_ｸﾞﾙｰﾌﾟﾍｯﾀﾞ").arg(c % 100);
-    if (c / 100 == 6)
-        return QStringLiteral("%1_ｸﾞﾙｰﾌﾟﾌｯﾀ").arg(c % 100);
-    if (c == 5)
-        return QStringLiteral("ﾚﾎﾟｰﾄﾌｯﾀ欄");
-    return nameAt({QStringLiteral("ﾚﾎﾟｰﾄﾍｯﾀﾞ"), QStringLiteral("ﾍﾟｰｼﾞﾍｯﾀﾞ"), QStringLiteral("明細欄"),
-                   QStringLiteral("明細ﾌｯﾀ欄"), QStringLiteral("ﾍﾟｰｼﾞﾌｯﾀ欄")},
-                  c);
-}
-
-QString Writer::prefix(const QString &kind, const QString &name, const QString &pageDisplay,
-                       const CDrawObj &object) const
-{
-    return kind + u',' + fieldText(name) + u',' + pageDisplay + u',' + positionName(object) + u',';
-}
-
-QString Writer::rectText(const CDrawObj &object) const
-{
-    return rectText(object.m_rect);
-}
-
-QString Writer::rectText(const RECT &r)
-{
-    return QStringLiteral("x:%1 y:%2 w:%3 h:%4")
-        .arg(r.left)
-        .arg(-r.top)
-        .arg(r.right - r.left)
-        .arg(r.top - r.bottom);
-}
-
 void Writer::writeObjectRows()
 {
-    static const int order[] = {0, 3, 1, 2, 5, 6, 7, 4, 8, 9, 11, 10, 13};
-    for (const int type : order) {
-        m_kindCount = 0;
-        m_objectIndex = 0;
-        if (type == kPrintData) {
-            // The hidden data objects keep a list of their own.
-            for (CDataObj *data : m_doc.m_dataObjects) {
-                ++m_objectIndex;
-                const QString p = QStringLiteral("ﾃﾞｰﾀ,") + fieldText(data->m_data.m_strText)
-                                  + QStringLiteral(",,,");
-                if (normal()) {
-                    row(p + QStringLiteral("ﾃﾞｰﾀ更新ﾀｲﾐﾝｸﾞ,")
-                        + (data->m_data.m_nKind == 1 ? QStringLiteral("ﾃｰﾌﾞﾙの明細と連動")
-                                                     : QStringLiteral("改ページ毎にﾃﾞｰﾀを更新")));
-                    ++m_kindCount;
-                }
-            }
+    // Kind by kind in the report's order; the hidden data objects keep a
+    // list of their own.
+    const auto writeList = [&](const ObjectKindDescriptor &kind, const auto &objects) {
+        m_rows.startList();
+        for (const CDrawObj *object : objects) {
+            m_rows.nextObject();
+            if (object->m_nPrintType == kind.printType && kind.reportRows(*object, m_rows))
+                m_rows.countObject();
+        }
+    };
+    for (const ObjectKindDescriptor *kind :
+         EngineObjectKinds().InOrder(&ObjectKindDescriptor::reportOrder)) {
+        if (!kind->reportRows)
             continue;
-        }
-        for (CDrawObj *object : m_doc.m_objects) {
-            ++m_objectIndex;
-            if (object->m_nPrintType == type && writeObject(*object))
-                ++m_kindCount;
-        }
+        m_rows.startKind();
+        writeList(*kind, m_doc.m_objects);
+        writeList(*kind, m_doc.m_dataObjects);
     }
-}
-
-int Writer::writeObject(CDrawObj &object)
-{
-    const qsizetype before = m_lines.size();
-    const bool locked = isLocked(object);
-    const QString zText = positionRow(object);
-    bool alwaysCounts = false;
-    bool emptyRow = false;
-    QString p;
-    auto macro = [&](const QString &text) {
-        if (!text.isEmpty())
-            row(macroRow(p, QStringLiteral("ﾏｸﾛ,"), text));
-    };
-    auto lock = [&] {
-        if (locked)
-            row(p + QStringLiteral("ロック,"));
-    };
-    auto fontRow = [&](const CFont *font, bool offset, int x, int y) {
-        QString text = p + QStringLiteral("ﾌｫﾝﾄ,") + fontText(font);
-        if (offset)
-            text += QStringLiteral("ｵﾌｾｯﾄ x=%1 y=%2").arg(x).arg(y);
-        row(text);
-    };
-    auto textOptions = [&](const auto &d) {
-        if (d.m_nEvenCount) {
-            QString text = p + QStringLiteral("均等割付");
-            if (d.m_nEvenCount > 0)
-                text += QStringLiteral(",%1 文字数").arg(d.m_nEvenCount);
-            row(text);
-        }
-    };
-    const int type = object.m_nPrintType;
-    const bool handled = VisitPrintObject(&object, [&](auto &o) {
-        using T = std::decay_t<decltype(o)>;
-        if constexpr (std::is_same_v<T, CPagePrntObj>) {
-            const auto &d = o.m_data;
-            p = QStringLiteral("ﾍﾟｰｼﾞ,")
-                + (m_kindCount ? QString::number(m_kindCount + 1) : QString()) + u','
-                + (d.m_nShowMode / 10 == 0 ? QStringLiteral("１頁目非表示") : QString()) + u','
-                + (d.m_nTablePos == 1 ? QStringLiteral("ﾃｰﾌﾞﾙ右端") : QString()) + u',';
-            if (full())
-                row(p + zText);
-            if (normal()) {
-                static const QStringList formats = {
-                    QStringLiteral("Page =?"), QStringLiteral("頁 = ?"), QStringLiteral("-?-"),
-                    QStringLiteral("?/?"), QStringLiteral("?/? 改ﾍﾟｰｼﾞ毎で集計"),
-                    QStringLiteral("分割ページ")};
-                QString text = p + QStringLiteral("書式: ") + nameAt(formats, d.m_nFormat);
-                if (d.m_nFormat > 2)
-                    text += QStringLiteral(",Using:") + fieldText(d.m_strFormat);
-                row(text);
-                if (d.m_nTablePos > 0)
-                    row(p);
-            }
-            lock();
-        } else if constexpr (std::is_same_v<T, CLinePrntObj>) {
-            const auto &d = o.m_data;
-            QString name;
-            if (d.m_nShape == 0 && d.m_nArrow > 0) {
-                name = nameAt({QString(), QStringLiteral(" 始点矢印"), QStringLiteral(" 終点矢印"),
-                               QStringLiteral(" 両矢印")},
-                              d.m_nArrow)
-                       + QStringLiteral("_%1").arg(m_kindCount + 1);
-            } else {
-                name = nameAt({QStringLiteral("直線"), QStringLiteral("枠"), QStringLiteral("円楕円")},
-                              d.m_nShape)
-                       + QStringLiteral("_%1").arg(m_kindCount + 1);
-                if (d.m_nShape == 1 && (d.m_nCornerFlags & 0x0f) != 0)
-                    name += QStringLiteral(" 角丸");
-            }
-            p = prefix(QStringLiteral("線"), name, pageDisplayName(d.m_nPageDisp), object);
-            if (full())
-                row(p + zText);
-            macro(d.m_strCondition);
-            lock();
-            emptyRow = true;
-        } else if constexpr (std::is_same_v<T, CPolyLinePrntObj>) {
-            const auto &d = o.m_data;
-            p = prefix(QStringLiteral("線"), QStringLiteral("ﾎﾟﾘﾗｲﾝ_%1").arg(m_kindCount + 1),
-                       pageDisplayName(d.m_nPageDisp), object);
-            if (normal())
-                row(p + (d.m_bOpen ? QStringLiteral("線オープン") : QStringLiteral("線閉塞")));
-            macro(d.m_strCondition);
-            lock();
-        } else if constexpr (std::is_same_v<T, CStaticPrntObj>) {
-            const auto &d = o.m_data;
-            QString name = d.m_strText;
-            name.replace(QStringLiteral("\\n"), QStringLiteral("."));
-            const QString whole = name;
-            if (d.m_strText == m_lastStaticText)
-                name += u' ';
-            m_lastStaticText = name;
-            p = prefix(QStringLiteral("ｽﾀﾃｯｸ"), name, pageDisplayName(d.m_nPageDisp), object);
-            if (full()) {
-                row(p + zText);
-                fontRow(d.m_pFont.get(), d.m_bOffset, d.m_nOffsetX, d.m_nOffsetY);
-            }
-            if (normal()) {
-                if (d.m_strText.size() > 12)
-                    row(p + u',' + fieldText(whole));
-                textOptions(d);
-                if (d.m_bTags)
-                    row(p + QStringLiteral("HtmlTagﾓｰﾄﾞ,有り"));
-                if (d.m_nVertical)
-                    row(p + verticalText(d.m_nVertical));
-                if (d.m_bOffset)
-                    row(p + QStringLiteral("ｵﾌｾｯﾄx=%1 y=%2").arg(d.m_nOffsetX).arg(d.m_nOffsetY));
-                if (d.m_nFrameKind)
-                    row(p + frameKindName(d.m_nFrameKind));
-                if (d.m_nStyle & 0x0f)
-                    row(p + styleText(d.m_nStyle));
-                if (d.m_nAngle)
-                    row(p + QStringLiteral("文字回転角度,%1").arg(d.m_nAngle));
-            }
-            if (d.m_nDateTime == 1 || d.m_nDateTime == 2)
-                row(p + u'<'
-                    + (d.m_nDateTime == 1 ? QStringLiteral("今日の日付") : QStringLiteral("現在の時間"))
-                    + QStringLiteral(">  ,") + quotedText(d.m_strFormat));
-            macro(d.m_strMacro);
-            lock();
-            emptyRow = true;
-        } else if constexpr (std::is_same_v<T, CStrPrntObj>) {
-            const auto &d = o.m_data;
-            p = prefix(QStringLiteral("ﾃｷｽﾄ"), d.m_strTag, pageDisplayName(d.m_nPageDisp), object);
-            if (full()) {
-                row(p + zText);
-                fontRow(d.m_pFont.get(), d.m_bOffset, d.m_nOffsetX, d.m_nOffsetY);
-            }
-            if (d.m_nDataSet)
-                row(p + QStringLiteral("改ﾍﾟｰｼﾞ時ﾃﾞｰﾀを更新する"));
-            if (d.m_bHidden)
-                row(p + QStringLiteral("非表示"));
-            if (normal()) {
-                textOptions(d);
-                if (d.m_nVertical)
-                    row(p + verticalText(d.m_nVertical));
-                if (d.m_nAngle)
-                    row(p + QStringLiteral("文字回転角度,%1").arg(d.m_nAngle));
-                if (d.m_bShrink)
-                    row(p + QStringLiteral("文字自動縮小,有り"));
-                if (d.m_bOffset)
-                    row(p + QStringLiteral("ｵﾌｾｯﾄx=%1 y=%2").arg(d.m_nOffsetX).arg(d.m_nOffsetY));
-                if (d.m_bTags)
-                    row(p + QStringLiteral("HtmlTagﾓｰﾄﾞ,有り"));
-                if (d.m_bKinsoku)
-                    row(p + QStringLiteral("禁則処理,有り"));
-                if (d.m_nFrameKind)
-                    row(p + frameKindName(d.m_nFrameKind));
-                if (d.m_bFrameAlways == 1)
-                    row(p + QStringLiteral("ﾃﾞｰﾀがない時も枠表示"));
-                if (d.m_nStyle & 0x0f)
-                    row(p + styleText(d.m_nStyle));
-            }
-            if (d.m_nConvert == 1 || d.m_nConvert == 2) {
-                QString value;
-                if (!d.m_strFormat.isEmpty())
-                    value += u'<' + d.m_strFormat + QStringLiteral(">  ");
-                if (d.m_nRoundMode)
-                    value += QStringLiteral("%1位 ").arg(d.m_nDigits) + roundingName(d.m_nRoundMode);
-                row(p + (d.m_nConvert == 1 ? QStringLiteral("数値書式") : QStringLiteral("日付処理"))
-                    + u',' + quotedText(value));
-            }
-            if (!d.m_strSumTags.isEmpty())
-                row(p
-                    + nameAt({QStringLiteral("積算"), QStringLiteral("平均"), QStringLiteral("件数"),
-                              QStringLiteral("最大"), QStringLiteral("最小")},
-                             d.m_nSumKind)
-                    + u',' + fieldText(d.m_strSumTags));
-            if (!d.m_strLoadMacro.isEmpty())
-                row(macroRow(p, QStringLiteral("読込時ﾏｸﾛ,"), d.m_strLoadMacro));
-            if (!d.m_strMacro.isEmpty())
-                row(macroRow(p, QStringLiteral("表示時ﾏｸﾛ,"), d.m_strMacro));
-            lock();
-            emptyRow = true;
-        } else if constexpr (std::is_same_v<T, CBarCodePrntObj>) {
-            const auto &d = o.m_data;
-            alwaysCounts = true;
-            p = prefix(QStringLiteral("ﾊﾞｰｺｰﾄﾞ"), d.m_strTag, pageDisplayName(d.m_nPageDisp), object);
-            if (full())
-                row(p + zText);
-            QString kind = p + fieldText(d.m_strKind);
-            if (!d.m_strPrinterFont.isEmpty())
-                kind += QStringLiteral(",ﾌｫﾝﾄ:") + fieldText(d.m_strPrinterFont)
-                        + QStringLiteral("  ｻｲｽﾞ:%1").arg(d.m_nPrinterPoint);
-            row(kind);
-            row(p + fieldText(d.m_strKind) + u','
-                + (d.m_bFitFrame ? QStringLiteral("表示ｻｲｽﾞ：ﾄﾞｯﾄｻｲｽﾞの倍数で枠内に収める")
-                                 : QStringLiteral("表示ｻｲｽﾞ：枠内にあわせる")));
-            row(p + QStringLiteral("len=%1").arg(d.m_nDataLen));
-            if (normal()) {
-                if (!d.m_strFixedData.isEmpty())
-                    row(p + QStringLiteral("固定ﾃﾞｰﾀ,") + fieldText(d.m_strFixedData));
-                if (d.m_nDataSet)
-                    row(p + QStringLiteral("改ﾍﾟｰｼﾞ時ﾃﾞｰﾀを更新する"));
-                if (d.m_nDirection == 1 || d.m_nDirection == 2)
-                    row(p + (d.m_nDirection == 1 ? QStringLiteral("上から縦に")
-                                                 : QStringLiteral("下から縦")));
-                if (d.m_nCodeText && d.m_strPrinterFont.isEmpty())
-                    row(p + QStringLiteral("コードも印刷する,ﾌｫﾝﾄ:") + faceOf(d.m_pFont.get())
-                        + QStringLiteral("  ｻｲｽﾞ:%1")
-                              .arg(pointSize(FormDocument::FontHeightOf(d.m_pFont.get()))));
-            }
-            if (d.m_bFitFrame)
-                row(p + QStringLiteral("枠内に可能なかぎりフィットさせる"));
-            macro(d.m_strCondition);
-            lock();
-        } else if constexpr (std::is_same_v<T, CBitmapPrntObj>) {
-            const auto &d = o.m_data;
-            p = prefix(QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟ"), d.m_strTag, pageDisplayName(d.m_nPageDisp), object);
-            if (full())
-                row(p + zText);
-            if (normal()) {
-                row(p + QStringLiteral("ﾌｧｲﾙ名,")
-                    + (d.m_strFile.isEmpty() ? QStringLiteral("設定無") : fieldText(d.m_strFile)));
-                if (d.m_nDataSet)
-                    row(p + QStringLiteral("改ﾍﾟｰｼﾞ時ﾃﾞｰﾀを更新する"));
-                row(p + nameAt({QStringLiteral("指定枠に拡大縮小表示"), QStringLiteral("等比ｻｲｽﾞ"),
-                                QStringLiteral("実物ｻｲｽﾞ")},
-                               d.m_nSizeMode));
-                if (d.m_bPrintOnly)
-                    row(p + QStringLiteral("印刷時のみ表示する"));
-            }
-            macro(d.m_strCondition);
-            lock();
-        } else if constexpr (std::is_same_v<T, CStampPrntObj>) {
-            const auto &d = o.m_data;
-            p = prefix(QStringLiteral("印鑑"), d.m_strTag, pageDisplayName(d.m_nPageDisp), object);
-            if (normal())
-                row(p + (d.m_nSealKind == 1 ? QStringLiteral("認証印") : QStringLiteral("認印")));
-            if (full()) {
-                row(p + zText);
-                row(p + QStringLiteral("ﾌｫﾝﾄ,") + fieldText(d.m_strFontFace));
-            }
-            if (normal()) {
-                if (d.m_crSeal != kColorNotSet)
-                    row(p + QStringLiteral("色,%1 ").arg(uint(d.m_crSeal) & 0xffffffu, 6, 16, QLatin1Char('0')));
-                if (d.m_nSealKind == 1) {
-                    if (d.m_bDateAsPrint)
-                        row(p + QStringLiteral("自動日付, ○"));
-                    if (!d.m_strTitle.isEmpty())
-                        row(p + QStringLiteral("認証欄, '") + singleLine(d.m_strTitle) + u'\'');
-                    if (!d.m_strPerson.isEmpty())
-                        row(p + QStringLiteral("固定担当名, '") + singleLine(d.m_strPerson) + u'\'');
-                }
-                if (d.m_nDataSet)
-                    row(p + QStringLiteral("改ﾍﾟｰｼﾞ時ﾃﾞｰﾀを更新する"));
-            }
-            lock();
-        }
-    });
-    if (!handled) {
-        const auto hook = rowWriters().find(type);
-        return hook != rowWriters().end() && hook->second ? hook->second(*this, object) : 0;
-    }
-    const bool wrote = m_lines.size() > before;
-    if (emptyRow && !wrote && normal()) {
-        row(p);
-        return 1;
-    }
-    return wrote || alwaysCounts ? 1 : 0;
 }
 
 QString Writer::tagKindName(const QString &tag) const

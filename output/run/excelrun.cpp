@@ -4,6 +4,7 @@
 #include "engine/device/fdc.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/excelsettings.h"
+#include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "engine/run/runner.h"
 
@@ -15,11 +16,15 @@
 
 namespace {
 
+// The workbook's native charts: one for each object of a kind that makes one.
 int countCharts(const CShowCtrl &engine)
 {
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
     int count = 0;
-    for (int i = 0; CDrawObj *object = engine.ObjectAt(i); ++i)
-        count += object->m_nPrintType == kPrintChart ? 1 : 0;
+    for (int i = 0; CDrawObj *object = engine.ObjectAt(i); ++i) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        count += kind && kind->excelChart ? 1 : 0;
+    }
     return count;
 }
 

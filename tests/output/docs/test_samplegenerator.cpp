@@ -7,6 +7,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 #include "output/docs/samplegenerator.h"
+#include "tests/support/kindoverride.h"
 
 #include <QStringList>
 
@@ -154,6 +155,38 @@ TEST(SampleSource, WhichObjectsAreFed)
     const QString vb = BuildSampleSource(doc, VBNet, Individual, kNoInf);
     EXPECT_TRUE(vb.contains(QStringLiteral("\tTavrinTool.set_TagData(\"say \"\"hi\"\"\",  \"データ\")\n")));
     EXPECT_FALSE(vb.contains(QStringLiteral("logo")));
+}
+
+TEST(SampleSource, EachKindFeedsItsEntryInItsOrder)
+{
+    FormDocument doc;
+    addImage(doc, QStringLiteral("photo"), QString());
+    addText(doc, QStringLiteral("name"));
+    const auto tagNames = [&] {
+        SourceItems items;
+        CollectSourceItems(doc, items);
+        QStringList names;
+        for (const SOUREC_ITEM &item : items.tags)
+            names << QStringLiteral("%1:%2").arg(item.name).arg(item.kind);
+        return names;
+    };
+    EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("name:2"), QStringLiteral("photo:3")}));
+    {
+        testsupport::KindOverride first(kPrintBitmap, [](ObjectKindDescriptor &k) {
+            k.sampleSourceOrder = 0;
+        });
+        ASSERT_TRUE(first.found());
+        EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("photo:3"), QStringLiteral("name:2")}));
+    }
+    {
+        testsupport::KindOverride none(kPrintText, [](ObjectKindDescriptor &k) {
+            k.sampleSourceEntry = [](const CDrawObj &, int, SampleSourceEntry &) {
+                return false;
+            };
+        });
+        EXPECT_EQ(tagNames(), QStringList{QStringLiteral("photo:3")});
+    }
+    EXPECT_EQ(tagNames(), (QStringList{QStringLiteral("name:2"), QStringLiteral("photo:3")}));
 }
 
 TEST(SampleSource, HeadersAndCommentsOfEachLanguage)

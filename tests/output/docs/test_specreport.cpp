@@ -4,6 +4,7 @@
 #include "output/docs/specreport.h"
 #include "platform/codepage.h"
 #include "tests/support/golden.h"
+#include "tests/support/kindoverride.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -223,6 +224,50 @@ TEST(SpecReport, NumberFormatStampColourAndPassword)
     EXPECT_TRUE(report.contains(
         QStringLiteral("ﾃｷｽﾄ,price,トップ頁のみ,,数値書式,\"<#,##0>  2位 四捨五入\"\n")));
     EXPECT_TRUE(report.contains(QStringLiteral("印鑑,seal,トップ頁のみ,,色,0000ff \n")));
+}
+
+TEST(SpecReport, KindsReportInTheirDescriptorsOrderThroughTheirOwnRows)
+{
+    FormDocument doc;
+    STAMP_PRNT_DATA stamp;
+    stamp.m_strTag = QStringLiteral("seal");
+    stamp.m_crSeal = kColorNotSet;
+    add<CStampPrntObj>(doc, stamp);
+    LINE_PRNT_DATA line;
+    add<CLinePrntObj>(doc, line);
+    add<CStampPrntObj>(doc, stamp);
+    const QStringList asRegistered = {QStringLiteral("線,直線_1,トップ頁のみ,,"),
+                                      QStringLiteral("印鑑,seal,トップ頁のみ,,認印"),
+                                      QStringLiteral("印鑑,seal,トップ頁のみ,,認印")};
+    EXPECT_EQ(objectRows(build(doc)), asRegistered);
+    {
+        testsupport::KindOverride later(kPrintLine, [](ObjectKindDescriptor &k) {
+            k.reportOrder = 100;
+        });
+        ASSERT_TRUE(later.found());
+        EXPECT_EQ(objectRows(build(doc)),
+                  (QStringList{asRegistered[1], asRegistered[2], asRegistered[0]}));
+    }
+    {
+        // A kind's own rows, with the count of its objects reported before
+        // and the object's place in the list.
+        testsupport::KindOverride own(kPrintStamp, [](ObjectKindDescriptor &k) {
+            k.reportRows = [](const CDrawObj &, ObjectRows &w) {
+                w.row(QStringLiteral("own,%1,%2").arg(w.kindCount()).arg(w.objectIndex()));
+                return 1;
+            };
+        });
+        EXPECT_EQ(objectRows(build(doc)),
+                  (QStringList{asRegistered[0], QStringLiteral("own,0,1"),
+                               QStringLiteral("own,1,3")}));
+    }
+    {
+        testsupport::KindOverride left(kPrintStamp, [](ObjectKindDescriptor &k) {
+            k.reportOrder = -1;
+        });
+        EXPECT_EQ(objectRows(build(doc)), QStringList{asRegistered[0]});
+    }
+    EXPECT_EQ(objectRows(build(doc)), asRegistered);
 }
 
 TEST(SpecReport, LadderSectionNames)

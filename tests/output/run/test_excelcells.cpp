@@ -12,6 +12,7 @@
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/codepage.h"
+#include "tests/support/kindoverride.h"
 #include "tests/support/testpaths.h"
 
 #include <QFile>
@@ -246,6 +247,30 @@ TEST(ExcelRun, DeviceBlockFromTheSettings)
     locked.ConvInfo.szLockPassword = QStringLiteral("pw");
     info = MakeExcelDevInfo(form.engine, locked, QStringLiteral("a"), {}, &tags);
     EXPECT_EQ(info.szSheetPassword, QStringLiteral("pw"));
+}
+
+TEST(ExcelRun, CountsTheChartsOfTheKindsThatMakeWorkbookCharts)
+{
+    auto engine = fixtureRun(QStringLiteral("chart/chart.qvf"), QStringLiteral("chart/chart.csv"));
+    ASSERT_TRUE(engine);
+    int charts = 0;
+    for (const CDrawObj *object : engine->m_doc.m_objects)
+        charts += dynamic_cast<const CGraphObj *>(object) ? 1 : 0;
+    ASSERT_GT(charts, 0);
+    const auto count = [&] {
+        ExcelTagLists tags;
+        return MakeExcelDevInfo(*engine, EXCELRUNINFO{}, QStringLiteral("a"), {}, &tags)
+            .nChartCount;
+    };
+    EXPECT_EQ(count(), charts);
+    {
+        testsupport::KindOverride plain(CGraphObj::kPrintType, [](ObjectKindDescriptor &k) {
+            k.excelChart = false;
+        });
+        ASSERT_TRUE(plain.found());
+        EXPECT_EQ(count(), 0);
+    }
+    EXPECT_EQ(count(), charts);
 }
 
 TEST(ExcelCells, TableRegistersItsTitleAndEveryRowOfItsArea)

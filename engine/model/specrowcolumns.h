@@ -4,6 +4,8 @@
 // options, thousands separators, merging and column display kinds. Each
 // kind hands its own records over in these neutral shapes.
 
+#include "engine/model/specrows.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -71,21 +73,17 @@ QString mergeText(const MergeSetting &merge, ColumnStyle style);
 QStringList controlRows(const QString &prefix, const std::vector<ColumnControl> &controls,
                         ColumnStyle style);
 
-class Writer;
+// The value of the first entry of a per-column list for `column`, else 0.
+template <class List, class Column, class Value>
+int firstValueOf(const List &list, int column, Column columnOf, Value valueOf)
+{
+    for (const auto &entry : list)
+        if (columnOf(entry) == column)
+            return valueOf(entry);
+    return 0;
+}
 
-// The name at `index`, or empty outside the list.
-QString nameAt(const QStringList &names, int index);
-// A title with its two-character line breaks as "・".
-QString titleText(QString text);
-// Writes an object's rows; with none, in the full and normal modes, the
-// prefix `alone` stands as the object's row. 1 when a row was written.
-int finishRows(Writer &w, QStringList rows, const QString &alone);
-
-// Where a grid or chart stands against the table on a normal form (0 none,
-// 1 below, 2 above, 3 inside the frame at the table's end).
-int tablePositionOf(const CDrawObj &object);
-
-// The chart and cross-table writers (specreportcharts.cpp).
-void registerChartRowWriters();
+// "%06x" of a colour as stored (an unset colour prints all its bits).
+QString hex6(qint64 colour);
 
 } // namespace specreport

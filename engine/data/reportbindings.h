@@ -1,0 +1,20 @@
+#pragma once
+// The tags a form binds to data columns, as the form's specification report
+// lists them and as its cross-table rows count their first data column.
+
+#include "engine/data/taglists.h"
+
+#include <vector>
+
+class FormDocument;
+
+namespace specreport {
+
+// The bound tags in column order (an entry goes before the first of an equal
+// or greater column); mode 1 reads the bindings of the database fields.
+std::vector<STR_ITEM> boundTags(const FormDocument &doc, int mode = 0);
+
+// The 1-based column where a cross table's data start in its data file.
+int crossTableStartColumn(const FormDocument &doc, bool sub);
+
+} // namespace specreport
