@@ -16,6 +16,12 @@ COLORREF KeyLine::colour(int i) const
     return i < count() ? formfile::parseColor(values[size_t(i)].text) : 0u;
 }
 
+COLORREF KeyLine::rgb(int i) const
+{
+    const COLORREF c = colour(i);
+    return c == kColorNotSet ? 0xFFFFFFu : c;
+}
+
 double KeyLine::real(int i) const
 {
     return i < count() ? formfile::parseDouble(values[size_t(i)].text) : 0.0;
@@ -186,8 +192,8 @@ void StoreValue(const FieldPtr &field, Value kind, const KeyLine &line, int inde
     switch (kind) {
     case Value::Zero: return;
     case Value::Colour:
-        if (auto *const *c = std::get_if<COLORREF *>(&field))
-            **c = line.colour(index);
+    case Value::Rgb:
+        StoreNumber(field, Value::Int, kind == Value::Rgb ? line.rgb(index) : line.colour(index));
         return;
     case Value::Real:
         if (auto *const *d = std::get_if<double *>(&field))
@@ -220,7 +226,8 @@ void WriteField(KeyWriter &line, const FieldPtr &field, Value kind)
 {
     switch (kind) {
     case Value::Zero: line.n(0); return;
-    case Value::Colour: line.hex(COLORREF(FieldNumber(field))); return;
+    case Value::Colour:
+    case Value::Rgb: line.hex(COLORREF(FieldNumber(field))); return;
     case Value::Real:
         if (auto *const *d = std::get_if<double *>(&field))
             line.real(**d);

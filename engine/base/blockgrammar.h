@@ -48,6 +48,7 @@ struct KeyLine {
     int count() const { return int(values.size()); }
     int number(int i) const;    // 0 when there is no value i
     COLORREF colour(int i) const;
+    COLORREF rgb(int i) const;
     double real(int i) const;
     QString text(int i, formfile::LineBreaks breaks = formfile::LineBreaks::Plain) const;
     bool empty(int i) const { return values[size_t(i)].text.trimmed().isEmpty(); }
@@ -88,7 +89,8 @@ enum class Value : std::uint8_t {
     Byte,     // decimal, kept as a signed byte
     Short,    // decimal, kept as a signed 16-bit number
     UShort,   // decimal, kept as an unsigned 16-bit number
-    Colour,   // hexadecimal colour
+    Colour,   // hexadecimal colour; "ffffffff" reads as the unset colour
+    Rgb,      // hexadecimal colour of six digits at most; "ffffffff" reads as white
     Real,     // fraction, written with six decimals
     Text,     // quoted text, line breaks as they are
     Marked,   // quoted text, CR LF as the line-break marker
