@@ -109,6 +109,7 @@ enum class Spread : std::uint8_t {
     Cyclic,     // value i to field i modulo the fields
     Last,       // every value to field 0: the last one stays
     PerColumn,  // value i to column i of one per-column field
+    Kept,       // the line is kept as read (in the record's keptLines) and written back
     Own,        // only the key's own reader and writer
 };
 
@@ -186,6 +187,12 @@ void ReadKey(const BlockKey<R, Env> &key, R &record, KeyLine &line, Env &env)
     } else {
         switch (key.spread) {
         case Spread::Own: break;
+        case Spread::Kept:
+            if constexpr (requires { record.keptLines; }) {
+                record.keptLines.emplace_back(QStringView(key.name).toString().toUpper(),
+                                              line.line.toString());
+            }
+            break;
         case Spread::Filled:
             for (int f = 0; f < fields; ++f)
                 store(f, f);  // a missing value reads as 0
@@ -225,6 +232,15 @@ void ReadKey(const BlockKey<R, Env> &key, R &record, KeyLine &line, Env &env)
 template <class R, class Env>
 void WriteKey(QString &out, const BlockKey<R, Env> &key, const R &record, const Env &env)
 {
+    if (key.spread == Spread::Kept) {
+        if constexpr (requires { record.keptLines; }) {
+            for (const auto &[name, text] : record.keptLines) {
+                if (QStringView(name).compare(QStringView(key.name), Qt::CaseInsensitive) == 0)
+                    out += text + u'\n';
+            }
+        }
+        return;
+    }
     if (key.write || key.spread == Spread::Own) {
         if (key.write)
             key.write(out, record, env);
