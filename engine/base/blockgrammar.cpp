@@ -32,6 +32,11 @@ QString KeyLine::text(int i, formfile::LineBreaks breaks) const
     return i < count() ? formfile::valueText(values[size_t(i)], breaks) : QString();
 }
 
+QString KeyLine::escaped(int i, formfile::LineBreaks breaks) const
+{
+    return i < count() ? formfile::unescapeText(values[size_t(i)].text, breaks) : QString();
+}
+
 std::vector<RecordValue> SplitValues(QStringView rest, const LineRules &rules)
 {
     std::vector<RecordValue> values;
@@ -92,6 +97,10 @@ bool SplitKeyLine(QStringView line, const LineRules &rules, KeyLine &out)
     switch (rules.mark) {
     case KeyMark::QuotedStrict:
         if (comma >= 0 ? !key.isEmpty() : key.endsWith(u'"'))
+            key.chop(1);
+        break;
+    case KeyMark::QuotedChop:
+        if (!key.isEmpty())
             key.chop(1);
         break;
     case KeyMark::Quoted:
@@ -205,6 +214,10 @@ void StoreValue(const FieldPtr &field, Value kind, const KeyLine &line, int inde
             **t = line.text(index, kind == Value::Marked ? formfile::LineBreaks::Marker
                                                          : formfile::LineBreaks::Plain);
         return;
+    case Value::Escaped:
+        if (auto *const *t = std::get_if<QString *>(&field))
+            **t = line.escaped(index);
+        return;
     default: StoreNumber(field, kind, line.number(index)); return;
     }
 }
@@ -233,6 +246,7 @@ void WriteField(KeyWriter &line, const FieldPtr &field, Value kind)
             line.real(**d);
         return;
     case Value::Text:
+    case Value::Escaped:
     case Value::Marked:
         if (auto *const *t = std::get_if<QString *>(&field))
             line.quoted(**t, kind == Value::Marked ? formfile::LineBreaks::Marker

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -26,6 +27,7 @@ namespace formblock {
 enum class KeyMark {
     Quoted,        // `!"Key",...`; the closing quote may be missing
     QuotedStrict,  // `!"Key",...`; the character before the comma is taken as the quote
+    QuotedChop,    // as QuotedStrict, and so is the last character of a line without a comma
     Bang,          // `!Key,...` or `!"Key",...`
 };
 
@@ -51,6 +53,8 @@ struct KeyLine {
     COLORREF rgb(int i) const;
     double real(int i) const;
     QString text(int i, formfile::LineBreaks breaks = formfile::LineBreaks::Plain) const;
+    // The text with its escapes read, quoted or not.
+    QString escaped(int i, formfile::LineBreaks breaks = formfile::LineBreaks::Plain) const;
     bool empty(int i) const { return values[size_t(i)].text.trimmed().isEmpty(); }
 };
 
@@ -94,6 +98,7 @@ enum class Value : std::uint8_t {
     Real,     // fraction, written with six decimals
     Text,     // quoted text, line breaks as they are
     Marked,   // quoted text, CR LF as the line-break marker
+    Escaped,  // text whose escapes are read whether it is quoted or not
     Zero,     // a place the reader skips and the writer fills with 0
 };
 
@@ -110,7 +115,7 @@ enum class Spread : std::uint8_t {
     Last,       // every value to field 0: the last one stays
     PerColumn,  // value i to column i of one per-column field
     Kept,       // the line is kept as read (in the record's keptLines) and written back
-    Own,        // only the key's own reader and writer
+    Own,        // the key's own reader; its writer, or its fields written as they are
 };
 
 // When the writer writes a key (keys with their own writer decide there).
@@ -129,9 +134,11 @@ struct Values {
     int count = 0;
 };
 
-// One key of a kind's table. R is the record, Env what the kind's own
-// readers and writers need besides it (offsets, fonts, the column count).
-template <class R, class Env>
+// One key of a kind's table. R is the record the reader fills, W the one the
+// writer writes from (the same, unless the kind keeps its settings in another
+// shape once set up), Env what the kind's own readers and writers need
+// besides them (offsets, fonts, the column count).
+template <class R, class Env, class W = R>
 struct BlockKey {
     const char16_t *name;  // as the writer spells it
     Spread spread = Spread::Filled;
@@ -139,12 +146,14 @@ struct BlockKey {
     // The field of slot i, or of column i for a per-column key.
     FieldPtr (*field)(R &record, int slot) = nullptr;
     When when = When::Always;
-    bool (*whenFn)(const R &record, const Env &env) = nullptr;
+    bool (*whenFn)(const W &record, const Env &env) = nullptr;
     // A reader that replaces the spread, and a check run after either.
     void (*read)(R &record, KeyLine &line, Env &env) = nullptr;
     void (*after)(R &record, KeyLine &line, Env &env) = nullptr;
     // A writer that replaces the one of the spread and the `when` rule.
-    void (*write)(QString &out, const R &record, const Env &env) = nullptr;
+    void (*write)(QString &out, const W &record, const Env &env) = nullptr;
+    // The field the writer writes from, when W is not R.
+    FieldPtr (*source)(W &record, int slot) = nullptr;
 };
 
 // What every kind's reading and writing shares; a kind's Env derives from it.
@@ -161,10 +170,10 @@ void StoreValue(const FieldPtr &field, Value kind, const KeyLine &line, int inde
 void WriteField(KeyWriter &line, const FieldPtr &field, Value kind);
 long long FieldNumber(const FieldPtr &field);
 
-template <class R, class Env, size_t N>
-const BlockKey<R, Env> *FindKey(const BlockKey<R, Env> (&table)[N], QStringView name)
+template <class R, class Env, class W, size_t N>
+const BlockKey<R, Env, W> *FindKey(const BlockKey<R, Env, W> (&table)[N], QStringView name)
 {
-    for (const BlockKey<R, Env> &k : table) {
+    for (const BlockKey<R, Env, W> &k : table) {
         if (name.compare(QStringView(k.name), Qt::CaseInsensitive) == 0)
             return &k;
     }
@@ -172,8 +181,8 @@ const BlockKey<R, Env> *FindKey(const BlockKey<R, Env> (&table)[N], QStringView 
 }
 
 // Reads the values of a split line by its key's rule.
-template <class R, class Env>
-void ReadKey(const BlockKey<R, Env> &key, R &record, KeyLine &line, Env &env)
+template <class R, class Env, class W>
+void ReadKey(const BlockKey<R, Env, W> &key, R &record, KeyLine &line, Env &env)
 {
     const int count = line.count();
     const int fields = key.values.count;
@@ -229,8 +238,8 @@ void ReadKey(const BlockKey<R, Env> &key, R &record, KeyLine &line, Env &env)
 }
 
 // Writes one key of the table, if its rule says so.
-template <class R, class Env>
-void WriteKey(QString &out, const BlockKey<R, Env> &key, const R &record, const Env &env)
+template <class R, class Env, class W>
+void WriteKey(QString &out, const BlockKey<R, Env, W> &key, const W &record, const Env &env)
 {
     if (key.spread == Spread::Kept) {
         if constexpr (requires { record.keptLines; }) {
@@ -241,20 +250,28 @@ void WriteKey(QString &out, const BlockKey<R, Env> &key, const R &record, const 
         }
         return;
     }
-    if (key.write || key.spread == Spread::Own) {
-        if (key.write)
-            key.write(out, record, env);
+    if (key.write) {
+        key.write(out, record, env);
         return;
     }
-    R &r = const_cast<R &>(record);  // the accessors give fields to write from
+    // A key with its own reader may still be written from its fields.
+    if (key.spread == Spread::Own && !key.source)
+        return;
+    W &r = const_cast<W &>(record);  // the accessors give fields to write from
+    const auto field = [&](int slot) {
+        if constexpr (std::is_same_v<R, W>)
+            return key.source ? key.source(r, slot) : key.field(r, slot);
+        else
+            return key.source(r, slot);
+    };
     switch (key.when) {
     case When::Never: return;
     case When::NonZero:
-        if (FieldNumber(key.field(r, 0)) == 0)
+        if (FieldNumber(field(0)) == 0)
             return;
         break;
     case When::Positive:
-        if (FieldNumber(key.field(r, 0)) <= 0)
+        if (FieldNumber(field(0)) <= 0)
             return;
         break;
     case When::Custom:
@@ -266,19 +283,19 @@ void WriteKey(QString &out, const BlockKey<R, Env> &key, const R &record, const 
     KeyWriter line(out, QStringView(key.name));
     if (key.spread == Spread::PerColumn) {
         for (int i = 0; i < env.columns; ++i)
-            WriteField(line, key.field(r, i), key.values.kinds[0]);
+            WriteField(line, field(i), key.values.kinds[0]);
         return;
     }
     const int fields = key.spread == Spread::Last ? 1 : key.values.count;
     for (int i = 0; i < fields; ++i)
-        WriteField(line, key.field(r, i), key.values.kinds[i]);
+        WriteField(line, field(i), key.values.kinds[i]);
 }
 
-template <class R, class Env, size_t N>
-void WriteKeys(QString &out, const BlockKey<R, Env> (&table)[N], const R &record,
+template <class R, class Env, class W, size_t N>
+void WriteKeys(QString &out, const BlockKey<R, Env, W> (&table)[N], const W &record,
                const Env &env)
 {
-    for (const BlockKey<R, Env> &k : table)
+    for (const BlockKey<R, Env, W> &k : table)
         WriteKey(out, k, record, env);
 }
 
