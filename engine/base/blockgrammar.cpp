@@ -37,6 +37,27 @@ QString KeyLine::escaped(int i, formfile::LineBreaks breaks) const
     return i < count() ? formfile::unescapeText(values[size_t(i)].text, breaks) : QString();
 }
 
+bool SameKey(QStringView name, const char16_t *key)
+{
+    // Keys are ASCII: letters are compared without their case, and a line's
+    // key with other characters gets the full comparison of any case.
+    const qsizetype n = name.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t a = name[i].unicode();
+        const char16_t b = key[i];
+        if (b == 0)
+            return false;
+        if (a == b)
+            continue;
+        if (a >= 0x80)
+            return name.compare(QStringView(key), Qt::CaseInsensitive) == 0;
+        const char16_t lower = a | 0x20;
+        if (lower != (b | 0x20) || lower < u'a' || lower > u'z')
+            return false;
+    }
+    return key[n] == 0;
+}
+
 std::vector<RecordValue> SplitValues(QStringView rest, const LineRules &rules)
 {
     std::vector<RecordValue> values;

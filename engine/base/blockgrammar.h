@@ -170,11 +170,14 @@ void StoreValue(const FieldPtr &field, Value kind, const KeyLine &line, int inde
 void WriteField(KeyWriter &line, const FieldPtr &field, Value kind);
 long long FieldNumber(const FieldPtr &field);
 
+// Whether a key of a line is a table's key, in any case.
+bool SameKey(QStringView name, const char16_t *key);
+
 template <class R, class Env, class W, size_t N>
 const BlockKey<R, Env, W> *FindKey(const BlockKey<R, Env, W> (&table)[N], QStringView name)
 {
     for (const BlockKey<R, Env, W> &k : table) {
-        if (name.compare(QStringView(k.name), Qt::CaseInsensitive) == 0)
+        if (SameKey(name, k.name))
             return &k;
     }
     return nullptr;
