@@ -428,23 +428,25 @@ void ClipSaver::clipTo(const RECT &logical, int growX, int growY)
 
 namespace {
 
-// Device coordinates beyond any device. A polygon is cut to this square
-// before it becomes a region: the region's scan conversion of huge
-// coordinates (a chart's rectangle from a damaged form) takes memory without
-// bound. Cutting by a convex box, one side at a time, leaves every point
-// inside the box on the same side of the outline, for either fill rule.
-constexpr LONG kClipBound = 1 << 18;
+// Device coordinates beyond any device (1.2 m at 1200 dpi). A polygon is
+// cut to this square before it becomes a region: the region's scan
+// conversion loses memory on polygons taller than 65,535 device rows (huge
+// coordinates from a damaged form reach it). Cutting by a convex box, one
+// side at a time, leaves every point inside the box on the same side of the
+// outline, for either fill rule.
+constexpr LONG kClipLow = -4096;
+constexpr LONG kClipHigh = 57343;
 
 std::vector<POINT> cutToBound(std::vector<POINT> polygon)
 {
-    // The four sides as (axis, sign): x >= -B, x <= B, y >= -B, y <= B.
+    // The four sides as (axis, sign): x >= low, x <= high, y >= low, y <= high.
     static constexpr std::pair<bool, int> kSides[] = {
         {false, -1}, {false, 1}, {true, -1}, {true, 1}};
-    for (const auto &[vertical, sign] : kSides) {
-        const auto along = [vertical = vertical](const POINT &p) {
-            return double(vertical ? p.y : p.x);
-        };
-        const double limit = double(sign) * kClipBound;
+    for (const auto &side : kSides) {
+        const bool vertical = side.first;
+        const int sign = side.second;
+        const auto along = [vertical](const POINT &p) { return double(vertical ? p.y : p.x); };
+        const double limit = sign < 0 ? kClipLow : kClipHigh;
         const auto inside = [&](const POINT &p) {
             return sign < 0 ? along(p) >= limit : along(p) <= limit;
         };

@@ -13,7 +13,9 @@
 
 namespace {
 
-constexpr LONG kBound = 1 << 18;  // device units; the cut square's half side
+// The cut square, in device units.
+constexpr LONG kLow = -4096;
+constexpr LONG kHigh = 57343;
 
 struct ClipRig {
     platform::RecordingDC gdi;
@@ -45,13 +47,13 @@ const ClipCase kCases[] = {
     {"OrdinaryTriangleClipsAsItIs", {{100, 50}, {400, 80}, {250, 300}}, {101, 51, 400, 300}},
     {"HugeVertexIsCutAtTheBound",
      {{0, 0}, {999999999, 0}, {0, 999999999}},
-     {0, 0, kBound, kBound}},
+     {0, 0, kHigh, kHigh}},
     {"PolygonAroundTheBoundFillsIt",
      {{-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 2000000000},
       {-2000000000, 2000000000}},
-     {-kBound, -kBound, kBound, kBound}},
+     {kLow, kLow, kHigh, kHigh}},
     {"PolygonWhollyOutsideClipsEverything",
-     {{kBound + 10, 0}, {kBound + 500, 0}, {kBound + 200, 900}},
+     {{kHigh + 10, 0}, {kHigh + 500, 0}, {kHigh + 200, 900}},
      {0, 0, 0, 0}},
 };
 
