@@ -1,9 +1,11 @@
-// The "@ClossTable" block: one `!"Key",value,...` line per setting, read into
-// CrossSettings and written back in a fixed order under each line's condition.
+// The "@ClossTable" block: its key table for the block grammar, with the
+// readers and writers of the lines that have a shape of their own. Keys of
+// the table's grammar that the cross table does not model are kept as read
+// and written back in their place.
 
 #include "engine/crosstable/crosssettings.h"
 
-#include "engine/base/formgrammar.h"
+#include "engine/base/blockgrammar.h"
 #include "engine/table/tabledefine.h"
 
 #include <algorithm>
@@ -12,109 +14,227 @@ using formfile::LineBreaks;
 using formfile::parseColor;
 using formfile::parseInt;
 using formfile::RecordValue;
+using namespace formblock;
 using namespace crosslimits;
 
 namespace {
 
-// The keys the writer writes, in its order. Keys of the list that the
-// settings do not model are written back from the lines kept as read.
-const char *const kWriteOrder[] = {
-    "ClossNo", "colmCnt", "round", "DRAWTYPE", "TYTLDRAWCOLMTYP", "DRAWCOLMTYP", "WIDTH",
-    "txt", "len", "DefVerDot", "VDOT", "Tytlvpos", "TYTLCOLMVPOS", "Vpos", "COLMVPOS",
-    "font", "TytlFont", "MeiFont", "MojiTate", "DrawMode", "Kinsok", "TytlMainFontKazari",
-    "tytlFontKazari", "FontKazari", "tytlMainappos", "tytlappos", "appos", "vpos", "SpDot",
-    "Keisendot", "GyoSenSyu", "NGyoCnt", "GYODOT", "pnt", "endline", "nextpnt",
-    "nextendline", "TytlHi", "Tytl_1_Hi", "Taile_High", "TytlKeisendot", "TytlKeisensyu",
-    "Color", "TYTLAMI", "AMI", "BANDAMI", "VerTxColor", "VerPsColor", "TytlClmTxColor",
-    "TytlClmPsColor", "CNTROL", "TYTLCNTROL", "KUGIRI", "SYOUKEI", "KEISKIPSAME",
-    "OutlineType", "Marg", "SinglMarg", "SamePg", "PageSepaClm", "ClossInf", "SumClmInf",
-    "Orikaesi", "TytlZoom", "ClossSum2Row", "SlideSetColm"};
+struct CrossEnv : EnvBase {
+    int offsetX = 0;
+    int offsetY = 0;
+};
 
-// Keys the reader accepts but the cross table does not use (the table's).
-const char *const kIgnoredKeys[] = {
-    "TYTLLEN", "TYTLVDOT", "BOTTOMTXT", "SIZE", "BOTTOMCOLMCNT", "BOTTOMHI",
-    "BOTTOMFONTNO", "BOTTOMLEN", "BOTTOMPOS", "BOTTOMTYTLVDOT", "UTIWAKETEXT", "UTIWAKECOLM",
-    "UTIWAKEROW", "UTIWAKEFONTNO", "UTIWAKEPRFG", "BOTTOMSUM", "BOTTOMTYPE", "PAGEPRFG",
-    "BTMCLMTXCOLOR", "BTMCLMPSCOLOR", "TYTLKEISEN", "BOTTOMVPOS", "BOTTOMFONT",
-    "TYTLVERDOT", "BOTTOMVERDOT", "BOTTOMAMI", "BOTTOMFONTKAZARI", "ADDSPACE",
-    "BTMDRAWTYPE", "BOTTOMCOLMVPOS", "BOTTOMDRAWCOLMTYP", "BOTTOMEXP", "BOTTOMKEISENDOT",
-    "BOTTOMKEISENSYU", "HSHIDE", "HIDECOLM", "KUBUNSYUKEI", "COLMOFFSET"};
+using S = CrossSettings;
+using Key = BlockKey<S, CrossEnv>;
 
-// Keys kept as read: they carry settings the writer writes back unchanged.
-const char *const kKeptKeys[] = {
-    "ROUND", "TYTLDRAWCOLMTYP", "DRAWCOLMTYP", "TYTLCOLMVPOS", "COLMVPOS", "TYTLFONT",
-    "MEIFONT", "MOJITATE", "DRAWMODE", "KINSOK", "TYTLMAINFONTKAZARI", "TYTLFONTKAZARI",
-    "FONTKAZARI", "NGYOCNT", "TYTLAMI", "AMI", "BANDAMI", "TYTLCLMTXCOLOR",
-    "TYTLCLMPSCOLOR", "KUGIRI", "SINGLMARG", "SAMEPG"};
+constexpr LineRules kRules{KeyMark::Quoted, false, false, false, false, true};
 
-template <size_t N>
-bool listed(const char *const (&list)[N], const QString &key)
+#define CROSS_FIELD(name) [](S &s, int) -> FieldPtr { return &s.name; }
+#define CROSS_FIELDS(...)                                                                 \
+    [](S &s, int i) -> FieldPtr {                                                        \
+        FieldPtr f[] = {__VA_ARGS__};                                                    \
+        return f[i];                                                                     \
+    }
+#define CROSS_COLUMNS(array) [](S &s, int i) -> FieldPtr { return &s.array[size_t(i)]; }
+
+// Per-column values whose count must be the column count.
+void countIsColumns(S &s, KeyLine &line, CrossEnv &env)
 {
-    return std::any_of(std::begin(list), std::end(list),
-                       [&](const char *k) { return key == QLatin1String(k); });
+    if (line.count() != s.colmCnt)
+        env.unsupported = true;
 }
 
-int num(const RecordValue &v)
+template <int S::*Field, int Low, int High>
+void clamped(S &s, KeyLine &, CrossEnv &)
 {
-    return parseInt(v.text);
+    s.*Field = std::clamp(s.*Field, Low, High);
 }
 
 // Column pairs into a colour list: column, hex colour.
-void readColorPairs(const std::vector<RecordValue> &values, std::vector<CrossColorPair> &out,
-                    bool &unsupported)
+template <std::vector<CrossColorPair> S::*List, bool SkipNone>
+struct ColourPairs {
+    static void read(S &s, KeyLine &line, CrossEnv &env)
+    {
+        auto &out = s.*List;
+        out.clear();
+        for (int i = 0; i + 1 < line.count(); i += 2) {
+            if (int(out.size()) >= kSlots) {
+                env.unsupported = true;
+                break;
+            }
+            CrossColorPair pair;
+            pair.column = line.number(i);
+            pair.color = line.colour(i + 1);
+            if (pair.column < 0 || pair.column >= kFields) {
+                env.unsupported = true;
+                continue;
+            }
+            out.push_back(pair);
+        }
+    }
+    static void write(QString &out, const S &s, const CrossEnv &, const char16_t *key)
+    {
+        const auto &list = s.*List;
+        if (list.empty())
+            return;
+        KeyWriter line(out, key);
+        for (const CrossColorPair &p : list) {
+            if (SkipNone && p.color == kNoColor)
+                continue;
+            line.n(p.column).hex(p.color);
+        }
+    }
+};
+
+void readTitles(S &s, KeyLine &line, CrossEnv &env)
 {
-    out.clear();
-    for (size_t i = 0; i + 1 < values.size(); i += 2) {
-        if (int(out.size()) >= kSlots) {
-            unsupported = true;
-            break;
-        }
-        CrossColorPair pair;
-        pair.column = num(values[i]);
-        pair.color = parseColor(values[i + 1].text);
-        if (pair.column < 0 || pair.column >= kFields) {
-            unsupported = true;
-            continue;
-        }
-        out.push_back(pair);
+    if (line.count() > kSlots)
+        env.unsupported = true;
+    for (int i = 0; i < line.count() && i < kSlots; ++i)
+        s.txt[size_t(i)] =
+            formfile::unescapeText(line.values[size_t(i)].text, LineBreaks::Plain).left(511);
+    if (s.colmCnt > 0 && line.count() != s.colmCnt)
+        env.unsupported = true;
+}
+
+void readWidths(S &s, KeyLine &line, CrossEnv &env)
+{
+    if (line.count() > kSlots)
+        env.unsupported = true;
+    for (int i = 0; i < line.count() && i < kSlots; ++i)
+        s.len[size_t(i)] = line.number(i);
+    for (int &w : s.len)
+        w = std::clamp(w, 0, 999);
+    if (line.count() != s.colmCnt)
+        env.unsupported = true;
+}
+
+void writeVdot(QString &out, const S &s, const CrossEnv &env)
+{
+    CrossSettings::Slots<int> v = s.VDOT;
+    bool any = false;
+    for (int i = 0; i < env.columns; ++i) {
+        if (v[size_t(i)] == s.DefVerDot)
+            v[size_t(i)] = -1;
+        any = any || v[size_t(i)] != -1;
+    }
+    if (!any)
+        return;
+    KeyWriter line(out, u"VDOT");
+    for (int i = 0; i < env.columns; ++i)
+        line.n(v[size_t(i)]);
+}
+
+void readFont(S &s, KeyLine &line, CrossEnv &)
+{
+    // Font numbers are kept as written (the table may hold up to 300 fonts).
+    s.font[0] = line.number(0);
+    s.font[1] = line.count() > 1 ? line.number(1) : s.font[1];
+    if (s.font[0] == -1)
+        s.font[0] = s.font[1];
+    if (line.count() > 2)
+        s.font[2] = line.number(2);
+}
+
+void readBandLine(S &s, KeyLine &line, CrossEnv &)
+{
+    s.GyoSenSyu = line.number(0);
+    for (int i = 1; i < line.count(); ++i) {
+        const QStringView v = line.values[size_t(i)].text;
+        if (v.startsWith(u'C'))
+            s.bandColor = parseColor(v.sliced(1));
+        else if (v.startsWith(u'S'))
+            s.bandSize = parseInt(v.sliced(1));
     }
 }
 
-// A per-column list of up to 30 values.
-void readColumns(const std::vector<RecordValue> &values, CrossSettings::Slots<int> &out,
-                 bool &unsupported)
+void writeBandLine(QString &out, const S &s, const CrossEnv &)
 {
-    if (values.size() > out.size())
-        unsupported = true;
-    for (size_t i = 0; i < values.size() && i < out.size(); ++i)
-        out[i] = num(values[i]);
+    KeyWriter line(out, u"GyoSenSyu");
+    line.n(std::max(0, s.GyoSenSyu));
+    if (s.GyoSenSyu == 10 && s.bandColor != kNoColor)
+        line.raw(u'C' + formfile::colorText(s.bandColor));
+    if (s.GyoSenSyu == 10 && s.bandSize > 0)
+        line.raw(QStringLiteral("S%1").arg(s.bandSize));
+}
+
+template <POINT S::*Point>
+void readPoint(S &s, KeyLine &line, CrossEnv &env)
+{
+    s.*Point = POINT{line.number(0) + env.offsetX, line.number(1) - env.offsetY};
+}
+
+template <int S::*Line>
+void readEndLine(S &s, KeyLine &line, CrossEnv &env)
+{
+    s.*Line = line.number(0) + env.offsetY;
+}
+
+void readTitleRow(S &s, KeyLine &line, CrossEnv &)
+{
+    s.Tytl_1_Hi = {line.count() > 0 ? line.number(0) : -1,
+                   line.count() > 1 ? line.number(1) : -1};
+}
+
+struct ColourLetter {
+    char16_t letter;
+    COLORREF S::*field;
+    bool zeroIsNone;  // the writer leaves a black of this one out
+};
+
+constexpr ColourLetter kColourLetters[] = {
+    {u'C', &S::colorC, false}, {u'P', &S::colorP, false}, {u'F', &S::colorF, true},
+    {u'V', &S::colorV, true},  {u'H', &S::colorH, true},  {u'T', &S::colorT, true},
+    {u'Y', &S::colorY, false}};
+
+void readColour(S &s, KeyLine &line, CrossEnv &)
+{
+    for (const RecordValue &v : line.values) {
+        if (v.text.isEmpty())
+            continue;
+        for (const ColourLetter &c : kColourLetters) {
+            if (v.text.front() == c.letter)
+                s.*c.field = parseColor(v.text.sliced(1));
+        }
+    }
+}
+
+void writeColour(QString &out, const S &s, const CrossEnv &)
+{
+    QString parts;
+    for (const ColourLetter &c : kColourLetters) {
+        const COLORREF v = s.*c.field;
+        if (v != kNoColor && !(c.zeroIsNone && v == 0))
+            parts += u',' + QChar(c.letter) + formfile::colorText(v);
+    }
+    if (!parts.isEmpty())
+        out += QStringLiteral("!\"Color\"") + parts + u'\n';
 }
 
 // The "SYOUKEI" and "CNTROL" lines have the table's grammar; the table's
 // reader parses them into a scratch definition.
-void readTableRecordLine(QStringView line, const QString &key,
-                         const std::vector<RecordValue> &values, CrossSettings &s)
+void readTableRecordLine(S &s, KeyLine &line, CrossEnv &env, bool control)
 {
     TBLDEFINE scratch;
-    if (!ReadTableBlockLine(line, scratch, 0, 0))
-        s.unsupported = true;
-    if (key == u"CNTROL") {
+    if (!ReadTableBlockLine(line.line, scratch, 0, 0))
+        env.unsupported = true;
+    if (control) {
         for (const CNTROL &c : scratch.CNTROLS) {
             if (c.nColumn < 0)
                 continue;
             if (int(s.Cntrol.size()) >= kSlots || c.nColumn >= kFields) {
-                s.unsupported = true;
+                env.unsupported = true;
                 continue;
             }
             s.Cntrol.push_back(c);
         }
         return;
     }
-    if (values.empty())
+    if (line.count() == 0)
         return;
-    const int level = num(values[0]);
+    const int level = line.number(0);
     if (level < 0 || level >= kLevels) {
-        s.unsupported = true;
+        env.unsupported = true;
         return;
     }
     const SYOUKEI &rec = scratch.SYOUKEIS[size_t(level)];
@@ -129,6 +249,337 @@ void readTableRecordLine(QStringView line, const QString &key,
               [](const SYOUKEI &a, const SYOUKEI &b) { return a.nLevel < b.nLevel; });
 }
 
+void writeControls(QString &out, const S &s, const CrossEnv &)
+{
+    for (const CNTROL &c : s.Cntrol) {
+        QString number = QString::number(c.nNumber);
+        if (c.bT == 1)
+            number += u'T';
+        else if (c.bZ == 1)
+            number += u'Z';
+        KeyWriter(out, u"CNTROL").n(c.nColumn).n(c.nKind).raw(number)
+            .quoted(c.text, LineBreaks::Marker);
+    }
+}
+
+void readTitleControl(S &s, KeyLine &line, CrossEnv &)
+{
+    // Every line fills the one title-control slot: the last one counts.
+    s.tytlCntrolKind = line.number(0);
+    s.tytlCntrolText = line.count() > 1
+        ? formfile::unescapeText(line.values[1].text, LineBreaks::Marker).left(1000)
+        : QString();
+}
+
+void writeTitleControl(QString &out, const S &s, const CrossEnv &)
+{
+    if (!s.tytlCntrolText.isEmpty())
+        KeyWriter(out, u"TYTLCNTROL").n(s.tytlCntrolKind)
+            .quoted(s.tytlCntrolText, LineBreaks::Marker);
+}
+
+void writeTotals(QString &out, const S &s, const CrossEnv &)
+{
+    for (const SYOUKEI &rec : s.Syoukei)
+        WriteSyoukeiLine(out, rec);
+}
+
+void readMargins(S &s, KeyLine &line, CrossEnv &env)
+{
+    const int n = line.count();
+    s.Marg = {line.number(0), line.number(1), n > 2 ? line.number(2) : -1,
+              n > 3 ? line.number(3) : s.GyoSenSyu, n > 4 ? line.number(4) : -1};
+    if (s.Marg[0] < 0 || s.Marg[1] < 0 || s.Marg[0] >= kFields || s.Marg[1] >= kFields) {
+        s.Marg[0] = std::clamp(s.Marg[0], 0, kFields - 1);
+        s.Marg[1] = std::clamp(s.Marg[1], 0, kFields - 1);
+        env.unsupported = true;
+    }
+}
+
+bool splitsColumns(const S &s)
+{
+    return std::any_of(s.PageSepaClm.begin(), s.PageSepaClm.end(), [](int v) { return v >= 0; });
+}
+
+void readSplits(S &s, KeyLine &line, CrossEnv &env)
+{
+    s.PageSepaClm.fill(-1);
+    if (line.count() > kSplits)
+        env.unsupported = true;
+    for (int i = 0; i < line.count() && i < kSplits; ++i)
+        s.PageSepaClm[size_t(i)] = line.number(i);
+}
+
+void writeSplits(QString &out, const S &s, const CrossEnv &)
+{
+    if (!splitsColumns(s))
+        return;
+    KeyWriter line(out, u"PageSepaClm");
+    for (int v : s.PageSepaClm) {
+        if (v >= 0)
+            line.n(v);
+    }
+}
+
+void readLayout(S &s, KeyLine &line, CrossEnv &env)
+{
+    s.FixColumnMode = line.number(0);
+    s.FixedColumns = line.number(1);
+    s.TitleRows = line.number(2);
+    s.RepeatColumns = line.number(3);
+    s.SplitTitleRow = line.number(4);
+    s.SumColumnWiden = line.number(5);
+    s.GroupColumn = line.count() > 6 ? line.number(6) : -1;
+    s.SubLinkMode = line.number(7);
+    s.SubLinkRows = line.number(8);
+    s.ClossInf10 = line.number(9);
+    if (s.FixedColumns < 0 || s.FixedColumns > kFields || s.TitleRows < 0
+        || s.TitleRows > kSlots || s.RepeatColumns > kFields
+        || s.FixedColumns + std::max(0, s.RepeatColumns) > kFields) {
+        s.FixedColumns = std::clamp(s.FixedColumns, 0, kSlots);
+        s.TitleRows = std::clamp(s.TitleRows, 0, kSlots);
+        s.RepeatColumns = std::clamp(s.RepeatColumns, 0, kSlots - s.FixedColumns);
+        env.unsupported = true;
+    }
+    if (s.GroupColumn < -1 || s.GroupColumn >= kFields) {
+        s.GroupColumn = -1;
+        env.unsupported = true;
+    }
+}
+
+void writeLayout(QString &out, const S &s, const CrossEnv &)
+{
+    KeyWriter(out, u"ClossInf").n(s.FixColumnMode).n(s.FixedColumns).n(s.TitleRows)
+        .n(s.RepeatColumns).n(splitsColumns(s) ? -1 : s.SplitTitleRow).n(s.SumColumnWiden)
+        .n(s.GroupColumn).n(s.SubLinkMode).n(s.SubLinkMode == 0 ? 0 : s.SubLinkRows)
+        .n(s.ClossInf10);
+}
+
+void readSumColumn(S &s, KeyLine &line, CrossEnv &)
+{
+    const auto text = [&](int i) {
+        return line.count() > i ? line.values[size_t(i)].text.left(10).toString() : QString();
+    };
+    s.SumLabelMode = line.number(0);
+    s.SumLabel = text(1);
+    s.SumKeyMode = line.number(2);
+    s.SumKey = text(3);
+    s.SumClmInf5 = line.number(4);
+    s.SumClmInf6 = line.number(5);
+    s.SumColor = line.count() > 6 && !line.values[6].text.isEmpty() ? line.colour(6) : kNoColor;
+}
+
+void writeSumColumn(QString &out, const S &s, const CrossEnv &)
+{
+    KeyWriter line(out, u"SumClmInf");
+    line.n(s.SumLabelMode).raw(s.SumLabel).n(s.SumKeyMode).raw(s.SumKey).n(s.SumClmInf5)
+        .n(s.SumClmInf6);
+    if (s.SumColor == kNoColor)
+        line.raw(QStringView());
+    else
+        line.hex(s.SumColor);
+}
+
+// Extra total rows: groups of seven values ("ClossSum2Row") or of four (the
+// older "ClossSumRow").
+template <size_t Group>
+void readSumRows(S &s, KeyLine &line, CrossEnv &env)
+{
+    const size_t count = line.values.size();
+    if (count > Group * kExtraRows)
+        env.unsupported = true;
+    for (size_t k = 0; k < size_t(kExtraRows) && k * Group < count; ++k) {
+        CrossSumRow &row = s.sumRows[k];
+        const auto at = [&](size_t i) -> QStringView {
+            return k * Group + i < count ? line.values[k * Group + i].text : QStringView();
+        };
+        row.text = at(0).left(10).toString();
+        if (!at(1).isEmpty())
+            row.column = parseInt(at(1));
+        if (!at(2).isEmpty())
+            row.textColor = parseColor(at(2));
+        if (!at(3).isEmpty())
+            row.bandColor = parseColor(at(3));
+        if (Group == 7) {
+            if (!at(4).isEmpty())
+                row.lineWidth = parseInt(at(4));
+            if (!at(5).isEmpty())
+                row.linePosition = parseInt(at(5));
+            if (!at(6).isEmpty())
+                row.mark = parseInt(at(6));
+        }
+        if (row.column < -1 || row.column >= kFields) {
+            row.column = -1;
+            env.unsupported = true;
+        }
+    }
+}
+
+void writeSumRows(QString &out, const S &s, const CrossEnv &)
+{
+    KeyWriter line(out, u"ClossSum2Row");
+    for (const CrossSumRow &r : s.sumRows) {
+        if (r.column < 0)
+            continue;
+        line.raw(r.text).n(r.column);
+        line.raw(r.textColor == kNoColor ? QString() : formfile::colorText(r.textColor));
+        line.raw(r.bandColor == kNoColor ? QString() : formfile::colorText(r.bandColor));
+        line.raw(r.lineWidth == -1 ? QString() : QString::number(r.lineWidth));
+        line.raw(r.linePosition == -1 ? QString() : QString::number(r.linePosition));
+        line.n(r.mark);
+    }
+}
+
+#define CROSS_WRITER(key, ...)                                                           \
+    [](QString &out, const S &s, const CrossEnv &env) { __VA_ARGS__::write(out, s, env, key); }
+
+constexpr Values kInt{Value::Int};
+constexpr Values kInts2{Value::Int, Value::Int};
+
+bool nonZeroPair(const std::array<int, 2> &v) { return v[0] != 0 || v[1] != 0; }
+
+// The block's keys in the writer's order; keys read and never written last.
+const Key kKeys[] = {
+    {u"ClossNo", Spread::Filled, kInts2, CROSS_FIELDS(&s.ClossNo, &s.ClossLink), When::Always,
+     nullptr, nullptr,
+     [](S &s, KeyLine &, CrossEnv &env) {
+         if (s.ClossNo != 0 && s.ClossNo != 1)
+             env.unsupported = true;
+     }},
+    {u"colmCnt", Spread::Filled, kInt, CROSS_FIELD(colmCnt), When::Always, nullptr, nullptr,
+     nullptr,
+     [](QString &out, const S &, const CrossEnv &env) {
+         KeyWriter(out, u"colmCnt").n(env.columns);
+     }},
+    {u"round", Spread::Kept},
+    {u"DRAWTYPE", Spread::Filled, kInts2, CROSS_FIELDS(&s.DRAWTYPE[0], &s.DRAWTYPE[1]),
+     When::Custom, [](const S &s, const CrossEnv &) { return nonZeroPair(s.DRAWTYPE); }},
+    {u"TYTLDRAWCOLMTYP", Spread::Kept},
+    {u"DRAWCOLMTYP", Spread::Kept},
+    {u"WIDTH", Spread::Filled, kInt, CROSS_FIELD(WIDTH), When::Always, nullptr, nullptr,
+     clamped<&S::WIDTH, 0, 1000>},
+    {u"txt", Spread::PerColumn, {Value::Text}, CROSS_COLUMNS(txt), When::Always, nullptr,
+     readTitles},
+    {u"len", Spread::PerColumn, kInt, CROSS_COLUMNS(len), When::Always, nullptr, readWidths},
+    {u"DefVerDot", Spread::Filled, kInt, CROSS_FIELD(DefVerDot), When::Custom,
+     [](const S &s, const CrossEnv &) { return s.DefVerDot != 1; }},
+    {u"VDOT", Spread::PerColumn, kInt, CROSS_COLUMNS(VDOT), When::Always, nullptr, nullptr,
+     nullptr, writeVdot},
+    {u"Tytlvpos", Spread::Filled, kInt, CROSS_FIELD(Tytlvpos), When::Positive},
+    {u"TYTLCOLMVPOS", Spread::Kept},
+    {u"Vpos", Spread::Filled, kInt, CROSS_FIELD(Vpos), When::Positive},
+    {u"COLMVPOS", Spread::Kept},
+    {u"font", Spread::Filled, {Value::Int, Value::Int, Value::Int},
+     CROSS_COLUMNS(font), When::Always, nullptr, readFont},
+    {u"TytlFont", Spread::Kept},
+    {u"MeiFont", Spread::Kept},
+    {u"MojiTate", Spread::Kept},
+    {u"DrawMode", Spread::Kept},
+    {u"Kinsok", Spread::Kept},
+    {u"TytlMainFontKazari", Spread::Kept},
+    {u"tytlFontKazari", Spread::Kept},
+    {u"FontKazari", Spread::Kept},
+    {u"tytlMainappos", Spread::Filled, kInt, CROSS_FIELD(tytlMainappos)},
+    {u"tytlappos", Spread::PerColumn, kInt, CROSS_COLUMNS(tytlappos)},
+    {u"appos", Spread::PerColumn, kInt, CROSS_COLUMNS(appos), When::Always, nullptr, nullptr,
+     countIsColumns},
+    // The writer has always written the row position twice.
+    {u"vpos", Spread::Filled, kInt, CROSS_FIELD(Vpos), When::Positive},
+    {u"SpDot", Spread::Filled, kInt, CROSS_FIELD(SpDot), When::Always, nullptr, nullptr,
+     clamped<&S::SpDot, 0, 10000>},
+    {u"Keisendot", Spread::Filled, kInt, CROSS_FIELD(Keisendot)},
+    {u"GyoSenSyu", Spread::Own, {}, nullptr, When::Always, nullptr, readBandLine, nullptr,
+     writeBandLine},
+    {u"NGyoCnt", Spread::Kept},
+    {u"GYODOT", Spread::Filled, kInt, CROSS_FIELD(GYODOT)},
+    {u"pnt", Spread::Filled, kInts2, CROSS_FIELDS(&s.pnt.x, &s.pnt.y), When::Always, nullptr,
+     readPoint<&S::pnt>},
+    {u"endline", Spread::Filled, kInt, CROSS_FIELD(endline), When::Always, nullptr,
+     readEndLine<&S::endline>},
+    {u"nextpnt", Spread::Filled, kInts2, CROSS_FIELDS(&s.nextpnt.x, &s.nextpnt.y),
+     When::Always, nullptr, readPoint<&S::nextpnt>},
+    {u"nextendline", Spread::Filled, kInt, CROSS_FIELD(nextendline), When::Always, nullptr,
+     readEndLine<&S::nextendline>},
+    {u"TytlHi", Spread::Filled, kInt, CROSS_FIELD(TytlHi), When::Always, nullptr, nullptr,
+     clamped<&S::TytlHi, 0, 100000>},
+    {u"Tytl_1_Hi", Spread::Filled, kInts2, CROSS_COLUMNS(Tytl_1_Hi), When::Always, nullptr,
+     readTitleRow},
+    {u"Taile_High", Spread::Filled, kInt, CROSS_FIELD(Taile_High)},
+    {u"TytlKeisendot", Spread::Filled, kInt, CROSS_FIELD(TytlKeisendot)},
+    {u"TytlKeisensyu", Spread::Filled, kInt, CROSS_FIELD(TytlKeisensyu)},
+    {u"Color", Spread::Own, {}, nullptr, When::Always, nullptr, readColour, nullptr,
+     writeColour},
+    {u"TYTLAMI", Spread::Kept},
+    {u"AMI", Spread::Kept},
+    {u"BANDAMI", Spread::Kept},
+    {u"VerTxColor", Spread::Own, {}, nullptr, When::Always, nullptr,
+     ColourPairs<&S::VerTxColor, false>::read, nullptr,
+     CROSS_WRITER(u"VerTxColor", ColourPairs<&S::VerTxColor, false>)},
+    {u"VerPsColor", Spread::Own, {}, nullptr, When::Always, nullptr,
+     ColourPairs<&S::VerPsColor, true>::read, nullptr,
+     CROSS_WRITER(u"VerPsColor", ColourPairs<&S::VerPsColor, true>)},
+    {u"TytlClmTxColor", Spread::Kept},
+    {u"TytlClmPsColor", Spread::Kept},
+    {u"CNTROL", Spread::Own, {}, nullptr, When::Always, nullptr,
+     [](S &s, KeyLine &line, CrossEnv &env) { readTableRecordLine(s, line, env, true); },
+     nullptr, writeControls},
+    {u"TYTLCNTROL", Spread::Own, {}, nullptr, When::Always, nullptr, readTitleControl, nullptr,
+     writeTitleControl},
+    {u"KUGIRI", Spread::Kept},
+    {u"SYOUKEI", Spread::Own, {}, nullptr, When::Always, nullptr,
+     [](S &s, KeyLine &line, CrossEnv &env) { readTableRecordLine(s, line, env, false); },
+     nullptr, writeTotals},
+    {u"KEISKIPSAME", Spread::Filled, kInt, CROSS_FIELD(KEISKIPSAME), When::Always, nullptr,
+     nullptr, nullptr,
+     [](QString &out, const S &s, const CrossEnv &) {
+         if (s.KEISKIPSAME != 0)
+             KeyWriter(out, u"KEISKIPSAME").n(1);
+     }},
+    {u"OutlineType", Spread::Filled, kInt, CROSS_FIELD(OutlineType)},
+    {u"Marg", Spread::Filled, {Value::Int, Value::Int, Value::Int, Value::Int, Value::Int},
+     CROSS_COLUMNS(Marg), When::Custom,
+     [](const S &s, const CrossEnv &) { return s.Marg[2] >= 0; }, readMargins},
+    {u"SinglMarg", Spread::Kept},
+    {u"SamePg", Spread::Kept},
+    {u"PageSepaClm", Spread::Own, {}, nullptr, When::Always, nullptr, readSplits, nullptr,
+     writeSplits},
+    {u"ClossInf", Spread::Own, {}, nullptr, When::Always, nullptr, readLayout, nullptr,
+     writeLayout},
+    {u"SumClmInf", Spread::Own, {}, nullptr, When::Always, nullptr, readSumColumn, nullptr,
+     writeSumColumn},
+    {u"Orikaesi", Spread::Filled, kInt, CROSS_FIELD(Orikaesi), When::NonZero},
+    {u"TytlZoom", Spread::Filled, {Value::Int, Value::Int, Value::Int, Value::Int},
+     CROSS_COLUMNS(TytlZoom)},
+    {u"ClossSum2Row", Spread::Own, {}, nullptr, When::Always, nullptr, readSumRows<7>, nullptr,
+     writeSumRows},
+    {u"SlideSetColm", Spread::Filled, kInt, CROSS_FIELD(SlideSetColm)},
+    // Read and not written.
+    {u"VERDOT", Spread::PerColumn, kInt, CROSS_COLUMNS(VDOT), When::Never},
+    {u"CLOSSSUMROW", Spread::Own, {}, nullptr, When::Never, nullptr, readSumRows<4>},
+    // Keys of the table's block that the cross table accepts and does not use.
+    {u"TYTLLEN", Spread::Own}, {u"TYTLVDOT", Spread::Own}, {u"BOTTOMTXT", Spread::Own},
+    {u"SIZE", Spread::Own}, {u"BOTTOMCOLMCNT", Spread::Own}, {u"BOTTOMHI", Spread::Own},
+    {u"BOTTOMFONTNO", Spread::Own}, {u"BOTTOMLEN", Spread::Own}, {u"BOTTOMPOS", Spread::Own},
+    {u"BOTTOMTYTLVDOT", Spread::Own}, {u"UTIWAKETEXT", Spread::Own},
+    {u"UTIWAKECOLM", Spread::Own}, {u"UTIWAKEROW", Spread::Own},
+    {u"UTIWAKEFONTNO", Spread::Own}, {u"UTIWAKEPRFG", Spread::Own},
+    {u"BOTTOMSUM", Spread::Own}, {u"BOTTOMTYPE", Spread::Own}, {u"PAGEPRFG", Spread::Own},
+    {u"BTMCLMTXCOLOR", Spread::Own}, {u"BTMCLMPSCOLOR", Spread::Own},
+    {u"TYTLKEISEN", Spread::Own}, {u"BOTTOMVPOS", Spread::Own}, {u"BOTTOMFONT", Spread::Own},
+    {u"TYTLVERDOT", Spread::Own}, {u"BOTTOMVERDOT", Spread::Own}, {u"BOTTOMAMI", Spread::Own},
+    {u"BOTTOMFONTKAZARI", Spread::Own}, {u"ADDSPACE", Spread::Own},
+    {u"BTMDRAWTYPE", Spread::Own}, {u"BOTTOMCOLMVPOS", Spread::Own},
+    {u"BOTTOMDRAWCOLMTYP", Spread::Own}, {u"BOTTOMEXP", Spread::Own},
+    {u"BOTTOMKEISENDOT", Spread::Own}, {u"BOTTOMKEISENSYU", Spread::Own},
+    {u"HSHIDE", Spread::Own}, {u"HIDECOLM", Spread::Own}, {u"KUBUNSYUKEI", Spread::Own},
+    {u"COLMOFFSET", Spread::Own},
+};
+
+#undef CROSS_FIELD
+#undef CROSS_FIELDS
+#undef CROSS_COLUMNS
+#undef CROSS_WRITER
+
 } // namespace
 
 CrossSettings::CrossSettings()
@@ -139,486 +590,30 @@ CrossSettings::CrossSettings()
     PageSepaClm.fill(-1);
 }
 
-void ReadCrossBlockLine(QStringView line, CrossSettings &s, int offsetX, int offsetY)
+void ReadCrossBlockLine(QStringView text, CrossSettings &s, int offsetX, int offsetY)
 {
-    line = formfile::trimLineEnd(line);
-    if (line.isEmpty() || line.startsWith(u"//"))
+    text = formfile::trimLineEnd(text);
+    if (text.isEmpty() || text.startsWith(u"//"))
         return;
-    if (!line.startsWith(u"!\"")) {
+    KeyLine line;
+    const Key *key = nullptr;
+    if (!SplitKeyLine(text, kRules, line) || !(key = FindKey(kKeys, line.key))) {
         s.unsupported = true;
         return;
     }
-    const qsizetype comma = line.indexOf(u',');
-    QStringView keyText = comma < 0 ? line.sliced(2) : line.sliced(2, comma - 2);
-    if (keyText.endsWith(u'"'))
-        keyText.chop(1);
-    const QString key = keyText.toString().toUpper();
-    QStringView rest = comma < 0 ? QStringView() : line.sliced(comma + 1);
-    if (rest == u"//")
-        rest = QStringView();
-    // A key alone has no values (the writer writes lists of no columns so).
-    const std::vector<RecordValue> values =
-        rest.isEmpty() ? std::vector<RecordValue>() : formfile::splitRecord(rest);
-    const auto value = [&](size_t i) { return i < values.size() ? num(values[i]) : 0; };
-    bool &bad = s.unsupported;
-
-    if (listed(kKeptKeys, key)) {
-        s.keptLines.emplace_back(key, line.toString());
-        return;
-    }
-    if (listed(kIgnoredKeys, key))
-        return;
-
-    if (key == u"CLOSSNO") {
-        s.ClossNo = value(0);
-        s.ClossLink = value(1);
-        if (s.ClossNo != 0 && s.ClossNo != 1)
-            bad = true;
-    } else if (key == u"COLMCNT") {
-        s.colmCnt = value(0);
-    } else if (key == u"DRAWTYPE") {
-        s.DRAWTYPE = {value(0), value(1)};
-    } else if (key == u"WIDTH") {
-        s.WIDTH = std::clamp(value(0), 0, 1000);
-    } else if (key == u"TXT") {
-        if (values.size() > size_t(kSlots))
-            bad = true;
-        for (size_t i = 0; i < values.size() && i < size_t(kSlots); ++i)
-            s.txt[i] = formfile::unescapeText(values[i].text, LineBreaks::Plain).left(511);
-        if (s.colmCnt > 0 && int(values.size()) != s.colmCnt)
-            bad = true;
-    } else if (key == u"LEN") {
-        readColumns(values, s.len, bad);
-        for (int &w : s.len)
-            w = std::clamp(w, 0, 999);
-        if (int(values.size()) != s.colmCnt)
-            bad = true;
-    } else if (key == u"DEFVERDOT") {
-        s.DefVerDot = value(0);
-    } else if (key == u"VDOT" || key == u"VERDOT") {
-        readColumns(values, s.VDOT, bad);
-    } else if (key == u"TYTLVPOS") {
-        s.Tytlvpos = value(0);
-    } else if (key == u"VPOS") {
-        s.Vpos = value(0);
-    } else if (key == u"FONT") {
-        // Font numbers are kept as written (the table may hold up to 300 fonts).
-        s.font[0] = value(0);
-        s.font[1] = values.size() > 1 ? value(1) : s.font[1];
-        if (s.font[0] == -1)
-            s.font[0] = s.font[1];
-        if (values.size() > 2)
-            s.font[2] = value(2);
-    } else if (key == u"TYTLMAINAPPOS") {
-        s.tytlMainappos = value(0);
-    } else if (key == u"TYTLAPPOS") {
-        readColumns(values, s.tytlappos, bad);
-    } else if (key == u"APPOS") {
-        readColumns(values, s.appos, bad);
-        if (int(values.size()) != s.colmCnt)
-            bad = true;
-    } else if (key == u"SPDOT") {
-        s.SpDot = std::clamp(value(0), 0, 10000);
-    } else if (key == u"KEISENDOT") {
-        s.Keisendot = value(0);
-    } else if (key == u"GYOSENSYU") {
-        s.GyoSenSyu = value(0);
-        for (size_t i = 1; i < values.size(); ++i) {
-            const QStringView v = values[i].text;
-            if (v.startsWith(u'C'))
-                s.bandColor = parseColor(v.sliced(1));
-            else if (v.startsWith(u'S'))
-                s.bandSize = parseInt(v.sliced(1));
-        }
-    } else if (key == u"GYODOT") {
-        s.GYODOT = value(0);
-    } else if (key == u"PNT") {
-        s.pnt = POINT{value(0) + offsetX, value(1) - offsetY};
-    } else if (key == u"ENDLINE") {
-        s.endline = value(0) + offsetY;
-    } else if (key == u"NEXTPNT") {
-        s.nextpnt = POINT{value(0) + offsetX, value(1) - offsetY};
-    } else if (key == u"NEXTENDLINE") {
-        s.nextendline = value(0) + offsetY;
-    } else if (key == u"TYTLHI") {
-        s.TytlHi = std::clamp(value(0), 0, 100000);
-    } else if (key == u"TYTL_1_HI") {
-        s.Tytl_1_Hi = {values.size() > 0 ? value(0) : -1, values.size() > 1 ? value(1) : -1};
-    } else if (key == u"TAILE_HIGH") {
-        s.Taile_High = value(0);
-    } else if (key == u"TYTLKEISENDOT") {
-        s.TytlKeisendot = value(0);
-    } else if (key == u"TYTLKEISENSYU") {
-        s.TytlKeisensyu = value(0);
-    } else if (key == u"COLOR") {
-        for (const RecordValue &v : values) {
-            if (v.text.isEmpty())
-                continue;
-            const COLORREF c = parseColor(v.text.sliced(1));
-            switch (v.text.front().unicode()) {
-            case u'C': s.colorC = c; break;
-            case u'P': s.colorP = c; break;
-            case u'F': s.colorF = c; break;
-            case u'V': s.colorV = c; break;
-            case u'H': s.colorH = c; break;
-            case u'T': s.colorT = c; break;
-            case u'Y': s.colorY = c; break;
-            default: break;
-            }
-        }
-    } else if (key == u"VERTXCOLOR") {
-        readColorPairs(values, s.VerTxColor, bad);
-    } else if (key == u"VERPSCOLOR") {
-        readColorPairs(values, s.VerPsColor, bad);
-    } else if (key == u"CNTROL" || key == u"SYOUKEI") {
-        readTableRecordLine(line, key, values, s);
-    } else if (key == u"TYTLCNTROL") {
-        // Every line fills the one title-control slot: the last one counts.
-        s.tytlCntrolKind = value(0);
-        s.tytlCntrolText = values.size() > 1
-            ? formfile::unescapeText(values[1].text, LineBreaks::Marker).left(1000)
-            : QString();
-    } else if (key == u"KEISKIPSAME") {
-        s.KEISKIPSAME = value(0);
-    } else if (key == u"OUTLINETYPE") {
-        s.OutlineType = value(0);
-    } else if (key == u"MARG") {
-        s.Marg = {value(0), value(1), values.size() > 2 ? value(2) : -1,
-                  values.size() > 3 ? value(3) : s.GyoSenSyu, values.size() > 4 ? value(4) : -1};
-        if (s.Marg[0] < 0 || s.Marg[1] < 0 || s.Marg[0] >= kFields || s.Marg[1] >= kFields) {
-            s.Marg[0] = std::clamp(s.Marg[0], 0, kFields - 1);
-            s.Marg[1] = std::clamp(s.Marg[1], 0, kFields - 1);
-            bad = true;
-        }
-    } else if (key == u"PAGESEPACLM") {
-        s.PageSepaClm.fill(-1);
-        if (values.size() > size_t(kSplits))
-            bad = true;
-        for (size_t i = 0; i < values.size() && i < size_t(kSplits); ++i)
-            s.PageSepaClm[i] = value(i);
-    } else if (key == u"CLOSSINF") {
-        s.FixColumnMode = value(0);
-        s.FixedColumns = value(1);
-        s.TitleRows = value(2);
-        s.RepeatColumns = value(3);
-        s.SplitTitleRow = value(4);
-        s.SumColumnWiden = value(5);
-        s.GroupColumn = values.size() > 6 ? value(6) : -1;
-        s.SubLinkMode = value(7);
-        s.SubLinkRows = value(8);
-        s.ClossInf10 = value(9);
-        if (s.FixedColumns < 0 || s.FixedColumns > kFields || s.TitleRows < 0
-            || s.TitleRows > kSlots || s.RepeatColumns > kFields
-            || s.FixedColumns + std::max(0, s.RepeatColumns) > kFields) {
-            s.FixedColumns = std::clamp(s.FixedColumns, 0, kSlots);
-            s.TitleRows = std::clamp(s.TitleRows, 0, kSlots);
-            s.RepeatColumns = std::clamp(s.RepeatColumns, 0, kSlots - s.FixedColumns);
-            bad = true;
-        }
-        if (s.GroupColumn < -1 || s.GroupColumn >= kFields) {
-            s.GroupColumn = -1;
-            bad = true;
-        }
-    } else if (key == u"SUMCLMINF") {
-        s.SumLabelMode = value(0);
-        s.SumLabel = values.size() > 1 ? values[1].text.left(10).toString() : QString();
-        s.SumKeyMode = value(2);
-        s.SumKey = values.size() > 3 ? values[3].text.left(10).toString() : QString();
-        s.SumClmInf5 = value(4);
-        s.SumClmInf6 = value(5);
-        s.SumColor = values.size() > 6 && !values[6].text.isEmpty() ? parseColor(values[6].text)
-                                                                    : kNoColor;
-    } else if (key == u"ORIKAESI") {
-        s.Orikaesi = value(0);
-    } else if (key == u"TYTLZOOM") {
-        for (size_t i = 0; i < 4; ++i)
-            s.TytlZoom[i] = i < values.size() ? value(i) : 0;
-    } else if (key == u"CLOSSSUM2ROW" || key == u"CLOSSSUMROW") {
-        const size_t group = key == u"CLOSSSUMROW" ? 4 : 7;
-        if (values.size() > group * kExtraRows)
-            bad = true;
-        for (size_t k = 0; k < size_t(kExtraRows) && k * group < values.size(); ++k) {
-            CrossSumRow &row = s.sumRows[k];
-            const auto at = [&](size_t i) -> QStringView {
-                return k * group + i < values.size() ? values[k * group + i].text : QStringView();
-            };
-            row.text = at(0).left(10).toString();
-            if (!at(1).isEmpty())
-                row.column = parseInt(at(1));
-            if (!at(2).isEmpty())
-                row.textColor = parseColor(at(2));
-            if (!at(3).isEmpty())
-                row.bandColor = parseColor(at(3));
-            if (group == 7) {
-                if (!at(4).isEmpty())
-                    row.lineWidth = parseInt(at(4));
-                if (!at(5).isEmpty())
-                    row.linePosition = parseInt(at(5));
-                if (!at(6).isEmpty())
-                    row.mark = parseInt(at(6));
-            }
-            if (row.column < -1 || row.column >= kFields) {
-                row.column = -1;
-                bad = true;
-            }
-        }
-    } else if (key == u"SLIDESETCOLM") {
-        s.SlideSetColm = value(0);
-    } else {
-        bad = true;
-    }
+    CrossEnv env;
+    env.offsetX = offsetX;
+    env.offsetY = offsetY;
+    env.columnCapacity = kSlots;
+    ReadKey(*key, s, line, env);
+    s.unsupported = s.unsupported || env.unsupported;
 }
-
-namespace {
-
-class LineWriter {
-public:
-    explicit LineWriter(QString &out) : m_out(out) {}
-    LineWriter &key(const char *name)
-    {
-        m_out += u"!\"";
-        m_out += QLatin1String(name);
-        m_out += u'"';
-        return *this;
-    }
-    LineWriter &num(long long v)
-    {
-        m_out += u',';
-        formfile::appendInt(m_out, v);
-        return *this;
-    }
-    LineWriter &raw(const QString &t)
-    {
-        m_out += u',';
-        m_out += t;
-        return *this;
-    }
-    LineWriter &text(const QString &t, LineBreaks breaks = LineBreaks::Plain)
-    {
-        return raw(formfile::quotedText(t, breaks));
-    }
-    void end() { m_out += u'\n'; }
-
-private:
-    QString &m_out;
-};
-
-QString hex(COLORREF c)
-{
-    return formfile::colorText(c);
-}
-
-// Writes the line of one key of the writer's order; false when the key is
-// not modelled (its kept lines are written instead).
-bool writeModelled(QString &out, const QString &key, const CrossSettings &s)
-{
-    LineWriter w(out);
-    const int cols = std::clamp(s.Columns(), 0, kSlots);
-    const auto columns = [&](const char *name, const CrossSettings::Slots<int> &v) {
-        w.key(name);
-        for (int i = 0; i < cols; ++i)
-            w.num(v[size_t(i)]);
-        w.end();
-    };
-    const auto pairs = [&](const char *name, const std::vector<CrossColorPair> &list,
-                           bool skipNone) {
-        if (list.empty())
-            return;
-        w.key(name);
-        for (const CrossColorPair &p : list) {
-            if (skipNone && p.color == kNoColor)
-                continue;
-            w.num(p.column).raw(hex(p.color));
-        }
-        w.end();
-    };
-    const QString k = key.toUpper();
-    if (k == u"CLOSSNO") {
-        w.key("ClossNo").num(s.ClossNo).num(s.ClossLink).end();
-    } else if (k == u"COLMCNT") {
-        w.key("colmCnt").num(cols).end();
-    } else if (k == u"DRAWTYPE") {
-        if (s.DRAWTYPE[0] != 0 || s.DRAWTYPE[1] != 0)
-            w.key("DRAWTYPE").num(s.DRAWTYPE[0]).num(s.DRAWTYPE[1]).end();
-    } else if (k == u"WIDTH") {
-        w.key("WIDTH").num(s.WIDTH).end();
-    } else if (k == u"TXT") {
-        w.key("txt");
-        for (int i = 0; i < cols; ++i)
-            w.text(s.txt[size_t(i)]);
-        w.end();
-    } else if (k == u"LEN") {
-        columns("len", s.len);
-    } else if (k == u"DEFVERDOT") {
-        if (s.DefVerDot != 1)
-            w.key("DefVerDot").num(s.DefVerDot).end();
-    } else if (k == u"VDOT") {
-        CrossSettings::Slots<int> v = s.VDOT;
-        bool any = false;
-        for (int i = 0; i < cols; ++i) {
-            if (v[size_t(i)] == s.DefVerDot)
-                v[size_t(i)] = -1;
-            any = any || v[size_t(i)] != -1;
-        }
-        if (any)
-            columns("VDOT", v);
-    } else if (k == u"TYTLVPOS") {
-        if (s.Tytlvpos > 0)
-            w.key("Tytlvpos").num(s.Tytlvpos).end();
-    } else if (key == u"Vpos" || key == u"vpos") {
-        if (s.Vpos > 0)
-            w.key(key == u"Vpos" ? "Vpos" : "vpos").num(s.Vpos).end();
-    } else if (k == u"FONT") {
-        w.key("font").num(s.font[0]).num(s.font[1]).num(s.font[2]).end();
-    } else if (k == u"TYTLMAINAPPOS") {
-        w.key("tytlMainappos").num(s.tytlMainappos).end();
-    } else if (k == u"TYTLAPPOS") {
-        columns("tytlappos", s.tytlappos);
-    } else if (k == u"APPOS") {
-        columns("appos", s.appos);
-    } else if (k == u"SPDOT") {
-        w.key("SpDot").num(s.SpDot).end();
-    } else if (k == u"KEISENDOT") {
-        w.key("Keisendot").num(s.Keisendot).end();
-    } else if (k == u"GYOSENSYU") {
-        w.key("GyoSenSyu").num(std::max(0, s.GyoSenSyu));
-        if (s.GyoSenSyu == 10 && s.bandColor != kNoColor)
-            w.raw(u'C' + hex(s.bandColor));
-        if (s.GyoSenSyu == 10 && s.bandSize > 0)
-            w.raw(QStringLiteral("S%1").arg(s.bandSize));
-        w.end();
-    } else if (k == u"GYODOT") {
-        w.key("GYODOT").num(s.GYODOT).end();
-    } else if (k == u"PNT") {
-        w.key("pnt").num(s.pnt.x).num(s.pnt.y).end();
-    } else if (k == u"ENDLINE") {
-        w.key("endline").num(s.endline).end();
-    } else if (k == u"NEXTPNT") {
-        w.key("nextpnt").num(s.nextpnt.x).num(s.nextpnt.y).end();
-    } else if (k == u"NEXTENDLINE") {
-        w.key("nextendline").num(s.nextendline).end();
-    } else if (k == u"TYTLHI") {
-        w.key("TytlHi").num(s.TytlHi).end();
-    } else if (k == u"TYTL_1_HI") {
-        w.key("Tytl_1_Hi").num(s.Tytl_1_Hi[0]).num(s.Tytl_1_Hi[1]).end();
-    } else if (k == u"TAILE_HIGH") {
-        w.key("Taile_High").num(s.Taile_High).end();
-    } else if (k == u"TYTLKEISENDOT") {
-        w.key("TytlKeisendot").num(s.TytlKeisendot).end();
-    } else if (k == u"TYTLKEISENSYU") {
-        w.key("TytlKeisensyu").num(s.TytlKeisensyu).end();
-    } else if (k == u"COLOR") {
-        QString parts;
-        const auto part = [&](char letter, COLORREF c, bool zeroIsNone) {
-            if (c != kNoColor && !(zeroIsNone && c == 0))
-                parts += u',' + QChar(QLatin1Char(letter)) + hex(c);
-        };
-        part('C', s.colorC, false);
-        part('P', s.colorP, false);
-        part('F', s.colorF, true);
-        part('V', s.colorV, true);
-        part('H', s.colorH, true);
-        part('T', s.colorT, true);
-        part('Y', s.colorY, false);
-        if (!parts.isEmpty())
-            out += QStringLiteral("!\"Color\"") + parts + u'\n';
-    } else if (k == u"VERTXCOLOR") {
-        pairs("VerTxColor", s.VerTxColor, false);
-    } else if (k == u"VERPSCOLOR") {
-        pairs("VerPsColor", s.VerPsColor, true);
-    } else if (k == u"CNTROL") {
-        for (const CNTROL &c : s.Cntrol) {
-            QString number = QString::number(c.nNumber);
-            if (c.bT == 1)
-                number += u'T';
-            else if (c.bZ == 1)
-                number += u'Z';
-            w.key("CNTROL").num(c.nColumn).num(c.nKind).raw(number)
-                .text(c.text, LineBreaks::Marker).end();
-        }
-    } else if (k == u"TYTLCNTROL") {
-        if (!s.tytlCntrolText.isEmpty())
-            w.key("TYTLCNTROL").num(s.tytlCntrolKind)
-                .text(s.tytlCntrolText, LineBreaks::Marker).end();
-    } else if (k == u"SYOUKEI") {
-        for (const SYOUKEI &rec : s.Syoukei)
-            WriteSyoukeiLine(out, rec);
-    } else if (k == u"KEISKIPSAME") {
-        if (s.KEISKIPSAME != 0)
-            w.key("KEISKIPSAME").num(1).end();
-    } else if (k == u"OUTLINETYPE") {
-        w.key("OutlineType").num(s.OutlineType).end();
-    } else if (k == u"MARG") {
-        if (s.Marg[2] >= 0)
-            w.key("Marg").num(s.Marg[0]).num(s.Marg[1]).num(s.Marg[2]).num(s.Marg[3])
-                .num(s.Marg[4]).end();
-    } else if (k == u"PAGESEPACLM") {
-        if (std::any_of(s.PageSepaClm.begin(), s.PageSepaClm.end(), [](int v) { return v >= 0; })) {
-            w.key("PageSepaClm");
-            for (int v : s.PageSepaClm) {
-                if (v >= 0)
-                    w.num(v);
-            }
-            w.end();
-        }
-    } else if (k == u"CLOSSINF") {
-        const bool split =
-            std::any_of(s.PageSepaClm.begin(), s.PageSepaClm.end(), [](int v) { return v >= 0; });
-        w.key("ClossInf").num(s.FixColumnMode).num(s.FixedColumns).num(s.TitleRows)
-            .num(s.RepeatColumns).num(split ? -1 : s.SplitTitleRow).num(s.SumColumnWiden)
-            .num(s.GroupColumn).num(s.SubLinkMode).num(s.SubLinkMode == 0 ? 0 : s.SubLinkRows)
-            .num(s.ClossInf10).end();
-    } else if (k == u"SUMCLMINF") {
-        w.key("SumClmInf").num(s.SumLabelMode).raw(s.SumLabel).num(s.SumKeyMode).raw(s.SumKey)
-            .num(s.SumClmInf5).num(s.SumClmInf6);
-        if (s.SumColor == kNoColor)
-            out += u',';
-        else
-            w.raw(hex(s.SumColor));
-        w.end();
-    } else if (k == u"ORIKAESI") {
-        if (s.Orikaesi != 0)
-            w.key("Orikaesi").num(s.Orikaesi).end();
-    } else if (k == u"TYTLZOOM") {
-        w.key("TytlZoom");
-        for (int z : s.TytlZoom)
-            w.num(z);
-        w.end();
-    } else if (k == u"CLOSSSUM2ROW") {
-        w.key("ClossSum2Row");
-        for (const CrossSumRow &r : s.sumRows) {
-            if (r.column < 0)
-                continue;
-            w.raw(r.text).num(r.column);
-            w.raw(r.textColor == kNoColor ? QString() : hex(r.textColor));
-            w.raw(r.bandColor == kNoColor ? QString() : hex(r.bandColor));
-            w.raw(r.lineWidth == -1 ? QString() : QString::number(r.lineWidth));
-            w.raw(r.linePosition == -1 ? QString() : QString::number(r.linePosition));
-            w.num(r.mark);
-        }
-        w.end();
-    } else if (k == u"SLIDESETCOLM") {
-        w.key("SlideSetColm").num(s.SlideSetColm).end();
-    } else {
-        return false;
-    }
-    return true;
-}
-
-} // namespace
 
 QString CrossBlockText(const CrossSettings &s)
 {
+    CrossEnv env;
+    env.columns = std::clamp(s.Columns(), 0, kSlots);
     QString out;
-    for (const char *name : kWriteOrder) {
-        const QString key = QLatin1String(name);
-        if (writeModelled(out, key, s))
-            continue;
-        const QString upper = key.toUpper();
-        for (const auto &[kept, line] : s.keptLines) {
-            if (kept == upper)
-                out += line + u'\n';
-        }
-    }
+    WriteKeys(out, kKeys, s, env);
     return out;
 }
