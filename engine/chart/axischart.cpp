@@ -426,53 +426,6 @@ void ClipSaver::clipTo(const RECT &logical, int growX, int growY)
     m_dc->SelectClipRgn(&region);
 }
 
-namespace {
-
-// Device coordinates beyond any device (1.2 m at 1200 dpi). A polygon is
-// cut to this square before it becomes a region: the region's scan
-// conversion loses memory on polygons taller than 65,535 device rows (huge
-// coordinates from a damaged form reach it). Cutting by a convex box, one
-// side at a time, leaves every point inside the box on the same side of the
-// outline, for either fill rule.
-constexpr LONG kClipLow = -4096;
-constexpr LONG kClipHigh = 57343;
-
-std::vector<POINT> cutToBound(std::vector<POINT> polygon)
-{
-    // The four sides as (axis, sign): x >= low, x <= high, y >= low, y <= high.
-    static constexpr std::pair<bool, int> kSides[] = {
-        {false, -1}, {false, 1}, {true, -1}, {true, 1}};
-    for (const auto &side : kSides) {
-        const bool vertical = side.first;
-        const int sign = side.second;
-        const auto along = [vertical](const POINT &p) { return double(vertical ? p.y : p.x); };
-        const double limit = sign < 0 ? kClipLow : kClipHigh;
-        const auto inside = [&](const POINT &p) {
-            return sign < 0 ? along(p) >= limit : along(p) <= limit;
-        };
-        // Where the edge a-b meets the side; the other coordinate rounded.
-        const auto meet = [&](const POINT &a, const POINT &b) {
-            const double t = (limit - along(a)) / (along(b) - along(a));
-            const auto at = [&](LONG from, LONG to) {
-                return LONG(std::llround(double(from) + t * (double(to) - double(from))));
-            };
-            return vertical ? POINT{at(a.x, b.x), LONG(limit)} : POINT{LONG(limit), at(a.y, b.y)};
-        };
-        std::vector<POINT> cut;
-        for (size_t i = 0; i < polygon.size(); ++i) {
-            const POINT &previous = polygon[(i + polygon.size() - 1) % polygon.size()];
-            const POINT &current = polygon[i];
-            if (inside(current) != inside(previous))
-                cut.push_back(meet(previous, current));
-            if (inside(current))
-                cut.push_back(current);
-        }
-        polygon.swap(cut);
-    }
-    return polygon;
-}
-
-} // namespace
 
 void ClipSaver::clipToPolygon(const POINT *logical, int count)
 {
@@ -484,7 +437,6 @@ void ClipSaver::clipToPolygon(const POINT *logical, int count)
         PreviewRectToScreen(m_dc, &r);
         p = {r.left, r.top};
     }
-    points = cutToBound(std::move(points));
     CRgn region;
     if (points.size() >= 3)
         region.CreatePolygonRgn(points.data(), int(points.size()), WINDING);

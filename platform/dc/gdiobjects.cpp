@@ -32,6 +32,80 @@ QRect normalRect(int left, int top, int right, int bottom)
                  QPoint(std::max(left, right) - 1, std::max(top, bottom) - 1));
 }
 
+// Device coordinates beyond any device (1.2 m at 1200 dpi). A polygon is
+// cut to this square before it becomes a region: the region's scan
+// conversion loses memory on polygons taller than 65,535 device rows (huge
+// coordinates from a damaged form reach it). Cutting by a convex box, one
+// side at a time, leaves every point inside the box on the same side of the
+// outline, for either fill rule.
+constexpr LONG kClipLow = -4096;
+constexpr LONG kClipHigh = 57343;
+
+std::vector<POINT> cutToBound(std::vector<POINT> polygon)
+{
+    // The four sides as (axis, sign): x >= low, x <= high, y >= low, y <= high.
+    static constexpr std::pair<bool, int> kSides[] = {
+        {false, -1}, {false, 1}, {true, -1}, {true, 1}};
+    for (const auto &side : kSides) {
+        const bool vertical = side.first;
+        const int sign = side.second;
+        const auto along = [vertical](const POINT &p) { return double(vertical ? p.y : p.x); };
+        const double limit = sign < 0 ? kClipLow : kClipHigh;
+        const auto inside = [&](const POINT &p) {
+            return sign < 0 ? along(p) >= limit : along(p) <= limit;
+        };
+        // Where the edge a-b meets the side; the other coordinate rounded.
+        const auto meet = [&](const POINT &a, const POINT &b) {
+            const double t = (limit - along(a)) / (along(b) - along(a));
+            const auto at = [&](LONG from, LONG to) {
+                return LONG(std::llround(double(from) + t * (double(to) - double(from))));
+            };
+            return vertical ? POINT{at(a.x, b.x), LONG(limit)} : POINT{LONG(limit), at(a.y, b.y)};
+        };
+        std::vector<POINT> cut;
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const POINT &previous = polygon[(i + polygon.size() - 1) % polygon.size()];
+            const POINT &current = polygon[i];
+            if (inside(current) != inside(previous))
+                cut.push_back(meet(previous, current));
+            if (inside(current))
+                cut.push_back(current);
+        }
+        polygon.swap(cut);
+    }
+    return polygon;
+}
+
+// A curved outline far outside the bound square is flattened and cut the
+// same way; inside it the exact region is made as before.
+QRegion boundedPathRegion(const QPainterPath &path, Qt::FillRule rule)
+{
+    const QPolygon flat = path.toFillPolygon().toPolygon();
+    std::vector<POINT> points;
+    points.reserve(size_t(flat.size()));
+    for (const QPoint &p : flat)
+        points.push_back(POINT{p.x(), p.y()});
+    points = cutToBound(std::move(points));
+    QPolygon polygon;
+    polygon.reserve(int(points.size()));
+    for (const POINT &p : points)
+        polygon << QPoint(p.x, p.y);
+    return polygon.size() >= 3 ? QRegion(polygon, rule) : QRegion();
+}
+
+// The rectangle's exact extent: a huge one's width overflows int.
+QRectF wideRect(const QRect &r)
+{
+    return QRectF(QPointF(r.left(), r.top()),
+                  QPointF(double(r.right()) + 1.0, double(r.bottom()) + 1.0));
+}
+
+bool insideBound(const QRect &r)
+{
+    return r.left() >= kClipLow && r.top() >= kClipLow && r.right() <= kClipHigh
+        && r.bottom() <= kClipHigh;
+}
+
 // The region of an ellipse. At printer resolution one takes thousands of
 // rectangles and long to make, and a page drawn again (the next page of a
 // form, a chart's clip made per chart) asks for the same ellipses: the last
@@ -423,7 +497,15 @@ BOOL CRgn::CreateRectRgnIndirect(const RECT *rect)
 BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     const QRect r = normalRect(left, top, right, bottom);
-    m_region = r.isValid() ? ellipseRegion(r) : QRegion();
+    if (!r.isValid()) {
+        m_region = QRegion();
+    } else if (insideBound(r)) {
+        m_region = ellipseRegion(r);
+    } else {
+        QPainterPath path;
+        path.addEllipse(wideRect(r));
+        m_region = boundedPathRegion(path, Qt::WindingFill);
+    }
     markCreated();
     return TRUE;
 }
@@ -440,9 +522,10 @@ BOOL CRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int widt
         m_region = QRegion();
     } else {
         QPainterPath path;
-        const QRectF rf(r.left(), r.top(), r.width(), r.height());
-        path.addRoundedRect(rf, std::abs(width) / 2.0, std::abs(height) / 2.0);
-        m_region = QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill);
+        path.addRoundedRect(wideRect(r), std::abs(width) / 2.0, std::abs(height) / 2.0);
+        m_region = insideBound(r)
+            ? QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)
+            : boundedPathRegion(path, Qt::WindingFill);
     }
     markCreated();
     return TRUE;
@@ -452,11 +535,12 @@ BOOL CRgn::CreatePolygonRgn(const POINT *points, int count, int fillMode)
 {
     if (!points || count < 0)
         return FALSE;
+    const std::vector<POINT> cut = cutToBound(std::vector<POINT>(points, points + count));
     QPolygon polygon;
-    polygon.reserve(count);
-    for (int i = 0; i < count; ++i)
-        polygon << QPoint(points[i].x, points[i].y);
-    m_region = count >= 3
+    polygon.reserve(int(cut.size()));
+    for (const POINT &p : cut)
+        polygon << QPoint(p.x, p.y);
+    m_region = polygon.size() >= 3
         ? QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill)
         : QRegion();
     markCreated();

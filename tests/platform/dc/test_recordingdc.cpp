@@ -149,6 +149,28 @@ TEST(DeviceContextRegions, CombineAndCompare)
     EXPECT_TRUE(copy.EqualRgn(&polygon));
 }
 
+// Regions from outside coordinates (a damaged form's chart or frame) are cut
+// to a square far beyond any device: the scan conversion loses memory on
+// outlines taller than 65,535 rows, which the sanitizer pass reports.
+TEST(DeviceContextRegions, HugeOutlinesAreCutToTheBoundSquare)
+{
+    constexpr int kHuge = 1500000000;
+    const POINT triangle[3] = {{0, 0}, {kHuge, 0}, {0, kHuge}};
+    CRgn ellipse, rounded, polygon;
+    ellipse.CreateEllipticRgn(-kHuge, -kHuge, kHuge, kHuge);
+    rounded.CreateRoundRectRgn(-kHuge, -kHuge, kHuge, kHuge, 400, 400);
+    polygon.CreatePolygonRgn(triangle, 3, WINDING);
+    for (const CRgn *region : {&ellipse, &rounded, &polygon}) {
+        RECT box{};
+        region->GetRgnBox(&box);
+        EXPECT_GE(box.left, -4096);
+        EXPECT_LE(box.right, 57344);
+        EXPECT_LE(box.bottom, 57344);
+        EXPECT_TRUE(region->PtInRegion(100, 100));
+    }
+    EXPECT_FALSE(polygon.PtInRegion(-10, 100));
+}
+
 namespace {
 
 // A widget that draws through the device context in its paint event: a black
