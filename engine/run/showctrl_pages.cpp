@@ -147,8 +147,27 @@ void CShowCtrl::AssignStickerArea()
 
 void CShowCtrl::AssignNormalSections()
 {
-    // Shapes, images and barcodes repeated on the rows of a table take the
-    // detail section; they come with the table object.
+    // Shapes, free lines, images and barcodes follow their page-display byte:
+    // shown on every page (4) or on the first page after each break (2),
+    // they belong with the rows (2); any other, with the page (1).
+    for (auto it = m_doc.m_objects.rbegin(); it != m_doc.m_objects.rend(); ++it) {
+        CDrawObj *object = *it;
+        const int type = object->m_nPrintType;
+        if (type != kPrintLine && type != kPrintPolyLine && type != kPrintBitmap
+            && type != kPrintBarcode)
+            continue;
+        int condition = -1;
+        if (!VisitPrintObject(object, [&](auto &typed) {
+                if constexpr (requires { typed.m_data.m_nPageDisp; })
+                    condition = typed.m_data.m_nPageDisp;
+            }))
+            continue;
+        const int band = condition == 2 || condition == 4 ? 2 : 1;
+        if (object->m_nBand != band) {
+            object->m_nBand = band;
+            m_bLayoutChanged = 1;
+        }
+    }
 }
 
 void CShowCtrl::AssignSections()
