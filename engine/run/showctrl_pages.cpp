@@ -250,6 +250,9 @@ int CShowCtrl::CountPages(CFDC *device, int output)
     const int n = m_doc.paper.m_nFoldCount;
     if (n > 0 && m_doc.layout.m_nSheetType == 4 && BuildCrossSideBySideSheets()) {
         // A cross table fills its paper sheets itself, a page group to a new one.
+    } else if (n > 0 && m_doc.layout.m_nSheetType == 0 && TakeTableSheets()) {
+        // The table's split ends a sheet at the end of the data and, with the
+        // header-break option, at each forced break.
     } else if (n > 0 && m_doc.layout.m_nSheetType != 1 && m_doc.layout.m_nSheetType != 2) {
         m_sheets.clear();
         for (int firstPage = 0; firstPage < m_nTotalPages; firstPage += n + 1) {

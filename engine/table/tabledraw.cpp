@@ -236,6 +236,11 @@ void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
 int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
 {
     const TBLSETTING &s = t.s;
+    // The objects placed at the table's head or end follow its frame; on a
+    // page where the table draws nothing they stand at the top of its area.
+    const int areaTop = page > 1 ? s.nextpnt.y : s.pnt.y;
+    t.m_nFrameTop = areaTop;
+    t.m_nFrameBottom = areaTop;
     if (!dc || (s.colmCnt == 0 && s.TytlcolmCnt == 0))
         return 1;
     // A table drawn before any page count (the design view) splits its rows now.
