@@ -154,7 +154,21 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     const int rows = firstArea ? t.m_nPage1Rows : t.m_nPage2Rows;
     const int rowsWithSummary = firstArea ? t.m_nPage1RowsWithSummary : t.m_nPage2RowsWithSummary;
     int L = rows;
-    if (summary) {
+    // The last page keeps room inside its frame for a grid placed there: the
+    // area less the reserve, in slots (with summary columns only on later
+    // pages; the first page's counts already decide).
+    const bool reserveHere = t.m_nGridReserve > 0 && page == pages;
+    const long long areaDepth = firstArea ? 1LL * s.endline + s.pnt.y : 1LL * s.nextendline
+                                                                          + s.nextpnt.y;
+    const auto reservedSlots = [&](int bottom) {
+        return int(std::clamp<long long>(
+            (areaDepth - s.TytlHi - bottom - t.m_nGridReserve) / g.slotHeight, 0, INT_MAX));
+    };
+    if (summary && reserveHere && !firstArea)
+        L = reservedSlots(s.BottomHi);
+    else if (!summary && reserveHere)
+        L = reservedSlots(0);
+    else if (summary) {
         if (s.BottomType == 1)
             L = rowsWithSummary;
         else if (s.BottomType == 2)

@@ -341,6 +341,9 @@ public:
     LOGFONT m_fittedFont{};
     int m_bHoldsData = 0;      // rows fed by the engine (the sample rows leave them)
     int m_bExtraPage = 0;
+    // Depth (0.1 mm) the last page keeps free inside the frame for a grid
+    // placed there (the split's grid height); 0 when none.
+    int m_nGridReserve = 0;
     bool m_bLinkWarningShown = false;
 
     // The row store: rows of cells (colmCnt + 8 cells), each row packed.

@@ -275,6 +275,13 @@ TEST_F(FormtoolRuns, AGridAfterTheTableTakesAPageOfItsOwnWhenItDoesNotFit)
     const QImage onePage = renderPng(QStringLiteral("fits.qvf"), QStringLiteral("data.csv"), 1);
     EXPECT_TRUE(inkIn(onePage, 25, 69, 105, 73)) << "the grid's title row under the table";
     EXPECT_FALSE(inkIn(onePage, 0, 0, 210, 30)) << "nothing above the table";
+
+    // A grid kept inside the frame at the table's end: the frame's slots end
+    // above it, and the grid ends at the area's end (235 mm down).
+    const QImage inside = renderPng(QStringLiteral("inside.qvf"), QStringLiteral("data.csv"), 1);
+    EXPECT_TRUE(inkIn(inside, 25, 226, 105, 234)) << "the grid's last rows";
+    EXPECT_FALSE(inkIn(inside, 112, 190, 131, 240)) << "no frame beside the grid";
+    EXPECT_FALSE(inkIn(inside, 0, 237, 210, 297)) << "nothing below the area";
 }
 
 // Two pages on a sheet: with the header-break option each forced break of
