@@ -412,7 +412,9 @@ public:
     QString GroupPosition(int n, int row) const;
     // An item reference to a text field: its aggregate for the caller's
     // band, or its value for the row the field's repeat mode chooses.
-    QString TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request) const;
+    // 1, or -1 when the table holds no record for the row asked for.
+    int TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request,
+                       QString &value);
     // The output document's name: the data's document path, or the value of
     // the field (or data object) named `tag` for the row; 1 when one was made.
     // Names from data are confined to the host's output folder unless the

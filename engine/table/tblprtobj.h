@@ -247,6 +247,10 @@ public:
     QString CellTextByName(const QString &name, int n) const;
     int GroupNumberOfRow(int n) const;
     int RowRecordNumber(int n, int mode) const;
+    // The data record (from 1) that stored row n (from 1) belongs to: each
+    // forced break starts the next record; -1 for a total, category or
+    // marker row and for a row the table does not hold.
+    int MapRowToRecord(int n) const;
     int RowPositionInPage(int &position, int row) const;
     int IsGroupStart(int page, const std::vector<TableSheet> *sheets = nullptr) const;
     void InitBottomSums();

@@ -303,3 +303,20 @@ TEST_F(FormtoolRuns, ATablesForcedBreaksEndTheSheetWithTheHeaderBreakOption)
     for (int sheet = 1; sheet <= 3; ++sheet)
         EXPECT_EQ(lines(pdfText(pdf, sheet)), sheets[sheet - 1]) << "sheet " << sheet;
 }
+
+// A table column that shows a text field which changes at each page break:
+// each row shows the value of its own record, the next record after a break.
+TEST_F(FormtoolRuns, ATableRowShowsTheTextFieldOfItsRecord)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablefield"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("table.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 2"))) << output.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("code name memo"), QStringLiteral("A apple second"),
+                           QStringLiteral("B banana second")}));
+    EXPECT_EQ(lines(pdfText(pdf, 2)),
+              (QStringList{QStringLiteral("code name memo"), QStringLiteral("C cherry third")}));
+}
