@@ -268,6 +268,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     if (g.page == 0)
         return 1;
     const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(g.page - 1)];
+    if (e.nKind == 2 && !host.m_bPrinting && !host.m_bControl && !t.m_bGridNoticeShown) {
+        // Once per form, on the screen: the table's frame of selection stays
+        // on the page before, the grid alone moved on.
+        t.m_bGridNoticeShown = 1;
+        if (t.m_host.showMessage)
+            t.m_host.showMessage(
+                QStringLiteral("最終ﾍﾟｰｼﾞにｸﾞﾘｯﾄﾞが入りきらなかったのでグリッドだけ次ページに"
+                               "表示します。\nテーブルの選択枠は残っています。注意してください\n"
+                               "以降このフォームではメッセージは表示しません"),
+                false);
+    }
     if (e.nRows == 0 && e.nKind != 1)
         return 1;
     t.LoadPageErasedRows(g.page);

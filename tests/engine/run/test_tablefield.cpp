@@ -5,10 +5,9 @@
 #include "engine/macro/macrohost.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
-#include "platform/codepage.h"
+#include "tests/support/formtext.h"
 #include "tests/support/testpaths.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -42,15 +41,7 @@ TEST_P(TableField, AnswersForTheRecordOfTheTableRow)
     const FieldCase &c = GetParam();
     QTemporaryDir dir;
     const QString form = dir.filePath(QStringLiteral("table.qvf"));
-    {
-        // A plain form file is Shift-JIS text.
-        QFile text(testsupport::DataPath("/run/tablefield/table.txt"));
-        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
-        QFile out(form);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(platform::encodeText(QString::fromUtf8(text.readAll()),
-                                       platform::TextCode::ShiftJis));
-    }
+    ASSERT_TRUE(testsupport::WritePlainForm("/run/tablefield/table.txt", form));
     CShowCtrl engine;
     engine.m_bControlHost = 1;
     ASSERT_EQ(engine.OpenForm(nullptr, form), 1) << engine.FormFileError().toStdString();
