@@ -212,6 +212,10 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
     const bool list = engine.m_nContinuousOutput == 1 || engine.m_nContinuousOutput == 2;
     const CTblPrtObj *formTable = list ? engine.FormTable() : nullptr;
     std::optional<int> listEnd;
+    // Objects placed at the table's end or head follow the frame the table
+    // drew on this page (the table comes first in the list).
+    engine.pInfo.nTableEndShift = 0;
+    engine.pInfo.nTableHeadShift = 0;
     for (CDrawObj *object : engine.m_doc.m_objects) {
         if (object->m_bHiddenByCommand)
             continue;
@@ -221,9 +225,14 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
                          && object->m_rect.top < formTable->s.pnt.y)))
             continue;
         lowest = std::min(lowest, DrawPrintObject(object, dc, engine.pInfo, host, pageIndex));
-        if (list && object->m_nPrintType == kPrintTable)
-            if (const auto *table = dynamic_cast<const CTblPrtObj *>(object))
+        if (object->m_nPrintType != kPrintTable)
+            continue;
+        if (const auto *table = dynamic_cast<const CTblPrtObj *>(object)) {
+            engine.pInfo.nTableEndShift = table->m_nFrameBottom;
+            engine.pInfo.nTableHeadShift = table->m_nFrameTop;
+            if (list)
                 listEnd = table->m_nFrameBottom;
+        }
     }
     for (CTyleObject *tile : engine.m_doc.m_tiles) {
         // A tile drawn by an engine belongs to it from then on.

@@ -130,6 +130,7 @@ void CShowCtrl::ResetRun()
     m_nDistRecordCounter2 = 0;
     m_nLoadedTableRecords = 0;
     m_nGridPageCountMax = 0;
+    m_nGridReserve = 0;
     m_bDataReloadNeeded = 1;
     m_nStartingPage = -999;
 

@@ -279,6 +279,9 @@ public:
     void FinishTableData();
     // Splits the table's rows into pages; its page count.
     int CountTablePages(CFDC *device, int output);
+    // With several pages on a sheet: the sheets of the table's last split
+    // become the run's sheets; false (nothing changed) when it made none.
+    bool TakeTableSheets();
     // A break of the distributor's break columns: the table closes its
     // reference totals (and restarts its running totals when the form asks),
     // then the page breaks.
@@ -409,7 +412,9 @@ public:
     QString GroupPosition(int n, int row) const;
     // An item reference to a text field: its aggregate for the caller's
     // band, or its value for the row the field's repeat mode chooses.
-    QString TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request) const;
+    // 1, or -1 when the table holds no record for the row asked for.
+    int TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request,
+                       QString &value);
     // The output document's name: the data's document path, or the value of
     // the field (or data object) named `tag` for the row; 1 when one was made.
     // Names from data are confined to the host's output folder unless the
@@ -452,13 +457,9 @@ public:
     // Whether page (sheet) n of a ladder or sticker run is marked as a break
     // page; 1 outside the page list.
     int IsPageStartOfBreak(int n) const;
-    std::vector<SEELPAGEINFO> m_sheets;   // sticker sheets of the run
-    // Sheets of several pages side by side (pages per sheet above 0).
-    struct SheetEntry {
-        int firstPage = 0;   // from 0
-        int count = 0;
-    };
-    std::vector<SheetEntry> m_pageSheets;
+    // Sticker sheets of the run, or the pages printed side by side on each
+    // sheet when several pages share one (pages per sheet above 0).
+    std::vector<SEELPAGEINFO> m_sheets;
 
     // ---- ladder layout (showctrl_ladder.cpp, showctrl_aggregates.cpp)
     // A band position in 0.1 mm: 1 report-header boundary, 2 detail boundary,
@@ -676,7 +677,12 @@ public:
     int m_nMarginX = 0;
     int m_nMarginY = 0;
     int m_nHideTemplate = 0;
+    // Depth (0.1 mm) below the table's end that the tallest grid printed
+    // after the table on the last page reaches; 0 when there is none.
     int m_nGridPageCountMax = 0;
+    // The same for the grids kept inside the table's frame at its end: the
+    // room the table's last page leaves for them.
+    int m_nGridReserve = 0;
 
     // ---- run flags
     int m_bLayoutChanged = 0;

@@ -426,15 +426,20 @@ int CShowCtrl::InsertPageBreak()
         return 1;
     }
     // Normal layout breaks the table's rows; cross-tab layout the cross
-    // table's pages.
+    // table's pages. The values fed after the break are the next record's:
+    // a field that changes at each break keeps one value per record.
     if (layout == 4 && FormCrossTable(0)) {
         InsertCrossBreak();
+        ++m_nRecordCounter;
+        m_bRecordOpen = 0;
         return 1;
     }
     if (layout == 0) {
         if (CTblPrtObj *table = FormTable()) {
             table->AddPageBreakRow(QString());
             m_nLoadedTableRecords = table->RowCount();
+            ++m_nRecordCounter;
+            m_bRecordOpen = 0;
             return 1;
         }
     }

@@ -284,9 +284,15 @@ int CShowCtrl::GridCellMacro(int valueKind, const QString &name, QString &result
 void CShowCtrl::PrepareGridLayouts(CFDC *device)
 {
     m_nGridPageCountMax = 0;
+    m_nGridReserve = 0;
     for (CDrawObj *object : m_doc.m_objects) {
-        if (auto *grid = dynamic_cast<CGridObj *>(object))
-            m_nGridPageCountMax = std::max(m_nGridPageCountMax, grid->PrepareLayout(device));
+        auto *grid = dynamic_cast<CGridObj *>(object);
+        if (!grid)
+            continue;
+        const int depth = grid->PrepareLayout(device);
+        m_nGridPageCountMax = std::max(m_nGridPageCountMax, depth);
+        if (grid->d.PrintAt == 3)
+            m_nGridReserve = std::max(m_nGridReserve, depth);
     }
 }
 

@@ -126,8 +126,7 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         if (auto *field = dynamic_cast<CStrPrntObj *>(object)) {
             if (objectName.isEmpty() || field->m_data.m_strTag != objectName)
                 continue;
-            request.result = TextFieldValue(*field, request);
-            return 1;
+            return TextFieldValue(*field, request, request.result);
         }
         const ObjectKindDescriptor *kind = kinds.Find(object);
         if (!kind || !kind->rowText || !kind->dataTag || objectName.isEmpty()
@@ -270,37 +269,54 @@ QString CShowCtrl::GroupPosition(int n, int row) const
     return QString::number(row - count - start);
 }
 
-QString CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request)
-const
+int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableRequest &request,
+                              QString &value)
 {
     const int fieldBand = field.m_nBand;
     const int callerBand = request.bandCode;
     const auto pageBand = [](int band) { return band == 1 || band == 3 || band == 4; };
     const bool groupBand = fieldBand >= 500 && fieldBand < 700;
+    const auto answer = [&value](QString text) {
+        value = std::move(text);
+        return 1;
+    };
     if (!field.m_data.m_strSumTags.isEmpty()
         && (callerBand == 2 || (callerBand > 500 && callerBand % 100 == fieldBand % 100)
             || (pageBand(callerBand) && pageBand(fieldBand)))) {
         // The aggregate the field shows for the row, or for the page.
         if (groupBand)
-            return field.GetRowText(request.row, fieldBand / 100);
+            return answer(field.GetRowText(request.row, fieldBand / 100));
         if (fieldBand == 0)
-            return field.GetRowText(1, 0);
+            return answer(field.GetRowText(1, 0));
         if (pageBand(fieldBand))
-            return field.GetRowText(m_nCurrentPage, 0);
+            return answer(field.GetRowText(m_nCurrentPage, 0));
     }
-    if (m_doc.m_bHasTable)
-        return field.GetRowText(field.m_data.m_nDataSet == 0 ? 1 : request.row, 0);
-    if (fieldBand == 0)
-        return field.GetRowText(1, 0);
     const int repeat = field.m_data.m_nDataSet;
+    if (m_doc.m_bHasTable) {
+        // A field that keeps one value answers with it; one that changes
+        // with the data answers, inside a table row, for the record of that
+        // row, and elsewhere for the first record (the display area names
+        // no record of its own).
+        if (repeat == 0 || !request.tableRowFlag)
+            return answer(field.GetRowText(1, 0));
+        const CTblPrtObj *table = FormTable();
+        const int record = table ? table->MapRowToRecord(request.row) : request.row;
+        if (record < 1) {
+            value.clear();
+            return -1;
+        }
+        return answer(field.GetRowText(record, 0));
+    }
+    if (fieldBand == 0)
+        return answer(field.GetRowText(1, 0));
     const int mode = request.accumulateMode;
     if ((repeat == 0 && (mode == 1 || mode == 2)) || (repeat > 0 && mode == 0))
-        return field.m_aRowValues.empty() ? QString() : field.m_aRowValues.back().strValue;
+        return answer(field.m_aRowValues.empty() ? QString() : field.m_aRowValues.back().strValue);
     if (repeat == 0 && mode == 0 && fieldBand != 2 && fieldBand < 500)
-        return field.GetRowText(1, 0);
+        return answer(field.GetRowText(1, 0));
     if (repeat >= 1 && mode >= 1)
-        return field.GetRowText(std::max(request.row, 1), 0);
-    return field.GetRowText(request.row, 0);
+        return answer(field.GetRowText(std::max(request.row, 1), 0));
+    return answer(field.GetRowText(request.row, 0));
 }
 
 namespace {

@@ -147,8 +147,27 @@ void CShowCtrl::AssignStickerArea()
 
 void CShowCtrl::AssignNormalSections()
 {
-    // Shapes, images and barcodes repeated on the rows of a table take the
-    // detail section; they come with the table object.
+    // Shapes, free lines, images and barcodes follow their page-display byte:
+    // shown on every page (4) or on the first page after each break (2),
+    // they belong with the rows (2); any other, with the page (1).
+    for (auto it = m_doc.m_objects.rbegin(); it != m_doc.m_objects.rend(); ++it) {
+        CDrawObj *object = *it;
+        const int type = object->m_nPrintType;
+        if (type != kPrintLine && type != kPrintPolyLine && type != kPrintBitmap
+            && type != kPrintBarcode)
+            continue;
+        int condition = -1;
+        if (!VisitPrintObject(object, [&](auto &typed) {
+                if constexpr (requires { typed.m_data.m_nPageDisp; })
+                    condition = typed.m_data.m_nPageDisp;
+            }))
+            continue;
+        const int band = condition == 2 || condition == 4 ? 2 : 1;
+        if (object->m_nBand != band) {
+            object->m_nBand = band;
+            m_bLayoutChanged = 1;
+        }
+    }
 }
 
 void CShowCtrl::AssignSections()
@@ -231,6 +250,9 @@ int CShowCtrl::CountPages(CFDC *device, int output)
     const int n = m_doc.paper.m_nFoldCount;
     if (n > 0 && m_doc.layout.m_nSheetType == 4 && BuildCrossSideBySideSheets()) {
         // A cross table fills its paper sheets itself, a page group to a new one.
+    } else if (n > 0 && m_doc.layout.m_nSheetType == 0 && TakeTableSheets()) {
+        // The table's split ends a sheet at the end of the data and, with the
+        // header-break option, at each forced break.
     } else if (n > 0 && m_doc.layout.m_nSheetType != 1 && m_doc.layout.m_nSheetType != 2) {
         m_sheets.clear();
         for (int firstPage = 0; firstPage < m_nTotalPages; firstPage += n + 1) {

@@ -6,11 +6,16 @@
 #include "engine/device/fdc.h"
 #include "engine/device/pitchsample.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/drawloop.h"
 #include "engine/table/tblprtobj.h"
 
 #include <algorithm>
 
 namespace {
+
+// Pages per sheet minus one, as far as the table's sheet count takes it: a
+// form's value is not bounded, and a sheet never holds more pages than this.
+constexpr int kMaxFoldCount = 9999;
 
 // A data command before the first record belongs to the run as much as the
 // records after it: whichever comes first replaces the design view's sample
@@ -85,7 +90,13 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     // The Excel device lays a one-page table out on one page, as the screen does.
     options.excelDevice = device && device->LaysOutInCells();
     options.printing = m_bPrinting != 0;
-    options.pagesPerSheet = 0;
+    // The sheets of several pages follow the table's breaks; the grids after
+    // the table may need a page of their own at the end.
+    options.pagesPerSheet = std::clamp(m_doc.paper.m_nFoldCount, 0, kMaxFoldCount);
+    options.headerBreak = m_doc.layout.m_bTblHedCr != 0;
+    options.largestGrid = m_nGridPageCountMax;
+    options.gridHeight = m_nGridReserve;
+    options.pageHeight = FormPaperSize(*this).height();
     // A list output lays every row out on one page, with no fitting.
     const bool list = m_nContinuousOutput == 1 || m_nContinuousOutput == 2;
     options.pageMode = list ? 1 : m_nTablePageMode;
@@ -93,6 +104,19 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
     options.device = device;
     return table->SplitPages(options);
+}
+
+bool CShowCtrl::TakeTableSheets()
+{
+    const CTblPrtObj *table = FormTable();
+    if (!table || table->m_sheets.empty())
+        return false;
+    m_sheets.clear();
+    for (const TableSheet &sheet : table->m_sheets) {
+        const int count = std::clamp(sheet.pageCount, 0, kMaxFoldCount + 1);
+        m_sheets.push_back(SEELPAGEINFO{sheet.firstPage, std::int16_t(count), 0});
+    }
+    return true;
 }
 
 int CShowCtrl::BreakTableGroup()

@@ -154,7 +154,21 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     const int rows = firstArea ? t.m_nPage1Rows : t.m_nPage2Rows;
     const int rowsWithSummary = firstArea ? t.m_nPage1RowsWithSummary : t.m_nPage2RowsWithSummary;
     int L = rows;
-    if (summary) {
+    // The last page keeps room inside its frame for a grid placed there: the
+    // area less the reserve, in slots (with summary columns only on later
+    // pages; the first page's counts already decide).
+    const bool reserveHere = t.m_nGridReserve > 0 && page == pages;
+    const long long areaDepth = firstArea ? 1LL * s.endline + s.pnt.y : 1LL * s.nextendline
+                                                                          + s.nextpnt.y;
+    const auto reservedSlots = [&](int bottom) {
+        return int(std::clamp<long long>(
+            (areaDepth - s.TytlHi - bottom - t.m_nGridReserve) / g.slotHeight, 0, INT_MAX));
+    };
+    if (summary && reserveHere && !firstArea)
+        L = reservedSlots(s.BottomHi);
+    else if (!summary && reserveHere)
+        L = reservedSlots(0);
+    else if (summary) {
         if (s.BottomType == 1)
             L = rowsWithSummary;
         else if (s.BottomType == 2)
@@ -236,6 +250,11 @@ void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
 int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
 {
     const TBLSETTING &s = t.s;
+    // The objects placed at the table's head or end follow its frame; on a
+    // page where the table draws nothing they stand at the top of its area.
+    const int areaTop = page > 1 ? s.nextpnt.y : s.pnt.y;
+    t.m_nFrameTop = areaTop;
+    t.m_nFrameBottom = areaTop;
     if (!dc || (s.colmCnt == 0 && s.TytlcolmCnt == 0))
         return 1;
     // A table drawn before any page count (the design view) splits its rows now.
@@ -249,6 +268,17 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     if (g.page == 0)
         return 1;
     const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(g.page - 1)];
+    if (e.nKind == 2 && !host.m_bPrinting && !host.m_bControl && !t.m_bGridNoticeShown) {
+        // Once per form, on the screen: the table's frame of selection stays
+        // on the page before, the grid alone moved on.
+        t.m_bGridNoticeShown = 1;
+        if (t.m_host.showMessage)
+            t.m_host.showMessage(
+                QStringLiteral("最終ﾍﾟｰｼﾞにｸﾞﾘｯﾄﾞが入りきらなかったのでグリッドだけ次ページに"
+                               "表示します。\nテーブルの選択枠は残っています。注意してください\n"
+                               "以降このフォームではメッセージは表示しません"),
+                false);
+    }
     if (e.nRows == 0 && e.nKind != 1)
         return 1;
     t.LoadPageErasedRows(g.page);

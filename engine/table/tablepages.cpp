@@ -285,6 +285,7 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
     m_pages.clear();
     m_sheets.clear();
     m_bExtraPage = 0;
+    m_nGridReserve = std::max(0, o.gridHeight);
     m_bRestartAreas = o.firstAreaAfterBreak ? 1 : 0;
     int sheetCount = 0;
     int sheetStart = 0;

@@ -254,6 +254,18 @@ int CTblPrtObj::GroupNumberOfRow(int n) const
     return -1;
 }
 
+int CTblPrtObj::MapRowToRecord(int n) const
+{
+    if (n < 1 || n > RowCount() || n > int(m_rowKinds.size())
+        || m_rowKinds[size_t(n - 1)] != kRowDetail)
+        return -1;
+    int record = 1;
+    for (int r = 0; r < n - 1; ++r)
+        if (m_rowKinds[size_t(r)] == kRowMarker)
+            ++record;
+    return record;
+}
+
 int CTblPrtObj::RowRecordNumber(int n, int mode) const
 {
     if (m_pages.empty())

@@ -94,6 +94,7 @@ void CTblPrtObj::InitRunStore()
 void CTblPrtObj::ResetRunData()
 {
     m_bExtraPage = 0;
+    m_nGridReserve = 0;
     m_bLimitShown = 0;
     m_bHoldsData = 0;
     m_cellFonts.clear();

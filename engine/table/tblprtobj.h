@@ -247,6 +247,10 @@ public:
     QString CellTextByName(const QString &name, int n) const;
     int GroupNumberOfRow(int n) const;
     int RowRecordNumber(int n, int mode) const;
+    // The data record (from 1) that stored row n (from 1) belongs to: each
+    // forced break starts the next record; -1 for a total, category or
+    // marker row and for a row the table does not hold.
+    int MapRowToRecord(int n) const;
     int RowPositionInPage(int &position, int row) const;
     int IsGroupStart(int page, const std::vector<TableSheet> *sheets = nullptr) const;
     void InitBottomSums();
@@ -341,6 +345,9 @@ public:
     LOGFONT m_fittedFont{};
     int m_bHoldsData = 0;      // rows fed by the engine (the sample rows leave them)
     int m_bExtraPage = 0;
+    // Depth (0.1 mm) the last page keeps free inside the frame for a grid
+    // placed there (the split's grid height); 0 when none.
+    int m_nGridReserve = 0;
     bool m_bLinkWarningShown = false;
 
     // The row store: rows of cells (colmCnt + 8 cells), each row packed.

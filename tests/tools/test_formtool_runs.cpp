@@ -236,3 +236,87 @@ TEST_F(FormtoolRuns, TheStartingPageIsBounded)
         EXPECT_EQ(lines(pdfText(pdf, 1)), c.page) << c.data;
     }
 }
+
+// A grid printed after the table on the last page that does not fit under
+// it on the paper gets a page of its own, and the table's summary closes the
+// page before it; a grid that fits follows the table's frame on its page.
+TEST_F(FormtoolRuns, AGridAfterTheTableTakesAPageOfItsOwnWhenItDoesNotFit)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("gridpage"), dir));
+    const auto listing =
+        RunFormtool({QStringLiteral("table"), dir.filePath(QStringLiteral("table.qvf")),
+                     QStringLiteral("--data"), dir.filePath(QStringLiteral("data.csv"))});
+    EXPECT_TRUE(listing.output.endsWith("pages: 2\n1\t1\t3\t0\t1\t1\n2\t4\t0\t2\t1\t1\n"))
+        << listing.output.toStdString();
+
+    ASSERT_TRUE(renderPdf(QStringLiteral("table.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 2"))) << output.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("code name amount"), QStringLiteral("A apple 100"),
+                           QStringLiteral("B banana 200"), QStringLiteral("C cherry 300"),
+                           QStringLiteral("TOTAL 600")}));
+    EXPECT_EQ(lines(pdfText(pdf, 2)),
+              (QStringList{QStringLiteral("NOTE MEMO"), QStringLiteral("first-note m1"),
+                           QStringLiteral("second-note m2")}));
+    // The grid's page: its title row stands where the table's later pages
+    // begin (15 mm down, 5 mm printable margin), its rows reach far down.
+    const QImage gridPage = renderPng(QStringLiteral("table.qvf"), QStringLiteral("data.csv"), 2);
+    EXPECT_TRUE(inkIn(gridPage, 25, 20, 105, 26)) << "the grid's title row";
+    EXPECT_TRUE(inkIn(gridPage, 25, 250, 105, 270)) << "the grid's last rows";
+
+    // The grid that fits: one page, the grid 5 mm under the table's summary
+    // row (which ends 64 mm down), nothing above the table.
+    ASSERT_TRUE(renderPdf(QStringLiteral("fits.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 1"))) << output.toStdString();
+    const QImage onePage = renderPng(QStringLiteral("fits.qvf"), QStringLiteral("data.csv"), 1);
+    EXPECT_TRUE(inkIn(onePage, 25, 69, 105, 73)) << "the grid's title row under the table";
+    EXPECT_FALSE(inkIn(onePage, 0, 0, 210, 30)) << "nothing above the table";
+
+    // A grid kept inside the frame at the table's end: the frame's slots end
+    // above it, and the grid ends at the area's end (235 mm down).
+    const QImage inside = renderPng(QStringLiteral("inside.qvf"), QStringLiteral("data.csv"), 1);
+    EXPECT_TRUE(inkIn(inside, 25, 226, 105, 234)) << "the grid's last rows";
+    EXPECT_FALSE(inkIn(inside, 112, 190, 131, 240)) << "no frame beside the grid";
+    EXPECT_FALSE(inkIn(inside, 0, 237, 210, 297)) << "nothing below the area";
+}
+
+// Two pages on a sheet: with the header-break option each forced break of
+// the table ends the sheet, so three pages split by two breaks take three
+// sheets; without breaks the sheets take two pages each.
+TEST_F(FormtoolRuns, ATablesForcedBreaksEndTheSheetWithTheHeaderBreakOption)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablesheets"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("table.qvf"), QStringLiteral("breaks.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 3"))) << output.toStdString();
+    const QStringList sheets[] = {
+        {QStringLiteral("code name"), QStringLiteral("A apple"), QStringLiteral("B banana")},
+        {QStringLiteral("code name"), QStringLiteral("C cherry")},
+        {QStringLiteral("code name"), QStringLiteral("D date")},
+    };
+    for (int sheet = 1; sheet <= 3; ++sheet)
+        EXPECT_EQ(lines(pdfText(pdf, sheet)), sheets[sheet - 1]) << "sheet " << sheet;
+}
+
+// A table column that shows a text field which changes at each page break:
+// each row shows the value of its own record, the next record after a break.
+TEST_F(FormtoolRuns, ATableRowShowsTheTextFieldOfItsRecord)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("tablefield"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("table.qvf"), QStringLiteral("data.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 2"))) << output.toStdString();
+    EXPECT_EQ(lines(pdfText(pdf, 1)),
+              (QStringList{QStringLiteral("code name memo"), QStringLiteral("A apple second"),
+                           QStringLiteral("B banana second")}));
+    EXPECT_EQ(lines(pdfText(pdf, 2)),
+              (QStringList{QStringLiteral("code name memo"), QStringLiteral("C cherry third")}));
+}
