@@ -118,35 +118,46 @@ int addTextRowValue(RowValues &values, const Object &object, QString &text, Prin
 
 // ---------------------------------------------------------------- the run's values
 
-const RowValues::Entry *RowValues::Find(const CDrawObj &object) const
+RowValues::Entry *RowValues::lookUp(const CDrawObj &object) const
 {
     const auto found = m_entries.find(&object);
-    if (found == m_entries.end() || found->second.sampleFill != object.m_nSampleFill)
+    if (found == m_entries.end())
         return nullptr;
-    return &found->second;
-}
-
-RowValues::Entry *RowValues::Find(const CDrawObj &object)
-{
-    return const_cast<Entry *>(std::as_const(*this).Find(object));
-}
-
-RowValues::Entry &RowValues::Of(const CDrawObj &object)
-{
-    Entry &entry = m_entries[&object];
-    if (entry.sampleFill != object.m_nSampleFill) {
-        entry = Entry{};
-        entry.sampleFill = object.m_nSampleFill;
-    }
+    Entry *entry = const_cast<Entry *>(&found->second);
+    m_recent[recentSlot(&object)] = Recent{&object, entry};
     return entry;
 }
 
 RowValues::Entry &RowValues::Cleared(const CDrawObj &object)
 {
-    Entry &entry = m_entries[&object];
-    entry = Entry{};
+    // The lists keep their room: the next run stores as many rows again.
+    Entry *found = recent(object);
+    if (!found) {
+        found = &m_entries[&object];
+        m_recent[recentSlot(&object)] = Recent{&object, found};
+    }
+    Entry &entry = *found;
+    entry.texts.clear();
+    entry.stamps.clear();
+    entry.lastRow = -1;
+    entry.rowNo = 0;
+    entry.single = 0;
     entry.sampleFill = object.m_nSampleFill;
     return entry;
+}
+
+void RowValues::Forget(const CDrawObj &object)
+{
+    Recent &slot = m_recent[recentSlot(&object)];
+    if (slot.object == &object)
+        slot = Recent{};
+    m_entries.erase(&object);
+}
+
+void RowValues::Clear()
+{
+    m_recent.fill(Recent{});
+    m_entries.clear();
 }
 
 const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CStrPrntObj &object)

@@ -7,12 +7,13 @@
 // sample rows (the design view's); once the run clears or feeds it, its entry
 // here answers instead, until the designer refills the samples.
 
+#include "engine/model/drawobj.h"
 #include "engine/model/printrecords.h"
 #include "engine/model/rowlist.h"
 
+#include <array>
+#include <cstdint>
 #include <unordered_map>
-
-class CDrawObj;
 
 class RowValues {
 public:
@@ -27,16 +28,51 @@ public:
 
     // The object's entry while it is current (null when the object shows its
     // samples): an entry made before the designer refilled the samples is not.
-    const Entry *Find(const CDrawObj &object) const;
-    Entry *Find(const CDrawObj &object);
+    const Entry *Find(const CDrawObj &object) const
+    {
+        const Entry *entry = recent(object);
+        return entry && entry->sampleFill == object.m_nSampleFill ? entry : nullptr;
+    }
+    Entry *Find(const CDrawObj &object)
+    {
+        return const_cast<Entry *>(static_cast<const RowValues &>(*this).Find(object));
+    }
     // The current entry, made empty when there is none.
-    Entry &Of(const CDrawObj &object);
+    Entry &Of(const CDrawObj &object)
+    {
+        Entry *entry = recent(object);
+        if (entry && entry->sampleFill == object.m_nSampleFill)
+            return *entry;
+        return Cleared(object);
+    }
     // A fresh empty entry: the run forgets what it stored for the object.
     Entry &Cleared(const CDrawObj &object);
     // An object leaves the form (deleted, or the form is cleared).
-    void Forget(const CDrawObj &object) { m_entries.erase(&object); }
-    void Clear() { m_entries.clear(); }
+    void Forget(const CDrawObj &object);
+    void Clear();
 
 private:
-    std::unordered_map<const CDrawObj *, Entry> m_entries;
+    // A run stores a value of each bound object for every record and draws
+    // each of them once a copy: the entries looked up last are kept in a small
+    // table in front of the map, so that most look-ups cost a compare.
+    struct Recent {
+        const CDrawObj *object = nullptr;
+        Entry *entry = nullptr;
+    };
+    static constexpr int kRecentBits = 6;
+    static size_t recentSlot(const CDrawObj *object)
+    {
+        // Objects lie hundreds of bytes apart: a multiplicative hash spreads them.
+        const auto bits = std::uint64_t(reinterpret_cast<std::uintptr_t>(object));
+        return size_t((bits * 0x9E3779B97F4A7C15ull) >> (64 - kRecentBits));
+    }
+    Entry *recent(const CDrawObj &object) const
+    {
+        const Recent &slot = m_recent[recentSlot(&object)];
+        return slot.object == &object ? slot.entry : lookUp(object);
+    }
+    Entry *lookUp(const CDrawObj &object) const;
+
+    std::unordered_map<const CDrawObj *, Entry> m_entries;  // node-based: entries stay put
+    mutable std::array<Recent, size_t(1) << kRecentBits> m_recent{};
 };

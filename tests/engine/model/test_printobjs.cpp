@@ -287,6 +287,48 @@ TEST(RowValues, TextFieldLookupModes)
             << c.row << " mode " << c.mode;
 }
 
+TEST(RowValues, ARefillOfTheSamplesOutranksTheRunsClearedValues)
+{
+    CShowCtrl engine;
+    CStrPrntObj text(&engine);
+    text.m_data.m_strTag = QStringLiteral("Total");
+    text.FillSampleRows();
+    text.ClearRowValues(engine.m_rowValues);
+    EXPECT_TRUE(ShownRows(engine.m_rowValues, text).empty()) << "a cleared field shows nothing";
+    text.FillSampleRows();
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("!Total"));
+    PrintInfo info;
+    text.AddRowValue(engine.m_rowValues, QStringLiteral("v"), info, 0);
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("v"));
+    EXPECT_EQ(text.m_aSampleRows.front().strValue, QStringLiteral("!Total"))
+        << "the run's value stays out of the object";
+}
+
+TEST(RowValues, EveryObjectKeepsItsOwnEntry)
+{
+    // More objects than the run keeps at hand, looked up in turns.
+    RowValues values;
+    std::vector<std::unique_ptr<CDataObj>> objects;
+    for (int i = 0; i < 300; ++i)
+        objects.push_back(std::make_unique<CDataObj>());
+    PrintInfo info;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            info.nDataRow = round;
+            objects[size_t(i)]->AddRowValue(values, QString::number(i * 10 + round), info);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(objects[size_t(i)]->GetDataText(values, 1), QString::number(i * 10)) << i;
+        EXPECT_EQ(objects[size_t(i)]->GetDataText(values, 2), QString::number(i * 10 + 1)) << i;
+    }
+    values.Forget(*objects[7]);
+    EXPECT_EQ(values.Find(*objects[7]), nullptr);
+    EXPECT_EQ(objects[8]->GetDataText(values, 2), QStringLiteral("81"));
+    values.Clear();
+    EXPECT_EQ(values.Find(*objects[8]), nullptr);
+}
+
 TEST(SampleRows, TextFieldRowsFollowTheTag)
 {
     CShowCtrl engine;
