@@ -76,14 +76,13 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
                             object.m_nBand};
     QString fixed = d.m_strFixedData;
     TrimTrailingBlanks(fixed);
+    const RowVector<STR_ITEM> &rows = ShownRows(host.Rows(), object);
     if (!OpenFrameDrawing(object, frame, dc, info, host, [&] {
-            return !object.m_aRowValues.empty() || !fixed.isEmpty()
-                   || !d.m_strCondition.isEmpty();
+            return !rows.empty() || !fixed.isEmpty() || !d.m_strCondition.isEmpty();
         }))
         return 0;
     // Normal and cross-tab forms show a copy only when there is a value or fixed data.
-    if ((info.nLayout == 0 || info.nLayout == 4) && object.m_aRowValues.empty()
-        && fixed.isEmpty())
+    if ((info.nLayout == 0 || info.nLayout == 4) && rows.empty() && fixed.isEmpty())
         return 0;
     FrameCopies copies;
     RECT base;
@@ -100,7 +99,7 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
         QString text;
         if (copies.firstRow != -1) {
             if (const STR_ITEM *item =
-                    FrameRowValue(object.m_aRowValues.rows(), object.m_bSingleValue != 0, row))
+                    FrameRowValue(rows, SingleRowValue(host.Rows(), object), row))
                 text = item->strValue;
         }
         if (!fixed.isEmpty())

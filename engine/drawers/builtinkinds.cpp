@@ -160,21 +160,23 @@ void takesTagData(ObjectKindDescriptor &k)
         const T *t = as<T>(o);
         return t ? t->m_data.m_strTag : QString();
     };
-    k.addRowValue = [](CDrawObj &o, int, QString value, PrintInfo &info, int single) {
-        T *t = as<T>(o);
-        return t ? t->AddRowValue(std::move(value), info, single) : 0;
+    k.addRowValue = [](const CDrawObj &o, RowValues &values, int, QString value,
+                       PrintInfo &info, int single) {
+        const T *t = as<T>(o);
+        return t ? t->AddRowValue(values, std::move(value), info, single) : 0;
     };
-    k.rowText = [](const CDrawObj &o, int row) {
+    k.rowText = [](const CDrawObj &o, const RowValues &values, int row) {
         const T *t = as<T>(o);
         if (!t)
             return QString();
         // An object that keeps one value for the whole run answers every row.
-        if (t->m_aRowValues.size() == 1 && t->m_aRowValues.front().nRow == 1)
-            return t->m_aRowValues.front().strValue;
+        const RowVector<STR_ITEM> &rows = ShownRows(values, *t);
+        if (rows.size() == 1 && rows.front().nRow == 1)
+            return rows.front().strValue;
         if constexpr (std::is_same_v<T, CStrPrntObj>)
-            return t->GetRowText(row, 0);
+            return t->GetRowText(values, row, 0);
         else
-            return t->GetRowText(row);
+            return t->GetRowText(values, row);
     };
 }
 
@@ -420,9 +422,10 @@ ObjectKindDescriptor TextFieldKind()
     k.objectCommand = moveOrHide<CStrPrntObj>;
     k.referencePoint = rectCorner<CStrPrntObj>;
     takesTagData<CStrPrntObj>(k);
-    k.runLoadMacro = [](CDrawObj &o, PrintInfo &info, int flag, MacroHost *macros) {
+    k.runLoadMacro = [](CDrawObj &o, RowValues &values, PrintInfo &info, int flag,
+                        MacroHost *macros) {
         if (auto *field = as<CStrPrntObj>(o))
-            RunObjectLoadMacro(*field, info, flag, macros);
+            RunObjectLoadMacro(*field, values, info, flag, macros);
     };
     k.registerExcelCells = [](CDrawObj &o, ExcelCellRegistration &cells,
                               const ExcelSlot &slot, int slotIndex) {
@@ -519,13 +522,14 @@ ObjectKindDescriptor StampKind()
         const auto *stamp = as<CStampPrntObj>(o);
         return stamp ? stamp->m_data.m_strTag : QString();
     };
-    k.addRowValue = [](CDrawObj &o, int part, QString value, PrintInfo &info, int single) {
-        auto *stamp = as<CStampPrntObj>(o);
-        return stamp ? stamp->AddRowValue(part, value, info, single) : 0;
-    };
-    k.rowText = [](const CDrawObj &o, int row) {
+    k.addRowValue = [](const CDrawObj &o, RowValues &values, int part, QString value,
+                       PrintInfo &info, int single) {
         const auto *stamp = as<CStampPrntObj>(o);
-        return stamp ? stamp->GetRowText(row) : QString();
+        return stamp ? stamp->AddRowValue(values, part, value, info, single) : 0;
+    };
+    k.rowText = [](const CDrawObj &o, const RowValues &values, int row) {
+        const auto *stamp = as<CStampPrntObj>(o);
+        return stamp ? stamp->GetRowText(values, row) : QString();
     };
     k.reportOrder = 12;
     k.reportRows = specreport::simpleReportRows<CStampPrntObj>;

@@ -11,6 +11,7 @@
 #include "engine/device/pencache.h"
 #include "engine/model/drawmarks.h"
 #include "engine/model/pagerecords.h"
+#include "engine/model/rowvalues.h"
 #include "platform/wintypes.h"
 
 #include <QDateTime>
@@ -93,6 +94,10 @@ public:
     // host's own marks when none is set (tests, a drawing of its own).
     DrawMarks *m_pMarks = nullptr;
     DrawMarks &Marks() const { return m_pMarks ? *m_pMarks : m_ownMarks; }
+    // The values the run gave the data-bound objects, likewise: the engine's
+    // run state, or the host's own (the objects' sample rows until filled).
+    RowValues *m_pRows = nullptr;
+    RowValues &Rows() const { return m_pRows ? *m_pRows : m_ownRows; }
 
     // ---- services ---------------------------------------------------------------------------
     // Selects a pen of the engine's pen cache and returns the pen selected before:
@@ -158,4 +163,5 @@ private:
     PenCache m_pens;  // used by the default SelectPen
     ImageCache m_images;  // used by the default imageContext
     mutable DrawMarks m_ownMarks;  // used while m_pMarks is null
+    mutable RowValues m_ownRows;   // used while m_pRows is null
 };

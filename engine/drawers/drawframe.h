@@ -93,7 +93,7 @@ bool FramePlanCopies(const FrameObject &object, const PrintInfo &info, const Dra
                      FrameCopies *copies);
 // Step 7 for objects that show a data value per copy (barcodes and stamps):
 // dataSet is m_nDataSet; rowHasValue(row) tells whether a per-row value of
-// that row exists; singleValue is m_bSingleValue. In layouts 0 and 4 the
+// that row exists; singleValue whether the run keeps one value. In layouts 0 and 4 the
 // caller has made sure that there is something to show.
 bool FramePlanDataCopies(const FrameObject &object, const PrintInfo &info,
                          const DrawerHost &host, int dataSet, bool singleValue,
@@ -128,11 +128,12 @@ template <class Object>
 bool FramePlanDataObject(Object &object, const FrameObject &frame, const PrintInfo &info,
                          DrawerHost &host, int dataSet, FrameCopies *copies, RECT *base)
 {
+    const auto &rows = ShownRows(host.Rows(), object);
     auto rowHasValue = [&](int row) {
-        return std::any_of(object.m_aRowValues.begin(), object.m_aRowValues.end(),
+        return std::any_of(rows.begin(), rows.end(),
                            [row](const auto &item) { return item.nRow == row; });
     };
-    if (!FramePlanDataCopies(frame, info, host, dataSet, object.m_bSingleValue != 0,
+    if (!FramePlanDataCopies(frame, info, host, dataSet, SingleRowValue(host.Rows(), object),
                              rowHasValue, copies))
         return false;
     int shift = 0;

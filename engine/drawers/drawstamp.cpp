@@ -170,7 +170,7 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
     const int usePerson = d.m_strPerson.isEmpty() ? 0 : 1;
     // A seal with neither a row value nor a fixed person shows nothing.
     if (!OpenFrameDrawing(object, frame, dc, info, host,
-                          [&] { return !object.m_aRowValues.empty() || usePerson; }))
+                          [&] { return !ShownRows(host.Rows(), object).empty() || usePerson; }))
         return 0;
     FrameCopies copies;
     RECT base;
@@ -185,7 +185,8 @@ int DrawStampObject(CStampPrntObj &object, CFDC *dc, const PrintInfo &info, Draw
         QString name, date;
         if (copies.firstRow != -1) {
             if (const STAMP_ITEM *item =
-                    FrameRowValue(object.m_aRowValues.rows(), object.m_bSingleValue != 0, row)) {
+                    FrameRowValue(ShownRows(host.Rows(), object),
+                                  SingleRowValue(host.Rows(), object), row)) {
                 name = item->strName;
                 date = item->strDate;
             }

@@ -456,17 +456,18 @@ int drawRepetition(CFDC *dc, DrawerHost &host, const TextObjectView &v, const RE
 }
 
 // The per-row value of a field for a row; null when there is none.
-const STR_ITEM *storedValue(const CStrPrntObj &object, int row)
+const STR_ITEM *storedValue(const CStrPrntObj &object, const RowValues &values, int row)
 {
-    if (object.m_aRowValues.empty())
+    const RowVector<STR_ITEM> &rows = ShownRows(values, object);
+    if (rows.empty())
         return nullptr;
-    if (object.m_bSingleValue)
-        return &object.m_aRowValues.front();
+    if (SingleRowValue(values, object))
+        return &rows.front();
     // Values are kept in ascending row order.
     const auto it = std::lower_bound(
-        object.m_aRowValues.begin(), object.m_aRowValues.end(), row,
+        rows.begin(), rows.end(), row,
         [](const STR_ITEM &item, int wanted) { return item.nRow < wanted; });
-    return it != object.m_aRowValues.end() && it->nRow == row ? &*it : nullptr;
+    return it != rows.end() && it->nRow == row ? &*it : nullptr;
 }
 
 // Steps 1 and 2 of a field's display macro: [this] names the field, an
@@ -628,7 +629,7 @@ int DrawDataTextObject(CStrPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
             else if (rowBand(object.m_nBand))
                 valueRow = host.m_nPageIndex;
         }
-        const STR_ITEM *stored = storedValue(object, valueRow);
+        const STR_ITEM *stored = storedValue(object, host.Rows(), valueRow);
         rep->text = stored ? stored->strValue : QString();
         if (d.m_strMacro.isEmpty()) {
             if (stored)
@@ -675,9 +676,10 @@ int DrawDataTextObject(CStrPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
     return drawTextObject(object, dc, info, host, makeText);
 }
 
-void RunObjectLoadMacro(CStrPrntObj &object, PrintInfo &state, int flag, MacroHost *macros)
+void RunObjectLoadMacro(CStrPrntObj &object, RowValues &values, PrintInfo &state, int flag,
+                        MacroHost *macros)
 {
-    STR_PRNT_DATA &d = object.m_data;
+    const STR_PRNT_DATA &d = object.m_data;
     if (d.m_strLoadMacro.isEmpty())
         return;
     const int band = object.m_nBand;
@@ -708,21 +710,23 @@ void RunObjectLoadMacro(CStrPrntObj &object, PrintInfo &state, int flag, MacroHo
         text.clear();
     }
     const int layout = state.nLayout;
-    if (current == object.m_nLastRow && !object.m_aRowValues.empty()) {
-        object.m_aRowValues.back().strValue = text;
+    RowValues::Entry &entry = values.Of(object);
+    RowVector<STR_ITEM> &rows = entry.texts.rows();
+    if (current == entry.lastRow && !rows.empty()) {
+        rows.back().strValue = text;
     } else if (((layout != 1 && layout != 2) || band == 2 || (band == 1 && d.m_nDataSet == 1)
                 || band >= 100)
                && flag == 0 && ((layout != 0 && layout != 4) || d.m_nDataSet != 0)) {
-        object.m_aRowValues.push_back(STR_ITEM{current, text});
-        d.m_nRowNo = current;
+        rows.push_back(STR_ITEM{current, text});
+        entry.rowNo = current;
         state.nLastAppendedRow = current;
-    } else if (!object.m_aRowValues.empty()) {
-        object.m_aRowValues.front().strValue = text;
+    } else if (!rows.empty()) {
+        rows.front().strValue = text;
     } else {
-        object.m_aRowValues.push_back(STR_ITEM{1, text});
-        d.m_nRowNo = 1;
+        rows.push_back(STR_ITEM{1, text});
+        entry.rowNo = 1;
     }
-    object.m_nLastRow = current;
+    entry.lastRow = current;
     object.m_bDataReceived = 1;
 }
 
@@ -755,20 +759,21 @@ QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, Drawe
                 return result;
         }
     }
-    if (object.m_aRowValues.empty())
+    const RowVector<STR_ITEM> &rows = ShownRows(host.Rows(), object);
+    if (rows.empty())
         return QString();
     if (row == -1 && !d.m_strSumTags.isEmpty()) {
         // The row the ladder page gives for the object's band.
         int wanted = 1;
         if (rowBand(object.m_nBand))
             wanted = host.m_nPageIndex;
-        for (const STR_ITEM &item : object.m_aRowValues)
+        for (const STR_ITEM &item : rows)
             if (item.nRow == wanted)
                 return item.strValue;
         const int group = object.m_nBand % 100 - 1;
         if (host.LadderGroupKind(group) == 1) {
             const STR_ITEM *last = nullptr;
-            for (const STR_ITEM &item : object.m_aRowValues)
+            for (const STR_ITEM &item : rows)
                 if (item.nRow <= wanted)
                     last = &item;
             if (last)
@@ -778,6 +783,6 @@ QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, Drawe
     }
     if (row == -1)
         row = 1;
-    const STR_ITEM *stored = storedValue(object, row);
+    const STR_ITEM *stored = storedValue(object, host.Rows(), row);
     return stored ? stored->strValue : QString();
 }

@@ -82,10 +82,11 @@ int CStaticPrntObj::FitToText(TextDevice &device)
     return SetProperty(request);
 }
 
-int CStrPrntObj::FitToText(TextDevice &device)
+int CStrPrntObj::FitToText(TextDevice &device, const RowValues *values)
 {
     QString longest;
-    for (const STR_ITEM &row : m_aRowValues) {
+    const RowVector<STR_ITEM> &rows = values ? ShownRows(*values, *this) : m_aSampleRows.rows();
+    for (const STR_ITEM &row : rows) {
         if (row.strValue.size() > longest.size())
             longest = row.strValue;
     }

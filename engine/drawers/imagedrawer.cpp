@@ -21,13 +21,13 @@ QString boundedName(const QString &text)
     return text.size() < imagepath::kMaxImageNameLength ? text : QString();
 }
 
-const STR_ITEM *rowValue(const CBitmapPrntObj &object, int row, int *position = nullptr)
+const STR_ITEM *rowValue(const RowVector<STR_ITEM> &rows, int row, int *position = nullptr)
 {
-    for (size_t i = 0; i < object.m_aRowValues.size(); ++i) {
-        if (object.m_aRowValues[i].nRow == row) {
+    for (size_t i = 0; i < rows.size(); ++i) {
+        if (rows[i].nRow == row) {
             if (position)
                 *position = int(i) + 1;
-            return &object.m_aRowValues[i];
+            return &rows[i];
         }
     }
     return nullptr;
@@ -95,15 +95,16 @@ bool PlanImageCopies(const CBitmapPrntObj &object, const PrintInfo &info,
         copies->firstRow = 0;
         return true;
     }
-    if (normal && object.m_aRowValues.empty())
+    const RowVector<STR_ITEM> &rows = ShownRows(host.Rows(), object);
+    if (normal && rows.empty())
         return false;
-    const auto rowHasValue = [&object](int row) { return rowValue(object, row) != nullptr; };
-    if (!FramePlanDataCopies(frame, info, host, d.m_nDataSet, object.m_bSingleValue != 0,
-                             rowHasValue, copies))
+    const auto rowHasValue = [&rows](int row) { return rowValue(rows, row) != nullptr; };
+    if (!FramePlanDataCopies(frame, info, host, d.m_nDataSet,
+                             SingleRowValue(host.Rows(), object), rowHasValue, copies))
         return false;
     if (normal) {
         int position = 0;
-        *elementNumber = d.m_nDataSet == 1 && rowValue(object, info.nDataRow, &position)
+        *elementNumber = d.m_nDataSet == 1 && rowValue(rows, info.nDataRow, &position)
             ? position : 1;
     } else if (info.nLayout == 1) {
         *elementNumber = object.m_nBand == 2 || d.m_nDataSet != 0 ? 0 : 1;
@@ -111,8 +112,9 @@ bool PlanImageCopies(const CBitmapPrntObj &object, const PrintInfo &info,
     return copies->count > 0;
 }
 
-QString ImageNameForCopy(const CBitmapPrntObj &object, const QString *conditionName,
-                         int firstRow, int dataRow, int valueDisplayMode)
+QString ImageNameForCopy(const CBitmapPrntObj &object, const RowValues &values,
+                         const QString *conditionName, int firstRow, int dataRow,
+                         int valueDisplayMode)
 {
     if (conditionName)
         return boundedName(*conditionName);
@@ -122,10 +124,10 @@ QString ImageNameForCopy(const CBitmapPrntObj &object, const QString *conditionN
         return QString();
     if (firstRow == -1)
         return QString();
-    if (object.m_bSingleValue)
-        return object.m_aRowValues.empty() ? QString()
-                                           : boundedName(object.m_aRowValues.front().strValue);
-    const STR_ITEM *value = rowValue(object, dataRow);
+    const RowVector<STR_ITEM> &rows = ShownRows(values, object);
+    if (SingleRowValue(values, object))
+        return rows.empty() ? QString() : boundedName(rows.front().strValue);
+    const STR_ITEM *value = rowValue(rows, dataRow);
     return value ? boundedName(value->strValue) : QString();
 }
 
@@ -208,8 +210,9 @@ int DrawImageObject(CBitmapPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
                 named = true;
             }
         }
-        const QString name = ImageNameForCopy(object, named ? &conditionName : nullptr,
-                                              copies.firstRow, row, host.m_nValueDisplayMode);
+        const QString name =
+            ImageNameForCopy(object, host.Rows(), named ? &conditionName : nullptr,
+                             copies.firstRow, row, host.m_nValueDisplayMode);
         if (row < copies.firstRow)
             continue;
         POINT offset {};

@@ -18,6 +18,7 @@
 #include <QString>
 
 class CBitmapPrntObj;
+class RowValues;
 class CFDC;
 class DrawerHost;
 struct PrintInfo;
@@ -49,8 +50,9 @@ bool PlanImageCopies(const CBitmapPrntObj &object, const PrintInfo &info,
 // 512 characters or more become empty. With value display mode 2 an object
 // that received no data shows nothing unless it has a fixed file or the
 // condition named a picture.
-QString ImageNameForCopy(const CBitmapPrntObj &object, const QString *conditionName,
-                         int firstRow, int dataRow, int valueDisplayMode);
+QString ImageNameForCopy(const CBitmapPrntObj &object, const RowValues &values,
+                         const QString *conditionName, int firstRow, int dataRow,
+                         int valueDisplayMode);
 
 struct ImageCopyContext {
     const ImageDrawContext *images = nullptr;

@@ -61,7 +61,8 @@ int DrawPrintObject(CDrawObj *object, CFDC *dc, const PrintInfo &info, DrawerHos
 // ---- macro steps of the data text field ---------------------------------------------------
 
 // Computes the value of the current loaded row with the load macro and stores it.
-void RunObjectLoadMacro(CStrPrntObj &object, PrintInfo &state, int flag, MacroHost *macros);
+void RunObjectLoadMacro(CStrPrntObj &object, RowValues &values, PrintInfo &state, int flag,
+                        MacroHost *macros);
 // The text the field shows for a row ("error" for a display macro that refers
 // to its own field while it is evaluated).
 QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, DrawerHost &host);

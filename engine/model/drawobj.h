@@ -195,6 +195,9 @@ public:
     SIZE m_roundness{};      // corner width and height of a rounded rectangle
     int m_nBand = 0;         // band or area code set by the engine's layout pass
     std::int16_t m_bDataReceived = 0;
+    // Counts the design edits that refilled the sample rows, so that a run's
+    // cleared values (RowValues) give way to the new samples.
+    int m_nSampleFill = 0;
     DesignHost *m_pDocument = nullptr;  // the designer; colour changes mark it modified
     int m_nPrintType = 0;
     int m_nObjectKind = 0;

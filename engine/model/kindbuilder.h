@@ -125,10 +125,10 @@ ObjectKindDescriptor classSlots(int printType, const char *name)
                 t->ApplyUndo(owner, kind);
         };
     }
-    if constexpr (requires(T &t) { t.ClearRowValues(); }) {
-        k.clearRun = [](CDrawObj &o) {
-            if (T *t = as<T>(o))
-                t->ClearRowValues();
+    if constexpr (requires(const T &t, RowValues &r) { t.ClearRowValues(r); }) {
+        k.clearRows = [](const CDrawObj &o, RowValues &values) {
+            if (const T *t = as<T>(o))
+                t->ClearRowValues(values);
         };
     }
     if constexpr (requires(T &t) { t.FillSampleRows(); }) {

@@ -22,6 +22,7 @@ class ExcelCellRegistration;
 class FormDocument;
 class FormObjectOwner;
 class MacroHost;
+class RowValues;
 struct ExcelSlot;
 struct ObjectListSwitches;
 struct PrintInfo;
@@ -133,8 +134,10 @@ struct ObjectKindDescriptor {
     void (*applyUndo)(CDrawObj &object, FormObjectOwner *owner, int kind) = nullptr;
 
     // ---- run and design values
-    // Forgets the values of the run (row values); may be null for kinds without.
+    // Forgets the values of the run the object keeps itself; may be null for kinds without.
     void (*clearRun)(CDrawObj &object) = nullptr;
+    // Forgets the run's row values of the object; null for kinds without.
+    void (*clearRows)(const CDrawObj &object, RowValues &values) = nullptr;
     // Fills the design view's sample rows; may be null for kinds without.
     void (*fillSample)(CDrawObj &object) = nullptr;
 
@@ -149,12 +152,12 @@ struct ObjectKindDescriptor {
     // stamp item (1 name, 2 date), 0 for other kinds. 1 when a new row entry
     // was made, which opens the record.
     // The value is handed over: a run stores it without another reference.
-    int (*addRowValue)(CDrawObj &object, int part, QString value, PrintInfo &info,
-                       int single) = nullptr;
+    int (*addRowValue)(const CDrawObj &object, RowValues &values, int part, QString value,
+                       PrintInfo &info, int single) = nullptr;
     // The object's value for a record (counted from 1), as macros refer to it.
-    QString (*rowText)(const CDrawObj &object, int row) = nullptr;
+    QString (*rowText)(const CDrawObj &object, const RowValues &values, int row) = nullptr;
     // Runs the object's load-time macro for the record just fed.
-    void (*runLoadMacro)(CDrawObj &object, PrintInfo &info, int flag,
+    void (*runLoadMacro)(CDrawObj &object, RowValues &values, PrintInfo &info, int flag,
                          MacroHost *macros) = nullptr;
     // The point by which the layout passes place the object into a band or a
     // sticker cell (0.1 mm, y up); false for kinds placed otherwise.

@@ -300,9 +300,7 @@ CStrPrntObj::CStrPrntObj(const STR_PRNT_DATA &record, FormObjectOwner *engine)
 int CStrPrntObj::CopyFrom(const CStrPrntObj &other)
 {
     copyCommon(other);
-    m_aRowValues = other.m_aRowValues;
-    m_nLastRow = -1;
-    m_bSingleValue = 0;
+    m_aSampleRows = other.m_aSampleRows;
     return 1;
 }
 
@@ -323,10 +321,8 @@ CBitmapPrntObj::CBitmapPrntObj(const BITMAP_PRNT_DATA &record, FormObjectOwner *
 int CBitmapPrntObj::CopyFrom(const CBitmapPrntObj &other)
 {
     copyCommon(other);
-    m_aRowValues = other.m_aRowValues;
+    m_aSampleRows = other.m_aSampleRows;
     cornerIntoRoundness(*this, m_data.m_nCornerSize);
-    m_nLastRow = -1;
-    m_bSingleValue = 0;
     return 1;
 }
 
@@ -346,8 +342,7 @@ CBarCodePrntObj::CBarCodePrntObj(const BARCODE_PRNT_DATA &record, FormObjectOwne
 int CBarCodePrntObj::CopyFrom(const CBarCodePrntObj &other)
 {
     copyCommon(other);
-    m_aRowValues = other.m_aRowValues;
-    m_nLastRow = -1;
+    m_aSampleRows = other.m_aSampleRows;
     return 1;
 }
 
@@ -373,8 +368,7 @@ int CStampPrntObj::CopyFrom(const CStampPrntObj &other)
     copyCommon(other);
     m_data.m_strFontFace = fontFace;
     m_data.m_strTitle = title;
-    m_aRowValues = other.m_aRowValues;
-    m_nLastRow = -1;
+    m_aSampleRows = other.m_aSampleRows;
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "engine/model/objectowner.h"
 #include "engine/model/printinfo.h"
 #include "engine/model/rowlist.h"
+#include "engine/model/rowvalues.h"
 #include "engine/model/undo.h"
 
 #include <QString>
@@ -149,13 +150,14 @@ public:
     CStrPrntObj(const STR_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CStrPrntObj &other);
 
-    // Stores the value of the current data row; 1 when a new row entry was appended.
-    int AddRowValue(QString text, PrintInfo &info, int single);
-    void ClearRowValues();
+    // Stores the value of the current data row in the run's values; 1 when a
+    // new row entry was appended.
+    int AddRowValue(RowValues &values, QString text, PrintInfo &info, int single) const;
+    void ClearRowValues(RowValues &values) const;
     void FillSampleRows();
     // Mode 5: the last entry not above the row; 6: the first not below; other
     // modes the exact row. -1 means row 1.
-    QString GetRowText(int row, int mode) const;
+    QString GetRowText(const RowValues &values, int row, int mode) const;
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
@@ -165,14 +167,12 @@ public:
     // Text setters with their own undo step.
     void SetSumTags(const QString &text);
     void SetMacroTexts(const QString &macro, const QString &loadMacro);
-    // Fits the frame to the longest row value, formatted as it will print.
-    int FitToText(TextDevice &device);
+    // Fits the frame to the longest row value shown with `values` (the
+    // sample rows when null), formatted as it will print.
+    int FitToText(TextDevice &device, const RowValues *values = nullptr);
 
     QString m_strSample;              // first sample row instead of "!" and the tag
-    RowList<STR_ITEM> m_aRowValues;
-    int m_nLastRow = -1;
-    int m_bSingleValue = 0;
-    int m_nRunWord2 = 0;
+    RowList<STR_ITEM> m_aSampleRows;  // the design view's rows
 
 private:
     int fitWidthToCharacters(int count);
@@ -184,10 +184,10 @@ public:
     CBitmapPrntObj(const BITMAP_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBitmapPrntObj &other);
 
-    int AddRowValue(QString text, PrintInfo &info, int single);
-    void ClearRowValues();
+    int AddRowValue(RowValues &values, QString text, PrintInfo &info, int single) const;
+    void ClearRowValues(RowValues &values) const;
     void FillSampleRows();
-    QString GetRowText(int row) const;
+    QString GetRowText(const RowValues &values, int row) const;
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
@@ -195,9 +195,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    RowList<STR_ITEM> m_aRowValues;
-    int m_nLastRow = -1;
-    int m_bSingleValue = 0;
+    RowList<STR_ITEM> m_aSampleRows;  // the design view's rows
 };
 
 class CBarCodePrntObj : public CPrintObj<CDrawRect, BARCODE_PRNT_DATA> {
@@ -206,10 +204,10 @@ public:
     CBarCodePrntObj(const BARCODE_PRNT_DATA &record, FormObjectOwner *engine);
     int CopyFrom(const CBarCodePrntObj &other);
 
-    int AddRowValue(QString text, PrintInfo &info, int single);
-    void ClearRowValues();
+    int AddRowValue(RowValues &values, QString text, PrintInfo &info, int single) const;
+    void ClearRowValues(RowValues &values) const;
     void FillSampleRows();
-    QString GetRowText(int row) const;
+    QString GetRowText(const RowValues &values, int row) const;
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
@@ -217,9 +215,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    RowList<STR_ITEM> m_aRowValues;
-    int m_nLastRow = -1;
-    int m_bSingleValue = 0;
+    RowList<STR_ITEM> m_aSampleRows;  // the design view's rows
 };
 
 class CStampPrntObj : public CPrintObj<CDrawRect, STAMP_PRNT_DATA> {
@@ -229,11 +225,12 @@ public:
     int CopyFrom(const CStampPrntObj &other);
 
     // part 1 stores the name, 2 the date.
-    int AddRowValue(int part, const QString &text, PrintInfo &info, int single);
-    void ClearRowValues();
+    int AddRowValue(RowValues &values, int part, const QString &text, PrintInfo &info,
+                    int single) const;
+    void ClearRowValues(RowValues &values) const;
     void FillSampleRows();
     // The name of the row.
-    QString GetRowText(int row) const;
+    QString GetRowText(const RowValues &values, int row) const;
 
     void SetPrintRect(int left, int top, int right, int bottom, const PrintInfo &info);
     int SetProperty(const PROPVALUE &request);
@@ -242,9 +239,7 @@ public:
     void ApplyUndo(FormObjectOwner *engine, int kind);
     void SetConditionText(const QString &text);
 
-    RowList<STAMP_ITEM> m_aRowValues;
-    int m_nLastRow = -1;
-    int m_bSingleValue = 0;
+    RowList<STAMP_ITEM> m_aSampleRows;  // the design view's rows
 };
 
 class CDataObj : public CDrawRect {
@@ -252,15 +247,13 @@ public:
     CDataObj();
     explicit CDataObj(const DATA_PRNT_DATA &record);
 
-    int AddRowValue(const QString &text, PrintInfo &info);
-    void ClearRowValues();
+    int AddRowValue(RowValues &values, const QString &text, PrintInfo &info) const;
+    void ClearRowValues(RowValues &values) const;
     // -1 means the last entry.
-    QString GetDataText(int row) const;
+    QString GetDataText(const RowValues &values, int row) const;
     void ApplyUndo(FormObjectOwner *engine, int kind);
 
     DATA_PRNT_DATA m_data;
-    RowVector<STR_ITEM> m_aRowValues;
-    int m_nLastRow = -1;
     CUndoItem m_undo;
 };
 
@@ -310,6 +303,16 @@ bool VisitPrintObject(CDrawObj *object, Fn &&fn)
     default: return false;
     }
 }
+
+// The rows an object shows with the run's values: the run's own, or the
+// design view's sample rows while the run has not touched the object.
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CStrPrntObj &object);
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CBitmapPrntObj &object);
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CBarCodePrntObj &object);
+const RowVector<STAMP_ITEM> &ShownRows(const RowValues &values, const CStampPrntObj &object);
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CDataObj &object);
+// Whether the run keeps one value of the object for the whole run.
+bool SingleRowValue(const RowValues &values, const CDrawObj &object);
 
 // The printing rectangle of a print object of print types 1, 3-7 and 13, or null.
 RECT *PrintRectOf(CDrawObj *object);

@@ -368,8 +368,8 @@ int CStrPrntObj::SetProperty(const PROPVALUE &p)
     case PropertyId::TextOrTag:
         if (!renameTag(*this, p.text, true, true))
             return 0;
-        if (!m_aRowValues.empty())
-            m_aRowValues.front().strValue = QLatin1Char('!') + d.m_strTag;
+        if (!m_aSampleRows.empty())
+            m_aSampleRows.front().strValue = QLatin1Char('!') + d.m_strTag;
         return 1;
     case PropertyId::ConditionOrTag:
         if (!renameTag(*this, p.text, false, true))

@@ -1,11 +1,15 @@
 // Per-row values of the data-bound print objects: storing the value of each
-// data row, the design view's sample rows, and looking values up by row.
+// data row in the run's values, the design view's sample rows, and looking
+// values up by row.
+
+#include "engine/model/rowvalues.h"
 
 #include "engine/base/numtext.h"
 #include "engine/model/printobjs.h"
 #include "engine/base/texthelpers.h"
 
 #include <algorithm>
+#include <utility>
 #include <map>
 
 namespace {
@@ -85,30 +89,124 @@ auto plainAssign(QString &value)
     return [&value](STR_ITEM &item, bool) { item.strValue = std::move(value); };
 }
 
+template <class Object>
+const auto &shownTexts(const RowValues &values, const Object &object)
+{
+    const RowValues::Entry *entry = values.Find(object);
+    return entry ? entry->texts.rows() : object.m_aSampleRows.rows();
+}
+
+// The run's entry of an object, with the single-value switch of this value.
+RowValues::Entry &entryFor(RowValues &values, const CDrawObj &object, int single)
+{
+    RowValues::Entry &entry = values.Of(object);
+    entry.single = single;
+    return entry;
+}
+
+// Text fields, images and barcodes store one text a row alike.
+template <class Object>
+int addTextRowValue(RowValues &values, const Object &object, QString &text, PrintInfo &info,
+                    int single)
+{
+    RowValues::Entry &entry = entryFor(values, object, single);
+    return addRowValue(entry.texts.rows(), entry.lastRow, entry.rowNo, object.m_nBand,
+                       object.m_data.m_nDataSet, info, single, plainAssign(text));
+}
+
 } // namespace
+
+// ---------------------------------------------------------------- the run's values
+
+RowValues::Entry *RowValues::lookUp(const CDrawObj &object) const
+{
+    const auto found = m_entries.find(&object);
+    if (found == m_entries.end())
+        return nullptr;
+    Entry *entry = const_cast<Entry *>(&found->second);
+    m_recent[recentSlot(&object)] = Recent{&object, entry};
+    return entry;
+}
+
+RowValues::Entry &RowValues::Cleared(const CDrawObj &object)
+{
+    // The lists keep their room: the next run stores as many rows again.
+    Entry *found = recent(object);
+    if (!found) {
+        found = &m_entries[&object];
+        m_recent[recentSlot(&object)] = Recent{&object, found};
+    }
+    Entry &entry = *found;
+    entry.texts.clear();
+    entry.stamps.clear();
+    entry.lastRow = -1;
+    entry.rowNo = 0;
+    entry.single = 0;
+    entry.sampleFill = object.m_nSampleFill;
+    return entry;
+}
+
+void RowValues::Forget(const CDrawObj &object)
+{
+    Recent &slot = m_recent[recentSlot(&object)];
+    if (slot.object == &object)
+        slot = Recent{};
+    m_entries.erase(&object);
+}
+
+void RowValues::Clear()
+{
+    m_recent.fill(Recent{});
+    m_entries.clear();
+}
+
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CStrPrntObj &object)
+{
+    return shownTexts(values, object);
+}
+
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CBitmapPrntObj &object)
+{
+    return shownTexts(values, object);
+}
+
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CBarCodePrntObj &object)
+{
+    return shownTexts(values, object);
+}
+
+const RowVector<STAMP_ITEM> &ShownRows(const RowValues &values, const CStampPrntObj &object)
+{
+    const RowValues::Entry *entry = values.Find(object);
+    return entry ? entry->stamps.rows() : object.m_aSampleRows.rows();
+}
+
+const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CDataObj &object)
+{
+    static const RowVector<STR_ITEM> none;
+    const RowValues::Entry *entry = values.Find(object);
+    return entry ? entry->texts.rows() : none;
+}
+
+bool SingleRowValue(const RowValues &values, const CDrawObj &object)
+{
+    const RowValues::Entry *entry = values.Find(object);
+    return entry && entry->single != 0;
+}
 
 // ---------------------------------------------------------------- text field
 
-int CStrPrntObj::AddRowValue(QString text, PrintInfo &info, int single)
+int CStrPrntObj::AddRowValue(RowValues &values, QString text, PrintInfo &info, int single) const
 {
-    m_bSingleValue = single;
     if (m_data.m_nConvert == 1 && m_data.m_nRoundMode != 0 && StartsWithNumber(text)) {
         const double number =
             RoundByMode(TextToNumber(text), m_data.m_nDigits, m_data.m_nRoundMode);
         text = NumberToText(number);
     }
-    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
-                       info, single, plainAssign(text));
+    return addTextRowValue(values, *this, text, info, single);
 }
 
-void CStrPrntObj::ClearRowValues()
-{
-    m_aRowValues.clear();
-    m_data.m_nRowNo = 0;
-    m_nLastRow = -1;
-    m_bSingleValue = 0;
-    m_nRunWord2 = 0;
-}
+void CStrPrntObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }
 
 namespace {
 
@@ -141,48 +239,42 @@ void CStrPrntObj::FillSampleRows()
     if (m_bDataReceived)
         return;
     // Made from the tag as it is now, when first asked for.
-    m_aRowValues.setPending(textSampleRows, m_data.m_strTag, m_strSample);
+    m_aSampleRows.setPending(textSampleRows, m_data.m_strTag, m_strSample);
+    ++m_nSampleFill;
 }
 
-QString CStrPrntObj::GetRowText(int row, int mode) const
+QString CStrPrntObj::GetRowText(const RowValues &values, int row, int mode) const
 {
     if (row == -1)
         row = 1;
-    if (m_aRowValues.empty())
+    const RowVector<STR_ITEM> &rows = ShownRows(values, *this);
+    if (rows.empty())
         return {};
     const auto byRow = [](const STR_ITEM &item, int wanted) { return item.nRow < wanted; };
     if (mode == 5) {
         // The last value at or before the row (the first value when none is).
         auto it = std::upper_bound(
-            m_aRowValues.begin(), m_aRowValues.end(), row,
+            rows.begin(), rows.end(), row,
             [](int wanted, const STR_ITEM &item) { return wanted < item.nRow; });
-        return it == m_aRowValues.begin() ? m_aRowValues.front().strValue
-                                          : std::prev(it)->strValue;
+        return it == rows.begin() ? rows.front().strValue : std::prev(it)->strValue;
     }
     if (mode == 6) {
         // The first value at or after the row.
-        auto it = std::lower_bound(m_aRowValues.begin(), m_aRowValues.end(), row, byRow);
-        return it == m_aRowValues.end() ? QString() : it->strValue;
+        auto it = std::lower_bound(rows.begin(), rows.end(), row, byRow);
+        return it == rows.end() ? QString() : it->strValue;
     }
-    return rowValueText(m_aRowValues, row);
+    return rowValueText(rows, row);
 }
 
 // ---------------------------------------------------------------- image
 
-int CBitmapPrntObj::AddRowValue(QString text, PrintInfo &info, int single)
+int CBitmapPrntObj::AddRowValue(RowValues &values, QString text, PrintInfo &info,
+                               int single) const
 {
-    m_bSingleValue = single;
-    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
-                       info, single, plainAssign(text));
+    return addTextRowValue(values, *this, text, info, single);
 }
 
-void CBitmapPrntObj::ClearRowValues()
-{
-    m_aRowValues.clear();
-    m_data.m_nRowNo = 0;
-    m_nLastRow = -1;
-    m_bSingleValue = 0;
-}
+void CBitmapPrntObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }
 
 namespace {
 
@@ -208,26 +300,24 @@ void CBitmapPrntObj::FillSampleRows()
 {
     if (m_bDataReceived)
         return;
-    m_aRowValues.setPending(imageSampleRows);
+    m_aSampleRows.setPending(imageSampleRows);
+    ++m_nSampleFill;
 }
 
-QString CBitmapPrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
+QString CBitmapPrntObj::GetRowText(const RowValues &values, int row) const
+{
+    return rowValueText(ShownRows(values, *this), row);
+}
 
 // ---------------------------------------------------------------- barcode
 
-int CBarCodePrntObj::AddRowValue(QString text, PrintInfo &info, int single)
+int CBarCodePrntObj::AddRowValue(RowValues &values, QString text, PrintInfo &info,
+                                int single) const
 {
-    m_bSingleValue = single;
-    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
-                       info, single, plainAssign(text));
+    return addTextRowValue(values, *this, text, info, single);
 }
 
-void CBarCodePrntObj::ClearRowValues()
-{
-    m_aRowValues.clear();
-    m_data.m_nRowNo = 0;
-    m_nLastRow = -1;
-}
+void CBarCodePrntObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }
 
 namespace {
 
@@ -259,20 +349,25 @@ void CBarCodePrntObj::FillSampleRows()
     // longest fixed data a barcode takes.
     int length = m_data.m_nDataLen > 0 ? m_data.m_nDataLen : 4;
     length = std::min(length, 100);
-    m_aRowValues.setPending(
+    m_aSampleRows.setPending(
         [](const QString &, const QString &, int digits) { return barcodeSampleRows(digits); },
         QString(), QString(), length);
+    ++m_nSampleFill;
 }
 
-QString CBarCodePrntObj::GetRowText(int row) const { return rowValueText(m_aRowValues, row); }
+QString CBarCodePrntObj::GetRowText(const RowValues &values, int row) const
+{
+    return rowValueText(ShownRows(values, *this), row);
+}
 
 // ---------------------------------------------------------------- stamp
 
-int CStampPrntObj::AddRowValue(int part, const QString &text, PrintInfo &info, int single)
+int CStampPrntObj::AddRowValue(RowValues &values, int part, const QString &text,
+                               PrintInfo &info, int single) const
 {
     if (part != 1 && part != 2)
         return 0;
-    m_bSingleValue = single;
+    RowValues::Entry &entry = entryFor(values, *this, single);
     auto assign = [part, &text](STAMP_ITEM &item, bool fresh) {
         if (fresh) {
             item.strName = part == 1 ? text : QString();
@@ -283,65 +378,59 @@ int CStampPrntObj::AddRowValue(int part, const QString &text, PrintInfo &info, i
             item.strDate = text;
         }
     };
-    return addRowValue(m_aRowValues.rows(), m_nLastRow, m_data.m_nRowNo, m_nBand, m_data.m_nDataSet,
-                       info, single, assign);
+    return addRowValue(entry.stamps.rows(), entry.lastRow, entry.rowNo, m_nBand,
+                       m_data.m_nDataSet, info, single, assign);
 }
 
-void CStampPrntObj::ClearRowValues()
-{
-    m_aRowValues.clear();
-    m_data.m_nRowNo = 0;
-    m_nLastRow = -1;
-}
+void CStampPrntObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }
 
 void CStampPrntObj::FillSampleRows()
 {
     if (m_bDataReceived)
         return;
     // Refilled, not appended: repeated fills must not grow the list.
-    m_aRowValues.setPending([](const QString &, const QString &, int) {
+    m_aSampleRows.setPending([](const QString &, const QString &, int) {
         static const RowVector<STAMP_ITEM> samples(
             kSampleRows, STAMP_ITEM{1, QStringLiteral("山田"), QString()});
         return samples;
     });
+    ++m_nSampleFill;
 }
 
-QString CStampPrntObj::GetRowText(int row) const
+QString CStampPrntObj::GetRowText(const RowValues &values, int row) const
 {
-    const STAMP_ITEM *item = findRow(m_aRowValues.rows(), row);
+    const STAMP_ITEM *item = findRow(ShownRows(values, *this), row);
     return item ? item->strName : QString();
 }
 
 // ---------------------------------------------------------------- data object
 
-int CDataObj::AddRowValue(const QString &text, PrintInfo &info)
+int CDataObj::AddRowValue(RowValues &values, const QString &text, PrintInfo &info) const
 {
+    RowValues::Entry &entry = values.Of(*this);
+    RowVector<STR_ITEM> &rows = entry.texts.rows();
     if ((info.nLayout == 0 || info.nLayout == 4) && m_data.m_nKind == 1) {
-        m_aRowValues.push_back(STR_ITEM{info.nDataObjectCount, text});
+        rows.push_back(STR_ITEM{info.nDataObjectCount, text});
         return 0;
     }
     const int row = info.nDataRow + 1;
-    if (m_nLastRow == row && !m_aRowValues.empty()) {
-        m_aRowValues.back().strValue = text;
+    if (entry.lastRow == row && !rows.empty()) {
+        rows.back().strValue = text;
         return 0;
     }
-    m_data.m_nRowNo = row;
+    entry.rowNo = row;
     info.nLastAppendedRow = row;
-    m_aRowValues.push_back(STR_ITEM{row, text});
-    m_nLastRow = row;
+    rows.push_back(STR_ITEM{row, text});
+    entry.lastRow = row;
     return 1;
 }
 
-void CDataObj::ClearRowValues()
-{
-    m_aRowValues.clear();
-    m_data.m_nRowNo = 0;
-    m_nLastRow = -1;
-}
+void CDataObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }
 
-QString CDataObj::GetDataText(int row) const
+QString CDataObj::GetDataText(const RowValues &values, int row) const
 {
+    const RowVector<STR_ITEM> &rows = ShownRows(values, *this);
     if (row == -1)
-        return m_aRowValues.empty() ? QString() : m_aRowValues.back().strValue;
-    return rowValueText(m_aRowValues, row);
+        return rows.empty() ? QString() : rows.back().strValue;
+    return rowValueText(rows, row);
 }

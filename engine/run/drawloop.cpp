@@ -42,6 +42,7 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
 {
     m_bPrinting = engine.m_bPrinting;
     m_pMarks = &engine.m_drawMarks;
+    m_pRows = &engine.m_rowValues;
     m_bDesignCanvas = engine.m_bPrinting ? 0 : 1;
     const EditState &edit = engine.Editor().State();
     m_bReportFooterEdit = edit.m_bReportFooterEdit;

@@ -112,6 +112,7 @@ void CShowCtrl::DeleteFormObjects()
     // The selection only refers to objects: it goes first.
     m_editor.ForgetFormObjects();
     m_drawMarks.Clear();
+    m_rowValues.Clear();
     m_doc.DeleteObjects();
     m_recordMarks.clear();
     m_recordMarks.shrink_to_fit();
@@ -137,13 +138,18 @@ void CShowCtrl::ResetRun()
     m_recordMarks.assign(kRecordMarkStep, 0);
 
     const ObjectKindRegistry &kinds = EngineObjectKinds();
+    m_rowValues.Clear();
     for (CDrawObj *object : m_doc.m_objects) {
-        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearRun)
-            kind->clearRun(*object);
+        if (const ObjectKindDescriptor *kind = kinds.Find(object)) {
+            if (kind->clearRun)
+                kind->clearRun(*object);
+            if (kind->clearRows)
+                kind->clearRows(*object, m_rowValues);
+        }
         object->m_bDataReceived = 0;
     }
     for (CDataObj *object : m_doc.m_dataObjects) {
-        object->ClearRowValues();
+        object->ClearRowValues(m_rowValues);
         object->m_bDataReceived = 0;
     }
     pInfo.nDataObjectCount = 0;

@@ -35,6 +35,7 @@
 #include "engine/model/printinfo.h"
 #include "engine/model/printrecords.h"
 #include "engine/model/rowlist.h"
+#include "engine/model/rowvalues.h"
 #include "engine/model/propaccess.h"
 #include "engine/run/subdata.h"
 #include "engine/run/feedcache.h"
@@ -153,7 +154,11 @@ public:
     void RereadDistributeHeader() override;
     void RereadDistributeSetting() override;
     const DrawMarks &PageMarks() const override { return m_drawMarks; }
-    void ForgetObject(const CDrawObj &object) override { m_drawMarks.Forget(object); }
+    void ForgetObject(const CDrawObj &object) override
+    {
+        m_drawMarks.Forget(object);
+        m_rowValues.Forget(object);
+    }
 
     // ---- macro check (showctrl_macrocheck.cpp) --------------------------------
     int FindTagOwner(const QString &tag, int detailed) const override;
@@ -664,6 +669,9 @@ public:
     // What the drawers marked per object on the page drawn last; the objects
     // themselves stay as the form states them.
     DrawMarks m_drawMarks;
+    // The values the run gave the data-bound objects, row by row; an object
+    // the run has not touched shows its own sample rows.
+    RowValues m_rowValues;
     // One mark per record of the run: bits 0-7 the ladder groups that break
     // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
     // the eighth group breaks without starting a page.

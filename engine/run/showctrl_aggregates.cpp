@@ -87,6 +87,7 @@ bool pageBand(int band)
 
 int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
+    RowVector<STR_ITEM> &rows = m_rowValues.Of(field).texts.rows();
     const int band = field.m_nBand;
     // A group band tests the mark bit of its group; other bands make the
     // whole run one segment.
@@ -109,7 +110,7 @@ int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &s
         const bool breaks = bit != 0 && p > 0 && p < int(m_recordMarks.size())
             && (m_recordMarks[size_t(p)] & bit) != 0;
         if (breaks) {
-            field.m_aRowValues.push_back(
+            rows.push_back(
                 STR_ITEM{keyByStart ? start : p, sums.text(field.m_data)});
             made = 1;
             start = p + 1;
@@ -119,7 +120,7 @@ int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &s
         ++visited;
     }
     if (visited > 0) {
-        field.m_aRowValues.push_back(
+        rows.push_back(
             STR_ITEM{keyByStart ? start : visited, sums.text(field.m_data)});
         made = 1;
     }
@@ -128,6 +129,7 @@ int CShowCtrl::AggregateByGroup(CStrPrntObj &field, const RowVector<STR_ITEM> &s
 
 int CShowCtrl::AggregateByPage(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
+    RowVector<STR_ITEM> &rows = m_rowValues.Of(field).texts.rows();
     SourceCursor cursor(source);
     int made = 0;
     for (const CLaderPage &page : m_ladderPages) {
@@ -138,7 +140,7 @@ int CShowCtrl::AggregateByPage(CStrPrntObj &field, const RowVector<STR_ITEM> &so
         cursor.take(first, last, sums);
         if (sums.count == 0)
             continue;
-        field.m_aRowValues.push_back(STR_ITEM{page.nPage, sums.text(field.m_data)});
+        rows.push_back(STR_ITEM{page.nPage, sums.text(field.m_data)});
         made = 1;
     }
     return made;
@@ -146,6 +148,7 @@ int CShowCtrl::AggregateByPage(CStrPrntObj &field, const RowVector<STR_ITEM> &so
 
 int CShowCtrl::AggregateByBreakBlock(CStrPrntObj &field, const RowVector<STR_ITEM> &source)
 {
+    RowVector<STR_ITEM> &rows = m_rowValues.Of(field).texts.rows();
     SourceCursor cursor(source);
     Accumulator sums;
     int flushed = 0;
@@ -160,7 +163,7 @@ int CShowCtrl::AggregateByBreakBlock(CStrPrntObj &field, const RowVector<STR_ITE
                 if (sums.count > 0) {
                     const QString text = sums.text(field.m_data);
                     for (int k = flushed + 1; k <= n; ++k)
-                        field.m_aRowValues.push_back(STR_ITEM{k, text});
+                        rows.push_back(STR_ITEM{k, text});
                 }
                 flushed = n;
                 sums = Accumulator{};
@@ -182,7 +185,7 @@ void CShowCtrl::LinkAggregateFields()
         const QString &sourceName = field->m_data.m_strSumTags;
         if (field->m_nBand == 2 || sourceName.isEmpty())
             continue;
-        field->m_aRowValues.clear();
+        m_rowValues.Of(*field).texts.clear();
         const int band = field->m_nBand;
         const auto aggregate = [&](const RowVector<STR_ITEM> &values, bool byBlock) {
             if (!pageBand(band))
@@ -197,13 +200,13 @@ void CShowCtrl::LinkAggregateFields()
             if (source == field || source->m_data.m_strTag != sourceName)
                 continue;
             matched = true;
-            aggregate(source->m_aRowValues, field->m_data.m_nDataSet != 0);
+            aggregate(ShownRows(m_rowValues, *source), field->m_data.m_nDataSet != 0);
         }
         if (matched)
             continue;
         for (CDataObj *source : m_doc.m_dataObjects) {
             if (source->m_data.m_strText == sourceName)
-                aggregate(source->m_aRowValues, source->m_data.m_nKind != 0);
+                aggregate(ShownRows(m_rowValues, *source), source->m_data.m_nKind != 0);
         }
     }
 }

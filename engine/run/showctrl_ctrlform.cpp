@@ -64,8 +64,11 @@ int CShowCtrl::OpenControlEntry(CFDC *device, const QString &name, QString &last
     // stay beside them (a chart would draw its samples with the run's values).
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
-        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->clearRun)
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        if (kind && kind->clearRun)
             kind->clearRun(*object);
+        if (kind && kind->clearRows)
+            kind->clearRows(*object, m_rowValues);
     }
     return 1;
 }

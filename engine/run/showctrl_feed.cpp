@@ -264,7 +264,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     // Macros only read the engine: the list stays as it is while they run.
     for (const FeedCache::LoadMacroObject &entry :
          m_feedCache.LoadMacroObjects(m_doc.m_objects, dist.fixedCellSet().single))
-        entry.kind->runLoadMacro(*entry.object, pInfo, 0, this);
+        entry.kind->runLoadMacro(*entry.object, m_rowValues, pInfo, 0, this);
 
     if (first) {
         m_strBreakKey.clear();
@@ -336,7 +336,7 @@ int CShowCtrl::feedDatabaseFields(DataFields input, bool fromDatabase)
     pInfo.nDataRow = fedRow;
     for (CDrawObj *object : m_doc.m_objects) {
         if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->runLoadMacro)
-            kind->runLoadMacro(*object, pInfo, 0, this);
+            kind->runLoadMacro(*object, m_rowValues, pInfo, 0, this);
     }
     FeedGridGroups(db.grids, fields, true);
     const int layout = m_doc.layout.m_nSheetType;

@@ -132,12 +132,12 @@ int CShowCtrl::ExpandSystemVariables(MacroVariableRequest &request)
         if (!kind || !kind->rowText || !kind->dataTag || objectName.isEmpty()
             || kind->dataTag(*object) != objectName)
             continue;
-        request.result = kind->rowText(*object, row);
+        request.result = kind->rowText(*object, m_rowValues, row);
         return 1;
     }
     for (CDataObj *object : m_doc.m_dataObjects) {
         if (object->m_data.m_strText == objectName) {
-            request.result = object->GetDataText(row);
+            request.result = object->GetDataText(m_rowValues, row);
             return 1;
         }
     }
@@ -285,11 +285,11 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
             || (pageBand(callerBand) && pageBand(fieldBand)))) {
         // The aggregate the field shows for the row, or for the page.
         if (groupBand)
-            return answer(field.GetRowText(request.row, fieldBand / 100));
+            return answer(field.GetRowText(m_rowValues, request.row, fieldBand / 100));
         if (fieldBand == 0)
-            return answer(field.GetRowText(1, 0));
+            return answer(field.GetRowText(m_rowValues, 1, 0));
         if (pageBand(fieldBand))
-            return answer(field.GetRowText(m_nCurrentPage, 0));
+            return answer(field.GetRowText(m_rowValues, m_nCurrentPage, 0));
     }
     const int repeat = field.m_data.m_nDataSet;
     if (m_doc.m_bHasTable) {
@@ -298,25 +298,28 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
         // row, and elsewhere for the first record (the display area names
         // no record of its own).
         if (repeat == 0 || !request.tableRowFlag)
-            return answer(field.GetRowText(1, 0));
+            return answer(field.GetRowText(m_rowValues, 1, 0));
         const CTblPrtObj *table = FormTable();
         const int record = table ? table->MapRowToRecord(request.row) : request.row;
         if (record < 1) {
             value.clear();
             return -1;
         }
-        return answer(field.GetRowText(record, 0));
+        return answer(field.GetRowText(m_rowValues, record, 0));
     }
     if (fieldBand == 0)
-        return answer(field.GetRowText(1, 0));
+        return answer(field.GetRowText(m_rowValues, 1, 0));
     const int mode = request.accumulateMode;
     if ((repeat == 0 && (mode == 1 || mode == 2)) || (repeat > 0 && mode == 0))
-        return answer(field.m_aRowValues.empty() ? QString() : field.m_aRowValues.back().strValue);
+    {
+        const RowVector<STR_ITEM> &rows = ShownRows(m_rowValues, field);
+        return answer(rows.empty() ? QString() : rows.back().strValue);
+    }
     if (repeat == 0 && mode == 0 && fieldBand != 2 && fieldBand < 500)
-        return answer(field.GetRowText(1, 0));
+        return answer(field.GetRowText(m_rowValues, 1, 0));
     if (repeat >= 1 && mode >= 1)
-        return answer(field.GetRowText(std::max(request.row, 1), 0));
-    return answer(field.GetRowText(request.row, 0));
+        return answer(field.GetRowText(m_rowValues, std::max(request.row, 1), 0));
+    return answer(field.GetRowText(m_rowValues, request.row, 0));
 }
 
 namespace {
@@ -366,11 +369,11 @@ int CShowCtrl::MakeDocumentName(const QString &tag, QString &result, int row)
         if (object->m_nPrintType != kPrintText || !kind || !kind->dataTag || !kind->rowText
             || kind->dataTag(*object) != tag)
             continue;
-        return place(kind->rowText(*object, row));
+        return place(kind->rowText(*object, m_rowValues, row));
     }
     for (CDataObj *object : m_doc.m_dataObjects) {
         if (object->m_data.m_strText == tag)
-            return place(object->GetDataText(row));
+            return place(object->GetDataText(m_rowValues, row));
     }
     return 0;
 }

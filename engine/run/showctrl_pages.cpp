@@ -103,12 +103,9 @@ void CShowCtrl::ReserveRunMemory(const QString &path)
     for (CDrawObj *object : m_doc.m_objects) {
         if (object->m_nBand != 2 && object->m_nBand < 100)
             continue;
-        if (auto *text = dynamic_cast<CStrPrntObj *>(object))
-            text->m_aRowValues.reserve(records);
-        else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
-            image->m_aRowValues.reserve(records);
-        else if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
-            barcode->m_aRowValues.reserve(records);
+        if (dynamic_cast<CStrPrntObj *>(object) || dynamic_cast<CBitmapPrntObj *>(object)
+            || dynamic_cast<CBarCodePrntObj *>(object))
+            m_rowValues.Of(*object).texts.reserve(records);
     }
     // The kept values take at most a character per byte of the file.
     m_valuePool.Reserve(qsizetype(size));

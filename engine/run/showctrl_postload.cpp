@@ -79,7 +79,7 @@ int CShowCtrl::ApplySubCsvCellTags()
         const QString tag = kind->dataTag(*object);
         if (std::any_of(tags.begin(), tags.end(),
                         [&](const DistributeList &b) { return b.m_strTag == tag; }))
-            kind->runLoadMacro(*object, pInfo, 1, this);
+            kind->runLoadMacro(*object, m_rowValues, pInfo, 1, this);
     }
     // Charts bound to a sub data set take its fixed rows whole.
     for (const DistributeList &binding : m_doc.data.m_distributor.fixedCellSet().charts) {

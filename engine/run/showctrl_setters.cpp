@@ -101,11 +101,11 @@ int CShowCtrl::SetTagData(const QString &tag, QString value, int flag)
     const ObjectKindDescriptor *kind = target.kind;
     CDataObj *dataObject = target.dataObject;
     if (object) {
-        if (kind->addRowValue(*object, 0, std::move(value), pInfo, flag))
+        if (kind->addRowValue(*object, m_rowValues, 0, std::move(value), pInfo, flag))
             m_bRecordOpen = 1;
         object->m_bDataReceived = 1;
     } else if (dataObject) {
-        if (dataObject->AddRowValue(value, pInfo))
+        if (dataObject->AddRowValue(m_rowValues, value, pInfo))
             m_bRecordOpen = 1;
         dataObject->m_bDataReceived = 1;
     } else {
@@ -149,7 +149,7 @@ int storeByTag(CShowCtrl &engine, int printType, int part, const QString &tag,
         return 0;
     engine.pInfo.nLayout = engine.m_doc.layout.m_nSheetType;
     engine.pInfo.nDataRow = engine.m_nRecordCounter;
-    kind->addRowValue(*object, part, value, engine.pInfo, 0);
+    kind->addRowValue(*object, engine.m_rowValues, part, value, engine.pInfo, 0);
     object->m_bDataReceived = 1;
     engine.m_bRecordOpen = 1;
     engine.m_bHasData = 1;
@@ -194,7 +194,7 @@ int CShowCtrl::SetTextDataAt(int index, const QString &text)
             return 0;
         pInfo.nLayout = m_doc.layout.m_nSheetType;
         pInfo.nDataRow = m_nRecordCounter;
-        if (kind->addRowValue(*object, 0, text, pInfo, 0))
+        if (kind->addRowValue(*object, m_rowValues, 0, text, pInfo, 0))
             m_bRecordOpen = 1;
         object->m_bDataReceived = 1;
         m_bHasData = 1;
@@ -210,9 +210,13 @@ void CShowCtrl::ClearTagValues(const QString &tag)
     const ObjectKindRegistry &kinds = EngineObjectKinds();
     for (CDrawObj *object : m_doc.m_objects) {
         const ObjectKindDescriptor *kind = kinds.Find(object);
-        if (kind && kind->tagData != 0 && kind->dataTag(*object) == tag && kind->clearRun) {
-            kind->clearRun(*object);
-            return;
+        if (kind && kind->tagData != 0 && kind->dataTag(*object) == tag) {
+            if (kind->clearRun)
+                kind->clearRun(*object);
+            if (kind->clearRows)
+                kind->clearRows(*object, m_rowValues);
+            if (kind->clearRun || kind->clearRows)
+                return;
         }
     }
 }

@@ -84,7 +84,7 @@ TEST(StampDrawer, PersonalSealInRedWithTheRowsName)
     RecordedPage p;
     TestHost host;
     CStampPrntObj stamp(stampRecord(0, RECT{100, -100, 300, -300}), nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
+    host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
     EXPECT_EQ(DrawStampObject(stamp, &p.dc, pageOf(1), host), -300);
     EXPECT_EQ(p.calls("Ellipse("), QStringList{"Ellipse(110,-110,290,-290)"});
     EXPECT_EQ(p.penAt("Ellipse("), "pen:style=0x10000,width=9,color=0x0000ff");
@@ -100,7 +100,7 @@ TEST(StampDrawer, PersonNameWinsOverTheRows)
     STAMP_PRNT_DATA d = stampRecord(0, RECT{0, 0, 200, -200});
     d.m_strPerson = QStringLiteral(u"佐藤");
     CStampPrntObj stamp(d, nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
+    host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
     DrawStampObject(stamp, &p.dc, pageOf(1), host);
     EXPECT_EQ(textsOf(p), (QStringList{QStringLiteral(u"佐"), QStringLiteral(u"藤")}));
 }
@@ -112,7 +112,8 @@ TEST(StampDrawer, ApprovalSealTitleDateAndName)
     STAMP_PRNT_DATA d = stampRecord(1, RECT{0, 0, 300, -300});
     d.m_crSeal = 0x008000;
     CStampPrntObj stamp(d, nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"鈴木"), QStringLiteral("20240115")}};
+    host.Rows().Of(stamp).stamps = {
+        STAMP_ITEM{1, QStringLiteral(u"鈴木"), QStringLiteral("20240115")}};
     DrawStampObject(stamp, &p.dc, pageOf(1), host);
     // The circle and its two chords, 2 units wide.
     EXPECT_EQ(p.penAt("Ellipse("), "pen:style=0x10000,width=2,color=0x008000");
@@ -129,7 +130,7 @@ TEST(StampDrawer, EmptyNameIsDrawnOnTheCanvasButNotPrinted)
         TestHost host;
         host.m_bPrinting = printing;
         CStampPrntObj stamp(d, nullptr);
-        stamp.m_aRowValues = {STAMP_ITEM{2, QStringLiteral(u"山田"), QString()}};
+        host.Rows().Of(stamp).stamps = {STAMP_ITEM{2, QStringLiteral(u"山田"), QString()}};
         EXPECT_EQ(DrawStampObject(stamp, &p.dc, pageOf(1), host), -200);
         EXPECT_EQ(p.calls("Ellipse(").size(), printing ? 0 : 1);
     }
@@ -140,7 +141,7 @@ TEST(StampDrawer, UnknownKindDrawsNothingButLowersTheResult)
     RecordedPage p;
     TestHost host;
     CStampPrntObj stamp(stampRecord(2, RECT{0, -50, 200, -250}), nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, "A", QString()}};
+    host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, "A", QString()}};
     EXPECT_EQ(DrawStampObject(stamp, &p.dc, pageOf(1), host), -250);
     EXPECT_TRUE(p.drawing().isEmpty());
 }
@@ -150,7 +151,7 @@ TEST(StampDrawer, WithoutRowsAndPersonNothingIsDrawn)
     RecordedPage p;
     TestHost host;
     CStampPrntObj stamp(stampRecord(0, RECT{0, 0, 200, -200}), nullptr);
-    stamp.m_aRowValues.clear();
+    host.Rows().Cleared(stamp);
     EXPECT_EQ(DrawStampObject(stamp, &p.dc, pageOf(1), host), 0);
     EXPECT_TRUE(p.rec.calls().isEmpty());
 }
@@ -163,7 +164,7 @@ TEST(StampDrawer, ReturnStatementReplacesTheNameAndErrorsSkipTheCopy)
         RecordedPage p;
         TestHost host;
         CStampPrntObj stamp(d, nullptr);
-        stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
+        host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
         DrawStampObject(stamp, &p.dc, pageOf(1), host);
         EXPECT_EQ(textsOf(p), (QStringList{QStringLiteral(u"高"), QStringLiteral(u"橋")}));
     }
@@ -171,7 +172,7 @@ TEST(StampDrawer, ReturnStatementReplacesTheNameAndErrorsSkipTheCopy)
     RecordedPage p;
     TestHost host;
     CStampPrntObj stamp(d, nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
+    host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
     EXPECT_EQ(DrawStampObject(stamp, &p.dc, pageOf(1), host), 0);
     EXPECT_TRUE(p.drawing().isEmpty());
 }
@@ -212,7 +213,7 @@ TEST(StampDrawer, HtmlOutputGetsTheSealAsAPictureNamedStamp)
     ASSERT_NE(writer, nullptr);
     TestHost host;
     CStampPrntObj stamp(stampRecord(0, RECT{100, -100, 300, -300}), nullptr);
-    stamp.m_aRowValues = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
+    host.Rows().Of(stamp).stamps = {STAMP_ITEM{1, QStringLiteral(u"山田"), QString()}};
     EXPECT_EQ(DrawStampObject(stamp, &dc, pageOf(1), host), -300);
     EXPECT_EQ(writer->images, QStringList{"Stamp 200x200 at 100,-100"});
 }

@@ -56,10 +56,9 @@ PrintInfo firstPage()
 }
 
 // A field with one stored value for row 1.
-void storeValue(CStrPrntObj &field, const QString &value)
+void storeValue(const DrawerHost &host, CStrPrntObj &field, const QString &value)
 {
-    field.m_aRowValues.clear();
-    field.m_aRowValues.push_back(STR_ITEM{1, value});
+    host.Rows().Cleared(field).texts = {STR_ITEM{1, value}};
     field.m_bDataReceived = 1;
 }
 
@@ -261,7 +260,7 @@ TEST(FieldDrawer, ShowsTheStoredValueOfTheRow)
     RecordedPage p;
     TestHost host;
     CStrPrntObj field(fieldRecord(&fonts.mincho, "Price", RECT{0, 0, 800, -100}), nullptr);
-    storeValue(field, "1234");
+    storeValue(host, field, "1234");
     EXPECT_EQ(DrawDataTextObject(field, &p.dc, firstPage(), host, 0), -100);
     EXPECT_EQ(texts(p), QStringList{"1234"});
 }
@@ -275,7 +274,7 @@ TEST(FieldDrawer, WithoutValueItIsSkippedUnlessTheFrameIsAlwaysDrawn)
     {
         RecordedPage p;
         CStrPrntObj field(d, nullptr);
-        field.m_aRowValues.clear();
+        host.Rows().Cleared(field);
         EXPECT_EQ(DrawDataTextObject(field, &p.dc, firstPage(), host, 0), 0);
         EXPECT_TRUE(p.drawing().isEmpty());
     }
@@ -283,7 +282,7 @@ TEST(FieldDrawer, WithoutValueItIsSkippedUnlessTheFrameIsAlwaysDrawn)
     d.m_nOptX = 1;
     RecordedPage p;
     CStrPrntObj field(d, nullptr);
-    field.m_aRowValues.clear();
+    host.Rows().Cleared(field);
     EXPECT_EQ(DrawDataTextObject(field, &p.dc, firstPage(), host, 0), -100);
     EXPECT_EQ(p.drawing(), (QStringList{"Polygon([(0,0) (800,0) (800,-100) (0,-100)])",
                                         "MoveTo(0,-100)", "LineTo(800,0)"}));
@@ -297,7 +296,7 @@ TEST(FieldDrawer, OperatorMacroAppliesToTheFieldsValue)
     STR_PRNT_DATA d = fieldRecord(&fonts.mincho, "Qty", RECT{0, 0, 800, -100});
     d.m_strMacro = QStringLiteral("*2");
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "21");
+    storeValue(host, field, "21");
     host.macros.items.insert("Qty", "21");
     DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
     EXPECT_EQ(texts(p), QStringList{"42"});
@@ -311,7 +310,7 @@ TEST(FieldDrawer, CaseMacroSwitchesOnTheFieldsOwnTag)
     STR_PRNT_DATA d = fieldRecord(&fonts.mincho, "Kind", RECT{0, 0, 800, -100});
     d.m_strMacro = QStringLiteral("case 1: 'one' case 2: 'two' default: 'many'");
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "2");
+    storeValue(host, field, "2");
     host.macros.items.insert("Kind", "2");
     DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
     EXPECT_EQ(texts(p), QStringList{"two"});
@@ -325,7 +324,7 @@ TEST(FieldDrawer, MacroErrorEmptiesTheTextAndIsReported)
     STR_PRNT_DATA d = fieldRecord(&fonts.mincho, "Qty", RECT{0, 0, 800, -100});
     d.m_strMacro = QStringLiteral("if 1 = 1 then [x]");
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "5");
+    storeValue(host, field, "5");
     EXPECT_EQ(DrawDataTextObject(field, &p.dc, firstPage(), host, 0), -100);
     EXPECT_TRUE(texts(p).isEmpty());
     ASSERT_EQ(host.errors.size(), 1);
@@ -342,7 +341,7 @@ TEST(FieldDrawer, NumberFormatAndDateFormat)
     {
         RecordedPage p;
         CStrPrntObj field(d, nullptr);
-        storeValue(field, "12345");
+        storeValue(host, field, "12345");
         DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
         EXPECT_EQ(texts(p), QStringList{"12,345"});
     }
@@ -350,7 +349,7 @@ TEST(FieldDrawer, NumberFormatAndDateFormat)
     d.m_strFormat = QStringLiteral("yyyy年mm月dd日");
     RecordedPage p;
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "20240309");
+    storeValue(host, field, "20240309");
     DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
     EXPECT_EQ(texts(p), QStringList{QStringLiteral(u"2024年03月09日")});
 }
@@ -365,7 +364,7 @@ TEST(FieldDrawer, HiddenFieldIsCrossedOutOnTheCanvasAndAbsentInPrint)
         TestHost host;
         host.m_bPrinting = 1;
         CStrPrntObj field(d, nullptr);
-        storeValue(field, "x");
+        storeValue(host, field, "x");
         EXPECT_EQ(DrawDataTextObject(field, &p.dc, firstPage(), host, 0), 0);
         EXPECT_TRUE(p.drawing().isEmpty());
     }
@@ -373,7 +372,7 @@ TEST(FieldDrawer, HiddenFieldIsCrossedOutOnTheCanvasAndAbsentInPrint)
     TestHost host;
     host.m_bDesignCanvas = 1;
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "x");
+    storeValue(host, field, "x");
     DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
     EXPECT_EQ(p.penAt("LineTo(400,-100)"), "pen:style=0x10000,width=1,color=0x0000ff");
     EXPECT_FALSE(p.calls("LineTo(400,0)").isEmpty());
@@ -389,7 +388,7 @@ TEST(FieldDrawer, UnderlineFollowsTheTextWidth)
     d.m_nHAlign = 2;  // right
     d.m_nLineWidth = 1;
     CStrPrntObj field(d, nullptr);
-    storeValue(field, "ABCD");  // four half-width characters: 80 units
+    storeValue(host, field, "ABCD");  // four half-width characters: 80 units
     DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
     // y: top - h/8 - h = 0 - 5 - 40.
     EXPECT_EQ(p.calls("Polyline("), QStringList{"Polyline([(720,-45) (800,-45)])"});
@@ -435,11 +434,11 @@ TEST(FieldMacros, StoredValueWithoutMacroAndSingleValue)
     Fonts fonts;
     TestHost host;
     CStrPrntObj field(fieldRecord(&fonts.mincho, "T", RECT{}), nullptr);
-    field.m_aRowValues = {STR_ITEM{1, "a"}, STR_ITEM{2, "b"}};
+    host.Rows().Of(field).texts = {STR_ITEM{1, "a"}, STR_ITEM{2, "b"}};
     EXPECT_EQ(EvaluateObjectDisplayMacro(field, 2, 0, host), "b");
     EXPECT_EQ(EvaluateObjectDisplayMacro(field, -1, 0, host), "a");
     EXPECT_EQ(EvaluateObjectDisplayMacro(field, 3, 0, host), "");
-    field.m_bSingleValue = 1;
+    host.Rows().Of(field).single = 1;
     EXPECT_EQ(EvaluateObjectDisplayMacro(field, 2, 0, host), "a");
 }
 
@@ -452,26 +451,27 @@ TEST(FieldMacros, LoadMacroStoresRoundedValuesPerRow)
     d.m_nRoundMode = 1;  // truncate
     d.m_nDataSet = 1;
     CStrPrntObj field(d, nullptr);
-    field.m_aRowValues.clear();
+    RowValues values;
+    values.Cleared(field);
     ItemMacroHost macros;
     macros.items.insert("Price", "1234");
     PrintInfo state;
     state.nLayout = 0;
     state.nDataRow = 0;
-    RunObjectLoadMacro(field, state, 0, &macros);
+    RunObjectLoadMacro(field, values, state, 0, &macros);
     state.nDataRow = 1;
     macros.items.insert("Price", "99");
-    RunObjectLoadMacro(field, state, 0, &macros);
-    ASSERT_EQ(field.m_aRowValues.size(), 2u);
-    EXPECT_EQ(field.m_aRowValues[0], (STR_ITEM{1, "123"}));
-    EXPECT_EQ(field.m_aRowValues[1], (STR_ITEM{2, "9"}));
+    RunObjectLoadMacro(field, values, state, 0, &macros);
+    ASSERT_EQ(ShownRows(values, field).size(), 2u);
+    EXPECT_EQ(ShownRows(values, field)[0], (STR_ITEM{1, "123"}));
+    EXPECT_EQ(ShownRows(values, field)[1], (STR_ITEM{2, "9"}));
     EXPECT_EQ(state.nLastAppendedRow, 2);
     EXPECT_EQ(field.m_bDataReceived, 1);
     // The same row again replaces its value.
     macros.items.insert("Price", "50");
-    RunObjectLoadMacro(field, state, 0, &macros);
-    EXPECT_EQ(field.m_aRowValues.size(), 2u);
-    EXPECT_EQ(field.m_aRowValues[1].strValue, "5");
+    RunObjectLoadMacro(field, values, state, 0, &macros);
+    EXPECT_EQ(ShownRows(values, field).size(), 2u);
+    EXPECT_EQ(ShownRows(values, field)[1].strValue, "5");
 }
 
 // A bold palette font ("@Font" flagged "B") and the object's own style bits:
@@ -514,7 +514,7 @@ TEST(TextDrawers, TheObjectsStyleBitsDecideTheWeightOverTheFont)
             STR_PRNT_DATA d = fieldRecord(&font, QStringLiteral("Name"), RECT{0, 0, 400, -100});
             d.m_nStyle = std::int8_t(row.style);
             CStrPrntObj field(d, nullptr);
-            storeValue(field, QStringLiteral("A"));
+            storeValue(host, field, QStringLiteral("A"));
             DrawDataTextObject(field, &p.dc, firstPage(), host, 0);
             EXPECT_TRUE(p.fontAt("ExtTextOut(").contains(weight))
                 << "field, " << row.what << ": " << p.fontAt("ExtTextOut(").toStdString();

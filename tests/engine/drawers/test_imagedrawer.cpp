@@ -22,14 +22,18 @@
 
 namespace {
 
+// The rows go into `values` (a host's run values) when given.
 CBitmapPrntObj *makeImage(const QString &file, int dataSet, RowVector<STR_ITEM> rows,
-                          int single = 0)
+                          int single = 0, RowValues *values = nullptr)
 {
     auto *object = new CBitmapPrntObj(nullptr);
     object->m_data.m_strFile = file;
     object->m_data.m_nDataSet = std::int8_t(dataSet);
-    object->m_aRowValues = std::move(rows);
-    object->m_bSingleValue = single;
+    if (values) {
+        RowValues::Entry &entry = values->Cleared(*object);
+        entry.texts = std::move(rows);
+        entry.single = single;
+    }
     return object;
 }
 
@@ -57,7 +61,8 @@ TEST(PlanImageCopies, NormalAndCrossTabForms)
     TestHost host;
     for (const Case &c : cases) {
         for (int layout : {0, 4}) {
-            std::unique_ptr<CBitmapPrntObj> object(makeImage(c.file, c.dataSet, c.rows, c.single));
+            std::unique_ptr<CBitmapPrntObj> object(
+                makeImage(c.file, c.dataSet, c.rows, c.single, &host.Rows()));
             PrintInfo info;
             info.nLayout = std::uint8_t(layout);
             info.nDataRow = c.dataRow;
@@ -80,7 +85,8 @@ TEST(PlanImageCopies, StickerSheets)
     PrintInfo info;
     info.nLayout = 1;
     info.nPage = 2;
-    std::unique_ptr<CBitmapPrntObj> object(makeImage("", 0, {{4, "a"}, {5, "b"}}));
+    std::unique_ptr<CBitmapPrntObj> object(
+        makeImage("", 0, {{4, "a"}, {5, "b"}}, 0, &host.Rows()));
     object->m_nBand = 2;  // repeated on every sticker
     FrameCopies copies;
     int element = -1;
@@ -132,9 +138,11 @@ TEST(ImageNameForCopy, FirstThatApplies)
          "cond.png"},
     };
     for (const Case &c : cases) {
-        std::unique_ptr<CBitmapPrntObj> object(makeImage(c.file, 0, c.rows, c.single));
+        RowValues values;
+        std::unique_ptr<CBitmapPrntObj> object(makeImage(c.file, 0, c.rows, c.single, &values));
         object->m_bDataReceived = std::int16_t(c.received);
-        EXPECT_EQ(ImageNameForCopy(*object, c.condition, c.firstRow, c.dataRow, c.displayMode),
+        EXPECT_EQ(ImageNameForCopy(*object, values, c.condition, c.firstRow, c.dataRow,
+                                   c.displayMode),
                   c.expected)
             << c.what;
     }
@@ -324,7 +332,7 @@ TEST_F(ImageObjectTest, NoFileAndNoRowsDrawsNothing)
 TEST_F(ImageObjectTest, DataSetOneDrawsThePagesRowValue)
 {
     object->m_data.m_nDataSet = 1;
-    object->m_aRowValues = {{1, "a.bmp"}, {2, "missing.bmp"}};
+    host.Rows().Of(*object).texts = {{1, "a.bmp"}, {2, "missing.bmp"}};
     info.nDataRow = 1;
     draw();
     EXPECT_EQ(blits().size(), 1);
@@ -343,7 +351,7 @@ TEST_F(ImageObjectTest, DataSetOneDrawsThePagesRowValue)
 
 TEST_F(ImageObjectTest, ConditionTextNamesThePicture)
 {
-    object->m_aRowValues = {{1, "a.bmp"}};
+    host.Rows().Of(*object).texts = {{1, "a.bmp"}};
     object->m_data.m_strCondition = "if 1 = 1 then return 'missing.bmp'";
     draw();
     EXPECT_TRUE(blits().isEmpty());
@@ -365,7 +373,7 @@ TEST_F(ImageObjectTest, StickerCopiesFollowTheirCells)
     info.nStickerPitchY = -3000;  // rows go down the sheet
     host.m_sheets = {SEELPAGEINFO {0, 3, 0}};
     object->m_nBand = 2;
-    object->m_aRowValues = {{1, "a.bmp"}, {2, "b.bmp"}, {3, "c.bmp"}};
+    host.Rows().Of(*object).texts = {{1, "a.bmp"}, {2, "b.bmp"}, {3, "c.bmp"}};
     EXPECT_EQ(draw(), -500);  // the lowest bottom of the copies
     const QStringList b = blits();
     ASSERT_EQ(b.size(), 3);

@@ -138,12 +138,13 @@ struct RenameFixture {
     // Column 1 of a record reaches the field through the header.
     QString fedValue()
     {
-        name->ClearRowValues();
+        name->ClearRowValues(engine.m_rowValues);
         engine.ResetRun();
         engine.AssignSections();
         const QStringList record{QStringLiteral("1"), QStringLiteral("山田")};
         engine.PutDistributedRecord(0, DataFields(record.constData(), size_t(record.size())));
-        return name->m_aRowValues.empty() ? QString() : name->m_aRowValues.front().strValue;
+        const RowVector<STR_ITEM> &rows = ShownRows(engine.m_rowValues, *name);
+        return rows.empty() ? QString() : rows.front().strValue;
     }
     QStringList headerTags() const
     {

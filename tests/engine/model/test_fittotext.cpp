@@ -82,14 +82,15 @@ TEST_F(FitTest, TextFieldMeasuresItsLongestValueAsItWillPrint)
 {
     CStrPrntObj field(&engine);
     field.m_data.m_rcPrint = RECT{0, 0, 10, -50};
-    field.m_aRowValues = {STR_ITEM{1, QStringLiteral("7")}, STR_ITEM{2, QStringLiteral("1234567")}};
+    field.m_aSampleRows = {STR_ITEM{1, QStringLiteral("7")},
+                           STR_ITEM{2, QStringLiteral("1234567")}};
     field.m_data.m_nConvert = 1;
     field.m_data.m_strFormat = QStringLiteral("#,###,###");
     ASSERT_EQ(field.FitToText(device), 1);
     // "1,234,567": nine half-width characters.
     EXPECT_EQ(field.m_data.m_rcPrint.right, 9 * 20 + 26);
 
-    field.m_aRowValues = {STR_ITEM{1, QString()}};
+    field.m_aSampleRows = {STR_ITEM{1, QString()}};
     ASSERT_EQ(field.FitToText(device), 1);
     EXPECT_EQ(field.m_data.m_rcPrint.right, 26) << "an empty text still gets the margin";
 }

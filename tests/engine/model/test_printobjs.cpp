@@ -38,7 +38,7 @@ TEST(PrintObjects, EngineConstructorsSetTheClassDefaults)
 
     CBarCodePrntObj barcode(&engine);
     EXPECT_EQ(barcode.m_data.m_nDataLen, 4);
-    EXPECT_EQ(barcode.m_nLastRow, -1);
+    EXPECT_EQ(engine.m_rowValues.Find(barcode), nullptr) << "a new object holds no run values";
 
     CStampPrntObj stamp(&engine);
     EXPECT_EQ(stamp.m_data.m_crSeal, kColorNotSet);
@@ -46,7 +46,7 @@ TEST(PrintObjects, EngineConstructorsSetTheClassDefaults)
 
     CStrPrntObj text(&engine);
     EXPECT_EQ(text.m_data.m_crBack, kColorNotSet);
-    EXPECT_EQ(text.m_nLastRow, -1);
+    EXPECT_EQ(engine.m_rowValues.Find(text), nullptr);
 
     CDataObj data;
     EXPECT_EQ(data.m_nPrintType, kPrintData);
@@ -96,8 +96,8 @@ TEST(PrintObjects, CopyingAStampKeepsTheCopysOwnSealFontAndTitle)
     original.m_data.m_strCondition = QStringLiteral("[Approver]<>\"\"");
     original.m_data.m_nSealKind = 1;
     original.m_rect = RECT{0, 0, 100, -100};
-    original.m_aRowValues = {STAMP_ITEM{1, QStringLiteral("鈴木"), QStringLiteral("6.1")}};
-    original.m_nLastRow = 1;
+    original.m_aSampleRows = {STAMP_ITEM{1, QStringLiteral("鈴木"), QStringLiteral("6.1")}};
+    engine.m_rowValues.Of(original).lastRow = 1;
 
     CStampPrntObj copy(&engine);
     EXPECT_EQ(copy.CopyFrom(original), 1);
@@ -108,8 +108,8 @@ TEST(PrintObjects, CopyingAStampKeepsTheCopysOwnSealFontAndTitle)
     EXPECT_EQ(copy.m_data.m_strCondition, original.m_data.m_strCondition);
     EXPECT_EQ(copy.m_data.m_nSealKind, 1);
     EXPECT_EQ(copy.m_rect, original.m_rect);
-    EXPECT_EQ(copy.m_aRowValues, original.m_aRowValues);
-    EXPECT_EQ(copy.m_nLastRow, -1);
+    EXPECT_EQ(copy.m_aSampleRows, original.m_aSampleRows);
+    EXPECT_EQ(engine.m_rowValues.Find(copy), nullptr) << "the run state stays the original's";
 }
 
 TEST(PrintObjects, CopyingATextFieldLeavesItsSampleAndRunState)
@@ -118,14 +118,14 @@ TEST(PrintObjects, CopyingATextFieldLeavesItsSampleAndRunState)
     CStrPrntObj original(&engine);
     original.m_data.m_strTag = QStringLiteral("Total");
     original.m_strSample = QStringLiteral("12,345");
-    original.m_nLastRow = 7;
-    original.m_bSingleValue = 1;
+    engine.m_rowValues.Of(original).lastRow = 7;
+    engine.m_rowValues.Of(original).single = 1;
     CStrPrntObj copy(&engine);
     copy.CopyFrom(original);
     EXPECT_EQ(copy.m_data, original.m_data);
     EXPECT_TRUE(copy.m_strSample.isEmpty());
-    EXPECT_EQ(copy.m_nLastRow, -1);
-    EXPECT_EQ(copy.m_bSingleValue, 0);
+    EXPECT_EQ(engine.m_rowValues.Find(copy), nullptr);
+    EXPECT_FALSE(SingleRowValue(engine.m_rowValues, copy));
 }
 
 // ---------------------------------------------------------------- per-row values
@@ -180,9 +180,10 @@ TEST(RowValues, AddRowValueRules)
         std::vector<int> results;
         for (int row : c.rows) {
             info.nDataRow = row;
-            results.push_back(text.AddRowValue(QStringLiteral("v%1").arg(row), info, c.single));
+            results.push_back(text.AddRowValue(engine.m_rowValues,
+                                               QStringLiteral("v%1").arg(row), info, c.single));
         }
-        EXPECT_EQ(rowTexts(text.m_aRowValues), c.expected) << c.what;
+        EXPECT_EQ(rowTexts(ShownRows(engine.m_rowValues, text)), c.expected) << c.what;
         EXPECT_EQ(results, c.results) << c.what;
     }
 }
@@ -196,11 +197,11 @@ TEST(RowValues, SameRowValueReplacesWithoutANewEntry)
     PrintInfo info;
     info.nLayout = 2;
     info.nDataRow = 4;
-    EXPECT_EQ(text.AddRowValue(QStringLiteral("a"), info, 0), 1);
+    EXPECT_EQ(text.AddRowValue(engine.m_rowValues, QStringLiteral("a"), info, 0), 1);
     EXPECT_EQ(info.nLastAppendedRow, 5);
-    EXPECT_EQ(text.AddRowValue(QStringLiteral("b"), info, 0), 0);
-    EXPECT_EQ(rowTexts(text.m_aRowValues), QStringList{QStringLiteral("5:b")});
-    EXPECT_EQ(text.m_data.m_nRowNo, 5);
+    EXPECT_EQ(text.AddRowValue(engine.m_rowValues, QStringLiteral("b"), info, 0), 0);
+    EXPECT_EQ(rowTexts(ShownRows(engine.m_rowValues, text)), QStringList{QStringLiteral("5:b")});
+    EXPECT_EQ(engine.m_rowValues.Find(text)->rowNo, 5);
 }
 
 TEST(RowValues, TextFieldRoundsNumbersWhenAskedTo)
@@ -211,10 +212,10 @@ TEST(RowValues, TextFieldRoundsNumbersWhenAskedTo)
     text.m_data.m_nRoundMode = 2;
     text.m_data.m_nDigits = 1;
     PrintInfo info;
-    text.AddRowValue(QStringLiteral("12.35"), info, 0);
-    EXPECT_EQ(text.GetRowText(1, 0), QStringLiteral("12.4"));
-    text.AddRowValue(QStringLiteral("abc"), info, 0);
-    EXPECT_EQ(text.GetRowText(1, 0), QStringLiteral("abc"));
+    text.AddRowValue(engine.m_rowValues, QStringLiteral("12.35"), info, 0);
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("12.4"));
+    text.AddRowValue(engine.m_rowValues, QStringLiteral("abc"), info, 0);
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("abc"));
 }
 
 TEST(RowValues, StampPartsAndSingleOverwrite)
@@ -224,49 +225,55 @@ TEST(RowValues, StampPartsAndSingleOverwrite)
     PrintInfo info;
     info.nLayout = 2;
     stamp.m_nBand = 2;
-    EXPECT_EQ(stamp.AddRowValue(1, QStringLiteral("田中"), info, 0), 1);
-    EXPECT_EQ(stamp.AddRowValue(2, QStringLiteral("6.4.1"), info, 0), 0);
-    ASSERT_EQ(stamp.m_aRowValues.size(), 1u);
-    EXPECT_EQ(stamp.m_aRowValues[0], (STAMP_ITEM{1, QStringLiteral("田中"), QStringLiteral("6.4.1")}));
-    EXPECT_EQ(stamp.AddRowValue(3, QStringLiteral("x"), info, 0), 0) << "no such part";
+    EXPECT_EQ(stamp.AddRowValue(engine.m_rowValues, 1, QStringLiteral("田中"), info, 0), 1);
+    EXPECT_EQ(stamp.AddRowValue(engine.m_rowValues, 2, QStringLiteral("6.4.1"), info, 0), 0);
+    ASSERT_EQ(ShownRows(engine.m_rowValues, stamp).size(), 1u);
+    EXPECT_EQ(ShownRows(engine.m_rowValues, stamp)[0],
+              (STAMP_ITEM{1, QStringLiteral("田中"), QStringLiteral("6.4.1")}));
+    EXPECT_EQ(stamp.AddRowValue(engine.m_rowValues, 3, QStringLiteral("x"), info, 0), 0)
+        << "no such part";
 
     CStampPrntObj single(&engine);
     PrintInfo normal;
-    single.AddRowValue(1, QStringLiteral("田中"), normal, 0);
+    single.AddRowValue(engine.m_rowValues, 1, QStringLiteral("田中"), normal, 0);
     normal.nDataRow = 1;
-    single.AddRowValue(2, QStringLiteral("6.4.2"), normal, 0);
-    ASSERT_EQ(single.m_aRowValues.size(), 1u);
-    EXPECT_EQ(single.m_aRowValues[0], (STAMP_ITEM{1, QString(), QStringLiteral("6.4.2")}));
-    EXPECT_EQ(single.GetRowText(-1), QString());
+    single.AddRowValue(engine.m_rowValues, 2, QStringLiteral("6.4.2"), normal, 0);
+    ASSERT_EQ(ShownRows(engine.m_rowValues, single).size(), 1u);
+    EXPECT_EQ(ShownRows(engine.m_rowValues, single)[0],
+              (STAMP_ITEM{1, QString(), QStringLiteral("6.4.2")}));
+    EXPECT_EQ(single.GetRowText(engine.m_rowValues, -1), QString());
 }
 
 TEST(RowValues, DataObjectOfKindOneAppendsEveryValue)
 {
+    RowValues values;
     CDataObj data;
     data.m_data.m_nKind = 1;
     PrintInfo info;
     info.nDataObjectCount = 3;
-    EXPECT_EQ(data.AddRowValue(QStringLiteral("a"), info), 0);
-    EXPECT_EQ(data.AddRowValue(QStringLiteral("b"), info), 0);
-    EXPECT_EQ(rowTexts(data.m_aRowValues), (QStringList{QStringLiteral("3:a"), QStringLiteral("3:b")}));
-    EXPECT_EQ(data.GetDataText(-1), QStringLiteral("b"));
+    EXPECT_EQ(data.AddRowValue(values, QStringLiteral("a"), info), 0);
+    EXPECT_EQ(data.AddRowValue(values, QStringLiteral("b"), info), 0);
+    EXPECT_EQ(rowTexts(ShownRows(values, data)),
+              (QStringList{QStringLiteral("3:a"), QStringLiteral("3:b")}));
+    EXPECT_EQ(data.GetDataText(values, -1), QStringLiteral("b"));
 
     CDataObj plain;
     info.nDataRow = 1;
-    EXPECT_EQ(plain.AddRowValue(QStringLiteral("x"), info), 1);
-    EXPECT_EQ(plain.AddRowValue(QStringLiteral("y"), info), 0);
-    EXPECT_EQ(plain.GetDataText(2), QStringLiteral("y"));
-    EXPECT_EQ(plain.GetDataText(1), QString());
-    plain.ClearRowValues();
-    EXPECT_TRUE(plain.m_aRowValues.empty());
-    EXPECT_EQ(plain.m_nLastRow, -1);
+    EXPECT_EQ(plain.AddRowValue(values, QStringLiteral("x"), info), 1);
+    EXPECT_EQ(plain.AddRowValue(values, QStringLiteral("y"), info), 0);
+    EXPECT_EQ(plain.GetDataText(values, 2), QStringLiteral("y"));
+    EXPECT_EQ(plain.GetDataText(values, 1), QString());
+    plain.ClearRowValues(values);
+    EXPECT_TRUE(ShownRows(values, plain).empty());
+    EXPECT_EQ(values.Find(plain)->lastRow, -1);
 }
 
 TEST(RowValues, TextFieldLookupModes)
 {
     CShowCtrl engine;
     CStrPrntObj text(&engine);
-    text.m_aRowValues = {STR_ITEM{2, QStringLiteral("two")}, STR_ITEM{5, QStringLiteral("five")}};
+    engine.m_rowValues.Of(text).texts = {STR_ITEM{2, QStringLiteral("two")},
+                                         STR_ITEM{5, QStringLiteral("five")}};
     const struct {
         int row, mode;
         const char *expected;
@@ -275,8 +282,51 @@ TEST(RowValues, TextFieldLookupModes)
         {3, 6, "five"}, {6, 6, ""},    {-1, 6, "two"}, {2, 7, "two"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(text.GetRowText(c.row, c.mode), QString::fromUtf8(c.expected))
+        EXPECT_EQ(text.GetRowText(engine.m_rowValues, c.row, c.mode),
+                  QString::fromUtf8(c.expected))
             << c.row << " mode " << c.mode;
+}
+
+TEST(RowValues, ARefillOfTheSamplesOutranksTheRunsClearedValues)
+{
+    CShowCtrl engine;
+    CStrPrntObj text(&engine);
+    text.m_data.m_strTag = QStringLiteral("Total");
+    text.FillSampleRows();
+    text.ClearRowValues(engine.m_rowValues);
+    EXPECT_TRUE(ShownRows(engine.m_rowValues, text).empty()) << "a cleared field shows nothing";
+    text.FillSampleRows();
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("!Total"));
+    PrintInfo info;
+    text.AddRowValue(engine.m_rowValues, QStringLiteral("v"), info, 0);
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("v"));
+    EXPECT_EQ(text.m_aSampleRows.front().strValue, QStringLiteral("!Total"))
+        << "the run's value stays out of the object";
+}
+
+TEST(RowValues, EveryObjectKeepsItsOwnEntry)
+{
+    // More objects than the run keeps at hand, looked up in turns.
+    RowValues values;
+    std::vector<std::unique_ptr<CDataObj>> objects;
+    for (int i = 0; i < 300; ++i)
+        objects.push_back(std::make_unique<CDataObj>());
+    PrintInfo info;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 300; ++i) {
+            info.nDataRow = round;
+            objects[size_t(i)]->AddRowValue(values, QString::number(i * 10 + round), info);
+        }
+    }
+    for (int i = 0; i < 300; ++i) {
+        EXPECT_EQ(objects[size_t(i)]->GetDataText(values, 1), QString::number(i * 10)) << i;
+        EXPECT_EQ(objects[size_t(i)]->GetDataText(values, 2), QString::number(i * 10 + 1)) << i;
+    }
+    values.Forget(*objects[7]);
+    EXPECT_EQ(values.Find(*objects[7]), nullptr);
+    EXPECT_EQ(objects[8]->GetDataText(values, 2), QStringLiteral("81"));
+    values.Clear();
+    EXPECT_EQ(values.Find(*objects[8]), nullptr);
 }
 
 TEST(SampleRows, TextFieldRowsFollowTheTag)
@@ -285,20 +335,20 @@ TEST(SampleRows, TextFieldRowsFollowTheTag)
     CStrPrntObj text(&engine);
     text.m_data.m_strTag = QStringLiteral("Total");
     text.FillSampleRows();
-    ASSERT_EQ(text.m_aRowValues.size(), 51u);
-    EXPECT_EQ(text.m_aRowValues[0], (STR_ITEM{1, QStringLiteral("!Total")}));
-    EXPECT_EQ(text.m_aRowValues[1], (STR_ITEM{2, QStringLiteral("!Total_02")}));
-    EXPECT_EQ(text.m_aRowValues[9], (STR_ITEM{10, QStringLiteral("!Total_10")}));
-    EXPECT_EQ(text.m_aRowValues[50], (STR_ITEM{51, QStringLiteral("!Total_51")}));
+    ASSERT_EQ(text.m_aSampleRows.size(), 51u);
+    EXPECT_EQ(text.m_aSampleRows[0], (STR_ITEM{1, QStringLiteral("!Total")}));
+    EXPECT_EQ(text.m_aSampleRows[1], (STR_ITEM{2, QStringLiteral("!Total_02")}));
+    EXPECT_EQ(text.m_aSampleRows[9], (STR_ITEM{10, QStringLiteral("!Total_10")}));
+    EXPECT_EQ(text.m_aSampleRows[50], (STR_ITEM{51, QStringLiteral("!Total_51")}));
 
     text.m_strSample = QStringLiteral("見本");
     text.FillSampleRows();
-    EXPECT_EQ(text.m_aRowValues[0].strValue, QStringLiteral("見本"));
+    EXPECT_EQ(text.m_aSampleRows[0].strValue, QStringLiteral("見本"));
 
     text.m_bDataReceived = 1;
-    text.m_aRowValues = {STR_ITEM{1, QStringLiteral("real")}};
+    engine.m_rowValues.Of(text).texts = {STR_ITEM{1, QStringLiteral("real")}};
     text.FillSampleRows();
-    EXPECT_EQ(text.m_aRowValues.size(), 1u) << "real data stays";
+    EXPECT_EQ(ShownRows(engine.m_rowValues, text).size(), 1u) << "real data stays";
 }
 
 TEST(SampleRows, BarcodeImageAndStamp)
@@ -307,28 +357,29 @@ TEST(SampleRows, BarcodeImageAndStamp)
     CBarCodePrntObj barcode(&engine);
     barcode.m_data.m_nDataLen = 6;
     barcode.FillSampleRows();
-    ASSERT_EQ(barcode.m_aRowValues.size(), 51u);
-    EXPECT_EQ(barcode.GetRowText(1), QStringLiteral("012345"));
-    EXPECT_EQ(barcode.GetRowText(2), QStringLiteral("000002"));
-    EXPECT_EQ(barcode.GetRowText(51), QStringLiteral("000051"));
+    ASSERT_EQ(barcode.m_aSampleRows.size(), 51u);
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 1), QStringLiteral("012345"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 2), QStringLiteral("000002"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 51), QStringLiteral("000051"));
     barcode.m_data.m_nDataLen = -7;  // from a damaged file
     barcode.FillSampleRows();
-    EXPECT_EQ(barcode.GetRowText(1), QStringLiteral("0123"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 1), QStringLiteral("0123"));
     barcode.m_data.m_nDataLen = 32000;
     barcode.FillSampleRows();
-    EXPECT_EQ(barcode.GetRowText(2).size(), 100);
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 2).size(), 100);
 
     CBitmapPrntObj image(&engine);
     image.FillSampleRows();
-    ASSERT_EQ(image.m_aRowValues.size(), 50u);
-    EXPECT_EQ(image.GetRowText(50).size(), 253);
-    EXPECT_TRUE(image.GetRowText(1).startsWith(QStringLiteral("[Default_ImageDraw\\")));
+    ASSERT_EQ(image.m_aSampleRows.size(), 50u);
+    EXPECT_EQ(image.GetRowText(engine.m_rowValues, 50).size(), 253);
+    EXPECT_TRUE(image.GetRowText(engine.m_rowValues, 1)
+                    .startsWith(QStringLiteral("[Default_ImageDraw\\")));
 
     CStampPrntObj stamp(&engine);
     stamp.FillSampleRows();
     stamp.FillSampleRows();
-    EXPECT_EQ(stamp.m_aRowValues.size(), 51u) << "a second fill does not grow the list";
-    EXPECT_FALSE(stamp.GetRowText(1).isEmpty());
+    EXPECT_EQ(stamp.m_aSampleRows.size(), 51u) << "a second fill does not grow the list";
+    EXPECT_FALSE(stamp.GetRowText(engine.m_rowValues, 1).isEmpty());
 }
 
 TEST(SampleRows, EachObjectOwnsItsRows)
@@ -341,20 +392,20 @@ TEST(SampleRows, EachObjectOwnsItsRows)
     other.m_data.m_nDataLen = 3;
     first.FillSampleRows();
     other.FillSampleRows();
-    first.m_aRowValues[1].strValue[0] = u'X';
-    first.m_aRowValues.pop_back();
+    first.m_aSampleRows[1].strValue[0] = u'X';
+    first.m_aSampleRows.pop_back();
     second.FillSampleRows();
-    ASSERT_EQ(second.m_aRowValues.size(), 51u);
-    EXPECT_EQ(second.GetRowText(2), QStringLiteral("00002"));
-    EXPECT_EQ(second.GetRowText(51), QStringLiteral("00051"));
-    EXPECT_EQ(other.GetRowText(51), QStringLiteral("051"));
+    ASSERT_EQ(second.m_aSampleRows.size(), 51u);
+    EXPECT_EQ(second.GetRowText(engine.m_rowValues, 2), QStringLiteral("00002"));
+    EXPECT_EQ(second.GetRowText(engine.m_rowValues, 51), QStringLiteral("00051"));
+    EXPECT_EQ(other.GetRowText(engine.m_rowValues, 51), QStringLiteral("051"));
 
     CStampPrntObj stamp(&engine), stamp2(&engine);
     stamp.FillSampleRows();
-    stamp.m_aRowValues[0].strName = QStringLiteral("changed");
+    stamp.m_aSampleRows[0].strName = QStringLiteral("changed");
     stamp2.FillSampleRows();
-    EXPECT_EQ(stamp2.m_aRowValues[0].strName, stamp2.m_aRowValues[50].strName);
-    EXPECT_NE(stamp2.GetRowText(1), QStringLiteral("changed"));
+    EXPECT_EQ(stamp2.m_aSampleRows[0].strName, stamp2.m_aSampleRows[50].strName);
+    EXPECT_NE(stamp2.GetRowText(engine.m_rowValues, 1), QStringLiteral("changed"));
 }
 
 // ---------------------------------------------------------------- printing rectangles

@@ -127,27 +127,27 @@ TEST_F(PropertyTest, TagRenameRefillsSamplesAndUndoes)
     text.FillSampleRows();
     EXPECT_EQ(text.SetProperty(textRequest(27, QStringLiteral("Amount"))), 1);
     EXPECT_EQ(text.m_data.m_strTag, QStringLiteral("Amount"));
-    EXPECT_EQ(text.GetRowText(2, 0), QStringLiteral("!Amount_02"));
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 2, 0), QStringLiteral("!Amount_02"));
     undo();
     EXPECT_EQ(text.m_data.m_strTag, QStringLiteral("Text"));
-    EXPECT_EQ(text.GetRowText(2, 0), QStringLiteral("!Text_02"));
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 2, 0), QStringLiteral("!Text_02"));
 
     // Id 22 compares without regard to case and renames only the first sample.
     engine.m_doc.m_undoHistory.OpenStep();
     EXPECT_EQ(text.SetProperty(textRequest(22, QStringLiteral("TEXT"))), 0);
     EXPECT_EQ(text.SetProperty(textRequest(22, QStringLiteral("Price"))), 1);
-    EXPECT_EQ(text.GetRowText(1, 0), QStringLiteral("!Price"));
-    EXPECT_EQ(text.GetRowText(2, 0), QStringLiteral("!Text_02"));
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 1, 0), QStringLiteral("!Price"));
+    EXPECT_EQ(text.GetRowText(engine.m_rowValues, 2, 0), QStringLiteral("!Text_02"));
 }
 
 TEST_F(PropertyTest, BarcodeLengthRefillsSamples)
 {
     CBarCodePrntObj barcode(&engine);
     barcode.FillSampleRows();
-    EXPECT_EQ(barcode.GetRowText(1), QStringLiteral("0123"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 1), QStringLiteral("0123"));
     EXPECT_EQ(barcode.SetProperty(request(40, 8)), 1);
-    EXPECT_EQ(barcode.GetRowText(1), QStringLiteral("01234567"));
-    EXPECT_EQ(barcode.GetRowText(3), QStringLiteral("00000003"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 1), QStringLiteral("01234567"));
+    EXPECT_EQ(barcode.GetRowText(engine.m_rowValues, 3), QStringLiteral("00000003"));
 }
 
 TEST_F(PropertyTest, RatioFromText)

@@ -10,6 +10,7 @@
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/support/testpaths.h"
+#include "tests/support/runrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,6 +22,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::RunRows;
 
 const QStringList kRows{QStringLiteral("('A-1', 120, 'apple')"),
                         QStringLiteral("('B-2', 0, 'skipped')"),
@@ -96,7 +99,8 @@ protected:
         for (int row = 1; row <= engine.m_nRecordCounter; ++row) {
             for (int i = 0; i < 3; ++i) {
                 auto *field = dynamic_cast<CStrPrntObj *>(engine.ObjectAt(i));
-                values << (field ? field->GetRowText(row, 0) : QStringLiteral("?"));
+                values << (field ? field->GetRowText(RunRows(engine), row, 0)
+                                 : QStringLiteral("?"));
             }
         }
         return values;
@@ -297,8 +301,12 @@ TEST_F(DatabaseForm, ALoneTsvIsReadTabSeparated)
     auto engine = openForm(QString());
     engine->LoadTestData(formPath());
     ASSERT_EQ(engine->m_nRecordCounter, 1);
-    EXPECT_EQ(dynamic_cast<CStrPrntObj *>(engine->ObjectAt(0))->GetRowText(1, 0), QStringLiteral("A,B"));
-    EXPECT_EQ(dynamic_cast<CStrPrntObj *>(engine->ObjectAt(2))->GetRowText(1, 0), QStringLiteral("pear"));
+    const auto fieldText = [&](int index) {
+        return dynamic_cast<CStrPrntObj *>(engine->ObjectAt(index))
+            ->GetRowText(RunRows(engine), 1, 0);
+    };
+    EXPECT_EQ(fieldText(0), QStringLiteral("A,B"));
+    EXPECT_EQ(fieldText(2), QStringLiteral("pear"));
 }
 
 TEST_F(DatabaseForm, AdditionalFilesAreReadWhileMarked)

@@ -2,8 +2,13 @@
 // the design view and as the run page again gives the same page both times,
 // and a whole run leaves the form's text byte for byte as it was.
 
+#include "engine/device/fdc.h"
+#include "engine/drawers/drawerhost.h"
+#include "engine/model/objectkind.h"
+#include "engine/run/objectkinds.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/recordingdc.h"
 #include "tests/support/editundo.h"
 #include "tests/support/recordedpage.h"
 #include "tests/support/testpaths.h"
@@ -65,11 +70,65 @@ TEST_P(DrawOrder, AWholeRunLeavesTheFormTextAsItWas)
     EXPECT_EQ(testsupport::FormTextOf(engine), formBefore);
 }
 
+// The objects of the form drawn one by one with a host of their own (no run):
+// what a view that shares the document but not the run sees.
+QStringList drawnWithoutARun(const CShowCtrl &engine)
+{
+    platform::RecordingDC gdi;
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_LOMETRIC);
+    DrawerHost host;
+    PrintInfo info;
+    info.nPage = 1;
+    info.nTotalPages = 1;
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (const ObjectKindDescriptor *kind = kinds.Find(object); kind && kind->draw)
+            kind->draw(*object, &dc, info, host, 0);
+    }
+    return gdi.calls();
+}
+
+// The texts, pictures, barcodes and seals of a sticker sheet take a value per
+// record; the run keeps them, and the document keeps only its sample rows.
+TEST(RunRowValues, LiveInTheRunAndNotInTheDocument)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "run/rowvalues/sticker.txt"), 1);
+    const QStringList before = drawnWithoutARun(engine);
+    ASSERT_FALSE(before.isEmpty());
+    const QString data = testsupport::DataPath("/run/rowvalues/sticker.csv");
+    ASSERT_EQ(LoadData(engine, data, DataLoadOptions{}).read, 1);
+    engine.CountPages(nullptr, 1);
+    for (int page = 1; page <= engine.GetPageCount(0); ++page)
+        testsupport::RecordedCalls(engine, 100, page);
+
+    // Every object kind holds the run's values for the records fed...
+    const ObjectKindRegistry &kinds = EngineObjectKinds();
+    QStringList runValues, withoutRun;
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        const ObjectKindDescriptor *kind = kinds.Find(object);
+        ASSERT_TRUE(kind && kind->rowText);
+        runValues << kind->rowText(*object, engine.m_rowValues, 2);
+        withoutRun << kind->rowText(*object, RowValues{}, 2);
+    }
+    EXPECT_EQ(runValues,
+              (QStringList{QStringLiteral("鈴木花子"), QStringLiteral("missing-b.png"),
+                           QStringLiteral("234567"), QStringLiteral("鈴木")}));
+    // ...while the objects answer with their samples and draw as before the run.
+    EXPECT_EQ(withoutRun.front(), QStringLiteral("!name_02"));
+    EXPECT_EQ(drawnWithoutARun(engine), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, DrawOrder,
     ::testing::Values(DrawOrderCase{"normal", "forms/invoice.txt", "data/invoice.csv"},
                       DrawOrderCase{"sticker", "forms/label.txt", "data/label.csv"},
-                      DrawOrderCase{"ladder", "run/ladder.txt", "run/ladder.csv"}),
+                      DrawOrderCase{"ladder", "run/ladder.txt", "run/ladder.csv"},
+                      DrawOrderCase{"rowValued", "run/rowvalues/sticker.txt",
+                                    "run/rowvalues/sticker.csv"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/largememory.h"
+#include "tests/support/runrows.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,6 +13,8 @@
 #include <cstdint>
 
 namespace {
+
+using testsupport::RunRows;
 
 CStrPrntObj *addText(CShowCtrl &engine, const QString &tag)
 {
@@ -61,7 +64,7 @@ TEST(FeedCache, RememberedTargetsFollowObjectsAddedDuringTheScope)
 
     CDataObj *data = addData(engine, QStringLiteral("D"));
     EXPECT_EQ(engine.SetTagData(QStringLiteral("D"), QStringLiteral("d")), 1);
-    EXPECT_EQ(data->GetDataText(-1), QStringLiteral("d"));
+    EXPECT_EQ(data->GetDataText(RunRows(engine), -1), QStringLiteral("d"));
 
     // An object inserted before the first one with the tag takes its data.
     STR_PRNT_DATA d;
@@ -70,8 +73,8 @@ TEST(FeedCache, RememberedTargetsFollowObjectsAddedDuringTheScope)
     engine.m_doc.m_objects.insertAt(0, inserted);
     EXPECT_EQ(engine.SetTagData(QStringLiteral("T"), QStringLiteral("3")), 1);
     EXPECT_EQ(inserted->m_bDataReceived, 1);
-    EXPECT_EQ(inserted->GetRowText(1, 0), QStringLiteral("3"));
-    EXPECT_EQ(first->m_aRowValues.back().strValue, QStringLiteral("2"));
+    EXPECT_EQ(inserted->GetRowText(RunRows(engine), 1, 0), QStringLiteral("3"));
+    EXPECT_EQ(ShownRows(RunRows(engine), *first).back().strValue, QStringLiteral("2"));
 }
 
 TEST(FeedCache, ManyDistinctTagsAreStillFound)
@@ -106,7 +109,7 @@ TEST(FeedCache, TagsInAnyOrderReachTheirOwnObjects)
         for (int i : order) {
             const QString value = tags[i] + QString::number(i);
             ASSERT_EQ(engine.SetTagData(tags[i], value), 1);
-            EXPECT_EQ(fields[size_t(i)]->m_aRowValues.back().strValue, value);
+            EXPECT_EQ(ShownRows(RunRows(engine), *fields[size_t(i)]).back().strValue, value);
         }
     }
 }
@@ -128,10 +131,10 @@ TEST(FeedCache, ANewHeaderInTheDataFileRebindsTheRecordsAfterIt)
     file.close();
     ASSERT_EQ(engine.LoadDataFile(path), 1);
     EXPECT_FALSE(engine.m_feedCache.IsOpen());
-    ASSERT_EQ(a->m_aRowValues.size(), 2u);
-    EXPECT_EQ(a->GetRowText(1, 0), QStringLiteral("a1"));
-    EXPECT_EQ(a->GetRowText(2, 0), QStringLiteral("a2"));
-    EXPECT_EQ(b->GetRowText(2, 0), QStringLiteral("b2"));
+    ASSERT_EQ(ShownRows(RunRows(engine), *a).size(), 2u);
+    EXPECT_EQ(a->GetRowText(RunRows(engine), 1, 0), QStringLiteral("a1"));
+    EXPECT_EQ(a->GetRowText(RunRows(engine), 2, 0), QStringLiteral("a2"));
+    EXPECT_EQ(b->GetRowText(RunRows(engine), 2, 0), QStringLiteral("b2"));
 }
 
 TEST(FeedCache, AStickerRunKeepsCopiesAndLeavesTheFieldsItWasHandedUnshared)
@@ -152,11 +155,11 @@ TEST(FeedCache, AStickerRunKeepsCopiesAndLeavesTheFieldsItWasHandedUnshared)
         engine.PutDistributedRecord(0, DataFields(record.constData(), 1));
         ASSERT_TRUE(record[0].isDetached()) << i;
     }
-    ASSERT_EQ(name->m_aRowValues.size(), 500u);
-    EXPECT_EQ(name->GetRowText(1, 0), QStringLiteral("名前1"));
-    EXPECT_EQ(name->GetRowText(321, 0), QStringLiteral("名前321"));
+    ASSERT_EQ(ShownRows(RunRows(engine), *name).size(), 500u);
+    EXPECT_EQ(name->GetRowText(RunRows(engine), 1, 0), QStringLiteral("名前1"));
+    EXPECT_EQ(name->GetRowText(RunRows(engine), 321, 0), QStringLiteral("名前321"));
     engine.ResetRun();
-    EXPECT_TRUE(name->m_aRowValues.empty());
+    EXPECT_TRUE(ShownRows(RunRows(engine), *name).empty());
 }
 
 // A data file large enough for the run to place its lists and values in
@@ -193,14 +196,17 @@ TEST(FeedCache, ALargeDataFileFillsEveryRecordThroughItsReservedMemory)
         ASSERT_EQ(engine.LoadDataFile(path), 1);
         engine.CountPages(nullptr, 1);
         EXPECT_EQ(engine.GetPageCount(0), kRecords / 4);
-        ASSERT_EQ(fields[0]->m_aRowValues.size(), size_t(kRecords));
+        ASSERT_EQ(ShownRows(RunRows(engine), *fields[0]).size(), size_t(kRecords));
         // Reserved ahead, as one list placed at a huge-page boundary.
-        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(fields[0]->m_aRowValues.rows().data())
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(ShownRows(RunRows(engine), *fields[0]).data())
                       % platform::kHugePageBytes,
                   0u);
         for (const int row : {1, 2, 33333, kRecords}) {
-            EXPECT_EQ(fields[0]->GetRowText(row, 0), QStringLiteral("名前%1").arg(row)) << row;
-            EXPECT_EQ(fields[1]->GetRowText(row, 0), QString::number(row * 3)) << row;
+            EXPECT_EQ(fields[0]->GetRowText(RunRows(engine), row, 0),
+                      QStringLiteral("名前%1").arg(row))
+                << row;
+            EXPECT_EQ(fields[1]->GetRowText(RunRows(engine), row, 0), QString::number(row * 3))
+                << row;
         }
     }
 }

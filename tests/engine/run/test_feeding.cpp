@@ -5,6 +5,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
+#include "tests/support/runrows.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::RunRows;
 
 CStrPrntObj *addField(CShowCtrl &engine, const QString &tag, RECT rect = {100, -100, 800, -200})
 {
@@ -72,9 +75,9 @@ TEST(Feeding, StickerObjectsInTheFirstCellTakeOneValuePerRecord)
     EXPECT_EQ(engine->m_bRecordOpen, 0);
     CStrPrntObj *name = field(*engine, 0);
     EXPECT_EQ(name->m_nBand, 2);
-    ASSERT_EQ(name->m_aRowValues.size(), 3u);
-    EXPECT_EQ(name->GetRowText(2, 0), QStringLiteral("名2"));
-    EXPECT_EQ(field(*engine, 1)->GetRowText(3, 0), QStringLiteral("住所3"));
+    ASSERT_EQ(ShownRows(RunRows(engine), *name).size(), 3u);
+    EXPECT_EQ(name->GetRowText(RunRows(engine), 2, 0), QStringLiteral("名2"));
+    EXPECT_EQ(field(*engine, 1)->GetRowText(RunRows(engine), 3, 0), QStringLiteral("住所3"));
 }
 
 struct SheetCase {
@@ -136,9 +139,9 @@ TEST(Feeding, CopyCountColumnFeedsEachCopyAsARecordCappedAtAHundred)
         EXPECT_EQ(engine->m_nRecordCounter, c.records) << c.copies.toStdString();
         if (c.records == 3) {
             CStrPrntObj *page = field(*engine, 2);
-            EXPECT_EQ(page->GetRowText(1, 0), QStringLiteral("1/3"));
-            EXPECT_EQ(page->GetRowText(3, 0), QStringLiteral("3/3"));
-            EXPECT_EQ(field(*engine, 0)->GetRowText(2, 0), QStringLiteral("甲"));
+            EXPECT_EQ(page->GetRowText(RunRows(engine), 1, 0), QStringLiteral("1/3"));
+            EXPECT_EQ(page->GetRowText(RunRows(engine), 3, 0), QStringLiteral("3/3"));
+            EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 2, 0), QStringLiteral("甲"));
         }
     }
 }
@@ -181,7 +184,7 @@ TEST(Feeding, FixedRowsOfTheMainDataReachNoObject)
     EXPECT_EQ(engine->HeadingLinesPassed(), 2);
     EXPECT_EQ(engine->m_fixedRows[0].cell(1, 0), QStringLiteral("単位"));
     EXPECT_EQ(engine->m_nRecordCounter, 1);
-    EXPECT_EQ(field(*engine, 0)->GetRowText(1, 0), QStringLiteral("名1"));
+    EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("名1"));
 }
 
 TEST(Feeding, FilterDropsRecordsAndABrokenFilterIsSaidOncePerRun)
@@ -216,8 +219,8 @@ TEST(Feeding, ColumnMappingRearrangesTheNextRecordOnly)
     engine->m_columnMapping = {2, 1, 4000, -7};
     feed(*engine, {QStringLiteral("住所1"), QStringLiteral("名1")});
     feed(*engine, {QStringLiteral("名2"), QStringLiteral("住所2")});
-    EXPECT_EQ(field(*engine, 0)->GetRowText(1, 0), QStringLiteral("名1"));
-    EXPECT_EQ(field(*engine, 0)->GetRowText(2, 0), QStringLiteral("名2"));
+    EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("名1"));
+    EXPECT_EQ(field(*engine, 0)->GetRowText(RunRows(engine), 2, 0), QStringLiteral("名2"));
 }
 
 TEST(Feeding, RecordsOutOfBoundsAreRefusedOrCut)
@@ -229,7 +232,7 @@ TEST(Feeding, RecordsOutOfBoundsAreRefusedOrCut)
     for (int i = 0; i < 5000; ++i)
         wide.append(QString::number(i));
     EXPECT_EQ(feed(*engine, wide), 1);
-    EXPECT_EQ(field(*engine, 1)->GetRowText(1, 0), QStringLiteral("1"));
+    EXPECT_EQ(field(*engine, 1)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("1"));
 }
 
 TEST(Feeding, LadderMarksSetTheBitsOfEveryInnerGroupAndNoneOnTheFirstRecord)
@@ -302,14 +305,15 @@ TEST(Setters, FindTheFirstObjectInListOrderAndReportMisses)
     engine.ResetRun();
     EXPECT_EQ(engine.SetTagData(QStringLiteral("T"), QStringLiteral("v")), 1);
     EXPECT_EQ(engine.m_bRecordOpen, 1);
-    EXPECT_EQ(field(engine, 0)->GetRowText(1, 0), QStringLiteral("v"));
-    EXPECT_TRUE(field(engine, 1)->m_aRowValues.empty());
+    EXPECT_EQ(field(engine, 0)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("v"));
+    EXPECT_TRUE(ShownRows(RunRows(engine), *field(engine, 1)).empty());
     EXPECT_EQ(engine.SetTagData(QStringLiteral("D"), QStringLiteral("d")), 1);
-    EXPECT_EQ(engine.m_doc.m_dataObjects.back()->GetDataText(1), QStringLiteral("d"));
+    EXPECT_EQ(engine.m_doc.m_dataObjects.back()->GetDataText(RunRows(engine), 1),
+              QStringLiteral("d"));
     EXPECT_EQ(engine.SetTagData(QStringLiteral("none"), QStringLiteral("x")), 0);
     EXPECT_EQ(engine.SetTagData(QString(), QStringLiteral("x")), 0);
     EXPECT_EQ(engine.SetTextDataAt(1, QStringLiteral("second")), 1);
-    EXPECT_EQ(field(engine, 1)->GetRowText(1, 0), QStringLiteral("second"));
+    EXPECT_EQ(field(engine, 1)->GetRowText(RunRows(engine), 1, 0), QStringLiteral("second"));
     EXPECT_EQ(engine.SetTextDataAt(2, QStringLiteral("x")), 0);
     EXPECT_EQ(engine.SetTextDataAt(-1, QStringLiteral("x")), 0);
     EXPECT_EQ(engine.SetStampDataByTag(QStringLiteral("T"), 3, QStringLiteral("x")), 0);
@@ -490,8 +494,8 @@ TEST(PostLoad, FixedCellsReachTheirTagsAndASecondBindingReplacesTheFirst)
     feed(engine, {QStringLiteral("d"), QStringLiteral("e")}, 1);
     EXPECT_EQ(engine.ApplySubCsvCellTags(), 1);
     CStrPrntObj *t = field(engine, 0);
-    ASSERT_EQ(t->m_aRowValues.size(), 1u);
-    EXPECT_EQ(t->m_aRowValues[0].strValue, QStringLiteral("d"));
+    ASSERT_EQ(ShownRows(RunRows(engine), *t).size(), 1u);
+    EXPECT_EQ(ShownRows(RunRows(engine), *t)[0].strValue, QStringLiteral("d"));
 }
 
 TEST(DataBreak, FollowsGroupsColumnsAndTheTagDataMode)

@@ -6,6 +6,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/recordingdc.h"
+#include "tests/support/runrows.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <memory>
 
 namespace {
+
+using testsupport::RunRows;
 
 // Page header from the top to 30 mm, detail rows of 5 mm down to the lower
 // limit at `limit` (0.01 mm), detail footer to 190 mm, page footer below;
@@ -116,10 +119,10 @@ std::vector<LADERELEMENT> bandsOf(const CLaderPage &page, int band)
     return found;
 }
 
-std::vector<std::pair<int, QString>> entries(const CStrPrntObj *field)
+std::vector<std::pair<int, QString>> entries(CShowCtrl &engine, const CStrPrntObj *field)
 {
     std::vector<std::pair<int, QString>> out;
-    for (const STR_ITEM &item : field->m_aRowValues)
+    for (const STR_ITEM &item : ShownRows(RunRows(engine), *field))
         out.emplace_back(item.nRow, item.strValue);
     return out;
 }
@@ -412,9 +415,11 @@ TEST(LadderAggregates, GroupBandsSumTheirSegmentsKeyedByFirstAndLastRecord)
     EXPECT_EQ(header->m_nBand, 501);
     EXPECT_EQ(footer->m_nBand, 601);
     EXPECT_EQ(report->m_nBand, 5);
-    EXPECT_EQ(entries(footer), (Entries{{3, QStringLiteral("600")}, {5, QStringLiteral("900")}}));
-    EXPECT_EQ(entries(header), (Entries{{1, QStringLiteral("600")}, {4, QStringLiteral("900")}}));
-    EXPECT_EQ(entries(report), (Entries{{1, QStringLiteral("1500")}}));
+    EXPECT_EQ(entries(*engine, footer),
+              (Entries{{3, QStringLiteral("600")}, {5, QStringLiteral("900")}}));
+    EXPECT_EQ(entries(*engine, header),
+              (Entries{{1, QStringLiteral("600")}, {4, QStringLiteral("900")}}));
+    EXPECT_EQ(entries(*engine, report), (Entries{{1, QStringLiteral("1500")}}));
 
     // A group footer refers to its own group's aggregate for the row.
     MacroVariableRequest request;
@@ -456,7 +461,7 @@ TEST(LadderAggregates, KindsOverNoValuesAndRounding)
         feed(*engine, QString(), QStringLiteral("B"));
         feed(*engine, QString(), QStringLiteral("B"));
         engine->CountPages(nullptr, 1);
-        EXPECT_EQ(entries(footer), (Entries{{2, c.first}, {4, c.second}})) << c.kind;
+        EXPECT_EQ(entries(*engine, footer), (Entries{{2, c.first}, {4, c.second}})) << c.kind;
     }
 }
 
@@ -491,7 +496,7 @@ TEST(LadderAggregates, PageBandsAggregatePerPageOrPerBreakBlock)
         engine->CountPages(nullptr, 1);
         ASSERT_EQ(engine->GetPageCount(0), 5);
         EXPECT_EQ(pageFooter->m_nBand, 4);
-        EXPECT_EQ(entries(pageFooter), c.expected) << c.repeat;
+        EXPECT_EQ(entries(*engine, pageFooter), c.expected) << c.repeat;
     }
 }
 

@@ -81,15 +81,15 @@ TEST(EngineState, ResetRunClearsRowValuesOfEveryDataBoundObject)
     CShowCtrl engine;
     auto *field = new CStrPrntObj(&engine);
     field->m_bDataReceived = 1;
-    field->m_aRowValues = {STR_ITEM{1, QStringLiteral("x")}};
+    engine.m_rowValues.Of(*field).texts = {STR_ITEM{1, QStringLiteral("x")}};
     engine.m_doc.m_objects.push_back(field);
     auto *data = new CDataObj;
-    data->m_aRowValues = {STR_ITEM{1, QStringLiteral("y")}};
+    engine.m_rowValues.Of(*data).texts = {STR_ITEM{1, QStringLiteral("y")}};
     engine.m_doc.m_dataObjects.push_back(data);
     engine.ResetRun();
-    EXPECT_TRUE(field->m_aRowValues.empty());
+    EXPECT_TRUE(ShownRows(engine.m_rowValues, *field).empty());
     EXPECT_EQ(field->m_bDataReceived, 0);
-    EXPECT_TRUE(data->m_aRowValues.empty());
+    EXPECT_TRUE(ShownRows(engine.m_rowValues, *data).empty());
 }
 
 TEST(EngineState, Aggregates)
