@@ -81,11 +81,7 @@ FontCell cellFromInstalledFile(const QFont &font)
     const InstalledFontFace face =
         matchInstalledFont(font.family(), font.weight() >= QFont::Bold ? 700 : 400,
                            font.italic());
-    QFile file(face.file);
-    if (face.file.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
-    return fontCellFromTables(fileTable(file, face.index, "OS/2"),
-                              fileTable(file, face.index, "head"));
+    return face.file.isEmpty() ? FontCell{} : fontCellOfFile(face.file, face.index);
 }
 
 } // namespace
@@ -102,6 +98,15 @@ FontCell fontCellFromTables(const QByteArray &os2, const QByteArray &head)
     const auto average = qint16(readUnsigned16(os2, kOs2AverageWidth));
     return FontCell{double(ascent) / unitsPerEm, double(descent) / unitsPerEm,
                     average > 0 ? double(average) / unitsPerEm : 0};
+}
+
+FontCell fontCellOfFile(const QString &path, int faceIndex)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fontCellFromTables(fileTable(file, faceIndex, "OS/2"),
+                              fileTable(file, faceIndex, "head"));
 }
 
 FontCell fontCellOf(const QFont &font)

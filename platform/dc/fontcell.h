@@ -27,6 +27,10 @@ struct FontCell {
 // either table is missing, cut short or holds zero units per em.
 FontCell fontCellFromTables(const QByteArray &os2, const QByteArray &head);
 
+// The cell of face `faceIndex` of a font file (a collection or a plain
+// file); {0, 0} when the file or its tables cannot be read.
+FontCell fontCellOfFile(const QString &path, int faceIndex);
+
 // The cell of the face Qt resolves `font` to (cached per face and style).
 FontCell fontCellOf(const QFont &font);
 

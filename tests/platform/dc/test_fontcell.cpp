@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFile>
 #include <QRawFont>
+#include <QTemporaryDir>
 
 #include <cmath>
 
@@ -73,6 +75,54 @@ TEST(FontCellHeights, GiveTheEm)
                  {"unknown cell keeps the height", 45, FontCell{}, 45}};
     for (const auto &c : cases)
         EXPECT_NEAR(platform::emHeightOf(c.height, c.cell), c.em, 1e-9) << c.name;
+}
+
+// A font file of the OS/2 and head tables above, plain or as the one face
+// of a collection (offsets count from the file's start in both).
+QByteArray fontFile(bool collection, qsizetype cutTo = -1)
+{
+    const QByteArray os2 = table(78, {{2, 1024}, {74, 1802}, {76, 401}});
+    const QByteArray head = table(54, {{18, 2048}});
+    const int start = collection ? 16 : 0;
+    const int data = start + 12 + 2 * 16;
+    QByteArray file;
+    if (collection)
+        file += QByteArray("ttcf") + table(12, {{0, 1}, {6, 1}, {10, 16}});
+    file += table(12, {{0, 1}, {4, 2}});
+    file += QByteArray("OS/2") + table(12, {{6, unsigned(data)}, {10, 78}});
+    file += QByteArray("head") + table(12, {{6, unsigned(data + 78)}, {10, 54}});
+    file += os2 + head;
+    return cutTo < 0 ? file : file.left(cutTo);
+}
+
+TEST(FontCellFiles, PlainFilesAndCollectionsGiveTheirCell)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int face;
+        double ascent;
+    } cases[] = {{"plain file", fontFile(false), 0, 1802.0 / 2048},
+                 {"collection", fontFile(true), 0, 1802.0 / 2048},
+                 {"face past the collection", fontFile(true), 1, 0},
+                 {"cut inside the table directory", fontFile(false, 30), 0, 0},
+                 {"cut inside the tables", fontFile(false, 100), 0, 0},
+                 {"no file", QByteArray(), 0, 0}};
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        if (!c.bytes.isNull()) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.bytes);
+        }
+        const FontCell cell = platform::fontCellOfFile(path, c.face);
+        EXPECT_DOUBLE_EQ(cell.ascent, c.ascent) << c.name;
+        if (c.ascent > 0) {
+            EXPECT_DOUBLE_EQ(cell.descent, 401.0 / 2048) << c.name;
+            EXPECT_DOUBLE_EQ(cell.averageWidth, 0.5) << c.name;
+        }
+    }
 }
 
 // The cell of the installed file that drawing picks for a face, read from
