@@ -6,6 +6,7 @@
 #include "output/html/htmlformat.h"
 #include "output/html/htmlwriter.h"
 
+#include "platform/dc/fontcell.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <QFile>
@@ -14,9 +15,11 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_SYNTHESIS_H
+#include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 #include <cstdlib>
@@ -98,6 +101,8 @@ void HtmlDocumentWriter::AddFontStyle(const LOGFONT &font)
 {
     AddStyle(QStringLiteral("font-family"),
              QStringLiteral("'%1'").arg(CssStringText(platform::faceName(font))));
+    // The browser picks its own face for a span, whose cell we cannot know:
+    // the height goes over as it is.
     AddStyle(QStringLiteral("font-size"),
              QString::number(mulDiv(font.lfHeight, 72, 254)) + QStringLiteral("pt"));
 }
@@ -310,7 +315,14 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
     if (!face)
         return;
     m_arBody << QStringLiteral("<svg style=\"%1\">").arg(m_strStyle);
-    const int pt = mulDiv(m_logFont.lfHeight, 72, 254);
+    // The glyphs' em from the face's own Windows cell, as the PDF device and
+    // the screens size them; 96 pixels to 72 points.
+    platform::FontCell cell;
+    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+    if (os2 && os2->version != 0xFFFF && face->units_per_EM)
+        cell = platform::FontCell{double(os2->usWinAscent) / face->units_per_EM,
+                                  double(os2->usWinDescent) / face->units_per_EM};
+    const double pt = platform::emHeightOf(m_logFont.lfHeight, cell) * 72.0 / 254.0;
     const double scale = face->units_per_EM ? (pt * 1.3333333333333333) / face->units_per_EM : 0;
     const QString colour = ColorText(m_crText);
     const QString fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");

@@ -5,6 +5,7 @@
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
 #include "platform/codepage.h"
+#include "platform/dc/fontcell.h"
 
 #include <QFile>
 #include <QRegion>
@@ -1614,12 +1615,22 @@ PdfDevice::FontState PdfDevice::prepareFont()
             d = std::abs(HPDF_Font_GetDescent(state.font));
             u = 1000;
         }
-        sizeLogical = (a + d) > 0 && u > 0 ? base / ((std::abs(a) + std::abs(d)) / u) : base;
+        // One rule with the screens and the text layout: a positive height is
+        // the face's Windows cell, a negative one its em.
+        const platform::FontCell cell =
+            u > 0 ? platform::FontCell{std::abs(a) / u, std::abs(d) / u} : platform::FontCell{};
+        sizeLogical = rec->font.lfHeight == 0 ? 0 : platform::emHeightOf(rec->font.lfHeight, cell);
         state.size = scale(sizeLogical);
-        if (a + d > 0) {
+        if (cell.height() > 0) {
+            state.ascent = sizeLogical * cell.ascent;
+            state.descent = sizeLogical * cell.descent;
+        } else if (a + d > 0) {
             state.ascent = base * a / (a + d);
             state.descent = base * d / (a + d);
         }
+        // A font width stretches the glyphs as on a screen, so that they fill
+        // the advances the layout measured with it.
+        state.widthScale = state.vertical ? 1.0 : platform::widthScaleOf(rec->font);
         state.angle = rec->font.lfOrientation / 10.0;
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
@@ -1697,7 +1708,7 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     if (advances)
         advances->clear();
     for (QChar c : text) {
-        double w = size * charWidth(state.font, c.unicode()) / 1000.0;
+        double w = size * charWidth(state.font, c.unicode()) / 1000.0 * state.widthScale;
         if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
             w /= 2;
         if (advances)
@@ -1819,11 +1830,17 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 d += k * std::sin(angle);
             }
         }
+        // Horizontal text is stretched by the text matrix: its x axis carries
+        // the font width's scale, and adjustments are taken before it.
+        const double stretch = type == 0 ? first.widthScale : 1.0;
+        a *= stretch;
+        b *= stretch;
         const double fontLogical = unscale(first.size);
         // How far each glyph of a horizontal run moves from its own width to
         // its advance, thousandths of an em.
         auto adjustment = [&](qsizetype k) {
-            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical - advances[k])
+            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical
+                    - advances[k] / stretch)
                    / fontLogical * 1000.0;
         };
         // A run whose glyphs all move by the same adjustment (the layout's

@@ -120,6 +120,7 @@ private:
         double size = 0;      // dots
         double ascent = 0;    // shares of the cell, logical units
         double descent = 0;
+        double widthScale = 1;  // horizontal text: the stretch a font width asks for
         double angle = 0;     // degrees
         bool italic = false, underline = false, strike = false, vertical = false;
         bool bold = false;    // from semi-bold up: the outline stroked too

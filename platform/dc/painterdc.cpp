@@ -2,6 +2,7 @@
 
 #include "platform/dc/dib.h"
 #include "platform/dc/drawtextlayout.h"
+#include "platform/dc/fontcell.h"
 #include "platform/fontsubst.h"
 
 #include <QCoreApplication>
@@ -118,8 +119,9 @@ struct PainterDC::FontEntry {
     int extra = 0;
     QFont font;
     QHash<QString, double> charAdvance;  // device pixels
-    // What measuring asks of the font on every pass, asked of Qt once.
-    double lineHeight = -1;  // device pixels
+    // The Windows cell of the face at this size, in device pixels: where
+    // the baseline lies below a text's top and what a line takes.
+    double ascent = 0, descent = 0;
     std::optional<TEXTMETRICW> metrics;
     // The glyphs of single characters drawn with their own advances, as
     // QPainter::drawText places them with their baseline at 0 (a character
@@ -1236,31 +1238,21 @@ PainterDC::FontEntry &PainterDC::currentFont() const
             return *fonts.front();
         }
     }
-    QFont font(substituteFontFamily(faceName(lf)));
-    const double height = (lf.lfHeight == 0 ? 16.0 : std::abs(double(lf.lfHeight))) * sy;
-    int pixels = int(std::lround(height));
-    if (lf.lfHeight > 0) {
-        // A positive height is the cell height (ascent and descent); the font's
-        // size is its em height.
-        QFont probe = font;
-        probe.setPixelSize(1000);
-        const QFontMetricsF fm(probe);
-        const double cell = fm.ascent() + fm.descent();
-        if (cell > 0)
-            pixels = int(std::lround(height * 1000.0 / cell));
-    }
-    font.setPixelSize(std::max(1, pixels));
-    const int weight = lf.lfWeight <= 0 ? FW_NORMAL : std::clamp(int(lf.lfWeight), 1, 1000);
-    font.setWeight(QFont::Weight(weight));
-    font.setItalic(lf.lfItalic != 0);
+    QFont font = faceFontOf(lf);
+    const double height = (lf.lfHeight == 0 ? 16.0 : double(lf.lfHeight)) * sy;
+    // The face's Windows cell, not the ascent and descent Qt reports: they
+    // differ for many faces, and the PDF device, the HTML writer and the text
+    // layout all size glyphs by the Windows cell.
+    const FontCell cell = fontCellOf(font);
+    const double em = emHeightOf(height, cell);
+    font.setPixelSize(std::max(1, int(std::lround(em))));
     font.setUnderline(lf.lfUnderline != 0);
     font.setStrikeOut(lf.lfStrikeOut != 0);
     if (lf.lfWidth != 0) {
-        const double average = QFontMetricsF(font).averageCharWidth();
-        if (average > 0) {
-            const double target = std::abs(double(lf.lfWidth)) * sx;
-            font.setStretch(std::clamp(int(std::lround(target / average * 100.0)), 1, 4000));
-        }
+        // The stretch is the face's average width against the width asked
+        // for, both at the same em: the PDF device scales its glyphs alike.
+        const double scale = widthScaleOf(lf.lfWidth * sx, height, cell);
+        font.setStretch(std::clamp(int(std::lround(scale * 100.0)), 1, 4000));
     }
     if (m_state.charExtra != 0)
         font.setLetterSpacing(QFont::AbsoluteSpacing, m_state.charExtra * sx);
@@ -1274,6 +1266,8 @@ PainterDC::FontEntry &PainterDC::currentFont() const
     made->dpiY = d->dpiY;
     made->extra = m_state.charExtra;
     made->font = font;
+    made->ascent = cell.ascent * font.pixelSize();
+    made->descent = cell.descent * font.pixelSize();
     fonts.insert(fonts.begin(), std::move(made));
     d->current = fonts.front();
     return *fonts.front();
@@ -1301,16 +1295,18 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
         left = -totalAdvance / 2;
     else if (align & TA_RIGHT)
         left = -totalAdvance;
-    double baseline = fm.ascent();
+    const FontEntry &entry = currentFont();
+    double baseline = entry.ascent;
     if ((align & TA_BASELINE) == TA_BASELINE)
         baseline = 0;
     else if (align & TA_BOTTOM)
-        baseline = -fm.descent();
+        baseline = -entry.descent;
 
     painter->translate(x, y);
     painter->rotate(-m_state.font.lfEscapement / 10.0);
     if (m_state.bkMode == OPAQUE)
-        painter->fillRect(QRectF(left, baseline - fm.ascent(), totalAdvance, fm.height()),
+        painter->fillRect(QRectF(left, baseline - entry.ascent, totalAdvance,
+                                 entry.ascent + entry.descent),
                           toQColor(m_state.bkColor));
     painter->setFont(font);
     painter->setPen(toQColor(m_state.textColor));
@@ -1381,9 +1377,10 @@ int PainterDC::DrawText(const QString &text, RECT *rect, UINT format)
     if (!rect)
         return 0;
     const QRect box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
-    const QFontMetricsF fm(realizedFont());
+    const FontEntry &entry = currentFont();
+    const QFontMetricsF fm(entry.font);
     const DrawTextLayout layout = layoutDrawText(
-        text, box.width(), box.height(), format, fm.height(),
+        text, box.width(), box.height(), format, entry.ascent + entry.descent,
         [&fm](const QString &t) { return fm.horizontalAdvance(t); });
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
     if (format & DT_CALCRECT) {
@@ -1430,10 +1427,8 @@ SIZE PainterDC::GetTextExtent(const QString &text) const
     } else {
         width = fm.horizontalAdvance(text);
     }
-    if (current.lineHeight < 0)
-        current.lineHeight = fm.height();
     return SIZE{LONG(std::lround(width / std::abs(scaleX()))),
-                LONG(std::lround(current.lineHeight / std::abs(scaleY())))};
+                LONG(std::lround((current.ascent + current.descent) / std::abs(scaleY())))};
 }
 
 BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
@@ -1450,11 +1445,11 @@ BOOL PainterDC::GetTextMetrics(TEXTMETRICW *metrics) const
     const double sx = std::abs(scaleX()), sy = std::abs(scaleY());
     const LOGFONT &lf = m_state.font;
     *metrics = TEXTMETRICW{};
-    metrics->tmAscent = LONG(std::lround(fm.ascent() / sy));
-    metrics->tmDescent = LONG(std::lround(fm.descent() / sy));
+    metrics->tmAscent = LONG(std::lround(current.ascent / sy));
+    metrics->tmDescent = LONG(std::lround(current.descent / sy));
     metrics->tmHeight = metrics->tmAscent + metrics->tmDescent;
-    metrics->tmInternalLeading =
-        std::max<LONG>(0, LONG(std::lround((fm.ascent() + fm.descent() - font.pixelSize()) / sy)));
+    metrics->tmInternalLeading = std::max<LONG>(
+        0, LONG(std::lround((current.ascent + current.descent - font.pixelSize()) / sy)));
     metrics->tmExternalLeading = std::max<LONG>(0, LONG(std::lround(fm.leading() / sy)));
     metrics->tmAveCharWidth = LONG(std::lround(fm.averageCharWidth() / sx));
     metrics->tmMaxCharWidth = LONG(std::lround(fm.maxWidth() / sx));

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QRectF>
+#include <QRegularExpression>
+
 using namespace htmltest;
 
 namespace {
@@ -176,4 +179,37 @@ TEST(HtmlFontCache, VerticalFacesAndHeightsShareOneEntry)
     int noIndex = -1;
     EXPECT_FALSE(cache.GetFontFile(gothic(35, FW_NORMAL, QStringLiteral("No Such Face Anywhere")),
                                    &none, &noIndex));
+}
+
+namespace {
+
+// The extent of every point of a text's glyph paths, in pixels.
+QRectF pathExtent(const QString &paths)
+{
+    QRectF box;
+    static const QRegularExpression point(QStringLiteral("(-?[0-9.]+),(-?[0-9.]+) "));
+    for (auto it = point.globalMatch(paths); it.hasNext();) {
+        const auto m = it.next();
+        box |= QRectF(m.captured(1).toDouble(), m.captured(2).toDouble(), 1e-6, 1e-6);
+    }
+    return box;
+}
+
+} // namespace
+
+TEST(HtmlGlyphs, HeightsSizeTheEmAsOnTheOtherDevices)
+{
+    // A negative height is the em; a positive one the cell, which holds the
+    // face's internal leading too, so its glyphs are smaller.
+    const QRectF em = pathExtent(glyphPaths(gothic(-100), QStringLiteral(u"口")));
+    const QRectF cell = pathExtent(glyphPaths(gothic(100), QStringLiteral(u"口")));
+    ASSERT_FALSE(em.isEmpty());
+    ASSERT_FALSE(cell.isEmpty());
+    EXPECT_GE(em.left(), 0);
+    EXPECT_GE(em.top(), 0);
+    // 100 units of 0.1 mm are 37.8 pixels; the glyph of 口 fills most of its em.
+    EXPECT_GT(em.height(), 0.7 * 37.8);
+    EXPECT_LT(em.height(), 37.8);
+    EXPECT_GT(em.height() / cell.height(), 1.03);
+    EXPECT_LT(em.height() / cell.height(), 1.2);
 }
