@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -34,6 +35,20 @@ RowStore &RowStore::operator=(const RowStore &other)
         std::memcpy(allot(size, place), row, size);
         m_places.push_back(place);
     }
+    return *this;
+}
+
+RowStore &RowStore::operator=(RowStore &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    m_blocks = std::move(other.m_blocks);
+    m_slots = std::move(other.m_slots);
+    m_places = std::move(other.m_places);
+    m_end = std::exchange(other.m_end, 0);
+    m_firstCapacity = std::exchange(other.m_firstCapacity, 0);
+    m_blockBytes = std::exchange(other.m_blockBytes, 0);
+    other.clear();  // a store moved from is an empty one
     return *this;
 }
 

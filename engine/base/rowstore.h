@@ -19,6 +19,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class RowStore
@@ -65,8 +66,8 @@ public:
     RowStore() = default;
     RowStore(const RowStore &other) { *this = other; }
     RowStore &operator=(const RowStore &other);
-    RowStore(RowStore &&) noexcept = default;
-    RowStore &operator=(RowStore &&) noexcept = default;
+    RowStore(RowStore &&other) noexcept { *this = std::move(other); }
+    RowStore &operator=(RowStore &&other) noexcept;
 
     std::size_t size() const { return m_places.size(); }
     bool empty() const { return m_places.empty(); }

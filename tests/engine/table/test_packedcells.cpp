@@ -84,6 +84,12 @@ TEST(RowStore, HoldsEveryRowExactly)
     EXPECT_TRUE(copy[3] == store[3]);
     EXPECT_FALSE(copy[3] == store[2]);
     EXPECT_THROW(store.at(store.size()), std::out_of_range);
+    RowStore moved = std::move(store);
+    EXPECT_EQ(moved.size(), copy.size());
+    EXPECT_EQ(moved[4].toVector(), storedRows()[4]);
+    EXPECT_TRUE(store.empty());  // NOLINT(bugprone-use-after-move): emptied on purpose
+    store.push_back({QStringLiteral("after the move")});
+    EXPECT_EQ(store[0][0], QStringLiteral("after the move"));
     store.clear();
     EXPECT_TRUE(store.empty());
     store.push_back({QStringLiteral("again")});
