@@ -101,19 +101,31 @@ QString toText(const CellText &cell)
     return text;
 }
 
-} // namespace
-
-std::size_t EncodedSize(const QString *cells, std::size_t count)
+// The encoding's size; without reading the texts, the size were they all
+// wide.
+std::size_t encodedSize(const QString *cells, std::size_t count, bool readTexts)
 {
     count = std::min(count, kMaxCells);
     const std::size_t stored = storedCells(cells, count);
     std::size_t size = varintSize(count) + varintSize(stored);
     for (std::size_t k = 0; k < stored; ++k) {
         const std::size_t length = std::size_t(cells[k].size());
-        const bool wide = !isNarrow(cells[k]);
-        size += varintSize(length << 1 | std::size_t(wide)) + (wide ? length * 2 : length);
+        const bool narrow = readTexts && isNarrow(cells[k]);
+        size += varintSize(length << 1) + (narrow ? length : length * 2);
     }
     return size;
+}
+
+} // namespace
+
+std::size_t EncodedSize(const QString *cells, std::size_t count)
+{
+    return encodedSize(cells, count, true);
+}
+
+std::size_t MaxEncodedSize(const QString *cells, std::size_t count)
+{
+    return encodedSize(cells, count, false);
 }
 
 std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out)
@@ -125,15 +137,20 @@ std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out)
     for (std::size_t k = 0; k < stored; ++k) {
         const QString &text = cells[k];
         const std::size_t length = std::size_t(text.size());
-        const bool wide = !isNarrow(text);
-        out = putVarint(out, length << 1 | std::size_t(wide));
-        if (wide) {
-            std::memcpy(out, text.utf16(), length * 2);
-            out += length * 2;
-        } else {
-            for (const QChar c : text)
-                *out++ = std::uint8_t(c.unicode());
+        const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
+        // The flag does not change the header's size: the characters go
+        // behind it as bytes until one proves wider, then as UTF-16.
+        std::uint8_t *at = out + varintSize(length << 1);
+        std::size_t i = 0;
+        while (i < length && chars[i] <= 0xFF) {
+            at[i] = std::uint8_t(chars[i]);
+            ++i;
         }
+        const bool wide = i < length;
+        putVarint(out, length << 1 | std::size_t(wide));
+        if (wide)
+            std::memcpy(at, chars, length * 2);
+        out = at + (wide ? length * 2 : length);
     }
     return out;
 }

@@ -58,6 +58,8 @@ namespace cellcodec {
 
 // Bytes the encoding of `count` cells takes.
 std::size_t EncodedSize(const QString *cells, std::size_t count);
+// At least EncodedSize, found without reading the texts.
+std::size_t MaxEncodedSize(const QString *cells, std::size_t count);
 // Writes the encoding of `count` cells to `out` (EncodedSize bytes) and
 // returns the end.
 std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out);

@@ -110,11 +110,14 @@ std::uint8_t *RowStore::allot(std::size_t size, std::uint32_t &place)
 
 void RowStore::append(const QString *cells, std::size_t count)
 {
-    const std::size_t size = cellcodec::EncodedSize(cells, count);
+    // Room for the longest the row could be, the rest given back once it
+    // is written: the texts are read once.
+    const std::size_t most = cellcodec::MaxEncodedSize(cells, count);
     std::uint32_t place = 0;
-    std::uint8_t *at = allot(size, place);
-    cellcodec::Encode(cells, count, at);
+    std::uint8_t *at = allot(most, place);
+    const std::size_t size = std::size_t(cellcodec::Encode(cells, count, at) - at);
     m_places.push_back(place);
+    m_end = std::size_t(place) * 2 + span(size, kSlot);
 }
 
 void RowStore::pop_back()
