@@ -180,7 +180,7 @@ void BM_TablePagesDirectQPainter(benchmark::State &state)
                                  Qt::AlignCenter, t.s.titleTexts[size_t(c)]);
             for (int r = 0; r < e.nRows; ++r) {
                 const int y = detailTop - r * rowPitch;
-                const PackedCells &row = t.m_rows[size_t(e.nFirstRow + r)];
+                const RowStore::Row row = t.m_rows[size_t(e.nFirstRow + r)];
                 for (int c = 0; c < kColumns; ++c) {
                     QString text = row[size_t(c)];
                     if (text.startsWith(QChar(0x3000)))

@@ -1,11 +1,19 @@
 #pragma once
-// The cells of one stored row of a table or cross table, packed into one
-// block: a run keeps a row per data record, and a vector of QStrings (24
-// bytes per cell, empty or not, plus a block per text) made a short record
-// take some twenty times its size in the file. Here a row is one pointer and
-// one block holding the cell count and, per cell, its length and its UTF-16
-// characters.
+// The cells of a stored row of a table or cross table, packed into bytes: a
+// run keeps a row per data record, and a vector of QStrings (24 bytes per
+// cell, empty or not, plus a block per text) made a short record take some
+// twenty times its size in the file.
 //
+// The encoding (cellcodec) is the cell count, then how many leading cells are
+// stored (the empty cells at the end, a row's spare cells among them, take no
+// bytes), then per stored cell a header (its length in UTF-16 units, shifted
+// left, and a flag for wide text) and its characters: one byte each when every
+// character is below U+0100, else two (native order, read with memcpy as the
+// bytes need not be aligned). Numbers are unsigned LEB128. A record of a
+// Latin-1 or a Shift_JIS file thus takes about its size in the file.
+//
+// PackedCells holds one such row in a block of its own; the table keeps its
+// rows in a RowStore (engine/base/rowstore.h), without a block per row.
 // Reading gives copies (operator[] returns a const QString, so that writing
 // through it does not compile); writing goes through set().
 
@@ -14,25 +22,120 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
 #include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <vector>
 
-class PackedCells
+// An iterator over what (*owner)[i] gives, by number; the items are copies.
+template <typename Owner, typename Value>
+class IndexIterator
+{
+public:
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = Value;
+    using difference_type = std::ptrdiff_t;
+    using pointer = void;
+    using reference = const Value;
+
+    IndexIterator(const Owner *owner, std::size_t index) : m_owner(owner), m_index(index) {}
+    const Value operator*() const { return (*m_owner)[m_index]; }
+    IndexIterator &operator++()
+    {
+        ++m_index;
+        return *this;
+    }
+    bool operator==(const IndexIterator &other) const { return m_index == other.m_index; }
+    bool operator!=(const IndexIterator &other) const { return m_index != other.m_index; }
+
+private:
+    const Owner *m_owner;
+    std::size_t m_index;
+};
+
+namespace cellcodec {
+
+// Bytes the encoding of `count` cells takes.
+std::size_t EncodedSize(const QString *cells, std::size_t count);
+// At least EncodedSize, found without reading the texts.
+std::size_t MaxEncodedSize(const QString *cells, std::size_t count);
+// Writes the encoding of `count` cells to `out` (EncodedSize bytes) and
+// returns the end.
+std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out);
+// The encoded row's cell count, its byte size and one of its cells.
+std::size_t CellCount(const std::uint8_t *row);
+std::size_t RowSize(const std::uint8_t *row);
+QString Cell(const std::uint8_t *row, std::size_t i);
+bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text);
+std::vector<QString> Cells(const std::uint8_t *row);
+
+// The read operations shared by PackedCells and a RowStore's rows; `Row`
+// gives bytes() (nullptr for a row of no cells).
+template <typename Row>
+class CellReader
+{
+public:
+    std::size_t size() const { return data() ? CellCount(data()) : 0; }
+    bool empty() const { return size() == 0; }
+    const QString operator[](std::size_t i) const { return cell(i); }
+    const QString at(std::size_t i) const { return cell(i); }
+    const QString front() const { return cell(0); }
+    const QString back() const { return cell(size() - 1); }
+    // Whether cell i (i < size()) holds exactly `text`, read in place.
+    bool cellEquals(std::size_t i, QStringView text) const
+    {
+        return CellEquals(data(), i, text);
+    }
+    std::vector<QString> toVector() const
+    {
+        return data() ? Cells(data()) : std::vector<QString>();
+    }
+    operator std::vector<QString>() const { return toVector(); }
+
+    template <typename Other>
+    bool operator==(const CellReader<Other> &other) const
+    {
+        // A row of no cells may have no bytes at all.
+        const std::uint8_t *a = empty() ? nullptr : data();
+        const std::uint8_t *b = other.empty() ? nullptr : other.bytesForCompare();
+        const std::size_t sizeA = a ? RowSize(a) : 0;
+        const std::size_t sizeB = b ? RowSize(b) : 0;
+        return sizeA == sizeB && (sizeA == 0 || std::equal(a, a + sizeA, b));
+    }
+
+    using const_iterator = IndexIterator<CellReader, QString>;
+    const_iterator begin() const { return const_iterator(this, 0); }
+    const_iterator end() const { return const_iterator(this, size()); }
+
+    const std::uint8_t *bytesForCompare() const { return data(); }
+
+private:
+    const std::uint8_t *data() const { return static_cast<const Row *>(this)->bytes(); }
+    QString cell(std::size_t i) const { return Cell(data(), i); }
+};
+
+} // namespace cellcodec
+
+class PackedCells : public cellcodec::CellReader<PackedCells>
 {
 public:
     PackedCells() = default;
     PackedCells(std::initializer_list<QString> cells) { assign(cells.begin(), cells.size()); }
     PackedCells(const std::vector<QString> &cells) { assign(cells.data(), cells.size()); }
     PackedCells(const QString *cells, std::size_t count) { assign(cells, count); }
-    PackedCells(const PackedCells &other) { copyFrom(other); }
+    PackedCells(const PackedCells &other) { copyFrom(other.bytes()); }
+    // A copy of a row held elsewhere (explicit: a copy costs a block).
+    template <typename Row>
+    explicit PackedCells(const cellcodec::CellReader<Row> &row)
+    {
+        copyFrom(row.bytesForCompare());
+    }
     PackedCells(PackedCells &&other) noexcept = default;
     PackedCells &operator=(const PackedCells &other)
     {
         if (this != &other)
-            copyFrom(other);
+            copyFrom(other.bytes());
         return *this;
     }
     PackedCells &operator=(PackedCells &&other) noexcept = default;
@@ -47,151 +150,15 @@ public:
         return *this;
     }
 
-    std::size_t size() const { return m_data ? std::size_t(m_data[0]) : 0; }
-    bool empty() const { return size() == 0; }
+    void set(std::size_t i, const QString &text);
+    void resize(std::size_t count);
 
-    // The text of cell i (i < size()).
-    QStringView view(std::size_t i) const
-    {
-        std::size_t at = 1;
-        for (std::size_t k = 0; k < i; ++k) {
-            const std::size_t length = lengthAt(at);
-            at += headerUnits(length) + length;
-        }
-        const std::size_t length = lengthAt(at);
-        return QStringView(m_data.get() + at + headerUnits(length), qsizetype(length));
-    }
-    const QString operator[](std::size_t i) const { return view(i).toString(); }
-    const QString at(std::size_t i) const { return view(i).toString(); }
-    const QString front() const { return view(0).toString(); }
-    const QString back() const { return view(size() - 1).toString(); }
-
-    std::vector<QString> toVector() const
-    {
-        std::vector<QString> cells;
-        cells.reserve(size());
-        std::size_t at = 1;
-        for (std::size_t k = 0; k < size(); ++k) {
-            const std::size_t length = lengthAt(at);
-            at += headerUnits(length);
-            cells.emplace_back(reinterpret_cast<const QChar *>(m_data.get() + at),
-                               qsizetype(length));
-            at += length;
-        }
-        return cells;
-    }
-    operator std::vector<QString>() const { return toVector(); }
-
-    void set(std::size_t i, const QString &text)
-    {
-        std::vector<QString> cells = toVector();
-        if (i >= cells.size())
-            return;
-        cells[i] = text;
-        assign(cells.data(), cells.size());
-    }
-    void resize(std::size_t count)
-    {
-        std::vector<QString> cells = toVector();
-        cells.resize(count);
-        assign(cells.data(), cells.size());
-    }
-
-    bool operator==(const PackedCells &other) const
-    {
-        const std::size_t units = unitCount();
-        return units == other.unitCount()
-               && (units == 0
-                   || std::memcmp(m_data.get(), other.m_data.get(), units * sizeof(char16_t)) == 0);
-    }
-
-    class const_iterator
-    {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = QString;
-        using difference_type = std::ptrdiff_t;
-        using pointer = void;
-        using reference = const QString;
-
-        const_iterator(const PackedCells *cells, std::size_t index) : m_cells(cells), m_index(index) {}
-        const QString operator*() const { return (*m_cells)[m_index]; }
-        const_iterator &operator++()
-        {
-            ++m_index;
-            return *this;
-        }
-        bool operator==(const const_iterator &other) const { return m_index == other.m_index; }
-        bool operator!=(const const_iterator &other) const { return m_index != other.m_index; }
-
-    private:
-        const PackedCells *m_cells;
-        std::size_t m_index;
-    };
-    const_iterator begin() const { return const_iterator(this, 0); }
-    const_iterator end() const { return const_iterator(this, size()); }
+    // The encoded row (see cellcodec), nullptr for a row of no cells.
+    const std::uint8_t *bytes() const { return m_data.get(); }
 
 private:
-    // A length below 0xFFFF takes one unit; a longer one 0xFFFF and two more.
-    static std::size_t headerUnits(std::size_t length) { return length < 0xFFFF ? 1 : 3; }
-    std::size_t lengthAt(std::size_t at) const
-    {
-        const char16_t first = m_data[at];
-        if (first != 0xFFFF)
-            return first;
-        return (std::size_t(m_data[at + 1]) << 16) | std::size_t(m_data[at + 2]);
-    }
-    std::size_t unitCount() const
-    {
-        if (!m_data)
-            return 0;
-        std::size_t at = 1;
-        for (std::size_t k = 0; k < size(); ++k) {
-            const std::size_t length = lengthAt(at);
-            at += headerUnits(length) + length;
-        }
-        return at;
-    }
-    void assign(const QString *cells, std::size_t count)
-    {
-        // A row holds at most 0xFFFF cells (rows hold a few hundred).
-        count = std::min<std::size_t>(count, 0xFFFF);
-        if (count == 0) {
-            m_data.reset();
-            return;
-        }
-        std::size_t units = 1;
-        for (std::size_t k = 0; k < count; ++k)
-            units += headerUnits(std::size_t(cells[k].size())) + std::size_t(cells[k].size());
-        std::unique_ptr<char16_t[]> data(new char16_t[units]);
-        data[0] = char16_t(count);
-        std::size_t at = 1;
-        for (std::size_t k = 0; k < count; ++k) {
-            const std::size_t length = std::size_t(cells[k].size());
-            if (length < 0xFFFF) {
-                data[at++] = char16_t(length);
-            } else {
-                data[at++] = 0xFFFF;
-                data[at++] = char16_t(length >> 16);
-                data[at++] = char16_t(length & 0xFFFF);
-            }
-            if (length > 0)
-                std::memcpy(data.get() + at, cells[k].utf16(), length * sizeof(char16_t));
-            at += length;
-        }
-        m_data = std::move(data);
-    }
-    void copyFrom(const PackedCells &other)
-    {
-        const std::size_t units = other.unitCount();
-        if (units == 0) {
-            m_data.reset();
-            return;
-        }
-        std::unique_ptr<char16_t[]> data(new char16_t[units]);
-        std::memcpy(data.get(), other.m_data.get(), units * sizeof(char16_t));
-        m_data = std::move(data);
-    }
+    void assign(const QString *cells, std::size_t count);
+    void copyFrom(const std::uint8_t *row);
 
-    std::unique_ptr<char16_t[]> m_data;
+    std::unique_ptr<std::uint8_t[]> m_data;
 };

@@ -241,7 +241,7 @@ QString CTblPrtObj::GetCellText(bool &duplicate, RECT &box, int lineOffset, int 
     duplicate = false;
     if (lineOffset < 0 || row < 0 || row >= RowCount() || column < 0 || column >= kColumns)
         return QString();
-    const PackedCells &cells = m_rows[size_t(row)];
+    const RowStore::Row cells = m_rows[size_t(row)];
     const QString text = column < int(cells.size()) ? cells[size_t(column)] : QString();
     // The second range, active when its first column is above 0.
     const int singleFirst = s.SinglMarg[0];
@@ -301,7 +301,7 @@ QString CTblPrtObj::GetCarryForwardText(int previousRow, int column, int page, i
     QString value;
     bool found = false;
     for (int r = std::min(previousRow, RowCount() - 1); r >= 0; --r) {
-        const PackedCells &cells = m_rows[size_t(r)];
+        const RowStore::Row cells = m_rows[size_t(r)];
         value = column < int(cells.size()) ? cells[size_t(column)] : QString();
         if (!value.isEmpty() && value.front() != QChar(0x3000)) {
             found = true;

@@ -24,7 +24,7 @@ QString TableListing(const CTblPrtObj &table)
             name = QStringLiteral("total%1").arg(kind + 1);
         int position = 0;
         const int page = std::max(0, table.RowPositionInPage(position, r));
-        const PackedCells &cells = table.m_rows[size_t(r)];
+        const RowStore::Row cells = table.m_rows[size_t(r)];
         QStringList shown;
         for (int c = 0; c < std::min(int(cells.size()), table.s.colmCnt); ++c)
             shown << cells[size_t(c)];

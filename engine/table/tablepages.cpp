@@ -170,7 +170,7 @@ void CTblPrtObj::CalcRowLineCounts(CFDC *device)
         return;
     TableTextMeasure measure(*this, device);
     for (int r = 0; r < RowCount(); ++r) {
-        const PackedCells &row = m_rows[size_t(r)];
+        const RowStore::Row row = m_rows[size_t(r)];
         if (IsPageBreakRow(r))
             continue;
         int lines = 1;

@@ -233,7 +233,7 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
 bool CTblPrtObj::IsPageBreakRow(int row) const
 {
     return row >= 0 && row < RowCount() && !m_rows[size_t(row)].empty()
-           && m_rows[size_t(row)][0] == PageBreakText();
+           && m_rows[size_t(row)].cellEquals(0, PageBreakText());
 }
 
 void CTblPrtObj::closeReferenceTotals()
@@ -442,7 +442,7 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
                 const int row = RowCount() + seg - nSeg * k;
                 if (row < 0 || row >= RowCount())
                     continue;  // never below row 0
-                PackedCells &cells = m_rows[size_t(row)];
+                const RowStore::RowRef cells = m_rows[size_t(row)];
                 if (q >= int(cells.size()) || t >= int(cells.size()))
                     continue;
                 if (base == 0) {

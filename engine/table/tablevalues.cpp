@@ -117,7 +117,7 @@ int CTblPrtObj::SetCellText(int row, int column, const QString &text)
 {
     if (row < 0 || column < 0 || row > RowCount() - 1 || column > s.colmCnt - 1)
         return 0;
-    PackedCells &cells = m_rows[size_t(row)];
+    const RowStore::RowRef cells = m_rows[size_t(row)];
     if (column >= int(cells.size()))
         return 0;
     cells.set(size_t(column), text);
@@ -239,7 +239,7 @@ QString CTblPrtObj::CellTextByName(const QString &name, int n) const
     if (n < 1 || n > RowCount() || name.size() < 6 || name[5] != u'(')
         return QString();
     const int k = numberAt(name, 6);
-    const PackedCells &row = m_rows[size_t(n - 1)];
+    const RowStore::Row row = m_rows[size_t(n - 1)];
     if (k < 1 || k > int(row.size()))
         return QString();
     return row[size_t(k - 1)];
@@ -353,7 +353,7 @@ void CTblPrtObj::ComputeSummarySums(int mode, int page)
     }
     end = std::min(end, RowCount());
     for (int r = std::max(0, first); r < end; ++r) {
-        const PackedCells &row = m_rows[size_t(r)];
+        const RowStore::Row row = m_rows[size_t(r)];
         for (int c = 0; c < std::min(s.BottomColmCnt, kColumns); ++c) {
             BOTTOMSUM &b = s.BottomSum[size_t(c)];
             if (b.nKind == 0 || b.nColumn < 0 || b.nColumn >= int(row.size()))

@@ -7,7 +7,7 @@
 // Units are 0.1 mm, y up: pnt.y and nextpnt.y are negative, endline and
 // nextendline positive depths below the top of the page.
 
-#include "engine/base/packedcells.h"
+#include "engine/base/rowstore.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/undo.h"
 #include "engine/table/tabledefine.h"
@@ -350,8 +350,8 @@ public:
     int m_nGridReserve = 0;
     bool m_bLinkWarningShown = false;
 
-    // The row store: rows of cells (colmCnt + 8 cells), each row packed.
-    std::vector<PackedCells> m_rows;
+    // The row store: rows of cells (colmCnt + 8 cells), packed.
+    RowStore m_rows;
     std::vector<std::uint8_t> m_mergeA, m_mergeB;
     std::vector<int> m_lineCounts;
     // What each stored row is: -1 detail, 0-7 total of that level, 8 category,

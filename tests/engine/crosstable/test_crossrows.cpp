@@ -402,8 +402,9 @@ INSTANTIATE_TEST_SUITE_P(
                       PageCase{"AFirstRowTooHighStaysAlone", {9, 1}, {1, 1}, {1, 1}}),
     [](const ::testing::TestParamInfo<PageCase> &info) { return std::string(info.param.name); });
 
-// The cross table's row store keeps a record in at most four times the bytes
-// of its line in the data file (a vector of texts per row took far more).
+// The cross table's row store keeps a record in about twice the bytes of its
+// line in the data file (a vector of texts per row took far more, a block of
+// UTF-16 per row about three times).
 TEST(CrossRows, ARecordTakesAboutItsSizeInTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -428,5 +429,5 @@ TEST(CrossRows, ARecordTakesAboutItsSizeInTheFile)
     const double perFileByte = double(after - before) / double(fileBytes);
     std::printf("cross row store: %.1f bytes per record, %.2f per byte of the file\n",
                 double(after - before) / kRecords, perFileByte);
-    EXPECT_LE(perFileByte, 4.0);
+    EXPECT_LE(perFileByte, 2.25);
 }

@@ -159,9 +159,13 @@ TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
     SalesRun &run = salesRun();
     ASSERT_NE(run.table, nullptr);
     const QString shape = QStringLiteral("@Line:0,0,100,50,0,1,000000");
-    PackedCells changed = run.table->m_rows[0];
-    changed.set(1, shape);
-    Setting<PackedCells> cellText(run.table->m_rows[0], changed);
+    // The row as it was comes back when the test ends, passed or not.
+    struct RowKept {
+        RowStore &rows;
+        std::vector<QString> kept;
+        ~RowKept() { rows[0] = kept; }
+    } kept{run.table->m_rows, run.table->m_rows[0]};
+    run.table->m_rows[0].set(1, shape);
     RecordedPage page;
     TestHost host;
     DrawTablePage(*run.table, &page.dc, host, 1);
