@@ -8,6 +8,7 @@
 #include "control/core/tavrinxctrl.h"
 #include "engine/base/papertable.h"
 #include "engine/device/geometry.h"
+#include "engine/image/imageload.h"
 #include "engine/run/runner.h"
 #include "platform/dc/painterdc.h"
 
@@ -135,11 +136,21 @@ QImage TavrinX7::LoadPicture(const QString &path)
 {
     if (path.isEmpty())
         return QImage();
-    CachedPicture picture;
-    // Not kept in the form's cache: the logo outlives the pages.
-    if (!d->m_Engine.m_doc.imageList.m_images.cache.LoadImageToCache(path, 0, &picture, false))
+    // Read as the engine reads images (URLs through the control's fetcher),
+    // decoded by what the bytes are; not kept in the form's cache, since the
+    // logo outlives the pages.
+    QByteArray bytes;
+    if (d->m_Engine.m_doc.imageList.m_images.cache.readBytes(path, &bytes)
+        != imageload::ImageError::None)
         return QImage();
-    return picture.picture;
+    imageload::DecodedImage image;
+    switch (imageload::sniffImageFormat(bytes)) {
+    case imageload::ImageFormat::Png: imageload::LoadPngToDib(bytes, &image); break;
+    case imageload::ImageFormat::Tiff: imageload::ReadTiffImage(bytes, &image); break;
+    case imageload::ImageFormat::Bmp: imageload::ReadDibFile(bytes, &image); break;
+    default: imageload::ReadPictureImage(bytes, &image); break;
+    }
+    return image.pixels;
 }
 
 QSize TavrinX7::PageSize() const

@@ -61,6 +61,7 @@ public:
     bool Fits() const { return m_bFits; }
     // What the last paint covered (tests of partial repaints).
     QRegion LastPaintedRegion() const { return m_lastPainted; }
+    void ClearPaintedRegion() { m_lastPainted = QRegion(); }
     // How form units reach the viewport's pixels now.
     TavrinX7::PreviewMapping Mapping() const;
 
