@@ -163,6 +163,11 @@ QSize TavrinX7::PageSize() const
     d->m_Engine.GetPaperSize(&name, &orientation, &height, &width);
     // The paper table answers "ユーザー" with the form's own size.
     const PaperSize paper = GetPaperSizeByName(name, width, height);
+    // A form's own size comes from its file: sides beyond 100 m show no paper.
+    constexpr int kMaxSide = 1000000;
+    if (paper.width <= 0 || paper.length <= 0 || paper.width > kMaxSide
+        || paper.length > kMaxSide)
+        return QSize();
     QSize size(paper.width * 100, paper.length * 100);
     if (orientation != 0)
         size.transpose();

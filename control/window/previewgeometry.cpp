@@ -41,8 +41,9 @@ int ZoomIndex(int zoom)
 void PreviewGeometry::Resolve(QSize client, int barWidth)
 {
     if (zoom >= kMinZoom) {
-        viewportX = zoom * dpiX / 100;
-        viewportY = zoom * dpiY / 100;
+        const int percent = qMin(zoom, kMaxZoom);
+        viewportX = qMax(1, percent * dpiX / 100);
+        viewportY = qMax(1, percent * dpiY / 100);
         return;
     }
     if (client.isEmpty() || !HasPaper())
@@ -58,21 +59,29 @@ void PreviewGeometry::Resolve(QSize client, int barWidth)
     int viewport = 0;
     int percent = 0;
     if (mode == kFitHeight) {
-        viewport = int((long long)(client.height() - barWidth) * kUnitsPerInch / PageHeight());
-        percent = viewport * 100 / dpiY;
+        viewport = int(qBound(0LL, (long long)(client.height() - barWidth) * kUnitsPerInch
+                                        / PageHeight(), 1LL << 30));
+        percent = int((long long)viewport * 100 / qMax(1, dpiY));
     } else {
-        viewport = int((long long)(client.width() - barWidth) * kUnitsPerInch / PageWidth());
-        percent = viewport * 100 / dpiX;
+        viewport = int(qBound(0LL, (long long)(client.width() - barWidth) * kUnitsPerInch
+                                        / PageWidth(), 1LL << 30));
+        percent = int((long long)viewport * 100 / qMax(1, dpiX));
     }
-    viewport = qMax(viewport, 1);
+    // A window far larger than the paper: at most 100 times the screen's
+    // inch, which no fit keeps anyway (above 300 %).
+    viewport = qBound(1, viewport, 100 * qMax(dpiX, dpiY));
     viewportX = viewportY = viewport;
     zoom = percent >= kMinZoom && percent <= kMaxZoom ? percent : mode;
 }
 
 QSize PreviewGeometry::PagePixels() const
 {
-    return QSize(int((long long)PageWidth() * viewportX / kUnitsPerInch),
-                 int((long long)PageHeight() * viewportY / kUnitsPerInch));
+    if (!HasPaper())
+        return QSize(0, 0);
+    // Bounded so that scroll ranges stay within an int.
+    constexpr long long kMaxPixels = 1 << 28;
+    return QSize(int(qMin(kMaxPixels, (long long)PageWidth() * viewportX / kUnitsPerInch)),
+                 int(qMin(kMaxPixels, (long long)PageHeight() * viewportY / kUnitsPerInch)));
 }
 
 } // namespace preview

@@ -33,6 +33,9 @@ int ZoomIndex(int zoom);
 
 // Form units (0.1 mm) per inch.
 inline constexpr int kUnitsPerInch = 254;
+// The largest paper side shown (0.1 mm): 100 m. A form's own paper size
+// comes from its file; beyond this the preview shows only the desk.
+inline constexpr int kMaxPaperSide = 1000000;
 
 struct PreviewGeometry {
     // The paper in 0.1 mm; 1 x 1 until a form is shown.
@@ -49,7 +52,11 @@ struct PreviewGeometry {
     int viewportX = kUnitsPerInch;
     int viewportY = kUnitsPerInch;
 
-    bool HasPaper() const { return paperWidth > 1; }
+    bool HasPaper() const
+    {
+        return paperWidth > 1 && paperHeight > 1 && paperWidth <= kMaxPaperSide
+            && paperHeight <= kMaxPaperSide;
+    }
     // The paper with a margin of 0.5 % of its size on each side, in the
     // form's drawing coordinates (y up): the paper spans x from -50 to
     // width - 50 and y from 50 down to 50 - height.
