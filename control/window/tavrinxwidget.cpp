@@ -219,8 +219,14 @@ void TavrinXWidget::closeEvent(QCloseEvent *event)
 
 void TavrinXWidget::wheelEvent(QWheelEvent *event)
 {
-    // The wheel over the toolbar scrolls this control's preview as well.
+    // The wheel over the toolbar scrolls this control's preview as well; an
+    // event the preview left comes back here through its parents: once only.
+    if (m_bForwardingWheel)
+        return QWidget::wheelEvent(event);
+    m_bForwardingWheel = true;
     QCoreApplication::sendEvent(m_preview->viewport(), event);
+    m_bForwardingWheel = false;
+    event->accept();
 }
 
 void TavrinXWidget::UpdateToolbar()

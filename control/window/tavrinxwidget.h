@@ -115,4 +115,5 @@ private:
     bool m_bQuitPending = false;
     bool m_bLogoReplaced = false;
     bool m_bSettingBar = false;
+    bool m_bForwardingWheel = false;
 };

@@ -236,6 +236,47 @@ TEST(ControlWindow, OneWheelNotchScrollsSixtyPixelsAndRepaintsOnlyThatStrip)
     EXPECT_EQ(preview->Zoom(), 105);
 }
 
+TEST(ControlWindow, HandDragScrollsAPageLargerThanTheWindow)
+{
+    Host host;
+    ASSERT_TRUE(host.showInvoice());
+    CPreviewWind *preview = host.preview();
+    QWidget *viewport = preview->viewport();
+    // The fitted page cannot be dragged: the arrow.
+    ASSERT_TRUE(preview->Fits());
+    QTest::mouseMove(viewport, QPoint(100, 100));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ArrowCursor);
+
+    preview->SetZoom(150);
+    ASSERT_FALSE(preview->Fits());
+    QTest::mouseMove(viewport, QPoint(200, 200));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
+    QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::ClosedHandCursor);
+    QTest::mouseMove(viewport, QPoint(170, 120));
+    EXPECT_EQ(preview->horizontalScrollBar()->value(), 30);
+    EXPECT_EQ(preview->verticalScrollBar()->value(), 80);
+    QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, QPoint(170, 120));
+    EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST(ControlWindow, WheelOverTheToolbarScrollsThePreviewOnce)
+{
+    Host host;
+    ASSERT_TRUE(host.showInvoice());
+    host.preview()->SetZoom(100);
+    const QPointF at(300, 15);
+    QWheelEvent notch(at, host.control->mapToGlobal(at), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(host.control, &notch);
+    EXPECT_EQ(host.preview()->verticalScrollBar()->value(), 60);
+    // A sideways wheel the preview does not take ends without looping.
+    QWheelEvent sideways(at, host.control->mapToGlobal(at), QPoint(), QPoint(-120, 0),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(host.control, &sideways);
+    EXPECT_EQ(host.preview()->verticalScrollBar()->value(), 60);
+}
+
 TEST(ControlWindow, TwoControlsEachScrollThemselves)
 {
     Host first, second;
