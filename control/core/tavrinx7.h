@@ -114,6 +114,8 @@ public:
     // name differs from the form shown, reads its data, prepares the run from
     // page 1. False, with the report unchanged, when its form does not open.
     bool MoveToReport(int index);
+    // The control's window closed: the cached images go, no report is shown.
+    void WindowClosed();
 
     // How form units (0.1 mm, y up) reach the painter's pixels: the form
     // point `formOrigin` lies at pixel `pixelOrigin`, `viewportX` and

@@ -9,6 +9,7 @@
 #include "engine/base/papertable.h"
 #include "engine/device/geometry.h"
 #include "engine/image/imageload.h"
+#include "engine/run/engineimages.h"
 #include "engine/run/runner.h"
 #include "platform/dc/painterdc.h"
 
@@ -203,6 +204,12 @@ int TavrinX7::SelectPageForm(int page)
 bool TavrinX7::MoveToReport(int index)
 {
     return d->MoveToReport(index);
+}
+
+void TavrinX7::WindowClosed()
+{
+    ClearImageCache(&d->m_Engine);
+    d->m_nCurReport = 0;
 }
 
 bool TavrinX7::DrawPreviewPage(QPainter *painter, const PreviewMapping &mapping, int page,

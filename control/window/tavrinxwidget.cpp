@@ -214,6 +214,7 @@ void TavrinXWidget::showEvent(QShowEvent *event)
 
 void TavrinXWidget::closeEvent(QCloseEvent *event)
 {
+    m_control->WindowClosed();
     QWidget::closeEvent(event);
 }
 

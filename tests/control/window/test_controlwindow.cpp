@@ -464,6 +464,17 @@ TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
     EXPECT_EQ(host.control->button(toolbar::kPrint)->toolTip(), QStringLiteral("印刷"));
 }
 
+TEST(ControlWindow, ScriptZoomReachesThePreviewAndClosingForgetsTheReport)
+{
+    Host host;
+    ASSERT_TRUE(host.showInvoice());
+    host.call("setPreviewZoom", {QStringLiteral("150")});
+    EXPECT_EQ(host.preview()->Zoom(), 150);
+    EXPECT_EQ(host.control->control().CurrentReport(), 1);
+    host.control->close();
+    EXPECT_EQ(host.control->control().CurrentReport(), 0);
+}
+
 TEST(ControlWindow, PrintModeMinusOneTurnsOutputOff)
 {
     Host host;
