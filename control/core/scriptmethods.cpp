@@ -189,8 +189,11 @@ bool CTavrinXCtrl::setDataN(int n, const QString &path)
 
 void CTavrinXCtrl::setPreviewZoom(qint16 zoom)
 {
-    if ((zoom >= 3 && zoom <= 300) || zoom == -1 || zoom == -2 || zoom == -3)
+    if ((zoom >= 3 && zoom <= 300) || zoom == -1 || zoom == -2 || zoom == -3) {
         m_nPreviewZoom = zoom;
+        if (m_previewZoom)
+            m_previewZoom(zoom);
+    }
 }
 
 void CTavrinXCtrl::showCloseButton()
@@ -316,15 +319,22 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     if (mode == 0 || mode == 3) {
         m_bNoOutput = 0;
         m_nCurPage = 1;
+        if (m_previewReset)
+            m_previewReset();
         return true;
     }
     if (mode == -1) {
         m_bNoOutput = 1;
         m_nCurPage = 1;
+        if (m_previewReset)
+            m_previewReset();
         return true;
     }
     m_bNoOutput = 0;
     const auto finish = [this](bool result) {
+        // The preview shows the first report again from page 1.
+        if (m_previewReset)
+            m_previewReset();
         if (m_bShutDown && m_closeHost)
             m_closeHost();
         return result;

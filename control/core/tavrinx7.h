@@ -5,6 +5,9 @@
 
 #include "control/core/dispatch.h"
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -14,6 +17,8 @@
 #include <memory>
 
 class CTavrinXCtrl;
+class QImage;
+class QPainter;
 
 class TavrinX7
 {
@@ -58,6 +63,77 @@ public:
     QStringList WrittenFiles() const;
     // Every message shown, in order.
     QStringList ShownMessages() const;
+
+    // ---- what a window host shows: the preview and the toolbar's state
+    bool IsStarted() const;
+    // Told when a run shows its preview from page 1 (printReport 0 and 3).
+    void SetPreviewHandler(std::function<void()> reset);
+    // Told the zoom a script asks for (setPreviewZoom), in every state.
+    void SetZoomHandler(std::function<void(int zoom)> zoom);
+    // The page shown, from 1.
+    int CurrentPage() const;
+    void SetCurrentPage(int page);
+    // The pages (sheets) of the loaded run; 0 without a run.
+    int RunPageCount() const;
+    // The reports of a continued run, the 1-based one shown (0 none), and
+    // whether the last printReport turned output off (mode -1).
+    int ReportCount() const;
+    int CurrentReport() const;
+    bool OutputSuppressed() const;
+    bool CloseButtonRequested() const;
+    bool PdfOutputSelected() const;
+    // The zoom a script asked for (percent, or -1 automatic, -2/-3 fits).
+    int RequestedZoom() const;
+    // The open form's file name (no folder; empty: no form) and its printer.
+    QString FormName() const;
+    QString FormPrinter() const;
+    // The form's logo setting: kind 1 a text button, 2 a picture file name.
+    struct Logo {
+        int kind = 0;
+        QString text;
+    };
+    Logo FormLogo() const;
+    QString HomePath() const;
+    // A picture named by a resolved path or http(s) URL, through the
+    // engine's image loader (URLs through the control's fetcher); null when
+    // it does not load.
+    QImage LoadPicture(const QString &path);
+    // The form's paper in 0.001 mm, turned for landscape ("ユーザー": the
+    // form's own size); 0 x 0 without a form.
+    QSize PageSize() const;
+    // The default printer's printable area on the form's paper, 0.1 mm from
+    // the paper's top-left corner (left, top, right, bottom).
+    QRect PrinterPageArea() const;
+    // A form is loaded whose pages the preview draws.
+    bool DrawsPages() const;
+    // The form is a control form (its pages belong to the forms it names).
+    bool IsControlForm() const;
+    // Opens the form of a control-form page; 0 when the page has none.
+    int SelectPageForm(int page);
+    // Moves to report `index` (0-based) of the chain: opens its form when the
+    // name differs from the form shown, reads its data, prepares the run from
+    // page 1. False, with the report unchanged, when its form does not open.
+    bool MoveToReport(int index);
+    // The control's window closed: the cached images go, no report is shown.
+    void WindowClosed();
+
+    // How form units (0.1 mm, y up) reach the painter's pixels: the form
+    // point `formOrigin` lies at pixel `pixelOrigin`, `viewportX` and
+    // `viewportY` pixels per inch (254 units) of form.
+    struct PreviewMapping {
+        int viewportX = 96;
+        int viewportY = 96;
+        QPoint formOrigin;
+        QPoint pixelOrigin;
+        double dpiX = 96;
+        double dpiY = 96;
+    };
+    // Draws the paper (white, from (-50, 50) over its size), the form's page
+    // background and template picture, and with `withPage` page `page` of
+    // the run through the engine's page draw (screen mode). False when no
+    // page was drawn.
+    bool DrawPreviewPage(QPainter *painter, const PreviewMapping &mapping, int page,
+                         bool withPage);
 
 private:
     std::unique_ptr<CTavrinXCtrl> d;

@@ -107,6 +107,10 @@ public:
     std::function<void()> m_closeHost;
     // Every message shown, in order (tests, hosts without a handler).
     QStringList m_shownMessages;
+    // A window host's preview: told when a run shows from page 1.
+    std::function<void()> m_previewReset;
+    // ... and told the zoom a script asks for (setPreviewZoom).
+    std::function<void(int zoom)> m_previewZoom;
 
     // Where names that a data file gives to output documents are confined.
     // Empty: the folder of the form's PDF settings, else the current folder.
@@ -149,6 +153,9 @@ public:
     QString GetReportPrinterName() const;
     void ResolveJobPrintValues();
     void ShowMessage(const QString &text);
+    // Moves to report `index` of the chain for the report buttons: false,
+    // report unchanged, when its form does not open (windowsupport.cpp).
+    bool MoveToReport(int index);
 
     // ---- output (controloutput.cpp) -------------------------------------------------
     bool OnSavePdf();

@@ -4,16 +4,24 @@
 // control, which replays the stored calls in its fixed order. Messages the
 // control shows go to standard error with their exact texts. Exit status 0
 // when every call returned TRUE (or has no result), 1 otherwise, 2 for a
-// command line that cannot be read.
+// command line that cannot be read. With --window the control shows in a
+// window of its own (toolbar and preview) and the program ends when that
+// window closes; --grab OUT.png writes the window once the first page is
+// drawn and then closes it.
 
 #include "control/core/tavrinx7.h"
+#include "control/window/controldialogs.h"
+#include "control/window/previewwind.h"
+#include "control/window/tavrinxwidget.h"
 #include "platform/outofmemory.h"
 
+#include <QApplication>
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QGuiApplication>
 #include <QProcess>
+#include <QTimer>
+#include <QVBoxLayout>
 
 #include <cstdio>
 #include <vector>
@@ -58,13 +66,22 @@ const QCommandLineOption kOutputFolderOption(
 const QCommandLineOption kAllowHttpOption(
     QStringLiteral("allow-http"),
     QStringLiteral("Also read forms, data and images over plain http (https always)."));
+const QCommandLineOption kWindowOption(
+    QStringLiteral("window"),
+    QStringLiteral("Show the control with its toolbar and preview in a window; exit when it "
+                   "closes."));
+const QCommandLineOption kGrabOption(
+    QStringLiteral("grab"),
+    QStringLiteral("With --window: write the window into this PNG file once the first page "
+                   "is drawn, then close it."),
+    QStringLiteral("OUT.png"));
 
 const std::vector<const QCommandLineOption *> &options()
 {
     static const std::vector<const QCommandLineOption *> all = {
         &kHelpOption,    &kVersionOption, &kHomeOption,         &kDataOption,
         &kPdfOption,     &kPrintOption,   &kCommandOption,      &kOutputFolderOption,
-        &kAllowHttpOption};
+        &kAllowHttpOption, &kWindowOption, &kGrabOption};
     return all;
 }
 
@@ -91,7 +108,9 @@ QString helpText()
     }
     text += QStringLiteral(
         "\nExample:\n  tavrinx7 SetHomePath samples open invoice.qvf setData invoice.csv "
-        "setCommand printer DeviceName \"\" PDF out/invoice.pdf printReport 2\n");
+        "setCommand printer DeviceName \"\" PDF out/invoice.pdf printReport 2\n"
+        "  tavrinx7 --window SetHomePath samples open invoice.qvf setData invoice.csv "
+        "printReport 0\n");
     return text;
 }
 
@@ -113,18 +132,132 @@ const QCommandLineOption *findOption(const QString &arg)
     return nullptr;
 }
 
+// The window host's dialogs: messages also go to standard error with their
+// exact texts; an unattended run (--grab) shows no box.
+class HostDialogs : public WidgetDialogs
+{
+public:
+    explicit HostDialogs(bool unattended) : m_unattended(unattended) {}
+    void ShowMessage(QWidget *parent, const QString &text) override
+    {
+        std::fprintf(stderr, "%s\n", text.toUtf8().constData());
+        if (!m_unattended)
+            WidgetDialogs::ShowMessage(parent, text);
+    }
+    void EditPrintOffsets(QWidget *parent, const QString &form, const QString &printer) override
+    {
+        if (!m_unattended)
+            WidgetDialogs::EditPrintOffsets(parent, form, printer);
+    }
+    QString AskArchivePassword(QWidget *parent) override
+    {
+        return m_unattended ? QString() : WidgetDialogs::AskArchivePassword(parent);
+    }
+
+private:
+    bool m_unattended;
+};
+
+void configure(TavrinX7 &control, bool allowHttp, const QString &outputFolder)
+{
+    control.SetAllowPlainHttp(allowHttp);
+    control.SetAllowedOutputFolder(
+        QDir(outputFolder.isEmpty() ? QDir::currentPath() : outputFolder).absolutePath());
+    // No error-list dialog here: a data file's problems go to stderr.
+    control.SetDataProblemsHandler([](const QStringList &lines) {
+        for (const QString &line : lines)
+            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    });
+}
+
+// Makes the calls; false when one could not be made (*error) or returned FALSE.
+bool makeCalls(TavrinX7 &control, const std::vector<Call> &calls, QString *error)
+{
+    bool allTrue = true;
+    for (const Call &call : calls) {
+        const QVariant result = control.Invoke(call.method, call.arguments, error);
+        if (!error->isEmpty())
+            return false;
+        if (result.isValid() && !result.toBool())
+            allTrue = false;
+    }
+    return allTrue;
+}
+
+bool reportReplays(const TavrinX7 &control)
+{
+    bool allTrue = true;
+    for (const QString &failed : control.FailedReplays()) {
+        std::fprintf(stderr, "tavrinx7: %s returned FALSE\n", failed.toUtf8().constData());
+        allTrue = false;
+    }
+    if (!control.LastWritten().isEmpty())
+        std::printf("written: %s\n", control.LastWritten().toUtf8().constData());
+    return allTrue;
+}
+
+// The control in a window of its own until that window closes.
+int runWindow(QApplication &app, const std::vector<Call> &calls, bool allowHttp,
+              const QString &outputFolder, const QString &grab)
+{
+    HostDialogs dialogs(!grab.isEmpty());
+    QWidget host;
+    host.setWindowTitle(QStringLiteral("tavrinx7"));
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *widget = new TavrinXWidget(&dialogs, &host);
+    layout->addWidget(widget);
+    host.resize(800, 600);
+    widget->SetHostWindow(&host);
+    TavrinX7 &control = widget->control();
+    configure(control, allowHttp, outputFolder);
+
+    QString error;
+    bool allTrue = makeCalls(control, calls, &error);
+    if (!error.isEmpty())
+        return usage(error);
+    bool grabbed = true;
+    if (!grab.isEmpty()) {
+        grabbed = false;
+        const auto write = [&] {
+            if (grabbed)
+                return;
+            grabbed = host.grab().save(grab, "PNG");
+            if (!grabbed)
+                std::fprintf(stderr, "tavrinx7: cannot write %s\n", grab.toUtf8().constData());
+            host.close();
+        };
+        QObject::connect(widget, &TavrinXWidget::firstPageShown, &host, write);
+        // A run that shows no page is written as it stands once started.
+        QObject::connect(widget, &TavrinXWidget::started, &host, [&, write] {
+            QTimer::singleShot(0, &host, [&, write] {
+                if (!widget->preview()->PageDrawing())
+                    write();
+            });
+        });
+    }
+    host.show();
+    app.exec();
+    allTrue = reportReplays(control) && allTrue;
+    return allTrue && grabbed ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     platform::ExitOnOutOfMemory("tavrinx7");
-    // Fonts and page drawing need a GUI application; no window is shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    // Fonts and page drawing need a GUI application; no window is shown
+    // unless one is asked for.
+    bool window = false;
+    for (int i = 1; i < argc; ++i)
+        window = window || QByteArray(argv[i]) == "--window";
+    if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
 
-    QString home, data, pdf, outputFolder, form;
+    QString home, data, pdf, outputFolder, form, grab;
     QStringList commands;
     bool print = false;
     bool allowHttp = false;
@@ -150,6 +283,8 @@ int main(int argc, char **argv)
                 allowHttp = true;
                 continue;
             }
+            if (option == &kWindowOption)
+                continue;
             if (i + 1 >= args.size())
                 return usage(arg + QStringLiteral(" needs a value"));
             const QString value = args.at(++i);
@@ -163,6 +298,8 @@ int main(int argc, char **argv)
                 outputFolder = value;
             else if (option == &kCommandOption)
                 commands.append(value);
+            else if (option == &kGrabOption)
+                grab = value;
             continue;
         }
         if (arg.startsWith(QStringLiteral("--")))
@@ -214,36 +351,24 @@ int main(int argc, char **argv)
     if (ordered.empty())
         return usage(QStringLiteral("nothing to do"));
 
+    if (!grab.isEmpty() && !window)
+        return usage(QStringLiteral("--grab needs --window"));
+    if (window)
+        return runWindow(app, ordered, allowHttp, outputFolder, grab);
+
     TavrinX7 control;
-    control.SetAllowPlainHttp(allowHttp);
-    control.SetAllowedOutputFolder(
-        QDir(outputFolder.isEmpty() ? QDir::currentPath() : outputFolder).absolutePath());
+    configure(control, allowHttp, outputFolder);
     control.SetMessageHandler([](const QString &text) {
         std::fprintf(stderr, "%s\n", text.toUtf8().constData());
-    });
-    // No error-list dialog here: a data file's problems go to stderr.
-    control.SetDataProblemsHandler([](const QStringList &lines) {
-        for (const QString &line : lines)
-            std::fprintf(stderr, "%s\n", line.toUtf8().constData());
     });
     // The host closes itself: the run is over when main returns.
     control.SetCloseHost([] {});
 
-    bool allTrue = true;
-    for (const Call &call : ordered) {
-        QString error;
-        const QVariant result = control.Invoke(call.method, call.arguments, &error);
-        if (!error.isEmpty())
-            return usage(error);
-        if (result.isValid() && !result.toBool())
-            allTrue = false;
-    }
+    QString error;
+    bool allTrue = makeCalls(control, ordered, &error);
+    if (!error.isEmpty())
+        return usage(error);
     control.Start();
-    for (const QString &failed : control.FailedReplays()) {
-        std::fprintf(stderr, "tavrinx7: %s returned FALSE\n", failed.toUtf8().constData());
-        allTrue = false;
-    }
-    if (!control.LastWritten().isEmpty())
-        std::printf("written: %s\n", control.LastWritten().toUtf8().constData());
+    allTrue = reportReplays(control) && allTrue;
     return allTrue ? 0 : 1;
 }

@@ -1,0 +1,249 @@
+// What the control's window host reads and asks of the control: the state
+// its toolbar shows, the paper of the preview, report moves and the page
+// drawing of the preview. The host sees none of the engine: it passes a
+// painter and a mapping, and the engine draws through the control's device.
+
+#include "control/core/tavrinx7.h"
+
+#include "control/core/tavrinxctrl.h"
+#include "engine/base/papertable.h"
+#include "engine/device/geometry.h"
+#include "engine/image/imageload.h"
+#include "engine/run/engineimages.h"
+#include "engine/run/runner.h"
+#include "platform/dc/painterdc.h"
+
+#include <QImage>
+#include <QPainter>
+
+bool CTavrinXCtrl::MoveToReport(int index)
+{
+    if (index < 0 || index >= int(m_Reports.size()))
+        return false;
+    const REPORT entry = m_Reports[size_t(index)];
+    if (entry.formName != m_strFormName) {
+        const QString path = m_strFormFolder.isEmpty()
+            ? entry.formName
+            : m_strFormFolder + u'/' + entry.formName;
+        const std::vector<REPORT> reports = m_Reports;
+        const int current = m_nCurReport;
+        if (!openForm(path, false)) {
+            // The chain and the report shown stay as they were.
+            m_Reports = reports;
+            m_nCurReport = current;
+            return false;
+        }
+        m_Reports = reports;
+    } else {
+        m_Engine.ResetRun();
+    }
+    const bool forward = index + 1 > m_nCurReport;
+    m_nCurReport = index + 1;
+    // Data that do not read leave the report shown without them, as a
+    // report whose data file is empty.
+    if (ReadDataFile(entry.dataName, 0) && forward)
+        StoreReportPrinter(index);
+    PrepareRun();
+    m_nCurPage = 1;
+    return true;
+}
+
+bool TavrinX7::IsStarted() const
+{
+    return d->IsStarted();
+}
+
+void TavrinX7::SetPreviewHandler(std::function<void()> reset)
+{
+    d->m_previewReset = std::move(reset);
+}
+
+void TavrinX7::SetZoomHandler(std::function<void(int)> zoom)
+{
+    d->m_previewZoom = std::move(zoom);
+}
+
+int TavrinX7::CurrentPage() const
+{
+    return d->m_nCurPage;
+}
+
+void TavrinX7::SetCurrentPage(int page)
+{
+    d->m_nCurPage = page;
+}
+
+int TavrinX7::RunPageCount() const
+{
+    // A cross-tab form counts its sheets; the engine answers for every layout.
+    if (d->m_strFormName.isEmpty())
+        return 0;
+    return d->m_Engine.GetPageCount(0);
+}
+
+int TavrinX7::ReportCount() const
+{
+    return int(d->m_Reports.size());
+}
+
+int TavrinX7::CurrentReport() const
+{
+    return d->m_nCurReport;
+}
+
+bool TavrinX7::OutputSuppressed() const
+{
+    return d->m_bNoOutput != 0;
+}
+
+bool TavrinX7::CloseButtonRequested() const
+{
+    return d->m_bShowCloseButton != 0;
+}
+
+bool TavrinX7::PdfOutputSelected() const
+{
+    return d->m_bPdfOutput != 0;
+}
+
+int TavrinX7::RequestedZoom() const
+{
+    return d->m_nPreviewZoom;
+}
+
+QString TavrinX7::FormName() const
+{
+    return d->m_strFormName;
+}
+
+QString TavrinX7::FormPrinter() const
+{
+    return d->m_Engine.m_doc.options.m_strPrintDevice;
+}
+
+TavrinX7::Logo TavrinX7::FormLogo() const
+{
+    if (d->m_strFormName.isEmpty())
+        return {};
+    return {d->m_Engine.m_doc.underlay.m_nOemLogoMode, d->m_Engine.m_doc.underlay.m_strOemLogo};
+}
+
+QString TavrinX7::HomePath() const
+{
+    return d->m_strHomePath;
+}
+
+QImage TavrinX7::LoadPicture(const QString &path)
+{
+    if (path.isEmpty())
+        return QImage();
+    // Read as the engine reads images (URLs through the control's fetcher),
+    // decoded by what the bytes are; not kept in the form's cache, since the
+    // logo outlives the pages.
+    QByteArray bytes;
+    if (d->m_Engine.m_doc.imageList.m_images.cache.readBytes(path, &bytes)
+        != imageload::ImageError::None)
+        return QImage();
+    imageload::DecodedImage image;
+    switch (imageload::sniffImageFormat(bytes)) {
+    case imageload::ImageFormat::Png: imageload::LoadPngToDib(bytes, &image); break;
+    case imageload::ImageFormat::Tiff: imageload::ReadTiffImage(bytes, &image); break;
+    case imageload::ImageFormat::Bmp: imageload::ReadDibFile(bytes, &image); break;
+    default: imageload::ReadPictureImage(bytes, &image); break;
+    }
+    return image.pixels;
+}
+
+QSize TavrinX7::PageSize() const
+{
+    if (d->m_strFormName.isEmpty())
+        return QSize();
+    QString name;
+    std::int16_t orientation = 0;
+    int height = 0, width = 0;
+    d->m_Engine.GetPaperSize(&name, &orientation, &height, &width);
+    // The paper table answers "ユーザー" with the form's own size.
+    const PaperSize paper = GetPaperSizeByName(name, width, height);
+    // A form's own size comes from its file: sides beyond 100 m show no paper.
+    constexpr int kMaxSide = 1000000;
+    if (paper.width <= 0 || paper.length <= 0 || paper.width > kMaxSide
+        || paper.length > kMaxSide)
+        return QSize();
+    QSize size(paper.width * 100, paper.length * 100);
+    if (orientation != 0)
+        size.transpose();
+    return size;
+}
+
+QRect TavrinX7::PrinterPageArea() const
+{
+    QString name;
+    std::int16_t orientation = 0;
+    int height = 0, width = 0;
+    d->m_Engine.GetPaperSize(&name, &orientation, &height, &width);
+    RECT area{};
+    GetPrinterPageMetrics(&area, name, width, height);
+    return QRect(QPoint(area.left, area.top), QPoint(area.right, area.bottom));
+}
+
+bool TavrinX7::DrawsPages() const
+{
+    return !d->m_strFormName.isEmpty() && d->m_Engine.m_doc.header.m_bFormLoaded;
+}
+
+bool TavrinX7::IsControlForm() const
+{
+    return d->m_Engine.m_ctrl.active != 0;
+}
+
+int TavrinX7::SelectPageForm(int page)
+{
+    return d->m_Engine.SelectPageForm(&d->m_dc, page);
+}
+
+bool TavrinX7::MoveToReport(int index)
+{
+    return d->MoveToReport(index);
+}
+
+void TavrinX7::WindowClosed()
+{
+    ClearImageCache(&d->m_Engine);
+    d->m_nCurReport = 0;
+}
+
+bool TavrinX7::DrawPreviewPage(QPainter *painter, const PreviewMapping &mapping, int page,
+                               bool withPage)
+{
+    if (!painter || mapping.viewportX <= 0 || mapping.viewportY <= 0)
+        return false;
+    platform::PainterDC context(painter, mapping.dpiX, mapping.dpiY);
+    CFDC &dc = d->m_dc;
+    dc.AttachDC(&context);
+    dc.SetMapMode(MM_ANISOTROPIC);
+    dc.SetWindowExtXY(254, 254);
+    dc.SetViewportExt(mapping.viewportX, -mapping.viewportY);
+    dc.SetWindowOrg(mapping.formOrigin.x(), mapping.formOrigin.y());
+    context.SetViewportOrg(mapping.pixelOrigin.x(), mapping.pixelOrigin.y());
+
+    bool drawn = false;
+    const QSize paper = PageSize();
+    if (paper.width() / 100 > 1) {
+        const int width = paper.width() / 100, height = paper.height() / 100;
+        RECT sheet{-50, 50, width - 50, 50 - height};
+        dc.FillSolidRect(&sheet, RGB(255, 255, 255));
+        CShowCtrl &engine = d->m_Engine;
+        engine.FillPageBackground(&dc, sheet);
+        engine.DrawTemplateImage(&dc, 1);
+        if (withPage && DrawsPages()) {
+            // One page, drawn as the screen shows it; a cross-tab form's
+            // sheet through its row page, as every output run asks for it.
+            const int toDraw = CrossTabPageToDraw(engine, &dc, page);
+            engine.DrawPage(&dc, 0, toDraw, 0);
+            ClearCrossTabPage(engine);
+            drawn = true;
+        }
+    }
+    dc.DetachDC();
+    return drawn;
+}
