@@ -58,7 +58,10 @@ bool FormEditor::ToolMouseDown(int &drawShape, POINT &point)
 {
     if (!m_doc.header.m_bFormLoaded)
         return false;
-    if (drawShape == kDrawShapeTable && m_doc.m_bHasTable) {
+    // A form read with a main cross table holds one although the reader
+    // leaves the table-present flag to the table kind.
+    const bool hasTable = m_doc.m_bHasTable || m_doc.m_pTable || m_doc.m_pCrossTables[0];
+    if (drawShape == kDrawShapeTable && hasTable) {
         if (m_doc.m_pView)
             m_doc.m_pView->ShowErrorMessage(QStringLiteral("テーブルは複数登録できません"));
         drawShape = kDrawShapeSelect;
