@@ -126,6 +126,9 @@ public:
     void SelectInRect(const RECT &deviceRect, int add);
     // 1 its kind is locked, 2 it is in the lock list, 0 selectable.
     int IsObjectHidden(const CDrawObj *object) const;
+    // The mouse capture of the canvas (a drag keeps receiving moves).
+    void CaptureMouse();
+    bool HasMouseCapture() const;
     // Clears every object's table link and recomputes the selection frame.
     void RefreshSelectionFrame();
     const CZoomRect &SelectionFrame() const { return m_state.m_selectionFrame; }

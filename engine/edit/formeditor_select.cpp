@@ -201,6 +201,17 @@ void FormEditor::SelectInRect(const RECT &deviceRect, int add)
     m_state.m_bRubberBand = 1;
 }
 
+void FormEditor::CaptureMouse()
+{
+    if (m_doc.m_pView)
+        m_doc.m_pView->CaptureMouse();
+}
+
+bool FormEditor::HasMouseCapture() const
+{
+    return m_doc.m_pView && m_doc.m_pView->HasMouseCapture();
+}
+
 void FormEditor::RefreshSelectionFrame()
 {
     for (CDrawObj *object : m_doc.m_objects)

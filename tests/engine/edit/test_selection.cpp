@@ -3,6 +3,7 @@
 #include "tests/engine/edit/editcorefixture.h"
 
 #include "engine/model/printobjs.h"
+#include "engine/run/drawloop.h"
 
 namespace {
 
@@ -133,6 +134,31 @@ TEST_F(EditCoreTest, IsObjectHiddenTellsLockedKindsFromLockedObjects)
     Editor().State().m_kindLocks.fill(0);
     engine.m_doc.locks.m_lockedObjects.push_back(At(Text));
     EXPECT_EQ(Editor().IsObjectHidden(At(Text)), 2);
+}
+
+TEST_F(EditCoreTest, TheDrawersSeeTheSameLocksAsTheSelection)
+{
+    Open("forms/editcore.txt");
+    Editor().State().m_kindLocks[size_t(KindLock::Static)] = 1;
+    engine.m_doc.locks.m_lockedObjects.push_back(At(Text));
+    ShowCtrlDrawerHost drawers(engine);
+    EXPECT_EQ(drawers.IsObjectHidden(At(Static)), 1);
+    EXPECT_EQ(drawers.IsObjectHidden(At(Text)), 2);
+    EXPECT_EQ(drawers.IsObjectHidden(At(RectA)), 0);
+}
+
+TEST_F(EditCoreTest, TheCaptureAndTheModifiersComeFromTheView)
+{
+    Open("forms/editcore.txt");
+    EXPECT_FALSE(Editor().HasMouseCapture());
+    Editor().CaptureMouse();
+    EXPECT_TRUE(Editor().HasMouseCapture());
+    host.modifiers.shift = true;
+    EXPECT_TRUE(engine.m_doc.m_pView->Modifiers().shift);
+    EXPECT_FALSE(DesignHost().Modifiers().ctrl) << "no view: nothing held";
+    EXPECT_FALSE(DesignHost().AskQuestion(QStringLiteral("UNDO"), QStringLiteral("?"),
+                                          QuestionButtons::YesNo))
+        << "no view: nobody says yes";
 }
 
 TEST_F(EditCoreTest, TabMovesTheSingleSelectionAndWraps)
