@@ -325,6 +325,27 @@ TEST_F(EditCoreTest, APropertySheetStepAsksOnceAndNoKeepsItWhole)
     EXPECT_FALSE(Editor().CanUndo());
 }
 
+TEST_F(EditCoreTest, ACancelledOrUnchangedDialogLeavesNoMarker)
+{
+    Open("forms/editcore.txt");
+    UndoHistory &history = engine.m_doc.m_undoHistory;
+    {
+        UndoDialogSession session(history);
+        EXPECT_EQ(session.End(102), 0) << "nothing written: no marker";
+    }
+    {
+        UndoDialogSession cancelled(history);
+        Editor().Select(At(RectA), 0);
+        PROPVALUE width;
+        width.id = int(PropertyId::LineWidth);
+        width.value = 9;
+        ASSERT_EQ(Editor().ApplyPropertyToSelection(&width), 1);
+    }
+    EXPECT_FALSE(history.dialogOpen);
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_FALSE(UndoHistory::IsDialogMarker(history.entries.back().kind));
+}
+
 TEST(UndoQuestions, NameTheDialogOrTheObjectKind)
 {
     CStrPrntObj field(nullptr);

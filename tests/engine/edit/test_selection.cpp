@@ -239,3 +239,46 @@ INSTANTIATE_TEST_SUITE_P(Rows, SecondTable,
                          [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct TestDataCase {
+    const char *name;
+    bool testData;
+    int sheetType;
+    int lineBand;      // the band code of the line
+    int stickerCols;   // labels shown across
+    std::vector<int> expected;
+};
+
+class RubberBandOverTestData : public testsupport::EditCoreTest,
+                               public ::testing::WithParamInterface<TestDataCase> {};
+
+// With test data shown, repeated ladder bands and the labels of a sticker
+// sheet are drawn many times; the rubber band leaves them alone.
+TEST_P(RubberBandOverTestData, LeavesRepeatedCopiesAlone)
+{
+    const TestDataCase &c = GetParam();
+    Open("forms/editcore.txt");
+    engine.m_bHasData = c.testData ? 1 : 0;
+    engine.m_doc.layout.m_nSheetType = std::uint8_t(c.sheetType);
+    engine.m_doc.layout.m_nStickerCols = std::int16_t(c.stickerCols);
+    engine.m_doc.layout.m_nStickerRows = 1;
+    At(Line)->m_nBand = c.lineBand;
+    // Around the line and the static text only.
+    Editor().SelectInRect(RECT{50, 950, 950, 1350}, 0);
+    EXPECT_EQ(SelectedPlaces(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, RubberBandOverTestData,
+    ::testing::Values(TestDataCase{"ladder_detail_band", true, 2, 2, 1, {Static}},
+                      TestDataCase{"ladder_group_band", true, 2, 501, 1, {Static}},
+                      TestDataCase{"ladder_header_band", true, 2, 1, 1, {Line, Static}},
+                      TestDataCase{"ladder_without_test_data", false, 2, 2, 1, {Line, Static}},
+                      TestDataCase{"several_labels", true, 1, 0, 3, {}},
+                      TestDataCase{"one_label", true, 1, 0, 1, {Line, Static}},
+                      TestDataCase{"normal_form", true, 0, 2, 1, {Line, Static}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
