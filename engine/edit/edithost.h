@@ -25,4 +25,9 @@ public:
     virtual const DrawMarks &PageMarks() const = 0;
     // An object is deleted: the run forgets what it marked of it.
     virtual void ForgetObject(const CDrawObj &object) = 0;
+    // The canvas shows the form filled with test data: repeated bands and
+    // labels then show copies that the rubber band must not pick.
+    virtual bool TestDataShown() const { return false; }
+    // More than one label of a sticker form is shown on the page.
+    virtual bool SeveralLabelsShown() const { return false; }
 };

@@ -4,6 +4,7 @@
 // keeps alive for undo and for its copies, the modes of the canvas and the
 // recorders of the settings an undo writes back.
 
+#include "engine/model/drawobj.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 
@@ -26,6 +27,11 @@ struct EditViewSettings {
     std::int16_t m_nOrientation = 0;
 };
 
+// The object kinds the designer can make unselectable as a whole (the object
+// lock dialog). Belongs to the open form, never written to its file.
+enum class KindLock { Rect, Line, FreeLine, Static, Text, Other };
+inline constexpr int kKindLockCount = 6;
+
 struct EditState {
     static constexpr int kSelectedGroups = 200;
 
@@ -40,4 +46,9 @@ struct EditState {
     PROPVALUE m_propValue;                      // the property value in progress
     CUndoItem m_undo;                           // the engine settings' recorder
     EditViewSettings m_view;
+    // Set: objects of that kind cannot be selected (KindLock order).
+    std::array<int, kKindLockCount> m_kindLocks{};
+    int m_bTileEditMode = 0;                    // the canvas edits tiles, not objects
+    int m_bRubberBand = 0;                      // the last hit test found nothing
+    CZoomRect m_selectionFrame;                 // drawn around every selected object
 };

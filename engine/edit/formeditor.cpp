@@ -39,6 +39,13 @@ void FormEditor::ForgetFormObjects()
     m_state.m_selection.clear();
     m_state.m_selectedGroups.fill(0);
     deleteOwned(m_state.m_deletedObjects);
+    // The kind locks and tile mode belong to the form that is going.
+    m_state.m_kindLocks.fill(0);
+    m_state.m_bTileEditMode = 0;
+    m_state.m_nSelectedTile = -1;
+    m_state.m_bRubberBand = 0;
+    m_state.m_selectionFrame.m_rect = RECT{};
+    m_state.m_selectionFrame.m_nCount = 0;
 }
 
 void FormEditor::DeleteListedObjects()

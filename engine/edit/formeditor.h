@@ -8,18 +8,27 @@
 // Implementation files by group: formeditor.cpp (construction, resets),
 // formeditor_objects.cpp (object list, selection, geometry services),
 // formeditor_undo.cpp (property requests, undo records, undo of a step, data
-// settings that follow a renamed tag).
+// settings that follow a renamed tag), and the editing core's groups:
+// formeditor_select.cpp (hit tests, selection), formeditor_move.cpp (tables,
+// moving and scaling), formeditor_order.cpp (z-order, groups), formeditor_locks.cpp
+// (selection and kind locks), formeditor_tiles.cpp (tile mode).
 
 #include "engine/edit/editstate.h"
 #include "platform/wintypes.h"
 
 #include <QString>
+#include <QStringList>
 
+#include <array>
+#include <memory>
 #include <vector>
 
 class CDrawObj;
+class CTyleObject;
 class EditHost;
 class FormDocument;
+class UndoAsker;
+class ViewUndoRecorder;
 
 class FormEditor {
 public:
@@ -78,7 +87,11 @@ public:
     // Undoes one entry of the undo list.
     void UndoEntry(int step, int kind, int value, CDrawObj *object);
     // Undoes every entry of the newest step; the number of entries undone.
-    int UndoLastStep();
+    // A dialog marker asks the asker its question: No stops the walk with
+    // the marker and the rest of the step left in place (no asker: markers
+    // are passed silently). Entries of the view's settings are popped by the
+    // view's recorder when one is given, else by the editor's copy of it.
+    int UndoLastStep(UndoAsker *asker = nullptr, ViewUndoRecorder *viewRecorder = nullptr);
     // Empties this form's undo list and every recorder of this form.
     void ClearUndoHistory();
     // The data settings follow a renamed tag, with undo records in the
@@ -88,7 +101,109 @@ public:
     void ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step);
     void ReleaseImageReference(const QString &oldName, int step);
 
+    // ---- editing core: selection, hit tests, moving, z-order, groups, locks,
+    // tiles and the Undo command (the designer's select tool and commands)
+    static constexpr int kDrawShapeSelect = 1;
+    static constexpr int kDrawShapeFreeLine = 7;
+    static constexpr int kDrawShapeTable = 14;
+    static constexpr int kDrawShapeCrossTable = 16;
+    // A press for the drawing tool of `drawShape`: false when no form is open,
+    // or when a second table is refused (message, the tool returns to the
+    // selection); a cross table's point is lowered by 2 units.
+    bool ToolMouseDown(int &drawShape, POINT &point);
+    // The topmost selectable object at a form point (tile mode: the tile).
+    CDrawObj *HitTest(POINT point);
+    // Ctrl+click: the next selectable object below the first selected one at
+    // the point, from the top again after the bottom one.
+    CDrawObj *HitTestBelow(POINT point);
+    // Takes a selected object out of the selection and repaints its area.
+    void Deselect(CDrawObj *object);
+    // Selects every object that is not in the lock list.
+    void SelectAll();
+    // Tab / Shift+Tab: the single selection moves on in drawing order, wrapping.
+    void SelectNextObject(int backwards);
+    // Rubber band: a rectangle in view pixels; add 1 keeps the selection.
+    void SelectInRect(const RECT &deviceRect, int add);
+    // 1 its kind is locked, 2 it is in the lock list, 0 selectable.
+    int IsObjectHidden(const CDrawObj *object) const;
+    // The mouse capture of the canvas (a drag keeps receiving moves).
+    void CaptureMouse();
+    bool HasMouseCapture() const;
+    // Clears every object's table link and recomputes the selection frame.
+    void RefreshSelectionFrame();
+    const CZoomRect &SelectionFrame() const { return m_state.m_selectionFrame; }
+    // The placeholder captions of a new table's columns: "1" to "n".
+    static QStringList TableCaptions(int columns);
+    // A new table (built by the caller) at the bottom, recorded in a new step.
+    void AddTable(CDrawObj *table);
+    // A new cross table (built by the caller) on top in slot 0 (main) or 1
+    // (sub), recorded under the caller's step.
+    void AddCrossTable(CDrawObj *crossTable, int slot);
+    // Records every selected object's rectangle (code 3 move, 4 resize) under
+    // the open step, before a drag changes it.
+    void RecordSelectionChange(int code);
+    // Moves every selected object, recorded under the caller's step (a held
+    // arrow key makes one step for the whole repeat).
+    void MoveSelectionBy(int dx, int dy);
+    // Scales the selection about the frame's left-top corner towards the
+    // dragged corner; grids keep their size.
+    void ScaleSelection(POINT corner, const RECT &frame);
+    // Z-order of the first selected object (tile mode: of the selected tile).
+    void BringToFront();
+    void SendToBack();
+    void BringForward();
+    void SendBackward();
+    // Groups: slot -1 takes the first free one; 1 when a group was made.
+    int GroupSelection(int slot);
+    void UngroupSelection();
+    void RecountGroups();
+    int GroupOf(const CDrawObj *object) const;
+    // Selects (1) or deselects (0) the other members of the object's group;
+    // 1 when members were added.
+    int SelectGroupMembers(CDrawObj *object, int select);
+    // Alt+click: everything inside the box of the selection and the object.
+    int SelectRange(CDrawObj *clicked);
+    // The frames of the groups, recomputed from their members: the view
+    // draws them dotted in kGroupFrameColour over the page while object
+    // frames are shown (an overlay, never XOR on the window).
+    static constexpr COLORREF kGroupFrameColour = 0x777777;
+    std::vector<RECT> GroupFrames();
+    // Selection lock: the lock list becomes / takes in the selection, or is
+    // emptied. The commands ask for the password first (the designer's
+    // commands 32800, 32792 and 32793); 1 when the locks changed.
+    void LockSelection();
+    void AddSelectionToLock();
+    void UnlockAll();
+    int LockSelectionCommand();
+    int AddSelectionToLockCommand();
+    int UnlockAllCommand();
+    // Whether a typed text is the form's selection-lock password.
+    bool CheckSelectLockPassword(const QString &typed) const;
+    // The six kind locks (KindLock order); setting them is one undo step.
+    std::array<int, kKindLockCount> KindLocks() const { return m_state.m_kindLocks; }
+    int SetKindLocks(const std::array<int, kKindLockCount> &locks);
+    // Tile mode.
+    int SetTileEditMode(int on);
+    int AddTile(POINT point);
+    std::unique_ptr<CTyleObject> RemoveTile(int order);
+    void HitTestTile(POINT point);
+    int CollectTileObjects();
+    // The Undo command: nothing while the free-line tool draws; after the
+    // step the selection frame is refreshed and the view repainted.
+    int UndoCommand(int drawShape, UndoAsker *asker, ViewUndoRecorder *viewRecorder = nullptr);
+    // Whether the Undo command is enabled: the history is not empty.
+    bool CanUndo() const;
+
 private:
+    // After the view's recorder restored a setting: the paper applies again,
+    // the data preprocessing needs the layout and the data again.
+    void viewSettingRestored(int kind);
+    bool tileOrderCommand(int command);
+    // Moves an object of the list to an index from the bottom.
+    void moveInList(CDrawObj *object, int index);
+    // The last non-empty group slot plus one.
+    int groupSlotsInUse() const;
+    void addToSelection(CDrawObj *object);
     // Sets one data setting to its renamed text with an undo record, and
     // renames the tag in the binding lists.
     void renameInSetting(QString &setting, const QString &renamed, int undoKind, int step,

@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/undoasker.h"
 #include "engine/model/distsettings.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
@@ -129,6 +130,10 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
             created = object && object->m_nObjectKind == kKindTable ? m_doc.m_objects.front()
                                                                      : m_doc.m_objects.back();
         RemoveObject(created);
+        // A removed main cross table leaves its slot empty but not the flag:
+        // without a table left the form must take a new one.
+        if (!m_doc.m_pTable && !m_doc.m_pCrossTables[0])
+            m_doc.m_bHasTable = 0;
         m_host.ForgetObject(*created);
         delete created;
         return;
@@ -169,21 +174,8 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         return;
     }
     if (isViewSetting(kind)) {
-        EditViewSettings &view = m_state.m_view;
-        if (view.m_undo.UndoLast() < 0)
-            return;
-        if (kind == kUndoViewPaper) {
-            // The view's restored copy of the paper applies to the form again.
-            PaperSettings &paper = m_doc.paper;
-            paper.m_szPaperName = view.m_strPaperName;
-            paper.m_nPaperWidth = view.m_nPaperWidth;
-            paper.m_nPaperHeight = view.m_nPaperHeight;
-            paper.m_nOrientation = view.m_nOrientation;
-            m_host.SetFormChanged();
-        } else if (kind == kUndoViewPreprocessing) {
-            m_host.SetFormChanged();
-            m_host.SetDataReloadNeeded();
-        }
+        if (m_state.m_view.m_undo.UndoLast() >= 0)
+            viewSettingRestored(kind);
         return;
     }
     if (isEngineSetting(kind)) {
@@ -202,7 +194,24 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
     }
 }
 
-int FormEditor::UndoLastStep()
+void FormEditor::viewSettingRestored(int kind)
+{
+    const EditViewSettings &view = m_state.m_view;
+    if (kind == kUndoViewPaper) {
+        // The view's restored copy of the paper applies to the form again.
+        PaperSettings &paper = m_doc.paper;
+        paper.m_szPaperName = view.m_strPaperName;
+        paper.m_nPaperWidth = view.m_nPaperWidth;
+        paper.m_nPaperHeight = view.m_nPaperHeight;
+        paper.m_nOrientation = view.m_nOrientation;
+        m_host.SetFormChanged();
+    } else if (kind == kUndoViewPreprocessing) {
+        m_host.SetFormChanged();
+        m_host.SetDataReloadNeeded();
+    }
+}
+
+int FormEditor::UndoLastStep(UndoAsker *asker, ViewUndoRecorder *viewRecorder)
 {
     UndoHistory &history = m_doc.m_undoHistory;
     if (history.entries.empty())
@@ -211,11 +220,21 @@ int FormEditor::UndoLastStep()
     int undone = 0;
     while (!history.entries.empty() && history.entries.back().step == step) {
         const UNDOINDEX entry = history.entries.back();
-        history.entries.pop_back();
-        // Dialog markers ask their question in the designer; the engine has none to ask.
-        if (UndoHistory::IsDialogMarker(entry.kind))
+        if (UndoHistory::IsDialogMarker(entry.kind)) {
+            // No keeps the marker and what is left of the step, so that the
+            // next Undo asks again.
+            if (asker && !asker->ConfirmUndo(UndoMarkerQuestion(entry.kind, entry.object)))
+                return undone;
+            history.entries.pop_back();
             continue;
-        UndoEntry(entry.step, entry.kind, entry.value, entry.object);
+        }
+        history.entries.pop_back();
+        if (viewRecorder && isViewSetting(entry.kind)) {
+            if (viewRecorder->PopViewSetting(entry.kind))
+                viewSettingRestored(entry.kind);
+        } else {
+            UndoEntry(entry.step, entry.kind, entry.value, entry.object);
+        }
         ++undone;
     }
     return undone;

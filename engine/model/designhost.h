@@ -38,6 +38,16 @@ struct ObjectListSwitches {
     }
 };
 
+// The buttons of a question the designer asks.
+enum class QuestionButtons { YesNo, OkCancel };
+
+// The modifier keys held at the moment of asking.
+struct KeyModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+};
+
 class DesignHost {
 public:
     virtual ~DesignHost() = default;
@@ -80,6 +90,37 @@ public:
     // (0 redraws; the test-data loader reports its kind and the form's data
     // sources with the codes of `DesignerNotify`).
     virtual void NotifyFrame(int code) { (void)code; }
+
+    // Shows a message with the error icon.
+    virtual void ShowErrorMessage(const QString &text) { ShowMessage(text); }
+    // Asks a question in a message box with a caption; true for Yes or OK.
+    // Without a view nobody answers: No or Cancel.
+    virtual bool AskQuestion(const QString &caption, const QString &text, QuestionButtons buttons)
+    {
+        (void)caption;
+        (void)text;
+        (void)buttons;
+        return false;
+    }
+    // Asks for a password in a masked entry (caption empty: the dialog's
+    // own); false when cancelled. The typed text is only compared, never kept.
+    virtual bool AskPassword(const QString &caption, QString *typed)
+    {
+        (void)caption;
+        (void)typed;
+        return false;
+    }
+    // Shift, Ctrl and Alt as held now.
+    virtual KeyModifiers Modifiers() const { return {}; }
+    // The mouse capture of the canvas: set, released, and whether it holds it.
+    virtual void CaptureMouse() {}
+    virtual void ReleaseMouse() {}
+    virtual bool HasMouseCapture() const { return false; }
+    // The system clipboard's text; empty when it holds none.
+    virtual QString ClipboardText() const { return {}; }
+    // The printable area of the current printer's page in form units (0.1 mm,
+    // y up, the page's top-left corner at (0, 0)); empty when unknown.
+    virtual RECT PrintableArea() const { return {}; }
 };
 
 // Event codes the test-data loader sends to the designer's frame.

@@ -181,6 +181,37 @@ private:
     bool m_opened = false;
 };
 
+// One dialog session on a form's undo list, for a property sheet or a
+// settings dialog: every write while it is open joins one step, and End marks
+// that step with the dialog's marker when the session wrote anything. Leaving
+// without End (Cancel) adds no marker.
+class UndoDialogSession {
+public:
+    explicit UndoDialogSession(UndoHistory &history) : m_history(&history)
+    {
+        history.BeginDialog();
+    }
+    ~UndoDialogSession()
+    {
+        if (m_history)
+            m_history->dialogOpen = false;
+    }
+    UndoDialogSession(const UndoDialogSession &) = delete;
+    UndoDialogSession &operator=(const UndoDialogSession &) = delete;
+
+    // Ends the session: 1 when the marker (100 with the sheet's object,
+    // 101-113 with none) was added.
+    int End(int marker, CDrawObj *object = nullptr)
+    {
+        UndoHistory *history = m_history;
+        m_history = nullptr;
+        return history ? history->EndDialog(marker, object) : 0;
+    }
+
+private:
+    UndoHistory *m_history;
+};
+
 // A recorder. The engine, the view and every form object own one; every
 // Record* call saves one value on this recorder's stack and appends exactly one
 // index entry to the list of the form the recorder belongs to, so that stacks

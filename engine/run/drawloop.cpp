@@ -38,6 +38,11 @@ int boundedFirstPage(int page)
 
 } // namespace
 
+int ShowCtrlDrawerHost::IsObjectHidden(const CDrawObj *object)
+{
+    return m_engine.Editor().IsObjectHidden(object);
+}
+
 ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
 {
     m_bPrinting = engine.m_bPrinting;

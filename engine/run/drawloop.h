@@ -24,6 +24,8 @@ public:
     int FindFontIndex(const CFont *font) const override;
     CFont *DefaultFont() const override;
     QList<AttributeLabelFont> AttributeLabelFonts() const override;
+    // The designer's kind locks and lock list, for the item labels.
+    int IsObjectHidden(const CDrawObj *object) override;
     ImageDrawContext imageContext() override;
     int DrawBarcodeSymbol(CFDC *dc, const QString &typeName, const QString &data, int x, int y,
                           int w, int h, int length) override;

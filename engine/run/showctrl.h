@@ -153,6 +153,11 @@ public:
     const ObjectKindRegistry &Kinds() const override;
     void RereadDistributeHeader() override;
     void RereadDistributeSetting() override;
+    bool TestDataShown() const override { return m_bHasData != 0; }
+    bool SeveralLabelsShown() const override
+    {
+        return m_doc.layout.m_nStickerCols * m_doc.layout.m_nStickerRows > 1;
+    }
     const DrawMarks &PageMarks() const override { return m_drawMarks; }
     void ForgetObject(const CDrawObj &object) override
     {
