@@ -150,6 +150,7 @@ private:
     // and its addition under the step one above `step`.
     std::unique_ptr<CDrawObj> pasteCopy(int index, CDrawObj &source, QString *oldTag);
     void addCopy(std::unique_ptr<CDrawObj> copy, int step, std::vector<CDrawObj *> &added);
+    void selectAdded(const std::vector<CDrawObj *> &added);
 
     FormDocument &m_doc;
     EditHost &m_host;

@@ -243,6 +243,16 @@ void FormEditor::addCopy(std::unique_ptr<CDrawObj> copy, int step,
     added.push_back(object);
 }
 
+// The copies of one command become the selection, in the order they were made.
+void FormEditor::selectAdded(const std::vector<CDrawObj *> &added)
+{
+    Select(nullptr, 0);
+    for (CDrawObj *object : added)
+        Select(object, 1);
+    if (m_doc.m_pView)
+        m_doc.m_pView->InvalidateAll();
+}
+
 void FormEditor::PasteObjects(int x, int y, int keyFlags)
 {
     Select(nullptr, 0);
@@ -281,10 +291,7 @@ void FormEditor::PasteObjects(int x, int y, int keyFlags)
         // the next paste without a point cascades from there.
         moveBy(&source, dx, dy, nullptr);
     }
-    for (CDrawObj *object : added)
-        Select(object, 1);
-    if (m_doc.m_pView)
-        m_doc.m_pView->InvalidateAll();
+    selectAdded(added);
 }
 
 // ---- duplicate
@@ -358,10 +365,7 @@ void FormEditor::DuplicateSelection(int mode, int count, int direction, int spac
             moveBy(&source, dx, dy, nullptr);
         }
     }
-    for (CDrawObj *object : added)
-        Select(object, 1);
-    if (m_doc.m_pView)
-        m_doc.m_pView->InvalidateAll();
+    selectAdded(added);
 }
 
 // ---- delete
@@ -426,10 +430,6 @@ int FormEditor::PasteClipboardText(int x, int y, const QString &text, int cellWi
         text->m_nObjectKind = kKindStatic;
         addCopy(std::move(text), step, added);
     }
-    Select(nullptr, 0);
-    for (CDrawObj *object : added)
-        Select(object, 1);
-    if (m_doc.m_pView)
-        m_doc.m_pView->InvalidateAll();
+    selectAdded(added);
     return 1;
 }
