@@ -21,6 +21,7 @@
 class CDrawObj;
 class EditHost;
 class FormDocument;
+struct GRIDDEFAULT;
 
 class FormEditor {
 public:
@@ -108,6 +109,10 @@ public:
     // Makes, adds and selects an object of kind 3-19 at the point (form units);
     // kinds 7, 17 and 18 make nothing. Always 1.
     int CreateObjectOfShape(int kind, POINT point);
+    // The default grid record of a new form (the template of grids the
+    // automatic layout makes): five columns of width 10, its fonts the
+    // engine's default font.
+    void InitGridDefinition(GRIDDEFAULT &definition) const;
     // Command 133: a rectangle of line width 4 around the selection, one step.
     void AddGroupFrame();
     // What the view does at a tool's button release, after ToolMouseUp.

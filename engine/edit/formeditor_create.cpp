@@ -162,6 +162,30 @@ int FormEditor::CreateObjectOfShape(int kind, POINT point)
     return 1;
 }
 
+void FormEditor::InitGridDefinition(GRIDDEFAULT &definition) const
+{
+    GRIDDEFAULT d;
+    d.Tag = QStringLiteral("Grid");
+    d.colmCnt = 5;
+    std::fill(d.len.begin(), d.len.begin() + 5, kGridColumnWidth);
+    d.Keisendot = 2;
+    d.GYODOT = 4;
+    d.SpDot = 5;
+    d.TytlHi = 50;
+    d.TytlKeisendot[0] = 3;
+    d.DefVertDot = 1;
+    // -1: the column takes DefVertDot.
+    d.VDOT.fill(-1);
+    d.BandColor = grid::kNoColor;
+    d.Color[GRIDDEFAULT::P] = grid::kNoColor;
+    d.Color[GRIDDEFAULT::Y] = grid::kNoColor;
+    d.Marg[2] = -1;
+    d.Marg[3] = -1;
+    d.DetailFont = d.TitleFont = m_doc.FontRefAt(-1);
+    d.DetailFontNo = d.TitleFontNo = -1;
+    definition = std::move(d);
+}
+
 void FormEditor::AddGroupFrame()
 {
     const std::vector<CDrawObj *> selected = m_state.m_selection;

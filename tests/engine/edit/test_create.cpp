@@ -190,6 +190,29 @@ TEST(CreateObjectOfShape, AGridTakesTheFirstFontTheAnchorAndColumnsOfWidth10)
     EXPECT_EQ(grid->d.PRINTPAGE, 0);
 }
 
+TEST(InitGridDefinition, FiveColumnsOfWidth10OnTheDefaultFont)
+{
+    CShowCtrl engine;
+    GRIDDEFAULT d;
+    d.colmCnt = 9;
+    d.Tag = QStringLiteral("Old");
+    engine.Editor().InitGridDefinition(d);
+    EXPECT_EQ(d.Tag, QStringLiteral("Grid"));
+    EXPECT_EQ(d.colmCnt, 5);
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(d.len[i], 10);
+    EXPECT_EQ(d.len[5], 0);
+    EXPECT_EQ(d.Keisendot, 2);
+    EXPECT_EQ(d.GYODOT, 4);
+    EXPECT_EQ(d.SpDot, 5);
+    EXPECT_EQ(d.TytlHi, 50);
+    EXPECT_EQ(d.TytlKeisendot[0], 3);
+    EXPECT_EQ(d.VDOT[49], -1);
+    EXPECT_EQ(d.Color[GRIDDEFAULT::Y], grid::kNoColor);
+    EXPECT_EQ(d.Marg[2], -1);
+    EXPECT_EQ(d.DetailFont.get(), engine.m_doc.DefaultFont());
+}
+
 // ---- the display page of a new object
 
 struct PageCase {
