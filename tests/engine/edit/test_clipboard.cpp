@@ -1,8 +1,10 @@
 // The internal clipboard (copy, paste, duplicate), delete, and the paste of
 // clipboard text; every editing row is undone in one step.
 
+#include "engine/chart/graphobj.h"
 #include "engine/edit/clipboardtext.h"
 #include "engine/edit/duplicatedialog.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
@@ -166,6 +168,44 @@ TEST_F(ClipboardTest, APastedFontIsFoundAgainByFaceAndHeightInAnotherForm)
     EXPECT_EQ(pasted->m_data.m_pFont.get(), target.m_doc.FontAt(1));
     EXPECT_EQ(pasted->m_pEngine, static_cast<FormObjectOwner *>(&target));
     EXPECT_TRUE(target.Editor().UndoLastStep() > 0) << "the paste is on the target's list";
+}
+
+TEST_F(ClipboardTest, APastedGridKeepsItsMainAndColumnFontsAndAChartItsFonts)
+{
+    open("edit/tags.txt");
+    engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -600});
+    auto *grid = dynamic_cast<CGridObj *>(engine.m_doc.m_objects.back());
+    ASSERT_NE(grid, nullptr);
+    grid->d.TitleFont = engine.m_doc.FontRefAt(1);
+    grid->d.TitleFontNo = 1;
+    grid::FONTINFO column;
+    column.column = 2;
+    column.fontNo = 1;
+    column.font = engine.m_doc.FontRefAt(1);
+    grid->d.MeiFont.push_back(column);
+    engine.Editor().CreateObjectOfShape(kKindChart, POINT{100, -1200});
+    auto *chart = dynamic_cast<CGraphObj *>(engine.m_doc.m_objects.back());
+    ASSERT_NE(chart, nullptr);
+    chart->Setting().LegendFont = engine.m_doc.FontRefAt(1);
+    engine.Editor().Select(grid, 0);
+    engine.Editor().Select(chart, 1);
+    engine.Editor().CopySelection();
+    testsupport::UndoRoundTrip trip(engine);
+    engine.Editor().PasteObjects(0, 0);
+    ASSERT_EQ(engine.Editor().Selection().size(), 2u);
+    auto *pastedGrid = dynamic_cast<CGridObj *>(engine.Editor().Selection()[0]);
+    auto *pastedChart = dynamic_cast<CGraphObj *>(engine.Editor().Selection()[1]);
+    ASSERT_NE(pastedGrid, nullptr);
+    ASSERT_NE(pastedChart, nullptr);
+    EXPECT_EQ(pastedGrid->d.Tag, QStringLiteral("Grid2"));
+    EXPECT_EQ(pastedGrid->d.DetailFont.get(), engine.m_doc.FontAt(0));
+    EXPECT_EQ(pastedGrid->d.TitleFont.get(), engine.m_doc.FontAt(1));
+    ASSERT_EQ(pastedGrid->d.MeiFont.size(), 1u) << "the column fonts stay";
+    EXPECT_EQ(pastedGrid->d.MeiFont[0].font.get(), engine.m_doc.FontAt(1));
+    EXPECT_EQ(pastedGrid->d.MeiFont[0].column, 2);
+    EXPECT_EQ(pastedChart->Data.Tag, QStringLiteral("Graph2"));
+    EXPECT_EQ(pastedChart->Setting().LegendFont.get(), engine.m_doc.FontAt(1));
+    EXPECT_TRUE(trip.Check());
 }
 
 TEST_F(ClipboardTest, PastingAnEmptyClipboardMakesNothing)
