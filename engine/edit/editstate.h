@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CDrawObj;
@@ -31,6 +32,15 @@ struct EditViewSettings {
 // lock dialog). Belongs to the open form, never written to its file.
 enum class KindLock { Rect, Line, FreeLine, Static, Text, Other };
 inline constexpr int kKindLockCount = 6;
+// The font of a copied object, kept by face and height so that a paste into
+// another form finds its own font again.
+struct CPYFONTDT {
+    int nPrintType = 0;   // print type of the copied object (8 for a grid)
+    QString strFace;      // LOGFONT face name
+    int nHeight = 0;      // LOGFONT height, form units as created (negative)
+    int nIndex = 0;       // position of the copied object in the internal clipboard
+    int nColumn = 0;      // 0, or the column of a grid's column font
+};
 
 struct EditState {
     static constexpr int kSelectedGroups = 200;
@@ -51,4 +61,19 @@ struct EditState {
     int m_bTileEditMode = 0;                    // the canvas edits tiles, not objects
     int m_bRubberBand = 0;                      // the last hit test found nothing
     CZoomRect m_selectionFrame;                 // drawn around every selected object
+
+    // ---- creation, internal clipboard, insert-and-push
+    // The internal clipboard: copies owned here, outliving the form (a paste
+    // may go into another form), with the fonts noted at the copy.
+    std::vector<std::unique_ptr<CDrawObj>> m_clipboard;
+    std::vector<CPYFONTDT> m_copiedFonts;
+    int m_nDrawShape = 1;            // the current tool: 1 selection, 3-19 creation kinds
+    int m_bKeepTool = 0;             // the tool stays after a release (command 139)
+    // Set by creation: 1 open the new object's sheet at the release, 2 after the
+    // tool finished (cross tables); read and cleared by ToolMouseUp.
+    int m_nOpenPropertiesRequest = 0;
+    int m_nEditedPage = 1;           // 1 first, 2 second and later, 3 last, 4 fourth view
+    // The selection's bounding rectangle at the last button press: a move
+    // that insert-and-push measures starts there.
+    RECT m_rcPressSelection{};
 };

@@ -29,6 +29,7 @@ class EditHost;
 class FormDocument;
 class UndoAsker;
 class ViewUndoRecorder;
+struct GRIDDEFAULT;
 
 class FormEditor {
 public:
@@ -193,6 +194,60 @@ public:
     int UndoCommand(int drawShape, UndoAsker *asker, ViewUndoRecorder *viewRecorder = nullptr);
     // Whether the Undo command is enabled: the history is not empty.
     bool CanUndo() const;
+    // ---- creation, copy and paste, duplicate, delete, insert-and-push
+    // (formeditor_tags.cpp, formeditor_create.cpp, formeditor_clipboard.cpp,
+    // formeditor_insertpush.cpp). keyFlags: DragModifier bits held by the user.
+    // The display-page code a new object gets (no shown data).
+    int DefaultDisplayPage() const;
+    // Replaces `tag` (the base) by the base numbered one above the highest
+    // number used after it (mode 0 always, mode 1 only when some is used).
+    int MakeUniqueTag(const CDrawObj *object, QString &tag, int mode) const;
+    // The index of the first form font of that height and face, or -1.
+    int FindFontByFace(int height, const QString &face) const;
+    // Binds a copy's tag beside the old tag in the distributor header.
+    void BindCopiedTag(const QString &oldTag, const QString &newTag);
+    // Removes a tag from the distributor header and the database fields, and
+    // from the fixed-cell lines, with undo records in the caller's step.
+    void UnbindTag(const QString &tag, int step);
+    void UnbindTagFromCells(const QString &tag, int step);
+    // Makes, adds and selects an object of kind 3-19 at the point (form units);
+    // kinds 7, 17 and 18 make nothing. Always 1.
+    int CreateObjectOfShape(int kind, POINT point);
+    // The default grid record of a new form (the template of grids the
+    // automatic layout makes): five columns of width 10, its fonts the
+    // engine's default font.
+    void InitGridDefinition(GRIDDEFAULT &definition) const;
+    // Command 133: a rectangle of line width 4 around the selection, one step.
+    void AddGroupFrame();
+    // What the view does at a tool's button release, after ToolMouseUp.
+    struct ToolRelease {
+        bool runToolRelease = false;   // the tool's own release handler runs
+        bool openPropertySheet = false;
+        bool updateFrame = false;      // group rectangles and the frame's toolbars
+    };
+    ToolRelease ToolMouseUp(int keyFlags, POINT point);
+    // Command 57634: the selection's copies into the internal clipboard.
+    void CopySelection();
+    // The form font matching the copied object's first noted font (0 when none).
+    int FindCopiedFont(int index, CDrawObj *object);
+    // Command 57637: pastes the internal clipboard; (0, 0) cascades by (40, -40).
+    void PasteObjects(int x, int y, int keyFlags = 0);
+    // Command 32948 after CopySelection: count copies per object in one step;
+    // mode 1 whole extent, 2 largest size; direction 0 down, 1 right.
+    void DuplicateSelection(int mode, int count, int direction, int spacing, int link,
+                            int keyFlags = 0);
+    // Command 57632.
+    void DeleteSelection();
+    // Command 32864: the clipboard's text as static texts from the point;
+    // cell width in Excel column units, row height in points. 1 when made.
+    int PasteClipboardText(int x, int y, const QString &text, int cellWidth = 8,
+                           int rowHeight = 14);
+    // Shift insertion: 0 none, 2 on a vertical edge, 3 on a horizontal edge,
+    // 10 or 20 no edge; mode 0 drop, 1 move, 2 paste.
+    int ProbeInsertEdge(int mode, CDrawObj **edge, POINT point, int keyFlags);
+    // Pushes the chain behind the insertion line; modeCode -1 move, -2 move
+    // through free space, -3 paste, n >= 1 drop of n fields of `size`.
+    POINT InsertAndPush(int modeCode, POINT point, int direction, SIZE *size, CDrawObj *edge);
 
 private:
     // After the view's recorder restored a setting: the paper applies again,
@@ -209,6 +264,11 @@ private:
     void renameInSetting(QString &setting, const QString &renamed, int undoKind, int step,
                          const QString &oldTag, const QString &newTag);
     void deleteOwned(std::vector<CDrawObj *> &objects);
+    // Paste and duplicate: a copy of a clipboard object made for this form,
+    // and its addition under the step one above `step`.
+    std::unique_ptr<CDrawObj> pasteCopy(int index, CDrawObj &source, QString *oldTag);
+    void addCopy(std::unique_ptr<CDrawObj> copy, int step, std::vector<CDrawObj *> &added);
+    void selectAdded(const std::vector<CDrawObj *> &added);
 
     FormDocument &m_doc;
     EditHost &m_host;
