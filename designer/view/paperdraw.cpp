@@ -47,7 +47,11 @@ bool makeStyledPen(CPen &pen, COLORREF colour, DWORD on, DWORD off)
 {
     LOGBRUSH brush{BS_SOLID, colour, 0};
     const DWORD style[] = {on, off};
-    if (pen.CreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush, 2, style))
+    // A pattern without gaps is a continuous line.
+    if (off == 0 && pen.CreatePen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_FLAT, 1, &brush))
+        return true;
+    if (off != 0
+        && pen.CreatePen(PS_GEOMETRIC | PS_USERSTYLE | PS_ENDCAP_FLAT, 1, &brush, 2, style))
         return true;
     return pen.CreatePen(PS_SOLID, 1, colour);
 }
