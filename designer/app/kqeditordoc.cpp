@@ -43,6 +43,8 @@ bool CKQEditorDoc::OnSaveDocument(const QString &requested)
             m_saveError = path + QStringLiteral(": not saved");
         return false;
     }
+    // The object list beside the form, for the kinds the view's switches name.
+    m_engine->WriteObjectListCsv();
     SetModifiedFlag(false);
     if (path != m_formPath) {
         m_formPath = path;

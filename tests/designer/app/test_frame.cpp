@@ -253,6 +253,46 @@ TEST(Document, FailedSaveStaysModifiedAndSaysSo)
     EXPECT_EQ(events, 0);
 }
 
+TEST(Document, CancelledVersionWarningKeepsTheFormUnsaved)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("old.qvf"));
+    QFile text(testsupport::DataPath("/designer/rule.txt"));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    QFile out(form);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    // A form of an older editor: saving asks first.
+    out.write(text.readAll().replace("8.0.0", "7.1.0"));
+    out.close();
+    CKQEditorDoc doc;
+    int asked = 0;
+    doc.engine().SetVersionDialogs(nullptr, [&] {
+        ++asked;
+        return false;
+    });
+    ASSERT_TRUE(doc.engine().OpenForm(nullptr, form));
+    doc.setFormPath(form);
+    doc.SetModifiedFlag(true);
+    const QString target = dir.filePath(QStringLiteral("new.qvf"));
+    EXPECT_FALSE(doc.OnSaveDocument(target));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(doc.formPath(), form);
+}
+
+TEST(MainFrame, AcceleratorsOfTable128)
+{
+    Frame f;
+    EXPECT_TRUE(f.frame->action(cmd::kSave)->shortcuts().contains(QKeySequence(u"Ctrl+S"_qs)));
+    EXPECT_TRUE(f.frame->action(cmd::kSave)->isEnabled());
+    EXPECT_TRUE(f.frame->action(cmd::kUndo)->shortcuts().contains(
+        QKeySequence(u"Alt+Backspace"_qs)));
+    // Editing commands come with their issues: present, disabled.
+    EXPECT_FALSE(f.frame->action(cmd::kUndo)->isEnabled());
+    EXPECT_FALSE(f.frame->action(cmd::kPaste)->isEnabled());
+}
+
 TEST(Document, RecentFoldersKeepFiveMostRecentFirstAcrossARestart)
 {
     QTemporaryDir dir;

@@ -4,7 +4,10 @@
 #include "tests/support/gui.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QImage>
+#include <QTest>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -71,6 +74,72 @@ TEST(DesignView, NoWorkFolderEventWhenTheFolderIsSet)
     v.view.hasCurrentFolder = [] { return true; };
     v.view.renderViewport();
     EXPECT_TRUE(codes.empty());
+}
+
+TEST(DesignView, PointerPositionGoesToTheStatusInMillimetres)
+{
+    RuleView v;
+    v.view.show();
+    QSignalSpy texts(&v.view, &CKQEditorView::positionText);
+    const QPoint at = v.view.formToClient(QPoint(1000, -500));
+    QTest::mouseMove(v.view.viewport(), at);
+    ASSERT_FALSE(texts.isEmpty());
+    const QPoint back = v.view.clientToForm(at);
+    EXPECT_EQ(texts.last().at(0).toString(),
+              designer::PositionText(back.x() / 10.0, -back.y() / 10.0));
+    EXPECT_TRUE(texts.last().at(0).toString().startsWith(QStringLiteral("X=")));
+}
+
+TEST(DesignView, SettingsFileIsWrittenWhenTheViewGoesAndReadByTheNext)
+{
+    designer::ViewSettings settings;
+    {
+        RuleView v;
+        settings = v.view.viewSettings();
+        settings.gridStyle = 1;
+        settings.gridColour = 0x00FF00;
+        v.view.setViewSettings(settings);
+    }
+    RuleView next;
+    EXPECT_EQ(next.view.viewSettings(), settings);
+    designer::WriteViewSettings(designer::ViewSettings{});
+}
+
+TEST(DesignView, SnvInTheCurrentFolderSwitchesTheHiddenGesturesOn)
+{
+    QTemporaryDir dir;
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    {
+        RuleView without;
+        EXPECT_FALSE(without.view.hiddenGestures());
+    }
+    QFile snv(dir.filePath(QStringLiteral("snv")));
+    ASSERT_TRUE(snv.open(QIODevice::WriteOnly));
+    snv.write("1\n");
+    snv.close();
+    {
+        RuleView with;
+        EXPECT_TRUE(with.view.hiddenGestures());
+    }
+    QDir::setCurrent(before);
+}
+
+TEST(DesignView, GridShownDrawsItsLinesInTheGridColour)
+{
+    RuleView v;
+    designer::ViewSettings settings;
+    settings.gridColour = 0x0000FF;   // red
+    settings.gridStyle = 0;
+    v.view.setViewSettings(settings);
+    v.view.setZoom(100);
+    v.view.setGridShown(true);
+    const QImage image = v.view.renderViewport();
+    ASSERT_FALSE(v.view.gridLines().xs.empty());
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        red += (image.pixel(v.view.formToClient(QPoint(50, 0)).x(), y) & 0xFFFFFF) == 0xFF0000;
+    EXPECT_GT(red, 10);
 }
 
 struct ModeCase {
