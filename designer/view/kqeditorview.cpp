@@ -205,6 +205,9 @@ void CKQEditorView::paintSheet(CFDC &device)
         }
         if (m_pageDisplayMode > 0)
             m_engine.DrawPage(&device, 0, PageNumberForDisplayMode(m_pageDisplayMode), 0);
+        if (!m_formPath.isEmpty() && m_settings.bindingHoles && !device.IsPrinting())
+            DrawBindingHoles(device, look, m_settings.bindingHoleEdge,
+                             m_engine.m_doc.paper.m_nOrientation != 0);
     }
     // The first paint without a current folder asks the folder pane for one.
     if (!m_homeEventSent && hasCurrentFolder && !hasCurrentFolder()) {

@@ -89,6 +89,78 @@ bool templateRect(const CShowCtrl &engine, const RECT &paper, RECT *rect)
 
 } // namespace
 
+namespace {
+
+// Which way the marks run: along the top edge, the left or the right.
+enum class HoleEdge { Top, Left, Right };
+
+HoleEdge holeEdge(int edge, bool landscape)
+{
+    if (edge == 0 || (edge == 3 && landscape))
+        return HoleEdge::Top;
+    if (edge == 2)
+        return HoleEdge::Right;
+    return HoleEdge::Left;
+}
+
+constexpr int kHoleSpacing = 400;   // from the middle of the edge, each way
+constexpr int kHoleInset = 70;      // beyond the printable origin
+constexpr int kHoleCross = 60;      // half of a 12 mm line
+constexpr int kHoleRadius = 30;     // a 6 mm circle
+constexpr int kHoleTick = 30;
+
+} // namespace
+
+std::vector<BindingHole> BindingHolePlaces(const PaperLook &look, int edge, bool landscape)
+{
+    const int L = look.printable.left, T = look.printable.top;
+    const int midX = look.paperWidth / 2 - L;
+    const int midY = T - look.paperHeight / 2;
+    switch (holeEdge(edge, landscape)) {
+    case HoleEdge::Top:
+        return {{{midX - kHoleSpacing, -kHoleInset}}, {{midX + kHoleSpacing, -kHoleInset}}};
+    case HoleEdge::Left:
+        return {{{kHoleInset, midY + kHoleSpacing}}, {{kHoleInset, midY - kHoleSpacing}}};
+    case HoleEdge::Right:
+        break;
+    }
+    const int x = look.paperWidth - 170;
+    return {{{x, midY + kHoleSpacing}}, {{x, midY - kHoleSpacing}}};
+}
+
+void DrawBindingHoles(CFDC &device, const PaperLook &look, int edge, bool landscape)
+{
+    CPen pen(PS_SOLID, 0, COLORREF(0));
+    CBrush brush(0xC0C0C0);
+    CPen *previousPen = device.SelectPen(&pen);
+    CBrush *previousBrush = device.SelectBrush(&brush);
+    for (const BindingHole &hole : BindingHolePlaces(look, edge, landscape)) {
+        const POINT c = hole.centre;
+        const RECT circle{c.x - kHoleRadius, c.y + kHoleRadius, c.x + kHoleRadius,
+                          c.y - kHoleRadius};
+        device.Ellipse(&circle);
+        const POINT across[] = {{c.x - kHoleCross, c.y}, {c.x + kHoleCross, c.y}};
+        const POINT down[] = {{c.x, c.y + kHoleCross}, {c.x, c.y - kHoleCross}};
+        device.Polyline(across, 2);
+        device.Polyline(down, 2);
+    }
+    const int L = look.printable.left, T = look.printable.top;
+    const int midX = look.paperWidth / 2 - L;
+    const int midY = T - look.paperHeight / 2;
+    POINT tick[2];
+    switch (holeEdge(edge, landscape)) {
+    case HoleEdge::Top: tick[0] = {midX, T}; tick[1] = {midX, T - kHoleTick}; break;
+    case HoleEdge::Left: tick[0] = {-L, midY}; tick[1] = {-L + kHoleTick, midY}; break;
+    case HoleEdge::Right:
+        tick[0] = {look.paperWidth - L, midY};
+        tick[1] = {look.paperWidth - L - kHoleTick, midY};
+        break;
+    }
+    device.Polyline(tick, 2);
+    device.SelectBrush(previousBrush);
+    device.SelectPen(previousPen);
+}
+
 void DrawTemplateCorners(CFDC &device, const RECT &r)
 {
     const int m = kTemplateMarkSize;

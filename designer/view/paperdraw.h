@@ -8,6 +8,7 @@
 #include "platform/wintypes.h"
 
 #include <utility>
+#include <vector>
 
 class CFDC;
 class CShowCtrl;
@@ -49,6 +50,15 @@ std::pair<int, int> OutlineSpan(int printableWidth, int furtherPages, int start,
 
 // The paper step of the canvas; nothing but the sheet on a printing device.
 void DrawPaper(CFDC &device, CShowCtrl &engine, const PaperLook &look);
+
+// Binding-hole marks on the screen: two crossed circles 80 mm apart, 12 mm
+// inside the chosen edge (0 top, 1 left, 2 right, 3 the long edge), and a
+// 3 mm tick at the middle of that edge.
+struct BindingHole {
+    POINT centre;
+};
+std::vector<BindingHole> BindingHolePlaces(const PaperLook &look, int edge, bool landscape);
+void DrawBindingHoles(CFDC &device, const PaperLook &look, int edge, bool landscape);
 
 // Four red triangles on the corners of a template picture, pointing out.
 void DrawTemplateCorners(CFDC &device, const RECT &picture);

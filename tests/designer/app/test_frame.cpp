@@ -2,6 +2,7 @@
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
+#include "designer/app/splashwnd.h"
 #include "designer/app/statuspanes.h"
 #include "designer/app/woringdlg.h"
 #include "designer/view/kqeditorview.h"
@@ -337,6 +338,27 @@ TEST(Application, StartsOnAFormFitsItAndForgetsTheWindowStateAtExit)
     EXPECT_FALSE(app.store().contains(QStringLiteral("KQEditor/Settings/State")));
     EXPECT_EQ(app.store().value(QStringLiteral("TavrinDezo/8/SubViewWidth")).toString(),
               QStringLiteral("150"));
+}
+
+TEST(Application, SplashShowsForASecondOnlyWithoutArguments)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("rule.qvf"));
+    ASSERT_TRUE(testsupport::WritePlainForm("/designer/rule.txt", form));
+    {
+        CKQEditorApp app(std::make_unique<QSettings>(dir.filePath(QStringLiteral("a.ini")),
+                                                     QSettings::IniFormat));
+        ASSERT_TRUE(app.InitInstance({form}));
+        EXPECT_EQ(CSplashWnd::current(), nullptr);
+    }
+    CKQEditorApp app(std::make_unique<QSettings>(dir.filePath(QStringLiteral("b.ini")),
+                                                 QSettings::IniFormat));
+    ASSERT_TRUE(app.InitInstance({}));
+    CSplashWnd *splash = CSplashWnd::current();
+    ASSERT_NE(splash, nullptr);
+    QSignalSpy gone(splash, &QObject::destroyed);
+    EXPECT_TRUE(gone.wait(3000));
+    EXPECT_EQ(CSplashWnd::current(), nullptr);
 }
 
 TEST(Application, AnUnreadableFormIsReported)

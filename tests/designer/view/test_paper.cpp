@@ -94,6 +94,54 @@ TEST(PaperDrawing, PrinterAreaFrameWhenOnAndNothingButPaperWhenPrinting)
     EXPECT_EQ(printed.at(1000, -1500), 0xFFFFFFu);
 }
 
+struct HoleCase {
+    int edge;
+    bool landscape;
+    POINT first;
+    POINT second;
+};
+
+class BindingHoles : public ::testing::TestWithParam<HoleCase> {};
+
+// A4 portrait: 2100 wide, 2970 high, the printable origin 50 in.
+TEST_P(BindingHoles, EightyMillimetresApartTwelveInsideTheEdge)
+{
+    const auto places = designer::BindingHolePlaces(PaperLook{}, GetParam().edge,
+                                                    GetParam().landscape);
+    ASSERT_EQ(places.size(), 2u);
+    EXPECT_EQ(places[0].centre.x, GetParam().first.x);
+    EXPECT_EQ(places[0].centre.y, GetParam().first.y);
+    EXPECT_EQ(places[1].centre.x, GetParam().second.x);
+    EXPECT_EQ(places[1].centre.y, GetParam().second.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, BindingHoles,
+    ::testing::Values(HoleCase{0, false, {600, -70}, {1400, -70}},
+                      HoleCase{1, false, {70, -1035}, {70, -1835}},
+                      HoleCase{2, false, {1930, -1035}, {1930, -1835}},
+                      HoleCase{3, false, {70, -1035}, {70, -1835}},
+                      HoleCase{3, true, {600, -70}, {1400, -70}}));
+
+TEST(PaperDrawing, BindingHolesAreGreyCirclesWithACross)
+{
+    QImage image(230, 320, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    platform::PainterDC context(&image, 25.4, 25.4);
+    context.SetMapMode(MM_LOMETRIC);
+    context.SetViewportOrg(5, 5);
+    CFDC device;
+    device.AttachDC(&context);
+    designer::DrawBindingHoles(device, PaperLook{}, 1, false);
+    device.DetachDC();
+    context.EndDoc();
+    // Left edge, upper hole at (70, -1035): 12 px right, 108 px down; grey
+    // inside the circle off the cross, black on the cross, white beyond it.
+    EXPECT_EQ(image.pixel(5 + 7 - 1, 5 + 103 - 1) & 0xFFFFFF, 0xC0C0C0u);
+    EXPECT_EQ(image.pixel(5 + 7 + 5, 5 + 103) & 0xFFFFFF, 0x000000u);
+    EXPECT_EQ(image.pixel(5 + 7 + 9, 5 + 103) & 0xFFFFFF, 0xFFFFFFu);
+}
+
 TEST(PaperDrawing, TemplateCornersAreRedTrianglesPointingOut)
 {
     QImage image(100, 100, QImage::Format_RGB32);

@@ -3,6 +3,7 @@
 #include "tests/support/guiapp.h"
 
 #include <QImage>
+#include <QScrollBar>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
@@ -109,6 +110,35 @@ TEST(PageDesk, ZoomAtPointIsBoundedAt25And500)
     desk.setZoom(500);
     desk.zoomAtPoint(-40, 10, 10);
     EXPECT_EQ(desk.zoom(), 500);
+}
+
+TEST(PageDesk, ZoomChoiceKeepsTheScrollCentre)
+{
+    TestDesk desk;
+    desk.resize(300, 300);
+    desk.setPaper(2100, 2970);
+    desk.setZoom(100);
+    QScrollBar *v = desk.verticalScrollBar();
+    v->setValue(v->maximum() / 2);
+    const double before = (v->value() + v->pageStep() / 2.0) / (v->maximum() + v->pageStep());
+    desk.selectZoomChoice(2);  // 200 %
+    EXPECT_EQ(desk.zoom(), 200);
+    const double after = (v->value() + v->pageStep() / 2.0) / (v->maximum() + v->pageStep());
+    EXPECT_NEAR(after, before, 0.01);
+}
+
+TEST(PageDesk, WheelAwayFromTheUserScrollsUpAndCtrlWheelZooms)
+{
+    TestDesk desk;
+    desk.resize(300, 300);
+    desk.setPaper(2100, 2970);
+    desk.setZoom(100);
+    QScrollBar *v = desk.verticalScrollBar();
+    v->setValue(v->maximum());
+    desk.scrollBy(0, 20);
+    EXPECT_LT(v->value(), v->maximum());
+    desk.zoomAtPoint(-40, 150, 150);  // one notch away from the user with Ctrl
+    EXPECT_EQ(desk.zoom(), 108);
 }
 
 } // namespace
