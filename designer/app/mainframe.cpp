@@ -82,6 +82,8 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     connect(m_view, &ui::PageDesk::zoomChanged, this, &CMainFrame::ShowZoom);
     connect(m_view, &CKQEditorView::positionText, this,
             [this](const QString &text) { m_status->SetStatusPaneText(cmd::kPanePosition, text); });
+    connect(m_view, &CKQEditorView::statusPaneText, this,
+            [this](int id, const QString &text) { m_status->SetStatusPaneText(id, text); });
     connect(m_view, &CKQEditorView::itemInfoText, this,
             [this](int kind, const QString &text) { m_status->ShowItemInfoText(text, kind); });
     connect(m_view, &CKQEditorView::titleChanged, &m_doc, &CKQEditorDoc::setTitle);

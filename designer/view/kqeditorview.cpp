@@ -41,6 +41,8 @@ QString GroupCountText(int groups)
 
 namespace {
 
+constexpr int kDataNumberPane = 59403;
+
 // Selection marks: frames with a 1-pixel pen, handles as inverted squares.
 void paintSelectionMarks(CFDC *device, const std::vector<SelectionMark> &marks)
 {
@@ -140,6 +142,7 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
 void CKQEditorView::afterOpen()
 {
     m_engine.CheckFormVersion();
+    ShowSelectionPosition();
     if (m_engine.m_doc.header.m_bReadOnlyForm && !m_formPath.isEmpty()) {
         const QString name = QFileInfo(m_formPath).fileName().section(u'.', 0, 0);
         emit titleChanged(name + QStringLiteral(" (読み取り専用) "));
@@ -160,6 +163,22 @@ void CKQEditorView::SetPageDisplayMode(int mode)
     m_pageDisplayMode = mode;
     m_engine.SetFormChanged();
     viewport()->update();
+}
+
+void CKQEditorView::ShowSelectionPosition()
+{
+    // Rulers measuring from the paper's edge put the origin 5 mm out.
+    const int origin = m_settings.rulersFromPaperEdge ? 50 : 0;
+    const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
+    if (!selection.empty()) {
+        const RECT r = selection.front()->m_rect;
+        emit positionText(PositionText((r.left + origin) / 10.0, (-r.top + origin) / 10.0));
+        return;
+    }
+    emit statusPaneText(kDataNumberPane, QString());
+    const int groups = m_engine.m_doc.groups.m_nGroupSelectCount;
+    if (groups > 0)
+        emit itemInfoText(1, GroupCountText(groups));
 }
 
 void CKQEditorView::OnViewEvent(int code, int data)

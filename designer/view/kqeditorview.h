@@ -52,6 +52,10 @@ public:
     // Page display mode 1 to 4 (events 11 to 14).
     void SetPageDisplayMode(int mode);
     int pageDisplayMode() const { return m_pageDisplayMode; }
+    // The first selected object's position (millimetres from the ruler
+    // origin) in the position pane; with nothing selected the data-number
+    // pane is cleared and, while the form holds groups, their number shown.
+    void ShowSelectionPosition();
     // Handles a designer event the frame relays.
     void OnViewEvent(int code, int data);
 
@@ -85,6 +89,7 @@ public:
 
 signals:
     void positionText(const QString &text);
+    void statusPaneText(int id, const QString &text);
     void itemInfoText(int kind, const QString &text);
     // The form was opened read-only: the title gains the read-only mark.
     void titleChanged(const QString &title);

@@ -1,5 +1,6 @@
 #include "designer/view/kqeditorview.h"
 
+#include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/gui.h"
 #include "tests/support/testpaths.h"
@@ -140,6 +141,34 @@ TEST(DesignView, GridShownDrawsItsLinesInTheGridColour)
     for (int y = 0; y < image.height(); ++y)
         red += (image.pixel(v.view.formToClient(QPoint(50, 0)).x(), y) & 0xFFFFFF) == 0xFF0000;
     EXPECT_GT(red, 10);
+}
+
+TEST(DesignView, SelectionPositionInMillimetres)
+{
+    RuleView v;
+    ASSERT_GT(v.engine.m_doc.m_objects.size(), 0u);
+    QSignalSpy texts(&v.view, &CKQEditorView::positionText);
+    v.engine.Editor().Select(v.engine.ObjectAt(0), 0);
+    v.view.ShowSelectionPosition();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("X=0.0, Y=50.0 [mm]"));
+    designer::ViewSettings fromEdge;
+    fromEdge.rulersFromPaperEdge = 1;
+    v.view.setViewSettings(fromEdge);
+    v.view.ShowSelectionPosition();
+    EXPECT_EQ(texts.last().at(0).toString(), QStringLiteral("X=5.0, Y=55.0 [mm]"));
+}
+
+TEST(DesignView, NothingSelectedClearsTheDataNumberPane)
+{
+    RuleView v;
+    QSignalSpy panes(&v.view, &CKQEditorView::statusPaneText);
+    QSignalSpy items(&v.view, &CKQEditorView::itemInfoText);
+    v.view.ShowSelectionPosition();
+    ASSERT_EQ(panes.size(), 1);
+    EXPECT_EQ(panes.last().at(0).toInt(), 59403);
+    EXPECT_TRUE(panes.last().at(1).toString().isEmpty());
+    EXPECT_TRUE(items.isEmpty());   // the form holds no groups
 }
 
 struct ModeCase {
