@@ -14,6 +14,7 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -242,6 +243,35 @@ void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
         emit positionText(PositionText(form.x() / 10.0, -form.y() / 10.0));
     }
     ui::PageDesk::mouseMoveEvent(event);
+}
+
+bool CKQEditorView::focusNextPrevChild(bool next)
+{
+    // Tab belongs to the canvas while something is selected.
+    if (!m_engine.Editor().Selection().empty())
+        return false;
+    return ui::PageDesk::focusNextPrevChild(next);
+}
+
+void CKQEditorView::keyPressEvent(QKeyEvent *event)
+{
+    const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!tab || selection.empty()) {
+        ui::PageDesk::keyPressEvent(event);
+        return;
+    }
+    const OwnedList<CDrawObj> &objects = m_engine.FormObjects();
+    const std::vector<CDrawObj *> all = objects.pointers();
+    const auto found = std::find(all.begin(), all.end(), selection.front());
+    const qsizetype count = qsizetype(all.size());
+    qsizetype index = found == all.end() ? 0 : found - all.begin();
+    const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+    index = (index + (back ? count - 1 : 1)) % count;
+    m_engine.Editor().Select(all[size_t(index)], 0);
+    ShowSelectionPosition();
+    viewport()->update();
+    event->accept();
 }
 
 void CKQEditorView::InvalidateObjectArea(CDrawObj *)

@@ -97,6 +97,10 @@ signals:
 protected:
     void paintSheet(CFDC &device) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    // Tab walks the selection through the form's objects (Shift+Tab back).
+    // Moving the selection by keys comes with the editing operations.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void afterOpen();

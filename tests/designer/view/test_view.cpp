@@ -1,5 +1,6 @@
 #include "designer/view/kqeditorview.h"
 
+#include "engine/base/diagnostics.h"
 #include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/gui.h"
@@ -169,6 +170,25 @@ TEST(DesignView, NothingSelectedClearsTheDataNumberPane)
     EXPECT_EQ(panes.last().at(0).toInt(), 59403);
     EXPECT_TRUE(panes.last().at(1).toString().isEmpty());
     EXPECT_TRUE(items.isEmpty());   // the form holds no groups
+}
+
+TEST(DesignView, TabWalksTheSelectionThroughTheObjects)
+{
+    CShowCtrl engine;
+    // Whatever the engine has to say goes here, not to a message box.
+    CollectingDiagnostics said;
+    engine.SetDiagnostics(&said);
+    CKQEditorView view(engine);
+    view.resize(300, 300);
+    ASSERT_TRUE(view.OpenDocumentForm(testsupport::DataPath("/designer/three.txt")));
+    ASSERT_EQ(engine.m_doc.m_objects.size(), 3u);
+    engine.Editor().Select(engine.ObjectAt(0), 0);
+    QTest::keyClick(&view, Qt::Key_Tab);
+    EXPECT_EQ(engine.Editor().Selection().front(), engine.ObjectAt(1));
+    QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
+    QTest::keyClick(&view, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(engine.Editor().Selection().front(),
+              engine.ObjectAt(int(engine.m_doc.m_objects.size()) - 1));
 }
 
 struct ModeCase {
