@@ -599,6 +599,12 @@ public:
     void SetHostOutputFolder(const QString &folder);
     // 0 paged output; 1 one continuous sheet (Excel list form), 2 one page (HTML).
     void SetContinuousOutput(int mode);
+    // The designer's view (the host of design-time calls; null in the control)
+    // and its version-warning dialogs: `onOpen` after an older form is read
+    // (answers whether its do-not-show box was ticked), `onSave` before such a
+    // form is saved (answers whether to go on).
+    void SetDesignView(DesignHost *view);
+    void SetVersionDialogs(std::function<bool()> onOpen, std::function<bool()> onSave);
     // Reads the form file at `path` alone, as a tool that rewrites or reports
     // on it does: no run, no sample data; 1 when read.
     int ReadFormAt(const QString &path);

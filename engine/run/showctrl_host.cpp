@@ -15,6 +15,17 @@ void CShowCtrl::SetDiagnostics(DiagnosticSink *sink)
     m_pDiagnostics = sink;
 }
 
+void CShowCtrl::SetDesignView(DesignHost *view)
+{
+    m_doc.m_pView = view;
+}
+
+void CShowCtrl::SetVersionDialogs(std::function<bool()> onOpen, std::function<bool()> onSave)
+{
+    m_versionDialogHandler = std::move(onOpen);
+    m_oldVersionSaveHandler = std::move(onSave);
+}
+
 void CShowCtrl::SetHomePath(const QString &path)
 {
     m_doc.header.m_strHomePath = path;

@@ -1,57 +1,63 @@
 #pragma once
-// Widgets under test draw the same pixels everywhere: one QApplication for
-// the test program, made before the first test, on the offscreen platform
-// with the Fusion style, device scale 1, the C.UTF-8 locale and a font
-// configuration that offers only the IPA and Liberation fonts. Include this
-// header in one source file of a widget test program.
+// The application for widget tests, pinned so that pixels do not depend on
+// the machine: offscreen platform, Fusion style, scale factor 1, a font
+// configuration that offers only the IPA and Liberation fonts, the C.UTF-8
+// locale, and a private settings folder (XDG_CONFIG_HOME) for the run.
+// Include it in one source file of a test program instead of guiapp.h.
 
 #include <QApplication>
-#include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cstdlib>
+#include <memory>
 
 namespace testsupport {
 
-// A fontconfig file naming only the IPA and Liberation folders.
-inline QString WriteRestrictedFontConfig()
+// Writes a fontconfig file listing only the IPA and Liberation folders.
+inline QString writePinnedFontConfig(const QString &folder)
 {
-    const QString folder = QDir::temp().filePath(QStringLiteral("norvale-gui-fonts"));
-    QDir().mkpath(folder);
-    const QString path = folder + QStringLiteral("/fonts.conf");
+    const QString path = QDir(folder).filePath(QStringLiteral("fonts.conf"));
     QFile file(path);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write("<?xml version=\"1.0\"?>\n"
-                   "<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig>\n");
-        for (const char *dir : {"/usr/share/fonts/opentype/ipafont-gothic",
-                                "/usr/share/fonts/opentype/ipafont-mincho",
-                                "/usr/share/fonts/opentype/ipaexfont-gothic",
-                                "/usr/share/fonts/opentype/ipaexfont-mincho",
-                                "/usr/share/fonts/truetype/liberation2"})
-            file.write(QByteArray("  <dir>") + dir + "</dir>\n");
-        file.write("  <cachedir>" + QFile::encodeName(folder) + "/cache</cachedir>\n");
-        file.write("</fontconfig>\n");
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray text = "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n"
+                      "<fontconfig>\n";
+    for (const char *dir : {"/usr/share/fonts/opentype/ipafont-gothic",
+                            "/usr/share/fonts/opentype/ipafont-mincho",
+                            "/usr/share/fonts/opentype/ipaexfont-gothic",
+                            "/usr/share/fonts/opentype/ipaexfont-mincho",
+                            "/usr/share/fonts/truetype/liberation2"})
+        text += QByteArray("  <dir>") + dir + "</dir>\n";
+    text += "  <cachedir>" + QDir(folder).filePath(QStringLiteral("cache")).toUtf8()
+            + "</cachedir>\n</fontconfig>\n";
+    file.write(text);
     return path;
 }
 
-class WidgetEnvironment : public ::testing::Environment
+class PinnedGuiEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
         if (QCoreApplication::instance())
             return;
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-        qputenv("QT_SCALE_FACTOR", "1");
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        qputenv("LC_ALL", "C.UTF-8");
+        m_folder = std::make_unique<QTemporaryDir>();
+        const QByteArray folder = m_folder->path().toUtf8();
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("QT_SCALE_FACTOR", "1", 1);
+        setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 1);
+        setenv("LC_ALL", "C.UTF-8", 1);
         std::setlocale(LC_ALL, "C.UTF-8");
-        qputenv("FONTCONFIG_FILE", QFile::encodeName(WriteRestrictedFontConfig()));
+        setenv("XDG_CONFIG_HOME", (folder + "/config").constData(), 1);
+        const QString fonts = writePinnedFontConfig(m_folder->path());
+        if (!fonts.isEmpty())
+            setenv("FONTCONFIG_FILE", fonts.toUtf8().constData(), 1);
         static int argc = 1;
         static char name[] = "test";
         static char *argv[] = {name, nullptr};
@@ -62,13 +68,15 @@ public:
     {
         delete m_app;
         m_app = nullptr;
+        m_folder.reset();
     }
 
 private:
     QApplication *m_app = nullptr;
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
-inline ::testing::Environment *const kWidgetEnvironment =
-    ::testing::AddGlobalTestEnvironment(new WidgetEnvironment);
+inline ::testing::Environment *const kPinnedGuiEnvironment =
+    ::testing::AddGlobalTestEnvironment(new PinnedGuiEnvironment);
 
 } // namespace testsupport

@@ -1,0 +1,132 @@
+#include "designer/app/kqeditorapp.h"
+
+#include "designer/app/kqeditordoc.h"
+#include "designer/app/mainframe.h"
+#include "designer/app/savepath.h"
+#include "designer/app/splashwnd.h"
+#include "designer/app/startpaths.h"
+#include "designer/app/woringdlg.h"
+#include "designer/view/kqeditorview.h"
+#include "engine/base/diagnostics.h"
+#include "engine/grid/design/gridsample.h"
+#include "engine/run/objectkinds.h"
+#include "engine/run/showctrl.h"
+#include "platform/settings.h"
+
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTimer>
+
+namespace designer {
+
+namespace {
+
+constexpr int kOpenFormPathEvent = 48;
+
+} // namespace
+
+CKQEditorApp::CKQEditorApp(std::unique_ptr<QSettings> store)
+    : m_store(store ? std::move(store) : platform::openUserSettings())
+{
+    m_settings.Load(*m_store);
+}
+
+CKQEditorApp::~CKQEditorApp()
+{
+    // The frame holds the view, which refers to the document's engine.
+    m_frame.reset();
+    m_doc.reset();
+}
+
+void CKQEditorApp::installMessageHandlers()
+{
+    CShowCtrl &engine = m_doc->engine();
+    if (!m_interactive) {
+        m_diagnostics = std::make_unique<StreamDiagnostics>(QStringLiteral("KQEditor"));
+        engine.SetDiagnostics(m_diagnostics.get());
+        engine.SetVersionDialogs(nullptr, nullptr);
+        return;
+    }
+    m_diagnostics = std::make_unique<FunctionDiagnostics>([this](const Diagnostic &d) {
+        if (d.severity != Severity::Note)
+            QMessageBox::warning(m_frame.get(), QStringLiteral("KQEditor"), d.text);
+    });
+    engine.SetDiagnostics(m_diagnostics.get());
+    engine.SetVersionDialogs(
+        [this] {
+            CWoringDlg dialog(m_frame.get());
+            dialog.exec();
+            return dialog.dontShowAgain();
+        },
+        [this] {
+            CWoringDlg dialog(m_frame.get());
+            dialog.setCancelMode(true);
+            return dialog.exec() == QDialog::Accepted;
+        });
+}
+
+void CKQEditorApp::InitEngineServices()
+{
+    RegisterObjectKinds();
+    // The designer shows grids without data with sample rows.
+    InstallGridSampleData();
+}
+
+bool CKQEditorApp::InitInstance(const QStringList &arguments)
+{
+    m_starting = true;
+    CSplashWnd::EnableSplashScreen(arguments.isEmpty() && m_interactive);
+    const StartPaths paths = ParseStartArguments(arguments);
+    m_startError = paths.error;
+    SetDataPath(paths.data);
+    SetFormPath(paths.form, false);
+
+    m_doc = std::make_unique<CKQEditorDoc>();
+    m_doc->ReadRecentFolders(*m_store);
+    m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings);
+    installMessageHandlers();
+
+    // Until the folder pane opens the form it keeps, start-up opens it.
+    bool opened = m_startError.isEmpty();
+    if (!m_formPath.isEmpty()) {
+        const QString path = QFileInfo(m_formPath).absoluteFilePath();
+        CKQEditorView *view = m_frame->FindDesignView();
+        if (view->OpenDocumentForm(path)) {
+            m_doc->setFormPath(path);
+            m_doc->setCurrentFolder(QFileInfo(path).absolutePath());
+            m_doc->setTitle(FormTitle(path));
+            m_doc->SetModifiedFlag(false);
+            // The page fits the height once the frame has its size.
+            QTimer::singleShot(0, view, [view] { view->selectZoomChoice(0); });
+        } else {
+            opened = false;
+            const QString reason = m_doc->engine().FormFileError();
+            m_startError = m_formPath + QStringLiteral(": not opened")
+                           + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+        }
+    }
+    m_frame->showMaximized();
+    m_starting = false;
+    return opened;
+}
+
+void CKQEditorApp::SetFormPath(const QString &path, bool notify)
+{
+    m_formPath = path;
+    if (notify && !path.isEmpty() && m_frame)
+        m_frame->FindDesignView()->NotifyFrame(kOpenFormPathEvent);
+}
+
+int CKQEditorApp::ExitInstance()
+{
+    m_settings.Save(*m_store);
+    if (m_doc)
+        m_doc->WriteRecentFolders(*m_store);
+    // No window state survives: each start lays the frame out afresh.
+    m_store->remove(QStringLiteral("KQEditor/Settings"));
+    m_store->sync();
+    return 0;
+}
+
+} // namespace designer

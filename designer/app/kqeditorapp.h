@@ -1,0 +1,72 @@
+#pragma once
+// The designer's application object: the user settings (read at start,
+// written once at exit), the form and data paths of the run, the document
+// and the frame. Start-up opens the form named on the command line.
+
+#include "designer/app/usersettings.h"
+
+#include <QSettings>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class DiagnosticSink;
+
+namespace designer {
+
+class CKQEditorDoc;
+class CMainFrame;
+
+class CKQEditorApp
+{
+public:
+    // `store` is the settings store (the user's by default).
+    explicit CKQEditorApp(std::unique_ptr<QSettings> store = nullptr);
+    ~CKQEditorApp();
+
+    // What the engine needs before the first form is read (the object kinds,
+    // the grids' sample rows); once per process, before the first InitInstance.
+    static void InitEngineServices();
+
+    // Interactive: messages in message boxes and the version warnings asked;
+    // otherwise messages go to standard error and nothing is asked.
+    void setInteractive(bool interactive) { m_interactive = interactive; }
+
+    // Builds the document and the frame and opens the form of the command
+    // line; false when a named form cannot be opened (`startError` says why).
+    bool InitInstance(const QStringList &arguments);
+    // Writes the settings and the recent folders, forgets the window state.
+    int ExitInstance();
+
+    UserSettings &settings() { return m_settings; }
+    CKQEditorDoc *document() const { return m_doc.get(); }
+    CMainFrame *frame() const { return m_frame.get(); }
+    QSettings &store() const { return *m_store; }
+
+    const QString &formPath() const { return m_formPath; }
+    const QString &dataPath() const { return m_dataPath; }
+    // With `notify`, a non-empty path and a document, the view asks for the
+    // form to be opened (event 48).
+    void SetFormPath(const QString &path, bool notify);
+    void SetDataPath(const QString &path) { m_dataPath = path; }
+    bool starting() const { return m_starting; }
+    const QString &startError() const { return m_startError; }
+
+private:
+    void installMessageHandlers();
+
+    std::unique_ptr<QSettings> m_store;
+    UserSettings m_settings;
+    std::unique_ptr<DiagnosticSink> m_diagnostics;
+    std::unique_ptr<CKQEditorDoc> m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    QString m_formPath;
+    QString m_dataPath;
+    QString m_startError;
+    bool m_starting = false;
+    bool m_interactive = true;
+    bool m_versionDialogOff = false;
+};
+
+} // namespace designer

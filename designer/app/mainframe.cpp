@@ -1,0 +1,482 @@
+#include "designer/app/mainframe.h"
+
+#include "designer/app/commandids.h"
+#include "designer/app/docklayout.h"
+#include "designer/app/kqeditordoc.h"
+#include "designer/app/savepath.h"
+#include "designer/app/splashwnd.h"
+#include "designer/app/statuspanes.h"
+#include "designer/view/kqeditorview.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QToolBar>
+#include <QUrl>
+
+namespace designer {
+
+int ColourOfCommand(int id)
+{
+    static const COLORREF colours[] = {0x000000, 0xFFFFFF, 0x808080, 0xC0C0C0, 0x000080, 0x0000FF,
+                                       0x008080, 0x00FFFF, 0x008000, 0x00FF00, 0x808000, 0xFFFF00,
+                                       0x800000, 0xFF0000, 0x800080, 0xFF00FF};
+    const int index = id - cmd::kColourFirst;
+    return index >= 0 && index < 16 ? int(colours[index]) : -1;
+}
+
+namespace {
+
+QColor toQColor(COLORREF c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+COLORREF fromQColor(const QColor &c)
+{
+    return COLORREF(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// A pane's place until its contents land: its caption on an empty panel.
+QWidget *placeholder(const QString &caption)
+{
+    auto *label = new QLabel;
+    label->setObjectName(caption);
+    label->setMinimumSize(40, 20);
+    return label;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *parent)
+    : QMainWindow(parent), m_doc(document), m_settings(settings)
+{
+    setObjectName(QStringLiteral("CMainFrame"));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+    buildCanvas();
+    buildCommands();
+    m_status = new StatusPanes(this);
+    setStatusBar(m_status);
+    connect(m_status, &StatusPanes::zoomChosen, this, [this](int zoom) { m_view->setZoom(zoom); });
+    connect(m_status, &StatusPanes::command, this, [this](int id) {
+        if (QAction *a = action(id))
+            a->trigger();
+    });
+    buildToolbar();
+    buildDocks();
+    CSplashWnd::ShowSplashScreen(this);
+    ShowFileInfoPane(true);
+    ShowDataLinkPane(true);
+    ArrangeDockPanes(-1);
+
+    connect(m_view, &ui::PageDesk::zoomChanged, this, &CMainFrame::ShowZoom);
+    connect(m_view, &CKQEditorView::positionText, this,
+            [this](const QString &text) { m_status->SetStatusPaneText(cmd::kPanePosition, text); });
+    connect(m_view, &CKQEditorView::statusPaneText, this,
+            [this](int id, const QString &text) { m_status->SetStatusPaneText(id, text); });
+    connect(m_view, &CKQEditorView::itemInfoText, this,
+            [this](int kind, const QString &text) { m_status->ShowItemInfoText(text, kind); });
+    connect(m_view, &CKQEditorView::titleChanged, &m_doc, &CKQEditorDoc::setTitle);
+    connect(&m_doc, &CKQEditorDoc::titleChanged, this, &CMainFrame::updateTitle);
+    connect(&m_doc, &CKQEditorDoc::modifiedChanged, this, &CMainFrame::updateTitle);
+    m_view->notifyFrame = [this](int code, int data) { BroadcastViewEvent(0, code, data); };
+    m_view->hasCurrentFolder = [this] { return !m_doc.currentFolder().isEmpty(); };
+    m_view->modified = [this] { m_doc.SetModifiedFlag(true); };
+    m_doc.savedUnderNewPath = [this](const QString &) {
+        m_view->NotifyFrame(ViewEvent::kSavedUnderNewPath);
+    };
+    updateTitle();
+}
+
+CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::buildCanvas()
+{
+    auto *canvas = new QWidget;
+    m_canvasGrid = new QGridLayout(canvas);
+    m_canvasGrid->setContentsMargins(0, 0, 0, 0);
+    m_canvasGrid->setSpacing(0);
+    m_rulerCorner = new QWidget;
+    m_rulerH = new QWidget;
+    m_rulerV = new QWidget;
+    m_rulerCorner->setObjectName(QStringLiteral("rulerCorner"));
+    m_rulerH->setObjectName(QStringLiteral("rulerH"));
+    m_rulerV->setObjectName(QStringLiteral("rulerV"));
+    m_view = new CKQEditorView(m_doc.engine());
+    m_view->setObjectName(QStringLiteral("CKQEditorView"));
+    m_canvasGrid->addWidget(m_rulerCorner, 0, 0);
+    m_canvasGrid->addWidget(m_rulerH, 0, 1);
+    m_canvasGrid->addWidget(m_rulerV, 1, 0);
+    m_canvasGrid->addWidget(m_view, 1, 1);
+    setCentralWidget(canvas);
+    RefreshRulers(true);
+}
+
+QAction *CMainFrame::addCommand(int id, const QString &text, bool enabled)
+{
+    auto *a = new QAction(text, this);
+    a->setObjectName(QStringLiteral("command%1").arg(id));
+    a->setData(id);
+    a->setEnabled(enabled);
+    addAction(a);
+    m_actions[id] = a;
+    return a;
+}
+
+QAction *CMainFrame::action(int id) const
+{
+    const auto found = m_actions.find(id);
+    return found == m_actions.end() ? nullptr : found->second;
+}
+
+void CMainFrame::buildCommands()
+{
+    // Accelerator table 128. Commands whose work lands with later parts of
+    // the designer are present and disabled.
+    struct Accelerator {
+        int id;
+        const char16_t *text;
+        QList<QKeySequence> keys;
+        bool enabled;
+    };
+    const Accelerator table[] = {
+        {cmd::kProperties, u"プロパティ", {QKeySequence(u"Ctrl+Alt+S"_qs), QKeySequence(u"Alt+Return"_qs)}, false},
+        {cmd::kDelete, u"削除", {QKeySequence(Qt::Key_Delete)}, false},
+        {cmd::kCopy, u"コピー", {QKeySequence(u"Ctrl+C"_qs), QKeySequence(u"Ctrl+Ins"_qs)}, false},
+        {cmd::kPaste, u"貼り付け", {QKeySequence(u"Ctrl+V"_qs)}, false},
+        {cmd::kSelectAll, u"全選択", {QKeySequence(u"Ctrl+A"_qs)}, false},
+        {cmd::kUndo, u"Undo", {QKeySequence(u"Ctrl+Z"_qs), QKeySequence(u"Alt+Backspace"_qs)}, false},
+        {cmd::kClose, u"&閉じる", {QKeySequence(u"Ctrl+F4"_qs)}, false},
+        {cmd::kImportFile, u"ファイル取込", {QKeySequence(u"Ctrl+O"_qs)}, false},
+        {cmd::kNew, u"&新規作成", {QKeySequence(u"Ctrl+N"_qs)}, false},
+        {cmd::kPrint, u"&印刷", {QKeySequence(u"Ctrl+P"_qs)}, false},
+        {cmd::kSave, u"&上書き保存", {QKeySequence(u"Ctrl+S"_qs)}, true},
+        {cmd::kNextPane, u"次のペイン", {QKeySequence(u"F6"_qs)}, false},
+        {cmd::kPreviousPane, u"前のペイン", {QKeySequence(u"Shift+F6"_qs)}, false},
+        {cmd::kForwardOneStep, u"前面", {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Plus))}, false},
+        {cmd::kBackOneStep, u"背面", {QKeySequence(QKeyCombination(Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Minus))}, false},
+    };
+    for (const Accelerator &a : table)
+        addCommand(a.id, QString::fromUtf16(a.text), a.enabled)->setShortcuts(a.keys);
+    connect(action(cmd::kSave), &QAction::triggered, this, [this] { SaveDocument(false); });
+    connect(addCommand(cmd::kSaveAs, QStringLiteral("名前を付けて保存")), &QAction::triggered,
+            this, [this] { SaveDocument(true); });
+    connect(addCommand(cmd::kExit, QStringLiteral("アプリケーションの終了")),
+            &QAction::triggered, this, &QWidget::close);
+
+    connect(addCommand(cmd::kRulers, QStringLiteral("ルーラ表示切替")), &QAction::triggered,
+            this, [this] { RefreshRulers(!m_rulersShown); });
+    action(cmd::kRulers)->setCheckable(true);
+    action(cmd::kRulers)->setChecked(true);
+    connect(addCommand(cmd::kDataLinkPane, QStringLiteral("CSVデータ繋ぎ情報")),
+            &QAction::triggered, this,
+            [this] { ShowDataLinkPane(dock(cmd::kDataLinkPaneId)->isHidden()); });
+    connect(addCommand(cmd::kFilePane, QStringLiteral("ファイル情報")), &QAction::triggered, this,
+            [this] { ShowFileInfoPane(dock(cmd::kFilePaneId)->isHidden()); });
+    connect(addCommand(cmd::kFullScreen, QStringLiteral("フルスクリーン")), &QAction::triggered,
+            this, &CMainFrame::ToggleFullScreen);
+    action(cmd::kFullScreen)->setCheckable(true);
+    connect(addCommand(cmd::kSwapDocks, QStringLiteral("表示位置切替")), &QAction::triggered,
+            this, [this] { ArrangeDockPanes(-2); });
+    connect(addCommand(cmd::kFitWidth, QStringLiteral("横幅に合わせる")), &QAction::triggered,
+            this, [this] { m_view->selectZoomChoice(1); });
+    connect(addCommand(cmd::kFitHeight, QStringLiteral("縦幅に合わせる")), &QAction::triggered,
+            this, [this] { m_view->selectZoomChoice(0); });
+
+    const std::pair<int, const char16_t *> help[] = {
+        {cmd::kHelpTopics, u"トピックの検索"}, {cmd::kHelpScreen, u"①画面説明"},
+        {cmd::kHelpEditing, u"②編集操作方法"}, {cmd::kHelpNewForm, u"③新規作成"},
+        {cmd::kHelpTricks, u"④編集うらわざ"}};
+    for (const auto &[id, text] : help) {
+        connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this, [this, id] {
+            const QString path = QDir(HelpFolder()).filePath(HelpPageOf(id));
+            const bool opened = openHelpPage ? openHelpPage(path)
+                                             : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+            if (!opened)
+                QMessageBox::warning(this, windowTitle(), path + QStringLiteral(" が開けません。"));
+        });
+    }
+    for (int id : {cmd::kNoFill, cmd::kFillColour}) {
+        connect(addCommand(id, id == cmd::kNoFill ? QStringLiteral("塗りつぶし無し")
+                                                  : QStringLiteral("塗りつぶし色")),
+                &QAction::triggered, this, [this, id] { OnColourCommand(id); });
+    }
+    for (int id = cmd::kColourFirst; id <= cmd::kColourOther; ++id) {
+        connect(addCommand(id, QString::number(id)), &QAction::triggered, this,
+                [this, id] { OnColourCommand(id); });
+    }
+
+    QMenu *file = menuBar()->addMenu(QStringLiteral("ファイル"));
+    for (int id : {cmd::kNew, cmd::kImportFile, cmd::kSave, cmd::kSaveAs, cmd::kPrint,
+                   cmd::kClose, cmd::kExit})
+        file->addAction(action(id));
+    QMenu *view = menuBar()->addMenu(QStringLiteral("表示"));
+    for (int id : {cmd::kFilePane, cmd::kDataLinkPane, cmd::kRulers, cmd::kFullScreen,
+                   cmd::kFitWidth, cmd::kFitHeight})
+        view->addAction(action(id));
+    QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
+    for (const auto &entry : help)
+        helpMenu->addAction(action(entry.first));
+}
+
+void CMainFrame::buildToolbar()
+{
+    // The drawing tools; they act once the canvas's tools land.
+    m_toolbar = new QToolBar(QStringLiteral("オブジェクト"), this);
+    m_toolbar->setObjectName(QStringLiteral("toolbar%1").arg(cmd::kObjectToolbarId));
+    m_toolbar->setOrientation(Qt::Vertical);
+    const std::pair<int, const char16_t *> tools[] = {
+        {32770, u"選択"}, {32772, u"四角"}, {32773, u"角丸四角"}, {32774, u"楕円"},
+        {32782, u"自由線"}, {32776, u"線"}, {0, nullptr}, {5001, u"データ"},
+        {32775, u"ページ"}, {32847, u"グラフ"}, {32777, u"イメージ"},
+        {32778, u"スタティック"}, {32779, u"テキスト"}, {32780, u"バーコード"},
+        {32781, u"グリッド"}, {32866, u"クロステーブル"}, {32970, u"承認印"}};
+    for (const auto &[id, text] : tools) {
+        if (!id) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        m_toolbar->addAction(addCommand(id, QString::fromUtf16(text), false));
+    }
+    addToolBar(Qt::LeftToolBarArea, m_toolbar);
+}
+
+void CMainFrame::buildDocks()
+{
+    auto make = [this](int id, const QString &caption) {
+        auto *dock = new QDockWidget(caption, this);
+        dock->setObjectName(QStringLiteral("dock%1").arg(id));
+        dock->setWidget(placeholder(caption));
+        m_docks[id] = dock;
+        return dock;
+    };
+    QDockWidget *step = make(cmd::kStepGuidePaneId, QStringLiteral("ウイザード"));
+    step->setTitleBarWidget(new QWidget(step));  // no gripper
+    const int height = kStepGuideHeight * logicalDpiY() / 96;
+    step->widget()->setFixedHeight(height);
+    addDockWidget(Qt::TopDockWidgetArea, step);
+    make(cmd::kDataLinkPaneId, QStringLiteral("ＣＳＶデータつなぎ情報"));
+    addDockWidget(Qt::BottomDockWidgetArea, dock(cmd::kDataLinkPaneId));
+    QDockWidget *files = make(cmd::kFilePaneId, QStringLiteral("ファイル情報"));
+    files->widget()->setMinimumWidth(m_settings.paneWidth);
+    addDockWidget(Qt::LeftDockWidgetArea, files);
+}
+
+QDockWidget *CMainFrame::dock(int id) const
+{
+    const auto found = m_docks.find(id);
+    return found == m_docks.end() ? nullptr : found->second;
+}
+
+void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
+{
+    if (reach == 0 || reach == 2)
+        m_view->OnViewEvent(code, data);
+    if (reach == 0 || reach == 1) {
+        for (const auto &listener : m_paneListeners)
+            listener(code, data);
+    }
+}
+
+void CMainFrame::addPaneListener(std::function<void(int code, int data)> listener)
+{
+    m_paneListeners.push_back(std::move(listener));
+}
+
+void CMainFrame::dockAt(QDockWidget *d, Qt::DockWidgetArea area)
+{
+    const bool hidden = d->isHidden();
+    removeDockWidget(d);
+    addDockWidget(area, d);
+    d->setHidden(hidden);
+}
+
+void CMainFrame::ArrangeDockPanes(int mode)
+{
+    if (mode == -1)
+        mode = m_settings.dockPaneMode;
+    else if (mode == -2)
+        mode = SwappedDockLayout(m_settings.dockPaneMode, m_dockLayout);
+    QDockWidget *step = dock(cmd::kStepGuidePaneId);
+    if (!m_stepGuideClosed)
+        step->setHidden(m_settings.stepWizard != 0 || m_fullScreen);
+    if (mode == -3)
+        return;
+    if (mode == -4) {
+        m_stepGuideClosed = true;
+        step->hide();
+        return;
+    }
+    if (mode < 0 || mode >= kDockLayouts)
+        mode = 0;
+    QDockWidget *files = dock(cmd::kFilePaneId);
+    QDockWidget *data = dock(cmd::kDataLinkPaneId);
+    const DockPlaces places = DockPlacesOf(mode);
+    dockAt(files, places.filePane);
+    if (places.dataAsTab) {
+        const bool hidden = data->isHidden();
+        removeDockWidget(data);
+        tabifyDockWidget(files, data);
+        data->setHidden(hidden);
+    } else {
+        dockAt(data, places.dataPane);
+    }
+    resizeDocks({files}, {200}, Qt::Horizontal);
+    m_dockLayout = mode;
+}
+
+void CMainFrame::ShowFileInfoPane(bool show)
+{
+    dock(cmd::kFilePaneId)->setHidden(!show);
+}
+
+void CMainFrame::ShowDataLinkPane(bool show)
+{
+    dock(cmd::kDataLinkPaneId)->setHidden(!show);
+}
+
+void CMainFrame::RefreshRulers(bool show)
+{
+    m_rulersShown = show;
+    m_rulerH->setFixedHeight(show ? kRulerRowHeight : 0);
+    m_rulerV->setFixedWidth(show ? kRulerColumnWidth : 0);
+    m_rulerCorner->setFixedSize(show ? kRulerColumnWidth : 0, show ? kRulerRowHeight : 0);
+    m_rulerH->setHidden(!show);
+    m_rulerV->setHidden(!show);
+    m_rulerCorner->setHidden(!show);
+    if (QAction *a = action(cmd::kRulers))
+        a->setChecked(show);
+}
+
+int CMainFrame::rulerRowHeight() const
+{
+    return m_rulerH->isHidden() ? 0 : m_rulerH->maximumHeight();
+}
+
+int CMainFrame::rulerColumnWidth() const
+{
+    return m_rulerV->isHidden() ? 0 : m_rulerV->maximumWidth();
+}
+
+void CMainFrame::ToggleFullScreen()
+{
+    m_fullScreen = !m_fullScreen;
+    ShowDataLinkPane(!m_fullScreen);
+    ShowFileInfoPane(!m_fullScreen);
+    dock(cmd::kStepGuidePaneId)->setHidden(m_fullScreen || m_stepGuideClosed
+                                           || m_settings.stepWizard != 0);
+    RefreshRulers(!m_fullScreen);
+    action(cmd::kFullScreen)->setChecked(m_fullScreen);
+}
+
+bool CMainFrame::chooseColour(COLORREF *colour)
+{
+    for (int i = 0; i < kCustomColours; ++i)
+        QColorDialog::setCustomColor(i, toQColor(m_settings.customColours[size_t(i)]));
+    const QColor start = *colour == COLORREF(-1) ? QColor(Qt::white) : toQColor(*colour);
+    const QColor chosen = QColorDialog::getColor(start, this);
+    for (int i = 0; i < kCustomColours; ++i)
+        m_settings.customColours[size_t(i)] = fromQColor(QColorDialog::customColor(i));
+    if (!chosen.isValid())
+        return false;
+    *colour = fromQColor(chosen);
+    return true;
+}
+
+void CMainFrame::OnColourCommand(int id)
+{
+    // Applying the colour to the selection lands with the canvas's commands.
+    if (id == cmd::kNoFill) {
+        m_fillColour = COLORREF(-1);
+        return;
+    }
+    if (id == cmd::kFillColour) {
+        chooseColour(&m_fillColour);
+        return;
+    }
+    if (id < cmd::kColourFirst || id > cmd::kColourOther)
+        return;
+    COLORREF *target = m_openColourButton == cmd::kTextColourButton   ? &m_textColour
+                       : m_openColourButton == cmd::kLineColourButton ? &m_lineColour
+                                                                      : nullptr;
+    if (!target)
+        return;
+    if (id == cmd::kColourOther) {
+        if (!chooseColour(target))
+            return;
+    } else {
+        *target = COLORREF(ColourOfCommand(id));
+    }
+    (m_openColourButton == cmd::kTextColourButton ? m_lastTextChoice : m_lastLineChoice) = id;
+}
+
+QString CMainFrame::HelpPageOf(int id)
+{
+    switch (id) {
+    case cmd::kHelpScreen: return QStringLiteral("html/S_はじめに.htm");
+    case cmd::kHelpEditing: return QStringLiteral("html/S_デザイン.htm");
+    case cmd::kHelpNewForm: return QStringLiteral("html/S_新規作成.htm");
+    case cmd::kHelpTricks: return QStringLiteral("html/S_うらわざ.htm");
+    default: return QStringLiteral("html/index.htm");
+    }
+}
+
+QString CMainFrame::HelpFolder()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+}
+
+void CMainFrame::ShowZoom(int zoom)
+{
+    m_status->ShowZoom(zoom);
+}
+
+bool CMainFrame::SaveDocument(bool askName)
+{
+    QString path = m_doc.formPath();
+    if (askName || path.isEmpty()) {
+        path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), path,
+                                            QStringLiteral("Tavrin (*.qvf)"));
+        if (path.isEmpty())
+            return false;
+    }
+    if (!m_doc.OnSaveDocument(path)) {
+        QMessageBox::warning(this, windowTitle(), m_doc.saveError());
+        return false;
+    }
+    m_doc.setTitle(FormTitle(m_doc.formPath()));
+    return true;
+}
+
+void CMainFrame::updateTitle()
+{
+    const QString name = m_doc.title().isEmpty() ? QStringLiteral("無題") : m_doc.title();
+    setWindowTitle(name + (m_doc.isModified() ? QStringLiteral("*") : QString())
+                   + QStringLiteral(" - KQEditor"));
+}
+
+void CMainFrame::closeEvent(QCloseEvent *event)
+{
+    if (m_doc.isModified()) {
+        const auto answer = QMessageBox::question(
+            this, windowTitle(), QStringLiteral("%1 への変更を保存しますか?").arg(m_doc.title()),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveDocument(false))) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
+}
+
+} // namespace designer

@@ -1,0 +1,128 @@
+#pragma once
+// The designer's frame: the canvas with its two ruler places, the object
+// toolbar, the three docking panes (folder, data link, step guide) in one of
+// eight arrangements, the status bar, full screen, the colour commands and
+// help. It relays the designer's event codes between the view and the panes.
+
+#include "designer/app/usersettings.h"
+#include "platform/wintypes.h"
+
+#include <QMainWindow>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+class QAction;
+class QDockWidget;
+class QGridLayout;
+class QToolBar;
+
+namespace designer {
+
+class CKQEditorDoc;
+class CKQEditorView;
+class StatusPanes;
+
+// The ruler row's height and the ruler column's width, in pixels.
+inline constexpr int kRulerRowHeight = 20;
+inline constexpr int kRulerColumnWidth = 32;
+// The step guide's height at 96 dots per inch.
+inline constexpr int kStepGuideHeight = 62;
+
+// The colour of command 20000 to 20015; -1 for others.
+int ColourOfCommand(int id);
+
+class CMainFrame : public QMainWindow
+{
+    Q_OBJECT
+public:
+    CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *parent = nullptr);
+    ~CMainFrame() override;
+
+    CKQEditorView *FindDesignView() const { return m_view; }
+    StatusPanes *statusPanes() const { return m_status; }
+    QDockWidget *dock(int id) const;
+    QToolBar *objectToolbar() const { return m_toolbar; }
+    QAction *action(int id) const;
+
+    // Relays an event: reach 0 and 2 to the design view (and the ruler
+    // corner), 0 and 1 to the folder pane.
+    void BroadcastViewEvent(int reach, int code, int data);
+    // Listeners that stand in for the panes until they land.
+    void addPaneListener(std::function<void(int code, int data)> listener);
+
+    // -1 the stored setting, -2 swap, -3 lay out, -4 the step guide closed
+    // for this run, 0 to 7 a layout.
+    void ArrangeDockPanes(int mode);
+    int GetDockLayout() const { return m_dockLayout; }
+    bool stepGuideClosed() const { return m_stepGuideClosed; }
+    void ShowFileInfoPane(bool show);
+    void ShowDataLinkPane(bool show);
+    // Shows or hides the two rulers' places.
+    void RefreshRulers(bool show);
+    bool rulersShown() const { return m_rulersShown; }
+    int rulerRowHeight() const;
+    int rulerColumnWidth() const;
+    void ToggleFullScreen();
+    bool fullScreen() const { return m_fullScreen; }
+
+    // Colours: 4201, 4202 and 20000 to 20016 for the open colour button.
+    void OnColourCommand(int id);
+    void setOpenColourButton(int button) { m_openColourButton = button; }
+    COLORREF fillColour() const { return m_fillColour; }
+    COLORREF textColour() const { return m_textColour; }
+    COLORREF lineColour() const { return m_lineColour; }
+    int lastTextColourChoice() const { return m_lastTextChoice; }
+    int lastLineColourChoice() const { return m_lastLineChoice; }
+
+    // The help page of a command (32828, 32857 to 32860), opened by the
+    // desktop's handler.
+    static QString HelpPageOf(int id);
+    static QString HelpFolder();
+    std::function<bool(const QString &path)> openHelpPage;
+
+    // Zoom: the view's zoom shown in the status bar.
+    void ShowZoom(int zoom);
+    // Saving: the form path, else a name the user chooses.
+    bool SaveDocument(bool askName);
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildCanvas();
+    void buildToolbar();
+    void buildDocks();
+    void buildCommands();
+    QAction *addCommand(int id, const QString &text, bool enabled = true);
+    void dockAt(QDockWidget *dock, Qt::DockWidgetArea area);
+    void updateTitle();
+    bool chooseColour(COLORREF *colour);
+
+    CKQEditorDoc &m_doc;
+    UserSettings &m_settings;
+    CKQEditorView *m_view = nullptr;
+    StatusPanes *m_status = nullptr;
+    QToolBar *m_toolbar = nullptr;
+    QGridLayout *m_canvasGrid = nullptr;
+    QWidget *m_rulerH = nullptr;
+    QWidget *m_rulerV = nullptr;
+    QWidget *m_rulerCorner = nullptr;
+    std::map<int, QDockWidget *> m_docks;
+    std::map<int, QAction *> m_actions;
+    std::vector<std::function<void(int, int)>> m_paneListeners;
+
+    bool m_fullScreen = false;
+    bool m_rulersShown = true;
+    int m_dockLayout = 1;
+    bool m_stepGuideClosed = false;
+    int m_openColourButton = 0;
+    int m_lastTextChoice = 0;
+    int m_lastLineChoice = 0;
+    COLORREF m_fillColour = 0xFFFFFF;
+    COLORREF m_textColour = 0;
+    COLORREF m_lineColour = 0;
+};
+
+} // namespace designer

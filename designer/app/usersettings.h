@@ -1,0 +1,45 @@
+#pragma once
+// The designer's user settings: one group of the user's settings store
+// ("TavrinDezo/8"), read when the application starts and written once when
+// it ends. Missing values keep their defaults; nothing here ever fails.
+
+#include "platform/wintypes.h"
+
+#include <QString>
+
+#include <array>
+
+class QSettings;
+
+namespace designer {
+
+inline constexpr char kUserSettingsGroup[] = "TavrinDezo/8";
+inline constexpr int kCustomColours = 16;
+
+struct UserSettings {
+    QString lastFolder;            // "kqzdir": the folder pane's last folder
+    QString lastFile;              // "kqzfile": its last form file
+    int paneWidth = 150;           // "SubViewWidth"
+    std::array<COLORREF, kCustomColours> customColours = DefaultCustomColours();
+    COLORREF wizardLabelColour = 0xE1E1E1;
+    int dockPaneMode = 0;
+    int stepWizard = 0;            // 1: the step guide stays hidden
+    int macroRecursive = 0;
+    int drawLineOld = 0;
+    int fontSizeOriented = 2;
+    int ladderHeightFine = 1;
+    int graphColorType = 0;
+    int initialFontsOn = 0;
+    std::array<QString, 4> initialFonts{QStringLiteral("MS 明朝"), QStringLiteral("MS ゴシック"),
+                                        QString(), QString()};
+
+    // Navy, teal, maroon, purple, green, grey, then white.
+    static std::array<COLORREF, kCustomColours> DefaultCustomColours();
+
+    // Reads the group over the defaults.
+    void Load(QSettings &store);
+    // Writes every value into the group.
+    void Save(QSettings &store) const;
+};
+
+} // namespace designer

@@ -1,0 +1,121 @@
+#pragma once
+// The design canvas: one page of the form on the desk (PageDesk), drawn by
+// the engine, with the paper step under it and the snap grid. It answers the
+// engine's design-time questions (DesignHost) and tells the frame what
+// happened through designer event codes. It changes the form only through
+// engine operations.
+
+#include "designer/view/paperdraw.h"
+#include "designer/view/snapgrid.h"
+#include "designer/view/viewsettings.h"
+#include "engine/model/designhost.h"
+#include "ui/common/pagedesk.h"
+
+#include <QString>
+
+#include <functional>
+
+class CShowCtrl;
+
+namespace designer {
+
+// Designer event codes the view sends or handles.
+namespace ViewEvent {
+constexpr int kAskWorkFolder = 19;
+constexpr int kSavedUnderNewPath = 59;
+constexpr int kActivate = 100;
+} // namespace ViewEvent
+
+// Which page the canvas shows, by page display mode 1 to 4.
+int PageNumberForDisplayMode(int mode);
+
+// The pointer's position text of the status bar.
+QString PositionText(double xMillimetres, double yMillimetres);
+// The item-information text while the form holds groups.
+QString GroupCountText(int groups);
+
+class CKQEditorView : public ui::PageDesk, public DesignHost
+{
+    Q_OBJECT
+public:
+    explicit CKQEditorView(CShowCtrl &engine, QWidget *parent = nullptr);
+    ~CKQEditorView() override;
+
+    CShowCtrl &engine() const { return m_engine; }
+    bool formLoaded() const;
+
+    // Opens the form at `path` into the engine and shows its paper; false
+    // when it cannot be read (the engine has said why).
+    bool OpenDocumentForm(const QString &path);
+    // Takes the paper from the form and lays the desk out again.
+    void SetPaper();
+    // Page display mode 1 to 4 (events 11 to 14).
+    void SetPageDisplayMode(int mode);
+    int pageDisplayMode() const { return m_pageDisplayMode; }
+    // The first selected object's position (millimetres from the ruler
+    // origin) in the position pane; with nothing selected the data-number
+    // pane is cleared and, while the form holds groups, their number shown.
+    void ShowSelectionPosition();
+    // Handles a designer event the frame relays.
+    void OnViewEvent(int code, int data);
+
+    const ViewSettings &viewSettings() const { return m_settings; }
+    void setViewSettings(const ViewSettings &settings);
+    void setGridShown(bool shown);
+    bool gridShown() const { return m_gridShown; }
+    const GridLines &gridLines() const { return m_gridLines; }
+    bool hiddenGestures() const { return m_hiddenGestures; }
+
+    // Set by the application: how events reach the frame, and whether the
+    // document has a current folder (event 19 asks for one at the first paint).
+    std::function<void(int code, int data)> notifyFrame;
+    std::function<bool()> hasCurrentFolder;
+    std::function<void()> modified;
+    // Ends an in-place text edit; nothing yet while the view has none.
+    void EndInPlaceEdit() {}
+
+    // ---- DesignHost
+    void InvalidateObjectArea(CDrawObj *object) override;
+    void InvalidateFormRect(const RECT &rect, int growPixels) override;
+    void InvalidateAll() override;
+    void SetModified() override;
+    void ShowMessage(const QString &text) override;
+    POINT LogicalToDevice(POINT point) const override;
+    POINT DeviceToLogical(POINT point) const override;
+    bool GetSnapGrid(SnapGrid *grid) const override;
+    void SetSnapGrid(const SnapGrid &grid) override;
+    ObjectListSwitches GetObjectListSwitches() const override { return m_switches; }
+    void NotifyFrame(int code) override;
+
+signals:
+    void positionText(const QString &text);
+    void statusPaneText(int id, const QString &text);
+    void itemInfoText(int kind, const QString &text);
+    // The form was opened read-only: the title gains the read-only mark.
+    void titleChanged(const QString &title);
+
+protected:
+    void paintSheet(CFDC &device) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    // Tab walks the selection through the form's objects (Shift+Tab back).
+    // Moving the selection by keys comes with the editing operations.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void afterOpen();
+
+    CShowCtrl &m_engine;
+    ViewSettings m_settings;
+    ObjectListSwitches m_switches;
+    SnapGrid m_snap;
+    GridLines m_gridLines;
+    bool m_gridShown = false;
+    bool m_hiddenGestures = false;
+    bool m_homeEventSent = false;
+    int m_pageDisplayMode = 1;
+    QString m_formPath;
+    RECT m_printable{50, 50, 2050, 2920};
+};
+
+} // namespace designer
