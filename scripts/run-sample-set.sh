@@ -67,6 +67,13 @@ fail() {
     echo "FAIL $1 [$2]: $3" >&2
     failures=$((failures + 1))
 }
+# The FAIL lines a step's subshell wrote into file $1 count as failures here.
+count_failures() {
+    if [ -s "$1" ]; then
+        cat "$1" >&2
+        failures=$((failures + $(wc -l <"$1")))
+    fi
+}
 skip() {
     echo "SKIP $1: $2"
 }
@@ -264,10 +271,7 @@ do_tavrinx7() {
         fi
         printf '%s\t%s\t%s\t%s\n' "$row" "$pages" "$text" "$cell"
     done >"$OUT/tavrinx7.rows" 2>"$OUT/tavrinx7.err" || true
-    if [ -s "$OUT/tavrinx7.err" ]; then
-        cat "$OUT/tavrinx7.err" >&2
-        failures=$((failures + $(wc -l <"$OUT/tavrinx7.err")))
-    fi
+    count_failures "$OUT/tavrinx7.err"
     while IFS='	' read -r row pages text cell; do
         check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text%%|*}" "tavrinx7 pdf"
         case "$text" in
@@ -388,10 +392,7 @@ do_web() {
             echo "FAIL $row [tavrinx7web grab]: $why" >&2
         fi
     done >"$OUT/webhost.rows" 2>"$OUT/webhost.err" || true
-    if [ -s "$OUT/webhost.err" ]; then
-        cat "$OUT/webhost.err" >&2
-        failures=$((failures + $(wc -l <"$OUT/webhost.err")))
-    fi
+    count_failures "$OUT/webhost.err"
     while IFS='	' read -r row pages text _; do
         check_pdf "$row" "$OUT/webhost/$row.pdf" "$pages" "${text%%|*}" "tavrinx7web pdf"
     done <"$OUT/webhost.rows"
