@@ -54,9 +54,13 @@
                 new ResizeObserver(reportAll).observe(element);
             return new Proxy({}, {
                 get: function (target, name) {
-                    // Not a thenable, and no symbol methods: only names.
+                    // Not a thenable, and what every object has (toString,
+                    // valueOf, …) stays the object's own: only other names
+                    // become calls.
                     if (typeof name !== "string" || name === "then")
                         return undefined;
+                    if (name in Object.prototype)
+                        return Reflect.get(target, name);
                     return function () {
                         return call(control.number, name, Array.prototype.slice.call(arguments));
                     };
