@@ -8,6 +8,7 @@ $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
     build-essential cmake ninja-build ccache pkg-config git python3 \
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-declarative-dev libgl-dev \
+    qt6-webengine-dev qt6-webchannel-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
     libhpdf-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \

@@ -13,7 +13,7 @@
 #   tavrinx7  the row's page calls through the control's command-line host
 #             into a PDF file, read back like the formtool PDF
 #   pelvane   the sample pages written into the set's web folder
-#   web       pages 1, 23 and 24 opened in the web host
+#   web       pages 1, 23 and 24 in the web host: grabs of 1 and 23, 24 prints a PDF
 # Usage: scripts/run-sample-set.sh [--kind KIND]... [--gallery]
 #   --gallery renders the README's gallery pages into samples/gallery/.
 # The packed set comes from the build (target "samples"); the run reads forms
@@ -66,6 +66,13 @@ fail() {
     # One line per failure: the row, the reader and what it found.
     echo "FAIL $1 [$2]: $3" >&2
     failures=$((failures + 1))
+}
+# The FAIL lines a step's subshell wrote into file $1 count as failures here.
+count_failures() {
+    if [ -s "$1" ]; then
+        cat "$1" >&2
+        failures=$((failures + $(wc -l <"$1")))
+    fi
 }
 skip() {
     echo "SKIP $1: $2"
@@ -264,10 +271,7 @@ do_tavrinx7() {
         fi
         printf '%s\t%s\t%s\t%s\n' "$row" "$pages" "$text" "$cell"
     done >"$OUT/tavrinx7.rows" 2>"$OUT/tavrinx7.err" || true
-    if [ -s "$OUT/tavrinx7.err" ]; then
-        cat "$OUT/tavrinx7.err" >&2
-        failures=$((failures + $(wc -l <"$OUT/tavrinx7.err")))
-    fi
+    count_failures "$OUT/tavrinx7.err"
     while IFS='	' read -r row pages text cell; do
         check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text%%|*}" "tavrinx7 pdf"
         case "$text" in
@@ -293,15 +297,105 @@ do_pelvane() {
     [ "$count" -ge 25 ] || fail "pelvane" "pages" "$count page(s) written, expected 25"
 }
 
+# Reads a window grab (PNG, 8-bit RGB or RGBA) of a preview page: the
+# control's toolbar at its top, its grey desk beside the paper, white paper and
+# something drawn on it in the middle of the window. Prints what is missing.
+check_grab() {
+    "$PYTHON" - "$1" <<'PY'
+import struct, sys, zlib
+data = open(sys.argv[1], "rb").read()
+if data[:8] != b"\x89PNG\r\n\x1a\n":
+    sys.exit("not a PNG file")
+pos, idat = 8, b""
+while pos < len(data):
+    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
+    body = data[pos + 8:pos + 8 + n]
+    pos += 12 + n
+    if kind == b"IHDR":
+        width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
+    elif kind == b"IDAT":
+        idat += body
+if depth != 8 or interlace != 0 or ctype not in (2, 6):
+    sys.exit("unexpected PNG layout")
+bpp = 3 if ctype == 2 else 4
+raw, stride, rows, prev, i = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp), 0
+for y in range(height):
+    kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
+    i += 1 + stride
+    for x in range(stride):
+        a = line[x - bpp] if x >= bpp else 0
+        b = prev[x]
+        c = prev[x - bpp] if x >= bpp else 0
+        if kind == 1:
+            line[x] = (line[x] + a) & 255
+        elif kind == 2:
+            line[x] = (line[x] + b) & 255
+        elif kind == 3:
+            line[x] = (line[x] + (a + b) // 2) & 255
+        elif kind == 4:
+            p = a + b - c
+            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
+    rows.append(line)
+    prev = line
+if width < 600 or height < 400:
+    sys.exit("the grab is only %d x %d pixels" % (width, height))
+def pixel(x, y):
+    return tuple(rows[y][x * bpp:x * bpp + 3])
+faults = []
+if pixel(278, 15) != (208, 229, 255):
+    faults.append("no toolbar at (278, 15): %s" % (pixel(278, 15),))
+if pixel(20, 300) != (85, 85, 85):
+    faults.append("no desk at (20, 300): %s" % (pixel(20, 300),))
+middle = [pixel(x, y) for x in range(300, 500, 10) for y in range(40, height - 40)]
+if not any(p == (255, 255, 255) for p in middle):
+    faults.append("no paper in the middle")
+if not any(sum(p) < 3 * 128 for p in middle):
+    faults.append("nothing drawn on the paper")
+if faults:
+    sys.exit("; ".join(faults))
+PY
+}
+
 do_web() {
     if [ ! -x "$BIN/tavrinx7web" ]; then
         skip "web" "$BIN/tavrinx7web does not exist yet (the web host is not built)"
         return
     fi
-    # Not enabled yet: the web host's headless options (one WebEngine start for
-    # pages 1, 23 and 24, the grab of page 1, page 24's PDF and exit 0) are
-    # settled when the host lands.
-    skip "web" "the web host's headless run is not wired into this script yet"
+    if [ ! -f "$WEB/$(rows | head -1 | cut -f1).html" ]; then
+        fail "web" "pages" "no sample pages in $WEB: run the pelvane step first"
+        return
+    fi
+    mkdir -p "$OUT/webhost"
+    # Pages 1 and 23 preview (the host stays open: --grab writes the window
+    # once page 1 is shown and closes it); page 24 prints directly and closes
+    # the host itself, its printing going into a PDF file (--pdf).
+    rows | sed -n '1p;23p;24p' | while IFS='	' read -r row _ _ _ print pages text _ _ _ _; do
+        log=$OUT/webhost/$row.log
+        if [ "$print" = 2 ]; then
+            out=$OUT/webhost/$row.pdf
+            set -- --pdf "$out"
+        else
+            out=$OUT/webhost/$row.png
+            set -- --grab "$out"
+        fi
+        rm -f "$out"
+        if ! (cd "$WEB" && QT_QPA_PLATFORM=offscreen \
+                QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" \
+                "$BIN/tavrinx7web" --log-calls "$WEB/$row.html" "$@") >"$log" 2>&1; then
+            echo "FAIL $row [tavrinx7web]: exit status not 0: $(grep -E '^(call|replay|message)' "$log" | grep -E 'FALSE|failed|message' | head -1)" >&2
+            continue
+        fi
+        if [ "$print" = 2 ]; then
+            printf '%s\t%s\t%s\tpdf\n' "$row" "$pages" "$text"
+        elif ! why=$(check_grab "$out" 2>&1); then
+            echo "FAIL $row [tavrinx7web grab]: $why" >&2
+        fi
+    done >"$OUT/webhost.rows" 2>"$OUT/webhost.err" || true
+    count_failures "$OUT/webhost.err"
+    while IFS='	' read -r row pages text _; do
+        check_pdf "$row" "$OUT/webhost/$row.pdf" "$pages" "${text%%|*}" "tavrinx7web pdf"
+    done <"$OUT/webhost.rows"
 }
 
 do_gallery() {

@@ -7,11 +7,13 @@
 #include "platform/codepage.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
+#include "tests/support/webhost.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QJSEngine>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -370,8 +372,8 @@ bool copyFiles(const QString &from, const QString &to)
 
 TEST_F(PelvaneRun, TheSupportScriptsOpenTheControlInTheWebHost)
 {
-    const QString host = testsupport::ToolPath("/tavrinx7web");
-    if (!QFileInfo(host).isExecutable()) {
+    const QString host = testsupport::WebHostPath();
+    if (host.isEmpty()) {
         GTEST_SKIP() << "build/bin/tavrinx7web is not built (the web host needs Qt WebEngine "
                         "and comes with its own change)";
     }
@@ -385,16 +387,16 @@ TEST_F(PelvaneRun, TheSupportScriptsOpenTheControlInTheWebHost)
                             m_folder + QStringLiteral("/Data/S_写し納品.csv")));
     ASSERT_EQ(runPelvane(m_folder).exitCode, 0);
 
+    // A preview page leaves the host open: --grab closes it once the control
+    // shows its first page, after the page's calls are logged.
+    const QString png = m_folder + QStringLiteral("/preview.png");
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"),
-                       QStringLiteral("--no-sandbox --disable-gpu"));
-    process.setProcessEnvironment(environment);
+    process.setProcessEnvironment(testsupport::WebHostEnvironment());
     process.setWorkingDirectory(m_folder);
     process.start(host, {QStringLiteral("--log-calls"),
-                         m_folder + QStringLiteral("/納品伝票.html")});
-    ASSERT_TRUE(process.waitForFinished(120000));
+                         m_folder + QStringLiteral("/納品伝票.html"), QStringLiteral("--grab"),
+                         png});
+    ASSERT_TRUE(process.waitForFinished(60000));
     const QString log = QString::fromUtf8(process.readAllStandardOutput())
                         + QString::fromUtf8(process.readAllStandardError());
     EXPECT_EQ(process.exitCode(), 0) << log.toStdString();
@@ -407,6 +409,11 @@ TEST_F(PelvaneRun, TheSupportScriptsOpenTheControlInTheWebHost)
                                                 << log.toStdString();
     }
     EXPECT_FALSE(log.contains(QStringLiteral("FALSE"))) << log.toStdString();
+    // The control fills the placeholder: its toolbar at the page's top.
+    const QImage grab(png);
+    ASSERT_FALSE(grab.isNull()) << log.toStdString();
+    EXPECT_EQ(grab.pixel(278, 15), qRgb(208, 229, 255));
+    EXPECT_EQ(grab.pixel(20, 300), qRgb(85, 85, 85));
 }
 
 } // namespace

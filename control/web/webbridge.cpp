@@ -1,0 +1,262 @@
+#include "control/web/webbridge.h"
+
+#include "control/core/tavrinx7.h"
+#include "control/window/controldialogs.h"
+#include "control/window/tavrinxwidget.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <cmath>
+
+namespace {
+
+// One argument as the call log shows it: text quoted, on one line.
+QString shownArgument(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString) {
+        QString text = value.toString();
+        text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+        text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+        return u'"' + text + u'"';
+    }
+    if (value.typeId() == QMetaType::Double) {
+        const double d = value.toDouble();
+        if (d == qint64(d))
+            return QString::number(qint64(d));
+    }
+    return value.isNull() ? QStringLiteral("null") : value.toString();
+}
+
+QString shownCall(const QString &name, const QVariantList &arguments)
+{
+    QStringList shown;
+    for (const QVariant &argument : arguments)
+        shown.append(shownArgument(argument));
+    return name + u'(' + shown.join(QStringLiteral(", ")) + u')';
+}
+
+QString shownResult(const QVariant &result)
+{
+    if (!result.isValid())
+        return QStringLiteral("(no result)");
+    return result.toBool() ? QStringLiteral("TRUE") : QStringLiteral("FALSE");
+}
+
+} // namespace
+
+// The control's dialogs as the page's host sees them: while one is open the
+// page's calls wait, and each message is also a line of the call log.
+class WebBridge::Dialogs : public ControlDialogs
+{
+public:
+    Dialogs(WebBridge *bridge, ControlDialogs *inner) : m_bridge(bridge), m_inner(inner) {}
+    void ShowMessage(QWidget *parent, const QString &text) override
+    {
+        m_bridge->log(QStringLiteral("message: ") + text);
+        const Open open(m_bridge);
+        m_inner->ShowMessage(parent, text);
+    }
+    void EditPrintOffsets(QWidget *parent, const QString &formName,
+                          const QString &printer) override
+    {
+        const Open open(m_bridge);
+        m_inner->EditPrintOffsets(parent, formName, printer);
+    }
+    QString AskArchivePassword(QWidget *parent) override
+    {
+        const Open open(m_bridge);
+        return m_inner->AskArchivePassword(parent);
+    }
+
+private:
+    struct Open {
+        explicit Open(WebBridge *bridge) : bridge(bridge) { bridge->dialogOpened(); }
+        ~Open() { bridge->dialogClosed(); }
+        WebBridge *bridge;
+    };
+    WebBridge *m_bridge;
+    ControlDialogs *m_inner;
+};
+
+WebBridge::WebBridge(QWidget *surface, ControlDialogs *dialogs, QObject *parent)
+    : QObject(parent), m_surface(surface)
+{
+    if (!dialogs) {
+        m_ownDialogs = std::make_unique<WidgetDialogs>();
+        dialogs = m_ownDialogs.get();
+    }
+    m_dialogs = std::make_unique<Dialogs>(this, dialogs);
+}
+
+WebBridge::~WebBridge()
+{
+    // The controls refer to the dialogs: they go first.
+    for (auto &[number, widget] : m_controls)
+        delete widget.data();
+}
+
+void WebBridge::log(const QString &line)
+{
+    if (m_log)
+        m_log(line);
+}
+
+void WebBridge::Reset(const WebCallPolicy &policy, const QString &home)
+{
+    for (auto &[number, widget] : m_controls) {
+        if (widget) {
+            widget->hide();
+            widget->deleteLater();
+        }
+    }
+    m_controls.clear();
+    // The calls of the old document have no one left to answer.
+    m_waiting.clear();
+    m_policy = policy;
+    m_home = home;
+}
+
+TavrinXWidget *WebBridge::control(int number) const
+{
+    const auto it = m_controls.find(number);
+    return it == m_controls.end() ? nullptr : it->second.data();
+}
+
+void WebBridge::create(int number)
+{
+    if (number < 1 || number > kMaxControls || m_controls.count(number)) {
+        log(QStringLiteral("create(%1) refused: controls are numbered 1 to %2, once each")
+                .arg(number).arg(kMaxControls));
+        return;
+    }
+    auto *widget = new TavrinXWidget(m_dialogs.get(), m_surface);
+    widget->hide();
+    m_controls[number] = widget;
+    TavrinX7 &control = widget->control();
+    const bool trusted = m_policy.trusted();
+    control.SetAllowPlainHttp(trusted);
+    if (!m_outputFolder.isEmpty())
+        control.SetAllowedOutputFolder(m_outputFolder);
+    control.SetDataProblemsHandler([this](const QStringList &lines) {
+        for (const QString &line : lines)
+            log(QStringLiteral("data: ") + line);
+    });
+    // An untrusted page's run never closes the host; the close button the
+    // user presses still does.
+    if (!trusted)
+        control.SetCloseHost({});
+    widget->SetHostWindow(m_hostWindow);
+
+    if (!m_home.isEmpty())
+        control.Invoke(QStringLiteral("SetHomePath"), {m_home});
+    if (number == 1 && trusted) {
+        for (const auto &[name, arguments] : m_hostCalls) {
+            QString error;
+            const QVariant result = control.Invoke(name, arguments, &error);
+            log(QStringLiteral("host: ") + shownCall(name, arguments) + QStringLiteral(" = ")
+                + (error.isEmpty() ? shownResult(result) : error));
+        }
+    }
+    connect(widget, &TavrinXWidget::started, this, [this, number] {
+        TavrinXWidget *started = this->control(number);
+        if (!started)
+            return;
+        for (const QString &method : started->control().FailedReplays()) {
+            m_allTrue = false;
+            log(QStringLiteral("replay %1 = FALSE").arg(method));
+        }
+        log(QStringLiteral("started: control %1").arg(number));
+        emit controlStarted(number);
+    });
+    connect(widget, &TavrinXWidget::firstPageShown, this,
+            [this, number] { emit firstPageShown(number); });
+}
+
+void WebBridge::invoke(int number, int call, const QString &name, const QVariantList &arguments)
+{
+    if (m_waiting.size() >= size_t(WebCallPolicy::kMaxWaitingCalls)) {
+        m_allTrue = false;
+        emit answered(call, QVariant(), QStringLiteral("too many calls are waiting"));
+        return;
+    }
+    m_waiting.push_back(Waiting{number, call, name, arguments});
+    serveWaiting();
+}
+
+void WebBridge::serveWaiting()
+{
+    while (!m_waiting.empty() && !busy()) {
+        const Waiting next = std::move(m_waiting.front());
+        m_waiting.pop_front();
+        m_serving = true;
+        serve(next);
+        m_serving = false;
+    }
+}
+
+void WebBridge::serve(const Waiting &waiting)
+{
+    const QString shown = shownCall(waiting.name, waiting.arguments);
+    const auto fail = [&](const QString &error) {
+        m_allTrue = false;
+        log(QStringLiteral("call ") + shown + QStringLiteral(" failed: ") + error);
+        emit answered(waiting.call, QVariant(), error);
+    };
+    TavrinXWidget *widget = control(waiting.number);
+    if (!widget)
+        return fail(QStringLiteral("there is no control %1").arg(waiting.number));
+    const WebCallPolicy::Verdict verdict = m_policy.Check(waiting.name, waiting.arguments);
+    if (!verdict.error.isEmpty())
+        return fail(verdict.error);
+    if (!verdict.allowed) {
+        if (verdict.result.isValid() && !verdict.result.toBool())
+            m_allTrue = false;
+        log(QStringLiteral("call ") + shown + QStringLiteral(" = ") + shownResult(verdict.result)
+            + QStringLiteral(" (") + verdict.reason + u')');
+        emit answered(waiting.call, verdict.result, QString());
+        return;
+    }
+    QString error;
+    const QVariant result = widget->control().Invoke(waiting.name, waiting.arguments, &error);
+    if (!error.isEmpty())
+        return fail(error);
+    if (result.isValid() && !result.toBool())
+        m_allTrue = false;
+    log(QStringLiteral("call ") + shown + QStringLiteral(" = ") + shownResult(result));
+    emit answered(waiting.call, result, QString());
+}
+
+void WebBridge::place(int number, double x, double y, double width, double height)
+{
+    TavrinXWidget *widget = control(number);
+    if (!widget)
+        return;
+    // Bounded: a page's numbers become widget geometry.
+    const auto clamp = [](double v) {
+        constexpr double kLimit = 1 << 20;
+        return std::isfinite(v) ? qBound(-kLimit, v, kLimit) : 0.0;
+    };
+    const QRectF css(clamp(x), clamp(y), clamp(width), clamp(height));
+    const QRect rect = QRectF(css.topLeft() * m_scale, css.size() * m_scale).toRect();
+    if (rect.width() < 1 || rect.height() < 1) {
+        widget->hide();
+        return;
+    }
+    widget->setGeometry(rect);
+    widget->show();
+    widget->raise();
+}
+
+void WebBridge::dialogOpened()
+{
+    ++m_busy;
+}
+
+void WebBridge::dialogClosed()
+{
+    --m_busy;
+    // The calls that waited go out once the dialog's own loop has unwound.
+    if (m_busy == 0 && !m_waiting.empty())
+        QTimer::singleShot(0, this, &WebBridge::serveWaiting);
+}

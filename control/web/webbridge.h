@@ -1,0 +1,111 @@
+#pragma once
+// The object a page's script talks to over the web channel. Each
+// TavrinXHost.create(element) in the page makes one control (TavrinXWidget)
+// laid over the element; the page's calls reach the control's Invoke one at a
+// time, in the order they were sent, and each is answered with its result.
+// Calls that arrive while one of the control's dialogs is open wait until it
+// closes. The bridge knows no web engine: tests drive it directly.
+
+#include "control/web/webcallpolicy.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+
+class ControlDialogs;
+class TavrinXWidget;
+class QWidget;
+
+class WebBridge : public QObject
+{
+    Q_OBJECT
+public:
+    // Controls that one page may make.
+    static constexpr int kMaxControls = 16;
+
+    // `surface`: the widget the controls are laid over (the web view);
+    // `dialogs`: the control's dialogs (none: the desktop's).
+    WebBridge(QWidget *surface, ControlDialogs *dialogs = nullptr, QObject *parent = nullptr);
+    ~WebBridge() override;
+
+    // A new document: its controls go, and `policy` and `home` (the folder or
+    // address the page's relative names are read from) hold for the next.
+    void Reset(const WebCallPolicy &policy, const QString &home);
+    // CSS pixels to the surface's pixels (the view's zoom).
+    void SetScale(double scale) { m_scale = scale; }
+    // One line per call with its result, per message and per replay failure.
+    void SetLog(std::function<void(const QString &line)> log) { m_log = std::move(log); }
+    // The window the control may close after a run ("ShutDown"); trusted
+    // pages only.
+    void SetHostWindow(QWidget *window) { m_hostWindow = window; }
+    // The directory output names from data files are kept in.
+    void SetOutputFolder(const QString &folder) { m_outputFolder = folder; }
+    // Calls the host makes before the page's own (its command-line options).
+    void SetHostCalls(std::vector<std::pair<QString, QVariantList>> calls)
+    {
+        m_hostCalls = std::move(calls);
+    }
+
+    TavrinXWidget *control(int number) const;
+    int controlCount() const { return int(m_controls.size()); }
+    // False once a call or a replayed call returned FALSE or failed.
+    bool allTrue() const { return m_allTrue; }
+    // A dialog of a control is open (calls wait).
+    bool busy() const { return m_busy > 0 || m_serving; }
+
+public slots:
+    // The page's script: make control `number` (1, 2, … in the page's order).
+    void create(int number);
+    // Call `name` on control `number`; answered(call, …) carries the result.
+    void invoke(int number, int call, const QString &name, const QVariantList &arguments);
+    // The element of control `number` lies at this rectangle (CSS pixels of
+    // the view); an empty one hides the control.
+    void place(int number, double x, double y, double width, double height);
+
+signals:
+    // `result`: true/false for methods with a result, null otherwise;
+    // `error`: why the call could not be made (empty when it was).
+    void answered(int call, const QVariant &result, const QString &error);
+    // Control `number` replayed its stored calls.
+    void controlStarted(int number);
+    // Control `number` shows its first page.
+    void firstPageShown(int number);
+
+private:
+    class Dialogs;
+    struct Waiting {
+        int number;
+        int call;
+        QString name;
+        QVariantList arguments;
+    };
+    void serveWaiting();
+    void serve(const Waiting &waiting);
+    void dialogOpened();
+    void dialogClosed();
+    void log(const QString &line);
+
+    QPointer<QWidget> m_surface;
+    std::unique_ptr<ControlDialogs> m_ownDialogs;
+    std::unique_ptr<Dialogs> m_dialogs;
+    std::map<int, QPointer<TavrinXWidget>> m_controls;
+    std::deque<Waiting> m_waiting;
+    WebCallPolicy m_policy;
+    QString m_home;
+    QString m_outputFolder;
+    std::vector<std::pair<QString, QVariantList>> m_hostCalls;
+    QPointer<QWidget> m_hostWindow;
+    std::function<void(const QString &)> m_log;
+    double m_scale = 1.0;
+    int m_busy = 0;
+    bool m_serving = false;
+    bool m_allTrue = true;
+};

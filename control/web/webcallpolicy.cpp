@@ -1,0 +1,154 @@
+#include "control/web/webcallpolicy.h"
+
+#include "control/core/dispatch.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool isFileOutputDevice(const QString &name)
+{
+    return name.compare(QStringLiteral("PDF"), Qt::CaseInsensitive) == 0
+           || name.compare(QStringLiteral("EXCEL"), Qt::CaseInsensitive) == 0;
+}
+
+// A name that reaches the local file system rather than the page's server:
+// absolute paths, file: addresses and Windows names (the latter are not found
+// anyway, refusing them keeps the rule simple to state).
+bool isLocalName(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.startsWith(u'/') || t.startsWith(u'\\') || t.startsWith(u'~'))
+        return true;
+    if (t.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive))
+        return true;
+    return t.size() >= 2 && t.at(1) == u':' && t.at(0).isLetter();
+}
+
+int defaultPort(const QString &scheme)
+{
+    return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
+}
+
+} // namespace
+
+PageTrust::PageTrust(const QUrl &startPage, const QList<QUrl> &origins) : m_origins(origins)
+{
+    if (startPage.isLocalFile()) {
+        m_startFolder = QFileInfo(startPage.toLocalFile()).absolutePath();
+        const QString canonical = QFileInfo(m_startFolder).canonicalFilePath();
+        if (!canonical.isEmpty())
+            m_startFolder = canonical;
+        if (!m_startFolder.endsWith(u'/'))
+            m_startFolder += u'/';
+    }
+}
+
+bool PageTrust::IsTrusted(const QUrl &page) const
+{
+    if (page.isLocalFile()) {
+        if (m_startFolder.isEmpty())
+            return false;
+        // Canonical: a link inside the folder does not lead out of it unseen.
+        QFileInfo info(page.toLocalFile());
+        QString path = info.canonicalFilePath();
+        if (path.isEmpty())
+            path = QDir::cleanPath(info.absoluteFilePath());
+        return path.startsWith(m_startFolder);
+    }
+    const QString scheme = page.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return false;
+    for (const QUrl &origin : m_origins) {
+        if (origin.scheme() == scheme
+            && origin.host().compare(page.host(), Qt::CaseInsensitive) == 0
+            && origin.port(defaultPort(scheme)) == page.port(defaultPort(scheme)))
+            return true;
+    }
+    return false;
+}
+
+std::optional<QUrl> PageTrust::ParseOrigin(const QString &text, QString *error)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) {
+        *error = QStringLiteral("--trust %1: not an http(s) origin such as "
+                                "https://example.com").arg(text);
+        return std::nullopt;
+    }
+    if ((!url.path().isEmpty() && url.path() != u"/") || url.hasQuery() || url.hasFragment()
+        || !url.userInfo().isEmpty()) {
+        *error = QStringLiteral("--trust %1: an origin has no path, query or user").arg(text);
+        return std::nullopt;
+    }
+    QUrl origin;
+    origin.setScheme(scheme);
+    origin.setHost(url.host());
+    origin.setPort(url.port(defaultPort(scheme)));
+    return origin;
+}
+
+WebCallPolicy::Verdict WebCallPolicy::Check(const QString &name,
+                                            const QVariantList &arguments) const
+{
+    Verdict verdict;
+    if (name.size() > kMaxNameLength) {
+        verdict.allowed = false;
+        verdict.error = QStringLiteral("a method name is at most %1 characters")
+                            .arg(kMaxNameLength);
+        return verdict;
+    }
+    if (arguments.size() > kMaxArguments) {
+        verdict.allowed = false;
+        verdict.error = QStringLiteral("%1: at most %2 arguments").arg(name).arg(kMaxArguments);
+        return verdict;
+    }
+    for (const QVariant &argument : arguments) {
+        if (argument.toString().size() > kMaxArgumentLength) {
+            verdict.allowed = false;
+            verdict.error = QStringLiteral("%1: an argument is at most %2 characters")
+                                .arg(name).arg(kMaxArgumentLength);
+            return verdict;
+        }
+    }
+    const control::DispatchEntry *entry = control::FindMethod(name);
+    // Unknown names and wrong counts are the control's to report.
+    if (m_trusted || !entry || arguments.size() != entry->paramCount())
+        return verdict;
+
+    const auto refuse = [&](const QString &reason) {
+        verdict.allowed = false;
+        verdict.reason = reason;
+        if (entry->result == control::ResultKind::Bool)
+            verdict.result = false;
+        return verdict;
+    };
+    const auto text = [&](int i) { return arguments.at(i).toString(); };
+    const QString method = QString::fromUtf16(entry->name);
+    if (method == u"setCommand") {
+        const QString operation = text(0), property = text(1);
+        if (operation == u"printer" && property == u"DeviceName" && isFileOutputDevice(text(3)))
+            return refuse(QStringLiteral("an untrusted page cannot write files"));
+        if (operation == u"excel" && property == u"path")
+            return refuse(QStringLiteral("an untrusted page cannot write files"));
+        if (operation == u"process" && property == u"ShutDown")
+            return refuse(QStringLiteral("an untrusted page cannot close the host"));
+        return verdict;
+    }
+    if (method == u"printReport") {
+        qint16 mode = 0;
+        if (!control::ToShort(arguments.at(0), &mode))
+            return verdict;
+        // Only the preview and "no output"; printing and file output need
+        // the user's say in a dialog.
+        if (mode != 0 && mode != 3 && mode != -1)
+            return refuse(QStringLiteral("an untrusted page cannot print or write files"));
+        return verdict;
+    }
+    if (entry->paramCount() == 1 && entry->param(0) == control::ParamKind::Text
+        && isLocalName(text(0)))
+        return refuse(QStringLiteral("an untrusted page cannot read local files"));
+    return verdict;
+}

@@ -1,0 +1,128 @@
+#include "control/web/webhost.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+QString resourceText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// The channel's client (shipped inside Qt's web channel library) and our
+// bridge, as one script that runs before anything of the page.
+QWebEngineScript bridgeScript()
+{
+    QWebEngineScript script;
+    script.setName(QStringLiteral("tavrinx-bridge"));
+    script.setSourceCode(resourceText(QStringLiteral(":/qtwebchannel/qwebchannel.js"))
+                         + QStringLiteral("\n")
+                         + resourceText(QStringLiteral(":/tavrinxweb/tavrinxbridge.js")));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    return script;
+}
+
+QUrl withoutFragment(QUrl url)
+{
+    url.setFragment(QString());
+    return url;
+}
+
+} // namespace
+
+WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
+    : QWidget(parent), m_options(std::move(options)),
+      m_trust(m_options.page, m_options.trustedOrigins)
+{
+    setWindowTitle(QStringLiteral("tavrinx7web"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // Off the record: the host keeps no cookies or cache of the pages.
+    m_profile = new QWebEngineProfile(this);
+    m_view = new QWebEngineView(this);
+    auto *page = new QWebEnginePage(m_profile, m_view);
+    m_view->setPage(page);
+    layout->addWidget(m_view);
+    page->settings()->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+
+    m_bridge = new WebBridge(m_view, dialogs, this);
+    m_bridge->SetHostWindow(this);
+    m_bridge->SetLog(m_options.log);
+    m_bridge->SetHostCalls(m_options.hostCalls);
+    if (m_options.page.isLocalFile())
+        m_bridge->SetOutputFolder(QFileInfo(m_options.page.toLocalFile()).absolutePath());
+    auto *channel = new QWebChannel(page);
+    channel->registerObject(QStringLiteral("tavrinxBridge"), m_bridge);
+    page->setWebChannel(channel, QWebEngineScript::MainWorld);
+    page->scripts().insert(bridgeScript());
+
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this](const QWebEngineLoadingInfo &info) {
+                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
+                    documentStarts(info.url());
+            });
+    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
+        if (!m_startLoaded) {
+            m_startLoaded = true;
+            emit startPageLoaded(ok);
+        }
+    });
+    // The sample pages' resizeTo( 800, 600 ) changes nothing: the window is
+    // the user's.
+    m_bridge->SetScale(m_view->zoomFactor());
+    resize(800, 600);
+}
+
+WebHost::~WebHost()
+{
+    // The page refers to the profile: it goes first.
+    delete m_view;
+    m_view = nullptr;
+}
+
+QString WebHost::HomeOf(const QUrl &page)
+{
+    if (page.isLocalFile())
+        return QFileInfo(page.toLocalFile()).absolutePath();
+    const QString scheme = page.scheme().toLower();
+    if (scheme != u"http" && scheme != u"https")
+        return QString();
+    QUrl folder = page.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment
+                                | QUrl::RemoveFilename);
+    return folder.toString(QUrl::FullyEncoded);
+}
+
+void WebHost::documentStarts(const QUrl &url)
+{
+    // A jump within the document keeps its controls.
+    if (withoutFragment(url) == withoutFragment(m_document) && m_bridge->controlCount() > 0)
+        return;
+    m_document = url;
+    const bool trusted = m_trust.IsTrusted(url);
+    if (m_options.log) {
+        m_options.log(QStringLiteral("page: %1 (%2)")
+                          .arg(url.toString(), trusted ? QStringLiteral("trusted")
+                                                       : QStringLiteral("untrusted")));
+    }
+    m_bridge->Reset(WebCallPolicy(trusted), HomeOf(url));
+}
+
+void WebHost::Open()
+{
+    m_view->setUrl(m_options.page);
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The web host's window: a web view whose pages reach the control through the
+// web channel. Every document gets the bridge script at its creation; the
+// document's address decides what its controls may do (PageTrust).
+
+#include "control/web/webbridge.h"
+#include "control/web/webcallpolicy.h"
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QWebEngineView;
+class QWebEngineProfile;
+
+class WebHost : public QWidget
+{
+    Q_OBJECT
+public:
+    struct Options {
+        QUrl page;                  // the start page
+        QList<QUrl> trustedOrigins; // from --trust, checked by PageTrust::ParseOrigin
+        std::function<void(const QString &line)> log;  // none: no call log
+        // Calls the host makes on a trusted page's first control before the
+        // page's own (the user's command-line choices).
+        std::vector<std::pair<QString, QVariantList>> hostCalls;
+    };
+
+    // `dialogs`: the control's dialogs (none: the desktop's).
+    explicit WebHost(Options options, ControlDialogs *dialogs = nullptr,
+                     QWidget *parent = nullptr);
+    ~WebHost() override;
+
+    // Starts loading the start page.
+    void Open();
+    WebBridge *bridge() const { return m_bridge; }
+    QWebEngineView *view() const { return m_view; }
+
+    // The folder or address a page's relative names are read from: the folder
+    // of a local page, the address up to the last "/" of a remote one.
+    static QString HomeOf(const QUrl &page);
+
+signals:
+    // The start page finished loading (false: it could not be loaded).
+    void startPageLoaded(bool ok);
+
+private:
+    void documentStarts(const QUrl &url);
+
+    Options m_options;
+    PageTrust m_trust;
+    QWebEngineProfile *m_profile = nullptr;
+    QWebEngineView *m_view = nullptr;
+    WebBridge *m_bridge = nullptr;
+    QUrl m_document;
+    bool m_startLoaded = false;
+};

@@ -1,0 +1,349 @@
+// The web host's bridge and its rules for pages, without a web engine: the
+// test calls the bridge's slots as a page's script would.
+
+#include "control/web/webbridge.h"
+
+#include "control/web/webcallpolicy.h"
+#include "control/window/controldialogs.h"
+#include "control/window/tavrinxwidget.h"
+#include "tests/support/guiapp.h"
+#include "tests/support/testpaths.h"
+
+#include <QSignalSpy>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kWaitBound = 10000;  // ms
+
+class ScriptedDialogs : public ControlDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override
+    {
+        messages.append(text);
+        if (whileOpen)
+            whileOpen();
+    }
+    void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
+    QString AskArchivePassword(QWidget *) override { return QString(); }
+
+    QStringList messages;
+    std::function<void()> whileOpen;
+};
+
+struct Answer {
+    int call;
+    QVariant result;
+    QString error;
+};
+
+struct Page {
+    explicit Page(bool trusted = true, const QString &home = testsupport::DataPath("/control"))
+        : bridge(&surface, &dialogs)
+    {
+        bridge.Reset(WebCallPolicy(trusted), home);
+        bridge.SetLog([this](const QString &line) { log.append(line); });
+        QObject::connect(&bridge, &WebBridge::answered,
+                         [this](int call, const QVariant &result, const QString &error) {
+                             answers.push_back({call, result, error});
+                         });
+        surface.resize(800, 600);
+    }
+    void call(int number, const QString &name, const QVariantList &arguments = {})
+    {
+        bridge.invoke(1, number, name, arguments);
+    }
+    void start()
+    {
+        bridge.control(1)->OnTimer(TavrinXWidget::kStartTimer);
+    }
+
+    QWidget surface;
+    ScriptedDialogs dialogs;
+    WebBridge bridge;
+    QStringList log;
+    std::vector<Answer> answers;
+};
+
+TEST(WebBridge, MethodNamesReachTheControlWhateverTheirCase)
+{
+    Page page;
+    page.bridge.create(1);
+    ASSERT_NE(page.bridge.control(1), nullptr);
+    page.call(1, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    page.call(2, QStringLiteral("PrintReport"), {0});
+    page.call(3, QStringLiteral("printreport"), {0});
+    page.call(4, QStringLiteral("printReport"), {0});
+    page.call(5, QStringLiteral("setPreviewZoom"), {100});
+    page.call(6, QStringLiteral("PrintTheReport"), {0});
+    ASSERT_EQ(page.answers.size(), 6u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(page.answers[i].call, i + 1);
+        EXPECT_EQ(page.answers[i].result, QVariant(true)) << i;
+        EXPECT_TRUE(page.answers[i].error.isEmpty()) << page.answers[i].error.toStdString();
+    }
+    // A method without a result answers null; an unknown name is an error.
+    EXPECT_FALSE(page.answers[4].result.isValid());
+    EXPECT_TRUE(page.answers[4].error.isEmpty());
+    EXPECT_EQ(page.answers[5].call, 6);
+    EXPECT_TRUE(page.answers[5].error.contains(QStringLiteral("no such method")));
+    EXPECT_FALSE(page.bridge.allTrue());
+    EXPECT_EQ(page.log.at(1), QStringLiteral("call PrintReport(0) = TRUE"));
+
+    // The stored calls replay at the start: page 1 of the invoice with data.
+    page.start();
+    EXPECT_TRUE(page.dialogs.messages.isEmpty()) << page.dialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(page.bridge.control(1)->control().FormName(), QStringLiteral("invoice.qvf"));
+    EXPECT_GE(page.bridge.control(1)->control().RunPageCount(), 2);
+    EXPECT_EQ(page.log.constLast(), QStringLiteral("started: control 1"));
+}
+
+TEST(WebBridge, CallsWaitWhileAMessageOfTheControlIsOpen)
+{
+    Page page;
+    page.bridge.create(1);
+    page.start();
+    // No form: printReport shows a message; a call arriving meanwhile waits.
+    size_t answeredWhileOpen = 99;
+    page.dialogs.whileOpen = [&] {
+        page.dialogs.whileOpen = nullptr;
+        page.call(11, QStringLiteral("setPreviewZoom"), {100});
+        answeredWhileOpen = page.answers.size();
+    };
+    QSignalSpy answered(&page.bridge, &WebBridge::answered);
+    page.call(10, QStringLiteral("printReport"), {0});
+    EXPECT_EQ(answeredWhileOpen, 0u);
+    ASSERT_EQ(page.dialogs.messages, QStringList{QStringLiteral("フォームファイルが設定されていません")});
+    while (page.answers.size() < 2 && answered.wait(kWaitBound)) {
+    }
+    ASSERT_EQ(page.answers.size(), 2u);
+    EXPECT_EQ(page.answers[0].call, 10);
+    EXPECT_EQ(page.answers[0].result, QVariant(false));
+    EXPECT_EQ(page.answers[1].call, 11);
+    EXPECT_TRUE(page.log.contains(QStringLiteral("message: フォームファイルが設定されていません")));
+}
+
+TEST(WebBridge, AWindowsDrivePathIsReportedAsNotFound)
+{
+    Page page;
+    page.bridge.create(1);
+    page.start();
+    page.call(1, QStringLiteral("open"), {QStringLiteral("C:\\samples\\qvf\\S_写し納品.qvf")});
+    ASSERT_EQ(page.answers.size(), 1u);
+    EXPECT_EQ(page.answers[0].result, QVariant(false));
+    EXPECT_EQ(page.bridge.control(1)->control().FormName(), QString());
+}
+
+TEST(WebBridge, TheElementsRectangleBecomesTheControlsAndANewDocumentDropsIt)
+{
+    Page page;
+    page.bridge.SetScale(1.5);
+    page.bridge.create(1);
+    TavrinXWidget *control = page.bridge.control(1);
+    EXPECT_TRUE(control->isHidden());
+    page.bridge.place(1, 10, 20, 400, 300);
+    EXPECT_EQ(control->geometry(), QRect(15, 30, 600, 450));
+    EXPECT_FALSE(control->isHidden());
+    // An empty element (the direct-print page's) hides it; nonsense is bounded.
+    page.bridge.place(1, 0, 0, 0, 0);
+    EXPECT_TRUE(control->isHidden());
+    page.bridge.place(1, qQNaN(), 1e300, 100, 100);
+    EXPECT_EQ(control->geometry().topLeft(), QPoint(0, (1 << 20) * 3 / 2));
+    // Numbers are given once each, up to the limit.
+    page.bridge.create(1);
+    page.bridge.create(WebBridge::kMaxControls + 1);
+    EXPECT_EQ(page.bridge.controlCount(), 1);
+
+    page.bridge.Reset(WebCallPolicy(true), QString());
+    EXPECT_EQ(page.bridge.controlCount(), 0);
+    page.call(1, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    ASSERT_EQ(page.answers.size(), 1u);
+    EXPECT_TRUE(page.answers[0].error.contains(QStringLiteral("no control")));
+}
+
+TEST(WebBridge, AnUntrustedPageNeitherWritesNorClosesTheHost)
+{
+    Page page(false);
+    QWidget window;
+    page.bridge.SetHostWindow(&window);
+    page.bridge.create(1);
+    page.call(1, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    page.call(2, QStringLiteral("setCommand"),
+              {QStringLiteral("process"), QStringLiteral("ShutDown"), QString(), QString(),
+               QString()});
+    page.call(3, QStringLiteral("setCommand"),
+              {QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+               QStringLiteral("PDF"), QStringLiteral("out.pdf")});
+    page.call(4, QStringLiteral("printReport"), {2});
+    ASSERT_EQ(page.answers.size(), 4u);
+    EXPECT_EQ(page.answers[0].result, QVariant(true));
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(page.answers[i].result, QVariant(false)) << i;
+    EXPECT_EQ(page.log.at(2), QStringLiteral("call setCommand(\"printer\", \"DeviceName\", \"\", "
+                                             "\"PDF\", \"out.pdf\") = FALSE (an untrusted page "
+                                             "cannot write files)"));
+    page.start();
+    EXPECT_TRUE(page.bridge.control(1)->control().LastWritten().isEmpty());
+    EXPECT_FALSE(page.bridge.control(1)->quitPending());
+}
+
+struct PolicyRow {
+    const char *name;
+    bool trusted;
+    const char *method;
+    QVariantList arguments;
+    bool allowed;
+    QVariant result;  // of a refused call
+};
+
+class WebCallPolicyRows : public ::testing::TestWithParam<PolicyRow>
+{
+};
+
+TEST_P(WebCallPolicyRows, DecidesTheCall)
+{
+    const PolicyRow &row = GetParam();
+    const WebCallPolicy::Verdict verdict =
+        WebCallPolicy(row.trusted).Check(QString::fromUtf8(row.method), row.arguments);
+    EXPECT_TRUE(verdict.error.isEmpty());
+    EXPECT_EQ(verdict.allowed, row.allowed);
+    if (!row.allowed) {
+        EXPECT_EQ(verdict.result, row.result);
+        EXPECT_FALSE(verdict.reason.isEmpty());
+    }
+}
+
+QVariantList words(const char *a, const char *b, const char *c, const char *d, const char *e)
+{
+    return {QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c),
+            QString::fromUtf8(d), QString::fromUtf8(e)};
+}
+
+const QVariant kFalse(false);
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, WebCallPolicyRows,
+    ::testing::Values(
+        PolicyRow{"UntrustedPdfPath", false, "setCommand",
+                  words("printer", "DeviceName", "", "PDF", "/tmp/x.pdf"), false, kFalse},
+        PolicyRow{"UntrustedPdfInAnyCase", false, "SETCOMMAND",
+                  words("printer", "DeviceName", "", "pdf", ""), false, kFalse},
+        PolicyRow{"UntrustedExcel", false, "setCommand",
+                  words("printer", "DeviceName", "", "EXCEL", "a.xlsx"), false, kFalse},
+        PolicyRow{"UntrustedExcelPath", false, "setCommand",
+                  words("excel", "path", "", "a.xlsx", ""), false, kFalse},
+        PolicyRow{"UntrustedShutDown", false, "setCommand",
+                  words("process", "ShutDown", "", "", ""), false, kFalse},
+        PolicyRow{"UntrustedPrinterCopies", false, "setCommand",
+                  words("printer", "Copies", "", "2", ""), true, {}},
+        PolicyRow{"UntrustedDirectPrint", false, "PrintReport", {2}, false, kFalse},
+        PolicyRow{"UntrustedPrintOrFile", false, "printReport", {QStringLiteral("1")}, false,
+                  kFalse},
+        PolicyRow{"UntrustedPreview", false, "printReport", {0}, true, {}},
+        PolicyRow{"UntrustedNoOutput", false, "printReport", {-1}, true, {}},
+        PolicyRow{"UntrustedLocalForm", false, "open", {QStringLiteral("/etc/passwd")}, false,
+                  kFalse},
+        PolicyRow{"UntrustedFileUrl", false, "setData", {QStringLiteral("file:///etc/x.csv")},
+                  false, kFalse},
+        PolicyRow{"UntrustedDrivePath", false, "open",
+                  {QStringLiteral("C:\\samples\\qvf\\S_写し納品.qvf")}, false, kFalse},
+        PolicyRow{"UntrustedLocalSubFormHasNoResult", false, "setSubForm",
+                  {QStringLiteral("/x.qvf")}, false, {}},
+        PolicyRow{"UntrustedLocalHome", false, "SetHomePath", {QStringLiteral("/home")}, false,
+                  kFalse},
+        PolicyRow{"UntrustedRelativeForm", false, "open", {QStringLiteral("qvf/a.qvf")}, true,
+                  {}},
+        PolicyRow{"UntrustedHttpsData", false, "setData2",
+                  {QStringLiteral("https://example.com/a.csv")}, true, {}},
+        PolicyRow{"TrustedPdfPath", true, "setCommand",
+                  words("printer", "DeviceName", "", "PDF", "/tmp/x.pdf"), true, {}},
+        PolicyRow{"TrustedShutDown", true, "setCommand",
+                  words("process", "ShutDown", "", "", ""), true, {}},
+        PolicyRow{"TrustedDirectPrint", true, "PrintReport", {2}, true, {}},
+        PolicyRow{"TrustedLocalForm", true, "open", {QStringLiteral("/srv/a.qvf")}, true, {}}),
+    [](const ::testing::TestParamInfo<PolicyRow> &info) { return info.param.name; });
+
+TEST(WebCallPolicy, OversizedCallsAreErrorsForEveryPage)
+{
+    for (bool trusted : {true, false}) {
+        const WebCallPolicy policy(trusted);
+        QVariantList many(WebCallPolicy::kMaxArguments + 1, QStringLiteral("x"));
+        EXPECT_FALSE(policy.Check(QStringLiteral("setCommand"), many).error.isEmpty());
+        const QString longText(WebCallPolicy::kMaxArgumentLength + 1, u'a');
+        EXPECT_FALSE(policy.Check(QStringLiteral("open"), {longText}).error.isEmpty());
+        const QString longName(WebCallPolicy::kMaxNameLength + 1, u'a');
+        EXPECT_FALSE(policy.Check(longName, {}).error.isEmpty());
+        const QString atLimit(WebCallPolicy::kMaxArgumentLength, u'a');
+        EXPECT_TRUE(policy.Check(QStringLiteral("open"), {atLimit}).error.isEmpty());
+    }
+}
+
+struct TrustRow {
+    const char *name;
+    const char *page;
+    bool trusted;
+};
+
+class PageTrustRows : public ::testing::TestWithParam<TrustRow>
+{
+};
+
+TEST_P(PageTrustRows, DecidesByFolderOrOrigin)
+{
+    QString error;
+    const QList<QUrl> origins = {*PageTrust::ParseOrigin(QStringLiteral("https://intra.example"),
+                                                         &error),
+                                 *PageTrust::ParseOrigin(QStringLiteral("http://127.0.0.1:8080/"),
+                                                         &error)};
+    const PageTrust trust(QUrl::fromLocalFile(QStringLiteral("/srv/pages/start.html")), origins);
+    EXPECT_EQ(trust.IsTrusted(QUrl(QString::fromUtf8(GetParam().page))), GetParam().trusted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageTrustRows,
+    ::testing::Values(TrustRow{"StartPage", "file:///srv/pages/start.html", true},
+                      TrustRow{"SameFolder", "file:///srv/pages/other.html", true},
+                      TrustRow{"SubFolder", "file:///srv/pages/sub/a.html", true},
+                      TrustRow{"FolderWithTheSamePrefix", "file:///srv/pages2/a.html", false},
+                      TrustRow{"ParentFolder", "file:///srv/a.html", false},
+                      TrustRow{"UpAndOut", "file:///srv/pages/../secret/a.html", false},
+                      TrustRow{"TrustedOrigin", "https://intra.example/forms/a.html", true},
+                      TrustRow{"TrustedOriginOtherCase", "https://INTRA.example/a.html", true},
+                      TrustRow{"OtherPort", "https://intra.example:8443/a.html", false},
+                      TrustRow{"PlainHttpOfAnHttpsOrigin", "http://intra.example/a.html", false},
+                      TrustRow{"TrustedPort", "http://127.0.0.1:8080/a.html", true},
+                      TrustRow{"UntrustedPort", "http://127.0.0.1:8081/a.html", false},
+                      TrustRow{"OtherHost", "https://example.com/a.html", false},
+                      TrustRow{"DataPage", "data:text/html,x", false},
+                      TrustRow{"BlankPage", "about:blank", false}),
+    [](const ::testing::TestParamInfo<TrustRow> &info) { return info.param.name; });
+
+TEST(PageTrust, ARemoteStartPageTrustsNoLocalFile)
+{
+    const PageTrust trust(QUrl(QStringLiteral("https://intra.example/a.html")), {});
+    EXPECT_FALSE(trust.IsTrusted(QUrl::fromLocalFile(QStringLiteral("/tmp/a.html"))));
+    EXPECT_FALSE(trust.IsTrusted(QUrl(QStringLiteral("https://intra.example/b.html"))));
+}
+
+TEST(PageTrust, OriginsAreOnlySchemeHostAndPort)
+{
+    for (const char *bad : {"intra.example", "ftp://intra.example", "https://intra.example/x",
+                            "https://user@intra.example", "https://intra.example/?a=1",
+                            "javascript:alert(1)", ""}) {
+        QString error;
+        EXPECT_FALSE(PageTrust::ParseOrigin(QString::fromUtf8(bad), &error)) << bad;
+        EXPECT_TRUE(error.startsWith(QStringLiteral("--trust "))) << bad;
+    }
+    QString error;
+    const std::optional<QUrl> origin =
+        PageTrust::ParseOrigin(QStringLiteral("HTTPS://Intra.Example/"), &error);
+    ASSERT_TRUE(origin);
+    EXPECT_EQ(origin->toString(), QStringLiteral("https://intra.example:443"));
+}
+
+} // namespace

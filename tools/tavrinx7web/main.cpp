@@ -1,0 +1,160 @@
+// tavrinx7web: the control's web host. It opens a page (a local file or an
+// http(s) address) in a web view; the page's script makes controls with
+// TavrinXHost.create(element) and calls their methods as it would a browser
+// plug-in's. --log-calls writes every call with its result and every message
+// of the control to standard error, one line each. --grab OUT.png writes the
+// window once the first control shows its first page (or has started without
+// a page) and closes it; its message boxes then stay unshown. Exit status 0
+// when every call and replayed call returned TRUE, 1 otherwise or when the
+// page cannot be loaded, 2 for a command line that cannot be read.
+
+#include "control/web/webcallpolicy.h"
+#include "control/web/webhost.h"
+#include "control/window/controldialogs.h"
+#include "control/window/previewwind.h"
+#include "control/window/tavrinxwidget.h"
+#include "platform/outofmemory.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+int usage(const QString &text)
+{
+    std::fprintf(stderr, "tavrinx7web: %s\n(tavrinx7web --help lists the options)\n",
+                 text.toUtf8().constData());
+    return 2;
+}
+
+void writeLine(const QString &line)
+{
+    std::fprintf(stderr, "%s\n", line.toUtf8().constData());
+    std::fflush(stderr);
+}
+
+// An unattended run shows no dialog: messages are only logged (the bridge
+// does that), the other dialogs are cancelled.
+class UnattendedDialogs : public ControlDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &) override {}
+    void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
+    QString AskArchivePassword(QWidget *) override { return QString(); }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    platform::ExitOnOutOfMemory("tavrinx7web");
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("tavrinx7web"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Opens a page that embeds the control (TavrinX8.js and its kin) in a web view."));
+    parser.addHelpOption();
+    const QCommandLineOption trust(
+        QStringLiteral("trust"),
+        QStringLiteral("Also trust pages of this origin (e.g. https://intra.example): they may "
+                       "write files, print without a dialog and close the host. The folder of "
+                       "a local start page is always trusted."),
+        QStringLiteral("ORIGIN"));
+    const QCommandLineOption logCalls(
+        QStringLiteral("log-calls"),
+        QStringLiteral("Write every call with its result, and every message, to standard "
+                       "error."));
+    const QCommandLineOption grab(
+        QStringLiteral("grab"),
+        QStringLiteral("Write the window into this PNG file once the control shows its first "
+                       "page, then close it (no dialogs are shown)."),
+        QStringLiteral("OUT.png"));
+    const QCommandLineOption pdf(
+        QStringLiteral("pdf"),
+        QStringLiteral("A trusted page's printing goes into this PDF file (setCommand printer "
+                       "DeviceName \"\" PDF OUT before the page's calls)."),
+        QStringLiteral("OUT"));
+    parser.addOptions({trust, logCalls, grab, pdf});
+    parser.addPositionalArgument(QStringLiteral("PAGE"),
+                                 QStringLiteral("A page file or an http(s) address."));
+    if (!parser.parse(app.arguments()))
+        return usage(parser.errorText());
+    if (parser.isSet(QStringLiteral("help"))) {
+        std::printf("%s", parser.helpText().toUtf8().constData());
+        return 0;
+    }
+    if (parser.positionalArguments().size() != 1)
+        return usage(QStringLiteral("give one page"));
+
+    const QString pageArgument = parser.positionalArguments().constFirst();
+    WebHost::Options options;
+    const QUrl asUrl(pageArgument, QUrl::StrictMode);
+    const QString scheme = asUrl.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https") {
+        options.page = asUrl;
+    } else {
+        const QFileInfo file(pageArgument);
+        if (!file.isFile())
+            return usage(QStringLiteral("%1: no such page").arg(pageArgument));
+        options.page = QUrl::fromLocalFile(file.absoluteFilePath());
+    }
+    for (const QString &value : parser.values(trust)) {
+        QString error;
+        const std::optional<QUrl> origin = PageTrust::ParseOrigin(value, &error);
+        if (!origin)
+            return usage(error);
+        options.trustedOrigins.append(*origin);
+    }
+    if (parser.isSet(logCalls))
+        options.log = writeLine;
+    if (parser.isSet(pdf)) {
+        options.hostCalls.push_back(
+            {QStringLiteral("setCommand"),
+             {QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+              QStringLiteral("PDF"), QFileInfo(parser.value(pdf)).absoluteFilePath()}});
+    }
+
+    const QString grabFile = parser.value(grab);
+    UnattendedDialogs unattended;
+    WebHost host(options, grabFile.isEmpty() ? nullptr : &unattended);
+    bool loaded = true;
+    QObject::connect(&host, &WebHost::startPageLoaded, &host, [&](bool ok) {
+        if (!ok) {
+            loaded = false;
+            writeLine(QStringLiteral("tavrinx7web: cannot load %1").arg(pageArgument));
+            host.close();
+        }
+    });
+    bool grabbed = true;
+    if (!grabFile.isEmpty()) {
+        grabbed = false;
+        const auto write = [&] {
+            if (grabbed)
+                return;
+            grabbed = host.grab().save(grabFile, "PNG");
+            if (!grabbed)
+                writeLine(QStringLiteral("tavrinx7web: cannot write %1").arg(grabFile));
+            host.close();
+        };
+        QObject::connect(host.bridge(), &WebBridge::firstPageShown, &host, write);
+        // A run that shows no page is written as it stands once started.
+        QObject::connect(host.bridge(), &WebBridge::controlStarted, &host, [&, write](int n) {
+            QTimer::singleShot(0, &host, [&, write, n] {
+                TavrinXWidget *control = host.bridge()->control(n);
+                if (!control || !control->preview()->PageDrawing())
+                    write();
+            });
+        });
+    }
+    host.show();
+    host.Open();
+    app.exec();
+    return loaded && grabbed && host.bridge()->allTrue() ? 0 : 1;
+}
