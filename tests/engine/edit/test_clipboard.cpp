@@ -8,7 +8,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
-#include "tests/support/fakedesignhost_create.h"
+#include "tests/support/fakedesignhost.h"
 
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ protected:
 
     QTemporaryDir dir;
     CShowCtrl engine;
-    testsupport::CreateDesignHost view;
+    testsupport::FakeDesignHost view;
 };
 
 // ---- paste
@@ -452,7 +452,8 @@ TEST_F(ClipboardTest, NoTextShowsTheMessageAndMakesNothing)
     open("edit/tags.txt");
     const size_t before = engine.m_doc.m_objects.size();
     EXPECT_EQ(engine.Editor().PasteClipboardText(0, 0, QString()), 0);
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral("ﾃｷｽﾄﾃﾞｰﾀ以外は取り込めません")});
+    EXPECT_EQ(view.MessageTexts(),
+              std::vector<QString>{QStringLiteral("ﾃｷｽﾄﾃﾞｰﾀ以外は取り込めません")});
     EXPECT_EQ(engine.m_doc.m_objects.size(), before);
 }
 
