@@ -29,7 +29,9 @@ class EditHost;
 class FormDocument;
 class UndoAsker;
 class ViewUndoRecorder;
+struct CrossSettings;
 struct GRIDDEFAULT;
+struct TBLDEFINE;
 
 class FormEditor {
 public:
@@ -217,6 +219,10 @@ public:
     // automatic layout makes): five columns of width 10, its fonts the
     // engine's default font.
     void InitGridDefinition(GRIDDEFAULT &definition) const;
+    // The definitions of a new table (four columns) and a new cross table
+    // (one fixed and one data column) with their corners at the point; -1.
+    int InitTableDefinition(TBLDEFINE &definition, int x, int y) const;
+    void InitCrossTableDefinition(CrossSettings &definition, int x, int y) const;
     // Command 133: a rectangle of line width 4 around the selection, one step.
     void AddGroupFrame();
     // What the view does at a tool's button release, after ToolMouseUp.
@@ -269,6 +275,10 @@ private:
     std::unique_ptr<CDrawObj> pasteCopy(int index, CDrawObj &source, QString *oldTag);
     void addCopy(std::unique_ptr<CDrawObj> copy, int step, std::vector<CDrawObj *> &added);
     void selectAdded(const std::vector<CDrawObj *> &added);
+    // The table tools: the object is built from a new definition and added
+    // through AddTable / AddCrossTable.
+    void createTable(POINT point);
+    void createCrossTable(POINT point);
 
     FormDocument &m_doc;
     EditHost &m_host;
