@@ -256,6 +256,17 @@ public:
     POINT InsertAndPush(int modeCode, POINT point, int direction, SIZE *size, CDrawObj *edge);
 
 private:
+    // The engine settings a sub cross table changes, recorded under one undo
+    // kind: the two-data-files flag, the sub table's data start column (999
+    // none) and the main table's link under the sub table.
+    static constexpr int kUndoSubCrossTable = 34;
+    static constexpr int kNoDataStart = 999;
+    // Delete of a sub cross table: its data settings back to one data file.
+    void resetSubCrossTableData(int step);
+    // Delete of a tile: out of the tile order, kept for undo.
+    void deleteTile(CTyleObject *tile, int step);
+    // Undo of a tile's delete: back at its place in the order.
+    void restoreTile(CTyleObject *tile, int order);
     // After the view's recorder restored a setting: the paper applies again,
     // the data preprocessing needs the layout and the data again.
     void viewSettingRestored(int kind);

@@ -43,10 +43,6 @@ constexpr int kTableDepth = 700;
 constexpr int kTableCharWidth = 10;
 constexpr int kTableOuterLine = 3;
 constexpr int kTableTitleHeight = 60;
-// The engine setting a sub cross table changes: the two-data-files flag and
-// the sub table's data start column.
-constexpr int kUndoSubCrossTable = 34;
-constexpr int kNoDataStart = 999;
 
 void setGridDefaults(CGridObj &grid, const FormDocument &doc, int displayPage, int editedPage,
                      POINT point)
