@@ -29,7 +29,9 @@ class EditHost;
 class FormDocument;
 class UndoAsker;
 class ViewUndoRecorder;
+struct CrossSettings;
 struct GRIDDEFAULT;
+struct TBLDEFINE;
 
 class FormEditor {
 public:
@@ -217,6 +219,10 @@ public:
     // automatic layout makes): five columns of width 10, its fonts the
     // engine's default font.
     void InitGridDefinition(GRIDDEFAULT &definition) const;
+    // The definitions of a new table (four columns) and a new cross table
+    // (one fixed and one data column) with their corners at the point; -1.
+    int InitTableDefinition(TBLDEFINE &definition, int x, int y) const;
+    void InitCrossTableDefinition(CrossSettings &definition, int x, int y) const;
     // Command 133: a rectangle of line width 4 around the selection, one step.
     void AddGroupFrame();
     // What the view does at a tool's button release, after ToolMouseUp.
@@ -250,6 +256,17 @@ public:
     POINT InsertAndPush(int modeCode, POINT point, int direction, SIZE *size, CDrawObj *edge);
 
 private:
+    // The engine settings a sub cross table changes, recorded under one undo
+    // kind: the two-data-files flag, the sub table's data start column (999
+    // none) and the main table's link under the sub table.
+    static constexpr int kUndoSubCrossTable = 34;
+    static constexpr int kNoDataStart = 999;
+    // Delete of a sub cross table: its data settings back to one data file.
+    void resetSubCrossTableData(int step);
+    // Delete of a tile: out of the tile order, kept for undo.
+    void deleteTile(CTyleObject *tile, int step);
+    // Undo of a tile's delete: back at its place in the order.
+    void restoreTile(CTyleObject *tile, int order);
     // After the view's recorder restored a setting: the paper applies again,
     // the data preprocessing needs the layout and the data again.
     void viewSettingRestored(int kind);
@@ -269,6 +286,10 @@ private:
     std::unique_ptr<CDrawObj> pasteCopy(int index, CDrawObj &source, QString *oldTag);
     void addCopy(std::unique_ptr<CDrawObj> copy, int step, std::vector<CDrawObj *> &added);
     void selectAdded(const std::vector<CDrawObj *> &added);
+    // The table tools: the object is built from a new definition and added
+    // through AddTable / AddCrossTable.
+    void createTable(POINT point);
+    void createCrossTable(POINT point);
 
     FormDocument &m_doc;
     EditHost &m_host;

@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/clipboardtext.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/objectfields.h"
@@ -374,28 +375,91 @@ void FormEditor::DeleteSelection()
 {
     UndoHistory &history = m_doc.m_undoHistory;
     const int step = history.step;
-    const std::vector<CDrawObj *> selected = m_state.m_selection;
+    const auto openStep = [&] {
+        if (history.step == step)
+            ++history.step;
+    };
+    std::vector<CDrawObj *> selected = m_state.m_selection;
+    // In tile mode the tile picked on the canvas is the selection.
+    if (m_state.m_bTileEditMode) {
+        for (CTyleObject *tile : m_doc.m_tiles) {
+            if (tile->m_nTileNo == m_state.m_nSelectedTile
+                && std::find(selected.begin(), selected.end(), tile) == selected.end())
+                selected.push_back(tile);
+        }
+    }
     for (CDrawObj *object : selected) {
         const int type = object->m_nPrintType;
         // The table and the main cross table stay: Delete does not remove them.
         if (object == m_doc.m_pTable || object == m_doc.m_pCrossTables[0]
-            || type == kPrintTable || type == kPrintTile || type == kPrintData)
+            || type == kPrintTable || type == kPrintData)
+            continue;
+        if (auto *tile = dynamic_cast<CTyleObject *>(object)) {
+            openStep();
+            deleteTile(tile, history.step);
+            continue;
+        }
+        if (type == kPrintTile)
             continue;
         if (const QString *tag = editfields::TagOf(object); tag && !tag->isEmpty()) {
             const QString name = *tag;
             UnbindTag(name, step);
             UnbindTagFromCells(name, step);
         }
-        if (history.step == step)
-            ++history.step;
+        openStep();
+        if (object == m_doc.m_pCrossTables[1])
+            resetSubCrossTableData(history.step);
         const int index = RemoveObject(object);
         if (index < 0)
             continue;
         RecordObjectChange(object, kUndoDeleted, index);
         m_host.ForgetObject(*object);
     }
+    // The groups the selection touched are dissolved, not kept for undo.
+    UngroupSelection();
     m_state.m_selection.clear();
     m_state.m_selectedGroups.fill(0);
+    if (m_doc.m_pView)
+        m_doc.m_pView->InvalidateAll();
+}
+
+void FormEditor::resetSubCrossTableData(int step)
+{
+    DataSettings &data = m_doc.data;
+    // Bindings may still read the second file; the flag then stays.
+    if (data.m_strDistHeader.isEmpty() && data.m_strDistSetting.isEmpty()) {
+        m_state.m_undo.RecordInt8(kUndoSubCrossTable, &data.m_nAddCsvCount, nullptr, step);
+        data.m_nAddCsvCount = 0;
+    }
+    m_state.m_undo.RecordInt8(kUndoSubCrossTable, &data.m_nAddCsvS[0], nullptr, step);
+    data.m_nAddCsvS[0] = kNoDataStart;
+    if (auto *main = dynamic_cast<CClossTblObj *>(m_doc.m_pCrossTables[0]);
+        main && main->s.SubLinkMode > 0) {
+        m_state.m_undo.RecordInt8(kUndoSubCrossTable, &main->s.SubLinkMode, nullptr, step);
+        main->s.SubLinkMode = 0;
+    }
+    m_host.SetDataReloadNeeded();
+}
+
+void FormEditor::deleteTile(CTyleObject *tile, int step)
+{
+    const int order = tile->m_nTileNo;
+    std::unique_ptr<CTyleObject> removed = RemoveTile(order);
+    if (!removed)
+        return;
+    m_doc.m_undoHistory.AddIndexValue(kUndoDeleted, order, removed.get(), step);
+    m_state.m_deletedObjects.push_back(removed.release());
+}
+
+void FormEditor::restoreTile(CTyleObject *tile, int order)
+{
+    order = std::clamp(order, 0, int(m_doc.m_tiles.size()));
+    for (CTyleObject *other : m_doc.m_tiles) {
+        if (other->m_nTileNo >= order)
+            ++other->m_nTileNo;
+    }
+    tile->m_nTileNo = order;
+    m_doc.m_tiles.insertAt(size_t(order), tile);
     if (m_doc.m_pView)
         m_doc.m_pView->InvalidateAll();
 }

@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/drawtools.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/objectfields.h"
@@ -11,9 +12,13 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/model/undo.h"
+#include "engine/table/tabledefine.h"
+#include "engine/table/tblprtobj.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -27,6 +32,17 @@ constexpr int kPageNumberFooter = -3;  // written 253
 constexpr int kPageNumberEveryPage = 11;
 // Grid columns and their default width value.
 constexpr int kGridColumnWidth = 10;
+// New tables: four columns of width 15; new cross tables: one fixed column
+// of width 15 and one data column of width 10.
+constexpr int kTableColumns = 4;
+constexpr int kTableColumnWidth = 15;
+constexpr int kCrossDataColumnWidth = 10;
+// A new table's area reaches 70 mm below its point; its character width,
+// row lines and title height.
+constexpr int kTableDepth = 700;
+constexpr int kTableCharWidth = 10;
+constexpr int kTableOuterLine = 3;
+constexpr int kTableTitleHeight = 60;
 
 void setGridDefaults(CGridObj &grid, const FormDocument &doc, int displayPage, int editedPage,
                      POINT point)
@@ -70,10 +86,14 @@ int FormEditor::CreateObjectOfShape(int kind, POINT point)
     const ObjectKindDescriptor *descriptor = m_host.Kinds().Find(tool->printType);
     if (!descriptor || !descriptor->makeFromShape)
         return 1;
-    // Tables and cross tables are placed with their definitions by the
-    // table commands; a tool press does not make them here.
-    if (kind == kKindTable || kind == kKindCrossTable)
+    if (kind == kKindTable) {
+        createTable(point);
         return 1;
+    }
+    if (kind == kKindCrossTable) {
+        createCrossTable(point);
+        return 1;
+    }
     const RECT at{point.x, point.y, point.x, point.y};
     CDrawObj *object = descriptor->makeFromShape(&m_host, at, kind);
     if (!object)
@@ -184,6 +204,109 @@ void FormEditor::InitGridDefinition(GRIDDEFAULT &definition) const
     d.DetailFont = d.TitleFont = m_doc.FontRefAt(-1);
     d.DetailFontNo = d.TitleFontNo = -1;
     definition = std::move(d);
+}
+
+int FormEditor::InitTableDefinition(TBLDEFINE &definition, int x, int y) const
+{
+    // The definition's own constructor marks every per-column setting and
+    // every reference as unset.
+    definition = TBLDEFINE();
+    definition.PNT = definition.NEXTPNT = POINT{x, y};
+    definition.ENDLINE = definition.NEXTENDLINE = kTableDepth - y;
+    definition.COLMCNT = definition.TYTLCOLMCNT = kTableColumns;
+    const QStringList captions = TableCaptions(kTableColumns);
+    for (int i = 0; i < kTableColumns; ++i)
+        definition.TXT[size_t(i)] = captions[i];
+    definition.txtCount = kTableColumns;
+    definition.FONT = {0, 0, -1};
+    definition.KEISENDOT = definition.TYTLKEISENDOT = kTableOuterLine;
+    definition.WIDTH = kTableCharWidth;
+    definition.GYODOT = 1;
+    definition.SPDOT = 0;
+    definition.TYTLHI = kTableTitleHeight;
+    return -1;
+}
+
+void FormEditor::InitCrossTableDefinition(CrossSettings &definition, int x, int y) const
+{
+    definition = CrossSettings();
+    definition.pnt = definition.nextpnt = POINT{x, y};
+    definition.endline = definition.nextendline = kTableDepth - y;
+    definition.FixedColumns = 1;
+    definition.RepeatColumns = 1;
+    definition.colmCnt = definition.Columns();
+    definition.font = {0, 0, -1};
+    definition.Keisendot = definition.TytlKeisendot = kTableOuterLine;
+    definition.WIDTH = kTableCharWidth;
+    definition.GYODOT = 1;
+    definition.TytlHi = kTableTitleHeight;
+    // Fixed columns on the left, one title row.
+    definition.FixColumnMode = 1;
+    definition.TitleRows = 1;
+}
+
+void FormEditor::createTable(POINT point)
+{
+    // The press handler refuses a second table; nothing replaces one here.
+    if (m_doc.m_pTable)
+        return;
+    auto definition = std::make_unique<TBLDEFINE>();
+    InitTableDefinition(*definition, point.x, point.y);
+    const int columns = std::clamp(definition->COLMCNT, 0, int(definition->LEN.size()));
+    std::fill(definition->LEN.begin(), definition->LEN.begin() + columns, kTableColumnWidth);
+    std::fill(definition->TYTLLEN.begin(), definition->TYTLLEN.begin() + columns,
+              kTableColumnWidth);
+    definition->lenCount = definition->tytlLenCount = columns;
+    auto table = std::make_unique<CTblPrtObj>(&m_doc);
+    table->SetupFromDefinition(*definition);
+    table->m_undo.SetHistory(&m_doc.m_undoHistory);
+    table->m_nObjectKind = kKindTable;
+    editfields::SetReportFooterMark(table.get(), m_state.m_bReportFooterEdit);
+    if (m_doc.layout.m_nSheetType == 0)
+        table->FillSampleRows();
+    m_state.m_nOpenPropertiesRequest = 1;
+    CDrawObj *added = table.release();
+    AddTable(added);
+    Select(added, 0);
+}
+
+void FormEditor::createCrossTable(POINT point)
+{
+    const int slot = m_doc.m_pCrossTables[0] ? 1 : 0;
+    if (m_doc.m_pCrossTables[size_t(slot)])
+        return;
+    CrossSettings definition;
+    InitCrossTableDefinition(definition, point.x, point.y);
+    const int fixed = std::clamp(definition.FixedColumns, 0, int(definition.len.size()));
+    const int columns = std::clamp(definition.Columns(), fixed, int(definition.len.size()));
+    std::fill(definition.len.begin(), definition.len.begin() + fixed, kTableColumnWidth);
+    std::fill(definition.len.begin() + fixed, definition.len.begin() + columns,
+              kCrossDataColumnWidth);
+    // The table, and for a sub table the data settings it needs, are one step.
+    UndoStep step(m_doc.m_undoHistory);
+    if (slot == 1) {
+        // The sub table reads the second data file.
+        definition.ClossNo = 1;
+        definition.ClossLink = 1;
+        DataSettings &data = m_doc.data;
+        m_state.m_undo.RecordInt8(kUndoSubCrossTable, &data.m_nAddCsvS[0], nullptr,
+                                  step.Number());
+        data.m_nAddCsvS[0] = 0;
+        m_state.m_undo.RecordInt8(kUndoSubCrossTable, &data.m_nAddCsvCount, nullptr,
+                                  step.Number());
+        data.m_nAddCsvCount = std::max(data.m_nAddCsvCount, 1);
+        m_host.SetDataReloadNeeded();
+    }
+    auto cross = std::make_unique<CClossTblObj>(definition);
+    cross->FieldCount = definition.Columns();
+    cross->MakeSampleRows();
+    cross->m_nObjectKind = kKindCrossTable;
+    editfields::SetReportFooterMark(cross.get(), m_state.m_bReportFooterEdit);
+    cross->m_undo.SetHistory(&m_doc.m_undoHistory);
+    m_state.m_nOpenPropertiesRequest = 2;
+    CDrawObj *added = cross.release();
+    AddCrossTable(added, slot);
+    Select(added, 0);
 }
 
 void FormEditor::AddGroupFrame()

@@ -252,10 +252,11 @@ POINT FormEditor::InsertAndPush(int modeCode, POINT point, int direction, SIZE *
         shiftY = block.top - block.bottom;
     }
 
-    // Candidates: neither locked nor selected (modes 1-3), groups apart.
+    // Candidates: neither switched off nor locked, nor selected (modes 1-3),
+    // groups apart.
     const bool skipSelected = mode != 0 && !m_state.m_selection.empty();
     auto eligible = [&](CDrawObj *object) {
-        return !contains(m_doc.locks.m_lockedObjects, object)
+        return !IsObjectHidden(object)
             && !(skipSelected && IsSelected(object));
     };
     std::vector<int> slotOf(m_doc.m_objects.size(), -1);

@@ -144,6 +144,10 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
             return;
         CDrawObj *restored = deleted.back();
         deleted.pop_back();
+        if (auto *tile = dynamic_cast<CTyleObject *>(restored)) {
+            restoreTile(tile, value);
+            return;
+        }
         m_doc.m_objects.insertAt(size_t(std::max(value, 0)), restored);
         if (restored->m_nObjectKind == kKindTable) {
             m_doc.m_pTable = restored;

@@ -2,15 +2,18 @@
 // clipboard text; every editing row is undone in one step.
 
 #include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/clipboardtext.h"
 #include "engine/edit/duplicatedialog.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
-#include "tests/support/fakedesignhost_create.h"
+#include "tests/support/fakedesignhost.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -53,7 +56,7 @@ protected:
 
     QTemporaryDir dir;
     CShowCtrl engine;
-    testsupport::CreateDesignHost view;
+    testsupport::FakeDesignHost view;
 };
 
 // ---- paste
@@ -353,6 +356,111 @@ TEST_F(ClipboardTest, DeleteWithNothingSelectedMakesNoStep)
     EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
 }
 
+// Delete by what is selected: a sub cross table's data settings go back to
+// one data file, the main cross table stays, a tile leaves the order, the
+// selection's groups are dissolved; one Undo brings back what it can.
+struct DeleteCase {
+    const char *name;
+    const char *fixture;
+    std::function<void(CShowCtrl &)> select;
+    std::function<void(CShowCtrl &)> deleted;   // checks after the Delete
+    std::function<void(CShowCtrl &)> restored;  // checks after its Undo; none: no step
+    bool textBack = true;  // the Undo gives back the form's text (dissolved groups stay)
+};
+
+class DeleteBySelection : public ClipboardTest,
+                          public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DeleteBySelection, ChangesWhatTheSelectionHoldsInOneStep)
+{
+    const DeleteCase &c = GetParam();
+    open(c.fixture);
+    c.select(engine);
+    const size_t entries = engine.m_doc.m_undoHistory.entries.size();
+    testsupport::UndoRoundTrip trip(engine);
+    engine.Editor().DeleteSelection();
+    c.deleted(engine);
+    EXPECT_TRUE(engine.Editor().Selection().empty());
+    if (!c.restored) {
+        EXPECT_EQ(engine.m_doc.m_undoHistory.entries.size(), entries);
+        return;
+    }
+    if (c.textBack)
+        EXPECT_TRUE(trip.Check());
+    else
+        EXPECT_GT(engine.Editor().UndoLastStep(), 0);
+    c.restored(engine);
+}
+
+CClossTblObj *crossSlot(CShowCtrl &engine, size_t slot)
+{
+    return dynamic_cast<CClossTblObj *>(engine.m_doc.m_pCrossTables[slot]);
+}
+
+const DeleteCase kDeleteCases[] = {
+    {"sub_cross_table", "edit/crosssub.txt",
+     [](CShowCtrl &e) { e.Editor().Select(e.m_doc.m_pCrossTables[1], 0); },
+     [](CShowCtrl &e) {
+         EXPECT_EQ(e.m_doc.m_pCrossTables[1], nullptr);
+         ASSERT_NE(crossSlot(e, 0), nullptr);
+         EXPECT_EQ(crossSlot(e, 0)->s.SubLinkMode, 0);
+         EXPECT_EQ(e.m_doc.data.m_nAddCsvCount, 0);
+         EXPECT_EQ(e.m_doc.data.m_nAddCsvS[0], 999);
+     },
+     [](CShowCtrl &e) {
+         ASSERT_NE(crossSlot(e, 1), nullptr);
+         EXPECT_EQ(crossSlot(e, 1)->s.ClossNo, 1);
+         EXPECT_EQ(crossSlot(e, 0)->s.SubLinkMode, 1);
+         EXPECT_EQ(e.m_doc.data.m_nAddCsvCount, 1);
+         EXPECT_EQ(e.m_doc.data.m_nAddCsvS[0], 0);
+     }},
+    {"main_cross_table_stays", "edit/crosssub.txt",
+     [](CShowCtrl &e) { e.Editor().Select(e.m_doc.m_pCrossTables[0], 0); },
+     [](CShowCtrl &e) {
+         ASSERT_NE(crossSlot(e, 0), nullptr);
+         EXPECT_TRUE(e.m_doc.m_objects.contains(crossSlot(e, 0)));
+         EXPECT_EQ(e.m_doc.data.m_nAddCsvCount, 1);
+     },
+     nullptr},
+    {"tile", "edit/tiles.txt",
+     [](CShowCtrl &e) {
+         ASSERT_EQ(e.Editor().SetTileEditMode(1), 1);
+         e.Editor().State().m_nSelectedTile = 0;
+     },
+     [](CShowCtrl &e) {
+         ASSERT_EQ(e.m_doc.m_tiles.size(), 1u);
+         EXPECT_EQ(e.m_doc.m_tiles[0]->m_nTileNo, 0) << "the second tile moves up";
+         EXPECT_EQ(e.m_doc.m_tiles[0]->m_rcTile.top, 0);
+         EXPECT_EQ(e.m_doc.m_objects.size(), 3u);
+     },
+     [](CShowCtrl &e) {
+         ASSERT_EQ(e.m_doc.m_tiles.size(), 2u);
+         EXPECT_EQ(e.m_doc.m_tiles[0]->m_nTileNo, 0);
+         EXPECT_EQ(e.m_doc.m_tiles[0]->m_rcTile.top, 100);
+         EXPECT_EQ(e.m_doc.m_tiles[1]->m_nTileNo, 1);
+     }},
+    {"group_dissolved", "edit/tiles.txt",
+     [](CShowCtrl &e) {
+         e.Editor().Select(e.m_doc.m_objects[0], 0);
+         ASSERT_EQ(e.Editor().GroupOf(e.m_doc.m_objects[1]), 0);
+         e.Editor().State().m_selectedGroups[0] = 1;
+     },
+     [](CShowCtrl &e) {
+         ASSERT_EQ(e.m_doc.m_objects.size(), 2u);
+         EXPECT_EQ(e.Editor().GroupOf(e.m_doc.m_objects[0]), -1)
+             << "the member left behind is in no group";
+     },
+     [](CShowCtrl &e) {
+         ASSERT_EQ(e.m_doc.m_objects.size(), 3u);
+         for (CDrawObj *object : e.m_doc.m_objects)
+             EXPECT_EQ(e.Editor().GroupOf(object), -1);
+     },
+     false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edit, DeleteBySelection, ::testing::ValuesIn(kDeleteCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 // ---- clipboard text
 
 TEST(ClipboardTextLayout, ALongFirstTextWidensOverEmptyCellsAndANumberTakesOneCell)
@@ -452,7 +560,8 @@ TEST_F(ClipboardTest, NoTextShowsTheMessageAndMakesNothing)
     open("edit/tags.txt");
     const size_t before = engine.m_doc.m_objects.size();
     EXPECT_EQ(engine.Editor().PasteClipboardText(0, 0, QString()), 0);
-    EXPECT_EQ(view.messages, QStringList{QStringLiteral("ﾃｷｽﾄﾃﾞｰﾀ以外は取り込めません")});
+    EXPECT_EQ(view.MessageTexts(),
+              std::vector<QString>{QStringLiteral("ﾃｷｽﾄﾃﾞｰﾀ以外は取り込めません")});
     EXPECT_EQ(engine.m_doc.m_objects.size(), before);
 }
 

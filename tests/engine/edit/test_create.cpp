@@ -3,11 +3,13 @@
 // drawing and the group frame; each creation undone in one step.
 
 #include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/drawtools.h"
 #include "engine/edit/objectfields.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/table/tblprtobj.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 
@@ -133,6 +135,71 @@ const KindCase kKindCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edit, CreateByKind, ::testing::ValuesIn(kKindCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// ---- tables and cross tables, undone in one step
+
+struct TableCase {
+    const char *name;
+    const char *fixture;
+    int kind;
+    int slot;              // the cross-table slot taken; -1 for the table
+    int sheetRequest;
+    int addedCsvFiles;     // the two-data-files flag afterwards
+    const char *formText;  // a piece of the saved form
+};
+
+class CreateTable : public ::testing::TestWithParam<TableCase> {};
+
+TEST_P(CreateTable, ComesWithItsDefinitionInOneStep)
+{
+    const TableCase &c = GetParam();
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, c.fixture), 1);
+    const size_t before = engine.m_doc.m_objects.size();
+    testsupport::UndoRoundTrip trip(engine);
+    EXPECT_EQ(engine.Editor().CreateObjectOfShape(c.kind, POINT{300, -700}), 1);
+    ASSERT_EQ(engine.m_doc.m_objects.size(), before + 1);
+    CDrawObj *made = c.slot < 0 ? engine.m_doc.m_objects.front() : newest(engine);
+    EXPECT_EQ(made->m_nObjectKind, c.kind);
+    if (c.slot < 0)
+        EXPECT_EQ(engine.m_doc.m_pTable, made);
+    else
+        EXPECT_EQ(engine.m_doc.m_pCrossTables[size_t(c.slot)], made);
+    EXPECT_EQ(engine.m_doc.m_bHasTable, 1);
+    EXPECT_EQ(engine.Editor().State().m_nOpenPropertiesRequest, c.sheetRequest);
+    EXPECT_EQ(engine.Editor().Selection(), std::vector<CDrawObj *>{made});
+    EXPECT_EQ(engine.m_doc.data.m_nAddCsvCount, c.addedCsvFiles);
+    const QString text = testsupport::FormTextOf(engine);
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.formText))) << text.toStdString();
+    EXPECT_TRUE(trip.Check()) << "the table, and a sub table's data setting, in one step";
+    EXPECT_EQ(engine.m_doc.data.m_nAddCsvCount, 0);
+}
+
+const TableCase kTableCases[] = {
+    {"table", "edit/tags.txt", kKindTable, -1, 1, 0, "!\"len\",15,15,15,15"},
+    {"main_cross_table", "edit/tags.txt", kKindCrossTable, 0, 2, 0, "!\"len\",15,10"},
+    {"sub_cross_table", "edit/crossmain.txt", kKindCrossTable, 1, 2, 1,
+     "!\"ClossNo\",1,1"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Edit, CreateTable, ::testing::ValuesIn(kTableCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(InitTableDefinition, FourColumnsAtThePoint)
+{
+    CShowCtrl engine;
+    TBLDEFINE table;
+    EXPECT_EQ(engine.Editor().InitTableDefinition(table, 120, -340), -1);
+    EXPECT_EQ(table.COLMCNT, 4);
+    EXPECT_EQ(table.PNT, (POINT{120, -340}));
+    EXPECT_EQ(table.ENDLINE, 1040);
+    CrossSettings cross;
+    engine.Editor().InitCrossTableDefinition(cross, 120, -340);
+    EXPECT_EQ(cross.FixedColumns, 1);
+    EXPECT_EQ(cross.RepeatColumns, 1);
+    EXPECT_EQ(cross.pnt, (POINT{120, -340}));
+}
 
 TEST(CreateObjectOfShape, FreeLinesTilesAndKind17MakeNothing)
 {

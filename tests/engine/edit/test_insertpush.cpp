@@ -109,6 +109,41 @@ TEST_F(PushTest, ABoxTouchingTheChainOnlyAtACornerIsNotPushed)
     EXPECT_EQ(corner->m_data.m_rcPrint, (RECT{400, -200, 600, -300})) << "the corner does not";
 }
 
+struct HiddenCase {
+    const char *name;
+    int kindLock;      // a KindLock switched on, or -1
+    int lockedObject;  // an object in the selection lock list, or -1
+    int secondLeft;    // where the second and third boxes end up
+    int thirdLeft;
+};
+
+class HiddenObjects : public PushTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(HiddenObjects, AreNeitherPushedNorCarryTheChain)
+{
+    const HiddenCase &c = GetParam();
+    open("edit/row.txt");
+    if (c.kindLock >= 0)
+        engine.Editor().State().m_kindLocks[size_t(c.kindLock)] = 1;
+    if (c.lockedObject >= 0)
+        engine.m_doc.locks.m_lockedObjects.push_back(object(size_t(c.lockedObject)));
+    dragSelection(object(3), RECT{200, -100, 350, -200});
+    engine.Editor().InsertAndPush(-1, POINT{200, -150}, 2, nullptr, nullptr);
+    openCallersStep();
+    EXPECT_EQ(rectOf(0).left, 0);
+    EXPECT_EQ(rectOf(1).left, c.secondLeft);
+    EXPECT_EQ(rectOf(2).left, c.thirdLeft);
+}
+
+const HiddenCase kHiddenCases[] = {
+    {"nothing_hidden", -1, -1, 350, 550},
+    {"boxes_switched_off", int(KindLock::Rect), -1, 200, 400},
+    {"third_box_locked", -1, 2, 350, 400},
+    {"second_box_locked", -1, 1, 200, 400},
+};
+INSTANTIATE_TEST_SUITE_P(Edit, HiddenObjects, ::testing::ValuesIn(kHiddenCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 struct AlignCase {
     const char *name;
     int bottom;     // the dropped block's bottom; the block is 20 high
