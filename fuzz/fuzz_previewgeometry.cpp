@@ -7,6 +7,7 @@
 #include "control/window/previewgeometry.h"
 #include "control/window/toolbar.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     std::int32_t v[7] = {};
-    std::memcpy(v, data, std::min(size, sizeof v));
+    if (size > 0)
+        std::memcpy(v, data, std::min(size, sizeof v));
     preview::PreviewGeometry g;
     g.paperWidth = v[0];
     g.paperHeight = v[1];

@@ -23,6 +23,17 @@
 
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The web engine frees some of its own objects with a smaller sized delete
+// than they were made with; the sanitizer build of this program would stop
+// there, inside the library, when a page is closed. Our own code is
+// still checked for it by every other program and test.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0";
+}
+#endif
+
 namespace {
 
 int usage(const QString &text)
