@@ -143,6 +143,27 @@ QString scriptLiteral(const QString &text)
     return out;
 }
 
+// The library gives every dictionary room for 20 entries from the start; a
+// finished page keeps its dictionaries until the save, with one entry or none,
+// so over a long run that spare room was most of what a page cost.
+void fitEntries(HPDF_Dict dict)
+{
+    if (!dict || !dict->list)
+        return;
+    const HPDF_UINT count = dict->list->count;
+    HPDF_List fitted = HPDF_List_New(dict->mmgr, std::max<HPDF_UINT>(count, 1));
+    if (!fitted)
+        return;
+    for (HPDF_UINT i = 0; i < count; ++i) {
+        if (HPDF_List_Add(fitted, HPDF_List_ItemAt(dict->list, i)) != HPDF_OK) {
+            HPDF_List_Free(fitted);
+            return;
+        }
+    }
+    HPDF_List_Free(dict->list);
+    dict->list = fitted;
+}
+
 // A page content stream compressed when its page ended.
 HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
 {
@@ -402,7 +423,9 @@ void PdfDevice::retirePage(HPDF_Page page)
         if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
             break;
     }
+    fitEntries(page);
     auto *attr = static_cast<HPDF_PageAttr>(page->attr);
+    fitEntries(attr->contents);
     attr->fonts = attr->xobjects = attr->ext_gstates = nullptr;
     while (attr->gstate)
         attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
