@@ -426,22 +426,25 @@ void PdfDevice::retirePage(HPDF_Page page)
     fitEntries(page);
     auto *attr = static_cast<HPDF_PageAttr>(page->attr);
     fitEntries(attr->contents);
-    attr->fonts = attr->xobjects = attr->ext_gstates = nullptr;
     while (attr->gstate)
         attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
-    // The library's own hook would look at the graphics state just freed.
+    // Nothing asks a finished page for its drawing attributes again: their
+    // room goes back, and the page points at its spooled text instead. The
+    // library's own hooks would read those attributes, so they go too.
+    HPDF_FreeMem(m_doc->mmgr, attr);
+    m_slices.push_back(*slice);
+    page->attr = &m_slices.back();
+    page->free_fn = nullptr;
     page->before_write_fn = nullptr;
     page->write_fn = &PdfDevice::writeRetiredPage;
-    m_retiredPages.insert(page, *slice);
 }
 
 HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
 {
-    auto *device = static_cast<PdfDevice *>(page->error->user_data);
-    const auto found = device->m_retiredPages.constFind(page);
-    if (found == device->m_retiredPages.constEnd())
+    const auto *retired = static_cast<const SpoolSlice *>(page->attr);
+    if (!retired)
         return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
-    const SpoolSlice &slice = *found;
+    const SpoolSlice &slice = *retired;
     QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
     if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
         || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)
