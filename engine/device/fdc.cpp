@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -151,8 +152,9 @@ void CFDC::EndPdfPage()
 
 int CFDC::SavePdf()
 {
-    // Ten MiB at a time: no buffer of the whole file is ever made here.
-    constexpr qint64 kChunk = 0xA00000;
+    // One small fixed piece at a time from the device's serialised file into
+    // the sink: the copy costs the same memory at ten pages as at ten thousand.
+    constexpr qint64 kChunk = 64 * 1024;
     int result = 0;
     CPdfDC *p = pdf();
     const qint64 size = p ? p->SaveToStream() : 0;
@@ -164,14 +166,14 @@ int CFDC::SavePdf()
                                             : problems.last();
     } else {
         output::AtomicFileSink file(m_pdfInfo.szFilePath);
-        QByteArray buffer;
+        std::vector<char> buffer(size_t(std::min(size, kChunk)));
         qint64 left = size;
         while (left > 0 && !file.failed()) {
-            buffer.resize(qsizetype(std::min(left, kChunk)));
-            const qint64 got = p->ReadStream(buffer.data(), buffer.size());
+            const qint64 want = std::min<qint64>(left, qint64(buffer.size()));
+            const qint64 got = p->ReadStream(buffer.data(), want);
             if (got <= 0)
                 break;
-            file.write(buffer.constData(), qsizetype(got));
+            file.write(buffer.data(), qsizetype(got));
             left -= got;
         }
         if (left > 0 && !file.failed())

@@ -143,6 +143,27 @@ QString scriptLiteral(const QString &text)
     return out;
 }
 
+// The library gives every dictionary room for 20 entries from the start; a
+// finished page keeps its dictionaries until the save, with one entry or none,
+// so over a long run that spare room was most of what a page cost.
+void fitEntries(HPDF_Dict dict)
+{
+    if (!dict || !dict->list)
+        return;
+    const HPDF_UINT count = dict->list->count;
+    HPDF_List fitted = HPDF_List_New(dict->mmgr, std::max<HPDF_UINT>(count, 1));
+    if (!fitted)
+        return;
+    for (HPDF_UINT i = 0; i < count; ++i) {
+        if (HPDF_List_Add(fitted, HPDF_List_ItemAt(dict->list, i)) != HPDF_OK) {
+            HPDF_List_Free(fitted);
+            return;
+        }
+    }
+    HPDF_List_Free(dict->list);
+    dict->list = fitted;
+}
+
 // A page content stream compressed when its page ended.
 HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
 {
@@ -402,23 +423,28 @@ void PdfDevice::retirePage(HPDF_Page page)
         if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
             break;
     }
+    fitEntries(page);
     auto *attr = static_cast<HPDF_PageAttr>(page->attr);
-    attr->fonts = attr->xobjects = attr->ext_gstates = nullptr;
+    fitEntries(attr->contents);
     while (attr->gstate)
         attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
-    // The library's own hook would look at the graphics state just freed.
+    // Nothing asks a finished page for its drawing attributes again: their
+    // room goes back, and the page points at its spooled text instead. The
+    // library's own hooks would read those attributes, so they go too.
+    HPDF_FreeMem(m_doc->mmgr, attr);
+    m_slices.push_back(*slice);
+    page->attr = &m_slices.back();
+    page->free_fn = nullptr;
     page->before_write_fn = nullptr;
     page->write_fn = &PdfDevice::writeRetiredPage;
-    m_retiredPages.insert(page, *slice);
 }
 
 HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
 {
-    auto *device = static_cast<PdfDevice *>(page->error->user_data);
-    const auto found = device->m_retiredPages.constFind(page);
-    if (found == device->m_retiredPages.constEnd())
+    const auto *retired = static_cast<const SpoolSlice *>(page->attr);
+    if (!retired)
         return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
-    const SpoolSlice &slice = *found;
+    const SpoolSlice &slice = *retired;
     QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
     if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
         || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)

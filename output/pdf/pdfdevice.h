@@ -267,8 +267,9 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_spool;
     qint64 m_spoolEnd = 0;
     bool m_spoolTried = false;
+    // Pages' content and retired pages' own text; stable addresses, held by
+    // the library's streams and page shells until the document is freed.
     std::deque<SpoolSlice> m_slices;
-    QHash<const void *, SpoolSlice> m_retiredPages;  // page dictionary -> its text
     std::unique_ptr<QTemporaryFile> m_savedFile;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;

@@ -611,13 +611,16 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
         for (int row = 0; row < 40; ++row)
             doc.dc.TextOut(100, -100 - 50 * row, QStringLiteral("行 %1 の品名").arg(row));
         const QByteArray raw = doc.device->pageContent();
-        doc.dc.EndPdfPage();
+        // The page's drawing attributes are given back when it ends; its
+        // content dictionary stays for the save.
         HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
         ASSERT_NE(page, nullptr);
-        const auto *attr = static_cast<HPDF_PageAttr>(page->attr);
-        ASSERT_NE(attr->stream, nullptr);
-        EXPECT_GT(qint64(HPDF_Stream_Size(attr->stream)), 0) << encrypted;
-        EXPECT_LT(qint64(HPDF_Stream_Size(attr->stream)), raw.size() / 3) << encrypted;
+        const HPDF_Dict contents = static_cast<HPDF_PageAttr>(page->attr)->contents;
+        ASSERT_NE(contents, nullptr);
+        doc.dc.EndPdfPage();
+        ASSERT_NE(contents->stream, nullptr);
+        EXPECT_GT(qint64(HPDF_Stream_Size(contents->stream)), 0) << encrypted;
+        EXPECT_LT(qint64(HPDF_Stream_Size(contents->stream)), raw.size() / 3) << encrypted;
         ASSERT_EQ(doc.dc.SavePdf(), 1);
         int code = -1;
         const QString check = runTool(QStringLiteral("qpdf"),
@@ -659,6 +662,7 @@ TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
             HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->list->count, 0u) << "page " << n << " kept its entries";
+            EXPECT_EQ(page->list->obj, nullptr) << "page " << n << " kept room for entries";
         }
         ASSERT_EQ(doc.dc.SavePdf(), 1) << encrypted;
         QStringList check{QStringLiteral("--check"), doc.path()};
