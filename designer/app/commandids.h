@@ -20,10 +20,22 @@ constexpr int kSave = 57603;
 constexpr int kSaveAs = 57604;
 constexpr int kNextPane = 57680;
 constexpr int kPreviousPane = 57681;
+constexpr int kBringToFront = 32784;
+constexpr int kSendToBack = 32785;
 constexpr int kForwardOneStep = 32786;
 constexpr int kBackOneStep = 32787;
 constexpr int kAbout = 57664;
 constexpr int kExit = 57665;
+
+// The canvas's editing commands: groups, locks and tiles.
+constexpr int kGroup = 32852;
+constexpr int kUngroup = 32854;
+constexpr int kSelectionLock = 32800;
+constexpr int kAddSelectionLock = 32792;
+constexpr int kUnlockAll = 32793;
+constexpr int kObjectLock = 4110;
+constexpr int kTileMode = 32964;
+constexpr int kAddTile = 32967;
 
 // The frame's own commands.
 constexpr int kRulers = 32810;

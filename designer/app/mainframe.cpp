@@ -155,7 +155,7 @@ void CMainFrame::buildCommands()
         {cmd::kCopy, u"コピー", {QKeySequence(u"Ctrl+C"_qs), QKeySequence(u"Ctrl+Ins"_qs)}, false},
         {cmd::kPaste, u"貼り付け", {QKeySequence(u"Ctrl+V"_qs)}, false},
         {cmd::kSelectAll, u"全選択", {QKeySequence(u"Ctrl+A"_qs)}, false},
-        {cmd::kUndo, u"Undo", {QKeySequence(u"Ctrl+Z"_qs), QKeySequence(u"Alt+Backspace"_qs)}, false},
+        {cmd::kUndo, u"元に戻す(&U)\tCtrl+Z", {QKeySequence(u"Ctrl+Z"_qs), QKeySequence(u"Alt+Backspace"_qs)}, false},
         {cmd::kClose, u"&閉じる", {QKeySequence(u"Ctrl+F4"_qs)}, false},
         {cmd::kImportFile, u"ファイル取込", {QKeySequence(u"Ctrl+O"_qs)}, false},
         {cmd::kNew, u"&新規作成", {QKeySequence(u"Ctrl+N"_qs)}, false},
@@ -169,6 +169,7 @@ void CMainFrame::buildCommands()
     for (const Accelerator &a : table)
         addCommand(a.id, QString::fromUtf16(a.text), a.enabled)->setShortcuts(a.keys);
     connect(action(cmd::kSave), &QAction::triggered, this, [this] { SaveDocument(false); });
+    buildCanvasCommands();
     connect(addCommand(cmd::kSaveAs, QStringLiteral("名前を付けて保存")), &QAction::triggered,
             this, [this] { SaveDocument(true); });
     connect(addCommand(cmd::kExit, QStringLiteral("アプリケーションの終了")),
@@ -227,6 +228,39 @@ void CMainFrame::buildCommands()
     QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     for (const auto &entry : help)
         helpMenu->addAction(action(entry.first));
+}
+
+void CMainFrame::buildCanvasCommands()
+{
+    // The canvas answers whether each is enabled and runs it on the engine.
+    const std::pair<int, const char16_t *> canvas[] = {
+        {cmd::kBringToFront, u"最前面へ移動"}, {cmd::kSendToBack, u"最背面へ移動"},
+        {cmd::kGroup, u"グループ化"}, {cmd::kUngroup, u"グループ解除"},
+        {cmd::kSelectionLock, u"選択ロック（一回毎）"}, {cmd::kAddSelectionLock, u"追加選択ロック"},
+        {cmd::kUnlockAll, u"選択ロック全解除"}, {cmd::kObjectLock, u"オブジェクトロック"},
+        {cmd::kTileMode, u"タイルモード"}, {cmd::kAddTile, u"タイル追加"}};
+    for (const auto &[id, text] : canvas)
+        addCommand(id, QString::fromUtf16(text), false);
+    QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
+    for (int id : {cmd::kUndo, cmd::kBringToFront, cmd::kSendToBack, cmd::kForwardOneStep,
+                   cmd::kBackOneStep, cmd::kGroup, cmd::kUngroup, cmd::kSelectionLock,
+                   cmd::kAddSelectionLock, cmd::kUnlockAll, cmd::kObjectLock, cmd::kTileMode,
+                   cmd::kAddTile}) {
+        QAction *a = action(id);
+        edit->addAction(a);
+        m_canvasCommands.push_back(id);
+        connect(a, &QAction::triggered, this, [this, id] { m_view->RunCommand(id); });
+    }
+    connect(m_view, &CKQEditorView::commandStateChanged, this,
+            &CMainFrame::updateCanvasCommands);
+    connect(edit, &QMenu::aboutToShow, this, &CMainFrame::updateCanvasCommands);
+    updateCanvasCommands();
+}
+
+void CMainFrame::updateCanvasCommands()
+{
+    for (int id : m_canvasCommands)
+        action(id)->setEnabled(m_view->CommandEnabled(id));
 }
 
 void CMainFrame::buildToolbar()

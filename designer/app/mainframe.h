@@ -95,6 +95,8 @@ private:
     void buildToolbar();
     void buildDocks();
     void buildCommands();
+    void buildCanvasCommands();
+    void updateCanvasCommands();
     QAction *addCommand(int id, const QString &text, bool enabled = true);
     void dockAt(QDockWidget *dock, Qt::DockWidgetArea area);
     void updateTitle();
@@ -111,6 +113,7 @@ private:
     QWidget *m_rulerCorner = nullptr;
     std::map<int, QDockWidget *> m_docks;
     std::map<int, QAction *> m_actions;
+    std::vector<int> m_canvasCommands;
     std::vector<std::function<void(int, int)>> m_paneListeners;
 
     bool m_fullScreen = false;

@@ -1,5 +1,8 @@
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/lockdialogs.h"
+#include "engine/edit/undoasker.h"
+#include "engine/model/undo.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "engine/model/drawobj.h"
@@ -8,14 +11,18 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
-#include <QMessageBox>
+#include <QInputDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTimer>
 
 namespace designer {
@@ -43,6 +50,40 @@ QString GroupCountText(int groups)
 namespace {
 
 constexpr int kDataNumberPane = 59403;
+
+// The canvas's commands (the frame's ids for them).
+constexpr int kCmdUndo = 57643;
+constexpr int kCmdToFront = 32784;
+constexpr int kCmdToBack = 32785;
+constexpr int kCmdForward = 32786;
+constexpr int kCmdBackward = 32787;
+constexpr int kCmdGroup = 32852;
+constexpr int kCmdUngroup = 32854;
+constexpr int kCmdLock = 32800;
+constexpr int kCmdAddLock = 32792;
+constexpr int kCmdUnlockAll = 32793;
+constexpr int kCmdObjectLock = 4110;
+constexpr int kCmdTileMode = 32964;
+constexpr int kCmdAddTile = 32967;
+
+// Arrow keys move by one unit, by 25 with Shift.
+constexpr int kSmallStep = 1;
+constexpr int kLargeStep = 25;
+// A press moved less than this many pixels is a click, not a drag.
+constexpr int kDragThreshold = 2;
+
+// Draws the group frames dotted over the finished page: an overlay, so the
+// page under them is never inverted.
+void paintGroupFrames(QPainter &painter, const std::vector<QRect> &frames)
+{
+    QPen pen(QColor(0x77, 0x77, 0x77));
+    pen.setStyle(Qt::DotLine);
+    pen.setWidth(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    for (const QRect &frame : frames)
+        painter.drawRect(frame);
+}
 
 // Selection marks: frames with a 1-pixel pen, handles as inverted squares.
 void paintSelectionMarks(CFDC *device, const std::vector<SelectionMark> &marks)
@@ -236,14 +277,6 @@ void CKQEditorView::paintSheet(CFDC &device)
     }
 }
 
-void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
-{
-    if (!handDragging() && formLoaded()) {
-        const QPoint form = clientToForm(event->position().toPoint());
-        emit positionText(PositionText(form.x() / 10.0, -form.y() / 10.0));
-    }
-    ui::PageDesk::mouseMoveEvent(event);
-}
 
 bool CKQEditorView::focusNextPrevChild(bool next)
 {
@@ -255,6 +288,18 @@ bool CKQEditorView::focusNextPrevChild(bool next)
 
 void CKQEditorView::keyPressEvent(QKeyEvent *event)
 {
+    if (moveByKey(event))
+        return;
+    // Without the frame's actions (which take these keys first) the canvas
+    // answers the Undo keys itself.
+    const QKeyCombination pressed = event->keyCombination();
+    if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)
+        || pressed == QKeyCombination(Qt::AltModifier, Qt::Key_Backspace)) {
+        if (CommandEnabled(kCmdUndo))
+            Undo();
+        event->accept();
+        return;
+    }
     const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
     const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
     if (!tab || selection.empty()) {
@@ -272,6 +317,330 @@ void CKQEditorView::keyPressEvent(QKeyEvent *event)
     ShowSelectionPosition();
     viewport()->update();
     event->accept();
+}
+
+bool CKQEditorView::moveByKey(QKeyEvent *event)
+{
+    int dx = 0;
+    int dy = 0;
+    const int step = (event->modifiers() & Qt::ShiftModifier) ? kLargeStep : kSmallStep;
+    switch (event->key()) {
+    case Qt::Key_Left: dx = -step; break;
+    case Qt::Key_Right: dx = step; break;
+    case Qt::Key_Up: dy = step; break;     // form units grow upwards
+    case Qt::Key_Down: dy = -step; break;
+    default: return false;
+    }
+    if (!formLoaded() || m_engine.Editor().Selection().empty() || m_drag != Drag::None)
+        return false;
+    // A held key repeats into the step its first press opened.
+    if (!event->isAutoRepeat() || !m_gestureStep)
+        m_gestureStep = std::make_unique<UndoStep>(m_engine.UndoList());
+    m_engine.Editor().MoveSelectionBy(dx, dy);
+    m_engine.Editor().RefreshSelectionFrame();
+    ShowSelectionPosition();
+    changed();
+    event->accept();
+    return true;
+}
+
+void CKQEditorView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (!event->isAutoRepeat() && m_drag == Drag::None && m_gestureStep) {
+        m_gestureStep.reset();
+        emit commandStateChanged();
+    }
+    ui::PageDesk::keyReleaseEvent(event);
+}
+
+void CKQEditorView::changed()
+{
+    viewport()->update();
+    emit commandStateChanged();
+}
+
+void CKQEditorView::selectAt(QPoint client, Qt::KeyboardModifiers modifiers)
+{
+    FormEditor &editor = m_engine.Editor();
+    const QPoint form = clientToForm(client);
+    POINT point{form.x(), form.y()};
+    if (m_engine.Editor().State().m_bTileEditMode) {
+        editor.HitTestTile(point);
+        return;
+    }
+    if (modifiers & Qt::ControlModifier) {
+        // Ctrl+click walks down through the objects under the pointer.
+        if (CDrawObj *below = editor.HitTestBelow(point)) {
+            editor.Select(below, 0);
+            editor.SelectGroupMembers(below, 1);
+        }
+        return;
+    }
+    CDrawObj *hit = editor.HitTest(point);
+    if (modifiers & Qt::AltModifier) {
+        if (hit)
+            editor.SelectRange(hit);
+        return;
+    }
+    if (modifiers & Qt::ShiftModifier) {
+        if (!hit) {
+            m_drag = Drag::Band;
+        } else if (editor.IsSelected(hit)) {
+            editor.Deselect(hit);
+            editor.SelectGroupMembers(hit, 0);
+        } else {
+            editor.Select(hit, 1);
+            editor.SelectGroupMembers(hit, 1);
+        }
+        return;
+    }
+    if (!hit) {
+        editor.Select(nullptr, 0);
+        m_drag = Drag::Band;
+        return;
+    }
+    if (!editor.IsSelected(hit)) {
+        editor.Select(hit, 0);
+        editor.SelectGroupMembers(hit, 1);
+    }
+    m_drag = Drag::Move;
+}
+
+void CKQEditorView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::RightButton)
+        m_lastRightPress = event->position().toPoint();
+    if (event->button() != Qt::LeftButton || !formLoaded() || m_drag != Drag::None) {
+        ui::PageDesk::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_gestureStep.reset();
+    m_dragStart = event->position().toPoint();
+    m_dragLast = clientToForm(m_dragStart);
+    m_band = QRect();
+    selectAt(m_dragStart, event->modifiers());
+    if (m_drag != Drag::None)
+        CaptureMouse();
+    m_engine.Editor().RefreshSelectionFrame();
+    ShowSelectionPosition();
+    changed();
+    event->accept();
+}
+
+void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    if (m_drag == Drag::Band) {
+        m_band = QRect(m_dragStart, at).normalized();
+        viewport()->update();
+    } else if (m_drag == Drag::Move
+               && (m_gestureStep || (at - m_dragStart).manhattanLength() > kDragThreshold)) {
+        const QPoint form = clientToForm(at);
+        const QPoint delta = form - m_dragLast;
+        if (!delta.isNull()) {
+            // The step opens with the first real move: a click makes none.
+            if (!m_gestureStep)
+                m_gestureStep = std::make_unique<UndoStep>(m_engine.UndoList());
+            m_engine.Editor().MoveSelectionBy(delta.x(), delta.y());
+            m_dragLast = form;
+            m_engine.Editor().RefreshSelectionFrame();
+            viewport()->update();
+        }
+    }
+    if (!handDragging() && formLoaded()) {
+        const QPoint form = clientToForm(at);
+        emit positionText(PositionText(form.x() / 10.0, -form.y() / 10.0));
+    }
+    ui::PageDesk::mouseMoveEvent(event);
+}
+
+void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_drag == Drag::None) {
+        ui::PageDesk::mouseReleaseEvent(event);
+        return;
+    }
+    if (m_drag == Drag::Band) {
+        const QRect band = QRect(m_dragStart, event->position().toPoint()).normalized();
+        if (band.width() > kDragThreshold || band.height() > kDragThreshold) {
+            const RECT device{band.left(), band.top(), band.right(), band.bottom()};
+            m_engine.Editor().SelectInRect(device,
+                                           (event->modifiers() & Qt::ShiftModifier) ? 1 : 0);
+        }
+    }
+    endGesture();
+    ShowSelectionPosition();
+    event->accept();
+}
+
+void CKQEditorView::endGesture()
+{
+    m_drag = Drag::None;
+    m_band = QRect();
+    m_gestureStep.reset();
+    ReleaseMouse();
+    m_engine.Editor().RefreshSelectionFrame();
+    changed();
+}
+
+std::vector<QRect> CKQEditorView::GroupFrameRects()
+{
+    std::vector<QRect> frames;
+    if (!formLoaded())
+        return frames;
+    for (const RECT &r : m_engine.Editor().GroupFrames()) {
+        const QPoint a = formToClient(QPoint(r.left, r.top));
+        const QPoint b = formToClient(QPoint(r.right, r.bottom));
+        frames.push_back(QRect(a, b).normalized());
+    }
+    return frames;
+}
+
+void CKQEditorView::paintOverlay(QPainter &painter)
+{
+    paintGroupFrames(painter, GroupFrameRects());
+    if (!m_band.isNull()) {
+        QPen pen(Qt::black);
+        pen.setStyle(Qt::DashLine);
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(m_band);
+    }
+}
+
+int CKQEditorView::Undo()
+{
+    if (!formLoaded())
+        return 0;
+    DesignHostUndoAsker asker(*this);
+    const int undone = m_engine.Editor().UndoCommand(m_engine.Editor().State().m_nDrawShape,
+                                                      &asker);
+    ShowSelectionPosition();
+    changed();
+    return undone;
+}
+
+bool CKQEditorView::CommandEnabled(int id) const
+{
+    if (!formLoaded())
+        return false;
+    FormEditor &editor = m_engine.Editor();
+    const EditState &state = editor.State();
+    const bool selected = !editor.Selection().empty();
+    const bool tiles = state.m_bTileEditMode != 0;
+    switch (id) {
+    case kCmdUndo: return editor.CanUndo();
+    case kCmdToFront:
+    case kCmdToBack:
+    case kCmdForward:
+    case kCmdBackward: return tiles ? state.m_nSelectedTile >= 0 : selected;
+    case kCmdGroup: return editor.Selection().size() > 1;
+    case kCmdUngroup: return selected;
+    case kCmdLock:
+    case kCmdAddLock: return selected;
+    case kCmdUnlockAll:
+    case kCmdObjectLock: return true;
+    case kCmdTileMode: return m_engine.m_doc.options.m_bTileMode != 0;
+    case kCmdAddTile:
+        return m_engine.m_doc.options.m_bTileMode != 0 && tiles && state.m_nSelectedTile < 0;
+    default: return false;
+    }
+}
+
+bool CKQEditorView::RunCommand(int id)
+{
+    if (!CommandEnabled(id))
+        return id == kCmdUndo || id == kCmdToFront || id == kCmdToBack || id == kCmdForward
+               || id == kCmdBackward || id == kCmdGroup || id == kCmdUngroup || id == kCmdLock
+               || id == kCmdAddLock || id == kCmdUnlockAll || id == kCmdObjectLock
+               || id == kCmdTileMode || id == kCmdAddTile;
+    FormEditor &editor = m_engine.Editor();
+    switch (id) {
+    case kCmdUndo: Undo(); return true;
+    case kCmdToFront: editor.BringToFront(); break;
+    case kCmdToBack: editor.SendToBack(); break;
+    case kCmdForward: editor.BringForward(); break;
+    case kCmdBackward: editor.SendBackward(); break;
+    case kCmdGroup: editor.GroupSelection(-1); break;
+    case kCmdUngroup: editor.UngroupSelection(); break;
+    case kCmdLock: editor.LockSelectionCommand(); break;
+    case kCmdAddLock: editor.AddSelectionToLockCommand(); break;
+    case kCmdUnlockAll: editor.UnlockAllCommand(); break;
+    case kCmdObjectLock: OpenObjectLockDialog(); break;
+    case kCmdTileMode: editor.SetTileEditMode(editor.State().m_bTileEditMode ? 0 : 1); break;
+    case kCmdAddTile: {
+        // The point of the last right-button press; the page's top-left
+        // corner before there was one.
+        const QPoint form = clientToForm(m_lastRightPress);
+        editor.AddTile(POINT{form.x(), form.y()});
+        break;
+    }
+    default: return false;
+    }
+    editor.RefreshSelectionFrame();
+    ShowSelectionPosition();
+    changed();
+    return true;
+}
+
+void CKQEditorView::OpenObjectLockDialog()
+{
+    CLockDlg dialog(m_engine.Editor().KindLocks(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        dialog.logic().Apply(m_engine.Editor());
+    changed();
+}
+
+bool CKQEditorView::AskQuestion(const QString &caption, const QString &text,
+                                QuestionButtons buttons)
+{
+    if (answerQuestion)
+        return answerQuestion(caption, text);
+    if (buttons == QuestionButtons::YesNo)
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
+    return QMessageBox::question(this, caption, text, QMessageBox::Ok | QMessageBox::Cancel)
+           == QMessageBox::Ok;
+}
+
+bool CKQEditorView::AskPassword(const QString &caption, QString *typed)
+{
+    if (answerPassword)
+        return answerPassword(typed);
+    CPassward dialog(caption, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    if (typed)
+        *typed = dialog.typed();
+    dialog.clear();
+    return true;
+}
+
+KeyModifiers CKQEditorView::Modifiers() const
+{
+    const Qt::KeyboardModifiers held = QApplication::queryKeyboardModifiers();
+    return KeyModifiers{(held & Qt::ShiftModifier) != 0, (held & Qt::ControlModifier) != 0,
+                        (held & Qt::AltModifier) != 0};
+}
+
+void CKQEditorView::CaptureMouse()
+{
+    viewport()->grabMouse();
+    m_captured = true;
+}
+
+void CKQEditorView::ReleaseMouse()
+{
+    if (m_captured)
+        viewport()->releaseMouse();
+    m_captured = false;
+}
+
+QString CKQEditorView::ClipboardText() const
+{
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    return clipboard ? clipboard->text() : QString();
 }
 
 void CKQEditorView::InvalidateObjectArea(CDrawObj *)

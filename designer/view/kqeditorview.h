@@ -11,11 +11,15 @@
 #include "engine/model/designhost.h"
 #include "ui/common/pagedesk.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class CShowCtrl;
+class UndoStep;
 
 namespace designer {
 
@@ -74,6 +78,20 @@ public:
     // Ends an in-place text edit; nothing yet while the view has none.
     void EndInPlaceEdit() {}
 
+    // The canvas's commands: Undo, z-order, groups, selection locks, the
+    // object lock dialog and tiles (ids of designer::cmd). Enabled answers
+    // from the engine's state; Run returns false for an id it does not own.
+    bool CommandEnabled(int id) const;
+    bool RunCommand(int id);
+    // The Undo command; 1 when a step was undone.
+    int Undo();
+    // Opens the object lock dialog and applies its OK as one step.
+    void OpenObjectLockDialog();
+    // The group frames drawn over the page, in view pixels (for the overlay).
+    std::vector<QRect> GroupFrameRects();
+    // The rubber band while it is being dragged (empty otherwise).
+    QRect rubberBand() const { return m_band; }
+
     // ---- DesignHost
     void InvalidateObjectArea(CDrawObj *object) override;
     void InvalidateFormRect(const RECT &rect, int growPixels) override;
@@ -86,8 +104,23 @@ public:
     void SetSnapGrid(const SnapGrid &grid) override;
     ObjectListSwitches GetObjectListSwitches() const override { return m_switches; }
     void NotifyFrame(int code) override;
+    bool AskQuestion(const QString &caption, const QString &text,
+                     QuestionButtons buttons) override;
+    bool AskPassword(const QString &caption, QString *typed) override;
+    KeyModifiers Modifiers() const override;
+    void CaptureMouse() override;
+    void ReleaseMouse() override;
+    bool HasMouseCapture() const override { return m_captured; }
+    QString ClipboardText() const override;
+    RECT PrintableArea() const override { return m_printable; }
+
+    // Tests answer the questions and password prompts instead of a user.
+    std::function<bool(const QString &caption, const QString &text)> answerQuestion;
+    std::function<bool(QString *typed)> answerPassword;
 
 signals:
+    // The undo history changed: the frame re-reads CommandEnabled.
+    void commandStateChanged();
     void positionText(const QString &text);
     void statusPaneText(int id, const QString &text);
     void itemInfoText(int kind, const QString &text);
@@ -96,7 +129,11 @@ signals:
 
 protected:
     void paintSheet(CFDC &device) override;
+    void paintOverlay(QPainter &painter) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
     // Tab walks the selection through the form's objects (Shift+Tab back).
     // Moving the selection by keys comes with the editing operations.
     void keyPressEvent(QKeyEvent *event) override;
@@ -104,6 +141,21 @@ protected:
 
 private:
     void afterOpen();
+    bool moveByKey(QKeyEvent *event);
+    void selectAt(QPoint client, Qt::KeyboardModifiers modifiers);
+    void endGesture();
+    void changed();
+
+    // The gesture of the select tool under way.
+    enum class Drag { None, Move, Band };
+    Drag m_drag = Drag::None;
+    QPoint m_dragStart;      // view pixels
+    QPoint m_dragLast;       // form units
+    QRect m_band;            // view pixels
+    QPoint m_lastRightPress; // view pixels: where a new tile goes
+    bool m_captured = false;
+    // The step of a drag or of a held arrow key: one step for the whole gesture.
+    std::unique_ptr<UndoStep> m_gestureStep;
 
     CShowCtrl &m_engine;
     ViewSettings m_settings;

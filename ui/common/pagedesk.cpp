@@ -253,6 +253,10 @@ QImage PageDesk::renderViewport()
     if (image.isNull())
         return image;
     paintInto(image, image.rect());
+    if (m_geometry.hasPaper()) {
+        QPainter painter(&image);
+        paintOverlay(painter);
+    }
     return image;
 }
 

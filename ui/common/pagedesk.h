@@ -14,6 +14,7 @@
 
 class CDC;
 class CFDC;
+class QPainter;
 
 namespace ui {
 
@@ -100,6 +101,9 @@ signals:
 protected:
     // Draws what lies on the paper; the device is mapped in form units.
     virtual void paintSheet(CFDC &device) { (void)device; }
+    // Draws over the finished page in view pixels (frames and marks that must
+    // not change the page under them).
+    virtual void paintOverlay(QPainter &painter) { (void)painter; }
     // The desk is painted; a subclass may add marks in pixels after.
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
