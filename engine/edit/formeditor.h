@@ -20,6 +20,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -273,6 +274,11 @@ private:
     bool tileOrderCommand(int command);
     // Moves an object of the list to an index from the bottom.
     void moveInList(CDrawObj *object, int index);
+    // The four drawing-order commands: the first selected object goes to the
+    // index `target` gives for its own (−1: no move), in one step. A table
+    // asked to come forward is refused with the view's message.
+    void reorderFirstSelected(int tileCommand, bool tableToFront,
+                              const std::function<int(int index)> &target);
     // The last non-empty group slot plus one.
     int groupSlotsInUse() const;
     void addToSelection(CDrawObj *object);

@@ -46,74 +46,56 @@ void FormEditor::moveInList(CDrawObj *object, int index)
     }
 }
 
-void FormEditor::BringToFront()
+void FormEditor::reorderFirstSelected(int tileCommand, bool tableToFront,
+                                      const std::function<int(int index)> &target)
 {
-    if (tileOrderCommand(0) || !m_doc.header.m_bFormLoaded || m_state.m_selection.empty())
+    if (tileOrderCommand(tileCommand) || !m_doc.header.m_bFormLoaded
+        || m_state.m_selection.empty())
         return;
     CDrawObj *object = m_state.m_selection.front();
     if (isTable(object)) {
-        if (m_doc.m_pView)
+        // The table stays the bottom object: it never moves.
+        if (tableToFront && m_doc.m_pView)
             m_doc.m_pView->ShowMessage(kTableToFront);
         return;
     }
     const int index = m_doc.m_objects.indexOf(object);
-    const int top = int(m_doc.m_objects.size()) - 1;
-    if (index < 0 || index == top)
+    const int to = index < 0 ? -1 : target(index);
+    if (to < 0 || to == index)
         return;
-    moveInList(object, top);
+    moveInList(object, to);
     UndoStep step(m_doc.m_undoHistory);
     RecordObjectChange(object, kUndoZOrder, index);
+}
+
+void FormEditor::BringToFront()
+{
+    reorderFirstSelected(0, true, [this](int) { return int(m_doc.m_objects.size()) - 1; });
 }
 
 void FormEditor::SendToBack()
 {
-    if (tileOrderCommand(1) || !m_doc.header.m_bFormLoaded || m_state.m_selection.empty())
-        return;
-    CDrawObj *object = m_state.m_selection.front();
-    // The table stays the bottom object: it never moves, and the others stop above it.
-    if (isTable(object))
-        return;
-    const int index = m_doc.m_objects.indexOf(object);
-    const int target = isTable(m_doc.m_objects.front()) ? 1 : 0;
-    if (index < 0 || index == target)
-        return;
-    moveInList(object, target);
-    UndoStep step(m_doc.m_undoHistory);
-    RecordObjectChange(object, kUndoZOrder, index);
+    // The others stop above the table.
+    reorderFirstSelected(1, false,
+                         [this](int) { return isTable(m_doc.m_objects.front()) ? 1 : 0; });
 }
 
 void FormEditor::BringForward()
 {
-    if (tileOrderCommand(2) || !m_doc.header.m_bFormLoaded || m_state.m_selection.empty())
-        return;
-    CDrawObj *object = m_state.m_selection.front();
-    if (isTable(object)) {
-        if (m_doc.m_pView)
-            m_doc.m_pView->ShowMessage(kTableToFront);
-        return;
-    }
-    const int index = m_doc.m_objects.indexOf(object);
-    if (index < 0 || index + 1 >= int(m_doc.m_objects.size()))
-        return;
-    moveInList(object, index + 1);
-    UndoStep step(m_doc.m_undoHistory);
-    RecordObjectChange(object, kUndoZOrder, index);
+    reorderFirstSelected(2, true, [this](int index) {
+        return index + 1 < int(m_doc.m_objects.size()) ? index + 1 : -1;
+    });
 }
 
 void FormEditor::SendBackward()
 {
-    if (tileOrderCommand(3) || !m_doc.header.m_bFormLoaded || m_state.m_selection.empty())
-        return;
-    CDrawObj *object = m_state.m_selection.front();
-    const int index = m_doc.m_objects.indexOf(object);
-    if (index <= 0)
-        return;
-    const int below = m_doc.m_objects[size_t(index - 1)]->m_nPrintType;
-    if (below == kPrintTable || below == kPrintCrossTable)
-        return;
-    moveInList(object, index - 1);
-    UndoStep step(m_doc.m_undoHistory);
-    RecordObjectChange(object, kUndoZOrder, index);
+    // Nothing passes below a table or a cross table.
+    reorderFirstSelected(3, false, [this](int index) {
+        if (index <= 0)
+            return -1;
+        const int below = m_doc.m_objects[size_t(index - 1)]->m_nPrintType;
+        return below == kPrintTable || below == kPrintCrossTable ? -1 : index - 1;
+    });
 }
 
 int FormEditor::groupSlotsInUse() const

@@ -1,7 +1,7 @@
 #pragma once
 // One descriptor per print type: what the form reader, the writer, the
 // drawers, property requests, undo, the run's row values, the object-list CSV,
-// the macro check, Excel runs, sample programs and the specification report
+// the macro check, Excel runs, sample programs and the form's settings report
 // need of a kind of form object. A kind brings its
 // descriptor and is added to the registry in one line (engine/run/objectkinds.cpp);
 // everything else reaches it through the registry, never by naming the kind.
