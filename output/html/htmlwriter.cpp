@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -123,6 +124,7 @@ int HtmlDocumentWriter::WriteDocumentHead(const HTMLOUTINFO &info)
     m_arTail.clear();
     m_nPolyNo = 1;
     m_strUuid = NewId();
+    m_imageFolder.clear();
     m_nClipNo = 1;
     if (!m_bCanvas) {
         if (!m_ftLibrary)
@@ -351,7 +353,7 @@ void HtmlDocumentWriter::EndBody(int contentBottom)
 
 void HtmlDocumentWriter::WriteCanvasScript()
 {
-    const QString folder = GetImageFilePath();
+    const QString folder = m_arHatch.isEmpty() ? QString() : GetImageFilePath();
     for (const HatchRecord &hatch : std::as_const(m_arHatch)) {
         m_arBody << QStringLiteral("<img id=\"%1\" src=\"data:image/png;base64,%2\" "
                                    "style=\"visibility:hidden\" />")
@@ -385,14 +387,24 @@ void HtmlDocumentWriter::EndDocument()
 
 QString HtmlDocumentWriter::GetImageFilePath()
 {
+    // The folder only holds images until they are inlined at save, so its name
+    // need not be reproducible; it must be unique, because the document id is
+    // the same in every process when output is deterministic and two runs
+    // sharing the cache folder would otherwise overwrite each other's images.
+    if (!m_imageFolder.isEmpty())
+        return m_imageFolder;
     QString root = m_Info.szWorkDir;
     if (root.isEmpty())
         root = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     const QString work = root + QStringLiteral("/HtmlWork");
-    const QString folder = work + QStringLiteral("/image_") + m_strUuid;
-    if (EnsureFolder(work))
-        EnsureFolder(folder);
-    return folder;
+    if (!EnsureFolder(work))
+        return work + QStringLiteral("/image_") + m_strUuid;  // every write then fails
+    QTemporaryDir folder(work + QStringLiteral("/image_XXXXXX"));
+    if (!folder.isValid())
+        return work + QStringLiteral("/image_") + m_strUuid;
+    folder.setAutoRemove(false);
+    m_imageFolder = folder.path();
+    return m_imageFolder;
 }
 
 void HtmlDocumentWriter::ShowMessage(const QString &text) const
@@ -487,6 +499,7 @@ void HtmlDocumentWriter::DeleteTemporaryFiles()
     for (const ImageRecord &image : std::as_const(m_arImage))
         CheckCreateFile(image.path);
     QDir().rmdir(folder);
+    m_imageFolder.clear();
 }
 
 int HtmlDocumentWriter::SaveHtml(const QString &name)

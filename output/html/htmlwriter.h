@@ -224,6 +224,7 @@ private:
     int m_bCanvas = 0;
     QString m_strFileName;
     QString m_strUuid;
+    QString m_imageFolder;   // made on first use, unique per document
 
     LOGFONT m_logFont;
     LOGBRUSH m_logBrush;

@@ -276,6 +276,39 @@ TEST(HtmlFills, CanvasCrossHatchesWriteOneImageEach)
     EXPECT_TRUE(images[0].attr(QStringLiteral("src")).startsWith(QStringLiteral("data:image/png;base64,iVBOR")));
 }
 
+TEST(HtmlFills, TwoDocumentsSharingAWorkFolderKeepTheirOwnHatchImages)
+{
+    // Deterministic output gives every document the same id; their image
+    // folders must still differ, or the second overwrites the first's tiles.
+    output::setDeterministicOutput(true);
+    QTemporaryDir work;
+    OpenPage blue(1, pageInfo(1, work.path()));
+    OpenPage red(1, pageInfo(1, work.path()));
+    CPen pen(PS_SOLID, 1, COLORREF(0));
+    CBrush blueHatch(HS_CROSS, RGB(0, 0, 255));
+    CBrush redHatch(HS_CROSS, RGB(255, 0, 0));
+    selectPenAndBrush(blue.writer, pen, blueHatch);
+    selectPenAndBrush(red.writer, pen, redHatch);
+    for (OpenPage *page : {&blue, &red}) {
+        page->writer.BeginObject(0);
+        page->writer.AddCanvasElement(0, 0, 100, -50);
+        page->writer.Rectangle(0, 0, 100, -50);
+    }
+    blue.finish();
+    red.finish();
+    const auto tileOf = [](const OpenPage &page) {
+        const auto images = drawnImages(page.body(), QStringLiteral("img"));
+        if (images.size() != 1)
+            return QImage();
+        const QString src = images[0].attr(QStringLiteral("src"));
+        return QImage::fromData(QByteArray::fromBase64(
+            src.section(u',', 1).toLatin1()), "PNG");
+    };
+    EXPECT_EQ(tileOf(blue).pixel(5, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(tileOf(red).pixel(5, 0), qRgb(255, 0, 0));
+    output::setDeterministicOutput(std::nullopt);
+}
+
 TEST(HtmlFills, SvgCrossHatchIsAPatternAfterTheShape)
 {
     OpenPage page(0);
