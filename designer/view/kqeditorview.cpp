@@ -189,6 +189,8 @@ void CKQEditorView::afterOpen()
         const QString name = QFileInfo(m_formPath).fileName().section(u'.', 0, 0);
         emit titleChanged(name + QStringLiteral(" (読み取り専用) "));
     }
+    // The command rules follow the form just loaded.
+    emit commandStateChanged();
 }
 
 void CKQEditorView::SetPaper()
@@ -205,6 +207,7 @@ void CKQEditorView::SetPageDisplayMode(int mode)
     m_pageDisplayMode = mode;
     m_engine.SetFormChanged();
     viewport()->update();
+    emit commandStateChanged();
 }
 
 void CKQEditorView::ShowSelectionPosition()
@@ -471,6 +474,7 @@ void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
     }
     endGesture();
     ShowSelectionPosition();
+    SyncFontCombos();
     event->accept();
 }
 
