@@ -176,12 +176,14 @@ const std::vector<CommandRow> &rows()
             {57604, u"作業中のﾌｧｲﾙを新しい名前で保存", R::R1, H::Frame},
             {57606, u"ﾌﾟﾘﾝﾀ/印刷ｵﾌﾟｼｮﾝの変更", R::R1},
 
-            {129, u"線種類設定", R::Own},
-            {130, u"線太さ設定", R::Own},
-            {131, u"表示倍率", R::R1},
+            // The combos are the frame's: their choices reach the view as
+            // property requests.
+            {129, u"線種類設定", R::Own, H::Frame},
+            {130, u"線太さ設定", R::Own, H::Frame},
+            {131, u"表示倍率", R::R1, H::Frame},
             {132, u"塗潰し種類設定", R::None},
-            {4801, u"フォント名称", R::Own},
-            {4802, u"フォントサイズ", R::Own},
+            {4801, u"フォント名称", R::Own, H::Frame},
+            {4802, u"フォントサイズ", R::Own, H::Frame},
             {135, u"横幅に合せる", R::R2},
             {136, u"縦幅に合せる", R::R2},
             {4505, u"", R::None},

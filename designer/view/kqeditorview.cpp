@@ -176,6 +176,8 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
     viewport()->update();
+    // The command rules and the ribbon follow the form just loaded.
+    emit commandStateChanged();
     // The version check waits until the page is on screen.
     QTimer::singleShot(100, this, &CKQEditorView::afterOpen);
     return true;
@@ -189,8 +191,6 @@ void CKQEditorView::afterOpen()
         const QString name = QFileInfo(m_formPath).fileName().section(u'.', 0, 0);
         emit titleChanged(name + QStringLiteral(" (読み取り専用) "));
     }
-    // The command rules follow the form just loaded.
-    emit commandStateChanged();
 }
 
 void CKQEditorView::SetPaper()
