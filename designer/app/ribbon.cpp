@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -34,6 +35,8 @@ constexpr int kWindowButton = 9056;
 constexpr int kRecentFolders = 134;
 constexpr int kRecentFirst = 4101;
 constexpr int kHelpButton = 32828;
+// Small entries a panel stacks in one column.
+constexpr int kPanelRows = 3;
 
 int comboWidth(int id)
 {
@@ -347,18 +350,31 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
         auto *column = new QVBoxLayout(panel);
         column->setContentsMargins(4, 2, 4, 0);
         column->setSpacing(1);
-        auto *row = new QHBoxLayout;
-        row->setSpacing(1);
-        column->addLayout(row);
+        // Entries stack three high, column by column, as on a ribbon; a
+        // separator starts a new column.
+        auto *grid = new QGridLayout;
+        grid->setSpacing(1);
+        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        column->addLayout(grid);
         std::vector<int> ids;
+        int row = 0;
+        int col = 0;
         for (const RibbonItem &item : items) {
             if (!item.id) {
-                row->addWidget(separatorLine());
+                if (row != 0) {
+                    row = 0;
+                    ++col;
+                }
                 continue;
             }
-            row->addWidget(makeControl(category, item, panel));
+            grid->addWidget(makeControl(category, item, panel), row, col, Qt::AlignLeft);
             ids.push_back(item.id);
+            if (++row == kPanelRows) {
+                row = 0;
+                ++col;
+            }
         }
+        column->addStretch(1);
         auto *caption = new QLabel(QString::fromUtf16(panelName), panel);
         caption->setAlignment(Qt::AlignCenter);
         caption->setStyleSheet(QStringLiteral("color: #555;"));

@@ -195,7 +195,7 @@ const std::vector<CommandRow> &rows()
             {1060, u"", R::R2},
             {1141, u"", R::R2},
             {9055, u"", R::R2},
-            {9056, u"", R::R2},
+            {9056, u"ウィンドウ", R::R2, H::Frame},
         };
         for (int id = 4101; id <= 4105; ++id)
             t.push_back({id, u"指定のディレクトリを開く", R::Own});
