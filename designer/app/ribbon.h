@@ -103,8 +103,9 @@ private:
         std::map<int, QAction *> items;
     };
     QAction *standIn(int id, const QString &label, QObject *owner);
-    Category &addCategory(const QString &name, const std::vector<std::pair<const char16_t *,
-                          std::vector<RibbonItem>>> &panels, const std::vector<RibbonItem> &hidden);
+    using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;
+    Category &addCategory(const QString &name, const PanelList &panels,
+                          const std::vector<RibbonItem> &hidden);
     QWidget *makeControl(Category &category, const RibbonItem &item, QWidget *panel);
     void buildApplicationMenu();
     void buildCategories();

@@ -390,7 +390,9 @@ TEST(Ribbon, LineWidthComboIsOneStepAndCtrlZTakesItBack)
     QComboBox *width = f.ribbon()->combo(130);
     ASSERT_TRUE(width->isEnabled());
     EXPECT_EQ(width->currentIndex(), 1);
-    auto widthOf = [&](int i) { return static_cast<CLinePrntObj *>(f.at(i))->m_data.m_nLineWidth; };
+    auto widthOf = [&](int i) {
+        return static_cast<CLinePrntObj *>(f.at(i))->m_data.m_nLineWidth;
+    };
 
     const int step = f.doc.engine().UndoList().step;
     width->setCurrentIndex(7);
