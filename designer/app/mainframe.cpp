@@ -74,6 +74,8 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     });
     buildToolbar();
     buildDocks();
+    // The ribbon: the command table's actions, tabs, combos and colour buttons.
+    BuildRibbon();
     CSplashWnd::ShowSplashScreen(this);
     ShowFileInfoPane(true);
     ShowDataLinkPane(true);
@@ -261,6 +263,7 @@ void CMainFrame::updateCanvasCommands()
 {
     for (int id : m_canvasCommands)
         action(id)->setEnabled(m_view->CommandEnabled(id));
+    UpdateCommands();
 }
 
 void CMainFrame::buildToolbar()

@@ -13,6 +13,7 @@
 #include <map>
 #include <vector>
 
+class CFont;
 class QAction;
 class QDockWidget;
 class QGridLayout;
@@ -22,6 +23,7 @@ namespace designer {
 
 class CKQEditorDoc;
 class CKQEditorView;
+class CRibbonBar;
 class StatusPanes;
 
 // The ruler row's height and the ruler column's width, in pixels.
@@ -86,6 +88,47 @@ public:
     void ShowZoom(int zoom);
     // Saving: the form path, else a name the user chooses.
     bool SaveDocument(bool askName);
+
+    // ---- ribbon and command table (ribbonframe.cpp)
+    CRibbonBar *ribbon() const { return m_ribbon; }
+    // Builds the ribbon above the canvas and the actions of the command table.
+    void BuildRibbon();
+    // Every command of the table: its rule over the view's state, then the
+    // view; also the context tab. After every command, selection change and
+    // form load.
+    void UpdateCommands();
+    void ShowContextTab();
+    void ActivateContext(int contextId);
+    void FillRecentFolderMenu();
+    void SetupColorButton(int id);
+    void ResetColorButtons();
+    // The font combos over the form's font palette.
+    void FillFontNameCombo();
+    void FillFontSizeCombo(const QString &face);
+    void SelectFontInCombos(const CFont *font);
+    void SyncFontCombosWithSelection();
+    // The line combos and the font combos show the selection.
+    void SyncCombosWithSelection();
+    // The palette font of the two font combos (null: none, or "その他"
+    // declined or not yet able to add fonts).
+    CFont *ApplyRibbonFont();
+    QString GetFontComboText(int index) const;
+    QString GetFontSizeComboText(int index) const;
+    int fontNameIndex() const { return m_fontNameIndex; }
+    int fontSizeIndex() const { return m_fontSizeIndex; }
+    // "その他" asks whether to make a full set of sizes: 1 yes, 0 no, -1
+    // closed. Tests answer instead of a user.
+    std::function<int(const QString &question)> askFontSet;
+
+private:
+    void buildCommandTable();
+    void onComboActivated(int id, int index);
+    void onRibbonColour(int id, COLORREF colour);
+    CRibbonBar *m_ribbon = nullptr;
+    std::vector<int> m_tableCommands;
+    int m_fontNameIndex = -1;
+    int m_fontSizeIndex = -1;
+    bool m_updatingCommands = false;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -176,6 +176,8 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
     viewport()->update();
+    // The command rules and the ribbon follow the form just loaded.
+    emit commandStateChanged();
     // The version check waits until the page is on screen.
     QTimer::singleShot(100, this, &CKQEditorView::afterOpen);
     return true;
@@ -205,6 +207,7 @@ void CKQEditorView::SetPageDisplayMode(int mode)
     m_pageDisplayMode = mode;
     m_engine.SetFormChanged();
     viewport()->update();
+    emit commandStateChanged();
 }
 
 void CKQEditorView::ShowSelectionPosition()
@@ -471,6 +474,7 @@ void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
     }
     endGesture();
     ShowSelectionPosition();
+    SyncFontCombos();
     event->accept();
 }
 

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 
+class CFont;
 class CShowCtrl;
 class UndoStep;
 
@@ -117,6 +118,17 @@ public:
     // Tests answer the questions and password prompts instead of a user.
     std::function<bool(const QString &caption, const QString &text)> answerQuestion;
     std::function<bool(QString *typed)> answerPassword;
+
+    // ---- ribbon combos and the command table (kqeditorview_ribbon.cpp)
+    // Hands one property request (line type 18, line width 19, font 11) to
+    // the selection as one undo step; true when an object changed.
+    bool ApplyRibbonProperty(int propertyId, int value, CFont *font = nullptr);
+    // Asks the frame to show the selection in its combos (after a mouse
+    // release and a font command).
+    void SyncFontCombos() { emit combosNeedSync(); }
+
+signals:
+    void combosNeedSync();
 
 signals:
     // The undo history changed: the frame re-reads CommandEnabled.

@@ -256,6 +256,17 @@ public:
     // through free space, -3 paste, n >= 1 drop of n fields of `size`.
     POINT InsertAndPush(int modeCode, POINT point, int direction, SIZE *size, CDrawObj *edge);
 
+    // ---- ribbon queries (the designer's line and font combos, context tabs)
+    // formeditor_ribbon.cpp. The selection's line type (width 0) or line
+    // width (1) as the ribbon shows it; -1 when it does not apply. `enabled`
+    // says whether the combo's command is on.
+    int SelectionLineValue(int width, bool *enabled) const;
+    // The font the font combos show for the selection, or null.
+    CFont *SelectionFont() const;
+    // -1 with nothing selected; else the first selected object's print type,
+    // `flag` 0 when that type is 3 to 8 and every selected object has it.
+    int GetSelectionType(int *flag) const;
+
 private:
     // The engine settings a sub cross table changes, recorded under one undo
     // kind: the two-data-files flag, the sub table's data start column (999

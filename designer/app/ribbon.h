@@ -1,0 +1,130 @@
+#pragma once
+// The designer's ribbon as a row of tabs: the application menu ("ファイル")
+// and the quick access toolbar on the left of the tabs, the help button with
+// its menu on the right, six categories of labelled panels, and the
+// "チュートリアル" context categories that follow the selection. Every
+// control is a stand-in for the frame's command of the same id: it shows
+// the command's state and triggers it.
+
+#include "platform/wintypes.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <deque>
+#include <map>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QTabWidget;
+class QToolBar;
+class QToolButton;
+
+namespace designer {
+
+class ColourButton;
+
+// The bar's id and the category names in tab order.
+inline constexpr int kRibbonBarId = 59398;
+QStringList RibbonCategoryNames();
+// The caption of every context category and the context names by id
+// (1 to 10 and 12; 11, the stamp, has no category).
+QString ContextCategoryCaption();
+QString ContextName(int contextId);
+
+// The context tab for a selection: one object by its print type; several
+// by their common print type (`flag` 0) or 12 when the types are mixed; 0
+// shows no tab.
+int ContextIdForPrintType(int printType);
+int ContextIdForSelection(int count, int printType, int flag);
+
+// A panel's entries as the ribbon lists them: id and label (0: separator).
+struct RibbonItem {
+    int id;
+    const char16_t *label;
+};
+
+class CRibbonBar : public QWidget
+{
+    Q_OBJECT
+public:
+    // `command` gives the frame's action of an id, made when missing.
+    using CommandSource = std::function<QAction *(int id)>;
+    explicit CRibbonBar(CommandSource command, QWidget *parent = nullptr);
+
+    QTabWidget *tabs() const { return m_tabs; }
+    QToolButton *applicationButton() const { return m_appButton; }
+    QMenu *applicationMenu() const { return m_appMenu; }
+    QMenu *printMenu() const { return m_printMenu; }
+    QMenu *recentFolderMenu() const { return m_recentMenu; }
+    QToolBar *quickAccess() const { return m_quickAccess; }
+    QToolButton *helpButton() const { return m_helpButton; }
+
+    // The visible tab captions, in order.
+    QStringList tabCaptions() const;
+    // A category's page (context categories by their context id).
+    QToolBar *category(const QString &name) const;
+    QToolBar *contextCategory(int contextId) const;
+    // The panel captions of a category and the ids of one of its panels.
+    QStringList panelNames(const QString &category) const;
+    std::vector<int> panelIds(const QString &category, const QString &panel) const;
+    // The stand-in action of an id in a category (hidden entries included).
+    QAction *item(const QString &category, int id) const;
+    QComboBox *combo(int id) const;
+    ColourButton *colourButton(int id) const;
+
+    // Hides every context category, then shows the one of `contextId`
+    // (nothing when that context is already shown).
+    void ActivateContext(int contextId);
+    // The context whose tab is shown, 0 for none.
+    int shownContext() const { return m_shownContext; }
+
+    // The ribbon takes the window's width rather than setting it: its pages
+    // fold their last panels away when narrow.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // Rebuilds the sub-menu of 134 from the folders (ids 4101 and up).
+    void FillRecentFolderMenu(const QStringList &folders);
+
+signals:
+    // The user chose an entry of combo 129, 130, 131, 4801 or 4802.
+    void comboActivated(int id, int index);
+
+private:
+    struct Category {
+        QString name;
+        QToolBar *page = nullptr;
+        std::vector<std::pair<QString, std::vector<int>>> panels;
+        std::map<int, QAction *> items;
+    };
+    QAction *standIn(int id, const QString &label, QObject *owner);
+    using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;
+    Category &addCategory(const QString &name, const PanelList &panels,
+                          const std::vector<RibbonItem> &hidden);
+    QWidget *makeControl(Category &category, const RibbonItem &item, QWidget *panel);
+    void buildApplicationMenu();
+    void buildCategories();
+    void buildContextCategories();
+    void buildCorner();
+
+    CommandSource m_command;
+    QTabWidget *m_tabs = nullptr;
+    QToolButton *m_appButton = nullptr;
+    QMenu *m_appMenu = nullptr;
+    QMenu *m_printMenu = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QToolBar *m_quickAccess = nullptr;
+    QToolButton *m_helpButton = nullptr;
+    std::deque<Category> m_categories;       // the six, in tab order
+    std::map<int, Category> m_contexts;      // by context id
+    std::map<int, QComboBox *> m_combos;
+    std::map<int, ColourButton *> m_colourButtons;
+    int m_shownContext = 0;
+};
+
+} // namespace designer
