@@ -1,0 +1,81 @@
+#pragma once
+// The line page ("線") and the colour page ("色") of the sheets of the line
+// family and the free line: what each shows, what its controls do and what it
+// hands back. The pages change no object; the launcher reads them after OK.
+
+#include "platform/wintypes.h"
+
+#include <QString>
+
+// What the pages of a line or free-line sheet share through their sheet: the
+// free-line page changes the shape code and the join items, the line and
+// colour pages read them again each time they become active.
+struct ShapeSheetItems {
+    int objectKind = 0;    // 3 line, 4 rectangle, 5 rounded rectangle, 6 ellipse, 7 free line
+    int shapeCode = 0;     // kinds 3-6: the shape (0 straight line); kind 7: 1 when open
+    int sharpJoin = 0;     // 1 mitred joins
+    int joinsAllowed = 0;  // 1 when the sharp-join box is offered
+};
+
+enum : int { kPageCodeLine = 9, kPageCodeColor = 10 };
+
+// Line kind, width, sharp joins and arrow heads.
+class LineSenPageLogic {
+public:
+    // The object keeps its width in one signed byte: 128 and more would turn negative.
+    static constexpr int kMaxLineWidth = 127;
+
+    int lineKind = -1;  // 0 solid, 1 dotted, 2 dashed; -1 none chosen
+    int lineWidth = 0;  // 0.1 mm
+    int sharpJoin = 0;
+    int arrow = -1;     // 0 none, 1 start, 2 end, 3 both; -1 none chosen
+
+    // Takes the join value from the sheet when the box is offered, else 0.
+    void Activate(const ShapeSheetItems &sheet);
+    bool showSharpJoin() const { return m_showSharpJoin; }
+    bool showArrows() const { return m_showArrows; }
+
+    // One spin step (up widens by 0.1 mm), kept within 0 to kMaxLineWidth.
+    void SpinWidth(int steps);
+    // The width typed in the edit: true and stored when it is a whole number
+    // within 0 to kMaxLineWidth, else false with the message to show.
+    bool SetWidthText(const QString &text, QString *message);
+    // Copies the join value into the sheet.
+    void Leave(ShapeSheetItems &sheet) const;
+
+private:
+    bool m_showSharpJoin = false;
+    bool m_showArrows = false;
+};
+
+// Fill, fill colour, pattern, the second colour of a gradient and the line colour.
+class LineColorPageLogic {
+public:
+    static constexpr int kFirstGradient = 10;  // patterns 10-15 take a second colour
+    static constexpr int kPatternCount = 16;
+
+    int objectKind = 0;
+    int fillChoice = -1;              // 0 none, 1 fill; -1 none chosen
+    COLORREF fill = kColorNotSet;
+    COLORREF second = kColorNotSet;   // the gradient's second colour ("前景色")
+    COLORREF line = kColorNotSet;
+    int pattern = 0;
+
+    // Decides from the sheet whether the shape can be filled; a shape that
+    // cannot loses its fill colour.
+    void Activate(const ShapeSheetItems &sheet);
+    void ChooseNoFill();
+    void ChooseFill();
+    void ChoosePattern(int code);
+
+    bool canFill() const { return m_canFill; }
+    bool fillRadiosEnabled() const { return m_canFill; }
+    bool fillButtonEnabled() const { return m_canFill && fill != kColorNotSet; }
+    bool patternEnabled() const { return fillButtonEnabled(); }
+    bool showFillSwatch() const { return fill != kColorNotSet; }
+    // The "前景色" button and its swatch: a gradient pattern of a filled shape.
+    bool showSecondColor() const { return pattern >= kFirstGradient && fill != kColorNotSet; }
+
+private:
+    bool m_canFill = false;
+};
