@@ -3,6 +3,7 @@
 #include "designer/props/launchers.h"
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/linepages.h"
 #include "designer/props/proppage.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
@@ -26,6 +27,8 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
 // declared in their pages' headers)
 const std::pair<int, PageFactory> kPages[] = {
     {0, nullptr},
+    {321, &MakeLineSenPropPage},
+    {322, &MakeLineColorPropPage},
 };
 
 } // namespace

@@ -3,9 +3,12 @@
 // family and the free line: what each shows, what its controls do and what it
 // hands back. The pages change no object; the launcher reads them after OK.
 
+#include "designer/props/proppage.h"
+#include "designer/props/sheetdata.h"
 #include "platform/wintypes.h"
 
 #include <QString>
+#include <QStringList>
 
 // What the pages of a line or free-line sheet share through their sheet: the
 // free-line page changes the shape code and the join items, the line and
@@ -79,3 +82,83 @@ public:
 private:
     bool m_canFill = false;
 };
+
+// ---------------------------------------------------------------- widgets
+
+class CDrawObj;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+class QWidget;
+
+// The 16 fill patterns of the colour pages, index = stored code.
+const QStringList &FillPatternNames();
+
+// The colour dialog of every property page: the current colour preselected
+// unless it is not set. The 16 custom colours are the dialog's own, one set
+// for the whole designer while it runs. True with the chosen colour on OK.
+bool PickPageColour(QWidget *parent, COLORREF current, COLORREF *chosen);
+
+// Between the sheet's shared values and the shape items the pages share.
+ShapeSheetItems ShapeItemsOf(const EditSheetValues &values);
+void StoreShapeItems(const ShapeSheetItems &items, EditSheetValues &values);
+
+// "線" (dialog 321).
+class CLineSenPropPage : public CPropPage {
+public:
+    explicit CLineSenPropPage(CEditPropSheet &sheet);
+
+    LineSenPageLogic &Logic() { return m_logic; }
+    void Seed(CDrawObj *object) override;
+    void SeedUnchanged() override;
+    void ShowValues() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+    void OnSetActive() override;
+    void Apply() override;
+
+private:
+    LineSenPageLogic m_logic;
+    QButtonGroup *m_kind = nullptr;
+    QSpinBox *m_width = nullptr;
+    QCheckBox *m_sharp = nullptr;
+    QWidget *m_arrowBox = nullptr;
+    QButtonGroup *m_arrow = nullptr;
+};
+
+// "色" (dialog 322).
+class CLineColorPropPage : public CPropPage {
+public:
+    explicit CLineColorPropPage(CEditPropSheet &sheet);
+
+    LineColorPageLogic &Logic() { return m_logic; }
+    void Seed(CDrawObj *object) override;
+    void ShowValues() override;
+    bool ReadValues() override;
+    void OnSetActive() override;
+    void Apply() override;
+
+    QPushButton *FillButton() const { return m_fillButton; }
+    QComboBox *PatternCombo() const { return m_pattern; }
+    QButtonGroup *FillChoice() const { return m_fill; }
+
+private:
+    void pick(COLORREF &colour);
+    void refresh();
+
+    LineColorPageLogic m_logic;
+    QButtonGroup *m_fill = nullptr;
+    QPushButton *m_fillButton = nullptr;
+    QLabel *m_fillSwatch = nullptr;
+    QPushButton *m_secondButton = nullptr;
+    QLabel *m_secondSwatch = nullptr;
+    QPushButton *m_lineButton = nullptr;
+    QLabel *m_lineSwatch = nullptr;
+    QComboBox *m_pattern = nullptr;
+};
+
+CPropPage *MakeLineSenPropPage(CEditPropSheet &sheet);
+CPropPage *MakeLineColorPropPage(CEditPropSheet &sheet);
