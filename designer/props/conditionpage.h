@@ -4,6 +4,7 @@
 // panel's context, the example block, and the checks made before the user
 // may leave the page or change the tab.
 
+#include "designer/props/proppage.h"
 #include "platform/wintypes.h"
 
 #include <QPoint>
@@ -81,3 +82,50 @@ private:
     int m_baseKind = 10;
     QString m_loadMarker;
 };
+
+// ---------------------------------------------------------------- widget
+
+class QLabel;
+class QPlainTextEdit;
+class QTabBar;
+
+// "表示条件式" (dialog 146). After OK it writes the macro of the edited kind:
+// the tag request of a line or free line, the condition of an image, barcode
+// or stamp, the display macro of a static text, both macros of a text field;
+// for several objects only when the text changed, and in the mixed sheet
+// when it is not empty or "クリア" was used.
+class CLineTagPropPage : public CPropPage {
+public:
+    explicit CLineTagPropPage(CEditPropSheet &sheet);
+
+    ConditionPageLogic &Logic() { return m_logic; }
+    QPlainTextEdit *Editor() const { return m_edit; }
+    void Seed(CDrawObj *object) override;
+    void SeedUnchanged() override;
+    void ShowValues() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+    void OnSetActive() override;
+    void Apply() override;
+
+    // "項目評価", "色設定" with a chosen colour.
+    bool EvaluateText();
+    void InsertColour(COLORREF colour);
+
+private:
+    ConditionSheetItems items() const;
+    void store(const ConditionSheetItems &items);
+    bool checkText(const QString &text, bool quiet);
+    void rebuildTabs();
+
+    ConditionPageLogic m_logic;
+    int m_printType = -1;
+    bool m_setUp = false;
+    QTabBar *m_tabs = nullptr;
+    QPlainTextEdit *m_edit = nullptr;
+    QLabel *m_marker = nullptr;
+    QLabel *m_example = nullptr;
+    QLabel *m_note = nullptr;
+};
+
+CPropPage *MakeLineTagPropPage(CEditPropSheet &sheet);

@@ -5,8 +5,10 @@
 // (negative below the page's top).
 
 #include "designer/props/linepages.h"
+#include "designer/props/proppage.h"
 #include "platform/wintypes.h"
 
+#include <QDialog>
 #include <QString>
 #include <QStringList>
 
@@ -79,3 +81,73 @@ public:
 // The number the leading digits of a typed text give (a leading "-" kept);
 // 0 when there are none.
 int LeadingInteger(const QString &text);
+
+// ---------------------------------------------------------------- widgets
+
+class QButtonGroup;
+class QLineEdit;
+class QListWidget;
+class QSpinBox;
+
+// "固有設定" (dialog 314): closed or open.
+class CPolyPropPage : public CPropPage {
+public:
+    explicit CPolyPropPage(CEditPropSheet &sheet);
+
+    PolyPageLogic &Logic() { return m_logic; }
+    QButtonGroup *Choice() const { return m_choice; }
+    void ShowValues() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+    void OnSetActive() override;
+    // The open flag request (3) from the sheet's shape code.
+    void Apply() override;
+
+private:
+    PolyPageLogic m_logic;
+    QButtonGroup *m_choice = nullptr;
+};
+
+// "点設定" (dialog 272).
+class CPolyDotPropPage : public CPropPage {
+public:
+    explicit CPolyDotPropPage(CEditPropSheet &sheet);
+
+    PolyDotPageLogic &Logic() { return m_logic; }
+    void Seed(CDrawObj *object) override;
+    void ShowValues() override;
+    bool OnKillActive() override;
+    void OnSetActive() override;
+    // Hands the points to the free line (after the display requests).
+    void Apply() override;
+
+private:
+    void fillList();
+    void showPoint();
+    void warn(const QString &message);
+    void addPoint(bool insert);
+
+    PolyDotPageLogic m_logic;
+    bool m_inView = false;  // the points are in the view's frame
+    QListWidget *m_list = nullptr;
+    QSpinBox *m_x = nullptr;
+    QSpinBox *m_y = nullptr;
+};
+
+// "点の追加" (dialog 273).
+class CPolyNewDotDlg : public QDialog {
+public:
+    CPolyNewDotDlg(POINT *point, QWidget *parent);
+
+    QLineEdit *XEdit() const { return m_x; }
+    QLineEdit *YEdit() const { return m_y; }
+    void accept() override;
+
+private:
+    POINT *m_point;
+    QLineEdit *m_x = nullptr;
+    QLineEdit *m_y = nullptr;
+};
+
+CPropPage *MakePolyPropPage(CEditPropSheet &sheet);
+CPropPage *MakePolyDotPropPage(CEditPropSheet &sheet);

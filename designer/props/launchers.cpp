@@ -2,8 +2,12 @@
 
 #include "designer/props/launchers.h"
 
+#include "designer/props/conditionpage.h"
 #include "designer/props/editpropsheet.h"
+#include "designer/props/freelinepages.h"
 #include "designer/props/linepages.h"
+#include "designer/props/pagenumberpage.h"
+#include "designer/props/pages53launchers.h"
 #include "designer/props/proppage.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
@@ -21,6 +25,10 @@ constexpr int kMarkerPropertySheet = 100;
 // ---- launchers by print type (one line each)
 const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintLine, &LaunchLineSheet},
+    {kPrintPolyLine, &LaunchPolyLineSheet},
+    {kPrintPage, &LaunchPageNumberSheet},
+    {kPrintBitmap, &LaunchImageSheet},
+    {kPrintBarcode, &LaunchBarcodeSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -29,6 +37,10 @@ const std::pair<int, PageFactory> kPages[] = {
     {0, nullptr},
     {321, &MakeLineSenPropPage},
     {322, &MakeLineColorPropPage},
+    {146, &MakeLineTagPropPage},
+    {314, &MakePolyPropPage},
+    {272, &MakePolyDotPropPage},
+    {148, &MakePagePropPage},
 };
 
 } // namespace

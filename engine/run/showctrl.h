@@ -434,6 +434,8 @@ public:
     // Shows one macro error, once per opened form; nothing while printing or
     // in the control. Kinds 8, 9, 11, 0 and 12 name the column.
     void ReportMacroError(int kind, const QString &name, const QString &message, int column);
+    // -- condition page: after a macro was edited its next error is reported again.
+    void ClearMacroErrorReported();
 
     // ---- pages (showctrl_pages.cpp)
     // Counts the pages of the run and stores the total; 1 when above 0.
