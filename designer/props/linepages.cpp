@@ -29,7 +29,7 @@ void LineSenPageLogic::Activate(const ShapeSheetItems &sheet)
 
 void LineSenPageLogic::SpinWidth(int steps)
 {
-    lineWidth = std::clamp(lineWidth + steps, 0, kMaxLineWidth);
+    lineWidth = std::clamp(shownWidth() + steps, 0, kMaxLineWidth);
 }
 
 bool LineSenPageLogic::SetWidthText(const QString &text, QString *message)
@@ -221,11 +221,11 @@ void CLineSenPropPage::Seed(CDrawObj *object)
 {
     if (auto *line = dynamic_cast<CLinePrntObj *>(object)) {
         m_logic.lineKind = line->m_data.m_nLineKind;
-        m_logic.lineWidth = std::max<int>(0, line->m_data.m_nLineWidth);
+        m_logic.lineWidth = line->m_data.m_nLineWidth;
         m_logic.arrow = line->m_data.m_nArrow;
     } else if (auto *poly = dynamic_cast<CPolyLinePrntObj *>(object)) {
         m_logic.lineKind = poly->m_data.m_nLineKind;
-        m_logic.lineWidth = std::max<int>(0, poly->m_data.m_nLineWidth);
+        m_logic.lineWidth = poly->m_data.m_nLineWidth;
         m_logic.arrow = 0;
     }
 }
@@ -238,7 +238,7 @@ void CLineSenPropPage::SeedUnchanged()
 void CLineSenPropPage::ShowValues()
 {
     checkRadio(m_kind, m_logic.lineKind);
-    m_width->setValue(m_logic.lineWidth);
+    m_width->setValue(m_logic.shownWidth());
     m_sharp->setChecked(m_logic.sharpJoin != 0);
     checkRadio(m_arrow, m_logic.arrow);
 }
@@ -247,8 +247,10 @@ bool CLineSenPropPage::ReadValues()
 {
     if (m_kind->checkedId() >= 0)
         m_logic.lineKind = m_kind->checkedId();
+    // An untouched width stays as the object keeps it (a form may leave it unset).
     QString message;
-    if (!m_logic.SetWidthText(m_width->text(), &message)) {
+    if (m_width->value() != m_logic.shownWidth()
+        && !m_logic.SetWidthText(m_width->text(), &message)) {
         QMessageBox::warning(this, QString(), message);
         m_width->setFocus();
         return false;

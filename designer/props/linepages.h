@@ -29,7 +29,7 @@ public:
     static constexpr int kMaxLineWidth = 127;
 
     int lineKind = -1;  // 0 solid, 1 dotted, 2 dashed; -1 none chosen
-    int lineWidth = 0;  // 0.1 mm
+    int lineWidth = 0;  // 0.1 mm; a form may leave it unset (-1), kept until edited
     int sharpJoin = 0;
     int arrow = -1;     // 0 none, 1 start, 2 end, 3 both; -1 none chosen
 
@@ -38,6 +38,8 @@ public:
     bool showSharpJoin() const { return m_showSharpJoin; }
     bool showArrows() const { return m_showArrows; }
 
+    // The width the edit shows: an unset width reads as 0.
+    int shownWidth() const { return lineWidth < 0 ? 0 : lineWidth; }
     // One spin step (up widens by 0.1 mm), kept within 0 to kMaxLineWidth.
     void SpinWidth(int steps);
     // The width typed in the edit: true and stored when it is a whole number

@@ -59,6 +59,12 @@ TEST(LinePages, EachKindShowsItsControls)
 TEST(LinePages, WidthStaysWithinWhatTheObjectKeeps)
 {
     LineSenPageLogic line;
+    line.lineWidth = -1;  // unset in the form
+    EXPECT_EQ(line.shownWidth(), 0);
+    line.SpinWidth(1);
+    EXPECT_EQ(line.lineWidth, 1);
+    line.SpinWidth(-1);
+    EXPECT_EQ(line.lineWidth, 0);
     line.SpinWidth(-1);
     EXPECT_EQ(line.lineWidth, 0);
     QString message;

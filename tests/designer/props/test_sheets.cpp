@@ -87,7 +87,7 @@ TEST(PropertySheet, DiameterChangeIsOneStepWhoseUndoAsksOnce)
     ASSERT_TRUE(v.view.CommandEnabled(kProperties));
     EXPECT_TRUE(v.view.RunCommand(kProperties));
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("角丸四角プロパティ")});
-    EXPECT_EQ(v.pages, (std::vector<int>{335, 320, 334}));
+    EXPECT_EQ(v.pages, (std::vector<int>{335, 320, 321, 334, 322, 146}));
     EXPECT_EQ(v.line(Rounded)->m_data.m_nCornerSize, 80);
     EXPECT_EQ(v.engine.UndoList().step, stepBefore + 1);
     EXPECT_EQ(v.engine.UndoList().entries.back().kind, 100);
@@ -162,7 +162,7 @@ TEST(PropertySheet, PositionAndDisplayChangesShareOneStep)
     v.view.RunCommand(kProperties);
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("線プロパティ")});
     // A straight line has neither the corner page.
-    EXPECT_EQ(v.pages, (std::vector<int>{335, 320}));
+    EXPECT_EQ(v.pages, (std::vector<int>{335, 320, 321, 322, 146}));
     EXPECT_EQ(v.line(Rule)->m_data.m_nPageDisp, 3);
     EXPECT_EQ(v.line(Rule)->m_data.m_rcPrint.right, 600);
     EXPECT_EQ(v.engine.UndoList().step, step + 1);
