@@ -34,7 +34,10 @@ bool PagePageLogic::Activate(QString *message)
         showRadio = 1;
     else if (storedShow == 1)
         showRadio = 0;
-    if (!formHasTable) {
+    // Without a table only "every page" at the rectangle makes sense; for
+    // several objects the choice stays open until the user makes it, so an
+    // untouched sheet changes nothing.
+    if (!formHasTable && !several) {
         showRadio = 1;
         position = 0;
     }
@@ -290,6 +293,7 @@ void CPagePropPage::Seed(CDrawObj *object)
 
 void CPagePropPage::SeedUnchanged()
 {
+    m_logic.several = true;
     m_logic.style = -1;
     m_logic.format.clear();
     m_logic.storedShow = -1;

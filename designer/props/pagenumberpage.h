@@ -31,6 +31,7 @@ public:
     COLORREF colour = 0;
     CFont *font = nullptr;
     bool formHasTable = false;
+    bool several = false;  // several objects: every value starts unchanged
     int layoutMode = 0;    // 1 sticker, 4 cross-tab
 
     // Enabling that activation decides from the form.

@@ -497,8 +497,11 @@ TEST(PageNumberPage, LayoutModesEnableStyles)
 
 TEST(PageNumberPage, SeveralObjectsUntouchedStayUnchanged)
 {
+    for (bool table : {true, false}) {
+    SCOPED_TRACE(table);
     PagePageLogic page;
-    page.formHasTable = true;
+    page.formHasTable = table;
+    page.several = true;
     page.storedShow = -1;
     QString message;
     ASSERT_TRUE(page.Activate(&message));
@@ -508,6 +511,7 @@ TEST(PageNumberPage, SeveralObjectsUntouchedStayUnchanged)
     EXPECT_EQ(page.storedShow, -1);
     EXPECT_EQ(page.position, -1);
     EXPECT_TRUE(page.format.isEmpty());
+    }
 }
 
 } // namespace

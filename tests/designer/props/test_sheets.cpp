@@ -9,7 +9,7 @@
 
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
-#include "tests/support/editundo.h"
+#include "tests/designer/props/sheetview.h"
 #include "tests/support/gui.h"
 
 #include <QLineEdit>
@@ -31,41 +31,11 @@ constexpr int kProperties = 32801;
 // Objects of the sheet fixture, bottom first.
 enum Place { Rounded, Rect, Rule, Heading, Price, Amount };
 
-struct SheetView {
-    QTemporaryDir dir;
-    CShowCtrl engine;
-    CKQEditorView view{engine};
-    bool opened = false;
-    QStringList questions;
-    QStringList titles;
-    std::vector<int> pages;
-
-    SheetView()
-    {
-        view.resize(600, 700);
-        opened = testsupport::OpenFormFixture(engine, dir, "forms/sheets.txt") == 1;
-        view.SetPaper();
-        view.show();
-        view.answerQuestion = [this](const QString &, const QString &text) {
-            questions << text;
-            return true;
-        };
-    }
-    ~SheetView() { CEditPropSheet::SetRunHookForTests({}); }
-    CDrawObj *at(Place place) { return engine.FormObjects().pointers()[size_t(place)]; }
+struct SheetView : testsupport::SheetView {
+    SheetView() : testsupport::SheetView("forms/sheets.txt") {}
+    CDrawObj *at(Place place) { return object(place); }
     CLinePrntObj *line(Place place) { return dynamic_cast<CLinePrntObj *>(at(place)); }
-    void select(Place place) { engine.Editor().Select(at(place), 0); }
-    // Runs the sheet with `work` in place of the user; notes title and pages.
-    void onSheet(std::function<void(CEditPropSheet &)> work)
-    {
-        CEditPropSheet::SetRunHookForTests([this, work](CEditPropSheet &sheet) {
-            titles << sheet.windowTitle();
-            pages.clear();
-            for (int i = 0; i < sheet.PageCount(); ++i)
-                pages.push_back(sheet.PageAt(i)->DialogId());
-            work(sheet);
-        });
-    }
+    void select(Place place) { selectObject(place); }
 };
 
 TEST(PropertySheet, DiameterChangeIsOneStepWhoseUndoAsksOnce)
