@@ -23,11 +23,11 @@
 namespace {
 
 const QString kComparisons = QStringLiteral(
-    "\r\n if [Tag1] = '冷蔵庫'    等しいとき"
-    "\r\n if [Tag1] != '冷蔵庫'   違うとき"
-    "\r\n if [Tag1] >= 100        以上の時"
-    "\r\n if [Tag1] = 'A' | [Tag2] = 'B'  または"
-    "\r\n if [Tag1] = 'A' & [Tag2] = 'B'  且つ");
+    "\n if [Tag1] = '冷蔵庫'    等しいとき"
+    "\n if [Tag1] != '冷蔵庫'   違うとき"
+    "\n if [Tag1] >= 100        以上の時"
+    "\n if [Tag1] = 'A' | [Tag2] = 'B'  または"
+    "\n if [Tag1] = 'A' & [Tag2] = 'B'  且つ");
 
 } // namespace
 
@@ -69,7 +69,7 @@ int ConditionPageLogic::PanelKindFor(int printType)
 
 QString ConditionPageLogic::ExampleText(int printType)
 {
-    const QString head = QStringLiteral("　【例】\r\n");
+    const QString head = QStringLiteral("　【例】\n");
     switch (printType) {
     case 1:
     case 2:
@@ -87,11 +87,11 @@ QString ConditionPageLogic::ExampleText(int printType)
     case 6:
         return head
                + QStringLiteral("PastColor(ff00ff)"
-                                "\r\n if [Tag1] = '冷蔵庫' then return [Tag2] else return [Tag3]"
-                                "\r\n [Tag1]"
-                                "\r\n [Tag1] * [Tag2] + 100"
-                                "\r\n case 1:明治 2:大正 3:昭和 4:平成"
-                                "\r\n [Tag1].left(5)  [Tag1].mid(5,4)  [Tag1].right(5)");
+                                "\n if [Tag1] = '冷蔵庫' then return [Tag2] else return [Tag3]"
+                                "\n [Tag1]"
+                                "\n [Tag1] * [Tag2] + 100"
+                                "\n case 1:明治 2:大正 3:昭和 4:平成"
+                                "\n [Tag1].left(5)  [Tag1].mid(5,4)  [Tag1].right(5)");
     default:
         return QString();
     }
@@ -224,6 +224,7 @@ CLineTagPropPage::CLineTagPropPage(CEditPropSheet &sheet)
     auto *layout = new QVBoxLayout(this);
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("macroTabs"));
+    m_tabs->setExpanding(false);
     layout->addWidget(m_tabs);
     auto *labelRow = new QHBoxLayout;
     labelRow->addWidget(new QLabel(QStringLiteral("マクロ"), this));
@@ -246,9 +247,11 @@ CLineTagPropPage::CLineTagPropPage(CEditPropSheet &sheet)
     layout->addLayout(buttons);
     m_example = new QLabel(this);
     m_example->setTextFormat(Qt::PlainText);
+    m_example->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(m_example);
     m_note = new QLabel(ConditionPageLogic::EditingNote(), this);
     m_note->setTextFormat(Qt::PlainText);
+    m_note->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     layout->addWidget(m_note);
 
     connect(m_edit, &QPlainTextEdit::textChanged, this, [this] {
