@@ -2,6 +2,7 @@
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/linepages.h"
+#include "designer/props/macropanel.h"
 #include "engine/base/texthelpers.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
@@ -15,7 +16,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -287,6 +290,8 @@ CLineTagPropPage::CLineTagPropPage(CEditPropSheet &sheet)
             return;
         store(sheetItems);
         m_tabs->setCurrentIndex(m_logic.currentTab);
+        m_panel->SetTarget(Values().engine, m_logic.panelKind());
+        m_panel->RefreshPanel();
         ShowValues();
     });
 }
@@ -356,6 +361,11 @@ void CLineTagPropPage::OnSetActive()
     if (!m_setUp) {
         m_logic.Setup(sheetItems);
         m_setUp = true;
+        // The panel's insertions land at the caret, as a paste does.
+        m_panel = new CMacroSelectDlg(this, [this](const QString &text) {
+            m_edit->insertPlainText(text);
+            m_edit->setFocus();
+        });
     }
     m_logic.Activate(sheetItems);
     rebuildTabs();
@@ -364,6 +374,29 @@ void CLineTagPropPage::OnSetActive()
     m_example->setVisible(!example.isEmpty());
     m_note->setVisible(ConditionPageLogic::ShowsEditingNote(m_printType));
     ShowValues();
+    m_panel->SetTarget(Values().engine, m_logic.panelKind());
+    m_panel->RefreshPanel();
+    // Placed once the sheet stands where it will be shown.
+    QTimer::singleShot(1, this, [this] { placePanel(); });
+}
+
+void CLineTagPropPage::placePanel()
+{
+    if (!m_panel || !isVisible())
+        return;
+    const QWidget *sheet = window();
+    m_panel->adjustSize();
+    QPoint at = ConditionPageLogic::PanelPosition(sheet->frameGeometry(), m_panel->frameSize());
+    if (const QScreen *screen = sheet->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() - m_panel->width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() - m_panel->height())));
+    }
+    m_panel->move(at);
+    m_panel->show();
+    m_panel->raise();
 }
 
 bool CLineTagPropPage::OnKillActive()
@@ -379,6 +412,8 @@ bool CLineTagPropPage::OnKillActive()
         return false;
     store(sheetItems);
     ShowValues();
+    if (m_panel)
+        m_panel->hide();
     // The edited macro's next error is worth reporting again.
     if (CShowCtrl *engine = Values().engine)
         engine->ClearMacroErrorReported();

@@ -85,6 +85,7 @@ private:
 
 // ---------------------------------------------------------------- widget
 
+class CMacroSelectDlg;
 class QLabel;
 class QPlainTextEdit;
 class QTabBar;
@@ -111,12 +112,15 @@ public:
     // "項目評価", "色設定" with a chosen colour.
     bool EvaluateText();
     void InsertColour(COLORREF colour);
+    // The macro panel beside the sheet while the page is active.
+    CMacroSelectDlg *MacroPanel() const { return m_panel; }
 
 private:
     ConditionSheetItems items() const;
     void store(const ConditionSheetItems &items);
     bool checkText(const QString &text, bool quiet);
     void rebuildTabs();
+    void placePanel();
 
     ConditionPageLogic m_logic;
     int m_printType = -1;
@@ -126,6 +130,7 @@ private:
     QLabel *m_marker = nullptr;
     QLabel *m_example = nullptr;
     QLabel *m_note = nullptr;
+    CMacroSelectDlg *m_panel = nullptr;
 };
 
 CPropPage *MakeLineTagPropPage(CEditPropSheet &sheet);

@@ -6,6 +6,7 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
 #include "designer/props/linepages.h"
+#include "designer/props/macropanel.h"
 #include "designer/props/pagenumberpage.h"
 #include "designer/props/propertysheets.h"
 #include "designer/view/kqeditorview.h"
@@ -157,8 +158,9 @@ TEST(ShapeSheets, LineFamilyPagesByKind)
         const LINE_PRNT_DATA &d = v.as<CLinePrntObj>(row.place)->m_data;
         // Sharp joins only where the box is offered; a straight line keeps no fill.
         EXPECT_EQ(d.m_bSharpCorner, row.sharpJoin ? 1 : 0);
-        if (!row.canFill)
+        if (!row.canFill) {
             EXPECT_EQ(d.m_crFill, kColorNotSet);
+        }
     }
 }
 
@@ -312,6 +314,31 @@ TEST(ShapeSheets, ColourButtonInsertsRedFirstHex)
         ASSERT_NE(page, nullptr);
         page->InsertColour(RGB(255, 0, 0));
         EXPECT_EQ(page->Editor()->toPlainText(), QStringLiteral("ff0000"));
+        sheet.reject();
+    });
+    v.view.RunCommand(kProperties);
+}
+
+TEST(ShapeSheets, MacroPanelStandsBesideTheConditionPage)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.select(Straight);
+    v.onSheet([](CEditPropSheet &sheet) {
+        auto *page = SheetView::activate<CLineTagPropPage>(sheet, 146);
+        ASSERT_NE(page, nullptr);
+        CMacroSelectDlg *panel = page->MacroPanel();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->Logic().context(), 60);
+        // The panel is placed once the sheet stands where it is shown.
+        EXPECT_TRUE(QTest::qWaitFor([panel] { return panel->isVisible(); }));
+        EXPECT_TRUE(panel->ButtonOf(1136)->isEnabled());
+        EXPECT_FALSE(panel->ButtonOf(1134)->isEnabled());
+        panel->ButtonOf(1136)->click();
+        EXPECT_EQ(page->Editor()->toPlainText(), QStringLiteral("LineColor(ff0000) "));
+        const QPoint expected = ConditionPageLogic::PanelPosition(sheet.frameGeometry(),
+                                                                  panel->frameSize());
+        EXPECT_LE(panel->x(), std::max(0, expected.x()));
         sheet.reject();
     });
     v.view.RunCommand(kProperties);
