@@ -6,6 +6,7 @@
 #include "engine/grid/gridobj.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/crosspagedata.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/sheetrunner.h"
 #include "engine/run/showctrl.h"
@@ -437,5 +438,31 @@ const TagNameCase kTagNames[] = {
 
 INSTANTIATE_TEST_SUITE_P(Sheets, TagName, ::testing::ValuesIn(kTagNames),
                          [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(ApplyOperations, CrossTablePageSendsItsRequestsInOrder)
+{
+    SheetEngine s;
+    s.select({s.make(kKindRect)});
+    CrossPageData d;
+    d.splitTitleRow = 1;
+    d.columnLineWidth = QStringLiteral("0");
+    d.wrapGap = QStringLiteral("-5");
+    std::vector<PROPVALUE> seen;
+    SetRequestObserver([&](const PROPVALUE &p) { seen.push_back(p); });
+    ApplyCrossTablePropsToSelection(s.engine, d);
+    SetRequestObserver({});
+    std::vector<int> ids;
+    for (const PROPVALUE &p : seen)
+        ids.push_back(p.id);
+    EXPECT_EQ(ids, (std::vector<int>{86, 76, 77, 78, 79, 80, 93, 91, 82, 84, 92, 87, 90, 88, 81}));
+    EXPECT_EQ(seen[5].value, 0);    // the stored row minus 1
+    EXPECT_EQ(seen[8].value, -1);   // a width of 0 is none
+    EXPECT_EQ(seen[13].value, -1);  // a negative gap is none
+    EXPECT_EQ(seen[14].value, -1);  // no split column
+}
 
 } // namespace
