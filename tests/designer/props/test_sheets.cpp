@@ -1,6 +1,7 @@
 // The object property sheet in the designer: opened through the view's
 // command, worked through its pages, applied as one undo step.
 
+#include "designer/props/columnreference.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
@@ -188,6 +189,44 @@ TEST(PropertySheet, MixedSelectionRunsTheMixedSheetAndMarks110)
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択プロパティ")});
     EXPECT_EQ(v.line(Rect)->m_data.m_nPageDisp, 4);
     EXPECT_EQ(v.engine.UndoList().entries.back().kind, 110);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertySheet, ColumnReferenceNeedsATableOrAGrid)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    CEditPropSheet sheet(nullptr, &v.engine);
+    sheet.ShowColumnReference(0);  // the form has no table
+    EXPECT_EQ(sheet.ColumnReference(), nullptr);
+    sheet.Values().object = v.at(Rect);
+    sheet.ShowColumnReference(1);  // not a grid
+    EXPECT_EQ(sheet.ColumnReference(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertySheet, ColumnReferenceListsTheGridsColumnsOnce)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -2000});
+    CDrawObj *grid = v.engine.m_doc.m_objects.pointers().back();
+    ASSERT_EQ(grid->m_nPrintType, kPrintGrid);
+    CEditPropSheet sheet(nullptr, &v.engine);
+    sheet.Values().object = grid;
+    sheet.ShowColumnReference(1);
+    ASSERT_NE(sheet.ColumnReference(), nullptr);
+    EXPECT_EQ(sheet.ColumnReference()->ColumnCount(), 4);
+    EXPECT_EQ(sheet.ColumnReference()->TitleAt(0), QStringLiteral("Title 1"));
+    CTableColmAsign *first = sheet.ColumnReference();
+    sheet.ShowColumnReference(1);
+    EXPECT_EQ(sheet.ColumnReference(), first);
 }
 
 } // namespace
