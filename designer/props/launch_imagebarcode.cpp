@@ -3,7 +3,9 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/launchers.h"
 #include "designer/props/pages53launchers.h"
+#include "designer/props/proppage.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 namespace {
@@ -20,6 +22,16 @@ void seedRectKind(EditSheetValues &v, const Obj &object)
     v.chosenDispType = object.m_data.m_nTablePos;
     v.accumulationTags.clear();
     v.condition = object.m_data.m_strCondition;
+}
+
+// Several objects: the selection moves for a changed display type first,
+// then every page applies in page order.
+void applySeveral(CEditPropSheet &sheet)
+{
+    if (CShowCtrl *engine = sheet.Values().engine)
+        ShiftSelectionForDisplayType(*engine, sheet.Values().chosenDispType);
+    for (int i = 0; i < sheet.PageCount(); ++i)
+        sheet.PageAt(i)->Apply();
 }
 
 } // namespace
@@ -44,6 +56,8 @@ int LaunchImageSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     // Right after drawing an image the sheet opens on its first page.
     spec.mayReopen = !request.justCreated;
     spec.seed = [image](CEditPropSheet &s) { seedRectKind(s.Values(), *image); };
+    if (request.multi)
+        spec.apply = applySeveral;
     // Image requests, display requests, position, corners, condition: page order.
     return RunSheetProtocol(sheet, request, spec);
 }
@@ -68,5 +82,7 @@ int LaunchBarcodeSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.mayReopen = !request.justCreated;
     spec.storeLastPage = !request.justCreated;
     spec.seed = [barcode](CEditPropSheet &s) { seedRectKind(s.Values(), *barcode); };
+    if (request.multi)
+        spec.apply = applySeveral;
     return RunSheetProtocol(sheet, request, spec);
 }

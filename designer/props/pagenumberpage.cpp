@@ -410,22 +410,9 @@ void CPagePropPage::Apply()
     if (!engine)
         return;
     const PagePageLogic &p = m_logic;
-    if (p.style != -1)
-        SubmitValue(*engine, PropertyId::PageFormat, p.style);
-    if (!p.format.isEmpty())
-        SubmitText(*engine, PropertyId::PageFormatText, p.format);
-    if (p.storedShow != -1)
-        SubmitValue(*engine, PropertyId::ShowMode, p.storedShow);
-    if (p.position != -1)
-        SubmitValue(*engine, PropertyId::PagePosition, p.position);
-    if (p.colour != kColorNotSet)
-        SubmitColour(*engine, 5, p.colour);
-    if (p.font) {
-        PROPVALUE request;
-        request.id = int(PropertyId::Font);
-        request.font = p.font;
-        SubmitPropertyRequest(*engine, request);
-    }
+    ApplyPageNumberPropsToSelection(*engine, p.style, p.format, p.storedShow, p.position,
+                                    p.colour);
+    ApplyFontAndTextToSelection(*engine, p.font, QString(), 0);
 }
 
 CPropPage *MakePagePropPage(CEditPropSheet &sheet)
