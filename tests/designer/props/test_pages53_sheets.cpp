@@ -296,7 +296,10 @@ TEST(ShapeSheets, BarcodeConditionIsOneStep)
         page->Editor()->setPlainText(QStringLiteral("[@PageN] = 1  \n\n"));
         EXPECT_TRUE(sheet.PressOk());
     });
+    // A macro error reported before is worth reporting again once the macro was edited.
+    v.engine.m_doc.options.m_bMacroErrorReported = 1;
     v.view.RunCommand(kProperties);
+    EXPECT_EQ(v.engine.m_doc.options.m_bMacroErrorReported, 0);
     EXPECT_EQ(v.as<CBarCodePrntObj>(Barcode)->m_data.m_strCondition,
               QStringLiteral("[@PageN] = 1"));
     EXPECT_EQ(v.engine.UndoList().step, step + 1);
