@@ -119,6 +119,14 @@ public:
     std::function<bool(const QString &caption, const QString &text)> answerQuestion;
     std::function<bool(QString *typed)> answerPassword;
 
+    // ---- property sheets (kqeditorview_sheets.cpp)
+    // Opens the sheet of the selection; justCreated: right after drawing.
+    void OpenPropertySheet(int chartKindFlag = 0, bool justCreated = false);
+    // What a drawing tool calls after it made an object.
+    std::function<void()> OpenPropertySheetAfterCreate = [this] { OpenPropertySheet(0, true); };
+    bool RunSheetCommand(int id);
+    bool SheetCommandEnabled(int id, bool *enabled) const;
+
     // ---- ribbon combos and the command table (kqeditorview_ribbon.cpp)
     // Hands one property request (line type 18, line width 19, font 11) to
     // the selection as one undo step; true when an object changed.
@@ -129,8 +137,6 @@ public:
 
 signals:
     void combosNeedSync();
-
-signals:
     // The undo history changed: the frame re-reads CommandEnabled.
     void commandStateChanged();
     void positionText(const QString &text);
@@ -140,6 +146,7 @@ signals:
     void titleChanged(const QString &title);
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;  // property sheets
     void paintSheet(CFDC &device) override;
     void paintOverlay(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -58,6 +58,7 @@ class CDataObj;
 class CStrPrntObj;
 struct STR_ITEM;
 class CTyleObject;
+class PropertySheetRunner;  // property sheets
 class CFont;
 class CMacroChecker;
 class CPen;
@@ -433,6 +434,8 @@ public:
     // Shows one macro error, once per opened form; nothing while printing or
     // in the control. Kinds 8, 9, 11, 0 and 12 name the column.
     void ReportMacroError(int kind, const QString &name, const QString &message, int column);
+    // -- condition page: after a macro was edited its next error is reported again.
+    void ClearMacroErrorReported();
 
     // ---- pages (showctrl_pages.cpp)
     // Counts the pages of the run and stores the total; 1 when above 0.
@@ -611,6 +614,14 @@ public:
     // The designer's test data of the form, read as the design view reads
     // them (its display limits).
     void LoadTestDataForDesign(const QString &formPath);
+
+    // ---- property sheets (showctrl_sheets.cpp)
+    // Opens the property sheet of the selection through the designer's
+    // runner: one object's launcher, a same-type launcher for several
+    // objects of print types 3-8, else the mixed sheet; afterwards the
+    // table placement is recomputed and point-sized images, barcodes and
+    // stamps get their default size. Nothing without a selection.
+    void OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag = 0);
 
     // ---- opening a form
     // Resets the run and the form, reads the form (none for an empty path) and
