@@ -49,13 +49,18 @@ void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
         ui::PageDesk::mouseDoubleClickEvent(event);
         return;
     }
-    // The first press of the double click selected the object under it.
-    if (m_engine.Editor().HitTest([&] {
-            const QPoint form = clientToForm(event->position().toPoint());
-            return POINT{form.x(), form.y()};
-        }())) {
-        OpenPropertySheet();
+    const QPoint form = clientToForm(event->position().toPoint());
+    FormEditor &editor = m_engine.Editor();
+    CDrawObj *hit = editor.HitTest(POINT{form.x(), form.y()});
+    if (!hit) {
+        event->accept();
+        return;
     }
+    // The first press of a double click selects the object; a double click
+    // that arrives alone selects it here.
+    if (!editor.IsSelected(hit))
+        editor.Select(hit, 0);
+    OpenPropertySheet();
     event->accept();
 }
 

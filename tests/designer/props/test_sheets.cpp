@@ -46,7 +46,10 @@ struct SheetView {
         view.resize(600, 700);
         opened = testsupport::OpenFormFixture(engine, dir, "forms/sheets.txt") == 1;
         view.SetPaper();
+        view.setZoom(50);
         view.show();
+        // Hit tests find what the last paint put on the page.
+        view.renderViewport();
         view.answerQuestion = [this](const QString &, const QString &text) {
             questions << text;
             return true;
@@ -257,6 +260,26 @@ TEST(PropertySheet, ColumnReferenceListsTheGridsColumnsOnce)
     CTableColmAsign *first = sheet.ColumnReference();
     sheet.ShowColumnReference(1);
     EXPECT_EQ(sheet.ColumnReference(), first);
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertySheet, DoubleClickOnAnObjectOpensItsSheet)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.onSheet([](CEditPropSheet &sheet) { sheet.reject(); });
+    // Inside the rectangle, where nothing else lies.
+    const QPoint at = v.view.formToClient(QPoint(750, -500));
+    QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(v.titles, QStringList{QStringLiteral("四角プロパティ")});
+    // On empty paper nothing opens.
+    v.titles.clear();
+    QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {},
+                       v.view.formToClient(QPoint(1500, -2500)));
+    EXPECT_TRUE(v.titles.isEmpty());
 }
 
 } // namespace
