@@ -393,3 +393,9 @@ CPropPage *MakeDispPage(CEditPropSheet &sheet)
 {
     return new CComnDispPagePropPage(sheet);
 }
+
+void SetDispPageData(CComnDispPagePropPage &page, int dispType, int layoutMode)
+{
+    page.Logic().dispType = dispType;
+    page.Context().layoutMode = layoutMode;
+}

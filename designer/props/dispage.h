@@ -107,3 +107,5 @@ private:
 };
 
 CPropPage *MakeDispPage(CEditPropSheet &sheet);
+// The launcher's values of the page: the display type and the layout mode.
+void SetDispPageData(CComnDispPagePropPage &page, int dispType, int layoutMode);
