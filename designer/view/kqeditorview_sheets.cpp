@@ -5,6 +5,7 @@
 
 #include "designer/props/propertysheets.h"
 #include "engine/edit/formeditor.h"
+#include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 {
     if (!formLoaded() || m_engine.Editor().Selection().empty())
         return;
+    EndInPlaceEdit();
     OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated);
     m_engine.Editor().RefreshSelectionFrame();
     ShowSelectionPosition();
@@ -31,7 +33,18 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
     if (id != kCmdProperties)
         return false;
-    *enabled = formLoaded() && !m_engine.Editor().Selection().empty();
+    // One object; several only when none of them is a grid, table, chart or
+    // cross table (their sheets edit one object at a time).
+    const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
+    *enabled = formLoaded() && !selection.empty();
+    if (*enabled && selection.size() > 1) {
+        for (const CDrawObj *object : selection) {
+            const int type = object->m_nPrintType;
+            if (type == kPrintGrid || type == kPrintTable || type == kPrintChart
+                || type == kPrintCrossTable)
+                *enabled = false;
+        }
+    }
     return true;
 }
 
@@ -39,7 +52,8 @@ bool CKQEditorView::RunSheetCommand(int id)
 {
     if (id != kCmdProperties)
         return false;
-    OpenPropertySheet();
+    if (bool enabled = false; SheetCommandEnabled(id, &enabled) && enabled)
+        OpenPropertySheet();
     return true;
 }
 

@@ -283,3 +283,22 @@ TEST(PropertySheet, DoubleClickOnAnObjectOpensItsSheet)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertySheet, CommandTakesSeveralObjectsOnlyWithoutTableLikeKinds)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.select(Rect);
+    v.engine.Editor().Select(v.at(Heading), 1);
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));
+    v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -2000});
+    CDrawObj *grid = v.engine.m_doc.m_objects.pointers().back();
+    v.engine.Editor().Select(grid, 0);
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));  // one grid alone
+    v.engine.Editor().Select(v.at(Rect), 1);
+    EXPECT_FALSE(v.view.CommandEnabled(kProperties));
+}
+
+} // namespace
