@@ -92,6 +92,7 @@ public:
     void Apply() override;
 
 private:
+    void readForm();
     void showLogic();
 
     DispPageLogic m_logic;

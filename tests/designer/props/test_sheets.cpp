@@ -302,3 +302,20 @@ TEST(PropertySheet, CommandTakesSeveralObjectsOnlyWithoutTableLikeKinds)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertySheet, StickerFormsLeaveTheDisplayPageOutOfTheLineSheet)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.m_doc.layout.m_nSheetType = 1;
+    v.engine.m_doc.layout.m_nStickerCols = 2;
+    v.engine.m_doc.layout.m_nStickerRows = 3;
+    v.select(Rounded);
+    v.onSheet([](CEditPropSheet &sheet) { sheet.reject(); });
+    v.view.RunCommand(kProperties);
+    EXPECT_EQ(v.pages, (std::vector<int>{320, 334}));
+}
+
+} // namespace
