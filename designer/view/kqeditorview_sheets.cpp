@@ -5,7 +5,7 @@
 
 #include "designer/props/propertysheets.h"
 #include "engine/edit/formeditor.h"
-#include "engine/model/drawobj.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 #include <QMouseEvent>
@@ -33,18 +33,7 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
     if (id != kCmdProperties)
         return false;
-    // One object; several only when none of them is a grid, table, chart or
-    // cross table (their sheets edit one object at a time).
-    const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
-    *enabled = formLoaded() && !selection.empty();
-    if (*enabled && selection.size() > 1) {
-        for (const CDrawObj *object : selection) {
-            const int type = object->m_nPrintType;
-            if (type == kPrintGrid || type == kPrintTable || type == kPrintChart
-                || type == kPrintCrossTable)
-                *enabled = false;
-        }
-    }
+    *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
     return true;
 }
 
