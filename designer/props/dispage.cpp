@@ -269,17 +269,24 @@ CComnDispPagePropPage::CComnDispPagePropPage(CEditPropSheet &sheet)
     layout->addStretch(1);
 }
 
+void CComnDispPagePropPage::readForm()
+{
+    const CShowCtrl *engine = Values().engine;
+    if (!engine)
+        return;
+    m_context.layoutMode = engine->m_doc.layout.m_nSheetType;
+    m_context.foldCount = engine->m_doc.paper.m_nFoldCount;
+    m_context.tblHedCr = engine->m_doc.layout.m_bTblHedCr != 0;
+    m_context.breakColumn = engine->m_doc.data.m_nDistBreak[0] != -1;
+}
+
 void CComnDispPagePropPage::Seed(CDrawObj *object)
 {
-    CShowCtrl *engine = Values().engine;
-    if (engine) {
-        m_context.layoutMode = engine->m_doc.layout.m_nSheetType;
-        m_context.foldCount = engine->m_doc.paper.m_nFoldCount;
-        m_context.tblHedCr = engine->m_doc.layout.m_bTblHedCr != 0;
-    }
+    readForm();
     if (object) {
         m_context.printType = object->m_nPrintType;
         m_context.objectKind = object->m_nObjectKind;
+        m_context.band = object->m_nBand;
     }
     m_logic.dispType = DisplayTypeOf(object);
     Values().objectDispType = m_logic.dispType;
@@ -296,18 +303,15 @@ void CComnDispPagePropPage::Seed(CDrawObj *object)
 
 void CComnDispPagePropPage::SeedUnchanged()
 {
-    CShowCtrl *engine = Values().engine;
-    if (engine) {
-        m_context.layoutMode = engine->m_doc.layout.m_nSheetType;
-        m_context.foldCount = engine->m_doc.paper.m_nFoldCount;
-        m_context.tblHedCr = engine->m_doc.layout.m_bTblHedCr != 0;
-    }
+    readForm();
     m_context.multi = true;
     m_context.mixed = Values().mixed != 0;
     if (Values().object) {
         m_context.printType = Values().object->m_nPrintType;
         m_context.objectKind = Values().object->m_nObjectKind;
+        m_context.band = Values().object->m_nBand;
     }
+    CShowCtrl *engine = Values().engine;
     if (m_context.mixed && engine) {
         // The wrapped-part choice only when every selected object can take it.
         bool allow = true;
@@ -392,4 +396,10 @@ void CComnDispPagePropPage::showLogic()
 CPropPage *MakeDispPage(CEditPropSheet &sheet)
 {
     return new CComnDispPagePropPage(sheet);
+}
+
+void SetDispPageData(CComnDispPagePropPage &page, int dispType, int layoutMode)
+{
+    page.Logic().dispType = dispType;
+    page.Context().layoutMode = layoutMode;
 }

@@ -92,6 +92,7 @@ public:
     void Apply() override;
 
 private:
+    void readForm();
     void showLogic();
 
     DispPageLogic m_logic;
@@ -107,3 +108,5 @@ private:
 };
 
 CPropPage *MakeDispPage(CEditPropSheet &sheet);
+// The launcher's values of the page: the display type and the layout mode.
+void SetDispPageData(CComnDispPagePropPage &page, int dispType, int layoutMode);

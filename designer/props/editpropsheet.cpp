@@ -6,7 +6,6 @@
 #include "engine/grid/gridobj.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
-#include "designer/props/sheetime.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -166,12 +165,6 @@ bool CEditPropSheet::PressOk()
         return false;
     accept();
     return true;
-}
-
-void CEditPropSheet::done(int result)
-{
-    QDialog::done(result);
-    setResult(result);
 }
 
 void CEditPropSheet::PropagateColumnWidth(int column, int oldWidth, int newWidth)

@@ -71,7 +71,6 @@ public:
     static void SetRunHookForTests(RunHook hook);
     // OK: leaves the active page (its check may refuse) and accepts.
     bool PressOk();
-    void done(int result) override;
 
 private:
     void showPage(int index);

@@ -14,6 +14,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/undo.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 #include <algorithm>
@@ -88,14 +89,14 @@ int RunSheetProtocol(CEditPropSheet &sheet, const LaunchRequest &request, const 
     if (!request.multi)
         session.emplace(engine.UndoList());
     else
-        engine.UndoList().dialogBaseStep = engine.UndoList().step;
+        CopyStepToDialogBase(engine);
     EditSheetValues &values = sheet.Values();
     values.object = request.object;
     values.multiSelection = request.multi;
     values.justCreated = request.justCreated;
     sheet.setWindowTitle(spec.title);
     if (!request.multi) {
-        const int last = engine.Editor().State().m_nLastPageCode;
+        const int last = LastPageCode(engine);
         const auto &codes = spec.reopenCodes;
         if (spec.mayReopen && std::find(codes.begin(), codes.end(), last) != codes.end())
             sheet.SetActivePageByCode(last);
@@ -112,7 +113,7 @@ int RunSheetProtocol(CEditPropSheet &sheet, const LaunchRequest &request, const 
     if (!sheet.Run())
         return 0;
     if (!request.multi && spec.storeLastPage)
-        engine.Editor().State().m_nLastPageCode = sheet.GetLastPageCode();
+        StoreLastPageCode(engine, sheet.GetLastPageCode());
     if (spec.apply) {
         spec.apply(sheet);
     } else {

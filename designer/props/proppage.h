@@ -26,6 +26,16 @@
 //     ({print type, launcher}).
 // Pages that are not registered are left out of a sheet, so a launcher can
 // list pages that land later.
+//
+// Shared sheet values (EditSheetValues, Values()): the display page leaves
+// the chosen display type in chosenDispType and the object's own in
+// objectDispType, so a page that applies a rectangle converts it with
+// ShiftRectBySection(engine, rect, objectDispType, chosenDispType). The
+// line family's sheet (launch_line.cpp) already lists the line (321), colour
+// (322) and condition (146) pages and applies every page in page order,
+// which is that kind's order. The mixed sheet ("複数選択プロパティ",
+// propertysheets.cpp) lists 335, 253, 362 and 146 and applies them in that
+// order; its values start "unchanged" (evenSpacing "NotSelect").
 
 #include <QString>
 #include <QWidget>

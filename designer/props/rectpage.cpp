@@ -447,3 +447,15 @@ CPropPage *MakeRoundPage(CEditPropSheet &sheet)
 {
     return new CComnRoundPropPage(sheet);
 }
+
+void SetRectPageData(CComnRectPropPage &page, int left, int top, int right, int bottom,
+                     int offsetX, int offsetY, int characters)
+{
+    page.Logic().Set(RECT{left, top, right, bottom}, offsetX, offsetY, characters);
+}
+
+void SetRoundPageData(CComnRoundPropPage &page, std::uint16_t diameter, std::uint8_t flags,
+                      int sliderMaximum)
+{
+    page.Logic().Set(diameter, flags, sliderMaximum);
+}

@@ -131,3 +131,8 @@ private:
 
 CPropPage *MakeRectPage(CEditPropSheet &sheet);
 CPropPage *MakeRoundPage(CEditPropSheet &sheet);
+// The launcher's values of the two pages.
+void SetRectPageData(CComnRectPropPage &page, int left, int top, int right, int bottom,
+                     int offsetX, int offsetY, int characters);
+void SetRoundPageData(CComnRoundPropPage &page, std::uint16_t diameter, std::uint8_t flags,
+                      int sliderMaximum);

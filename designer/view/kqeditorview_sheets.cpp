@@ -5,6 +5,7 @@
 
 #include "designer/props/propertysheets.h"
 #include "engine/edit/formeditor.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 #include <QMouseEvent>
@@ -21,6 +22,7 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 {
     if (!formLoaded() || m_engine.Editor().Selection().empty())
         return;
+    EndInPlaceEdit();
     OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated);
     m_engine.Editor().RefreshSelectionFrame();
     ShowSelectionPosition();
@@ -31,7 +33,7 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
     if (id != kCmdProperties)
         return false;
-    *enabled = formLoaded() && !m_engine.Editor().Selection().empty();
+    *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
     return true;
 }
 
@@ -39,7 +41,8 @@ bool CKQEditorView::RunSheetCommand(int id)
 {
     if (id != kCmdProperties)
         return false;
-    OpenPropertySheet();
+    if (bool enabled = false; SheetCommandEnabled(id, &enabled) && enabled)
+        OpenPropertySheet();
     return true;
 }
 
@@ -49,13 +52,18 @@ void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
         ui::PageDesk::mouseDoubleClickEvent(event);
         return;
     }
-    // The first press of the double click selected the object under it.
-    if (m_engine.Editor().HitTest([&] {
-            const QPoint form = clientToForm(event->position().toPoint());
-            return POINT{form.x(), form.y()};
-        }())) {
-        OpenPropertySheet();
+    const QPoint form = clientToForm(event->position().toPoint());
+    FormEditor &editor = m_engine.Editor();
+    CDrawObj *hit = editor.HitTest(POINT{form.x(), form.y()});
+    if (!hit) {
+        event->accept();
+        return;
     }
+    // The first press of a double click selects the object; a double click
+    // that arrives alone selects it here.
+    if (!editor.IsSelected(hit))
+        editor.Select(hit, 0);
+    OpenPropertySheet();
     event->accept();
 }
 

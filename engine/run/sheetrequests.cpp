@@ -9,6 +9,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -301,4 +302,31 @@ int ValidateTagName(CShowCtrl &engine, const CDrawObj *object, const QString &ta
     if (DesignHost *view = engine.DesignView())
         view->ShowMessage(problem);
     return 0;
+}
+
+bool CanOpenPropertySheet(const CShowCtrl &engine)
+{
+    const std::vector<CDrawObj *> &selection = engine.Editor().Selection();
+    if (selection.size() < 2)
+        return selection.size() == 1;
+    return std::none_of(selection.begin(), selection.end(), [](const CDrawObj *object) {
+        const int type = object->m_nPrintType;
+        return type == kPrintGrid || type == kPrintTable || type == kPrintChart
+            || type == kPrintCrossTable;
+    });
+}
+
+int LastPageCode(const CShowCtrl &engine)
+{
+    return engine.Editor().State().m_nLastPageCode;
+}
+
+void StoreLastPageCode(CShowCtrl &engine, int code)
+{
+    engine.Editor().State().m_nLastPageCode = code;
+}
+
+void CopyStepToDialogBase(CShowCtrl &engine)
+{
+    engine.UndoList().dialogBaseStep = engine.UndoList().step;
 }

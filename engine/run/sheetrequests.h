@@ -71,6 +71,18 @@ void ShiftSelectionForDisplayType(CShowCtrl &engine, int newType);
 void ApplyMixedDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dataSet,
                                       int newType, int crossDisp);
 
+// ---- the sheet session
+// The page code of the last single-object sheet closed with OK (-1 none).
+int LastPageCode(const CShowCtrl &engine);
+void StoreLastPageCode(CShowCtrl &engine, int code);
+// Copies the step counter into the dialog base step (a sheet opens).
+void CopyStepToDialogBase(CShowCtrl &engine);
+
+// ---- the property command
+// Whether the selection's sheet may open: one object; several only when none
+// is a grid, table, chart or cross table (their sheets edit one object).
+bool CanOpenPropertySheet(const CShowCtrl &engine);
+
 // ---- tags
 // 1 when `tag` may become the object's tag, else 0 after the message:
 // "タグ名を入力してください。" (empty), "重複しているタグのためタグが変更できません。"

@@ -32,7 +32,10 @@ struct SheetView {
         view.resize(600, 700);
         opened = OpenFormFixture(engine, dir, fixture) == 1;
         view.SetPaper();
+        view.setZoom(50);
         view.show();
+        // Hit tests find what the last paint put on the page.
+        view.renderViewport();
         view.answerQuestion = [this](const QString &, const QString &text) {
             questions << text;
             return true;

@@ -230,3 +230,59 @@ TEST(PropertySheet, ColumnReferenceListsTheGridsColumnsOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST(PropertySheet, DoubleClickOnAnObjectOpensItsSheet)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.onSheet([](CEditPropSheet &sheet) { sheet.reject(); });
+    // Inside the rectangle, where nothing else lies.
+    const QPoint at = v.view.formToClient(QPoint(750, -500));
+    QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(v.titles, QStringList{QStringLiteral("四角プロパティ")});
+    // On empty paper nothing opens.
+    v.titles.clear();
+    QTest::mouseDClick(v.view.viewport(), Qt::LeftButton, {},
+                       v.view.formToClient(QPoint(1500, -2500)));
+    EXPECT_TRUE(v.titles.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertySheet, CommandTakesSeveralObjectsOnlyWithoutTableLikeKinds)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.select(Rect);
+    v.engine.Editor().Select(v.at(Heading), 1);
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));
+    v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -2000});
+    CDrawObj *grid = v.engine.m_doc.m_objects.pointers().back();
+    v.engine.Editor().Select(grid, 0);
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));  // one grid alone
+    v.engine.Editor().Select(v.at(Rect), 1);
+    EXPECT_FALSE(v.view.CommandEnabled(kProperties));
+}
+
+} // namespace
+
+namespace {
+
+TEST(PropertySheet, StickerFormsLeaveTheDisplayPageOutOfTheLineSheet)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.m_doc.layout.m_nSheetType = 1;
+    v.engine.m_doc.layout.m_nStickerCols = 2;
+    v.engine.m_doc.layout.m_nStickerRows = 3;
+    v.select(Rounded);
+    v.onSheet([](CEditPropSheet &sheet) { sheet.reject(); });
+    v.view.RunCommand(kProperties);
+    EXPECT_EQ(v.pages, (std::vector<int>{320, 321, 334, 322, 146}));
+}
+
+} // namespace
