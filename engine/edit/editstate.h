@@ -76,4 +76,8 @@ struct EditState {
     // The selection's bounding rectangle at the last button press: a move
     // that insert-and-push measures starts there.
     RECT m_rcPressSelection{};
+
+    // ---- property sheets: the page code of the last single-object sheet
+    // closed with OK (-1 none); the next sheet having that page opens on it.
+    int m_nLastPageCode = -1;
 };

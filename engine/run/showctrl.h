@@ -58,6 +58,7 @@ class CDataObj;
 class CStrPrntObj;
 struct STR_ITEM;
 class CTyleObject;
+class PropertySheetRunner;  // property sheets
 class CFont;
 class CMacroChecker;
 class CPen;
@@ -611,6 +612,14 @@ public:
     // The designer's test data of the form, read as the design view reads
     // them (its display limits).
     void LoadTestDataForDesign(const QString &formPath);
+
+    // ---- property sheets (showctrl_sheets.cpp)
+    // Opens the property sheet of the selection through the designer's
+    // runner: one object's launcher, a same-type launcher for several
+    // objects of print types 3-8, else the mixed sheet; afterwards the
+    // table placement is recomputed and point-sized images, barcodes and
+    // stamps get their default size. Nothing without a selection.
+    void OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag = 0);
 
     // ---- opening a form
     // Resets the run and the form, reads the form (none for an empty path) and

@@ -1,0 +1,169 @@
+#include "designer/props/editpropsheet.h"
+
+#include "designer/props/proppage.h"
+#include "designer/props/sheetime.h"
+
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+CEditPropSheet::RunHook &runHook()
+{
+    static CEditPropSheet::RunHook hook;
+    return hook;
+}
+
+const QString kPageFace = QStringLiteral("ＭＳ Ｐゴシック");
+
+} // namespace
+
+CEditPropSheet::CEditPropSheet(QWidget *parent, CShowCtrl *engine) : QDialog(parent)
+{
+    m_values.engine = engine;
+    setWindowTitle(QString());
+    m_list = new QListWidget(this);
+    m_list->setFixedWidth(kPageListWidth);
+    m_stack = new QStackedWidget(this);
+    m_buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    m_buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    m_buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    auto *row = new QHBoxLayout;
+    row->addWidget(m_list);
+    row->addWidget(m_stack, 1);
+    auto *column = new QVBoxLayout(this);
+    column->addLayout(row, 1);
+    column->addWidget(m_buttons);
+    connect(m_buttons, &QDialogButtonBox::accepted, this, [this] { PressOk(); });
+    connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::currentRowChanged, this,
+            [this](int row) { onRowChanged(row); });
+}
+
+CEditPropSheet::~CEditPropSheet() = default;
+
+QFont CEditPropSheet::PageFont()
+{
+    QFont font(kPageFace);
+    font.setPointSize(9);
+    return font;
+}
+
+const QFont &CEditPropSheet::CreateEditFont()
+{
+    if (!m_editFont) {
+        QFont font(kPageFace);
+        font.setPointSize(11);
+        font.setWeight(QFont::Normal);
+        m_editFont = font;
+    }
+    return *m_editFont;
+}
+
+void CEditPropSheet::AddPage(CPropPage *page)
+{
+    page->setFont(PageFont());
+    m_pages.push_back(page);
+    m_stack->addWidget(page);
+    m_list->addItem(page->Caption());
+}
+
+CPropPage *CEditPropSheet::PageAt(int index) const
+{
+    return index >= 0 && index < int(m_pages.size()) ? m_pages[size_t(index)] : nullptr;
+}
+
+CPropPage *CEditPropSheet::Page(int dialogId) const
+{
+    for (CPropPage *page : m_pages) {
+        if (page->DialogId() == dialogId)
+            return page;
+    }
+    return nullptr;
+}
+
+CPropPage *CEditPropSheet::ActivePage() const
+{
+    return PageAt(m_current);
+}
+
+bool CEditPropSheet::SetActivePageByCode(int code)
+{
+    if (code <= 0)
+        return false;
+    for (int i = 0; i < int(m_pages.size()); ++i) {
+        if (m_pages[size_t(i)]->PageCode() == code)
+            return SetActivePage(i);
+    }
+    return false;
+}
+
+bool CEditPropSheet::SetActivePage(int index)
+{
+    if (!PageAt(index))
+        return false;
+    m_list->setCurrentRow(index);
+    return m_current == index;
+}
+
+void CEditPropSheet::showPage(int index)
+{
+    CPropPage *page = PageAt(index);
+    if (!page)
+        return;
+    m_current = index;
+    if (!page->WasShown()) {
+        page->ShowValues();
+        page->MarkShown();
+    }
+    m_stack->setCurrentWidget(page);
+    page->OnSetActive();
+}
+
+void CEditPropSheet::onRowChanged(int row)
+{
+    if (m_switching || row == m_current)
+        return;
+    // Leaving a page runs its check; a refused page stays active.
+    if (CPropPage *old = ActivePage(); old && !old->OnKillActive()) {
+        m_switching = true;
+        m_list->setCurrentRow(m_current);
+        m_switching = false;
+        return;
+    }
+    showPage(row);
+}
+
+int CEditPropSheet::Run()
+{
+    if (m_current < 0 && !m_pages.empty())
+        SetActivePage(0);
+    if (runHook()) {
+        runHook()(*this);
+        return result() == QDialog::Accepted ? 1 : 0;
+    }
+    return exec() == QDialog::Accepted ? 1 : 0;
+}
+
+void CEditPropSheet::SetRunHookForTests(RunHook hook)
+{
+    runHook() = std::move(hook);
+}
+
+bool CEditPropSheet::PressOk()
+{
+    if (CPropPage *page = ActivePage(); page && !page->OnKillActive())
+        return false;
+    accept();
+    return true;
+}
+
+void CEditPropSheet::done(int result)
+{
+    QDialog::done(result);
+    setResult(result);
+}

@@ -1,0 +1,106 @@
+// The tables of launchers and pages, and the protocol every launcher follows.
+
+#include "designer/props/launchers.h"
+
+#include "designer/props/editpropsheet.h"
+#include "designer/props/proppage.h"
+#include "engine/edit/formeditor.h"
+#include "engine/model/drawobj.h"
+#include "engine/model/undo.h"
+#include "engine/run/showctrl.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr int kMarkerPropertySheet = 100;
+
+// ---- launchers by print type (one line each)
+const std::pair<int, SheetLauncher> kLaunchers[] = {
+    {kPrintLine, &LaunchLineSheet},
+};
+
+// ---- page factories by dialog id (one line each; the factories are
+// declared in their pages' headers)
+const std::pair<int, PageFactory> kPages[] = {
+    {0, nullptr},
+};
+
+} // namespace
+
+SheetLauncher FindSheetLauncher(int printType)
+{
+    for (const auto &[type, launcher] : kLaunchers) {
+        if (type == printType)
+            return launcher;
+    }
+    return nullptr;
+}
+
+CPropPage *MakePage(CEditPropSheet &sheet, int dialogId)
+{
+    for (const auto &[id, factory] : kPages) {
+        if (id == dialogId && factory)
+            return factory(sheet);
+    }
+    return nullptr;
+}
+
+bool SheetShowsDisplayPage(const CShowCtrl &engine, bool unlessOneLabel)
+{
+    const LayoutSettings &layout = engine.m_doc.layout;
+    if (layout.m_nSheetType != 1)
+        return true;
+    return unlessOneLabel && layout.m_nStickerCols * layout.m_nStickerRows > 1;
+}
+
+int RunSheetProtocol(CEditPropSheet &sheet, const LaunchRequest &request, const SheetSpec &spec)
+{
+    CShowCtrl &engine = *request.engine;
+    for (int id : spec.pages) {
+        if (CPropPage *page = MakePage(sheet, id))
+            sheet.AddPage(page);
+    }
+    // One object: the launcher's own step; several: the dispatcher's session
+    // is open already and marks the step itself.
+    std::optional<UndoDialogSession> session;
+    if (!request.multi)
+        session.emplace(engine.UndoList());
+    else
+        engine.UndoList().dialogBaseStep = engine.UndoList().step;
+    EditSheetValues &values = sheet.Values();
+    values.object = request.object;
+    values.multiSelection = request.multi;
+    values.justCreated = request.justCreated;
+    sheet.setWindowTitle(spec.title);
+    if (!request.multi) {
+        const int last = engine.Editor().State().m_nLastPageCode;
+        const auto &codes = spec.reopenCodes;
+        if (spec.mayReopen && std::find(codes.begin(), codes.end(), last) != codes.end())
+            sheet.SetActivePageByCode(last);
+        if (spec.seed)
+            spec.seed(sheet);
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            sheet.PageAt(i)->Seed(request.object);
+    } else {
+        values.dispPage = -1;
+        values.crossDisp = -1;
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            sheet.PageAt(i)->SeedUnchanged();
+    }
+    if (!sheet.Run())
+        return 0;
+    if (!request.multi && spec.storeLastPage)
+        engine.Editor().State().m_nLastPageCode = sheet.GetLastPageCode();
+    if (spec.apply) {
+        spec.apply(sheet);
+    } else {
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            sheet.PageAt(i)->Apply();
+    }
+    if (session)
+        session->End(kMarkerPropertySheet, request.object);
+    return 1;
+}

@@ -1,0 +1,155 @@
+// Property-change requests of the property sheets and their apply operations.
+
+#include "engine/run/sheetrequests.h"
+
+#include "engine/edit/formeditor.h"
+#include "engine/model/printobjs.h"
+#include "engine/run/showctrl.h"
+
+#include <type_traits>
+
+int SubmitPropertyRequest(CShowCtrl &engine, PROPVALUE request)
+{
+    UndoHistory &history = engine.UndoList();
+    // The dialog's step is open once the counter left the base: the setter's
+    // own step then reopens it instead of opening the next number.
+    bool steppedBack = false;
+    if (history.step != history.dialogBaseStep) {
+        --history.step;
+        steppedBack = true;
+    }
+    const int changed = engine.Editor().ApplyPropertyToSelection(&request);
+    if (!changed && steppedBack)
+        ++history.step;
+    return changed;
+}
+
+int SubmitValue(CShowCtrl &engine, PropertyId id, int value)
+{
+    PROPVALUE p;
+    p.id = int(id);
+    p.subId = -1;
+    p.value = value;
+    return SubmitPropertyRequest(engine, p);
+}
+
+int SubmitText(CShowCtrl &engine, PropertyId id, const QString &text)
+{
+    PROPVALUE p;
+    p.id = int(id);
+    p.subId = -1;
+    p.text = text;
+    return SubmitPropertyRequest(engine, p);
+}
+
+int SubmitColour(CShowCtrl &engine, int selector, COLORREF colour)
+{
+    PROPVALUE p;
+    p.id = int(PropertyId::Color);
+    p.subId = selector;
+    p.colour = int(colour);
+    return SubmitPropertyRequest(engine, p);
+}
+
+void JoinDialogStep(CShowCtrl &engine)
+{
+    UndoHistory &history = engine.UndoList();
+    // While a session is open every step of an operation joins the dialog's
+    // own (UndoStep asks the history), so nothing needs stepping back.
+    if (history.dialogOpen)
+        return;
+    if (history.step > history.dialogBaseStep)
+        --history.step;
+}
+
+RECT ShiftRectBySection(RECT rect, int oldType, int newType, int tableEnd, int tableStart)
+{
+    int shift = 0;
+    if (oldType == 0 && newType == 1)
+        shift = -tableEnd - 1;
+    else if (oldType == 0 && newType == 2)
+        shift = 1 - tableStart;
+    else if (oldType == 1 && newType == 0)
+        shift = tableEnd + 1;
+    else if (oldType == 1 && newType == 2)
+        shift = tableEnd - tableStart + 2;
+    else if (oldType == 2 && newType == 0)
+        shift = tableStart - 1;
+    else if (oldType == 2 && newType == 1)
+        shift = tableStart - tableEnd - 2;
+    rect.top += shift;
+    rect.bottom += shift;
+    return rect;
+}
+
+RECT ShiftRectBySection(const CShowCtrl &engine, RECT rect, int oldType, int newType)
+{
+    const PrintInfo &info = engine.LayoutInfo();
+    return ShiftRectBySection(rect, oldType, newType, info.nTableEndShift, info.nTableHeadShift);
+}
+
+int DisplayTypeOf(const CDrawObj *object)
+{
+    int type = -1;
+    VisitPrintObject(const_cast<CDrawObj *>(object), [&](auto &o) {
+        using Obj = std::decay_t<decltype(o)>;
+        // A page number's table position places it; it has no display type.
+        if constexpr (!std::is_same_v<Obj, CPagePrntObj>
+                      && requires { o.m_data.m_nTablePos; })
+            type = o.m_data.m_nTablePos;
+    });
+    return type;
+}
+
+void ApplyDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dispType, int crossDisp)
+{
+    if (pageDisp != -1)
+        SubmitValue(engine, PropertyId::PageDisp, pageDisp);
+    if (dispType != -1)
+        SubmitValue(engine, PropertyId::TablePos, dispType);
+    if (crossDisp != -1)
+        SubmitValue(engine, PropertyId::CrossDisp, crossDisp);
+}
+
+void ApplyPositionToSelection(CShowCtrl &engine, int left, int top, int right, int bottom)
+{
+    PROPVALUE p;
+    p.id = int(PropertyId::Rect);
+    p.subId = -1;
+    p.rect = RECT{left, top, right, bottom};
+    SubmitPropertyRequest(engine, p);
+}
+
+void ApplyTwoPropsToSelection(CShowCtrl &engine, int diameter, int flags)
+{
+    SubmitValue(engine, PropertyId::CornerSize, diameter);
+    SubmitValue(engine, PropertyId::CornerFlags, flags);
+}
+
+void ApplyLineStyleToSelection(CShowCtrl &engine, int lineKind, int width, int sharpJoins,
+                               int arrows)
+{
+    SubmitValue(engine, PropertyId::LineKind, lineKind);
+    SubmitValue(engine, PropertyId::LineWidth, width);
+    SubmitValue(engine, PropertyId::SharpCorner, sharpJoins);
+    SubmitValue(engine, PropertyId::Arrow, arrows);
+}
+
+void ApplyLineColorsToSelection(CShowCtrl &engine, COLORREF fill, COLORREF second,
+                                COLORREF line, int pattern)
+{
+    SubmitColour(engine, 2, fill);
+    SubmitColour(engine, 3, second);
+    SubmitColour(engine, 1, line);
+    SubmitValue(engine, PropertyId::Pattern, pattern);
+}
+
+void ApplyTagToSelection(CShowCtrl &engine, const QString &text)
+{
+    SubmitText(engine, PropertyId::ConditionOrTag, text);
+}
+
+void ApplyConditionToSelection(CShowCtrl &engine, const QString &text)
+{
+    SubmitText(engine, PropertyId::MacroOrCondition, text);
+}
