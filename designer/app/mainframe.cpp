@@ -245,7 +245,8 @@ void CMainFrame::buildCanvasCommands()
     for (int id : {cmd::kUndo, cmd::kBringToFront, cmd::kSendToBack, cmd::kForwardOneStep,
                    cmd::kBackOneStep, cmd::kGroup, cmd::kUngroup, cmd::kSelectionLock,
                    cmd::kAddSelectionLock, cmd::kUnlockAll, cmd::kObjectLock, cmd::kTileMode,
-                   cmd::kAddTile}) {
+                   cmd::kAddTile,
+                   cmd::kProperties /* property sheets */}) {
         QAction *a = action(id);
         edit->addAction(a);
         m_canvasCommands.push_back(id);

@@ -2,8 +2,10 @@
 
 #include "designer/props/launchers.h"
 
+#include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
+#include "designer/props/rectpage.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/undo.h"
@@ -25,7 +27,9 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
 // ---- page factories by dialog id (one line each; the factories are
 // declared in their pages' headers)
 const std::pair<int, PageFactory> kPages[] = {
-    {0, nullptr},
+    {335, &MakeDispPage},
+    {320, &MakeRectPage},
+    {334, &MakeRoundPage},
 };
 
 } // namespace

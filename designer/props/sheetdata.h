@@ -26,6 +26,9 @@ struct EditSheetValues {
     // The display type chosen on the display page (-1: unchanged or no page);
     // the launchers convert the position page's rectangle to it.
     int chosenDispType = -1;
+    // The object's display type when the sheet was seeded (-1 for several).
+    int objectDispType = -1;
+    int dataSetChoice = -1;          // the display page's data set-up, -1 unchanged
     int objectKind = 0;              // kinds 3-7 of a line or free line; static text, chart
     int shapeCode = 0;               // kinds 3-6: shape; free line: open flag
     std::uint8_t sharpJoin = 0;

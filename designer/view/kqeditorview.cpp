@@ -523,6 +523,8 @@ int CKQEditorView::Undo()
 
 bool CKQEditorView::CommandEnabled(int id) const
 {
+    if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
+        return enabled;
     if (!formLoaded())
         return false;
     FormEditor &editor = m_engine.Editor();
@@ -550,6 +552,8 @@ bool CKQEditorView::CommandEnabled(int id) const
 
 bool CKQEditorView::RunCommand(int id)
 {
+    if (RunSheetCommand(id))  // property sheets
+        return true;
     if (!CommandEnabled(id))
         return id == kCmdUndo || id == kCmdToFront || id == kCmdToBack || id == kCmdForward
                || id == kCmdBackward || id == kCmdGroup || id == kCmdUngroup || id == kCmdLock

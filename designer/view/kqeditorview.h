@@ -118,6 +118,14 @@ public:
     std::function<bool(const QString &caption, const QString &text)> answerQuestion;
     std::function<bool(QString *typed)> answerPassword;
 
+    // ---- property sheets (kqeditorview_sheets.cpp)
+    // Opens the sheet of the selection; justCreated: right after drawing.
+    void OpenPropertySheet(int chartKindFlag = 0, bool justCreated = false);
+    // What a drawing tool calls after it made an object.
+    std::function<void()> OpenPropertySheetAfterCreate = [this] { OpenPropertySheet(0, true); };
+    bool RunSheetCommand(int id);
+    bool SheetCommandEnabled(int id, bool *enabled) const;
+
 signals:
     // The undo history changed: the frame re-reads CommandEnabled.
     void commandStateChanged();
@@ -128,6 +136,7 @@ signals:
     void titleChanged(const QString &title);
 
 protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;  // property sheets
     void paintSheet(CFDC &device) override;
     void paintOverlay(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;

@@ -3,6 +3,7 @@
 #include "engine/run/sheetrequests.h"
 
 #include "engine/edit/formeditor.h"
+#include "engine/model/designhost.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
@@ -152,4 +153,99 @@ void ApplyTagToSelection(CShowCtrl &engine, const QString &text)
 void ApplyConditionToSelection(CShowCtrl &engine, const QString &text)
 {
     SubmitText(engine, PropertyId::MacroOrCondition, text);
+}
+
+namespace {
+
+bool movesWithDisplayType(int printType)
+{
+    return printType == kPrintBitmap || printType == kPrintStatic || printType == kPrintText
+        || printType == kPrintBarcode;
+}
+
+// Gives one object a request straight to its own setter inside the open step.
+int applyToObject(CShowCtrl &engine, CDrawObj *object, PropertyId id, int value,
+                  const RECT *rect = nullptr)
+{
+    PROPVALUE p;
+    p.id = int(id);
+    p.subId = -1;
+    p.value = value;
+    if (rect)
+        p.rect = *rect;
+    return engine.Editor().ApplyPropertyToObject(object, p);
+}
+
+// Runs `body` inside the dialog's step (joined, or opened) and gives the
+// step back when nothing changed.
+template <class Body>
+void inDialogStep(CShowCtrl &engine, Body &&body)
+{
+    UndoHistory &history = engine.UndoList();
+    const int before = history.step;
+    if (history.step == history.dialogBaseStep)
+        ++history.step;
+    if (body()) {
+        if (DesignHost *view = engine.DesignView()) {
+            view->SetModified();
+            view->InvalidateAll();
+        }
+    } else {
+        history.step = before;
+    }
+}
+
+} // namespace
+
+void ShiftSelectionForDisplayType(CShowCtrl &engine, int newType)
+{
+    if (newType == -1)
+        return;
+    inDialogStep(engine, [&] {
+        int changed = 0;
+        for (CDrawObj *object : engine.Editor().Selection()) {
+            if (!movesWithDisplayType(object->m_nPrintType))
+                continue;
+            const RECT *print = PrintRectOf(object);
+            if (!print)
+                continue;
+            const RECT moved = ShiftRectBySection(engine, *print, DisplayTypeOf(object),
+                                                  newType);
+            changed |= applyToObject(engine, object, PropertyId::Rect, 0, &moved);
+        }
+        return changed;
+    });
+}
+
+void ApplyMixedDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dataSet,
+                                      int newType, int crossDisp)
+{
+    if (pageDisp != -1)
+        SubmitValue(engine, PropertyId::PageDisp, pageDisp);
+    if (dataSet != -1)
+        SubmitValue(engine, PropertyId::DataSet, dataSet);
+    if (crossDisp != -1)
+        SubmitValue(engine, PropertyId::CrossDisp, crossDisp);
+    if (newType == -1)
+        return;
+    inDialogStep(engine, [&] {
+        int changed = 0;
+        for (CDrawObj *object : engine.Editor().Selection()) {
+            const int type = object->m_nPrintType;
+            if (type == kPrintLine || movesWithDisplayType(type)) {
+                const RECT *print = PrintRectOf(object);
+                if (!print)
+                    continue;
+                const RECT moved = ShiftRectBySection(engine, *print, DisplayTypeOf(object),
+                                                      newType);
+                changed |= applyToObject(engine, object, PropertyId::Rect, 0, &moved);
+                changed |= applyToObject(engine, object, PropertyId::TablePos, newType);
+                if (newType != 0)
+                    object->m_bTableAnchored = 1;
+            } else if (type == kPrintChart || type == kPrintPolyLine) {
+                changed |= applyToObject(engine, object, PropertyId::TablePos, newType);
+            }
+        }
+        return changed;
+    });
 }

@@ -55,3 +55,14 @@ void ApplyLineColorsToSelection(CShowCtrl &engine, COLORREF fill, COLORREF secon
 void ApplyTagToSelection(CShowCtrl &engine, const QString &text);
 // 66.
 void ApplyConditionToSelection(CShowCtrl &engine, const QString &text);
+
+// ---- a multiple selection
+// Moves every selected image, static text, text field and barcode for a new
+// display type (position requests straight to each object), inside the
+// dialog's step. -1 changes nothing.
+void ShiftSelectionForDisplayType(CShowCtrl &engine, int newType);
+// The mixed sheet's display page: 1, 41, 85 unless -1; then, for a new
+// display type, every shape, image, text and barcode is moved and retyped and
+// a chart retyped (page numbers, tables, cross tables, tiles and stamps stay).
+void ApplyMixedDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dataSet,
+                                      int newType, int crossDisp);
