@@ -6,6 +6,13 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
 #include "designer/props/rectpage.h"
+// text, static text and stamp sheets
+#include "designer/props/mixedtextpages.h"
+#include "designer/props/stamppage.h"
+#include "designer/props/strsenpage.h"
+#include "designer/props/textlaunchers.h"
+#include "designer/props/textpages.h"
+#include "designer/props/txtdecpage.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/undo.h"
@@ -22,6 +29,9 @@ constexpr int kMarkerPropertySheet = 100;
 // ---- launchers by print type (one line each)
 const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintLine, &LaunchLineSheet},
+    {kPrintStatic, &LaunchStaticSheet},
+    {kPrintText, &LaunchTextSheet},
+    {kPrintStamp, &LaunchStampSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -30,6 +40,13 @@ const std::pair<int, PageFactory> kPages[] = {
     {335, &MakeDispPage},
     {320, &MakeRectPage},
     {334, &MakeRoundPage},
+    {194, &MakeTextPage},
+    {136, &MakeStaticPage},
+    {323, &MakeStrSenPage},
+    {332, &MakeTxtDecPage},
+    {362, &MakeMixedTextPage},
+    {253, &MakeCharCountPage},
+    {480, &MakeStampPage},
 };
 
 } // namespace

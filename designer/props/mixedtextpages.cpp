@@ -1,5 +1,18 @@
 #include "designer/props/mixedtextpages.h"
 
+#include "designer/props/editpropsheet.h"
+#include "designer/props/sheetdata.h"
+#include "designer/props/textwidgets.h"
+#include "engine/run/showctrl.h"
+#include "engine/run/textrequests.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
 #include <algorithm>
 
 void MixedTextPageLogic::Activate()
@@ -228,4 +241,266 @@ int CharCountPageLogic::CountToApply() const
 {
     const std::optional<int> count = ReadPageNumber(countText);
     return count && *count > 0 ? *count : 0;
+}
+
+// ---------------------------------------------------------------- widgets
+
+namespace {
+
+constexpr int kCharCountPageId = 253;
+
+} // namespace
+
+CComnHukuSelPropPage::CComnHukuSelPropPage(CEditPropSheet &sheet)
+    : CPropPage(sheet, 362, QStringLiteral("文字設定"), 0)
+{
+    auto *grid = new QGridLayout(this);
+    MakeRadioRow(m_even, {u"割付しない", u"割付する"}, this, grid, 0, 0);
+    m_count = new QLineEdit(this);
+    grid->addWidget(m_count, 0, 2);
+    MakeRadioRow(m_vertical, {u"縦書きしない", u"縦書きする"}, this, grid, 1, 0);
+    m_turned = new QCheckBox(QStringLiteral("９０度回転（＠文字対策)"), this);
+    m_address = new QCheckBox(QStringLiteral("住所用　縦書文字変換"), this);
+    grid->addWidget(m_turned, 1, 2);
+    grid->addWidget(m_address, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("データが無い時の外枠"), this), 2, 0);
+    MakeRadioRow(m_frame, {u"表示しない", u"表示する"}, this, grid, 2, 1);
+    MakeRadioRow(m_shrink, {u"文字縮小しない", u"文字縮小する"}, this, grid, 3, 0);
+    MakeRadioRow(m_converts, {u"無し", u"数値書式", u"日付"}, this, grid, 4, 0);
+    m_numberFormat = new QLineEdit(this);
+    m_numberReference = new QPushButton(QStringLiteral("参照"), this);
+    grid->addWidget(m_numberFormat, 5, 0, 1, 2);
+    grid->addWidget(m_numberReference, 5, 2);
+    m_dateFormat = new QLineEdit(this);
+    m_dateReference = new QPushButton(QStringLiteral("参照"), this);
+    grid->addWidget(m_dateFormat, 6, 0, 1, 2);
+    grid->addWidget(m_dateReference, 6, 2);
+    MakeRadioRow(m_roundings, {u"端数処理無", u"切捨", u"四捨五入", u"切上げ"}, this, grid, 7, 0);
+    grid->addWidget(new QLabel(QStringLiteral("小数以下有効桁"), this), 8, 0);
+    m_decimals = new QLineEdit(this);
+    grid->addWidget(m_decimals, 8, 1);
+    m_decimalSpins[0] = new QPushButton(QStringLiteral("▲"), this);
+    m_decimalSpins[1] = new QPushButton(QStringLiteral("▼"), this);
+    grid->addWidget(m_decimalSpins[0], 8, 2);
+    grid->addWidget(m_decimalSpins[1], 8, 3);
+    m_update = new QCheckBox(QStringLiteral("アップデート"), this);
+    m_auto = new QCheckBox(QStringLiteral("自動"), this);
+    grid->addWidget(m_update, 9, 0);
+    grid->addWidget(m_auto, 9, 1);
+    m_offsetX = new QLineEdit(this);
+    m_offsetY = new QLineEdit(this);
+    grid->addWidget(new QLabel(QStringLiteral("X軸"), this), 10, 0);
+    grid->addWidget(m_offsetX, 10, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Y軸"), this), 10, 2);
+    grid->addWidget(m_offsetY, 10, 3);
+    grid->setRowStretch(11, 1);
+
+    const auto on = [this](auto *sender, auto signal, auto fn) {
+        connect(sender, signal, this, [this, fn](auto... args) {
+            if (m_updating)
+                return;
+            fn(args...);
+            refresh();
+        });
+    };
+    for (int i = 0; i < 2; ++i) {
+        on(m_even[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseEvenSpacing(i);
+        });
+        on(m_vertical[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseVertical(i);
+        });
+        on(m_frame[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseFrameAlways(i);
+        });
+        on(m_shrink[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseShrink(i);
+        });
+    }
+    for (int i = 0; i < 3; ++i) {
+        on(m_converts[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseConvert(i);
+        });
+    }
+    for (int i = 0; i < 4; ++i) {
+        on(m_roundings[size_t(i)], &QRadioButton::clicked, [this, i](bool) {
+            m_logic.ChooseRounding(i);
+        });
+    }
+    on(m_count, &QLineEdit::textEdited, [this](const QString &t) { m_logic.SetEvenCount(t); });
+    on(m_turned, &QCheckBox::clicked, [this](bool b) { m_logic.SetTurned90(b); });
+    on(m_address, &QCheckBox::clicked, [this](bool b) { m_logic.SetAddress(b); });
+    on(m_update, &QCheckBox::clicked, [this](bool b) { m_logic.SetUpdate(b); });
+    on(m_auto, &QCheckBox::clicked, [this](bool b) { m_logic.SetOffsetAuto(b); });
+    on(m_offsetX, &QLineEdit::textEdited, [this](const QString &t) {
+        m_logic.SetOffsetText(true, t);
+    });
+    on(m_offsetY, &QLineEdit::textEdited, [this](const QString &t) {
+        m_logic.SetOffsetText(false, t);
+    });
+    on(m_decimalSpins[0], &QPushButton::clicked, [this](bool) {
+        m_logic.decimalsText = QString::number(std::min(m_logic.Decimals() + 1, 9));
+    });
+    on(m_decimalSpins[1], &QPushButton::clicked, [this](bool) {
+        m_logic.decimalsText = QString::number(std::max(m_logic.Decimals() - 1, 0));
+    });
+    on(m_decimals, &QLineEdit::textEdited, [this](const QString &t) { m_logic.decimalsText = t; });
+    on(m_numberFormat, &QLineEdit::textEdited,
+       [this](const QString &t) { m_logic.numberFormat = t; });
+    on(m_dateFormat, &QLineEdit::textEdited, [this](const QString &t) { m_logic.dateFormat = t; });
+    on(m_numberReference, &QPushButton::clicked, [this](bool) {
+        if (const std::optional<QString> picked = CUsingDlg::Pick(this, 10))
+            m_logic.numberFormat = *picked;
+    });
+    on(m_dateReference, &QPushButton::clicked, [this](bool) {
+        if (const std::optional<QString> picked = CUsingDlg::Pick(this, 20))
+            m_logic.dateFormat = *picked;
+    });
+}
+
+void CComnHukuSelPropPage::SeedUnchanged()
+{
+    m_logic = MixedTextPageLogic();
+}
+
+void CComnHukuSelPropPage::OnSetActive()
+{
+    // No page code: the mixed sheet always opens on its first page.
+    CPropPage::OnSetActive();
+    const EditSheetValues &v = Values();
+    m_logic.fontHeight = v.fontHeight;
+    m_logic.offsets = TextOffsetBlock{v.offset.update, v.offset.set, v.offset.x, v.offset.y};
+    m_logic.Activate();
+    refresh();
+}
+
+void CComnHukuSelPropPage::writeOffsets()
+{
+    EditSheetValues::Offset &o = Values().offset;
+    o.update = std::uint8_t(m_logic.offsets.update);
+    o.set = std::uint8_t(m_logic.offsets.offsetSet);
+    o.x = std::int16_t(m_logic.offsets.x);
+    o.y = std::int16_t(m_logic.offsets.y);
+}
+
+void CComnHukuSelPropPage::refresh()
+{
+    m_updating = true;
+    const MixedTextEnables &e = m_logic.enables;
+    ShowRadioChoice(m_even, m_logic.evenChoice, true);
+    if (m_count->text() != m_logic.evenCountText)
+        m_count->setText(m_logic.evenCountText);
+    m_count->setEnabled(e.evenCount);
+    ShowRadioChoice(m_vertical, m_logic.verticalChoice, e.verticalChoices);
+    m_turned->setChecked(m_logic.turned90);
+    m_address->setChecked(m_logic.address);
+    m_turned->setEnabled(e.turned90);
+    m_address->setEnabled(e.address);
+    ShowRadioChoice(m_frame, m_logic.frameAlways, true);
+    ShowRadioChoice(m_shrink, m_logic.shrink, e.shrinkChoices);
+    ShowRadioChoice(m_converts, m_logic.convert, true);
+    m_numberFormat->setText(m_logic.numberFormat);
+    m_dateFormat->setText(m_logic.dateFormat);
+    m_numberFormat->setEnabled(e.numberFormat);
+    m_dateFormat->setEnabled(e.dateFormat);
+    m_numberReference->setEnabled(e.numberReference);
+    m_dateReference->setEnabled(e.dateReference);
+    ShowRadioChoice(m_roundings, m_logic.convert == -1 ? -1 : m_logic.rounding, e.rounding);
+    m_decimals->setText(m_logic.decimalsText);
+    m_decimals->setEnabled(e.decimals);
+    for (QPushButton *spin : m_decimalSpins)
+        spin->setEnabled(e.decimals);
+    m_update->setChecked(m_logic.offsets.update != 0);
+    m_auto->setChecked(m_logic.offsetAuto);
+    m_auto->setEnabled(e.offsetAuto);
+    m_offsetX->setText(m_logic.offsetXText);
+    m_offsetY->setText(m_logic.offsetYText);
+    m_offsetX->setEnabled(e.offsets);
+    m_offsetY->setEnabled(e.offsets);
+    m_updating = false;
+    writeOffsets();
+}
+
+bool CComnHukuSelPropPage::OnKillActive()
+{
+    QString prompt;
+    const PageFocus focus = m_logic.Leave(&prompt);
+    if (focus != PageFocus::None) {
+        ShowPageMessage(this, prompt);
+        return false;
+    }
+    Values().evenSpacing = m_logic.EvenSpacingText();
+    return true;
+}
+
+void CComnHukuSelPropPage::Apply()
+{
+    CShowCtrl *engine = Values().engine;
+    if (!engine)
+        return;
+    CharacterSettings settings;
+    settings.evenSpacing = Values().evenSpacing;
+    settings.frameAlways = m_logic.frameAlways;
+    settings.direction = m_logic.DirectionCode();
+    settings.shrink = m_logic.shrink;
+    settings.convert = m_logic.convert;
+    settings.dateFormat = m_logic.dateFormat;
+    settings.numberFormat = m_logic.numberFormat;
+    settings.decimals = m_logic.Decimals();
+    settings.rounding = m_logic.rounding;
+    if (auto *count = dynamic_cast<CComnLenSetPropPage *>(Sheet().Page(kCharCountPageId))) {
+        count->ReadValues();
+        settings.countText = QString::number(count->Logic().CountToApply());
+    }
+    const EditSheetValues::Offset &o = Values().offset;
+    settings.offsets = TextOffsetBlock{o.update, o.set, o.x, o.y};
+    ApplyCharacterSettingsToSelection(*engine, settings);
+}
+
+CComnLenSetPropPage::CComnLenSetPropPage(CEditPropSheet &sheet)
+    : CPropPage(sheet, kCharCountPageId, QStringLiteral("文字数設定"), 0)
+{
+    auto *grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("文字数"), this), 0, 0);
+    m_count = new QLineEdit(this);
+    grid->addWidget(m_count, 0, 1);
+    auto *up = new QPushButton(QStringLiteral("▲"), this);
+    auto *down = new QPushButton(QStringLiteral("▼"), this);
+    grid->addWidget(up, 0, 2);
+    grid->addWidget(down, 0, 3);
+    grid->setRowStretch(1, 1);
+    const auto spin = [this](int step) {
+        m_logic.countText = m_count->text();
+        m_logic.Spin(step);
+        m_count->setText(m_logic.countText);
+    };
+    connect(up, &QPushButton::clicked, this, [spin] { spin(-1); });
+    connect(down, &QPushButton::clicked, this, [spin] { spin(1); });
+}
+
+bool CComnLenSetPropPage::ReadValues()
+{
+    m_logic.countText = m_count->text();
+    return true;
+}
+
+void CComnLenSetPropPage::Apply()
+{
+    ReadValues();
+    CShowCtrl *engine = Values().engine;
+    if (!engine || Sheet().Page(362))
+        return;
+    CharacterSettings settings;
+    settings.countText = QString::number(m_logic.CountToApply());
+    ApplyCharacterSettingsToSelection(*engine, settings);
+}
+
+CPropPage *MakeMixedTextPage(CEditPropSheet &sheet)
+{
+    return new CComnHukuSelPropPage(sheet);
+}
+
+CPropPage *MakeCharCountPage(CEditPropSheet &sheet)
+{
+    return new CComnLenSetPropPage(sheet);
 }

@@ -5,10 +5,18 @@
 // by character count). Every choice starts unchanged; only what the user
 // touches reaches the objects.
 
+#include "designer/props/proppage.h"
 #include "designer/props/textpagecommon.h"
 #include "designer/props/txtdecpage.h"
 
 #include <QString>
+
+#include <array>
+
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 // The even-spacing text of an untouched mixed sheet.
 inline const QString kEvenSpacingNotSelected = QStringLiteral("NotSelect");
@@ -90,3 +98,69 @@ public:
     // The count to apply; 0 (nothing) for an empty, zero or negative count.
     int CountToApply() const;
 };
+
+// "文字設定" (dialog 362) of the mixed sheet; stores no page code.
+class CComnHukuSelPropPage : public CPropPage {
+public:
+    explicit CComnHukuSelPropPage(CEditPropSheet &sheet);
+    MixedTextPageLogic &Logic() { return m_logic; }
+    QRadioButton *EvenButton(int i) const { return m_even[size_t(i)]; }
+    QLineEdit *CountEdit() const { return m_count; }
+    QRadioButton *VerticalButton(int i) const { return m_vertical[size_t(i)]; }
+    QCheckBox *TurnedBox() const { return m_turned; }
+    QCheckBox *AddressBox() const { return m_address; }
+    QCheckBox *UpdateBox() const { return m_update; }
+    QCheckBox *AutoBox() const { return m_auto; }
+    QLineEdit *OffsetEdit(int i) const { return i == 0 ? m_offsetX : m_offsetY; }
+
+    void SeedUnchanged() override;
+    void OnSetActive() override;
+    bool OnKillActive() override;
+    // Both text pages' settings (the count from "文字数設定").
+    void Apply() override;
+
+private:
+    void refresh();
+    void writeOffsets();
+
+    MixedTextPageLogic m_logic;
+    bool m_updating = false;
+    std::array<QRadioButton *, 2> m_even{};
+    QLineEdit *m_count = nullptr;
+    std::array<QRadioButton *, 2> m_vertical{};
+    QCheckBox *m_turned = nullptr;
+    QCheckBox *m_address = nullptr;
+    std::array<QRadioButton *, 2> m_frame{};
+    std::array<QRadioButton *, 2> m_shrink{};
+    std::array<QRadioButton *, 3> m_converts{};
+    QLineEdit *m_numberFormat = nullptr;
+    QPushButton *m_numberReference = nullptr;
+    QLineEdit *m_dateFormat = nullptr;
+    QPushButton *m_dateReference = nullptr;
+    std::array<QRadioButton *, 4> m_roundings{};
+    QLineEdit *m_decimals = nullptr;
+    std::array<QPushButton *, 2> m_decimalSpins{};
+    QCheckBox *m_update = nullptr;
+    QCheckBox *m_auto = nullptr;
+    QLineEdit *m_offsetX = nullptr;
+    QLineEdit *m_offsetY = nullptr;
+};
+
+// "文字数設定" (dialog 253) of the mixed sheet.
+class CComnLenSetPropPage : public CPropPage {
+public:
+    explicit CComnLenSetPropPage(CEditPropSheet &sheet);
+    CharCountPageLogic &Logic() { return m_logic; }
+    QLineEdit *CountEdit() const { return m_count; }
+
+    bool ReadValues() override;
+    // The count alone, when the sheet has no "文字設定" page to send it.
+    void Apply() override;
+
+private:
+    CharCountPageLogic m_logic;
+    QLineEdit *m_count = nullptr;
+};
+
+CPropPage *MakeMixedTextPage(CEditPropSheet &sheet);
+CPropPage *MakeCharCountPage(CEditPropSheet &sheet);

@@ -3,10 +3,18 @@
 // underline, with its width (0.1 mm, held as the edit's text while the page
 // is open), line kind and colour.
 
+#include "designer/props/proppage.h"
 #include "designer/props/textpagecommon.h"
 #include "platform/wintypes.h"
 
 #include <QString>
+
+#include <array>
+
+class ColourSwatchButton;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 constexpr int kRuledLinesPageCode = 13;
 
@@ -37,3 +45,31 @@ public:
     // Leaving: the width from its text when a frame is chosen.
     PageFocus Leave(QString *prompt);
 };
+
+// "罫線" (dialog 323) of static texts and text fields.
+class CStrSenPropPage : public CPropPage {
+public:
+    explicit CStrSenPropPage(CEditPropSheet &sheet);
+    StrSenPageLogic &Logic() { return m_logic; }
+    QRadioButton *FrameButton(int kind) const { return m_frames[size_t(kind)]; }
+    QLineEdit *WidthEdit() const { return m_width; }
+
+    void Seed(CDrawObj *object) override;
+    void SeedUnchanged() override;
+    void OnSetActive() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+
+private:
+    void showValues();
+
+    StrSenPageLogic m_logic;
+    std::array<QRadioButton *, 3> m_frames{};
+    QLineEdit *m_width = nullptr;
+    QPushButton *m_up = nullptr;
+    QPushButton *m_down = nullptr;
+    std::array<QRadioButton *, 3> m_kinds{};
+    ColourSwatchButton *m_colour = nullptr;
+};
+
+CPropPage *MakeStrSenPage(CEditPropSheet &sheet);

@@ -4,12 +4,23 @@
 // (its text or the current date or time in a format). The widgets bind these
 // fields; the launchers load them from the object and read them after OK.
 
+#include "designer/props/proppage.h"
 #include "designer/props/textpagecommon.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
+
+class CShowCtrl;
+class QButtonGroup;
+class QCheckBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QWidget;
 
 // Page code every main page stores when it becomes active.
 constexpr int kMainPageCode = 8;
@@ -99,3 +110,69 @@ public:
     // The picker closed with OK: its format, empty when no row was chosen.
     void TakePickedFormat(const QString &picked) { format = picked; }
 };
+
+// The tags an accumulation may name in a form: other text fields of the
+// detail area and the data objects.
+AccumulationSources AccumulationSourcesOf(const CShowCtrl &engine, const CDrawObj *field);
+
+// "固有項目" of a text field (dialog 194).
+class CTextPropPage : public CPropPage {
+public:
+    explicit CTextPropPage(CEditPropSheet &sheet);
+    TextPropPageLogic &Logic() { return m_logic; }
+    QLineEdit *TagEdit() const { return m_tag; }
+    QLineEdit *AccumulationEdit() const { return m_accumulation; }
+    QCheckBox *FrameBox() const { return m_frame; }
+    QCheckBox *HiddenBox() const { return m_hidden; }
+    QListWidget *KindList() const { return m_kinds; }
+    QListWidget *TagList() const { return m_tags; }
+    QPushButton *InsertButton() const { return m_insert; }
+
+    void Seed(CDrawObj *object) override;
+    void SeedUnchanged() override;
+    void OnSetActive() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+
+private:
+    void showValues();
+    void showEnabling();
+
+    TextPropPageLogic m_logic;
+    QLineEdit *m_tag = nullptr;
+    QCheckBox *m_frame = nullptr;
+    QLineEdit *m_accumulation = nullptr;
+    std::array<QRadioButton *, 5> m_kindsOfSum{};
+    QListWidget *m_kinds = nullptr;
+    QListWidget *m_tags = nullptr;
+    QPushButton *m_insert = nullptr;
+    QCheckBox *m_hidden = nullptr;
+    QWidget *m_sumGroup = nullptr;
+};
+
+// "固有項目" of a static text (dialog 136).
+class CStaticPropPage : public CPropPage {
+public:
+    explicit CStaticPropPage(CEditPropSheet &sheet);
+    StaticPropPageLogic &Logic() { return m_logic; }
+    QLineEdit *TextEdit() const { return m_text; }
+    QLineEdit *FormatEdit() const { return m_format; }
+    QRadioButton *Choice(int i) const { return m_choices[size_t(i)]; }
+    QPushButton *ReferenceButton() const { return m_reference; }
+
+    void Seed(CDrawObj *object) override;
+    void OnSetActive() override;
+    bool ReadValues() override;
+
+private:
+    void showEnabling();
+
+    StaticPropPageLogic m_logic;
+    QLineEdit *m_text = nullptr;
+    std::array<QRadioButton *, 3> m_choices{};
+    QLineEdit *m_format = nullptr;
+    QPushButton *m_reference = nullptr;
+};
+
+CPropPage *MakeTextPage(CEditPropSheet &sheet);
+CPropPage *MakeStaticPage(CEditPropSheet &sheet);

@@ -6,11 +6,23 @@
 // needs (a rotated text is one left-aligned line, an evenly spaced one is one
 // line, and so on); Enables() says which controls may change what.
 
+#include "designer/props/proppage.h"
 #include "designer/props/textpagecommon.h"
 #include "engine/run/textrequests.h"
 #include "platform/wintypes.h"
 
 #include <QString>
+
+#include <array>
+
+class CFont;
+class ColourSwatchButton;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
 
 constexpr int kDecorationPageCode = 14;
 
@@ -158,3 +170,80 @@ private:
     int m_shownCharSpace = 0;
     int m_shownLineSpace = 0;
 };
+
+// "文字装飾" (dialog 332) of static texts and text fields.
+class CStrTxtDecPropPage : public CPropPage {
+public:
+    explicit CStrTxtDecPropPage(CEditPropSheet &sheet);
+    TxtDecPageLogic &Logic() { return m_logic; }
+    CFont *Font() const { return m_font; }
+    // What OK applies of this page (the sheet's items included).
+    TextDecorationValues DecorationValues() const;
+
+    QLineEdit *RotationEdit() const { return m_rotation; }
+    QCheckBox *EvenBox() const { return m_even; }
+    QLineEdit *EvenCountEdit() const { return m_evenCount; }
+    QRadioButton *LayoutButton(int i) const { return m_layouts[size_t(i)]; }
+    QCheckBox *VerticalBox() const { return m_vertical; }
+    QCheckBox *KinsokuBox() const { return m_kinsoku; }
+    QCheckBox *ShrinkBox() const { return m_shrink; }
+
+    void Seed(CDrawObj *object) override;
+    void SeedUnchanged() override;
+    void OnSetActive() override;
+    bool ReadValues() override;
+    bool OnKillActive() override;
+
+private:
+    void build();
+    void connectControls();
+    void refresh();
+    void fillFaces();
+    void fillSizes(const QString &face);
+    void chooseFace(int index);
+    void chooseSize(int index);
+    template <class Fn>
+    void edit(Fn &&fn);
+
+    TxtDecPageLogic m_logic;
+    CFont *m_font = nullptr;
+    bool m_updating = false;
+
+    QComboBox *m_face = nullptr;
+    QComboBox *m_size = nullptr;
+    ColourSwatchButton *m_textColour = nullptr;
+    std::array<QRadioButton *, 2> m_background{};
+    ColourSwatchButton *m_backColour = nullptr;
+    QCheckBox *m_even = nullptr;
+    QLineEdit *m_evenCount = nullptr;
+    std::array<QRadioButton *, 4> m_layouts{};
+    QLineEdit *m_charSpace = nullptr;
+    QLineEdit *m_lineSpace = nullptr;
+    std::array<QPushButton *, 4> m_spaceSpins{};  // char up, down, line up, down
+    std::array<QRadioButton *, 3> m_hAligns{};
+    std::array<QRadioButton *, 3> m_vAligns{};
+    QLineEdit *m_rotation = nullptr;
+    QCheckBox *m_shrink = nullptr;
+    QCheckBox *m_vertical = nullptr;
+    QCheckBox *m_turned = nullptr;
+    QCheckBox *m_address = nullptr;
+    std::array<QRadioButton *, 2> m_diagonal{};
+    QLabel *m_diagonalNote = nullptr;
+    QCheckBox *m_html = nullptr;
+    QCheckBox *m_kinsoku = nullptr;
+    std::array<QRadioButton *, 3> m_converts{};
+    QLineEdit *m_numberFormat = nullptr;
+    QPushButton *m_numberReference = nullptr;
+    QLineEdit *m_dateFormat = nullptr;
+    QPushButton *m_dateReference = nullptr;
+    std::array<QRadioButton *, 4> m_roundings{};
+    QLineEdit *m_decimals = nullptr;
+    std::array<QPushButton *, 2> m_decimalSpins{};
+    QCheckBox *m_offsetAuto = nullptr;
+    QLineEdit *m_offsetX = nullptr;
+    QLineEdit *m_offsetY = nullptr;
+    QCheckBox *m_update = nullptr;
+    QWidget *m_textChangeBox = nullptr;
+};
+
+CPropPage *MakeTxtDecPage(CEditPropSheet &sheet);

@@ -36,6 +36,11 @@ void submitReloading(CShowCtrl &engine, PropertyId id, int value)
 void ApplyTextOffsetToSelection(CShowCtrl &engine, const TextOffsetBlock &block)
 {
     SubmitValue(engine, PropertyId::Offset, block.offsetSet);
+    // Automatic offsets carry no values (the drawer insets by the font), so
+    // the stored ones are left alone: a sheet that changed nothing then
+    // records nothing, whatever automatic values it was seeded with.
+    if (block.offsetSet == 0)
+        return;
     SubmitValue(engine, PropertyId::OffsetX, block.x);
     SubmitValue(engine, PropertyId::OffsetY, block.y);
 }

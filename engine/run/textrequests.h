@@ -21,7 +21,7 @@ struct TextOffsetBlock {
     friend bool operator==(const TextOffsetBlock &, const TextOffsetBlock &) = default;
 };
 
-// 109 with the offset-set flag, 110 with x, 111 with y.
+// 109 with the offset-set flag; 110 with x and 111 with y when it is set.
 void ApplyTextOffsetToSelection(CShowCtrl &engine, const TextOffsetBlock &block);
 // 18, 19, 15 and 0 selector 1, each unless -1.
 void ApplyFrameToSelection(CShowCtrl &engine, int lineKind, int width, int frameKind,
