@@ -4,6 +4,7 @@
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/launchers.h"
+#include "designer/props/mixedtextpages.h"
 #include "designer/props/propertysheets.h"
 #include "designer/props/stamppage.h"
 #include "designer/props/strsenpage.h"
@@ -240,4 +241,85 @@ TEST_F(TextSheetTest, StampWithoutFaceSendsNoFontRequest)
     open(stamp, [&](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
     EXPECT_TRUE(stamp->m_data.m_strFontFace.isEmpty());
     EXPECT_TRUE(engine.m_doc.m_undoHistory.entries.empty());
+}
+
+TEST_F(TextSheetTest, TwoFieldsOpenTheMultiSheetWithoutPosition)
+{
+    auto *second = new CStrPrntObj(&engine);
+    second->m_data.m_strTag = QStringLiteral("Price");
+    second->m_data.m_bHidden = 1;
+    engine.Editor().AddObject(second);
+    engine.ClearUndoHistory();
+    engine.Editor().Select(nullptr, 0);
+    engine.Editor().Select(field, 0);
+    engine.Editor().Select(second, 1);
+    QString title;
+    bool hasPosition = true;
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        title = sheet.windowTitle();
+        hasPosition = sheet.Page(320) != nullptr;
+        auto *page = pageOf<CTextPropPage>(sheet, 194);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->TagEdit()->isEnabled());
+        page->FrameBox()->click();
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    OpenPropertySheetFor(engine, nullptr);
+    EXPECT_EQ(title, QStringLiteral("複数選択テキストプロパティ"));
+    EXPECT_FALSE(hasPosition);
+    EXPECT_EQ(field->m_data.m_bFrameAlways, 1);
+    EXPECT_EQ(second->m_data.m_bFrameAlways, 1);
+    EXPECT_EQ(second->m_data.m_bHidden, 1) << "an untouched box leaves each field's own";
+    EXPECT_EQ(field->m_data.m_bHidden, 0);
+    EXPECT_EQ(field->m_data.m_strTag, QStringLiteral("Amount"));
+    const UndoHistory &history = engine.m_doc.m_undoHistory;
+    ASSERT_FALSE(history.entries.empty());
+    EXPECT_EQ(history.entries.back().kind, 110);
+}
+
+TEST_F(TextSheetTest, MixedSheetUntouchedChangesNothing)
+{
+    engine.Editor().Select(nullptr, 0);
+    engine.Editor().Select(field, 0);
+    engine.Editor().Select(label, 1);
+    engine.Editor().Select(stamp, 1);
+    const STR_PRNT_DATA before = field->m_data;
+    QString title;
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        title = sheet.windowTitle();
+        ASSERT_NE(sheet.Page(362), nullptr);
+        ASSERT_NE(sheet.Page(253), nullptr);
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            sheet.SetActivePage(i);
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    OpenPropertySheetFor(engine, nullptr);
+    EXPECT_EQ(title, QStringLiteral("複数選択プロパティ"));
+    EXPECT_EQ(field->m_data, before);
+    EXPECT_TRUE(engine.m_doc.m_undoHistory.entries.empty());
+}
+
+TEST_F(TextSheetTest, MixedSheetAppliesCountAndVertical)
+{
+    engine.Editor().Select(nullptr, 0);
+    engine.Editor().Select(field, 0);
+    engine.Editor().Select(label, 1);
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        auto *page = pageOf<CComnHukuSelPropPage>(sheet, 362);
+        ASSERT_NE(page, nullptr);
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            if (sheet.PageAt(i) == page)
+                ASSERT_TRUE(sheet.SetActivePage(i));
+        }
+        page->VerticalButton(1)->click();
+        EXPECT_TRUE(page->TurnedBox()->isEnabled());
+        page->TurnedBox()->click();
+        page->AddressBox()->click();
+        EXPECT_FALSE(page->TurnedBox()->isChecked()) << "the last of the two wins";
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    OpenPropertySheetFor(engine, nullptr);
+    EXPECT_EQ(field->m_data.m_nVertical, 101);
+    EXPECT_EQ(label->m_data.m_nVertical, 101);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.entries.back().kind, 110);
 }
