@@ -1,6 +1,11 @@
 #include "designer/props/editpropsheet.h"
 
+#include "designer/props/columnreference.h"
 #include "designer/props/proppage.h"
+#include "designer/props/sheetworkcopy.h"
+#include "engine/grid/gridobj.h"
+#include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "designer/props/sheetime.h"
 
 #include <QDialogButtonBox>
@@ -22,7 +27,8 @@ const QString kPageFace = QStringLiteral("ＭＳ Ｐゴシック");
 
 } // namespace
 
-CEditPropSheet::CEditPropSheet(QWidget *parent, CShowCtrl *engine) : QDialog(parent)
+CEditPropSheet::CEditPropSheet(QWidget *parent, CShowCtrl *engine)
+    : QDialog(parent), m_columns(std::make_unique<SheetColumnCopy>())
 {
     m_values.engine = engine;
     setWindowTitle(QString());
@@ -166,4 +172,50 @@ void CEditPropSheet::done(int result)
 {
     QDialog::done(result);
     setResult(result);
+}
+
+void CEditPropSheet::PropagateColumnWidth(int column, int oldWidth, int newWidth)
+{
+    m_columns->PropagateColumnWidth(column, oldWidth, newWidth);
+}
+
+void CEditPropSheet::SetCrossTablePageData(CShowCtrl &engine, int index)
+{
+    m_columns->cross = CrossPageDataOf(engine, index);
+}
+
+void CEditPropSheet::ShowColumnReference(int fromGrid)
+{
+    CShowCtrl *engine = m_values.engine;
+    QStringList titles;
+    if (fromGrid) {
+        auto *grid = dynamic_cast<CGridObj *>(m_values.object);
+        if (!grid)
+            return;
+        for (int i = 0; i < grid->d.colmCnt && i < int(grid->d.titles.size()); ++i)
+            titles << grid->d.titles[size_t(i)];
+    } else {
+        if (!engine || (!engine->m_doc.m_pTable && !engine->m_doc.m_pCrossTables[0]))
+            return;
+        if (auto *table = dynamic_cast<CTblPrtObj *>(engine->m_doc.m_pTable)) {
+            for (const QString &title : table->s.titleTexts)
+                titles << title;
+        } else {
+            // No table: numbered columns as the working copy counts them.
+            for (int i = 0; i < m_columns->detailCount; ++i)
+                titles << QString();
+        }
+    }
+    if (m_reference) {
+        m_reference->show();
+        return;
+    }
+    m_reference = new CTableColmAsign(this);
+    m_reference->SetColumns(titles);
+    // Right edge on the sheet's left edge, tops in line.
+    const QRect sheet = frameGeometry();
+    m_reference->move(sheet.left() - m_reference->width(), sheet.top());
+    m_reference->show();
+    m_reference->raise();
+    activateWindow();
 }

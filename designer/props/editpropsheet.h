@@ -16,6 +16,8 @@
 #include <vector>
 
 class CPropPage;
+class CTableColmAsign;
+struct SheetColumnCopy;
 class QDialogButtonBox;
 class QListWidget;
 class QStackedWidget;
@@ -50,6 +52,18 @@ public:
     const QFont &CreateEditFont();
     const QFont &EditFont() { return CreateEditFont(); }
 
+    // The column working copy of tables, grids and cross tables.
+    SheetColumnCopy &Columns() { return *m_columns; }
+    // A detail column's width changed: title-row and summary columns follow.
+    void PropagateColumnWidth(int column, int oldWidth, int newWidth);
+    // The cross-table block from cross table `index` (0 main, 1 sub).
+    void SetCrossTablePageData(CShowCtrl &engine, int index);
+    // Shows the column reference window beside the sheet: from the edited
+    // grid's columns (fromGrid 1), else from the form's table, else from
+    // the loaded data's header. Nothing without a source.
+    void ShowColumnReference(int fromGrid);
+    CTableColmAsign *ColumnReference() const { return m_reference; }
+
     // Runs the sheet modally; 1 when closed with OK. Tests replace the modal
     // loop with a hook that works the pages and then calls PressOk or reject.
     int Run();
@@ -69,6 +83,8 @@ private:
     QStackedWidget *m_stack = nullptr;
     QDialogButtonBox *m_buttons = nullptr;
     std::optional<QFont> m_editFont;
+    std::unique_ptr<SheetColumnCopy> m_columns;
+    CTableColmAsign *m_reference = nullptr;  // a child of the sheet once shown
     int m_current = -1;
     bool m_switching = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/crosstable/crosskind.h"
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossprops.h"  // property sheets
 #include "engine/device/excelcellsink.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
@@ -96,6 +97,9 @@ ObjectKindDescriptor CrossTableKind()
         if (CClossTblObj *cross = as<CClossTblObj>(object))
             cross->m_undo.UndoLast();
     };
+    // ---- property sheets: the cross table's requests
+    k.properties = CrossPropertyIds();
+    k.setProperty = SetCrossProperty;
     // A move on the canvas moves the detail area of both page layouts.
     k.moved = [](CDrawObj &object, const PrintInfo &) {
         CClossTblObj *cross = as<CClossTblObj>(object);

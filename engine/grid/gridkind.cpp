@@ -7,6 +7,7 @@
 #include "engine/drawers/drawerhost.h"
 #include "engine/grid/gridblock.h"
 #include "engine/grid/gridobj.h"
+#include "engine/grid/gridprops.h"  // property sheets
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
@@ -116,6 +117,9 @@ ObjectKindDescriptor GridKind()
         if (CGridObj *grid = asGrid(object))
             grid->ApplyUndo();
     };
+    // ---- property sheets: the grid's requests
+    k.properties = GridPropertyIds();
+    k.setProperty = SetGridProperty;
     k.moved = [](CDrawObj &object, const PrintInfo &) {
         if (CGridObj *grid = asGrid(object))
             grid->SetPointFromRect();

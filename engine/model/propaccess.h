@@ -89,6 +89,44 @@ enum class PropertyId : int {
     OffsetY = 111,
     Title = 112,
     QrBinary = 113,
+
+    // ---- property sheets: grids, tables and cross tables
+    GridRows = 42,            // grid: data rows (0-99)
+    GridRowsToData = 43,      // grid: frame and row lines only down to the last data row
+    MergeStart = 44,          // merged display: first merge, 0-based columns
+    MergeEnd = 45,
+    MergeInterval = 46,       // -1 off, 0 variable, n fixed groups of n rows
+    MergeLineKind = 47,       // 0 solid, 1 dotted, 9 double
+    MergeLineWidth = 48,      // 0.1 mm, -1 not given
+    MergeStart2 = 49,         // second merge, 0-based columns
+    MergeEnd2 = 50,
+    GridPackRows = 56,        // grid: rows without data are closed up
+    CrossFixedEveryPage = 76, // cross table: the fixed part on every page
+    CrossFixedColumns = 77,
+    CrossTitleRows = 78,
+    CrossRepeatColumns = 79,  // number of data kinds
+    CrossSplitTitleRow = 80,  // counted from the bottom, 0-based
+    CrossGroupColumn = 81,    // detail column of the vertical split, 0-based, -1 none
+    CrossColumnLineWidth = 82,  // -1 none
+    CrossLineBothEnds = 84,   // column lines at the right end (0) or both ends (1)
+    CrossWrapParts = 86,      // split parts wrapped within the page
+    CrossWiden = 87,          // columns widened by this many characters
+    CrossWrapGap = 88,        // 0.1 mm after wrapping, -1 none
+    GridColumnsToData = 89,   // grid: lines only up to the last column with data
+    CrossEmphasisColor = 90,  // -1 none
+    CrossTotalTitleRow = 91,  // 0 all rows, n the n-th row from the bottom
+    CrossEmphasisTitleRow = 92,
+    CrossVerticalTitle = 93,
+    GridType = 95,            // 0 fixed row height, 1 flexible
+    GridCsvNumber = 100,      // additional CSV: file number 0-6
+    GridCsvFile = 101,
+    GridCsvSkipFirst = 102,
+    GridCsvTitleRow = 103,
+    GridCsvSwap = 104,        // rows and columns exchanged
+    GridFromSubtotal = 105,   // data from a table subtotal
+    GridSubtotalLevel = 106,
+    GridTitlesFromTable = 107,
+    GridCsvFirstColumn = 108, // 0-based
 };
 
 struct PROPVALUE {

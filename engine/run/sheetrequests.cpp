@@ -3,14 +3,46 @@
 #include "engine/run/sheetrequests.h"
 
 #include "engine/edit/formeditor.h"
+#include "engine/edit/sheettags.h"
 #include "engine/model/designhost.h"
+#include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 
 #include <type_traits>
 
+namespace {
+
+// Objects read from a file do not all know the form's undo list yet (cross
+// tables among them); a request's records must reach it.
+void attachRecorders(CShowCtrl &engine)
+{
+    for (CDrawObj *object : engine.Editor().Selection()) {
+        const ObjectKindDescriptor *kind = engine.Kinds().Find(object);
+        CUndoItem *recorder = kind && kind->undoRecorder ? kind->undoRecorder(*object) : nullptr;
+        if (recorder && !recorder->History())
+            recorder->SetHistory(&engine.UndoList());
+    }
+}
+
+} // namespace
+
+std::function<void(const PROPVALUE &)> &requestObserver()
+{
+    static std::function<void(const PROPVALUE &)> observer;
+    return observer;
+}
+
+void SetRequestObserver(std::function<void(const PROPVALUE &)> observer)
+{
+    requestObserver() = std::move(observer);
+}
+
 int SubmitPropertyRequest(CShowCtrl &engine, PROPVALUE request)
 {
+    if (requestObserver())
+        requestObserver()(request);
+    attachRecorders(engine);
     UndoHistory &history = engine.UndoList();
     // The dialog's step is open once the counter left the base: the setter's
     // own step then reopens it instead of opening the next number.
@@ -248,4 +280,25 @@ void ApplyMixedDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dataS
         }
         return changed;
     });
+}
+
+QString TagNameProblem(const CShowCtrl &engine, const CDrawObj *object, const QString &tag)
+{
+    if (tag.isEmpty())
+        return QStringLiteral("タグ名を入力してください。");
+    if (IsTagUsedByOther(engine.m_doc, object, tag))
+        return QStringLiteral("重複しているタグのためタグが変更できません。");
+    if (TagHasForbiddenCharacter(tag))
+        return QStringLiteral("禁則文字が入っています。");
+    return {};
+}
+
+int ValidateTagName(CShowCtrl &engine, const CDrawObj *object, const QString &tag)
+{
+    const QString problem = TagNameProblem(engine, object, tag);
+    if (problem.isEmpty())
+        return 1;
+    if (DesignHost *view = engine.DesignView())
+        view->ShowMessage(problem);
+    return 0;
 }

@@ -10,6 +10,7 @@
 #include "engine/model/kindbuilder.h"
 #include "engine/table/tabledraw.h"
 #include "engine/model/printobjs.h"
+#include "engine/table/tableprops.h"  // property sheets
 #include "engine/table/tblprtobj.h"
 
 using objectkind::as;
@@ -105,6 +106,9 @@ ObjectKindDescriptor TableKind()
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
             table->m_undo.UndoLast();
     };
+    // ---- property sheets: the table's requests
+    k.properties = TablePropertyIds();
+    k.setProperty = SetTableProperty;
     k.moved = [](CDrawObj &object, const PrintInfo &) {
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
             table->MoveToRectangle(table->m_rect);

@@ -1,0 +1,61 @@
+#include "engine/crosstable/crossprops.h"
+
+#include "engine/crosstable/crossobj.h"
+#include "engine/model/printobjs_p.h"
+
+using printobj::setField;
+
+namespace {
+
+// The file keeps "none" of the total-span line width as 255.
+constexpr int kNoLineWidth = 255;
+
+} // namespace
+
+std::vector<PropertyId> CrossPropertyIds()
+{
+    using P = PropertyId;
+    return {P::MergeStart,          P::MergeEnd,           P::MergeInterval,
+            P::MergeLineKind,       P::MergeLineWidth,     P::CrossFixedEveryPage,
+            P::CrossFixedColumns,   P::CrossTitleRows,     P::CrossRepeatColumns,
+            P::CrossSplitTitleRow,  P::CrossGroupColumn,   P::CrossColumnLineWidth,
+            P::CrossLineBothEnds,   P::CrossWrapParts,     P::CrossWiden,
+            P::CrossWrapGap,        P::CrossEmphasisColor, P::CrossTotalTitleRow,
+            P::CrossEmphasisTitleRow, P::CrossVerticalTitle};
+}
+
+int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
+{
+    auto *cross = dynamic_cast<CClossTblObj *>(&object);
+    if (!cross)
+        return 0;
+    CrossSettings &s = cross->s;
+    CUndoItem &undo = cross->m_undo;
+    auto set = [&](int &field) { return setField(undo, cross, kUndoSetting, field, p.value); };
+    switch (PropertyId(p.id)) {
+    case PropertyId::MergeStart: return set(s.Marg[0]);
+    case PropertyId::MergeEnd: return set(s.Marg[1]);
+    case PropertyId::MergeInterval: return set(s.Marg[2]);
+    case PropertyId::MergeLineKind: return set(s.Marg[3]);
+    case PropertyId::MergeLineWidth: return set(s.Marg[4]);
+    case PropertyId::CrossFixedEveryPage: return set(s.FixColumnMode);
+    case PropertyId::CrossFixedColumns: return set(s.FixedColumns);
+    case PropertyId::CrossTitleRows: return set(s.TitleRows);
+    case PropertyId::CrossRepeatColumns: return set(s.RepeatColumns);
+    case PropertyId::CrossSplitTitleRow: return set(s.SplitTitleRow);
+    case PropertyId::CrossGroupColumn: return set(s.GroupColumn);
+    case PropertyId::CrossColumnLineWidth:
+        return setField(undo, cross, kUndoSetting, s.SumClmInf5,
+                        p.value < 0 ? kNoLineWidth : p.value);
+    case PropertyId::CrossLineBothEnds: return set(s.SumClmInf6);
+    case PropertyId::CrossWrapParts: return set(s.Orikaesi);
+    case PropertyId::CrossWiden: return set(s.SumColumnWiden);
+    case PropertyId::CrossWrapGap: return set(s.SlideSetColm);
+    case PropertyId::CrossEmphasisColor:
+        return setField(undo, cross, kUndoSetting, s.SumColor, COLORREF(p.value));
+    case PropertyId::CrossTotalTitleRow: return set(s.SumLabelMode);
+    case PropertyId::CrossEmphasisTitleRow: return set(s.SumKeyMode);
+    case PropertyId::CrossVerticalTitle: return set(s.ClossInf10);
+    default: return 0;
+    }
+}

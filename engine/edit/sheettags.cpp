@@ -1,0 +1,36 @@
+#include "engine/edit/sheettags.h"
+
+#include "engine/edit/objectfields.h"
+#include "engine/model/formdocument.h"
+
+bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag)
+{
+    for (CDrawObj *object : doc.m_objects.pointers()) {
+        if (object == except)
+            continue;
+        if (const QString *other = editfields::TagOf(object); other && *other == tag)
+            return true;
+    }
+    return false;
+}
+
+bool TagHasForbiddenCharacter(const QString &tag)
+{
+    for (const QChar c : tag) {
+        if (c.category() == QChar::Other_Control)
+            return true;
+        switch (c.unicode()) {
+        case u',':
+        case u'"':
+        case u'(':
+        case u')':
+        case u'@':
+        case u'/':
+        case u':':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}

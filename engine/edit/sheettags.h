@@ -1,0 +1,16 @@
+#pragma once
+// Tags as the property sheets check them: whether another object of the
+// form uses a tag, and which characters a tag may not hold.
+
+#include <QString>
+
+class CDrawObj;
+class FormDocument;
+
+// Whether an object of the form other than `except` has this tag.
+bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag);
+// Whether the tag holds a character that the form's binding lines use as a
+// separator or that no line can carry: comma, double quotation mark,
+// parentheses, "@", "/", ":", and tabs, line breaks and other control
+// characters.
+bool TagHasForbiddenCharacter(const QString &tag);

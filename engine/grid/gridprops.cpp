@@ -1,0 +1,69 @@
+#include "engine/grid/gridprops.h"
+
+#include "engine/grid/gridobj.h"
+#include "engine/model/objectowner.h"
+#include "engine/model/printobjs_p.h"
+
+using printobj::setField;
+using printobj::setText;
+
+std::vector<PropertyId> GridPropertyIds()
+{
+    using P = PropertyId;
+    return {P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
+            P::MergeStart,     P::MergeEnd,       P::MergeInterval,  P::MergeLineKind,
+            P::MergeLineWidth, P::FrameAlways,    P::GridPackRows,   P::Hidden,
+            P::GridColumnsToData, P::GridType,    P::GridCsvNumber,  P::GridCsvFile,
+            P::GridCsvSkipFirst, P::GridCsvTitleRow, P::GridCsvSwap, P::GridFromSubtotal,
+            P::GridSubtotalLevel, P::GridTitlesFromTable, P::GridCsvFirstColumn};
+}
+
+int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
+{
+    auto *grid = dynamic_cast<CGridObj *>(&object);
+    if (!grid)
+        return 0;
+    GRIDDEFAULT &d = grid->d;
+    CUndoItem &undo = grid->m_undo;
+    auto set = [&](int &field) { return setField(undo, grid, kUndoSetting, field, p.value); };
+    switch (PropertyId(p.id)) {
+    case PropertyId::ConditionOrTag: {
+        if (d.Tag == p.text)
+            return 0;
+        // The data bindings follow the renamed tag in the same step.
+        if (grid->Owner)
+            grid->Owner->ApplyDataObjectSetting(d.Tag, p.text, undo.CurrentStep());
+        return setText(undo, grid, d.Tag, p.text);
+    }
+    case PropertyId::DataSet: return set(d.DATAKAIPG);
+    case PropertyId::GridRows: {
+        if (p.value < 0 || p.value > grid::kMaxRowsSetting)
+            return 0;
+        const int changed = set(d.Rows);
+        setField(undo, grid, kUndoSetting, d.CurRows, p.value);
+        return changed;
+    }
+    case PropertyId::GridRowsToData: return set(d.RowExpFG);
+    case PropertyId::MergeStart: return set(d.Marg[0]);
+    case PropertyId::MergeEnd: return set(d.Marg[1]);
+    case PropertyId::MergeInterval: return set(d.Marg[2]);
+    case PropertyId::MergeLineKind: return set(d.Marg[3]);
+    case PropertyId::MergeLineWidth: return set(d.Marg[4]);
+    case PropertyId::FrameAlways: return set(d.FRAMEDIDP);
+    case PropertyId::GridPackRows: return set(d.packLine);
+    case PropertyId::Hidden: return set(d.UnDispFG);
+    case PropertyId::GridColumnsToData: return set(d.existColmLine);
+    case PropertyId::GridType: return set(d.flexgrid);
+    case PropertyId::GridCsvNumber:
+        return p.value >= 0 && p.value <= 6 ? set(d.AddCsvNo) : 0;
+    case PropertyId::GridCsvFile: return setText(undo, grid, d.AddCsvFile, p.text, kUndoSetting);
+    case PropertyId::GridCsvSkipFirst: return set(d.AddCsvSkipFirst);
+    case PropertyId::GridCsvTitleRow: return set(d.AddCsvTitleRow);
+    case PropertyId::GridCsvSwap: return set(d.AddCsvSwapXY);
+    case PropertyId::GridFromSubtotal: return set(d.InpTableDat[0]);
+    case PropertyId::GridSubtotalLevel: return set(d.InpTableDat[1]);
+    case PropertyId::GridTitlesFromTable: return set(d.InpTableDat[2]);
+    case PropertyId::GridCsvFirstColumn: return set(d.AddCsvStartColumn);
+    default: return 0;
+    }
+}
