@@ -14,7 +14,6 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
-#include "engine/run/textrequests.h"
 
 namespace {
 
@@ -90,12 +89,24 @@ void applyTextLook(CEditPropSheet &sheet, CShowCtrl &engine, bool multi)
     }
     if (auto *decoration = pageOf<CStrTxtDecPropPage>(sheet, kDecorationPage)) {
         ApplyTextDecorationToSelection(engine, decoration->DecorationValues());
-        ApplyTextFontToSelection(engine, decoration->Font());
+        ApplyFontAndTextToSelection(engine, decoration->Font(), QString(), 0);
     }
     const EditSheetValues &v = sheet.Values();
-    if (!multi || v.updateOffsets)
-        ApplyTextOffsetToSelection(engine, TextOffsetBlock{v.offset.update, v.offset.set,
-                                                           v.offset.x, v.offset.y});
+    if (multi && !v.updateOffsets)
+        return;
+    TextOffsetValues offset{v.offset.update, v.offset.set, v.offset.x};
+    int y = v.offset.y;
+    // Automatic offsets carry no values (the drawer insets by the font): one
+    // object keeps its stored ones, so that an unchanged sheet records nothing.
+    if (!multi && offset.set == 0) {
+        VisitPrintObject(v.object, [&](auto &o) {
+            if constexpr (requires { o.m_data.m_nOffsetX; }) {
+                offset.x = o.m_data.m_nOffsetX;
+                y = o.m_data.m_nOffsetY;
+            }
+        });
+    }
+    ApplyTextOffsetToSelection(engine, offset, y);
 }
 
 // One object: display requests, then the position converted to the chosen
@@ -229,13 +240,13 @@ int LaunchStampSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         if (page) {
             const StampPageLogic &p = page->Logic();
             ApplyStampPropsToSelection(engine, p.sealKind, p.dateAsPrint, p.tag, p.person,
-                                       p.colour, p.title);
+                                       p.colour, p.face, p.title);
         }
         applyPage(s, kDispPage);
         applyPage(s, kRectPage);
         // An empty face keeps the stamp's own: no font request.
         if (page)
-            ApplyFaceNameToSelection(engine, page->Logic().face);
+            ApplyFontToSelection(engine, page->Logic().face);
         JoinDialogStep(engine);
         stamp->SetConditionText(s.Values().condition);
     };

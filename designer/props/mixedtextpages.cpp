@@ -4,7 +4,7 @@
 #include "designer/props/sheetdata.h"
 #include "designer/props/textwidgets.h"
 #include "engine/run/showctrl.h"
-#include "engine/run/textrequests.h"
+#include "engine/run/sheetrequests.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -441,19 +441,21 @@ void CComnHukuSelPropPage::Apply()
     CharacterSettings settings;
     settings.evenSpacing = Values().evenSpacing;
     settings.frameAlways = m_logic.frameAlways;
-    settings.direction = m_logic.DirectionCode();
+    const int direction = m_logic.DirectionCode();
+    settings.direction = direction == kDirectionUnchanged ? -1 : direction;
     settings.shrink = m_logic.shrink;
-    settings.convert = m_logic.convert;
+    settings.convertKind = m_logic.convert;
     settings.dateFormat = m_logic.dateFormat;
     settings.numberFormat = m_logic.numberFormat;
-    settings.decimals = m_logic.Decimals();
+    settings.digits = m_logic.Decimals();
     settings.rounding = m_logic.rounding;
     if (auto *count = dynamic_cast<CComnLenSetPropPage *>(Sheet().Page(kCharCountPageId))) {
         count->ReadValues();
-        settings.countText = QString::number(count->Logic().CountToApply());
+        settings.characterCount = QString::number(count->Logic().CountToApply());
     }
     const EditSheetValues::Offset &o = Values().offset;
-    settings.offsets = TextOffsetBlock{o.update, o.set, o.x, o.y};
+    settings.offset = TextOffsetValues{o.update, o.set, o.x};
+    settings.offsetY = o.y;
     ApplyCharacterSettingsToSelection(*engine, settings);
 }
 
@@ -491,7 +493,7 @@ void CComnLenSetPropPage::Apply()
     if (!engine || Sheet().Page(362))
         return;
     CharacterSettings settings;
-    settings.countText = QString::number(m_logic.CountToApply());
+    settings.characterCount = QString::number(m_logic.CountToApply());
     ApplyCharacterSettingsToSelection(*engine, settings);
 }
 

@@ -1,8 +1,7 @@
 #include "designer/props/textwidgets.h"
 
 #include "designer/props/formatlists.h"
-#include "engine/edit/objectfields.h"
-#include "engine/model/drawobj.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 #include <QColorDialog>
@@ -112,29 +111,10 @@ std::optional<QString> CUsingDlg::Pick(QWidget *parent, int kind)
     return dialog.GetFormatText();
 }
 
-QString PageTagRefusal(const CShowCtrl &engine, const CDrawObj *object, const QString &tag)
-{
-    if (tag.isEmpty())
-        return QStringLiteral("タグ名を入力してください。");
-    for (CDrawObj *other : engine.m_doc.m_objects) {
-        if (other == object)
-            continue;
-        const QString *otherTag = editfields::TagOf(other);
-        if (otherTag && *otherTag == tag)
-            return QStringLiteral("重複しているタグのためタグが変更できません。");
-    }
-    // Bindings write a tag followed by "(column)" and join tags with commas.
-    for (const QChar c : tag) {
-        if (c == u',' || c == u'"' || c == u'(' || c == u')' || c == u'@')
-            return QStringLiteral("禁則文字が入っています。");
-    }
-    return QString();
-}
-
 bool CheckPageTag(QWidget *page, const CShowCtrl &engine, const CDrawObj *object,
                   const QString &tag)
 {
-    const QString refusal = PageTagRefusal(engine, object, tag);
+    const QString refusal = TagNameProblem(engine, object, tag);
     if (refusal.isEmpty())
         return true;
     ShowPageMessage(page, refusal);

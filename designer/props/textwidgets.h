@@ -58,10 +58,8 @@ private:
     QString m_chosen;
 };
 
-// Why a tag cannot be used by the object, or empty when it can: empty, used
-// by another object, or holding a character that bindings reserve.
-QString PageTagRefusal(const CShowCtrl &engine, const CDrawObj *object, const QString &tag);
-// The check with its message shown; false keeps the page.
+// The tag check of every tagged kind (TagNameProblem) with its message shown
+// by the page; false keeps the page.
 bool CheckPageTag(QWidget *page, const CShowCtrl &engine, const CDrawObj *object,
                   const QString &tag);
 

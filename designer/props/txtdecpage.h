@@ -8,7 +8,7 @@
 
 #include "designer/props/proppage.h"
 #include "designer/props/textpagecommon.h"
-#include "engine/run/textrequests.h"
+#include "engine/run/sheetrequests.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -25,6 +25,17 @@ class QPushButton;
 class QRadioButton;
 
 constexpr int kDecorationPageCode = 14;
+
+// The sheet's text offset from the frame as the text pages hold it: flag 0
+// with both values -9999 is automatic.
+struct TextOffsetBlock {
+    static constexpr int kAutomatic = -9999;
+    int update = 0;  // several objects: applied only when set
+    int offsetSet = 0;
+    int x = 0;       // 0.1 mm
+    int y = 0;
+    friend bool operator==(const TextOffsetBlock &, const TextOffsetBlock &) = default;
+};
 
 
 // Direction codes of a text: what the three boxes make of it and back.
