@@ -11,6 +11,13 @@
 #include "designer/props/pages53launchers.h"
 #include "designer/props/proppage.h"
 #include "designer/props/rectpage.h"
+// text, static text and stamp sheets
+#include "designer/props/mixedtextpages.h"
+#include "designer/props/stamppage.h"
+#include "designer/props/strsenpage.h"
+#include "designer/props/textlaunchers.h"
+#include "designer/props/textpages.h"
+#include "designer/props/txtdecpage.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/undo.h"
@@ -32,6 +39,9 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintPage, &LaunchPageNumberSheet},
     {kPrintBitmap, &LaunchImageSheet},
     {kPrintBarcode, &LaunchBarcodeSheet},
+    {kPrintStatic, &LaunchStaticSheet},
+    {kPrintText, &LaunchTextSheet},
+    {kPrintStamp, &LaunchStampSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -46,6 +56,13 @@ const std::pair<int, PageFactory> kPages[] = {
     {314, &MakePolyPropPage},
     {272, &MakePolyDotPropPage},
     {148, &MakePagePropPage},
+    {194, &MakeTextPage},
+    {136, &MakeStaticPage},
+    {323, &MakeStrSenPage},
+    {332, &MakeTxtDecPage},
+    {362, &MakeMixedTextPage},
+    {253, &MakeCharCountPage},
+    {480, &MakeStampPage},
 };
 
 } // namespace

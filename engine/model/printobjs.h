@@ -167,6 +167,12 @@ public:
     // Text setters with their own undo step.
     void SetSumTags(const QString &text);
     void SetMacroTexts(const QString &macro, const QString &loadMacro);
+    // Text field sheet: the operations its OK applies (textsetters.cpp). Each
+    // records nothing when the text is unchanged (accumulation tags compared
+    // without case) and joins an open sheet's step, so that a sheet applied to
+    // several fields stays one step.
+    void SetAccumulationTags(const QString &tags);
+    void SetMacros(const QString &condition, const QString &loadMacro);
     // Fits the frame to the longest row value shown with `values` (the
     // sample rows when null), formatted as it will print.
     int FitToText(TextDevice &device, const RowValues *values = nullptr);

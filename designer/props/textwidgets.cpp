@@ -1,0 +1,145 @@
+#include "designer/props/textwidgets.h"
+
+#include "designer/props/formatlists.h"
+#include "engine/run/sheetrequests.h"
+#include "engine/run/showctrl.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+CUsingDlg::RunHook &usingHook()
+{
+    static CUsingDlg::RunHook hook;
+    return hook;
+}
+
+struct PageDialogHooks {
+    std::function<void(const QString &)> message;
+    std::function<bool(const QString &)> ask;
+};
+
+PageDialogHooks &dialogHooks()
+{
+    static PageDialogHooks hooks;
+    return hooks;
+}
+
+QColor qColourOf(COLORREF c)
+{
+    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
+}
+
+} // namespace
+
+ColourSwatchButton::ColourSwatchButton(const QString &caption, QWidget *parent)
+    : QPushButton(caption, parent)
+{
+    setMinimumWidth(110);
+}
+
+void ColourSwatchButton::SetColour(COLORREF colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void ColourSwatchButton::paintEvent(QPaintEvent *event)
+{
+    QPushButton::paintEvent(event);
+    if (m_colour == kColorNotSet)
+        return;
+    QPainter painter(this);
+    const int side = height() - 10;
+    painter.fillRect(QRect(width() - side - 5, 5, side, side), qColourOf(m_colour));
+}
+
+std::optional<COLORREF> PickPageColour(QWidget *parent, COLORREF current)
+{
+    const QColor initial = current == kColorNotSet ? QColor(Qt::white) : qColourOf(current);
+    const QColor chosen = QColorDialog::getColor(initial, parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return COLORREF(chosen.red()) | COLORREF(chosen.green()) << 8 | COLORREF(chosen.blue()) << 16;
+}
+
+CUsingDlg::CUsingDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("書式"));
+    auto *layout = new QVBoxLayout(this);
+    m_list = new QListWidget(this);
+    layout->addWidget(m_list);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0)
+            m_chosen = m_list->item(row)->text();
+    });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
+        m_chosen = item->text();
+        accept();
+    });
+}
+
+void CUsingDlg::SetFormatKind(int kind)
+{
+    m_list->clear();
+    m_list->addItems(FormatPickerTexts(kind));
+    m_list->setCurrentRow(-1);
+    m_chosen.clear();
+}
+
+void CUsingDlg::SetRunHookForTests(RunHook hook)
+{
+    usingHook() = std::move(hook);
+}
+
+std::optional<QString> CUsingDlg::Pick(QWidget *parent, int kind)
+{
+    CUsingDlg dialog(parent);
+    dialog.SetFormatKind(kind);
+    const int result = usingHook() ? usingHook()(dialog) : dialog.exec();
+    if (result != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.GetFormatText();
+}
+
+bool CheckPageTag(QWidget *page, const CShowCtrl &engine, const CDrawObj *object,
+                  const QString &tag)
+{
+    const QString refusal = TagNameProblem(engine, object, tag);
+    if (refusal.isEmpty())
+        return true;
+    ShowPageMessage(page, refusal);
+    return false;
+}
+
+void SetPageDialogHooksForTests(std::function<void(const QString &)> message,
+                                std::function<bool(const QString &)> ask)
+{
+    dialogHooks() = PageDialogHooks{std::move(message), std::move(ask)};
+}
+
+void ShowPageMessage(QWidget *page, const QString &text)
+{
+    if (dialogHooks().message) {
+        dialogHooks().message(text);
+        return;
+    }
+    QMessageBox::information(page, QString(), text);
+}
+
+bool AskPage(QWidget *page, const QString &title, const QString &text)
+{
+    if (dialogHooks().ask)
+        return dialogHooks().ask(text);
+    return QMessageBox::question(page, title, text, QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes;
+}
