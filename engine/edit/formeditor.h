@@ -256,6 +256,16 @@ public:
     // through free space, -3 paste, n >= 1 drop of n fields of `size`.
     POINT InsertAndPush(int modeCode, POINT point, int direction, SIZE *size, CDrawObj *edge);
 
+    // ---- drawing tools (formeditor_tools.cpp): the free line the tool builds
+    // A free line of one point at `point` on the page being edited, added in
+    // a step of its own and selected alone; null when no kind makes one.
+    CDrawObj *StartFreeLine(POINT point);
+    // Appends the tool's next point; false when the line is full or repeats it.
+    bool AddFreeLinePoint(CDrawObj *line, POINT point);
+    // The double-click's end: a line of more than two points loses its last
+    // (the point the pointer was pulling); 1 when one was dropped.
+    int DropLastFreeLinePoint(CDrawObj *line);
+
 private:
     // The engine settings a sub cross table changes, recorded under one undo
     // kind: the two-data-files flag, the sub table's data start column (999
