@@ -687,8 +687,11 @@ void CanvasTools::trackAutoScroll(Qt::MouseButtons buttons, QPoint device)
     const int zoom = m_view.zoom();
     const int step = zoom < 11 ? 10 : zoom / 5;
     m_scrollPoint = device;
-    m_scrollStep = QPoint(device.x() < inner.left() ? -step : device.x() > inner.right() ? step : 0,
-                          device.y() < inner.top() ? -step : device.y() > inner.bottom() ? step : 0);
+    const auto along = [step](int at, int low, int high) {
+        return at < low ? -step : at > high ? step : 0;
+    };
+    m_scrollStep = QPoint(along(device.x(), inner.left(), inner.right()),
+                          along(device.y(), inner.top(), inner.bottom()));
     if (!m_scrollStep.isNull())
         m_autoScroll.start();
 }

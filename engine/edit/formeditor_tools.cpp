@@ -22,6 +22,11 @@ CDrawObj *FormEditor::StartFreeLine(POINT point)
         return nullptr;
     }
     line->m_nObjectKind = kKindPolyLine;
+    // Drawn as thin as the line family's new objects: a stroke of width 0
+    // would leave the new line invisible.
+    auto *record = dynamic_cast<CPolyLinePrntObj *>(line);
+    if (record && !record->m_data.m_nLineWidth)
+        record->m_data.m_nLineWidth = 1;
     line->m_points.clear();
     line->m_points.push_back(point);
     line->RecalcBounds(nullptr);
