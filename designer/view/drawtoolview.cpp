@@ -46,15 +46,6 @@ Qt::CursorShape cursorShapeOf(int cursorId)
     }
 }
 
-RECT offsetRect(RECT r, int dx, int dy)
-{
-    r.left += dx;
-    r.right += dx;
-    r.top += dy;
-    r.bottom += dy;
-    return r;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- CDrawTool
@@ -63,8 +54,7 @@ void CDrawTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
 {
     FormEditor &editor = c.editor();
     // Moves and resizes start from the rectangles as they are now.
-    for (CDrawObj *object : editor.Selection())
-        object->m_rcDragStart = object->m_rect;
+    editor.BeginSelectionDrag();
     editor.RefreshSelectionFrame();
     c.capture();
     c.drag.pressFlags = flags;
@@ -151,8 +141,7 @@ void CSelectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, Too
         if (editor.Selection().size() > 1 && frame.HitTestPoint(probe, c.owner(), 1)) {
             CDrawTool::OnLButtonDown(c, flags, point);
             // The frame keeps its place while its grip follows the pointer.
-            frame.m_ptDrag = POINT{frame.m_rect.right, frame.m_rect.bottom};
-            frame.m_bLocked = 1;
+            editor.BeginFrameScale();
             c.drag.frameResize = true;
             c.drag.mode = ToolDrag::Resize;
             return;
@@ -211,7 +200,7 @@ void CSelectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
 {
     FormEditor &editor = c.editor();
     if (c.drag.frameResize) {
-        editor.State().m_selectionFrame.DragHandle(5, point.form, c.owner());
+        editor.DragFrameGrip(point.form);
         c.view().viewport()->update();
         return;
     }
@@ -264,8 +253,7 @@ void CSelectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
         }
     }
     if (c.drag.mode == ToolDrag::Move) {
-        for (CDrawObj *object : selection)
-            object->MoveToRect(offsetRect(object->m_rcDragStart, dx, dy), c.owner());
+        editor.MoveSelectionFromDragStart(dx, dy);
         editor.RefreshSelectionFrame();
     } else if (c.drag.mode == ToolDrag::Resize && c.drag.handle && c.drag.grabbed) {
         if (c.boundary.Active()) {
@@ -315,18 +303,9 @@ void CSelectTool::OnLButtonUp(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
     FormEditor &editor = c.editor();
     if (c.captured()) {
         if (c.drag.frameResize) {
-            CZoomRect &frame = editor.State().m_selectionFrame;
-            const RECT before = frame.m_rect;
-            const POINT corner = frame.m_ptDrag;
-            frame.m_bLocked = 0;
             c.drag.frameResize = false;
-            if (corner.x != before.left && corner.y != before.top
-                && (corner.x != before.right || corner.y != before.bottom)) {
-                c.openStep();
-                editor.RecordSelectionChange(kUndoRectResized);
-                editor.ScaleSelection(corner, before);
-            }
-            frame.m_ptDrag = POINT{-1, -1};
+            c.openStep();
+            editor.EndFrameScale();
         } else if (c.drag.mode == ToolDrag::Band) {
             const QRect band = QRect(c.drag.pressDevice, point.device).normalized();
             c.setBand(QRect());
@@ -336,6 +315,10 @@ void CSelectTool::OnLButtonUp(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
                                     (flags & Qt::ShiftModifier) ? 1 : 0);
             }
         } else if (c.stepOpen()) {
+            // Shift inserts the moved selection into the row or column it was
+            // dropped on, within the drag's step.
+            if (c.drag.mode == ToolDrag::Move && (flags & Qt::ShiftModifier))
+                editor.InsertMovedSelection(point.form, modifierBits(flags));
             c.view().NotifyFrame(0);
         }
     }
@@ -375,8 +358,7 @@ void CRectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
     c.drag.mode = ToolDrag::Resize;
     c.drag.handle = 5;
     c.drag.grabbed = editor.Selection().empty() ? nullptr : editor.Selection().front();
-    if (c.drag.grabbed)
-        c.drag.grabbed->m_rcDragStart = c.drag.grabbed->m_rect;
+    editor.BeginSelectionDrag();
     c.drag.lastForm = p;
     m_press = m_current = p;
     c.view().viewport()->update();
@@ -544,10 +526,9 @@ int CanvasTools::drawShape() const
 
 void CanvasTools::setDrawShape(int shape)
 {
-    int &current = editor().State().m_nDrawShape;
-    if (current == shape)
+    if (drawShape() == shape)
         return;
-    current = shape;
+    editor().SetDrawShape(shape);
     emit m_view.drawShapeChanged(shape);
     emit m_view.commandStateChanged();
 }
@@ -646,12 +627,12 @@ void CanvasTools::release(Qt::KeyboardModifiers flags, QPoint device)
     // The engine chose the shape after the release (the selection unless the
     // tool is kept); the tool's own release may only end it earlier.
     const int engineShape = drawShape();
-    editor().State().m_nDrawShape = tool->shape();
+    editor().SetDrawShape(tool->shape());
     // A click with a tool whose sheet opens at once still gets its default
     // size and gives the mouse back before the sheet opens.
     tool->OnLButtonUp(*this, flags, point);
     if (drawShape() != kKindSelect)
-        editor().State().m_nDrawShape = engineShape;
+        editor().SetDrawShape(engineShape);
     if (drawShape() != tool->shape()) {
         emit m_view.drawShapeChanged(drawShape());
         emit m_view.commandStateChanged();

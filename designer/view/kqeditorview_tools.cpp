@@ -122,8 +122,8 @@ bool CKQEditorView::RunToolCommand(int id)
     if (!enabled)
         return true;
     if (id == kCmdKeepCreating) {
-        int &keep = m_engine.Editor().State().m_bKeepTool;
-        keep = keep ? 0 : 1;
+        FormEditor &editor = m_engine.Editor();
+        editor.SetKeepTool(!editor.State().m_bKeepTool);
         SetDrawShape(kKindSelect);
     } else {
         SetDrawShape(command->kind);

@@ -265,6 +265,26 @@ public:
     // The double-click's end: a line of more than two points loses its last
     // (the point the pointer was pulling); 1 when one was dropped.
     int DropLastFreeLinePoint(CDrawObj *line);
+    // The current tool (DrawShape) and the keep-creating toggle (command 139).
+    void SetDrawShape(int shape) { m_state.m_nDrawShape = shape; }
+    void SetKeepTool(int keep) { m_state.m_bKeepTool = keep ? 1 : 0; }
+    // The select tool's press notes every selected object's rectangle and
+    // the selection's bounds: drags, undo records and the Shift insertion
+    // measure from there.
+    void BeginSelectionDrag();
+    // Every selected object at its noted rectangle offset by (dx, dy).
+    void MoveSelectionFromDragStart(int dx, int dy);
+    // The selection frame's grip: the frame stays while the grip follows the
+    // pointer; the end scales the selection to the grip with its records
+    // under the caller's step (1 when anything changed).
+    void BeginFrameScale();
+    void DragFrameGrip(POINT point);
+    int EndFrameScale();
+    bool FrameScaling() const { return m_state.m_selectionFrame.m_bLocked != 0; }
+    // A Shift-move's release at `point`: the moved selection is inserted into
+    // the row or column it was dropped on (insert-and-push); every record
+    // joins the drag's open step, which must be the newest. 1 when it did.
+    int InsertMovedSelection(POINT point, int keyFlags);
 
 private:
     // The engine settings a sub cross table changes, recorded under one undo

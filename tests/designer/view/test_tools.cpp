@@ -362,6 +362,23 @@ TEST(CanvasTools, TheFrameGripScalesTheSelectionInOneStep)
     EXPECT_EQ(v.at(Right)->m_rect, (RECT{600, -200, 1000, -600}));
 }
 
+TEST(CanvasTools, AShiftMoveOntoARowPushesItInOneStep)
+{
+    // Three 200-wide boxes in a row at 0, 200 and 400; a 150-wide box below.
+    ToolView v("edit/row.txt");
+    ASSERT_TRUE(v.opened);
+    const int steps = v.steps();
+    v.drag(v.client(1075, -550), v.client(200, -150), Qt::ShiftModifier);
+    EXPECT_EQ(v.at(1)->m_rect, (RECT{350, -100, 550, -200}));
+    EXPECT_EQ(v.at(2)->m_rect, (RECT{550, -100, 750, -200}));
+    EXPECT_EQ(v.at(3)->m_rect, (RECT{200, -100, 350, -200}));
+    EXPECT_EQ(v.steps(), steps + 1);
+    v.view.Undo();
+    EXPECT_EQ(v.at(1)->m_rect, (RECT{200, -100, 400, -200}));
+    EXPECT_EQ(v.at(3)->m_rect, (RECT{1000, -500, 1150, -600}));
+    EXPECT_FALSE(v.view.CommandEnabled(57643));
+}
+
 TEST(CanvasTools, AutoScrollRunsOutsideTheInnerAreaWhileDragging)
 {
     ToolView v("forms/tools.txt", 100);

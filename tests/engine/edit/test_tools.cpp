@@ -5,6 +5,7 @@
 
 #include "engine/edit/boundarydrag.h"
 #include "engine/model/printobjs.h"
+#include "engine/model/undo.h"
 
 namespace {
 
@@ -92,6 +93,73 @@ TEST_F(EditCoreTest, AFreeLineStartsAsOneSelectedPointInItsOwnStep)
     EXPECT_EQ(line->m_rect, (RECT{300, -1800, 301, -1800}));
     EXPECT_TRUE(trip.Check());
     EXPECT_EQ(engine.m_doc.m_objects.size(), 2u);
+}
+
+TEST_F(EditCoreTest, AShiftMovesInsertionJoinsTheDragsStep)
+{
+    // Three 200-wide boxes in a row at 0, 200 and 400; a 150-wide box below.
+    Open("edit/row.txt");
+    Editor().Select(At(3), 0);
+    testsupport::UndoRoundTrip trip(engine);
+    {
+        UndoStep drag(engine.m_doc.m_undoHistory);
+        Editor().BeginSelectionDrag();
+        Editor().RecordSelectionChange(kUndoRectMoved);
+        Editor().MoveSelectionFromDragStart(-795, 400);
+        ASSERT_EQ(At(3)->m_rect, (RECT{205, -100, 355, -200}));
+        EXPECT_EQ(Editor().InsertMovedSelection(POINT{200, -150}, kModShift), 1);
+    }
+    EXPECT_EQ(At(1)->m_rect, (RECT{350, -100, 550, -200}));
+    EXPECT_EQ(At(2)->m_rect, (RECT{550, -100, 750, -200}));
+    EXPECT_EQ(At(3)->m_rect, (RECT{200, -100, 350, -200})) << "the box lands at 200";
+    EXPECT_TRUE(trip.Check()) << "one Undo takes back the move and the push";
+}
+
+TEST_F(EditCoreTest, WithoutShiftTheMovedSelectionStaysWhereItWasDropped)
+{
+    Open("edit/row.txt");
+    Editor().Select(At(3), 0);
+    Editor().BeginSelectionDrag();
+    Editor().MoveSelectionFromDragStart(-795, 400);
+    EXPECT_EQ(Editor().InsertMovedSelection(POINT{200, -150}, 0), 0);
+    EXPECT_EQ(At(1)->m_rect, (RECT{200, -100, 400, -200}));
+}
+
+TEST_F(EditCoreTest, UngroupingMakesNoStepButMarksTheFormModified)
+{
+    Open("forms/tools.txt");
+    Editor().Select(At(Left), 0);
+    Editor().Select(At(Right), 1);
+    ASSERT_EQ(Editor().GroupSelection(-1), 1);
+    const int modified = host.modified;
+    Editor().UngroupSelection();
+    EXPECT_EQ(Editor().GroupOf(At(Left)), -1);
+    EXPECT_TRUE(engine.m_doc.m_undoHistory.entries.empty());
+    EXPECT_GT(host.modified, modified);
+}
+
+TEST_F(EditCoreTest, TheFrameGripScalesOnlyWhenItMoved)
+{
+    Open("forms/tools.txt");
+    Editor().Select(At(Left), 0);
+    Editor().Select(At(Right), 1);
+    Editor().BeginFrameScale();
+    EXPECT_TRUE(Editor().FrameScaling());
+    EXPECT_EQ(Editor().EndFrameScale(), 0) << "let go where it was";
+    EXPECT_FALSE(Editor().FrameScaling());
+    testsupport::UndoRoundTrip trip(engine);
+    {
+        UndoStep step(engine.m_doc.m_undoHistory);
+        Editor().BeginFrameScale();
+        Editor().DragFrameGrip(POINT{600, -400});
+        // The frame stays while the grip moves.
+        EXPECT_EQ(Editor().SelectionFrame().m_rect, (RECT{200, -200, 1000, -600}));
+        EXPECT_EQ(Editor().EndFrameScale(), 1);
+    }
+    EXPECT_EQ(At(Left)->m_rect, (RECT{200, -200, 400, -400}));
+    EXPECT_EQ(At(Right)->m_rect, (RECT{400, -200, 600, -400}));
+    EXPECT_EQ(Editor().SelectionFrame().m_rect, (RECT{200, -200, 600, -400}));
+    EXPECT_TRUE(trip.Check());
 }
 
 } // namespace
