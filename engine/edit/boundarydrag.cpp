@@ -93,10 +93,7 @@ int BoundaryDrag::Drag(POINT point, FormObjectOwner *owner)
         const int dy = point.y - m_press.y;
         for (const Entry &entry : m_entries) {
             RECT r = entry.object->m_rcDragStart;
-            r.left += dx;
-            r.right += dx;
-            r.top += dy;
-            r.bottom += dy;
+            r.OffsetRect(dx, dy);
             entry.object->MoveToRect(r, owner);
         }
         return horizontal ? dx : dy;

@@ -94,10 +94,7 @@ void FormEditor::MoveSelectionFromDragStart(int dx, int dy)
 {
     for (CDrawObj *object : m_state.m_selection) {
         RECT r = object->m_rcDragStart;
-        r.left += dx;
-        r.right += dx;
-        r.top += dy;
-        r.bottom += dy;
+        r.OffsetRect(dx, dy);
         object->MoveToRect(r, &m_host);
     }
 }
