@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -228,6 +229,27 @@ TEST(CanvasTools, FreeLineCollectsPointsUntilItsDoubleClick)
     EXPECT_EQ(v.shape(), 1);
     EXPECT_EQ(v.steps(), steps + 1);
     EXPECT_FALSE(v.view.HasMouseCapture());
+}
+
+TEST(CanvasTools, EscapeEndsAFreeLineWithThePointsItHas)
+{
+    ToolView v("forms/tools.txt");
+    ASSERT_TRUE(v.opened);
+    ASSERT_TRUE(v.view.RunCommand(32782));
+    v.click(v.client(300, -1800));
+    v.moveTo(v.client(800, -2000), {}, Qt::NoButton);
+    v.click(v.client(800, -2000));
+    auto *line = dynamic_cast<CDrawPoly *>(v.newest());
+    ASSERT_TRUE(line);
+    ASSERT_EQ(line->m_points.size(), 3u);
+    QTest::keyClick(&v.view, Qt::Key_Escape);
+    EXPECT_EQ(v.shape(), 1);
+    EXPECT_EQ(line->m_points.size(), 3u);
+    EXPECT_FALSE(v.view.HasMouseCapture());
+    // The next press selects instead of adding to the line.
+    v.click(v.client(1500, -2500));
+    EXPECT_EQ(line->m_points.size(), 3u);
+    EXPECT_TRUE(v.selection().empty());
 }
 
 // ---------------------------------------------------------------- selection
