@@ -366,10 +366,8 @@ void CRectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
 
 void CRectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolPoint point)
 {
-    c.view().viewport()->setCursor(Qt::CrossCursor);
     CSelectTool::OnMouseMove(c, flags, point);
-    if (c.captured())
-        c.view().viewport()->setCursor(Qt::CrossCursor);
+    c.view().viewport()->setCursor(Qt::CrossCursor);
 }
 
 void CRectTool::OnLButtonUp(CanvasTools &c, Qt::KeyboardModifiers flags, ToolPoint point)
@@ -418,13 +416,10 @@ void CPolyTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
 
 void CPolyTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolPoint point)
 {
-    c.view().viewport()->setCursor(Qt::CrossCursor);
-    if (!m_line) {
+    if (m_line)
+        CSelectTool::OnMouseMove(c, flags, point);
+    else
         CDrawTool::OnMouseMove(c, flags, point);
-        c.view().viewport()->setCursor(Qt::CrossCursor);
-        return;
-    }
-    CSelectTool::OnMouseMove(c, flags, point);
     c.view().viewport()->setCursor(Qt::CrossCursor);
 }
 
@@ -587,6 +582,10 @@ void CanvasTools::forgetFormObjects()
     closeStep();
     boundary.Clear();
     drag = ToolDrag{};
+    m_autoScroll.stop();
+    releaseCapture();
+    if (drawShape() == kKindPolyLine)
+        setDrawShape(kKindSelect);
 }
 
 void CanvasTools::press(Qt::KeyboardModifiers flags, QPoint device)

@@ -156,6 +156,7 @@ bool CKQEditorView::formLoaded() const
 bool CKQEditorView::OpenDocumentForm(const QString &path)
 {
     EndInPlaceEdit();
+    tools().forgetFormObjects();
     m_snap = SnapGrid{};
     m_pageDisplayMode = 1;
     m_formPath = path;

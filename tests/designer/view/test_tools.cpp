@@ -252,6 +252,23 @@ TEST(CanvasTools, EscapeEndsAFreeLineWithThePointsItHas)
     EXPECT_TRUE(v.selection().empty());
 }
 
+TEST(CanvasTools, OpeningAFormForgetsTheFreeLineBeingDrawn)
+{
+    ToolView v("forms/tools.txt");
+    ASSERT_TRUE(v.opened);
+    ASSERT_TRUE(v.view.RunCommand(32782));
+    v.click(v.client(300, -1800));
+    ASSERT_TRUE(v.view.HasMouseCapture());
+    ASSERT_TRUE(v.view.OpenDocumentForm(v.dir.filePath(QStringLiteral("fixture.qvf"))));
+    EXPECT_EQ(v.shape(), 1);
+    EXPECT_FALSE(v.view.HasMouseCapture());
+    v.view.renderViewport();
+    // The old line is gone with its form: pointer and presses touch only the new one.
+    v.moveTo(v.client(800, -2000), {}, Qt::NoButton);
+    v.click(v.client(400, -400));
+    EXPECT_EQ(v.selection(), std::vector<CDrawObj *>{v.at(Left)});
+}
+
 // ---------------------------------------------------------------- selection
 
 TEST(CanvasTools, ABandTouchingNothingEmptiesTheSelectionUnlessShiftIsHeld)
