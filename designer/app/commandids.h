@@ -36,6 +36,8 @@ constexpr int kUnlockAll = 32793;
 constexpr int kObjectLock = 4110;
 constexpr int kTileMode = 32964;
 constexpr int kAddTile = 32967;
+// Drawing tools (canvas): keep the creation tool after each object.
+constexpr int kKeepCreating = 139;
 
 // The frame's own commands.
 constexpr int kRulers = 32810;

@@ -9,6 +9,7 @@
 #include "designer/view/kqeditorview.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QCoreApplication>
@@ -240,14 +241,15 @@ void CMainFrame::buildCanvasCommands()
         {cmd::kGroup, u"グループ化"}, {cmd::kUngroup, u"グループ解除"},
         {cmd::kSelectionLock, u"選択ロック（一回毎）"}, {cmd::kAddSelectionLock, u"追加選択ロック"},
         {cmd::kUnlockAll, u"選択ロック全解除"}, {cmd::kObjectLock, u"オブジェクトロック"},
-        {cmd::kTileMode, u"タイルモード"}, {cmd::kAddTile, u"タイル追加"}};
+        {cmd::kTileMode, u"タイルモード"}, {cmd::kAddTile, u"タイル追加"},
+        {cmd::kKeepCreating, u"ｺﾝﾄﾛｰﾙ新規作成継続"}};
     for (const auto &[id, text] : canvas)
         addCommand(id, QString::fromUtf16(text), false);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
     for (int id : {cmd::kUndo, cmd::kBringToFront, cmd::kSendToBack, cmd::kForwardOneStep,
                    cmd::kBackOneStep, cmd::kGroup, cmd::kUngroup, cmd::kSelectionLock,
                    cmd::kAddSelectionLock, cmd::kUnlockAll, cmd::kObjectLock, cmd::kTileMode,
-                   cmd::kAddTile,
+                   cmd::kAddTile, cmd::kKeepCreating,
                    cmd::kProperties /* property sheets */}) {
         QAction *a = action(id);
         edit->addAction(a);
@@ -262,8 +264,11 @@ void CMainFrame::buildCanvasCommands()
 
 void CMainFrame::updateCanvasCommands()
 {
-    for (int id : m_canvasCommands)
+    for (int id : m_canvasCommands) {
         action(id)->setEnabled(m_view->CommandEnabled(id));
+        if (action(id)->isCheckable())
+            action(id)->setChecked(m_view->CommandChecked(id));
+    }
     UpdateCommands();
 }
 
@@ -286,6 +291,21 @@ void CMainFrame::buildToolbar()
         }
         m_toolbar->addAction(addCommand(id, QString::fromUtf16(text), false));
     }
+    // Drawing tools (canvas): each button chooses the view's tool, one checked
+    // at a time; 139 is checked while it keeps the tool.
+    auto *toolGroup = new QActionGroup(m_toolbar);
+    for (const auto &[id, text] : tools) {
+        bool toolEnabled = false;
+        if (!id || !m_view->ToolCommandEnabled(id, &toolEnabled))
+            continue;
+        action(id)->setCheckable(true);
+        toolGroup->addAction(action(id));
+        m_canvasCommands.push_back(id);
+        connect(action(id), &QAction::triggered, this, [this, id] { m_view->RunCommand(id); });
+    }
+    action(cmd::kKeepCreating)->setCheckable(true);
+    connect(m_view, &CKQEditorView::drawShapeChanged, this, &CMainFrame::updateCanvasCommands);
+    updateCanvasCommands();
     addToolBar(Qt::LeftToolBarArea, m_toolbar);
 }
 

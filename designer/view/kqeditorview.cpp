@@ -1,5 +1,6 @@
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/drawtoolview.h"
 #include "designer/view/lockdialogs.h"
 #include "engine/edit/undoasker.h"
 #include "engine/model/undo.h"
@@ -69,8 +70,6 @@ constexpr int kCmdAddTile = 32967;
 // Arrow keys move by one unit, by 25 with Shift.
 constexpr int kSmallStep = 1;
 constexpr int kLargeStep = 25;
-// A press moved less than this many pixels is a click, not a drag.
-constexpr int kDragThreshold = 2;
 
 // Draws the group frames dotted over the finished page: an overlay, so the
 // page under them is never inverted.
@@ -157,6 +156,7 @@ bool CKQEditorView::formLoaded() const
 bool CKQEditorView::OpenDocumentForm(const QString &path)
 {
     EndInPlaceEdit();
+    tools().forgetFormObjects();
     m_snap = SnapGrid{};
     m_pageDisplayMode = 1;
     m_formPath = path;
@@ -269,6 +269,7 @@ void CKQEditorView::paintSheet(CFDC &device)
         }
         if (m_pageDisplayMode > 0)
             m_engine.DrawPage(&device, 0, PageNumberForDisplayMode(m_pageDisplayMode), 0);
+        paintToolMarks(device);
         if (!m_formPath.isEmpty() && m_settings.bindingHoles && !device.IsPrinting())
             DrawBindingHoles(device, look, m_settings.bindingHoleEdge,
                              m_engine.m_doc.paper.m_nOrientation != 0);
@@ -291,7 +292,7 @@ bool CKQEditorView::focusNextPrevChild(bool next)
 
 void CKQEditorView::keyPressEvent(QKeyEvent *event)
 {
-    if (moveByKey(event))
+    if (toolKey(event) || moveByKey(event))
         return;
     // Without the frame's actions (which take these keys first) the canvas
     // answers the Undo keys itself.
@@ -334,7 +335,7 @@ bool CKQEditorView::moveByKey(QKeyEvent *event)
     case Qt::Key_Down: dy = -step; break;
     default: return false;
     }
-    if (!formLoaded() || m_engine.Editor().Selection().empty() || m_drag != Drag::None)
+    if (!formLoaded() || m_engine.Editor().Selection().empty() || tools().dragging())
         return false;
     // A held key repeats into the step its first press opened.
     if (!event->isAutoRepeat() || !m_gestureStep)
@@ -349,7 +350,7 @@ bool CKQEditorView::moveByKey(QKeyEvent *event)
 
 void CKQEditorView::keyReleaseEvent(QKeyEvent *event)
 {
-    if (!event->isAutoRepeat() && m_drag == Drag::None && m_gestureStep) {
+    if (!event->isAutoRepeat() && !tools().dragging() && m_gestureStep) {
         m_gestureStep.reset();
         emit commandStateChanged();
     }
@@ -360,132 +361,6 @@ void CKQEditorView::changed()
 {
     viewport()->update();
     emit commandStateChanged();
-}
-
-void CKQEditorView::selectAt(QPoint client, Qt::KeyboardModifiers modifiers)
-{
-    FormEditor &editor = m_engine.Editor();
-    const QPoint form = clientToForm(client);
-    POINT point{form.x(), form.y()};
-    if (m_engine.Editor().State().m_bTileEditMode) {
-        editor.HitTestTile(point);
-        return;
-    }
-    if (modifiers & Qt::ControlModifier) {
-        // Ctrl+click walks down through the objects under the pointer.
-        if (CDrawObj *below = editor.HitTestBelow(point)) {
-            editor.Select(below, 0);
-            editor.SelectGroupMembers(below, 1);
-        }
-        return;
-    }
-    CDrawObj *hit = editor.HitTest(point);
-    if (modifiers & Qt::AltModifier) {
-        if (hit)
-            editor.SelectRange(hit);
-        return;
-    }
-    if (modifiers & Qt::ShiftModifier) {
-        if (!hit) {
-            m_drag = Drag::Band;
-        } else if (editor.IsSelected(hit)) {
-            editor.Deselect(hit);
-            editor.SelectGroupMembers(hit, 0);
-        } else {
-            editor.Select(hit, 1);
-            editor.SelectGroupMembers(hit, 1);
-        }
-        return;
-    }
-    if (!hit) {
-        editor.Select(nullptr, 0);
-        m_drag = Drag::Band;
-        return;
-    }
-    if (!editor.IsSelected(hit)) {
-        editor.Select(hit, 0);
-        editor.SelectGroupMembers(hit, 1);
-    }
-    m_drag = Drag::Move;
-}
-
-void CKQEditorView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() == Qt::RightButton)
-        m_lastRightPress = event->position().toPoint();
-    if (event->button() != Qt::LeftButton || !formLoaded() || m_drag != Drag::None) {
-        ui::PageDesk::mousePressEvent(event);
-        return;
-    }
-    setFocus(Qt::MouseFocusReason);
-    m_gestureStep.reset();
-    m_dragStart = event->position().toPoint();
-    m_dragLast = clientToForm(m_dragStart);
-    m_band = QRect();
-    selectAt(m_dragStart, event->modifiers());
-    if (m_drag != Drag::None)
-        CaptureMouse();
-    m_engine.Editor().RefreshSelectionFrame();
-    ShowSelectionPosition();
-    changed();
-    event->accept();
-}
-
-void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint at = event->position().toPoint();
-    if (m_drag == Drag::Band) {
-        m_band = QRect(m_dragStart, at).normalized();
-        viewport()->update();
-    } else if (m_drag == Drag::Move
-               && (m_gestureStep || (at - m_dragStart).manhattanLength() > kDragThreshold)) {
-        const QPoint form = clientToForm(at);
-        const QPoint delta = form - m_dragLast;
-        if (!delta.isNull()) {
-            // The step opens with the first real move: a click makes none.
-            if (!m_gestureStep)
-                m_gestureStep = std::make_unique<UndoStep>(m_engine.UndoList());
-            m_engine.Editor().MoveSelectionBy(delta.x(), delta.y());
-            m_dragLast = form;
-            m_engine.Editor().RefreshSelectionFrame();
-            viewport()->update();
-        }
-    }
-    if (!handDragging() && formLoaded()) {
-        const QPoint form = clientToForm(at);
-        emit positionText(PositionText(form.x() / 10.0, -form.y() / 10.0));
-    }
-    ui::PageDesk::mouseMoveEvent(event);
-}
-
-void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || m_drag == Drag::None) {
-        ui::PageDesk::mouseReleaseEvent(event);
-        return;
-    }
-    if (m_drag == Drag::Band) {
-        const QRect band = QRect(m_dragStart, event->position().toPoint()).normalized();
-        if (band.width() > kDragThreshold || band.height() > kDragThreshold) {
-            const RECT device{band.left(), band.top(), band.right(), band.bottom()};
-            m_engine.Editor().SelectInRect(device,
-                                           (event->modifiers() & Qt::ShiftModifier) ? 1 : 0);
-        }
-    }
-    endGesture();
-    ShowSelectionPosition();
-    SyncFontCombos();
-    event->accept();
-}
-
-void CKQEditorView::endGesture()
-{
-    m_drag = Drag::None;
-    m_band = QRect();
-    m_gestureStep.reset();
-    ReleaseMouse();
-    m_engine.Editor().RefreshSelectionFrame();
-    changed();
 }
 
 std::vector<QRect> CKQEditorView::GroupFrameRects()
@@ -529,6 +404,8 @@ bool CKQEditorView::CommandEnabled(int id) const
 {
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
         return enabled;
+    if (bool enabled = false; ToolCommandEnabled(id, &enabled))
+        return enabled;
     if (!formLoaded())
         return false;
     FormEditor &editor = m_engine.Editor();
@@ -557,6 +434,8 @@ bool CKQEditorView::CommandEnabled(int id) const
 bool CKQEditorView::RunCommand(int id)
 {
     if (RunSheetCommand(id))  // property sheets
+        return true;
+    if (RunToolCommand(id))
         return true;
     if (!CommandEnabled(id))
         return id == kCmdUndo || id == kCmdToFront || id == kCmdToBack || id == kCmdForward

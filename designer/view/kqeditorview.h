@@ -24,6 +24,8 @@ class UndoStep;
 
 namespace designer {
 
+class CanvasTools;
+
 // Designer event codes the view sends or handles.
 namespace ViewEvent {
 constexpr int kAskWorkFolder = 19;
@@ -122,10 +124,11 @@ public:
     // ---- property sheets (kqeditorview_sheets.cpp)
     // Opens the sheet of the selection; justCreated: right after drawing.
     void OpenPropertySheet(int chartKindFlag = 0, bool justCreated = false);
-    // What a drawing tool calls after it made an object.
-    std::function<void()> OpenPropertySheetAfterCreate = [this] { OpenPropertySheet(0, true); };
     bool RunSheetCommand(int id);
     bool SheetCommandEnabled(int id, bool *enabled) const;
+    // A double click with the select tool: the object under `client` is
+    // selected and its sheet opens.
+    void openSheetOnDoubleClick(QPoint client);
 
     // ---- ribbon combos and the command table (kqeditorview_ribbon.cpp)
     // Hands one property request (line type 18, line width 19, font 11) to
@@ -146,7 +149,6 @@ signals:
     void titleChanged(const QString &title);
 
 protected:
-    void mouseDoubleClickEvent(QMouseEvent *event) override;  // property sheets
     void paintSheet(CFDC &device) override;
     void paintOverlay(QPainter &painter) override;
     void mousePressEvent(QMouseEvent *event) override;
@@ -161,16 +163,9 @@ protected:
 private:
     void afterOpen();
     bool moveByKey(QKeyEvent *event);
-    void selectAt(QPoint client, Qt::KeyboardModifiers modifiers);
-    void endGesture();
     void changed();
 
-    // The gesture of the select tool under way.
-    enum class Drag { None, Move, Band };
-    Drag m_drag = Drag::None;
-    QPoint m_dragStart;      // view pixels
-    QPoint m_dragLast;       // form units
-    QRect m_band;            // view pixels
+    QRect m_band;            // view pixels: the rubber band being dragged
     QPoint m_lastRightPress; // view pixels: where a new tile goes
     bool m_captured = false;
     // The step of a drag or of a held arrow key: one step for the whole gesture.
@@ -187,6 +182,37 @@ private:
     int m_pageDisplayMode = 1;
     QString m_formPath;
     RECT m_printable{50, 50, 2050, 2920};
+
+    // ---- drawing tools and mouse editing (kqeditorview_tools.cpp)
+public:
+    // The current drawing shape: 1 selection, else the kind the next press makes.
+    int drawShape() const;
+    void SetDrawShape(int shape);
+    // The tool buttons (32770 ... 32970) and 139 "ｺﾝﾄﾛｰﾙ新規作成継続": Run
+    // returns false and Enabled answers false for any other id.
+    bool RunToolCommand(int id);
+    bool ToolCommandEnabled(int id, bool *enabled) const;
+    // Whether the command's button shows checked (the tool of the current
+    // shape, 139 while it is on).
+    bool CommandChecked(int id) const;
+    // A tool's release asked for the new object's property sheet (request 1:
+    // at the release, 2: after the tool finished). The sheet opens unless a
+    // test put its own hook here.
+    std::function<void(int request)> openPropertySheetAfterCreate;
+    void OpenPropertySheetAfterCreate(int request);
+    CanvasTools &tools();
+signals:
+    // A tool's release: the frame shows the selection's line type and width.
+    void toolReleased();
+    void drawShapeChanged(int shape);
+protected:
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+private:
+    // The selection's handles and, for several objects, the frame with its grip.
+    void paintToolMarks(CFDC &device);
+    bool toolKey(QKeyEvent *event);
+    CanvasTools *m_tools = nullptr;
+    friend class CanvasTools;
 };
 
 } // namespace designer

@@ -46,25 +46,18 @@ bool CKQEditorView::RunSheetCommand(int id)
     return true;
 }
 
-void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
+void CKQEditorView::openSheetOnDoubleClick(QPoint client)
 {
-    if (event->button() != Qt::LeftButton || !formLoaded()) {
-        ui::PageDesk::mouseDoubleClickEvent(event);
-        return;
-    }
-    const QPoint form = clientToForm(event->position().toPoint());
+    const QPoint form = clientToForm(client);
     FormEditor &editor = m_engine.Editor();
     CDrawObj *hit = editor.HitTest(POINT{form.x(), form.y()});
-    if (!hit) {
-        event->accept();
+    if (!hit)
         return;
-    }
     // The first press of a double click selects the object; a double click
     // that arrives alone selects it here.
     if (!editor.IsSelected(hit))
         editor.Select(hit, 0);
     OpenPropertySheet();
-    event->accept();
 }
 
 } // namespace designer

@@ -267,6 +267,36 @@ public:
     // `flag` 0 when that type is 3 to 8 and every selected object has it.
     int GetSelectionType(int *flag) const;
 
+    // ---- drawing tools (formeditor_tools.cpp): the free line the tool builds
+    // A free line of one point at `point` on the page being edited, added in
+    // a step of its own and selected alone; null when no kind makes one.
+    CDrawObj *StartFreeLine(POINT point);
+    // Appends the tool's next point; false when the line is full or repeats it.
+    bool AddFreeLinePoint(CDrawObj *line, POINT point);
+    // The double-click's end: a line of more than two points loses its last
+    // (the point the pointer was pulling); 1 when one was dropped.
+    int DropLastFreeLinePoint(CDrawObj *line);
+    // The current tool (DrawShape) and the keep-creating toggle (command 139).
+    void SetDrawShape(int shape) { m_state.m_nDrawShape = shape; }
+    void SetKeepTool(int keep) { m_state.m_bKeepTool = keep ? 1 : 0; }
+    // The select tool's press notes every selected object's rectangle and
+    // the selection's bounds: drags, undo records and the Shift insertion
+    // measure from there.
+    void BeginSelectionDrag();
+    // Every selected object at its noted rectangle offset by (dx, dy).
+    void MoveSelectionFromDragStart(int dx, int dy);
+    // The selection frame's grip: the frame stays while the grip follows the
+    // pointer; the end scales the selection to the grip with its records
+    // under the caller's step (1 when anything changed).
+    void BeginFrameScale();
+    void DragFrameGrip(POINT point);
+    int EndFrameScale();
+    bool FrameScaling() const { return m_state.m_selectionFrame.m_bLocked != 0; }
+    // A Shift-move's release at `point`: the moved selection is inserted into
+    // the row or column it was dropped on (insert-and-push); every record
+    // joins the drag's open step, which must be the newest. 1 when it did.
+    int InsertMovedSelection(POINT point, int keyFlags);
+
 private:
     // The engine settings a sub cross table changes, recorded under one undo
     // kind: the two-data-files flag, the sub table's data start column (999

@@ -1,4 +1,5 @@
 #include "designer/view/kqeditorview.h"
+#include "tests/designer/view/canvasfixture.h"
 #include "designer/view/lockdialogs.h"
 
 #include "engine/model/drawobj.h"
@@ -28,34 +29,8 @@ constexpr int kUndo = 57643;
 constexpr int kGroup = 32852;
 
 // The select-tool fixture in a canvas of a fixed size at 50 %.
-struct EditView {
-    QTemporaryDir dir;
-    CShowCtrl engine;
-    CKQEditorView view{engine};
-    bool opened = false;
-
-    EditView()
-    {
-        view.resize(600, 700);
-        opened = testsupport::OpenFormFixture(engine, dir, "forms/editcore.txt") == 1;
-        view.SetPaper();
-        view.setZoom(50);
-        view.show();
-        // Hit tests find what the last paint put on the page.
-        view.renderViewport();
-    }
-    CDrawObj *at(Place place) { return engine.FormObjects().pointers()[size_t(place)]; }
-    QPoint client(int x, int y) { return view.formToClient(QPoint(x, y)); }
-    int steps() { return engine.UndoList().step; }
-    std::vector<CDrawObj *> selection() { return engine.Editor().Selection(); }
-    void drag(QPoint from, QPoint to, Qt::KeyboardModifiers modifiers = {})
-    {
-        QWidget *port = view.viewport();
-        QTest::mousePress(port, Qt::LeftButton, modifiers, from);
-        QTest::mouseMove(port, (from + to) / 2);
-        QTest::mouseMove(port, to);
-        QTest::mouseRelease(port, Qt::LeftButton, modifiers, to);
-    }
+struct EditView : testsupport::CanvasFixture {
+    EditView() : CanvasFixture("forms/editcore.txt") {}
 };
 
 TEST(DesignEditing, RubberBandDragSelectsTheObjectsItTouches)
