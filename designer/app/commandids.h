@@ -37,6 +37,11 @@ constexpr int kObjectLock = 4110;
 constexpr int kTileMode = 32964;
 constexpr int kAddTile = 32967;
 
+// The canvas's clipboard commands beside copy, paste and delete.
+constexpr int kDuplicate = 32948;
+constexpr int kPasteText = 32864;
+constexpr int kGroupFrame = 133;
+
 // The frame's own commands.
 constexpr int kRulers = 32810;
 constexpr int kDataLinkPane = 32842;

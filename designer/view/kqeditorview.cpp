@@ -139,6 +139,7 @@ CKQEditorView::CKQEditorView(CShowCtrl &engine, QWidget *parent)
     if (hidden.open(QIODevice::ReadOnly) && !hidden.readLine(512).isEmpty())
         m_hiddenGestures = true;
     viewport()->setMouseTracking(true);
+    installEditEvents();
 }
 
 CKQEditorView::~CKQEditorView()
@@ -523,6 +524,8 @@ int CKQEditorView::Undo()
 
 bool CKQEditorView::CommandEnabled(int id) const
 {
+    if (bool enabled = false; EditCommandEnabled(id, &enabled))
+        return enabled;
     if (!formLoaded())
         return false;
     FormEditor &editor = m_engine.Editor();
@@ -550,6 +553,11 @@ bool CKQEditorView::CommandEnabled(int id) const
 
 bool CKQEditorView::RunCommand(int id)
 {
+    // The editing commands end an open in-place edit themselves (copy and
+    // paste go to it instead); every other command ends it first.
+    if (RunEditCommand(id))
+        return true;
+    EndInPlaceEdit();
     if (!CommandEnabled(id))
         return id == kCmdUndo || id == kCmdToFront || id == kCmdToBack || id == kCmdForward
                || id == kCmdBackward || id == kCmdGroup || id == kCmdUngroup || id == kCmdLock
