@@ -394,3 +394,47 @@ TEST(FileCommands, ACloseWhoseSaveFailsKeepsTheFormOpenAndModified)
 }
 
 } // namespace
+
+namespace {
+
+TEST(EditCommands, ClipboardTextLandsAtTheRightClickPointInOneStep)
+{
+    CommandView v;
+    ASSERT_TRUE(v.opened);
+    QGuiApplication::clipboard()->setText(QStringLiteral("品名\t数量\r\n"));
+    v.rightClick(QPoint(200, -1600));
+    const QPoint point = v.view.lastRightClickPoint();
+    const size_t before = v.count();
+    const int steps = v.steps();
+    v.view.RunCommand(32864);
+    ASSERT_EQ(v.count(), before + 2);
+    EXPECT_EQ(v.at(int(before))->NormalRect().left, point.x());
+    EXPECT_EQ(v.at(int(before))->NormalRect().top, point.y());
+    EXPECT_EQ(v.steps(), steps + 1);
+    EXPECT_TRUE(v.doc.isModified());
+}
+
+TEST(EditCommands, GroupFrameOpenAndImport)
+{
+    CommandView v;
+    ASSERT_TRUE(v.opened);
+    v.select(Heading);
+    EXPECT_FALSE(v.view.CommandEnabled(133));
+    v.engine().Editor().Select(v.at(Sum), 1);
+    const size_t before = v.count();
+    v.view.RunCommand(133);
+    ASSERT_EQ(v.count(), before + 1);
+    const RECT frame = v.at(int(before))->NormalRect();
+    EXPECT_EQ(frame.left, 100);
+    EXPECT_EQ(frame.top, -200);
+    EXPECT_EQ(frame.bottom, -800);
+    // Open and import ask the folder pane (event 20), with or without a form.
+    for (int id : {57601, 32819}) {
+        v.events.clear();
+        EXPECT_TRUE(v.view.CommandEnabled(id));
+        v.view.RunCommand(id);
+        EXPECT_EQ(v.events, std::vector<int>{20});
+    }
+}
+
+} // namespace
