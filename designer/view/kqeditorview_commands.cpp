@@ -388,8 +388,11 @@ bool CKQEditorView::RunEditCommand(int id)
     EndInPlaceEdit();
     FormEditor &editor = m_engine.Editor();
     switch (id) {
-    case kCmdOpen: NotifyFrame(kEventOpenFile); return true;
-    case kCmdImport: NotifyFrame(kEventOpenFile); return true;
+    case kCmdOpen:
+    case kCmdImport:
+        // The folder pane opens or imports the form file.
+        NotifyFrame(kEventOpenFile);
+        return true;
     case kCmdSave: SaveForm(); return true;
     case kCmdClose: CloseForm(); return true;
     case kCmdCopy: editor.CopySelection(); break;
