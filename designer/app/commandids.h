@@ -39,6 +39,11 @@ constexpr int kAddTile = 32967;
 // Drawing tools (canvas): keep the creation tool after each object.
 constexpr int kKeepCreating = 139;
 
+// The canvas's clipboard commands beside copy, paste and delete.
+constexpr int kDuplicate = 32948;
+constexpr int kPasteText = 32864;
+constexpr int kGroupFrame = 133;
+
 // The frame's own commands.
 constexpr int kRulers = 32810;
 constexpr int kDataLinkPane = 32842;

@@ -242,20 +242,39 @@ void CMainFrame::buildCanvasCommands()
         {cmd::kSelectionLock, u"選択ロック（一回毎）"}, {cmd::kAddSelectionLock, u"追加選択ロック"},
         {cmd::kUnlockAll, u"選択ロック全解除"}, {cmd::kObjectLock, u"オブジェクトロック"},
         {cmd::kTileMode, u"タイルモード"}, {cmd::kAddTile, u"タイル追加"},
-        {cmd::kKeepCreating, u"ｺﾝﾄﾛｰﾙ新規作成継続"}};
+        {cmd::kKeepCreating, u"ｺﾝﾄﾛｰﾙ新規作成継続"},
+        {cmd::kDuplicate, u"複写"}, {cmd::kPasteText, u"ｸﾘｯﾌﾟﾎﾞｰﾄﾞから貼り付け"},
+        {cmd::kGroupFrame, u"グループ外枠罫線表示切替"}};
     for (const auto &[id, text] : canvas)
         addCommand(id, QString::fromUtf16(text), false);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
     for (int id : {cmd::kUndo, cmd::kBringToFront, cmd::kSendToBack, cmd::kForwardOneStep,
                    cmd::kBackOneStep, cmd::kGroup, cmd::kUngroup, cmd::kSelectionLock,
                    cmd::kAddSelectionLock, cmd::kUnlockAll, cmd::kObjectLock, cmd::kTileMode,
-                   cmd::kAddTile, cmd::kKeepCreating,
-                   cmd::kProperties /* property sheets */}) {
+                   cmd::kAddTile, cmd::kKeepCreating, cmd::kProperties,
+                   cmd::kCopy, cmd::kPaste, cmd::kDuplicate, cmd::kDelete, cmd::kPasteText,
+                   cmd::kGroupFrame}) {
         QAction *a = action(id);
         edit->addAction(a);
         m_canvasCommands.push_back(id);
         connect(a, &QAction::triggered, this, [this, id] { m_view->RunCommand(id); });
     }
+    // edit50: the file commands go through the canvas (it ends an open edit,
+    // sends the folder pane its events and asks before closing a changed form).
+    disconnect(action(cmd::kSave), &QAction::triggered, this, nullptr);
+    for (int id : {cmd::kSave, cmd::kClose, cmd::kImportFile}) {
+        m_canvasCommands.push_back(id);
+        connect(action(id), &QAction::triggered, this, [this, id] { m_view->RunCommand(id); });
+    }
+    m_view->saveDocument = [this] { return SaveDocument(false); };
+    m_view->documentModified = [this] { return m_doc.isModified(); };
+    m_view->documentPath = [this] { return m_doc.formPath(); };
+    m_view->documentClosed = [this] {
+        m_doc.SetModifiedFlag(false);
+        m_doc.setFormPath(QString());
+        m_doc.setTitle(QString());
+    };
+    m_doc.endInPlaceEdit = [this] { m_view->EndInPlaceEdit(); };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);
     connect(edit, &QMenu::aboutToShow, this, &CMainFrame::updateCanvasCommands);

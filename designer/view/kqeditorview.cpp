@@ -138,6 +138,7 @@ CKQEditorView::CKQEditorView(CShowCtrl &engine, QWidget *parent)
     if (hidden.open(QIODevice::ReadOnly) && !hidden.readLine(512).isEmpty())
         m_hiddenGestures = true;
     viewport()->setMouseTracking(true);
+    installEditEvents();
 }
 
 CKQEditorView::~CKQEditorView()
@@ -402,6 +403,8 @@ int CKQEditorView::Undo()
 
 bool CKQEditorView::CommandEnabled(int id) const
 {
+    if (bool enabled = false; EditCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
         return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
@@ -433,6 +436,11 @@ bool CKQEditorView::CommandEnabled(int id) const
 
 bool CKQEditorView::RunCommand(int id)
 {
+    // The editing commands end an open in-place edit themselves (copy and
+    // paste go to it instead); every other command ends it first.
+    if (RunEditCommand(id))
+        return true;
+    EndInPlaceEdit();
     if (RunSheetCommand(id))  // property sheets
         return true;
     if (RunToolCommand(id))

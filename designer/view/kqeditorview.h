@@ -19,6 +19,14 @@
 #include <memory>
 
 class CFont;
+
+// edit50: the in-place edit box, the duplicate dialog and its settings
+#include "designer/view/fukusyadialog.h"
+#include "designer/view/inplaceedit.h"
+#include "engine/edit/formeditor.h"
+
+#include <QMenu>
+
 class CShowCtrl;
 class UndoStep;
 
@@ -78,8 +86,8 @@ public:
     std::function<void(int code, int data)> notifyFrame;
     std::function<bool()> hasCurrentFolder;
     std::function<void()> modified;
-    // Ends an in-place text edit; nothing yet while the view has none.
-    void EndInPlaceEdit() {}
+    // Ends an open in-place text edit and applies its text (kqeditorview_commands.cpp).
+    void EndInPlaceEdit();
 
     // The canvas's commands: Undo, z-order, groups, selection locks, the
     // object lock dialog and tiles (ids of designer::cmd). Enabled answers
@@ -213,6 +221,67 @@ private:
     bool toolKey(QKeyEvent *event);
     CanvasTools *m_tools = nullptr;
     friend class CanvasTools;
+
+    // ---- edit50: in-place text editing, item information, the editing,
+    // clipboard, format and file commands and the context menu
+    // (kqeditorview_commands.cpp)
+public:
+    // Mode 5 opens the edit box over the selected object's text (step 0, or
+    // 1 / -1 for the next or previous item first); mode 0 ends an open edit
+    // and applies its text; other modes do nothing.
+    void EditInPlace(int mode, int step);
+    InPlaceEditBox *inPlaceEditBox() const { return m_inPlaceBox; }
+    // The commands of this group: false for an id it does not own.
+    bool RunEditCommand(int id);
+    bool EditCommandEnabled(int id, bool *enabled) const;
+    // The four item panes for the selection (partial 1: the ladder section only).
+    void ShowSelectedItemInfo(int partial);
+    // The last right-click point in form units; (0, 0) after a paste.
+    QPoint lastRightClickPoint() const { return m_rightClickPoint; }
+    const DuplicateValues &duplicateSettings() const { return m_duplicateSettings; }
+    // The context menu chosen at the last right click (0 none).
+    int lastContextMenu() const { return m_lastContextMenu; }
+    // Save 57603 and close 57602 (Close stops when a wanted save fails).
+    bool SaveForm();
+    bool CloseForm();
+
+    // Set by the frame: the document's save (false when it failed, the
+    // document then stays modified), its modified flag, its form path, and
+    // what the document forgets when the form is closed.
+    std::function<bool()> saveDocument;
+    std::function<bool()> documentModified;
+    std::function<QString()> documentPath;
+    std::function<void()> documentClosed;
+    // Tests stand in for the modal duplicate dialog and the context menu:
+    // the dialog hook answers whether OK was pressed; the menu hook is given
+    // the built menu instead of showing it.
+    std::function<bool(CFukusya &dialog)> runDuplicateDialog;
+    std::function<void(QMenu &menu)> showContextMenu;
+    // Tests hear the edit box's refusals here instead of a message box.
+    std::function<void(const QString &text)> messageShown;
+
+private:
+    friend class EditEventFilter;
+    void installEditEvents();
+    void openInPlaceEdit(int step);
+    void placeInPlaceEdit();
+    void dropInPlaceEdit();
+    // Applies the box's text; false when a typed tag was refused.
+    bool commitInPlaceEdit();
+    void reportMessage(const QString &text);
+    void inPlaceMoveOn(int step);
+    void pasteObjects();
+    void duplicateSelection();
+    void openContextMenu(QPoint globalPosition);
+    bool formatCommand(int id);
+    void rememberRightClick(QPoint client);
+
+    InPlaceEditBox *m_inPlaceBox = nullptr;
+    FormEditor::InPlaceEditTarget m_inPlaceTarget;
+    QObject *m_editEvents = nullptr;
+    QPoint m_rightClickPoint;
+    DuplicateValues m_duplicateSettings;
+    int m_lastContextMenu = 0;
 };
 
 } // namespace designer

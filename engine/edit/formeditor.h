@@ -34,6 +34,7 @@ struct CrossSettings;
 struct GRIDDEFAULT;
 struct TBLDEFINE;
 
+
 class FormEditor {
 public:
     FormEditor(FormDocument &doc, EditHost &host);
@@ -296,6 +297,46 @@ public:
     // the row or column it was dropped on (insert-and-push); every record
     // joins the drag's open step, which must be the newest. 1 when it did.
     int InsertMovedSelection(POINT point, int keyFlags);
+
+    // ---- in-place text editing (formeditor_inplace.cpp)
+    // The page the canvas shows: its number and whether it is the last one.
+    struct InPlacePage {
+        int number = 1;
+        bool last = false;
+    };
+    // What the canvas's edit box edits for the single selected object.
+    struct InPlaceEditTarget {
+        CDrawObj *object = nullptr;
+        int printType = 0;
+        RECT rect{};          // form units, normalised
+        QString text;
+        int align = 0;        // 0 left, 1 centre, 2 right
+        int maxLength = 0;    // characters the box takes
+        bool multiLine = false;
+        bool wrap = false;
+        CFont *font = nullptr;
+    };
+    // A tag typed into the box: the checks in the order the user hears of them.
+    enum class InPlaceTagCheck { Ok, Empty, Duplicate, Forbidden };
+    // Statics take 4096 characters; a tag typed in the box 30.
+    static constexpr int kInPlaceStaticLimit = 4096;
+    static constexpr int kInPlaceTagLimit = 30;
+    // The single selected static (its text) or text field (its tag); with a
+    // direction (1 forward, -1 back) the next one of its kind shown on `page`
+    // becomes the selection first. The object's font, null when nothing is
+    // edited.
+    CFont *InPlaceEditInfo(InPlaceEditTarget *target, int direction, const InPlacePage &page);
+    // Tab and Return in the box: the next (direction 1) or previous object of
+    // the same print type shown on `page` becomes the only selection; 1 when
+    // one was found.
+    int SelectNextSameKind(CDrawObj *current, int direction, const InPlacePage &page);
+    // 1 when another object or data object already uses the tag.
+    int IsTagUsedByOther(const CDrawObj *object, const QString &tag) const;
+    static InPlaceTagCheck CheckInPlaceTag(const QString &tag, bool usedByOther);
+    static QString InPlaceTagMessage(InPlaceTagCheck check);
+    // The box's text into the selection (property 22), one undo step; 1 when
+    // anything changed. A multi-line box's breaks are stored as "\n".
+    int ApplyInPlaceText(const QString &text, bool multiLine);
 
 private:
     // The engine settings a sub cross table changes, recorded under one undo

@@ -1,0 +1,159 @@
+// FormEditor: what the canvas's in-place edit box edits for the selection, the
+// walk to the next static or text field (Tab and Return in the box), and the
+// checks a tag typed into the box must pass.
+
+#include "engine/edit/formeditor.h"
+
+#include "engine/edit/objectfields.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/printobjs.h"
+
+#include <algorithm>
+
+namespace {
+
+// Line mode 1 keeps the text's line breaks; 2 and 3 wrap it.
+constexpr int kDispLineBreaks = 1;
+constexpr int kDispWordWrap = 2;
+constexpr int kDispAutoWrap = 3;
+
+// Whether an object of display-page `code` shows on the page the canvas shows.
+bool showsOnPage(int code, const FormEditor::InPlacePage &page, bool everyPageLayout)
+{
+    switch (code) {
+    case 0: return page.number == 1;
+    case 1: return page.number != 1;
+    case 2: return page.number == 1 || everyPageLayout;
+    case 3: return page.last;
+    default: return true;
+    }
+}
+
+} // namespace
+
+FormEditor::InPlaceTagCheck FormEditor::CheckInPlaceTag(const QString &tag, bool usedByOther)
+{
+    if (tag.isEmpty())
+        return InPlaceTagCheck::Empty;
+    if (usedByOther)
+        return InPlaceTagCheck::Duplicate;
+    // The comma first: it is the separator of every binding list.
+    if (tag.contains(u','))
+        return InPlaceTagCheck::Forbidden;
+    for (const char16_t c : {u'"', u'(', u')', u'@'}) {
+        if (tag.contains(QChar(c)))
+            return InPlaceTagCheck::Forbidden;
+    }
+    return InPlaceTagCheck::Ok;
+}
+
+QString FormEditor::InPlaceTagMessage(InPlaceTagCheck check)
+{
+    switch (check) {
+    case InPlaceTagCheck::Empty: return QStringLiteral("タグを入力してください");
+    case InPlaceTagCheck::Duplicate: return QStringLiteral("タグが重複しています");
+    case InPlaceTagCheck::Forbidden: return QStringLiteral("禁則文字が入っています。");
+    case InPlaceTagCheck::Ok: break;
+    }
+    return QString();
+}
+
+int FormEditor::IsTagUsedByOther(const CDrawObj *object, const QString &tag) const
+{
+    if (tag.isEmpty())
+        return 0;
+    for (CDrawObj *other : m_doc.m_objects) {
+        if (other == object)
+            continue;
+        const QString *used = editfields::TagOf(other);
+        if (used && *used == tag)
+            return 1;
+    }
+    for (const CDataObj *data : m_doc.m_dataObjects) {
+        if (data != object && data->m_data.m_strText == tag)
+            return 1;
+    }
+    return 0;
+}
+
+int FormEditor::SelectNextSameKind(CDrawObj *current, int direction, const InPlacePage &page)
+{
+    if (!current)
+        return 0;
+    const std::vector<CDrawObj *> all = m_doc.m_objects.pointers();
+    const auto found = std::find(all.begin(), all.end(), current);
+    if (found == all.end())
+        return 0;
+    const int sheet = m_doc.layout.m_nSheetType;
+    const bool everyPage = sheet == 1 || sheet == 2 || sheet == 4;
+    const qsizetype count = qsizetype(all.size());
+    const qsizetype start = found - all.begin();
+    const qsizetype stride = direction == 1 ? 1 : count - 1;
+    // One lap from after the current object round to it.
+    for (qsizetype n = 1; n < count; ++n) {
+        CDrawObj *candidate = all[size_t((start + n * stride) % count)];
+        if (candidate->m_nPrintType != current->m_nPrintType)
+            continue;
+        const std::int8_t *code = editfields::PageDisplayOf(candidate);
+        if (!showsOnPage(code ? *code : 4, page, everyPage))
+            continue;
+        Select(candidate, 0);
+        return 1;
+    }
+    return 0;
+}
+
+CFont *FormEditor::InPlaceEditInfo(InPlaceEditTarget *target, int direction,
+                                   const InPlacePage &page)
+{
+    if (!target || m_state.m_selection.size() != 1)
+        return nullptr;
+    CDrawObj *object = m_state.m_selection.front();
+    const int type = object->m_nPrintType;
+    if (type != kPrintStatic && type != kPrintText)
+        return nullptr;
+    if (direction != 0) {
+        if (!SelectNextSameKind(object, direction, page))
+            return nullptr;
+        object = m_state.m_selection.front();
+    }
+    *target = InPlaceEditTarget{};
+    target->object = object;
+    target->printType = type;
+    target->rect = object->NormalRect();
+    int dispType = 0;
+    FontRef font;
+    if (type == kPrintStatic) {
+        const auto *text = static_cast<CStaticPrntObj *>(object);
+        target->text = text->m_data.m_strText;
+        target->align = text->m_data.m_nHAlign;
+        target->maxLength = kInPlaceStaticLimit;
+        dispType = text->m_data.m_nDispType;
+        target->multiLine = dispType == kDispLineBreaks;
+        // The form keeps a static's line breaks as the two characters "\n";
+        // the box shows them as breaks.
+        if (target->multiLine)
+            target->text.replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        font = text->m_data.m_pFont;
+    } else {
+        const auto *field = static_cast<CStrPrntObj *>(object);
+        target->text = field->m_data.m_strTag;
+        target->align = field->m_data.m_nHAlign;
+        target->maxLength = kInPlaceTagLimit;
+        dispType = field->m_data.m_nDispType;
+        font = field->m_data.m_pFont;
+    }
+    target->wrap = dispType == kDispWordWrap || dispType == kDispAutoWrap;
+    target->font = font.get();
+    return font.get();
+}
+
+int FormEditor::ApplyInPlaceText(const QString &text, bool multiLine)
+{
+    PROPVALUE request;
+    request.id = int(PropertyId::TextOrTag);
+    request.text = text;
+    if (multiLine)
+        request.text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
+    return ApplyPropertyToSelection(&request);
+}
