@@ -1498,10 +1498,22 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
         if (seed != kept.end())
             cids[seed - kept.begin()] = *seed;
     }
+    // Its embedded copy of the CMap goes unused (the font names the
+    // predefined CMap, handleFor): made from no ranges and emptied.
+    HPDF_List noRanges = attr ? HPDF_List_New(m_doc->mmgr, 1) : nullptr;
+    HPDF_List ranges = attr ? attr->cmap_range : nullptr;
+    if (noRanges)
+        attr->cmap_range = noRanges;
     HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
-    if (attr)
+    if (attr) {
         std::copy(kept.begin(), kept.end(), &attr->cid_map[0][0]);
+        attr->cmap_range = ranges;
+    }
+    if (noRanges)
+        HPDF_List_Free(noRanges);
     auto *fontAttr = font ? static_cast<HPDF_FontAttr>(font->attr) : nullptr;
+    if (fontAttr && fontAttr->cmap_stream && fontAttr->cmap_stream->stream)
+        HPDF_MemStream_FreeData(fontAttr->cmap_stream->stream);
     if (fontAttr && fontAttr->type == HPDF_FONT_TYPE0_TT
         && std::none_of(m_sparseFonts.begin(), m_sparseFonts.end(),
                         [&](const SparseFont &f) { return f.font == font; }))

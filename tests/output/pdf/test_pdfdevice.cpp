@@ -753,7 +753,8 @@ int darkPixels(const QString &pdf)
 
 // A TrueType font's widths cover the codes drawn, not every code its CMap
 // maps; with the face embedded, the glyph map takes those codes to their
-// glyphs, so the page looks as with the face installed.
+// glyphs, so the page looks as with the face installed; and the CMap, named,
+// is not also written out.
 TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
 {
     REQUIRE_TOOL("qpdf");
@@ -775,7 +776,10 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
         doc.dc.SelectFont(&font);
         doc.dc.TextOut(300, -300, text);
         ASSERT_FALSE(doc.save().isEmpty()) << embed;
-        EXPECT_EQ(widthCids(doc.decoded()), expected) << embed;
+        const QByteArray decoded = doc.decoded();
+        EXPECT_EQ(widthCids(decoded), expected) << embed;
+        // The font names the predefined CMap: no copy of it is written.
+        EXPECT_FALSE(decoded.contains("begincidrange")) << embed;
         dark[embed] = darkPixels(doc.path());
         QString read = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
         EXPECT_EQ(read.simplified(), text) << embed;
