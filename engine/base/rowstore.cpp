@@ -55,6 +55,8 @@ RowStore &RowStore::operator=(RowStore &&other) noexcept
     m_spillStopped = std::exchange(other.m_spillStopped, false);
     m_cache = std::move(other.m_cache);
     m_reads = std::exchange(other.m_reads, 0);
+    m_lastSpilled = std::exchange(other.m_lastSpilled, SIZE_MAX);
+    m_lastSpilledBytes = std::exchange(other.m_lastSpilledBytes, nullptr);
     other.clear();  // a store moved from is an empty one
     return *this;
 }
@@ -73,6 +75,8 @@ void RowStore::clear()
     for (CachedSlot &cached : m_cache)
         cached = CachedSlot();
     m_reads = 0;
+    m_lastSpilled = SIZE_MAX;
+    m_lastSpilledBytes = nullptr;
     m_places.clear();
 }
 
@@ -131,6 +135,8 @@ const std::uint8_t *RowStore::spilledSlot(std::size_t slot) const
     for (CachedSlot &cached : m_cache) {
         if (cached.slot == slot) {
             cached.lastRead = m_reads;
+            m_lastSpilled = slot;
+            m_lastSpilledBytes = cached.bytes.get();
             return cached.bytes.get();
         }
         if (cached.lastRead < target->lastRead)
@@ -139,6 +145,8 @@ const std::uint8_t *RowStore::spilledSlot(std::size_t slot) const
     const Slot &spilled = m_slots[slot];
     if (!target->bytes)
         target->bytes.reset(new std::uint8_t[kSlot]);
+    if (target->slot == m_lastSpilled)
+        m_lastSpilled = SIZE_MAX;  // its bytes are about to be replaced
     target->slot = SIZE_MAX;
     std::size_t done = 0;
     while (done < spilled.length) {
@@ -151,6 +159,8 @@ const std::uint8_t *RowStore::spilledSlot(std::size_t slot) const
     }
     target->slot = slot;
     target->lastRead = m_reads;
+    m_lastSpilled = slot;
+    m_lastSpilledBytes = target->bytes.get();
     return target->bytes.get();
 }
 
@@ -165,6 +175,7 @@ std::uint8_t *RowStore::writableRowBytes(std::size_t row)
         for (CachedSlot &cached : m_cache)
             if (cached.slot == at >> kSlotBits)
                 cached.slot = SIZE_MAX;
+        m_lastSpilled = SIZE_MAX;
         slot.bytes = block.get();
         slot.block = std::move(block);
         slot.spilledAt = -1;

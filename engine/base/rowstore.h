@@ -107,8 +107,11 @@ public:
     const std::uint8_t *rowBytes(std::size_t row) const
     {
         const std::size_t at = std::size_t(m_places[row]) * 2;
-        const std::uint8_t *slot = m_slots[at >> kSlotBits].bytes;
-        return (slot ? slot : spilledSlot(at >> kSlotBits)) + (at & (kSlot - 1));
+        const std::size_t k = at >> kSlotBits;
+        const std::uint8_t *slot = m_slots[k].bytes;
+        if (!slot)
+            slot = k == m_lastSpilled ? m_lastSpilledBytes : spilledSlot(k);
+        return slot + (at & (kSlot - 1));
     }
     // Bytes the store holds in memory: its blocks, its cache and its tables.
     std::size_t bytesHeld() const;
@@ -168,4 +171,7 @@ private:
     bool m_spillStopped = false;
     mutable std::array<CachedSlot, kCachedSlots> m_cache;
     mutable std::uint64_t m_reads = 0;
+    // The spilled slot read last and its cached bytes: rows are read in runs.
+    mutable std::size_t m_lastSpilled = SIZE_MAX;
+    mutable const std::uint8_t *m_lastSpilledBytes = nullptr;
 };

@@ -1951,6 +1951,13 @@ public:
         m_p += 4;
     }
 
+    // Bytes written before, as they are.
+    void bytes(const QByteArray &written)
+    {
+        std::memcpy(m_p, written.constData(), size_t(written.size()));
+        m_p += written.size();
+    }
+
     // Room for n numbers with their blanks.
     static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
 
@@ -2047,8 +2054,18 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
                                            + (end - i) * (16 + ContentWriter::numbers(1)));
             w.text("BT\n");
-            for (double v : {a, b, c, d})
-                w.number(v, 4);
+            // The matrix's turn and stretch are those of the text before it
+            // more often than not: written once, then copied.
+            const std::array<double, 4> turn{a, b, c, d};
+            if (m_turnText.isEmpty() || turn != m_turn) {
+                m_turn = turn;
+                m_turnText.clear();
+                for (double v : turn) {
+                    appendPdfNumber(m_turnText, v, 4);
+                    m_turnText += ' ';
+                }
+            }
+            w.bytes(m_turnText);
             w.number(pageX(bx));
             w.number(pageY(by));
             w.text("Tm\n");

@@ -355,6 +355,9 @@ private:
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
     std::vector<double> m_advances;  // textOut's, kept for its capacity
+    // The last text matrix's first four numbers and their text.
+    std::array<double, 4> m_turn{};
+    QByteArray m_turnText;
 };
 
 } // namespace output::pdf
