@@ -547,7 +547,10 @@ HPDF_UINT32 PdfDevice::sliceSize(HPDF_Stream stream)
 
 QByteArray PdfDevice::n(double v) const
 {
-    return pdfNumber(v, 2);
+    // The quick writer: the same text as pdfNumber without its formatting.
+    QByteArray out;
+    appendPdfNumber(out, v, 2);
+    return out;
 }
 
 void PdfDevice::putNumber(double v)
@@ -646,8 +649,13 @@ QByteArray PdfDevice::colourOp(COLORREF c, const char *name) const
 {
     if (c >= 0x1000000)
         c = 0;
-    return pdfNumber(GetRValue(c) / 255.0, 3) + ' ' + pdfNumber(GetGValue(c) / 255.0, 3) + ' '
-           + pdfNumber(GetBValue(c) / 255.0, 3) + ' ' + name;
+    QByteArray out;
+    out.reserve(3 * 6 + 4);
+    for (const int component : {GetRValue(c), GetGValue(c), GetBValue(c)}) {
+        appendPdfNumber(out, component / 255.0, 3);
+        out += ' ';
+    }
+    return out + name;
 }
 
 // ---- state ------------------------------------------------------------------------------------
@@ -1707,9 +1715,12 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    auto &boxes = m_widthTables[widthTableFor(font)].boxes;
-    if (const auto found = boxes.constFind(code); found != boxes.constEnd())
-        return *found;
+    auto &page = m_widthTables[widthTableFor(font)].boxes[code >> 8];
+    if (!page)
+        page = std::make_unique<std::array<WidthTable::KnownBox, 256>>();
+    WidthTable::KnownBox &known = (*page)[code & 0xFF];
+    if (known.known)
+        return known.known == 2 ? std::optional<GlyphBox>(known.box) : std::nullopt;
     std::optional<GlyphBox> box;
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
@@ -1746,7 +1757,9 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
             box = GlyphBox{field(2), field(4), field(6), field(8)};
         }
     }
-    boxes.insert(code, box);
+    known.known = box ? 2 : 1;
+    if (box)
+        known.box = *box;
     return box;
 }
 

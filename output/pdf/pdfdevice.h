@@ -24,6 +24,7 @@
 struct libdeflate_compressor;
 
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -335,7 +336,13 @@ private:
     struct WidthTable {
         HPDF_Font font = nullptr;
         std::vector<qint16> widths;
-        QHash<char16_t, std::optional<GlyphBox>> boxes;  // the codes drawn
+        // The codes drawn, in pages of 256 codes made as they are met: a
+        // text asks for every glyph's box, so the lookup is an index.
+        struct KnownBox {
+            GlyphBox box;
+            std::uint8_t known = 0;  // 0 not asked yet, 1 no box, 2 box
+        };
+        std::array<std::unique_ptr<std::array<KnownBox, 256>>, 256> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
         qint64 size = 0;
