@@ -6,15 +6,24 @@
 // texts become QStrings only when a cell is read. A row rewritten longer
 // than it was moves to the end.
 //
+// A block that rows have filled is written to an unnamed spill file and
+// leaves memory; reading one of its rows brings it back into one of a few
+// cached blocks. A run of many pages thus keeps about the last block and the
+// cache, not every record: rows are read page by page, in order. When no
+// spill file can be had, blocks stay in memory.
+//
 // Rows are read through Row (read-only, by copies) and written through
 // RowRef, both of which name the row by its number, so that they stay valid
-// when other rows are added or rewritten.
+// when other rows are added or rewritten. The bytes a row's reading gives
+// stay valid until rows of kCachedSlots other spilled blocks have been read.
 
 #include "engine/base/packedcells.h"
 
 #include <QString>
 
+#include <array>
 #include <cstddef>
+#include <cstdio>
 #include <cstdint>
 #include <initializer_list>
 #include <iterator>
@@ -98,10 +107,16 @@ public:
     const std::uint8_t *rowBytes(std::size_t row) const
     {
         const std::size_t at = std::size_t(m_places[row]) * 2;
-        return m_slots[at >> kSlotBits] + (at & (kSlot - 1));
+        const std::size_t k = at >> kSlotBits;
+        const std::uint8_t *slot = m_slots[k].bytes;
+        if (!slot)
+            slot = k == m_lastSpilled ? m_lastSpilledBytes : spilledSlot(k);
+        return slot + (at & (kSlot - 1));
     }
-    // Bytes the store holds: its blocks and its tables.
+    // Bytes the store holds in memory: its blocks, its cache and its tables.
     std::size_t bytesHeld() const;
+    // Blocks written to the spill file and out of memory.
+    std::size_t spilledBlocks() const;
 
 private:
     // Rows lie at even positions of one range of bytes made of 64 kB slots
@@ -112,15 +127,51 @@ private:
     static constexpr std::size_t kSlot = std::size_t(1) << kSlotBits;
     static constexpr std::size_t kFirstSlot = std::size_t(1) << 10;
 
+    // Spilled blocks read back and kept, the least recently read replaced
+    // first: a page's rows lie in one or two blocks, and a reader compares
+    // two rows at most at a time.
+    static constexpr std::size_t kCachedSlots = 4;
+
+    struct Slot {
+        std::uint8_t *bytes = nullptr;            // nullptr while only in the spill file
+        std::unique_ptr<std::uint8_t[]> block;    // the block that begins at this slot
+        std::uint32_t length = 0;  // a one-slot block's bytes; 0 inside a longer block
+        std::int64_t spilledAt = -1;              // its place in the spill file
+    };
+    struct CachedSlot {
+        std::size_t slot = SIZE_MAX;
+        std::uint64_t lastRead = 0;
+        std::unique_ptr<std::uint8_t[]> bytes;
+    };
+    struct FileCloser {
+        void operator()(std::FILE *file) const { std::fclose(file); }
+    };
+
     // Room for `size` bytes at the end of the range; returns where they go
     // and sets `place`. Throws std::bad_alloc when the range is full.
     std::uint8_t *allot(std::size_t size, std::uint32_t &place);
     std::uint8_t *addSlots(std::size_t size);
+    // The filled one-slot blocks before the range's end go to the spill file.
+    void spillFilledSlots();
+    // A spilled slot's bytes, read back into the cache; throws
+    // std::runtime_error when the spill file cannot be read.
+    const std::uint8_t *spilledSlot(std::size_t slot) const;
+    // The row's bytes for writing in place: a spilled block comes back into
+    // memory for good.
+    std::uint8_t *writableRowBytes(std::size_t row);
 
-    std::vector<std::unique_ptr<std::uint8_t[]>> m_blocks;
-    std::vector<std::uint8_t *> m_slots;   // where each slot of the range begins
+    std::vector<Slot> m_slots;             // the range, slot by slot
     std::size_t m_end = 0;                 // position of the next row's bytes
-    std::size_t m_firstCapacity = 0;       // the first slot while it grows
-    std::size_t m_blockBytes = 0;
+    std::size_t m_blockBytes = 0;          // block bytes in memory
     std::vector<std::uint32_t> m_places;   // per row: its position / 2
+    std::size_t m_filledSlots = 0;         // slots before this one were considered for spilling
+    std::unique_ptr<std::FILE, FileCloser> m_spill;
+    std::int64_t m_spillEnd = 0;
+    bool m_spillTried = false;
+    bool m_spillStopped = false;
+    mutable std::array<CachedSlot, kCachedSlots> m_cache;
+    mutable std::uint64_t m_reads = 0;
+    // The spilled slot read last and its cached bytes: rows are read in runs.
+    mutable std::size_t m_lastSpilled = SIZE_MAX;
+    mutable const std::uint8_t *m_lastSpilledBytes = nullptr;
 };

@@ -126,8 +126,17 @@ void CTblPrtObj::LoadPageErasedRows(int page)
 
 void CTblPrtObj::ResetMergeStates()
 {
-    m_mergeA.assign(size_t(RowCount()), kNoState);
-    m_mergeB.assign(size_t(RowCount()), kNoState);
+    // Every state back to none; only the rows drawn since the last reset can
+    // hold one, so a page costs its own rows, not the whole run's.
+    for (std::vector<std::uint8_t> *states : {&m_mergeA, &m_mergeB}) {
+        const size_t end = std::min(states->size(), size_t(std::max(0, m_mergeTouchedEnd)));
+        const size_t first = size_t(std::max(0, m_mergeTouchedFirst));
+        if (first < end)
+            std::fill(states->begin() + std::ptrdiff_t(first),
+                      states->begin() + std::ptrdiff_t(end), kNoState);
+    }
+    m_mergeTouchedFirst = 0;
+    m_mergeTouchedEnd = 0;
 }
 
 int CTblPrtObj::FindColumnJoin(int row, int column, int *align, COLORREF *text,
@@ -174,6 +183,13 @@ static QString mergeCell(CTblPrtObj &t, const MergeRange &range, QString text, b
     if (states.size() < size_t(t.RowCount()))
         states.resize(size_t(t.RowCount()), kNoState);
     if (firstCall && lineOffset > 0 && row > 0) {
+        if (t.m_mergeTouchedFirst >= t.m_mergeTouchedEnd) {
+            t.m_mergeTouchedFirst = row;
+            t.m_mergeTouchedEnd = row + 1;
+        } else {
+            t.m_mergeTouchedFirst = std::min(t.m_mergeTouchedFirst, row);
+            t.m_mergeTouchedEnd = std::max(t.m_mergeTouchedEnd, row + 1);
+        }
         std::uint8_t &state = states[size_t(row)];
         if (text != stored(row - 1, column)) {
             if (state == kNoState)

@@ -146,7 +146,10 @@ void CTblPrtObj::PrepareBreakColumns()
 
 void CTblPrtObj::CalcRowLineCounts(CFDC *device)
 {
-    m_lineCounts.assign(size_t(RowCount()), 1);
+    // Rows past the table's end count one line: without measured columns it
+    // stays empty.
+    m_lineCounts.clear();
+    m_lineCounts.shrink_to_fit();
     // Columns whose text may take several lines: link columns, and every
     // column when the detail area shows several lines.
     std::array<bool, kColumns> measured{};
@@ -168,6 +171,7 @@ void CTblPrtObj::CalcRowLineCounts(CFDC *device)
     }
     if (!any)
         return;
+    m_lineCounts.assign(size_t(RowCount()), 1);
     TableTextMeasure measure(*this, device);
     for (int r = 0; r < RowCount(); ++r) {
         const RowStore::Row row = m_rows[size_t(r)];

@@ -213,10 +213,6 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
         }
     }
     m_rows.push_back(std::move(row));
-    m_mergeA.push_back(0);
-    if (s.SinglMarg[0] > 0)
-        m_mergeB.push_back(0);
-    m_lineCounts.push_back(1);
     std::int8_t kind = level >= 0 ? std::int8_t(level) : std::int8_t(kRowDetail);
     if (level < 0 && prefixed == 1)
         kind = kRowCategory;
@@ -260,10 +256,6 @@ void CTblPrtObj::AddPageBreakRow(const QString &)
     std::vector<QString> row(static_cast<size_t>(cellsPerRow()));
     row[0] = PageBreakText();
     m_rows.push_back(std::move(row));
-    m_mergeA.push_back(0);
-    if (s.SinglMarg[0] > 0)
-        m_mergeB.push_back(0);
-    m_lineCounts.push_back(1);
     m_rowKinds.push_back(kRowMarker);
     if (m_bReferencesActive)
         closeReferenceTotals();
@@ -276,10 +268,12 @@ void CTblPrtObj::dropLastRow()
     if (m_rows.empty())
         return;
     m_rows.pop_back();
-    m_mergeA.pop_back();
-    if (!m_mergeB.empty() && m_mergeB.size() > m_rows.size())
-        m_mergeB.pop_back();
-    m_lineCounts.pop_back();
+    // The per-row tables below may end before the last rows (see tblprtobj.h).
+    for (std::vector<std::uint8_t> *states : {&m_mergeA, &m_mergeB})
+        if (states->size() > m_rows.size())
+            states->resize(m_rows.size());
+    if (m_lineCounts.size() > m_rows.size())
+        m_lineCounts.resize(m_rows.size());
     m_rowKinds.pop_back();
 }
 
@@ -672,10 +666,6 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
         }
         if (reappend) {
             m_rows.push_back(std::move(marker));
-            m_mergeA.push_back(0);
-            if (s.SinglMarg[0] > 0)
-                m_mergeB.push_back(0);
-            m_lineCounts.push_back(1);
             m_rowKinds.push_back(kRowMarker);
         }
     }

@@ -57,6 +57,8 @@ void CTblPrtObj::InitRunStore()
     m_mergeA.clear();
     m_mergeB.clear();
     m_lineCounts.clear();
+    m_mergeTouchedFirst = 0;
+    m_mergeTouchedEnd = 0;
     m_rowKinds.clear();
     m_runningTotals.fill(0);
     for (auto &level : m_level)

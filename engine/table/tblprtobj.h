@@ -352,8 +352,21 @@ public:
 
     // The row store: rows of cells (colmCnt + 8 cells), packed.
     RowStore m_rows;
+    // Per-row merge states and text line counts. They are filled when a page
+    // is drawn or the rows are measured, not while rows are stored, and may
+    // end before the last row: a row past the end has no merge state (0xFF)
+    // and one line. A run of many pages thus keeps no bytes per row for them
+    // unless the form merges or wraps cells.
     std::vector<std::uint8_t> m_mergeA, m_mergeB;
     std::vector<int> m_lineCounts;
+    // Rows whose merge states a page's drawing may have set since the last
+    // reset: [first, end). Only these are cleared for the next page.
+    int m_mergeTouchedFirst = 0;
+    int m_mergeTouchedEnd = 0;
+    int RowLineCount(int row) const
+    {
+        return row >= 0 && row < int(m_lineCounts.size()) ? m_lineCounts[size_t(row)] : 1;
+    }
     // What each stored row is: -1 detail, 0-7 total of that level, 8 category,
     // 9 page-break marker.
     std::vector<std::int8_t> m_rowKinds;

@@ -45,9 +45,15 @@ namespace {
 bool writeEntries(const std::vector<FileInfo> &entries, output::ByteSink *end, QString *error)
 {
     output::ZipSink zip(end);
+    // A fast level: the default level's longer match searches cost more per
+    // byte the more rows a sheet repeats, so a workbook's time grew faster
+    // than its pages (500 invoice pages searched 7.8 times as long as 100).
+    // Level 3 keeps the growth linear for files some 15 % larger.
+    output::ZipEntryOptions options;
+    options.level = 3;
     for (const FileInfo &entry : entries) {
         const QByteArray bytes = entry.binary ? entry.data : entry.text.toUtf8();
-        if (!zip.addEntry(entry.name, bytes))
+        if (!zip.addEntry(entry.name, bytes, options))
             break;
     }
     const bool ok = zip.finish();

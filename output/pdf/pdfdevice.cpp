@@ -21,6 +21,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
+
+#ifdef NORVALE_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
 
 namespace output::pdf {
 
@@ -320,10 +325,9 @@ int PdfDevice::EndPage()
             && !attr->contents->write_fn) {
             // Compressed as the page ends and moved out of memory, so that a
             // long run keeps no page's content until the save.
-            output::BufferSink compressed;
-            output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
-            const bool done = deflate.write(m_content) && deflate.finish();
-            HPDF_Stream finished = done ? pageStream(compressed.bytes()) : nullptr;
+            QString error;
+            const bool done = compressContent(m_compressed, &error);
+            HPDF_Stream finished = done ? pageStream(m_compressed) : nullptr;
             if (finished) {
                 HPDF_Stream_Free(attr->contents->stream);
                 attr->contents->stream = finished;
@@ -335,7 +339,7 @@ int PdfDevice::EndPage()
             } else {
                 m_spoiled = true;
                 noteProblem(QStringLiteral("a page's content could not be compressed: ")
-                            + (done ? QStringLiteral("no room for it") : deflate.errorText()));
+                            + (done ? QStringLiteral("no room for it") : error));
             }
         } else {
             HPDF_Stream_Write(attr->stream,
@@ -347,6 +351,53 @@ int PdfDevice::EndPage()
     retirePage(m_page);
     m_page = nullptr;
     return 0;
+}
+
+bool PdfDevice::compressContent(QByteArray &out, QString *error)
+{
+#ifdef NORVALE_HAVE_LIBDEFLATE
+    // The page is in one buffer already: compressed in one call, at the
+    // fastest level, into a buffer kept for the next pages.
+    if (!m_compressor)
+        m_compressor.reset(libdeflate_alloc_compressor(1));
+    if (!m_compressor) {
+        *error = QStringLiteral("no memory for the compressor");
+        return false;
+    }
+    const size_t bound = libdeflate_zlib_compress_bound(m_compressor.get(),
+                                                        size_t(m_content.size()));
+    if (bound > size_t(std::numeric_limits<qsizetype>::max() / 2)) {
+        *error = QStringLiteral("the page's content is too large");
+        return false;
+    }
+    out.resize(qsizetype(bound));
+    const size_t size = libdeflate_zlib_compress(m_compressor.get(), m_content.constData(),
+                                                 size_t(m_content.size()), out.data(), bound);
+    if (size == 0) {
+        *error = QStringLiteral("the compressed content did not fit its bound");
+        return false;
+    }
+    out.truncate(qsizetype(size));
+    return true;
+#else
+    output::BufferSink compressed;
+    output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
+    if (!deflate.write(m_content) || !deflate.finish()) {
+        *error = deflate.errorText();
+        return false;
+    }
+    out = compressed.bytes();
+    return true;
+#endif
+}
+
+void PdfDevice::CompressorFree::operator()(libdeflate_compressor *compressor) const
+{
+#ifdef NORVALE_HAVE_LIBDEFLATE
+    libdeflate_free_compressor(compressor);
+#else
+    (void)compressor;
+#endif
 }
 
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
@@ -496,7 +547,10 @@ HPDF_UINT32 PdfDevice::sliceSize(HPDF_Stream stream)
 
 QByteArray PdfDevice::n(double v) const
 {
-    return pdfNumber(v, 2);
+    // The quick writer: the same text as pdfNumber without its formatting.
+    QByteArray out;
+    appendPdfNumber(out, v, 2);
+    return out;
 }
 
 void PdfDevice::putNumber(double v)
@@ -595,8 +649,13 @@ QByteArray PdfDevice::colourOp(COLORREF c, const char *name) const
 {
     if (c >= 0x1000000)
         c = 0;
-    return pdfNumber(GetRValue(c) / 255.0, 3) + ' ' + pdfNumber(GetGValue(c) / 255.0, 3) + ' '
-           + pdfNumber(GetBValue(c) / 255.0, 3) + ' ' + name;
+    QByteArray out;
+    out.reserve(3 * 6 + 4);
+    for (const int component : {GetRValue(c), GetGValue(c), GetBValue(c)}) {
+        appendPdfNumber(out, component / 255.0, 3);
+        out += ' ';
+    }
+    return out + name;
 }
 
 // ---- state ------------------------------------------------------------------------------------
@@ -1412,8 +1471,7 @@ HPDF_Font PdfDevice::handleFor(Face &face, int cmap)
             noteProblem(why);
             return nullptr;
         }
-        HPDF_Font font = HPDF_GetFont(m_doc, face.fontName.constData(),
-                                      ucs2CMapNames()[size_t(cmap)]);
+        HPDF_Font font = sparseFont(face.fontName.constData(), cmap);
         if (font) {
             // A TrueType face gets its CMap as an embedded stream; the
             // predefined CMap of the same name says the same and lets readers
@@ -1423,6 +1481,113 @@ HPDF_Font PdfDevice::handleFor(Face &face, int cmap)
         face.handles[size_t(cmap)] = font;
     }
     return face.handles[size_t(cmap)];
+}
+
+HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
+{
+    const char *cmapName = ucs2CMapNames()[size_t(cmap)];
+    // A TrueType font's widths and glyph map are made by the library for
+    // every code its encoder maps (some 20,000, each glyph looked up in the
+    // face's character map): made with one code instead, and completed at
+    // the save with the codes the document used (completeSparseFonts).
+    HPDF_Encoder encoder = HPDF_GetEncoder(m_doc, cmapName);
+    auto *attr = encoder && encoder->type == HPDF_ENCODER_TYPE_DOUBLE_BYTE
+                     ? static_cast<HPDF_CMapEncoderAttr>(encoder->attr)
+                     : nullptr;
+    std::vector<HPDF_UINT16> kept;
+    if (attr) {
+        auto *cids = &attr->cid_map[0][0];
+        const size_t count = sizeof attr->cid_map / sizeof cids[0];
+        kept.assign(cids, cids + count);
+        // One code stays: the library refuses a font of none.
+        const auto seed = std::find_if(kept.begin(), kept.end(),
+                                       [](HPDF_UINT16 cid) { return cid != 0; });
+        std::fill(cids, cids + count, HPDF_UINT16(0));
+        if (seed != kept.end())
+            cids[seed - kept.begin()] = *seed;
+    }
+    // Its embedded copy of the CMap goes unused (the font names the
+    // predefined CMap, handleFor): made from no ranges and emptied.
+    HPDF_List noRanges = attr ? HPDF_List_New(m_doc->mmgr, 1) : nullptr;
+    HPDF_List ranges = attr ? attr->cmap_range : nullptr;
+    if (noRanges)
+        attr->cmap_range = noRanges;
+    HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
+    if (attr) {
+        std::copy(kept.begin(), kept.end(), &attr->cid_map[0][0]);
+        attr->cmap_range = ranges;
+    }
+    if (noRanges)
+        HPDF_List_Free(noRanges);
+    auto *fontAttr = font ? static_cast<HPDF_FontAttr>(font->attr) : nullptr;
+    if (fontAttr && fontAttr->cmap_stream && fontAttr->cmap_stream->stream)
+        HPDF_MemStream_FreeData(fontAttr->cmap_stream->stream);
+    if (fontAttr && fontAttr->type == HPDF_FONT_TYPE0_TT
+        && std::none_of(m_sparseFonts.begin(), m_sparseFonts.end(),
+                        [&](const SparseFont &f) { return f.font == font; }))
+        m_sparseFonts.push_back({font, cmap});
+    return font;
+}
+
+void PdfDevice::completeSparseFonts()
+{
+    for (const SparseFont &sparse : m_sparseFonts) {
+        auto *attr = static_cast<HPDF_FontAttr>(sparse.font->attr);
+        const QString cmapName = QString::fromLatin1(ucs2CMapNames()[size_t(sparse.cmap)]);
+        const Ucs2CMap *map = findUcs2CMap(cmapName);
+        if (!attr || !attr->descendant_font || !attr->fontdef || !map)
+            continue;
+        HPDF_FontDef def = attr->fontdef;
+        // The codes the document used: every drawn code is measured first.
+        std::vector<std::pair<HPDF_UINT16, HPDF_UINT16>> cidToGid;  // by CID
+        const auto table =
+            std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                         [&](const WidthTable &t) { return t.font == sparse.font; });
+        if (table != m_widthTables.end()) {
+            for (size_t code = 1; code < table->widths.size(); ++code) {
+                const HPDF_UINT16 cid = map->cids[code];
+                if (table->widths[code] >= 0 && cid != 0)
+                    cidToGid.push_back({cid, HPDF_TTFontDef_GetGlyphid(def, HPDF_UINT16(code))});
+            }
+        }
+        std::sort(cidToGid.begin(), cidToGid.end());
+        const auto sameCid = [](const auto &a, const auto &b) { return a.first == b.first; };
+        cidToGid.erase(std::unique(cidToGid.begin(), cidToGid.end(), sameCid), cidToGid.end());
+        // Widths that differ from the default, consecutive CIDs in one run.
+        HPDF_Array widths = HPDF_Array_New(m_doc->mmgr);
+        if (!widths)
+            continue;
+        HPDF_Array run = nullptr;
+        int previous = -2;
+        for (const auto &[cid, gid] : cidToGid) {
+            const HPDF_INT16 w = HPDF_TTFontDef_GetGidWidth(def, gid);
+            if (w == def->missing_width) {
+                previous = -2;
+                continue;
+            }
+            if (!run || cid != previous + 1) {
+                run = HPDF_Array_New(m_doc->mmgr);
+                if (!run || HPDF_Array_AddNumber(widths, cid) != HPDF_OK
+                    || HPDF_Array_Add(widths, run) != HPDF_OK)
+                    break;
+            }
+            HPDF_Array_AddNumber(run, w);
+            previous = cid;
+        }
+        HPDF_Dict_Add(attr->descendant_font, "W", widths);
+        if (attr->map_stream && attr->map_stream->stream && !cidToGid.empty()) {
+            // An embedded face: every used CID to its glyph, big-endian.
+            QByteArray glyphs(qsizetype(cidToGid.back().first + 1) * 2, '\0');
+            for (const auto &[cid, gid] : cidToGid) {
+                glyphs[qsizetype(cid) * 2] = char(gid >> 8);
+                glyphs[qsizetype(cid) * 2 + 1] = char(gid & 0xFF);
+            }
+            HPDF_MemStream_FreeData(attr->map_stream->stream);
+            HPDF_Stream_Write(attr->map_stream->stream,
+                              reinterpret_cast<const HPDF_BYTE *>(glyphs.constData()),
+                              HPDF_UINT(glyphs.size()));
+        }
+    }
 }
 
 void PdfDevice::registerDefaultMincho()
@@ -1550,9 +1715,12 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    auto &boxes = m_widthTables[widthTableFor(font)].boxes;
-    if (const auto found = boxes.constFind(code); found != boxes.constEnd())
-        return *found;
+    auto &page = m_widthTables[widthTableFor(font)].boxes[code >> 8];
+    if (!page)
+        page = std::make_unique<std::array<WidthTable::KnownBox, 256>>();
+    WidthTable::KnownBox &known = (*page)[code & 0xFF];
+    if (known.known)
+        return known.known == 2 ? std::optional<GlyphBox>(known.box) : std::nullopt;
     std::optional<GlyphBox> box;
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
@@ -1589,7 +1757,9 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
             box = GlyphBox{field(2), field(4), field(6), field(8)};
         }
     }
-    boxes.insert(code, box);
+    known.known = box ? 2 : 1;
+    if (box)
+        known.box = *box;
     return box;
 }
 
@@ -1794,6 +1964,13 @@ public:
         m_p += 4;
     }
 
+    // Bytes written before, as they are.
+    void bytes(const QByteArray &written)
+    {
+        std::memcpy(m_p, written.constData(), size_t(written.size()));
+        m_p += written.size();
+    }
+
     // Room for n numbers with their blanks.
     static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
 
@@ -1872,7 +2049,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // A run whose glyphs all move by the same adjustment (the layout's
         // advances differ from the font's by one ratio) is one string with
         // that adjustment as character spacing.
-        bool evenRun = type == 0 && end - i >= 2;
+        // A single glyph is a plain string as well: nothing follows it to adjust.
+        bool evenRun = type == 0;
         double even = 0;
         for (qsizetype k = i; evenRun && k + 1 < end; ++k) {
             const double adj = adjustment(k);
@@ -1889,8 +2067,18 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
                                            + (end - i) * (16 + ContentWriter::numbers(1)));
             w.text("BT\n");
-            for (double v : {a, b, c, d})
-                w.number(v, 4);
+            // The matrix's turn and stretch are those of the text before it
+            // more often than not: written once, then copied.
+            const std::array<double, 4> turn{a, b, c, d};
+            if (m_turnText.isEmpty() || turn != m_turn) {
+                m_turn = turn;
+                m_turnText.clear();
+                for (double v : turn) {
+                    appendPdfNumber(m_turnText, v, 4);
+                    m_turnText += ' ';
+                }
+            }
+            w.bytes(m_turnText);
             w.number(pageX(bx));
             w.number(pageY(by));
             w.text("Tm\n");
@@ -1961,7 +2149,9 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
             return std::nullopt;
         // An empty outline (a blank) draws nothing.
         if (box->left != box->right || box->bottom != box->top) {
-            const double l = pen + box->left * em, r = pen + box->right * em;
+            // A font width stretches the outlines across, as the text matrix does.
+            const double l = pen + box->left * em * font.widthScale;
+            const double r = pen + box->right * em * font.widthScale;
             const double t = box->top * em, b = box->bottom * em;
             left = any ? std::min(left, l) : l;
             right = any ? std::max(right, r) : r;
@@ -1973,8 +2163,9 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     }
     if (!any)
         return true;
-    // Two dots around cover the outline of simulated bold.
-    const double margin = unscale(2.0);
+    // Two dots around cover the outline of simulated bold (stroked 2 dots
+    // wide); one covers the rounding of the written positions otherwise.
+    const double margin = unscale(font.bold ? 2.0 : 1.0);
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
@@ -2236,6 +2427,7 @@ qint64 PdfDevice::SaveToStream()
         EndPage();
     if (!finishDocument())
         return 0;
+    completeSparseFonts();
     // Serialised into a temporary file rather than the library's memory
     // stream: the whole file is never held in memory next to the pages.
     m_savedFile = std::make_unique<QTemporaryFile>();

@@ -21,7 +21,10 @@
 
 #include <hpdf.h>
 
+struct libdeflate_compressor;
+
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -235,6 +238,11 @@ private:
     // A finished page's compressed content as a library stream: read back from
     // the spool file at the save, or held in memory when there is no spool.
     HPDF_Stream pageStream(const QByteArray &compressed);
+    // The page's content (m_content) compressed into `out` as a zlib stream.
+    bool compressContent(QByteArray &out, QString *error);
+    struct CompressorFree {
+        void operator()(libdeflate_compressor *compressor) const;
+    };
 
     // One page's compressed content in the spool file.
     struct SpoolSlice {
@@ -276,6 +284,8 @@ private:
     PDFDOCINFO m_info;
     DocumentAdditions m_additions;
     QByteArray m_content;
+    QByteArray m_compressed;  // a page's compressed content, the room kept
+    std::unique_ptr<libdeflate_compressor, CompressorFree> m_compressor;
     float m_fDpi = 600.0f;
     double m_pageHeight = 841.0;  // points, of the current page
 
@@ -326,15 +336,35 @@ private:
     struct WidthTable {
         HPDF_Font font = nullptr;
         std::vector<qint16> widths;
-        QHash<char16_t, std::optional<GlyphBox>> boxes;  // the codes drawn
+        // The codes drawn, in pages of 256 codes made as they are met: a
+        // text asks for every glyph's box, so the lookup is an index.
+        struct KnownBox {
+            GlyphBox box;
+            std::uint8_t known = 0;  // 0 not asked yet, 1 no box, 2 box
+        };
+        std::array<std::unique_ptr<std::array<KnownBox, 256>>, 256> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
         qint64 size = 0;
         bool fileTried = false;
     };
     std::vector<WidthTable> m_widthTables;
+    // The library's font for a face under a CMap, made with a CID table of
+    // one code (see the definition), and the fonts so made.
+    HPDF_Font sparseFont(const char *fontName, int cmap);
+    struct SparseFont {
+        HPDF_Font font;
+        int cmap;
+    };
+    std::vector<SparseFont> m_sparseFonts;
+    // Their widths and, for embedded faces, their glyph maps, for the codes
+    // the document used: at the save.
+    void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
     std::vector<double> m_advances;  // textOut's, kept for its capacity
+    // The last text matrix's first four numbers and their text.
+    std::array<double, 4> m_turn{};
+    QByteArray m_turnText;
 };
 
 } // namespace output::pdf

@@ -270,8 +270,8 @@ private:
             long long lines = 0;
             if (!t.m_pages.empty()) {
                 const CTblPrtObj::PAGEINF &e = t.m_pages.front();
-                for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < int(t.m_lineCounts.size()); ++r)
-                    lines += std::max(1, t.m_lineCounts[size_t(r)]);
+                for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
+                    lines += std::max(1, t.RowLineCount(r));
             }
             limit = lines * h + s.TytlHi - origin.y + 500;
         }

@@ -146,6 +146,87 @@ TEST(RowStore, DroppedRowsGiveTheirBytesBack)
     EXPECT_TRUE(store.empty());
 }
 
+// A row of a few dozen bytes, different for every number.
+std::vector<QString> numberedRow(int i)
+{
+    return {QStringLiteral("A-%1").arg(i, 6, 10, QLatin1Char('0')),
+            i % 3 == 0 ? QStringLiteral("ボールペン%1").arg(i) : QStringLiteral("item %1").arg(i),
+            QString::number(i % 9 + 1), QString(), QString()};
+}
+
+// Filled blocks leave memory for the spill file and come back when read, in
+// any order and more of them than the store caches; what stays in memory is
+// a few blocks, not the rows.
+TEST(RowStore, FilledBlocksLeaveMemoryAndReadBack)
+{
+    RowStore store;
+    constexpr int kRows = 60000;  // about 1.6 MB of rows: some 25 blocks
+    for (int i = 0; i < kRows; ++i)
+        store.push_back(numberedRow(i));
+    ASSERT_EQ(store.size(), size_t(kRows));
+    EXPECT_GE(store.spilledBlocks(), 20u);
+    EXPECT_LT(store.bytesHeld(), 1024u * 1024u);
+    for (int i = 0; i < kRows; i += 7)
+        ASSERT_EQ(store[size_t(i)].toVector(), numberedRow(i)) << i;
+    // Back and forth across the blocks, two rows compared at a time.
+    for (int i = kRows - 1, j = 0; i >= 0; i -= 997, j += 1499) {
+        const int k = j % kRows;
+        EXPECT_EQ(store[size_t(i)].toVector(), numberedRow(i)) << i;
+        EXPECT_EQ(store[size_t(i)] == store[size_t(k)], i == k) << i << "," << k;
+        EXPECT_TRUE(store[size_t(i)].cellEquals(0, numberedRow(i)[0])) << i;
+    }
+
+    // Rewritten rows of spilled blocks: shorter in place, longer moved; the
+    // rows around them keep their texts.
+    store[100].set(1, QStringLiteral("x"));
+    store[30000].set(1, QStringLiteral("a longer text than the row had: 品名の長い行"));
+    store[30001].resize(1);
+    for (int i : {99, 100, 101, 29999, 30000, 30001, 30002, kRows - 1}) {
+        std::vector<QString> expected = numberedRow(i);
+        if (i == 100)
+            expected[1] = QStringLiteral("x");
+        if (i == 30000)
+            expected[1] = QStringLiteral("a longer text than the row had: 品名の長い行");
+        if (i == 30001)
+            expected.resize(1);
+        EXPECT_EQ(store[size_t(i)].toVector(), expected) << i;
+    }
+
+    // A copy and a moved store read the same rows.
+    const RowStore copy = store;
+    RowStore moved = std::move(store);
+    for (int i = 0; i < kRows; i += 4999) {
+        EXPECT_EQ(copy[size_t(i)].toVector(), moved[size_t(i)].toVector()) << i;
+        EXPECT_TRUE(copy[size_t(i)] == moved[size_t(i)]) << i;
+    }
+    moved.clear();
+    EXPECT_EQ(moved.spilledBlocks(), 0u);
+    moved.push_back({QStringLiteral("again")});
+    EXPECT_EQ(moved[0][0], QStringLiteral("again"));
+}
+
+// Rows given back at the end of a spilled block: the next rows go after it,
+// never into it, and every row keeps its texts.
+TEST(RowStore, RowsAfterOnesGivenBackAtABlocksEnd)
+{
+    RowStore store;
+    // Rows of 2 + 3 + 4090 bytes: 16 fill a 64 kB block to the byte.
+    const QString text(4090, u'x');
+    for (int i = 0; i < 16; ++i)
+        store.push_back({QString::number(i % 10), text});
+    store.push_back({QStringLiteral("next block")});  // the first block is filled
+    store.pop_back();
+    store.pop_back();  // the last row of the filled block
+    ASSERT_EQ(store.size(), 15u);
+    for (int i = 0; i < 20; ++i)
+        store.push_back({QStringLiteral("after %1").arg(i)});
+    for (int i = 0; i < 15; ++i)
+        EXPECT_EQ(store[size_t(i)].toVector(), (std::vector<QString>{QString::number(i % 10), text}))
+            << i;
+    for (int i = 0; i < 20; ++i)
+        EXPECT_EQ(store[size_t(15 + i)][0], QStringLiteral("after %1").arg(i)) << i;
+}
+
 // Bytes of heap in use, as the allocator counts them (large blocks are
 // mapped apart from the heap).
 size_t heapInUse()
@@ -156,7 +237,8 @@ size_t heapInUse()
 
 // The table's row store keeps a detail record in about the bytes of its
 // line in the data file (a vector of texts per row took some twenty times, a
-// block of UTF-16 per row about three).
+// block of UTF-16 per row about three), and once its blocks go to the spill
+// file, memory keeps a few blocks and a few bytes per row.
 TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -184,9 +266,12 @@ TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
     const double storePerFileByte = double(table.m_rows.bytesHeld()) / double(fileBytes);
     std::printf("row store: %.1f bytes per record, %.2f per byte of the file (the rows alone "
                 "%.2f)\n", perRecord, perFileByte, storePerFileByte);
-    // The rest is the run's other per-row vectors (merges, line counts, kinds).
-    EXPECT_LE(perFileByte, 1.75);
-    EXPECT_LE(storePerFileByte, 1.4);
+    // The rest is the run's other per-row tables (places, kinds); merge states
+    // and line counts take nothing while nothing merges or wraps.
+    EXPECT_LE(perFileByte, 0.6);
+    EXPECT_LE(storePerFileByte, 0.6);
+    EXPECT_TRUE(table.m_mergeA.empty());
+    EXPECT_TRUE(table.m_lineCounts.empty());
 }
 
 } // namespace

@@ -2,12 +2,15 @@
 
 #include "engine/device/fontanalyze.h"
 #include "engine/base/sinks/deterministic.h"
+#include "output/pdf/ucs2cmaps.h"
 
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 #include <hpdf_pages.h>
 
 #include <clocale>
+#include <set>
 
 using pdftest::Document;
 using pdftest::runTool;
@@ -561,7 +564,8 @@ TEST(PdfDevice, ClipGroupOnlyForTextThatLeavesItsCell)
 }
 
 // With the face's own file at hand the glyphs' outline boxes decide: digits
-// sit well inside a cell lower than the font's cell, descenders do not.
+// sit well inside a cell lower than the font's cell, descenders do not; a
+// font width narrows the outlines as it narrows the advances.
 TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
 {
     const struct {
@@ -569,13 +573,16 @@ TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
         QString text;
         RECT clip;
         bool grouped;
+        LONG width;  // the font's, 0 for its natural width
     } cases[] = {
         {"digits in a cell lower than the font", QStringLiteral("123"), {-100, -2, 2000, -44},
-         false},
-        {"descenders in the same cell", QStringLiteral("gyp"), {-100, -2, 2000, -44}, true},
-        {"digits whose tops are cut", QStringLiteral("123"), {-100, -20, 2000, -44}, true},
+         false, 0},
+        {"descenders in the same cell", QStringLiteral("gyp"), {-100, -2, 2000, -44}, true, 0},
+        {"digits whose tops are cut", QStringLiteral("123"), {-100, -20, 2000, -44}, true, 0},
         {"digits in a cell narrower than their ink", QStringLiteral("123"), {-100, -2, 40, -44},
-         true},
+         true, 0},
+        {"digits narrowed by their font's width into that cell", QStringLiteral("123"),
+         {-100, -2, 40, -44}, false, 12},
     };
     for (const auto &c : cases) {
         Document doc;
@@ -584,6 +591,7 @@ TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
         GDIOBJINFO font;
         font.kind = 3;
         font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        font.font.lfWidth = c.width;
         resolver.describeFace(font.font, &font.face);
         ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
         font.face.scripts = 2;
@@ -704,6 +712,80 @@ TEST(PdfDevice, NumbersStayInTheCLocale)
     const QByteArray content = doc.device->pageContent();
     std::setlocale(LC_NUMERIC, "C");
     EXPECT_FALSE(content.contains(',')) << content.constData();
+}
+
+// The CIDs a descendant font's /W array gives widths for, read from the
+// decoded file: "/W [ c [ w ... ] c [ ... ] ]".
+std::set<int> widthCids(const QByteArray &decoded)
+{
+    std::set<int> cids;
+    const qsizetype at = decoded.indexOf("/W [");
+    if (at < 0)
+        return cids;
+    const QList<QByteArray> tokens = decoded.mid(at + 4).simplified().split(' ');
+    int depth = 1, start = 0;
+    for (const QByteArray &token : tokens) {
+        if (token == "[") {
+            ++depth;
+        } else if (token == "]") {
+            if (--depth == 0)
+                break;
+        } else if (depth == 1) {
+            start = token.toInt();
+        } else {
+            cids.insert(start++);
+        }
+    }
+    return cids;
+}
+
+// Dark pixels of page 1 rendered at 254 dpi.
+int darkPixels(const QString &pdf)
+{
+    QTemporaryDir dir;
+    const QImage page = pdftest::FirstPageImage(pdf, dir.path());
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            dark += qGray(page.pixel(x, y)) < 128 ? 1 : 0;
+    return dark;
+}
+
+// A TrueType font's widths cover the codes drawn, not every code its CMap
+// maps; with the face embedded, the glyph map takes those codes to their
+// glyphs, so the page looks as with the face installed; and the CMap, named,
+// is not also written out.
+TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
+{
+    REQUIRE_TOOL("qpdf");
+    REQUIRE_TOOL("pdftoppm");
+    const QString text = QStringLiteral("Ab請求");
+    const output::pdf::Ucs2CMap *map = output::pdf::findUcs2CMap(QStringLiteral("UniJIS-UCS2-H"));
+    ASSERT_NE(map, nullptr);
+    // The half-width letters are half an em; the default width is a whole one.
+    const std::set<int> expected = {map->cids[u'A'], map->cids[u'b']};
+    int dark[2] = {0, 0};
+    for (int embed : {0, 1}) {
+        PDFDOCINFO info;
+        info.nFontEmbedded = embed;
+        Document doc(info);
+        doc.page();
+        CFont font;
+        font.CreateFont(100, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                        QStringLiteral("ＭＳ ゴシック"));
+        doc.dc.SelectFont(&font);
+        doc.dc.TextOut(300, -300, text);
+        ASSERT_FALSE(doc.save().isEmpty()) << embed;
+        const QByteArray decoded = doc.decoded();
+        EXPECT_EQ(widthCids(decoded), expected) << embed;
+        // The font names the predefined CMap: no copy of it is written.
+        EXPECT_FALSE(decoded.contains("begincidrange")) << embed;
+        dark[embed] = darkPixels(doc.path());
+        QString read = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+        EXPECT_EQ(read.simplified(), text) << embed;
+    }
+    ASSERT_GT(dark[0], 500);
+    EXPECT_NEAR(dark[1], dark[0], dark[0] / 20);
 }
 
 } // namespace
