@@ -23,9 +23,6 @@
 #include <cstring>
 #include <limits>
 
-#ifdef NORVALE_HAVE_LIBDEFLATE
-#include <libdeflate.h>
-#endif
 
 namespace output::pdf {
 
@@ -355,49 +352,9 @@ int PdfDevice::EndPage()
 
 bool PdfDevice::compressContent(QByteArray &out, QString *error)
 {
-#ifdef NORVALE_HAVE_LIBDEFLATE
-    // The page is in one buffer already: compressed in one call, at the
-    // fastest level, into a buffer kept for the next pages.
-    if (!m_compressor)
-        m_compressor.reset(libdeflate_alloc_compressor(1));
-    if (!m_compressor) {
-        *error = QStringLiteral("no memory for the compressor");
-        return false;
-    }
-    const size_t bound = libdeflate_zlib_compress_bound(m_compressor.get(),
-                                                        size_t(m_content.size()));
-    if (bound > size_t(std::numeric_limits<qsizetype>::max() / 2)) {
-        *error = QStringLiteral("the page's content is too large");
-        return false;
-    }
-    out.resize(qsizetype(bound));
-    const size_t size = libdeflate_zlib_compress(m_compressor.get(), m_content.constData(),
-                                                 size_t(m_content.size()), out.data(), bound);
-    if (size == 0) {
-        *error = QStringLiteral("the compressed content did not fit its bound");
-        return false;
-    }
-    out.truncate(qsizetype(size));
-    return true;
-#else
-    output::BufferSink compressed;
-    output::DeflateSink deflate(&compressed, output::DeflateFormat::Zlib, 1);
-    if (!deflate.write(m_content) || !deflate.finish()) {
-        *error = deflate.errorText();
-        return false;
-    }
-    out = compressed.bytes();
-    return true;
-#endif
-}
-
-void PdfDevice::CompressorFree::operator()(libdeflate_compressor *compressor) const
-{
-#ifdef NORVALE_HAVE_LIBDEFLATE
-    libdeflate_free_compressor(compressor);
-#else
-    (void)compressor;
-#endif
+    // The page is in one buffer already: compressed in one call into a
+    // buffer kept for the next pages.
+    return m_compressor.compress(m_content, out, error);
 }
 
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)

@@ -9,6 +9,7 @@
 // the error is listed once in Problems(); one that spoils the document (a
 // failed serialisation, memory) makes SaveToStream() answer 0.
 
+#include "engine/base/sinks/deflatesink.h"
 #include "engine/device/backends.h"
 #include "output/pdf/pdfadditions.h"
 
@@ -21,7 +22,6 @@
 
 #include <hpdf.h>
 
-struct libdeflate_compressor;
 
 #include <array>
 #include <cstdint>
@@ -240,9 +240,6 @@ private:
     HPDF_Stream pageStream(const QByteArray &compressed);
     // The page's content (m_content) compressed into `out` as a zlib stream.
     bool compressContent(QByteArray &out, QString *error);
-    struct CompressorFree {
-        void operator()(libdeflate_compressor *compressor) const;
-    };
 
     // One page's compressed content in the spool file.
     struct SpoolSlice {
@@ -285,7 +282,7 @@ private:
     DocumentAdditions m_additions;
     QByteArray m_content;
     QByteArray m_compressed;  // a page's compressed content, the room kept
-    std::unique_ptr<libdeflate_compressor, CompressorFree> m_compressor;
+    output::WholeBufferDeflater m_compressor;
     float m_fDpi = 600.0f;
     double m_pageHeight = 841.0;  // points, of the current page
 

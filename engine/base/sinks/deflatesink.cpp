@@ -2,8 +2,13 @@
 
 #include <zlib.h>
 
+#ifdef NORVALE_HAVE_LIBDEFLATE
+#include <libdeflate.h>
+#endif
+
 #include <algorithm>
 #include <climits>
+#include <limits>
 
 namespace output {
 
@@ -147,6 +152,58 @@ bool inflateBytes(QByteArrayView compressed, DeflateFormat format, QByteArray &o
     if (s.avail_in != 0 || taken != compressed.size())
         return setError(QStringLiteral("Stray bytes follow the compressed data"));
     return true;
+}
+
+// ---- whole buffers -----------------------------------------------------------------------
+
+struct WholeBufferDeflater::State {
+#ifdef NORVALE_HAVE_LIBDEFLATE
+    libdeflate_compressor *compressor = nullptr;
+    ~State()
+    {
+        if (compressor)
+            libdeflate_free_compressor(compressor);
+    }
+#endif
+};
+
+WholeBufferDeflater::WholeBufferDeflater() : m_state(std::make_unique<State>()) {}
+
+WholeBufferDeflater::~WholeBufferDeflater() = default;
+
+bool WholeBufferDeflater::compress(QByteArrayView in, QByteArray &out, QString *error)
+{
+#ifdef NORVALE_HAVE_LIBDEFLATE
+    if (!m_state->compressor)
+        m_state->compressor = libdeflate_alloc_compressor(1);
+    if (!m_state->compressor) {
+        *error = QStringLiteral("no memory for the compressor");
+        return false;
+    }
+    const size_t bound = libdeflate_zlib_compress_bound(m_state->compressor, size_t(in.size()));
+    if (bound > size_t(std::numeric_limits<qsizetype>::max() / 2)) {
+        *error = QStringLiteral("the content is too large to compress");
+        return false;
+    }
+    out.resize(qsizetype(bound));
+    const size_t size = libdeflate_zlib_compress(m_state->compressor, in.data(),
+                                                 size_t(in.size()), out.data(), bound);
+    if (size == 0) {
+        *error = QStringLiteral("the compressed content did not fit its bound");
+        return false;
+    }
+    out.truncate(qsizetype(size));
+    return true;
+#else
+    BufferSink compressed;
+    DeflateSink deflate(&compressed, DeflateFormat::Zlib, 1);
+    if (!deflate.write(in) || !deflate.finish()) {
+        *error = deflate.errorText();
+        return false;
+    }
+    out = compressed.bytes();
+    return true;
+#endif
 }
 
 } // namespace output

@@ -41,6 +41,25 @@ private:
     QByteArray m_chunk;
 };
 
+// Compresses whole buffers, one call each, in the zlib format at the fastest
+// level: libdeflate where it is installed (some three times as fast as zlib's
+// streaming deflate at that level), else zlib. The compressor's state is kept
+// for the next buffer, so one instance serves a writer's many pieces.
+class WholeBufferDeflater
+{
+public:
+    WholeBufferDeflater();
+    ~WholeBufferDeflater();
+    WholeBufferDeflater(const WholeBufferDeflater &) = delete;
+    WholeBufferDeflater &operator=(const WholeBufferDeflater &) = delete;
+    // `out` becomes the compressed bytes; false, with `error` set, on failure.
+    bool compress(QByteArrayView in, QByteArray &out, QString *error);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 // Inflates a whole stream of the given format into `out`. False, with `error`
 // set, when the stream is damaged, cut short, followed by stray bytes, or
 // would inflate to more than `maxSize` bytes.

@@ -60,6 +60,21 @@ TEST_P(DeflateRoundTrip, BothFormatsInflateToTheSameBytes)
     EXPECT_TRUE(qUncompress(withLength) == c.data);
 }
 
+TEST_P(DeflateRoundTrip, WholeBuffersInflateBackWithOneDeflaterReused)
+{
+    const RoundTrip &c = GetParam();
+    WholeBufferDeflater deflater;
+    for (int round = 0; round < 2; ++round) {
+        QByteArray packed("stale bytes from the last page");
+        QString error;
+        ASSERT_TRUE(deflater.compress(c.data, packed, &error)) << error.toStdString();
+        QByteArray back;
+        ASSERT_TRUE(inflateBytes(packed, DeflateFormat::Zlib, back, &error))
+            << error.toStdString();
+        EXPECT_TRUE(back == c.data) << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Data, DeflateRoundTrip,
     ::testing::Values(RoundTrip{"empty", QByteArray(), 1},
