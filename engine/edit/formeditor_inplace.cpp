@@ -5,6 +5,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/objectfields.h"
+#include "engine/edit/sheettags.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 
@@ -37,14 +38,9 @@ FormEditor::InPlaceTagCheck FormEditor::CheckInPlaceTag(const QString &tag, bool
         return InPlaceTagCheck::Empty;
     if (usedByOther)
         return InPlaceTagCheck::Duplicate;
-    // The comma first: it is the separator of every binding list.
-    if (tag.contains(u','))
-        return InPlaceTagCheck::Forbidden;
-    for (const char16_t c : {u'"', u'(', u')', u'@'}) {
-        if (tag.contains(QChar(c)))
-            return InPlaceTagCheck::Forbidden;
-    }
-    return InPlaceTagCheck::Ok;
+    // The same characters the property sheets refuse: tags live in ","-,
+    // "/"- and ":"-separated binding lines.
+    return TagHasForbiddenCharacter(tag) ? InPlaceTagCheck::Forbidden : InPlaceTagCheck::Ok;
 }
 
 QString FormEditor::InPlaceTagMessage(InPlaceTagCheck check)
@@ -60,20 +56,7 @@ QString FormEditor::InPlaceTagMessage(InPlaceTagCheck check)
 
 int FormEditor::IsTagUsedByOther(const CDrawObj *object, const QString &tag) const
 {
-    if (tag.isEmpty())
-        return 0;
-    for (CDrawObj *other : m_doc.m_objects) {
-        if (other == object)
-            continue;
-        const QString *used = editfields::TagOf(other);
-        if (used && *used == tag)
-            return 1;
-    }
-    for (const CDataObj *data : m_doc.m_dataObjects) {
-        if (data != object && data->m_data.m_strText == tag)
-            return 1;
-    }
-    return 0;
+    return ::IsTagUsedByOther(m_doc, object, tag) ? 1 : 0;
 }
 
 int FormEditor::SelectNextSameKind(CDrawObj *current, int direction, const InPlacePage &page)

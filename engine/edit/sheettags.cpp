@@ -2,13 +2,21 @@
 
 #include "engine/edit/objectfields.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/printobjs.h"
 
 bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag)
 {
+    if (tag.isEmpty())
+        return false;
     for (CDrawObj *object : doc.m_objects.pointers()) {
         if (object == except)
             continue;
         if (const QString *other = editfields::TagOf(object); other && *other == tag)
+            return true;
+    }
+    // The hidden data objects bind columns by tag too.
+    for (const CDataObj *data : doc.m_dataObjects.pointers()) {
+        if (data != except && data->m_data.m_strText == tag)
             return true;
     }
     return false;

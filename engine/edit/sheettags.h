@@ -7,7 +7,8 @@
 class CDrawObj;
 class FormDocument;
 
-// Whether an object of the form other than `except` has this tag.
+// Whether an object or data object of the form other than `except` has this
+// tag (an empty tag never counts).
 bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag);
 // Whether the tag holds a character that the form's binding lines use as a
 // separator or that no line can carry: comma, double quotation mark,

@@ -15,13 +15,6 @@ void sendUnlessUnset(CShowCtrl &engine, PropertyId id, int value)
         SubmitValue(engine, id, value);
 }
 
-// A one-byte code whose unchanged value is 0xFF (or -1).
-void sendByteUnlessUnset(CShowCtrl &engine, PropertyId id, int value)
-{
-    if (value != -1 && (value & 0xFF) != 0xFF)
-        SubmitValue(engine, id, value);
-}
-
 // Whole degrees as typed, in tenths of a degree.
 int rotationTenths(const QString &text)
 {

@@ -855,7 +855,8 @@ void writeBottomExpressions(QString &out, const S &s, const TableEnv &env)
 
 #define TABLE_WRITER(key, ...)                                                           \
     [](QString &out, const S &s, const TableEnv &env) { __VA_ARGS__::write(out, s, env, key); }
-#define TABLE_WHEN(condition) [](const S &s, const TableEnv &env) -> bool { return condition; }
+#define TABLE_WHEN(condition)                                                            \
+    [](const S &s, [[maybe_unused]] const TableEnv &env) -> bool { return condition; }
 #define BOTTOM_WRITER(key, ...)                                                          \
     [](QString &out, const S &s, const TableEnv &env) {                                  \
         if (env.bcols > 0)                                                               \

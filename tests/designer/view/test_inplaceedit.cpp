@@ -91,6 +91,9 @@ TEST(InPlaceTagCheck, ChecksComeInTheOrderTheUserHearsThem)
         {"opening bracket", QStringLiteral("a(b"), false, Check::Forbidden},
         {"closing bracket", QStringLiteral("a)b"), false, Check::Forbidden},
         {"at sign", QStringLiteral("a@b"), false, Check::Forbidden},
+        {"binding separator slash", QStringLiteral("a/b"), false, Check::Forbidden},
+        {"binding separator colon", QStringLiteral("a:b"), false, Check::Forbidden},
+        {"tab", QStringLiteral("a\tb"), false, Check::Forbidden},
         {"plain", QStringLiteral("Amount2"), false, Check::Ok},
     };
     for (const Row &row : rows) {
