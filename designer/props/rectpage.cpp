@@ -211,10 +211,27 @@ void CComnRectPropPage::showFields(const RectPageLogic::Shown &s)
     m_updating = false;
 }
 
+namespace {
+
+int DefaultCharacterCount(const CShowCtrl *engine, const CDrawObj *object)
+{
+    constexpr int kDefaultCount = 10;
+    const auto *field = dynamic_cast<const CStrPrntObj *>(object);
+    if (!field || !engine)
+        return kDefaultCount;
+    // A text field starts from the length of the value it shows first.
+    const RowVector<STR_ITEM> &rows = ShownRows(engine->m_rowValues, *field);
+    if (rows.empty())
+        return kDefaultCount;
+    return std::clamp(int(rows.front().strValue.size()), 0, 200);
+}
+
+} // namespace
+
 void CComnRectPropPage::Seed(CDrawObj *object)
 {
     const RECT *print = PrintRectOf(object);
-    m_logic.Set(print ? *print : RECT{}, 0, 0, 10);
+    m_logic.Set(print ? *print : RECT{}, 0, 0, DefaultCharacterCount(Values().engine, object));
 }
 
 void CComnRectPropPage::OnSetActive()
