@@ -341,6 +341,52 @@ TEST(ApplyOperations, EmptyFileNameKeepsEveryImagesFileInAMultipleSelection)
               std::vector<int>{int(P::ImageFile)});
 }
 
+// ---- display type of a mixed selection
+
+TEST(MixedDisplayPage, FreeLineKeepsItsPlaceUnderTheNewDisplayType)
+{
+    SheetEngine s;
+    s.engine.pInfo.nTableEndShift = -500;
+    auto *line = new CPolyLinePrntObj(&s.engine);
+    line->m_data.m_aPoints = {POINT{100, -100}, POINT{300, -200}, POINT{200, -400}};
+    s.engine.Editor().AddObject(line);
+    CDrawObj *rect = s.make(kKindRect);
+    s.select({line, rect});
+    s.engine.ClearUndoHistory();
+    const std::vector<POINT> before = line->m_data.m_aPoints;
+    CopyStepToDialogBase(s.engine);
+    ApplyMixedDisplayPageToSelection(s.engine, -1, -1, 1, -1);
+    EXPECT_EQ(line->m_data.m_nTablePos, 1);
+    // Stored after the table's end: 500 higher, the same place on the page.
+    const std::vector<POINT> moved = {POINT{100, 400}, POINT{300, 300}, POINT{200, 100}};
+    EXPECT_EQ(line->m_data.m_aPoints, moved);
+    EXPECT_EQ(s.engine.UndoList().step, 1) << "one step for the whole page";
+    s.engine.Editor().UndoLastStep();
+    EXPECT_EQ(line->m_data.m_nTablePos, 0);
+    EXPECT_EQ(line->m_data.m_aPoints, before);
+}
+
+TEST(OpenPropertySheet, GridPlacementFlagFollowsItsPosition)
+{
+    struct Case {
+        int printAt;
+        int side;
+        int anchored;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {2, 2, 1}};
+    for (const Case &c : cases) {
+        SheetEngine s;
+        CGridObj *grid = s.selectedGrid();
+        ASSERT_NE(grid, nullptr);
+        grid->d.PrintAt = c.printAt;
+        grid->d.TSIDE = c.side;
+        grid->m_bTableAnchored = 1 - c.anchored;
+        FakeRunner runner;
+        s.engine.OpenPropertySheet(runner);
+        EXPECT_EQ(grid->m_bTableAnchored, c.anchored) << c.printAt << " " << c.side;
+    }
+}
+
 // ---- which kinds take the new ids
 
 struct KindIdCase {
