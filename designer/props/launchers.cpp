@@ -113,14 +113,15 @@ int RunSheetProtocol(CEditPropSheet &sheet, const LaunchRequest &request, const 
     values.justCreated = request.justCreated;
     sheet.setWindowTitle(spec.title);
     if (!request.multi) {
-        const int last = LastPageCode(engine);
-        const auto &codes = spec.reopenCodes;
-        if (spec.mayReopen && std::find(codes.begin(), codes.end(), last) != codes.end())
-            sheet.SetActivePageByCode(last);
         if (spec.seed)
             spec.seed(sheet);
         for (int i = 0; i < sheet.PageCount(); ++i)
             sheet.PageAt(i)->Seed(request.object);
+        // Shown only once seeded: the page fills its controls when shown.
+        const int last = LastPageCode(engine);
+        const auto &codes = spec.reopenCodes;
+        if (spec.mayReopen && std::find(codes.begin(), codes.end(), last) != codes.end())
+            sheet.SetActivePageByCode(last);
     } else {
         values.dispPage = -1;
         values.crossDisp = -1;

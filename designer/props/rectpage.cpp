@@ -1,10 +1,13 @@
 #include "designer/props/rectpage.h"
 
 #include "designer/props/editpropsheet.h"
+#include "engine/device/drawhelpers.h"
+#include "engine/device/fdc.h"
 #include "engine/model/designhost.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -211,10 +214,27 @@ void CComnRectPropPage::showFields(const RectPageLogic::Shown &s)
     m_updating = false;
 }
 
+namespace {
+
+int DefaultCharacterCount(const CShowCtrl *engine, const CDrawObj *object)
+{
+    constexpr int kDefaultCount = 10;
+    const auto *field = dynamic_cast<const CStrPrntObj *>(object);
+    if (!field || !engine)
+        return kDefaultCount;
+    // A text field starts from the length of the value it shows first.
+    const RowVector<STR_ITEM> &rows = ShownRows(engine->m_rowValues, *field);
+    if (rows.empty())
+        return kDefaultCount;
+    return std::clamp(int(rows.front().strValue.size()), 0, 200);
+}
+
+} // namespace
+
 void CComnRectPropPage::Seed(CDrawObj *object)
 {
     const RECT *print = PrintRectOf(object);
-    m_logic.Set(print ? *print : RECT{}, 0, 0, 10);
+    m_logic.Set(print ? *print : RECT{}, 0, 0, DefaultCharacterCount(Values().engine, object));
 }
 
 void CComnRectPropPage::OnSetActive()
@@ -299,34 +319,24 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(Qt::black, 1));
-        p.setBrush(Qt::NoBrush);
-        const QRectF r = QRectF(rect()).adjusted(4, 4, -4, -4);
-        // The diameter is in 0.1 mm; the sample shows it at 96 dpi.
-        const double d = std::min({m_logic.Diameter() * 96.0 / 254.0, r.width(), r.height()});
-        const double rad = d / 2;
-        auto corner = [&](int i) { return m_logic.CornerRounded(i) ? rad : 0.0; };
-        const QPointF tl = r.topLeft(), tr = r.topRight(), br = r.bottomRight(),
-                      bl = r.bottomLeft();
-        if (m_logic.SideDrawn(0))
-            p.drawLine(QPointF(tl.x() + corner(0), tl.y()), QPointF(tr.x() - corner(1), tr.y()));
-        if (m_logic.SideDrawn(1))
-            p.drawLine(QPointF(tr.x(), tr.y() + corner(1)), QPointF(br.x(), br.y() - corner(2)));
-        if (m_logic.SideDrawn(2))
-            p.drawLine(QPointF(bl.x() + corner(3), bl.y()), QPointF(br.x() - corner(2), br.y()));
-        if (m_logic.SideDrawn(3))
-            p.drawLine(QPointF(tl.x(), tl.y() + corner(0)), QPointF(bl.x(), bl.y() - corner(3)));
-        const QPointF centres[] = {tl + QPointF(rad, rad), tr + QPointF(-rad, rad),
-                                   br + QPointF(-rad, -rad), bl + QPointF(rad, -rad)};
-        const int starts[] = {90, 0, 270, 180};
-        for (int i = 0; i < 4; ++i) {
-            if (!m_logic.CornerRounded(i) || rad <= 0)
-                continue;
-            const QRectF box(centres[i] - QPointF(rad, rad), QSizeF(d, d));
-            p.drawArc(box, starts[i] * 16, 90 * 16);
-        }
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        // Drawn as the form draws a rounded frame: in 0.1 mm on a 96 dpi
+        // screen, so that the diameter shows at its size on the form.
+        constexpr double kSampleDpi = 96.0;
+        const auto tenths = [&](int pixels) { return int(pixels * 254 / kSampleDpi); };
+        platform::PainterDC context(&painter, kSampleDpi, kSampleDpi);
+        CFDC dc;
+        dc.AttachDC(&context);
+        dc.SetMapMode(MM_LOMETRIC);
+        const int margin = tenths(4);
+        const int right = tenths(width()) - margin;
+        const int bottom = -(tenths(height()) - margin);
+        const int diameter =
+            std::clamp(m_logic.Diameter(), 0, std::min(right - margin, -bottom - margin));
+        DrawStyledRuleLine(&dc, margin, -margin, right, bottom, diameter, 0, 0,
+                           BYTE(m_logic.Flags()));
+        dc.DetachDC();
     }
 
 private:

@@ -150,9 +150,6 @@ void CStampSetPropPage::Seed(CDrawObj *object)
     m_logic.colour = d.m_crSeal;
     m_logic.face = d.m_strFontFace;
     m_logic.title = d.m_strTitle;
-    // A sheet reopened on this page shows it before the seeding.
-    if (Sheet().ActivePage() == this)
-        OnSetActive();
 }
 
 void CStampSetPropPage::fillFaces()

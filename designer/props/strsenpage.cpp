@@ -124,9 +124,6 @@ void CStrSenPropPage::Seed(CDrawObj *object)
         load(field->m_data);
     else if (auto *text = dynamic_cast<CStaticPrntObj *>(object))
         load(text->m_data);
-    // A sheet reopened on this page shows it before the seeding.
-    if (Sheet().ActivePage() == this)
-        OnSetActive();
 }
 
 void CStrSenPropPage::SeedUnchanged()

@@ -211,9 +211,6 @@ void CTextPropPage::Seed(CDrawObj *object)
     m_logic.hidden = field->m_data.m_bHidden;
     m_logic.accumulationAllowed = TextPropPageLogic::AllowsAccumulation(
         engine->m_doc.layout.m_nSheetType, field->m_nBand);
-    // A sheet reopened on this page shows it before the seeding.
-    if (Sheet().ActivePage() == this)
-        OnSetActive();
 }
 
 void CTextPropPage::SeedUnchanged()
@@ -330,9 +327,6 @@ void CStaticPropPage::Seed(CDrawObj *object)
     m_logic.text = text->m_data.m_strText;
     m_logic.dateTime = text->m_data.m_nDateTime;
     m_logic.format = text->m_data.m_strFormat;
-    // A sheet reopened on this page shows it before the seeding.
-    if (Sheet().ActivePage() == this)
-        OnSetActive();
 }
 
 void CStaticPropPage::OnSetActive()

@@ -661,9 +661,6 @@ void CStrTxtDecPropPage::Seed(CDrawObj *object)
         m_logic.convert = 0;
         m_logic.rounding = 0;
     }
-    // A sheet reopened on this page shows it before the seeding.
-    if (Sheet().ActivePage() == this)
-        OnSetActive();
 }
 
 void CStrTxtDecPropPage::SeedUnchanged()

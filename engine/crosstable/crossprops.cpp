@@ -15,7 +15,8 @@ constexpr int kNoLineWidth = 255;
 std::vector<PropertyId> CrossPropertyIds()
 {
     using P = PropertyId;
-    return {P::MergeStart,          P::MergeEnd,           P::MergeInterval,
+    return {P::Color,               P::VAlign,
+            P::MergeStart,          P::MergeEnd,           P::MergeInterval,
             P::MergeLineKind,       P::MergeLineWidth,     P::CrossFixedEveryPage,
             P::CrossFixedColumns,   P::CrossTitleRows,     P::CrossRepeatColumns,
             P::CrossSplitTitleRow,  P::CrossGroupColumn,   P::CrossColumnLineWidth,
@@ -33,6 +34,11 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     CUndoItem &undo = cross->m_undo;
     auto set = [&](int &field) { return setField(undo, cross, kUndoSetting, field, p.value); };
     switch (PropertyId(p.id)) {
+    case PropertyId::Color: {
+        COLORREF *field = printobj::tableColourField(s, p.subId);
+        return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;
+    }
+    case PropertyId::VAlign: return set(s.Vpos);
     case PropertyId::MergeStart: return set(s.Marg[0]);
     case PropertyId::MergeEnd: return set(s.Marg[1]);
     case PropertyId::MergeInterval: return set(s.Marg[2]);

@@ -10,7 +10,8 @@ using printobj::setText;
 std::vector<PropertyId> GridPropertyIds()
 {
     using P = PropertyId;
-    return {P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
+    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::VAlign,
+            P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
             P::MergeStart,     P::MergeEnd,       P::MergeInterval,  P::MergeLineKind,
             P::MergeLineWidth, P::FrameAlways,    P::GridPackRows,   P::Hidden,
             P::GridColumnsToData, P::GridType,    P::GridCsvNumber,  P::GridCsvFile,
@@ -27,6 +28,20 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     CUndoItem &undo = grid->m_undo;
     auto set = [&](int &field) { return setField(undo, grid, kUndoSetting, field, p.value); };
     switch (PropertyId(p.id)) {
+    case PropertyId::Color: {
+        // Line colour: the frame; fill: the detail back; text: the detail text.
+        const int index = p.subId == 1   ? GRIDDEFAULT::F
+                          : p.subId == 2 ? GRIDDEFAULT::P
+                          : p.subId == 5 ? GRIDDEFAULT::C
+                                         : -1;
+        if (index < 0)
+            return 0;
+        return setField(undo, grid, kUndoSetting, d.Color[size_t(index)], COLORREF(p.colour));
+    }
+    case PropertyId::CornerSize: return set(d.round);
+    case PropertyId::CornerFlags: return setField(undo, grid, kUndoSetting, d.RoundCorners,
+                                                  p.value & 0xFF);
+    case PropertyId::VAlign: return set(d.Vpos);
     case PropertyId::ConditionOrTag: {
         if (d.Tag == p.text)
             return 0;

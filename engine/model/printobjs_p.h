@@ -46,6 +46,20 @@ inline void recordField(CUndoItem &undo, int kind, QString *field, CDrawObj *obj
     undo.RecordString(kind, field, object, step);
 }
 
+// The colour a colour request (id 0) sets in a table-like setting with
+// colorF/colorP/colorC: line colour the frame, fill the detail back, text
+// colour the detail text; null for other selectors.
+template <class Setting>
+COLORREF *tableColourField(Setting &s, int selector)
+{
+    switch (selector) {
+    case 1: return &s.colorF;
+    case 2: return &s.colorP;
+    case 5: return &s.colorC;
+    default: return nullptr;
+    }
+}
+
 // Compares the requested value, cut to the field's width, with the field;
 // when it differs records the old value under the current step and stores
 // the new one. 1 when the field changed.

@@ -209,6 +209,25 @@ int applyToObject(CShowCtrl &engine, CDrawObj *object, PropertyId id, int value,
     return engine.Editor().ApplyPropertyToObject(object, p);
 }
 
+// A free line keeps its place on the page under a new display type: its
+// points are taken to the page, the type changes, and the points are stored
+// again relative to the new type's band.
+int movePolyLineToDisplayType(CShowCtrl &engine, CPolyLinePrntObj &line, int newType)
+{
+    const PrintInfo &info = engine.LayoutInfo();
+    std::vector<POINT> onPage;
+    onPage.reserve(line.m_data.m_aPoints.size());
+    for (const POINT &p : line.m_data.m_aPoints)
+        onPage.push_back(line.AdjustPointForArea(p.x, p.y, 0, info.nTableEndShift,
+                                                 info.nTableHeadShift, 0));
+    int changed = applyToObject(engine, &line, PropertyId::TablePos, newType);
+    const std::vector<POINT> before = line.m_data.m_aPoints;
+    line.SetPoints(&engine, onPage);
+    if (line.m_data.m_aPoints != before)
+        changed = 1;
+    return changed;
+}
+
 // Runs `body` inside the dialog's step (joined, or opened) and gives the
 // step back when nothing changed.
 template <class Body>
@@ -275,7 +294,9 @@ void ApplyMixedDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dataS
                 changed |= applyToObject(engine, object, PropertyId::TablePos, newType);
                 if (newType != 0)
                     object->m_bTableAnchored = 1;
-            } else if (type == kPrintChart || type == kPrintPolyLine) {
+            } else if (auto *line = dynamic_cast<CPolyLinePrntObj *>(object)) {
+                changed |= movePolyLineToDisplayType(engine, *line, newType);
+            } else if (type == kPrintChart) {
                 changed |= applyToObject(engine, object, PropertyId::TablePos, newType);
             }
         }

@@ -5,6 +5,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/edit/formeditor.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/undo.h"
 #include "engine/run/sheetrequests.h"
@@ -27,6 +28,11 @@ bool IsSameTypeSheetType(int printType)
 // relative to the table (a page number: at the table's right end).
 void RecomputeTablePlacement(CDrawObj *object)
 {
+    // A grid: placed after or before the table, or aligned to its edges.
+    if (auto *grid = dynamic_cast<CGridObj *>(object)) {
+        grid->m_bTableAnchored = grid->d.PrintAt != 0 || grid->d.TSIDE != 0 ? 1 : 0;
+        return;
+    }
     VisitPrintObject(object, [&](auto &o) {
         if constexpr (requires { o.m_data.m_nTablePos; })
             o.m_bTableAnchored = o.m_data.m_nTablePos != 0 ? 1 : 0;

@@ -8,7 +8,8 @@ using printobj::setField;
 std::vector<PropertyId> TablePropertyIds()
 {
     using P = PropertyId;
-    return {P::MergeStart,    P::MergeEnd,       P::MergeInterval, P::MergeLineKind,
+    return {P::Color,         P::CornerSize,     P::CornerFlags,   P::VAlign,
+            P::MergeStart,    P::MergeEnd,       P::MergeInterval, P::MergeLineKind,
             P::MergeLineWidth, P::MergeStart2, P::MergeEnd2};
 }
 
@@ -22,6 +23,15 @@ int SetTableProperty(CDrawObj &object, const PROPVALUE &p)
         return setField(table->m_undo, table, kUndoSetting, field, p.value);
     };
     switch (PropertyId(p.id)) {
+    case PropertyId::Color: {
+        COLORREF *field = printobj::tableColourField(s, p.subId);
+        return field ? setField(table->m_undo, table, kUndoSetting, *field, COLORREF(p.colour))
+                     : 0;
+    }
+    case PropertyId::CornerSize: return set(s.round);
+    case PropertyId::CornerFlags:
+        return setField(table->m_undo, table, kUndoSetting, s.roundLetters, p.value & 0xFF);
+    case PropertyId::VAlign: return set(s.Vpos);
     case PropertyId::MergeStart: return set(s.Marg[0]);
     case PropertyId::MergeEnd: return set(s.Marg[1]);
     case PropertyId::MergeInterval: return set(s.Marg[2]);

@@ -6,6 +6,7 @@
 #include "designer/props/launchers.h"
 #include "designer/props/mixedtextpages.h"
 #include "designer/props/propertysheets.h"
+#include "designer/props/rectpage.h"
 #include "designer/props/stamppage.h"
 #include "designer/props/strsenpage.h"
 #include "designer/props/textpages.h"
@@ -322,4 +323,66 @@ TEST_F(TextSheetTest, MixedSheetAppliesCountAndVertical)
     EXPECT_EQ(field->m_data.m_nVertical, 101);
     EXPECT_EQ(label->m_data.m_nVertical, 101);
     EXPECT_EQ(engine.m_doc.m_undoHistory.entries.back().kind, 110);
+}
+
+TEST_F(TextSheetTest, ReopenedPageShowsTheSeededValues)
+{
+    // The position page reopened: its fields show this field's rectangle,
+    // not the values it held before the sheet was seeded.
+    engine.Editor().State().m_nLastPageCode = 2;
+    QStringList shown;
+    open(field, [&](CEditPropSheet &sheet) {
+        auto *page = pageOf<CComnRectPropPage>(sheet, 320);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(sheet.ActivePage(), page);
+        for (int i = 0; i < 6; ++i)
+            shown << page->Field(i)->text();
+        sheet.reject();
+    });
+    EXPECT_EQ(shown, (QStringList{"100", "100", "600", "200", "500", "100"}));
+
+    // The decoration page reopened shows the static text's own layout.
+    label->m_data.m_nDispType = 2;
+    engine.Editor().State().m_nLastPageCode = kDecorationPageCode;
+    bool wrapChecked = false;
+    open(label, [&](CEditPropSheet &sheet) {
+        auto *page = pageOf<CStrTxtDecPropPage>(sheet, 332);
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(sheet.ActivePage(), page);
+        wrapChecked = page->LayoutButton(2)->isChecked();
+        sheet.reject();
+    });
+    EXPECT_TRUE(wrapChecked);
+}
+
+TEST_F(TextSheetTest, CharacterCountStartsFromTheFirstShownValue)
+{
+    struct Case {
+        const char *sample;
+        int expected;
+    };
+    const Case cases[] = {
+        {"", 7},                  // "!Amount", the sample made from the tag
+        {"1234567890123456", 16},
+    };
+    for (const Case &c : cases) {
+        field->m_strSample = QString::fromUtf8(c.sample);
+        field->FillSampleRows();
+        int count = -1;
+        open(field, [&](CEditPropSheet &sheet) {
+            auto *page = pageOf<CComnRectPropPage>(sheet, 320);
+            ASSERT_NE(page, nullptr);
+            count = page->Logic().Characters();
+            sheet.reject();
+        });
+        EXPECT_EQ(count, c.expected) << c.sample;
+    }
+    // Not a text field: the usual ten.
+    int count = -1;
+    open(stamp, [&](CEditPropSheet &sheet) {
+        if (auto *page = pageOf<CComnRectPropPage>(sheet, 320))
+            count = page->Logic().Characters();
+        sheet.reject();
+    });
+    EXPECT_EQ(count, 10);
 }

@@ -67,6 +67,13 @@ struct SheetEngine {
         for (CDrawObj *o : objects)
             engine.Editor().Select(o, 1);
     }
+    // A new grid, the only object selected.
+    CGridObj *selectedGrid()
+    {
+        CDrawObj *made = make(kKindGrid);
+        select({made});
+        return dynamic_cast<CGridObj *>(made);
+    }
     std::vector<int> sent(const std::function<void()> &apply)
     {
         std::vector<int> ids;
@@ -334,6 +341,52 @@ TEST(ApplyOperations, EmptyFileNameKeepsEveryImagesFileInAMultipleSelection)
               std::vector<int>{int(P::ImageFile)});
 }
 
+// ---- display type of a mixed selection
+
+TEST(MixedDisplayPage, FreeLineKeepsItsPlaceUnderTheNewDisplayType)
+{
+    SheetEngine s;
+    s.engine.pInfo.nTableEndShift = -500;
+    auto *line = new CPolyLinePrntObj(&s.engine);
+    line->m_data.m_aPoints = {POINT{100, -100}, POINT{300, -200}, POINT{200, -400}};
+    s.engine.Editor().AddObject(line);
+    CDrawObj *rect = s.make(kKindRect);
+    s.select({line, rect});
+    s.engine.ClearUndoHistory();
+    const std::vector<POINT> before = line->m_data.m_aPoints;
+    CopyStepToDialogBase(s.engine);
+    ApplyMixedDisplayPageToSelection(s.engine, -1, -1, 1, -1);
+    EXPECT_EQ(line->m_data.m_nTablePos, 1);
+    // Stored after the table's end: 500 higher, the same place on the page.
+    const std::vector<POINT> moved = {POINT{100, 400}, POINT{300, 300}, POINT{200, 100}};
+    EXPECT_EQ(line->m_data.m_aPoints, moved);
+    EXPECT_EQ(s.engine.UndoList().step, 1) << "one step for the whole page";
+    s.engine.Editor().UndoLastStep();
+    EXPECT_EQ(line->m_data.m_nTablePos, 0);
+    EXPECT_EQ(line->m_data.m_aPoints, before);
+}
+
+TEST(OpenPropertySheet, GridPlacementFlagFollowsItsPosition)
+{
+    struct Case {
+        int printAt;
+        int side;
+        int anchored;
+    };
+    const Case cases[] = {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, {2, 2, 1}};
+    for (const Case &c : cases) {
+        SheetEngine s;
+        CGridObj *grid = s.selectedGrid();
+        ASSERT_NE(grid, nullptr);
+        grid->d.PrintAt = c.printAt;
+        grid->d.TSIDE = c.side;
+        grid->m_bTableAnchored = 1 - c.anchored;
+        FakeRunner runner;
+        s.engine.OpenPropertySheet(runner);
+        EXPECT_EQ(grid->m_bTableAnchored, c.anchored) << c.printAt << " " << c.side;
+    }
+}
+
 // ---- which kinds take the new ids
 
 struct KindIdCase {
@@ -359,6 +412,10 @@ TEST(PropertyIds, EachNewIdReachesExactlyItsKinds)
         {100, grid},          {101, grid},          {102, grid},
         {103, grid},          {104, grid},          {105, grid},
         {106, grid},          {107, grid},          {108, grid},
+        // older ids the grid, table and cross table take as well
+        {0, {kPrintLine, kPrintPolyLine, kPrintPage, kPrintStatic, kPrintText, kPrintGrid,
+             kPrintTable, kPrintCrossTable, kPrintStamp}},
+        {39, {kPrintStatic, kPrintText, kPrintGrid, kPrintTable, kPrintCrossTable}},
     };
     CShowCtrl engine;
     ASSERT_NE(engine.Kinds().Find(kPrintGrid), nullptr);
@@ -375,13 +432,38 @@ TEST(PropertyIds, EachNewIdReachesExactlyItsKinds)
     }
 }
 
+TEST(PropertyIds, GridColourCornerAndVerticalSettersRecordAndUndo)
+{
+    SheetEngine s;
+    CGridObj *grid = s.selectedGrid();
+    ASSERT_NE(grid, nullptr);
+    const GRIDDEFAULT before = grid->d;
+    EXPECT_EQ(SubmitColour(s.engine, 2, RGB(10, 20, 30)), 1);
+    EXPECT_EQ(grid->d.Color[GRIDDEFAULT::P], RGB(10, 20, 30));
+    EXPECT_EQ(SubmitColour(s.engine, 5, RGB(1, 2, 3)), 1);
+    EXPECT_EQ(grid->d.Color[GRIDDEFAULT::C], RGB(1, 2, 3));
+    // A pattern's second colour: grids have none.
+    EXPECT_EQ(SubmitColour(s.engine, 3, RGB(1, 2, 3)), 0);
+    ApplyTwoPropsToSelection(s.engine, 40, 0x15);
+    EXPECT_EQ(grid->d.round, 40);
+    EXPECT_EQ(grid->d.RoundCorners, 0x15);
+    EXPECT_EQ(SubmitValue(s.engine, P::VAlign, 2), 1);
+    EXPECT_EQ(grid->d.Vpos, 2);
+    // The same value again changes nothing.
+    EXPECT_EQ(SubmitValue(s.engine, P::VAlign, 2), 0);
+    for (int i = 0; i < 5; ++i)
+        s.engine.Editor().UndoLastStep();
+    EXPECT_EQ(grid->d.Color, before.Color);
+    EXPECT_EQ(grid->d.round, before.round);
+    EXPECT_EQ(grid->d.RoundCorners, before.RoundCorners);
+    EXPECT_EQ(grid->d.Vpos, before.Vpos);
+}
+
 TEST(PropertyIds, GridSettersRecordAndUndo)
 {
     SheetEngine s;
-    CDrawObj *made = s.make(kKindGrid);
-    auto *grid = dynamic_cast<CGridObj *>(made);
+    CGridObj *grid = s.selectedGrid();
     ASSERT_NE(grid, nullptr);
-    s.select({made});
     const int rows = grid->d.Rows;
     ApplyGridMainToSelection(s.engine, 12, 1, -1, -1, 1, -1, 1, -1);
     EXPECT_EQ(grid->d.Rows, 12);
