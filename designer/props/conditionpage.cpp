@@ -3,6 +3,7 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/linepages.h"
 #include "designer/props/macropanel.h"
+#include "designer/props/textwidgets.h"
 #include "engine/base/texthelpers.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
@@ -276,9 +277,8 @@ CLineTagPropPage::CLineTagPropPage(CEditPropSheet &sheet)
         m_edit->clear();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
-        COLORREF chosen = 0;
-        if (PickPageColour(this, kColorNotSet, &chosen))
-            InsertColour(chosen);
+        if (const std::optional<COLORREF> chosen = PickPageColour(this, kColorNotSet))
+            InsertColour(*chosen);
     });
     connect(m_tabs, &QTabBar::tabBarClicked, this, [this](int index) {
         if (index < 0 || index == m_logic.currentTab)

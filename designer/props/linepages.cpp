@@ -1,12 +1,12 @@
 #include "designer/props/linepages.h"
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/textwidgets.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -125,19 +125,6 @@ QRadioButton *addRadio(QButtonGroup *group, QBoxLayout *layout, const QString &t
     return button;
 }
 
-void checkRadio(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id)) {
-        button->setChecked(true);
-        return;
-    }
-    // No choice: every radio off.
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(false);
-    group->setExclusive(true);
-}
-
 } // namespace
 
 const QStringList &FillPatternNames()
@@ -150,18 +137,6 @@ const QStringList &FillPatternNames()
         QStringLiteral("中央から左右"), QStringLiteral("上から下"), QStringLiteral("下から上"),
         QStringLiteral("中央から上下")};
     return names;
-}
-
-bool PickPageColour(QWidget *parent, COLORREF current, COLORREF *chosen)
-{
-    // QColorDialog keeps its 16 custom colours for the whole process, which
-    // is the one set every page shares.
-    const QColor start = current == kColorNotSet ? QColor(Qt::white) : toQColor(current);
-    const QColor colour = QColorDialog::getColor(start, parent);
-    if (!colour.isValid())
-        return false;
-    *chosen = RGB(colour.red(), colour.green(), colour.blue());
-    return true;
 }
 
 ShapeSheetItems ShapeItemsOf(const EditSheetValues &values)
@@ -237,10 +212,10 @@ void CLineSenPropPage::SeedUnchanged()
 
 void CLineSenPropPage::ShowValues()
 {
-    checkRadio(m_kind, m_logic.lineKind);
+    CheckRadioOrNone(m_kind, m_logic.lineKind);
     m_width->setValue(m_logic.shownWidth());
     m_sharp->setChecked(m_logic.sharpJoin != 0);
-    checkRadio(m_arrow, m_logic.arrow);
+    CheckRadioOrNone(m_arrow, m_logic.arrow);
 }
 
 bool CLineSenPropPage::ReadValues()
@@ -397,15 +372,14 @@ void CLineColorPropPage::Apply()
 
 void CLineColorPropPage::pick(COLORREF &colour)
 {
-    COLORREF chosen = 0;
-    if (PickPageColour(this, colour, &chosen))
-        colour = chosen;
+    if (const std::optional<COLORREF> chosen = PickPageColour(this, colour))
+        colour = *chosen;
     refresh();
 }
 
 void CLineColorPropPage::refresh()
 {
-    checkRadio(m_fill, m_logic.canFill() ? m_logic.fillChoice : -1);
+    CheckRadioOrNone(m_fill, m_logic.canFill() ? m_logic.fillChoice : -1);
     for (QAbstractButton *button : m_fill->buttons())
         button->setEnabled(m_logic.fillRadiosEnabled());
     m_fillButton->setEnabled(m_logic.fillButtonEnabled());

@@ -99,10 +99,6 @@ class QWidget;
 // The 16 fill patterns of the colour pages, index = stored code.
 const QStringList &FillPatternNames();
 
-// The colour dialog of every property page: the current colour preselected
-// unless it is not set. The 16 custom colours are the dialog's own, one set
-// for the whole designer while it runs. True with the chosen colour on OK.
-bool PickPageColour(QWidget *parent, COLORREF current, COLORREF *chosen);
 
 // Between the sheet's shared values and the shape items the pages share.
 ShapeSheetItems ShapeItemsOf(const EditSheetValues &values);

@@ -2,6 +2,7 @@
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/linepages.h"
+#include "designer/props/textwidgets.h"
 #include "engine/base/pagenumbercheck.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
@@ -164,17 +165,6 @@ QRadioButton *radio(QButtonGroup *group, QGridLayout *grid, const QString &text,
     return button;
 }
 
-void checkOrClear(QButtonGroup *group, int id)
-{
-    if (QAbstractButton *button = group->button(id)) {
-        button->setChecked(true);
-        return;
-    }
-    group->setExclusive(false);
-    for (QAbstractButton *button : group->buttons())
-        button->setChecked(false);
-    group->setExclusive(true);
-}
 
 } // namespace
 
@@ -252,9 +242,8 @@ CPagePropPage::CPagePropPage(CEditPropSheet &sheet)
         ShowValues();
     });
     connect(colour, &QPushButton::clicked, this, [this] {
-        COLORREF chosen = 0;
-        if (PickPageColour(this, m_logic.colour, &chosen))
-            m_logic.colour = chosen;
+        if (const std::optional<COLORREF> chosen = PickPageColour(this, m_logic.colour))
+            m_logic.colour = *chosen;
         ShowValues();
     });
     connect(m_face, &QComboBox::activated, this, [this] {
@@ -305,7 +294,7 @@ void CPagePropPage::SeedUnchanged()
 
 void CPagePropPage::ShowValues()
 {
-    checkOrClear(m_style, m_logic.style);
+    CheckRadioOrNone(m_style, m_logic.style);
     {
         const QSignalBlocker block(m_format);
         m_format->setText(m_logic.format);
@@ -313,8 +302,8 @@ void CPagePropPage::ShowValues()
     m_format->setEnabled(m_logic.formatEditEnabled());
     m_default->setEnabled(m_logic.formatEditEnabled());
     m_sample->setText(m_logic.sample);
-    checkOrClear(m_show, m_logic.showRadio);
-    checkOrClear(m_position, m_logic.position);
+    CheckRadioOrNone(m_show, m_logic.showRadio);
+    CheckRadioOrNone(m_position, m_logic.position);
     m_show->button(0)->setEnabled(m_logic.fromSecondPageEnabled());
     m_position->button(1)->setEnabled(m_logic.tableRightEnabled());
     m_style->button(4)->setEnabled(m_logic.perBreakStyleEnabled());

@@ -4,6 +4,7 @@
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
+#include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QListWidget>
@@ -66,6 +67,19 @@ std::optional<COLORREF> PickPageColour(QWidget *parent, COLORREF current)
     if (!chosen.isValid())
         return std::nullopt;
     return COLORREF(chosen.red()) | COLORREF(chosen.green()) << 8 | COLORREF(chosen.blue()) << 16;
+}
+
+void CheckRadioOrNone(QButtonGroup *group, int id)
+{
+    if (QAbstractButton *button = group->button(id)) {
+        button->setChecked(true);
+        return;
+    }
+    // An exclusive group cannot uncheck its last button.
+    group->setExclusive(false);
+    for (QAbstractButton *button : group->buttons())
+        button->setChecked(false);
+    group->setExclusive(true);
 }
 
 CUsingDlg::CUsingDlg(QWidget *parent) : QDialog(parent)

@@ -1,7 +1,7 @@
 #pragma once
-// Small pieces the text and stamp pages share: a colour button with its
-// swatch, the colour choice, the format picker "書式" and the tag check the
-// tagged pages run when they are left.
+// Small pieces the property pages share: a colour button with its swatch,
+// the colour choice, a radio group's choice, the format picker "書式" and the
+// tag check the tagged pages run when they are left.
 
 #include "platform/wintypes.h"
 
@@ -18,6 +18,7 @@
 
 class CDrawObj;
 class CShowCtrl;
+class QButtonGroup;
 class QListWidget;
 
 // A button with a colour sample beside its caption; no colour paints none.
@@ -37,6 +38,9 @@ private:
 // The colour dialog with the current colour chosen (none for -1); no value
 // when cancelled. Its custom colours stay for as long as the designer runs.
 std::optional<COLORREF> PickPageColour(QWidget *parent, COLORREF current);
+
+// Checks the group's button `id`; with no such button every radio is off.
+void CheckRadioOrNone(QButtonGroup *group, int id);
 
 // "書式": the predefined formats of one kind (10, 20, 21, 22).
 class CUsingDlg : public QDialog {
