@@ -1,6 +1,7 @@
 #include "engine/base/rowstore.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -112,8 +113,10 @@ void RowStore::spillFilledSlots()
         }
         if (!m_spill || m_spillStopped)
             return;
-        const ssize_t written = pwrite(fileno(m_spill.get()), slot.bytes, slot.length,
-                                       off_t(m_spillEnd));
+        ssize_t written;
+        do {
+            written = pwrite(fileno(m_spill.get()), slot.bytes, slot.length, off_t(m_spillEnd));
+        } while (written < 0 && errno == EINTR);
         if (written != ssize_t(slot.length)) {
             // A full disk: this block and the next ones stay in memory; the
             // blocks written before stay readable.
@@ -152,6 +155,8 @@ const std::uint8_t *RowStore::spilledSlot(std::size_t slot) const
     while (done < spilled.length) {
         const ssize_t n = pread(fileno(m_spill.get()), target->bytes.get() + done,
                                 spilled.length - done, off_t(spilled.spilledAt + off_t(done)));
+        if (n < 0 && errno == EINTR)
+            continue;  // a signal, not a failure
         if (n <= 0)
             throw std::runtime_error("RowStore: a block of rows could not be read back from "
                                      "the spill file");
