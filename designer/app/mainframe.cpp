@@ -228,6 +228,10 @@ void CMainFrame::buildCommands()
     for (int id : {cmd::kFilePane, cmd::kDataLinkPane, cmd::kRulers, cmd::kFullScreen,
                    cmd::kFitWidth, cmd::kFitHeight})
         view->addAction(action(id));
+    // The 編集 menu is made with the canvas commands, before the others: it
+    // stands between ファイル and 表示.
+    if (auto *edit = menuBar()->findChild<QMenu *>(QStringLiteral("editMenu")))
+        menuBar()->insertAction(view->menuAction(), edit->menuAction());
     QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     for (const auto &entry : help)
         helpMenu->addAction(action(entry.first));
@@ -248,6 +252,7 @@ void CMainFrame::buildCanvasCommands()
     for (const auto &[id, text] : canvas)
         addCommand(id, QString::fromUtf16(text), false);
     QMenu *edit = menuBar()->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("editMenu"));
     for (int id : {cmd::kUndo, cmd::kBringToFront, cmd::kSendToBack, cmd::kForwardOneStep,
                    cmd::kBackOneStep, cmd::kGroup, cmd::kUngroup, cmd::kSelectionLock,
                    cmd::kAddSelectionLock, cmd::kUnlockAll, cmd::kObjectLock, cmd::kTileMode,

@@ -570,6 +570,10 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.toolKind = editor.State().m_nDrawShape;
     s.keepCreating = editor.State().m_bKeepTool != 0;
     s.pageDisplayMode = view.pageDisplayMode();
+    // The view is activated when its frame first shows it; it is never
+    // hidden again while the designer runs.
+    s.activated = view.isVisible();
+    s.editBoxOpen = view.inPlaceEditBox() != nullptr;
     s.gridShown = view.gridShown();
     s.undoAvailable = s.formOpen && editor.CanUndo();
     s.viewHoldsCopies = !editor.State().m_clipboard.empty();

@@ -141,7 +141,7 @@ bool RuleDelete(const CommandState &state);
 int ToolKindOfCommand(int id);
 
 // The snapshot of a view and its engine. The parts the view does not hold
-// yet (hand and zoom tools, the in-place edit box, format queries) keep
+// yet (hand and zoom tools, format queries, the arrangement check) keep
 // their defaults until they land.
 CommandState SnapshotCommandState(const CKQEditorView &view);
 

@@ -1,6 +1,8 @@
 #include "designer/view/iteminfo.h"
 
 #include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
+#include "engine/edit/areaqueries.h"
 #include "engine/edit/objectfields.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
@@ -228,6 +230,9 @@ ItemInfoInput CollectItemInfo(CShowCtrl &engine)
         in.topFormEveryBreak = data.m_bDistTopForm != 0;
         in.skippedRows = data.m_nDistSkipLines;
         in.firstRowTitles = data.m_bDistTitleRows != 0;
+        in.stickerCountColumn = doc.layout.m_nStickerCountColumn;
+        // The record selection expression of the data settings.
+        in.importMacro = data.m_strDistText;
         return in;
     }
     CDrawObj *object = selection.front();
@@ -261,8 +266,16 @@ ItemInfoInput CollectItemInfo(CShowCtrl &engine)
     } else if (auto *chart = dynamic_cast<CGraphObj *>(object)) {
         in.chartByRows = chart->Data.Setting.DataDirection == 1;
         in.chartDataName = chart->Data.GridName;
-    } else if (in.kind == kKindCross) {
+        // The values a chart takes from each row of its data.
+        in.chartRow = chart->Data.Setting.ValueLimit;
+    } else if (auto *cross = dynamic_cast<CClossTblObj *>(object)) {
         in.subCrossTable = doc.m_pCrossTables[1] == object;
+        in.columns = cross->s.Columns();
+    }
+    areaquery::PickedColumn picked;
+    if (areaquery::PickedColumnOf(*object, picked)) {
+        in.columnArea = int(picked.area);
+        in.columnNumber = picked.number;
     }
     return in;
 }

@@ -4,15 +4,23 @@
 
 #include "engine/edit/formeditor.h"
 
+#include "engine/edit/areaqueries.h"
 #include "engine/model/printobjs.h"
 
 namespace {
 
 // The line type (width 0) or width (1) of one object; -1 when the object
-// has none to show: a static text or text field without a frame, and the
-// kinds whose line values live in their columns.
+// has none to show: a static text or text field without a frame. Tables,
+// grids and cross tables answer for the area or column picked in them.
 int lineValueOf(const CDrawObj *object, int width)
 {
+    switch (object->m_nPrintType) {
+    case kPrintTable:
+    case kPrintGrid:
+    case kPrintCrossTable:
+        return width ? areaquery::LineWidth(*object) : areaquery::RowLineStyle(*object);
+    default: break;
+    }
     auto pick = [width](const auto &data) { return int(width ? data.m_nLineWidth
                                                              : data.m_nLineKind); };
     if (auto *shape = dynamic_cast<const CLinePrntObj *>(object))
@@ -41,9 +49,11 @@ bool enablesLineCombo(int printType, int width)
 }
 
 // The font a font-carrying object shows; a barcode only while it prints
-// its code text.
+// its code text, a table or grid the font of the area or column picked in it.
 CFont *fontOf(const CDrawObj *object)
 {
+    if (object->m_nPrintType == kPrintTable || object->m_nPrintType == kPrintGrid)
+        return areaquery::PickedFont(*object);
     if (auto *page = dynamic_cast<const CPagePrntObj *>(object))
         return page->m_data.m_pFont.get();
     if (auto *text = dynamic_cast<const CStaticPrntObj *>(object))

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -229,6 +230,13 @@ TEST(Ribbon, ApplicationMenuQuickAccessAndHelp)
     // The existing menus keep their commands.
     EXPECT_NE(f.frame->action(cmd::kSave), nullptr);
     EXPECT_TRUE(f.frame->action(cmd::kSave)->isEnabled());
+}
+
+TEST(Ribbon, MenuBarFromFileToHelp)
+{
+    RibbonFrame f;
+    EXPECT_EQ(textsOf(f.frame->menuBar()->actions()),
+              (QStringList{u"ファイル"_qs, u"編集"_qs, u"表示"_qs, u"ヘルプ"_qs}));
 }
 
 TEST(Ribbon, RecentFolderMenuListsTheDocumentsFolders)

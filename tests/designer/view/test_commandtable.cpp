@@ -302,4 +302,37 @@ TEST(CommandTable, SnapshotReadsTheSelectionAndGroups)
     EXPECT_TRUE(EvaluateCommandRule(57643, s).enabled);
 }
 
+
+// The view's own state: an open edit box, and whether the view was shown.
+TEST(CommandTable, SnapshotReadsTheEditBoxAndTheActivation)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    CKQEditorView view(engine);
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "designer/ribbon.txt"), 1);
+    const auto objects = engine.FormObjects().pointers();
+    engine.Editor().Select(objects.back(), 0);
+    ASSERT_EQ(objects.back()->m_nPrintType, kPrintStatic);
+    CommandState s = SnapshotCommandState(view);
+    EXPECT_FALSE(s.activated);
+    EXPECT_FALSE(EvaluateCommandRule(32801, s).enabled);
+    EXPECT_FALSE(s.editBoxOpen);
+    EXPECT_TRUE(EvaluateCommandRule(57642, s).enabled);
+
+    view.resize(400, 300);
+    view.show();
+    s = SnapshotCommandState(view);
+    EXPECT_TRUE(s.activated);
+    EXPECT_TRUE(EvaluateCommandRule(32801, s).enabled);
+    EXPECT_TRUE(EvaluateCommandRule(32849, s).enabled);
+
+    view.EditInPlace(5, 0);
+    ASSERT_NE(view.inPlaceEditBox(), nullptr);
+    s = SnapshotCommandState(view);
+    EXPECT_TRUE(s.editBoxOpen);
+    EXPECT_FALSE(EvaluateCommandRule(57642, s).enabled);
+    view.EndInPlaceEdit();
+    EXPECT_FALSE(SnapshotCommandState(view).editBoxOpen);
+}
+
 } // namespace

@@ -182,6 +182,83 @@ TEST(ItemInfo, DisplayAndSectionNames)
     EXPECT_EQ(designer::GroupPositionName(607), QString());
 }
 
+CDrawObj *firstOfType(CShowCtrl &engine, int printType, int nth = 0)
+{
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (object->m_nPrintType == printType && nth-- == 0)
+            return object;
+    }
+    return nullptr;
+}
+
+// The panes of a fixture's object (none: nothing selected), after `prepare`.
+TEST(ItemInfo, TheEnginesValuesReachThePanes)
+{
+    struct Row {
+        const char *name;
+        const char *fixture;
+        int printType;      // -1 nothing selected
+        int nth;
+        void (*prepare)(CDrawObj &object);
+        int pane;           // 0 to 3
+        const char16_t *expected;
+    };
+    auto none = [](CDrawObj &) {};
+    auto pickColumn = [](int relation, int column) {
+        return [relation, column](CDrawObj &object) {
+            object.m_nLinkKind = 2;
+            object.m_nLinkRelation = relation;
+            object.m_nLinkColumn = column;
+        };
+    };
+    static auto titleColumn = pickColumn(2, 0);
+    static auto detailColumn = pickColumn(3, 1);
+    static auto totalColumn = pickColumn(4, 1);
+    static auto crossDetail = pickColumn(3, 2);
+    const Row rows[] = {
+        {"sticker print-count column", "forms/sticker.txt", -1, 0, none, 0,
+         u"ｼｰﾙ印刷枚数指定列[4]"},
+        {"break columns", "forms/iteminfo.txt", -1, 0, none, 0, u"ﾌﾞﾚｲｸｶﾗﾑ = [1/3]"},
+        {"reading options", "forms/iteminfo.txt", -1, 0, none, 1,
+         u"改ﾍﾟｰｼﾞ毎にﾄｯﾌﾟﾌｫｰﾑ / 2行ﾃﾞｰﾀｽｷｯﾌﾟ"},
+        {"selection expression", "forms/iteminfo.txt", -1, 0, none, 2,
+         u"ﾃﾞｰﾀ取込時選択ﾏｸﾛ[[2]=10]"},
+        {"chart by rows", "forms/iteminfo.txt", kPrintChart, 0, none, 2, u"売上表：行データ(6)"},
+        {"main cross table", "forms/crossreport.txt", kPrintCrossTable, 0, none, 0,
+         u"ｸﾛｽﾃｰﾌﾞﾙ(ﾒｲﾝ)"},
+        {"main cross table's columns", "forms/crossreport.txt", kPrintCrossTable, 0, none, 2,
+         u"列数3"},
+        {"sub cross table's columns", "forms/crossreport.txt", kPrintCrossTable, 1, none, 2,
+         u"列数2"},
+        {"cross table detail column", "forms/crossreport.txt", kPrintCrossTable, 0,
+         [](CDrawObj &o) { crossDetail(o); }, 3, u"明細 3 列目"},
+        {"table's columns", "forms/objects.txt", kPrintTable, 0, none, 2, u"列数4"},
+        {"table without a column picked", "forms/objects.txt", kPrintTable, 0, none, 3, u""},
+        {"table title column", "forms/objects.txt", kPrintTable, 0,
+         [](CDrawObj &o) { titleColumn(o); }, 3, u"ﾀｲﾄﾙ 1 列目"},
+        {"table detail column", "forms/objects.txt", kPrintTable, 0,
+         [](CDrawObj &o) { detailColumn(o); }, 3, u"明細 2 列目"},
+        {"table total column", "forms/objects.txt", kPrintTable, 0,
+         [](CDrawObj &o) { totalColumn(o); }, 3, u"集計 2 列目"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        CShowCtrl engine;
+        ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, row.fixture), 1);
+        engine.Editor().Select(nullptr, 0);
+        if (row.printType >= 0) {
+            CDrawObj *object = firstOfType(engine, row.printType, row.nth);
+            ASSERT_NE(object, nullptr);
+            row.prepare(*object);
+            engine.Editor().Select(object, 0);
+        }
+        const ItemInfoTexts got = FormatItemInfo(designer::CollectItemInfo(engine));
+        ASSERT_TRUE(got[size_t(row.pane)].has_value());
+        EXPECT_EQ(*got[size_t(row.pane)], QString::fromUtf16(row.expected));
+    }
+}
+
 TEST(ItemInfo, TheSelectionOfAFormIsReadFromTheEngine)
 {
     QTemporaryDir dir;
