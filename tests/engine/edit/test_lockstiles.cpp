@@ -70,8 +70,9 @@ TEST_P(SelectionLock, AsksForThePasswordWhereOneIsSet)
         EXPECT_EQ(host.questions[0].buttons, QuestionButtons::OkCancel);
     }
     EXPECT_EQ(host.passwordCaptions.size(), c.prompted ? 1u : 0u);
-    if (result && c.command != LockCommand::Unlock)
+    if (result && c.command != LockCommand::Unlock) {
         EXPECT_TRUE(Editor().Selection().empty()) << "locked objects leave the selection";
+    }
 }
 
 const LockCase kLockCases[] = {

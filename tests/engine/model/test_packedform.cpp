@@ -248,8 +248,9 @@ TEST(PackedForm, UnpackedSizeIsLimited)
         const qint64 got = ReadZipEntryToGlobal(archive, text, QString(), &error);
         EXPECT_EQ(got, c.read ? c.entrySize : 0) << c.what;
         EXPECT_EQ(text.size(), c.read ? c.entrySize : 0) << c.what;
-        if (!c.read)
+        if (!c.read) {
             EXPECT_EQ(error, QString::fromUtf16(kDataTooLargeMessage)) << c.what;
+        }
     }
 }
 
