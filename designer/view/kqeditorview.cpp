@@ -143,6 +143,10 @@ CKQEditorView::CKQEditorView(CShowCtrl &engine, QWidget *parent)
 
 CKQEditorView::~CKQEditorView()
 {
+    // The base classes' destructors still send events to the viewport; the
+    // edit filter must not see them once this view is gone.
+    delete m_editEvents;
+    m_editEvents = nullptr;
     QString error;
     if (!WriteViewSettings(m_settings, &error))
         qWarning("%s", qPrintable(error));

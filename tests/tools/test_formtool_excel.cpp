@@ -298,8 +298,9 @@ TEST_P(FormtoolExcelLists, ValuesLandInCellsOfTheirRows)
     const qsizetype above = rowOf(rows, QString::fromUtf8(c.next[0]));
     ASSERT_GE(above, 0) << dump.toStdString();
     EXPECT_EQ(rowOf(rows, QString::fromUtf8(c.next[1])), above + 1) << dump.toStdString();
-    if (c.ruled)
+    if (c.ruled) {
         EXPECT_NE(rows.last(), QStringLiteral("border|0")) << "the rules become borders";
+    }
 }
 
 QStringList cells(std::initializer_list<const char *> list)

@@ -309,8 +309,9 @@ TEST_F(TextSheetTest, MixedSheetAppliesCountAndVertical)
         auto *page = pageOf<CComnHukuSelPropPage>(sheet, 362);
         ASSERT_NE(page, nullptr);
         for (int i = 0; i < sheet.PageCount(); ++i) {
-            if (sheet.PageAt(i) == page)
+            if (sheet.PageAt(i) == page) {
                 ASSERT_TRUE(sheet.SetActivePage(i));
+            }
         }
         page->VerticalButton(1)->click();
         EXPECT_TRUE(page->TurnedBox()->isEnabled());

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <algorithm>
 #include <set>
 #include <string>
@@ -209,9 +211,11 @@ TEST(SubmitPropertyRequest, TwoChangesOfOneDialogShareOneStep)
     EXPECT_EQ(SubmitValue(s.engine, P::LineWidth, 7), 0);  // no change, no step
     EXPECT_EQ(SubmitValue(s.engine, P::Pattern, 3), 1);
     EXPECT_EQ(s.engine.UndoList().step, step + 1);
-    for (const UNDOINDEX &e : s.engine.UndoList().entries)
-        if (e.object == rect && e.step > step)
+    for (const UNDOINDEX &e : s.engine.UndoList().entries) {
+        if (e.object == rect && e.step > step) {
             EXPECT_EQ(e.step, step + 1);
+        }
+    }
     EXPECT_EQ(session.End(100, rect), 1);
 }
 
@@ -438,6 +442,9 @@ TEST(PropertyIds, GridColourCornerAndVerticalSettersRecordAndUndo)
     CGridObj *grid = s.selectedGrid();
     ASSERT_NE(grid, nullptr);
     const GRIDDEFAULT before = grid->d;
+    const int created = s.engine.UndoList().step;
+    // As a sheet does: the writes share one step of their own.
+    auto session = std::make_unique<UndoDialogSession>(s.engine.UndoList());
     EXPECT_EQ(SubmitColour(s.engine, 2, RGB(10, 20, 30)), 1);
     EXPECT_EQ(grid->d.Color[GRIDDEFAULT::P], RGB(10, 20, 30));
     EXPECT_EQ(SubmitColour(s.engine, 5, RGB(1, 2, 3)), 1);
@@ -451,8 +458,11 @@ TEST(PropertyIds, GridColourCornerAndVerticalSettersRecordAndUndo)
     EXPECT_EQ(grid->d.Vpos, 2);
     // The same value again changes nothing.
     EXPECT_EQ(SubmitValue(s.engine, P::VAlign, 2), 0);
-    for (int i = 0; i < 5; ++i)
-        s.engine.Editor().UndoLastStep();
+    session.reset();
+    EXPECT_EQ(s.engine.UndoList().step, created + 1);
+    // One Undo goes back to the grid's creation, which stays.
+    s.engine.Editor().UndoLastStep();
+    ASSERT_EQ(s.engine.UndoList().LastStep(), created);
     EXPECT_EQ(grid->d.Color, before.Color);
     EXPECT_EQ(grid->d.round, before.round);
     EXPECT_EQ(grid->d.RoundCorners, before.RoundCorners);
@@ -465,6 +475,8 @@ TEST(PropertyIds, GridSettersRecordAndUndo)
     CGridObj *grid = s.selectedGrid();
     ASSERT_NE(grid, nullptr);
     const int rows = grid->d.Rows;
+    const int created = s.engine.UndoList().step;
+    auto session = std::make_unique<UndoDialogSession>(s.engine.UndoList());
     ApplyGridMainToSelection(s.engine, 12, 1, -1, -1, 1, -1, 1, -1);
     EXPECT_EQ(grid->d.Rows, 12);
     EXPECT_EQ(grid->d.RowExpFG, 1);
@@ -472,10 +484,11 @@ TEST(PropertyIds, GridSettersRecordAndUndo)
     EXPECT_EQ(grid->d.existColmLine, 1);
     // Out of range: refused.
     EXPECT_EQ(SubmitValue(s.engine, P::GridRows, 100), 0);
+    session.reset();
+    EXPECT_EQ(s.engine.UndoList().step, created + 1);
+    // One Undo goes back to the grid's creation, which stays.
     s.engine.Editor().UndoLastStep();
-    s.engine.Editor().UndoLastStep();
-    s.engine.Editor().UndoLastStep();
-    s.engine.Editor().UndoLastStep();
+    ASSERT_EQ(s.engine.UndoList().LastStep(), created);
     EXPECT_EQ(grid->d.Rows, rows);
     EXPECT_EQ(grid->d.packLine, 0);
 }

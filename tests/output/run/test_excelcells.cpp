@@ -511,8 +511,9 @@ TEST(ExcelCells, CrossTableSheetsRegisterTheirOwnColumnPages)
         ASSERT_TRUE(cross);
         ASSERT_EQ(cross->ColumnPageCount, 2);
         const int height = cross->GetPageHeight(1);
-        if (c.fold > 0)
+        if (c.fold > 0) {
             ASSERT_GT(cross->RowsPerPage(1, height), c.fold) << what.toStdString();
+        }
         const int top = cross->s.pnt.y - c.fold * height - cross->s.TytlHi;
         const QStringList row = cellsAt(registerPage(*engine, {}, c.sheet - 1, c.sheet), top);
         const QStringList starts = crossRowStarts(*cross, c.columnPage, top);
