@@ -209,6 +209,8 @@ public:
     std::function<void(int request)> openPropertySheetAfterCreate;
     void OpenPropertySheetAfterCreate(int request);
     CanvasTools &tools();
+    // A click on a ladder form that selects nothing shows the band under it.
+    void showLadderSectionAt(QPoint client);
 signals:
     // A tool's release: the frame shows the selection's line type and width.
     void toolReleased();

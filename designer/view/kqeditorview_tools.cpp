@@ -4,6 +4,7 @@
 #include "designer/view/kqeditorview.h"
 
 #include "designer/view/drawtoolview.h"
+#include "designer/view/iteminfo.h"
 #include "engine/device/fdc.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
@@ -178,7 +179,21 @@ void CKQEditorView::mousePressEvent(QMouseEvent *event)
     tools().press(event->modifiers(), event->position().toPoint());
     ShowSelectionPosition();
     changed();
+    showLadderSectionAt(event->position().toPoint());
     event->accept();
+}
+
+void CKQEditorView::showLadderSectionAt(QPoint client)
+{
+    // On a ladder form a click that leaves nothing selected names the band
+    // under it in the fourth item pane.
+    if (m_engine.m_doc.layout.m_nSheetType != 2 || !m_engine.Editor().Selection().empty())
+        return;
+    const QPoint form = clientToForm(client);
+    const QString name = GroupPositionName(
+        m_engine.GetLadderSectionAt(qint64(form.x()) * 10, qint64(form.y()) * 10));
+    if (!name.isEmpty())
+        emit itemInfoText(4, name);
 }
 
 void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
@@ -206,6 +221,8 @@ void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
     ShowSelectionPosition();
     SyncFontCombos();
     changed();
+    // The panes were refreshed for the selection: the band stays named.
+    showLadderSectionAt(event->position().toPoint());
     event->accept();
 }
 

@@ -482,6 +482,10 @@ public:
     // Puts every object into the ladder band its reference point lies in;
     // keep 1 turns the repeat mode of fields moved into a footer to 0.
     void AssignLadderSections(int keep);
+    // The ladder section at a point of the page (0.01 mm): 0 report header,
+    // 1 page header, 2 detail, 3 detail footer, 4 page footer (also outside
+    // the paper's edges), 501-506 a group header, 601-606 a group footer.
+    int GetLadderSectionAt(long long x, long long y) const;
     // Lays the records out on ladder pages; the number of pages.
     int PaginateLadder(int records);
     // The ladder page count of the run: pagination, then the aggregates.

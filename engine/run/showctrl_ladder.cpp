@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 #include <cstdlib>
 
 namespace {
@@ -106,6 +107,73 @@ int CShowCtrl::GetBandOffset(int code) const
     return 0;
 }
 
+namespace {
+
+// The bands of a ladder form as ranges of y (0.01 mm) within the paper's
+// left and right edges, and the section a point lies in.
+struct LadderBands {
+    long long left = 0, right = 0;
+    Range reportHeader, pageHeader, detail, detailFooter;
+    std::vector<Range> headers, footers;
+
+    explicit LadderBands(const LayoutSettings &l)
+    {
+        const auto &v = l.m_nLadderValues;
+        left = std::min(v[kPaperLeft], v[kPaperRight]);
+        right = std::max(v[kPaperLeft], v[kPaperRight]);
+        const auto &groups = l.m_ladderGroups;
+        long long pageHeaderLow = v[kDetailTop];
+        if (!groups.empty())
+            pageHeaderLow = qint64(groups.back()->m_nHeaderBottom) + 1;
+        reportHeader = Range{v[kReportHeaderEdge], 0};
+        pageHeader = Range{pageHeaderLow, v[kReportHeaderEdge]};
+        detail = Range{v[kDetailBottom], qint64(v[kDetailTop]) + 1};
+        detailFooter = Range{v[kFooterTop], qint64(v[kDetailLowerLimit]) + 10};
+        for (const auto &group : groups) {
+            headers.push_back(Range{qint64(group->m_nHeaderBottom) + group->m_nHeaderHeight + 1,
+                                    qint64(group->m_nHeaderBottom) + 1});
+            footers.push_back(Range{qint64(group->m_nFooterTop) + 1,
+                                    qint64(group->m_nFooterTop) - group->m_nFooterHeight + 1});
+        }
+    }
+    // The group footer holding y (601 up), or 0.
+    int footerAt(long long y) const
+    {
+        for (size_t k = 0; k < footers.size(); ++k) {
+            if (footers[k].contains(y))
+                return 601 + int(k);
+        }
+        return 0;
+    }
+    // The section at (x, y): the page footer outside every other band.
+    int sectionAt(long long x, long long y) const
+    {
+        if (x < left || x >= right)
+            return kBandPageFooter;
+        if (detail.contains(y))
+            return kBandDetail;
+        if (pageHeader.contains(y))
+            return kBandPageHeader;
+        if (detailFooter.contains(y))
+            return kBandDetailFooter;
+        if (reportHeader.contains(y))
+            return kBandReportHeader;
+        for (size_t k = 0; k < headers.size(); ++k) {
+            if (headers[k].contains(y))
+                return 501 + int(k);
+        }
+        const int footer = footerAt(y);
+        return footer ? footer : kBandPageFooter;
+    }
+};
+
+} // namespace
+
+int CShowCtrl::GetLadderSectionAt(long long x, long long y) const
+{
+    return LadderBands(m_doc.layout).sectionAt(x, y);
+}
+
 void CShowCtrl::AssignLadderSections(int keep)
 {
     LayoutSettings &l = m_doc.layout;
@@ -114,23 +182,7 @@ void CShowCtrl::AssignLadderSections(int keep)
     m_nLadderRowsPerPage =
         m_nLadderPitch != 0 ? (v[kDetailLowerLimit] - v[kDetailTop]) / m_nLadderPitch : 0;
     LayoutLadderGroups();
-    const long long left = std::min(v[kPaperLeft], v[kPaperRight]);
-    const long long right = std::max(v[kPaperLeft], v[kPaperRight]);
-    const auto &groups = l.m_ladderGroups;
-    long long pageHeaderLow = v[kDetailTop];
-    if (!groups.empty())
-        pageHeaderLow = qint64(groups.back()->m_nHeaderBottom) + 1;
-    const Range reportHeader{v[kReportHeaderEdge], 0};
-    const Range pageHeader{pageHeaderLow, v[kReportHeaderEdge]};
-    const Range detail{v[kDetailBottom], qint64(v[kDetailTop]) + 1};
-    const Range detailFooter{v[kFooterTop], qint64(v[kDetailLowerLimit]) + 10};
-    std::vector<Range> headers, footers;
-    for (const auto &group : groups) {
-        headers.push_back(Range{qint64(group->m_nHeaderBottom) + group->m_nHeaderHeight + 1,
-                                qint64(group->m_nHeaderBottom) + 1});
-        footers.push_back(Range{qint64(group->m_nFooterTop) + 1,
-                                qint64(group->m_nFooterTop) - group->m_nFooterHeight + 1});
-    }
+    const LadderBands bands(l);
     const bool hasReportFooter = v[kReportFooterHeight] < 0;
     for (CDrawObj *object : m_doc.m_objects) {
         POINT point{};
@@ -138,37 +190,16 @@ void CShowCtrl::AssignLadderSections(int keep)
             continue;
         const long long x = qint64(point.x) * 10;
         const long long y = qint64(point.y) * 10;
-        const bool across = x >= left && x < right;
-        int band = kBandPageFooter;
+        int band = bands.sectionAt(x, y);
         if (hasReportFooter && reportFooterFlag(object)) {
             band = kBandReportFooter;
-        } else if (across && detail.contains(y)) {
-            band = kBandDetail;
+        } else if (band == kBandDetail && y == v[kDetailBottom]) {
             // An object that starts on the detail band's lower edge and
             // reaches below it belongs to the group footer under the band.
             const RECT r = object->m_rect;
-            if (y == v[kDetailBottom] && std::min(r.top, r.bottom) < point.y) {
-                for (size_t k = 0; k < footers.size(); ++k) {
-                    if (footers[k].contains(y)) {
-                        band = 601 + int(k);
-                        break;
-                    }
-                }
-            }
-        } else if (across && pageHeader.contains(y)) {
-            band = kBandPageHeader;
-        } else if (across && detailFooter.contains(y)) {
-            band = kBandDetailFooter;
-        } else if (across && reportHeader.contains(y)) {
-            band = kBandReportHeader;
-        } else if (across) {
-            for (size_t k = 0; k < headers.size() && band == kBandPageFooter; ++k) {
-                if (headers[k].contains(y))
-                    band = 501 + int(k);
-            }
-            for (size_t k = 0; k < footers.size() && band == kBandPageFooter; ++k) {
-                if (footers[k].contains(y))
-                    band = 601 + int(k);
+            if (std::min(r.top, r.bottom) < point.y) {
+                if (const int footer = bands.footerAt(y))
+                    band = footer;
             }
         }
         if (object->m_nBand == band)

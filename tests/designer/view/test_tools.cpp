@@ -478,3 +478,22 @@ TEST(CanvasTools, DrawnShapesShowOnTheCanvas)
 }
 
 } // namespace
+
+TEST(CanvasTools, APressOnALadderFormThatSelectsNothingNamesTheBandUnderIt)
+{
+    testsupport::CanvasFixture v("forms/ladder.txt");
+    ASSERT_TRUE(v.opened);
+    QSignalSpy items(&v.view, &designer::CKQEditorView::itemInfoText);
+    const struct {
+        QPoint form;
+        const char16_t *band;
+    } rows[] = {{{2000, -150}, u"レポートヘッダー"}, {{2000, -1000}, u"明細"}};
+    for (const auto &row : rows) {
+        items.clear();
+        v.click(v.client(row.form.x(), row.form.y()));
+        ASSERT_TRUE(v.selection().empty());
+        ASSERT_FALSE(items.isEmpty());
+        EXPECT_EQ(items.last().at(0).toInt(), 4);
+        EXPECT_EQ(items.last().at(1).toString(), QString::fromUtf16(row.band));
+    }
+}

@@ -364,6 +364,18 @@ TEST(Ladder, BandOffsetsAndSectionsFollowTheAreaSettings)
     engine->AssignLadderSections(1);
     for (size_t i = 0; i < std::size(objects); ++i)
         EXPECT_EQ(engine->ObjectAt(int(i))->m_nBand, objects[i].band) << i;
+
+    // The designer names the band under a point the same way (0.01 mm); the
+    // object-only rules (the detail's lower edge, the report footer) aside.
+    // A bare point on the detail's lower edge is in the detail.
+    constexpr size_t kOnDetailEdge = 4;
+    for (size_t i = 0; i < std::size(objects); ++i) {
+        const RECT &r = objects[i].rect;
+        EXPECT_EQ(engine->GetLadderSectionAt(qint64(r.left) * 10, qint64(r.top) * 10),
+                  i == kOnDetailEdge ? 2 : objects[i].band)
+            << i;
+    }
+    EXPECT_EQ(engine->GetLadderSectionAt(-10, -1000), 4) << "left of the paper";
 }
 
 TEST(Ladder, TwoPagesShareASheetTheSecondShiftedByTheComputedPitch)
