@@ -1,6 +1,7 @@
 #include "designer/props/freelinepages.h"
 
 #include "designer/props/editpropsheet.h"
+#include "engine/base/formgrammar.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
@@ -18,6 +19,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -182,21 +185,8 @@ bool PolyNewDotLogic::Accept(POINT *point, QString *message) const
 
 int LeadingInteger(const QString &text)
 {
-    const QString t = text.trimmed();
-    qsizetype i = 0;
-    const bool negative = i < t.size() && t[i] == u'-';
-    if (negative || (i < t.size() && t[i] == u'+'))
-        ++i;
-    long long value = 0;
-    for (; i < t.size() && t[i] >= u'0' && t[i] <= u'9'; ++i) {
-        value = value * 10 + (t[i].unicode() - u'0');
-        // Form coordinates stay far inside this (100 m); a longer number stops growing.
-        if (value >= kMaxCoordinate) {
-            value = kMaxCoordinate;
-            break;
-        }
-    }
-    return int(negative ? -value : value);
+    // Form coordinates stay far inside this (100 m).
+    return std::clamp(formfile::parseInt(text), -int(kMaxCoordinate), int(kMaxCoordinate));
 }
 
 // ---------------------------------------------------------------- widgets

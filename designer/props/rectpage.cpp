@@ -1,6 +1,7 @@
 #include "designer/props/rectpage.h"
 
 #include "designer/props/editpropsheet.h"
+#include "engine/base/formgrammar.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/model/designhost.h"
@@ -16,7 +17,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSlider>
 #include <QSpinBox>
 #include <QVBoxLayout>
@@ -95,9 +95,8 @@ int RectPageLogic::HeightForFont(bool outerFrame, int fontHeight)
 
 int RectPageLogic::LeadingNumber(const QString &text)
 {
-    static const QRegularExpression leading(QStringLiteral("^\\s*([+-]?\\d{1,9})"));
-    const QRegularExpressionMatch m = leading.match(text);
-    return m.hasMatch() ? m.captured(1).toInt() : 0;
+    // Nine digits at most, so that widths and heights stay within an int.
+    return std::clamp(formfile::parseInt(text), -999999999, 999999999);
 }
 
 // ---- corner logic

@@ -1,33 +1,16 @@
 #include "designer/view/viewsettings.h"
 
+#include "engine/base/formgrammar.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include <climits>
+#include <algorithm>
 
 namespace designer {
-
-int LeadingInteger(QStringView text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || (text[i] >= u'\t' && text[i] <= u'\r')))
-        ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 1LL + INT_MAX)
-            value = 1LL + INT_MAX;
-    }
-    if (negative)
-        value = -value;
-    return int(std::clamp<long long>(value, INT_MIN, INT_MAX));
-}
 
 ViewSettings ParseViewSettings(const QByteArray &text, ViewSettings base)
 {
@@ -39,17 +22,17 @@ ViewSettings ParseViewSettings(const QByteArray &text, ViewSettings base)
     const qsizetype count = lines.size() - (text.endsWith('\n') ? 1 : 0);
     auto pair = [](QStringView line, int *first, int *second) {
         const qsizetype comma = line.indexOf(u',');
-        *first = LeadingInteger(comma < 0 ? line : line.left(comma));
-        *second = comma < 0 ? 0 : LeadingInteger(line.mid(comma + 1));
+        *first = formfile::parseInt(comma < 0 ? line : line.left(comma));
+        *second = comma < 0 ? 0 : formfile::parseInt(line.mid(comma + 1));
     };
     for (qsizetype n = 0; n < std::min<qsizetype>(count, 5); ++n) {
         const QStringView line = QStringView(lines[n]).left(kViewSettingsLineLength);
         switch (n) {
         case 0: pair(line, &base.rulersFromPaperEdge, &base.printerAreaFrame); break;
         case 1: pair(line, &base.bindingHoles, &base.bindingHoleEdge); break;
-        case 2: base.gridColour = LeadingInteger(line); break;
-        case 3: base.gridStyle = LeadingInteger(line); break;
-        case 4: base.dropBinding = LeadingInteger(line); break;
+        case 2: base.gridColour = formfile::parseInt(line); break;
+        case 3: base.gridStyle = formfile::parseInt(line); break;
+        case 4: base.dropBinding = formfile::parseInt(line); break;
         default: break;
         }
     }

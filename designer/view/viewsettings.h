@@ -36,9 +36,6 @@ struct ViewSettings {
     friend bool operator==(const ViewSettings &, const ViewSettings &) = default;
 };
 
-// The C library's atoi: blanks, a sign, digits; 0 without digits; clamped.
-int LeadingInteger(QStringView text);
-
 // The file's text over `base`: lines 1 and 2 are two numbers split at the
 // first ","; lines 3 to 5 one number (a trailing "," ignored). Lines 3 to 5
 // start from -1, 0 and 0; missing lines keep those.
