@@ -193,11 +193,6 @@ void drawThroughCfdc(Form &form, QImage &image)
 
 // ---- directly with QPainter ---------------------------------------------------------------
 
-QColor colourOf(COLORREF c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 void drawDirect(const std::vector<Item> &items, QImage &image)
 {
     QPainter p(&image);
@@ -213,7 +208,7 @@ void drawDirect(const std::vector<Item> &items, QImage &image)
     std::map<int, QFont> fonts;
     const QString family = platform::substituteFontFamily(kFace);
     for (const Item &it : items) {
-        QPen pen(colourOf(it.line), it.width * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+        QPen pen(platform::ToQColor(it.line), it.width * scale, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
         if (it.lineKind == 1)
             pen.setDashPattern({8.0 / it.width, 8.0 / it.width});
         else if (it.lineKind == 2)
@@ -221,7 +216,7 @@ void drawDirect(const std::vector<Item> &items, QImage &image)
         p.setPen(pen);
         QBrush brush(Qt::NoBrush);
         if (it.fill != kNone)
-            brush = QBrush(colourOf(it.fill),
+            brush = QBrush(platform::ToQColor(it.fill),
                            it.pattern ? hatches[it.pattern - 1] : Qt::SolidPattern);
         p.setBrush(brush);
         switch (it.kind) {

@@ -1,5 +1,7 @@
 #include "designer/app/colourbuttons.h"
 
+#include "platform/dc/painterdc.h"
+
 #include <QAction>
 #include <QGridLayout>
 #include <QLabel>
@@ -15,11 +17,6 @@ namespace {
 
 constexpr int kFillButtonId = 149;
 
-QColor toQColor(COLORREF c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 QIcon swatch(COLORREF colour, int size)
 {
     QPixmap pixmap(size, size);
@@ -31,7 +28,7 @@ QIcon swatch(COLORREF colour, int size)
         painter.drawRect(0, 0, size - 1, size - 1);
         painter.drawLine(0, size - 1, size - 1, 0);
     } else {
-        painter.setBrush(toQColor(colour));
+        painter.setBrush(platform::ToQColor(colour));
         painter.drawRect(0, 0, size - 1, size - 1);
     }
     return QIcon(pixmap);

@@ -7,6 +7,7 @@
 #include "designer/app/splashwnd.h"
 #include "designer/app/statuspanes.h"
 #include "designer/view/kqeditorview.h"
+#include "platform/dc/painterdc.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -37,16 +38,6 @@ int ColourOfCommand(int id)
 }
 
 namespace {
-
-QColor toQColor(COLORREF c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-COLORREF fromQColor(const QColor &c)
-{
-    return COLORREF(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
 
 // A pane's place until its contents land: its caption on an empty panel.
 QWidget *placeholder(const QString &caption)
@@ -464,14 +455,14 @@ void CMainFrame::ToggleFullScreen()
 bool CMainFrame::chooseColour(COLORREF *colour)
 {
     for (int i = 0; i < kCustomColours; ++i)
-        QColorDialog::setCustomColor(i, toQColor(m_settings.customColours[size_t(i)]));
-    const QColor start = *colour == COLORREF(-1) ? QColor(Qt::white) : toQColor(*colour);
+        QColorDialog::setCustomColor(i, platform::ToQColor(m_settings.customColours[size_t(i)]));
+    const QColor start = *colour == COLORREF(-1) ? QColor(Qt::white) : platform::ToQColor(*colour);
     const QColor chosen = QColorDialog::getColor(start, this);
     for (int i = 0; i < kCustomColours; ++i)
-        m_settings.customColours[size_t(i)] = fromQColor(QColorDialog::customColor(i));
+        m_settings.customColours[size_t(i)] = platform::FromQColor(QColorDialog::customColor(i));
     if (!chosen.isValid())
         return false;
-    *colour = fromQColor(chosen);
+    *colour = platform::FromQColor(chosen);
     return true;
 }
 

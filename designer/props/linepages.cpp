@@ -4,6 +4,7 @@
 #include "designer/props/textwidgets.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
+#include "platform/dc/painterdc.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -93,11 +94,6 @@ void LineColorPageLogic::ChoosePattern(int code)
 
 namespace {
 
-QColor toQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 QLabel *makeSwatch(QWidget *parent)
 {
     auto *swatch = new QLabel(parent);
@@ -113,7 +109,7 @@ void showSwatch(QLabel *swatch, COLORREF colour, bool visible)
     if (colour == kColorNotSet)
         return;
     QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, toQColor(colour));
+    palette.setColor(QPalette::Window, platform::ToQColor(colour));
     swatch->setPalette(palette);
 }
 

@@ -3,6 +3,7 @@
 #include "designer/props/formatlists.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
 
 #include <QButtonGroup>
 #include <QColorDialog>
@@ -31,11 +32,6 @@ PageDialogHooks &dialogHooks()
     return hooks;
 }
 
-QColor qColourOf(COLORREF c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
 } // namespace
 
 ColourSwatchButton::ColourSwatchButton(const QString &caption, QWidget *parent)
@@ -57,16 +53,16 @@ void ColourSwatchButton::paintEvent(QPaintEvent *event)
         return;
     QPainter painter(this);
     const int side = height() - 10;
-    painter.fillRect(QRect(width() - side - 5, 5, side, side), qColourOf(m_colour));
+    painter.fillRect(QRect(width() - side - 5, 5, side, side), platform::ToQColor(m_colour));
 }
 
 std::optional<COLORREF> PickPageColour(QWidget *parent, COLORREF current)
 {
-    const QColor initial = current == kColorNotSet ? QColor(Qt::white) : qColourOf(current);
+    const QColor initial = current == kColorNotSet ? QColor(Qt::white) : platform::ToQColor(current);
     const QColor chosen = QColorDialog::getColor(initial, parent);
     if (!chosen.isValid())
         return std::nullopt;
-    return COLORREF(chosen.red()) | COLORREF(chosen.green()) << 8 | COLORREF(chosen.blue()) << 16;
+    return platform::FromQColor(chosen);
 }
 
 void CheckRadioOrNone(QButtonGroup *group, int id)

@@ -26,11 +26,6 @@ namespace platform {
 
 namespace {
 
-QColor toQColor(COLORREF c)
-{
-    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
-}
-
 // 8 x 8 hatch of GDI's hatch styles; lines in the brush colour, the rest in
 // the background colour or transparent.
 QImage hatchImage(int hatch, QColor line, std::optional<QColor> background)
@@ -466,7 +461,7 @@ static PenSetup makePen(const PenDescription &desc, double scale, COLORREF color
     if (width < 1.0)
         width = 1.0;
     setup.width = width;
-    QPen pen(toQColor(color));
+    QPen pen(ToQColor(color));
     pen.setWidthF(width);
     // Simple pens have round ends and joins; extended pens say which they want.
     Qt::PenCapStyle cap = Qt::RoundCap;
@@ -526,12 +521,12 @@ static QBrush makeBrush(const BrushDescription &desc, COLORREF bkColor, int bkMo
     case BS_HATCHED: {
         std::optional<QColor> background;
         if (bkMode == OPAQUE)
-            background = toQColor(bkColor);
-        return QBrush(hatchImage(desc.hatch, toQColor(desc.color), background));
+            background = ToQColor(bkColor);
+        return QBrush(hatchImage(desc.hatch, ToQColor(desc.color), background));
     }
     case BS_PATTERN:
         return desc.pattern.isNull() ? QBrush(Qt::NoBrush) : QBrush(desc.pattern);
-    default: return QBrush(toQColor(desc.color));
+    default: return QBrush(ToQColor(desc.color));
     }
 }
 
@@ -895,13 +890,13 @@ void PainterDC::FillSolidRect(const RECT *rect, COLORREF color)
         own->setCompositionMode(QPainter::CompositionMode_SourceOver);
         own->setClipping(false);
         own->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom),
-                      toQColor(color));
+                      ToQColor(color));
         return;
     }
     PaintScope p(beginPainting(d.get(), m_bitmap), m_state.hasClip ? &m_state.clip : nullptr);
     if (!p)
         return;
-    p->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom), toQColor(color));
+    p->fillRect(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom), ToQColor(color));
 }
 
 void PainterDC::FrameRect(const RECT *rect, CBrush *brush)
@@ -1208,7 +1203,7 @@ BOOL PainterDC::TransparentBlt(int x, int y, int width, int height, CDC *source,
     QImage image = sourceOf(source).convertToFormat(QImage::Format_ARGB32);
     if (image.isNull())
         return FALSE;
-    const QRgb key = toQColor(transparent).rgb();
+    const QRgb key = ToQColor(transparent).rgb();
     for (int row = 0; row < image.height(); ++row) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(row));
         for (int col = 0; col < image.width(); ++col)
@@ -1307,9 +1302,9 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
     if (m_state.bkMode == OPAQUE)
         painter->fillRect(QRectF(left, baseline - entry.ascent, totalAdvance,
                                  entry.ascent + entry.descent),
-                          toQColor(m_state.bkColor));
+                          ToQColor(m_state.bkColor));
     painter->setFont(font);
-    painter->setPen(toQColor(m_state.textColor));
+    painter->setPen(ToQColor(m_state.textColor));
     if (!advances) {
         painter->drawText(QPointF(left, baseline), text);
         return;
@@ -1361,7 +1356,7 @@ BOOL PainterDC::ExtTextOut(int x, int y, UINT options, const RECT *rect, const Q
     if (!p)
         return FALSE;
     if (rect && (options & ETO_OPAQUE))
-        p->fillRect(box, toQColor(m_state.bkColor));
+        p->fillRect(box, ToQColor(m_state.bkColor));
     double dx, dy;
     logicalToDevice(x, y, &dx, &dy);
     const int saved = m_state.bkMode;

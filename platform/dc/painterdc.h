@@ -19,6 +19,16 @@ class QPagedPaintDevice;
 
 namespace platform {
 
+// A COLORREF (red in the low byte) as a Qt colour, and back.
+inline QColor ToQColor(COLORREF c)
+{
+    return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+inline COLORREF FromQColor(const QColor &c)
+{
+    return RGB(c.red(), c.green(), c.blue());
+}
+
 class PainterDC : public CDC
 {
 public:
