@@ -63,8 +63,8 @@ void FinishDataLoad(CShowCtrl &engine, const QString &path, bool read)
         engine.AdvanceRecord();
     if (layout == 0)
         engine.FinishTableData();
-    if (layout == 4)
-        engine.FinishCrossData();
+    // Cross tables close their last groups in every layout that fed them.
+    engine.FinishCrossData();
     engine.m_bDataReloadNeeded = 0;
     engine.m_bLayoutChanged = 1;
     if (read)

@@ -198,9 +198,11 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
             return 0;
         }
     }
-    // Cross-tab layout: the main data feeds the main cross table, the
-    // second data set the sub cross table.
-    if (m_doc.layout.m_nSheetType == 4 && dataSet <= 1 && FormCrossTable(dataSet)
+    // A form without a table feeds its cross tables, whatever its layout: the
+    // main data the main cross table, the second data set the sub cross
+    // table. A cross table on a normal form would otherwise lose its sample
+    // rows to the run and show nothing.
+    if (dataSet <= 1 && !FormTable() && FormCrossTable(dataSet)
         && !PutCrossRecord(dataSet, fields))
         return 0;
 

@@ -236,6 +236,13 @@ int CShowCtrl::CountPages(CFDC *device, int output)
             m_sheets.clear();
             break;
         }
+        // A cross table on a normal form pages its rows as in a cross-tab
+        // form: its last rows would be lost on a single page.
+        if (FormCrossTable(0)) {
+            m_nTotalPages = CountCrossSheets();
+            m_sheets.clear();
+            break;
+        }
         [[fallthrough]];
     default:
         m_nTotalPages = 1;

@@ -6,6 +6,7 @@
 #include "engine/drawers/drawerhost.h"
 #include "platform/dc/recordingdc.h"
 #include "tests/engine/crosstable/crosstesting.h"
+#include "tests/support/editundo.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/guiapp.h"
 
@@ -69,6 +70,31 @@ std::unique_ptr<CShowCtrl> fixtureRun()
 }
 
 } // namespace
+
+// The fixture's table on a normal form: the run feeds it, closes its groups
+// and gives it the pages its rows need, as a cross-tab form does.
+TEST(CrossDraw, ACrossTableOnANormalFormShowsEveryRowOfItsData)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "crosstable/crossnormal.txt"), 1);
+    ASSERT_EQ(engine.m_doc.layout.m_nSheetType, 0);
+    ASSERT_TRUE(engine.LoadDataFile(crosstest::dataPath(QStringLiteral("cross.csv"))));
+    engine.CountPages(nullptr, 1);
+    ASSERT_EQ(engine.GetPageCount(0), 2);
+    platform::RecordingDC first;
+    recordPage(engine, 1, first);
+    const QStringList page1 = textsOf(first);
+    for (const QString &text : {q(u"4月"), q(u"6月"), q(u"東 計"), QStringLiteral("3,000")})
+        EXPECT_TRUE(page1.contains(text)) << text.toStdString();
+    platform::RecordingDC second;
+    recordPage(engine, 2, second);
+    const QStringList page2 = textsOf(second);
+    for (const QString &text : {QStringLiteral("D"), q(u"西 計"), q(u"総合計"),
+                                QStringLiteral("3,533")})
+        EXPECT_TRUE(page2.contains(text)) << text.toStdString();
+}
 
 TEST(CrossDraw, SheetTwoShowsTheLastMonthOfTheFirstRows)
 {

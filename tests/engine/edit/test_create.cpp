@@ -12,6 +12,7 @@
 #include "engine/table/tblprtobj.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
+#include "tests/support/recordedpage.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,22 @@ const TableCase kTableCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Edit, CreateTable, ::testing::ValuesIn(kTableCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// The cross-table tool on a normal form, then a run with data: the new table
+// shows the records in place of its sample rows.
+TEST(CreateCrossTable, OnANormalFormItDrawsTheRunsData)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "edit/blank.txt"), 1);
+    ASSERT_EQ(engine.Editor().CreateObjectOfShape(kKindCrossTable, POINT{200, -300}), 1);
+    ASSERT_TRUE(engine.m_doc.m_pCrossTables[0]);
+    engine.m_bPrinting = 1;
+    ASSERT_TRUE(engine.LoadDataFile(testsupport::DataPath("/crosstable/cross.csv")));
+    const QStringList calls = testsupport::RecordedCalls(engine, 100, 1);
+    for (const char *text : {"\"A\"", "\"D\"", "\"3000\""})
+        EXPECT_TRUE(calls.join(u'\n').contains(QString::fromUtf8(text))) << text;
+}
 
 TEST(InitTableDefinition, FourColumnsAtThePoint)
 {
