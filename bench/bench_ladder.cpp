@@ -63,10 +63,12 @@ void addText(CShowCtrl &engine, const QString &tag, RECT rect, const QString &so
 
 // Page header to 30 mm, two groups of 5 mm headers and footers, rows of
 // 5 mm down to 250 mm, page footer from 260 mm.
-std::unique_ptr<CShowCtrl> ladderForm()
+// The control draws the run with data; the design baseline is the
+// designer's engine, which shows the form with its sample records.
+std::unique_ptr<CShowCtrl> ladderForm(bool controlHost)
 {
     auto engine = std::make_unique<CShowCtrl>();
-    engine->m_bControlHost = 1;
+    engine->m_bControlHost = controlHost ? 1 : 0;
     engine->OpenForm(nullptr, QString());
     LayoutSettings &l = engine->m_doc.layout;
     l.m_nSheetType = 2;
@@ -97,7 +99,7 @@ std::map<std::string, double> &g_seconds = BenchSeconds();
 
 void BM_FeedAndPaginate(benchmark::State &state)
 {
-    auto engine = ladderForm();
+    auto engine = ladderForm(true);
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         engine->LoadDataFile(fixture().path);
@@ -114,7 +116,7 @@ BENCHMARK(BM_FeedAndPaginate)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void drawPages(benchmark::State &state, bool withData, const char *key)
 {
-    auto engine = ladderForm();
+    auto engine = ladderForm(withData);
     if (withData)
         engine->LoadDataFile(fixture().path);
     DrawPagesTimed(state, *engine, kDrawnPages, withData, key);
@@ -141,5 +143,7 @@ int main(int argc, char **argv)
                         "(target at most 1.50)\n",
                         kDrawnPages, kDrawnPages / draw, kDrawnPages / baseline,
                         draw / baseline);
+        if (draw > 0 && baseline > 0)
+            ReportPageCounts("draw", "baseline");
     });
 }

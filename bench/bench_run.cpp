@@ -60,10 +60,12 @@ Fixture &fixture()
     return fx;
 }
 
-std::unique_ptr<CShowCtrl> stickerForm()
+// The control draws the run with data; the design baseline is the
+// designer's engine, which shows the form with its sample records.
+std::unique_ptr<CShowCtrl> stickerForm(bool controlHost)
 {
     auto engine = std::make_unique<CShowCtrl>();
-    engine->m_bControlHost = 1;
+    engine->m_bControlHost = controlHost ? 1 : 0;
     engine->OpenForm(nullptr, QString());
     LayoutSettings &l = engine->m_doc.layout;
     l.m_nSheetType = 1;
@@ -117,7 +119,7 @@ BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_FeedAndCount(benchmark::State &state)
 {
-    auto engine = stickerForm();
+    auto engine = stickerForm(true);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         engine->LoadDataFile(fixture().path);
@@ -132,7 +134,7 @@ BENCHMARK(BM_FeedAndCount)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void drawSheets(benchmark::State &state, bool withData, const char *key)
 {
-    auto engine = stickerForm();
+    auto engine = stickerForm(withData);
     if (withData)
         engine->LoadDataFile(fixture().path);
     DrawPagesTimed(state, *engine, kSheets, withData, key);
@@ -160,5 +162,7 @@ int main(int argc, char **argv)
                         "%.2f (median; target at most 1.50)\n",
                         kSheets, kSheets / draw, kSheets / baseline,
                         MedianRatio("draw", "baseline"));
+        if (draw > 0 && baseline > 0)
+            ReportPageCounts("draw", "baseline");
     });
 }

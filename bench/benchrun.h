@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 
 #include <chrono>
+#include <cstdio>
 #include <algorithm>
 #include <map>
 #include <string>
@@ -62,11 +63,60 @@ inline double SecondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What the first page drawn under a key put on the device: the text and the
+// line/shape calls. A baseline that draws less than the measured draw makes
+// the ratio meaningless, so the summary prints both.
+struct PageDrawCounts {
+    int texts = 0;
+    int lines = 0;
+};
+
+inline std::map<std::string, PageDrawCounts> &BenchPageCounts()
+{
+    static std::map<std::string, PageDrawCounts> counts;
+    return counts;
+}
+
+inline PageDrawCounts CountPageCalls(const platform::RecordingDC &gdi)
+{
+    PageDrawCounts counts;
+    for (const QString &call : gdi.calls()) {
+        const QString name = call.left(call.indexOf(u'('));
+        if (name == u"TextOut" || name == u"ExtTextOut" || name == u"DrawText")
+            ++counts.texts;
+        else if (name == u"LineTo" || name == u"Polyline" || name == u"Rectangle"
+                 || name == u"RoundRect" || name == u"Polygon" || name == u"PolyPolygon")
+            ++counts.lines;
+    }
+    return counts;
+}
+
+// Prints one page's texts and lines under both keys; returns false (and says
+// so) when the baseline draws fewer of either than the measured draw.
+inline bool ReportPageCounts(const std::string &measured, const std::string &baseline)
+{
+    const PageDrawCounts m = BenchPageCounts()[measured];
+    const PageDrawCounts b = BenchPageCounts()[baseline];
+    std::printf("one page: %s %d texts, %d lines; %s %d texts, %d lines\n", measured.c_str(),
+                m.texts, m.lines, baseline.c_str(), b.texts, b.lines);
+    if (b.texts >= m.texts && b.lines >= m.lines)
+        return true;
+    std::printf("the %s draws less than the %s: the ratio compares unlike pages\n",
+                baseline.c_str(), measured.c_str());
+    return false;
+}
+
 // Draws pages 1 to `pages` as output (mode 100), or page 1 `pages` times in
-// the design display without data, and keeps the time under `key`.
+// the design display without data, and keeps the time under `key`. The design
+// display is the designer's: the engine must not be the control's variant
+// (m_bControlHost), which draws no sample records and no design view.
 inline void DrawPagesTimed(benchmark::State &state, CShowCtrl &engine, int pages, bool withData,
                            const char *key)
 {
+    if (!withData && engine.m_bControlHost) {
+        state.SkipWithError("the design baseline needs the designer's engine");
+        return;
+    }
     platform::RecordingDC gdi;
     gdi.setLogQueries(false);
     CFDC dc;
@@ -76,6 +126,8 @@ inline void DrawPagesTimed(benchmark::State &state, CShowCtrl &engine, int pages
         const auto start = std::chrono::steady_clock::now();
         for (int page = 1; page <= pages; ++page) {
             engine.DrawPage(&dc, withData ? 100 : 0, withData ? page : 1, 0);
+            if (page == 1)
+                BenchPageCounts()[key] = CountPageCalls(gdi);
             gdi.clear();
         }
         KeepSeconds(key, SecondsSince(start));
