@@ -622,7 +622,7 @@ private:
     void growGrids(int firstRow, int lastRow, int lastColumn);
     void setEdges(int firstRow, int firstColumn, int lastRow, int lastColumn,
                   const XlsBorders &borders);
-    QString worksheetText(int position);
+    QByteArray worksheetText(int position);
 
     struct SizeIndex {
         size_t indexed = 0;

@@ -5,6 +5,7 @@
 #include "engine/base/numtext.h"
 
 #include <algorithm>
+#include <charconv>
 
 namespace output::excel {
 
@@ -53,9 +54,49 @@ void appendHeaderFooter(QString &t, const char *element, const QString &left,
     t += QStringLiteral("</%1>").arg(QLatin1String(element));
 }
 
+// Decimal digits of a number, appended without a temporary text.
+void appendNumber(QByteArray &t, qint64 value)
+{
+    char digits[24];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    t.append(digits, qsizetype(result.ptr - digits));
+}
+
+// "B3" for column 1, row 2 (both 0-based), as CellName spells it.
+void appendCellName(QByteArray &t, int column, int row)
+{
+    char letters[16];
+    int count = 0;
+    // Bijective base 26: the column number n + 1 in the digits A..Z for 1..26.
+    long long n = static_cast<long long>(column) + 1;
+    while (n > 0 && count < int(sizeof letters)) {
+        letters[count++] = char('A' + int((n - 1) % 26));
+        n = (n - 1) / 26;
+    }
+    for (int i = count - 1; i >= 0; --i)
+        t += letters[i];
+    appendNumber(t, static_cast<long long>(row) + 1);
+}
+
+// XlsXmlText's escaping in UTF-8; plain ASCII (the common case of numbers
+// and string indices) is copied byte by byte without a temporary text.
+void appendXmlText(QByteArray &t, const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || u >= 0x7F || u == u'&' || u == u'<' || u == u'>' || u == u'"'
+            || u == u'_') {
+            t += XlsXmlText(text).toUtf8();
+            return;
+        }
+    }
+    for (const QChar c : text)
+        t += char(c.unicode());
+}
+
 } // namespace
 
-QString XlsWorksheet::worksheetText(int position)
+QByteArray XlsWorksheet::worksheetText(int position)
 {
     writeOrder.clear();
     writeOrder.reserve(cellRecords.size() + areaRecords.size());
@@ -79,19 +120,24 @@ QString XlsWorksheet::worksheetText(int position)
                      });
     writeCursor = 0;
 
-    QString t = kXmlDeclaration;
-    t += QLatin1String(
-        "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
-        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">");
+    // The part is written as UTF-8 into one buffer sized from the records: a
+    // long sheet built as UTF-16 pieces and converted at the end kept three
+    // copies of itself alive and churned the allocator row by row.
+    QByteArray t;
+    t.reserve(qsizetype(std::min<size_t>(writeOrder.size() * 48 + 4096, size_t(1) << 30)));
+    t += kXmlDeclaration;
+    t += "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+         "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
     QString dimension = QStringLiteral("A1");
     if (MaxColumn > 0 || GridRows > 0)
         dimension += QLatin1Char(':') + CellName(MaxColumn + 1, std::max(LastRowMark + 1, 0));
-    t += QStringLiteral("<dimension ref=\"%1\"/>").arg(dimension);
-    t += position == 0
-             ? QLatin1String("<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/>"
-                             "</sheetViews>")
-             : QLatin1String("<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>");
-    t += QLatin1String("<sheetFormatPr defaultRowHeight=\"13.5\"/>");
+    t += "<dimension ref=\"";
+    t += dimension.toUtf8();
+    t += "\"/>";
+    t += position == 0 ? "<sheetViews><sheetView tabSelected=\"1\" workbookViewId=\"0\"/>"
+                         "</sheetViews>"
+                       : "<sheetViews><sheetView workbookViewId=\"0\"/></sheetViews>";
+    t += "<sheetFormatPr defaultRowHeight=\"13.5\"/>";
 
     if (!columnWidths.empty()) {
         const QString style = Workbook->AnyLocked ? QStringLiteral(" style=\"1\"") : QString();
@@ -109,18 +155,22 @@ QString XlsWorksheet::worksheetText(int position)
                 cols += QStringLiteral("<col width=\"9\" max=\"16384\" min=\"%1\"%2/>")
                             .arg(lastWritten + 1).arg(style);
             }
-            t += QLatin1String("<cols>") + cols + QLatin1String("</cols>");
+            t += "<cols>";
+            t += cols.toUtf8();
+            t += "</cols>";
         }
     }
 
-    t += QLatin1String("<sheetData>");
+    t += "<sheetData>";
     const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
     // Rows run one beyond the last value row, and on to the last bordered
     // row, so that ruled rows below the last text keep their lines.
     const int lastRow = std::max({LastRowMark + 1, GridRows - 2, 0});
+    // One row's cells, reused: its capacity stays from row to row.
+    QByteArray cells;
     for (int r = 0; r <= lastRow; ++r) {
         const XlsSizeEntry *custom = CustomRowHeight(r);
-        QString cells;
+        cells.resize(0);
         int first = -1, last = -1;
         bool spanning = false;
         bool hasCells = false;
@@ -164,21 +214,18 @@ QString XlsWorksheet::worksheetText(int position)
             format.orientation = resolved.orientation;
             format.shrink = resolved.shrinkToFit;
             const int s = CellFormatId(format);
-            const QString name = CellName(c, r);
-            switch (resolved.valueKind) {
-            case kXlsUnsetByte:
-                cells += QStringLiteral("<c r=\"%1\" s=\"%2\"/>").arg(name).arg(s);
-                break;
-            case 0:
-                cells += QStringLiteral("<c r=\"%1\" s=\"%2\"><v>%3</v></c>")
-                             .arg(name).arg(s).arg(XlsXmlText(resolved.value));
-                break;
-            case 1:
-                cells += QStringLiteral("<c r=\"%1\" t=\"s\" s=\"%2\"><v>%3</v></c>")
-                             .arg(name).arg(s).arg(XlsXmlText(resolved.value));
-                break;
-            default:
-                break;
+            if (resolved.valueKind == kXlsUnsetByte || resolved.valueKind <= 1) {
+                cells += "<c r=\"";
+                appendCellName(cells, c, r);
+                cells += resolved.valueKind == 1 ? "\" t=\"s\" s=\"" : "\" s=\"";
+                appendNumber(cells, s);
+                if (resolved.valueKind == kXlsUnsetByte) {
+                    cells += "\"/>";
+                } else {
+                    cells += "\"><v>";
+                    appendXmlText(cells, resolved.value);
+                    cells += "</v></c>";
+                }
             }
             hasCells = true;
         }
@@ -186,72 +233,98 @@ QString XlsWorksheet::worksheetText(int position)
             writeCursor = resolvedLastIndex;
         if (!hasCells && custom == nullptr)
             continue;
-        QString row = QStringLiteral("<row r=\"%1\"").arg(r + 1);
-        if (!(first == -1 && last == -1))
-            row += QStringLiteral(" spans=\"%1:%2\"").arg(first + 1).arg(last + 1);
-        if (custom != nullptr)
-            row += QStringLiteral(" ht=\"%1\" customHeight=\"1\"").arg(NumberToText(custom->size));
-        row += hasCells ? QLatin1String(">") + cells + QLatin1String("</row>") : QStringLiteral("/>");
-        t += row;
-    }
-    t += QLatin1String("</sheetData>");
-
-    if (Protected || HasLockedCells) {
-        t += QLatin1String("<sheetProtection ");
-        if (!Password.isEmpty())
-            t += QStringLiteral("password=\"%1\" ").arg(PasswordHash(Password));
-        t += QLatin1String("scenarios=\"1\" objects=\"1\" sheet=\"1\"");
-        if (HasLockedCells) {
-            t += QLatin1String(" formatCells=\"0\" formatColumns=\"0\" formatRows=\"0\" "
-                               "insertColumns=\"0\" insertRows=\"0\" deleteColumns=\"0\" "
-                               "deleteRows=\"0\"");
+        t += "<row r=\"";
+        appendNumber(t, r + 1);
+        t += '"';
+        if (!(first == -1 && last == -1)) {
+            t += " spans=\"";
+            appendNumber(t, first + 1);
+            t += ':';
+            appendNumber(t, last + 1);
+            t += '"';
         }
-        t += QLatin1String("/>");
+        if (custom != nullptr) {
+            t += " ht=\"";
+            t += NumberToText(custom->size).toUtf8();
+            t += "\" customHeight=\"1\"";
+        }
+        if (hasCells) {
+            t += '>';
+            t += cells;
+            t += "</row>";
+        } else {
+            t += "/>";
+        }
     }
+    t += "</sheetData>";
+
+    // The tail is small: written as text and converted once.
+    QString tail;
+    if (Protected || HasLockedCells) {
+        tail += QLatin1String("<sheetProtection ");
+        if (!Password.isEmpty())
+            tail += QStringLiteral("password=\"%1\" ").arg(PasswordHash(Password));
+        tail += QLatin1String("scenarios=\"1\" objects=\"1\" sheet=\"1\"");
+        if (HasLockedCells) {
+            tail += QLatin1String(" formatCells=\"0\" formatColumns=\"0\" formatRows=\"0\" "
+                                  "insertColumns=\"0\" insertRows=\"0\" deleteColumns=\"0\" "
+                                  "deleteRows=\"0\"");
+        }
+        tail += QLatin1String("/>");
+    }
+    t += tail.toUtf8();
     if (!mergedAreas.empty()) {
-        t += QStringLiteral("<mergeCells count=\"%1\">").arg(mergedAreas.size());
-        for (const XlsMergeArea &m : mergedAreas)
-            t += QStringLiteral("<mergeCell ref=\"%1\"/>").arg(XlsXmlText(m.reference));
-        t += QLatin1String("</mergeCells>");
+        t += "<mergeCells count=\"";
+        appendNumber(t, qint64(mergedAreas.size()));
+        t += "\">";
+        for (const XlsMergeArea &m : mergedAreas) {
+            t += "<mergeCell ref=\"";
+            appendXmlText(t, m.reference);
+            t += "\"/>";
+        }
+        t += "</mergeCells>";
     }
-    t += QLatin1String("<phoneticPr fontId=\"1\"/>");
+    tail.clear();
+    tail += QLatin1String("<phoneticPr fontId=\"1\"/>");
     const XlsPageSetup &p = PageSetup;
-    t += QStringLiteral("<pageMargins left=\"%1\" right=\"%2\" top=\"%3\" bottom=\"%4\" "
-                        "header=\"%5\" footer=\"%6\"/>")
-             .arg(inches(p.leftMargin), inches(p.rightMargin), inches(p.topMargin),
-                  inches(p.bottomMargin), inches(p.headerMargin), inches(p.footerMargin));
-    t += QStringLiteral("<pageSetup paperSize=\"%1\" orientation=\"%2\" horizontalDpi=\"300\" "
-                        "verticalDpi=\"0\"/>")
-             .arg(paperCode(p.paperKind))
-             .arg(p.orientation == 1 ? QLatin1String("landscape") : QLatin1String("portrait"));
+    tail += QStringLiteral("<pageMargins left=\"%1\" right=\"%2\" top=\"%3\" bottom=\"%4\" "
+                           "header=\"%5\" footer=\"%6\"/>")
+                .arg(inches(p.leftMargin), inches(p.rightMargin), inches(p.topMargin),
+                     inches(p.bottomMargin), inches(p.headerMargin), inches(p.footerMargin));
+    tail += QStringLiteral("<pageSetup paperSize=\"%1\" orientation=\"%2\" horizontalDpi=\"300\" "
+                           "verticalDpi=\"0\"/>")
+                .arg(paperCode(p.paperKind))
+                .arg(p.orientation == 1 ? QLatin1String("landscape")
+                                        : QLatin1String("portrait"));
     const bool anyHeader =
         !p.LeftHeader.isEmpty() || !p.CenterHeader.isEmpty() || !p.RightHeader.isEmpty();
     const bool anyFooter =
         !p.LeftFooter.isEmpty() || !p.CenterFooter.isEmpty() || !p.RightFooter.isEmpty();
     if (anyHeader || anyFooter) {
-        t += QLatin1String("<headerFooter>");
-        appendHeaderFooter(t, "oddHeader", p.LeftHeader, p.CenterHeader, p.RightHeader);
-        appendHeaderFooter(t, "oddFooter", p.LeftFooter, p.CenterFooter, p.RightFooter);
-        t += QLatin1String("</headerFooter>");
+        tail += QLatin1String("<headerFooter>");
+        appendHeaderFooter(tail, "oddHeader", p.LeftHeader, p.CenterHeader, p.RightHeader);
+        appendHeaderFooter(tail, "oddFooter", p.LeftFooter, p.CenterFooter, p.RightFooter);
+        tail += QLatin1String("</headerFooter>");
     }
     if (!rowBreaks.empty()) {
-        t += QStringLiteral("<rowBreaks count=\"%1\" manualBreakCount=\"%1\">")
-                 .arg(rowBreaks.size());
+        tail += QStringLiteral("<rowBreaks count=\"%1\" manualBreakCount=\"%1\">")
+                    .arg(rowBreaks.size());
         for (int b : rowBreaks) {
-            t += QStringLiteral("<brk id=\"%1\" max=\"16383\" man=\"1\"/>")
-                     .arg(std::min(b, LastRowMark));
+            tail += QStringLiteral("<brk id=\"%1\" max=\"16383\" man=\"1\"/>")
+                        .arg(std::min(b, LastRowMark));
         }
-        t += QLatin1String("</rowBreaks>");
+        tail += QLatin1String("</rowBreaks>");
     }
     if (HasDrawing())
-        t += QLatin1String("<drawing r:id=\"rId2\"/>");
-    t += QLatin1String("</worksheet>");
+        tail += QLatin1String("<drawing r:id=\"rId2\"/>");
+    tail += QLatin1String("</worksheet>");
+    t += tail.toUtf8();
     return t;
 }
 
 void XlsWorksheet::WriteWorksheetPart(int position)
 {
-    Workbook->outputPackage.AddTextEntry(
+    Workbook->outputPackage.AddUtf8Entry(
         QStringLiteral("xl\\worksheets\\sheet%1.xml").arg(position + 1), worksheetText(position));
 }
 

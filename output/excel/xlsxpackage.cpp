@@ -31,6 +31,15 @@ void XlsxPackage::AddBinaryEntry(const QString &name, const QByteArray &bytes)
     m_entries.push_back(std::move(entry));
 }
 
+void XlsxPackage::AddUtf8Entry(const QString &name, QByteArray utf8)
+{
+    FileInfo entry;
+    entry.name = entryName(name);
+    entry.binary = true;
+    entry.data = std::move(utf8);
+    m_entries.push_back(std::move(entry));
+}
+
 const FileInfo *XlsxPackage::find(const QString &name) const
 {
     for (const FileInfo &entry : m_entries) {

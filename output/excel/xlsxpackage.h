@@ -23,6 +23,8 @@ public:
     // A backslash in the name becomes "/" unless the name starts with one.
     void AddTextEntry(const QString &name, const QString &text);
     void AddBinaryEntry(const QString &name, const QByteArray &bytes);
+    // A part text that is already UTF-8 (a large part built as bytes).
+    void AddUtf8Entry(const QString &name, QByteArray utf8);
     void Clear() { m_entries.clear(); }
 
     // Writes every entry as one zip file, replacing the file only when all of
