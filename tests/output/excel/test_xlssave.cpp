@@ -236,6 +236,29 @@ TEST_F(XlsSave, ControlCharactersAndMarkupStayValid)
     EXPECT_TRUE(attributes(styles, "name", "val").contains("Font <&> \"x\""));
 }
 
+TEST_F(XlsSave, CellNamesPastTheSingleLettersAndFarRows)
+{
+    // Cells at the letter carries (Z to AA, ZZ to AAA) and far down the sheet:
+    // the row element and each cell name as the A1 names give them.
+    const struct {
+        int row, column;  // 1-based
+        const char *name;
+    } cells[] = {{1, 26, "Z1"}, {1, 27, "AA1"}, {1, 702, "ZZ1"}, {1, 703, "AAA1"},
+                 {12345, 1, "A12345"}, {12345, 28, "AB12345"}};
+    sheet->UsedColumns = 703;
+    for (const auto &c : cells)
+        sheet->Cells.SetValue(c.row, c.column, QStringLiteral("7"));
+    const auto zip = save();
+    const QByteArray &ws = zip.bytes.at(QStringLiteral("xl/worksheets/sheet1.xml"));
+    QStringList names;
+    for (const auto &c : cells)
+        names << QLatin1String(c.name);
+    EXPECT_EQ(attributes(ws, "c", "r"), names);
+    EXPECT_EQ(attributes(ws, "row", "r"), QStringList({"1", "12345"}));
+    EXPECT_EQ(attributes(ws, "row", "spans"), QStringList({"26:703", "1:28"}));
+    EXPECT_EQ(texts(ws, "v"), QStringList(6, QStringLiteral("7")));
+}
+
 TEST_F(XlsSave, PicturesAndShapesMakeOneDrawing)
 {
     fillSheet();
