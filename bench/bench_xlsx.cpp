@@ -112,6 +112,16 @@ void excelRun(benchmark::State &state, int pages, int slot)
     info.nLastPage = run->pages;
     info.ConvInfo = ExcelConvInfoOf(run->engine.m_doc.output);
     info.ConvInfo.nSheetMode = 0;  // one sheet, the pages one under another
+    // One untimed run first: an engine's first workbook pays one-off costs
+    // that the 100-page case, timed over more iterations, would otherwise
+    // spread thinner than the 500-page case and so inflate the ratio.
+    {
+        CFDC device;
+        if (!OutputExcel(run->engine, &device, info, QStringLiteral("invoice.qvf"), host)) {
+            state.SkipWithError("the workbook was not written");
+            return;
+        }
+    }
     for (auto _ : state) {
         CFDC device;
         if (!OutputExcel(run->engine, &device, info, QStringLiteral("invoice.qvf"), host)) {
