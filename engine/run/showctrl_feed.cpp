@@ -143,8 +143,10 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     const bool feedsObjects =
         dataSet == 0 || m_doc.data.m_nAddCsvT[size_t(dataSet - 1)] == 1;
     // A sub data set that is not fed into the objects serves its sub-CSV
-    // table only (and, with the cross table, that table's second data set).
-    if (limit != 0 && dataSet >= 1 && controlType == 0 && !feedsObjects)
+    // table only, and the second data set the sub cross table, which reads
+    // it (dropped here, a sub cross table past its header rows got nothing).
+    if (limit != 0 && dataSet >= 1 && controlType == 0 && !feedsObjects
+        && !(dataSet == 1 && FormCrossTable(1)))
         return 1;
 
     const QString &filter = m_runState.selectionExpression;
@@ -199,11 +201,13 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         }
     }
     // A form without a table feeds its cross tables, whatever its layout: the
-    // main data the main cross table, the second data set the sub cross
-    // table. A cross table on a normal form would otherwise lose its sample
-    // rows to the run and show nothing.
-    if (dataSet <= 1 && !FormTable() && FormCrossTable(dataSet)
-        && !PutCrossRecord(dataSet, fields))
+    // main data the main cross table; the second data set the main one when
+    // it is fed into the objects, else the sub cross table. A cross table on
+    // a normal form would otherwise lose its sample rows to the run and show
+    // nothing.
+    const int crossSlot = dataSet == 1 && !feedsObjects ? 1 : 0;
+    if (dataSet <= 1 && !FormTable() && FormCrossTable(crossSlot)
+        && !PutCrossRecord(crossSlot, fields))
         return 0;
 
     const int layout = m_doc.layout.m_nSheetType;

@@ -96,6 +96,34 @@ TEST(CrossDraw, ACrossTableOnANormalFormShowsEveryRowOfItsData)
         EXPECT_TRUE(page2.contains(text)) << text.toStdString();
 }
 
+// The second data set past its header rows: the sub cross table reads it
+// when the set is not fed into the objects; fed into them, it goes to the
+// main cross table. Before, the first case dropped every record.
+TEST(CrossFeed, TheSecondDataSetReachesItsCrossTablePastTheHeaderRows)
+{
+    const QString header[] = {QStringLiteral("地区"), QStringLiteral("支店")};
+    const QString record[] = {QStringLiteral("東"), QStringLiteral("A"), QStringLiteral("10")};
+    for (const int feed : {0, 1}) {
+        QTemporaryDir dir;
+        CShowCtrl engine;
+        engine.m_bControlHost = 1;
+        ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "edit/crosssub.txt"), 1);
+        engine.m_doc.data.m_nAddCsvS[0] = 1;  // one header row, as the designer sets it
+        engine.m_doc.data.m_nAddCsvT[0] = std::uint8_t(feed);
+        CClossTblObj *mainTable = engine.FormCrossTable(0);
+        CClossTblObj *subTable = engine.FormCrossTable(1);
+        ASSERT_TRUE(mainTable && subTable);
+        ASSERT_EQ(engine.PutDistributedRecord(1, DataFields(header, 2)), 1);
+        ASSERT_EQ(engine.PutDistributedRecord(1, DataFields(record, 3)), 1);
+        ASSERT_EQ(engine.PutDistributedRecord(1, DataFields(record, 3)), 1);
+        CClossTblObj *reader = feed == 0 ? subTable : mainTable;
+        CClossTblObj *other = feed == 0 ? mainTable : subTable;
+        EXPECT_TRUE(reader->HoldsData) << "feed flag " << feed;
+        EXPECT_EQ(reader->Rows.size(), 2u) << "feed flag " << feed;
+        EXPECT_FALSE(other->HoldsData) << "feed flag " << feed;
+    }
+}
+
 TEST(CrossDraw, SheetTwoShowsTheLastMonthOfTheFirstRows)
 {
     auto engine = fixtureRun();
