@@ -1,6 +1,6 @@
 #include "designer/app/mainframe.h"
 
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 #include "designer/app/docklayout.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/savepath.h"

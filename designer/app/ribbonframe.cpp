@@ -4,7 +4,7 @@
 #include "designer/app/mainframe.h"
 
 #include "designer/app/colourbuttons.h"
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/ribbon.h"
 #include "designer/app/ribboncombos.h"

@@ -1,6 +1,6 @@
 #include "designer/app/statuspanes.h"
 
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 
 #include <QLabel>
 #include <QSignalBlocker>

@@ -1,5 +1,7 @@
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/commandids.h"
+
 #include "designer/view/drawtoolview.h"
 #include "designer/view/lockdialogs.h"
 #include "engine/edit/undoasker.h"
@@ -49,23 +51,6 @@ QString GroupCountText(int groups)
 }
 
 namespace {
-
-constexpr int kDataNumberPane = 59403;
-
-// The canvas's commands (the frame's ids for them).
-constexpr int kCmdUndo = 57643;
-constexpr int kCmdToFront = 32784;
-constexpr int kCmdToBack = 32785;
-constexpr int kCmdForward = 32786;
-constexpr int kCmdBackward = 32787;
-constexpr int kCmdGroup = 32852;
-constexpr int kCmdUngroup = 32854;
-constexpr int kCmdLock = 32800;
-constexpr int kCmdAddLock = 32792;
-constexpr int kCmdUnlockAll = 32793;
-constexpr int kCmdObjectLock = 4110;
-constexpr int kCmdTileMode = 32964;
-constexpr int kCmdAddTile = 32967;
 
 // Arrow keys move by one unit, by 25 with Shift.
 constexpr int kSmallStep = 1;
@@ -225,7 +210,7 @@ void CKQEditorView::ShowSelectionPosition()
         emit positionText(PositionText((r.left + origin) / 10.0, (-r.top + origin) / 10.0));
         return;
     }
-    emit statusPaneText(kDataNumberPane, QString());
+    emit statusPaneText(cmd::kPaneDataNumber, QString());
     const int groups = m_engine.m_doc.groups.m_nGroupSelectCount;
     if (groups > 0)
         emit itemInfoText(1, GroupCountText(groups));
@@ -304,7 +289,7 @@ void CKQEditorView::keyPressEvent(QKeyEvent *event)
     const QKeyCombination pressed = event->keyCombination();
     if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Z)
         || pressed == QKeyCombination(Qt::AltModifier, Qt::Key_Backspace)) {
-        if (CommandEnabled(kCmdUndo))
+        if (CommandEnabled(cmd::kUndo))
             Undo();
         event->accept();
         return;
@@ -420,19 +405,19 @@ bool CKQEditorView::CommandEnabled(int id) const
     const bool selected = !editor.Selection().empty();
     const bool tiles = state.m_bTileEditMode != 0;
     switch (id) {
-    case kCmdUndo: return editor.CanUndo();
-    case kCmdToFront:
-    case kCmdToBack:
-    case kCmdForward:
-    case kCmdBackward: return tiles ? state.m_nSelectedTile >= 0 : selected;
-    case kCmdGroup: return editor.Selection().size() > 1;
-    case kCmdUngroup: return selected;
-    case kCmdLock:
-    case kCmdAddLock: return selected;
-    case kCmdUnlockAll:
-    case kCmdObjectLock: return true;
-    case kCmdTileMode: return m_engine.m_doc.options.m_bTileMode != 0;
-    case kCmdAddTile:
+    case cmd::kUndo: return editor.CanUndo();
+    case cmd::kBringToFront:
+    case cmd::kSendToBack:
+    case cmd::kForwardOneStep:
+    case cmd::kBackOneStep: return tiles ? state.m_nSelectedTile >= 0 : selected;
+    case cmd::kGroup: return editor.Selection().size() > 1;
+    case cmd::kUngroup: return selected;
+    case cmd::kSelectionLock:
+    case cmd::kAddSelectionLock: return selected;
+    case cmd::kUnlockAll:
+    case cmd::kObjectLock: return true;
+    case cmd::kTileMode: return m_engine.m_doc.options.m_bTileMode != 0;
+    case cmd::kAddTile:
         return m_engine.m_doc.options.m_bTileMode != 0 && tiles && state.m_nSelectedTile < 0;
     default: return false;
     }
@@ -450,25 +435,26 @@ bool CKQEditorView::RunCommand(int id)
     if (RunToolCommand(id))
         return true;
     if (!CommandEnabled(id))
-        return id == kCmdUndo || id == kCmdToFront || id == kCmdToBack || id == kCmdForward
-               || id == kCmdBackward || id == kCmdGroup || id == kCmdUngroup || id == kCmdLock
-               || id == kCmdAddLock || id == kCmdUnlockAll || id == kCmdObjectLock
-               || id == kCmdTileMode || id == kCmdAddTile;
+        return id == cmd::kUndo || id == cmd::kBringToFront || id == cmd::kSendToBack
+               || id == cmd::kForwardOneStep || id == cmd::kBackOneStep || id == cmd::kGroup
+               || id == cmd::kUngroup || id == cmd::kSelectionLock
+               || id == cmd::kAddSelectionLock || id == cmd::kUnlockAll
+               || id == cmd::kObjectLock || id == cmd::kTileMode || id == cmd::kAddTile;
     FormEditor &editor = m_engine.Editor();
     switch (id) {
-    case kCmdUndo: Undo(); return true;
-    case kCmdToFront: editor.BringToFront(); break;
-    case kCmdToBack: editor.SendToBack(); break;
-    case kCmdForward: editor.BringForward(); break;
-    case kCmdBackward: editor.SendBackward(); break;
-    case kCmdGroup: editor.GroupSelection(-1); break;
-    case kCmdUngroup: editor.UngroupSelection(); break;
-    case kCmdLock: editor.LockSelectionCommand(); break;
-    case kCmdAddLock: editor.AddSelectionToLockCommand(); break;
-    case kCmdUnlockAll: editor.UnlockAllCommand(); break;
-    case kCmdObjectLock: OpenObjectLockDialog(); break;
-    case kCmdTileMode: editor.SetTileEditMode(editor.State().m_bTileEditMode ? 0 : 1); break;
-    case kCmdAddTile: {
+    case cmd::kUndo: Undo(); return true;
+    case cmd::kBringToFront: editor.BringToFront(); break;
+    case cmd::kSendToBack: editor.SendToBack(); break;
+    case cmd::kForwardOneStep: editor.BringForward(); break;
+    case cmd::kBackOneStep: editor.SendBackward(); break;
+    case cmd::kGroup: editor.GroupSelection(-1); break;
+    case cmd::kUngroup: editor.UngroupSelection(); break;
+    case cmd::kSelectionLock: editor.LockSelectionCommand(); break;
+    case cmd::kAddSelectionLock: editor.AddSelectionToLockCommand(); break;
+    case cmd::kUnlockAll: editor.UnlockAllCommand(); break;
+    case cmd::kObjectLock: OpenObjectLockDialog(); break;
+    case cmd::kTileMode: editor.SetTileEditMode(editor.State().m_bTileEditMode ? 0 : 1); break;
+    case cmd::kAddTile: {
         // The point of the last right-button press; the page's top-left
         // corner before there was one.
         const QPoint form = clientToForm(m_lastRightPress);

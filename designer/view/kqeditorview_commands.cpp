@@ -3,6 +3,8 @@
 
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/commandids.h"
+
 #include "designer/view/editmenus.h"
 #include "designer/view/iteminfo.h"
 #include "engine/model/drawobj.h"
@@ -22,17 +24,6 @@
 namespace designer {
 
 namespace {
-
-constexpr int kCmdDelete = 57632;
-constexpr int kCmdCopy = 57634;
-constexpr int kCmdPaste = 57637;
-constexpr int kCmdDuplicate = 32948;
-constexpr int kCmdPasteText = 32864;
-constexpr int kCmdGroupFrame = 133;
-constexpr int kCmdOpen = 57601;
-constexpr int kCmdImport = 32819;
-constexpr int kCmdSave = 57603;
-constexpr int kCmdClose = 57602;
 
 // Format commands and the property request each makes of the selection.
 struct FormatCommand {
@@ -168,11 +159,11 @@ private:
         int command = 0;
         if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
             || pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert))
-            command = kCmdCopy;
+            command = cmd::kCopy;
         else if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_V))
-            command = kCmdPaste;
+            command = cmd::kPaste;
         else if (pressed == QKeyCombination(Qt::NoModifier, Qt::Key_Delete))
-            command = kCmdDelete;
+            command = cmd::kDelete;
         if (command == 0)
             return false;
         m_view.RunCommand(command);
@@ -349,19 +340,19 @@ bool CKQEditorView::EditCommandEnabled(int id, bool *enabled) const
     const size_t selected = loaded ? editor.Selection().size() : 0;
     bool on = false;
     switch (id) {
-    case kCmdOpen:
-    case kCmdImport:
+    case cmd::kOpen:
+    case cmd::kImportFile:
     // Save stays on without a form, as the frame has always had it.
-    case kCmdSave: on = true; break;
-    case kCmdCopy: on = m_inPlaceBox || selected > 0; break;
-    case kCmdPaste: on = m_inPlaceBox || (loaded && !editor.State().m_clipboard.empty()); break;
-    case kCmdDuplicate: on = selected > 0; break;
-    case kCmdDelete:
+    case cmd::kSave: on = true; break;
+    case cmd::kCopy: on = m_inPlaceBox || selected > 0; break;
+    case cmd::kPaste: on = m_inPlaceBox || (loaded && !editor.State().m_clipboard.empty()); break;
+    case cmd::kDuplicate: on = selected > 0; break;
+    case cmd::kDelete:
         on = selected > 0 && editor.State().m_nDrawShape != FormEditor::kDrawShapeFreeLine;
         break;
-    case kCmdPasteText: on = loaded && !m_inPlaceBox; break;
-    case kCmdGroupFrame: on = selected > 1; break;
-    case kCmdClose: on = loaded; break;
+    case cmd::kPasteText: on = loaded && !m_inPlaceBox; break;
+    case cmd::kGroupFrame: on = selected > 1; break;
+    case cmd::kClose: on = loaded; break;
     default:
         if (!findFormatCommand(id))
             return false;
@@ -381,8 +372,8 @@ bool CKQEditorView::RunEditCommand(int id)
     if (!enabled)
         return true;
     // Copy and paste serve an open edit box; the rest end it first.
-    if (m_inPlaceBox && (id == kCmdCopy || id == kCmdPaste)) {
-        if (id == kCmdCopy)
+    if (m_inPlaceBox && (id == cmd::kCopy || id == cmd::kPaste)) {
+        if (id == cmd::kCopy)
             m_inPlaceBox->copy();
         else
             m_inPlaceBox->paste();
@@ -391,26 +382,26 @@ bool CKQEditorView::RunEditCommand(int id)
     EndInPlaceEdit();
     FormEditor &editor = m_engine.Editor();
     switch (id) {
-    case kCmdOpen:
-    case kCmdImport:
+    case cmd::kOpen:
+    case cmd::kImportFile:
         // The folder pane opens or imports the form file.
         NotifyFrame(kEventOpenFile);
         return true;
-    case kCmdSave: SaveForm(); return true;
-    case kCmdClose: CloseForm(); return true;
-    case kCmdCopy: editor.CopySelection(); break;
-    case kCmdPaste: pasteObjects(); break;
-    case kCmdDuplicate: duplicateSelection(); break;
-    case kCmdDelete:
+    case cmd::kSave: SaveForm(); return true;
+    case cmd::kClose: CloseForm(); return true;
+    case cmd::kCopy: editor.CopySelection(); break;
+    case cmd::kPaste: pasteObjects(); break;
+    case cmd::kDuplicate: duplicateSelection(); break;
+    case cmd::kDelete:
         editor.DeleteSelection();
         SetModified();
         break;
-    case kCmdPasteText:
+    case cmd::kPasteText:
         if (editor.PasteClipboardText(m_rightClickPoint.x(), m_rightClickPoint.y(),
                                       ClipboardText(), kPasteCellWidth, kPasteRowHeight))
             SetModified();
         break;
-    case kCmdGroupFrame:
+    case cmd::kGroupFrame:
         editor.AddGroupFrame();
         SetModified();
         break;

@@ -3,6 +3,8 @@
 
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/commandids.h"
+
 #include "designer/props/propertysheets.h"
 #include "engine/edit/formeditor.h"
 #include "engine/run/sheetrequests.h"
@@ -11,12 +13,6 @@
 #include <QMouseEvent>
 
 namespace designer {
-
-namespace {
-
-constexpr int kCmdProperties = 32801;
-
-} // namespace
 
 void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 {
@@ -31,7 +27,7 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 
 bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
-    if (id != kCmdProperties)
+    if (id != cmd::kProperties)
         return false;
     *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
     return true;
@@ -39,7 +35,7 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 
 bool CKQEditorView::RunSheetCommand(int id)
 {
-    if (id != kCmdProperties)
+    if (id != cmd::kProperties)
         return false;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled) && enabled)
         OpenPropertySheet();

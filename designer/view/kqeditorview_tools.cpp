@@ -3,6 +3,8 @@
 
 #include "designer/view/kqeditorview.h"
 
+#include "designer/view/commandids.h"
+
 #include "designer/view/drawtoolview.h"
 #include "designer/view/iteminfo.h"
 #include "engine/device/fdc.h"
@@ -31,9 +33,6 @@ constexpr ToolCommand kToolCommands[] = {
     {32779, kKindText},   {32780, kKindBarcode},  {32781, kKindGrid},
     {32783, kKindTable},  {32847, kKindChart},    {32866, kKindCrossTable},
     {32970, kKindStamp}};
-
-// "ｺﾝﾄﾛｰﾙ新規作成継続": the creation tool stays after each object.
-constexpr int kCmdKeepCreating = 139;
 
 const ToolCommand *toolCommand(int id)
 {
@@ -73,7 +72,7 @@ bool CKQEditorView::ToolCommandEnabled(int id, bool *enabled) const
     const bool controlForm = formLoaded() && doc.control.m_nCtrlFormType != 0;
     const bool moveLock = formLoaded() && doc.locks.m_bFormLock != 0;
     bool on = false;
-    if (id == kCmdKeepCreating) {
+    if (id == cmd::kKeepCreating) {
         on = formLoaded();
     } else if (const ToolCommand *command = toolCommand(id)) {
         switch (command->kind) {
@@ -107,7 +106,7 @@ bool CKQEditorView::ToolCommandEnabled(int id, bool *enabled) const
 
 bool CKQEditorView::CommandChecked(int id) const
 {
-    if (id == kCmdKeepCreating)
+    if (id == cmd::kKeepCreating)
         return m_engine.Editor().State().m_bKeepTool != 0;
     const ToolCommand *command = toolCommand(id);
     return command && command->kind == drawShape();
@@ -116,13 +115,13 @@ bool CKQEditorView::CommandChecked(int id) const
 bool CKQEditorView::RunToolCommand(int id)
 {
     const ToolCommand *command = toolCommand(id);
-    if (!command && id != kCmdKeepCreating)
+    if (!command && id != cmd::kKeepCreating)
         return false;
     bool enabled = false;
     ToolCommandEnabled(id, &enabled);
     if (!enabled)
         return true;
-    if (id == kCmdKeepCreating) {
+    if (id == cmd::kKeepCreating) {
         FormEditor &editor = m_engine.Editor();
         editor.SetKeepTool(!editor.State().m_bKeepTool);
         SetDrawShape(kKindSelect);

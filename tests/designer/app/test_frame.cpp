@@ -1,4 +1,4 @@
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"

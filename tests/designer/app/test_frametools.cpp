@@ -1,7 +1,7 @@
 // The object toolbar's buttons choose the canvas's drawing tool, one checked
 // at a time.
 
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
 #include "designer/view/kqeditorview.h"

@@ -1,5 +1,5 @@
 #include "designer/app/colourbuttons.h"
-#include "designer/app/commandids.h"
+#include "designer/view/commandids.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
 #include "designer/app/ribbon.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Command and pane ids of the designer's frame, kept from the original
+// Command and pane ids of the designer (its frame and its canvas), kept from the original
 // resources so that every later part names the same command.
 
 namespace designer::cmd {
