@@ -1,0 +1,74 @@
+#pragma once
+// NewFormRecord: what the new-form wizard hands to the loader that builds,
+// saves and opens the form. The wizard fills it (pages write their layout
+// defaults into it while it runs, the rest when it ends with Finish); the
+// loader only reads it. Plain data, no widgets.
+//
+// Units: paper sizes in 0.1 mm; sticker and ladder values in 0.01 mm with y
+// pointing up (heights and band boundaries negative).
+
+#include <QString>
+#include <QStringList>
+
+struct NewFormRecord {
+    // The result of a property sheet's Finish button: the wizard ended with
+    // Finish, or a page ended it early (special files).
+    static constexpr int kFinished = 12325;
+
+    // How the form is made: 1 copy of a ready layout, 2 blank form built from
+    // the choices, 3 copy of a form of the "Template" folder, 4 special file.
+    int creationMode = 2;
+    int fileKind = 0;      // 0 form file, 1 special file
+    int specialKind = 0;   // 0 switch form, 1 multi-page form, 2 Excel template
+    QString fileName;      // with ".qvf"
+
+    QString layoutName;    // ready layout ("T_SeikyuA4" ...), creation mode 1
+    QString templateName;  // form of the "Template" folder, creation mode 3
+
+    // Form type: 0 summary table, 1 single sheet (label sheets are handed
+    // over as 1), 2 ladder, 4 cross tabulation.
+    int formType = 0;
+    QString paperName;
+    // The two sides as the paper page gives them: height then width for
+    // portrait, width then height for landscape.
+    int paperSide1 = 0;
+    int paperSide2 = 0;
+    int orientation = 0;   // 0 portrait, 1 landscape
+
+    // Cross tabulation (form type 4).
+    int crossDataItemCount = 1;
+    int crossFixedColumnCount = 1;
+    int crossTitleRow = 1;   // 1-based
+    int crossDetailRow = 2;  // 1-based
+    int crossTotalColumn = -1;
+
+    // The test data file and what the wizard read of it.
+    QString dataFilePath;
+    int titleLineNumber = 1;   // 1-based, 0 when the file has no title line
+    QStringList sampleLines;   // the title line and the first data line, as read
+    bool tabSeparated = false;
+
+    // Sticker sheet settings (single sheets and label sheets).
+    bool stickerSet = false;
+    int stickerColumns = 0;
+    int stickerRows = 0;
+    int stickerStartX = 0;
+    int stickerStartY = 0;
+    int stickerWidth = 0;
+    int stickerHeight = 0;
+
+    // Ladder form settings.
+    bool ladderSet = false;
+    int ladderPaperLeft = 0;
+    int ladderPaperRight = 0;
+    int ladderReportHeader = 0;
+    int ladderDetail = 0;
+    int ladderLowerData = 0;
+    int ladderDetailLowerLimit = 0;
+    int ladderFooter = 0;
+    int ladderPage2Start = 0;
+
+    // Objects the builder adds: a table (summary table) or a cross table.
+    int tableRequest = 0;
+    int crossTableRequest = 0;
+};
