@@ -712,6 +712,7 @@ public:
             grid->addWidget(m_values[size_t(row)], row, 1);
             ++row;
         }
+        grid->setColumnStretch(2, 1);  // the values stay beside their labels
         layout->addLayout(grid);
         layout->addStretch(1);
     }
@@ -749,7 +750,7 @@ public:
     {
         setFrameShape(QFrame::Panel);
         setFrameShadow(QFrame::Sunken);
-        setMinimumSize(200, 150);
+        setFixedSize(260, 200);  // the dialog's preview area
     }
 
 protected:
