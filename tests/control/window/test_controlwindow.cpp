@@ -419,6 +419,27 @@ TEST(ControlWindow, ShutDownClosesTheHostHalfASecondAfterTheRun)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("invoice.pdf"))));
 }
 
+TEST(ControlWindow, ShutDownClosesTheHostAfterAPreviewToo)
+{
+    // Every mode arms the close: a preview (0, 3) and one without output (-1).
+    for (const char *mode : {"0", "3", "-1"}) {
+        Host host;
+        QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+        host.call("SetHomePath", {testsupport::DataPath("/control")});
+        host.call("open", {QStringLiteral("invoice.qvf")});
+        host.call("setData", {QStringLiteral("invoice.csv")});
+        host.call("setCommand", {QStringLiteral("process"), QStringLiteral("ShutDown"),
+                                 QString(), QStringLiteral("1"), QString()});
+        host.call("printReport", {QString::fromLatin1(mode)});
+        host.window->show();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !host.window->isVisible(); }, kWaitBound))
+            << "mode " << mode;
+        EXPECT_GE(clock.elapsed(), 450) << "mode " << mode;
+    }
+}
+
 TEST(ControlWindow, LogoTextReplacesInfo)
 {
     Host host;
