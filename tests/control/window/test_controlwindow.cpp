@@ -511,22 +511,28 @@ TEST(ControlWindow, PrintModeMinusOneTurnsOutputOff)
 
 TEST(ControlWindow, WindowHostGrabsTheFirstPage)
 {
-    QTemporaryDir out;
-    const QString png = out.filePath(QStringLiteral("window.png"));
-    QProcess tool;
-    tool.setWorkingDirectory(testsupport::DataPath("/control"));
-    tool.start(testsupport::ToolPath("/tavrinx7"),
-               {QStringLiteral("--window"), QStringLiteral("open"), QStringLiteral("invoice.qvf"),
-                QStringLiteral("setData"), QStringLiteral("invoice.csv"),
-                QStringLiteral("printReport"), QStringLiteral("0"), QStringLiteral("--grab"),
-                png});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    QImage grab(png);
-    ASSERT_FALSE(grab.isNull());
-    EXPECT_EQ(grab.size(), QSize(800, 600));
-    EXPECT_EQ(grab.pixel(278, 15), rgb(208, 229, 255));
-    EXPECT_EQ(grab.pixel(20, 300), rgb(85, 85, 85));
+    // The options stand anywhere: before the calls, after them, between them.
+    const QStringList calls = {QStringLiteral("open"),        QStringLiteral("invoice.qvf"),
+                               QStringLiteral("setData"),     QStringLiteral("invoice.csv"),
+                               QStringLiteral("printReport"), QStringLiteral("0")};
+    for (const qsizetype at : {qsizetype(0), calls.size(), qsizetype(2)}) {
+        QTemporaryDir out;
+        const QString png = out.filePath(QStringLiteral("window.png"));
+        QStringList arguments = calls;
+        arguments.insert(at, png);
+        arguments.insert(at, QStringLiteral("--grab"));
+        arguments.prepend(QStringLiteral("--window"));
+        QProcess tool;
+        tool.setWorkingDirectory(testsupport::DataPath("/control"));
+        tool.start(testsupport::ToolPath("/tavrinx7"), arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << at << ": " << tool.readAllStandardError().toStdString();
+        QImage grab(png);
+        ASSERT_FALSE(grab.isNull()) << at;
+        EXPECT_EQ(grab.size(), QSize(800, 600));
+        EXPECT_EQ(grab.pixel(278, 15), rgb(208, 229, 255));
+        EXPECT_EQ(grab.pixel(20, 300), rgb(85, 85, 85));
+    }
 }
 
 } // namespace
