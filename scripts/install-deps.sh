@@ -23,3 +23,11 @@ $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoff
 # tests start privately (scripts/pg-test-server.sh).
 $SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc postgresql \
     libpq-dev
+# A browser for the HTML pages' tests (they open the written pages headless).
+$SUDO apt-get install -y --no-install-recommends chromium
+# A locale that writes numbers with a decimal comma, for the tests that check
+# files stay in the C locale's numbers whatever the user's locale is.
+$SUDO apt-get install -y --no-install-recommends locales
+if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\{0,1\}8$'; then
+    $SUDO localedef -i de_DE -f UTF-8 de_DE.UTF-8
+fi

@@ -77,7 +77,9 @@ QString CTavrinXCtrl::documentFileName(const QString &extension)
     }
     if (!control::HasExtension(name, extension))
         name += extension;
-    return QDir(folder).filePath(name);
+    // The caller named no file: one already there is kept, the document
+    // takes the next free numbered name.
+    return control::FreeFileName(QDir(folder).filePath(name));
 }
 
 QString CTavrinXCtrl::PdfFileName()
@@ -136,7 +138,8 @@ bool CTavrinXCtrl::OutputPdf(const QString &path)
         return false;
     }
     m_bPdfWritten = 1;
-    m_strPdfPath = path;
+    // m_strPdfPath stays what the caller named: a made name kept there would
+    // let the next run write over this document.
     m_strOutFolder = folder;
     m_strLastWritten = result.files.isEmpty() ? path : result.files.last();
     return true;
@@ -155,15 +158,22 @@ QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
         if (!name.isEmpty())
             path = QDir(outputFolder()).filePath(name);
     }
-    if (path.isEmpty())
+    const bool fromData = !path.isEmpty();
+    if (!fromData)
         path = output::pdf::SplitDocumentPath(first, number);
     if (!control::HasExtension(path, QStringLiteral(".pdf")))
         path += QStringLiteral(".pdf");
-    // Two groups of one name would overwrite the first document.
-    for (const QString &t : taken) {
-        if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
-            path = output::pdf::SplitDocumentPath(path, number);
-            break;
+    if (fromData) {
+        // A name from the data is no name the caller gave: it replaces no
+        // file, nor a document of this run.
+        path = control::FreeFileName(path, taken);
+    } else {
+        // Two groups of one name would overwrite the first document.
+        for (const QString &t : taken) {
+            if (QFileInfo(t).absoluteFilePath() == QFileInfo(path).absoluteFilePath()) {
+                path = output::pdf::SplitDocumentPath(path, number);
+                break;
+            }
         }
     }
     control::CreateFolderTree(QFileInfo(path).path());
@@ -259,8 +269,16 @@ bool CTavrinXCtrl::OutputPrint()
     choice.copies = m_nJobCopies;
     QPrinterDeviceMaker maker(m_strPrintToFile);
     if (!printer.RunOutput(0, choice, maker)) {
-        if (!printer.lastError().isEmpty())
-            ShowMessage(printer.lastError());
+        // The control's own words; the reason in English stays with the
+        // command-line tools that share the print run.
+        if (!printer.lastError().isEmpty()) {
+            if (m_strPrintToFile.isEmpty() && SystemPrinters().printerNames().isEmpty())
+                ShowMessage(QStringLiteral("プリンターがインストールされていません"));
+            else
+                ShowMessage(QStringLiteral("[%1]に印刷できません")
+                                .arg(choice.printerName.isEmpty() ? defaults.deviceName()
+                                                                  : choice.printerName));
+        }
         return false;
     }
     m_strDeviceInUse = choice.printerName;

@@ -7,6 +7,7 @@ namespace control {
 
 namespace {
 constexpr int kMaxFolderPath = 1024;
+constexpr int kMaxNumberedName = 9999;
 }
 
 bool HasExtension(const QString &path, const QString &extension)
@@ -35,6 +36,31 @@ QString ConfinedBaseName(const QString &name)
     while (clean.startsWith(u'.'))
         clean.remove(0, 1);
     return clean;
+}
+
+QString FreeFileName(const QString &path, const QStringList &taken)
+{
+    const auto free = [&taken](const QString &candidate) {
+        if (QFileInfo::exists(candidate))
+            return false;
+        const QString absolute = QFileInfo(candidate).absoluteFilePath();
+        for (const QString &t : taken) {
+            if (QFileInfo(t).absoluteFilePath() == absolute)
+                return false;
+        }
+        return true;
+    };
+    if (free(path))
+        return path;
+    const QFileInfo base(path);
+    const QString suffix = base.suffix().isEmpty() ? QString() : u'.' + base.suffix();
+    for (int number = 2; number <= kMaxNumberedName; ++number) {
+        const QString next = QDir(base.path()).filePath(
+            base.completeBaseName() + QStringLiteral("_%1").arg(number) + suffix);
+        if (free(next))
+            return next;
+    }
+    return QString();
 }
 
 bool CreateFolderTree(const QString &path)

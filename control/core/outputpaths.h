@@ -4,6 +4,7 @@
 // the output folder the host allows.
 
 #include <QString>
+#include <QStringList>
 
 namespace control {
 
@@ -14,6 +15,13 @@ bool HasExtension(const QString &path, const QString &extension);
 // folders, "..", drive letters and control characters removed. Empty when
 // nothing usable is left.
 QString ConfinedBaseName(const QString &name);
+
+// `path` when no file has that name yet, else the first free numbered name
+// beside it ("out.pdf", "out_2.pdf", "out_3.pdf" ...): a name the caller did
+// not give must never replace a file, nor one of `taken` (names this run
+// gives to documents it has not saved yet). Empty when no number up to 9999
+// is free.
+QString FreeFileName(const QString &path, const QStringList &taken = {});
 
 // Creates every missing folder of `path`; false when one cannot be made or
 // the path has 1024 characters or more.

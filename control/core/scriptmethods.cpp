@@ -11,12 +11,33 @@
 #include "output/print/printersystem.h"
 #include "platform/paths.h"
 
+#include <QFileInfo>
+
 int CTavrinXCtrl::resolvePath(const QString &path, QString *folder, QString *name) const
 {
     // Without a home path a name is only split into folder and name.
     return ResolveFormPath(*folder, *name, path,
                            m_strHomePath.isEmpty() ? std::nullopt
                                                    : std::optional<QString>(m_strHomePath));
+}
+
+QString CTavrinXCtrl::shownFormPath(const QString &path) const
+{
+    QString folder, name;
+    const int kind = resolvePath(path, &folder, &name);
+    if (kind == 1)
+        return control::UrlForLog(folder + u'/' + name);
+    // Drive letters and \\server names are shown as they were given.
+    if (kind < 0 || path.contains(u':') || path.startsWith(u'\\') || folder.isEmpty())
+        return path;
+    return folder + u'/' + name;
+}
+
+void CTavrinXCtrl::showNoForm()
+{
+    if (!m_bNoFormShown)
+        ShowMessage(QStringLiteral("フォームファイルが設定されていません"));
+    m_bNoFormShown = true;
 }
 
 bool CTavrinXCtrl::SetHomePath(const QString &path)
@@ -42,9 +63,11 @@ bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
     QString folder0, name0;
     if (!m_bAllowPlainHttp && resolvePath(path, &folder0, &name0) == 1
         && folder0.startsWith(QStringLiteral("http:"), Qt::CaseInsensitive)) {
-        if (!quiet)
-            ShowMessage(QStringLiteral("%1: plain http is not allowed by this host")
-                            .arg(control::UrlForLog(folder0)));
+        if (!quiet) {
+            ShowMessage(QStringLiteral("[%1]はhttpでは読めません。httpsで指定してください")
+                            .arg(shownFormPath(path)));
+            m_bNoFormShown = true;
+        }
         return false;
     }
     m_Engine.ClearFormSettingsRecord();
@@ -52,7 +75,21 @@ bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
     // The engine's reset keeps the home path: it belongs to the control.
     m_Engine.SetHomePath(m_strHomePath);
     const int before = int(m_shownMessages.size());
+    m_bFormReadFailed = false;
+    m_bHoldFormReadFailure = true;
     const int opened = m_Engine.OpenForm(nullptr, path);
+    m_bHoldFormReadFailure = false;
+    if (!opened && m_bFormReadFailed && !quiet) {
+        // The control's own words, naming the file; the engine's reason stays
+        // with the command-line tools.
+        QString folder, name;
+        const int kind = resolvePath(path, &folder, &name);
+        const bool missing = kind == 0 && !QFileInfo::exists(folder + u'/' + name);
+        ShowMessage(missing || path.contains(u':') || path.startsWith(u'\\')
+                        ? shownFormPath(path) + QStringLiteral(" のファイルが有りません１")
+                        : QStringLiteral("[%1]フォームファイルが読めません").arg(shownFormPath(path)));
+        m_bNoFormShown = true;
+    }
     m_Engine.SetHomePath(m_strHomePath);
     m_Engine.AllowImageUrls(true);
     if (quiet) {
@@ -62,6 +99,7 @@ bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
     }
     if (!opened)
         return false;
+    m_bNoFormShown = false;
     QString folder, name;
     const int kind = resolvePath(path, &folder, &name);
     m_bFormIsUrl = kind == 1;
@@ -123,7 +161,7 @@ void CTavrinXCtrl::setSubForm(const QString &path)
 bool CTavrinXCtrl::LoadMainData(const QString &path)
 {
     if (m_Reports.empty()) {
-        ShowMessage(QStringLiteral("フォームファイルが設定されていません"));
+        showNoForm();
         return false;
     }
     QString folder, name;
@@ -306,7 +344,7 @@ bool CTavrinXCtrl::printReport(qint16 mode)
         return true;
     }
     if (m_strFormName.isEmpty()) {
-        ShowMessage(QStringLiteral("フォームファイルが設定されていません"));
+        showNoForm();
         return false;
     }
     PrepareRun();
@@ -316,38 +354,31 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     }
     if (mode < 10)
         m_nLastPrintMode = mode;
-    if (mode == 0 || mode == 3) {
-        m_bNoOutput = 0;
-        m_nCurPage = 1;
-        if (m_previewReset)
-            m_previewReset();
-        return true;
-    }
-    if (mode == -1) {
-        m_bNoOutput = 1;
-        m_nCurPage = 1;
-        if (m_previewReset)
-            m_previewReset();
-        return true;
-    }
-    m_bNoOutput = 0;
     const auto finish = [this](bool result) {
-        // The preview shows the first report again from page 1.
+        // The preview shows the first report again from page 1; a host asked
+        // to shut down closes after every mode, a preview as well as an output.
         if (m_previewReset)
             m_previewReset();
         if (m_bShutDown && m_closeHost)
             m_closeHost();
         return result;
     };
+    if (mode == 0 || mode == 3 || mode == -1) {
+        m_bNoOutput = mode == -1 ? 1 : 0;
+        m_nCurPage = 1;
+        return finish(true);
+    }
+    m_bNoOutput = 0;
     // Data that could not be read make no document: a print or file of the
     // form without them would pass for the report.
     if (m_bMainDataFailed)
         return finish(false);
     if (mode == 1) {
-        if (m_bPdfOutput)
-            return finish(OnSavePdf());
-        if (m_bExcelOutput)
-            return finish(OutputExcel());
+        // The file routes of mode 1 belong to their save dialogs, which this
+        // host does not have yet: nothing is written, as when the user
+        // cancels the dialog (the call still succeeds then).
+        if (m_bPdfOutput || m_bExcelOutput)
+            return finish(true);
         m_bDirectPrint = 0;
     } else {
         m_bDirectPrint = 1;

@@ -14,6 +14,10 @@ CTavrinXCtrl::CTavrinXCtrl()
     m_Engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = false,
                           .trustDataPaths = false});
     m_engineSink = std::make_unique<FunctionDiagnostics>([this](const Diagnostic &d) {
+        if (m_bHoldFormReadFailure && d.code == u"form.read") {
+            m_bFormReadFailed = true;
+            return;
+        }
         if (d.severity != Severity::Note)
             ShowMessage(d.text);
     });

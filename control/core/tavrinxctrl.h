@@ -237,6 +237,18 @@ public:
 private:
     bool openForm(const QString &path, bool quiet);
     int resolvePath(const QString &path, QString *folder, QString *name) const;
+    // The form file as a message names it: the address of a URL (without
+    // credentials), else the path joined with the home path.
+    QString shownFormPath(const QString &path) const;
+    // "フォームファイルが設定されていません", unless the user was already told
+    // that there is no form (a failed open named its file): once, not per call.
+    void showNoForm();
+    // While the engine reads a form, its reading failure (an English reason
+    // for the command-line tools) is kept here for the control's own message.
+    bool m_bHoldFormReadFailure = false;
+    bool m_bFormReadFailed = false;
+    // The user has been told that no form is open.
+    bool m_bNoFormShown = false;
     void resetPrinterRequests();
     bool switchToReport(int index);
     QString outputFolder() const;

@@ -242,7 +242,14 @@ HDC CFDC::AttachDC(CDC *dc)
 
 HDC CFDC::DetachDC()
 {
-    return m_nOutputMode == ModeGdi ? m_pDC : nullptr;
+    if (m_nOutputMode != ModeGdi)
+        return nullptr;
+    // The context often lives only for one paint: nothing may reach it after
+    // this, so the device forgets it (asked later, it answers as unattached).
+    CDC *dc = m_pDC;
+    m_pDC = nullptr;
+    m_hDC = nullptr;
+    return dc;
 }
 
 void CFDC::BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFDOCINFO &info,

@@ -94,14 +94,3 @@ TEST(FormtoolPrint, Refusals)
         EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), 1);
     }
 }
-
-TEST(FormtoolPrint, ThroughACupsQueue)
-{
-    // A cupsd of its own with a cups-pdf queue would take the job here; the
-    // test machine has neither installed.
-    if (QStandardPaths::findExecutable(QStringLiteral("cupsd")).isEmpty()
-        || QStandardPaths::findExecutable(QStringLiteral("lpadmin")).isEmpty())
-        GTEST_SKIP() << "cupsd and lpadmin are not installed (cups, printer-driver-cups-pdf): "
-                        "printing through a print queue is not tested";
-    GTEST_SKIP() << "printing through a cups-pdf queue is not automated yet";
-}

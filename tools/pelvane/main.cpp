@@ -20,7 +20,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[] =
-    "Usage: pelvane  (writes the browser sample pages into the current folder)\n";
+    "Usage: pelvane (writes the browser sample pages into the current folder)\n";
 
 // The current folder as the kernel has it; empty with *error when it cannot
 // be read or when its name does not come back exactly from text (the pages

@@ -262,6 +262,9 @@ int main(int argc, char **argv)
     bool print = false;
     bool allowHttp = false;
     std::vector<Call> calls;
+    // Options are taken wherever they stand, between the calls too
+    // ("printReport 0 --grab out.png"); the rest are the form and the calls.
+    QStringList rest;
     for (qsizetype i = 0; i < args.size(); ++i) {
         const QString &arg = args.at(i);
         if (const QCommandLineOption *option = findOption(arg)) {
@@ -302,6 +305,10 @@ int main(int argc, char **argv)
                 grab = value;
             continue;
         }
+        rest.append(arg);
+    }
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &arg = rest.at(i);
         if (arg.startsWith(QStringLiteral("--")))
             return usage(QStringLiteral("unknown option %1").arg(arg));
         const control::DispatchEntry *entry = control::FindMethod(arg);
@@ -314,10 +321,10 @@ int main(int argc, char **argv)
         }
         Call call{QString::fromUtf16(entry->name), {}};
         for (int n = 0; n < entry->paramCount(); ++n) {
-            if (i + 1 >= args.size())
+            if (i + 1 >= rest.size())
                 return usage(QStringLiteral("%1 takes %2 argument(s)")
                                  .arg(call.method).arg(entry->paramCount()));
-            call.arguments.append(args.at(++i));
+            call.arguments.append(rest.at(++i));
         }
         calls.push_back(call);
     }

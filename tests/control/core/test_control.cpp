@@ -209,6 +209,52 @@ TEST_F(ControlTest, FailedOpenLeavesNoFormSoTheHomePathMayBeSetAgain)
     EXPECT_EQ(s.c.m_Reports.size(), 1u);
 }
 
+TEST_F(ControlTest, AFormThatCannotBeReadIsNamedOnceInTheControlsWords)
+{
+    struct Row {
+        const char *name;
+        QString form;
+        QString message;
+    };
+    const Row rows[] = {
+        {"missing", QStringLiteral("nothere.qvf"),
+         kData + QStringLiteral("/nothere.qvf のファイルが有りません１")},
+        {"a drive letter", QStringLiteral("C:\\forms\\a.qvf"),
+         QStringLiteral("C:\\forms\\a.qvf のファイルが有りません１")},
+        {"plain http", QStringLiteral("http://127.0.0.1:9/forms/a.qvf"),
+         QStringLiteral("[http://127.0.0.1:9/forms/a.qvf]はhttpでは読めません。"
+                        "httpsで指定してください")},
+    };
+    for (const Row &row : rows) {
+        Started s;
+        EXPECT_FALSE(call(s.c, QStringLiteral("open"), {row.form}).toBool()) << row.name;
+        // The calls that need the form fail without saying it again.
+        EXPECT_FALSE(call(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}).toBool());
+        EXPECT_FALSE(call(s.c, QStringLiteral("printReport"), {0}).toBool());
+        EXPECT_EQ(s.c.m_shownMessages, QStringList{row.message}) << row.name << ": "
+            << s.c.m_shownMessages.join(u'|').toStdString();
+    }
+    // Without any open the calls say once that there is no form.
+    Started s;
+    EXPECT_FALSE(call(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}).toBool());
+    EXPECT_FALSE(call(s.c, QStringLiteral("printReport"), {0}).toBool());
+    EXPECT_EQ(s.c.m_shownMessages,
+              QStringList{QStringLiteral("フォームファイルが設定されていません")});
+}
+
+TEST_F(ControlTest, PrintingWithNoPrinterInstalledFails)
+{
+    ListedPrinterSystem none;
+    SetSystemPrinters(&none);
+    Started s;
+    ASSERT_TRUE(call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}).toBool());
+    ASSERT_TRUE(call(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}).toBool());
+    EXPECT_FALSE(call(s.c, QStringLiteral("printReport"), {2}).toBool());
+    EXPECT_EQ(s.c.m_shownMessages,
+              QStringList{QStringLiteral("プリンターがインストールされていません")});
+    SetSystemPrinters(nullptr);
+}
+
 TEST_F(ControlTest, PreviewZoomTakesOnlyItsRange)
 {
     struct Row {

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +129,115 @@ TEST_F(ControlDocuments, SplitDocumentsNamedByDataStayInsideAndNeverOverwriteEac
     for (const QString &file : std::as_const(s.c.m_strWrittenFiles))
         EXPECT_TRUE(QFile::exists(file)) << file.toStdString();
     EXPECT_FALSE(QDir(s.dir.filePath(QStringLiteral("../outside"))).exists());
+}
+
+TEST_F(ControlDocuments, PdfWithItsDialogWritesNothingUntilTheDialogExists)
+{
+    // The host's current folder, where the form's name would have gone.
+    QTemporaryDir current;
+    const QString before = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(current.path()));
+    Started s;
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}));
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
+    // As a cancelled dialog: the call succeeds and nothing is written.
+    EXPECT_TRUE(invoke(s.c, QStringLiteral("printReport"), {1}));
+    QDir::setCurrent(before);
+    EXPECT_TRUE(QDir(current.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(s.dir.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(s.c.m_strLastWritten.isEmpty());
+    EXPECT_TRUE(s.c.m_shownMessages.isEmpty()) << s.c.m_shownMessages.join(u'\n').toStdString();
+}
+
+TEST_F(ControlDocuments, ANameTheCallerDidNotGiveReplacesNoFile)
+{
+    Started s;
+    const QString mine = s.dir.filePath(QStringLiteral("invoice.pdf"));
+    {
+        QFile file(mine);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the user's own file");
+    }
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}));
+    ASSERT_TRUE(invoke(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}));
+    // The form's name, twice: each run takes the next free name.
+    ASSERT_TRUE(s.printTo(QStringLiteral("PDF"), QString()))
+        << s.c.m_shownMessages.join(u'\n').toStdString();
+    EXPECT_EQ(s.c.m_strLastWritten, s.dir.filePath(QStringLiteral("invoice_2.pdf")));
+    ASSERT_TRUE(s.printTo(QStringLiteral("PDF"), QString()));
+    EXPECT_EQ(s.c.m_strLastWritten, s.dir.filePath(QStringLiteral("invoice_3.pdf")));
+    QFile file(mine);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("the user's own file"));
+    // A name the caller gives is the caller's to replace.
+    const QString named = s.dir.filePath(QStringLiteral("invoice_2.pdf"));
+    ASSERT_TRUE(s.printTo(QStringLiteral("PDF"), named));
+    EXPECT_EQ(s.c.m_strLastWritten, named);
+}
+
+// The top (in points) of each word of a PDF's first page, by its text.
+QMultiMap<QString, double> wordTops(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                   QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-enc"),
+                   QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    QMultiMap<QString, double> tops;
+    QXmlStreamReader xml(process.readAllStandardOutput());
+    while (!xml.atEnd()) {
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"word") {
+            const double top = xml.attributes().value(QStringLiteral("yMin")).toDouble();
+            tops.insert(xml.readElementText(), top);
+        }
+    }
+    return tops;
+}
+
+// The sample with two cross tables through the command-line host: the second
+// data set fills the upper table (by channel), the main data the lower one.
+TEST_F(ControlDocuments, TheSecondDataSetFillsTheSubCrossTable)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    const QString web = QDir::cleanPath(testsupport::ToolPath("/../out/samples/web"));
+    ASSERT_TRUE(QFile::exists(web + QStringLiteral("/qvf/X_クロス集計2つ.qvf")))
+        << "build the target \"samples\" first";
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("x2.pdf"));
+    QProcess tool;
+    tool.setWorkingDirectory(out.path());
+    tool.start(testsupport::ToolPath("/tavrinx7"),
+               {QStringLiteral("SetHomePath"), web, QStringLiteral("open"),
+                QStringLiteral("qvf/X_クロス集計2つ.qvf"), QStringLiteral("setData"),
+                QStringLiteral("Data/X_クロス集計2つ.csv"), QStringLiteral("setData2"),
+                QStringLiteral("Data/X_クロス集計2つ_2.csv"), QStringLiteral("setCommand"),
+                QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                QStringLiteral("PDF"), pdf, QStringLiteral("printReport"), QStringLiteral("2")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    ASSERT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    const QMultiMap<QString, double> tops = wordTops(pdf);
+    const double heading = tops.value(QStringLiteral("販売チャネル別"), -1);
+    const double mainTitle = tops.value(QStringLiteral("分類"), -1);
+    ASSERT_GT(heading, 0);
+    ASSERT_GT(mainTitle, heading);
+    // Every channel row stands once, between the upper heading and the main
+    // table's title row, with its fourth quarter.
+    for (const char *channel : {"直営店舗", "ネット通販", "法人・卸", "百貨店催事"}) {
+        const QList<double> at = tops.values(QString::fromUtf8(channel));
+        ASSERT_EQ(at.size(), 1) << channel;
+        EXPECT_GT(at.first(), heading) << channel;
+        EXPECT_LT(at.first(), mainTitle) << channel;
+    }
+    const double direct = tops.value(QStringLiteral("直営店舗"));
+    bool fourth = false;
+    for (const double top : tops.values(QStringLiteral("16,380")))
+        fourth = fourth || std::abs(top - direct) < 2;
+    EXPECT_TRUE(fourth) << "the fourth quarter of 直営店舗 is not on its row";
+    // The main table keeps its own groups: no channel row under its totals.
+    EXPECT_GT(tops.value(QStringLiteral("総合計")), mainTitle);
+    EXPECT_FALSE(tops.contains(QStringLiteral("0")));
 }
 
 QString workbookPart(const QString &book, const QString &part)

@@ -419,6 +419,27 @@ TEST(ControlWindow, ShutDownClosesTheHostHalfASecondAfterTheRun)
     EXPECT_TRUE(QFile::exists(out.filePath(QStringLiteral("invoice.pdf"))));
 }
 
+TEST(ControlWindow, ShutDownClosesTheHostAfterAPreviewToo)
+{
+    // Every mode arms the close: a preview (0, 3) and one without output (-1).
+    for (const char *mode : {"0", "3", "-1"}) {
+        Host host;
+        QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+        host.call("SetHomePath", {testsupport::DataPath("/control")});
+        host.call("open", {QStringLiteral("invoice.qvf")});
+        host.call("setData", {QStringLiteral("invoice.csv")});
+        host.call("setCommand", {QStringLiteral("process"), QStringLiteral("ShutDown"),
+                                 QString(), QStringLiteral("1"), QString()});
+        host.call("printReport", {QString::fromLatin1(mode)});
+        host.window->show();
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !host.window->isVisible(); }, kWaitBound))
+            << "mode " << mode;
+        EXPECT_GE(clock.elapsed(), 450) << "mode " << mode;
+    }
+}
+
 TEST(ControlWindow, LogoTextReplacesInfo)
 {
     Host host;
@@ -490,22 +511,28 @@ TEST(ControlWindow, PrintModeMinusOneTurnsOutputOff)
 
 TEST(ControlWindow, WindowHostGrabsTheFirstPage)
 {
-    QTemporaryDir out;
-    const QString png = out.filePath(QStringLiteral("window.png"));
-    QProcess tool;
-    tool.setWorkingDirectory(testsupport::DataPath("/control"));
-    tool.start(testsupport::ToolPath("/tavrinx7"),
-               {QStringLiteral("--window"), QStringLiteral("open"), QStringLiteral("invoice.qvf"),
-                QStringLiteral("setData"), QStringLiteral("invoice.csv"),
-                QStringLiteral("printReport"), QStringLiteral("0"), QStringLiteral("--grab"),
-                png});
-    ASSERT_TRUE(tool.waitForFinished(60000));
-    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-    QImage grab(png);
-    ASSERT_FALSE(grab.isNull());
-    EXPECT_EQ(grab.size(), QSize(800, 600));
-    EXPECT_EQ(grab.pixel(278, 15), rgb(208, 229, 255));
-    EXPECT_EQ(grab.pixel(20, 300), rgb(85, 85, 85));
+    // The options stand anywhere: before the calls, after them, between them.
+    const QStringList calls = {QStringLiteral("open"),        QStringLiteral("invoice.qvf"),
+                               QStringLiteral("setData"),     QStringLiteral("invoice.csv"),
+                               QStringLiteral("printReport"), QStringLiteral("0")};
+    for (const qsizetype at : {qsizetype(0), calls.size(), qsizetype(2)}) {
+        QTemporaryDir out;
+        const QString png = out.filePath(QStringLiteral("window.png"));
+        QStringList arguments = calls;
+        arguments.insert(at, png);
+        arguments.insert(at, QStringLiteral("--grab"));
+        arguments.prepend(QStringLiteral("--window"));
+        QProcess tool;
+        tool.setWorkingDirectory(testsupport::DataPath("/control"));
+        tool.start(testsupport::ToolPath("/tavrinx7"), arguments);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), 0) << at << ": " << tool.readAllStandardError().toStdString();
+        QImage grab(png);
+        ASSERT_FALSE(grab.isNull()) << at;
+        EXPECT_EQ(grab.size(), QSize(800, 600));
+        EXPECT_EQ(grab.pixel(278, 15), rgb(208, 229, 255));
+        EXPECT_EQ(grab.pixel(20, 300), rgb(85, 85, 85));
+    }
 }
 
 } // namespace

@@ -38,12 +38,20 @@ struct ToolRun {
     QString err;
 };
 
+// `programFolder`: a folder holding a copy of the program and the build's
+// libraries it loads (see reachableCopy); empty: the build's own program.
 ToolRun runPelvane(const QString &folder, const QStringList &arguments = {},
-                   const QStringList &prefix = {})
+                   const QStringList &prefix = {}, const QString &programFolder = QString())
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    const QString tool = testsupport::ToolPath("/pelvane");
+    const QString tool = programFolder.isEmpty() ? testsupport::ToolPath("/pelvane")
+                                                 : programFolder + QStringLiteral("/pelvane");
+    if (!programFolder.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), programFolder);
+        process.setProcessEnvironment(environment);
+    }
     if (prefix.isEmpty())
         process.start(tool, arguments);
     else
@@ -300,9 +308,43 @@ INSTANTIATE_TEST_SUITE_P(
         EscapeCase{"KanjiWithBackslashSecondByte", QStringLiteral("表能ソ十")}),
     [](const ::testing::TestParamInfo<EscapeCase> &info) { return info.param.name; });
 
+// Copies the program and the libraries of the build it loads into `folder`,
+// which every user may enter: the checkout may lie where only its owner can.
+// False when a file cannot be copied.
+bool reachableCopy(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    const QString program = testsupport::ToolPath("/pelvane");
+    const QString build = QDir::cleanPath(testsupport::ToolPath("/.."));
+    QStringList files{program};
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {program});
+    if (!ldd.waitForFinished(30000))
+        return false;
+    for (const QString &line : QString::fromLocal8Bit(ldd.readAllStandardOutput()).split(u'\n')) {
+        const qsizetype arrow = line.indexOf(QStringLiteral("=> "));
+        if (arrow < 0)
+            continue;
+        const QString path = line.mid(arrow + 3).section(u' ', 0, 0);
+        if (path.startsWith(build + u'/'))
+            files.append(path);
+    }
+    for (const QString &file : files) {
+        const QString copy = folder + u'/' + QFileInfo(file).fileName();
+        if (!QFile::copy(file, copy)
+            || !QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                | QFile::ReadOther | QFile::ExeOther))
+            return false;
+    }
+    return QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                             | QFile::ReadOther | QFile::ExeOther);
+}
+
 TEST_F(PelvaneRun, AReadOnlyFolderFailsEveryPageAndLeavesNoFile)
 {
     QStringList prefix;
+    QString programFolder;
     if (::geteuid() == 0) {
         // The superuser writes anywhere: run the tool as nobody instead.
         const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
@@ -313,12 +355,15 @@ TEST_F(PelvaneRun, AReadOnlyFolderFailsEveryPageAndLeavesNoFile)
         ASSERT_TRUE(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner
                                                             | QFile::ExeOwner | QFile::ReadOther
                                                             | QFile::ExeOther));
+        // The checkout may lie where nobody cannot go: a copy of the program.
+        programFolder = m_folder + QStringLiteral("/program");
+        ASSERT_TRUE(reachableCopy(programFolder));
     }
     const QString folder = m_folder + QStringLiteral("/readonly");
     ASSERT_TRUE(QDir().mkpath(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner
                                                   | QFile::ReadOther | QFile::ExeOther));
-    const ToolRun run = runPelvane(folder, {}, prefix);
+    const ToolRun run = runPelvane(folder, {}, prefix, programFolder);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(run.exitCode, 1);
     const QStringList lines = run.err.split(u'\n', Qt::SkipEmptyParts);
@@ -349,8 +394,9 @@ TEST_F(PelvaneRun, HelpPrintsOneUsageLineAndArgumentsAreRefused)
 {
     const ToolRun help = runPelvane(m_folder, {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: pelvane")));
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: pelvane (")));
     EXPECT_EQ(help.out.count(u'\n'), 1);
+    EXPECT_FALSE(help.out.contains(QStringLiteral("  "))) << help.out.toStdString();
 
     for (const QString &argument : {QStringLiteral("somewhere"), QStringLiteral("--verbose")}) {
         const ToolRun refused = runPelvane(m_folder, {argument});

@@ -177,13 +177,13 @@ TEST_F(WebHostRun, ADirectPrintPageOfAnUntrustedOriginWritesNothingAndLeavesTheH
     QDeadlineTimer deadline(kRunBound);
     // The replay reads the form over plain http, which an untrusted page may
     // not: the control's message (its box stays open) ends the run.
-    const QString refused = QStringLiteral("plain http is not allowed by this host");
+    const QString refused = QStringLiteral("]はhttpでは読めません。httpsで指定してください");
     while (!log.contains(refused) && !deadline.hasExpired()
            && m_host.state() != QProcess::NotRunning) {
         m_host.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
         log += QString::fromUtf8(m_host.readAllStandardError());
     }
-    ASSERT_TRUE(log.contains(QStringLiteral("message: ") + server.url(QStringLiteral("/")))
+    ASSERT_TRUE(log.contains(QStringLiteral("message: [") + server.url(QStringLiteral("/")))
                 && log.contains(refused)) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("(untrusted)"))) << log.toStdString();
     const QStringList made = calls(log);
