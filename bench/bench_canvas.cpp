@@ -75,10 +75,20 @@ struct Canvas {
     }
 };
 
+// Made on first use and released in main while the application still
+// lives: a view widget destroyed after its QApplication crashes at exit.
+std::unique_ptr<Canvas> &canvasHolder()
+{
+    static std::unique_ptr<Canvas> c;
+    return c;
+}
+
 Canvas &canvas()
 {
-    static Canvas c;
-    return c;
+    std::unique_ptr<Canvas> &c = canvasHolder();
+    if (!c)
+        c = std::make_unique<Canvas>();
+    return *c;
 }
 
 void BM_CanvasViewPaint(benchmark::State &state)
@@ -133,5 +143,7 @@ int main(int argc, char **argv)
     const QString saveTo = qEnvironmentVariable("BENCH_CANVAS_SAVE");
     if (!saveTo.isEmpty())
         canvas().view->renderViewport().save(saveTo);
-    return RunBenchmarksWith<CanvasRatioReporter>(argc, argv, 1.0);
+    const int result = RunBenchmarksWith<CanvasRatioReporter>(argc, argv, 1.0);
+    canvasHolder().reset();
+    return result;
 }

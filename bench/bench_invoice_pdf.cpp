@@ -1,23 +1,30 @@
 // The invoice run to PDF: bench/invoice.txt (A4, title, customer block, a
-// five-column table of 31 rows a page with Japanese item names and thousands
-// pictures, page numbers "n / N": about 166 texts a page) over generated
-// rows, through the whole run (form read, data load, page count, every page
-// through the PDF device, file saved), against bare QPainter on QPdfWriter
-// drawing the same texts and rules from the same rows, in the same process
-// and in turns (ours, then QPdfWriter, per repetition).
+// five-column table with Japanese item names and thousands pictures, page
+// numbers "n / N": about 160 texts a page) over generated rows, through the
+// whole run (form read, data load, page count, every page through the PDF
+// device, file saved), against bare QPainter on QPdfWriter drawing the same
+// texts from the same rows, in two ways: every cell's four borders drawn, and
+// every rule drawn once. The rows a page come from the form's table, so both
+// sides draw the same pages.
 //
-// Peak memory is measured in a child process per output and page count (this
-// program started again with --child), so that the sizes do not mix.
+// Each side is measured twice: in this process, and as a whole process
+// started as a child (ours: the command-line control `tavrinx7`; QPdfWriter:
+// this program again), start-up included. The runs take turns in every
+// repetition. Peak memory is the whole process's, at the page count and at
+// ten times it.
 //
-// Targets: at least 2.5 times QPdfWriter's pages/s, at most 20 kB a page, and
-// peak memory at 10,000 pages no more than 1.5 times that at 1,000.
+// Targets (whole process, one core): at least 2,000 pages/s and 5 times the
+// rules-once QPdfWriter program, at most 4 kB a page, peak memory at 10 times
+// the pages no more than 1.3 times.
 //
-//   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0]
+//   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0] [--process=0]
+//                     [--tavrinx7=PATH]
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
 #include "bench/samplepath.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "output/run/pdfrun.h"
 #include "platform/codepage.h"
 
@@ -32,6 +39,10 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,8 +51,11 @@
 
 namespace {
 
-constexpr int kRowsPerPage = 31;   // what the form's table holds a page
 constexpr int kDpi = 600;
+// The rows a page of the form's table (read from the form at start).
+int g_rowsPerPage = 0;
+// The table's row pitch, 0.1 mm.
+int g_rowPitch = 52;
 const char *const kItems[] = {"ボールペン（黒）", "ノート A4 方眼", "付箋 75×75",
                               "クリアファイル", "ホチキス針", "コピー用紙 A4",
                               "油性マーカー", "電卓 12桁", "封筒 長形3号", "綴じ紐"};
@@ -56,20 +70,6 @@ struct Measure {
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The process's peak resident size (VmHWM): unlike getrusage's maximum, it
-// starts afresh at exec, so a child does not report its parent's peak.
-long peakKiB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
 }
 
 QString formPath(const QString &folder) { return folder + QStringLiteral("/invoice.txt"); }
@@ -110,7 +110,7 @@ Row makeRow(int i)
 bool writeData(const QString &folder, int pages)
 {
     QByteArray text;
-    for (int i = 0; i < pages * kRowsPerPage; ++i) {
+    for (int i = 0; i < pages * g_rowsPerPage; ++i) {
         const Row r = makeRow(i);
         text += platform::encodeText(
             r.code + u',' + r.item + u',' + QString::number(r.quantity) + u','
@@ -119,6 +119,26 @@ bool writeData(const QString &folder, int pages)
     }
     QFile out(dataPath(folder, pages));
     return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+}
+
+// ---- the form's table ------------------------------------------------------------------------
+
+// The rows a page and the row pitch of the form's table, as the engine lays
+// it out; false when the form or its table cannot be read.
+bool readTableShape(const QString &folder)
+{
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;
+    if (!engine.OpenForm(nullptr, formPath(folder)))
+        return false;
+    engine.CountPages(nullptr, 1);
+    CTblPrtObj *table = engine.FormTable();
+    if (!table || table->m_nPage1Rows <= 0 || table->m_nPage1Rows != table->m_nPage2Rows)
+        return false;
+    g_rowsPerPage = table->m_nPage1Rows;
+    if (table->m_nRowPitch > 0)
+        g_rowPitch = table->m_nRowPitch;
+    return true;
 }
 
 // ---- ours: the whole run --------------------------------------------------------------------
@@ -161,10 +181,13 @@ QString grouped(qint64 v)
     return digits;
 }
 
-Measure runQt(const QString &folder, int pages)
+enum class Rules { Once, FourBorders };
+
+Measure runQt(const QString &folder, int pages, Rules rules)
 {
     Measure m;
-    const QString pdf = folder + QStringLiteral("/qt.pdf");
+    const QString pdf = folder + (rules == Rules::Once ? QStringLiteral("/qt-once.pdf")
+                                                       : QStringLiteral("/qt-four.pdf"));
     const auto start = std::chrono::steady_clock::now();
     {
         QFile data(dataPath(folder, pages));
@@ -183,14 +206,16 @@ Measure runQt(const QString &folder, int pages)
         QFont title = BaselineFont(QStringLiteral("ＭＳ 明朝"), kDpi);
         title.setPixelSize(FormToPixels(90, kDpi));
         painter.setPen(QPen(Qt::black, 0));
+        painter.setBrush(Qt::NoBrush);
         // Form geometry (0.1 mm, y up) of bench/invoice.txt's table.
-        const int left = 90, top = -380, titleHeight = 80, rowPitch = 52;
+        const int left = 90, top = -380, titleHeight = 80, rowPitch = g_rowPitch;
         const int widths[5] = {180, 620, 140, 220, 260};
         auto box = [&](int l, int t, int r, int b) {
             const QPointF a = FormPointOnImage(l, t, kDpi), z = FormPointOnImage(r, b, kDpi);
             return QRectF(a, z);
         };
-        const int pageCount = int((lines.size() + kRowsPerPage - 1) / kRowsPerPage);
+        const int rowsPerPage = g_rowsPerPage;
+        const int pageCount = int((lines.size() + rowsPerPage - 1) / rowsPerPage);
         for (int page = 0; page < pageCount; ++page) {
             if (page > 0)
                 writer.newPage();
@@ -210,12 +235,14 @@ Measure runQt(const QString &folder, int pages)
                                          QStringLiteral("金額")};
             int x = left;
             for (int c = 0; c < 5; ++c) {
-                painter.drawText(box(x, top, x + widths[c], top - titleHeight), Qt::AlignCenter,
-                                 headings[c]);
+                const QRectF cell = box(x, top, x + widths[c], top - titleHeight);
+                painter.drawText(cell, Qt::AlignCenter, headings[c]);
+                if (rules == Rules::FourBorders)
+                    painter.drawRect(cell);
                 x += widths[c];
             }
-            const int first = page * kRowsPerPage;
-            const int rows = std::min<int>(kRowsPerPage, int(lines.size()) - first);
+            const int first = page * rowsPerPage;
+            const int rows = std::min<int>(rowsPerPage, int(lines.size()) - first);
             for (int r = 0; r < rows; ++r) {
                 const QStringList cells = lines[first + r].split(u',');
                 const int y = top - titleHeight - r * rowPitch;
@@ -225,21 +252,27 @@ Measure runQt(const QString &folder, int pages)
                     painter.drawText(box(x + 5, y, x + widths[c] - 5, y - rowPitch),
                                      (number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter,
                                      number ? grouped(cells[c].toLongLong()) : cells[c]);
+                    if (rules == Rules::FourBorders)
+                        painter.drawRect(box(x, y, x + widths[c], y - rowPitch));
                     x += widths[c];
                 }
-                painter.drawLine(FormPointOnImage(left, y - rowPitch, kDpi),
-                                 FormPointOnImage(x, y - rowPitch, kDpi));
+                if (rules == Rules::Once)
+                    painter.drawLine(FormPointOnImage(left, y - rowPitch, kDpi),
+                                     FormPointOnImage(x, y - rowPitch, kDpi));
             }
-            const int bottom = top - titleHeight - rows * rowPitch;
-            x = left;
-            for (int c = 0; c <= 5; ++c) {
-                painter.drawLine(FormPointOnImage(x, top, kDpi), FormPointOnImage(x, bottom, kDpi));
-                if (c < 5)
-                    x += widths[c];
+            if (rules == Rules::Once) {
+                const int bottom = top - titleHeight - rows * rowPitch;
+                x = left;
+                for (int c = 0; c <= 5; ++c) {
+                    painter.drawLine(FormPointOnImage(x, top, kDpi),
+                                     FormPointOnImage(x, bottom, kDpi));
+                    if (c < 5)
+                        x += widths[c];
+                }
+                painter.drawLine(FormPointOnImage(left, top, kDpi), FormPointOnImage(x, top, kDpi));
+                painter.drawLine(FormPointOnImage(left, top - titleHeight, kDpi),
+                                 FormPointOnImage(x, top - titleHeight, kDpi));
             }
-            painter.drawLine(FormPointOnImage(left, top, kDpi), FormPointOnImage(x, top, kDpi));
-            painter.drawLine(FormPointOnImage(left, top - titleHeight, kDpi),
-                             FormPointOnImage(x, top - titleHeight, kDpi));
             painter.drawText(box(1650, -2850, 1950, -2920), Qt::AlignRight | Qt::AlignVCenter,
                              QStringLiteral("%1 / %2").arg(page + 1).arg(pageCount));
         }
@@ -251,32 +284,134 @@ Measure runQt(const QString &folder, int pages)
     return m;
 }
 
-// ---- child runs for peak memory ----------------------------------------------------------------
+// ---- whole processes ---------------------------------------------------------------------------
 
-int childMain(const char *which, int pages, const QString &folder)
+// This program started again to draw one baseline, the rows a page given.
+int childMain(const char *which, int pages, int rowsPerPage, int rowPitch, const QString &folder)
 {
-    const Measure m = std::strcmp(which, "qt") == 0 ? runQt(folder, pages) : runOurs(folder, pages);
-    std::printf("CHILD %.6f %lld %d %ld\n", m.seconds, static_cast<long long>(m.bytes), m.pages,
-                peakKiB());
+    g_rowsPerPage = rowsPerPage;
+    g_rowPitch = rowPitch;
+    Measure m;
+    if (std::strcmp(which, "qt-once") == 0)
+        m = runQt(folder, pages, Rules::Once);
+    else if (std::strcmp(which, "qt-four") == 0)
+        m = runQt(folder, pages, Rules::FourBorders);
+    else
+        m = runOurs(folder, pages);
+    std::printf("CHILD %d\n", m.pages);
     return m.pages > 0 ? 0 : 1;
 }
 
-Measure inChild(const char *which, int pages, const QString &folder)
+// --launch PROGRAM ARGS...: runs PROGRAM as this process's child and prints
+// its wall time and peak resident size. Done before Qt starts: the kernel
+// counts the resident size of the process that calls exec into the child's
+// peak, so the program is started from this small process rather than from
+// the measuring one, whose peak would be counted instead.
+int launchMain(int argc, char **argv)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0)
+        return 1;
+    if (pid == 0) {
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    if (wait4(pid, &status, 0, &usage) != pid)
+        return 1;
+    const double seconds = secondsSince(start);
+    std::printf("LAUNCH %.6f %ld %d\n", seconds, long(usage.ru_maxrss),
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    std::fflush(stdout);
+    (void)argc;
+    return 0;
+}
+
+// A whole process: its wall time and peak from --launch, its pages and size
+// from the PDF it wrote.
+// The pages of a PDF file: its page objects (neither writer compresses them).
+int pdfPages(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    int count = 0;
+    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0;
+         at = bytes.indexOf("/Type /Page", at + 11)) {
+        if (at + 11 >= bytes.size() || bytes[at + 11] != 's')
+            ++count;
+    }
+    return count;
+}
+
+Measure inProcess(const QString &program, const QStringList &arguments, const QString &pdf)
 {
     Measure m;
-    QProcess child;
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--child"), QString::fromLatin1(which), QString::number(pages),
-                 folder});
-    if (!child.waitForFinished(-1))
+    QFile::remove(pdf);
+    QProcess launcher;
+    launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    launcher.start(QCoreApplication::applicationFilePath(),
+                   QStringList{QStringLiteral("--launch"), program} + arguments);
+    if (!launcher.waitForFinished(-1))
         return m;
-    for (const QByteArray &line : child.readAllStandardOutput().split('\n')) {
-        long long bytes = 0;
-        if (std::sscanf(line.constData(), "CHILD %lf %lld %d %ld", &m.seconds, &bytes, &m.pages,
-                        &m.peakKiB) == 4)
-            m.bytes = bytes;
+    for (const QByteArray &line : launcher.readAllStandardOutput().split('\n')) {
+        double seconds = 0;
+        long peak = 0;
+        int code = -1;
+        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d", &seconds, &peak, &code) == 3
+            && code == 0) {
+            m.seconds = seconds;
+            m.peakKiB = peak;
+        }
     }
+    if (m.seconds <= 0 || !QFile::exists(pdf))
+        return Measure{};
+    m.bytes = QFileInfo(pdf).size();
+    m.pages = pdfPages(pdf);
     return m;
+}
+
+QString g_tavrinx7;
+
+Measure oursWhole(const QString &folder, int pages)
+{
+    const QString pdf = folder + QStringLiteral("/ours-process.pdf");
+    // The control's command line, as a user runs it.
+    return inProcess(g_tavrinx7,
+                     {QStringLiteral("SetHomePath"), folder, QStringLiteral("open"),
+                      QFileInfo(formPath(folder)).fileName(), QStringLiteral("setData"),
+                      QFileInfo(dataPath(folder, pages)).fileName(), QStringLiteral("setCommand"),
+                      QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                      QStringLiteral("PDF"), pdf, QStringLiteral("printReport"),
+                      QStringLiteral("2")},
+                     pdf);
+}
+
+Measure childWhole(const char *which, const QString &folder, int pages)
+{
+    const QString name = QString::fromLatin1(which);
+    const QString pdf = folder
+                        + (name == QLatin1String("ours")      ? QStringLiteral("/ours.pdf")
+                           : name == QLatin1String("qt-once") ? QStringLiteral("/qt-once.pdf")
+                                                              : QStringLiteral("/qt-four.pdf"));
+    return inProcess(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--child"), name, QString::number(pages),
+                      QString::number(g_rowsPerPage), QString::number(g_rowPitch), folder},
+                     pdf);
+}
+
+// The font files a PDF embeds (its /FontFile, /FontFile2 and /FontFile3
+// entries; font descriptors are not compressed by either writer).
+int embeddedFonts(const QString &pdf)
+{
+    QFile file(pdf);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray bytes = file.readAll();
+    return int(bytes.count("/FontFile"));
 }
 
 int intArgument(int argc, char **argv, const char *name, int fallback, int least = 1)
@@ -289,70 +424,160 @@ int intArgument(int argc, char **argv, const char *name, int fallback, int least
     return fallback;
 }
 
+QString textArgument(int argc, char **argv, const char *name, const QString &fallback)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return QString::fromLocal8Bit(argv[i] + length + 1);
+    }
+    return fallback;
+}
+
+struct Series {
+    explicit Series(const char *n) : name(n) {}
+    const char *name;
+    std::vector<double> rates;
+    Measure last, big;
+};
+
+double rate(const Measure &m) { return m.seconds > 0 ? m.pages / m.seconds : 0.0; }
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    if (argc >= 3 && std::strcmp(argv[1], "--launch") == 0)
+        return launchMain(argc - 2, argv + 2);
     PrepareBenchmarkEnvironment();
     QGuiApplication app(argc, argv);
     output::pdf::RegisterPdfOutput();
-    if (argc == 5 && std::strcmp(argv[1], "--child") == 0)
-        return childMain(argv[2], std::atoi(argv[3]), QString::fromLocal8Bit(argv[4]));
+    if (argc == 7 && std::strcmp(argv[1], "--child") == 0)
+        return childMain(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                         QString::fromLocal8Bit(argv[6]));
 
     const int repetitions = intArgument(argc, argv, "--repetitions", 5);
     const int pages = intArgument(argc, argv, "--pages", 1000);
     const int bigPages = pages * 10;
+    const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
+    const bool process = intArgument(argc, argv, "--process", 1, 0) != 0;
+    g_tavrinx7 = textArgument(argc, argv, "--tavrinx7",
+                              QStringLiteral(NORVALE_TAVRINX7_PATH));
+    if (process && !QFileInfo(g_tavrinx7).isExecutable()) {
+        std::fprintf(stderr, "bench_invoice_pdf: no tavrinx7 at %s (--tavrinx7=PATH)\n",
+                     qPrintable(g_tavrinx7));
+        return 1;
+    }
     QTemporaryDir dir;
     const QString folder = dir.path();
-    const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
-    if (!writeForm(folder) || !writeData(folder, pages)
-        || (memory && !writeData(folder, bigPages))) {
-        std::fprintf(stderr, "bench_invoice_pdf: the form or the data could not be written\n");
+    if (!writeForm(folder) || !readTableShape(folder)) {
+        std::fprintf(stderr, "bench_invoice_pdf: the form or its table could not be read\n");
+        return 1;
+    }
+    if (!writeData(folder, pages) || (memory && !writeData(folder, bigPages))) {
+        std::fprintf(stderr, "bench_invoice_pdf: the data could not be written\n");
         return 1;
     }
 
-    // Paired runs in this process: ours, then QPdfWriter, per repetition.
-    std::vector<double> ours, qt, ratios;
-    Measure lastOurs, lastQt;
+    // Paired runs, in turns: every series once per repetition.
+    Series oursIn{"ours, in process"}, oursProc{"ours, tavrinx7"},
+        onceIn{"QPdfWriter rules once, in process"}, onceProc{"QPdfWriter rules once, process"},
+        fourIn{"QPdfWriter four borders, in process"},
+        fourProc{"QPdfWriter four borders, process"};
+    std::vector<double> procOnce, procFour, inOnce, inFour;
     for (int r = 0; r < repetitions; ++r) {
-        lastOurs = runOurs(folder, pages);
-        lastQt = runQt(folder, pages);
-        if (lastOurs.seconds <= 0 || lastQt.seconds <= 0) {
-            std::fprintf(stderr, "bench_invoice_pdf: a run failed\n");
+        oursIn.last = runOurs(folder, pages);
+        onceIn.last = runQt(folder, pages, Rules::Once);
+        fourIn.last = runQt(folder, pages, Rules::FourBorders);
+        if (process) {
+            oursProc.last = oursWhole(folder, pages);
+            onceProc.last = childWhole("qt-once", folder, pages);
+            fourProc.last = childWhole("qt-four", folder, pages);
+        }
+        for (Series *s : {&oursIn, &onceIn, &fourIn}) {
+            if (s->last.seconds <= 0) {
+                std::fprintf(stderr, "bench_invoice_pdf: a run failed (%s)\n", s->name);
+                return 1;
+            }
+            s->rates.push_back(rate(s->last));
+        }
+        if (oursIn.last.pages != onceIn.last.pages || oursIn.last.pages != fourIn.last.pages) {
+            std::fprintf(stderr, "bench_invoice_pdf: the pages differ: ours %d, QPdfWriter %d\n",
+                         oursIn.last.pages, onceIn.last.pages);
             return 1;
         }
-        ours.push_back(lastOurs.pages / lastOurs.seconds);
-        qt.push_back(lastQt.pages / lastQt.seconds);
-        ratios.push_back(lastQt.seconds / lastOurs.seconds * lastOurs.pages / lastQt.pages);
-        std::printf("repetition %d: ours %.1f pages/s, QPdfWriter %.1f pages/s\n", r + 1,
-                    ours.back(), qt.back());
+        inOnce.push_back(oursIn.rates.back() / onceIn.rates.back());
+        inFour.push_back(oursIn.rates.back() / fourIn.rates.back());
+        if (process) {
+            for (Series *s : {&oursProc, &onceProc, &fourProc}) {
+                if (s->last.seconds <= 0) {
+                    std::fprintf(stderr, "bench_invoice_pdf: a run failed (%s)\n", s->name);
+                    return 1;
+                }
+                s->rates.push_back(rate(s->last));
+            }
+            procOnce.push_back(oursProc.rates.back() / onceProc.rates.back());
+            procFour.push_back(oursProc.rates.back() / fourProc.rates.back());
+        }
+        std::printf("repetition %d: ours %.1f pages/s in process, %.1f as tavrinx7; QPdfWriter "
+                    "rules once %.1f, four borders %.1f (in process)\n",
+                    r + 1, oursIn.rates.back(), process ? oursProc.rates.back() : 0.0,
+                    onceIn.rates.back(), fourIn.rates.back());
+        std::fflush(stdout);
     }
+    // Fonts embedded, read from the files of the last repetition.
+    const int oursFonts = embeddedFonts(folder + QStringLiteral("/ours.pdf"));
+    const int qtFonts = embeddedFonts(folder + QStringLiteral("/qt-once.pdf"));
 
-    Measure oursSmall = lastOurs, oursBig, qtSmall = lastQt, qtBig;
+    // Peak memory: every series as a whole process at both page counts (the
+    // in-process runs of ours in a child of their own).
     if (memory) {
-        oursSmall = inChild("ours", pages, folder);
-        oursBig = inChild("ours", bigPages, folder);
-        qtSmall = inChild("qt", pages, folder);
-        qtBig = inChild("qt", bigPages, folder);
+        oursIn.big = childWhole("ours", folder, bigPages);
+        if (process) {
+            oursProc.big = oursWhole(folder, bigPages);
+            onceProc.big = childWhole("qt-once", folder, bigPages);
+            fourProc.big = childWhole("qt-four", folder, bigPages);
+        }
+        const Measure small = childWhole("ours", folder, pages);
+        oursIn.last.peakKiB = small.peakKiB;
+        onceIn.big = onceProc.big;
+        fourIn.big = fourProc.big;
+        onceIn.last.peakKiB = onceProc.last.peakKiB;
+        fourIn.last.peakKiB = fourProc.last.peakKiB;
     }
 
-    std::printf("\n%d pages of the invoice (%d rows a page) at %d dpi, median of %d paired runs\n",
-                lastOurs.pages, kRowsPerPage, kDpi, repetitions);
-    std::printf("%-12s %9s %11s %14s %14s %14s\n", "", "pages/s", "bytes/page", "peak MiB",
-                "pages/s", "peak MiB");
-    std::printf("%-12s %9s %11s %14d %14d %14d\n", "", "", "", pages, bigPages, bigPages);
-    auto line = [&](const char *name, double rate, const Measure &small, const Measure &big) {
-        std::printf("%-12s %9.1f %11.0f %14.1f %14.1f %14.1f\n", name, rate,
-                    small.pages ? double(small.bytes) / small.pages : 0.0,
-                    small.peakKiB / 1024.0, big.seconds > 0 ? big.pages / big.seconds : 0.0,
-                    big.peakKiB / 1024.0);
+    std::printf("\n%d pages of the invoice (%d rows a page, from the form) at %d dpi, "
+                "median of %d paired runs\n",
+                oursIn.last.pages, g_rowsPerPage, kDpi, repetitions);
+    std::printf("%-36s %9s %11s %10s | %9s %10s  (%d pages)\n", "", "pages/s", "bytes/page",
+                "peak MiB", "pages/s", "peak MiB", bigPages);
+    auto line = [&](const Series &s) {
+        if (s.rates.empty())
+            return;
+        std::printf("%-36s %9.1f %11.0f %10.1f | %9.1f %10.1f\n", s.name, BenchMedian(s.rates),
+                    s.last.pages ? double(s.last.bytes) / s.last.pages : 0.0,
+                    s.last.peakKiB / 1024.0, rate(s.big), s.big.peakKiB / 1024.0);
     };
-    line("ours", BenchMedian(ours), oursSmall, oursBig);
-    line("QPdfWriter", BenchMedian(qt), qtSmall, qtBig);
-    std::printf("speed x%.2f of QPdfWriter (target 2.5); %.0f bytes/page (target 20000); "
-                "peak memory x%.2f from %d to %d pages (target 1.5)\n",
-                BenchMedian(ratios), oursSmall.pages ? double(oursSmall.bytes) / oursSmall.pages : 0.0,
-                oursSmall.peakKiB > 0 ? double(oursBig.peakKiB) / oursSmall.peakKiB : 0.0, pages,
-                bigPages);
+    for (const Series *s : {&oursProc, &oursIn, &onceProc, &onceIn, &fourProc, &fourIn})
+        line(*s);
+    std::printf("fonts embedded: ours %d font file(s), QPdfWriter %d (subsets of the faces drawn)\n",
+                oursFonts, qtFonts);
+    std::printf("ours in process: x%.2f of QPdfWriter rules once, x%.2f of four borders\n",
+                BenchMedian(inOnce), BenchMedian(inFour));
+    if (process) {
+        const Measure &p = oursProc.last;
+        std::printf("ours as tavrinx7: x%.2f of QPdfWriter rules once, x%.2f of four borders "
+                    "(whole processes)\n",
+                    BenchMedian(procOnce), BenchMedian(procFour));
+        std::printf("targets, whole process: %.0f pages/s (at least 2000), x%.2f of rules once "
+                    "(at least 5), %.0f bytes/page (at most 4000), peak memory x%.2f from %d to "
+                    "%d pages (at most 1.3)\n",
+                    BenchMedian(oursProc.rates), BenchMedian(procOnce),
+                    p.pages ? double(p.bytes) / p.pages : 0.0,
+                    p.peakKiB > 0 && oursProc.big.peakKiB > 0
+                        ? double(oursProc.big.peakKiB) / p.peakKiB
+                        : 0.0,
+                    pages, bigPages);
+    }
     return 0;
 }

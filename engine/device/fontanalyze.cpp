@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cstring>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SFNT_NAMES_H
@@ -307,22 +309,66 @@ FontAnalyzeResolver::FontAnalyzeResolver(const QStringList &fontFolders)
     m_analyze.BuildFontList(CFontAnalyze::ScanFolders);
 }
 
+namespace {
+
+bool sameLogFont(const LOGFONTW &a, const LOGFONTW &b)
+{
+    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth
+           && a.lfEscapement == b.lfEscapement && a.lfOrientation == b.lfOrientation
+           && a.lfWeight == b.lfWeight && a.lfItalic == b.lfItalic
+           && a.lfUnderline == b.lfUnderline && a.lfStrikeOut == b.lfStrikeOut
+           && a.lfCharSet == b.lfCharSet && a.lfOutPrecision == b.lfOutPrecision
+           && a.lfClipPrecision == b.lfClipPrecision && a.lfQuality == b.lfQuality
+           && a.lfPitchAndFamily == b.lfPitchAndFamily
+           && std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+}
+
+// Fonts a resolver remembers; a form with more (generated ones) starts over.
+constexpr size_t kKnownFaceLimit = 256;
+
+} // namespace
+
+const FontAnalyzeResolver::KnownFace &FontAnalyzeResolver::knownFace(const LOGFONTW &font)
+{
+    if (m_lastKnown < m_known.size() && sameLogFont(m_known[m_lastKnown].font, font))
+        return m_known[m_lastKnown];
+    for (size_t i = 0; i < m_known.size(); ++i) {
+        if (sameLogFont(m_known[i].font, font)) {
+            m_lastKnown = i;
+            return m_known[i];
+        }
+    }
+    if (m_known.size() >= kKnownFaceLimit)
+        m_known.clear();
+    KnownFace known;
+    known.font = font;
+    m_analyze.LoadFaceFromRegistry(platform::faceName(font));
+    m_analyze.SetLogFont(&font);
+    FoundFontFace found;
+    known.taken = m_analyze.FindFace(found, 0) != 0;
+    m_analyze.SetLogFont(nullptr);  // the caller's LOGFONT does not outlive this call
+    known.face.eudcPath = found.eudcPath;
+    if (known.taken) {
+        known.face.filePath = found.path;
+        known.face.faceIndex = found.faceIndex < 0 ? 0xFFFF : WORD(found.faceIndex);
+        known.face.ascent = WORD(found.ascent);
+        known.face.descent = WORD(found.descent);
+        known.face.unitsPerEm = found.unitsPerEm;
+        known.face.scripts = found.scriptFlags;
+    }
+    m_known.push_back(std::move(known));
+    m_lastKnown = m_known.size() - 1;
+    return m_known.back();
+}
+
 void FontAnalyzeResolver::describeFace(const LOGFONTW &font, GDIOBJINFO::FontFace *face)
 {
     if (!face)
         return;
-    m_analyze.LoadFaceFromRegistry(platform::faceName(font));
-    m_analyze.SetLogFont(&font);
-    FoundFontFace found;
-    const int taken = m_analyze.FindFace(found, 0);
-    m_analyze.SetLogFont(nullptr);  // the caller's LOGFONT does not outlive this call
-    face->eudcPath = found.eudcPath;
-    if (!taken)
-        return;
-    face->filePath = found.path;
-    face->faceIndex = found.faceIndex < 0 ? 0xFFFF : WORD(found.faceIndex);
-    face->ascent = WORD(found.ascent);
-    face->descent = WORD(found.descent);
-    face->unitsPerEm = found.unitsPerEm;
-    face->scripts = found.scriptFlags;
+    const KnownFace &known = knownFace(font);
+    // Without a face, *face keeps what it held but for the EUDC path.
+    if (known.taken)
+        *face = known.face;
+    else
+        face->eudcPath = known.face.eudcPath;
 }

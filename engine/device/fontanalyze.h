@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 // One family name of a face (name id 1 of a Windows Unicode name record).
 struct FONTFACENAME {
     QString name;
@@ -131,5 +133,17 @@ public:
     CFontAnalyze &analyzer() { return m_analyze; }
 
 private:
+    // A font's face, worked out once: a run selects the same few fonts for
+    // every cell of every page. Keyed by the whole LOGFONT, as the device
+    // tells selected fonts apart.
+    struct KnownFace {
+        LOGFONTW font;
+        bool taken = false;
+        GDIOBJINFO::FontFace face;
+    };
+    const KnownFace &knownFace(const LOGFONTW &font);
+
     CFontAnalyze m_analyze;
+    std::vector<KnownFace> m_known;
+    size_t m_lastKnown = 0;
 };

@@ -591,11 +591,12 @@ int DrawStaticObject(CStaticPrntObj &object, CFDC *dc, const PrintInfo &info, Dr
     const STATIC_PRNT_DATA &d = object.m_data;
     const bool plainActive = host.m_bPrinting || host.m_bAlwaysEvaluate || host.m_bControl;
     auto makeText = [&](int row, RepetitionText *rep) {
-        const QDateTime now = host.CurrentDateTime();
+        // The clock is read only by a text that shows the date or the time:
+        // every other static text of every page skips the system call.
         if (d.m_nDateTime == 1)
-            rep->text = now.date().toString(QStringLiteral("yy/MM/dd"));
+            rep->text = host.CurrentDateTime().date().toString(QStringLiteral("yy/MM/dd"));
         else if (d.m_nDateTime == 2)
-            rep->text = now.time().toString(QStringLiteral("HH:mm:ss"));
+            rep->text = host.CurrentDateTime().time().toString(QStringLiteral("HH:mm:ss"));
         else
             rep->text = d.m_strText;
         if (!d.m_strFormat.isEmpty())

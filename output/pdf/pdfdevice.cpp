@@ -389,11 +389,16 @@ HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
 
 std::optional<PdfDevice::SpoolSlice> PdfDevice::spoolBytes(const char *bytes, qsizetype size)
 {
-    if (!m_spool || size < 0 || size >= 0x7FFFFFFF
-        || fseeko(m_spool.get(), off_t(m_spoolEnd), SEEK_SET) != 0
-        || std::fwrite(bytes, 1, size_t(size), m_spool.get()) != size_t(size))
+    if (!m_spool || size < 0 || size >= 0x7FFFFFFF)
         return std::nullopt;
-    const SpoolSlice slice{m_spool.get(), m_spoolEnd, quint32(size), 0};
+    if (m_spoolMoved && fseeko(m_spool.get(), off_t(m_spoolEnd), SEEK_SET) != 0)
+        return std::nullopt;
+    m_spoolMoved = false;
+    if (std::fwrite(bytes, 1, size_t(size), m_spool.get()) != size_t(size)) {
+        m_spoolMoved = true;  // a short write leaves the position unknown
+        return std::nullopt;
+    }
+    const SpoolSlice slice{m_spool.get(), m_spoolEnd, quint32(size), 0, &m_spoolMoved};
     m_spoolEnd += size;
     return slice;
 }
@@ -454,6 +459,8 @@ HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
         return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
     const SpoolSlice &slice = *retired;
     QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
+    if (slice.moved)
+        *slice.moved = true;
     if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
         || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)
         return HPDF_SetError(page->error, HPDF_FILE_IO_ERROR, 0);
@@ -468,6 +475,8 @@ HPDF_STATUS PdfDevice::readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT
     *size = 0;
     if (wanted == 0)
         return HPDF_STREAM_EOF;
+    if (slice->moved)
+        *slice->moved = true;
     if (fseeko(slice->file, off_t(slice->offset + slice->position), SEEK_SET) != 0
         || std::fread(bytes, 1, wanted, slice->file) != wanted)
         return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);

@@ -247,6 +247,7 @@ private:
         qint64 offset = 0;
         quint32 length = 0;
         quint32 position = 0;  // read position within the slice
+        bool *moved = nullptr;  // set when a read moves the file from its end
     };
     struct FileCloser {
         void operator()(std::FILE *f) const { std::fclose(f); }
@@ -272,6 +273,10 @@ private:
     std::unique_ptr<std::FILE, FileCloser> m_spool;
     qint64 m_spoolEnd = 0;
     bool m_spoolTried = false;
+    // Writes append at the file's position, which only a read of a slice
+    // moves: the spool seeks back to its end after a read, not before every
+    // write.
+    bool m_spoolMoved = false;
     // Pages' content and retired pages' own text; stable addresses, held by
     // the library's streams and page shells until the document is freed.
     std::deque<SpoolSlice> m_slices;
