@@ -60,47 +60,6 @@ CFont *columnEntryFont(const std::vector<Entry> &entries, int column, ColumnOf c
     return nullptr;
 }
 
-// ------------------------------------------------------------------ tables
-
-int tableLineWidth(const CTblPrtObj &table)
-{
-    const TBLSETTING &s = table.s;
-    const Pick pick = pickOf(table, tablelimits::kColumns);
-    if (pick.relation == 0)
-        return s.Keisendot;
-    if (pick.column >= 0) {
-        const auto &widths = pick.relation == kRelationTitle    ? s.TytlVDot
-                             : pick.relation == kRelationDetail ? s.VDOT
-                                                                : s.BottomTytlVDot;
-        return ownOrDefault(widths[size_t(pick.column)], s.DefVerDot);
-    }
-    switch (pick.relation) {
-    case kRelationTitle: return s.TytlKeisensyu == 0 ? s.TytlKeisendot : -1;
-    case kRelationDetail: return s.GyoSenSyu == 0 ? s.GYODOT : -1;
-    default: return s.BottomKeisendot;
-    }
-}
-
-CFont *tableFont(const CTblPrtObj &table)
-{
-    const TBLSETTING &s = table.s;
-    const Pick pick = pickOf(table, tablelimits::kColumns);
-    if (pick.relation == 0)
-        return nullptr;
-    const std::vector<FONTINFO> &entries = pick.relation == kRelationTitle    ? s.TytlFont
-                                           : pick.relation == kRelationDetail ? s.MeiFont
-                                                                              : s.BottomFont;
-    if (pick.column >= 0) {
-        if (CFont *own = columnEntryFont(entries, pick.column,
-                                         [](const FONTINFO &e) { return e.nColumn; }))
-            return own;
-    }
-    const int number = pick.relation == kRelationTitle    ? s.titleFontNumber
-                       : pick.relation == kRelationDetail ? s.detailFontNumber
-                                                          : s.bottomFontNumber;
-    return table.m_pDoc ? table.m_pDoc->FontAt(number) : nullptr;
-}
-
 // ------------------------------------------------------------------- grids
 
 int gridLineWidth(const CGridObj &grid)
@@ -175,7 +134,7 @@ int RowLineStyle(const CDrawObj &object)
 int LineWidth(const CDrawObj &object)
 {
     if (auto *table = dynamic_cast<const CTblPrtObj *>(&object))
-        return tableLineWidth(*table);
+        return table->GetSelectedLineWidth();
     if (auto *grid = dynamic_cast<const CGridObj *>(&object))
         return gridLineWidth(*grid);
     if (auto *cross = dynamic_cast<const CClossTblObj *>(&object))
@@ -186,7 +145,7 @@ int LineWidth(const CDrawObj &object)
 CFont *PickedFont(const CDrawObj &object)
 {
     if (auto *table = dynamic_cast<const CTblPrtObj *>(&object))
-        return tableFont(*table);
+        return table->GetSelectedFont();
     if (auto *grid = dynamic_cast<const CGridObj *>(&object))
         return gridFont(*grid);
     return nullptr;

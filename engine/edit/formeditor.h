@@ -70,8 +70,16 @@ public:
     // Writes the object's editor rectangle back into its print record after a
     // move or resize, by print type; 1 when the layout must be prepared again.
     int RedrawObject(CDrawObj *object);
-    // A table handle of a grid, table or cross table was dragged.
+    // A table handle of a grid, table or cross table was dragged: a column
+    // boundary's widths follow (ApplyColumnDrag) and the layout is prepared again.
     void OnTableHandleMoved(CDrawObj *object, int handle);
+    // A column boundary handle's drag into the object's widths, under the
+    // open step; 1 when a width changed.
+    int ApplyColumnDrag(CDrawObj *object, int handle);
+    // The select tool's press (state 1: an area) or double click (2: a
+    // column) on a table, grid or cross table at `point`: the object picks
+    // what lies there. A free line only repaints; other kinds ignore it.
+    void SetCellEditState(CDrawObj *object, int state, POINT point);
     // Form units to view pixels and back, in place.
     void LogicalToDevicePoint(POINT *point) const;
     void DeviceToLogicalRect(RECT *rect) const;
@@ -318,13 +326,15 @@ public:
     };
     // A tag typed into the box: the checks in the order the user hears of them.
     enum class InPlaceTagCheck { Ok, Empty, Duplicate, Forbidden };
-    // Statics take 4096 characters; a tag typed in the box 30.
+    // Statics take 4096 characters; a tag typed in the box 30; a cell 512.
     static constexpr int kInPlaceStaticLimit = 4096;
     static constexpr int kInPlaceTagLimit = 30;
+    static constexpr int kInPlaceCellLimit = 512;
     // The single selected static (its text) or text field (its tag); with a
     // direction (1 forward, -1 back) the next one of its kind shown on `page`
-    // becomes the selection first. The object's font, null when nothing is
-    // edited.
+    // becomes the selection first. A selected table (grid, cross table) edits
+    // the cell under the last press instead, and steps from cell to cell.
+    // The object's font, null when nothing is edited.
     CFont *InPlaceEditInfo(InPlaceEditTarget *target, int direction, const InPlacePage &page);
     // Tab and Return in the box: the next (direction 1) or previous object of
     // the same print type shown on `page` becomes the only selection; 1 when
@@ -335,7 +345,8 @@ public:
     static InPlaceTagCheck CheckInPlaceTag(const QString &tag, bool usedByOther);
     static QString InPlaceTagMessage(InPlaceTagCheck check);
     // The box's text into the selection (property 22), one undo step; 1 when
-    // anything changed. A multi-line box's breaks are stored as "\n".
+    // anything changed. A multi-line box's breaks are stored as "\n". The
+    // cells of one table edited in a row share one step.
     int ApplyInPlaceText(const QString &text, bool multiLine);
 
 private:
@@ -382,4 +393,9 @@ private:
     FormDocument &m_doc;
     EditHost &m_host;
     EditState m_state;
+    // In-place cell editing: where the select tool last pressed or double
+    // clicked, the object whose cell is edited, and the step its texts share.
+    POINT m_cellPoint{};
+    CDrawObj *m_cellObject = nullptr;
+    int m_cellStep = 0;
 };

@@ -4,9 +4,11 @@
 
 #include "engine/edit/formeditor.h"
 
+#include "engine/edit/edithost.h"
 #include "engine/edit/objectfields.h"
 #include "engine/edit/sheettags.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 
 #include <algorithm>
@@ -93,6 +95,28 @@ CFont *FormEditor::InPlaceEditInfo(InPlaceEditTarget *target, int direction,
         return nullptr;
     CDrawObj *object = m_state.m_selection.front();
     const int type = object->m_nPrintType;
+    if (const ObjectKindDescriptor *kind = m_host.Kinds().Find(object); kind && kind->editCell) {
+        // A fresh edit starts a new step; Tab and Shift+Tab keep adding to it.
+        if (direction == 0 || m_cellObject != object) {
+            m_cellStep = 0;
+            if (direction != 0)
+                return nullptr;
+        }
+        m_cellObject = nullptr;
+        InPlaceCell cell;
+        if (!kind->editCell(*object, m_cellPoint, direction, cell))
+            return nullptr;
+        m_cellObject = object;
+        *target = InPlaceEditTarget{};
+        target->object = object;
+        target->printType = type;
+        target->rect = MakeNormalRect(cell.rect);
+        target->text = cell.text;
+        target->maxLength = kInPlaceCellLimit;
+        target->font = cell.font;
+        return cell.font;
+    }
+    m_cellObject = nullptr;
     if (type != kPrintStatic && type != kPrintText)
         return nullptr;
     if (direction != 0) {
@@ -138,5 +162,18 @@ int FormEditor::ApplyInPlaceText(const QString &text, bool multiLine)
     request.text = text;
     if (multiLine)
         request.text.replace(QStringLiteral("\n"), QStringLiteral("\\n"));
-    return ApplyPropertyToSelection(&request);
+    CDrawObj *cellObject = m_cellObject;
+    if (!cellObject || m_state.m_selection.size() != 1
+        || m_state.m_selection.front() != cellObject)
+        return ApplyPropertyToSelection(&request);
+    // The cells edited one after the other make one step: a later cell's
+    // text joins the step the first changed cell opened while it is newest.
+    UndoHistory &history = m_doc.m_undoHistory;
+    if (m_cellStep != 0 && history.step == m_cellStep && history.HoldsStep(m_cellStep))
+        return ApplyPropertyToObject(cellObject, request);
+    UndoStep step(history);
+    const int changed = ApplyPropertyToObject(cellObject, request);
+    if (changed)
+        m_cellStep = step.Number();
+    return changed;
 }

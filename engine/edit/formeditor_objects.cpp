@@ -120,15 +120,46 @@ int FormEditor::RedrawObject(CDrawObj *object)
 
 void FormEditor::OnTableHandleMoved(CDrawObj *object, int handle)
 {
-    (void)handle;
     if (!object)
         return;
     const int type = object->m_nPrintType;
     if (type == kPrintGrid || type == kPrintTable || type == kPrintCrossTable) {
+        ApplyColumnDrag(object, handle);
         // The table objects rebuild their rows and columns when the layout is
         // prepared again.
         m_host.SetFormChanged();
         InvalidateObject(object);
+    }
+}
+
+int FormEditor::ApplyColumnDrag(CDrawObj *object, int handle)
+{
+    const ObjectKindDescriptor *kind = object ? m_host.Kinds().Find(object) : nullptr;
+    if (!kind || !kind->columnDrag || handle < 13)
+        return 0;
+    const bool ctrl = m_doc.m_pView && m_doc.m_pView->Modifiers().ctrl;
+    return kind->columnDrag(*object, handle, ctrl);
+}
+
+void FormEditor::SetCellEditState(CDrawObj *object, int state, POINT point)
+{
+    if (!object)
+        return;
+    switch (object->m_nObjectKind) {
+    case kKindGrid:
+    case kKindTable:
+    case kKindCrossTable:
+        // The press picks an area (1) or, on a double click, a column (2).
+        object->m_nLinkKind = state;
+        object->ComputeTableLink(point);
+        m_cellPoint = point;
+        InvalidateObject(object);
+        break;
+    case kKindPolyLine:
+        InvalidateObject(object);
+        break;
+    default:
+        break;
     }
 }
 

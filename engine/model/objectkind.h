@@ -8,6 +8,7 @@
 
 #include "engine/base/formgrammar.h"
 #include "engine/model/propaccess.h"
+#include "platform/wintypes.h"
 
 #include <QString>
 
@@ -15,6 +16,7 @@
 
 class CDrawObj;
 class CFDC;
+class CFont;
 class CFormReader;
 class CUndoItem;
 class DrawerHost;
@@ -29,6 +31,15 @@ struct PrintInfo;
 namespace specreport {
 class ObjectRows;
 }
+
+// The cell a table-like kind edits in place: its box (form units), its text,
+// its display type and its font.
+struct InPlaceCell {
+    RECT rect{};
+    QString text;
+    int drawType = 0;
+    CFont *font = nullptr;
+};
 
 // One macro-bearing part of an object, under the label the macro-check log shows.
 struct ObjectMacroPart {
@@ -132,6 +143,15 @@ struct ObjectKindDescriptor {
     void (*recordUndo)(CDrawObj &object, int code, int value, FormObjectOwner *owner) = nullptr;
     // Applies the newest saved value of the object's own recorder.
     void (*applyUndo)(CDrawObj &object, FormObjectOwner *owner, int kind) = nullptr;
+    // A column boundary handle of a table-like kind was dragged (its handle
+    // point moved): the widths follow, recorded under the open step. `ctrl`
+    // moves the later boundaries with it. 1 when a width changed.
+    int (*columnDrag)(CDrawObj &object, int handle, bool ctrl) = nullptr;
+    // In-place editing of a cell of a table-like kind: the cell under
+    // `point` (direction 0) or the next (1) or previous (-1) one becomes the
+    // edited cell; false when there is none. The text then goes to the kind's
+    // setter as request 22.
+    bool (*editCell)(CDrawObj &object, POINT point, int direction, InPlaceCell &cell) = nullptr;
 
     // ---- run and design values
     // Forgets the values of the run the object keeps itself; may be null for kinds without.

@@ -245,6 +245,26 @@ void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
         dc->SelectFont(font);
 }
 
+// The picked area or column, dotted, two pixels inside its rectangle.
+void drawLinkFrame(const CTblPrtObj &t, CFDC *dc)
+{
+    const RECT r = MakeNormalRect(t.m_rcTableLink);
+    if (r.left == r.right && r.top == r.bottom)
+        return;
+    SIZE inset{2, 2};
+    dc->DPtoLPSize(&inset);
+    const int dx = std::abs(int(inset.cx)), dy = std::abs(int(inset.cy));
+    const POINT points[] = {{r.left + dx, r.top - dy},
+                            {r.right - dx - 2, r.top - dy},
+                            {r.right - dx - 2, r.bottom + dy + 2},
+                            {r.left + dx, r.bottom + dy + 2},
+                            {r.left + dx, r.top - dy}};
+    CPen dotted(PS_DOT, 1, CTblPrtObj::kLinkFrameColour);
+    CPen *previous = dc->SelectPen(&dotted);
+    dc->Polyline(points, 5);
+    dc->SelectPen(previous);
+}
+
 } // namespace
 
 int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
@@ -490,6 +510,12 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     DrawTableBreakdownCaption(t, dc, host, g, rowsDepth);
     t.m_nFrameTop = g.top;
     t.m_nFrameBottom = g.bottom;
+    if (host.designerMarks()) {
+        drawLinkFrame(t, dc);
+        // The canvas hits, selects and drags the table by what was drawn.
+        t.SetDesignGeometry(g.page, g.left, g.right, g.top, g.detailBottom, g.bottom,
+                            g.slotHeight);
+    }
     return g.lastTablePage ? 1 : 0;
 }
 

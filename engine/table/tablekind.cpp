@@ -9,6 +9,8 @@
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
 #include "engine/table/tabledraw.h"
+#include "engine/model/objectowner.h"
+#include "engine/model/printinfo.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tableprops.h"  // property sheets
 #include "engine/table/tblprtobj.h"
@@ -92,26 +94,47 @@ ObjectKindDescriptor TableKind()
         table->WriteTableBlock(out, sameKind);
         return true;
     };
-    // The table's own undo entries come with its designer editing; until
-    // then its recorder holds only what the generic steps record.
     k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {
         CTblPrtObj *table = as<CTblPrtObj>(object);
         return table ? &table->m_undo : nullptr;
     };
     k.clearUndo = [](CDrawObj &object) {
-        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+        if (CTblPrtObj *table = as<CTblPrtObj>(object)) {
             table->m_undo.Clear();
+            for (auto &snapshots : table->m_listSnapshots)
+                snapshots.clear();
+        }
     };
-    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+    // A move, resize or corner drag saves the area it changes; the page the
+    // canvas shows says which area that is.
+    k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *owner) {
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
-            table->m_undo.UndoLast();
+            table->RecordMoveUndo(code, value, owner ? owner->LayoutInfo().nPage : 1);
+    };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *owner, int kind) {
+        if (CTblPrtObj *table = as<CTblPrtObj>(object))
+            table->UndoStep(kind, owner ? owner->LayoutInfo().nPage : 1);
+    };
+    k.editCell = [](CDrawObj &object, POINT point, int direction, InPlaceCell &cell) {
+        CTblPrtObj *table = as<CTblPrtObj>(object);
+        if (!table)
+            return false;
+        cell.font = direction == 0
+            ? table->HitTitleCell(point, &cell.rect, &cell.text, &cell.drawType)
+            : table->StepTitleEdit(direction, &cell.rect, &cell.text, &cell.drawType);
+        return table->EditedTitleColumn() >= 0
+            && (cell.font || cell.rect.right != cell.rect.left);
+    };
+    k.columnDrag = [](CDrawObj &object, int handle, bool ctrl) {
+        CTblPrtObj *table = as<CTblPrtObj>(object);
+        return table ? table->DragColumnBoundary(handle, ctrl) : 0;
     };
     // ---- property sheets: the table's requests
     k.properties = TablePropertyIds();
     k.setProperty = SetTableProperty;
-    k.moved = [](CDrawObj &object, const PrintInfo &) {
+    k.moved = [](CDrawObj &object, const PrintInfo &info) {
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
-            table->MoveToRectangle(table->m_rect);
+            table->SetAreaFromRect(table->m_rect, info.nPage);
     };
     k.clearRun = [](CDrawObj &object) {
         if (CTblPrtObj *table = as<CTblPrtObj>(object))

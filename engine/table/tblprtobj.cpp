@@ -360,9 +360,15 @@ bool CTblPrtObj::SetupFromDefinition(const TBLDEFINE &d)
     m_areaOrigin = s.pnt;
     BuildColumnFlags();
     PrepareBreakColumns();
-    m_rect = RECT{s.pnt.x, s.pnt.y, s.pnt.x, -s.endline};
+    // The frame until the first drawing places it: its left edge lies half a
+    // pitch left of the area's x.
+    const int frameLeft = s.pnt.x - m_nCharPitch / 2;
+    m_rect = RECT{frameLeft, s.pnt.y, frameLeft + m_nTableWidth, -s.endline};
+    if (m_rect.bottom >= m_rect.top)
+        m_rect.bottom = m_rect.top - 1;
     m_table.titleHeight = s.TytlHi;
-    m_table.summaryHeight = s.BottomHi;
+    m_table.underTitleHeight = m_nRowPitch;
+    m_table.summaryHeight = s.BottomColmCnt > 0 ? s.BottomHi : 0;
     return ok;
 }
 
@@ -393,19 +399,6 @@ void CTblPrtObj::SetupSummaryArea(const TBLDEFINE &d)
     }
     s.BtmDrawType = d.BTMDRAWTYPE;
     s.BottomType = d.BOTTOMTYPE;
-}
-
-void CTblPrtObj::MoveToRectangle(const RECT &rect)
-{
-    const int dx = rect.left - s.pnt.x;
-    const int dy = rect.top - s.pnt.y;
-    s.pnt = POINT{rect.left, rect.top};
-    if (s.SamePg) {
-        s.nextpnt.x += dx;
-        s.nextpnt.y += dy;
-    }
-    m_areaOrigin = s.pnt;
-    m_rect = RECT{s.pnt.x, s.pnt.y, s.pnt.x, -s.endline};
 }
 
 void CTblPrtObj::SetUtiwake(const QString &text, int font, int column, int row, int print)

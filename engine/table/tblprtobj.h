@@ -9,6 +9,7 @@
 
 #include "engine/base/rowstore.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 #include "engine/table/tabledefine.h"
 #include "engine/table/tablerecords.h"
@@ -317,9 +318,79 @@ public:
     };
     CellDecoration EvalDecorationMacros(int row, int column, MacroHost *macros);
 
-    // Places the table where the designer moved its rectangle: pnt follows
-    // the rectangle's top-left corner, nextpnt with it when SamePg is set.
-    void MoveToRectangle(const RECT &rect);
+
+    // ---- designer editing (engine/table/design)
+    // The area or column the canvas picked (the table-link state): relation
+    // 2 title, 3 detail, 4 summary; column -1 for a whole area. False when
+    // no selection applies.
+    bool PickedArea(int &relation, int &column) const;
+    // Queries of the ribbon and canvas; -1 (255 for bytes, null for fonts)
+    // when there is nothing to show.
+    int GetColumnCount(int title) const;
+    int HasAreaSelection() const;
+    int GetSelectedAlignment() const;
+    int GetSelectedVpos() const;
+    int GetSelectedDrawType() const;
+    CFont *GetSelectedFont() const;
+    int GetSelectedFontDecoration() const;
+    int GetSelectedLineStyle() const;
+    int GetSelectedLineWidth() const;
+    COLORREF GetSelectedFillColor() const;
+    // 6 detail, 7 title, 8 summary, 0 when the table does not use the font.
+    int GetFontUse(const CFont *font) const;
+    // 1 when engine font `number` is the detail font and no longer matches
+    // `description` ("face height").
+    int DetailFontDiffers(int number, const QString &description) const;
+    // In-place title editing: the title cell under a point, or the next or
+    // previous one (direction 1 / -1). The cell's font, null when none.
+    CFont *HitTitleCell(POINT point, RECT *cell, QString *text, int *drawType);
+    CFont *StepTitleEdit(int direction, RECT *cell, QString *text, int *drawType);
+    int EditedTitleColumn() const { return m_nEditTitleColumn; }
+
+    // Setters, each change recorded for undo under the open step; 1 when
+    // the table changed.
+    int SetProperty(const PROPVALUE &request, int column = -1);
+    int SetSelectedColor(int kind, COLORREF colour);
+    int SetSelectedFont(CFont *font);
+    int SetSelectedDrawTypeOrVpos(int value, int vpos);
+    int OnFontRemoved(int number);
+    // List replacements: equal content records nothing.
+    int ReplaceFontList(int area, const std::vector<FONTINFO> &list);
+    int ReplaceColorList(int area, int colourKind, const std::vector<VERCOLORINFO> &list);
+    int ReplaceColumnValueList(int type, int area, const std::vector<COLMKAZARI> &list);
+    int ReplaceTitleLineList(const std::vector<TYTLKEISENINFO> &list);
+    int ReplaceKugiriList(const std::vector<KUGIRI> &list);
+    int ReplaceControlList(const std::vector<CNTROL> &list);
+    int ReplaceSyoukeiList(const std::vector<SYOUKEI> &list);
+    int ReplaceOffsetList(const std::vector<COLMOFFSET> &list);
+    // Undoes the newest saved entry of kind `kind`; `pageShown` picks the
+    // area origin afterwards.
+    void UndoStep(int kind, int pageShown);
+
+    // Geometry on the canvas. pageShown: the page the canvas shows (1 for
+    // the first-page area).
+    void RecordMoveUndo(int kind, int value, int pageShown);
+    int SetAreaFromRect(const RECT &rect, int pageShown, bool followX = false);
+    // A boundary handle was dragged; 1 when a width changed.
+    int DragColumnBoundary(int handle, bool ctrl);
+    // Aligns the page-1 (page 1) or later-page area with a reference
+    // rectangle (left a, top b, right c, bottom d): kinds 1-6, 10 and 11.
+    int AlignArea(const RECT &reference, int kind, int page);
+    // The property sheet's line page and carry-forward line, compared,
+    // recorded and written back; 1 when anything changed.
+    struct LineSettings {
+        int Keisendot = 0, OutlineType = 0, TytlHi = 0, TytlKeisendot = 0, TytlKeisensyu = 0;
+        int GyoSenSyu = 0;
+        QString GYODOT, DefVerDot, nGyoCount, nGyoWidth;
+        int SpDot = 0, BottomHi = 0, BottomKeisendot = 0, nGyoKind = 0, BottomKeisensyu = 0;
+    };
+    int SetLineSettings(const LineSettings &values);
+    int SetKurikosi(int kind, const QString &text, int value);
+    // The designer's rectangle, band heights and handle positions for the
+    // page drawn (left and right of the frame, its top and frame bottom).
+    void SetDesignGeometry(int page, int left, int right, int top, int detailBottom,
+                           int frameBottom, int slotHeight);
+    static constexpr COLORREF kLinkFrameColour = 0x666699;
 
     // ---- state read by the engine, the drawers and the tests
     TBLSETTING s;
@@ -349,6 +420,10 @@ public:
     // placed there (the split's grid height); 0 when none.
     int m_nGridReserve = 0;
     bool m_bLinkWarningShown = false;
+    // The title column edited in place (-1 none).
+    int m_nEditTitleColumn = -1;
+    // Undo snapshots of replaced lists, by sub-kind: each restores its list.
+    std::array<std::vector<std::function<void(CTblPrtObj &)>>, 19> m_listSnapshots;
 
     // The row store: rows of cells (colmCnt + 8 cells), packed.
     RowStore m_rows;
