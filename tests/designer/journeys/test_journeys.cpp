@@ -341,8 +341,10 @@ QString SaveThatFails(const QString &form)
         d.key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_TRUE(d.app->document()->isModified());
         EXPECT_EQ(d.frame->size(), kWindow);
-        EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("estimate*")))
-            << qPrintable(d.frame->windowTitle());
+        // Still the same file, still changed (a read-only form may say so).
+        const QString title = d.frame->windowTitle();
+        EXPECT_TRUE(title.startsWith(QStringLiteral("estimate")) && title.contains(u'*'))
+            << qPrintable(title);
         said = modals.lastText();
     }
     QFile after(form);
