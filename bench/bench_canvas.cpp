@@ -3,6 +3,11 @@
 // view's whole paint (desk, paper, grid, page, off-screen image) against the
 // same page drawn through CFDC onto a QImage of the view's size with the same
 // mapping. The target is at most 1.3 times; the ratio is printed at the end.
+// Beside it, a static of 100 to 4,096 characters: selecting it (the click,
+// the status panes' text, the repaint) and opening its in-place box (the
+// box laid out and drawn); the time per character must not grow with the
+// length.
+#include "designer/view/inplaceedit.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
@@ -15,10 +20,13 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <map>
+#include <string>
 #include <memory>
 
 namespace {
@@ -75,21 +83,93 @@ struct Canvas {
     }
 };
 
-// Made on first use and released in main while the application still
-// lives: a view widget destroyed after its QApplication crashes at exit.
-std::unique_ptr<Canvas> &canvasHolder()
-{
-    static std::unique_ptr<Canvas> c;
-    return c;
-}
+// Made on first use and destroyed before the application object: a widget
+// outliving QApplication crashes at exit.
+std::unique_ptr<Canvas> g_canvas;
 
 Canvas &canvas()
 {
-    std::unique_ptr<Canvas> &c = canvasHolder();
-    if (!c)
-        c = std::make_unique<Canvas>();
-    return *c;
+    if (!g_canvas)
+        g_canvas = std::make_unique<Canvas>();
+    return *g_canvas;
 }
+
+// A page with one static of `length` characters, in a view of 1000 x 800.
+struct LongStatic {
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    std::unique_ptr<designer::CKQEditorView> view;
+    QPoint at;
+
+    explicit LongStatic(int length)
+    {
+        QString text;
+        for (int i = 0; i < length; ++i)
+            text += QChar(u'あ' + i % 80);
+        const QString path = dir.filePath(QStringLiteral("long.qvf"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(platform::encodeText(
+                QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100\n\n"
+                               "@Font\n\"ＭＳ ゴシック\",10.5,P\n\n@Static\n\"")
+                    + text + QStringLiteral("\",100,-100,1900,-300,0,0,0,0,0,0,4,0\n"),
+                platform::TextCode::ShiftJis));
+        file.close();
+        view = std::make_unique<designer::CKQEditorView>(engine);
+        if (!view->OpenDocumentForm(path))
+            std::fprintf(stderr, "bench_canvas: the long static's form was not read\n");
+        view->setAttribute(Qt::WA_DontShowOnScreen);
+        view->show();
+        view->resize(1000, 800);
+        view->setZoom(100);
+        QApplication::processEvents();
+        at = view->formToClient(QPoint(1000, -200));
+    }
+    void click()
+    {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, QPointF(at), QPointF(view->viewport()->mapToGlobal(at)),
+                              Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                              Qt::NoModifier);
+            QApplication::sendEvent(view->viewport(), &event);
+        }
+    }
+};
+
+void BM_LongStaticSelect(benchmark::State &state)
+{
+    LongStatic s(int(state.range(0)));
+    for (auto _ : state) {
+        s.engine.Editor().Select(nullptr, 0);
+        s.click();
+        QImage image = s.view->renderViewport();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    if (s.engine.Editor().Selection().size() != 1)
+        state.SkipWithError("the click selected nothing");
+}
+BENCHMARK(BM_LongStaticSelect)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMillisecond);
+
+void BM_LongStaticF2(benchmark::State &state)
+{
+    LongStatic s(int(state.range(0)));
+    s.click();
+    for (auto _ : state) {
+        s.view->EditInPlace(5, 0);
+        designer::InPlaceEditBox *box = s.view->inPlaceEditBox();
+        if (!box) {
+            state.SkipWithError("F2 opened no box");
+            break;
+        }
+        // Laid out and drawn as the user sees it open.
+        QPixmap shown = box->grab();
+        benchmark::DoNotOptimize(shown.cacheKey());
+        box->giveUp();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_LongStaticF2)->Arg(100)->Arg(1000)->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_CanvasViewPaint(benchmark::State &state)
 {
@@ -123,6 +203,17 @@ BENCHMARK(BM_CanvasPageThroughCfdc)->Unit(benchmark::kMillisecond);
 class CanvasRatioReporter : public RatioReporter
 {
 public:
+    // The long-static cases by their length as well (the base keys by
+    // function only).
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
+                m_byLength[run.benchmark_name()].push_back(run.GetAdjustedRealTime());
+        }
+        RatioReporter::ReportRuns(runs);
+    }
+
     void Finalize() override
     {
         RatioReporter::Finalize();
@@ -130,7 +221,19 @@ public:
         if (ratio > 0)
             std::printf("view paint / page through CFDC: %.2fx (median; target at most 1.3x)\n",
                         ratio);
+        // Time per character at 4,096 over that at 100: at most 1 when the
+        // work is linear in the text (fixed costs make it well below).
+        for (const char *name : {"BM_LongStaticSelect", "BM_LongStaticF2"}) {
+            const double growth = BenchMedianRatio(m_byLength[std::string(name) + "/4096"],
+                                                   m_byLength[std::string(name) + "/100"]);
+            if (growth > 0)
+                std::printf("%s: time per character at 4096 / at 100: %.3f (flat: at most 1)\n",
+                            name, growth * 100.0 / 4096.0);
+        }
     }
+
+private:
+    std::map<std::string, std::vector<double>> m_byLength;
 };
 
 } // namespace
@@ -143,7 +246,7 @@ int main(int argc, char **argv)
     const QString saveTo = qEnvironmentVariable("BENCH_CANVAS_SAVE");
     if (!saveTo.isEmpty())
         canvas().view->renderViewport().save(saveTo);
-    const int result = RunBenchmarksWith<CanvasRatioReporter>(argc, argv, 1.0);
-    canvasHolder().reset();
-    return result;
+    const int code = RunBenchmarksWith<CanvasRatioReporter>(argc, argv, 1.0);
+    g_canvas.reset();
+    return code;
 }

@@ -4,6 +4,7 @@
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/mainframe.h"
 #include "platform/outofmemory.h"
+#include "platform/qttranslations.h"
 #include "platform/paths.h"
 
 #include <QApplication>
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     platform::ExitOnOutOfMemory("KQEditor");
     platform::ensureRuntimeFolder();
     QApplication app(argc, argv);
+    platform::installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("KQEditor"));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
 

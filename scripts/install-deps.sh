@@ -15,6 +15,8 @@ $SUDO apt-get install -y --no-install-recommends \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
     libzxing-dev \
     poppler-data poppler-utils qpdf
+# Qt's own dialogs and buttons in Japanese (platform/qttranslations.cpp).
+$SUDO apt-get install -y --no-install-recommends qt6-translations-l10n
 # A real metafile writer for the player's test, and two readers of the
 # workbooks the Excel output writes (each test is skipped when its program is missing).
 $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoffice-calc-nogui \

@@ -1,5 +1,6 @@
 #include "designer/app/kqeditorapp.h"
 
+#include "designer/app/filemessages.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
 #include "designer/app/savepath.h"
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
-#include <QTimer>
 
 namespace designer {
 
@@ -49,8 +49,12 @@ void CKQEditorApp::installMessageHandlers()
         return;
     }
     m_diagnostics = std::make_unique<FunctionDiagnostics>([this](const Diagnostic &d) {
-        if (d.severity != Severity::Note)
-            QMessageBox::warning(m_frame.get(), QStringLiteral("KQEditor"), d.text);
+        // A failed save is told by the save command, once.
+        if (d.severity == Severity::Note || d.code == QLatin1String("form.write"))
+            return;
+        const QString text = DesignerMessageText(d);
+        if (!text.isEmpty())
+            QMessageBox::warning(m_frame.get(), QStringLiteral("KQEditor"), text);
     });
     engine.SetDiagnostics(m_diagnostics.get());
     engine.SetVersionDialogs(
@@ -97,16 +101,15 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
             m_doc->setCurrentFolder(QFileInfo(path).absolutePath());
             m_doc->setTitle(FormTitle(path));
             m_doc->SetModifiedFlag(false);
-            // The page fits the height once the frame has its size.
-            QTimer::singleShot(0, view, [view] { view->selectZoomChoice(0); });
+            // The page fits the height of the window it is shown in.
+            view->StartFit(0);
         } else {
             opened = false;
-            const QString reason = m_doc->engine().FormFileError();
-            m_startError = m_formPath + QStringLiteral(": not opened")
-                           + (reason.isEmpty() ? QString() : QStringLiteral(": ") + reason);
+            m_startError = OpenFailureMessage(m_formPath, m_doc->engine().FormFileError());
         }
     }
     m_frame->showMaximized();
+    CSplashWnd::KeepAbove();
     m_starting = false;
     return opened;
 }

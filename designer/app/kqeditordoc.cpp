@@ -1,5 +1,7 @@
 #include "designer/app/kqeditordoc.h"
 
+#include "designer/app/filemessages.h"
+
 #include "designer/app/savepath.h"
 #include "engine/run/showctrl.h"
 
@@ -38,9 +40,8 @@ bool CKQEditorDoc::OnSaveDocument(const QString &requested)
     if (!m_engine->WriteFormFile(path)) {
         // The writer said why (or the version warning was cancelled); the
         // form stays unsaved.
-        m_saveError = m_engine->FormFileError();
-        if (m_saveError.isEmpty())
-            m_saveError = path + QStringLiteral(": not saved");
+        // In the designer's words: a declined save leaves nothing to say.
+        m_saveError = SaveFailureMessage(path, m_engine->FormFileError());
         return false;
     }
     // The object list beside the form, for the kinds the view's switches name.

@@ -3,6 +3,7 @@
 #include "designer/view/commandids.h"
 #include "designer/app/docklayout.h"
 #include "designer/app/kqeditordoc.h"
+#include "designer/app/ribbon.h"
 #include "designer/app/savepath.h"
 #include "designer/app/splashwnd.h"
 #include "designer/app/statuspanes.h"
@@ -13,6 +14,7 @@
 #include <QActionGroup>
 #include <QCloseEvent>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -23,6 +25,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSignalBlocker>
 #include <QToolBar>
 #include <QUrl>
 
@@ -38,6 +41,9 @@ int ColourOfCommand(int id)
 }
 
 namespace {
+
+// The ribbon's zoom box (command 131).
+constexpr int kZoomCombo = 131;
 
 // A pane's place until its contents land: its caption on an empty panel.
 QWidget *placeholder(const QString &caption)
@@ -59,7 +65,10 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     buildCommands();
     m_status = new StatusPanes(this);
     setStatusBar(m_status);
-    connect(m_status, &StatusPanes::zoomChosen, this, [this](int zoom) { m_view->setZoom(zoom); });
+    connect(m_status, &StatusPanes::zoomChosen, this, [this](int zoom) {
+        m_view->EndStartFit();
+        m_view->setZoom(zoom);
+    });
     connect(m_status, &StatusPanes::command, this, [this](int id) {
         if (QAction *a = action(id))
             a->trigger();
@@ -184,9 +193,15 @@ void CMainFrame::buildCommands()
     connect(addCommand(cmd::kSwapDocks, QStringLiteral("表示位置切替")), &QAction::triggered,
             this, [this] { ArrangeDockPanes(-2); });
     connect(addCommand(cmd::kFitWidth, QStringLiteral("横幅に合わせる")), &QAction::triggered,
-            this, [this] { m_view->selectZoomChoice(1); });
+            this, [this] {
+                m_view->EndStartFit();
+                m_view->selectZoomChoice(1);
+            });
     connect(addCommand(cmd::kFitHeight, QStringLiteral("縦幅に合わせる")), &QAction::triggered,
-            this, [this] { m_view->selectZoomChoice(0); });
+            this, [this] {
+                m_view->EndStartFit();
+                m_view->selectZoomChoice(0);
+            });
 
     const std::pair<int, const char16_t *> help[] = {
         {cmd::kHelpTopics, u"トピックの検索"}, {cmd::kHelpScreen, u"①画面説明"},
@@ -512,10 +527,24 @@ QString CMainFrame::HelpFolder()
 void CMainFrame::ShowZoom(int zoom)
 {
     m_status->ShowZoom(zoom);
+    QComboBox *box = m_ribbon ? m_ribbon->combo(kZoomCombo) : nullptr;
+    if (!box)
+        return;
+    const QSignalBlocker block(box);
+    const QString text = ZoomText(zoom);
+    const int entry = box->findText(text);
+    box->setCurrentIndex(entry);
+    if (entry < 0)
+        box->setEditText(text);
 }
 
 bool CMainFrame::SaveDocument(bool askName)
 {
+    if (!m_view->formLoaded()) {
+        QMessageBox::information(this, windowTitle(),
+                                 QStringLiteral("保存する帳票がありません。帳票を開くか新規作成してください。"));
+        return false;
+    }
     QString path = m_doc.formPath();
     if (askName || path.isEmpty()) {
         path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), path,
@@ -524,7 +553,8 @@ bool CMainFrame::SaveDocument(bool askName)
             return false;
     }
     if (!m_doc.OnSaveDocument(path)) {
-        QMessageBox::warning(this, windowTitle(), m_doc.saveError());
+        if (!m_doc.saveError().isEmpty())
+            QMessageBox::warning(this, windowTitle(), m_doc.saveError());
         return false;
     }
     m_doc.setTitle(FormTitle(m_doc.formPath()));

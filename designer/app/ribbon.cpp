@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -290,8 +291,14 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
             box->addItems(LineTypeItems());
         else if (item.id == kLineWidthCombo)
             box->addItems(LineWidthItems());
-        else if (item.id == kZoomCombo)
+        else if (item.id == kZoomCombo) {
             box->addItems(ZoomItems());
+            // The box shows the zoom in force, a fitted 63% as well as the
+            // percentages of its list; only the list chooses.
+            box->setEditable(true);
+            box->setInsertPolicy(QComboBox::NoInsert);
+            box->lineEdit()->setReadOnly(true);
+        }
         box->setCurrentIndex(item.id == kLineWidthCombo ? 1 : item.id == kZoomCombo ? 4 : 0);
         const int id = item.id;
         connect(box, &QComboBox::activated, this, [this, id](int index) {

@@ -310,7 +310,10 @@ void CMainFrame::onComboActivated(int id, int index)
             m_view->ApplyRibbonProperty(int(PropertyId::LineWidth), width);
         break;
     }
-    case 131: m_view->selectZoomChoice(index); break;
+    case 131:
+        m_view->EndStartFit();
+        m_view->selectZoomChoice(index);
+        break;
     case kFontNameCombo: {
         if (index < 0)
             return;

@@ -65,8 +65,17 @@ CSplashWnd *CSplashWnd::ShowSplashScreen(QWidget *parent)
     return splash;
 }
 
+void CSplashWnd::KeepAbove()
+{
+    if (CSplashWnd *splash = g_current.data()) {
+        splash->show();
+        splash->raise();
+    }
+}
+
 CSplashWnd::CSplashWnd(const QImage &picture, QWidget *parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint), m_picture(picture)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      m_picture(picture)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(picture.size());

@@ -18,6 +18,9 @@ public:
     // the window shown, or null.
     static CSplashWnd *ShowSplashScreen(QWidget *parent);
     static CSplashWnd *current();
+    // Brings the splash back over its frame once the frame is shown (a frame
+    // shown after its splash would cover it).
+    static void KeepAbove();
 
     ~CSplashWnd() override;
 

@@ -3,9 +3,12 @@
 #include "designer/view/commandids.h"
 
 #include <QLabel>
+#include <QPainter>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace designer {
 
@@ -21,10 +24,50 @@ QString ZoomText(int zoom)
     return QString::asprintf("%d%%", zoom);
 }
 
+namespace {
+
+// A text pane that asks the bar for no more than kPaneMaxWidth pixels and
+// draws what does not fit cut off with an ellipsis: a long tag or text never
+// widens the window. The whole text stays the pane's text and its tool tip.
+class CutPane : public QLabel
+{
+public:
+    explicit CutPane(const QString &text) : QLabel(text) { setTextFormat(Qt::PlainText); }
+
+    QSize sizeHint() const override
+    {
+        const QSize hint = QLabel::sizeHint();
+        return QSize(std::min(hint.width(), kPaneMaxWidth), hint.height());
+    }
+    QSize minimumSizeHint() const override
+    {
+        return QSize(std::min(QLabel::minimumSizeHint().width(), kPaneMinWidth),
+                     QLabel::minimumSizeHint().height());
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
+        // Only the first line, cut to the pane (the elided text is as long
+        // as the pane whatever the length of the whole).
+        QString line = text();
+        if (const qsizetype end = line.indexOf(u'\n'); end >= 0)
+            line.truncate(end);
+        if (line.size() > kPaneMaxCharacters)
+            line.truncate(kPaneMaxCharacters);
+        const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, area.width());
+        painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);
+    }
+};
+
+} // namespace
+
 StatusPanes::StatusPanes(QWidget *parent) : QStatusBar(parent)
 {
     auto addPane = [this](int id, const QString &text, bool right) {
-        auto *label = new QLabel(text);
+        QLabel *label = right ? new QLabel(text) : new CutPane(text);
         label->setObjectName(QStringLiteral("pane%1").arg(id));
         m_panes[id] = label;
         if (right)
@@ -83,7 +126,11 @@ bool StatusPanes::SetStatusPaneText(int id, const QString &text)
     const auto found = m_panes.find(id);
     if (found == m_panes.end())
         return false;
-    found->second->setText(text);
+    QLabel *pane = found->second;
+    pane->setText(text);
+    // A cut text can be read whole under the pointer.
+    if (dynamic_cast<CutPane *>(pane))
+        pane->setToolTip(text.size() > kPaneMaxCharacters ? text.left(kPaneMaxCharacters) : text);
     return true;
 }
 

@@ -17,6 +17,12 @@ namespace designer {
 // lands on the tens in the direction of the move.
 int SliderZoom(int position, int zoom);
 
+// The widest a text pane asks to be, the narrowest it lets the bar make it,
+// and the most characters it lays out: longer texts are cut.
+inline constexpr int kPaneMaxWidth = 320;
+inline constexpr int kPaneMinWidth = 40;
+inline constexpr int kPaneMaxCharacters = 512;
+
 // "100%" for 100.
 QString ZoomText(int zoom);
 

@@ -8,6 +8,7 @@
 // step.
 
 #include "engine/edit/boundarydrag.h"
+#include "engine/model/drawobj.h"
 #include "platform/wintypes.h"
 
 #include <QObject>
@@ -96,7 +97,17 @@ protected:
     // A release closer than this many pixels to the press on both axes is a
     // click, which gives the object its default size (form units).
     virtual int clickLimit() const { return 5; }
-    virtual SIZE defaultSize() const { return SIZE{100, -50}; }
+    // An image, a barcode and a stamp clicked as one point take the sizes
+    // their sheets give a point-sized object, whether or not the sheet is
+    // left with OK; the other shapes 10 mm x 5 mm.
+    virtual SIZE defaultSize() const
+    {
+        if (m_shape == kKindBitmap)
+            return SIZE{100, -100};
+        if (m_shape == kKindBarcode || m_shape == kKindStamp)
+            return SIZE{400, -100};
+        return SIZE{100, -50};
+    }
 };
 
 class CGraphTool : public CRectTool {

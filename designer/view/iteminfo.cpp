@@ -249,7 +249,9 @@ ItemInfoInput CollectItemInfo(CShowCtrl &engine)
     else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object))
         in.secondText = image->m_data.m_strFile;
     else if (auto *text = dynamic_cast<CStaticPrntObj *>(object))
-        in.secondText = text->m_data.m_strText.section(u'\n', 0, 0);
+        // Its first line: the form keeps a break as the two characters "\n".
+        in.secondText = text->m_data.m_strText.section(u'\n', 0, 0).section(
+            QStringLiteral("\\n"), 0, 0);
     else if (auto *field = dynamic_cast<CStrPrntObj *>(object))
         in.secondText = field->m_data.m_strFormat;
     else if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))

@@ -272,6 +272,25 @@ void CKQEditorView::paintSheet(CFDC &device)
 }
 
 
+void CKQEditorView::StartFit(int choice)
+{
+    m_startFit = choice == 1 ? 1 : 0;
+    selectZoomChoice(m_startFit);
+}
+
+void CKQEditorView::resizeEvent(QResizeEvent *event)
+{
+    ui::PageDesk::resizeEvent(event);
+    if (m_startFit >= 0 && !viewport()->size().isEmpty())
+        selectZoomChoice(m_startFit);
+}
+
+void CKQEditorView::wheelEvent(QWheelEvent *event)
+{
+    EndStartFit();
+    ui::PageDesk::wheelEvent(event);
+}
+
 bool CKQEditorView::focusNextPrevChild(bool next)
 {
     // Tab belongs to the canvas while something is selected.
@@ -282,6 +301,7 @@ bool CKQEditorView::focusNextPrevChild(bool next)
 
 void CKQEditorView::keyPressEvent(QKeyEvent *event)
 {
+    EndStartFit();
     if (toolKey(event) || moveByKey(event))
         return;
     // Without the frame's actions (which take these keys first) the canvas
@@ -308,7 +328,10 @@ void CKQEditorView::keyPressEvent(QKeyEvent *event)
     const bool back = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
     index = (index + (back ? count - 1 : 1)) % count;
     m_engine.Editor().Select(all[size_t(index)], 0);
+    m_engine.Editor().RefreshSelectionFrame();
     ShowSelectionPosition();
+    // The frame's panes and commands follow the new selection.
+    changed();
     viewport()->update();
     event->accept();
 }

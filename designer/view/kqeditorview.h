@@ -73,6 +73,13 @@ public:
     void ShowSelectionPosition();
     // Handles a designer event the frame relays.
     void OnViewEvent(int code, int data);
+    // Fits the page (zoom choice 0 height, 1 width) to the window it is
+    // shown in: the fit is made again at every size the window takes (a
+    // window manager maximises after the first show) until the user zooms,
+    // clicks or types on the canvas.
+    void StartFit(int choice);
+    void EndStartFit() { m_startFit = -1; }
+    bool startFitPending() const { return m_startFit >= 0; }
 
     const ViewSettings &viewSettings() const { return m_settings; }
     void setViewSettings(const ViewSettings &settings);
@@ -163,6 +170,8 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     // Tab walks the selection through the form's objects (Shift+Tab back).
     // Moving the selection by keys comes with the editing operations.
     void keyPressEvent(QKeyEvent *event) override;
@@ -188,6 +197,7 @@ private:
     bool m_hiddenGestures = false;
     bool m_homeEventSent = false;
     int m_pageDisplayMode = 1;
+    int m_startFit = -1;
     QString m_formPath;
     RECT m_printable{50, 50, 2050, 2920};
 

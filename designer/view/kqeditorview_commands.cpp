@@ -214,10 +214,23 @@ void CKQEditorView::openInPlaceEdit(int step)
         return;
     }
     dropInPlaceEdit();
+    // A text past the box's limit would be cut by the box and lose its end
+    // when applied: the box refuses it and says where it can be edited.
+    if (target.maxLength > 0 && target.text.size() > target.maxLength) {
+        reportMessage(QStringLiteral("文字数が%1文字を超えているため、ここでは編集できません。"
+                                     "プロパティで編集してください。")
+                          .arg(target.maxLength));
+        changed();
+        return;
+    }
     m_inPlaceTarget = target;
     auto *box = new InPlaceEditBox(viewport(), target.multiLine, target.wrap, target.maxLength);
     box->moveOn = [this](int next) { inPlaceMoveOn(next); };
-    box->giveUp = [this] { dropInPlaceEdit(); };
+    box->giveUp = [this] {
+        dropInPlaceEdit();
+        // The commands the open box held back come back.
+        changed();
+    };
     m_inPlaceBox = box;
     box->setText(target.text);
     placeInPlaceEdit();
@@ -341,9 +354,11 @@ bool CKQEditorView::EditCommandEnabled(int id, bool *enabled) const
     bool on = false;
     switch (id) {
     case cmd::kOpen:
-    case cmd::kImportFile:
-    // Save stays on without a form, as the frame has always had it.
+    case cmd::kImportFile: on = true; break;
+    // Save stays on without a form and says there is nothing to save.
     case cmd::kSave: on = true; break;
+    // The edit box keeps Ctrl+A for its own text.
+    case cmd::kSelectAll: on = loaded && !m_inPlaceBox; break;
     case cmd::kCopy: on = m_inPlaceBox || selected > 0; break;
     case cmd::kPaste: on = m_inPlaceBox || (loaded && !editor.State().m_clipboard.empty()); break;
     case cmd::kDuplicate: on = selected > 0; break;
@@ -389,6 +404,7 @@ bool CKQEditorView::RunEditCommand(int id)
         return true;
     case cmd::kSave: SaveForm(); return true;
     case cmd::kClose: CloseForm(); return true;
+    case cmd::kSelectAll: editor.SelectAll(); break;
     case cmd::kCopy: editor.CopySelection(); break;
     case cmd::kPaste: pasteObjects(); break;
     case cmd::kDuplicate: duplicateSelection(); break;

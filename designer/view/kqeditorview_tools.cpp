@@ -166,6 +166,7 @@ void CKQEditorView::paintToolMarks(CFDC &device)
 
 void CKQEditorView::mousePressEvent(QMouseEvent *event)
 {
+    EndStartFit();
     if (event->button() == Qt::RightButton)
         m_lastRightPress = event->position().toPoint();
     if (event->button() != Qt::LeftButton || !formLoaded()) {

@@ -14,6 +14,7 @@
 #include "control/window/previewwind.h"
 #include "control/window/tavrinxwidget.h"
 #include "platform/outofmemory.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -255,6 +256,7 @@ int main(int argc, char **argv)
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    platform::installQtTranslations(app);
     const QStringList args = app.arguments().mid(1);
 
     QString home, data, pdf, outputFolder, form, grab;

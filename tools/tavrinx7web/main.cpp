@@ -14,6 +14,7 @@
 #include "control/window/previewwind.h"
 #include "control/window/tavrinxwidget.h"
 #include "platform/outofmemory.h"
+#include "platform/qttranslations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -66,6 +67,7 @@ int main(int argc, char **argv)
     platform::ExitOnOutOfMemory("tavrinx7web");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
+    platform::installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("tavrinx7web"));
 
     QCommandLineParser parser;

@@ -246,3 +246,30 @@ TEST_F(PushTest, AShiftPasteWithoutAnEdgePastesAtThePoint)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(PushTest, AGroupOnTheLineIsPushedWholeWithMembersOffTheLine)
+{
+    open("edit/rowgroup.txt");
+    FormEditor &editor = engine.Editor();
+    editor.Select(object(1), 0);
+    editor.Select(object(3), 1);
+    ASSERT_EQ(editor.GroupSelection(-1) != 0, true);
+    dragSelection(object(4), RECT{205, -100, 355, -200});
+    testsupport::UndoRoundTrip trip(engine);
+    CDrawObj *edge = nullptr;
+    const POINT point{200, -150};
+    const int probe = editor.ProbeInsertEdge(1, &edge, point, kModShift);
+    ASSERT_EQ(probe, 2);
+    editor.InsertAndPush(-1, point, probe, nullptr, edge);
+    openCallersStep();
+    EXPECT_EQ(rectOf(0), (RECT{0, -100, 200, -200})) << "the first box stays";
+    EXPECT_EQ(rectOf(1), (RECT{350, -100, 550, -200}));
+    EXPECT_EQ(rectOf(3), (RECT{350, -300, 450, -400})) << "the member under the row goes along";
+    EXPECT_EQ(rectOf(2), (RECT{550, -100, 750, -200})) << "the chain behind the group";
+    EXPECT_EQ(rectOf(4), (RECT{200, -100, 350, -200}));
+    EXPECT_TRUE(trip.Check()) << "one Undo restores the insertion";
+}
+
+} // namespace
