@@ -25,6 +25,7 @@
 #include "output/run/excelrun.h"
 #include "output/run/htmlrun.h"
 #include "output/run/pdfrun.h"
+#include "platform/paths.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -48,8 +49,8 @@ namespace {
 
 const QString kForm = BenchFilePath("/../tests/data/table/sales.qvf");
 
-// Records "支店N,品名M,q,q×100": a branch every 25 records, so that each
-// page carries subtotals.
+// Records "支店N,品名N,q,q×100", each of a branch of its own: every record
+// is followed by its subtotal row, about 15 records a page.
 bool writeRecords(const QString &path, int count)
 {
     QFile file(path);
@@ -58,7 +59,7 @@ bool writeRecords(const QString &path, int count)
     QByteArray text;
     for (int i = 0; i < count; ++i) {
         const int q = i % 50 + 1;
-        text += QStringLiteral("支店%1,品名%2,%3,%4\n").arg(i / 25 + 1).arg(i + 1).arg(q).arg(q * 100)
+        text += QStringLiteral("支店%1,品名%1,%2,%3\n").arg(i + 1).arg(q).arg(q * 100)
                     .toUtf8();
         if (text.size() > (1 << 20)) {
             file.write(text);
@@ -223,6 +224,7 @@ int main(int argc, char **argv)
 {
     if (argc == 5 && std::strcmp(argv[1], "--case") == 0) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+        platform::ensureRuntimeFolder();
         QGuiApplication app(argc, argv);
         RegisterObjectKinds();
         return runCase(argv[2], QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4]));
