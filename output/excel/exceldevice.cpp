@@ -27,6 +27,8 @@ const QString kPageBreakMarker = QStringLiteral("~改~ペ~ー~ジ~");
 const QString kBadNameMessage
     = QStringLiteral("保存できません、ファイル名に不正な文字が含まれていませんか。");
 const QString kInUseMessage = QStringLiteral("保存できません、使用中では有りませんか。");
+const QString kSheetsRunOutMessage =
+    QStringLiteral("保存できません、出力がシートの最大数（%1枚）を超えています。");
 const QString kRowsPastSheetMessage =
     QStringLiteral("保存できません、出力がシートの最大行数（%1行）を超えています。");
 
@@ -75,6 +77,7 @@ int ExcelDevice::OpenWorkbook(const EXCELDEVINFO &info)
     m_pagesStarted = 0;
     m_pagesFinished = 0;
     m_rowsPastSheet = false;
+    m_sheetsRunOut = false;
     m_namesFlag = false;
     m_sheetCount = 1;
     m_named.clear();
@@ -115,6 +118,8 @@ void ExcelDevice::BeginSheet(const EXCELDEVINFO &info)
         return;
     if (m_book->sheetCount() < kMaxSheets && m_book->addSheet())
         ++m_sheetCount;
+    else
+        m_sheetsRunOut = true;  // the page would be written over the last sheet
     m_book->selectSheet(1);
     // Every sheet of a sheet-per-page output carries the header and footer.
     const EXCELCONVINFO &c = info.ConvInfo;
@@ -852,6 +857,10 @@ int ExcelDevice::SaveXlsx(const QString &name)
     // drop data without a word.
     if (m_rowsPastSheet) {
         message(kRowsPastSheetMessage.arg(m_sheetRows));
+        return 0;
+    }
+    if (m_sheetsRunOut) {
+        message(kSheetsRunOutMessage.arg(kMaxSheets));
         return 0;
     }
     const QString proposed = DefaultFileName(name);

@@ -149,6 +149,8 @@ private:
     // Set once a page ran past the sheet's last row: such a workbook would
     // lack rows, so it is not saved.
     bool m_rowsPastSheet = false;
+    // Set once a sheet-per-page run found no sheet left for a page.
+    bool m_sheetsRunOut = false;
     bool m_columnsGiven = false;
     int m_pagesStarted = 0;
     int m_pagesFinished = 0;

@@ -377,6 +377,32 @@ TEST(ExcelSave, PagesPastTheSheetsLastRowAreRefused)
     }
 }
 
+// A sheet-per-page run with more pages than a workbook has sheets would write
+// the later pages over the last sheet: the workbook is refused instead.
+TEST(ExcelSave, PagesPastTheLastSheetAreRefused)
+{
+    for (int pages : {256, 257}) {
+        QTemporaryDir dir;
+        EXCELDEVINFO info;
+        info.nSheetPerPage = 1;
+        QStringList messages;
+        info.chooseSavePath = [&](const QString &) {
+            return dir.filePath(QStringLiteral("out.xlsx"));
+        };
+        info.showMessage = [&](const QString &text) { messages << text; };
+        Device d(info);
+        // The first sheet is the workbook's own; each later page begins one.
+        for (int p = 1; p < pages; ++p)
+            d.dc->BeginSheet(info);
+        const bool fits = pages == 256;
+        EXPECT_EQ(d.dc->SaveXlsx(QStringLiteral("a")), fits ? 1 : 0) << pages;
+        EXPECT_EQ(messages, fits ? QStringList{}
+                                 : QStringList{QStringLiteral(
+                                       "保存できません、出力がシートの最大数（256枚）を超えています。")})
+            << pages;
+    }
+}
+
 TEST(ExcelSheets, ChartSheetsInFrontAndSheetPerPage)
 {
     EXCELDEVINFO info;
