@@ -45,12 +45,7 @@ void CTblPrtObj::LoadPageHiddenColumns(int page)
     if (m_bShowHidden || m_hiddenCells.empty() || page < 1 || page > int(m_pages.size()))
         return;
     // The columns hidden last before the end of the page's break group.
-    const int group = m_pages[size_t(page - 1)].nGroup;
-    size_t at = 0;
-    while (at < m_pages.size() && m_pages[at].nGroup != group)
-        ++at;
-    while (at + 1 < m_pages.size() && m_pages[at + 1].nGroup == group)
-        ++at;
+    const size_t at = size_t(GroupPageRange(page).second);
     const int lastRow = m_pages[at].nFirstRow + m_pages[at].nRows - 1;
     const HIDECOLM *reached = nullptr;
     for (const HIDECOLM &entry : m_hiddenCells) {
@@ -142,7 +137,7 @@ void CTblPrtObj::ResetMergeStates()
 int CTblPrtObj::FindColumnJoin(int row, int column, int *align, COLORREF *text,
                                COLORREF *fill) const
 {
-    for (const COLMKETUGO &join : m_joins) {
+    for (const COLMKETUGO &join : JoinsOfRows(row, row + 1)) {
         if (join.nRow != row || join.nFirst != column)
             continue;
         if (align && join.nAlign >= 0 && join.nAlign <= 2)
@@ -233,7 +228,7 @@ static QString mergeCell(CTblPrtObj &t, const MergeRange &range, QString text, b
                 same = false;
                 break;
             }
-            for (const COLMKETUGO &join : t.m_joins) {
+            for (const COLMKETUGO &join : t.JoinsOfRows(r, r + 1)) {
                 if (join.nRow > r)
                     break;
                 if (join.nRow == r && join.nFirst < i && join.nFirst + join.nCount >= i) {

@@ -433,9 +433,12 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     pageRows.end = g.titleBottom - linesBefore * g.slotHeight;
     const int slotsWalked = DrawTableRowLines(t, dc, host, g, pageRows);
     const std::vector<int> edges = detailBoundaries(t, g);
-    const bool pageHasJoins = std::any_of(t.m_joins.begin(), t.m_joins.end(), [&](const COLMKETUGO &j) {
-        return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
-    });
+    const std::span<const COLMKETUGO> pageJoins =
+        t.JoinsOfRows(e.nFirstRow, e.nFirstRow + e.nRows);
+    const bool pageHasJoins =
+        std::any_of(pageJoins.begin(), pageJoins.end(), [&](const COLMKETUGO &j) {
+            return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
+        });
     const int detailColumns = int(edges.size()) - 1;
     for (int c = 0; c + 1 < detailColumns; ++c) {
         if (!t.ColumnShown(c))
@@ -452,9 +455,11 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         // Row by row: a join over the boundary or an erased slot leaves it out.
         for (size_t i = 0; i < rowIndexes.size(); ++i) {
             const int r = rowIndexes[i];
-            const bool joined = std::any_of(t.m_joins.begin(), t.m_joins.end(), [&](const COLMKETUGO &j) {
-                return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
-            });
+            const std::span<const COLMKETUGO> rowJoins = t.JoinsOfRows(r, r + 1);
+            const bool joined =
+                std::any_of(rowJoins.begin(), rowJoins.end(), [&](const COLMKETUGO &j) {
+                    return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
+                });
             if (!joined && !t.SlotErased(int(i)))
                 line(dc, host, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
         }

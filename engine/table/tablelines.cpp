@@ -27,7 +27,7 @@ COLORREF colourOr(COLORREF colour, COLORREF fallback)
 
 // The first entry of the row; when the entry right after it names the same
 // row, that later one (a second command for a row corrects the first).
-int rowEntry(const std::vector<HORIZINFO> &list, int row)
+int rowEntry(std::span<const HORIZINFO> list, int row)
 {
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i].nRow != row)
@@ -72,14 +72,14 @@ int CTblPrtObj::GetRowLineThick(int row, int lastRow) const
 {
     if (row > lastRow)
         return -1;
-    return rowEntry(m_rowLineWidths, row);
+    return rowEntry(m_lineWidthOrder.of(m_rowLineWidths, row, row + 1), row);
 }
 
 int CTblPrtObj::GetRowLineStyle(int row, int lastRow) const
 {
     if (row > lastRow)
         return -1;
-    return rowEntry(m_rowLineStyles, row);
+    return rowEntry(m_lineStyleOrder.of(m_rowLineStyles, row, row + 1), row);
 }
 
 int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,

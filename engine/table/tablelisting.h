@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class CTblPrtObj;
 
 // "rows: N" then per row "number<TAB>kind<TAB>page<TAB>cell|cell|...", then
@@ -11,3 +13,7 @@ class CTblPrtObj;
 // Rows and pages count from 1; a row on no page shows page 0. Kinds: detail,
 // total1 .. total8, category, break.
 QString TableListing(const CTblPrtObj &table);
+
+// The same listing handed to `write` in pieces of about 64 kB, so that a run
+// of millions of rows is listed without holding the whole text.
+void WriteTableListing(const CTblPrtObj &table, const std::function<void(const QString &)> &write);

@@ -74,7 +74,7 @@ int TableTextMeasure::lines(int row, int column, QString text, UINT wrap)
     for (int k = column + 1; k < column + joined && k < std::min(s.colmCnt, kColumns); ++k)
         width += (std::clamp(s.len[size_t(k)], 0, 10000) + 1LL) * pitch;
     CFont *font = nullptr;
-    for (const TABLEFONTITEM &item : m_table.m_cellFonts) {
+    for (const TABLEFONTITEM &item : m_table.m_fontOrder.of(m_table.m_cellFonts, row, row + 1)) {
         if (item.nRow != row || (item.nColumn != column && item.nColumn != -1))
             continue;
         if (m_table.m_pDoc)

@@ -259,13 +259,17 @@ void CTblPrtObj::addPage(int kind, int first, int end, int group, int breakEnd, 
     const int rows = RowCount();
     const int left = rows - end;
     const int breaks = pageBreakLevels();
-    bool allMarkers = true;
-    for (int r = end; r < rows; ++r)
-        if (!IsPageBreakRow(r))
-            allMarkers = false;
+    // Only the few rows left after the last page are looked at: walking all
+    // rows after every page grows with the square of the rows.
+    auto allMarkers = [&] {
+        for (int r = end; r < rows; ++r)
+            if (!IsPageBreakRow(r))
+                return false;
+        return true;
+    };
     const bool complete = end >= rows || (o.headerBreak && IsPageBreakRow(end))
                           || (sheetCount >= n + 1 && left > breaks)
-                          || (left <= breaks && (allMarkers || sheetCount >= n + 1));
+                          || (left <= breaks && (sheetCount >= n + 1 || allMarkers()));
     if (!complete)
         return;
     m_sheets.push_back(TableSheet{sheetStart, sheetCount});

@@ -101,7 +101,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
     int reachRight = -1;
     if (!filler) {
         const bool variableMerge = s.Marg[2] == 0;
-        for (const COLMCOLORINFO &entry : t.m_cellFillColors) {
+        for (const COLMCOLORINFO &entry : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1)) {
             if (entry.nRow != row)
                 continue;
             if (entry.nColumn >= 0) {
@@ -157,7 +157,8 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
     std::array<COLORREF, kColumns> textColours;
     for (int c = 0; c < columns; ++c)
         textColours[size_t(c)] = firstColour(s.VerTxColor, c);
-    for (const COLMCOLORINFO &entry : t.m_cellTextColors) {
+    for (const COLMCOLORINFO &entry :
+         t.m_textColourOrder.of(t.m_cellTextColors, row, row + 1)) {
         if (entry.nRow != row)
             continue;
         for (int c = 0; c < columns; ++c)
@@ -268,7 +269,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         // Font: the cell's, the column's, else the detail font, with the
         // decoration of the cell or the column.
         CFont *font = nullptr;
-        for (const TABLEFONTITEM &item : t.m_cellFonts) {
+        for (const TABLEFONTITEM &item : t.m_fontOrder.of(t.m_cellFonts, row, row + 1)) {
             if (item.nRow != row || (item.nColumn != c && item.nColumn != -1))
                 continue;
             if (item.nValue >= 0 && item.nValue < host.FontCount())
@@ -288,7 +289,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!font)
             font = detail;
         int decoration = -1;
-        for (const TABLEFONTITEM &item : t.m_cellDecorations)
+        for (const TABLEFONTITEM &item : t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1))
             if (item.nRow == row && (item.nColumn == c || item.nColumn == -1)) {
                 decoration = item.nValue;
                 break;

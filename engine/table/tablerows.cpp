@@ -213,6 +213,7 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
         }
     }
     m_rows.push_back(std::move(row));
+    ++m_nCellEdits;
     std::int8_t kind = level >= 0 ? std::int8_t(level) : std::int8_t(kRowDetail);
     if (level < 0 && prefixed == 1)
         kind = kRowCategory;
@@ -256,6 +257,7 @@ void CTblPrtObj::AddPageBreakRow(const QString &)
     std::vector<QString> row(static_cast<size_t>(cellsPerRow()));
     row[0] = PageBreakText();
     m_rows.push_back(std::move(row));
+    ++m_nCellEdits;
     m_rowKinds.push_back(kRowMarker);
     if (m_bReferencesActive)
         closeReferenceTotals();
@@ -268,6 +270,7 @@ void CTblPrtObj::dropLastRow()
     if (m_rows.empty())
         return;
     m_rows.pop_back();
+    ++m_nCellEdits;
     // The per-row tables below may end before the last rows (see tblprtobj.h).
     for (std::vector<std::uint8_t> *states : {&m_mergeA, &m_mergeB})
         if (states->size() > m_rows.size())
@@ -441,15 +444,18 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
                     continue;
                 if (base == 0) {
                     cells.set(size_t(q), QString());
+                    ++m_nCellEdits;
                     continue;
                 }
                 const QString source = cells[size_t(t)];
                 if (source.isEmpty() || isTotalCell(source) || IsPageBreakRow(row)) {
                     cells.set(size_t(q), QStringLiteral(" "));
+                    ++m_nCellEdits;
                     continue;
                 }
                 const double ratio = TextToNumber(source) / base * 100;
                 cells.set(size_t(q), format(ratio));
+                ++m_nCellEdits;
                 sum += rounded(ratio);
                 if (largest < 0 || rounded(ratio) > largestRatio) {
                     largest = row;
@@ -462,6 +468,7 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
                 if (target >= 0) {
                     const double value = TextToNumber(m_rows[size_t(target)][size_t(q)]);
                     m_rows[size_t(target)].set(size_t(q), format(value + (100 - sum)));
+                    ++m_nCellEdits;
                     sum = 100;
                 }
             }
@@ -666,6 +673,7 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
         }
         if (reappend) {
             m_rows.push_back(std::move(marker));
+            ++m_nCellEdits;
             m_rowKinds.push_back(kRowMarker);
         }
     }

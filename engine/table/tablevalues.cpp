@@ -121,6 +121,7 @@ int CTblPrtObj::SetCellText(int row, int column, const QString &text)
     if (column >= int(cells.size()))
         return 0;
     cells.set(size_t(column), text);
+    ++m_nCellEdits;
     return 1;
 }
 
@@ -247,11 +248,8 @@ QString CTblPrtObj::CellTextByName(const QString &name, int n) const
 
 int CTblPrtObj::GroupNumberOfRow(int n) const
 {
-    const int row = n - 1;
-    for (const PAGEINF &p : m_pages)
-        if (row >= p.nFirstRow && row < p.nFirstRow + p.nRows)
-            return p.nGroup;
-    return -1;
+    const int i = PageIndexOfRow(n - 1);
+    return i < 0 ? -1 : m_pages[size_t(i)].nGroup;
 }
 
 int CTblPrtObj::MapRowToRecord(int n) const
@@ -285,16 +283,25 @@ int CTblPrtObj::RowRecordNumber(int n, int mode) const
     return number;
 }
 
+int CTblPrtObj::PageIndexOfRow(int row) const
+{
+    // Pages follow one another over the rows, so their ends never fall: the
+    // first page ending past the row is the only one that may hold it.
+    const auto at = std::partition_point(m_pages.begin(), m_pages.end(), [row](const PAGEINF &p) {
+        return p.nFirstRow + p.nRows <= row;
+    });
+    if (at == m_pages.end() || row < at->nFirstRow)
+        return -1;
+    return int(at - m_pages.begin());
+}
+
 int CTblPrtObj::RowPositionInPage(int &position, int row) const
 {
-    for (size_t i = 0; i < m_pages.size(); ++i) {
-        const PAGEINF &p = m_pages[i];
-        if (row >= p.nFirstRow && row < p.nFirstRow + p.nRows) {
-            position = row - p.nFirstRow;
-            return int(i) + 1;
-        }
-    }
-    return -1;
+    const int i = PageIndexOfRow(row);
+    if (i < 0)
+        return -1;
+    position = row - m_pages[size_t(i)].nFirstRow;
+    return i + 1;
 }
 
 int CTblPrtObj::IsGroupStart(int page, const std::vector<TableSheet> *sheets) const
@@ -318,6 +325,7 @@ int CTblPrtObj::IsGroupStart(int page, const std::vector<TableSheet> *sheets) co
 
 void CTblPrtObj::InitBottomSums()
 {
+    m_summaryKept.valid = false;
     m_bHasSummaryCalc = 0;
     if (s.BottomColmCnt > 0)
         for (const BOTTOMSUM &b : s.BottomSum)
@@ -327,10 +335,29 @@ void CTblPrtObj::InitBottomSums()
         ComputeSummarySums(0, 0);
 }
 
+std::pair<int, int> CTblPrtObj::GroupPageRange(int page) const
+{
+    if (page < 1 || page > int(m_pages.size()))
+        return {-1, -1};
+    const int group = m_pages[size_t(page - 1)].nGroup;
+    const auto begin = m_pages.begin();
+    const auto at = begin + (page - 1);
+    const auto first = std::partition_point(begin, at, [group](const PAGEINF &p) {
+        return p.nGroup != group;
+    });
+    const auto end = std::partition_point(at, m_pages.end(), [group](const PAGEINF &p) {
+        return p.nGroup == group;
+    });
+    return {int(first - begin), int(end - begin) - 1};
+}
+
 void CTblPrtObj::ComputeSummarySums(int mode, int page)
 {
+    auto target = [mode](BOTTOMSUM &b) -> double & {
+        return mode == 0 ? b.totalSum : mode == 1 ? b.pageSum : b.groupSum;
+    };
     for (BOTTOMSUM &b : s.BottomSum)
-        (mode == 0 ? b.totalSum : mode == 1 ? b.pageSum : b.groupSum) = 0;
+        target(b) = 0;
     int first = 0;
     int end = RowCount();
     if (mode == 1) {
@@ -339,31 +366,47 @@ void CTblPrtObj::ComputeSummarySums(int mode, int page)
         first = m_pages[size_t(page - 1)].nFirstRow;
         end = first + m_pages[size_t(page - 1)].nRows;
     } else if (mode == 2) {
-        if (page < 1 || page > int(m_pages.size()))
+        const auto [a, b] = GroupPageRange(page);
+        if (a < 0)
             return;
-        const int group = m_pages[size_t(page - 1)].nGroup;
-        int a = page - 1;
-        while (a > 0 && m_pages[size_t(a - 1)].nGroup == group)
-            --a;
-        int b = page - 1;
-        while (b + 1 < int(m_pages.size()) && m_pages[size_t(b + 1)].nGroup == group)
-            ++b;
         first = m_pages[size_t(a)].nFirstRow;
         end = m_pages[size_t(b)].nFirstRow + m_pages[size_t(b)].nRows;
     }
     end = std::min(end, RowCount());
-    for (int r = std::max(0, first); r < end; ++r) {
+    first = std::max(0, first);
+    const int columns = std::min(s.BottomColmCnt, kColumns);
+    std::vector<std::pair<int, int>> sources;
+    sources.reserve(size_t(std::max(0, columns)));
+    for (int c = 0; c < columns; ++c)
+        sources.emplace_back(s.BottomSum[size_t(c)].nKind, s.BottomSum[size_t(c)].nColumn);
+    SummarySumsKept &kept = m_summaryKept;
+    if (kept.valid && kept.first == first && kept.end == end && kept.rows == RowCount()
+        && kept.edits == m_nCellEdits && kept.sources == sources) {
+        for (int c = 0; c < columns; ++c)
+            target(s.BottomSum[size_t(c)]) = kept.sums[size_t(c)];
+        return;
+    }
+    for (int r = first; r < end; ++r) {
         const RowStore::Row row = m_rows[size_t(r)];
-        for (int c = 0; c < std::min(s.BottomColmCnt, kColumns); ++c) {
+        for (int c = 0; c < columns; ++c) {
             BOTTOMSUM &b = s.BottomSum[size_t(c)];
             if (b.nKind == 0 || b.nColumn < 0 || b.nColumn >= int(row.size()))
                 continue;
             const QString &cell = row[size_t(b.nColumn)];
             if (!cell.isEmpty() && cell.front() == QChar(0x3000))
                 continue;
-            (mode == 0 ? b.totalSum : mode == 1 ? b.pageSum : b.groupSum) += TextToNumber(cell);
+            target(b) += TextToNumber(cell);
         }
     }
+    kept.valid = true;
+    kept.first = first;
+    kept.end = end;
+    kept.rows = RowCount();
+    kept.edits = m_nCellEdits;
+    kept.sources = std::move(sources);
+    kept.sums.resize(size_t(std::max(0, columns)));
+    for (int c = 0; c < columns; ++c)
+        kept.sums[size_t(c)] = target(s.BottomSum[size_t(c)]);
 }
 
 int CTblPrtObj::HasPageBreakAfterTotal() const

@@ -54,6 +54,7 @@ void CTblPrtObj::InitRunStore()
 {
     m_rows.clear();
     m_rows.reserve(size_t(kRowStep));
+    m_summaryKept.valid = false;
     m_mergeA.clear();
     m_mergeB.clear();
     m_lineCounts.clear();
@@ -110,6 +111,10 @@ void CTblPrtObj::ResetRunData()
     m_rowLineWidths.clear();
     m_rowLineStyles.clear();
     m_joins.clear();
+    for (const RowOrderCheck *check : {&m_fontOrder, &m_decorationOrder, &m_textColourOrder,
+                                       &m_fillOrder, &m_lineWidthOrder, &m_lineStyleOrder,
+                                       &m_joinOrder})
+        check->reset();
     m_pageTitleTexts.clear();
     InitRunStore();
     for (QString &t : m_runTitleTexts)

@@ -13,11 +13,13 @@
 #include "engine/model/undo.h"
 #include "engine/table/tabledefine.h"
 #include "engine/table/tablerecords.h"
+#include "engine/table/rowentries.h"
 
 #include <QString>
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -253,9 +255,20 @@ public:
     // marker row and for a row the table does not hold.
     int MapRowToRecord(int n) const;
     int RowPositionInPage(int &position, int row) const;
+    // The index in m_pages of the page holding stored row `row` (from 0); -1 for none.
+    int PageIndexOfRow(int row) const;
     int IsGroupStart(int page, const std::vector<TableSheet> *sheets = nullptr) const;
     void InitBottomSums();
+    // The summary sums of `mode` (0 all rows, 1 the page's, 2 its break
+    // group's) into the summary cells. A range summed before is answered
+    // from the last sums kept: every page of a run asks for the same total
+    // or group, and summing all rows again per page grows with the square
+    // of the rows.
     void ComputeSummarySums(int mode, int page);
+    // The indexes [first, last] of m_pages in the break group of `page`
+    // (from 1); {-1, -1} for a page not there. Pages keep their groups in
+    // ascending order, so this is a search, not a walk over the run.
+    std::pair<int, int> GroupPageRange(int page) const;
     int HasPageBreakAfterTotal() const;
     QString EvalColumnMacro(int kind, const QString &name, int row, const QString *rowTexts,
                             int count);
@@ -300,6 +313,12 @@ public:
                         int page, bool firstCall);
     // Columns of the first join of (row, column), -1 when none.
     int FindColumnJoin(int row, int column, int *align, COLORREF *text, COLORREF *fill) const;
+    // The joins that may lie on rows [first, end), in the order they were
+    // made (see RowOrderCheck); callers still test each join's row.
+    std::span<const COLMKETUGO> JoinsOfRows(int first, int end) const
+    {
+        return m_joinOrder.of(m_joins, first, end);
+    }
     QString ApplyAddSpace(int column, const QString &text) const;
     // One column's text of the carry-forward line.
     QString GetCarryForwardText(int previousRow, int column, int page, int restart);
@@ -469,6 +488,9 @@ public:
     std::vector<COLMCOLORINFO> m_cellTextColors, m_cellFillColors;
     std::vector<HORIZINFO> m_rowLineWidths, m_rowLineStyles;
     std::vector<COLMKETUGO> m_joins;
+    // Finders by row of the lists above (reset where the lists are cleared).
+    RowOrderCheck m_fontOrder, m_decorationOrder, m_textColourOrder, m_fillOrder;
+    RowOrderCheck m_lineWidthOrder, m_lineStyleOrder, m_joinOrder;
     std::vector<int> m_erasedVertLineRows;
     std::vector<HIDECOLM> m_hiddenCells;
     std::array<QString, tablelimits::kColumns> m_runTitleTexts;
@@ -500,8 +522,24 @@ public:
     std::array<int, tablelimits::kLevels> m_levelRows{};
     int m_nTrailingTotals = 0;
     int m_bSegmentMismatch = 0;
+    // Counts every rewrite of a stored cell, so that sums kept over rows
+    // know when they are stale.
+    unsigned m_nCellEdits = 0;
 
 private:
+    // The last summary sums: over rows [first, end) of a store of `rows`
+    // rows after `edits` cell rewrites, for the summary cells' (kind,
+    // column) as listed.
+    struct SummarySumsKept {
+        bool valid = false;
+        int first = 0;
+        int end = 0;
+        int rows = 0;
+        unsigned edits = 0;
+        std::vector<std::pair<int, int>> sources;
+        std::vector<double> sums;
+    };
+    SummarySumsKept m_summaryKept;
     struct Accumulator {
         double sum = 0;
         double max = -9999999999999.0;

@@ -17,7 +17,6 @@ namespace {
 
 // The sheet's limits: columns A to XFD, rows 1 to 1,048,576.
 constexpr int kSheetColumns = 16384;
-constexpr int kSheetRows = 1048576;
 constexpr int kMaxSheets = 256;
 constexpr int kMaxCellText = 32767;
 
@@ -28,6 +27,10 @@ const QString kPageBreakMarker = QStringLiteral("~改~ペ~ー~ジ~");
 const QString kBadNameMessage
     = QStringLiteral("保存できません、ファイル名に不正な文字が含まれていませんか。");
 const QString kInUseMessage = QStringLiteral("保存できません、使用中では有りませんか。");
+const QString kSheetsRunOutMessage =
+    QStringLiteral("保存できません、出力がシートの最大数（%1枚）を超えています。");
+const QString kRowsPastSheetMessage =
+    QStringLiteral("保存できません、出力がシートの最大行数（%1行）を超えています。");
 
 bool singleLine(UINT flags)
 {
@@ -73,6 +76,8 @@ int ExcelDevice::OpenWorkbook(const EXCELDEVINFO &info)
     applySettings(info);
     m_pagesStarted = 0;
     m_pagesFinished = 0;
+    m_rowsPastSheet = false;
+    m_sheetsRunOut = false;
     m_namesFlag = false;
     m_sheetCount = 1;
     m_named.clear();
@@ -113,6 +118,8 @@ void ExcelDevice::BeginSheet(const EXCELDEVINFO &info)
         return;
     if (m_book->sheetCount() < kMaxSheets && m_book->addSheet())
         ++m_sheetCount;
+    else
+        m_sheetsRunOut = true;  // the page would be written over the last sheet
     m_book->selectSheet(1);
     // Every sheet of a sheet-per-page output carries the header and footer.
     const EXCELCONVINFO &c = info.ConvInfo;
@@ -350,7 +357,7 @@ int ExcelDevice::StartPage()
                 i, float(CellGrid::ColumnWidthFromTenthMm(m_grid.columnWidth(i), scaleX)));
         m_columnsGiven = true;
     }
-    for (int j = 0; j < m_grid.rowCount() && m_rowBase + j < kSheetRows; ++j) {
+    for (int j = 0; j < m_grid.rowCount() && m_rowBase + j < m_sheetRows; ++j) {
         const double points = -double(m_grid.rowHeight(j)) * 72 / 254;
         m_book->setRowHeight(m_rowBase + j, float(CellGrid::RowHeightFromPoints(points, scaleY)));
     }
@@ -359,7 +366,7 @@ int ExcelDevice::StartPage()
 
 bool ExcelDevice::cellOnSheet(int column, int sheetRow) const
 {
-    return column >= 0 && column < kSheetColumns && sheetRow >= 0 && sheetRow < kSheetRows;
+    return column >= 0 && column < kSheetColumns && sheetRow >= 0 && sheetRow < m_sheetRows;
 }
 
 // ---- texts ---------------------------------------------------------------------------------
@@ -708,6 +715,8 @@ int ExcelDevice::FinishSheetLayout()
     }
     m_namedAreas.clear();
     m_rowBase += m_grid.rowCount();
+    if (m_rowBase > m_sheetRows)
+        m_rowsPastSheet = true;
     if (m_info.nPageBreakOutput)
         m_pageEndRows.push_back(m_rowBase);
     const bool keepStickerGrid = m_info.nLayoutMode == 1 && m_info.nSheetPerPage != 1;
@@ -770,12 +779,12 @@ int ExcelDevice::FinishWorkbook()
     if (m_info.nPageBreakOutput) {
         bool reached = false;
         for (int r : m_pageEndRows) {
-            if (r < m_rowBase && r < kSheetRows)
+            if (r < m_rowBase && r < m_sheetRows)
                 m_book->addRowBreak(r);
             else
                 reached = true;
         }
-        if (!reached && m_rowBase < kSheetRows)
+        if (!reached && m_rowBase < m_sheetRows)
             m_book->addRowBreak(m_rowBase);
     }
     if (m_info.nSheetPerPage == 0)
@@ -844,6 +853,16 @@ void ExcelDevice::message(const QString &text) const
 
 int ExcelDevice::SaveXlsx(const QString &name)
 {
+    // Cells past the sheet's end were never written: saving the rest would
+    // drop data without a word.
+    if (m_rowsPastSheet) {
+        message(kRowsPastSheetMessage.arg(m_sheetRows));
+        return 0;
+    }
+    if (m_sheetsRunOut) {
+        message(kSheetsRunOutMessage.arg(kMaxSheets));
+        return 0;
+    }
     const QString proposed = DefaultFileName(name);
     if (m_info.nSheetPerPage || m_book->sheetCount() > 1)
         ReorderSheets();

@@ -104,6 +104,8 @@ public:
 
     const CellGrid &grid() const { return m_grid; }
     int rowBase() const { return m_rowBase; }
+    // The rows of a sheet (a workbook's 1048576; tests give fewer).
+    void SetSheetRows(int rows) { m_sheetRows = rows; }
     WorkbookPort *book() const { return m_book.get(); }
 
 private:
@@ -143,6 +145,12 @@ private:
     CellGrid m_grid;
     std::vector<int> m_bandPositions;
     int m_rowBase = 0;
+    int m_sheetRows = 1048576;
+    // Set once a page ran past the sheet's last row: such a workbook would
+    // lack rows, so it is not saved.
+    bool m_rowsPastSheet = false;
+    // Set once a sheet-per-page run found no sheet left for a page.
+    bool m_sheetsRunOut = false;
     bool m_columnsGiven = false;
     int m_pagesStarted = 0;
     int m_pagesFinished = 0;

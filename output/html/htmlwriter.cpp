@@ -94,6 +94,7 @@ void HtmlDocumentWriter::Destroy()
         FT_Done_FreeType(m_ftLibrary);
         m_ftLibrary = nullptr;
     }
+    ResetSpool();
     m_arHead.clear();
     m_arBody.clear();
     m_arCanvasCall.clear();
@@ -122,6 +123,7 @@ int HtmlDocumentWriter::WriteDocumentHead(const HTMLOUTINFO &info)
     m_arHead.clear();
     m_arBody.clear();
     m_arTail.clear();
+    ResetSpool();
     m_nPolyNo = 1;
     m_strUuid = NewId();
     m_imageFolder.clear();
@@ -295,6 +297,8 @@ void HtmlDocumentWriter::BeginBody()
 
 int HtmlDocumentWriter::StartPage()
 {
+    // The pages before this one are finished: they may leave memory.
+    SpoolFinishedPages();
     m_strStyle.clear();
     ++m_nPageNo;
     AddStyle(QStringLiteral("background-color"), QStringLiteral("#888888"));
@@ -425,52 +429,177 @@ int HtmlDocumentWriter::CheckCreateFile(const QString &path) const
     return 0;
 }
 
-QString HtmlDocumentWriter::DocumentText() const
+void HtmlDocumentWriter::AppendBodyLine(const QString &line, PlaceholderCounts &at,
+                                        QString &out) const
 {
-    QString out;
-    qsizetype size = 0;
-    for (const QStringList *lines : {&m_arHead, &m_arBody, &m_arCanvasCall, &m_arTail}) {
-        for (const QString &line : *lines)
-            size += line.size();
-    }
-    out.reserve(size + size / 8);
-    for (const QString &line : m_arHead)
-        out += line;
-    qsizetype canvas = 0, clip = 0, image = 0;
     const QString canvasMark = QString::fromLatin1(kSavePlaceholderCanvas);
     const QString clipMark = QString::fromLatin1(kSavePlaceholderClip);
     const QString imageMark = QString::fromLatin1(kSavePlaceholderImage);
-    for (const QString &line : m_arBody) {
-        if (line == canvasMark) {
-            if (canvas < m_arCanvas.size() && m_arCanvas[canvas].drawn)
-                out += m_arCanvas[canvas].markup;
-            ++canvas;
-        } else if (line == clipMark) {
-            if (clip < m_arSvgClipRef.size()) {
-                for (const SvgClip &c : m_arSvgClip) {
-                    if (c.id == m_arSvgClipRef[clip]) {
-                        out += c.markup;
-                        break;
-                    }
+    if (line == canvasMark) {
+        if (at.canvas < m_arCanvas.size() && m_arCanvas[at.canvas].drawn)
+            out += m_arCanvas[at.canvas].markup;
+        ++at.canvas;
+    } else if (line == clipMark) {
+        if (at.clip < m_arSvgClipRef.size()) {
+            for (const SvgClip &c : m_arSvgClip) {
+                if (c.id == m_arSvgClipRef[at.clip]) {
+                    out += c.markup;
+                    break;
                 }
             }
-            ++clip;
-        } else if (line.contains(imageMark)) {
-            QString base64;
-            if (image < m_arImage.size())
-                base64 = FileToBase64(m_arImage[image].path);
-            ++image;
-            QString replaced = line;
-            out += replaced.replace(imageMark, base64);
-        } else {
-            out += line;
         }
-    }
-    for (const QString &line : m_arCanvasCall)
+        ++at.clip;
+    } else if (line.contains(imageMark)) {
+        QString base64;
+        if (at.image < m_arImage.size())
+            base64 = FileToBase64(m_arImage[at.image].path);
+        ++at.image;
+        QString replaced = line;
+        out += replaced.replace(imageMark, base64);
+    } else {
         out += line;
+    }
+}
+
+namespace {
+
+// Text is handed on in pieces of about this many UTF-16 units.
+constexpr qsizetype kPieceUnits = 256 * 1024;
+
+// Copies a spool file from its start to `write` in pieces; false when a read
+// or a write fails.
+bool copySpool(QTemporaryFile *spool, const std::function<bool(QByteArrayView)> &write)
+{
+    if (!spool)
+        return true;
+    if (!spool->flush() || !spool->seek(0))
+        return false;
+    QByteArray piece(1 << 20, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = spool->read(piece.data(), piece.size());
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        if (!write(QByteArrayView(piece.constData(), n)))
+            return false;
+    }
+    return spool->seek(spool->size());
+}
+
+} // namespace
+
+bool HtmlDocumentWriter::WriteDocument(const std::function<bool(QByteArrayView)> &write) const
+{
+    if (m_spoolFailed)
+        return false;
+    QString out;
+    auto flush = [&](bool always) {
+        if (out.isEmpty() || (!always && out.size() < kPieceUnits))
+            return true;
+        const QByteArray bytes = out.toUtf8();
+        out.clear();
+        return write(bytes);
+    };
+    for (const QString &line : m_arHead)
+        out += line;
+    if (!flush(true) || !copySpool(m_bodySpool.get(), write))
+        return false;
+    PlaceholderCounts at = m_spooledCounts;
+    for (const QString &line : m_arBody) {
+        AppendBodyLine(line, at, out);
+        if (!flush(false))
+            return false;
+    }
+    if (!flush(true) || !copySpool(m_callSpool.get(), write))
+        return false;
+    for (const QString &line : m_arCanvasCall) {
+        out += line;
+        if (!flush(false))
+            return false;
+    }
     for (const QString &line : m_arTail)
         out += line;
-    return out;
+    return flush(true);
+}
+
+QString HtmlDocumentWriter::DocumentText() const
+{
+    QByteArray bytes;
+    WriteDocument([&bytes](QByteArrayView piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return QString::fromUtf8(bytes);
+}
+
+void HtmlDocumentWriter::ResetSpool()
+{
+    m_bodySpool.reset();
+    m_callSpool.reset();
+    m_spooledCounts = PlaceholderCounts{};
+    m_spooledLines = 0;
+    m_spoolFailed = false;
+}
+
+void HtmlDocumentWriter::SpoolFinishedPages()
+{
+    if (m_spoolThreshold <= 0 || m_spoolFailed)
+        return;
+    // Calls wait while a clip may still be put in front of them.
+    const bool calls = m_nClipInsertAt == -1;
+    qsizetype held = 0;
+    for (const QString &line : std::as_const(m_arBody))
+        held += line.size();
+    if (calls)
+        for (const QString &line : std::as_const(m_arCanvasCall))
+            held += line.size();
+    if (held < m_spoolThreshold)
+        return;
+    auto open = [](std::unique_ptr<QTemporaryFile> &spool) {
+        if (!spool) {
+            spool = std::make_unique<QTemporaryFile>();
+            if (!spool->open())
+                spool.reset();
+        }
+        return spool != nullptr;
+    };
+    // Without a spool file the pages stay in memory, as before.
+    if (!open(m_bodySpool) || (calls && !open(m_callSpool)))
+        return;
+    auto spool = [this](QTemporaryFile &file, const QString &text) {
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) != bytes.size())
+            m_spoolFailed = true;  // the save then fails and says so
+    };
+    QString out;
+    for (const QString &line : std::as_const(m_arBody)) {
+        AppendBodyLine(line, m_spooledCounts, out);
+        if (out.size() >= kPieceUnits) {
+            spool(*m_bodySpool, out);
+            out.clear();
+        }
+    }
+    spool(*m_bodySpool, out);
+    out.clear();
+    m_spooledLines += m_arBody.size();
+    m_arBody.clear();
+    m_nPageHeightLine = -1;
+    // The markup of the canvas elements written is not needed again.
+    for (qsizetype i = 0; i < m_spooledCounts.canvas && i < m_arCanvas.size(); ++i)
+        m_arCanvas[i].markup = QString();
+    if (calls) {
+        for (const QString &line : std::as_const(m_arCanvasCall)) {
+            out += line;
+            if (out.size() >= kPieceUnits) {
+                spool(*m_callSpool, out);
+                out.clear();
+            }
+        }
+        spool(*m_callSpool, out);
+        m_spooledLines += m_arCanvasCall.size();
+        m_arCanvasCall.clear();
+    }
 }
 
 int HtmlDocumentWriter::SaveFile(const QString &path)
@@ -481,8 +610,9 @@ int HtmlDocumentWriter::SaveFile(const QString &path)
     }
     // The page goes to a temporary file renamed over the old one: a failed
     // save keeps the page that was there.
-    QString why;
-    if (!output::writeFileAtomically(path, DocumentText().toUtf8(), &why)) {
+    output::AtomicFileSink file(path);
+    const bool written = WriteDocument([&file](QByteArrayView piece) { return file.write(piece); });
+    if (!written || !file.finish()) {
         ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
         return -1;
     }

@@ -18,8 +18,10 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryFile>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <memory>
@@ -151,6 +153,12 @@ public:
     const QStringList &tailLines() const { return m_arTail; }
     // The page as SaveFile writes it.
     QString DocumentText() const;
+    // Once the pages held in memory pass this many UTF-16 units, those before
+    // the page being begun go to a spool file and leave memory; the save
+    // copies them into the page. 0 keeps every page in memory.
+    void SetSpoolThreshold(qsizetype units) { m_spoolThreshold = units; }
+    // Lines of the body and canvas calls written to the spool so far.
+    qsizetype spooledLines() const { return m_spooledLines; }
     QString GetImageFilePath();
     const QString &styleText() const { return m_strStyle; }
 
@@ -177,6 +185,21 @@ private:
         QString id;
         QString markup;
     };
+
+    // Where the placeholders of the body stand: the next canvas element,
+    // clip and image each one stands for.
+    struct PlaceholderCounts {
+        qsizetype canvas = 0;
+        qsizetype clip = 0;
+        qsizetype image = 0;
+    };
+    // Appends the body line as the page shows it, its placeholder replaced.
+    void AppendBodyLine(const QString &line, PlaceholderCounts &at, QString &out) const;
+    // Hands the whole page to `write` in UTF-8 pieces; false once it fails.
+    bool WriteDocument(const std::function<bool(QByteArrayView)> &write) const;
+    // Writes the finished pages held in memory to the spool files.
+    void SpoolFinishedPages();
+    void ResetSpool();
 
     void WriteHead();
     void WritePrintStyle();
@@ -265,6 +288,15 @@ private:
     int m_bClipOpen = 0;
     QStringList m_arSvgClipRef;
     QList<SvgClip> m_arSvgClip;
+
+    // Finished pages out of memory: the resolved body and canvas calls, in
+    // UTF-8, each in its own unnamed temporary file.
+    std::unique_ptr<QTemporaryFile> m_bodySpool;
+    std::unique_ptr<QTemporaryFile> m_callSpool;
+    PlaceholderCounts m_spooledCounts;
+    qsizetype m_spooledLines = 0;
+    qsizetype m_spoolThreshold = 4 * 1024 * 1024;
+    bool m_spoolFailed = false;
 
     QStringList m_arHead;
     QStringList m_arBody;

@@ -154,6 +154,13 @@ int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
         return 0;
     ExcelTagLists tags;
     const EXCELDEVINFO info = MakeExcelDevInfo(engine, run, documentName, host, &tags);
+    // A run longer than one workbook holds is refused, not cut short.
+    if (run.ConvInfo.nFormKind != 1 && run.nLastPage - run.nFirstPage + 1 > kMaxRunPages) {
+        if (host.showMessage)
+            host.showMessage(QStringLiteral("保存できません、出力が%1ページを超えています。")
+                                 .arg(kMaxRunPages));
+        return 0;
+    }
     device->BeginExcel(info);
     ExcelPageTarget target(engine, *device, info, tags, run.ConvInfo.nFormKind);
     WriteExcelPages(engine, target, run);

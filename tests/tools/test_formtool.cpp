@@ -119,7 +119,9 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
 // Data too large for the memory the tool may use: one line and exit 1, never
 // an abort. The limit (300 MB of address space, about twice what the tool
 // needs to start) is set by the shell that starts the tool; the data is made
-// here, a total row per record, just large enough to pass it.
+// here, a total row per record, just large enough to pass it in a workbook,
+// which holds every cell until it is saved (the table listing is written as
+// it is made and now stays within the limit).
 TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -140,9 +142,11 @@ TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
     QProcess process;
     process.start(QStringLiteral("/bin/sh"),
                   {QStringLiteral("-c"),
-                   QStringLiteral("ulimit -v 300000; exec \"$0\" table \"$1\" --data \"$2\""),
+                   QStringLiteral(
+                       "ulimit -v 300000; exec \"$0\" render \"$1\" \"$3\" --data \"$2\""),
                    testsupport::ToolPath("/formtool"),
-                   testsupport::DataPath("/table/sales.qvf"), data});
+                   testsupport::DataPath("/table/sales.qvf"), data,
+                   folder + QStringLiteral("/sales-large.xlsx")});
     ASSERT_TRUE(process.waitForFinished(120000));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QFile::remove(data);

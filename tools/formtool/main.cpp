@@ -605,8 +605,10 @@ int table(const QString &in, const QString &data)
     engine.CountPages(nullptr, 0);
     for (const QString &message : collected.texts())
         std::fprintf(stderr, "formtool table: %s\n", message.toUtf8().constData());
-    const QByteArray text = TableListing(*form).toUtf8();
-    std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    WriteTableListing(*form, [](const QString &piece) {
+        const QByteArray text = piece.toUtf8();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    });
     return 0;
 }
 

@@ -254,6 +254,61 @@ TEST(TableRun, SummarySumsSkipTotalCells)
     EXPECT_EQ(t.table->s.BottomSum[0].totalSum, 1000.0);
 }
 
+TEST(TableRun, SummarySumsFollowRewrittenCellsAndNewData)
+{
+    QStringList block = salesBlock();
+    block << QStringLiteral("!\"BottomColmCnt\",1") << QStringLiteral("!\"BottomLen\",\"10\"")
+          << QStringLiteral("!\"BottomPos\",\"2\"") << QStringLiteral("!\"BottomSum\",0,3,\"\",0");
+    BuiltTable t = tableFromLines(block);
+    CTblPrtObj &table = *t.table;
+    feed(table, salesRecords(4, 2));
+    table.InitBottomSums();
+    ASSERT_EQ(table.s.BottomSum[0].totalSum, 1000.0);
+    // Every page asks for the same total; the sums kept answer it.
+    table.ComputeSummarySums(0, 0);
+    EXPECT_EQ(table.s.BottomSum[0].totalSum, 1000.0);
+    // A cell rewritten after the first sums counts at once.
+    ASSERT_EQ(cell(table, 0, 3), QStringLiteral("100"));
+    ASSERT_EQ(table.SetCellText(0, 3, QStringLiteral("150")), 1);
+    table.ComputeSummarySums(0, 0);
+    EXPECT_EQ(table.s.BottomSum[0].totalSum, 1050.0);
+    // New data of as many rows is summed anew.
+    QStringList tenfold;
+    for (int n = 1; n <= 4; ++n)
+        tenfold << QStringLiteral("支店%1,品名%2,%2,%3").arg((n - 1) / 2 + 1).arg(n).arg(1000 * n);
+    feed(table, tenfold);
+    table.ComputeSummarySums(0, 0);
+    EXPECT_EQ(table.s.BottomSum[0].totalSum, 10000.0);
+}
+
+TEST(TableRun, PagesOfARowAndOfABreakGroupAreFound)
+{
+    BuiltTable t = tableFromLines(salesBlock());
+    CTblPrtObj &table = *t.table;
+    // Five pages of five rows in two break groups, then a summary page.
+    table.m_pages = {{0, 5, 0, 1, 0}, {5, 5, 0, 1, 1}, {10, 5, 0, 2, 0},
+                     {15, 5, 0, 2, 0}, {20, 5, 0, 2, 1}, {25, 0, 1, 3, 1}};
+    const struct {
+        int page;
+        std::pair<int, int> group;
+    } groups[] = {{0, {-1, -1}}, {1, {0, 1}}, {2, {0, 1}}, {3, {2, 4}},
+                  {4, {2, 4}},  {5, {2, 4}}, {6, {5, 5}}, {7, {-1, -1}}};
+    for (const auto &g : groups)
+        EXPECT_EQ(table.GroupPageRange(g.page), g.group) << "page " << g.page;
+    const struct {
+        int row;
+        int page;      // from 1; -1 none
+        int position;  // from 0
+    } rows[] = {{0, 1, 0}, {4, 1, 4}, {5, 2, 0}, {12, 3, 2}, {24, 5, 4}, {25, -1, 0}, {-1, -1, 0}};
+    for (const auto &r : rows) {
+        int position = 0;
+        EXPECT_EQ(table.RowPositionInPage(position, r.row), r.page) << "row " << r.row;
+        EXPECT_EQ(position, r.position) << "row " << r.row;
+    }
+    EXPECT_EQ(table.GroupNumberOfRow(13), 2);
+    EXPECT_EQ(table.GroupNumberOfRow(26), -1);
+}
+
 TEST(TableRun, SampleRowsNumberTheirCells)
 {
     BuiltTable t = tableFromLines({QStringLiteral("!\"colmCnt\",3"),

@@ -346,6 +346,63 @@ TEST(ExcelSave, ProposedNamesAndRefusedPaths)
     EXPECT_EQ(messages, QStringList { QStringLiteral("保存できません、使用中では有りませんか。") });
 }
 
+// Pages that run past the sheet's last row would lose cells: the workbook is
+// refused with a message instead of being saved without them.
+TEST(ExcelSave, PagesPastTheSheetsLastRowAreRefused)
+{
+    for (int pages : {2, 3}) {
+        QTemporaryDir dir;
+        EXCELDEVINFO info;
+        QStringList messages;
+        int asked = 0;
+        info.chooseSavePath = [&](const QString &) {
+            ++asked;
+            return dir.filePath(QStringLiteral("out.xlsx"));
+        };
+        info.showMessage = [&](const QString &text) { messages << text; };
+        Device d(info);
+        d.dc->SetSheetRows(8);  // three rows a page: two pages fit, three do not
+        for (int p = 0; p < pages; ++p) {
+            d.page();
+            d.dc->FinishSheetLayout();
+        }
+        d.dc->FinishWorkbook();
+        const bool fits = pages == 2;
+        EXPECT_EQ(d.dc->SaveXlsx(QStringLiteral("a")), fits ? 1 : 0) << pages;
+        EXPECT_EQ(asked, fits ? 1 : 0) << pages;
+        EXPECT_EQ(messages, fits ? QStringList{}
+                                 : QStringList{QStringLiteral(
+                                       "保存できません、出力がシートの最大行数（8行）を超えています。")})
+            << pages;
+    }
+}
+
+// A sheet-per-page run with more pages than a workbook has sheets would write
+// the later pages over the last sheet: the workbook is refused instead.
+TEST(ExcelSave, PagesPastTheLastSheetAreRefused)
+{
+    for (int pages : {256, 257}) {
+        QTemporaryDir dir;
+        EXCELDEVINFO info;
+        info.nSheetPerPage = 1;
+        QStringList messages;
+        info.chooseSavePath = [&](const QString &) {
+            return dir.filePath(QStringLiteral("out.xlsx"));
+        };
+        info.showMessage = [&](const QString &text) { messages << text; };
+        Device d(info);
+        // The first sheet is the workbook's own; each later page begins one.
+        for (int p = 1; p < pages; ++p)
+            d.dc->BeginSheet(info);
+        const bool fits = pages == 256;
+        EXPECT_EQ(d.dc->SaveXlsx(QStringLiteral("a")), fits ? 1 : 0) << pages;
+        EXPECT_EQ(messages, fits ? QStringList{}
+                                 : QStringList{QStringLiteral(
+                                       "保存できません、出力がシートの最大数（256枚）を超えています。")})
+            << pages;
+    }
+}
+
 TEST(ExcelSheets, ChartSheetsInFrontAndSheetPerPage)
 {
     EXCELDEVINFO info;

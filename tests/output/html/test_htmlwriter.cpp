@@ -545,3 +545,57 @@ TEST(HtmlSave, SameDrawingGivesTheSameBytes)
     EXPECT_EQ(pages[0], pages[1]);
     EXPECT_TRUE(pages[0].contains(html::PxText(12) + QStringLiteral(", ") + html::PxText(12)));
 }
+
+// Pages written before the last leave memory through the spool file; the page
+// saved is the same as the one written from memory, in both drawing modes
+// and for the list form, whose last page's height is fitted at the end.
+TEST(HtmlSave, SpooledPagesGiveTheSamePage)
+{
+    for (int mode : {0, 1}) {
+        for (int listType : {0, 1}) {
+            QString text[2];
+            for (int spooled : {0, 1}) {
+                QTemporaryDir work;
+                HTMLOUTPUTINFO info = pageInfo(mode, work.path());
+                info.nListType = listType;
+                HtmlDocumentWriter writer;
+                writer.SetSpoolThreshold(spooled ? 1 : 0);
+                writer.WriteDocumentHead(info);
+                writer.BeginBody();
+                CPen pen(PS_SOLID, 1, COLORREF(0));
+                CBrush brush(RGB(0, 0, 0));
+                CRgn region;
+                region.CreateRectRgn(0, -100, 50, -50);
+                for (int page = 0; page < 3; ++page) {
+                    if (page > 0)
+                        writer.NextPage(info);
+                    writer.StartPage();
+                    selectPenAndBrush(writer, pen, brush);
+                    writer.BeginObject(0);
+                    writer.AddCanvasElement(0, 0, 100, -100 - page);
+                    writer.SelectClipRgn(&region, 0);
+                    writer.Rectangle(0, 0, 100, -100 - page);
+                    writer.SelectClipRgn(nullptr, 0);
+                    writer.EndPage();
+                }
+                writer.EndBody(-1000);
+                writer.EndDocument();
+                EXPECT_EQ(writer.spooledLines() > 0, spooled == 1) << mode << listType;
+                if (spooled)
+                    EXPECT_FALSE(writer.bodyLines().join(QString()).contains(
+                        QStringLiteral("id=\"page-1\"")));
+                text[spooled] = writer.DocumentText();
+                if (spooled) {
+                    // The save copies the spool: the file holds the same page.
+                    const QString path = work.filePath(QStringLiteral("out.html"));
+                    ASSERT_EQ(writer.SaveFile(path), 0);
+                    QFile saved(path);
+                    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+                    EXPECT_EQ(QString::fromUtf8(saved.readAll()), text[1]);
+                }
+            }
+            EXPECT_FALSE(text[0].isEmpty());
+            EXPECT_EQ(text[1], text[0]) << "mode " << mode << " list " << listType;
+        }
+    }
+}
