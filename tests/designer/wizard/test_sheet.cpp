@@ -5,6 +5,7 @@
 #include "designer/wizard/typeseldlg.h"
 #include "designer/wizard/wizardpages.h"
 #include "designer/wizard/wizardsheet.h"
+#include "platform/fontsubst.h"
 #include "ui/common/selectcsv.h"
 #include "wizardfixture.h"
 
@@ -127,6 +128,14 @@ TEST(WizardSheet, BlankSummaryTableFromDataThroughAllPages)
     EXPECT_EQ(r.titleLineNumber, 1);
     EXPECT_EQ(r.tableRequest, 1);
     EXPECT_EQ(r.crossTableRequest, 0);
+}
+
+TEST(WizardSheet, PagesUseTheSubstitutedPageFont)
+{
+    SheetFixture f;
+    const QFont font = f.sheet.page(Page::Step3)->font();
+    EXPECT_EQ(font.family(), platform::substituteFontFamily(QStringLiteral("ＭＳ Ｐゴシック")));
+    EXPECT_EQ(font.pointSize(), 9);
 }
 
 TEST(WizardSheet, RefusedNameShowsItsMessageAndStays)
