@@ -1,5 +1,7 @@
 #include "platform/rds.h"
 
+#include "platform/settings.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
@@ -14,6 +16,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <atomic>
 #include <optional>
 #include <utility>
@@ -219,25 +222,70 @@ bool pgCommand(PGconn *conn, const char *command)
 }
 
 // Every form statement runs inside a read-only transaction this reader
-// began itself, whatever the session's defaults say; a failed statement's
-// transaction is rolled back and a new one begun.
-bool pgReadOnlyTransaction(PGconn *conn)
+// began itself, whatever the session's defaults say, with the statement
+// timeout set for that transaction alone; a failed statement's transaction is
+// rolled back and a new one begun.
+bool pgReadOnlyTransaction(PGconn *conn, int timeoutSeconds)
 {
     if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
         return true;
     if (PQtransactionStatus(conn) == PQTRANS_INERROR)
         pgCommand(conn, "ROLLBACK");
+    const QByteArray timeout = QByteArray("SET LOCAL statement_timeout = ")
+                               + QByteArray::number(qint64(std::max(0, timeoutSeconds)) * 1000);
     return PQtransactionStatus(conn) == PQTRANS_IDLE
         && pgCommand(conn, "BEGIN TRANSACTION READ ONLY")
-        && PQtransactionStatus(conn) == PQTRANS_INTRANS;
+        && PQtransactionStatus(conn) == PQTRANS_INTRANS
+        && pgCommand(conn, timeout.constData());
+}
+
+// Why the connection's role may not run form statements (a superuser, or a
+// member of a role that reaches the server's files, programs or other
+// sessions), or an empty text.
+QString pgPrivilegedRole(PGconn *conn)
+{
+    PGresult *result = PQexec(
+        conn,
+        "select current_user, coalesce((select rolsuper from pg_roles"
+        " where rolname = current_user), false),"
+        " coalesce((select string_agg(rolname, ', ' order by rolname) from pg_roles"
+        " where rolname in ('pg_write_server_files', 'pg_execute_server_program',"
+        " 'pg_signal_backend') and pg_has_role(current_user, oid, 'MEMBER')), '')");
+    QString why;
+    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1) {
+        why = QStringLiteral("the role's rights could not be read: ") + pgError(conn);
+    } else {
+        const QString role = QString::fromUtf8(PQgetvalue(result, 0, 0));
+        const bool super = qstrcmp(PQgetvalue(result, 0, 1), "t") == 0;
+        const QString members = QString::fromUtf8(PQgetvalue(result, 0, 2));
+        if (super || !members.isEmpty())
+            why = QStringLiteral("the database role \"%1\" is %2: form statements are not run "
+                                 "with it (setting Database/AllowPrivilegedRole)")
+                      .arg(role, super ? QStringLiteral("a superuser")
+                                       : QStringLiteral("a member of ") + members);
+    }
+    PQclear(result);
+    return why;
+}
+
+// Stops the statement the server is running for `conn`, if any.
+void pgCancelRunning(PGconn *conn)
+{
+    if (PQtransactionStatus(conn) != PQTRANS_ACTIVE)
+        return;
+    if (PGcancel *cancel = PQgetCancel(conn)) {
+        char error[256];
+        PQcancel(cancel, error, int(sizeof error));
+        PQfreeCancel(cancel);
+    }
 }
 
 // The server parses the text as one prepared statement (the extended
 // protocol takes exactly one) and describes it without running it: 0 when it
 // is one statement returning rows, -2 for several, -3 for anything else.
-int pgCheckStatement(PGconn *conn, const QString &sql, QString *error)
+int pgCheckStatement(PGconn *conn, const QString &sql, int timeoutSeconds, QString *error)
 {
-    if (!pgReadOnlyTransaction(conn)) {
+    if (!pgReadOnlyTransaction(conn, timeoutSeconds)) {
         *error = QStringLiteral("no read-only transaction: ") + pgError(conn);
         return -3;
     }
@@ -248,7 +296,7 @@ int pgCheckStatement(PGconn *conn, const QString &sql, QString *error)
     PQclear(prepared);
     if (!parsed) {
         *error = pgError(conn);
-        pgReadOnlyTransaction(conn);
+        pgReadOnlyTransaction(conn, timeoutSeconds);
         // 42601: syntax error, which is what several commands give.
         return sqlState == u"42601" && error->contains(u"multiple commands") ? -2 : -3;
     }
@@ -257,7 +305,7 @@ int pgCheckStatement(PGconn *conn, const QString &sql, QString *error)
     PQclear(described);
     if (!rows) {
         *error = QStringLiteral("the statement returns no rows");
-        pgReadOnlyTransaction(conn);
+        pgReadOnlyTransaction(conn, timeoutSeconds);
         return -3;
     }
     return 0;
@@ -266,6 +314,22 @@ int pgCheckStatement(PGconn *conn, const QString &sql, QString *error)
 std::atomic<int> g_connectionSerial{0};
 
 } // namespace
+
+RdsLimits RdsLimits::FromSettings()
+{
+    RdsLimits limits;
+    const QString group = QStringLiteral("Database");
+    limits.allowPrivilegedRole =
+        platform::readSetting(group, QStringLiteral("AllowPrivilegedRole"), false).toBool();
+    bool ok = false;
+    const int seconds = platform::readSetting(group, QStringLiteral("StatementTimeout"),
+                                              limits.statementTimeoutSeconds)
+                            .toInt(&ok);
+    // A day at the most: the value becomes milliseconds for the server.
+    if (ok && seconds >= 0)
+        limits.statementTimeoutSeconds = std::min(seconds, 86400);
+    return limits;
+}
 
 RdsConnection ParseRdsConnection(const QString &text)
 {
@@ -417,10 +481,17 @@ int CRds::Open(const QString &connection, const QString &password)
     }
     if (c.driver == u"QPSQL") {
         PGconn *conn = pgConnection(db);
-        if (!conn || !pgReadOnlyTransaction(conn)) {
+        if (!conn || !pgReadOnlyTransaction(conn, m_limits.statementTimeoutSeconds)) {
             m_strError = conn ? pgError(conn) : QStringLiteral("no PostgreSQL connection");
             Close();
             return 2;
+        }
+        if (!m_limits.allowPrivilegedRole) {
+            if (const QString why = pgPrivilegedRole(conn); !why.isEmpty()) {
+                m_strError = why;
+                Close();
+                return 2;
+            }
         }
     }
     m_nState = 2;
@@ -440,7 +511,8 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
     }
     PGconn *pg = m_impl->db.driverName() == u"QPSQL" ? pgConnection(m_impl->db) : nullptr;
     if (m_impl->db.driverName() == u"QPSQL") {
-        const int checked = pg ? pgCheckStatement(pg, sql, &m_strError) : -1;
+        const int checked =
+            pg ? pgCheckStatement(pg, sql, m_limits.statementTimeoutSeconds, &m_strError) : -1;
         if (checked != 0)
             return checked == -2 ? -2 : -3;
     }
@@ -456,7 +528,7 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
             : query.lastError().text().trimmed().section(u'\n', 0, 0);
         m_impl->query.reset();
         if (pg)
-            pgReadOnlyTransaction(pg);
+            pgReadOnlyTransaction(pg, m_limits.statementTimeoutSeconds);
         return -3;
     }
     // The statement left the transaction it ran in read-only and open.
@@ -510,6 +582,12 @@ void CRds::Close()
     m_nState = 0;
     if (!m_impl)
         return;
+    // A run that stops while the server still works on its statement stops
+    // the statement too.
+    if (m_impl->db.isOpen() && m_impl->db.driverName() == u"QPSQL") {
+        if (PGconn *pg = pgConnection(m_impl->db))
+            pgCancelRunning(pg);
+    }
     m_impl->query.reset();
     m_impl->db.close();
     const QString name = m_impl->name;

@@ -3,7 +3,10 @@
 // Qt SQL. A form stores a connection string; it is parsed into a Qt SQL
 // driver and its settings (SQLite file, PostgreSQL server, ODBC source or
 // driver). Statements are the form author's and run read-only, one at a time;
-// values never go into SQL text here.
+// values never go into SQL text here. On PostgreSQL each statement runs in a
+// read-only transaction under a statement timeout, and a privileged role is
+// refused (RdsLimits): a read-only transaction alone does not stop server
+// functions with side effects.
 //
 //     CRds reader;
 //     if (reader.Open(connect, password) == 0 && reader.Execute(sql, names) == 0)
@@ -41,6 +44,23 @@ QString StripConnectionPassword(const QString &text);
 // kept as text for precision.
 QString RdsValueText(const QVariant &value, bool decimal = false);
 
+// What a form's statements may do on a server beyond reading, and how long one
+// may run. The defaults come from the user settings (group "Database"):
+// "AllowPrivilegedRole" (off) and "StatementTimeout" (seconds, 60; 0 for
+// none).
+struct RdsLimits {
+    // A PostgreSQL role that is a superuser or may write or run programs on
+    // the server or signal other sessions (pg_write_server_files,
+    // pg_execute_server_program, pg_signal_backend) reaches the server's
+    // files and processes from inside a read-only transaction (lo_export,
+    // COPY TO PROGRAM, pg_terminate_backend, ...): its connections are
+    // refused unless this is set.
+    bool allowPrivilegedRole = false;
+    int statementTimeoutSeconds = 60;
+
+    static RdsLimits FromSettings();
+};
+
 class CRds {
 public:
     CRds();
@@ -48,9 +68,11 @@ public:
     CRds(const CRds &) = delete;
     CRds &operator=(const CRds &) = delete;
 
+    // The limits for the next Open (the settings' until then).
+    void SetLimits(const RdsLimits &limits) { m_limits = limits; }
     // Opens and connects, read-only. `password`, when given, is the host's
     // (a stored one serves older forms). 0, 1 when the string names no usable
-    // driver, 2 when the connection cannot be made.
+    // driver, 2 when the connection cannot be made or its role is refused.
     int Open(const QString &connection, const QString &password = QString());
     // Runs one statement. 0; -1 when not connected; -2 when the text holds
     // more than one statement; -3 when the statement fails. A column takes
@@ -69,6 +91,7 @@ public:
     const QString &LastError() const { return m_strError; }
 
 private:
+    RdsLimits m_limits = RdsLimits::FromSettings();
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     int m_nState = 0;  // 0 closed, 2 connected, 3 executed

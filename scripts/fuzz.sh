@@ -9,7 +9,8 @@
 # (tests/data). An input that crashes a target, leaks or runs out of time or
 # memory is saved as fuzz/corpus/<name>/crash-<hash> (or leak-, timeout-,
 # oom-): the normal tests replay every file of fuzz/corpus/<name>/, so each one
-# stays a regression fixture once the fault is mended. CI does not run this.
+# stays a regression fixture once the fault is mended. CI does not run this
+# (scripts/test.sh only builds every target, with clang, to keep them compiling).
 # Use at most FUZZ_JOBS cores (default 1) on a shared machine. Logs, those of
 # the jobs included, go under build-fuzz/work/, never into the checkout.
 # Leaks inside system libraries that we cannot mend (fuzz/lsan.supp) are not

@@ -1,5 +1,7 @@
 #!/bin/sh
-# Builds and runs the whole test suite, then runs it once more built with
+# Builds and runs the whole test suite, builds the fuzz targets with clang and
+# libFuzzer (only built, not run: scripts/fuzz.sh runs them; set
+# NORVALE_SKIP_FUZZ_BUILD=1 to skip), then runs the suite once more built with
 # AddressSanitizer and UBSan (set NORVALE_SKIP_SANITIZE=1 to skip that pass).
 # Each phase's elapsed seconds go to stderr ("test.sh: ... s").
 set -e
@@ -9,6 +11,8 @@ BUILD_DIR=${BUILD_DIR:-build}
 # nproc counts the cores this process may run on (taskset, cgroups).
 JOBS=$(nproc)
 export QT_QPA_PLATFORM=offscreen
+GEN=""
+if command -v ninja >/dev/null 2>&1; then GEN="-G Ninja"; fi
 
 phase_start=$(date +%s)
 phase_done() {
@@ -22,10 +26,23 @@ phase_done "build"
 (cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
 phase_done "tests"
 
+# The fuzz targets only build with clang, which the main build does not use:
+# built here, unoptimised and without debug information (the cheapest build
+# that still compiles and links every target), so that code clang refuses
+# cannot land unseen.
+if [ -z "$NORVALE_SKIP_FUZZ_BUILD" ]; then
+    FUZZ_DIR="$ROOT/${BUILD_DIR}-fuzzbuild"
+    if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
+        cmake -S . -B "$FUZZ_DIR" $GEN -DCMAKE_BUILD_TYPE= \
+            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+            -DNORVALE_FUZZ=ON -DNORVALE_BUILD_TESTS=OFF -DNORVALE_BUILD_BENCH=OFF
+    fi
+    cmake --build "$FUZZ_DIR" -j "$JOBS" --target fuzz_targets
+    phase_done "fuzz build"
+fi
+
 if [ -z "$NORVALE_SKIP_SANITIZE" ]; then
     ASAN_DIR="$ROOT/${BUILD_DIR}-asan"
-    GEN=""
-    if command -v ninja >/dev/null 2>&1; then GEN="-G Ninja"; fi
     if [ ! -f "$ASAN_DIR/CMakeCache.txt" ]; then
         cmake -S . -B "$ASAN_DIR" $GEN \
             -DNORVALE_SANITIZE=ON -DNORVALE_BUILD_BENCH=OFF

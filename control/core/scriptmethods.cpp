@@ -155,7 +155,28 @@ void CTavrinXCtrl::setSubForm(const QString &path)
         m_nCallFlags |= kSubFormPending;
         return;
     }
-    openForm(path, true);
+    // A sub-form that is not there changes nothing: the open form stays (the
+    // engine gives up its form before reading the next, so a local name is
+    // looked for first), and nothing is reported.
+    QString folder, name;
+    if (resolvePath(path, &folder, &name) == 0) {
+        const QString local = folder.isEmpty() ? name : folder + u'/' + name;
+        if (!QFileInfo(local).isFile() && platform::findFileCaseInsensitive(local).isEmpty())
+            return;
+    }
+    const QString previousFolder = m_strFormFolder, previousName = m_strFormName;
+    const bool previousIsUrl = m_bFormIsUrl;
+    if (openForm(path, true) || previousName.isEmpty())
+        return;
+    // An address that did not answer or a file that is not a form: the form
+    // that was open is read again, as it was.
+    const QString previous = previousFolder.isEmpty() ? previousName
+                                                      : previousFolder + u'/' + previousName;
+    if (!openForm(previous, true)) {
+        m_strFormName.clear();
+        m_strFormFolder.clear();
+    }
+    m_bFormIsUrl = previousIsUrl && !m_strFormName.isEmpty();
 }
 
 bool CTavrinXCtrl::LoadMainData(const QString &path)

@@ -3,6 +3,7 @@
 #include "control/core/tavrinx7.h"
 #include "control/window/controldialogs.h"
 #include "control/window/tavrinxwidget.h"
+#include "platform/http.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -11,13 +12,21 @@
 
 namespace {
 
-// One argument as the call log shows it: text quoted, on one line.
+// One argument as the call log shows it: text quoted, on one line, cut to a
+// bounded length; an address without its user information and query.
 QString shownArgument(const QVariant &value)
 {
     if (value.typeId() == QMetaType::QString) {
         QString text = value.toString();
+        const qsizetype length = text.size();
+        if (length > WebBridge::kMaxLoggedArgument)
+            text.truncate(WebBridge::kMaxLoggedArgument);
+        if (text.contains(QStringLiteral("://")))
+            text = platform::UrlForLog(text);
         text.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
         text.replace(u'\n', QStringLiteral("\\n")).replace(u'\r', QStringLiteral("\\r"));
+        if (length > WebBridge::kMaxLoggedArgument)
+            return u'"' + text + QStringLiteral("\"… (%1 characters)").arg(length);
         return u'"' + text + u'"';
     }
     if (value.typeId() == QMetaType::Double) {
@@ -125,6 +134,8 @@ TavrinXWidget *WebBridge::control(int number) const
 
 void WebBridge::create(int number)
 {
+    if (m_documentCheck)
+        m_documentCheck();
     if (number < 1 || number > kMaxControls || m_controls.count(number)) {
         log(QStringLiteral("create(%1) refused: controls are numbered 1 to %2, once each")
                 .arg(number).arg(kMaxControls));
@@ -197,6 +208,9 @@ void WebBridge::serveWaiting()
 
 void WebBridge::serve(const Waiting &waiting)
 {
+    // A call of a document that has gone finds its control gone with it.
+    if (m_documentCheck)
+        m_documentCheck();
     const QString shown = shownCall(waiting.name, waiting.arguments);
     const auto fail = [&](const QString &error) {
         m_allTrue = false;

@@ -30,6 +30,8 @@ class WebBridge : public QObject
 public:
     // Controls that one page may make.
     static constexpr int kMaxControls = 16;
+    // Characters of one argument the call log shows.
+    static constexpr int kMaxLoggedArgument = 200;
 
     // `surface`: the widget the controls are laid over (the web view);
     // `dialogs`: the control's dialogs (none: the desktop's).
@@ -41,7 +43,12 @@ public:
     void Reset(const WebCallPolicy &policy, const QString &home);
     // CSS pixels to the surface's pixels (the view's zoom).
     void SetScale(double scale) { m_scale = scale; }
+    // Runs before each create and call: the host makes sure the bridge
+    // serves the page's committed document (Reset when it changed).
+    void SetDocumentCheck(std::function<void()> check) { m_documentCheck = std::move(check); }
     // One line per call with its result, per message and per replay failure.
+    // Addresses in it carry no user information or query, and each argument
+    // is cut to kMaxLoggedArgument characters.
     void SetLog(std::function<void(const QString &line)> log) { m_log = std::move(log); }
     // The window the control may close after a run ("ShutDown"); trusted
     // pages only.
@@ -104,6 +111,7 @@ private:
     std::vector<std::pair<QString, QVariantList>> m_hostCalls;
     QPointer<QWidget> m_hostWindow;
     std::function<void(const QString &)> m_log;
+    std::function<void()> m_documentCheck;
     double m_scale = 1.0;
     int m_busy = 0;
     bool m_serving = false;

@@ -26,6 +26,12 @@ bool isLocalName(const QString &text)
     return t.size() >= 2 && t.at(1) == u':' && t.at(0).isLetter();
 }
 
+bool startsWithWebScheme(const QString &text)
+{
+    return text.startsWith(QStringLiteral("http://"), Qt::CaseInsensitive)
+           || text.startsWith(QStringLiteral("https://"), Qt::CaseInsensitive);
+}
+
 int defaultPort(const QString &scheme)
 {
     return scheme == u"https" ? 443 : scheme == u"http" ? 80 : -1;
@@ -33,29 +39,57 @@ int defaultPort(const QString &scheme)
 
 } // namespace
 
+namespace {
+
+// A local file's path as the trust rule compares it: canonical where the file
+// exists (links resolved), else absolute and cleaned.
+QString comparablePath(const QString &path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+QString asFolder(QString path)
+{
+    if (!path.endsWith(u'/'))
+        path += u'/';
+    return path;
+}
+
+bool isLocalPage(const QUrl &page)
+{
+    return page.isLocalFile() && page.host().isEmpty();
+}
+
+} // namespace
+
 PageTrust::PageTrust(const QUrl &startPage, const QList<QUrl> &origins) : m_origins(origins)
 {
-    if (startPage.isLocalFile()) {
-        m_startFolder = QFileInfo(startPage.toLocalFile()).absolutePath();
-        const QString canonical = QFileInfo(m_startFolder).canonicalFilePath();
-        if (!canonical.isEmpty())
-            m_startFolder = canonical;
-        if (!m_startFolder.endsWith(u'/'))
-            m_startFolder += u'/';
-    }
+    if (!isLocalPage(startPage))
+        return;
+    const QString given = startPage.toLocalFile();
+    // The folder the user named, and the one a linked start page lies in:
+    // pages are compared canonical, so both folders are too.
+    m_startFolders.append(asFolder(comparablePath(QFileInfo(given).absolutePath())));
+    const QString target = QFileInfo(comparablePath(given)).absolutePath();
+    const QString targetFolder = asFolder(comparablePath(target));
+    if (!m_startFolders.contains(targetFolder))
+        m_startFolders.append(targetFolder);
 }
 
 bool PageTrust::IsTrusted(const QUrl &page) const
 {
-    if (page.isLocalFile()) {
-        if (m_startFolder.isEmpty())
+    if (page.scheme().compare(QStringLiteral("file"), Qt::CaseInsensitive) == 0) {
+        if (!isLocalPage(page))
             return false;
         // Canonical: a link inside the folder does not lead out of it unseen.
-        QFileInfo info(page.toLocalFile());
-        QString path = info.canonicalFilePath();
-        if (path.isEmpty())
-            path = QDir::cleanPath(info.absoluteFilePath());
-        return path.startsWith(m_startFolder);
+        const QString path = comparablePath(page.toLocalFile());
+        for (const QString &folder : m_startFolders) {
+            if (path.startsWith(folder))
+                return true;
+        }
+        return false;
     }
     const QString scheme = page.scheme().toLower();
     if (scheme != u"http" && scheme != u"https")
@@ -67,6 +101,15 @@ bool PageTrust::IsTrusted(const QUrl &page) const
             return true;
     }
     return false;
+}
+
+bool WebCallPolicy::IsWebAddress(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (!startsWithWebScheme(t))
+        return false;
+    const QUrl url(t);
+    return url.isValid() && !url.host().isEmpty();
 }
 
 std::optional<QUrl> PageTrust::ParseOrigin(const QString &text, QString *error)
@@ -147,8 +190,17 @@ WebCallPolicy::Verdict WebCallPolicy::Check(const QString &name,
             return refuse(QStringLiteral("an untrusted page cannot print or write files"));
         return verdict;
     }
-    if (entry->paramCount() == 1 && entry->param(0) == control::ParamKind::Text
-        && isLocalName(text(0)))
-        return refuse(QStringLiteral("an untrusted page cannot read local files"));
+    if (entry->paramCount() == 1 && entry->param(0) == control::ParamKind::Text) {
+        const QString name = text(0);
+        if (IsWebAddress(name))
+            return verdict;
+        // The home is where relative names are read from: for an untrusted
+        // page only a web address, so that "../x" never walks the host's disk.
+        if (method == u"SetHomePath")
+            return refuse(QStringLiteral("an untrusted page's home can only be an http(s) "
+                                         "address"));
+        if (isLocalName(name) || !m_webHome)
+            return refuse(QStringLiteral("an untrusted page cannot read local files"));
+    }
     return verdict;
 }

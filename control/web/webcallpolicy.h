@@ -13,7 +13,8 @@
 
 #include <optional>
 
-// Which pages are trusted: decided once per document from its address.
+// Which pages are trusted: decided per document from the address it was
+// committed with (never from an address being navigated to).
 class PageTrust
 {
 public:
@@ -21,6 +22,10 @@ public:
     // address); `origins`: the --trust values, already checked by ParseOrigin.
     PageTrust(const QUrl &startPage, const QList<QUrl> &origins);
 
+    // A local page is trusted when its canonical path lies in the start
+    // page's folder (that folder taken canonical, and the folder of the file
+    // a linked start page leads to); a file: address naming a host is a
+    // network share, not a local page, and never trusted.
     bool IsTrusted(const QUrl &page) const;
 
     // A --trust value as an origin (scheme, host and port, nothing after the
@@ -28,7 +33,7 @@ public:
     static std::optional<QUrl> ParseOrigin(const QString &text, QString *error);
 
 private:
-    QString m_startFolder;  // absolute, ends in "/"; empty for a remote start page
+    QStringList m_startFolders;  // canonical, each ends in "/"; none for a remote start page
     QList<QUrl> m_origins;
 };
 
@@ -44,8 +49,17 @@ public:
     // Calls waiting while the control is busy with a dialog.
     static constexpr int kMaxWaitingCalls = 1000;
 
-    explicit WebCallPolicy(bool trusted = false) : m_trusted(trusted) {}
+    // `webHome`: the page's own home (WebHost::HomeOf) is an http(s) address,
+    // so that relative names an untrusted page gives reach its server; for
+    // an untrusted page with a local home they would read the host's files.
+    explicit WebCallPolicy(bool trusted = false, bool webHome = true)
+        : m_trusted(trusted), m_webHome(webHome)
+    {
+    }
     bool trusted() const { return m_trusted; }
+
+    // An absolute http or https address.
+    static bool IsWebAddress(const QString &text);
 
     struct Verdict {
         bool allowed = true;
@@ -57,4 +71,5 @@ public:
 
 private:
     bool m_trusted;
+    bool m_webHome;
 };

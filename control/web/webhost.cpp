@@ -1,5 +1,7 @@
 #include "control/web/webhost.h"
 
+#include "platform/http.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QVBoxLayout>
@@ -71,11 +73,13 @@ WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
     page->setWebChannel(channel, QWebEngineScript::MainWorld);
     page->scripts().insert(bridgeScript());
 
-    connect(page, &QWebEnginePage::loadingChanged, this,
-            [this](const QWebEngineLoadingInfo &info) {
-                if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus)
-                    documentStarts(info.url());
-            });
+    // The page's url() is the committed document's: a navigation that has
+    // only started leaves it as it is. Each call checks it again (the
+    // bridge's document check), so no call is served under another
+    // document's trust, whatever order the signals come in.
+    connect(page, &QWebEnginePage::urlChanged, this, [this] { followDocument(); });
+    connect(page, &QWebEnginePage::loadingChanged, this, [this] { followDocument(); });
+    m_bridge->SetDocumentCheck([this] { followDocument(); });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!m_startLoaded) {
             m_startLoaded = true;
@@ -90,9 +94,11 @@ WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
 
 WebHost::~WebHost()
 {
-    // The page refers to the profile: it goes first.
-    delete m_view;
+    // The page refers to the profile: it goes first (and its last signals
+    // find no view to follow).
+    QWebEngineView *view = m_view;
     m_view = nullptr;
+    delete view;
 }
 
 QString WebHost::HomeOf(const QUrl &page)
@@ -107,19 +113,27 @@ QString WebHost::HomeOf(const QUrl &page)
     return folder.toString(QUrl::FullyEncoded);
 }
 
-void WebHost::documentStarts(const QUrl &url)
+void WebHost::followDocument()
 {
-    // A jump within the document keeps its controls.
-    if (withoutFragment(url) == withoutFragment(m_document) && m_bridge->controlCount() > 0)
+    if (!m_view)
         return;
+    const QUrl url = m_view->page()->url();
+    // A jump within the document keeps its controls; nothing committed yet
+    // (the empty page before the start page) has none to serve.
+    if (url.isEmpty()
+        || (m_haveDocument && withoutFragment(url) == withoutFragment(m_document)))
+        return;
+    m_haveDocument = true;
     m_document = url;
     const bool trusted = m_trust.IsTrusted(url);
     if (m_options.log) {
         m_options.log(QStringLiteral("page: %1 (%2)")
-                          .arg(url.toString(), trusted ? QStringLiteral("trusted")
-                                                       : QStringLiteral("untrusted")));
+                          .arg(platform::UrlForLog(url.toString()),
+                               trusted ? QStringLiteral("trusted")
+                                       : QStringLiteral("untrusted")));
     }
-    m_bridge->Reset(WebCallPolicy(trusted), HomeOf(url));
+    const QString home = HomeOf(url);
+    m_bridge->Reset(WebCallPolicy(trusted, WebCallPolicy::IsWebAddress(home)), home);
 }
 
 void WebHost::Open()

@@ -1,7 +1,10 @@
 #pragma once
 // The web host's window: a web view whose pages reach the control through the
 // web channel. Every document gets the bridge script at its creation; the
-// document's address decides what its controls may do (PageTrust).
+// address the document was committed with decides what its controls may do
+// (PageTrust), checked again for every call: a navigation that starts and
+// never commits (stopped, answered 204, a download), a redirect or a page
+// moving on during its own load never lends one page's trust to another.
 
 #include "control/web/webbridge.h"
 #include "control/web/webcallpolicy.h"
@@ -46,7 +49,9 @@ signals:
     void startPageLoaded(bool ok);
 
 private:
-    void documentStarts(const QUrl &url);
+    // The page's committed document is not the one the bridge serves: its
+    // controls go and its trust and home come from the committed address.
+    void followDocument();
 
     Options m_options;
     PageTrust m_trust;
@@ -54,5 +59,6 @@ private:
     QWebEngineView *m_view = nullptr;
     WebBridge *m_bridge = nullptr;
     QUrl m_document;
+    bool m_haveDocument = false;
     bool m_startLoaded = false;
 };

@@ -2,8 +2,6 @@
 
 #include "engine/base/pagenumberformat.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 constexpr int kMaxFields = 2;
@@ -19,19 +17,30 @@ bool IsValidPageNumberFormat(const QString &format)
 {
     if (format.isEmpty() || !format.contains(u'%'))
         return false;
-    // Every "%" starts "%%", a "%d" conversion, or something refused.
-    static const QRegularExpression token(QStringLiteral("%%|%[-0]*[0-9]*d|%"));
+    // Every "%" starts "%%", a "%d" conversion ("%", flags "-" and "0", width
+    // digits, "d"), or something refused. Scanned unit by unit, as the
+    // expansion reads it: text that is not valid UTF-16 (a lone surrogate)
+    // is checked like any other.
     int fields = 0;
-    QRegularExpressionMatchIterator it = token.globalMatch(format);
-    while (it.hasNext()) {
-        const QString match = it.next().captured(0);
-        if (match == QLatin1String("%%"))
+    const qsizetype n = format.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        if (format[i] != u'%')
             continue;
-        if (match.size() == 1 || ++fields > kMaxFields)
+        if (i + 1 < n && format[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        while (j < n && (format[j] == u'-' || format[j] == u'0'))
+            ++j;
+        while (j < n && format[j] >= u'0' && format[j] <= u'9')
+            ++j;
+        if (j >= n || format[j] != u'd' || ++fields > kMaxFields)
             return false;
         // A zero-padded field has exactly one width digit: "%03d", never "%0d".
-        if (match[1] == u'0' && match.size() != 4)
+        if (format[i + 1] == u'0' && j - i + 1 != 4)
             return false;
+        i = j;
     }
     return true;
 }

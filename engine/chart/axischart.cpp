@@ -427,6 +427,44 @@ void ClipSaver::clipTo(const RECT &logical, int growX, int growY)
 }
 
 
+namespace {
+
+// The part of a polygon inside a box (edges included), cut one side at a
+// time: inside a convex box every point keeps the polygon's winding.
+std::vector<POINT> polygonInside(std::vector<POINT> polygon, const RECT &box)
+{
+    for (int side = 0; side < 4 && !polygon.empty(); ++side) {
+        const bool vertical = side >= 2;  // a top or bottom side: y is compared
+        const double limit = side == 0 ? box.left : side == 1 ? box.right
+                             : side == 2 ? box.top : box.bottom;
+        const bool below = side == 1 || side == 3;  // keep values up to the limit
+        const auto along = [vertical](const POINT &p) { return double(vertical ? p.y : p.x); };
+        const auto inside = [&](const POINT &p) {
+            return below ? along(p) <= limit : along(p) >= limit;
+        };
+        std::vector<POINT> kept;
+        kept.reserve(polygon.size() + 4);
+        for (size_t i = 0; i < polygon.size(); ++i) {
+            const POINT &from = polygon[(i + polygon.size() - 1) % polygon.size()];
+            const POINT &to = polygon[i];
+            if (inside(from) != inside(to)) {
+                const double t = (limit - along(from)) / (along(to) - along(from));
+                const LONG across = LONG(std::llround(
+                    vertical ? from.x + t * (double(to.x) - from.x)
+                             : from.y + t * (double(to.y) - from.y)));
+                kept.push_back(vertical ? POINT{across, LONG(limit)}
+                                        : POINT{LONG(limit), across});
+            }
+            if (inside(to))
+                kept.push_back(to);
+        }
+        polygon.swap(kept);
+    }
+    return polygon;
+}
+
+} // namespace
+
 void ClipSaver::clipToPolygon(const POINT *logical, int count)
 {
     std::vector<POINT> points(logical, logical + std::max(count, 0));
@@ -436,6 +474,15 @@ void ClipSaver::clipToPolygon(const POINT *logical, int count)
         RECT r{p.x, p.y, p.x, p.y};
         PreviewRectToScreen(m_dc, &r);
         p = {r.left, r.top};
+    }
+    // Nothing outside the clip in force (the page, without another) is drawn:
+    // the polygon is cut to it first, so that a web far larger than the page
+    // (a chart rectangle of any size the form gives) makes a region of the
+    // page's size, not one of tens of thousands of rows.
+    if (m_kind == SIMPLEREGION || m_kind == COMPLEXREGION) {
+        const RECT box = LogicalToClipRect(m_dc, m_saved);
+        points = polygonInside(std::move(points),
+                               RECT{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1});
     }
     CRgn region;
     if (points.size() >= 3)

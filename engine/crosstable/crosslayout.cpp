@@ -88,9 +88,28 @@ void CClossTblObj::CalcVisibleRange()
     // half-width character.
     CellWidth = s.WIDTH > 0 ? s.WIDTH : (FontHeight + 1) / 2;
     RowPitch = FontHeight + 2 * s.SpDot;
-    Page1Rows = RowPitch > 0 ? std::max(0, (s.endline + s.pnt.y - s.TytlHi) / RowPitch) : 0;
-    NextPageRows =
-        RowPitch > 0 ? std::max(0, (s.nextendline + s.nextpnt.y - s.TytlHi) / RowPitch) : 0;
+    // Bounded by the paper, so that no end line makes a page of millions of
+    // empty positions to draw.
+    const auto rows = [this](bool first) {
+        return RowPitch > 0
+                   ? int(std::max(0LL, (1LL * AreaDepth(first) - s.TytlHi) / RowPitch))
+                   : 0;
+    };
+    Page1Rows = rows(true);
+    NextPageRows = rows(false);
+}
+
+int CClossTblObj::EndLine(bool firstLayout) const
+{
+    return std::clamp(firstLayout ? s.endline : s.nextendline, -crosslimits::kMaxPaperDepth,
+                      crosslimits::kMaxPaperDepth);
+}
+
+int CClossTblObj::AreaDepth(bool firstLayout) const
+{
+    const long long depth = 1LL * EndLine(firstLayout) + (firstLayout ? s.pnt.y : s.nextpnt.y);
+    return int(std::clamp<long long>(depth, -crosslimits::kMaxPaperDepth,
+                                     crosslimits::kMaxPaperDepth));
 }
 
 void CClossTblObj::PreparePages()
@@ -257,7 +276,7 @@ int CClossTblObj::GetPageHeight(int page) const
 {
     const int tail = s.Taile_High == -1 ? RowPitch : s.Taile_High;
     if (page < 1 || page > int(PageList.size()))
-        return std::max(1, s.endline + s.pnt.y);
+        return std::max(1, AreaDepth(true));
     const PAGEINF &p = PageList[size_t(page - 1)];
     return s.TytlHi + tail + p.RowCount * RowPitch;
 }
@@ -290,8 +309,7 @@ int CClossTblObj::RowsPerPage(int page, int blockHeight) const
     if (!s.Orikaesi || blockHeight <= 0)
         return 1;
     const int tail = s.Taile_High == -1 ? RowPitch : s.Taile_High;
-    const int area =
-        UsesFirstLayout(page) ? s.endline + s.pnt.y : s.nextendline + s.nextpnt.y;
+    const int area = AreaDepth(UsesFirstLayout(page));
     return std::max(1, (area + tail) / blockHeight);
 }
 
@@ -445,7 +463,7 @@ int CClossTblObj::Paginate(int restartGroups)
         const int top = !firstPage ? s.nextpnt.y
                         : first == 0 && SubLinkTop ? *SubLinkTop
                                                    : s.pnt.y;
-        const int limit = firstPage ? s.endline : s.nextendline;
+        const int limit = EndLine(firstPage);
         const int maxRows = std::max(1, firstPage ? Page1Rows : NextPageRows);
         int remaining = s.TytlHi - top;
         int b = first, shown = 0;

@@ -146,6 +146,11 @@ public:
     // ---- layout and pagination
     // Measures the font into a character cell and a row pitch.
     void CalcVisibleRange();
+    // "endline" or "nextendline" within the paper.
+    int EndLine(bool firstLayout) const;
+    // The depth from the layout's top ("pnt" or "nextpnt") to its end line,
+    // within the paper: the rows a page can hold follow from it.
+    int AreaDepth(bool firstLayout) const;
     void PreparePages();
     // Copies the repeating group's widths over every instance, then gives
     // each column its column page within `pageWidth` (0.01 mm; 0 = no limit).

@@ -20,6 +20,9 @@ constexpr int kSplits = 10;           // column split points
 constexpr int kExtraRows = 5;         // extra total rows
 constexpr int kLevels = 8;            // total levels
 constexpr int kSegments = 4;          // segments of a level
+// The deepest page (0.1 mm): 200 inches, the most a PDF page holds. A
+// table's area ends within it, whatever its end lines say.
+constexpr int kMaxPaperDepth = 50800;
 } // namespace crosslimits
 
 // One extra total row: rows whose text in the fixed column ends with `text`.

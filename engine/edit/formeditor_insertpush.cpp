@@ -423,7 +423,7 @@ POINT FormEditor::InsertAndPush(int modeCode, POINT point, int direction, SIZE *
         if (length != 0)
             continue;
         const auto it = std::find_if(lists.groups.begin(), lists.groups.end(),
-                                     [slot](const GRPMOVEINFO &g) { return g.slot == slot; });
+                                     [slot = slot](const GRPMOVEINFO &g) { return g.slot == slot; });
         if (it != lists.groups.end()) {
             answer = POINT{it->rect.left, it->rect.top};
             anchored = true;

@@ -856,7 +856,10 @@ ImageError readImageFile(const QString &path, QByteArray *bytes)
     // decoder takes), as they did for any file that does not decode.
     {
         QFile file(path);
-        if (!platform::notRegularFileReason(path).isEmpty() || !file.open(QIODevice::ReadOnly))
+        // Unbuffered: a buffered file would read its buffer's worth (16 kB)
+        // to hand back the header's 64 bytes.
+        if (!platform::notRegularFileReason(path).isEmpty()
+            || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
             return ImageError::CannotOpen;
         QByteArray header = file.read(kImageHeaderBytes);
         if (sniffImageFormat(header) == ImageFormat::Unknown) {

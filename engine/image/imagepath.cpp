@@ -137,9 +137,9 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
         ResolvedImagePath local = checkLocalFile(clean);
         if (local.status != ImagePathStatus::Local || !folders.confineAbsolute)
             return local;
-        // Links count by where they lead: the real path decides.
-        if (liesIn(local.path, folders.formFolder) || liesIn(local.path, folders.folder)
-            || (!folders.folder2.isEmpty() && liesIn(local.path, folders.folder2)))
+        // Links count by where they lead: the real path decides. The image
+        // folders are named by the form itself, so they widen nothing.
+        if (liesIn(local.path, folders.formFolder))
             return local;
         return {ImagePathStatus::Refused, QString()};
     }
@@ -174,6 +174,10 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
     const QString realFolder = QFileInfo(folder).canonicalFilePath();
     const QString realFile = QFileInfo(local.path).canonicalFilePath();
     if (realFolder.isEmpty() || !realFile.startsWith(realFolder + QLatin1Char('/')))
+        return {ImagePathStatus::Refused, QString()};
+    // The folder itself is the form's text: "/etc" with the name "shadow"
+    // reads nothing outside the form's folder.
+    if (folders.confineAbsolute && !liesIn(local.path, folders.formFolder))
         return {ImagePathStatus::Refused, QString()};
     return local;
 }

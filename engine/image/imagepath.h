@@ -6,8 +6,8 @@
 //    ".." or a symbolic link that would lead out of that folder is refused;
 //  - an absolute name is accepted only when it is an existing local regular
 //    file; where the folders are confining (the form's image list and its
-//    template image), only when its real path also lies in the form's folder
-//    or one of its image folders;
+//    template image, whose folders the form names itself), any local name,
+//    relative or absolute, only when its real path lies in the form's folder;
 //  - device files, pipes, folders and the kernel's pseudo file systems are
 //    refused; characters that no path of a form may hold are refused;
 //  - drive letters and \\server names cannot be reached here: not found;
@@ -24,7 +24,8 @@ struct ImageFolders {
     bool useFolder2 = false;  // the engine's run-time folder switch
     bool allowUrls = false;   // only the control turns this on
     QString formFolder;       // the form's own folder, absolute; empty when unknown
-    // Absolute names must lie (real path) in formFolder, folder or folder2.
+    // Every local name must lie (real path) in formFolder: the image folders
+    // are the form's own text and widen nothing.
     bool confineAbsolute = false;
 };
 

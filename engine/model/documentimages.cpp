@@ -37,6 +37,10 @@ imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
     if (!doc.header.m_strFormPath.isEmpty())
         folders.formFolder =
             QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();
+    else if (!doc.header.m_szFormFolder.isEmpty() && !platform::isHttpUrl(doc.header.m_szFormFolder))
+        // Read without a path of its own (as the reader does before the
+        // engine names it): the folder the reader found it in.
+        folders.formFolder = platform::toSlashes(doc.header.m_szFormFolder);
     return folders;
 }
 

@@ -551,6 +551,14 @@ int render(const QCommandLineParser &parser)
         if (exitCode)
             return exitCode;
     } else if (parser.isSet(kTestDataOption)) {
+        // A database the test data could not be read from is a warning, one
+        // line per failure; the page is drawn as the designer shows it.
+        static FunctionDiagnostics databaseWarnings([in](const Diagnostic &diagnostic) {
+            if (diagnostic.code.startsWith(QStringLiteral("database.")))
+                std::fprintf(stderr, "formtool render: warning: %s: database not read: %s\n",
+                             in.toUtf8().constData(), diagnostic.text.toUtf8().constData());
+        });
+        engine.SetDiagnostics(&databaseWarnings);
         pageImage = renderWithTestData(engine, in, *dpi);
     } else {
         pageImage = RenderFirstPage(engine, *dpi);

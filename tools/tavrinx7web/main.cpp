@@ -13,6 +13,7 @@
 #include "control/window/controldialogs.h"
 #include "control/window/previewwind.h"
 #include "control/window/tavrinxwidget.h"
+#include "platform/http.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 
@@ -141,7 +142,8 @@ int main(int argc, char **argv)
     QObject::connect(&host, &WebHost::startPageLoaded, &host, [&](bool ok) {
         if (!ok) {
             loaded = false;
-            writeLine(QStringLiteral("tavrinx7web: cannot load %1").arg(pageArgument));
+            writeLine(QStringLiteral("tavrinx7web: cannot load %1")
+                          .arg(platform::UrlForLog(pageArgument)));
             host.close();
         }
     });

@@ -140,6 +140,26 @@ TEST_F(ControlTest, SubFormBeforeStartKeepsItsOwnPath)
     EXPECT_EQ(c.m_Reports[0].formName, QStringLiteral("invoice.qvf"));
 }
 
+// A sub-form that is not there (a local name, or an address that does not
+// answer) keeps the open form: the run goes on with it, with no message.
+TEST_F(ControlTest, AMissingSubFormKeepsTheOpenForm)
+{
+    for (const char *missing : {"nosuch.qvf", "http://127.0.0.1:9/nosuch.qvf"}) {
+        SCOPED_TRACE(missing);
+        CTavrinXCtrl c;
+        c.m_bAllowPlainHttp = true;
+        call(c, QStringLiteral("SetHomePath"), {kData});
+        c.Start();
+        ASSERT_TRUE(call(c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")}).toBool());
+        call(c, QStringLiteral("setSubForm"), {QString::fromUtf8(missing)});
+        EXPECT_EQ(c.m_strFormName, QStringLiteral("invoice.qvf"));
+        EXPECT_TRUE(call(c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")}).toBool());
+        EXPECT_TRUE(call(c, QStringLiteral("printReport"), {-1}).toBool());
+        EXPECT_GE(c.m_Engine.GetPageCount(0), 2);
+        EXPECT_TRUE(c.m_shownMessages.isEmpty()) << c.m_shownMessages.join(u'|').toStdString();
+    }
+}
+
 // ---- script methods after start -------------------------------------------------
 
 TEST_F(ControlTest, MethodResultsAndMessages)

@@ -9,7 +9,10 @@
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -46,7 +49,7 @@ struct Page {
     explicit Page(bool trusted = true, const QString &home = testsupport::DataPath("/control"))
         : bridge(&surface, &dialogs)
     {
-        bridge.Reset(WebCallPolicy(trusted), home);
+        bridge.Reset(WebCallPolicy(trusted, WebCallPolicy::IsWebAddress(home)), home);
         bridge.SetLog([this](const QString &line) { log.append(line); });
         QObject::connect(&bridge, &WebBridge::answered,
                          [this](int call, const QVariant &result, const QString &error) {
@@ -168,7 +171,8 @@ TEST(WebBridge, TheElementsRectangleBecomesTheControlsAndANewDocumentDropsIt)
 
 TEST(WebBridge, AnUntrustedPageNeitherWritesNorClosesTheHost)
 {
-    Page page(false);
+    // Its home is its server's folder (nothing listens there).
+    Page page(false, QStringLiteral("https://127.0.0.1:9/forms/"));
     QWidget window;
     page.bridge.SetHostWindow(&window);
     page.bridge.create(1);
@@ -190,6 +194,53 @@ TEST(WebBridge, AnUntrustedPageNeitherWritesNorClosesTheHost)
     page.start();
     EXPECT_TRUE(page.bridge.control(1)->control().LastWritten().isEmpty());
     EXPECT_FALSE(page.bridge.control(1)->quitPending());
+}
+
+// The host's document check runs before each create and call: when it finds
+// another document committed (and resets the bridge), a call of the old one
+// finds no control and no call is served under the old document's trust.
+TEST(WebBridge, ACallAfterTheDocumentChangedFindsNoControl)
+{
+    Page page;
+    page.bridge.create(1);
+    page.call(1, QStringLiteral("setPreviewZoom"), {100});
+    ASSERT_EQ(page.answers.size(), 1u);
+    EXPECT_TRUE(page.answers[0].error.isEmpty());
+    int checks = 0;
+    page.bridge.SetDocumentCheck([&] {
+        if (++checks == 1)
+            page.bridge.Reset(WebCallPolicy(false), QStringLiteral("https://example.com/"));
+    });
+    page.call(2, QStringLiteral("setCommand"),
+              {QStringLiteral("process"), QStringLiteral("ShutDown"), QString(), QString(),
+               QString()});
+    ASSERT_EQ(page.answers.size(), 2u);
+    EXPECT_TRUE(page.answers[1].error.contains(QStringLiteral("no control")))
+        << page.answers[1].error.toStdString();
+    // The new document's own control is untrusted.
+    page.bridge.create(1);
+    page.call(3, QStringLiteral("setCommand"),
+              {QStringLiteral("process"), QStringLiteral("ShutDown"), QString(), QString(),
+               QString()});
+    ASSERT_EQ(page.answers.size(), 3u);
+    EXPECT_EQ(page.answers[2].result, QVariant(false));
+    EXPECT_EQ(checks, 3);
+}
+
+// The call log shows a long argument cut, and an address without its user
+// information and query.
+TEST(WebBridge, TheCallLogIsBoundedAndShowsNoCredentials)
+{
+    Page page;
+    page.bridge.create(1);
+    page.call(1, QStringLiteral("open"), {QString(50000, u'x')});
+    page.call(2, QStringLiteral("setData"),
+              {QStringLiteral("https://user:SECRET@example.com/a.csv?token=T")});
+    ASSERT_EQ(page.log.size(), 2);
+    EXPECT_LT(page.log[0].size(), 400) << page.log[0].left(300).toStdString();
+    EXPECT_TRUE(page.log[0].contains(QStringLiteral("(50000 characters)")));
+    EXPECT_EQ(page.log[1],
+              QStringLiteral("call setData(\"https://example.com/a.csv\") = TRUE"));
 }
 
 struct PolicyRow {
@@ -258,6 +309,19 @@ INSTANTIATE_TEST_SUITE_P(
                   kFalse},
         PolicyRow{"UntrustedRelativeForm", false, "open", {QStringLiteral("qvf/a.qvf")}, true,
                   {}},
+        PolicyRow{"UntrustedParentForm", false, "open", {QStringLiteral("../../a.qvf")}, true,
+                  {}},
+        PolicyRow{"UntrustedRelativeHome", false, "SetHomePath", {QStringLiteral("../secret")},
+                  false, kFalse},
+        PolicyRow{"UntrustedHomeUpAndOut", false, "SetHomePath",
+                  {QStringLiteral("../../../../../../../../")}, false, kFalse},
+        PolicyRow{"UntrustedEmptyHome", false, "SetHomePath", {QString()}, false, kFalse},
+        PolicyRow{"UntrustedWebHome", false, "sethomepath",
+                  {QStringLiteral("https://example.com/forms/")}, true, {}},
+        PolicyRow{"UntrustedHostlessWebHome", false, "SetHomePath",
+                  {QStringLiteral("http:///etc")}, false, kFalse},
+        PolicyRow{"TrustedRelativeHome", true, "SetHomePath", {QStringLiteral("../forms")}, true,
+                  {}},
         PolicyRow{"UntrustedHttpsData", false, "setData2",
                   {QStringLiteral("https://example.com/a.csv")}, true, {}},
         PolicyRow{"TrustedPdfPath", true, "setCommand",
@@ -267,6 +331,23 @@ INSTANTIATE_TEST_SUITE_P(
         PolicyRow{"TrustedDirectPrint", true, "PrintReport", {2}, true, {}},
         PolicyRow{"TrustedLocalForm", true, "open", {QStringLiteral("/srv/a.qvf")}, true, {}}),
     [](const ::testing::TestParamInfo<PolicyRow> &info) { return info.param.name; });
+
+// An untrusted page whose own home is local (a file page outside the start
+// folder) gives no relative names: they would read the host's files.
+TEST(WebCallPolicy, AnUntrustedPageWithALocalHomeNamesOnlyAddresses)
+{
+    const WebCallPolicy policy(false, false);
+    for (const char *method : {"open", "setData", "setData6", "setArchiveData", "setSubForm"}) {
+        SCOPED_TRACE(method);
+        EXPECT_FALSE(policy.Check(QString::fromUtf8(method), {QStringLiteral("a.qvf")}).allowed);
+        EXPECT_FALSE(policy.Check(QString::fromUtf8(method), {QString()}).allowed);
+        EXPECT_TRUE(policy.Check(QString::fromUtf8(method),
+                                 {QStringLiteral("https://example.com/a.qvf")})
+                        .allowed);
+    }
+    EXPECT_TRUE(WebCallPolicy(true, false).Check(QStringLiteral("open"),
+                                                 {QStringLiteral("a.qvf")}).allowed);
+}
 
 TEST(WebCallPolicy, OversizedCallsAreErrorsForEveryPage)
 {
@@ -312,6 +393,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TrustRow{"FolderWithTheSamePrefix", "file:///srv/pages2/a.html", false},
                       TrustRow{"ParentFolder", "file:///srv/a.html", false},
                       TrustRow{"UpAndOut", "file:///srv/pages/../secret/a.html", false},
+                      TrustRow{"NetworkShareOfTheSamePath", "file://srv/pages/l", false},
+                      TrustRow{"LocalHostShare", "file://localhost/srv/pages/a.html", false},
+                      TrustRow{"DoubledSlash", "file:///srv//pages/a.html", true},
                       TrustRow{"TrustedOrigin", "https://intra.example/forms/a.html", true},
                       TrustRow{"TrustedOriginOtherCase", "https://INTRA.example/a.html", true},
                       TrustRow{"OtherPort", "https://intra.example:8443/a.html", false},
@@ -328,6 +412,33 @@ TEST(PageTrust, ARemoteStartPageTrustsNoLocalFile)
     const PageTrust trust(QUrl(QStringLiteral("https://intra.example/a.html")), {});
     EXPECT_FALSE(trust.IsTrusted(QUrl::fromLocalFile(QStringLiteral("/tmp/a.html"))));
     EXPECT_FALSE(trust.IsTrusted(QUrl(QStringLiteral("https://intra.example/b.html"))));
+}
+
+// A start page reached through a link (A/link.html -> B/page.html): the page
+// and the start folder are both compared canonical, so the start page and its
+// neighbours in either folder are trusted, and nothing else.
+TEST(PageTrust, AStartPageThroughALinkIsTrusted)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString a = dir.filePath(QStringLiteral("A")), b = dir.filePath(QStringLiteral("B"));
+    ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+    for (const QString &path : {b + QStringLiteral("/page.html"), a + QStringLiteral("/next.html"),
+                                dir.filePath(QStringLiteral("outside.html"))}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(b + QStringLiteral("/page.html"), a + QStringLiteral("/link.html")));
+    const QUrl start = QUrl::fromLocalFile(a + QStringLiteral("/link.html"));
+    const PageTrust trust(start, {});
+    EXPECT_TRUE(trust.IsTrusted(start));
+    EXPECT_TRUE(trust.IsTrusted(QUrl::fromLocalFile(b + QStringLiteral("/page.html"))));
+    EXPECT_TRUE(trust.IsTrusted(QUrl::fromLocalFile(a + QStringLiteral("/next.html"))));
+    EXPECT_FALSE(trust.IsTrusted(QUrl::fromLocalFile(dir.filePath(QStringLiteral("outside.html")))));
+    // The folder itself through a link: the same.
+    ASSERT_TRUE(QFile::link(a, dir.filePath(QStringLiteral("linked"))));
+    const QUrl viaFolder = QUrl::fromLocalFile(dir.filePath(QStringLiteral("linked/next.html")));
+    EXPECT_TRUE(PageTrust(viaFolder, {}).IsTrusted(viaFolder));
 }
 
 TEST(PageTrust, OriginsAreOnlySchemeHostAndPort)

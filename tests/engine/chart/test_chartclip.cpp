@@ -24,6 +24,11 @@ struct ClipRig {
     {
         dc.AttachDC(&gdi);
         dc.SetMapMode(MM_TEXT);
+        // A clip in force larger than the cut square: the square alone
+        // bounds these polygons.
+        CRgn wide;
+        wide.CreateRectRgn(kLow - 4096, kLow - 4096, kHigh + 4096, kHigh + 4096);
+        gdi.SelectClipRgn(&wide);
     }
     // The device clip box after clipping to the polygon (logical units).
     RECT clipBoxAfter(std::vector<POINT> polygon)
@@ -72,5 +77,40 @@ TEST_P(ChartClip, PolygonBecomesABoundedRegion)
 
 INSTANTIATE_TEST_SUITE_P(Polygons, ChartClip, ::testing::ValuesIn(kCases),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// On a page, a web far larger than the page becomes a region no larger than
+// the clip in force (the page): a huge chart rectangle costs what the page does.
+TEST(ChartClipOnAPage, AHugeWebIsCutToTheClipInForce)
+{
+    platform::RecordingDC gdi;  // A4 at 254 dpi: 2100 x 2970
+    CFDC dc;
+    dc.AttachDC(&gdi);
+    dc.SetMapMode(MM_TEXT);
+    const std::vector<POINT> web = {
+        {1000, -999999}, {999999, 1000}, {1000, 999999}, {-999999, 1000}};
+    {
+        axischart::ClipSaver clip(&dc);
+        clip.clipToPolygon(web.data(), int(web.size()));
+        RECT box{};
+        gdi.GetClipBox(&box);
+        EXPECT_GE(box.left, -1);
+        EXPECT_GE(box.top, -1);
+        EXPECT_LE(box.right, 2102);
+        EXPECT_LE(box.bottom, 2972);
+        // The page's corners lie inside the web: the whole page is covered.
+        EXPECT_GE(box.right - box.left, 2100);
+        EXPECT_GE(box.bottom - box.top, 2970);
+    }
+    // An ordinary web on the page clips as it is.
+    const std::vector<POINT> small = {{100, 50}, {400, 80}, {250, 300}};
+    axischart::ClipSaver clip(&dc);
+    clip.clipToPolygon(small.data(), int(small.size()));
+    RECT box{};
+    gdi.GetClipBox(&box);
+    EXPECT_EQ(box.left, 101);
+    EXPECT_EQ(box.top, 51);
+    EXPECT_EQ(box.right, 400);
+    EXPECT_EQ(box.bottom, 300);
+}
 
 } // namespace

@@ -58,3 +58,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<LineCase> &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// End lines far below any paper (as a form may hold them) are bounded by the
+// deepest page: the page's empty positions, and so the rules drawn, stay few.
+TEST(CrossEndLines, StopAtTheDeepestPaper)
+{
+    const QString beyond = QStringLiteral("606666666666666666660");
+    CrossSettings s = readLines({QStringLiteral("!\"endline\",") + beyond,
+                                 QStringLiteral("!\"nextendline\",2000000000")});
+    auto t = plainTable(s);
+    t->s.endline = s.endline;
+    t->s.nextendline = s.nextendline;
+    feed(*t, {{QStringLiteral("東"), QStringLiteral("A"), QStringLiteral("1")}});
+    t->Layout(0);
+    // Row pitch 45, titles 100 deep, from -300 and -100 down to the paper's end.
+    EXPECT_EQ(t->Page1Rows, (crosslimits::kMaxPaperDepth - 300 - 100) / 45);
+    EXPECT_EQ(t->NextPageRows, (crosslimits::kMaxPaperDepth - 100 - 100) / 45);
+    platform::RecordingDC gdi;
+    recordSheet(*t, 1, gdi);
+    EXPECT_LT(gdi.calls().size(), size_t(20 * t->Page1Rows));
+    // A form's ordinary end lines are kept as they are.
+    auto plain = plainTable();
+    plain->Layout(0);
+    EXPECT_EQ(plain->Page1Rows, (600 - 300 - 100) / 45);
+}
+
+} // namespace

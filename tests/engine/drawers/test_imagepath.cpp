@@ -134,33 +134,50 @@ TEST_F(ImagePathTest, AbsoluteNamesOnlyForExistingLocalRegularFiles)
             << c.name.toStdString();
 }
 
-// The form's image list and template: absolute names too stay in the form's
-// folder or its image folders, by real path.
-TEST_F(ImagePathTest, ConfiningFoldersKeepAbsoluteNamesInside)
+// The form's image list and template: every local name stays in the form's
+// folder, by real path. The image folders are the form's own text, so a
+// folder it names outside its folder ("/etc" with the name "shadow") widens
+// nothing; one inside it works as before.
+TEST_F(ImagePathTest, ConfiningFoldersKeepEveryNameInTheFormsFolder)
 {
     folders.confineAbsolute = true;
     folders.formFolder = root + "/form";
-    QDir().mkpath(root + "/form");
+    QDir().mkpath(root + "/form/pictures");
     touch(root + "/form/f.png");
+    touch(root + "/form/pictures/p.png");
     QFile::link(root + "/outside.png", root + "/form/away.png");
     struct Case {
         QString name;
         ImagePathStatus status;
     } cases[] = {
-        {images + "/a.png", ImagePathStatus::Local},
-        {root + "/images2/c.png", ImagePathStatus::Local},
         {root + "/form/f.png", ImagePathStatus::Local},
+        {root + "/form/pictures/p.png", ImagePathStatus::Local},
+        {images + "/a.png", ImagePathStatus::Refused},
+        {root + "/images2/c.png", ImagePathStatus::Refused},
         {root + "/outside.png", ImagePathStatus::Refused},
         {root + "/images/../outside.png", ImagePathStatus::Refused},
         {root + "/form/away.png", ImagePathStatus::Refused},
         {images + "/out.png", ImagePathStatus::Refused},
         {"/etc/passwd", ImagePathStatus::Refused},
         {"out.png", ImagePathStatus::Refused},
+        {"a.png", ImagePathStatus::Refused},  // in the named folder, outside the form's
     };
     for (const auto &c : cases)
         EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, c.name).status),
                      statusName(c.status))
             << c.name.toStdString();
+
+    // A folder inside the form's: its names are found; the root named as
+    // the folder finds nothing of the machine.
+    folders.folder = root + "/form/pictures";
+    EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, "p.png").status),
+                 statusName(ImagePathStatus::Local));
+    folders.folder = "/";
+    EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, "etc/passwd").status),
+                 statusName(ImagePathStatus::Refused));
+    folders.folder = "/etc";
+    EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, "passwd").status),
+                 statusName(ImagePathStatus::Refused));
 }
 
 TEST_F(ImagePathTest, SymlinksAreConfinedByWhereTheyLead)

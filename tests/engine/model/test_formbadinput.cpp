@@ -243,4 +243,52 @@ TEST_F(BadInput, TemplateFileStaysInTheFormsFolders)
     }
 }
 
+// The image folders of "@BitmapList" are the form's own text: a folder
+// named outside the form's folder ("/etc" with an entry "shadow", or "/"
+// with an absolute template name) reads nothing there; a folder inside the
+// form's works as before.
+TEST_F(BadInput, ImageFoldersTheFormNamesWidenNothing)
+{
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::green);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("forms/pictures")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("outside")));
+    const QString forms = dir.filePath(QStringLiteral("forms"));
+    const QString outside = dir.filePath(QStringLiteral("outside"));
+    ASSERT_TRUE(picture.save(outside + QStringLiteral("/logo.bmp"), "BMP"));
+    ASSERT_TRUE(picture.save(forms + QStringLiteral("/pictures/logo.bmp"), "BMP"));
+    struct Case {
+        QString folder;
+        QString templateName;
+        bool imageLoaded;
+        int templateLoaded;
+    } cases[] = {
+        {outside, QStringLiteral("logo.bmp"), false, 0},
+        {QStringLiteral("/"), outside + QStringLiteral("/logo.bmp"), false, 0},
+        {QStringLiteral("../outside"), QStringLiteral("../outside/logo.bmp"), false, 0},
+        {QStringLiteral("pictures"), QStringLiteral("pictures/logo.bmp"), true, 1},
+        {forms + QStringLiteral("/pictures"), forms + QStringLiteral("/pictures/logo.bmp"),
+         true, 1},
+    };
+    const QString form = fixtureText(QStringLiteral("normal.txt"));
+    ASSERT_TRUE(form.contains(QStringLiteral("@BitmapList\n\"\",\"\"\n\"logo\",\"logo.png\"")));
+    for (const Case &c : cases) {
+        QString text = form;
+        text.replace(QStringLiteral("@BitmapList\n\"\",\"\"\n\"logo\",\"logo.png\""),
+                     QStringLiteral("@BitmapList\n\"%1\",\"\"\n\"logo\",\"logo.bmp\"")
+                         .arg(c.folder));
+        text.replace(QStringLiteral("\"template.png\""), u'"' + c.templateName + u'"');
+        const QString path = forms + QStringLiteral("/folders.qvf");
+        ASSERT_TRUE(writePackedForm(path, text));
+        auto r = readForm(path);
+        ASSERT_EQ(r->result, 1) << c.folder.toStdString();
+        const auto &list = r->engine->m_doc.imageList.m_images.list;
+        ASSERT_FALSE(list.empty()) << c.folder.toStdString();
+        EXPECT_EQ(list[0].kind != ImageListEntry::Kind::Empty, c.imageLoaded)
+            << c.folder.toStdString();
+        EXPECT_EQ(r->engine->m_doc.underlay.m_bTemplateLoaded, c.templateLoaded)
+            << c.folder.toStdString();
+    }
+}
+
 } // namespace

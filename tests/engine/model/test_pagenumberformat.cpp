@@ -1,3 +1,4 @@
+#include "engine/base/pagenumbercheck.h"
 #include "engine/base/pagenumberformat.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +56,37 @@ TEST(PageFormatSign, NegativeNumbers)
 {
     EXPECT_EQ(FormatPageNumberText(QStringLiteral("%04d"), {-5}), QStringLiteral("-005"));
     EXPECT_EQ(FormatPageNumberText(QStringLiteral("%4d"), {-5}), QStringLiteral("  -5"));
+}
+
+// The check counts the fields the expansion fills, whatever else the text
+// holds: a lone surrogate (not valid UTF-16) hides no third field.
+TEST(PageFormatCheck, AcceptsOnlyWhatExpandsWithTwoFields)
+{
+    const char16_t lone[] = {u'%', u'd', u'%', u'd', u'%', u'd', 0xDC00, 0};
+    const char16_t loneFirst[] = {0xD800, u'%', u'd', 0};
+    const struct {
+        QString format;
+        bool valid;
+    } rows[] = {
+        {QString::fromUtf16(lone), false},
+        {QString::fromUtf16(loneFirst), true},
+        {QStringLiteral("PAGE = %d/%d"), true},
+        {QStringLiteral("%03d%%"), true},
+        {QStringLiteral("%-0-3d"), true},
+        {QStringLiteral("%0d"), false},
+        {QStringLiteral("%012d"), false},
+        {QStringLiteral("%d %d %d"), false},
+        {QStringLiteral("%s"), false},
+        {QStringLiteral("100%"), false},
+        {QStringLiteral("%%"), true},
+        {QStringLiteral("no field"), false},
+    };
+    for (const auto &row : rows) {
+        EXPECT_EQ(IsValidPageNumberFormat(row.format), row.valid) << row.format.toStdString();
+        if (row.valid) {
+            EXPECT_LE(CountPageNumberFields(row.format), 2);
+        }
+    }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "tests/support/testpaths.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -25,11 +26,14 @@ QString serverFolder()
     return QString::fromLocal8Bit(file.readAll()).trimmed();
 }
 
-QString connectionFor(const QString &folder)
+// A form's connection: by default as "reader", a role that may log in and
+// read the table and nothing more (the server's own "postgres" is a superuser,
+// which the reader refuses).
+QString connectionFor(const QString &folder, const QString &user = QStringLiteral("reader"))
 {
     return QStringLiteral("Provider=PostgreSQL OLE DB Provider;Data Source=%1;location=postgres;"
-                          "User ID=postgres")
-        .arg(folder);
+                          "User ID=%2")
+        .arg(folder, user);
 }
 
 class Postgres : public ::testing::Test {
@@ -58,6 +62,12 @@ protected:
                  "'りんご')",
                  "insert into vals values (2, 0.0000000001, false, null, null, null, null, "
                  "1.5, -1, 0, null)",
+                 "do $$ begin if not exists (select from pg_roles where rolname = 'reader') "
+                 "then create role reader login; end if; "
+                 "if not exists (select from pg_roles where rolname = 'filewriter') "
+                 "then create role filewriter login in role pg_write_server_files; end if; "
+                 "end $$",
+                 "grant select on vals to reader, filewriter",
              })
             ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << q.lastError().text().toStdString();
         db.close();
@@ -169,6 +179,112 @@ TEST_F(Postgres, StatementsThatWriteAreRefusedAndWriteNothing)
     check.GetColumnText(QStringLiteral("n"), text, 100);
     EXPECT_EQ(text, QStringLiteral("2"));
     EXPECT_FALSE(QFile::exists(marker));
+}
+
+// A role that reaches the server's files, programs or other sessions runs
+// no form statement unless the setting allows it: one line says why.
+TEST_F(Postgres, APrivilegedRoleIsRefusedUnlessAllowed)
+{
+    struct Row {
+        const char *user;
+        const char *why;
+    } rows[] = {{"postgres", "a superuser"}, {"filewriter", "pg_write_server_files"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.user);
+        CRds reader;
+        reader.SetLimits(RdsLimits{});
+        EXPECT_EQ(reader.Open(connectionFor(folder, QString::fromUtf8(row.user))), 2);
+        EXPECT_TRUE(reader.LastError().contains(QString::fromUtf8(row.why)))
+            << reader.LastError().toStdString();
+        EXPECT_TRUE(reader.LastError().contains(QStringLiteral("AllowPrivilegedRole")));
+        EXPECT_FALSE(reader.LastError().contains(u'\n'));
+        EXPECT_FALSE(reader.IsOpen());
+        RdsLimits allowed;
+        allowed.allowPrivilegedRole = true;
+        reader.SetLimits(allowed);
+        ASSERT_EQ(reader.Open(connectionFor(folder, QString::fromUtf8(row.user))), 0)
+            << reader.LastError().toStdString();
+        EXPECT_EQ(reader.Execute(QStringLiteral("select id from vals"), {}), 0);
+    }
+    CRds plain;
+    plain.SetLimits(RdsLimits{});
+    EXPECT_EQ(plain.Open(connectionFor(folder)), 0) << plain.LastError().toStdString();
+}
+
+// A statement that runs past the timeout is stopped by the server and fails
+// with one line; closing a reader stops what the server still runs for it.
+TEST_F(Postgres, AStatementStopsAtTheTimeout)
+{
+    RdsLimits limits;
+    limits.statementTimeoutSeconds = 1;
+    CRds reader;
+    reader.SetLimits(limits);
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(reader.Execute(QStringLiteral("select pg_sleep(3600)::text as name from (select 1) q"),
+                             {}),
+              -3);
+    EXPECT_LT(timer.elapsed(), 30000);
+    EXPECT_TRUE(reader.LastError().contains(QStringLiteral("timeout")))
+        << reader.LastError().toStdString();
+    EXPECT_FALSE(reader.LastError().contains(u'\n'));
+    // The reader goes on reading under the same limit.
+    ASSERT_EQ(reader.Execute(QStringLiteral("select count(*) as n from vals"), {}), 0)
+        << reader.LastError().toStdString();
+    QString text;
+    reader.GetColumnText(QStringLiteral("n"), text, 100);
+    EXPECT_EQ(text, QStringLiteral("2"));
+    EXPECT_EQ(RdsLimits{}.statementTimeoutSeconds, 60);
+}
+
+// formtool --test-data says what the database did not give, one warning line
+// per failure: a refused role, a statement that fails, a missing database.
+TEST_F(Postgres, FormtoolWarnsOncePerDatabaseFailure)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    struct Row {
+        QString connection;
+        const char *sql;
+        const char *why;
+    } rows[] = {
+        {connectionFor(folder, QStringLiteral("postgres")), "select name from vals", "superuser"},
+        {connectionFor(folder), "select nothing from vals", "nothing"},
+        {connectionFor(folder).replace(QStringLiteral("location=postgres"),
+                                       QStringLiteral("location=none")),
+         "select name from vals", "none"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.why);
+        const QString form = QStringLiteral(
+            "@EditorVer\r\n8.0.0\r\n\r\n"
+            "@DBSet\r\nConnect:%1\r\nsql:%2\r\nname,Name\r\n\r\n"
+            "@Font\r\n\"Arial\",9,P\r\n\r\n"
+            "@Text\r\n\"Name\",100,-100,500,-200,0,0,0,0,0,0,0,0\r\n\r\n")
+                                 .arg(row.connection, QString::fromUtf8(row.sql));
+        const QString formPath = dir.filePath(QStringLiteral("F.qvf"));
+        {
+            QFile file(formPath);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(form.toUtf8());
+            QFile kind(dir.filePath(QStringLiteral("TestData/F.inf")));
+            ASSERT_TRUE(kind.open(QIODevice::WriteOnly));
+            kind.write("0,4\r\n");
+        }
+        QProcess tool;
+        tool.start(testsupport::ToolPath("/formtool"),
+                   {QStringLiteral("render"), formPath, dir.filePath(QStringLiteral("out.png")),
+                    QStringLiteral("--test-data")});
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        const QString log = QString::fromUtf8(tool.readAllStandardError());
+        const QStringList warnings =
+            log.split(u'\n').filter(QStringLiteral("database not read"));
+        ASSERT_EQ(warnings.size(), 1) << log.toStdString();
+        EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(row.why))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("User ID"))) << log.toStdString();
+    }
 }
 
 // The report as it came: a form whose statement hides "commit; begin read

@@ -213,4 +213,204 @@ TEST_F(WebHostRun, AMissingPageIsACommandLineFault)
     EXPECT_TRUE(bad.contains(QStringLiteral("--trust ftp://x"))) << bad.toStdString();
 }
 
+// Pages served from two local servers: `trusted` is named with --trust, the
+// other is not. Each test's pages are made from one pattern with the other
+// server's address filled in; the form and its data are served by both.
+class TwoOrigins : public WebHostRun
+{
+protected:
+    void SetUp() override
+    {
+        WebHostRun::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(trusted.isListening() && other.isListening());
+        for (const char *name : {"control/invoice.qvf", "control/invoice.csv"}) {
+            QFile file(m_dir.filePath(QLatin1String(name)));
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            testsupport::LocalHttpServer::Reply reply;
+            reply.body = file.readAll();
+            trusted.route(QByteArray("/") + name, reply);
+            other.route(QByteArray("/") + name, reply);
+        }
+        pdf = m_dir.filePath(QStringLiteral("written.pdf"));
+    }
+
+    static void page(testsupport::LocalHttpServer &server, const QByteArray &path,
+                     const QString &html)
+    {
+        testsupport::LocalHttpServer::Reply reply;
+        reply.body = html.toUtf8();
+        reply.headers = {{"Content-Type", "text/html; charset=utf-8"}};
+        server.route(path, reply);
+    }
+    static void answer(testsupport::LocalHttpServer &server, const QByteArray &path, int status,
+                       const QByteArray &location = {})
+    {
+        testsupport::LocalHttpServer::Reply reply;
+        reply.status = status;
+        if (!location.isEmpty())
+            reply.headers = {{"Location", location}};
+        server.route(path, reply);
+    }
+    // A page that makes a control and asks it to print its form into `pdf`
+    // and close the host: `before` runs first; when `later` is set, `before`
+    // runs a moment after the page has loaded (the host has seen it loaded)
+    // and the calls wait half a second more (for a navigation `before`
+    // started to settle).
+    QString printingPage(const testsupport::LocalHttpServer &formServer,
+                         const QString &before = {}, bool later = false) const
+    {
+        return QStringLiteral(
+                   "<html><body><div id=\"x\" style=\"width:400px;height:300px\"></div>"
+                   "<script>\n%1\n"
+                   "function calls() {\n"
+                   "  var c = TavrinXHost.create(document.getElementById(\"x\"));\n"
+                   "  c.open(\"%2\"); c.setData(\"%3\");\n"
+                   "  c.setCommand(\"process\", \"ShutDown\", \"\", \"\", \"\");\n"
+                   "  c.setCommand(\"printer\", \"DeviceName\", \"\", \"PDF\", \"%4\");\n"
+                   "  c.PrintReport(2);\n"
+                   "}\n"
+                   "%5\n</script></body></html>")
+            .arg(later ? QString() : before,
+                 formServer.url(QStringLiteral("/control/invoice.qvf")),
+                 formServer.url(QStringLiteral("/control/invoice.csv")), pdf,
+                 later ? QStringLiteral("window.addEventListener(\"load\", function () {\n"
+                                        "  setTimeout(function () {\n%1\n"
+                                        "    setTimeout(calls, 500);\n  }, 300);\n});")
+                             .arg(before)
+                       : QStringLiteral("calls();"));
+    }
+    // Runs the host on `start` with the trusted server named; the run ends
+    // once the control has started (--grab).
+    QString runTrusting(const QString &start)
+    {
+        return run({QStringLiteral("--log-calls"), QStringLiteral("--trust"),
+                    trusted.url(QStringLiteral("/")), start, QStringLiteral("--grab"),
+                    m_dir.filePath(QStringLiteral("grab.png"))});
+    }
+    // What the page at `address` shows when it has no trust: it is logged
+    // untrusted (and never trusted), its calls are refused, nothing is written.
+    void expectNothingTrusted(const QString &log, const QString &address)
+    {
+        EXPECT_TRUE(log.contains(QStringLiteral("page: %1 (untrusted)").arg(address)))
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("page: %1 (trusted)").arg(address)))
+            << log.toStdString();
+        const QStringList made = calls(log);
+        EXPECT_TRUE(made.contains(QStringLiteral(
+            "setCommand(\"process\", \"ShutDown\", \"\", \"\", \"\") = FALSE (an untrusted page "
+            "cannot close the host)")))
+            << log.toStdString();
+        EXPECT_TRUE(made.contains(QStringLiteral(
+            "PrintReport(2) = FALSE (an untrusted page cannot print or write files)")))
+            << log.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(pdf)) << log.toStdString();
+    }
+
+    testsupport::LocalHttpServer trusted;
+    testsupport::LocalHttpServer other;
+    QString pdf;
+};
+
+// An untrusted page starts a navigation to a trusted address that never
+// commits, then makes its calls: they stay the untrusted page's.
+TEST_F(TwoOrigins, ANavigationThatNeverCommitsLendsNoTrust)
+{
+    answer(trusted, "/nothing", 204);
+    const QString away = QStringLiteral("location.href = \"%1\";")
+                             .arg(trusted.url(QStringLiteral("/nothing")));
+    page(other, "/answered.html", printingPage(other, away, true));
+    page(other, "/stopped.html",
+         printingPage(other, away + QStringLiteral(" window.stop();"), true));
+    for (const char *start : {"/answered.html", "/stopped.html"}) {
+        SCOPED_TRACE(start);
+        const QString log = runTrusting(other.url(QLatin1String(start)));
+        expectNothingTrusted(log, other.url(QLatin1String(start)));
+        // The address being navigated to was never a document here.
+        EXPECT_FALSE(log.contains(trusted.url(QStringLiteral("/nothing")))) << log.toStdString();
+    }
+}
+
+// Trust belongs to the document that ends up committed: a trusted address
+// that redirects, or a trusted page that moves on while it loads, hands the
+// other origin's page no trust.
+TEST_F(TwoOrigins, TheCommittedDocumentsOriginDecides)
+{
+    page(other, "/target.html", printingPage(other));
+    answer(trusted, "/redirect", 302, other.url(QStringLiteral("/target.html")).toUtf8());
+    page(trusted, "/moves.html",
+         QStringLiteral("<html><body><script>location.href = \"%1\";</script>"
+                        "<p>moving on</p></body></html>")
+             .arg(other.url(QStringLiteral("/target.html"))));
+    for (const char *start : {"/redirect", "/moves.html"}) {
+        SCOPED_TRACE(start);
+        const QString log = runTrusting(trusted.url(QLatin1String(start)));
+        expectNothingTrusted(log, other.url(QStringLiteral("/target.html")));
+    }
+}
+
+// An untrusted page's home is an address: relative names never reach the
+// folders around the host (the form lies in ../control of its folder).
+TEST_F(TwoOrigins, AnUntrustedPagesRelativeNamesStayOnItsServer)
+{
+    page(other, "/webhost/home.html",
+         QStringLiteral("<html><body><div id=\"x\" style=\"width:400px;height:300px\"></div>"
+                        "<script>var c = TavrinXHost.create(document.getElementById(\"x\"));\n"
+                        "c.SetHomePath(\"../../../../../../../../\");\n"
+                        "c.SetHomePath(\"../control\");\n"
+                        "c.open(\"invoice.qvf\");\n</script></body></html>"));
+    const QString log = runTrusting(other.url(QStringLiteral("/webhost/home.html")));
+    const QStringList made = calls(log);
+    const QString refused = QStringLiteral(
+        " = FALSE (an untrusted page's home can only be an http(s) address)");
+    EXPECT_EQ(made.value(0), QStringLiteral("SetHomePath(\"../../../../../../../../\")") + refused)
+        << log.toStdString();
+    EXPECT_EQ(made.value(1), QStringLiteral("SetHomePath(\"../control\")") + refused)
+        << log.toStdString();
+    // The form is asked of the page's own server, which an untrusted page
+    // may not do over plain http: the local copy beside the host is never read.
+    EXPECT_TRUE(log.contains(QStringLiteral("replay open = FALSE"))) << log.toStdString();
+    EXPECT_NE(m_host.exitCode(), 0);
+}
+
+// Addresses in everything the host writes lose their user information and
+// query, and an argument of any size makes a short line.
+TEST_F(TwoOrigins, TheLogShowsNoCredentialsAndBoundedArguments)
+{
+    const int closed = testsupport::closedLocalPort();
+    page(other, "/secret.html",
+         QStringLiteral("<html><body><div id=\"x\" style=\"width:400px;height:300px\"></div>"
+                        "<script>var c = TavrinXHost.create(document.getElementById(\"x\"));\n"
+                        "c.setData(\"a\".repeat(100000));\n"
+                        "c.open(\"https://user:CALLSECRET@127.0.0.1:%1/f.qvf?token=CALLTOKEN\");\n"
+                        "</script></body></html>")
+             .arg(closed));
+    QString start = other.url(QStringLiteral("/secret.html?token=PAGETOKEN"));
+    start.replace(QStringLiteral("http://"), QStringLiteral("http://user:PAGESECRET@"));
+    const QString log = runTrusting(start);
+    for (const char *secret : {"CALLSECRET", "CALLTOKEN", "PAGESECRET", "PAGETOKEN"})
+        EXPECT_FALSE(log.contains(QLatin1String(secret))) << secret << "\n" << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("page: %1 (untrusted)")
+                                 .arg(other.url(QStringLiteral("/secret.html")))))
+        << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("(100000 characters)) failed: setData: an argument "
+                                            "is at most 4096 characters")))
+        << log.toStdString();
+    for (const QString &line : log.split(u'\n'))
+        EXPECT_LT(line.size(), 1000) << line.left(100).toStdString();
+
+    // A page that cannot be loaded is named the same way, with or without
+    // the call log.
+    const QString unreachable =
+        QStringLiteral("http://user:PAGESECRET@127.0.0.1:%1/x.html?token=PAGETOKEN").arg(closed);
+    const QString failed = run({unreachable});
+    EXPECT_EQ(m_host.exitCode(), 1);
+    EXPECT_TRUE(failed.contains(
+        QStringLiteral("tavrinx7web: cannot load http://127.0.0.1:%1/x.html").arg(closed)))
+        << failed.toStdString();
+    EXPECT_FALSE(failed.contains(QStringLiteral("PAGESECRET"))) << failed.toStdString();
+    EXPECT_FALSE(failed.contains(QStringLiteral("PAGETOKEN"))) << failed.toStdString();
+}
+
 } // namespace
