@@ -11,9 +11,17 @@
 #   xlsx      Ex_, table and cross-table rows: the known cell's value and number
 #             format read with openpyxl
 #   tavrinx7  the row's page calls through the control's command-line host
-#             into a PDF file, read back like the formtool PDF
+#             into a PDF file, read back like the formtool PDF; the known text
+#             stands where formtool's PDF has it, and the second data's text
+#             (after "|") above the main data's (the set's two-data form puts
+#             the second data's table first)
+#   window    every page of each row in the control's window, stepped forward
+#             and back with the page bar (tavrinx7 --window --grab-pages): one
+#             grab per page, each page the same both ways
 #   pelvane   the sample pages written into the set's web folder
-#   web       pages 1, 23 and 24 in the web host: grabs of 1 and 23, 24 prints a PDF
+#   web       pages 1, 23 and 24 in the web host: grabs of 1 and 23, 24 prints a PDF;
+#             every page of each previewed page of more than one page stepped
+#             forward and back with the page bar (tavrinx7web --grab-pages)
 # Usage: scripts/run-sample-set.sh [--kind KIND]... [--gallery]
 #   --gallery renders the README's gallery pages into samples/gallery/.
 # The packed set comes from the build (target "samples"); the run reads forms
@@ -39,16 +47,16 @@ while [ $# -gt 0 ]; do
         --kind) [ $# -ge 2 ] || { echo "--kind needs a value" >&2; exit 2; }
                 kinds="$kinds $2"; shift 2 ;;
         --gallery) gallery=1; shift ;;
-        -h|--help) sed -n '2,22p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
 if [ -z "$kinds" ] && [ "$gallery" = 0 ]; then
-    kinds="pack png pdf html xlsx tavrinx7 pelvane web"
+    kinds="pack png pdf html xlsx tavrinx7 window pelvane web"
 fi
 for k in $kinds; do
     case "$k" in
-        pack|png|pdf|html|xlsx|tavrinx7|pelvane|web) ;;
+        pack|png|pdf|html|xlsx|tavrinx7|window|pelvane|web) ;;
         *) echo "unknown kind: $k" >&2; exit 2 ;;
     esac
 done
@@ -278,7 +286,74 @@ do_tavrinx7() {
             *"|"*) check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text#*|}" \
                        "tavrinx7 pdf, second data" ;;
         esac
+        check_places "$row" "$OUT/tavrinx7/$row.pdf" "$OUT/pdf/$row.pdf" "$text"
     done <"$OUT/tavrinx7.rows"
+}
+
+# The first word of each known text in its place on the control's PDF $2:
+# where formtool's PDF $3 has the main text (when there is one), and the
+# second data's text above the main data's.
+check_places() {
+    row=$1 control=$2 formtool=$3 text=$4
+    command -v pdftotext >/dev/null 2>&1 || return 0
+    if ! why=$("$PYTHON" - "$control" "$formtool" "$text" <<'PY' 2>&1
+import re, subprocess, sys, os
+control, formtool, text = sys.argv[1:4]
+def words(pdf):
+    out = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"],
+                         capture_output=True, text=True).stdout
+    found, page = [], 0
+    for line in out.splitlines():
+        if "<page " in line:
+            page += 1
+        m = re.search(r'xMin="([\d.]+)" yMin="([\d.]+)"[^>]*>([^<]*)</word>', line)
+        if m:
+            found.append((m.group(3), page, float(m.group(1)), float(m.group(2))))
+    return found
+def first(found, wanted):
+    head = wanted.split()[0]
+    return next((w for w in found
+                 if head in w[0] or (len(w[0]) >= 2 and head.startswith(w[0]))), None)
+main, _, second = text.partition("|")
+got = words(control)
+at = first(got, main)
+if at is None:
+    sys.exit("\"%s\" has no place on the page" % main)
+if os.path.exists(formtool):
+    ref = first(words(formtool), main)
+    if ref and (ref[1] != at[1] or abs(ref[2] - at[2]) > 1 or abs(ref[3] - at[3]) > 1):
+        sys.exit("\"%s\" stands at page %d (%.1f, %.1f), formtool's at page %d (%.1f, %.1f)"
+                 % (main, at[1], at[2], at[3], ref[1], ref[2], ref[3]))
+if second:
+    other = first(got, second)
+    if other is None:
+        sys.exit("\"%s\" has no place on the page" % second)
+    if (other[1], other[3]) >= (at[1], at[3]):
+        sys.exit("\"%s\" (second data) stands below \"%s\" (main data)" % (second, main))
+PY
+); then
+        fail "$row" "tavrinx7 pdf places" "$why"
+    fi
+}
+
+do_window() {
+    mkdir -p "$OUT/window"
+    rows | while IFS='	' read -r row form data data2 _ pages _ _ _ _ _; do
+        dir=$OUT/window/$row
+        rm -rf "$dir"
+        set -- "$BIN/tavrinx7" --window --output-folder "$OUT" --grab-pages "$dir" \
+            SetHomePath "$WEB" open "qvf/$form.qvf" setData "Data/$data.csv"
+        [ "$data2" != "-" ] && set -- "$@" setData2 "Data/$data2.csv"
+        set -- "$@" printReport 0
+        # The rows come on standard input: the host gets none of it.
+        if ! QT_QPA_PLATFORM=offscreen "$@" </dev/null >"$OUT/window/$row.log" 2>&1; then
+            echo "FAIL $row [tavrinx7 --window]: $(grep -v XDG_RUNTIME_DIR "$OUT/window/$row.log" | tail -1)" >&2
+            continue
+        fi
+        got=$(find "$dir" -name 'page-*.png' | wc -l)
+        [ "$got" = "$pages" ] || echo "FAIL $row [tavrinx7 --window]: $got page(s) stepped, expected $pages" >&2
+    done 2>"$OUT/window.err" || true
+    count_failures "$OUT/window.err"
 }
 
 # ---- Steps for programs that come later: enabled when they are built. ----
@@ -396,6 +471,24 @@ do_web() {
     while IFS='	' read -r row pages text _; do
         check_pdf "$row" "$OUT/webhost/$row.pdf" "$pages" "${text%%|*}" "tavrinx7web pdf"
     done <"$OUT/webhost.rows"
+    # Every page of each previewed page of more than one page, stepped forward
+    # and back with the page bar in the web host.
+    rows | while IFS='	' read -r row _ _ _ print pages _ _ _ _ _; do
+        [ "$print" = 2 ] && continue
+        [ "$pages" -gt 1 ] || continue
+        dir=$OUT/webhost/$row.pages
+        rm -rf "$dir"
+        if ! (cd "$WEB" && QT_QPA_PLATFORM=offscreen \
+                QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" \
+                "$BIN/tavrinx7web" "$WEB/$row.html" --grab-pages "$dir") \
+                </dev/null >"$OUT/webhost/$row.pages.log" 2>&1; then
+            echo "FAIL $row [tavrinx7web --grab-pages]: $(grep -v XDG_RUNTIME_DIR "$OUT/webhost/$row.pages.log" | tail -1)" >&2
+            continue
+        fi
+        got=$(find "$dir" -name 'page-*.png' | wc -l)
+        [ "$got" = "$pages" ] || echo "FAIL $row [tavrinx7web --grab-pages]: $got page(s) stepped, expected $pages" >&2
+    done 2>"$OUT/webpages.err" || true
+    count_failures "$OUT/webpages.err"
 }
 
 do_gallery() {

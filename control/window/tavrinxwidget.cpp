@@ -6,6 +6,7 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
@@ -416,6 +417,39 @@ void TavrinXWidget::onPageBarAction(int action)
     }
     m_pageBar->setSliderPosition(
         PageBarTarget(move, m_preview->GetPage(), count, m_pageBar->sliderPosition()));
+}
+
+bool TavrinXWidget::StepEveryPage(const std::function<bool(int, const QImage &)> &keep,
+                                  QString *error)
+{
+    const int pages = GetRunPageCount();
+    std::vector<QImage> forward;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1)
+            m_pageBar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        if (m_preview->GetPage() != page) {
+            *error = QStringLiteral("the page bar did not reach page %1").arg(page);
+            return false;
+        }
+        forward.push_back(grab().toImage());
+        if (!keep(page, forward.back())) {
+            *error = QStringLiteral("page %1 could not be kept").arg(page);
+            return false;
+        }
+    }
+    bool same = true;
+    for (int page = pages - 1; page >= 1; --page) {
+        m_pageBar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        if (m_preview->GetPage() != page) {
+            *error = QStringLiteral("the page bar did not reach page %1 backwards").arg(page);
+            return false;
+        }
+        if (page > 1 && grab().toImage() != forward[size_t(page - 1)]) {
+            *error = QStringLiteral("page %1 looks different when reached backwards").arg(page);
+            same = false;
+        }
+    }
+    return same;
 }
 
 void TavrinXWidget::onPageBarMoved(int page)

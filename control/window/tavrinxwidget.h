@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -51,6 +52,14 @@ public:
     void UpdateToolbar();
     QSize GetPageSize() const;
     int GetRunPageCount() const;
+    // Steps through every page of the run with the page bar as a user does,
+    // forward from page 1, handing each page's grab of this widget to `keep`,
+    // then back to page 1, comparing each page with its first grab (page 1's
+    // first paint, before any step, is not compared). False with *error when
+    // the bar does not reach a page, `keep` refuses one or a page looks
+    // different the second time.
+    bool StepEveryPage(const std::function<bool(int page, const QImage &grab)> &keep,
+                       QString *error);
     bool LayoutPreview();
     bool ResetPreview();
     void OnQuit();

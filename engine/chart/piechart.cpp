@@ -58,8 +58,12 @@ SIZE CPieRenderer::GetLegendSize(CFDC *dc, const RECT &rect)
 {
     if (!Setting->Hanrei)
         return {0, 20};
+    // The names' room is capped at a fifth of the chart, as for the other
+    // kinds' legends; the 100 units of the marks come on top. Capping the
+    // marks' room too left the longer names less than their width, and
+    // each was shrunk on its own: one legend in two sizes.
     const SIZE names = chart::MeasureItemNames(*this, dc);
-    return {std::min(int(names.cx) + 102, int(rect.right - rect.left) / 5),
+    return {std::min(int(names.cx) + 2, int(rect.right - rect.left) / 5) + 100,
             std::max(int(names.cy), 20)};
 }
 

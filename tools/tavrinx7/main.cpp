@@ -20,6 +20,7 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QImage>
 #include <QProcess>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -77,12 +78,19 @@ const QCommandLineOption kGrabOption(
                    "is drawn, then close it."),
     QStringLiteral("OUT.png"));
 
+const QCommandLineOption kGrabPagesOption(
+    QStringLiteral("grab-pages"),
+    QStringLiteral("With --window: step through every page with the page bar, forward and "
+                   "back, writing DIR/page-N.png for page N; exit status 1 when a page "
+                   "looks different the second time. Then close the window."),
+    QStringLiteral("DIR"));
+
 const std::vector<const QCommandLineOption *> &options()
 {
     static const std::vector<const QCommandLineOption *> all = {
         &kHelpOption,    &kVersionOption, &kHomeOption,         &kDataOption,
         &kPdfOption,     &kPrintOption,   &kCommandOption,      &kOutputFolderOption,
-        &kAllowHttpOption, &kWindowOption, &kGrabOption};
+        &kAllowHttpOption, &kWindowOption, &kGrabOption,        &kGrabPagesOption};
     return all;
 }
 
@@ -198,10 +206,30 @@ bool reportReplays(const TavrinX7 &control)
 }
 
 // The control in a window of its own until that window closes.
-int runWindow(QApplication &app, const std::vector<Call> &calls, bool allowHttp,
-              const QString &outputFolder, const QString &grab)
+// Every page through the page bar, each written as DIR/page-N.png; false
+// (with the reason on stderr) when a page cannot be written or differs.
+bool grabEveryPage(TavrinXWidget *widget, const QString &folder)
 {
-    HostDialogs dialogs(!grab.isEmpty());
+    if (!QDir().mkpath(folder)) {
+        std::fprintf(stderr, "tavrinx7: cannot make %s\n", folder.toUtf8().constData());
+        return false;
+    }
+    QString error;
+    const bool stepped = widget->StepEveryPage(
+        [&folder](int page, const QImage &grab) {
+            return grab.save(QDir(folder).filePath(QStringLiteral("page-%1.png").arg(page)),
+                             "PNG");
+        },
+        &error);
+    if (!stepped)
+        std::fprintf(stderr, "tavrinx7: %s\n", error.toUtf8().constData());
+    return stepped;
+}
+
+int runWindow(QApplication &app, const std::vector<Call> &calls, bool allowHttp,
+              const QString &outputFolder, const QString &grab, const QString &grabPages)
+{
+    HostDialogs dialogs(!grab.isEmpty() || !grabPages.isEmpty());
     QWidget host;
     host.setWindowTitle(QStringLiteral("tavrinx7"));
     auto *layout = new QVBoxLayout(&host);
@@ -237,6 +265,23 @@ int runWindow(QApplication &app, const std::vector<Call> &calls, bool allowHttp,
             });
         });
     }
+    if (!grabPages.isEmpty()) {
+        grabbed = false;
+        QObject::connect(widget, &TavrinXWidget::firstPageShown, &host, [&] {
+            if (grabbed)
+                return;
+            grabbed = grabEveryPage(widget, grabPages);
+            host.close();
+        });
+        QObject::connect(widget, &TavrinXWidget::started, &host, [&] {
+            QTimer::singleShot(0, &host, [&] {
+                if (!widget->preview()->PageDrawing()) {
+                    std::fprintf(stderr, "tavrinx7: the run shows no page\n");
+                    host.close();
+                }
+            });
+        });
+    }
     host.show();
     app.exec();
     allTrue = reportReplays(control) && allTrue;
@@ -259,7 +304,7 @@ int main(int argc, char **argv)
     platform::installQtTranslations(app);
     const QStringList args = app.arguments().mid(1);
 
-    QString home, data, pdf, outputFolder, form, grab;
+    QString home, data, pdf, outputFolder, form, grab, grabPages;
     QStringList commands;
     bool print = false;
     bool allowHttp = false;
@@ -305,6 +350,8 @@ int main(int argc, char **argv)
                 commands.append(value);
             else if (option == &kGrabOption)
                 grab = value;
+            else if (option == &kGrabPagesOption)
+                grabPages = value;
             continue;
         }
         rest.append(arg);
@@ -360,10 +407,12 @@ int main(int argc, char **argv)
     if (ordered.empty())
         return usage(QStringLiteral("nothing to do"));
 
-    if (!grab.isEmpty() && !window)
-        return usage(QStringLiteral("--grab needs --window"));
+    if ((!grab.isEmpty() || !grabPages.isEmpty()) && !window)
+        return usage(QStringLiteral("--grab and --grab-pages need --window"));
+    if (!grab.isEmpty() && !grabPages.isEmpty())
+        return usage(QStringLiteral("--grab and --grab-pages go one at a time"));
     if (window)
-        return runWindow(app, ordered, allowHttp, outputFolder, grab);
+        return runWindow(app, ordered, allowHttp, outputFolder, grab, grabPages);
 
     TavrinX7 control;
     configure(control, allowHttp, outputFolder);

@@ -21,6 +21,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
 #include <QTimer>
 
 #include <cstdio>
@@ -95,7 +96,14 @@ int main(int argc, char **argv)
         QStringLiteral("A trusted page's printing goes into this PDF file (setCommand printer "
                        "DeviceName \"\" PDF OUT before the page's calls)."),
         QStringLiteral("OUT"));
-    parser.addOptions({trust, logCalls, grab, pdf});
+    const QCommandLineOption grabPages(
+        QStringLiteral("grab-pages"),
+        QStringLiteral("Once the control shows its first page, step through every page with "
+                       "the page bar, forward and back, writing DIR/page-N.png for page N, "
+                       "then close the window (no dialogs are shown); exit status 1 when a "
+                       "page looks different the second time."),
+        QStringLiteral("DIR"));
+    parser.addOptions({trust, logCalls, grab, grabPages, pdf});
     parser.addPositionalArgument(QStringLiteral("PAGE"),
                                  QStringLiteral("A page file or an http(s) address."));
     if (!parser.parse(app.arguments()))
@@ -136,8 +144,12 @@ int main(int argc, char **argv)
     }
 
     const QString grabFile = parser.value(grab);
+    const QString pagesFolder = parser.value(grabPages);
+    if (!grabFile.isEmpty() && !pagesFolder.isEmpty())
+        return usage(QStringLiteral("--grab and --grab-pages go one at a time"));
     UnattendedDialogs unattended;
-    WebHost host(options, grabFile.isEmpty() ? nullptr : &unattended);
+    const bool unattendedRun = !grabFile.isEmpty() || !pagesFolder.isEmpty();
+    WebHost host(options, unattendedRun ? &unattended : nullptr);
     bool loaded = true;
     QObject::connect(&host, &WebHost::startPageLoaded, &host, [&](bool ok) {
         if (!ok) {
@@ -165,6 +177,35 @@ int main(int argc, char **argv)
                 TavrinXWidget *control = host.bridge()->control(n);
                 if (!control || !control->preview()->PageDrawing())
                     write();
+            });
+        });
+    }
+    if (!pagesFolder.isEmpty()) {
+        grabbed = false;
+        QObject::connect(host.bridge(), &WebBridge::firstPageShown, &host, [&](int n) {
+            TavrinXWidget *control = host.bridge()->control(n);
+            if (grabbed || !control)
+                return;
+            QString error;
+            grabbed = QDir().mkpath(pagesFolder)
+                && control->StepEveryPage(
+                    [&pagesFolder](int page, const QImage &image) {
+                        return image.save(
+                            QDir(pagesFolder).filePath(QStringLiteral("page-%1.png").arg(page)),
+                            "PNG");
+                    },
+                    &error);
+            if (!grabbed)
+                writeLine(QStringLiteral("tavrinx7web: ") + error);
+            host.close();
+        });
+        QObject::connect(host.bridge(), &WebBridge::controlStarted, &host, [&](int n) {
+            QTimer::singleShot(0, &host, [&, n] {
+                TavrinXWidget *control = host.bridge()->control(n);
+                if (!control || !control->preview()->PageDrawing()) {
+                    writeLine(QStringLiteral("tavrinx7web: the run shows no page"));
+                    host.close();
+                }
             });
         });
     }

@@ -238,6 +238,13 @@ TEST(HtmlPage, TableRulesLieInsideTheirElements)
         dark = now;
     }
     EXPECT_GT(runs, 40);
-    // The table's left side, 8.75 mm on the paper, is dark all the way down.
-    EXPECT_TRUE(darkIn(image, px(8.75) - 1, kPageTop + px(120), px(8.75) + 1, kPageTop + px(120)));
+    // The table's left side (the first ink from the left across a row) is
+    // dark all the way down its rows.
+    const int row = kPageTop + px(120);
+    int side = -1;
+    for (int x = 0; x < std::min(image.width(), px(60)) && side < 0; ++x)
+        side = qGray(image.pixel(x, row)) < 100 ? x : -1;
+    ASSERT_GE(side, 0) << "no table side across the row at " << row;
+    for (int y = kPageTop + px(50); y < std::min(image.height(), kPageTop + px(230)); y += px(5))
+        EXPECT_TRUE(darkIn(image, side - 1, y, side + 1, y)) << "at x " << side << ", y " << y;
 }
