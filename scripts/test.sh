@@ -3,7 +3,11 @@
 # libFuzzer (only built, not run: scripts/fuzz.sh runs them; set
 # NORVALE_SKIP_FUZZ_BUILD=1 to skip), then runs the suite once more built with
 # AddressSanitizer and UBSan (set NORVALE_SKIP_SANITIZE=1 to skip that pass).
-# Each phase's elapsed seconds go to stderr ("test.sh: ... s").
+# Each phase's elapsed seconds go to stderr ("test.sh: ... s"). Each pass
+# prints how many GoogleTest cases it ran against how many are defined
+# (scripts/count-test-cases) and fails when they differ; the plain pass also
+# lists the cases slower than 2 s (scripts/slow-test-cases) and fails on one
+# that tests/own-process.txt does not list.
 set -e
 cd "$(dirname "$0")/.."
 ROOT=$(pwd)
@@ -21,9 +25,20 @@ phase_done() {
     phase_start=$now
 }
 
+# Runs CTest in a build folder, then counts its cases; fails after both.
+run_tests() {
+    dir=$1; name=$2; shift 2
+    rm -rf "$dir/test-reports"
+    status=0
+    (cd "$dir" && "$@") || status=$?
+    python3 scripts/count-test-cases "$dir" "$name" || status=1
+    return $status
+}
+
 scripts/build.sh
 phase_done "build"
-(cd "$BUILD_DIR" && ctest --output-on-failure -j "$JOBS" --timeout 300)
+run_tests "$BUILD_DIR" tests ctest --output-on-failure -j "$JOBS" --timeout 300
+python3 scripts/slow-test-cases "$BUILD_DIR"
 phase_done "tests"
 
 # The fuzz targets only build with clang, which the main build does not use:
@@ -50,7 +65,7 @@ if [ -z "$NORVALE_SKIP_SANITIZE" ]; then
     cmake --build "$ASAN_DIR" -j "$JOBS"
     phase_done "sanitizer build"
     # Leak checking stays off: fontconfig keeps caches for the process's life.
-    (cd "$ASAN_DIR" && ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-        ctest --output-on-failure -j "$JOBS" --timeout 600)
+    export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+    run_tests "$ASAN_DIR" "sanitizer tests" ctest --output-on-failure -j "$JOBS" --timeout 600
     phase_done "sanitizer tests"
 fi
