@@ -51,7 +51,11 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
     }
     const QString text = QString::fromLatin1(file.readAll());
     static const QRegularExpression useCMap(QStringLiteral("/([A-Za-z0-9-]+)\\s+usecmap"));
-    if (const auto m = useCMap.match(text); m.hasMatch()) {
+    // The expressions scan the whole file when they find nothing: a plain
+    // search for their fixed words goes first.
+    if (const auto m = text.contains(u"usecmap") ? useCMap.match(text)
+                                                  : QRegularExpressionMatch();
+        m.hasMatch()) {
         if (depth >= kMaxUseCMapDepth) {
             *error = path + QStringLiteral(": usecmap nested too deep");
             return false;
@@ -71,7 +75,7 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         map.ordering = m.captured(1);
     if (const auto m = supplement.match(text); m.hasMatch())
         map.supplement = m.captured(1).toInt();
-    if (wmode.match(text).hasMatch())
+    if (text.contains(u"/WMode") && wmode.match(text).hasMatch())
         map.vertical = true;
 
     // Ranges "<lo> <hi> cid" and single codes "<code> cid", inside their blocks.
