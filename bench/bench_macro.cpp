@@ -14,6 +14,10 @@
 
 namespace {
 
+// The tests' smoke run (NORVALE_BENCH_SMOKE set) evaluates a hundred times:
+// the script engine's 100,000 take half a minute.
+const int kIterations = qEnvironmentVariableIsSet("NORVALE_BENCH_SMOKE") ? 100 : 100000;
+
 const QString kMacro = QStringLiteral(
     u"if [数量] * [単価] >= 10000 then return [単価].Using('#,###') else return 'small'");
 
@@ -54,7 +58,7 @@ void BM_MacroInterp(benchmark::State &state)
     state.counters["evals/s"] = benchmark::Counter(double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_MacroInterp)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MacroInterp)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
 
 #ifdef HAVE_QJSENGINE
 void BM_QJSEngine(benchmark::State &state)
@@ -79,7 +83,7 @@ void BM_QJSEngine(benchmark::State &state)
     state.counters["evals/s"] = benchmark::Counter(double(state.iterations()),
                                                    benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_QJSEngine)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QJSEngine)->Iterations(kIterations)->Unit(benchmark::kMicrosecond);
 #endif
 
 } // namespace

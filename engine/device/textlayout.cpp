@@ -1,4 +1,5 @@
 #include "engine/device/textlayout.h"
+#include "engine/device/textlayoutwalk.h"
 
 #include "engine/device/fontanalyze.h"
 #include "platform/chartype.h"
@@ -491,8 +492,43 @@ int TextBoxLayout::widestLine() const
     return widest;
 }
 
-TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
-                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+namespace {
+
+// A text without tags that may not wrap and has no line feed to end a line at
+// (or keeps it, single-line) is one line of all its characters: the walk
+// would place every character and break nowhere.
+bool isOneLine(QStringView text, UINT flags, int tags)
+{
+    return tags == 0 && !(flags & (DT_WORDBREAK | kTextCharWrap))
+           && ((flags & DT_SINGLELINE) || !text.contains(u'\n'));
+}
+
+// The one line, measured character by character as the walk measures it,
+// without building it up one character at a time.
+void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &types,
+                   int charSpacing, TextBoxLayout &out)
+{
+    CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
+    int width = 0;
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        const WORD type = types[p];
+        const bool half = isHalfWidthType(type);
+        const int w = measure.advance(out.font, p);
+        out.advances.append(w);
+        if (!half || (type & C3_KATAKANA))
+            out.hasJapanese = true;
+        out.lastCharType = half ? 1 : 2;
+        width += w;
+    }
+    if (width > 0) {
+        TextLine line;
+        line.text = text.toString();
+        out.lines.append(std::move(line));
+    }
+}
+
+TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing,
+                          QList<WORD> &types)
 {
     TextBoxLayout out;
     out.font = device.currentFont();
@@ -501,12 +537,36 @@ TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UIN
     out.italicOverhang = out.font.lfItalic ? h / 10 + 1 : 0;
     out.lineHeight = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
     text = text.left(kMaxLayoutChars);
-    const QList<WORD> types = ClassifyCharTypes(text);
+    types = ClassifyCharTypes(text);
     if (types.size() != text.size())
         return out;
     out.valid = true;
     out.advances.reserve(text.size() + 1);
-    LineBreaker(device, text, types, width, flags, tags, charSpacing, kinsoku, out).run();
+    return out;
+}
+
+} // namespace
+
+TextBoxLayout LayoutTextBoxByWalk(TextDevice &device, QStringView text, int width, UINT flags,
+                                  int tags, int charSpacing, int lineSpacing, int kinsoku)
+{
+    QList<WORD> types;
+    TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
+    if (out.valid)
+        LineBreaker(device, text, types, width, flags, tags, charSpacing, kinsoku, out).run();
+    return out;
+}
+
+TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
+                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+{
+    if (!isOneLine(text, flags, tags))
+        return LayoutTextBoxByWalk(device, text, width, flags, tags, charSpacing, lineSpacing,
+                                   kinsoku);
+    QList<WORD> types;
+    TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
+    if (out.valid)
+        layOutOneLine(device, text, types, charSpacing, out);
     return out;
 }
 

@@ -51,7 +51,11 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
     }
     const QString text = QString::fromLatin1(file.readAll());
     static const QRegularExpression useCMap(QStringLiteral("/([A-Za-z0-9-]+)\\s+usecmap"));
-    if (const auto m = useCMap.match(text); m.hasMatch()) {
+    // The expressions scan the whole file when they find nothing: a plain
+    // search for their fixed words goes first.
+    if (const auto m = text.contains(u"usecmap") ? useCMap.match(text)
+                                                  : QRegularExpressionMatch();
+        m.hasMatch()) {
         if (depth >= kMaxUseCMapDepth) {
             *error = path + QStringLiteral(": usecmap nested too deep");
             return false;
@@ -71,15 +75,19 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         map.ordering = m.captured(1);
     if (const auto m = supplement.match(text); m.hasMatch())
         map.supplement = m.captured(1).toInt();
-    if (wmode.match(text).hasMatch())
+    if (text.contains(u"/WMode") && wmode.match(text).hasMatch())
         map.vertical = true;
 
     // Ranges "<lo> <hi> cid" and single codes "<code> cid", inside their blocks.
     enum class Block { None, Range, Char };
     Block block = Block::None;
-    const auto lines = QStringView(text).split(u'\n');
-    for (QStringView line : lines) {
-        line = line.trimmed();
+    const QStringView all(text);
+    for (qsizetype start = 0; start <= all.size();) {
+        qsizetype stop = all.indexOf(u'\n', start);
+        if (stop < 0)
+            stop = all.size();
+        QStringView line = all.sliced(start, stop - start).trimmed();
+        start = stop + 1;
         if (line.endsWith(u"begincidrange")) {
             block = Block::Range;
             continue;
@@ -94,21 +102,36 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         }
         if (block == Block::None || !line.startsWith(u'<'))
             continue;
-        const auto parts = line.split(u' ', Qt::SkipEmptyParts);
+        // The line's words between blanks (at most four kept; more only counted).
+        QStringView parts[4];
+        qsizetype count = 0;
+        for (qsizetype at = 0; at < line.size();) {
+            if (line[at] == u' ') {
+                ++at;
+                continue;
+            }
+            qsizetype end = line.indexOf(u' ', at);
+            if (end < 0)
+                end = line.size();
+            if (count < 4)
+                parts[count] = line.sliced(at, end - at);
+            ++count;
+            at = end;
+        }
         auto hexOf = [](QStringView p, int *v) {
             return p.size() > 2 && p.startsWith(u'<') && p.endsWith(u'>')
                    && parseHex(p.sliced(1, p.size() - 2), v);
         };
         int lo = 0, hi = 0;
         bool ok = false;
-        if (block == Block::Range && parts.size() == 3 && hexOf(parts[0], &lo)
+        if (block == Block::Range && count == 3 && hexOf(parts[0], &lo)
             && hexOf(parts[1], &hi) && lo <= hi) {
             const int cid = parts[2].toInt(&ok);
             if (!ok || cid < 0 || cid + (hi - lo) > 0xFFFF)
                 continue;
             for (int code = lo; code <= hi; ++code)
                 map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
-        } else if (block == Block::Char && parts.size() == 2 && hexOf(parts[0], &lo)) {
+        } else if (block == Block::Char && count == 2 && hexOf(parts[0], &lo)) {
             const int cid = parts[1].toInt(&ok);
             if (ok && cid >= 0 && cid <= 0xFFFF)
                 map.cids[size_t(lo)] = std::uint16_t(cid);

@@ -1,4 +1,5 @@
 #include "engine/device/textlayout.h"
+#include "engine/device/textlayoutwalk.h"
 #include "faketextdevice.h"
 #include "tests/support/rowname.h"
 
@@ -377,5 +378,76 @@ TEST(Charsets, InstalledFaces)
     EXPECT_EQ(GetFontCharset(u"IPAexGothic"_qs), 128);
     EXPECT_EQ(GetFontCharset(u"No Such Face Installed"_qs), 0);
 }
+
+} // namespace
+
+namespace {
+
+// One-line texts take a short way around the line-breaking walk: the layout
+// must be the walk's in every field.
+struct OneLineCase {
+    const char *why;
+    const char16_t *text;
+    UINT flags;
+    int charSpacing;
+    int kinsoku;
+    BYTE charset;
+    int height;
+};
+
+class OneLineLayout : public ::testing::TestWithParam<OneLineCase> {};
+
+TEST_P(OneLineLayout, EqualsTheWalk)
+{
+    const OneLineCase &c = GetParam();
+    FakeTextDevice fast(c.height, c.charset), walk(c.height, c.charset);
+    fast.font.lfItalic = walk.font.lfItalic = c.height == 33 ? 1 : 0;
+    const QString text = QString::fromUtf16(c.text);
+    const TextBoxLayout a = LayoutTextBox(fast, text, 40, c.flags, 0, c.charSpacing, 3, c.kinsoku);
+    const TextBoxLayout b =
+        LayoutTextBoxByWalk(walk, text, 40, c.flags, 0, c.charSpacing, 3, c.kinsoku);
+    EXPECT_EQ(a.valid, b.valid) << c.why;
+    EXPECT_EQ(a.lineHeight, b.lineHeight) << c.why;
+    EXPECT_EQ(a.italicOverhang, b.italicOverhang) << c.why;
+    EXPECT_EQ(a.finalHeight, b.finalHeight) << c.why;
+    EXPECT_EQ(a.hasJapanese, b.hasJapanese) << c.why;
+    EXPECT_EQ(a.lastCharType, b.lastCharType) << c.why;
+    EXPECT_EQ(a.backgroundOpen, b.backgroundOpen) << c.why;
+    EXPECT_EQ(a.advances, b.advances) << c.why;
+    ASSERT_EQ(a.lines.size(), b.lines.size()) << c.why;
+    for (qsizetype i = 0; i < a.lines.size(); ++i) {
+        EXPECT_EQ(a.lines[i].text, b.lines[i].text) << c.why;
+        EXPECT_EQ(a.lines[i].firstAdvance, b.lines[i].firstAdvance) << c.why;
+        EXPECT_EQ(a.lines[i].subscriptDrop, b.lines[i].subscriptDrop) << c.why;
+        EXPECT_EQ(a.lines[i].extraHeight, b.lines[i].extraHeight) << c.why;
+        EXPECT_EQ(a.lines[i].runs.size(), b.lines[i].runs.size()) << c.why;
+    }
+    // DrawTextBox places and draws from the layout alone.
+}
+
+const OneLineCase kOneLine[] = {
+    {"plain half-width, longer than the box", u"A-000123 abcdef", 0, 0, 0, 128, 20},
+    {"Japanese item name", u"ボールペン（黒）", DT_SINGLELINE | DT_VCENTER, 0, 0, 128, 20},
+    {"right-aligned amount", u"1,234,567", DT_SINGLELINE | DT_RIGHT | DT_VCENTER, 0, 0, 128,
+     20},
+    {"centred heading", u"品番", DT_CENTER | DT_VCENTER | DT_SINGLELINE, 0, 0, 128, 20},
+    {"a line feed kept by a single-line field", u"AB\nCD", DT_SINGLELINE, 0, 0, 128, 20},
+    {"half-width katakana", u"ｶﾀｶﾅ abc", 0, 0, 0, 128, 20},
+    {"character spacing on mixed widths", u"aあbい", DT_SINGLELINE, 3, 0, 128, 20},
+    {"kinsoku without wrapping", u"あい「う」。", 0, 0, 1, 128, 20},
+    {"surrogate pair and variation selector", u"𠮷葛\U000E0100x", 0, 0, 0, 128, 20},
+    {"ANSI font measures Japanese in the substitute", u"漢ｶa", DT_SINGLELINE, 0, 0, 0, 20},
+    {"Thai charset", u"\u0E01\u0E33\u0E31a", 0, 0, 0, 222, 20},
+    {"blanks only", u"   ", DT_SINGLELINE, 0, 0, 128, 20},
+    {"empty text", u"", DT_SINGLELINE, 0, 0, 128, 20},
+    {"negative height", u"abc あ", DT_SINGLELINE, 0, 0, 128, -24},
+    {"italic font", u"abc", DT_SINGLELINE, 0, 0, 128, 33},
+    {"tag-like text without tags on", u"<b>x</b>", DT_SINGLELINE, 0, 0, 128, 20},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, OneLineLayout, ::testing::ValuesIn(kOneLine),
+                         [](const ::testing::TestParamInfo<OneLineCase> &info) {
+                             return testsupport::RowName(info.param.why);
+                         });
 
 } // namespace
