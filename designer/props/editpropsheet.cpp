@@ -1,6 +1,6 @@
 #include "designer/props/editpropsheet.h"
 
-#include "designer/props/columnreference.h"
+#include "ui/table/columnreference.h"
 #include "designer/props/proppage.h"
 #include "designer/props/sheetworkcopy.h"
 #include "engine/grid/gridobj.h"
@@ -180,35 +180,36 @@ void CEditPropSheet::SetCrossTablePageData(CShowCtrl &engine, int index)
 void CEditPropSheet::ShowColumnReference(int fromGrid)
 {
     CShowCtrl *engine = m_values.engine;
-    QStringList titles;
-    if (fromGrid) {
-        auto *grid = dynamic_cast<CGridObj *>(m_values.object);
-        if (!grid)
-            return;
-        for (int i = 0; i < grid->d.colmCnt && i < int(grid->d.titles.size()); ++i)
-            titles << grid->d.titles[size_t(i)];
-    } else {
-        if (!engine || (!engine->m_doc.m_pTable && !engine->m_doc.m_pCrossTables[0]))
-            return;
-        if (auto *table = dynamic_cast<CTblPrtObj *>(engine->m_doc.m_pTable)) {
-            for (const QString &title : table->s.titleTexts)
-                titles << title;
-        } else {
-            // No table: numbered columns as the working copy counts them.
-            for (int i = 0; i < m_columns->detailCount; ++i)
-                titles << QString();
-        }
-    }
+    auto *grid = fromGrid ? dynamic_cast<CGridObj *>(m_values.object) : nullptr;
+    auto *table = engine ? dynamic_cast<CTblPrtObj *>(engine->m_doc.m_pTable) : nullptr;
+    if (fromGrid ? !grid
+                 : (!engine || (!engine->m_doc.m_pTable && !engine->m_doc.m_pCrossTables[0])))
+        return;
+    // Made once; later it is only shown again.
     if (m_reference) {
         m_reference->show();
         return;
     }
     m_reference = new CTableColmAsign(this);
-    m_reference->SetColumns(titles);
-    // Right edge on the sheet's left edge, tops in line.
-    const QRect sheet = frameGeometry();
-    m_reference->move(sheet.left() - m_reference->width(), sheet.top());
-    m_reference->show();
-    m_reference->raise();
-    activateWindow();
+    if (grid) {
+        QStringList titles;
+        std::vector<int> widths;
+        for (int i = 0; i < grid->d.colmCnt && i < int(grid->d.titles.size()); ++i) {
+            titles << grid->d.titles[size_t(i)];
+            widths.push_back(grid->d.len[size_t(i)]);
+        }
+        m_reference->SetColumnsFromList(int(titles.size()), widths, titles);
+    } else if (table) {
+        const TBLSETTING &s = table->s;
+        QStringList titles;
+        for (const QString &title : s.titleTexts)
+            titles << title;
+        m_reference->SetColumns(s.colmCnt, s.TytlcolmCnt,
+                                std::vector<int>(s.len.begin(), s.len.end()),
+                                std::vector<int>(s.tytllen.begin(), s.tytllen.end()), titles);
+    } else {
+        // No table of its own: numbered columns as the working copy counts them.
+        m_reference->SetColumnsFromData(QStringList(m_columns->detailCount, QString()));
+    }
+    m_reference->ShowBeside(this);
 }

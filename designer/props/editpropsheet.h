@@ -16,7 +16,7 @@
 #include <vector>
 
 class CPropPage;
-class CTableColmAsign;
+class CTableColmAsign;  // ui/table/columnreference.h
 struct SheetColumnCopy;
 class QDialogButtonBox;
 class QListWidget;

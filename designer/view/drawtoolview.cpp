@@ -185,6 +185,9 @@ void CSelectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, Too
                 editor.SelectGroupMembers(hit, 1);
         }
         editor.RefreshSelectionFrame();
+        // A press inside a table picks the area under it.
+        for (CDrawObj *object : std::vector<CDrawObj *>(editor.Selection()))
+            editor.SetCellEditState(object, 1, p);
     } else {
         if (!shift)
             editor.Select(nullptr, 0);
@@ -260,9 +263,8 @@ void CSelectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
             c.boundary.Drag(p, c.owner());
             editor.RefreshSelectionFrame();
         } else {
+            // A table handle reaches the engine once, through DragHandle.
             c.drag.grabbed->DragHandle(c.drag.handle, p, c.owner());
-            if (c.drag.handle >= 9)
-                editor.OnTableHandleMoved(c.drag.grabbed, c.drag.handle);
         }
         if (c.drawShape() == kKindSelect)
             c.setCursorForHandle(c.drag.grabbed->HandleCursor(c.drag.handle));
@@ -339,6 +341,9 @@ void CSelectTool::OnLButtonDblClk(CanvasTools &c, Qt::KeyboardModifiers flags, T
         editor.Select(hit, 0);
     }
     editor.RefreshSelectionFrame();
+    // With one object selected the double click picks the column under it.
+    if (editor.Selection().size() == 1)
+        editor.SetCellEditState(editor.Selection().front(), 2, point.form);
     c.view().viewport()->update();
 }
 

@@ -142,7 +142,8 @@ public:
     // The mouse capture of the canvas (a drag keeps receiving moves).
     void CaptureMouse();
     bool HasMouseCapture() const;
-    // Clears every object's table link and recomputes the selection frame.
+    // Clears the table link of every object outside the selection and
+    // recomputes the selection frame.
     void RefreshSelectionFrame();
     const CZoomRect &SelectionFrame() const { return m_state.m_selectionFrame; }
     // The placeholder captions of a new table's columns: "1" to "n".

@@ -214,7 +214,10 @@ bool FormEditor::HasMouseCapture() const
 
 void FormEditor::RefreshSelectionFrame()
 {
+    // The area picked in a selected table stays picked (the ribbon shows
+    // it); any other object forgets its pick.
     for (CDrawObj *object : m_doc.m_objects)
-        object->ClearTableLink();
+        if (!IsSelected(object))
+            object->ClearTableLink();
     m_state.m_selectionFrame.RecalcFromSelection(&m_host);
 }

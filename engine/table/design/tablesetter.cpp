@@ -398,6 +398,8 @@ int CTblPrtObj::OnFontRemoved(int number)
 
 void CTblPrtObj::UndoStep(int kind, int pageShown)
 {
+    // What was picked may no longer be there.
+    ClearTableLink();
     bool refresh = false;
     if (kind == kEntryList || kind == kEntryAppended) {
         if (m_undo.UndoLast() >= 0) {

@@ -1,7 +1,7 @@
 // The object property sheet in the designer: opened through the view's
 // command, worked through its pages, applied as one undo step.
 
-#include "designer/props/columnreference.h"
+#include "ui/table/columnreference.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
