@@ -67,6 +67,8 @@ public:
         m_timer.start();
     }
     std::function<QMessageBox::StandardButton(const QMessageBox &)> answer;
+    // Works a dialog as the user would; false leaves it to Cancel.
+    std::function<bool(QDialog &)> work;
     std::vector<ModalSeen> seen;
 
     QString lastText() const { return seen.empty() ? QString() : seen.back().text; }
@@ -96,7 +98,10 @@ private:
             return;
         }
         seen.push_back(s);
-        if (auto *dialog = qobject_cast<QDialog *>(modal))
+        auto *dialog = qobject_cast<QDialog *>(modal);
+        if (dialog && work && work(*dialog))
+            return;
+        if (dialog)
             dialog->reject();
         else
             modal->close();
@@ -140,6 +145,13 @@ struct Designer {
     void click(int x, int y, Qt::KeyboardModifiers m = {})
     {
         QTest::mouseClick(view->viewport(), Qt::LeftButton, m, client(x, y));
+    }
+    // As the window system delivers it: a click, then the second press as a
+    // double click and its release.
+    void doubleClick(int x, int y)
+    {
+        click(x, y);
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, client(x, y));
     }
     void drag(int x1, int y1, int x2, int y2)
     {

@@ -8,10 +8,17 @@
 
 #include "designer/app/ribbon.h"
 #include "designer/app/splashwnd.h"
+#include "designer/props/dispage.h"
+#include "designer/props/editpropsheet.h"
+#include "designer/props/proppage.h"
 #include "designer/view/inplaceedit.h"
+#include "engine/edit/objectfields.h"
 #include "ui/common/pagedesk.h"
 
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
@@ -143,6 +150,66 @@ TEST(Journey, TheFitFollowsTheWindowUntilTheUserZooms)
 
 // ---------------------------------------------------------------- (b)
 
+// The page display mode an object stores, whatever its kind (-128 for a
+// kind without one).
+int PageDisplay(CDrawObj *object)
+{
+    const std::int8_t *code = editfields::PageDisplayOf(object);
+    return code ? *code : -128;
+}
+
+// The user's work on an object's sheet: a click on the display page in the
+// page list, a click on one of its modes, a click on OK. What was done is
+// noted; a sheet it cannot work is left to Cancel.
+struct DisplayModeChange {
+    int choice = 0;
+    QStringList titles;
+    QStringList failures;
+
+    bool operator()(QDialog &dialog)
+    {
+        auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+        if (!sheet)
+            return fail(dialog, QStringLiteral("not a property sheet"));
+        titles << sheet->windowTitle();
+        int row = -1;
+        for (int i = 0; i < sheet->PageCount(); ++i) {
+            if (sheet->PageAt(i)->DialogId() == 335)
+                row = i;
+        }
+        auto *list = sheet->findChild<QListWidget *>();
+        if (row < 0 || !list || !list->item(row))
+            return fail(dialog, QStringLiteral("no display page"));
+        list->scrollToItem(list->item(row));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                          list->visualItemRect(list->item(row)).center());
+        auto *page = dynamic_cast<CComnDispPagePropPage *>(sheet->ActivePage());
+        if (!page)
+            return fail(dialog, QStringLiteral("the list click did not show the display page"));
+        QRadioButton *mode = page->ModeButton(choice);
+        if (!mode->isEnabled() || !mode->isVisible())
+            return fail(dialog, QStringLiteral("the mode is not offered"));
+        QTest::mouseClick(mode, Qt::LeftButton, {}, QPoint(4, mode->height() / 2));
+        if (!mode->isChecked())
+            return fail(dialog, QStringLiteral("the mode click did not take"));
+        auto *buttons = sheet->findChild<QDialogButtonBox *>();
+        QPushButton *ok = buttons ? buttons->button(QDialogButtonBox::Ok) : nullptr;
+        if (!ok)
+            return fail(dialog, QStringLiteral("no OK button"));
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (dialog.isVisible())
+            return fail(dialog, QStringLiteral("OK left the sheet open"));
+        return true;
+    }
+
+private:
+    bool fail(QDialog &dialog, const QString &why)
+    {
+        failures << dialog.windowTitle() + QStringLiteral(": ") + why;
+        return false;
+    }
+};
+
 TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
 {
     QTemporaryDir dir;
@@ -172,6 +239,7 @@ TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
         {32777, kPrintBitmap, true, 1000, -1400, {100, 100}},
     };
     size_t count = 0;
+    std::vector<POINT> centres;
     for (const Drawn &s : steps) {
         SCOPED_TRACE(s.tool);
         d.command(s.tool);
@@ -189,11 +257,38 @@ TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
             EXPECT_EQ(r.right - r.left, s.size.cx);
             EXPECT_EQ(r.top - r.bottom, s.size.cy);
         }
+        centres.push_back(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
 
     // The sheets of the two barcodes, the two stamps and the image opened
     // on creation and were left with Cancel.
     EXPECT_EQ(modals.seen.size(), 5u);
+
+    // Each object's sheet, opened by a double click with the select tool
+    // (the property command for the static and the text field, whose double
+    // click edits them in place), changes the object's display mode to "改頁トップ".
+    constexpr int kChangedMode = 2;
+    DisplayModeChange change{kChangedMode, {}, {}};
+    modals.work = std::ref(change);
+    d.command(32770);  // 選択
+    const std::vector<CDrawObj *> drawn = d.objects();
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(PageDisplay(drawn[i]), 0);
+        if (drawn[i]->m_nPrintType == kPrintStatic || drawn[i]->m_nPrintType == kPrintText) {
+            d.click(centres[i].x, centres[i].y);
+            ASSERT_EQ(d.selection(), std::vector<CDrawObj *>{drawn[i]});
+            d.command(designer::cmd::kProperties);
+        } else {
+            d.doubleClick(centres[i].x, centres[i].y);
+        }
+        EXPECT_EQ(change.titles.size(), i + 1);
+        EXPECT_EQ(d.view->inPlaceEditBox(), nullptr);
+        EXPECT_EQ(PageDisplay(drawn[i]), kChangedMode);
+    }
+    modals.work = nullptr;
+    EXPECT_TRUE(change.failures.isEmpty()) << qPrintable(change.failures.join(u'\n'));
+    EXPECT_EQ(modals.seen.size(), 5u + drawn.size());
     // Select all, copy, paste: every object twice.
     d.view->setFocus();
     d.key(Qt::Key_A, Qt::ControlModifier);
@@ -209,8 +304,11 @@ TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
     ASSERT_TRUE(back.OpenForm(nullptr, form));
     ASSERT_EQ(back.FormObjects().pointers().size(), 2 * count);
     std::map<int, int> kinds;
-    for (const CDrawObj *object : back.FormObjects().pointers())
+    for (CDrawObj *object : back.FormObjects().pointers()) {
         ++kinds[object->m_nPrintType];
+        // The originals and their pasted copies alike.
+        EXPECT_EQ(PageDisplay(object), kChangedMode) << object->m_nPrintType;
+    }
     EXPECT_EQ(kinds[kPrintBarcode], 4);
     EXPECT_EQ(kinds[kPrintStamp], 4);
     EXPECT_EQ(kinds[kPrintBitmap], 2);
