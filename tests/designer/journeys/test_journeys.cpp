@@ -286,6 +286,14 @@ TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
         EXPECT_EQ(d.view->inPlaceEditBox(), nullptr);
         EXPECT_EQ(PageDisplay(drawn[i]), kChangedMode);
     }
+    // Each kind's own sheet opened, one by one.
+    EXPECT_EQ(change.titles,
+              (QStringList{QStringLiteral("四角プロパティ"), QStringLiteral("線プロパティ"),
+                           QStringLiteral("スタティックプロパティ"),
+                           QStringLiteral("テキストプロパティ"),
+                           QStringLiteral("バーコードプロパティ"),
+                           QStringLiteral("バーコードプロパティ"), QStringLiteral("印鑑プロパティ"),
+                           QStringLiteral("印鑑プロパティ"), QStringLiteral("イメージプロパティ")}));
     modals.work = nullptr;
     EXPECT_TRUE(change.failures.isEmpty()) << qPrintable(change.failures.join(u'\n'));
     EXPECT_EQ(modals.seen.size(), 5u + drawn.size());
