@@ -308,18 +308,29 @@ TEST(Journey, BlankFormDrawnByClickAndDragSelectedCopiedPastedAndSaved)
 
     d.key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(d.app->document()->isModified());
-    CShowCtrl back;
-    ASSERT_TRUE(back.OpenForm(nullptr, form));
-    ASSERT_EQ(back.FormObjects().pointers().size(), 2 * count);
-    std::map<int, int> kinds;
-    for (CDrawObj *object : back.FormObjects().pointers()) {
-        ++kinds[object->m_nPrintType];
-        // The originals and their pasted copies alike.
-        EXPECT_EQ(PageDisplay(object), kChangedMode) << object->m_nPrintType;
+    // Read back as saved and as formtool unpacks it to form text.
+    const QString unpacked = dir.filePath(QStringLiteral("unpacked.txt"));
+    ASSERT_EQ(testsupport::RunFormtool({QStringLiteral("unpack"), form, unpacked}).exitCode, 0);
+    // Unpacked text is UTF-8; a plain form file is Shift-JIS.
+    QFile unpackedFile(unpacked);
+    ASSERT_TRUE(unpackedFile.open(QIODevice::ReadOnly));
+    const QString text = dir.filePath(QStringLiteral("unpacked.qvf"));
+    ASSERT_TRUE(WriteFormText(text, QString::fromUtf8(unpackedFile.readAll())));
+    for (const QString &saved : {form, text}) {
+        SCOPED_TRACE(qPrintable(saved));
+        CShowCtrl back;
+        ASSERT_TRUE(back.OpenForm(nullptr, saved));
+        ASSERT_EQ(back.FormObjects().pointers().size(), 2 * count);
+        std::map<int, int> kinds;
+        for (CDrawObj *object : back.FormObjects().pointers()) {
+            ++kinds[object->m_nPrintType];
+            // The originals and their pasted copies alike.
+            EXPECT_EQ(PageDisplay(object), kChangedMode) << object->m_nPrintType;
+        }
+        EXPECT_EQ(kinds[kPrintBarcode], 4);
+        EXPECT_EQ(kinds[kPrintStamp], 4);
+        EXPECT_EQ(kinds[kPrintBitmap], 2);
     }
-    EXPECT_EQ(kinds[kPrintBarcode], 4);
-    EXPECT_EQ(kinds[kPrintStamp], 4);
-    EXPECT_EQ(kinds[kPrintBitmap], 2);
 }
 
 TEST(Journey, SelectAllWaitsForTheEditBoxAndTabMovesThePanesAlong)
