@@ -17,7 +17,8 @@
 #             the second data's table first)
 #   window    every page of each row in the control's window, stepped forward
 #             and back with the page bar (tavrinx7 --window --grab-pages): one
-#             grab per page, each page the same both ways
+#             grab per page, each page the same both ways, and each grab's ink
+#             where formtool's page has it (scripts/grab-matches-page.py)
 #   pelvane   the sample pages written into the set's web folder
 #   web       pages 1, 23 and 24 in the web host: grabs of 1 and 23, 24 prints a PDF;
 #             every page of each previewed page of more than one page stepped
@@ -47,7 +48,7 @@ while [ $# -gt 0 ]; do
         --kind) [ $# -ge 2 ] || { echo "--kind needs a value" >&2; exit 2; }
                 kinds="$kinds $2"; shift 2 ;;
         --gallery) gallery=1; shift ;;
-        -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -354,6 +355,29 @@ do_window() {
         [ "$got" = "$pages" ] || echo "FAIL $row [tavrinx7 --window]: $got page(s) stepped, expected $pages" >&2
     done 2>"$OUT/window.err" || true
     count_failures "$OUT/window.err"
+    command -v pdftoppm >/dev/null 2>&1 || { skip "window against formtool" "pdftoppm is not installed"; return; }
+    # Each grab laid over formtool's page: the same ink in the same places.
+    rows | while IFS='	' read -r row form data _ _ _ _ _ _ _ _; do
+        [ -d "$OUT/window/$row" ] || continue
+        pdf=$OUT/pdf/$row.pdf
+        if [ ! -s "$pdf" ]; then
+            mkdir -p "$OUT/pdf"
+            "$BIN/formtool" render "$WEB/qvf/$form.qvf" "$pdf" --data "$WEB/Data/$data.csv" \
+                >"$OUT/pdf/$row.log" 2>&1 || continue
+        fi
+        printf '%s\t%s\t%s\t%s\n' "$row" "$OUT/window/$row" "$pdf" "$(known_window_difference "$row")"
+    done >"$OUT/window.compare"
+    "$PYTHON" "$ROOT/scripts/grab-matches-page.py" "$OUT/window.compare" 2>"$OUT/window-compare.err" \
+        || echo "FAIL window [window against formtool]: the comparison did not run" >>"$OUT/window-compare.err"
+    count_failures "$OUT/window-compare.err"
+}
+
+# Rows whose window page is known to differ from formtool's, and why ("-": none).
+known_window_difference() {
+    case "$1" in
+        住所シール) echo "the window places the label sheet lower, ten labels against formtool's twelve" ;;
+        *) echo - ;;
+    esac
 }
 
 # ---- Steps for programs that come later: enabled when they are built. ----
