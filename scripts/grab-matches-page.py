@@ -23,8 +23,9 @@ import zlib
 FORMTOOL_INK_FOUND = 0.80  # fonts differ: formtool's strokes lie in the grab's
 GRAB_INK_FOUND = 0.50      # the window's text is heavier at a small scale
 
-def grey_of_png(path):
-    """The grab as rows of grey levels (8-bit RGB or RGBA PNG, not interlaced)."""
+def rows_of_png(path):
+    """A PNG (8-bit RGB or RGBA, not interlaced) as its width, height, bytes per
+    pixel and rows of pixel bytes."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG file")
@@ -44,7 +45,7 @@ def grey_of_png(path):
     raw = zlib.decompress(idat)
     low, high = int.from_bytes(bytes([0x7F]) * stride, "big"), int.from_bytes(bytes([0x80]) * stride, "big")
     prev = bytes(stride)
-    grey = []
+    rows = []
     for y in range(height):
         kind = raw[y * (stride + 1)]
         line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
@@ -68,8 +69,14 @@ def grey_of_png(path):
                     out[x] = (out[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else c)) & 255
             line = bytes(out)
         prev = line
-        grey.append(line[1::bpp])
-    return width, height, grey
+        rows.append(line)
+    return width, height, bpp, rows
+
+
+def grey_of_png(path):
+    """The grab as rows of grey levels: the green channel."""
+    width, height, bpp, rows = rows_of_png(path)
+    return width, height, [line[1::bpp] for line in rows]
 
 DESK = 85
 INK = 160      # darker than this on the green channel is ink

@@ -400,43 +400,16 @@ do_pelvane() {
 # control's toolbar at its top, its grey desk beside the paper, white paper and
 # something drawn on it in the middle of the window. Prints what is missing.
 check_grab() {
-    "$PYTHON" - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-if data[:8] != b"\x89PNG\r\n\x1a\n":
-    sys.exit("not a PNG file")
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-    if kind == b"IHDR":
-        width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-    elif kind == b"IDAT":
-        idat += body
-if depth != 8 or interlace != 0 or ctype not in (2, 6):
-    sys.exit("unexpected PNG layout")
-bpp = 3 if ctype == 2 else 4
-raw, stride, rows, prev, i = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp), 0
-for y in range(height):
-    kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-    i += 1 + stride
-    for x in range(stride):
-        a = line[x - bpp] if x >= bpp else 0
-        b = prev[x]
-        c = prev[x - bpp] if x >= bpp else 0
-        if kind == 1:
-            line[x] = (line[x] + a) & 255
-        elif kind == 2:
-            line[x] = (line[x] + b) & 255
-        elif kind == 3:
-            line[x] = (line[x] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
+    "$PYTHON" - "$1" "$ROOT/scripts/grab-matches-page.py" <<'PY'
+import importlib.util, sys
+sys.dont_write_bytecode = True  # nothing written into the checkout
+spec = importlib.util.spec_from_file_location("grab_matches_page", sys.argv[2])
+grabs = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(grabs)
+try:
+    width, height, bpp, rows = grabs.rows_of_png(sys.argv[1])
+except (OSError, ValueError) as e:
+    sys.exit(str(e))
 if width < 600 or height < 400:
     sys.exit("the grab is only %d x %d pixels" % (width, height))
 def pixel(x, y):
