@@ -375,7 +375,7 @@ do_window() {
 # Rows whose window page is known to differ from formtool's, and why ("-": none).
 known_window_difference() {
     case "$1" in
-        住所シール) echo "the window places the label sheet lower, ten labels against formtool's twelve" ;;
+        住所シール) echo "the window draws the labels about 90 mm lower than formtool, their bar codes as yellow bars" ;;
         *) echo - ;;
     esac
 }
