@@ -375,7 +375,7 @@ do_window() {
 # Rows whose window page is known to differ from formtool's, and why ("-": none).
 known_window_difference() {
     case "$1" in
-        住所シール) echo "the window draws the labels about 90 mm lower than formtool, their bar codes as yellow bars" ;;
+        住所シール) echo "the bar codes differ: formtool draws a short black bar, the window a yellow box with the code as text" ;;
         *) echo - ;;
     esac
 }
