@@ -17,7 +17,8 @@
 #             the second data's table first)
 #   window    every page of each row in the control's window, stepped forward
 #             and back with the page bar (tavrinx7 --window --grab-pages): one
-#             grab per page, each page the same both ways
+#             grab per page, each page the same both ways, and each grab's ink
+#             where formtool's page has it (scripts/grab-matches-page.py)
 #   pelvane   the sample pages written into the set's web folder
 #   web       pages 1, 23 and 24 in the web host: grabs of 1 and 23, 24 prints a PDF;
 #             every page of each previewed page of more than one page stepped
@@ -47,7 +48,7 @@ while [ $# -gt 0 ]; do
         --kind) [ $# -ge 2 ] || { echo "--kind needs a value" >&2; exit 2; }
                 kinds="$kinds $2"; shift 2 ;;
         --gallery) gallery=1; shift ;;
-        -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h|--help) sed -n '2,29p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *) echo "unknown argument: $1" >&2; exit 2 ;;
     esac
 done
@@ -354,6 +355,29 @@ do_window() {
         [ "$got" = "$pages" ] || echo "FAIL $row [tavrinx7 --window]: $got page(s) stepped, expected $pages" >&2
     done 2>"$OUT/window.err" || true
     count_failures "$OUT/window.err"
+    command -v pdftoppm >/dev/null 2>&1 || { skip "window against formtool" "pdftoppm is not installed"; return; }
+    # Each grab laid over formtool's page: the same ink in the same places.
+    rows | while IFS='	' read -r row form data _ _ _ _ _ _ _ _; do
+        [ -d "$OUT/window/$row" ] || continue
+        pdf=$OUT/pdf/$row.pdf
+        if [ ! -s "$pdf" ]; then
+            mkdir -p "$OUT/pdf"
+            "$BIN/formtool" render "$WEB/qvf/$form.qvf" "$pdf" --data "$WEB/Data/$data.csv" \
+                >"$OUT/pdf/$row.log" 2>&1 || continue
+        fi
+        printf '%s\t%s\t%s\t%s\n' "$row" "$OUT/window/$row" "$pdf" "$(known_window_difference "$row")"
+    done >"$OUT/window.compare"
+    "$PYTHON" "$ROOT/scripts/grab-matches-page.py" "$OUT/window.compare" 2>"$OUT/window-compare.err" \
+        || echo "FAIL window [window against formtool]: the comparison did not run" >>"$OUT/window-compare.err"
+    count_failures "$OUT/window-compare.err"
+}
+
+# Rows whose window page is known to differ from formtool's, and why ("-": none).
+known_window_difference() {
+    case "$1" in
+        住所シール) echo "the bar codes differ: formtool draws a short black bar, the window a yellow box with the code as text" ;;
+        *) echo - ;;
+    esac
 }
 
 # ---- Steps for programs that come later: enabled when they are built. ----
@@ -376,43 +400,16 @@ do_pelvane() {
 # control's toolbar at its top, its grey desk beside the paper, white paper and
 # something drawn on it in the middle of the window. Prints what is missing.
 check_grab() {
-    "$PYTHON" - "$1" <<'PY'
-import struct, sys, zlib
-data = open(sys.argv[1], "rb").read()
-if data[:8] != b"\x89PNG\r\n\x1a\n":
-    sys.exit("not a PNG file")
-pos, idat = 8, b""
-while pos < len(data):
-    n, kind = struct.unpack(">I4s", data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    pos += 12 + n
-    if kind == b"IHDR":
-        width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", body)
-    elif kind == b"IDAT":
-        idat += body
-if depth != 8 or interlace != 0 or ctype not in (2, 6):
-    sys.exit("unexpected PNG layout")
-bpp = 3 if ctype == 2 else 4
-raw, stride, rows, prev, i = zlib.decompress(idat), width * bpp, [], bytearray(width * bpp), 0
-for y in range(height):
-    kind, line = raw[i], bytearray(raw[i + 1:i + 1 + stride])
-    i += 1 + stride
-    for x in range(stride):
-        a = line[x - bpp] if x >= bpp else 0
-        b = prev[x]
-        c = prev[x - bpp] if x >= bpp else 0
-        if kind == 1:
-            line[x] = (line[x] + a) & 255
-        elif kind == 2:
-            line[x] = (line[x] + b) & 255
-        elif kind == 3:
-            line[x] = (line[x] + (a + b) // 2) & 255
-        elif kind == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
+    "$PYTHON" - "$1" "$ROOT/scripts/grab-matches-page.py" <<'PY'
+import importlib.util, sys
+sys.dont_write_bytecode = True  # nothing written into the checkout
+spec = importlib.util.spec_from_file_location("grab_matches_page", sys.argv[2])
+grabs = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(grabs)
+try:
+    width, height, bpp, rows = grabs.rows_of_png(sys.argv[1])
+except (OSError, ValueError) as e:
+    sys.exit(str(e))
 if width < 600 or height < 400:
     sys.exit("the grab is only %d x %d pixels" % (width, height))
 def pixel(x, y):

@@ -102,8 +102,15 @@ void CPreviewWind::ZoomBy(int step)
 
 void CPreviewWind::SetPageGeometry(int paperWidth, int paperHeight, const QRect &printable)
 {
+    // A fit keeps its percent rounded down, and that percent gives a scale a
+    // little below the fit's own: the same paper keeps the scale it is shown
+    // at, so that a page looks the same however it was reached.
+    const bool samePaper = m_geometry.HasPaper()
+        && m_geometry.paperWidth == qMax(1, paperWidth / 100)
+        && m_geometry.paperHeight == qMax(1, paperHeight / 100);
     SetPageGeometryNoZoom(paperWidth, paperHeight, printable);
-    SetZoom(m_geometry.zoom);
+    if (!samePaper)
+        SetZoom(m_geometry.zoom);
 }
 
 void CPreviewWind::SetPageGeometryNoZoom(int paperWidth, int paperHeight,

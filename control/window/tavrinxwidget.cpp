@@ -444,7 +444,7 @@ bool TavrinXWidget::StepEveryPage(const std::function<bool(int, const QImage &)>
             *error = QStringLiteral("the page bar did not reach page %1 backwards").arg(page);
             return false;
         }
-        if (page > 1 && grab().toImage() != forward[size_t(page - 1)]) {
+        if (grab().toImage() != forward[size_t(page - 1)]) {
             *error = QStringLiteral("page %1 looks different when reached backwards").arg(page);
             same = false;
         }

@@ -100,10 +100,9 @@ TEST_P(ControlFormPages, EveryPageStepsForwardAndBackInTheWindow)
         bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
         ASSERT_EQ(control->preview()->GetPage(), page) << form.toStdString();
         const QImage back = control->grab().toImage();
-        // A page looks the same whichever way it was reached (page 1's
-        // first paint, before any step, is left out of the comparison).
-        if (page > 1)
-            EXPECT_EQ(back, forward[size_t(page - 1)]) << form.toStdString() << " page " << page;
+        // A page looks the same whichever way it was reached, page 1's first
+        // paint included: the form shown first is set up as a step sets it.
+        EXPECT_EQ(back, forward[size_t(page - 1)]) << form.toStdString() << " page " << page;
     }
     for (int page = 1; page <= pages; ++page)
         EXPECT_GT(darkPixels(forward[size_t(page - 1)]), 200) << form.toStdString() << " page " << page;
