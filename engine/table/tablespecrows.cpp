@@ -109,10 +109,13 @@ int tableReportRows(const CDrawObj &object, ObjectRows &w)
     if (w.normal())
         add(p + QStringLiteral("列数=%1 ,").arg(columns));
     if (w.full()) {
-        // The table keeps only its first-page corner and end line as its
-        // rectangle; its width is that of its columns as drawn (a column
-        // takes its length plus one character pitch, up to the first split).
+        // The report gives the table's first-page corner and end line (the
+        // canvas rectangle starts half a pitch left of that corner, at the
+        // frame); its width is that of its columns as drawn (a column takes
+        // its length plus one character pitch, up to the first split).
         RECT r = table->m_rect;
+        r.left = s.pnt.x;
+        r.top = s.pnt.y;
         const int pitch = table->m_nCharPitch > 0 ? table->m_nCharPitch : s.WIDTH;
         const int upTo = s.splitCount > 0 ? std::clamp(s.splitPos[0], 0, columns) : columns;
         long long width = 0;
