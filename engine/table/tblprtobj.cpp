@@ -3,6 +3,8 @@
 
 #include "engine/table/tblprtobj.h"
 
+#include <climits>
+
 #include "engine/model/formdocument.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -367,10 +369,15 @@ bool CTblPrtObj::SetupFromDefinition(const TBLDEFINE &d)
     PrepareBreakColumns();
     // The frame until the first drawing places it: its left edge lies half a
     // pitch left of the area's x.
-    const int frameLeft = s.pnt.x - m_nCharPitch / 2;
-    m_rect = RECT{frameLeft, s.pnt.y, frameLeft + m_nTableWidth, -s.endline};
+    // Worked in 64 bits and clamped: a form's values may lie anywhere in int.
+    const auto clampInt = [](long long v) {
+        return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    const long long frameLeft = (long long)s.pnt.x - m_nCharPitch / 2;
+    m_rect = RECT{clampInt(frameLeft), s.pnt.y, clampInt(frameLeft + m_nTableWidth),
+                  clampInt(-(long long)s.endline)};
     if (m_rect.bottom >= m_rect.top)
-        m_rect.bottom = m_rect.top - 1;
+        m_rect.bottom = clampInt((long long)m_rect.top - 1);
     m_table.titleHeight = s.TytlHi;
     m_table.underTitleHeight = m_nRowPitch;
     m_table.summaryHeight = s.BottomColmCnt > 0 ? s.BottomHi : 0;

@@ -6,6 +6,7 @@
 #include "engine/table/design/tableareas.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -43,15 +44,21 @@ void CTblPrtObj::SetDesignGeometry(int page, int left, int right, int top, int d
     TableHandlePoints &h = TableHandles();
     const int detailCount = std::clamp(
         s.splitCount > 0 ? std::min(s.splitPos[0], s.colmCnt) : s.colmCnt, 0, kMaxColumnPoints - 1);
-    const int midFirstSlot = top - s.TytlHi - slotHeight / 2;
+    // Form values may lie anywhere in int: worked in 64 bits and clamped.
+    const auto clampInt = [](long long v) {
+        return int(std::clamp<long long>(v, INT_MIN, INT_MAX));
+    };
+    const int midFirstSlot = clampInt((long long)top - s.TytlHi - slotHeight / 2);
     h.rowPoints[0] = POINT{left, midFirstSlot};
     for (int k = 1; k <= detailCount; ++k)
-        h.rowPoints[size_t(k)] = POINT{left + p * cellsBefore(s.len, k), midFirstSlot};
+        h.rowPoints[size_t(k)] =
+            POINT{clampInt(left + (long long)p * cellsBefore(s.len, k)), midFirstSlot};
     m_table.rowHandleCount = detailCount;
     const int titleCount = std::clamp(s.TytlcolmCnt, 0, kMaxColumnPoints - 1);
     h.titleColumns[0] = POINT{left, top};
     for (int k = 1; k <= titleCount; ++k)
-        h.titleColumns[size_t(k)] = POINT{left + p * cellsBefore(s.tytllen, k), top};
+        h.titleColumns[size_t(k)] =
+            POINT{clampInt(left + (long long)p * cellsBefore(s.tytllen, k)), top};
     m_table.titleColumnCount = titleCount;
     int summaryCount = 0;
     h.summaryColumns[0] = POINT{left, detailBottom};
