@@ -27,6 +27,9 @@ $SUDO apt-get install -y --no-install-recommends libreoffice-draw-nogui libreoff
 $SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc postgresql \
     libpq-dev
 # A browser for the HTML pages' tests (they open the written pages headless).
+# The print queues' details (state, jobs, driver, device) come from libcups;
+# the print-queue tests run a private cupsd (scripts/cups-test-server.sh).
+$SUDO apt-get install -y --no-install-recommends libcups2-dev cups-daemon cups-client
 $SUDO apt-get install -y --no-install-recommends chromium
 # A locale that writes numbers with a decimal comma, for the tests that check
 # files stay in the C locale's numbers whatever the user's locale is.

@@ -255,32 +255,10 @@ bool CTavrinXCtrl::OutputExcel()
     return true;
 }
 
-bool CTavrinXCtrl::OutputPrint()
+bool CTavrinXCtrl::OutputPrint(bool noDialog)
 {
     if (!PrintPasswordAccepted())
         return false;
-    ResolveJobPrintValues();
-    PrinterDefaults defaults;
-    FormPrinter printer(m_Engine, defaults);
-    printer.offsetX = m_nMarginX;
-    printer.offsetY = m_nMarginY;
-    PrintChoice choice;
-    choice.printerName = GetReportPrinterName();
-    choice.copies = m_nJobCopies;
-    QPrinterDeviceMaker maker(m_strPrintToFile);
-    if (!printer.RunOutput(0, choice, maker)) {
-        // The control's own words; the reason in English stays with the
-        // command-line tools that share the print run.
-        if (!printer.lastError().isEmpty()) {
-            if (m_strPrintToFile.isEmpty() && SystemPrinters().printerNames().isEmpty())
-                ShowMessage(QStringLiteral("プリンターがインストールされていません"));
-            else
-                ShowMessage(QStringLiteral("[%1]に印刷できません")
-                                .arg(choice.printerName.isEmpty() ? defaults.deviceName()
-                                                                  : choice.printerName));
-        }
-        return false;
-    }
-    m_strDeviceInUse = choice.printerName;
-    return true;
+    // A data read that failed would print the form without its data.
+    return OutputReport(noDialog, 0);
 }

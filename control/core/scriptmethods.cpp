@@ -426,8 +426,12 @@ bool CTavrinXCtrl::printReport(qint16 mode)
         ShowMessage(QStringLiteral("[%1]には出力できません").arg(m_strDeviceName));
         return finish(false);
     }
-    if (!OutputPrint())
+    m_nJobsDone = 0;
+    const bool printed = OutputPrint(m_bDirectPrint != 0);
+    if (!printed) {
+        RestoreReportPrinter();
         return finish(false);
+    }
     // The following reports of a chain, each without the dialog.
     if (m_Reports.size() > 1) {
         const int first = m_nCurReport;
@@ -438,12 +442,15 @@ bool CTavrinXCtrl::printReport(qint16 mode)
                 ok = false;
                 break;
             }
-            ok = OutputPrint();
+            ok = OutputPrint(true);
         }
         if (m_nCurReport != 1)
             switchToReport(0);
-        if (!ok)
+        if (!ok) {
+            RestoreReportPrinter();
             return finish(false);
+        }
     }
+    RestoreReportPrinter();
     return finish(true);
 }

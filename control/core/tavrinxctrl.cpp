@@ -1,5 +1,7 @@
 #include "control/core/tavrinxctrl.h"
 
+#include "output/run/printrun.h"
+
 #include "control/core/dispatch.h"
 #include "control/core/imagefetcher.h"
 #include "engine/run/engineimages.h"

@@ -16,6 +16,7 @@
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
 #include "control/core/outputpaths.h"
+#include "output/print/printdialoglogic.h"
 
 #include <QString>
 #include <QStringList>
@@ -27,7 +28,9 @@
 #include <memory>
 #include <vector>
 
+class FormPrinter;
 class ImageFetcher;
+class PrinterDefaults;
 
 class CTavrinXCtrl {
 public:
@@ -94,6 +97,15 @@ public:
     // The print password dialog of a host with windows; none: a form with a
     // print password produces no output.
     std::function<QString()> m_printPasswordPrompt;
+    // The print dialog of a host with windows: false when the user cancels.
+    // None: the host prints without asking (the command-line host).
+    std::function<bool(PrintDialogRequest &request)> m_printDialog;
+    // The report choice of a chain: 1 all reports, 7 the report shown, 2 stop.
+    std::function<int()> m_reportChoice;
+    // The progress of a print run: started (last, first), stepped, hidden.
+    std::function<void(int last, int first)> m_progressStart;
+    std::function<void(int page)> m_progressStep;
+    std::function<void()> m_progressHide;
     // Paper output goes into this PDF file through the print path instead of
     // a printer (tests; empty: the printer).
     QString m_strPrintToFile;
@@ -161,7 +173,32 @@ public:
     bool OnSavePdf();
     bool OutputPdf(const QString &path);
     bool OutputExcel();
-    bool OutputPrint();
+    // The report shown on paper; without noDialog the first job asks the
+    // host's print dialog (where the host has one).
+    bool OutputPrint(bool noDialog = true);
+
+    // ---- the print run (controlprint.cpp)
+    // The print button: password, report choice, the run, the printer back.
+    bool OnPrint();
+    // An output run over the report shown (kind 0 print, 1 PDF, 2 Excel, 3
+    // Excel template); true when every job succeeded.
+    bool OutputReport(bool noDialog, int kind);
+    // One job or page to the back end of its kind; 0 on failure or cancel.
+    int DispatchOutput(const QString &jobName, int kind, bool noDialog, int newJob, int endJob,
+                       int page);
+    // One print job (or one page of an open job): 0 when the user cancels
+    // or the printer cannot be used.
+    int RunPrintJob(bool noDialog, const QString &jobName, int newJob, int endJob, int page);
+    // Sets the application's printer up for the report's paper, with the
+    // job's source, copies and duplex and the first dialog's changes.
+    void ReadPrinterSettings();
+    // Gives the application its printer of the time the form was opened.
+    void RestoreReportPrinter();
+    // The job name of a single form: "DocumentNameTag", else the form name,
+    // numbered in a chain of two reports or more.
+    QString SingleFormJobName();
+    // The application's printer (the host's printer defaults).
+    PrinterDefaults &AppPrinter();
     // The printable password gate of every output route.
     bool PrintPasswordAccepted();
     // PDF path from a script, a document name or the form name (no folder).
@@ -217,6 +254,31 @@ public:
     int m_nJobSource = 0;
     int m_nJobCopies = 0;
     int m_nJobDuplex = 0;
+    // The print run's state.
+    int m_nJobsDone = 0;
+    int m_nRangeFrom = 0;
+    int m_nRangeTo = 0;
+    bool m_bPrinterChosen = false;
+    QString m_strStartPrinter;
+    int m_nStartSource = 0;
+    int m_nStartCopies = 1;
+    int m_nStartDuplex = 1;
+    // What the user changed in the first dialog of a run, for the later reports.
+    struct DialogChanges {
+        int oldPaper = 0, oldOrientation = 0, newPaper = 0, newOrientation = 0;
+        int width = 0, length = 0, source = 0, copies = 0, duplex = 0;
+        QString device;
+    } m_DialogChanges;
+    int m_nPaperAtDialog = 0;
+    // The page numbers of the first job's dialog.
+    bool m_bDialogRange = false;
+    int m_nDialogFrom = 1;
+    int m_nDialogTo = 1;
+    // Whether the last RunPrintJob ended because the user cancelled.
+    bool m_bPrintCancelled = false;
+    int m_nPrintFiles = 0;  // jobs of the run printed into files
+    // "CtrlFormConfirm": the form printed last, for the paper message.
+    QString m_strConfirmForm;
     // "csvdata" "where": kept so that every data read starts with it.
     QString m_strWhere;
     bool m_bWhereSet = false;
@@ -257,5 +319,8 @@ private:
     DataLineResult chainLine(const QStringList &fields);
 
     std::unique_ptr<DiagnosticSink> m_engineSink;
+    std::unique_ptr<PrinterDefaults> m_appPrinter;
+    std::unique_ptr<FormPrinter> m_jobPrinter;
+    void endPrintJob();
     std::shared_ptr<ImageFetcher> m_fetcher;
 };

@@ -1,5 +1,7 @@
 #include "output/print/printersystem.h"
 
+#include <cups/cups.h>
+
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -73,6 +75,32 @@ std::vector<int> QtPrinterSystem::paperSources(const QString &printer) const
     return bins;
 }
 
+bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) const
+{
+    const QByteArray name = printer.toUtf8();
+    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return false;
+    auto option = [dest](const char *key) {
+        return QString::fromUtf8(cupsGetOption(key, dest->num_options, dest->options));
+    };
+    *out = PrinterQueueInfo{};
+    const int state = option("printer-state").toInt();
+    // IPP: 3 idle, 4 processing, 5 stopped.
+    out->state = state == 3 || state == 0 ? 0 : state == 5 ? 1 : 2;
+    out->makeAndModel = option("printer-make-and-model");
+    out->deviceUri = option("device-uri");
+    out->info = option("printer-info");
+    cupsFreeDests(1, dest);
+    cups_job_t *jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
+                                   CUPS_WHICHJOBS_ACTIVE);
+    out->queuedJobs = std::max(0, count);
+    if (jobs)
+        cupsFreeJobs(count, jobs);
+    return true;
+}
+
 QStringList ListedPrinterSystem::printerNames() const
 {
     QStringList names;
@@ -136,4 +164,36 @@ int PaperSourceToQt(int bin)
         if (s.bin == bin)
             return int(s.source);
     return -1;
+}
+
+bool ListedPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) const
+{
+    const auto q = queues.find(printer);
+    if (q == queues.end())
+        return false;
+    *out = q->second;
+    return true;
+}
+
+bool IsElectronicPrinter(const QString &printer, const PrinterSystem &printers)
+{
+    PrinterQueueInfo queue;
+    if (printer.isEmpty() || !printers.queueInfo(printer, &queue))
+        return false;
+    const QString scheme = queue.deviceUri.section(u':', 0, 0).toLower();
+    return scheme == u"cups-pdf" || scheme == u"file" || queue.makeAndModel.contains(u"PDF")
+           || queue.makeAndModel.contains(u"pdf");
+}
+
+int FindPrinterPaperByName(const QString &printer, const QString &paperName,
+                           const PrinterSystem &printers)
+{
+    std::vector<PrinterPaper> list;
+    if (printer.isEmpty() || !printers.papers(printer, &list))
+        return 0;
+    for (const PrinterPaper &p : list) {
+        if (p.name == paperName)
+            return p.code;
+    }
+    return 0;
 }

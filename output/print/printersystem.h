@@ -25,6 +25,15 @@ struct PrinterPaper {
     int code = 0;    // paper code (1 Letter, 9 A4, 43 postcard ...); 256 for a size without one
 };
 
+// What the print queue says of itself (libcups on this platform).
+struct PrinterQueueInfo {
+    int state = 0;          // 0 ready, 1 paused, 2 anything else (stopped, busy)
+    int queuedJobs = 0;     // jobs waiting or printing
+    QString makeAndModel;   // the driver's make and model
+    QString deviceUri;      // where the queue sends its jobs
+    QString info;           // the queue's own description
+};
+
 class PrinterSystem
 {
 public:
@@ -47,6 +56,13 @@ public:
         return {};
     }
 
+    // The queue's state and details; false when the queue cannot be read.
+    virtual bool queueInfo(const QString &printer, PrinterQueueInfo *out) const
+    {
+        (void)printer, (void)out;
+        return false;
+    }
+
     // Whether a printer of that name is installed (names compare exactly).
     bool hasPrinter(const QString &printer) const { return printerNames().contains(printer); }
 };
@@ -59,6 +75,7 @@ public:
     QString defaultPrinterName() const override;
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
+    bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
 
 // A fixed list, for tests and for hosts that print to files only.
@@ -74,12 +91,15 @@ public:
     // The named bins of a printer, by printer name.
     std::map<QString, std::vector<PaperBin>> bins;
     QString defaultName;
+    // The queue details of a printer, by printer name.
+    std::map<QString, PrinterQueueInfo> queues;
 
     QStringList printerNames() const override;
     QString defaultPrinterName() const override { return defaultName; }
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
     std::vector<PaperBin> paperBins(const QString &printer) const override;
+    bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
 
 // The bin number of the first of the printer's bins whose name, cut to the
@@ -93,3 +113,13 @@ void SetSystemPrinters(PrinterSystem *printers);
 
 // The QPrinter::PaperSource of a bin number; -1 for a bin Qt has no source for.
 int PaperSourceToQt(int bin);
+
+// A printer that writes files (a PDF queue) rather than paper: its device
+// URI goes to cups-pdf or a file, or its make and model names PDF. Printers
+// that are not found are not electronic.
+bool IsElectronicPrinter(const QString &printer, const PrinterSystem &printers = SystemPrinters());
+
+// The paper code of a printer's paper named exactly `paperName`; 0 when the
+// printer or the paper is not found.
+int FindPrinterPaperByName(const QString &printer, const QString &paperName,
+                           const PrinterSystem &printers = SystemPrinters());

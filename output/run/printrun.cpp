@@ -163,6 +163,19 @@ void FormPrinter::LoadPrintOffsets(const QString &formPath)
     offsetY = o.top;
 }
 
+double FitPrintScale(double availableWidth, double availableHeight, double neededWidth,
+                     double neededHeight)
+{
+    if (availableWidth <= 0 || availableHeight <= 0 || neededWidth <= 0 || neededHeight <= 0)
+        return 0;
+    const double rw = availableWidth < neededWidth ? availableWidth / neededWidth : 1.0;
+    const double rh = availableHeight < neededHeight ? availableHeight / neededHeight : 1.0;
+    auto slight = [](double r) { return r > 0.9 && r < 1.0; };
+    if (!slight(rw) && !slight(rh))
+        return 0;
+    return std::min(rw, rh);
+}
+
 int FormPrinter::GetPrintShrinkScale(CDC *dc, int *x, int *y) const
 {
     const int dpiX = dc->GetDeviceCaps(LOGPIXELSX), dpiY = dc->GetDeviceCaps(LOGPIXELSY);
@@ -170,20 +183,28 @@ int FormPrinter::GetPrintShrinkScale(CDC *dc, int *x, int *y) const
     *y = dpiY;
     if (dpiX <= 0 || dpiY <= 0)
         return 0;
+    double f = 0;
+    if (shrinkRule == 2) {
+        // The printable area against the paper less 10 mm, both in pixels.
+        const double tenMm = 100.0;
+        f = FitPrintScale(dc->GetDeviceCaps(HORZRES), dc->GetDeviceCaps(VERTRES),
+                          dc->GetDeviceCaps(PHYSICALWIDTH) - tenMm * dpiX / 254.0,
+                          dc->GetDeviceCaps(PHYSICALHEIGHT) - tenMm * dpiY / 254.0);
+        if (f <= 0)
+            return 0;
+        *x = int(dpiX * f);
+        *y = int(dpiY * f);
+        return 1;
+    }
     // The printer's paper less 10 mm against the form, both in 0.1 mm.
     const double paperW = dc->GetDeviceCaps(PHYSICALWIDTH) * 254.0 / dpiX - 100.0;
     const double paperH = dc->GetDeviceCaps(PHYSICALHEIGHT) * 254.0 / dpiY - 100.0;
     int formW = m_engine.m_doc.paper.m_nPaperWidth, formH = m_engine.m_doc.paper.m_nPaperHeight;
     if (m_engine.m_doc.paper.m_nOrientation == 1)
         std::swap(formW, formH);
-    if (formW <= 0 || formH <= 0 || paperW <= 0 || paperH <= 0)
+    f = FitPrintScale(paperW, paperH, formW, formH);
+    if (f <= 0)
         return 0;
-    const double rw = formW > paperW ? paperW / formW : 1.0;
-    const double rh = formH > paperH ? paperH / formH : 1.0;
-    auto slight = [](double r) { return r > 0.9 && r < 1.0; };
-    if (!slight(rw) && !slight(rh))
-        return 0;
-    const double f = std::min(rw, rh);
     *x = int(dpiX * f * 0.999);
     *y = int(dpiY * f * 0.999);
     return 1;
@@ -199,8 +220,14 @@ int FormPrinter::startJob(CFDC *device, const QString &name)
 
 bool FormPrinter::StartsNewDocument(int page, int jobsStarted, int *record) const
 {
-    // Control forms print their first page only, so the page is its own.
-    const int inForm = page;
+    // A page of a control form's list splits by its place in its own form.
+    int inForm = page;
+    int entry = -1;
+    if (m_engine.m_ctrl.active) {
+        const int place = m_engine.FindFormOfPage(&entry, page);
+        if (place >= 0)
+            inForm = place + 1;
+    }
     const LayoutSettings &layout = m_engine.m_doc.layout;
     if (layout.m_bTblCrSpool != 1)
         return false;
@@ -244,46 +271,40 @@ int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
     return 0;
 }
 
-// The print run's back end: the printer's jobs (a new one at each break page
-// that starts one), the shrink to the printable area and the print offsets.
+// The print run's back end over the open job: a new job at each break page
+// that starts one, the shrink to the printable area and the print offsets.
 class FormPrinter::PrintPageTarget : public PageTarget
 {
 public:
-    PrintPageTarget(FormPrinter &printer, CDC &printerDc, const QString &documentName)
-        : m_printer(printer), m_printerDc(printerDc), m_documentName(documentName)
-    {
-    }
+    explicit PrintPageTarget(FormPrinter &printer) : m_printer(printer) {}
 
     CFDC *Begin(int, int, QString *error) override
     {
-        m_device.AttachDC(&m_printerDc);
-        if (!m_printer.startJob(&m_device, m_documentName)) {
-            m_device.DetachDC();
-            *error = QStringLiteral("the print job could not be started");
+        if (!m_printer.m_jobOpen) {
+            *error = QStringLiteral("no print job is open");
             return nullptr;
         }
-        m_shrink = m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
-                   && m_printer.GetPrintShrinkScale(&m_printerDc, &m_shrinkX, &m_shrinkY) == 1;
-        m_started = true;
-        return &m_device;
+        m_shrink = m_printer.shrinkRule != 0 && m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
+                   && m_printer.GetPrintShrinkScale(m_printer.m_jobDc.get(), &m_shrinkX,
+                                                    &m_shrinkY) == 1;
+        return m_printer.m_jobDevice.get();
     }
 
     CFDC *BeforePage(CFDC *device, int page, int, QString *error) override
     {
         // A job that has no page yet need not be split.
-        if (m_pagesInJob == 0)
+        if (m_printer.m_pagesInJob == 0)
             return device;
         m_printer.m_splitStartFailed = false;
-        if (m_printer.SplitPrintJobAtBreak(device, m_jobs, page) == 1) {
-            m_printer.jobPages.push_back(m_pagesInJob);
-            m_pagesInJob = 0;
-            ++m_jobs;
+        if (m_printer.SplitPrintJobAtBreak(device, m_printer.m_jobsInRun, page) == 1) {
+            m_printer.jobPages.push_back(m_printer.m_pagesInJob);
+            m_printer.m_pagesInJob = 0;
+            ++m_printer.m_jobsInRun;
         } else if (m_printer.m_splitStartFailed) {
             // The job before has ended; the pages from here have no job to go to.
-            m_printer.jobPages.push_back(m_pagesInJob);
-            m_pagesInJob = 0;
-            m_device.DetachDC();
-            m_started = false;
+            m_printer.jobPages.push_back(m_printer.m_pagesInJob);
+            m_printer.m_pagesInJob = 0;
+            m_printer.m_jobOpen = false;
             *error = QStringLiteral("the print job from page %1 could not be started").arg(page);
             return nullptr;
         }
@@ -300,18 +321,12 @@ public:
             device->SetMapMode(MM_LOMETRIC);
         }
         device->SetWindowOrg(-m_printer.offsetX, m_printer.offsetY);
-        ++m_pagesInJob;
+        ++m_printer.m_pagesInJob;
     }
 
     bool End(CFDC *, bool completed, QString *) override
     {
-        if (!m_started)
-            return false;
-        if (m_pagesInJob > 0 || m_printer.jobPages.empty())
-            m_printer.jobPages.push_back(m_pagesInJob);
-        m_device.EndDoc();
-        m_device.DetachDC();
-        return completed;
+        return completed && m_printer.m_jobOpen;
     }
 
     // The page count stays as the run counted it.
@@ -319,16 +334,82 @@ public:
 
 private:
     FormPrinter &m_printer;
-    CDC &m_printerDc;
-    QString m_documentName;
-    CFDC m_device;
-    bool m_started = false;
     bool m_shrink = false;
     int m_shrinkX = 0;
     int m_shrinkY = 0;
-    int m_jobs = 1;
-    int m_pagesInJob = 0;
 };
+
+FormPrinter::~FormPrinter()
+{
+    EndJob();
+}
+
+int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
+{
+    EndJob();
+    m_error.clear();
+    m_jobDc = maker.MakePrinterDC(m_defaults, &m_error);
+    if (!m_jobDc)
+        return 0;
+    m_jobDevice = std::make_unique<CFDC>();
+    m_jobDevice->AttachDC(m_jobDc.get());
+    if (!startJob(m_jobDevice.get(), name)) {
+        m_jobDevice->DetachDC();
+        m_jobDevice.reset();
+        m_jobDc.reset();
+        m_error = QStringLiteral("the print job could not be started");
+        return 0;
+    }
+    m_jobOpen = true;
+    m_jobsInRun = 1;
+    m_pagesInJob = 0;
+    return 1;
+}
+
+int FormPrinter::PrintJobPages(int first, int last)
+{
+    PrintPageTarget target(*this);
+    OutputRunOptions run;
+    run.firstPage = first;
+    run.lastPage = last;
+    const OutputRunResult done = OutputRun(m_engine, target, run);
+    if (!done.written) {
+        m_error = done.error;
+        return 0;
+    }
+    return 1;
+}
+
+int FormPrinter::NextJob(const QString &name)
+{
+    if (!m_jobOpen)
+        return 0;
+    jobPages.push_back(m_pagesInJob);
+    m_pagesInJob = 0;
+    m_jobDevice->EndDoc();
+    if (!startJob(m_jobDevice.get(), name)) {
+        m_jobOpen = false;
+        m_error = QStringLiteral("the print job could not be started");
+        return 0;
+    }
+    ++m_jobsInRun;
+    return 1;
+}
+
+void FormPrinter::EndJob()
+{
+    if (m_jobOpen) {
+        if (m_pagesInJob > 0 || jobPages.empty())
+            jobPages.push_back(m_pagesInJob);
+        m_jobDevice->EndDoc();
+    }
+    m_jobOpen = false;
+    m_pagesInJob = 0;
+    if (m_jobDevice)
+        m_jobDevice->DetachDC();
+    m_jobDevice.reset();
+    m_jobDc.reset();
+}
 
 int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
@@ -350,24 +431,18 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     if (choice.copies > 0)
         m_defaults.settings.copies = choice.copies;
 
-    std::unique_ptr<CDC> printerDc = maker.MakePrinterDC(m_defaults, &m_error);
-    if (!printerDc)
+    if (!BeginJob(documentName, maker))
         return 0;
-    PrintPageTarget target(*this, *printerDc, documentName);
-    OutputRunOptions run;
-    // A control form prints its first page only.
-    run.lastPage = m_engine.m_doc.control.m_nCtrlFormType != 0
-                       ? 1
-                       : std::max(1, m_engine.GetPageCount(0));
+    // Every page of the run, a control form's list included.
+    int first = 1;
+    int last = std::max(1, m_engine.GetPageCount(0));
     if (choice.pageRange) {
-        run.firstPage = choice.fromPage;
-        run.lastPage = std::clamp(choice.toPage, 1, run.lastPage);
+        first = choice.fromPage;
+        last = std::clamp(choice.toPage, 1, last);
     }
     LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
-    const OutputRunResult done = OutputRun(m_engine, target, run);
-    if (!done.written) {
-        m_error = done.error;
-        return 0;
-    }
-    return 1;
+    const int printed = PrintJobPages(first, last);
+    const bool open = m_jobOpen;
+    EndJob();
+    return printed && open ? 1 : 0;
 }

@@ -83,11 +83,19 @@ using OutputRunner =
                       QString *error)>;
 void RegisterOutputRunner(int type, OutputRunner runner);
 
+// The shrink of a page slightly larger than the space it must fit: on each
+// axis the ratio available / needed where the needed extent is the larger,
+// else 1; the smaller ratio when either lies strictly between 0.9 and 1, else
+// 0 (no shrink: the page fits, or is far too large to shrink unnoticed).
+double FitPrintScale(double availableWidth, double availableHeight, double neededWidth,
+                     double neededHeight);
+
 // The print code's part of the form's view.
 class FormPrinter
 {
 public:
     FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults);
+    ~FormPrinter();
 
     // Output type 0 prints, 2 workbook, 3 workbook template, 4 page; others
     // do nothing. 1 when output was made.
@@ -114,6 +122,28 @@ public:
     // the form is slightly (less than 10 %) larger than the paper less 10 mm.
     int GetPrintShrinkScale(CDC *dc, int *x, int *y) const;
 
+    // ---- a job its caller drives (the control prints a list of forms, one
+    // call per page or range, into one job or several)
+    // Makes the printer's device context from the defaults and starts a job
+    // of that name: 1, else 0 with lastError() set.
+    int BeginJob(const QString &name, PrintDeviceMaker &maker);
+    // Pages first to last of the engine's run into the open job (split at
+    // break pages); 1 when they were drawn.
+    int PrintJobPages(int first, int last);
+    // Ends the open job and starts the next on the same printer: 1, or 0 when
+    // it does not start (the job is closed then).
+    int NextJob(const QString &name);
+    // Ends the open job and releases its device context.
+    void EndJob();
+    bool JobOpen() const { return m_jobOpen; }
+    // The open job's device context (the paper confirmation and tests read it).
+    CDC *JobDC() const { return m_jobDc.get(); }
+    // How the printer page is scaled: 0 the form's own size; 1 the shrink to
+    // the form's paper less 10 mm (the view's print); 2 the printer's printable
+    // area against its paper less 10 mm, without the view's last 0.1 %
+    // (the control's print).
+    int shrinkRule = 1;
+
     // Why the last run made no output (one line), empty otherwise.
     const QString &lastError() const { return m_error; }
 
@@ -130,5 +160,10 @@ private:
     CShowCtrl &m_engine;
     PrinterDefaults &m_defaults;
     QString m_error;
+    std::unique_ptr<CDC> m_jobDc;
+    std::unique_ptr<CFDC> m_jobDevice;
+    bool m_jobOpen = false;
+    int m_jobsInRun = 1;      // jobs started since BeginJob (break splits count)
+    int m_pagesInJob = 0;
     bool m_splitStartFailed = false;  // the job ended at a break and the next did not start
 };

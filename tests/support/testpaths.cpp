@@ -22,4 +22,9 @@ QString PostgresStatePath()
     return QStringLiteral(NORVALE_PG_SERVER_STATE);
 }
 
+QString CupsStatePath()
+{
+    return QStringLiteral(NORVALE_CUPS_SERVER_STATE);
+}
+
 } // namespace testsupport

@@ -17,5 +17,7 @@ QString ToolPath(const char *rel = "");
 QString OutputPath(const char *rel = "");
 // The state file of the private PostgreSQL server CTest starts for its tests.
 QString PostgresStatePath();
+// The state file of the private CUPS server CTest starts (its folder).
+QString CupsStatePath();
 
 } // namespace testsupport

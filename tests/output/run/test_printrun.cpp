@@ -7,6 +7,7 @@
 #include "engine/table/tblprtobj.h"
 #include "output/run/printrun.h"
 #include "platform/codepage.h"
+#include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
 #include "platform/settings.h"
 #include "tests/output/pdf/pdftesting.h"
@@ -176,10 +177,11 @@ TEST(PrintRun, PagesRangesAndControlForms)
         ASSERT_EQ(r.printer.PrintPages(QStringLiteral("doc"), choice, m), 1);
         EXPECT_EQ(int(m.log->count(QStringLiteral("page"))), c.pages) << c.from << "-" << c.to;
     }
+    // A control form prints every page of its list, not its first page only.
     r.engine.m_doc.control.m_nCtrlFormType = 1;
     RecordingMaker control;
     ASSERT_EQ(r.printer.PrintPages(QStringLiteral("doc"), PrintChoice{}, control), 1);
-    EXPECT_EQ(int(control.log->count(QStringLiteral("page"))), 1);
+    EXPECT_EQ(int(control.log->count(QStringLiteral("page"))), 4);
 
     PrintChoice cancelled;
     cancelled.accepted = false;
@@ -263,6 +265,49 @@ TEST(PrintRun, ShrinkScaleOnlyForSlightlyLargerForms)
     r.engine.m_doc.paper.m_nPaperWidth = 2970;
     r.engine.m_doc.paper.m_nPaperHeight = 4200;
     EXPECT_EQ(r.printer.GetPrintShrinkScale(&a4, &x, &y), 0) << "far larger: full size";
+}
+
+TEST(PrintRun, FitScaleShrinksOnlySlightlyLargerPages)
+{
+    struct Case {
+        double availableW, availableH, neededW, neededH, scale;
+    };
+    const Case cases[] = {
+        {950, 1000, 1000, 1000, 0.95},   // 95 %: shrunk
+        {800, 1000, 1000, 1000, 0},      // 80 %: too far to shrink
+        {1000, 1000, 1000, 1000, 0},     // fits
+        {1200, 1300, 1000, 1000, 0},     // room to spare
+        {960, 920, 1000, 1000, 0.92},    // the smaller ratio
+        {950, 800, 1000, 1000, 0.8},     // one axis slight: the smaller of both
+        {900, 1000, 1000, 1000, 0},      // exactly 0.9 is not strictly inside
+        {0, 1000, 1000, 1000, 0},        // nothing to print on
+    };
+    for (const Case &c : cases)
+        EXPECT_DOUBLE_EQ(FitPrintScale(c.availableW, c.availableH, c.neededW, c.neededH), c.scale)
+            << c.availableW << "x" << c.availableH;
+}
+
+TEST(PrintRun, ControlShrinkComparesThePrintableAreaWithThePaper)
+{
+    PrintFixture r(0);
+    r.printer.shrinkRule = 2;
+    // 254 dpi: one pixel a 0.1 mm, on A4 paper (2,000 x 2,870 less 10 mm).
+    struct Case {
+        int printableW, printableH, shrunk, x;
+    };
+    const Case cases[] = {
+        {1900, 2800, 1, 241},  // 95 %: the inch times 0.95, truncated
+        {1600, 2300, 0, 254},  // 80 %: drawn at full size
+        {2050, 2900, 0, 254},  // the paper less 10 mm fits
+    };
+    for (const Case &c : cases) {
+        QImage surface(c.printableW, c.printableH, QImage::Format_RGB32);
+        platform::PainterDC dc(&surface, 254, 254);
+        dc.setPhysicalPage(QSize(2100, 2970), QPoint(50, 50));
+        int x = 0, y = 0;
+        EXPECT_EQ(r.printer.GetPrintShrinkScale(&dc, &x, &y), c.shrunk) << c.printableW;
+        EXPECT_EQ(x, c.x) << c.printableW;
+    }
 }
 
 TEST(PrintRun, PdfPagesTextsAndOffsets)

@@ -1,0 +1,172 @@
+#!/bin/sh
+# Starts or stops a private CUPS server for the print tests: a cupsd with its
+# configuration, spool and logs in a temporary folder, listening only on a
+# Unix socket there, with one queue "norvale-pdf" whose small backend keeps
+# each job's document as out/job-ID.pdf and what the scheduler handed it
+# (title, copies, options) as out/job-ID.txt. No port, system queue or system
+# server is touched. "start" writes the folder to STATE; the tests talk to
+# the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
+# the server does not come up, STATE stays absent and the tests say so.
+#
+#     cups-test-server.sh start|stop STATE
+set -u
+cmd=${1:-}
+state=${2:-}
+if [ -z "$state" ]; then
+    echo "usage: $0 start|stop STATE" >&2
+    exit 2
+fi
+
+case $cmd in
+start)
+    rm -f "$state"
+    cupsd=$(command -v cupsd || echo /usr/sbin/cupsd)
+    if [ ! -x "$cupsd" ] || [ ! -d /usr/lib/cups ]; then
+        echo "cupsd not installed: the print-queue tests fail"
+        exit 0
+    fi
+    dir=$(mktemp -d /tmp/norvale-cups.XXXXXX) || exit 1
+    mkdir -p "$dir/spool" "$dir/cache" "$dir/state" "$dir/tmp" "$dir/log" "$dir/out" \
+        "$dir/bin/backend"
+    # The backend runs as the server's own user and writes into out/.
+    chmod 755 "$dir"
+    chmod 1777 "$dir/out" "$dir/tmp"
+    # The system's filters and helpers, with our backend in place of the system's.
+    for x in /usr/lib/cups/*; do
+        [ "$(basename "$x")" = backend ] || ln -s "$x" "$dir/bin/$(basename "$x")"
+    done
+    cat >"$dir/bin/backend/norvale" <<'BACKEND'
+#!/bin/sh
+# job-id user title copies options [file]
+if [ $# -eq 0 ]; then
+    echo 'file norvale "Norvale" "Norvale test output"'
+    exit 0
+fi
+out=${DEVICE_URI#norvale:}
+if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out/job-$1.pdf"
+printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/job-$1.txt"
+exit 0
+BACKEND
+    chmod 700 "$dir/bin/backend/norvale"
+    # The queue's description: A4 and Letter, two-sided printing, PDF passed
+    # through as sent (so that the print dialog and Qt offer duplex).
+    cat >"$dir/norvale.ppd" <<'PPD'
+*PPD-Adobe: "4.3"
+*FormatVersion: "4.3"
+*FileVersion: "1.0"
+*LanguageVersion: English
+*LanguageEncoding: ISOLatin1
+*PCFileName: "NORVALE.PPD"
+*Manufacturer: "Norvale"
+*Product: "(Norvale Test PDF)"
+*ModelName: "Norvale Test PDF"
+*ShortNickName: "Norvale Test PDF"
+*NickName: "Norvale Test PDF"
+*PSVersion: "(3010.000) 0"
+*LanguageLevel: "3"
+*ColorDevice: True
+*DefaultColorSpace: RGB
+*FileSystem: False
+*Throughput: "1"
+*LandscapeOrientation: Plus90
+*TTRasterizer: Type42
+*cupsVersion: 2.4
+*cupsFilter2: "application/pdf application/pdf 0 -"
+*OpenUI *PageSize/Media Size: PickOne
+*OrderDependency: 10 AnySetup *PageSize
+*DefaultPageSize: A4
+*PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageSize
+*OpenUI *PageRegion: PickOne
+*OrderDependency: 10 AnySetup *PageRegion
+*DefaultPageRegion: A4
+*PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
+*CloseUI: *PageRegion
+*DefaultImageableArea: A4
+*ImageableArea A4/A4: "14 14 581 828"
+*ImageableArea Letter/Letter: "14 14 598 778"
+*DefaultPaperDimension: A4
+*PaperDimension A4/A4: "595 842"
+*PaperDimension Letter/Letter: "612 792"
+*OpenUI *Duplex/2-Sided Printing: PickOne
+*OrderDependency: 10 AnySetup *Duplex
+*DefaultDuplex: None
+*Duplex None/Off: "<</Duplex false>>setpagedevice"
+*Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
+*Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
+*CloseUI: *Duplex
+*DefaultFont: Courier
+*Font Courier: Standard "(002.004S)" Standard ROM
+PPD
+    cat >"$dir/cupsd.conf" <<CONF
+Listen $dir/cups.sock
+LogLevel warn
+Browsing Off
+WebInterface No
+PreserveJobHistory Yes
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order allow,deny
+    Allow all
+  </Limit>
+</Policy>
+CONF
+    cat >"$dir/cups-files.conf" <<CONF
+ServerRoot $dir
+ServerBin $dir/bin
+RequestRoot $dir/spool
+CacheDir $dir/cache
+StateDir $dir/state
+TempDir $dir/tmp
+AccessLog $dir/log/access_log
+ErrorLog $dir/log/error_log
+PageLog $dir/log/page_log
+Printcap $dir/printcap
+SystemGroup root
+CONF
+    "$cupsd" -f -c "$dir/cupsd.conf" -s "$dir/cups-files.conf" >"$dir/log/cupsd.out" 2>&1 &
+    echo $! >"$dir/cupsd.pid"
+    tries=0
+    while [ ! -S "$dir/cups.sock" ] && [ $tries -lt 100 ]; do
+        sleep 0.1
+        tries=$((tries + 1))
+    done
+    if [ ! -S "$dir/cups.sock" ] \
+        || ! lpadmin -h "$dir/cups.sock" -p norvale-pdf -E -v "norvale:$dir/out" \
+            -P "$dir/norvale.ppd" -D "Norvale test queue" >"$dir/log/lpadmin.out" 2>&1; then
+        echo "the private cupsd or its queue did not come up"
+        cat "$dir/log/cupsd.out" "$dir/log/error_log" "$dir/log/lpadmin.out" 2>/dev/null
+        kill "$(cat "$dir/cupsd.pid")" 2>/dev/null
+        rm -rf "$dir"
+        exit 0
+    fi
+    lpadmin -h "$dir/cups.sock" -d norvale-pdf >/dev/null 2>&1
+    echo "$dir" >"$state"
+    ;;
+stop)
+    [ -f "$state" ] || exit 0
+    dir=$(cat "$state")
+    if [ -f "$dir/cupsd.pid" ]; then
+        pid=$(cat "$dir/cupsd.pid")
+        kill "$pid" 2>/dev/null
+        # The server writes its state on the way out: wait before removing it.
+        tries=0
+        while kill -0 "$pid" 2>/dev/null && [ $tries -lt 50 ]; do
+            sleep 0.1
+            tries=$((tries + 1))
+        done
+    fi
+    case $dir in /tmp/norvale-cups.*) rm -rf "$dir" ;; esac
+    rm -f "$state"
+    ;;
+*)
+    echo "usage: $0 start|stop STATE" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,160 @@
+// The command-line host printing through a real print queue: a private
+// cupsd (scripts/cups-test-server.sh, started by CTest) whose queue keeps
+// each job's document and what the scheduler handed its backend. The pages
+// are read back with pdftotext; job names, copies and sides as CUPS passed
+// them on.
+
+#include "platform/codepage.h"
+#include "tests/support/testpaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The private server's folder; empty (the test fails) when it is not running.
+QString cupsFolder()
+{
+    QFile state(testsupport::CupsStatePath());
+    if (!state.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(state.readAll()).trimmed();
+}
+
+int runHost(const QString &cups, const QStringList &args, QString *err)
+{
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("CUPS_SERVER"), cups + QStringLiteral("/cups.sock"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    process.setProcessEnvironment(env);
+    process.start(testsupport::ToolPath("/tavrinx7"), args);
+    if (!process.waitForFinished(120000))
+        return -1;
+    *err = QString::fromUtf8(process.readAllStandardError());
+    return process.exitCode();
+}
+
+// The jobs the queue's backend has finished, by job number: what the
+// scheduler handed it ("title=", "copies=", "options=" lines).
+std::map<int, QString> finishedJobs(const QString &cups)
+{
+    std::map<int, QString> jobs;
+    const QDir out(cups + QStringLiteral("/out"));
+    for (const QString &name : out.entryList({QStringLiteral("job-*.txt")}, QDir::Files)) {
+        QFile f(out.filePath(name));
+        if (f.open(QIODevice::ReadOnly))
+            jobs[name.mid(4).chopped(4).toInt()] = QString::fromUtf8(f.readAll());
+    }
+    return jobs;
+}
+
+// Waits until `count` more jobs than `before` have been finished.
+std::map<int, QString> waitForJobs(const QString &cups, size_t before, size_t count)
+{
+    std::map<int, QString> jobs;
+    QTest::qWaitFor([&] {
+        jobs = finishedJobs(cups);
+        return jobs.size() >= before + count;
+    }, 30000);
+    return jobs;
+}
+
+QString field(const QString &job, const QString &key)
+{
+    for (const QString &line : job.split(u'\n')) {
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    }
+    return QString();
+}
+
+QString pdfText(const QString &pdf)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+void writeForm(const QString &from, const QString &to, int spoolType = 0)
+{
+    QFile in(from);
+    in.open(QIODevice::ReadOnly);
+    QString text = QString::fromUtf8(in.readAll());
+    text.replace(QStringLiteral("$SpoolTyp,0"), QStringLiteral("$SpoolTyp,%1").arg(spoolType));
+    QFile out(to);
+    out.open(QIODevice::WriteOnly);
+    out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+}
+
+} // namespace
+
+TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
+{
+    const QString cups = cupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const size_t before = finishedJobs(cups).size();
+    QString err;
+    const int code = runHost(cups,
+                             {QStringLiteral("SetHomePath"), testsupport::DataPath("/control"),
+                              QStringLiteral("open"), QStringLiteral("invoice.qvf"),
+                              QStringLiteral("setData"), QStringLiteral("invoice.csv"),
+                              QStringLiteral("setCommand"), QStringLiteral("printer"),
+                              QStringLiteral("DeviceName"), QString(),
+                              QStringLiteral("norvale-pdf"), QString(),
+                              QStringLiteral("setCommand"), QStringLiteral("printer"),
+                              QStringLiteral("Copies"), QString(), QStringLiteral("2"),
+                              QString(), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("Duplex"), QString(),
+                              QStringLiteral("2"), QString(), QStringLiteral("printReport"),
+                              QStringLiteral("2")},
+                             &err);
+    ASSERT_EQ(code, 0) << err.toStdString();
+    const std::map<int, QString> jobs = waitForJobs(cups, before, 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    const auto &[id, job] = *jobs.rbegin();
+    EXPECT_EQ(field(job, QStringLiteral("title")), QStringLiteral("invoice.qvf"));
+    EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
+    EXPECT_TRUE(field(job, QStringLiteral("options")).contains(QStringLiteral("sides=two-sided")))
+        << job.toStdString();
+    const QString text = pdfText(cups + QStringLiteral("/out/job-%1.pdf").arg(id));
+    EXPECT_TRUE(text.contains(QStringLiteral("商品01号"))) << text.toStdString();
+}
+
+TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
+{
+    const QString cups = cupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    const QString hosts = testsupport::DataPath("/hosts/");
+    writeForm(hosts + "switch-a.txt", dir.filePath("a.qvf"));
+    writeForm(hosts + "switch-b.txt", dir.filePath("b.qvf"));
+    writeForm(hosts + "switch.txt", dir.filePath("switch.qvf"), 2);
+    QFile::copy(hosts + "switch.csv", dir.filePath("switch.csv"));
+    const size_t before = finishedJobs(cups).size();
+    QString err;
+    const int code = runHost(cups,
+                             {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+                              QStringLiteral("switch.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("switch.csv"), QStringLiteral("setCommand"),
+                              QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                              QStringLiteral("norvale-pdf"), QString(),
+                              QStringLiteral("printReport"), QStringLiteral("2")},
+                             &err);
+    ASSERT_EQ(code, 0) << err.toStdString();
+    const std::map<int, QString> jobs = waitForJobs(cups, before, 3);
+    ASSERT_EQ(jobs.size(), before + 3);
+    QStringList titles;
+    auto it = jobs.rbegin();
+    for (int i = 0; i < 3; ++i, ++it)
+        titles.prepend(field(it->second, QStringLiteral("title")));
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("switch"), QStringLiteral("switch_2"),
+                                   QStringLiteral("switch_3")}));
+}
