@@ -239,13 +239,12 @@ TEST_P(HostEquivalence, EveryHostDrawsThePagesOfFormtoolsPdf)
     ASSERT_EQ(pdf.exitCode, 0) << pdf.output.toStdString();
     expectSamePages(out("tavrinx7.pdf"), "tavrinx7 PDF");
 
-    // The print run prints a control form's first page only.
+    // The print run prints every page, a switch form's children included.
     const ProcessRun print = run(tool("formtool"), {QStringLiteral("print"), form,
                                              QStringLiteral("--data"), data,
                                              QStringLiteral("--pdf"), out("print.pdf")});
     ASSERT_EQ(print.exitCode, 0) << print.output.toStdString();
-    expectSamePages(out("print.pdf"), "formtool print --pdf",
-                    row.children.empty() ? int(pages.size()) : 1);
+    expectSamePages(out("print.pdf"), "formtool print --pdf");
 
     // The PNG pages: the run's page count, and a drawn page for each.
     for (int page = 1; page <= row.pages; ++page) {
