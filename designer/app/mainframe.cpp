@@ -208,7 +208,7 @@ void CMainFrame::buildCommands()
         {cmd::kHelpEditing, u"②編集操作方法"}, {cmd::kHelpNewForm, u"③新規作成"},
         {cmd::kHelpTricks, u"④編集うらわざ"}};
     for (const auto &[id, text] : help) {
-        connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this, [this, id] {
+        connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this, [this, id = id] {
             const QString path = QDir(HelpFolder()).filePath(HelpPageOf(id));
             const bool opened = openHelpPage ? openHelpPage(path)
                                              : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
@@ -331,7 +331,7 @@ void CMainFrame::buildToolbar()
         action(id)->setCheckable(true);
         toolGroup->addAction(action(id));
         m_canvasCommands.push_back(id);
-        connect(action(id), &QAction::triggered, this, [this, id] { m_view->RunCommand(id); });
+        connect(action(id), &QAction::triggered, this, [this, id = id] { m_view->RunCommand(id); });
     }
     action(cmd::kKeepCreating)->setCheckable(true);
     connect(m_view, &CKQEditorView::drawShapeChanged, this, &CMainFrame::updateCanvasCommands);
