@@ -164,8 +164,11 @@ void RoundAtDigit(int mode, double &x, int n)
     // n = 1, 10^-(n-1) for n >= 2 (applied as a division so that the scale
     // itself carries no binary noise).
     const int k = n <= 0 ? 1 - n : (n == 1 ? 0 : n - 1);
+    // A digit past the range of doubles makes the scale infinite: stop there
+    // (a form's decimals can name any digit, and the loop would run billions
+    // of times for nothing).
     double power = 1.0;
-    for (int i = 0; i < k; ++i)
+    for (int i = 0; i < k && std::isfinite(power); ++i)
         power *= 10.0;
     double addend = 0.0;
     if (mode == 5) {
