@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -475,14 +476,28 @@ void ClipSaver::clipToPolygon(const POINT *logical, int count)
         PreviewRectToScreen(m_dc, &r);
         p = {r.left, r.top};
     }
-    // Nothing outside the clip in force (the page, without another) is drawn:
-    // the polygon is cut to it first, so that a web far larger than the page
-    // (a chart rectangle of any size the form gives) makes a region of the
-    // page's size, not one of tens of thousands of rows.
+    // Nothing outside the clip in force and the device's surface is drawn:
+    // the polygon is cut to both first, so that a web far larger than the
+    // page (a chart rectangle of any size the form gives, which may also be
+    // the clip in force) makes a region of the page's size, not one of tens
+    // of thousands of rows.
+    const int width = m_dc->GetDeviceCaps(HORZRES);
+    const int height = m_dc->GetDeviceCaps(VERTRES);
+    std::optional<RECT> bound;
+    if (width > 0 && height > 0)
+        bound = RECT{0, 0, width, height};
     if (m_kind == SIMPLEREGION || m_kind == COMPLEXREGION) {
         const RECT box = LogicalToClipRect(m_dc, m_saved);
-        points = polygonInside(std::move(points),
-                               RECT{box.left - 1, box.top - 1, box.right + 1, box.bottom + 1});
+        if (bound) {
+            bound = RECT{std::max(bound->left, box.left), std::max(bound->top, box.top),
+                         std::min(bound->right, box.right), std::min(bound->bottom, box.bottom)};
+        } else {
+            bound = box;
+        }
+    }
+    if (bound) {
+        points = polygonInside(std::move(points), RECT{bound->left - 1, bound->top - 1,
+                                                       bound->right + 1, bound->bottom + 1});
     }
     CRgn region;
     if (points.size() >= 3)

@@ -1,6 +1,6 @@
 // A chart's clip polygon (the radar chart's web) from outside values: huge
-// coordinates are cut to a square far beyond any device before they become a
-// region, and an ordinary polygon clips exactly as it is.
+// coordinates are cut to the device's surface (and any clip in force) before
+// they become a region, and an ordinary polygon clips exactly as it is.
 
 #include "engine/chart/axischart.h"
 #include "engine/device/fdc.h"
@@ -13,9 +13,11 @@
 
 namespace {
 
-// The cut square, in device units.
-constexpr LONG kLow = -4096;
-constexpr LONG kHigh = 57343;
+// The cut: the recording device's surface (A4 at 254 dpi) and a unit more
+// on each side.
+constexpr LONG kLow = -1;
+constexpr LONG kRight = 2101;
+constexpr LONG kBottom = 2971;
 
 struct ClipRig {
     platform::RecordingDC gdi;
@@ -24,10 +26,10 @@ struct ClipRig {
     {
         dc.AttachDC(&gdi);
         dc.SetMapMode(MM_TEXT);
-        // A clip in force larger than the cut square: the square alone
-        // bounds these polygons.
+        // A clip in force larger than the device: the device's surface
+        // alone bounds these polygons.
         CRgn wide;
-        wide.CreateRectRgn(kLow - 4096, kLow - 4096, kHigh + 4096, kHigh + 4096);
+        wide.CreateRectRgn(-4096, -4096, 60000, 60000);
         gdi.SelectClipRgn(&wide);
     }
     // The device clip box after clipping to the polygon (logical units).
@@ -52,13 +54,13 @@ const ClipCase kCases[] = {
     {"OrdinaryTriangleClipsAsItIs", {{100, 50}, {400, 80}, {250, 300}}, {101, 51, 400, 300}},
     {"HugeVertexIsCutAtTheBound",
      {{0, 0}, {999999999, 0}, {0, 999999999}},
-     {0, 0, kHigh, kHigh}},
+     {0, 0, kRight, kBottom}},
     {"PolygonAroundTheBoundFillsIt",
      {{-2000000000, -2000000000}, {2000000000, -2000000000}, {2000000000, 2000000000},
       {-2000000000, 2000000000}},
-     {kLow, kLow, kHigh, kHigh}},
+     {kLow, kLow, kRight, kBottom}},
     {"PolygonWhollyOutsideClipsEverything",
-     {{kHigh + 10, 0}, {kHigh + 500, 0}, {kHigh + 200, 900}},
+     {{kRight + 10, 0}, {kRight + 500, 0}, {kRight + 200, 900}},
      {0, 0, 0, 0}},
 };
 
