@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -622,7 +623,8 @@ private:
     void growGrids(int firstRow, int lastRow, int lastColumn);
     void setEdges(int firstRow, int firstColumn, int lastRow, int lastColumn,
                   const XlsBorders &borders);
-    QByteArray worksheetText(int position);
+    // The sheet part, handed to `write` in pieces of about a megabyte.
+    void worksheetText(int position, const std::function<void(QByteArrayView)> &write);
 
     struct SizeIndex {
         size_t indexed = 0;

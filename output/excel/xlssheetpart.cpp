@@ -96,7 +96,11 @@ void appendXmlText(QByteArray &t, const QString &text)
 
 } // namespace
 
-QByteArray XlsWorksheet::worksheetText(int position)
+// Rows are handed on in pieces of this size, so that the part is never
+// held whole.
+constexpr qsizetype kSheetPiece = 1 << 20;
+
+void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArrayView)> &write)
 {
     writeOrder.clear();
     writeOrder.reserve(cellRecords.size() + areaRecords.size());
@@ -255,6 +259,10 @@ QByteArray XlsWorksheet::worksheetText(int position)
         } else {
             t += "/>";
         }
+        if (t.size() >= kSheetPiece) {
+            write(t);
+            t.resize(0);
+        }
     }
     t += "</sheetData>";
 
@@ -319,13 +327,15 @@ QByteArray XlsWorksheet::worksheetText(int position)
         tail += QLatin1String("<drawing r:id=\"rId2\"/>");
     tail += QLatin1String("</worksheet>");
     t += tail.toUtf8();
-    return t;
+    write(t);
 }
 
 void XlsWorksheet::WriteWorksheetPart(int position)
 {
-    Workbook->outputPackage.AddUtf8Entry(
-        QStringLiteral("xl\\worksheets\\sheet%1.xml").arg(position + 1), worksheetText(position));
+    XlsxPackage &package = Workbook->outputPackage;
+    package.OpenUtf8Entry(QStringLiteral("xl\\worksheets\\sheet%1.xml").arg(position + 1));
+    worksheetText(position, [&package](QByteArrayView piece) { package.AppendToEntry(piece); });
+    package.CloseEntry();
 }
 
 void XlsWorkbook::WriteSharedStrings()

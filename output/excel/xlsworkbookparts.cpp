@@ -72,6 +72,13 @@ int XlsWorkbook::Save()
             AnyLocked = 1;
     }
     DrawingCount = 0;
+    // The parts go into the file as they are made: a large sheet is never
+    // held whole.
+    QString error;
+    if (!outputPackage.BeginZip(OutputPath, &error)) {
+        m_lastError = error;
+        return -1;
+    }
     // Chart parts first: the drawing parts name them by their workbook-wide numbers.
     QRandomGenerator axisIds = output::outputRandom();
     WriteChartParts(*this, axisIds);
@@ -88,7 +95,11 @@ int XlsWorkbook::Save()
     WriteContentTypes();
     WriteWorkbookPart();
     WriteMedia();
-    return WritePackage(OutputPath) == 0 ? 0 : -1;
+    if (outputPackage.FinishZip(&error) != 0) {
+        m_lastError = error;
+        return -1;
+    }
+    return 0;
 }
 
 int XlsWorkbook::WritePackage(const QString &path)
@@ -185,7 +196,7 @@ void XlsWorkbook::WriteContentTypes()
         }
     }
     // Every chart part of the workbook; only parts the package holds are named.
-    for (int k = 1; outputPackage.find(QStringLiteral("xl/charts/chart%1.xml").arg(k)); ++k) {
+    for (int k = 1; outputPackage.contains(QStringLiteral("xl/charts/chart%1.xml").arg(k)); ++k) {
         t += QStringLiteral("<Override ContentType=\"%1drawingml.chart+xml\" "
                             "PartName=\"/xl/charts/chart%2.xml\"/>").arg(ct).arg(k);
     }

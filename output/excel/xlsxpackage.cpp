@@ -14,12 +14,55 @@ QString XlsxPackage::entryName(const QString &name)
     return result;
 }
 
+// The open zip file of a streamed package and the names written into it.
+struct XlsxPackage::Stream {
+    explicit Stream(const QString &path) : file(path), zip(&file) {}
+    output::AtomicFileSink file;
+    output::ZipSink zip;
+    QStringList names;
+    bool failed = false;
+};
+
+XlsxPackage::XlsxPackage() = default;
+XlsxPackage::~XlsxPackage() = default;
+XlsxPackage::XlsxPackage(XlsxPackage &&) noexcept = default;
+XlsxPackage &XlsxPackage::operator=(XlsxPackage &&) noexcept = default;
+
+namespace {
+
+// A fast level: the default level's longer match searches cost more per
+// byte the more rows a sheet repeats, so a workbook's time grew faster
+// than its pages (500 invoice pages searched 7.8 times as long as 100).
+// Level 3 keeps the growth linear for files some 15 % larger.
+output::ZipEntryOptions partOptions()
+{
+    output::ZipEntryOptions options;
+    options.level = 3;
+    return options;
+}
+
+} // namespace
+
+void XlsxPackage::add(FileInfo entry)
+{
+    if (!m_stream) {
+        m_entries.push_back(std::move(entry));
+        return;
+    }
+    m_stream->names << entry.name;
+    if (m_stream->failed)
+        return;
+    const QByteArray bytes = entry.binary ? std::move(entry.data) : entry.text.toUtf8();
+    if (!m_stream->zip.addEntry(entry.name, bytes, partOptions()))
+        m_stream->failed = true;
+}
+
 void XlsxPackage::AddTextEntry(const QString &name, const QString &text)
 {
     FileInfo entry;
     entry.name = entryName(name);
     entry.text = text;
-    m_entries.push_back(std::move(entry));
+    add(std::move(entry));
 }
 
 void XlsxPackage::AddBinaryEntry(const QString &name, const QByteArray &bytes)
@@ -28,7 +71,7 @@ void XlsxPackage::AddBinaryEntry(const QString &name, const QByteArray &bytes)
     entry.name = entryName(name);
     entry.binary = true;
     entry.data = bytes;
-    m_entries.push_back(std::move(entry));
+    add(std::move(entry));
 }
 
 void XlsxPackage::AddUtf8Entry(const QString &name, QByteArray utf8)
@@ -37,7 +80,83 @@ void XlsxPackage::AddUtf8Entry(const QString &name, QByteArray utf8)
     entry.name = entryName(name);
     entry.binary = true;
     entry.data = std::move(utf8);
-    m_entries.push_back(std::move(entry));
+    add(std::move(entry));
+}
+
+void XlsxPackage::OpenUtf8Entry(const QString &name)
+{
+    CloseEntry();
+    m_pieceOpen = true;
+    if (!m_stream) {
+        AddUtf8Entry(name, {});
+        return;
+    }
+    const QString entry = entryName(name);
+    m_stream->names << entry;
+    if (!m_stream->failed && !m_stream->zip.openEntry(entry, partOptions()))
+        m_stream->failed = true;
+}
+
+void XlsxPackage::AppendToEntry(QByteArrayView utf8)
+{
+    if (!m_pieceOpen)
+        return;
+    if (!m_stream) {
+        m_entries.back().data += utf8;
+        return;
+    }
+    if (!m_stream->failed && !m_stream->zip.write(utf8.data(), utf8.size()))
+        m_stream->failed = true;
+}
+
+void XlsxPackage::CloseEntry()
+{
+    if (!m_pieceOpen)
+        return;
+    m_pieceOpen = false;
+    if (m_stream && !m_stream->failed && !m_stream->zip.closeEntry())
+        m_stream->failed = true;
+}
+
+void XlsxPackage::Clear()
+{
+    m_entries.clear();
+    m_pieceOpen = false;
+}
+
+bool XlsxPackage::BeginZip(const QString &path, QString *error)
+{
+    Clear();
+    m_stream = std::make_unique<Stream>(path);
+    if (m_stream->file.failed()) {
+        if (error)
+            *error = m_stream->file.errorText();
+        m_stream.reset();
+        return false;
+    }
+    return true;
+}
+
+int XlsxPackage::FinishZip(QString *error)
+{
+    if (!m_stream)
+        return -2;
+    CloseEntry();
+    std::unique_ptr<Stream> stream = std::move(m_stream);
+    if (stream->names.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("the package has no parts");
+        return -2;
+    }
+    const bool ok = !stream->failed && stream->zip.finish();
+    if (!ok && error)
+        *error = stream->zip.errorText();
+    return ok ? 0 : -2;
+}
+
+bool XlsxPackage::contains(const QString &name) const
+{
+    return find(name) != nullptr || (m_stream && m_stream->names.contains(name));
 }
 
 const FileInfo *XlsxPackage::find(const QString &name) const
@@ -54,12 +173,7 @@ namespace {
 bool writeEntries(const std::vector<FileInfo> &entries, output::ByteSink *end, QString *error)
 {
     output::ZipSink zip(end);
-    // A fast level: the default level's longer match searches cost more per
-    // byte the more rows a sheet repeats, so a workbook's time grew faster
-    // than its pages (500 invoice pages searched 7.8 times as long as 100).
-    // Level 3 keeps the growth linear for files some 15 % larger.
-    output::ZipEntryOptions options;
-    options.level = 3;
+    const output::ZipEntryOptions options = partOptions();
     for (const FileInfo &entry : entries) {
         const QByteArray bytes = entry.binary ? entry.data : entry.text.toUtf8();
         if (!zip.addEntry(entry.name, bytes, options))

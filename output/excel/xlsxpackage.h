@@ -3,8 +3,11 @@
 // written at the end as one zip file, and the A1 cell names every part uses.
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
+#include <memory>
 #include <vector>
 
 namespace output::excel {
@@ -25,7 +28,22 @@ public:
     void AddBinaryEntry(const QString &name, const QByteArray &bytes);
     // A part text that is already UTF-8 (a large part built as bytes).
     void AddUtf8Entry(const QString &name, QByteArray utf8);
-    void Clear() { m_entries.clear(); }
+    // A UTF-8 part given in pieces: open, append any number of times, close.
+    void OpenUtf8Entry(const QString &name);
+    void AppendToEntry(QByteArrayView utf8);
+    void CloseEntry();
+    void Clear();
+
+    // Streaming: between BeginZip and FinishZip every entry goes into the zip
+    // file as it is added and only its name is kept, so that a large sheet is
+    // never held whole (its memory would grow with the rows, and again with
+    // each copy on the way to the file). The file is the same as WriteZip's.
+    // BeginZip: false with the reason in *error when the file cannot be made.
+    bool BeginZip(const QString &path, QString *error = nullptr);
+    // 0 when written; -2 when any entry or the file failed (the reason in
+    // *error; an old file at the path stays as it was).
+    int FinishZip(QString *error = nullptr);
+    bool Streaming() const { return m_stream != nullptr; }
 
     // Writes every entry as one zip file, replacing the file only when all of
     // it was written: 0 when written, -1 when there is nothing to write (no
@@ -39,12 +57,24 @@ public:
     int ReadZip(const QString &path, QString *error = nullptr);
     int ReadZipBytes(const QByteArray &archive, QString *error = nullptr);
 
+    // The entries held (none of those streamed); find() answers whether an
+    // entry of that name was added, streamed or held (held: its contents).
     const std::vector<FileInfo> &entries() const { return m_entries; }
     const FileInfo *find(const QString &name) const;
+    bool contains(const QString &name) const;
+
+    XlsxPackage();
+    ~XlsxPackage();
+    XlsxPackage(XlsxPackage &&) noexcept;
+    XlsxPackage &operator=(XlsxPackage &&) noexcept;
 
 private:
+    struct Stream;
     static QString entryName(const QString &name);
+    void add(FileInfo entry);
     std::vector<FileInfo> m_entries;
+    std::unique_ptr<Stream> m_stream;
+    bool m_pieceOpen = false;
 };
 
 // Column letters of a 0-based column: 0 "A", 25 "Z", 26 "AA", 702 "AAA".
