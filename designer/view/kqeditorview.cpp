@@ -8,6 +8,7 @@
 #include "designer/view/scrolltool.h"
 #include "engine/edit/undoasker.h"
 #include "engine/model/undo.h"
+#include "engine/base/tracelog.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "engine/model/drawobj.h"
@@ -239,6 +240,8 @@ void CKQEditorView::setGridShown(bool shown)
 
 void CKQEditorView::paintSheet(CFDC &device)
 {
+    // The trace setting is read once for the paint, not once for every text.
+    TraceLogRunScope traceScope;
     if (formLoaded()) {
         PaperLook look = PaperLookOf(m_engine, m_printable, geometry().paperWidth,
                                      geometry().paperHeight);

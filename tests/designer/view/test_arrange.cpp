@@ -242,3 +242,28 @@ TEST(DesignArrange, VerticalPositionCommandsStoreTheStaticsCodes)
 }
 
 } // namespace
+
+namespace {
+
+// A repaint of part of the canvas (what a drag asks for) shows what the
+// whole paint shows there.
+TEST(DesignArrange, PartialRepaintMatchesTheWholePaint)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.view.RunCommand(32863);  // the grid too
+    v.select({Small, Static});
+    const QImage whole = v.view.renderViewport();
+    const QRect part(37, 51, 211, 173);
+    const QImage grabbed = v.view.viewport()->grab(part).toImage().convertToFormat(whole.format());
+    const QImage expected = whole.copy(part);
+    ASSERT_EQ(grabbed.size(), expected.size());
+    int differing = 0;
+    for (int y = 0; y < expected.height(); ++y) {
+        for (int x = 0; x < expected.width(); ++x)
+            differing += grabbed.pixel(x, y) != expected.pixel(x, y);
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+} // namespace
