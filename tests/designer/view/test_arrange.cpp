@@ -10,6 +10,7 @@
 #include "tests/designer/view/canvasfixture.h"
 
 #include "engine/model/drawobj.h"
+#include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 
@@ -264,6 +265,40 @@ TEST(DesignArrange, PartialRepaintMatchesTheWholePaint)
             differing += grabbed.pixel(x, y) != expected.pixel(x, y);
     }
     EXPECT_EQ(differing, 0);
+}
+
+} // namespace
+
+namespace {
+
+// The colour buttons and the frame switch of the 書式 panel, one step each.
+TEST(DesignArrange, ColourButtonsAndFrameSwitch)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.view.buttonColour = [](int button) {
+        return button == 149 ? COLORREF(0x00FF00) : COLORREF(0xFF);
+    };
+    v.select({Line});
+    EXPECT_FALSE(v.view.CommandEnabled(149));  // a plain line has no fill
+    v.select({Small});
+    ASSERT_TRUE(v.view.CommandEnabled(149));
+    testsupport::UndoRoundTrip fill(v.engine);
+    v.view.RunCommand(149);
+    EXPECT_EQ(dynamic_cast<CLinePrntObj *>(v.at(Small))->m_data.m_crFill, COLORREF(0x00FF00));
+    EXPECT_TRUE(fill.Check());
+
+    auto *label = dynamic_cast<CStaticPrntObj *>(v.at(Static));
+    label->m_data.m_nFrameKind = 0;
+    v.select({Static});
+    ASSERT_TRUE(v.view.CommandEnabled(4701));
+    testsupport::UndoRoundTrip frame(v.engine);
+    v.view.RunCommand(4701);
+    EXPECT_EQ(label->m_data.m_nFrameKind, 1);
+    EXPECT_EQ(label->m_data.m_nLineWidth, 1);
+    const designer::CommandState state = designer::SnapshotCommandState(v.view);
+    EXPECT_TRUE(designer::EvaluateCommandRule(4701, state).checked);
+    EXPECT_TRUE(frame.Check());
 }
 
 } // namespace
