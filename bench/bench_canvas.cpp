@@ -7,6 +7,9 @@
 // the status panes' text, the repaint) and opening its in-place box (the
 // box laid out and drawn); the time per character must not grow with the
 // length.
+// And a move drag over the 500-object page with snapping to objects on: each
+// move snaps the moving selection to the objects around it and repaints the
+// area it left and the area it reached (target under 8 ms a move).
 #include "designer/view/inplaceedit.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/device/fdc.h"
@@ -199,6 +202,47 @@ void BM_CanvasPageThroughCfdc(benchmark::State &state)
     }
 }
 BENCHMARK(BM_CanvasPageThroughCfdc)->Unit(benchmark::kMillisecond);
+
+// One move of a move drag: the pointer goes on by a few units, the
+// selection snaps to the objects within reach and the moved area repaints.
+void BM_CanvasSnappedMove(benchmark::State &state)
+{
+    Canvas &c = canvas();
+    // A static (they follow the lines in the list): its whole box takes the press.
+    CDrawObj *object = c.engine.FormObjects().pointers()[kObjects - 10];
+    const RECT r = MakeNormalRect(object->m_rect);
+    const QPoint grip =
+        c.view->formToClient(QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    auto send = [&](QEvent::Type type, QPoint at, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(at), QPointF(c.view->viewport()->mapToGlobal(at)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(c.view->viewport(), &event);
+    };
+    // Hit tests find what the last paint drew.
+    c.view->renderViewport();
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    if (!c.engine.Editor().Selection().empty())
+        object = c.engine.Editor().Selection().front();
+    int i = 0;
+    for (auto _ : state) {
+        // 200 moves there and back over 100 pixels.
+        const int step = i % 200 < 100 ? i % 100 : 100 - i % 100;
+        auto area = [&] {
+            const RECT n = MakeNormalRect(object->m_rect);
+            return QRect(c.view->formToClient(QPoint(n.left, n.top)),
+                         c.view->formToClient(QPoint(n.right, n.bottom)));
+        };
+        const QRect before = area();
+        send(QEvent::MouseMove, grip + QPoint(step + 6, step / 2 + 6), Qt::LeftButton);
+        c.view->viewport()->repaint(before.united(area()).adjusted(-8, -8, 8, 8));
+        ++i;
+    }
+    send(QEvent::MouseButtonRelease, grip, Qt::NoButton);
+    if (c.engine.Editor().Selection().empty())
+        state.SkipWithError("the press selected nothing");
+}
+BENCHMARK(BM_CanvasSnappedMove)->Iterations(200)->Unit(benchmark::kMillisecond);
 
 class CanvasRatioReporter : public RatioReporter
 {

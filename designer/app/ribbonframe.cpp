@@ -95,6 +95,12 @@ void CMainFrame::BuildRibbon()
             }
         });
     }
+    // The view's colour commands apply the colour each button shows.
+    m_view->buttonColour = [this](int button) {
+        return button == cmd::kFillButton          ? m_fillColour
+               : button == cmd::kTextColourButton ? m_textColour
+                                                   : m_lineColour;
+    };
     ResetColorButtons();
     FillRecentFolderMenu();
     FillFontNameCombo();

@@ -1,6 +1,7 @@
 #include "designer/view/commandtable.h"
 
 #include "designer/view/kqeditorview.h"
+#include "designer/view/scrolltool.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
@@ -598,6 +599,30 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     editor.SelectionLineValue(1, &enabled);
     s.lineWidthEnabled = enabled;
     s.fontKnown = editor.SelectionFont() != nullptr;
+    // Grid switches, the hand and zoom tools, the arrangement check and the
+    // format queries.
+    s.snapToGrid = view.snapToGrid();
+    s.gridMode = view.gridMode();
+    s.cellMode = view.cellMode();
+    s.nearSnap = !view.nearSnapOff();
+    s.objectFrames = view.objectFramesShown();
+    s.scrollToolExists = view.scrollTool() != nullptr;
+    s.handMode = s.scrollToolExists && view.scrollTool()->mode() == CScrollTool::Hand;
+    s.zoomMode = s.scrollToolExists && view.scrollTool()->mode() == CScrollTool::Zoom;
+    if (s.formOpen) {
+        FormArranger arranger(view.engine().m_doc, view.engine().Editor());
+        s.arrangementRefused = arranger.UpdateAlignCommand();
+        s.hAlign = arranger.GetSelectionAlignment();
+        s.vAlign = arranger.GetSelectionVerticalPosition();
+        s.lineMode = arranger.GetSelectionFoldMode(0);
+        s.style = arranger.GetSelectionFontStyle();
+        s.frameLine = arranger.GetSelectionFrameState();
+        if (s.selection.size() == 1) {
+            s.selection.front().hasFill = arranger.CanFillSelection();
+            s.selection.front().hasTextColour = arranger.CanColorSelectionText();
+            s.selection.front().hasLineColour = arranger.CanColorSelectionFrame();
+        }
+    }
     return s;
 }
 

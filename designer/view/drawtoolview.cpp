@@ -232,6 +232,11 @@ void CSelectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
             dx = 0;
         if (flags & Qt::ControlModifier)
             dy = 0;
+        if (c.drag.mode == ToolDrag::Move && c.drag.recordUndo)
+            c.view().snapMoveOffset(dx, dy,
+                                    (flags & Qt::AltModifier)       ? 1
+                                    : (flags & Qt::ControlModifier) ? 2
+                                                                    : 0);
     }
     const bool started = c.stepOpen()
         || (point.device - c.drag.pressDevice).manhattanLength() > kMoveThreshold;
@@ -263,6 +268,10 @@ void CSelectTool::OnMouseMove(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
             c.boundary.Drag(p, c.owner());
             editor.RefreshSelectionFrame();
         } else {
+            // The corner and edge handles snap; a table's own handles follow
+            // the pointer.
+            if (c.drag.handle <= 8)
+                p = c.view().snapDragPoint(p);
             // A table handle reaches the engine once, through DragHandle.
             c.drag.grabbed->DragHandle(c.drag.handle, p, c.owner());
         }
@@ -358,7 +367,7 @@ void CRectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, ToolP
     // The creation is its own step; pulling the new object to size is part of it.
     c.drag.recordUndo = false;
     c.drag.frameResize = false;
-    const POINT p = point.form;
+    const POINT p = c.view().snapPressPoint(point.form);
     editor.CreateObjectOfShape(m_shape, p);
     c.drag.mode = ToolDrag::Resize;
     c.drag.handle = 5;
@@ -384,6 +393,11 @@ void CRectTool::OnLButtonUp(CanvasTools &c, Qt::KeyboardModifiers flags, ToolPoi
         const SIZE size = defaultSize();
         c.drag.grabbed->DragHandle(5, POINT{m_press.x + size.cx, m_press.y + size.cy},
                                    c.owner());
+    } else if (c.drag.grabbed && m_press.x != -1) {
+        // Grid mode: the corner ends on a grid line, measured from the press.
+        const POINT end = c.view().snapReleasePoint(point.form, m_press);
+        if (end != point.form)
+            c.drag.grabbed->DragHandle(5, end, c.owner());
     }
     m_press = POINT{-1, -1};
     c.selectTool().OnLButtonUp(c, flags, point);

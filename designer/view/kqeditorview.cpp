@@ -4,8 +4,11 @@
 
 #include "designer/view/drawtoolview.h"
 #include "designer/view/lockdialogs.h"
+#include "designer/view/arrangedialogs.h"
+#include "designer/view/scrolltool.h"
 #include "engine/edit/undoasker.h"
 #include "engine/model/undo.h"
+#include "engine/base/tracelog.h"
 #include "engine/device/fdc.h"
 #include "engine/device/geometry.h"
 #include "engine/model/drawobj.h"
@@ -237,6 +240,8 @@ void CKQEditorView::setGridShown(bool shown)
 
 void CKQEditorView::paintSheet(CFDC &device)
 {
+    // The trace setting is read once for the paint, not once for every text.
+    TraceLogRunScope traceScope;
     if (formLoaded()) {
         PaperLook look = PaperLookOf(m_engine, m_printable, geometry().paperWidth,
                                      geometry().paperHeight);
@@ -246,14 +251,7 @@ void CKQEditorView::paintSheet(CFDC &device)
                                   geometry().paperWidth, geometry().paperHeight);
         DrawPaper(device, m_engine, look);
         if (m_gridShown) {
-            GridInput input;
-            input.pitchX = m_snap.pitchX;
-            input.pitchY = m_snap.pitchY;
-            input.offsetX = m_snap.originX;
-            input.offsetY = m_snap.originY;
-            input.unit = m_snap.unit;
-            input.printable = m_printable;
-            m_gridLines = BuildGridLines(input);
+            m_gridLines = BuildGridLines(gridInput());
             DrawGridLines(device, m_gridLines, m_settings.gridColourShown(),
                           m_settings.gridStyle);
         }
@@ -415,6 +413,8 @@ int CKQEditorView::Undo()
 
 bool CKQEditorView::CommandEnabled(int id) const
 {
+    if (bool enabled = false; ArrangeCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; EditCommandEnabled(id, &enabled))
         return enabled;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
@@ -453,6 +453,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunEditCommand(id))
         return true;
     EndInPlaceEdit();
+    if (RunArrangeCommand(id))
+        return true;
     if (RunSheetCommand(id))  // property sheets
         return true;
     if (RunToolCommand(id))

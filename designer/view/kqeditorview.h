@@ -27,12 +27,19 @@ class CFont;
 
 #include <QMenu>
 
+// Arrangement: grid switches and snapping, alignment, grid settings, the
+// hand and zoom tools.
+#include "engine/edit/arrange.h"
+
 class CShowCtrl;
 class UndoStep;
 
 namespace designer {
 
 class CanvasTools;
+class CKintouHaitiDlg;
+class CScrollTool;
+class CSectionPropDlg;
 
 // Designer event codes the view sends or handles.
 namespace ViewEvent {
@@ -294,6 +301,54 @@ private:
     QPoint m_rightClickPoint;
     DuplicateValues m_duplicateSettings;
     int m_lastContextMenu = 0;
+
+    // ---- arrangement (kqeditorview_arrange.cpp): the grid switches that
+    // drive snapping, the tools' snapping, alignment and distribution, the
+    // selection's property commands, grid settings, the hand and zoom tools
+public:
+    bool RunArrangeCommand(int id);
+    bool ArrangeCommandEnabled(int id, bool *enabled) const;
+    // The grid state snapping reads: the switches, the pitch in form units
+    // and the line lists as the paint builds them.
+    SnapSettings snapSettings() const;
+    bool snapToGrid() const { return m_snapToGrid; }
+    bool gridMode() const { return m_gridMode; }
+    bool cellMode() const { return m_cellMode; }
+    bool nearSnapOff() const { return m_nearSnapOff; }
+    bool objectFramesShown() const { return m_objectFrames; }
+    const SnapGrid &snapGrid() const { return m_snap; }
+    CScrollTool *scrollTool() const { return m_scrollTool.get(); }
+    // The tools' snapping: a press, a point of a creation or resize drag, a
+    // release (the press as reference) and a move drag's offset.
+    POINT snapPressPoint(POINT point);
+    POINT snapDragPoint(POINT point);
+    POINT snapReleasePoint(POINT point, POINT press);
+    void snapMoveOffset(int &dx, int &dy, int axisLock);
+    // Applies grid settings as one step (kind 40 records, the objects moved
+    // by a new origin, marker 113); false when nothing changed.
+    bool ApplyGridSettings(const SnapGrid &grid);
+    // The frame's colour buttons (149 fill, 150 text, 151 frame).
+    std::function<COLORREF(int button)> buttonColour;
+    // Tests stand in for the modal dialogs: each hook is given the dialog
+    // and answers whether it was left with OK.
+    std::function<bool(CKintouHaitiDlg &dialog)> runEvenSpacingDialog;
+    std::function<bool(CSectionPropDlg &dialog)> runGridDialog;
+
+private:
+    GridInput gridInput() const;
+    FormArranger arranger(const SnapSettings *snap = nullptr);
+    RECT pageReference() const;
+    void distribute(int direction);
+    void openGridSettings();
+    void dropScrollTool();
+    bool scrollToolEvent(QMouseEvent *event, int phase);
+
+    bool m_snapToGrid = false;
+    bool m_gridMode = false;
+    bool m_cellMode = false;
+    bool m_nearSnapOff = false;
+    bool m_objectFrames = false;
+    std::unique_ptr<CScrollTool> m_scrollTool;
 };
 
 } // namespace designer

@@ -437,10 +437,17 @@ bool CKQEditorView::formatCommand(int id)
     const FormatCommand *command = findFormatCommand(id);
     if (!command)
         return false;
-    PROPVALUE request;
-    request.id = int(command->property);
-    request.value = command->value;
-    m_engine.Editor().ApplyPropertyToSelection(&request);
+    if (command->property == PropertyId::VAlign) {
+        // The check codes (2 top, 0 middle, 1 bottom) become each kind's
+        // stored code in the engine.
+        arranger().SetSelectionVerticalPosition(command->value);
+    } else {
+        PROPVALUE request;
+        request.id = int(command->property);
+        request.subId = -1;
+        request.value = command->value;
+        m_engine.Editor().ApplyPropertyToSelection(&request);
+    }
     // A format command marks the form changed even when every object had
     // the value already.
     SetModified();
@@ -552,6 +559,7 @@ void CKQEditorView::openContextMenu(QPoint globalPosition)
     const FormEditor &editor = m_engine.Editor();
     ContextSituation situation;
     situation.freeLineDrawing = editor.State().m_nDrawShape == FormEditor::kDrawShapeFreeLine;
+    situation.handOrZoomTool = m_scrollTool != nullptr;
     situation.selected = int(editor.Selection().size());
     if (situation.selected == 1)
         situation.printType = editor.Selection().front()->m_nPrintType;

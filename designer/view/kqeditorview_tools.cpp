@@ -169,6 +169,8 @@ void CKQEditorView::mousePressEvent(QMouseEvent *event)
     EndStartFit();
     if (event->button() == Qt::RightButton)
         m_lastRightPress = event->position().toPoint();
+    if (formLoaded() && scrollToolEvent(event, 0))
+        return;
     if (event->button() != Qt::LeftButton || !formLoaded()) {
         ui::PageDesk::mousePressEvent(event);
         return;
@@ -199,6 +201,10 @@ void CKQEditorView::showLadderSectionAt(QPoint client)
 void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint at = event->position().toPoint();
+    if (formLoaded() && scrollToolEvent(event, 1)) {
+        ui::PageDesk::mouseMoveEvent(event);
+        return;
+    }
     if (!handDragging() && formLoaded()) {
         tools().move(event->modifiers(), event->buttons(), at);
         if (!m_engine.Editor().Selection().empty()) {
@@ -213,6 +219,8 @@ void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
 
 void CKQEditorView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (formLoaded() && scrollToolEvent(event, 2))
+        return;
     if (event->button() != Qt::LeftButton || !formLoaded()) {
         ui::PageDesk::mouseReleaseEvent(event);
         return;

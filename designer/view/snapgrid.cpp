@@ -1,6 +1,7 @@
 #include "designer/view/snapgrid.h"
 
 #include "engine/device/fdc.h"
+#include "engine/edit/snapsettings.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace {
 
 int tenths(double value, int unit)
 {
-    return int(value * 10.0 * (unit == 1 ? 25.4 : 1.0));
+    return GridValueToUnits(value, unit);
 }
 
 } // namespace

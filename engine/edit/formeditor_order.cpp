@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/placement.h"
 #include "engine/model/formdocument.h"
 
 #include <algorithm>
@@ -19,10 +20,7 @@ bool isTable(const CDrawObj *object)
 
 RECT unionOf(const RECT &a, const RECT &b)
 {
-    const RECT x = MakeNormalRect(a);
-    const RECT y = MakeNormalRect(b);
-    return RECT{std::min(x.left, y.left), std::max(x.top, y.top), std::max(x.right, y.right),
-                std::min(x.bottom, y.bottom)};
+    return UnionOfRects(a, b);
 }
 
 bool inside(const RECT &inner, const RECT &outer)

@@ -96,43 +96,10 @@ void JoinDialogStep(CShowCtrl &engine)
         --history.step;
 }
 
-RECT ShiftRectBySection(RECT rect, int oldType, int newType, int tableEnd, int tableStart)
-{
-    int shift = 0;
-    if (oldType == 0 && newType == 1)
-        shift = -tableEnd - 1;
-    else if (oldType == 0 && newType == 2)
-        shift = 1 - tableStart;
-    else if (oldType == 1 && newType == 0)
-        shift = tableEnd + 1;
-    else if (oldType == 1 && newType == 2)
-        shift = tableEnd - tableStart + 2;
-    else if (oldType == 2 && newType == 0)
-        shift = tableStart - 1;
-    else if (oldType == 2 && newType == 1)
-        shift = tableStart - tableEnd - 2;
-    rect.top += shift;
-    rect.bottom += shift;
-    return rect;
-}
-
 RECT ShiftRectBySection(const CShowCtrl &engine, RECT rect, int oldType, int newType)
 {
     const PrintInfo &info = engine.LayoutInfo();
     return ShiftRectBySection(rect, oldType, newType, info.nTableEndShift, info.nTableHeadShift);
-}
-
-int DisplayTypeOf(const CDrawObj *object)
-{
-    int type = -1;
-    VisitPrintObject(const_cast<CDrawObj *>(object), [&](auto &o) {
-        using Obj = std::decay_t<decltype(o)>;
-        // A page number's table position places it; it has no display type.
-        if constexpr (!std::is_same_v<Obj, CPagePrntObj>
-                      && requires { o.m_data.m_nTablePos; })
-            type = o.m_data.m_nTablePos;
-    });
-    return type;
 }
 
 void ApplyDisplayPageToSelection(CShowCtrl &engine, int pageDisp, int dispType, int crossDisp)

@@ -6,6 +6,7 @@
 // a fixed order; "unless -1" means the request is skipped when its value is
 // -1 (for byte-sized values when the low byte is 0xFF).
 
+#include "engine/edit/placement.h"
 #include "engine/model/propaccess.h"
 #include "platform/wintypes.h"
 
@@ -36,11 +37,8 @@ void JoinDialogStep(CShowCtrl &engine);
 // end, 2 before its start) to another: top and bottom shift by the table band
 // offsets, left and right stay. Any other pair changes nothing.
 RECT ShiftRectBySection(const CShowCtrl &engine, RECT rect, int oldType, int newType);
-// The same with explicit band offsets (end A, start B), 0.1 mm.
-RECT ShiftRectBySection(RECT rect, int oldType, int newType, int tableEnd, int tableStart);
-
-// The display type (table position) of an object, -1 for a kind without one.
-int DisplayTypeOf(const CDrawObj *object);
+// The plain form with explicit band offsets, and DisplayTypeOf, are in
+// engine/edit/placement.h.
 
 // ---- apply operations (requests in the listed order)
 // 1, 2, 85, each unless -1.

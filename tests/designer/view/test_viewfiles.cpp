@@ -72,14 +72,15 @@ TEST(SnapGrid, ColumnBoundariesAreSolidAndPushNearPitchLinesOut)
     EXPECT_EQ(lines.solid, (std::vector<std::uint8_t>{0, 0, 1, 1, 0, 0}));
 }
 
-TEST(SnapGrid, InchesMultiplyThePitch)
+TEST(SnapGrid, InchPitchIsInTenthsOfAnInch)
 {
+    // A pitch of 1 in tenths of an inch: 25.4 units, truncated to 25.
     GridInput in;
     in.pitchX = 1;
     in.unit = 1;
-    in.printable = RECT{50, 50, 650, 650};
+    in.printable = RECT{50, 50, 150, 650};
     const GridLines lines = BuildGridLines(in);
-    EXPECT_EQ(lines.xs, (std::vector<int>{0, 254, 508}));
+    EXPECT_EQ(lines.xs, (std::vector<int>{0, 25, 50, 75, 100, 125}));
 }
 
 struct SpanCase {

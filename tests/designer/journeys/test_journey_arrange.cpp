@@ -1,0 +1,140 @@
+// A user arranges the estimate form on the designer's main window: grid
+// mode and grid settings from the 格子 panel, a drag that lands on the grid,
+// two titles aligned from the 配置 panel and undone, a title's vertical
+// position from the 書式 panel, the zoom tool, and the form saved and read
+// back with its grid.
+
+#include "tests/designer/journeys/journey.h"
+
+#include "designer/view/arrangedialogs.h"
+#include "designer/view/scrolltool.h"
+#include "tests/support/testpaths.h"
+
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+QString EstimateForm()
+{
+    return testsupport::DataPath("/../../samples/estimate.qvf");
+}
+
+bool OnLine(int x, int pitch)
+{
+    return x % pitch == 0;
+}
+
+TEST(Journey, EstimateArrangedOnTheGridAlignedAndSaved)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(QFile::copy(EstimateForm(), form));
+    QFile::setPermissions(form, QFile::ReadOwner | QFile::WriteOwner);
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+
+    // 格子 panel: grid mode shows the grid and snaps to it.
+    d.command(32798);
+    EXPECT_TRUE(d.view->gridMode());
+    EXPECT_TRUE(d.frame->action(32798)->isChecked());
+    EXPECT_TRUE(d.frame->action(32818)->isEnabled());
+
+    // 格子設定: a 2 mm grid, after a pitch the dialog refuses.
+    QStringList refusals;
+    modals.work = [&](QDialog &dialog) {
+        auto *grid = qobject_cast<designer::CSectionPropDlg *>(&dialog);
+        if (!grid)
+            return false;
+        grid->messageShown = [&](const QString &text) { refusals << text; };
+        grid->field(GridSettingsLogic::PitchX)->setText(QStringLiteral("0"));
+        grid->accept();
+        grid->field(GridSettingsLogic::PitchX)->setText(QStringLiteral("2"));
+        grid->field(GridSettingsLogic::PitchY)->setText(QStringLiteral("2"));
+        grid->accept();
+        return true;
+    };
+    d.command(32818);
+    modals.work = nullptr;
+    EXPECT_EQ(refusals, QStringList{QStringLiteral("幅には1～2147483647の値を入力してください")});
+    EXPECT_EQ(d.view->snapGrid().pitchX, 2.0);
+
+    // The title dragged a little over a grid line and a bit: it lands on
+    // the grid (one of its upright edges on a 2 mm line).
+    const std::vector<CDrawObj *> objects = d.objects();
+    CDrawObj *title = FindStatic(objects, QStringLiteral("品名"));
+    CDrawObj *quantity = FindStatic(objects, QStringLiteral("数量"));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(quantity, nullptr);
+    d.click(500, -700);
+    ASSERT_EQ(d.selection(), std::vector<CDrawObj *>{title});
+    const RECT start = MakeNormalRect(title->m_rect);
+    const int target = (start.left / 20 + 3) * 20 + 2;
+    d.drag(500, -700, 500 + target - start.left, -700);
+    const RECT moved = MakeNormalRect(title->m_rect);
+    EXPECT_NE(moved.left, start.left);
+    EXPECT_TRUE(OnLine(moved.left, 20) || OnLine(moved.right, 20))
+        << moved.left << " " << moved.right;
+
+    // 配置 panel: the quantity title aligned to the left of the title, then
+    // undone with the Undo key.
+    d.click(500 + moved.left - start.left, -700);
+    // Shift+click where the quantity title shows (no other object over it,
+    // away from the title's handles).
+    const RECT q = MakeNormalRect(quantity->m_rect);
+    POINT spot{q.left, q.top};
+    for (int x = q.right - 10; x > q.left && spot.x == q.left; x -= 20) {
+        if (d.engine().Editor().HitTest(POINT{x, (q.top + q.bottom) / 2}) == quantity)
+            spot = POINT{x, (q.top + q.bottom) / 2};
+    }
+    QTest::mouseClick(d.view->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      d.client(spot.x, spot.y));
+    ASSERT_EQ(d.selection().size(), 2u);
+    ASSERT_TRUE(d.frame->action(4301)->isEnabled());
+    const RECT quantityBefore = MakeNormalRect(quantity->m_rect);
+    d.command(4301);
+    EXPECT_EQ(MakeNormalRect(quantity->m_rect).left, moved.left);
+    EXPECT_TRUE(d.app->document()->isModified());
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MakeNormalRect(quantity->m_rect).left, quantityBefore.left);
+
+    // 書式 panel: both titles shown at the top of their frames.
+    ASSERT_EQ(d.selection().size(), 2u);
+    ASSERT_TRUE(d.frame->action(32815)->isEnabled());
+    d.command(32815);
+    EXPECT_EQ(dynamic_cast<CStaticPrntObj *>(title)->m_data.m_nVAlign, 0);
+    EXPECT_EQ(dynamic_cast<CStaticPrntObj *>(quantity)->m_data.m_nVAlign, 0);
+
+    // The zoom tool: dragging up enlarges the page and the pane says so.
+    const int zoom = d.view->zoom();
+    d.command(32799);
+    ASSERT_NE(d.view->scrollTool(), nullptr);
+    QWidget *port = d.view->viewport();
+    const QPoint from(600, 500);
+    QTest::mousePress(port, Qt::LeftButton, {}, from);
+    QTest::mouseMove(port, from - QPoint(0, 100));
+    QTest::mouseRelease(port, Qt::LeftButton, {}, from - QPoint(0, 100));
+    EXPECT_GT(d.view->zoom(), zoom);
+    EXPECT_EQ(d.frame->statusPanes()->paneText(designer::cmd::kPaneZoom),
+              QStringLiteral("%1%").arg(d.view->zoom()));
+    d.command(32770);
+    EXPECT_EQ(d.view->scrollTool(), nullptr);
+
+    // Saved and read back: the grid and the title's place are in the file.
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    EXPECT_TRUE(modals.seen.size() == 1) << qPrintable(modals.lastText());
+    CShowCtrl back;
+    ASSERT_TRUE(back.OpenForm(nullptr, form));
+    EXPECT_EQ(back.m_doc.options.m_snapGrid.pitchX, 2.0);
+    const std::vector<CDrawObj *> savedObjects = back.FormObjects().pointers();
+    CDrawObj *saved = FindStatic(savedObjects, QStringLiteral("品名"));
+    ASSERT_NE(saved, nullptr);
+    EXPECT_EQ(MakeNormalRect(saved->m_rect).left, moved.left);
+}
+
+} // namespace

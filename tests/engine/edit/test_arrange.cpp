@@ -1,0 +1,437 @@
+// Snapping, alignment and distribution, and the property commands on the
+// selection: tables of cases over small fixtures, every change undone as
+// one step.
+
+#include "tests/engine/edit/editcorefixture.h"
+
+#include "engine/edit/arrange.h"
+#include "engine/edit/placement.h"
+#include "engine/edit/snapping.h"
+#include "engine/model/printobjs.h"
+
+namespace {
+
+using testsupport::EditCoreTest;
+using testsupport::UndoRoundTrip;
+
+// Places in forms/arrange.txt, bottom first.
+enum Place { Small, Middle, Wide, Line, Static, Text };
+
+RECT rectOf(const CDrawObj *object)
+{
+    return MakeNormalRect(object->m_rect);
+}
+
+// ---------------------------------------------------------------- placement
+
+struct LabelCase {
+    int mode;
+    RECT expected;
+};
+
+TEST(ComputeLabelRect, PlacesByEveryCode)
+{
+    const RECT r{100, -100, 140, -120};  // 40 wide, 20 high
+    const RECT q{300, -200, 400, -260};  // 100 wide, 60 high
+    const LabelCase cases[] = {
+        {0, r},
+        {1, {300, -100, 340, -120}},
+        {2, {330, -100, 370, -120}},
+        {3, {360, -100, 400, -120}},
+        {4, {100, -200, 140, -220}},
+        {5, {100, -220, 140, -240}},
+        {6, {100, -240, 140, -260}},
+        {7, {100, -100, 200, -120}},
+        {8, {100, -100, 140, -160}},
+        {9, {100, -100, 200, -160}},
+        {10, {100, -260, 140, -280}},
+        {11, {400, -100, 440, -120}},
+        {12, q},
+        {13, q},
+        {14, {30, -100, 70, -120}},
+        {15, {100, -20, 140, -40}},
+        {16, r},
+    };
+    for (const LabelCase &c : cases)
+        EXPECT_EQ(ComputeLabelRect(r, q, c.mode), c.expected) << "mode " << c.mode;
+}
+
+struct SectionCase {
+    int from;
+    int to;
+    int shift;
+};
+
+TEST(ShiftRectBySection, MovesBetweenEveryPairOfTypes)
+{
+    const int a = 500;  // table end
+    const int b = 300;  // table start
+    const SectionCase cases[] = {
+        {0, 0, 0},          {0, 1, -a - 1},     {0, 2, 1 - b},
+        {1, 0, a + 1},      {1, 1, 0},          {1, 2, a - b + 2},
+        {2, 0, b - 1},      {2, 1, b - a - 2},  {2, 2, 0},
+    };
+    const RECT r{10, -20, 30, -40};
+    for (const SectionCase &c : cases) {
+        RECT expected = r;
+        expected.top += c.shift;
+        expected.bottom += c.shift;
+        EXPECT_EQ(ShiftRectBySection(r, c.from, c.to, a, b), expected)
+            << c.from << " to " << c.to;
+    }
+    EXPECT_EQ(ShiftRectBySection(r, 0, 1, a, b).top, -20 - 501);
+}
+
+// ---------------------------------------------------------------- snapping
+
+class Snapping : public EditCoreTest {
+protected:
+    void SetUp() override { Open("forms/arrange.txt"); }
+    FormArranger Arranger() { return FormArranger(engine.m_doc, Editor(), &snap); }
+    SnapSettings snap;
+};
+
+struct PitchCase {
+    int pitch;
+    int value;
+    int expected;
+};
+
+TEST_F(Snapping, PitchZonesFollowThePitch)
+{
+    const PitchCase cases[] = {
+        {50, 109, 100}, {50, 111, 111}, {50, 136, 150}, {50, -109, -100}, {50, -136, -150},
+        {20, 105, 100}, {20, 106, 106}, {20, 113, 113}, {20, 114, 120},
+    };
+    for (const PitchCase &c : cases) {
+        snap.pitchX = snap.pitchY = c.pitch;
+        const POINT p = Arranger().SnapToPitch(POINT{c.value, c.value});
+        EXPECT_EQ(p.x, c.expected) << c.pitch << " " << c.value;
+        EXPECT_EQ(p.y, c.expected) << c.pitch << " " << c.value;
+    }
+}
+
+TEST(GridUnits, InchTenthsAreTwentyFiveUnits)
+{
+    EXPECT_EQ(GridValueToUnits(1, 1), 25);
+    EXPECT_EQ(GridValueToUnits(5, 0), 50);
+    EXPECT_EQ(GridValueToUnits(2.54, 0), 25);
+}
+
+TEST_F(Snapping, GridLinesPullThePressPoint)
+{
+    snap.pitchX = snap.pitchY = 50;
+    snap.xs = {0, 50, 100, 150};
+    snap.ys = {0, 50, 100, 150};
+    const POINT reference{-1000, 1000};
+    // x: the nearer of the lines around it.
+    EXPECT_EQ(Arranger().SnapPointToGrid(POINT{70, -10}, reference).x, 50);
+    EXPECT_EQ(Arranger().SnapPointToGrid(POINT{80, -10}, reference).x, 100);
+    // y: within half a pitch above the line below, onto it.
+    EXPECT_EQ(Arranger().SnapPointToGrid(POINT{70, -80}, reference).y, -100);
+    EXPECT_EQ(Arranger().SnapPointToGrid(POINT{70, -60}, reference).y, -50);
+}
+
+TEST_F(Snapping, FitWidensACollapsedObjectToACell)
+{
+    snap.xs = {0, 50, 100, 150};
+    snap.ys = {0, 50, 100, 150};
+    const RECT fitted = Arranger().FitRectToGrid(RECT{98, -48, 101, -52});
+    EXPECT_EQ(fitted.left, 50);
+    EXPECT_EQ(fitted.right, 100);
+    EXPECT_EQ(fitted.top - fitted.bottom, 50);
+}
+
+TEST_F(Snapping, FitSelectionToGridIsOneStep)
+{
+    snap.xs = {0, 50, 100, 150, 200, 250};
+    snap.ys = {0, 50, 100, 150, 200, 250};
+    Editor().Select(At(Small), 0);
+    UndoRoundTrip trip(engine);
+    // 100..200 x -100..-200 already lies on lines: nothing to do.
+    EXPECT_EQ(Arranger().FitSelectionToGrid(), 0);
+    Editor().Select(At(Middle), 0);  // 400..450: beyond the last line keeps x
+    snap.xs.push_back(1000);
+    EXPECT_EQ(Arranger().FitSelectionToGrid(), 1);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(Snapping, MovingBesideAnObjectPullsTheEdgesTogether)
+{
+    snap.snapMode = 0;
+    // The middle rectangle (400..450) moved to 10 units right of the small one.
+    Editor().Select(At(Middle), 0);
+    const RECT moving{210, -100, 260, -200};
+    const RECT snapped = Arranger().SnapMovingRect(moving, 0, At(Middle));
+    EXPECT_EQ(snapped.left, 200);
+    EXPECT_EQ(snapped.top, -100);
+    host.modifiers.shift = true;
+    EXPECT_EQ(Arranger().SnapMovingRect(moving, 0, At(Middle)), moving);
+    host.modifiers.shift = false;
+    // The axis lock keeps x.
+    EXPECT_EQ(Arranger().SnapMovingRect(moving, 1, At(Middle)).left, 210);
+}
+
+TEST(SnapEdges, TiesGoToTheLaterPair)
+{
+    // The moving rectangle 10 wide, 5 from the other's right edge on both
+    // sides of it: right-left and left-right tie at 5; left-right is later.
+    POINT offset{0, 0};
+    const RECT other{0, 0, 100, -100};
+    const RECT moving{95, -20, 105, -30};
+    SnapEdgesToRect(offset, other, moving, 0, &offset);
+    EXPECT_EQ(offset.x, 5);  // the left edge onto the other's right edge
+    offset = {0, 0};
+    SnapEdgesToRect(offset, other, RECT{300, -20, 310, -30}, 0, &offset);
+    EXPECT_EQ(offset.x, 0);  // nothing within reach
+}
+
+TEST_F(Snapping, PointSnapsToNearbyEdges)
+{
+    snap.snapMode = 0;
+    const POINT p = Arranger().SnapPointToObjects(POINT{205, -95}, 0);
+    EXPECT_EQ(p.x, 200);
+    EXPECT_EQ(p.y, -100);
+    snap.objectSnapOff = true;
+    const POINT off = Arranger().SnapPointToObjects(POINT{205, -95}, 0);
+    EXPECT_EQ(off.x, 205);
+}
+
+// ---------------------------------------------------------------- alignment
+
+class Alignment : public EditCoreTest {
+protected:
+    void SetUp() override { Open("forms/arrange.txt"); }
+    FormArranger Arranger() { return FormArranger(engine.m_doc, Editor()); }
+    void SelectPlaces(std::initializer_list<int> places)
+    {
+        Editor().Select(nullptr, 0);
+        for (int place : places)
+            Editor().Select(At(place), 1);
+    }
+};
+
+TEST_F(Alignment, LeftMovesOnlyTheOthers)
+{
+    SelectPlaces({Middle, Small});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(1), 1);
+    EXPECT_EQ(rectOf(At(Middle)).left, 400);
+    EXPECT_EQ(rectOf(At(Small)).left, 400);
+    EXPECT_EQ(rectOf(At(Small)).right, 500);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(Alignment, GroupFirstIsTheReferenceAndKeepsItsMembers)
+{
+    SelectPlaces({Small, Middle});
+    ASSERT_EQ(Editor().GroupSelection(-1), 1);
+    SelectPlaces({Small, Middle, Wide});
+    UndoRoundTrip trip(engine);
+    // The group's box is 100..450 x -100..-400; the same size gives the
+    // wide rectangle that size, while the members keep theirs.
+    EXPECT_EQ(Arranger().AlignSelection(9), 1);
+    EXPECT_EQ(rectOf(At(Wide)).right - rectOf(At(Wide)).left, 350);
+    EXPECT_EQ(rectOf(At(Wide)).top - rectOf(At(Wide)).bottom, 300);
+    EXPECT_EQ(rectOf(At(Small)).right - rectOf(At(Small)).left, 100);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(Alignment, GroupMovesAsABlock)
+{
+    SelectPlaces({Small, Middle});
+    ASSERT_EQ(Editor().GroupSelection(-1), 1);
+    SelectPlaces({Wide, Small, Middle});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(1), 1);  // the wide one's left, 600
+    EXPECT_EQ(rectOf(At(Small)).left, 600);
+    EXPECT_EQ(rectOf(At(Middle)).left, 900);
+    EXPECT_TRUE(trip.Check());
+}
+
+// One edge of one object after a distribution.
+struct EdgeCheck {
+    int place;
+    LONG RECT::*edge;
+    int value;
+};
+
+struct DistributeCase {
+    const char *name;
+    std::vector<int> places;
+    int direction;
+    int mode;
+    std::vector<EdgeCheck> checks;
+};
+
+TEST_F(Alignment, DistributesByEveryMode)
+{
+    const DistributeCase cases[] = {
+        // The second stacked directly under the first, touching.
+        {"below touching", {Small, Middle}, 10, 0, {{Middle, &RECT::top, -200},
+                                                    {Middle, &RECT::bottom, -300}}},
+        // Widths 100, 50, 200 between 100 and 800: gaps of (700 - 350) / 2.
+        {"equal gaps", {Small, Middle, Wide}, 11, 1, {{Middle, &RECT::left, 375},
+                                                      {Wide, &RECT::left, 600}}},
+        // Starts 100 and 600: a pitch of 250, sizes kept.
+        {"equal starts", {Small, Middle, Wide}, 11, 2, {{Middle, &RECT::left, 350},
+                                                        {Middle, &RECT::right, 400}}},
+        // From 100 to 800: 700 / 3 each, the first one included.
+        {"equal sizes", {Small, Middle, Wide}, 11, 3, {{Small, &RECT::right, 333},
+                                                       {Middle, &RECT::left, 333},
+                                                       {Middle, &RECT::right, 566},
+                                                       {Wide, &RECT::right, 800}}},
+    };
+    for (const DistributeCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open("forms/arrange.txt");
+        Editor().Select(nullptr, 0);
+        for (int place : c.places)
+            Editor().Select(At(place), 1);
+        UndoRoundTrip trip(engine);
+        EXPECT_EQ(Arranger().DistributeSelection(c.direction, c.mode, 0), 1);
+        for (const EdgeCheck &check : c.checks)
+            EXPECT_EQ(rectOf(At(check.place)).*check.edge, check.value) << check.place;
+        EXPECT_TRUE(trip.Check());
+    }
+}
+
+TEST_F(Alignment, CentreOnThePage)
+{
+    SelectPlaces({Small});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().CentreOnPage(RECT{0, 0, 2000, -2000}, 14), 1);
+    EXPECT_EQ(rectOf(At(Small)).left, 950);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(Alignment, NothingToAlignLeavesTheCounter)
+{
+    SelectPlaces({Small});
+    const int step = engine.m_doc.m_undoHistory.step;
+    EXPECT_EQ(Arranger().AlignSelection(1), 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+    // Two objects already left-aligned: the step is given back.
+    SelectPlaces({Static, Text});
+    EXPECT_EQ(Arranger().AlignSelection(1), 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+}
+
+TEST_F(Alignment, DisplayTypeIsKept)
+{
+    // A text field placed after the table's end keeps its type and its
+    // distance from the band; only its page position follows.
+    auto *text = dynamic_cast<CStrPrntObj *>(At(Text));
+    ASSERT_TRUE(text);
+    text->m_data.m_nTablePos = 1;
+    SelectPlaces({Static, Text});
+    EXPECT_EQ(Arranger().AlignSelection(3), 1);
+    EXPECT_EQ(text->m_data.m_nTablePos, 1);
+    EXPECT_EQ(rectOf(At(Text)).right, 900);
+}
+
+// ---------------------------------------------------------------- property commands
+
+class PropertyCommands : public EditCoreTest {
+protected:
+    void SetUp() override { Open("forms/arrange.txt"); }
+    FormArranger Arranger() { return FormArranger(engine.m_doc, Editor()); }
+};
+
+TEST_F(PropertyCommands, NothingSelectedLeavesTheCounter)
+{
+    Editor().Select(nullptr, 0);
+    const int step = engine.m_doc.m_undoHistory.step;
+    EXPECT_EQ(Arranger().SetSelectionFillColor(0xFF), 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+}
+
+TEST_F(PropertyCommands, AWidthEveryObjectHasMakesNoStep)
+{
+    Editor().Select(At(Small), 0);
+    Editor().Select(At(Middle), 1);
+    ASSERT_EQ(Arranger().SetSelectionLineWidth(3), 1);
+    const size_t entries = engine.m_doc.m_undoHistory.entries.size();
+    const int step = engine.m_doc.m_undoHistory.step;
+    EXPECT_EQ(Arranger().SetSelectionLineWidth(3), 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.entries.size(), entries);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+}
+
+TEST_F(PropertyCommands, BoldOnATextFieldAndAStatic)
+{
+    Editor().Select(At(Text), 0);
+    Editor().Select(At(Static), 1);
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().SetSelectionFontStyle(1), 1);
+    EXPECT_EQ(dynamic_cast<CStrPrntObj *>(At(Text))->m_data.m_nStyle & 1, 1);
+    EXPECT_EQ(dynamic_cast<CStaticPrntObj *>(At(Static))->m_data.m_nStyle & 1, 1);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 0);  // several
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(PropertyCommands, TopOfAStaticStoresZero)
+{
+    auto *label = dynamic_cast<CStaticPrntObj *>(At(Static));
+    label->m_data.m_nVAlign = 1;
+    Editor().Select(label, 0);
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().SetSelectionVerticalPosition(2), 1);  // 32815 "枠上側表示"
+    EXPECT_EQ(label->m_data.m_nVAlign, 0);
+    EXPECT_EQ(Arranger().GetSelectionVerticalPosition(), 2);
+    EXPECT_TRUE(trip.Check());
+}
+
+struct VerticalCase {
+    int check;
+    int stored;
+};
+
+TEST_F(PropertyCommands, VerticalCheckCodesMapToStoredCodes)
+{
+    auto *field = dynamic_cast<CStrPrntObj *>(At(Text));
+    Editor().Select(field, 0);
+    for (const VerticalCase c : {VerticalCase{2, 0}, VerticalCase{0, 1}, VerticalCase{1, 2}}) {
+        Arranger().SetSelectionVerticalPosition(c.check);
+        EXPECT_EQ(field->m_data.m_nVAlign, c.stored) << c.check;
+        EXPECT_EQ(Arranger().GetSelectionVerticalPosition(), c.check);
+    }
+}
+
+TEST_F(PropertyCommands, FrameOnForTwoStaticsUsesTheFirst)
+{
+    auto *label = dynamic_cast<CStaticPrntObj *>(At(Static));
+    auto *field = dynamic_cast<CStrPrntObj *>(At(Text));
+    label->m_data.m_nFrameKind = 0;
+    field->m_data.m_nFrameKind = 1;
+    Editor().Select(label, 0);
+    Editor().Select(field, 1);
+    EXPECT_EQ(Arranger().GetSelectionFrameState(), 0);
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().ToggleSelectionFrame(0), 1);
+    EXPECT_EQ(label->m_data.m_nFrameKind, 1);
+    EXPECT_EQ(label->m_data.m_nLineWidth, 1);
+    EXPECT_EQ(field->m_data.m_nFrameKind, 1);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(PropertyCommands, QueriesByKind)
+{
+    Editor().Select(nullptr, 0);
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), -1);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 255);
+    EXPECT_FALSE(Arranger().CanFillSelection());
+    Editor().Select(At(Line), 0);
+    EXPECT_FALSE(Arranger().CanFillSelection());  // a plain line has no fill
+    EXPECT_TRUE(Arranger().CanColorSelectionFrame());
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), -1);
+    Editor().Select(At(Small), 0);
+    EXPECT_TRUE(Arranger().CanFillSelection());
+    Editor().Select(At(Text), 0);
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 0);
+    EXPECT_EQ(Arranger().GetSelectionFoldMode(0), 0);
+    Editor().Select(At(Small), 1);
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 99);
+}
+
+} // namespace
