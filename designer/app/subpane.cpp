@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -688,6 +689,11 @@ void CSubPane::CopyCompanionFiles(const QString &sourceForm, const QString &targ
         say(note);
     if (!result.ok) {
         say(result.error);
+        if (asking) {
+            // The copy command's form goes with its companions: none of them.
+            QFile::remove(targetForm);
+            m_doc.setFormPath(sourceForm);
+        }
         return;
     }
     if (!asking)
@@ -914,8 +920,12 @@ void CSubPane::OnViewEvent(int code)
             break;
         ++m_closing;
         m_currentName.clear();
-        if (m_root)
-            select(m_root);
+        if (m_root) {
+            // The form is closed already: choosing the root says nothing more.
+            m_filling = true;
+            m_tree->setCurrentItem(m_root);
+            m_filling = false;
+        }
         releaseAll();
         setToggles(false, false, false, false);
         showLayoutPicture(0);
