@@ -136,7 +136,9 @@ void CMainFrame::UpdateCommands()
         const CommandUi ui = EvaluateCommandRule(id, state);
         a->setCheckable(ui.checkable);
         a->setChecked(ui.checkable && ui.checked);
-        a->setEnabled(ui.enabled && m_view->CommandEnabled(id));
+        // The recent folders are the folder pane's, not the canvas's.
+        const bool recent = id >= kFirstRecentFolder && id < kFirstRecentFolder + kRecentFolders;
+        a->setEnabled(ui.enabled && (recent || m_view->CommandEnabled(id)));
     }
     for (const CommandRow &row : CommandTable()) {
         if (row.handler == CommandHandler::Frame)
