@@ -22,6 +22,7 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -322,7 +323,7 @@ int CSubPane::ListFormFiles(const QString &folder, QStringList *names)
     return int(names->size());
 }
 
-void CSubPane::FillTree(const QString &folder, const QStringList &names)
+void CSubPane::FillTree(const QString &folder, const QStringList &names, bool open)
 {
     m_filling = true;
     m_tree->clear();
@@ -336,8 +337,11 @@ void CSubPane::FillTree(const QString &folder, const QStringList &names)
     if (m_root->childCount() > 0)
         m_tree->scrollToItem(m_root->child(0));
     if (!m_currentName.isEmpty()) {
-        if (QTreeWidgetItem *item = FindItemByName(m_currentName))
+        if (QTreeWidgetItem *item = FindItemByName(m_currentName)) {
+            m_filling = !open;
             select(item);
+            m_filling = false;
+        }
     }
 }
 
@@ -909,6 +913,7 @@ void CSubPane::OnViewEvent(int code)
         return;
     switch (code) {
     case 15:
+        m_openedPath = m_doc.formPath();
         SelectPagePart(1, m_pagePart);
         m_pagePart = 1;
         releaseAll();
@@ -936,19 +941,17 @@ void CSubPane::OnViewEvent(int code)
         const QString folder = m_doc.currentFolder();
         if (folder.isEmpty() || ListFormFiles(folder, &names) < 0)
             return;
-        m_filling = true;
-        FillTree(folder, names);
-        m_filling = false;
-        if (QTreeWidgetItem *item = FindItemByName(m_currentName)) {
-            m_filling = true;
-            m_tree->setCurrentItem(item);
-            m_filling = false;
-        }
+        // The open form stays open: its item is chosen without a word.
+        FillTree(folder, names, false);
         break;
     }
     case 19:
+        // Asked after the paint that sent it, not inside it.
         if (m_workFolder.isEmpty() && m_interactive)
-            OnChangeHomeFolder();
+            QTimer::singleShot(0, this, [this] {
+                if (m_workFolder.isEmpty())
+                    OnChangeHomeFolder();
+            });
         return;
     case 20: ImportFormFile(); break;
     case 21:
@@ -986,8 +989,17 @@ void CSubPane::OnViewEvent(int code)
     case 49: m_databaseMode = false; break;
     case 50: m_databaseMode = true; break;
     case 59:
-        if (m_app && !m_app->formPath().isEmpty())
-            CopyCompanionFiles(m_doc.formPath(), m_app->formPath(), false);
+        // Saved under another name: the companions of the form as it was
+        // opened go with the new file, which the document names already.
+        if (!m_openedPath.isEmpty() && !m_doc.formPath().isEmpty()
+            && m_openedPath != m_doc.formPath()) {
+            CopyCompanionFiles(m_openedPath, m_doc.formPath(), false);
+            m_openedPath = m_doc.formPath();
+            if (QDir::cleanPath(QFileInfo(m_openedPath).absolutePath()) == QDir::cleanPath(rootText())) {
+                m_currentName = FormNameOfFile(QFileInfo(m_openedPath).fileName());
+                OnViewEvent(17);
+            }
+        }
         break;
     default: break;
     }

@@ -129,7 +129,9 @@ private:
     void say(const QString &text, bool warning = false);
     // Lists the folder; -1 (after the message) when it cannot be read.
     int ListFormFiles(const QString &folder, QStringList *names);
-    void FillTree(const QString &folder, const QStringList &names);
+    // Fills the tree; the current name's item is chosen, which opens it
+    // unless `open` is false.
+    void FillTree(const QString &folder, const QStringList &names, bool open = true);
     void OnSelChanged(QTreeWidgetItem *item);
     void AddPreviousForm(const QString &previousPath);
     QTreeWidgetItem *FindItemByName(const QString &name) const;
@@ -166,6 +168,7 @@ private:
 
     QString m_workFolder;
     QString m_currentName;
+    QString m_openedPath;  // the form the view opened last (event 15)
     bool m_initialised = false;
     bool m_databaseMode = false;
     int m_pagePart = 1;

@@ -185,6 +185,9 @@ TEST(FolderPane, ChoosingAWorkFolderAsksOnceAndClosesTheForm)
     // The view's first paint without a folder asks for one.
     p.chosenFolder = w.file(QStringLiteral("one"));
     p.pane->OnViewEvent(19);
+    // Asked once the paint that sent 19 is over.
+    EXPECT_TRUE(p.asked.isEmpty());
+    QApplication::processEvents();
     EXPECT_EQ(p.said, QStringList{QStringLiteral(
                           "タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。")});
     EXPECT_EQ(p.asked, QStringList{QStringLiteral(
@@ -376,6 +379,41 @@ TEST(FolderPane, ImportCopiesOnlyTheFormAndAsksForAFreeName)
     p.chosenFile = w.file(QStringLiteral("work/A.qvf"));
     p.pane->OnViewEvent(20);
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A"));
+}
+
+TEST(FolderPane, SavingUnderAnotherNameTakesTheCompanionsAlong)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf A.qva TestData/A.csv TestData/A_@2@.csv TestData/B.csv"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.sent();
+    // The view wrote B.qvf and the document names it (event 59).
+    w.touch(QStringLiteral("B.qvf"));
+    p.doc.setFormPath(w.file(QStringLiteral("B.qvf")));
+    p.pane->OnViewEvent(59);
+    EXPECT_EQ(Line(w.files()), Line(Split("A.qvf A.qva B.qva B.qvf TestData/A.csv TestData/A_@2@.csv "
+                                          "TestData/B.csv TestData/B_@2@.csv")));
+    EXPECT_EQ(w.read(QStringLiteral("TestData/B.csv")), QByteArray("TestData/A.csv"));
+    EXPECT_TRUE(p.said.isEmpty());
+    // The new form is in the tree and chosen, and nothing is opened again.
+    EXPECT_EQ(p.pane->formNames(), QStringList({"A", "B"}));
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("B"));
+    EXPECT_TRUE(p.sent().empty());
+}
+
+TEST(FolderPane, AfterASaveTheListIsReadAgainWithoutReopening)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.sent();
+    w.touch(QStringLiteral("N.qvf"));
+    p.pane->OnViewEvent(17);
+    EXPECT_EQ(p.pane->formNames(), QStringList({"A", "N"}));
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A"));
+    EXPECT_TRUE(p.sent().empty());
 }
 
 // ---------------------------------------------------------------- display data
