@@ -6,7 +6,9 @@
 #include "designer/app/savepath.h"
 #include "designer/app/splashwnd.h"
 #include "designer/app/startpaths.h"
+#include "designer/app/subpane.h"
 #include "designer/app/woringdlg.h"
+#include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/base/diagnostics.h"
 #include "engine/grid/design/gridsample.h"
@@ -14,6 +16,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/settings.h"
 
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
@@ -91,16 +94,20 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings);
     installMessageHandlers();
 
-    // Until the folder pane opens the form it keeps, start-up opens it.
+    // The folder pane chooses the start: the form of the command line, a
+    // work folder for the data alone, or the form of the last run.
+    CSubPane *pane = m_frame->folderPane();
+    pane->setApplication(this);
+    pane->setInteractive(m_interactive);
+    if (ctrlHeld)
+        pane->ctrlHeld = ctrlHeld;
+    if (m_startError.isEmpty() && !m_formPath.isEmpty())
+        SetFormPath(QFileInfo(m_formPath).absoluteFilePath(), false);
+    pane->OnInitDialog();
     bool opened = m_startError.isEmpty();
+    CKQEditorView *view = m_frame->FindDesignView();
     if (!m_formPath.isEmpty()) {
-        const QString path = QFileInfo(m_formPath).absoluteFilePath();
-        CKQEditorView *view = m_frame->FindDesignView();
-        if (view->OpenDocumentForm(path)) {
-            m_doc->setFormPath(path);
-            m_doc->setCurrentFolder(QFileInfo(path).absolutePath());
-            m_doc->setTitle(FormTitle(path));
-            m_doc->SetModifiedFlag(false);
+        if (view->formLoaded()) {
             // The page fits the height of the window it is shown in.
             view->StartFit(0);
         } else {
@@ -109,6 +116,9 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
         }
     }
     m_frame->showMaximized();
+    // The folder pane keeps the width it had at the last exit.
+    if (QDockWidget *files = m_frame->dock(cmd::kFilePaneId))
+        m_frame->resizeDocks({files}, {m_settings.paneWidth}, Qt::Horizontal);
     CSplashWnd::KeepAbove();
     m_starting = false;
     return opened;
@@ -123,6 +133,8 @@ void CKQEditorApp::SetFormPath(const QString &path, bool notify)
 
 int CKQEditorApp::ExitInstance()
 {
+    if (m_frame)
+        m_frame->folderPane()->SaveState();
     m_settings.Save(*m_store);
     if (m_doc)
         m_doc->WriteRecentFolders(*m_store);

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's application object: the user settings (read at start,
 // written once at exit), the form and data paths of the run, the document
-// and the frame. Start-up opens the form named on the command line.
+// and the frame. Start-up hands the form named on the command line to the
+// folder pane, which opens it.
 
 #include "designer/app/usersettings.h"
 
@@ -9,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 class DiagnosticSink;
@@ -50,7 +52,13 @@ public:
     // form to be opened (event 48).
     void SetFormPath(const QString &path, bool notify);
     void SetDataPath(const QString &path) { m_dataPath = path; }
+    // The pasted data text.
+    const QString &workDataPath() const { return m_workDataPath; }
+    void SetWorkDataPath(const QString &text) { m_workDataPath = text; }
     bool starting() const { return m_starting; }
+    // Whether Ctrl is held as the designer starts (an empty folder pane);
+    // the keyboard's state when unset. Tests say instead of a stale state.
+    std::function<bool()> ctrlHeld;
     const QString &startError() const { return m_startError; }
 
 private:
@@ -63,6 +71,7 @@ private:
     std::unique_ptr<CMainFrame> m_frame;
     QString m_formPath;
     QString m_dataPath;
+    QString m_workDataPath;
     QString m_startError;
     bool m_starting = false;
     bool m_interactive = true;

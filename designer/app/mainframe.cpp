@@ -7,6 +7,7 @@
 #include "designer/app/savepath.h"
 #include "designer/app/splashwnd.h"
 #include "designer/app/statuspanes.h"
+#include "designer/app/subpane.h"
 #include "designer/view/kqeditorview.h"
 #include "platform/dc/painterdc.h"
 
@@ -285,6 +286,12 @@ void CMainFrame::buildCanvasCommands()
         m_doc.setFormPath(QString());
         m_doc.setTitle(QString());
     };
+    m_view->documentOpened = [this](const QString &path, bool opened) {
+        if (!opened)
+            return;
+        m_doc.SetModifiedFlag(false);
+        m_doc.setTitle(FormTitle(path));
+    };
     m_doc.endInPlaceEdit = [this] { m_view->EndInPlaceEdit(); };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);
@@ -356,7 +363,10 @@ void CMainFrame::buildDocks()
     make(cmd::kDataLinkPaneId, QStringLiteral("ＣＳＶデータつなぎ情報"));
     addDockWidget(Qt::BottomDockWidgetArea, dock(cmd::kDataLinkPaneId));
     QDockWidget *files = make(cmd::kFilePaneId, QStringLiteral("ファイル情報"));
-    files->widget()->setMinimumWidth(m_settings.paneWidth);
+    delete files->widget();
+    m_folderPane = new CSubPane(m_doc, m_settings, this);
+    m_folderPane->sendEvent = [this](int reach, int code) { BroadcastViewEvent(reach, code, 0); };
+    files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
 }
 
@@ -371,6 +381,8 @@ void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
     if (reach == 0 || reach == 2)
         m_view->OnViewEvent(code, data);
     if (reach == 0 || reach == 1) {
+        if (m_folderPane)
+            m_folderPane->OnViewEvent(code);
         for (const auto &listener : m_paneListeners)
             listener(code, data);
     }

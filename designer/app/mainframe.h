@@ -24,6 +24,7 @@ namespace designer {
 class CKQEditorDoc;
 class CKQEditorView;
 class CRibbonBar;
+class CSubPane;
 class StatusPanes;
 
 // The ruler row's height and the ruler column's width, in pixels.
@@ -43,6 +44,8 @@ public:
     ~CMainFrame() override;
 
     CKQEditorView *FindDesignView() const { return m_view; }
+    // The folder pane in the dock "ファイル情報".
+    CSubPane *folderPane() const { return m_folderPane; }
     StatusPanes *statusPanes() const { return m_status; }
     QDockWidget *dock(int id) const;
     QToolBar *objectToolbar() const { return m_toolbar; }
@@ -148,6 +151,7 @@ private:
     CKQEditorDoc &m_doc;
     UserSettings &m_settings;
     CKQEditorView *m_view = nullptr;
+    CSubPane *m_folderPane = nullptr;
     StatusPanes *m_status = nullptr;
     QToolBar *m_toolbar = nullptr;
     QGridLayout *m_canvasGrid = nullptr;

@@ -8,6 +8,7 @@
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/ribbon.h"
 #include "designer/app/ribboncombos.h"
+#include "designer/app/subpane.h"
 #include "designer/view/commandtable.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/edit/formeditor.h"
@@ -31,6 +32,7 @@ namespace {
 constexpr int kStatusBarCommand = 59393;
 constexpr int kFontNameCombo = 4801;
 constexpr int kFontSizeCombo = 4802;
+constexpr int kFirstRecentFolder = 4101;
 
 // The label of a command that has no action yet: its prompt's caption.
 QString labelOf(int id)
@@ -56,6 +58,16 @@ void CMainFrame::buildCommandTable()
             != m_canvasCommands.end())
             continue;
         const int id = row.id;
+        if (id >= kFirstRecentFolder && id < kFirstRecentFolder + kRecentFolders) {
+            // A recent folder opens in the folder pane.
+            connect(a, &QAction::triggered, this, [this, id] {
+                const QString folder = m_doc.recentFolders().value(id - kFirstRecentFolder);
+                if (!folder.isEmpty())
+                    m_folderPane->OpenRecentFolder(folder);
+                UpdateCommands();
+            });
+            continue;
+        }
         connect(a, &QAction::triggered, this, [this, id] {
             m_view->RunCommand(id);
             UpdateCommands();
@@ -130,7 +142,9 @@ void CMainFrame::UpdateCommands()
         const CommandUi ui = EvaluateCommandRule(id, state);
         a->setCheckable(ui.checkable);
         a->setChecked(ui.checkable && ui.checked);
-        a->setEnabled(ui.enabled && m_view->CommandEnabled(id));
+        // The recent folders are the folder pane's, not the canvas's.
+        const bool recent = id >= kFirstRecentFolder && id < kFirstRecentFolder + kRecentFolders;
+        a->setEnabled(ui.enabled && (recent || m_view->CommandEnabled(id)));
     }
     for (const CommandRow &row : CommandTable()) {
         if (row.handler == CommandHandler::Frame)

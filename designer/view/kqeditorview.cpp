@@ -224,6 +224,35 @@ void CKQEditorView::OnViewEvent(int code, int data)
     (void)data;
     if (code >= 11 && code <= 14)
         SetPageDisplayMode(code - 10);
+    else if (code == ViewEvent::kOpenDocumentForm)
+        openChosenForm();
+    else if (code == ViewEvent::kCloseForm && !m_closingForPane) {
+        // Closing sends 16 itself; that one comes back here and stops.
+        m_closingForPane = true;
+        if (formLoaded())
+            CloseForm();
+        m_closingForPane = false;
+    }
+}
+
+void CKQEditorView::openChosenForm()
+{
+    const QString path = documentPath ? documentPath() : QString();
+    if (path.isEmpty())
+        return;
+    // A changed form is offered for saving where it came from first.
+    if (formLoaded() && !m_formPath.isEmpty() && documentModified && documentModified()
+        && AskQuestion(QStringLiteral("データの更新"),
+                       QStringLiteral("データが変更されています。保存してもいいですか？"),
+                       QuestionButtons::YesNo)) {
+        EndInPlaceEdit();
+        if (!m_engine.WriteFormFile(m_formPath))
+            return;
+        m_engine.WriteObjectListCsv();
+    }
+    const bool opened = OpenDocumentForm(path);
+    if (documentOpened)
+        documentOpened(path, opened);
 }
 
 void CKQEditorView::setViewSettings(const ViewSettings &settings)

@@ -43,6 +43,8 @@ class CSectionPropDlg;
 
 // Designer event codes the view sends or handles.
 namespace ViewEvent {
+constexpr int kOpenDocumentForm = 15;
+constexpr int kCloseForm = 16;
 constexpr int kAskWorkFolder = 19;
 constexpr int kSavedUnderNewPath = 59;
 constexpr int kActivate = 100;
@@ -186,6 +188,8 @@ protected:
 
 private:
     void afterOpen();
+    // Event 15: the form at the document's path, a changed one saved first.
+    void openChosenForm();
     bool moveByKey(QKeyEvent *event);
     void changed();
 
@@ -203,6 +207,7 @@ private:
     bool m_gridShown = false;
     bool m_hiddenGestures = false;
     bool m_homeEventSent = false;
+    bool m_closingForPane = false;
     int m_pageDisplayMode = 1;
     int m_startFit = -1;
     QString m_formPath;
@@ -271,6 +276,8 @@ public:
     std::function<bool()> documentModified;
     std::function<QString()> documentPath;
     std::function<void()> documentClosed;
+    // After the folder pane's open (event 15): the path and whether it opened.
+    std::function<void(const QString &path, bool opened)> documentOpened;
     // Tests stand in for the modal duplicate dialog and the context menu:
     // the dialog hook answers whether OK was pressed; the menu hook is given
     // the built menu instead of showing it.

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -14,6 +15,8 @@ constexpr int kLoaderFields = 30;
 constexpr int kDialogFields = 20;
 constexpr int kKindFieldOfLongLines = 16;
 constexpr int kMaxLineLength = 1024;
+// An ".inf" holds a few short lines; anything past this is not one.
+constexpr qint64 kMaxKindFileBytes = 16 * 1024 * 1024;
 
 // The existing file for the path in any letter case, or empty.
 QString existing(const QString &path)
@@ -114,12 +117,30 @@ int ReadSourceKind(const TestDataFiles &files, int kind)
     return kind;
 }
 
-bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error)
+bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error,
+                     SourceKindWrite mode)
 {
-    CTextFile file;
-    const bool written = QDir().mkpath(files.dataFolder())
-        && file.Open(files.kindPath(), "w", CTextFile::kCodeShiftJis)
-        && file.WriteLine(QStringLiteral("0,%1\n").arg(kind)) && file.Close();
+    const QByteArray line = QByteArray("0,") + QByteArray::number(kind);
+    QByteArray bytes = line + "\r\n";
+    const QString found = existing(files.kindPath());
+    const QString path = found.isEmpty() ? files.kindPath() : found;
+    if (mode == SourceKindWrite::FirstLineOnly && !found.isEmpty()) {
+        QByteArray old;
+        if (!platform::readRegularFile(found, kMaxKindFileBytes, &old)) {
+            if (error)
+                *error = QStringLiteral("ファイルを作成できませんでした。");
+            return false;
+        }
+        const qsizetype end = old.indexOf('\n');
+        if (end >= 0) {
+            // The first line's own line end stays with it.
+            const bool crLf = end > 0 && old.at(end - 1) == '\r';
+            bytes = line + (crLf ? "\r\n" : "\n") + old.mid(end + 1);
+        }
+    }
+    QSaveFile file(path);
+    const bool written = QDir().mkpath(files.dataFolder()) && file.open(QIODevice::WriteOnly)
+        && file.write(bytes) == bytes.size() && file.commit();
     if (!written && error)
         *error = QStringLiteral("ファイルを作成できませんでした。");
     return written;

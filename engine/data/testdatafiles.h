@@ -38,9 +38,14 @@ int ReadLoaderSourceKind(const TestDataFiles &files);
 // The kind as the dialog reads it: every line whose first field is 0 sets it
 // to the line's last field; `kind` when none does.
 int ReadSourceKind(const TestDataFiles &files, int kind);
-// Writes "0,<kind>" (Shift-JIS), creating the TestData folder; false with
-// "ファイルを作成できませんでした。" in `error` when that fails.
-bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error);
+// How WriteSourceKind treats an existing file: replaced by the one line, or
+// only its first line replaced and every other byte kept.
+enum class SourceKindWrite { WholeFile, FirstLineOnly };
+// Writes "0,<kind>" (Shift-JIS, CR LF), creating the TestData folder; false
+// with "ファイルを作成できませんでした。" in `error` when that fails. The
+// file is replaced through a temporary file beside it.
+bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error,
+                     SourceKindWrite mode = SourceKindWrite::WholeFile);
 
 // What choosing a kind says: the message box text (empty for kind 0) and the
 // description shown beside the choices.

@@ -6,6 +6,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -30,13 +32,31 @@ TEST(KQEditorGrab, WritesTheWindowWithTheFormOnTheDesk)
     const QImage image(out);
     ASSERT_FALSE(image.isNull());
     // The desk, the paper and, across the paper, the form's black rule.
+    // The paper is the white inside the desk (the folder pane beside it is
+    // white too, and its icons hold a few grey pixels: the desk is the
+    // columns and rows that are mostly its grey).
     int desk = 0;
-    QRect paper;
+    std::vector<int> columns(image.width()), rows(image.height());
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb c = image.pixel(x, y) & 0xFFFFFF;
-            desk += c == 0x888888;
-            if (c == 0xFFFFFF && x > image.width() / 3)
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0x888888) {
+                ++desk;
+                ++columns[x];
+                ++rows[y];
+            }
+        }
+    }
+    QRect deskArea;
+    for (int x = 0; x < image.width(); ++x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (columns[x] >= 40 && rows[y] >= 40)
+                deskArea |= QRect(x, y, 1, 1);
+        }
+    }
+    QRect paper;
+    for (int y = deskArea.top(); y <= deskArea.bottom(); ++y) {
+        for (int x = deskArea.left(); x <= deskArea.right(); ++x) {
+            if ((image.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF)
                 paper |= QRect(x, y, 1, 1);
         }
     }

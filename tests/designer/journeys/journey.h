@@ -120,6 +120,8 @@ struct Designer {
         app = std::make_unique<designer::CKQEditorApp>(std::make_unique<QSettings>(
             settingsDir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat));
         app->setInteractive(true);
+        // Ctrl from an earlier journey's keys is not held at this start.
+        app->ctrlHeld = [] { return false; };
         started = app->InitInstance(form.isEmpty() ? QStringList{} : QStringList{form});
         frame = app->frame();
         view = frame->FindDesignView();

@@ -1,0 +1,168 @@
+// The folder pane as a user works it in the real main window: the forms of
+// the work folder in the tree, another form chosen with the mouse, a changed
+// form offered for saving, a copy and a rename typed into the name prompt,
+// a delete confirmed, the data shown as properties, a page part pressed, a
+// recent folder opened from the ribbon, and the folder kept at exit.
+
+#include "designer/app/subpane.h"
+#include "journey.h"
+#include "tests/support/testpaths.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QInputDialog>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+using designer::CSubPane;
+
+QTreeWidgetItem *FormItem(const CSubPane &pane, const QString &name)
+{
+    QTreeWidgetItem *root = pane.tree()->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        if (root->child(i)->text(0) == name)
+            return root->child(i);
+    }
+    return nullptr;
+}
+
+void ClickItem(CSubPane &pane, QTreeWidgetItem *item)
+{
+    QTreeWidget *tree = pane.tree();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    // The user sees the form drawn before going on.
+    QApplication::processEvents();
+}
+
+// The trash is a folder of the test's own.
+struct DataHome {
+    DataHome() { qputenv("XDG_DATA_HOME", dir.path().toLocal8Bit()); }
+    ~DataHome() { qunsetenv("XDG_DATA_HOME"); }
+    QTemporaryDir dir;
+};
+
+TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
+{
+    DataHome trash;
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    const QString other = dir.filePath(QStringLiteral("other"));
+    QDir().mkpath(work + QStringLiteral("/TestData"));
+    QDir().mkpath(other);
+    const QString sample = testsupport::DataPath("/../../samples/estimate.qvf");
+    ASSERT_TRUE(QFile::copy(sample, work + QStringLiteral("/estimate.qvf")));
+    ASSERT_TRUE(QFile::copy(sample, work + QStringLiteral("/second.qvf")));
+    ASSERT_TRUE(QFile::copy(sample, other + QStringLiteral("/third.qvf")));
+    QFile csv(work + QStringLiteral("/TestData/estimate.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("a,b\r\n1,2\r\n");
+    csv.close();
+
+    ModalWatcher modals;
+    QString typedName;
+    modals.work = [&typedName](QDialog &dialog) {
+        auto *input = qobject_cast<QInputDialog *>(&dialog);
+        if (!input)
+            return false;
+        input->setTextValue(typedName);
+        input->accept();
+        return true;
+    };
+    modals.answer = [](const QMessageBox &box) {
+        // OK to the delete; "no" to saving a changed form.
+        return box.text().contains(QStringLiteral("削除")) ? QMessageBox::Ok : QMessageBox::No;
+    };
+    Designer d(work + QStringLiteral("/estimate.qvf"));
+    ASSERT_TRUE(d.started);
+    CSubPane *pane = d.frame->folderPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(d.frame->dock(375)->widget(), pane);
+    EXPECT_TRUE(pane->isVisible());
+    EXPECT_EQ(pane->formNames(), QStringList({"estimate", "second"}));
+    EXPECT_EQ(pane->selectedText(), QStringLiteral("estimate"));
+    EXPECT_TRUE(d.view->formLoaded());
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("estimate")));
+
+    // Another form chosen with the mouse opens in the view.
+    ClickItem(*pane, FormItem(*pane, QStringLiteral("second")));
+    EXPECT_EQ(d.app->document()->formPath(), work + QStringLiteral("/second.qvf"));
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("second")));
+
+    // A changed form is offered for saving before the next one opens.
+    d.click(500, -700);
+    d.key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_TRUE(d.app->document()->isModified());
+    const std::size_t before = modals.seen.size();
+    ClickItem(*pane, FormItem(*pane, QStringLiteral("estimate")));
+    ASSERT_EQ(modals.seen.size(), before + 1);
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("データが変更されています。保存してもいいですか？"));
+    EXPECT_FALSE(d.app->document()->isModified());
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("estimate")));
+
+    // Copy: the name typed into the prompt; the copy is chosen and opened.
+    typedName = QStringLiteral("copy1");
+    QTest::mouseClick(pane->button(CSubPane::kCopy), Qt::LeftButton);
+    EXPECT_EQ(pane->formNames(), QStringList({"copy1", "estimate", "second"}));
+    EXPECT_EQ(pane->selectedText(), QStringLiteral("copy1"));
+    EXPECT_TRUE(QFile::exists(work + QStringLiteral("/TestData/copy1.csv")));
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("copy1")));
+
+    // Rename: the form and its data take the new name; the title follows.
+    typedName = QStringLiteral("見積コピー");
+    QTest::mouseClick(pane->button(CSubPane::kRename), Qt::LeftButton);
+    EXPECT_EQ(pane->selectedText(), QStringLiteral("見積コピー"));
+    EXPECT_TRUE(QFile::exists(work + QStringLiteral("/見積コピー.qvf")));
+    EXPECT_TRUE(QFile::exists(work + QStringLiteral("/TestData/見積コピー.csv")));
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/copy1.qvf")));
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("見積コピー")));
+
+    // Data as properties: the form's ".inf" says so.
+    QTest::mouseClick(pane->button(CSubPane::kDataProp), Qt::LeftButton);
+    QFile inf(work + QStringLiteral("/TestData/見積コピー.inf"));
+    ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inf.readAll(), QByteArray("0,5\r\n"));
+    inf.close();
+
+    // The second page part, pressed on its sheet.
+    QTest::mouseClick(pane->button(CSubPane::kTab2), Qt::LeftButton, {}, QPoint(25, 30));
+    EXPECT_EQ(d.view->pageDisplayMode(), 2);
+
+    // Delete, confirmed: the form and its data go to the trash, the one beside it opens.
+    QTest::mouseClick(pane->button(CSubPane::kDelete), Qt::LeftButton);
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("ファイルを削除しますか？"));
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/見積コピー.qvf")));
+    EXPECT_FALSE(QFile::exists(work + QStringLiteral("/TestData/見積コピー.csv")));
+    EXPECT_TRUE(QFile::exists(trash.dir.filePath(QStringLiteral("Trash/files/見積コピー.qvf"))));
+    EXPECT_EQ(pane->formNames(), QStringList({"estimate", "second"}));
+    // The last one gone, the one before it is chosen.
+    EXPECT_EQ(pane->selectedText(), QStringLiteral("second"));
+    EXPECT_TRUE(d.view->formLoaded());
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("second")));
+
+    // A recent folder from the ribbon: its forms, nothing open.
+    d.app->document()->AddRecentFolder(other);
+    d.frame->FillRecentFolderMenu();
+    d.frame->UpdateCommands();
+    ASSERT_TRUE(d.frame->action(4101)->isEnabled());
+    d.command(4101);
+    EXPECT_EQ(pane->formNames(), QStringList{"third"});
+    EXPECT_EQ(pane->workFolder(), other);
+    EXPECT_FALSE(d.view->formLoaded());
+    EXPECT_TRUE(d.app->document()->recentFolders().contains(work));
+
+    // Japanese in every box the user met.
+    for (const ModalSeen &seen : modals.seen)
+        EXPECT_FALSE(seen.text.contains(QStringLiteral("Cancel"))) << qPrintable(seen.text);
+
+    // At exit the folder is kept for the next start.
+    d.app->ExitInstance();
+    EXPECT_EQ(d.app->settings().lastFolder, other);
+    EXPECT_TRUE(d.app->settings().lastFile.isEmpty());
+}
+
+} // namespace
