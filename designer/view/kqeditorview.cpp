@@ -419,6 +419,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
         return enabled;
+    if (bool enabled = false; ColumnCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
     if (!formLoaded())
@@ -454,6 +456,8 @@ bool CKQEditorView::RunCommand(int id)
         return true;
     EndInPlaceEdit();
     if (RunSheetCommand(id))  // property sheets
+        return true;
+    if (RunColumnCommand(id))
         return true;
     if (RunToolCommand(id))
         return true;
