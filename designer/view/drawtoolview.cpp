@@ -8,6 +8,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/objectkind.h"
 #include "engine/model/undo.h"
 #include "engine/run/showctrl.h"
 
@@ -44,6 +45,25 @@ Qt::CursorShape cursorShapeOf(int cursorId)
     case kCursorCorner: return Qt::SizeAllCursor;
     default: return Qt::ArrowCursor;
     }
+}
+
+// The handle of `object` under `at`: the frame's handles as the object's
+// hit test finds them, then, for a single selection (mode 1), the table
+// handles it shows (area edges, column boundaries and the like, 9 upward).
+int handleAt(CDrawObj *object, POINT &at, FormObjectOwner *owner, int mode)
+{
+    if (const int handle = object->HitTestPoint(at, owner, mode))
+        return handle;
+    if (mode != 1)
+        return 0;
+    for (int handle : ShownHandles(*object)) {
+        if (handle < 9)
+            continue;
+        const RECT r = object->GetHandleRect(handle, owner);
+        if (r.left <= at.x && at.x < r.right && r.bottom < at.y && at.y <= r.top)
+            return handle;
+    }
+    return 0;
 }
 
 } // namespace
@@ -93,7 +113,7 @@ bool CSelectTool::handleUnder(CanvasTools &c, POINT form) const
     const int mode = selection.size() == 1 ? 1 : 10;
     for (CDrawObj *object : selection) {
         POINT probe = form;
-        if (object->HitTestPoint(probe, c.owner(), mode))
+        if (handleAt(object, probe, c.owner(), mode))
             return true;
     }
     return false;
@@ -151,7 +171,7 @@ void CSelectTool::OnLButtonDown(CanvasTools &c, Qt::KeyboardModifiers flags, Too
         const int mode = selection.size() == 1 ? 1 : 10;
         for (CDrawObj *object : selection) {
             POINT at = p;
-            const int handle = object->HitTestPoint(at, c.owner(), mode);
+            const int handle = handleAt(object, at, c.owner(), mode);
             if (!handle)
                 continue;
             CDrawTool::OnLButtonDown(c, flags, point);
@@ -298,7 +318,7 @@ void CSelectTool::hover(CanvasTools &c, ToolPoint point)
             const int mode = selection.size() == 1 ? 1 : 11;
             for (CDrawObj *object : selection) {
                 probe = point.form;
-                if (const int handle = object->HitTestPoint(probe, c.owner(), mode)) {
+                if (const int handle = handleAt(object, probe, c.owner(), mode)) {
                     cursor = object->HandleCursor(handle);
                     break;
                 }

@@ -448,6 +448,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
         return enabled;
+    if (bool enabled = false; ColumnCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
     if (!formLoaded())
@@ -485,6 +487,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunArrangeCommand(id))
         return true;
     if (RunSheetCommand(id))  // property sheets
+        return true;
+    if (RunColumnCommand(id))
         return true;
     if (RunToolCommand(id))
         return true;

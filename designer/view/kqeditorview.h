@@ -150,6 +150,10 @@ public:
     void OpenPropertySheet(int chartKindFlag = 0, bool justCreated = false);
     bool RunSheetCommand(int id);
     bool SheetCommandEnabled(int id, bool *enabled) const;
+    // ---- table column commands (kqeditorview_columns.cpp): 152, 153, 157,
+    // 158, 32945 and 32856 on the selected table, through their dialogs.
+    bool RunColumnCommand(int id);
+    bool ColumnCommandEnabled(int id, bool *enabled) const;
     // A double click with the select tool: the object under `client` is
     // selected and its sheet opens.
     void openSheetOnDoubleClick(QPoint client);

@@ -5,6 +5,7 @@
 #include "platform/paths.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringList>
@@ -241,4 +242,28 @@ bool ReplaceTestFile(const TestDataFiles &files, const QString &source, bool add
     }
     *message = QStringLiteral("ファイルがコピーされました。「CSV+ﾃﾞﾌｫﾙﾄで表示」か「CSVファイルのデータで表示」を\n選択するとコピーされたデータが表示できます。");
     return true;
+}
+
+bool DeleteTestDataFile(const QString &formPath)
+{
+    if (formPath.isEmpty())
+        return false;
+    const QFileInfo form(formPath);
+    const QString base = form.completeBaseName();
+    if (base.isEmpty() || base.contains(u'/') || base.contains(u'\\'))
+        return false;
+    const TestDataFiles files = TestDataFiles::ForForm(formPath);
+    const QString path =
+        platform::findFileCaseInsensitive(files.dataFolder() + u'/' + base + QStringLiteral(".txt"));
+    if (path.isEmpty())
+        return false;
+    const QFileInfo found(path);
+    // Read-only by its mode bits, whoever runs: root may write anything.
+    if (found.isSymLink() || !found.isFile() || !found.isWritable()
+        || !(found.permissions() & QFileDevice::WriteOwner))
+        return false;
+    const QString suffix = found.suffix().toLower();
+    if (suffix != QStringLiteral("txt"))
+        return false;
+    return QFile::remove(path);
 }

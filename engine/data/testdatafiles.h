@@ -71,3 +71,10 @@ QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributo
 // `message` holds the success text otherwise.
 bool ReplaceTestFile(const TestDataFiles &files, const QString &source, bool additional,
                      QString *message);
+
+// Deletes the column-layout test file "TestData/<form name>.txt" beside the
+// form (its text columns no longer match a changed table). Only that file:
+// the form's base name without folders, a regular file (a link is not
+// followed), never a read-only one, never the ".csv"/".tsv" test data.
+// True when a file was deleted; nothing is reported either way.
+bool DeleteTestDataFile(const QString &formPath);

@@ -31,6 +31,7 @@ class FormDocument;
 class UndoAsker;
 class ViewUndoRecorder;
 struct CrossSettings;
+struct DBFIELD;
 struct GRIDDEFAULT;
 struct TBLDEFINE;
 
@@ -350,6 +351,31 @@ public:
     // cells of one table edited in a row share one step.
     int ApplyInPlaceText(const QString &text, bool multiLine);
 
+    // ---- bindings that name table columns ("@T@(n)", 1-based)
+    // The distributor header's and the database field list's references
+    // follow an insert of `count` columns at `position` (0-based) or the
+    // delete of `column`; recorded under the open step.
+    void RenumberBindingsForInsert(int position, int count);
+    void RenumberBindingsForDelete(int column);
+    void RenumberBindingsForMove(int from, int to);
+    // Replaces the database field list, keeping the old one for undo.
+    void ListDbFields(const std::vector<DBFIELD> &fields);
+    // The renumbering of one distribution text (lines "\r\n", items "/").
+    static QString RenumberTableReferences(const QString &text, bool insert, int position,
+                                           int count);
+
+    // ---- table column commands on every selected table, one step each
+    // (columns 0-based; width -1 the default). 1 when a table changed.
+    int InsertTableColumns(int count, int position, int width = -1);
+    int DeleteTableColumn(int column);
+    int MoveTableColumn(int from, int to);
+    int InsertTableTitleColumns(int count, int position);
+    int DeleteTableTitleColumn(int column);
+    int FitTableColumnWidths(bool all);
+    // Of the first selected table: its detail (area 1) or title (0) column
+    // count, 0 without one.
+    int SelectedTableColumnCount(int area) const;
+
 private:
     // The engine settings a sub cross table changes, recorded under one undo
     // kind: the two-data-files flag, the sub table's data start column (999
@@ -394,6 +420,8 @@ private:
     FormDocument &m_doc;
     EditHost &m_host;
     EditState m_state;
+    // The database field lists ListDbFields replaced, newest last.
+    std::vector<std::vector<DBFIELD>> m_dbFieldSnapshots;
     // In-place cell editing: where the select tool last pressed or double
     // clicked, the object whose cell is edited, and the step its texts share.
     POINT m_cellPoint{};

@@ -32,6 +32,9 @@ bool settingNeedsData(int kind)
 // fixed-cell text, as the designer's data dialogs record them.
 constexpr int kUndoDistributeSetting = 21;
 constexpr int kUndoFixedCellText = 32;
+// A list replaced whole: without an object, value 10 is the database field list.
+constexpr int kUndoListSnapshot = 14;
+constexpr int kValueDbFields = 10;
 
 bool isEngineSetting(int kind)
 {
@@ -166,6 +169,16 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         return;
     default:
         break;
+    }
+    if (!object && kind == kUndoListSnapshot && value == kValueDbFields) {
+        // The database field list a column command replaced.
+        if (!m_dbFieldSnapshots.empty()) {
+            m_doc.data.m_dbFields = std::move(m_dbFieldSnapshots.back());
+            m_dbFieldSnapshots.pop_back();
+            m_host.SetFormChanged();
+            m_host.SetDataReloadNeeded();
+        }
+        return;
     }
     if (object) {
         if (const ObjectKindDescriptor *descriptor = m_host.Kinds().Find(object);

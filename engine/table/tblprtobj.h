@@ -392,6 +392,22 @@ public:
     int SetAreaFromRect(const RECT &rect, int pageShown, bool followX = false);
     // A boundary handle was dragged; 1 when a width changed.
     int DragColumnBoundary(int handle, bool ctrl);
+    // Fits the detail columns (all) or the picked one to their widest
+    // sample text, under the open step (the command opens a new one); 1
+    // when a width changed.
+    int FitColumnWidths(bool all);
+    int FitColumnWidth(int column);
+
+    // Column commands: each works on a copy of the settings and writes it
+    // back as one undo record; 1 when the table changed. Columns 0-based;
+    // width -1 is the default 10.
+    int InsertDetailColumns(int count, int position, int width = -1);
+    int DeleteDetailColumn(int column, bool move = false);
+    int MoveDetailColumn(int from, int to);
+    int InsertTitleColumns(int count, int position);
+    int DeleteTitleColumn(int column);
+    int CommitColumnLayout(const TBLSETTING &wanted);
+    void AfterColumnLayoutChange();
     // Aligns the page-1 (page 1) or later-page area with a reference
     // rectangle (left a, top b, right c, bottom d): kinds 1-6, 10 and 11.
     int AlignArea(const RECT &reference, int kind, int page);
@@ -442,7 +458,7 @@ public:
     // The title column edited in place (-1 none).
     int m_nEditTitleColumn = -1;
     // Undo snapshots of replaced lists, by sub-kind: each restores its list.
-    std::array<std::vector<std::function<void(CTblPrtObj &)>>, 19> m_listSnapshots;
+    std::array<std::vector<std::function<void(CTblPrtObj &)>>, 20> m_listSnapshots;
 
     // The row store: rows of cells (colmCnt + 8 cells), packed.
     RowStore m_rows;

@@ -4,6 +4,7 @@
 
 #include "engine/model/designhost.h"
 #include "engine/table/design/tableareas.h"
+#include "engine/table/design/tablecolumns.h"
 
 #include <algorithm>
 #include <climits>
@@ -175,6 +176,12 @@ int CTblPrtObj::SetAreaFromRect(const RECT &rect, int pageShown, bool followX)
             s.round = s.TytlHi;
         }
     }
+    // A table drawn more than 15 mm wider than its columns gets one more
+    // detail column at its end, within the same action.
+    const long long columnsWidth = (long long)cellsBefore(s.len, s.colmCnt) * p;
+    if (columnsWidth + 150 < (long long)rect.right - rect.left && s.colmCnt > 0
+        && s.colmCnt < tablelimits::kColumns && InsertDetailColumns(1, s.colmCnt, -1))
+        changed = 1;
     if (changed) {
         CalcRowsPerPage({});
         m_pages.clear();
@@ -237,7 +244,7 @@ int CTblPrtObj::DragColumnBoundary(int handle, bool ctrl)
         setWidth(s.len[size_t(b)], w);
         for (const Follow &f : follow)
             setWidth(*f.field, f.width);
-        UpdateTableWidth();
+        FrameFollowsColumns(*this);
         FillSampleRows();
         return 1;
     }

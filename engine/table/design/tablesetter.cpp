@@ -33,6 +33,7 @@ constexpr int kListFont = 5;
 constexpr int kListColumnValue = 8;
 constexpr int kListSyoukei = 9;
 constexpr int kListOffset = 18;
+constexpr int kListColumnLayout = 19;  // the whole column layout
 
 bool sameFontEntries(const FONTINFO &a, const FONTINFO &b)
 {
@@ -404,12 +405,15 @@ void CTblPrtObj::UndoStep(int kind, int pageShown)
     if (kind == kEntryList || kind == kEntryAppended) {
         if (m_undo.UndoLast() >= 0) {
             const int subKind = m_undo.Current().valueKind;
-            auto &snapshots = m_listSnapshots[size_t(std::min(subKind, 18))];
+            auto &snapshots = m_listSnapshots[size_t(std::clamp(subKind, 0, 19))];
             if (!snapshots.empty()) {
                 snapshots.back()(*this);
                 snapshots.pop_back();
             }
-            if (subKind == kListControl || subKind == kListSyoukei || subKind == kListOffset) {
+            if (subKind == kListColumnLayout) {
+                AfterColumnLayoutChange();
+            } else if (subKind == kListControl || subKind == kListSyoukei
+                       || subKind == kListOffset) {
                 PrepareBreakColumns();
                 BuildColumnFlags();
                 refresh = true;

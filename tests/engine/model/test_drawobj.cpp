@@ -318,6 +318,35 @@ TEST(DrawRectTableHandles, RowPointsMoveDownwardOnly)
     EXPECT_EQ(table.TableHandles().rowPoints[2].y, 250);
 }
 
+TEST(DrawRectTableHandles, ATablesDetailHandlesAreColumnBoundaries)
+{
+    // The table print object lays its detail handles on one line, at the
+    // column boundaries: a drag moves them sideways, never past the one before.
+    Shape table(kKindTable);
+    table.m_nPrintType = kPrintTable;
+    table.m_table.rowHandleCount = 2;
+    table.m_nFirstRow = 1;
+    table.TableHandles().rowPoints[0] = POINT{100, 400};
+    table.TableHandles().rowPoints[1] = POINT{200, 400};
+    table.TableHandles().rowPoints[2] = POINT{300, 400};
+    struct Row {
+        const char *name;
+        POINT to;
+        POINT expected;
+    } rows[] = {
+        {"onto the previous boundary: refused", {200, 380}, {300, 400}},
+        {"left of the previous boundary: refused", {150, 400}, {300, 400}},
+        {"sideways, the row's y kept", {260, 250}, {260, 400}},
+        {"wider", {420, 500}, {420, 400}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        table.DragHandle(14, row.to, nullptr);
+        EXPECT_EQ(table.TableHandles().rowPoints[2], row.expected);
+        EXPECT_EQ(table.TableHandles().rowPoints[1], (POINT{200, 400}));
+    }
+}
+
 TEST(DrawObjTableLink, KindZeroLeavesTheStateAlone)
 {
     CDrawObj table(kBox);

@@ -1,0 +1,116 @@
+// The canvas's table column commands: insert, delete and move detail or
+// title columns through their small dialogs, and fit the column widths.
+// The engine does the work, one undo step per command.
+
+#include "designer/view/kqeditorview.h"
+#include "engine/edit/formeditor.h"
+#include "engine/model/drawobj.h"
+#include "engine/run/showctrl.h"
+#include "ui/table/columndialogs.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kInsertColumns = 152;
+constexpr int kDeleteColumn = 153;
+constexpr int kInsertTitleColumns = 157;
+constexpr int kDeleteTitleColumn = 158;
+constexpr int kFitColumnWidths = 32856;
+constexpr int kMoveColumn = 32945;
+
+bool isColumnCommand(int id)
+{
+    return id == kInsertColumns || id == kDeleteColumn || id == kInsertTitleColumns
+           || id == kDeleteTitleColumn || id == kFitColumnWidths || id == kMoveColumn;
+}
+
+// The first selected table and the detail column picked in it (-1 none).
+const CDrawObj *selectedTable(const FormEditor &editor)
+{
+    for (const CDrawObj *object : editor.Selection())
+        if (object->m_nPrintType == kPrintTable)
+            return object;
+    return nullptr;
+}
+
+} // namespace
+
+namespace designer {
+
+bool CKQEditorView::ColumnCommandEnabled(int id, bool *enabled) const
+{
+    if (!isColumnCommand(id))
+        return false;
+    const bool on = formLoaded() && selectedTable(m_engine.Editor()) != nullptr
+                    && m_engine.m_doc.layout.m_nSheetType != 4;
+    if (enabled)
+        *enabled = on;
+    return true;
+}
+
+bool CKQEditorView::RunColumnCommand(int id)
+{
+    bool enabled = false;
+    if (!ColumnCommandEnabled(id, &enabled))
+        return false;
+    if (!enabled)
+        return true;
+    FormEditor &editor = m_engine.Editor();
+    const CDrawObj *table = selectedTable(editor);
+    const bool columnPicked = table->m_nLinkKind == 2 && table->m_nLinkRelation == 3
+                              && table->m_nLinkColumn != kNoLinkColumn;
+    const bool title = id == kInsertTitleColumns || id == kDeleteTitleColumn;
+    const int count = editor.SelectedTableColumnCount(title ? 0 : 1);
+    int changed = 0;
+    switch (id) {
+    case kInsertColumns:
+    case kInsertTitleColumns: {
+        CInsColmDlg dialog(count, title ? 1 : 0, this);
+        if (!title && columnPicked)
+            dialog.logic().position = std::min(table->m_nLinkColumn + 1, count + 1);
+        if (dialog.exec() != QDialog::Accepted)
+            return true;
+        const columndialogs::InsertColumns &v = dialog.logic();
+        changed = title ? editor.InsertTableTitleColumns(v.count, v.position - 1)
+                        : editor.InsertTableColumns(v.count, v.position - 1);
+        break;
+    }
+    case kDeleteColumn:
+    case kDeleteTitleColumn: {
+        if (count <= 1) {
+            ShowMessage(QStringLiteral("これ以上削除はできません"));
+            return true;
+        }
+        CDelColmDlg dialog(count, columnPicked ? table->m_nLinkColumn + 1 : 1, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return true;
+        const int column = dialog.logic().column - 1;
+        changed = title ? editor.DeleteTableTitleColumn(column) : editor.DeleteTableColumn(column);
+        break;
+    }
+    case kMoveColumn: {
+        CRemoveColm dialog(count, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return true;
+        changed = editor.MoveTableColumn(dialog.logic().source - 1,
+                                         dialog.logic().destination - 1);
+        break;
+    }
+    case kFitColumnWidths:
+        // A whole area picked fits every column, else the picked one.
+        changed = editor.FitTableColumnWidths(table->m_nLinkKind == 1);
+        break;
+    default: break;
+    }
+    if (changed) {
+        m_engine.SetFormChanged();
+        SetModified();
+    }
+    editor.RefreshSelectionFrame();
+    ShowSelectionPosition();
+    this->changed();
+    return true;
+}
+
+} // namespace designer

@@ -1,0 +1,97 @@
+// The table's column commands on the selection: each selected table does
+// its insert, delete, move or fit, the bindings that name its columns
+// follow, and the form's column-layout test file goes, all in one step.
+
+#include "engine/data/testdatafiles.h"
+#include "engine/edit/edithost.h"
+#include "engine/edit/formeditor.h"
+#include "engine/model/formdocument.h"
+#include "engine/table/tblprtobj.h"
+
+#include <functional>
+
+namespace {
+
+// Runs `change` on every selected table under one step; after a change the
+// data and the layout are prepared again and the test file goes.
+int onSelectedTables(FormDocument &doc, EditHost &host, const std::vector<CDrawObj *> &selection,
+                     const std::function<int(CTblPrtObj &)> &change, bool columnsChanged)
+{
+    UndoStep step(doc.m_undoHistory);
+    int changed = 0;
+    for (CDrawObj *object : std::vector<CDrawObj *>(selection))
+        if (auto *table = dynamic_cast<CTblPrtObj *>(object))
+            changed |= change(*table);
+    if (!changed)
+        return 0;
+    if (columnsChanged)
+        DeleteTestDataFile(doc.header.m_strFormPath);
+    host.SetFormChanged();
+    host.SetDataReloadNeeded();
+    if (doc.m_pView) {
+        doc.m_pView->InvalidateAll();
+        doc.m_pView->SetModified();
+    }
+    return 1;
+}
+
+} // namespace
+
+int FormEditor::InsertTableColumns(int count, int position, int width)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        if (!t.InsertDetailColumns(count, position, width))
+            return 0;
+        RenumberBindingsForInsert(position, count);
+        return 1;
+    }, true);
+}
+
+int FormEditor::DeleteTableColumn(int column)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        if (!t.DeleteDetailColumn(column, false))
+            return 0;
+        RenumberBindingsForDelete(column);
+        return 1;
+    }, true);
+}
+
+int FormEditor::MoveTableColumn(int from, int to)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        if (!t.MoveDetailColumn(from, to))
+            return 0;
+        RenumberBindingsForMove(from, to);
+        return 1;
+    }, true);
+}
+
+int FormEditor::InsertTableTitleColumns(int count, int position)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        return t.InsertTitleColumns(count, position);
+    }, true);
+}
+
+int FormEditor::DeleteTableTitleColumn(int column)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        return t.DeleteTitleColumn(column);
+    }, true);
+}
+
+int FormEditor::FitTableColumnWidths(bool all)
+{
+    return onSelectedTables(m_doc, m_host, m_state.m_selection, [&](CTblPrtObj &t) {
+        return t.FitColumnWidths(all);
+    }, false);
+}
+
+int FormEditor::SelectedTableColumnCount(int area) const
+{
+    for (CDrawObj *object : m_state.m_selection)
+        if (const auto *table = dynamic_cast<const CTblPrtObj *>(object))
+            return area == 0 ? table->s.TytlcolmCnt : table->s.colmCnt;
+    return 0;
+}

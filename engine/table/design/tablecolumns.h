@@ -1,0 +1,42 @@
+#pragma once
+// Column insert, delete and move of a table, worked on a copy of its
+// settings (the column working copy) and written back as one undo step, and
+// the renumbering of the column references in column macros.
+
+#include "engine/table/tblprtobj.h"
+
+#include <QString>
+
+namespace tabledesign {
+
+// Areas never hold more columns than this; an insert that would reach it stops.
+constexpr int kMaxAreaColumns = tablelimits::kColumns;
+constexpr int kDefaultColumnWidth = 10;
+
+// Renumbers the "[n]" references of one macro text. Modes: 0 column a
+// (0-based) deleted from columns up to c; 1 one column inserted at a; 2 the
+// marker a deletion left for column a becomes a reference to column b.
+// 0 when a deletion met a reference to the deleted column, else 1.
+int RenumberMacroColumns(QString &text, bool move, int mode, int a, int b, int c);
+
+// The six operations on the working copy. Callers keep each area within
+// kMaxAreaColumns and never delete an area's last column.
+void InsertWorkTitleColumn(TBLSETTING &s, int position, bool wide);
+void DeleteWorkTitleColumn(TBLSETTING &s, int column);
+void InsertWorkSummaryColumn(TBLSETTING &s, int position);
+void DeleteWorkSummaryColumn(TBLSETTING &s, int column);
+void InsertWorkDetailColumn(TBLSETTING &s, int position, int width);
+// The number of column macros that referred to the deleted column (none
+// counted while the deletion is the first half of a move).
+int DeleteWorkDetailColumn(TBLSETTING &s, int column, bool move);
+
+// After a width or column change: the table's width again and the canvas
+// frame's right edge on it, so that a move or resize before the next
+// drawing starts from the columns as they are.
+void FrameFollowsColumns(CTblPrtObj &table);
+
+// The widest sample text of a detail column in cells (display width + 1),
+// marker rows left out.
+int WidestSampleText(const CTblPrtObj &table, int column);
+
+} // namespace tabledesign

@@ -1,0 +1,23 @@
+#pragma once
+// The one way the dialogs show a short message to the user: a message box
+// by default; tests put an asker of their own in its place and read what was
+// said.
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace uicommon {
+
+using MessageAsker = std::function<void(QWidget *parent, const QString &caption,
+                                        const QString &text)>;
+
+// Puts `asker` in place (empty: the message box again); returns the one before.
+MessageAsker SetMessageAsker(MessageAsker asker);
+
+// Shows `text` with `caption` over `parent` and returns when it was read.
+void TellUser(QWidget *parent, const QString &caption, const QString &text);
+
+} // namespace uicommon
