@@ -56,7 +56,8 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::CrossLineBothEnds: return set(s.SumClmInf6);
     case PropertyId::CrossWrapParts: return set(s.Orikaesi);
     case PropertyId::CrossWiden: return set(s.SumColumnWiden);
-    case PropertyId::CrossWrapGap: return set(s.SlideSetColm);
+    // The gap after a wrapped part is the "Taile_High" line, not the row-mark column.
+    case PropertyId::CrossWrapGap: return set(s.Taile_High);
     case PropertyId::CrossEmphasisColor:
         return setField(undo, cross, kUndoSetting, s.SumColor, COLORREF(p.value));
     case PropertyId::CrossTotalTitleRow: return set(s.SumLabelMode);

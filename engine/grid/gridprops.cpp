@@ -10,7 +10,7 @@ using printobj::setText;
 std::vector<PropertyId> GridPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::VAlign,
+    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::LineWidth,  P::VAlign,
             P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
             P::MergeStart,     P::MergeEnd,       P::MergeInterval,  P::MergeLineKind,
             P::MergeLineWidth, P::FrameAlways,    P::GridPackRows,   P::Hidden,
@@ -41,6 +41,7 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::CornerSize: return set(d.round);
     case PropertyId::CornerFlags: return setField(undo, grid, kUndoSetting, d.RoundCorners,
                                                   p.value & 0xFF);
+    case PropertyId::LineWidth: return grid->SetPickedLineWidth(p.value);
     case PropertyId::VAlign: return set(d.Vpos);
     case PropertyId::ConditionOrTag: {
         if (d.Tag == p.text)

@@ -1,0 +1,105 @@
+// The cross table's canvas edits: a move or a resize records the area of
+// the page shown and undo puts it back; the wrap gap request sets
+// "Taile_High", not the row-mark column.
+
+#include "engine/crosstable/crossprops.h"
+#include "engine/model/propaccess.h"
+#include "engine/model/undo.h"
+#include "tests/engine/crosstable/crosstesting.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CrossEdit, TheWrapGapRequestSetsTheTailHeight)
+{
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    const int mark = t->s.SlideSetColm;
+    PROPVALUE request;
+    request.id = int(PropertyId::CrossWrapGap);
+    request.value = 40;
+    EXPECT_EQ(SetCrossProperty(*t, request), 1);
+    EXPECT_EQ(t->s.Taile_High, 40);
+    EXPECT_EQ(t->s.SlideSetColm, mark);
+    EXPECT_EQ(SetCrossProperty(*t, request), 0);
+    t->UndoEdit(9);
+    EXPECT_EQ(t->s.Taile_High, -1);
+}
+
+struct FrameCase {
+    const char *name;
+    int page;        // the page the canvas shows
+    int dx, dtop, dbottom;
+};
+
+class CrossFrame : public ::testing::TestWithParam<FrameCase> {};
+
+TEST_P(CrossFrame, TheAreaOfThePageShownFollowsAndIsUndone)
+{
+    const FrameCase &c = GetParam();
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    t->CellWidth = 20;
+    const CrossSettings before = t->s;
+    const bool first = c.page <= 1;
+    const POINT origin = first ? before.pnt : before.nextpnt;
+    const int end = first ? before.endline : before.nextendline;
+    t->m_rect = RECT{origin.x - 10, origin.y, origin.x + 500, -end};
+    history.OpenStep();
+    t->RecordEdit(c.dtop == c.dbottom ? 3 : 4, 0, c.page);
+    t->m_rect.left += c.dx;
+    t->m_rect.right += c.dx;
+    t->m_rect.top += c.dtop;
+    t->m_rect.bottom += c.dbottom;
+    t->SetAreaFromFrame(c.page);
+    const POINT &now = first ? t->s.pnt : t->s.nextpnt;
+    const int nowEnd = first ? t->s.endline : t->s.nextendline;
+    EXPECT_EQ(now.x, origin.x + c.dx);
+    EXPECT_EQ(now.y, origin.y + c.dtop);
+    EXPECT_EQ(nowEnd, end - c.dbottom);
+    // The other page's area stays.
+    const POINT &other = first ? t->s.nextpnt : t->s.pnt;
+    EXPECT_EQ(other, first ? before.nextpnt : before.pnt);
+    EXPECT_EQ(history.entries.size(), 2u);
+    while (!history.entries.empty()) {
+        history.entries.pop_back();
+        t->UndoEdit(3);
+    }
+    EXPECT_EQ(t->s.pnt, before.pnt);
+    EXPECT_EQ(t->s.nextpnt, before.nextpnt);
+    EXPECT_EQ(t->s.endline, before.endline);
+    EXPECT_EQ(t->s.nextendline, before.nextendline);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrossFrame,
+                         ::testing::Values(FrameCase{"moved_on_page_1", 1, 30, -20, -20},
+                                           FrameCase{"resized_on_page_1", 1, 0, 0, -150},
+                                           FrameCase{"moved_on_page_2", 2, -40, 10, 10}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CrossEdit, WithOneAreaForEveryPageBothFollow)
+{
+    auto t = crosstest::plainTable(crosstest::readLines({QStringLiteral("!\"SamePg\",1")}));
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    t->CellWidth = 20;
+    const CrossSettings before = t->s;
+    t->m_rect = RECT{190, -300, 700, -600};
+    history.OpenStep();
+    t->RecordEdit(3, 0, 1);
+    t->m_rect = RECT{210, -330, 720, -630};
+    t->SetAreaFromFrame(1);
+    EXPECT_EQ(t->s.pnt, (POINT{220, -330}));
+    EXPECT_EQ(t->s.nextpnt, t->s.pnt);
+    EXPECT_EQ(t->s.nextendline, t->s.endline);
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(3);
+    EXPECT_EQ(t->s.pnt, before.pnt);
+    EXPECT_EQ(t->s.nextpnt, before.nextpnt);
+    EXPECT_EQ(t->s.nextendline, before.nextendline);
+}
+
+} // namespace
