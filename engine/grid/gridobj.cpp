@@ -395,6 +395,9 @@ void CGridObj::ApplyUndo(int kind)
     // Settings the sample rows are made of.
     if (kind == 8)
         MakeSampleData();
+    // The frame's corners follow the restored corner size.
+    if (kind == 5)
+        m_roundness = SIZE{d.round, d.round};
 }
 
 void CGridObj::SetPointFromRect()

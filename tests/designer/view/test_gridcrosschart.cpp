@@ -159,3 +159,26 @@ TEST(KindsOnCanvas, TheArrowKeysMoveAChartInOneStepEach)
 }
 
 } // namespace
+
+namespace {
+
+TEST(KindsOnCanvas, ThePickedCrossTableAreaTakesTheRibbonsLineWidth)
+{
+    KindCanvas f("crosstable/cross.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *cross = f.first<CClossTblObj>();
+    ASSERT_NE(cross, nullptr);
+    f.click(f.inside(*cross, 60, cross->s.TytlHi + 40));
+    ASSERT_EQ(cross->m_nLinkRelation, 3);
+    bool enabled = false;
+    EXPECT_EQ(f.engine.Editor().SelectionLineValue(1, &enabled), cross->s.GYODOT);
+    const int before = cross->s.GYODOT;
+    const int steps = f.steps();
+    ASSERT_TRUE(f.view.ApplyRibbonProperty(int(PropertyId::LineWidth), 6, nullptr));
+    EXPECT_EQ(cross->s.GYODOT, 6);
+    EXPECT_EQ(f.steps(), steps + 1);
+    f.undo();
+    EXPECT_EQ(cross->s.GYODOT, before);
+}
+
+} // namespace

@@ -103,3 +103,80 @@ TEST(CrossEdit, WithOneAreaForEveryPageBothFollow)
 }
 
 } // namespace
+
+namespace {
+
+struct PickCase {
+    const char *name;
+    int linkKind, relation, column;
+    int titleLineKind, rowLineKind;
+    int changed;
+    int CrossSettings::*field;   // the field that takes the width, or null
+};
+
+class CrossLineWidth : public ::testing::TestWithParam<PickCase> {};
+
+TEST_P(CrossLineWidth, GoesToThePickedPart)
+{
+    const PickCase &c = GetParam();
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    t->s.TytlKeisensyu = c.titleLineKind;
+    t->s.GyoSenSyu = c.rowLineKind;
+    t->m_nLinkKind = c.linkKind;
+    t->m_nLinkRelation = c.relation;
+    t->m_nLinkColumn = c.column;
+    const CrossSettings before = t->s;
+    PROPVALUE request;
+    request.id = int(PropertyId::LineWidth);
+    request.value = 8;
+    EXPECT_EQ(SetCrossProperty(*t, request), c.changed);
+    if (c.field) {
+        EXPECT_EQ(t->s.*c.field, 8);
+    }
+    if (c.linkKind == 2 && c.relation == 3) {
+        EXPECT_EQ(t->s.VDOT[size_t(c.column)], 8);
+    }
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.Keisendot, before.Keisendot);
+    EXPECT_EQ(t->s.TytlKeisendot, before.TytlKeisendot);
+    EXPECT_EQ(t->s.GYODOT, before.GYODOT);
+    EXPECT_EQ(t->s.VDOT, before.VDOT);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossLineWidth,
+    ::testing::Values(
+        PickCase{"nothing_picked_the_frame", 0, 0, 255, 0, 0, 1, &CrossSettings::Keisendot},
+        PickCase{"whole_title", 1, 2, 255, 0, 0, 1, &CrossSettings::TytlKeisendot},
+        PickCase{"whole_title_with_a_line_kind", 1, 2, 255, 1, 0, 0, nullptr},
+        PickCase{"whole_detail", 1, 3, 255, 0, 0, 1, &CrossSettings::GYODOT},
+        PickCase{"whole_detail_with_a_row_line_kind", 1, 3, 255, 0, 2, 0, nullptr},
+        PickCase{"one_detail_column", 2, 3, 1, 0, 0, 1, nullptr},
+        PickCase{"one_title_column_changes_nothing", 2, 2, 1, 0, 0, 0, nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CrossEdit, ARowLineKindGoesToTheWholeDetailAreaOnly)
+{
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    t->s.GYODOT = 4;
+    PROPVALUE request;
+    request.id = int(PropertyId::LineKind);
+    request.value = 2;
+    EXPECT_EQ(SetCrossProperty(*t, request), 0);
+    t->m_nLinkKind = 1;
+    t->m_nLinkRelation = 3;
+    EXPECT_EQ(SetCrossProperty(*t, request), 1);
+    EXPECT_EQ(t->s.GyoSenSyu, 2);
+    EXPECT_EQ(t->s.GYODOT, 1);
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.GyoSenSyu, 0);
+    EXPECT_EQ(t->s.GYODOT, 4);
+}
+
+} // namespace

@@ -2,11 +2,14 @@
 // height (at most 99), a move keeps them, and the ribbon's line width goes to
 // the picked part; every change is undone from the grid's own recorder.
 
+#include "engine/grid/gridprops.h"
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 #include "tests/engine/grid/gridtesting.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -118,5 +121,58 @@ INSTANTIATE_TEST_SUITE_P(
                       LineWidthCase{"one_detail_column", 2, 3, 1, 0, 1, nullptr},
                       LineWidthCase{"one_title_column", 2, 2, 1, 0, 0, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+PROPVALUE requestOf(PropertyId id, int value)
+{
+    PROPVALUE request;
+    request.id = int(id);
+    request.value = value;
+    return request;
+}
+
+TEST(GridRequests, RowsEqualToTheCurrentRecordNothing)
+{
+    auto grid = gridtest::plainGrid(4, 5);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    EXPECT_EQ(SetGridProperty(*grid, requestOf(PropertyId::GridRows, 5)), 0);
+    EXPECT_EQ(grid->m_undo.Count(), 0);
+    EXPECT_EQ(SetGridProperty(*grid, requestOf(PropertyId::GridRows, 7)), 1);
+    EXPECT_EQ(grid->d.Rows, 7);
+    EXPECT_EQ(grid->m_nGridRowCount, 7);
+    while (grid->m_undo.Count() > 0)
+        grid->ApplyUndo(8);
+    EXPECT_EQ(grid->d.Rows, 5);
+    EXPECT_EQ(grid->m_nGridRowCount, 5);
+}
+
+TEST(GridRequests, UndoingACornerSizeAlsoResetsTheFramesCorners)
+{
+    auto grid = gridtest::plainGrid(4, 5);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    grid->m_roundness = SIZE{0, 0};
+    history.OpenStep();
+    EXPECT_EQ(SetGridProperty(*grid, requestOf(PropertyId::CornerSize, 30)), 1);
+    EXPECT_EQ(grid->m_roundness.cx, 30);
+    ASSERT_EQ(history.entries.size(), 1u);
+    EXPECT_EQ(history.entries.back().kind, 5);
+    grid->ApplyUndo(5);
+    EXPECT_EQ(grid->d.round, 0);
+    EXPECT_EQ(grid->m_roundness.cx, 0);
+}
+
+TEST(GridRequests, TheGridTakesTheLineWidthRequest)
+{
+    auto grid = gridtest::plainGrid(4, 5);
+    EXPECT_EQ(SetGridProperty(*grid, requestOf(PropertyId::LineWidth, 9)), 1);
+    EXPECT_EQ(grid->d.Keisendot, 9);
+    const std::vector<PropertyId> ids = GridPropertyIds();
+    EXPECT_NE(std::find(ids.begin(), ids.end(), PropertyId::LineWidth), ids.end());
+}
 
 } // namespace
