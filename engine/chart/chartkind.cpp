@@ -128,6 +128,10 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         if (CGraphObj *chart = asChart(object))
             chart->Undo.Clear();
     };
+    k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *) {
+        if (CGraphObj *chart = asChart(object))
+            chart->RecordUndo(code, value);
+    };
     k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
         if (CGraphObj *chart = asChart(object)) {
             chart->Undo.UndoLast();

@@ -98,6 +98,11 @@ public:
     void SetGraphRect(int left, int top, int right, int bottom);
     int SetProperty(const PROPVALUE &request);
 
+    // ---- designer edits (design/chartedit.cpp)
+    // Records what a canvas edit (create 1, delete 2, move 3, resize 4,
+    // order 12) will change, under the open step.
+    void RecordUndo(int kind, int value);
+
     // ---- drawing (chartdraw.cpp)
     // Draws the copies of one page; the lowest bottom edge drawn, 0 for none.
     int DrawChart(CFDC *dc, DrawerHost &host, const ChartPageContext &page);

@@ -18,6 +18,7 @@
 #include "engine/device/textlayout.h"
 #include "engine/device/verticaltext.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/drawers/linkframe.h"
 #include "engine/drawers/drawframe.h"
 #include "engine/drawers/hostshapes.h"
 #include "engine/macro/macrointerp.h"
@@ -91,6 +92,8 @@ public:
     }
 
     int draw();
+    // The canvas's frame, handles and picked-area mark of the block.
+    void markForDesign();
 
 private:
     void fill(const RECT &r, COLORREF colour, int rop = 0);
@@ -1055,6 +1058,33 @@ void BlockPainter::drawLines()
     t.DrawnBottom = bottom;
 }
 
+void BlockPainter::markForDesign()
+{
+    const bool first = t.UsesFirstLayout(page);
+    // The frame reaches down to the area's end line, which a move or a
+    // resize on the canvas sets.
+    int areaBottom = -(first ? s.endline : s.nextendline);
+    if (areaBottom >= originY)
+        areaBottom = std::min(bottom, originY - 1);
+    t.m_rect = RECT{left, originY, right, areaBottom};
+    t.m_table = TableGeometry{};
+    t.m_table.titleHeight = s.TytlHi;
+    t.m_table.underTitleHeight = t.RowPitch;
+    t.m_table.hasSummary = 0;
+    TableHandlePoints &h = t.TableHandles();
+    const int count = std::min<int>(int(lefts.size()), kMaxColumnPoints - 1);
+    const int midFirstRow = titleBottom - t.RowPitch / 2;
+    for (int k = 0; k <= count; ++k) {
+        const int x = k < int(lefts.size()) ? lefts[size_t(k)] : right;
+        h.titleColumns[size_t(k)] = POINT{x, originY};
+        h.rowPoints[size_t(k)] = POINT{x, midFirstRow};
+    }
+    t.m_table.titleColumnCount = count;
+    t.m_table.rowHandleCount = count;
+    DrawLinkFrame(dc, t.m_rcTableLink);
+    host.SelectPen(dc, 1, 0, 0, 1, 0);
+}
+
 int BlockPainter::draw()
 {
     // Rounded corners clip every fill and text of the block; the ruled lines
@@ -1095,6 +1125,8 @@ int BlockPainter::draw()
 
 int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet, int shiftX)
 {
+    // Only a block drawn on the page shown is picked on the canvas.
+    host.Marks().SetDrawn(*this, false);
     if (!dc || PageList.empty() || CellWidth <= 0 || RowPitch <= 0)
         return 0;
     int index = 0;
@@ -1114,6 +1146,10 @@ int CClossTblObj::Draw(CFDC *dc, DrawerHost &host, int sheet, int shiftX)
             break;
         BlockPainter painter(*this, style, dc, host, page, columnPage, f * height, shiftX);
         lowest = std::min(lowest, painter.draw());
+        // The canvas picks and drags the block at the table's own place.
+        if (f == 0 && !host.m_bPrinting)
+            painter.markForDesign();
     }
+    host.Marks().SetDrawn(*this, true);
     return lowest;
 }

@@ -12,6 +12,8 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
+#include "engine/model/objectowner.h"
+#include "engine/model/printinfo.h"
 #include "engine/model/printobjs.h"
 
 #include <memory>
@@ -23,6 +25,8 @@ namespace {
 void adoptCross(FormDocument &doc, CDrawObj *object)
 {
     auto *cross = dynamic_cast<CClossTblObj *>(object);
+    if (cross)
+        cross->m_undo.SetHistory(&doc.m_undoHistory);
     const size_t slot = cross && cross->s.ClossNo == 1 ? 1 : 0;
     // Appended: the table object takes the head of the list, and two kinds
     // that both went to the head would swap places on every save.
@@ -93,23 +97,22 @@ ObjectKindDescriptor CrossTableKind()
         if (CClossTblObj *cross = as<CClossTblObj>(object))
             cross->m_undo.Clear();
     };
-    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+    // A move or a resize records the area of the page the canvas shows.
+    k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *owner) {
         if (CClossTblObj *cross = as<CClossTblObj>(object))
-            cross->m_undo.UndoLast();
+            cross->RecordEdit(code, value, owner ? owner->LayoutInfo().nPage : 1);
+    };
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int kind) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->UndoEdit(kind);
     };
     // ---- property sheets: the cross table's requests
     k.properties = CrossPropertyIds();
     k.setProperty = SetCrossProperty;
-    // A move on the canvas moves the detail area of both page layouts.
-    k.moved = [](CDrawObj &object, const PrintInfo &) {
-        CClossTblObj *cross = as<CClossTblObj>(object);
-        if (!cross)
-            return;
-        const RECT r = cross->NormalRect();
-        const int dx = r.left + cross->CellWidth / 2 - cross->s.pnt.x;
-        cross->s.pnt.x += dx;
-        cross->s.nextpnt.x += dx;
-        cross->s.pnt.y = r.bottom > r.top ? r.bottom : r.top;
+    // A move or a resize on the canvas sets the area of the page shown.
+    k.moved = [](CDrawObj &object, const PrintInfo &info) {
+        if (CClossTblObj *cross = as<CClossTblObj>(object))
+            cross->SetAreaFromFrame(info.nPage);
     };
     k.adopt = adoptCross;
     k.readSection = readCrossSection;

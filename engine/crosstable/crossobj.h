@@ -217,6 +217,16 @@ public:
     // 1 when a line parts the column from the next one in the title row.
     int TitleNeedsVLine(int column, int titleRow) const;
 
+    // ---- designer edits (design/crossedit.cpp)
+    // Records what a canvas edit (create 1, delete 2, move 3, resize 4,
+    // corners 5, order 12) will change, under the open step; `pageShown` says
+    // which area (page 1 or later pages) the canvas shows.
+    void RecordEdit(int operation, int value, int pageShown);
+    // The area of the page shown takes the canvas frame after a move or a resize.
+    void SetAreaFromFrame(int pageShown);
+    // Puts the newest recorded value back.
+    void UndoEdit(int code);
+
     // ---- drawing
     // Draws the sheet (1-based) of the run, moved right by `shiftX` (a page
     // printed beside others on one paper sheet); the lowest y drawn.

@@ -10,12 +10,59 @@ namespace {
 // The file keeps "none" of the total-span line width as 255.
 constexpr int kNoLineWidth = 255;
 
+// The part of the table the user picked on the canvas (the base's table link).
+constexpr int kRelationTitle = 2;
+constexpr int kRelationDetail = 3;
+constexpr int kWholeArea = 1;
+constexpr int kOneColumn = 2;
+
+// The ribbon's line width for the picked part: the frame when nothing is
+// picked, the title or row lines of a whole area (unless a line kind of
+// their own is set), a detail column's right line. A title column has no
+// line of its own.
+int setPickedLineWidth(CClossTblObj &cross, int width)
+{
+    CrossSettings &s = cross.s;
+    CUndoItem &undo = cross.m_undo;
+    auto set = [&](int &field) { return setField(undo, &cross, kUndoSetting, field, width); };
+    const int relation = cross.m_nLinkRelation;
+    if (cross.m_nLinkKind == 0)
+        return set(s.Keisendot);
+    if (cross.m_nLinkKind == kOneColumn) {
+        const int column = cross.m_nLinkColumn;
+        if (relation != kRelationDetail || column < 0 || column >= crosslimits::kSlots)
+            return 0;
+        return set(s.VDOT[size_t(column)]);
+    }
+    if (cross.m_nLinkKind != kWholeArea)
+        return 0;
+    if (relation == kRelationTitle)
+        return s.TytlKeisensyu == 0 ? set(s.TytlKeisendot) : 0;
+    if (relation == kRelationDetail)
+        return s.GyoSenSyu == 0 ? set(s.GYODOT) : 0;
+    return 0;
+}
+
+// The row-line kind, for the whole detail area only; a kind of its own
+// draws its lines one unit wide.
+int setPickedRowLineKind(CClossTblObj &cross, int kind)
+{
+    if (cross.m_nLinkKind != kWholeArea || cross.m_nLinkRelation != kRelationDetail)
+        return 0;
+    CrossSettings &s = cross.s;
+    const int changed = setField(cross.m_undo, &cross, kUndoSetting, s.GyoSenSyu, kind);
+    if (changed && kind != 0)
+        setField(cross.m_undo, &cross, kUndoSetting, s.GYODOT, 1);
+    return changed;
+}
+
 } // namespace
 
 std::vector<PropertyId> CrossPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,               P::VAlign,
+    return {P::Color,               P::VAlign,             P::LineKind,
+            P::LineWidth,
             P::MergeStart,          P::MergeEnd,           P::MergeInterval,
             P::MergeLineKind,       P::MergeLineWidth,     P::CrossFixedEveryPage,
             P::CrossFixedColumns,   P::CrossTitleRows,     P::CrossRepeatColumns,
@@ -39,6 +86,8 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
         return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;
     }
     case PropertyId::VAlign: return set(s.Vpos);
+    case PropertyId::LineKind: return setPickedRowLineKind(*cross, p.value);
+    case PropertyId::LineWidth: return setPickedLineWidth(*cross, p.value);
     case PropertyId::MergeStart: return set(s.Marg[0]);
     case PropertyId::MergeEnd: return set(s.Marg[1]);
     case PropertyId::MergeInterval: return set(s.Marg[2]);
@@ -56,7 +105,8 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::CrossLineBothEnds: return set(s.SumClmInf6);
     case PropertyId::CrossWrapParts: return set(s.Orikaesi);
     case PropertyId::CrossWiden: return set(s.SumColumnWiden);
-    case PropertyId::CrossWrapGap: return set(s.SlideSetColm);
+    // The gap after a wrapped part is the "Taile_High" line, not the row-mark column.
+    case PropertyId::CrossWrapGap: return set(s.Taile_High);
     case PropertyId::CrossEmphasisColor:
         return setField(undo, cross, kUndoSetting, s.SumColor, COLORREF(p.value));
     case PropertyId::CrossTotalTitleRow: return set(s.SumLabelMode);

@@ -999,8 +999,10 @@ int GridPainter::drawPass(int pass, int key)
             DrawRectOutline(dc, left, top, right, bottom);
     }
     host.SelectPen(dc, 1, 0, 0, 1, 0);
-    if (!host.m_bPrinting && pass == 0)
+    if (!host.m_bPrinting && pass == 0) {
         g.m_rect = RECT{left, top, right, bottom};
+        g.DesignFrame = g.m_rect;
+    }
     host.Marks().SetDrawn(g, true);
     return bottom;
 }

@@ -113,16 +113,18 @@ ObjectKindDescriptor GridKind()
         if (CGridObj *grid = asGrid(object))
             grid->RecordUndo(code, value);
     };
-    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int kind) {
         if (CGridObj *grid = asGrid(object))
-            grid->ApplyUndo();
+            grid->ApplyUndo(kind);
     };
     // ---- property sheets: the grid's requests
     k.properties = GridPropertyIds();
     k.setProperty = SetGridProperty;
     k.moved = [](CDrawObj &object, const PrintInfo &) {
-        if (CGridObj *grid = asGrid(object))
+        if (CGridObj *grid = asGrid(object)) {
+            grid->ResizeTo(grid->m_rect);
             grid->SetPointFromRect();
+        }
     };
     k.readSection = readGridSection;
     // A working copy holds its definition, place and data groups of its own.

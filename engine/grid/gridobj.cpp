@@ -386,10 +386,18 @@ void CGridObj::RecordUndo(int kind, int extra)
         m_undo.RecordPoint(kind, &d.pnt, this, step);
 }
 
-void CGridObj::ApplyUndo()
+void CGridObj::ApplyUndo(int kind)
 {
-    if (m_undo.UndoLast() >= 0)
-        m_rect = RECT{d.pnt.x, d.pnt.y, d.pnt.x, d.pnt.y};
+    if (m_undo.UndoLast() < 0)
+        return;
+    m_rect = RECT{d.pnt.x, d.pnt.y, d.pnt.x, d.pnt.y};
+    m_nGridRowCount = d.CurRows;
+    // Settings the sample rows are made of.
+    if (kind == 8)
+        MakeSampleData();
+    // The frame's corners follow the restored corner size.
+    if (kind == 5)
+        m_roundness = SIZE{d.round, d.round};
 }
 
 void CGridObj::SetPointFromRect()

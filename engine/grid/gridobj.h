@@ -338,7 +338,17 @@ public:
 
     // ---- the designer's object-level undo: moves and resizes keep the point.
     void RecordUndo(int kind, int extra);
-    void ApplyUndo();
+    // Puts the newest recorded value back; `kind` is the entry's undo kind.
+    void ApplyUndo(int kind);
+    // The frame the canvas last drew (the design display only).
+    RECT DesignFrame{};
+
+    // ---- designer edits (design/gridedit.cpp)
+    // The frame was dragged to `frame`: with the top in place, the rows
+    // follow the new height (at most 99), recorded under the open step.
+    void ResizeTo(const RECT &frame);
+    // The ribbon's line width for the picked part; 1 when it changed.
+    int SetPickedLineWidth(int width);
     // The point the editor rectangle stands for (after a move).
     void SetPointFromRect();
 

@@ -7,10 +7,17 @@
 using printobj::setField;
 using printobj::setText;
 
+namespace {
+
+// An undo kind whose restore builds the grid's sample rows again.
+constexpr int kUndoSampleSetting = 8;
+
+} // namespace
+
 std::vector<PropertyId> GridPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::VAlign,
+    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::LineWidth,  P::VAlign,
             P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
             P::MergeStart,     P::MergeEnd,       P::MergeInterval,  P::MergeLineKind,
             P::MergeLineWidth, P::FrameAlways,    P::GridPackRows,   P::Hidden,
@@ -38,9 +45,16 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
             return 0;
         return setField(undo, grid, kUndoSetting, d.Color[size_t(index)], COLORREF(p.colour));
     }
-    case PropertyId::CornerSize: return set(d.round);
-    case PropertyId::CornerFlags: return setField(undo, grid, kUndoSetting, d.RoundCorners,
-                                                  p.value & 0xFF);
+    // The corners are recorded as a corner change, whose undo also sets
+    // the frame's corner size.
+    case PropertyId::CornerSize: {
+        const int changed = setField(undo, grid, kUndoCorner, d.round, p.value);
+        grid->m_roundness = SIZE{d.round, d.round};
+        return changed;
+    }
+    case PropertyId::CornerFlags:
+        return setField(undo, grid, kUndoCorner, d.RoundCorners, p.value & 0xFF);
+    case PropertyId::LineWidth: return grid->SetPickedLineWidth(p.value);
     case PropertyId::VAlign: return set(d.Vpos);
     case PropertyId::ConditionOrTag: {
         if (d.Tag == p.text)
@@ -54,8 +68,14 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::GridRows: {
         if (p.value < 0 || p.value > grid::kMaxRowsSetting)
             return 0;
-        const int changed = set(d.Rows);
-        setField(undo, grid, kUndoSetting, d.CurRows, p.value);
+        // Recorded as settings of the sample rows: they are made again now
+        // and on undo.
+        const int changed = setField(undo, grid, kUndoSampleSetting, d.Rows, p.value);
+        setField(undo, grid, kUndoSampleSetting, d.CurRows, p.value);
+        if (changed) {
+            grid->m_nGridRowCount = d.CurRows;
+            grid->MakeSampleData();
+        }
         return changed;
     }
     case PropertyId::GridRowsToData: return set(d.RowExpFG);

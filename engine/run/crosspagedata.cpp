@@ -54,7 +54,7 @@ CrossPageData CrossPageDataOf(CShowCtrl &engine, int index)
                std::uint8_t(s.FixColumnMode)};
     for (size_t i = 0; i < d.shorts.size() && i < s.PageSepaClm.size(); ++i)
         d.shorts[i] = std::int16_t(s.PageSepaClm[i]);
-    d.wrapGap = s.SlideSetColm >= 0 ? QString::number(s.SlideSetColm) : QString();
+    d.wrapGap = s.Taile_High >= 0 ? QString::number(s.Taile_High) : QString();
     return d;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/device/geometry.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/drawers/linkframe.h"
 #include "engine/model/formdocument.h"
 #include "engine/table/tablelines.h"
 #include "engine/table/tablerowdraw.h"
@@ -248,21 +249,7 @@ void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
 // The picked area or column, dotted, two pixels inside its rectangle.
 void drawLinkFrame(const CTblPrtObj &t, CFDC *dc)
 {
-    const RECT r = MakeNormalRect(t.m_rcTableLink);
-    if (r.left == r.right && r.top == r.bottom)
-        return;
-    SIZE inset{2, 2};
-    dc->DPtoLPSize(&inset);
-    const int dx = std::abs(int(inset.cx)), dy = std::abs(int(inset.cy));
-    const POINT points[] = {{r.left + dx, r.top - dy},
-                            {r.right - dx - 2, r.top - dy},
-                            {r.right - dx - 2, r.bottom + dy + 2},
-                            {r.left + dx, r.bottom + dy + 2},
-                            {r.left + dx, r.top - dy}};
-    CPen dotted(PS_DOT, 1, CTblPrtObj::kLinkFrameColour);
-    CPen *previous = dc->SelectPen(&dotted);
-    dc->Polyline(points, 5);
-    dc->SelectPen(previous);
+    DrawLinkFrame(dc, t.m_rcTableLink);
 }
 
 } // namespace

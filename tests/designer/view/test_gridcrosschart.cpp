@@ -1,0 +1,184 @@
+// Grids, cross tables and charts on the canvas: a click selects a cross
+// table; dragging a grid's bottom edge adds rows; a picked grid area takes
+// the ribbon's line width; the arrow keys move a chart and a cross table;
+// each is one step that Ctrl+Z takes back.
+
+#include "tests/designer/view/canvasfixture.h"
+#include "engine/chart/graphobj.h"
+#include "engine/crosstable/crossobj.h"
+#include "engine/edit/formeditor.h"
+#include "engine/grid/design/gridsample.h"
+#include "engine/grid/gridobj.h"
+#include "tests/support/gui.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct KindCanvas : testsupport::CanvasFixture {
+    explicit KindCanvas(const char *form) : CanvasFixture(prepared(form), 50) {}
+    static const char *prepared(const char *form)
+    {
+        // The designer shows grids with sample rows.
+        InstallGridSampleData();
+        return form;
+    }
+    template <class T>
+    T *first()
+    {
+        for (CDrawObj *object : engine.FormObjects().pointers())
+            if (auto *found = dynamic_cast<T *>(object))
+                return found;
+        return nullptr;
+    }
+    QPoint inside(const CDrawObj &object, int dx, int dy)
+    {
+        const RECT r = object.NormalRect();
+        return client(r.left + dx, r.top - dy);
+    }
+    void undo() { QTest::keyClick(&view, Qt::Key_Z, Qt::ControlModifier); }
+};
+
+TEST(KindsOnCanvas, AClickSelectsTheCrossTableAndTheArrowKeysMoveItInOneStep)
+{
+    KindCanvas f("crosstable/cross.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *cross = f.first<CClossTblObj>();
+    ASSERT_NE(cross, nullptr);
+    // The drawing gave it a frame as wide as its columns.
+    const RECT r = cross->NormalRect();
+    EXPECT_GT(r.right - r.left, 200);
+    EXPECT_GT(r.top - r.bottom, cross->s.TytlHi);
+    f.click(f.inside(*cross, 60, cross->s.TytlHi + 40));
+    ASSERT_EQ(f.selection().size(), 1u);
+    EXPECT_EQ(f.selection().front(), cross);
+    // The click picked the detail area.
+    EXPECT_EQ(cross->m_nLinkRelation, 3);
+
+    const POINT before = cross->s.pnt;
+    const int endBefore = cross->s.endline;
+    const int steps = f.steps();
+    QTest::keyClick(&f.view, Qt::Key_Down);
+    EXPECT_EQ(cross->s.pnt.x, before.x);
+    EXPECT_EQ(cross->s.pnt.y, before.y - 1);
+    EXPECT_EQ(cross->s.endline, endBefore + 1);
+    QTest::keyClick(&f.view, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(cross->s.pnt.x, before.x + 25);
+    EXPECT_EQ(f.steps(), steps + 2);
+    f.undo();
+    f.undo();
+    EXPECT_EQ(cross->s.pnt.x, before.x);
+    EXPECT_EQ(cross->s.pnt.y, before.y);
+    EXPECT_EQ(cross->s.endline, endBefore);
+}
+
+TEST(KindsOnCanvas, AfterSelectAllTheArrowKeyMovesTheCrossTableByTheStep)
+{
+    KindCanvas f("crosstable/cross.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *cross = f.first<CClossTblObj>();
+    ASSERT_NE(cross, nullptr);
+    const POINT before = cross->s.pnt;
+    testsupport::UndoRoundTrip trip(f.engine);
+    // Select All, as the frame's command does it.
+    f.selectAll();
+    ASSERT_FALSE(f.selection().empty());
+    QTest::keyClick(&f.view, Qt::Key_Up);
+    // Not at the page's corner: one step up from where it stood.
+    EXPECT_EQ(cross->s.pnt.x, before.x);
+    EXPECT_EQ(cross->s.pnt.y, before.y + 1);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST(KindsOnCanvas, DraggingTheGridsBottomEdgeAddsRows)
+{
+    KindCanvas f("grid/meisai.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *grid = f.first<CGridObj>();
+    ASSERT_NE(grid, nullptr);
+    const RECT r = grid->NormalRect();
+    ASSERT_GT(r.top - r.bottom, grid->d.TytlHi);
+    const int rows = grid->d.Rows;
+    f.click(f.inside(*grid, 30, grid->d.TytlHi + 20));
+    ASSERT_EQ(f.selection().size(), 1u);
+    const QString text = testsupport::FormTextOf(f.engine);
+    const int steps = f.steps();
+    const POINT handle = grid->HandlePoint(6);
+    const int pitch = grid->d.RowPitch;
+    ASSERT_GT(pitch, 0);
+    f.drag(f.client(handle.x, handle.y), f.client(handle.x, handle.y - 2 * pitch - pitch / 4));
+    EXPECT_EQ(grid->d.Rows, rows + 2);
+    EXPECT_EQ(f.steps(), steps + 1);
+    f.undo();
+    EXPECT_EQ(grid->d.Rows, rows);
+    // Ctrl+Z took the step back in full: the form text is the one before.
+    EXPECT_EQ(testsupport::FormTextOf(f.engine), text);
+}
+
+TEST(KindsOnCanvas, ThePickedDetailAreaTakesTheRibbonsLineWidth)
+{
+    KindCanvas f("grid/meisai.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *grid = f.first<CGridObj>();
+    ASSERT_NE(grid, nullptr);
+    f.click(f.inside(*grid, 30, grid->d.TytlHi + 20));
+    ASSERT_EQ(f.selection().size(), 1u);
+    ASSERT_EQ(grid->m_nLinkRelation, 3);
+    bool enabled = false;
+    EXPECT_EQ(f.engine.Editor().SelectionLineValue(1, &enabled), grid->d.GYODOT);
+    const int frame = grid->d.Keisendot;
+    const int before = grid->d.GYODOT;
+    const int steps = f.steps();
+    ASSERT_TRUE(f.view.ApplyRibbonProperty(int(PropertyId::LineWidth), 6, nullptr));
+    EXPECT_EQ(grid->d.GYODOT, 6);
+    EXPECT_EQ(grid->d.Keisendot, frame);
+    EXPECT_EQ(f.steps(), steps + 1);
+    f.undo();
+    EXPECT_EQ(grid->d.GYODOT, before);
+}
+
+TEST(KindsOnCanvas, TheArrowKeysMoveAChartInOneStepEach)
+{
+    KindCanvas f("chart/chart.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *chart = f.first<CGraphObj>();
+    ASSERT_NE(chart, nullptr);
+    f.click(f.inside(*chart, 100, 100));
+    ASSERT_EQ(f.selection().size(), 1u);
+    ASSERT_EQ(f.selection().front(), chart);
+    const RECT before = chart->Data.Setting.RectSetting;
+    testsupport::UndoRoundTrip trip(f.engine);
+    QTest::keyClick(&f.view, Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(chart->Data.Setting.RectSetting.left, before.left - 25);
+    EXPECT_EQ(chart->Data.Setting.RectSetting.top, before.top);
+    EXPECT_TRUE(trip.Check());
+    EXPECT_EQ(chart->Data.Setting.RectSetting, before);
+    EXPECT_EQ(chart->m_rect, before);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KindsOnCanvas, ThePickedCrossTableAreaTakesTheRibbonsLineWidth)
+{
+    KindCanvas f("crosstable/cross.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *cross = f.first<CClossTblObj>();
+    ASSERT_NE(cross, nullptr);
+    f.click(f.inside(*cross, 60, cross->s.TytlHi + 40));
+    ASSERT_EQ(cross->m_nLinkRelation, 3);
+    bool enabled = false;
+    EXPECT_EQ(f.engine.Editor().SelectionLineValue(1, &enabled), cross->s.GYODOT);
+    const int before = cross->s.GYODOT;
+    const int steps = f.steps();
+    ASSERT_TRUE(f.view.ApplyRibbonProperty(int(PropertyId::LineWidth), 6, nullptr));
+    EXPECT_EQ(cross->s.GYODOT, 6);
+    EXPECT_EQ(f.steps(), steps + 1);
+    f.undo();
+    EXPECT_EQ(cross->s.GYODOT, before);
+}
+
+} // namespace
