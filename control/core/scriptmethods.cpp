@@ -397,12 +397,16 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     if (mode == 1) {
         // The file routes of mode 1 belong to their save dialogs, which this
         // host does not have yet: nothing is written, as when the user
-        // cancels the dialog (the call still succeeds then).
-        if (m_bPdfOutput || m_bExcelOutput)
+        // cancels the dialog (the call still succeeds then). The print
+        // button's run of the whole chain prints on paper whatever the file
+        // routes say: the user asked for a print.
+        if ((m_bPdfOutput || m_bExcelOutput) && !m_bPrintButtonRun)
             return finish(true);
         m_bDirectPrint = 0;
     } else {
-        m_bDirectPrint = 1;
+        // A caller the host does not trust prints only through the dialog,
+        // and never writes files without one.
+        m_bDirectPrint = m_bDirectPrintAllowed || m_bPrintButtonRun ? 1 : 0;
     }
     if (m_bNoActionZeroSizeData && m_bDirectPrint && !m_Engine.m_bHasData)
         return finish(true);

@@ -18,6 +18,7 @@
 
 class CTavrinXCtrl;
 class QImage;
+struct PrintDialogRequest;
 class QPainter;
 
 class TavrinX7
@@ -47,6 +48,29 @@ public:
     void SetCloseHost(std::function<void()> close);
     // The print password dialog; none: a form with a print password prints nothing.
     void SetPrintPasswordPrompt(std::function<QString()> prompt);
+    // The print password dialog of a host with windows: it hands each typed
+    // text to `check`, which says whether it is the password (a wrong one has
+    // been told to the user), and stays open until a right one or cancel.
+    // True when a right password was typed. Wins over the prompt above.
+    using PasswordCheck = std::function<bool(const QString &typed)>;
+    void SetPrintPasswordDialog(std::function<bool(const PasswordCheck &check)> dialog);
+    // The print dialog of the first job of a run: fills and edits the
+    // request, false when the user cancels. None: printing without asking.
+    void SetPrintDialog(std::function<bool(PrintDialogRequest &request)> dialog);
+    // The print button's report choice of a chain: 1 every report, 7 the
+    // report shown, anything else nothing. None: every report.
+    void SetReportChoice(std::function<int()> choice);
+    // The progress of a print run: started over pages first..last, stepped
+    // to a page, hidden at the end.
+    void SetPrintProgress(std::function<void(int last, int first)> start,
+                          std::function<void(int page)> step, std::function<void()> hide);
+    // Whether printReport 2 may print without the print dialog (true); a host
+    // that does not trust its caller turns it off, and printReport 2 then
+    // asks as printReport 1 does.
+    void SetDirectPrintAllowed(bool allowed);
+    // Paper output into this PDF file through the print path instead of a
+    // printer (empty: the printer).
+    void SetPrintToFile(const QString &path);
     // The archive password dialog; none: an empty password.
     void SetPasswordDialog(std::function<QString()> dialog);
     // Where names that a data file gives to output documents are confined.
@@ -116,6 +140,10 @@ public:
     bool MoveToReport(int index);
     // The control's window closed: the cached images go, no report is shown.
     void WindowClosed();
+    // The print button: the password, the report choice, the run (the
+    // print dialog of its first job) and the host's printer back. True when
+    // something was printed.
+    bool OnPrint();
 
     // How form units (0.1 mm, y up) reach the painter's pixels: the form
     // point `formOrigin` lies at pixel `pixelOrigin`, `viewportX` and

@@ -97,6 +97,13 @@ public:
     // The print password dialog of a host with windows; none: a form with a
     // print password produces no output.
     std::function<QString()> m_printPasswordPrompt;
+    // ... or the dialog that checks each typed text itself (wins).
+    std::function<bool(const std::function<bool(const QString &)> &check)>
+        m_printPasswordDialog;
+    // printReport 2 may print without the dialog (a host's trust in its caller).
+    bool m_bDirectPrintAllowed = true;
+    // The print button's run of the whole chain is under way (paper only).
+    bool m_bPrintButtonRun = false;
     // The print dialog of a host with windows: false when the user cancels.
     // None: the host prints without asking (the command-line host).
     std::function<bool(PrintDialogRequest &request)> m_printDialog;

@@ -77,6 +77,28 @@ public:
         const Open open(m_bridge);
         return m_inner->AskArchivePassword(parent);
     }
+    bool AskPrintPassword(QWidget *parent,
+                          const std::function<bool(const QString &)> &check) override
+    {
+        const Open open(m_bridge);
+        return m_inner->AskPrintPassword(parent, check);
+    }
+    int ChooseReports(QWidget *parent) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ChooseReports(parent);
+    }
+    bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override
+    {
+        const Open open(m_bridge);
+        return m_inner->EditPrintJob(parent, request);
+    }
+    void StartPrintProgress(QWidget *parent, int last, int first) override
+    {
+        m_inner->StartPrintProgress(parent, last, first);
+    }
+    void StepPrintProgress(int page) override { m_inner->StepPrintProgress(page); }
+    void HidePrintProgress() override { m_inner->HidePrintProgress(); }
 
 private:
     struct Open {
@@ -147,6 +169,8 @@ void WebBridge::create(int number)
     TavrinX7 &control = widget->control();
     const bool trusted = m_policy.trusted();
     control.SetAllowPlainHttp(trusted);
+    // An untrusted page prints only through the print dialog, where the user decides.
+    control.SetDirectPrintAllowed(trusted);
     if (!m_outputFolder.isEmpty())
         control.SetAllowedOutputFolder(m_outputFolder);
     control.SetDataProblemsHandler([this](const QStringList &lines) {

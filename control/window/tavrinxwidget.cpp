@@ -20,8 +20,8 @@ namespace {
 
 const QColor kToolbarColour(208, 229, 255);
 
-// Commands whose dialogs come later (the information box, PDF, output and
-// print dialogs): present, but not offered yet.
+// Commands whose dialogs come later (the information box, PDF and output
+// dialogs): present, but not offered yet.
 bool commandAvailable(int id)
 {
     switch (id) {
@@ -30,7 +30,6 @@ bool commandAvailable(int id)
     case kLogoPicture:
     case kSavePdf:
     case kOutput:
-    case kPrint:
         return false;
     default:
         return true;
@@ -51,6 +50,16 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         m_dialogs->ShowMessage(this, text);
     });
     m_control->SetPasswordDialog([this] { return m_dialogs->AskArchivePassword(this); });
+    m_control->SetPrintPasswordDialog([this](const TavrinX7::PasswordCheck &check) {
+        return m_dialogs->AskPrintPassword(this, check);
+    });
+    m_control->SetReportChoice([this] { return m_dialogs->ChooseReports(this); });
+    m_control->SetPrintDialog(
+        [this](PrintDialogRequest &request) { return m_dialogs->EditPrintJob(this, request); });
+    m_control->SetPrintProgress(
+        [this](int last, int first) { m_dialogs->StartPrintProgress(this, last, first); },
+        [this](int page) { m_dialogs->StepPrintProgress(page); },
+        [this] { m_dialogs->HidePrintProgress(); });
     // "ShutDown": the host's window closes half a second after the run.
     m_control->SetCloseHost([this] { armTimer(kShutDownTimer, 500); });
     m_control->SetPreviewHandler([this] { previewReset(); });
@@ -292,6 +301,7 @@ void TavrinXWidget::OnCommand(int id)
     case kCloseParent:
     case kQuit: OnQuit(); break;
     case kMargin: OnMargin(); break;
+    case kPrint: OnPrint(); break;
     default: break;  // the commands whose dialogs come later
     }
 }
@@ -303,6 +313,22 @@ void TavrinXWidget::UpdateZoomButtons(int step)
         return;
     setButtonEnabled(kZoomIn, enabled->first);
     setButtonEnabled(kZoomOut, enabled->second);
+}
+
+void TavrinXWidget::OnPrint()
+{
+    if (!OutputCommandsAllowed())
+        return;
+    m_control->OnPrint();
+    // The run may have moved through the chain's reports and pages: the
+    // preview shows the report and page the control holds now.
+    if (m_control->IsControlForm())
+        ResetPreview();
+    m_preview->SetPage(std::max(1, m_control->CurrentPage()));
+    ShowPageCounter();
+    UpdateReportButtons();
+    m_preview->viewport()->update();
+    update();
 }
 
 bool TavrinXWidget::OutputCommandsAllowed() const

@@ -68,6 +68,8 @@ public:
     void OnNextPage();
     void OnPreviousPage();
     void OnMargin();
+    // The print button (108): the control's print run with its dialogs.
+    void OnPrint();
     // The print and output buttons' rule: reports loaded and output not
     // turned off by printReport -1.
     bool OutputCommandsAllowed() const;

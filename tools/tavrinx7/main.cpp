@@ -162,6 +162,20 @@ public:
     {
         return m_unattended ? QString() : WidgetDialogs::AskArchivePassword(parent);
     }
+    // Unattended, the print button's dialogs answer as a user who cancels.
+    bool AskPrintPassword(QWidget *parent,
+                          const std::function<bool(const QString &)> &check) override
+    {
+        return !m_unattended && WidgetDialogs::AskPrintPassword(parent, check);
+    }
+    int ChooseReports(QWidget *parent) override
+    {
+        return m_unattended ? 2 : WidgetDialogs::ChooseReports(parent);
+    }
+    bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override
+    {
+        return !m_unattended && WidgetDialogs::EditPrintJob(parent, request);
+    }
 
 private:
     bool m_unattended;

@@ -479,9 +479,11 @@ TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
 {
     Host host;
     ASSERT_TRUE(host.showInvoice());
-    for (int id : {toolbar::kInfo, toolbar::kSavePdf, toolbar::kOutput, toolbar::kPrint})
+    for (int id : {toolbar::kInfo, toolbar::kSavePdf, toolbar::kOutput})
         EXPECT_FALSE(host.control->button(id)->isEnabled()) << id;
     EXPECT_TRUE(host.control->button(toolbar::kMargin)->isEnabled());
+    // The print button has its dialogs: enabled with reports to print.
+    EXPECT_TRUE(host.control->button(toolbar::kPrint)->isEnabled());
     EXPECT_EQ(host.control->button(toolbar::kPrint)->toolTip(), QStringLiteral("印刷"));
 }
 
