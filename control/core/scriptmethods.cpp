@@ -4,6 +4,7 @@
 #include "control/core/tavrinxctrl.h"
 
 #include "control/core/dispatch.h"
+#include "control/core/formpicker.h"
 #include "control/core/imagefetcher.h"
 
 #include "engine/base/textfile.h"
@@ -57,8 +58,16 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
     return true;
 }
 
-bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
+bool CTavrinXCtrl::openForm(const QString &givenPath, bool quiet)
 {
+    // A pattern in the form's file name: the file it matches, or the user's
+    // choice (nothing matched: the name as given, reported unreadable below).
+    QString path = givenPath;
+    if (QString folder, name; resolvePath(path, &folder, &name) == 0 && name.contains(u'*')) {
+        const QString picked = control::PickFormByWildcard(folder + u'/' + name, m_fileChooser);
+        if (!picked.isEmpty())
+            path = picked;
+    }
     // Plain http only where the host allows it, for forms as for data.
     QString folder0, name0;
     if (!m_bAllowPlainHttp && resolvePath(path, &folder0, &name0) == 1

@@ -138,6 +138,20 @@ public:
     // name differs from the form shown, reads its data, prepares the run from
     // page 1. False, with the report unchanged, when its form does not open.
     bool MoveToReport(int index);
+    // The data file's collected errors (numbered lines and the line count;
+    // empty without errors), the form's editor version, and the data files'
+    // text code (-1 none, 1 Shift-JIS, 2 EUC-JP, 3 UTF-8, 8 automatic).
+    QString ReportErrorText() const;
+    QString FormVersion() const;
+    int DataTextCode() const;
+    // Another text code: the report on show is read again with it (its form,
+    // main data and further data sets); false when the code is the same.
+    bool ChangeDataTextCode(int code);
+    // The chooser among the files a form name's pattern ("*.qvf") matches:
+    // the index chosen, -1 cancel. None: the first.
+    void SetFileChooser(std::function<int(const QStringList &names)> choose);
+    // The script's AboutBox: the host's About box as its template stands.
+    void SetPlainAboutBox(std::function<void()> show);
     // The control's window closed: the cached images go, no report is shown.
     void WindowClosed();
     // The print button: the password, the report choice, the run (the

@@ -48,6 +48,27 @@ bool CTavrinXCtrl::MoveToReport(int index)
     return true;
 }
 
+bool CTavrinXCtrl::ChangeDataTextCode(int code)
+{
+    if (code == m_nDataCharSet)
+        return false;
+    m_nDataCharSet = code;
+    if (m_strFormName.isEmpty() || m_Reports.empty())
+        return true;
+    // The report on show, not the first report's data in another form.
+    const int index = std::clamp(m_nCurReport - 1, 0, int(m_Reports.size()) - 1);
+    const std::vector<REPORT> reports = m_Reports;
+    if (!MoveToReport(index))
+        return true;
+    m_Reports = reports;
+    for (size_t set = 0; set < m_strSubDataFile.size(); ++set) {
+        if (!m_strSubDataFile[set].isEmpty())
+            ReadDataFile(m_strSubDataFile[set], int(set) + 1);
+    }
+    m_nCurPage = 1;
+    return true;
+}
+
 bool TavrinX7::IsStarted() const
 {
     return d->IsStarted();
@@ -199,6 +220,37 @@ bool TavrinX7::IsControlForm() const
 int TavrinX7::SelectPageForm(int page)
 {
     return d->m_Engine.SelectPageForm(&d->m_dc, page);
+}
+
+QString TavrinX7::ReportErrorText() const
+{
+    // The line count alone is no error list.
+    return d->m_nErrorCount > 0 ? d->m_strReportText : QString();
+}
+
+QString TavrinX7::FormVersion() const
+{
+    return d->m_strFormName.isEmpty() ? QString() : d->m_Engine.m_doc.header.m_szFormVersion;
+}
+
+int TavrinX7::DataTextCode() const
+{
+    return d->m_nDataCharSet;
+}
+
+bool TavrinX7::ChangeDataTextCode(int code)
+{
+    return d->ChangeDataTextCode(code);
+}
+
+void TavrinX7::SetFileChooser(std::function<int(const QStringList &)> choose)
+{
+    d->m_fileChooser = std::move(choose);
+}
+
+void TavrinX7::SetPlainAboutBox(std::function<void()> show)
+{
+    d->m_plainAboutBox = std::move(show);
 }
 
 bool TavrinX7::MoveToReport(int index)

@@ -99,6 +99,22 @@ public:
     }
     void StepPrintProgress(int page) override { m_inner->StepPrintProgress(page); }
     void HidePrintProgress() override { m_inner->HidePrintProgress(); }
+    void ShowErrorList(QWidget *parent, const QString &text) override
+    {
+        const Open open(m_bridge);
+        m_inner->ShowErrorList(parent, text);
+    }
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ShowAbout(parent, texts, textCode, pdfButton, plain);
+    }
+    int ChooseFile(QWidget *parent, const QStringList &names) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ChooseFile(parent, names);
+    }
 
 private:
     struct Open {

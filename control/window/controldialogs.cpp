@@ -4,8 +4,6 @@
 #include "output/print/printersystem.h"
 #include "ui/common/margendialog.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 void WidgetDialogs::ShowMessage(QWidget *parent, const QString &text)
@@ -24,10 +22,27 @@ void WidgetDialogs::EditPrintOffsets(QWidget *parent, const QString &formName,
 
 QString WidgetDialogs::AskArchivePassword(QWidget *parent)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, QString(), QStringLiteral("パスワード"),
-                                               QLineEdit::Password, QString(), &ok);
-    return ok ? text : QString();
+    CFilePassword dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.password() : QString();
+}
+
+void WidgetDialogs::ShowErrorList(QWidget *parent, const QString &text)
+{
+    CErrLiatDlg dialog(text, parent);
+    dialog.exec();
+}
+
+int WidgetDialogs::ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode,
+                             bool pdfButton, bool plain)
+{
+    CAboutDlg dialog(texts, textCode, pdfButton && !plain, parent, plain);
+    return dialog.exec() == QDialog::Accepted ? dialog.textCode() : textCode;
+}
+
+int WidgetDialogs::ChooseFile(QWidget *parent, const QStringList &names)
+{
+    CEasyFileSelectDlg dialog(names, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
 }
 
 WidgetDialogs::WidgetDialogs() = default;

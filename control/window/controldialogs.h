@@ -3,6 +3,7 @@
 // interface that the host supplies: a desktop host shows real dialogs, a web
 // host its own, and tests script the answers.
 
+#include "control/window/infodialogs.h"
 #include "control/window/printdialogs.h"
 
 #include <QPointer>
@@ -54,6 +55,27 @@ public:
     }
     virtual void StepPrintProgress(int page) { (void)page; }
     virtual void HidePrintProgress() {}
+
+    // The information button's dialogs. The error list of a data file.
+    virtual void ShowErrorList(QWidget *parent, const QString &text)
+    {
+        (void)parent, (void)text;
+    }
+    // The About box: answers the data text code after it (`textCode` when
+    // unchanged); `pdfButton` shows "PDFプロパティ". `plain`: the script's
+    // AboutBox, the box as its template stands.
+    virtual int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode,
+                          bool pdfButton, bool plain)
+    {
+        (void)parent, (void)texts, (void)pdfButton, (void)plain;
+        return textCode;
+    }
+    // One of the files a form name's pattern matched: its index, -1 cancel.
+    virtual int ChooseFile(QWidget *parent, const QStringList &names)
+    {
+        (void)parent, (void)names;
+        return -1;
+    }
 };
 
 // The desktop's dialogs: message boxes, the print-offset dialog and the
@@ -74,6 +96,10 @@ public:
     void StartPrintProgress(QWidget *parent, int last, int first) override;
     void StepPrintProgress(int page) override;
     void HidePrintProgress() override;
+    void ShowErrorList(QWidget *parent, const QString &text) override;
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override;
+    int ChooseFile(QWidget *parent, const QStringList &names) override;
 
 private:
     // Made on the first run, a child of the control's window (gone with it).

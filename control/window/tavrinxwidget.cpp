@@ -4,8 +4,10 @@
 #include "control/window/previewwind.h"
 #include "control/window/toolbar.h"
 #include "platform/paths.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
@@ -20,14 +22,11 @@ namespace {
 
 const QColor kToolbarColour(208, 229, 255);
 
-// Commands whose dialogs come later (the information box, PDF and output
-// dialogs): present, but not offered yet.
+// Commands whose dialogs come later (the PDF and output dialogs): present,
+// but not offered yet.
 bool commandAvailable(int id)
 {
     switch (id) {
-    case kInfo:
-    case kLogoText:
-    case kLogoPicture:
     case kSavePdf:
     case kOutput:
         return false;
@@ -52,6 +51,11 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
     m_control->SetPasswordDialog([this] { return m_dialogs->AskArchivePassword(this); });
     m_control->SetPrintPasswordDialog([this](const TavrinX7::PasswordCheck &check) {
         return m_dialogs->AskPrintPassword(this, check);
+    });
+    m_control->SetFileChooser(
+        [this](const QStringList &names) { return m_dialogs->ChooseFile(this, names); });
+    m_control->SetPlainAboutBox([this] {
+        m_dialogs->ShowAbout(this, AboutTextsFor(0, QString(), QString()), -1, false, true);
     });
     m_control->SetReportChoice([this] { return m_dialogs->ChooseReports(this); });
     m_control->SetPrintDialog(
@@ -302,6 +306,9 @@ void TavrinXWidget::OnCommand(int id)
     case kQuit: OnQuit(); break;
     case kMargin: OnMargin(); break;
     case kPrint: OnPrint(); break;
+    case kInfo:
+    case kLogoText:
+    case kLogoPicture: OnInfo(QGuiApplication::queryKeyboardModifiers()); break;
     default: break;  // the commands whose dialogs come later
     }
 }
@@ -313,6 +320,30 @@ void TavrinXWidget::UpdateZoomButtons(int step)
         return;
     setButtonEnabled(kZoomIn, enabled->first);
     setButtonEnabled(kZoomOut, enabled->second);
+}
+
+void TavrinXWidget::OnInfo(Qt::KeyboardModifiers modifiers)
+{
+    const QString errors = m_control->ReportErrorText();
+    if (!errors.isEmpty() && (modifiers & Qt::ShiftModifier)) {
+        m_dialogs->ShowErrorList(this, errors);
+        return;
+    }
+    const int before = m_control->DataTextCode();
+    const AboutTexts texts = AboutTextsFor(m_control->FormLogo().kind > 0 ? 1 : 0,
+                                           platform::productVersionText(),
+                                           m_control->FormVersion());
+    const int code = m_dialogs->ShowAbout(this, texts, before,
+                                          modifiers & Qt::ControlModifier, false);
+    if (code != before && m_control->ChangeDataTextCode(code)) {
+        // The report on show read again with the new code: from page 1.
+        ResetPreview();
+        m_preview->SetPage(1);
+        ShowPageCounter();
+        UpdateReportButtons();
+    }
+    m_preview->viewport()->update();
+    update();
 }
 
 void TavrinXWidget::OnPrint()

@@ -176,6 +176,21 @@ public:
     {
         return !m_unattended && WidgetDialogs::EditPrintJob(parent, request);
     }
+    void ShowErrorList(QWidget *parent, const QString &text) override
+    {
+        if (!m_unattended)
+            WidgetDialogs::ShowErrorList(parent, text);
+    }
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override
+    {
+        return m_unattended ? textCode
+                            : WidgetDialogs::ShowAbout(parent, texts, textCode, pdfButton, plain);
+    }
+    int ChooseFile(QWidget *parent, const QStringList &names) override
+    {
+        return m_unattended ? -1 : WidgetDialogs::ChooseFile(parent, names);
+    }
 
 private:
     bool m_unattended;

@@ -7,6 +7,7 @@
 #include "control/window/tavrinxwidget.h"
 #include "control/window/toolbar.h"
 #include "output/print/printersystem.h"
+#include "tests/control/window/windowhost.h"
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
@@ -331,25 +332,12 @@ public:
 
 // A control in a window over a temporary copy of the invoice, printing into
 // out.pdf there on the listed printers.
-struct PrintHost {
-    QTemporaryDir dir;
+struct PrintHost : FixtureWindowHost<PrintScript> {
     ListedPrinterSystem system = queues();
-    PrintScript dialogs;
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    TavrinXWidget *control = nullptr;
 
     PrintHost()
     {
         SetSystemPrinters(&system);
-        for (const char *name : {"invoice.qvf", "invoice.csv", "chain.csv", "second.csv",
-                                 "objects.qvf"})
-            QFile::copy(testsupport::DataPath("/control/") + name, dir.filePath(name));
-        auto *layout = new QVBoxLayout(window.get());
-        layout->setContentsMargins(0, 0, 0, 0);
-        control = new TavrinXWidget(&dialogs, window.get());
-        layout->addWidget(control);
-        window->resize(800, 600);
-        control->SetHostWindow(window.get());
         control->control().SetAllowedOutputFolder(dir.path());
         control->control().SetPrintToFile(out());
     }

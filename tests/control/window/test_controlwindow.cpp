@@ -479,8 +479,9 @@ TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
 {
     Host host;
     ASSERT_TRUE(host.showInvoice());
-    for (int id : {toolbar::kInfo, toolbar::kSavePdf, toolbar::kOutput})
+    for (int id : {toolbar::kSavePdf, toolbar::kOutput})
         EXPECT_FALSE(host.control->button(id)->isEnabled()) << id;
+    EXPECT_TRUE(host.control->button(toolbar::kInfo)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kMargin)->isEnabled());
     // The print button has its dialogs: enabled with reports to print.
     EXPECT_TRUE(host.control->button(toolbar::kPrint)->isEnabled());
