@@ -147,6 +147,20 @@ public:
     // Another text code: the report on show is read again with it (its form,
     // main data and further data sets); false when the code is the same.
     bool ChangeDataTextCode(int code);
+    // The form's sticker sheet (a sticker form: its labels across and down,
+    // numbered column by column or not) and the label printing starts on
+    // (from 0); and the form's CSV output mode ("@CsvOutFg").
+    struct StickerSheet {
+        bool sticker = false;
+        int columns = 0;
+        int rows = 0;
+        bool columnFirst = false;
+        int startIndex = 0;
+    };
+    StickerSheet Stickers() const;
+    int CsvOutputMode() const;
+    // Another start label: the engine lays the sheets out again.
+    void SetStickerStart(int index);
     // The chooser among the files a form name's pattern ("*.qvf") matches:
     // the index chosen, -1 cancel. None: the first.
     void SetFileChooser(std::function<int(const QStringList &names)> choose);

@@ -222,6 +222,32 @@ int TavrinX7::SelectPageForm(int page)
     return d->m_Engine.SelectPageForm(&d->m_dc, page);
 }
 
+TavrinX7::StickerSheet TavrinX7::Stickers() const
+{
+    StickerSheet s;
+    if (d->m_strFormName.isEmpty())
+        return s;
+    const auto &layout = d->m_Engine.m_doc.layout;
+    s.sticker = layout.m_nSheetType == 1;
+    s.columns = layout.m_nStickerCols;
+    s.rows = layout.m_nStickerRows;
+    s.columnFirst = layout.m_nStickerOrder == 1;
+    s.startIndex = d->m_Engine.RunState().stickerStartIndex;
+    return s;
+}
+
+int TavrinX7::CsvOutputMode() const
+{
+    return d->m_strFormName.isEmpty() ? 0 : d->m_Engine.m_doc.options.m_bCsvOut;
+}
+
+void TavrinX7::SetStickerStart(int index)
+{
+    d->m_Engine.SetStickerStart(index);
+    d->m_nPageCount = d->m_Engine.GetPageCount(0);
+    d->m_nCurPage = 1;
+}
+
 QString TavrinX7::ReportErrorText() const
 {
     // The line count alone is no error list.

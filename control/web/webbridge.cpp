@@ -115,6 +115,12 @@ public:
         const Open open(m_bridge);
         return m_inner->ChooseFile(parent, names);
     }
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ShowOutput(parent, buttons, sheet);
+    }
 
 private:
     struct Open {

@@ -95,3 +95,10 @@ void WidgetDialogs::HidePrintProgress()
     if (m_progress)
         m_progress->hide();
 }
+
+int WidgetDialogs::ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                              const StickerChoice &sheet)
+{
+    CFileOutDlg dialog(buttons, sheet, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenStart() : 0;
+}

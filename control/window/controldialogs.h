@@ -4,6 +4,7 @@
 // host its own, and tests script the answers.
 
 #include "control/window/infodialogs.h"
+#include "control/window/outputdialog.h"
 #include "control/window/printdialogs.h"
 
 #include <QPointer>
@@ -70,6 +71,14 @@ public:
         (void)parent, (void)texts, (void)pdfButton, (void)plain;
         return textCode;
     }
+    // The output dialog with the buttons offered: the sticker start chosen
+    // (from 1), 0 when none was.
+    virtual int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                           const StickerChoice &sheet)
+    {
+        (void)parent, (void)buttons, (void)sheet;
+        return 0;
+    }
     // One of the files a form name's pattern matched: its index, -1 cancel.
     virtual int ChooseFile(QWidget *parent, const QStringList &names)
     {
@@ -100,6 +109,8 @@ public:
     int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
                   bool plain) override;
     int ChooseFile(QWidget *parent, const QStringList &names) override;
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override;
 
 private:
     // Made on the first run, a child of the control's window (gone with it).

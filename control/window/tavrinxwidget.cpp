@@ -22,13 +22,12 @@ namespace {
 
 const QColor kToolbarColour(208, 229, 255);
 
-// Commands whose dialogs come later (the PDF and output dialogs): present,
-// but not offered yet.
+// Commands whose dialogs come later (the PDF dialogs): present, but not
+// offered yet.
 bool commandAvailable(int id)
 {
     switch (id) {
     case kSavePdf:
-    case kOutput:
         return false;
     default:
         return true;
@@ -306,6 +305,7 @@ void TavrinXWidget::OnCommand(int id)
     case kQuit: OnQuit(); break;
     case kMargin: OnMargin(); break;
     case kPrint: OnPrint(); break;
+    case kOutput: OnOutput(); break;
     case kInfo:
     case kLogoText:
     case kLogoPicture: OnInfo(QGuiApplication::queryKeyboardModifiers()); break;
@@ -337,11 +337,32 @@ void TavrinXWidget::OnInfo(Qt::KeyboardModifiers modifiers)
                                           modifiers & Qt::ControlModifier, false);
     if (code != before && m_control->ChangeDataTextCode(code)) {
         // The report on show read again with the new code: from page 1.
-        ResetPreview();
-        m_preview->SetPage(1);
-        ShowPageCounter();
-        UpdateReportButtons();
+        previewReset();
     }
+    m_preview->viewport()->update();
+    update();
+}
+
+void TavrinXWidget::OnOutput()
+{
+    if (!OutputCommandsAllowed())
+        return;
+    const TavrinX7::StickerSheet sheet = m_control->Stickers();
+    FileOutButtons buttons = FileOutButtonsFor(m_control->CsvOutputMode(), false, sheet);
+    // The CSV and workbook writers of this dialog come later.
+    buttons.csv = false;
+    buttons.excel = false;
+    StickerChoice choice;
+    choice.columns = sheet.columns;
+    choice.rows = sheet.rows;
+    choice.direction = sheet.columnFirst ? 0 : 1;
+    choice.start = sheet.startIndex + 1;
+    const int start = m_dialogs->ShowOutput(this, buttons, choice);
+    if (start <= 0 || start - 1 == sheet.startIndex)
+        return;
+    // The engine lays the sheets out again from that label: from page 1.
+    m_control->SetStickerStart(start - 1);
+    previewReset();
     m_preview->viewport()->update();
     update();
 }

@@ -191,6 +191,11 @@ public:
     {
         return m_unattended ? -1 : WidgetDialogs::ChooseFile(parent, names);
     }
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override
+    {
+        return m_unattended ? 0 : WidgetDialogs::ShowOutput(parent, buttons, sheet);
+    }
 
 private:
     bool m_unattended;

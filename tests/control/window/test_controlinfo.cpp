@@ -221,7 +221,9 @@ TEST(InfoDialogs, ATextCodeChangeReadsTheReportOnShowAgain)
     const QString form = host.control->control().FormName();
     EXPECT_EQ(form, QStringLiteral("objects.qvf"));
     host.dialogs.newCode = 3;
+    QSignalSpy again(host.control, &TavrinXWidget::firstPageShown);
     host.control->OnInfo({});
+    ASSERT_TRUE(again.count() > 0 || again.wait(kWaitBound));
     EXPECT_EQ(host.dialogs.shownCode, -1);
     EXPECT_EQ(host.control->control().DataTextCode(), 3);
     // Still the second report, in its own form, from page 1.

@@ -479,8 +479,8 @@ TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
 {
     Host host;
     ASSERT_TRUE(host.showInvoice());
-    for (int id : {toolbar::kSavePdf, toolbar::kOutput})
-        EXPECT_FALSE(host.control->button(id)->isEnabled()) << id;
+    EXPECT_FALSE(host.control->button(toolbar::kSavePdf)->isEnabled());
+    EXPECT_TRUE(host.control->button(toolbar::kOutput)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kInfo)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kMargin)->isEnabled());
     // The print button has its dialogs: enabled with reports to print.

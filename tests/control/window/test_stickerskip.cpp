@@ -89,3 +89,129 @@ TEST(StickerSkip, AClickChoosesTheStart)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetStart(), 12);
 }
+
+// ---- the output dialog and the sticker start from the control's toolbar
+
+#include "control/window/controldialogs.h"
+#include "control/window/outputdialog.h"
+#include "control/window/tavrinxwidget.h"
+#include "control/window/toolbar.h"
+#include "platform/codepage.h"
+#include "tests/control/window/windowhost.h"
+
+#include <QAbstractButton>
+#include <QSignalSpy>
+
+TEST(OutputDialog, ButtonsFollowTheForm)
+{
+    TavrinX7::StickerSheet none;
+    TavrinX7::StickerSheet sheet;
+    sheet.sticker = true;
+    sheet.columns = 3;
+    sheet.rows = 8;
+    TavrinX7::StickerSheet single = sheet;
+    single.columns = single.rows = 1;
+    const struct {
+        int csv;
+        bool excel;
+        const TavrinX7::StickerSheet *sheet;
+        bool csvOn, excelOn, stickerOn;
+    } rows[] = {{0, false, &none, false, false, false},
+                {1, false, &none, true, false, false},
+                {2, true, &sheet, true, true, true},
+                {0, false, &single, false, false, false}};
+    for (const auto &r : rows) {
+        const FileOutButtons b = FileOutButtonsFor(r.csv, r.excel, *r.sheet);
+        EXPECT_EQ(b.csv, r.csvOn);
+        EXPECT_EQ(b.excel, r.excelOn);
+        EXPECT_EQ(b.sticker, r.stickerOn);
+    }
+
+    FileOutButtons on;
+    on.sticker = true;
+    CFileOutDlg dialog(on, StickerChoice{3, 4, 0, 2});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("出力"));
+    EXPECT_FALSE(dialog.findChild<QPushButton *>(QStringLiteral("id226"))->isEnabled());
+    StickerChoice asked;
+    dialog.askSticker = [&](const StickerChoice &s) {
+        asked = s;
+        return 7;
+    };
+    dialog.show();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("id225")), Qt::LeftButton);
+    EXPECT_EQ(asked.start, 2);
+    EXPECT_EQ(asked.direction, 0);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.chosenStart(), 7);
+}
+
+namespace {
+
+class OutputScript : public ControlDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override { messages.append(text); }
+    void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
+    QString AskArchivePassword(QWidget *) override { return QString(); }
+    int ShowOutput(QWidget *, const FileOutButtons &b, const StickerChoice &sheet) override
+    {
+        buttons = b;
+        shown = sheet;
+        ++asked;
+        return start;
+    }
+    QStringList messages;
+    FileOutButtons buttons;
+    StickerChoice shown;
+    int asked = 0;
+    int start = 0;
+};
+
+} // namespace
+
+TEST(OutputDialog, TheStickerStartFromTheToolbarLaysTheSheetsOutAgain)
+{
+    FixtureWindowHost<OutputScript> host;
+    for (const char *name : {"sticker.txt", "sticker.csv"}) {
+        QFile in(testsupport::DataPath("/hosts/") + name);
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        if (QByteArray(name).endsWith(".txt"))
+            bytes = platform::encodeText(QString::fromUtf8(bytes), platform::TextCode::ShiftJis);
+        QFile out(host.dir.filePath(QByteArray(name).endsWith(".txt") ? "sticker.qvf" : name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    }
+    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+    TavrinX7 &c = host.control->control();
+    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
+    c.Invoke(QStringLiteral("open"), {QStringLiteral("sticker.qvf")});
+    c.Invoke(QStringLiteral("setData"), {QStringLiteral("sticker.csv")});
+    c.Invoke(QStringLiteral("printReport"), {0});
+    host.window->show();
+    ASSERT_TRUE(shown.wait(15000));
+    // 30 labels on sheets of 24: two sheets.
+    ASSERT_EQ(host.control->GetRunPageCount(), 2);
+    QAbstractButton *output = host.control->button(toolbar::kOutput);
+    ASSERT_TRUE(output->isEnabled());
+    // Cancelled: nothing changes.
+    QTest::mouseClick(output, Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.asked, 1);
+    EXPECT_TRUE(host.dialogs.buttons.sticker);
+    EXPECT_EQ(host.dialogs.shown.columns, 3);
+    EXPECT_EQ(host.dialogs.shown.rows, 8);
+    EXPECT_EQ(host.dialogs.shown.start, 1);
+    EXPECT_EQ(c.Stickers().startIndex, 0);
+    // Label 20: 30 labels from there need three sheets.
+    host.dialogs.start = 20;
+    QSignalSpy again(host.control, &TavrinXWidget::firstPageShown);
+    QTest::mouseClick(output, Qt::LeftButton);
+    ASSERT_TRUE(again.count() > 0 || again.wait(15000));
+    EXPECT_EQ(c.Stickers().startIndex, 19);
+    EXPECT_EQ(host.control->GetRunPageCount(), 3);
+    EXPECT_EQ(c.CurrentPage(), 1);
+    QString error;
+    EXPECT_TRUE(host.control->StepEveryPage([](int, const QImage &) { return true; }, &error))
+        << error.toStdString();
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+}
