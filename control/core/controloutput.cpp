@@ -30,16 +30,21 @@ bool CTavrinXCtrl::PrintPasswordAccepted()
     const QString expected = !stored.isEmpty() ? stored : m_strPrintPassword;
     if (expected.isEmpty())
         return true;
+    // The dialog only collects the text; it is checked here, and never kept.
+    const auto check = [&](const QString &typed) {
+        const bool ok = !stored.isEmpty() ? CheckFormPassword(stored, typed)
+                                          : (!typed.isEmpty() && typed == expected);
+        if (!ok)
+            ShowMessage(QStringLiteral("パスワードは正しくありません"));
+        return ok;
+    };
+    if (m_printPasswordDialog)
+        return m_printPasswordDialog(check);
     if (!m_printPasswordPrompt) {
         ShowMessage(QStringLiteral("印刷するにはﾊﾟｽﾜｰﾄﾞが必要です"));
         return false;
     }
-    const QString typed = m_printPasswordPrompt();
-    const bool ok = !stored.isEmpty() ? CheckFormPassword(stored, typed)
-                                      : (!typed.isEmpty() && typed == expected);
-    if (!ok)
-        ShowMessage(QStringLiteral("パスワードは正しくありません"));
-    return ok;
+    return check(m_printPasswordPrompt());
 }
 
 QString CTavrinXCtrl::outputFolder() const

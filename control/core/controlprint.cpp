@@ -373,7 +373,9 @@ bool CTavrinXCtrl::OnPrint()
             return false;
         m_nCurPage = 1;
         const int mode = m_nLastPrintMode;
+        m_bPrintButtonRun = true;
         ok = printReport(mode == 3 ? 10 : 1);
+        m_bPrintButtonRun = false;
         m_nLastPrintMode = mode;
     }
     RestoreReportPrinter();

@@ -4,6 +4,7 @@
 #include "control/core/tavrinxctrl.h"
 
 #include "control/core/dispatch.h"
+#include "control/core/formpicker.h"
 #include "control/core/imagefetcher.h"
 
 #include "engine/base/textfile.h"
@@ -57,8 +58,16 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
     return true;
 }
 
-bool CTavrinXCtrl::openForm(const QString &path, bool quiet)
+bool CTavrinXCtrl::openForm(const QString &givenPath, bool quiet)
 {
+    // A pattern in the form's file name: the file it matches, or the user's
+    // choice (nothing matched: the name as given, reported unreadable below).
+    QString path = givenPath;
+    if (QString folder, name; resolvePath(path, &folder, &name) == 0 && name.contains(u'*')) {
+        const QString picked = control::PickFormByWildcard(folder + u'/' + name, m_fileChooser);
+        if (!picked.isEmpty())
+            path = picked;
+    }
     // Plain http only where the host allows it, for forms as for data.
     QString folder0, name0;
     if (!m_bAllowPlainHttp && resolvePath(path, &folder0, &name0) == 1
@@ -397,12 +406,16 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     if (mode == 1) {
         // The file routes of mode 1 belong to their save dialogs, which this
         // host does not have yet: nothing is written, as when the user
-        // cancels the dialog (the call still succeeds then).
-        if (m_bPdfOutput || m_bExcelOutput)
+        // cancels the dialog (the call still succeeds then). The print
+        // button's run of the whole chain prints on paper whatever the file
+        // routes say: the user asked for a print.
+        if ((m_bPdfOutput || m_bExcelOutput) && !m_bPrintButtonRun)
             return finish(true);
         m_bDirectPrint = 0;
     } else {
-        m_bDirectPrint = 1;
+        // A caller the host does not trust prints only through the dialog,
+        // and never writes files without one.
+        m_bDirectPrint = m_bDirectPrintAllowed || m_bPrintButtonRun ? 1 : 0;
     }
     if (m_bNoActionZeroSizeData && m_bDirectPrint && !m_Engine.m_bHasData)
         return finish(true);

@@ -45,6 +45,44 @@ void TavrinX7::SetPrintPasswordPrompt(std::function<QString()> prompt)
     d->m_printPasswordPrompt = std::move(prompt);
 }
 
+void TavrinX7::SetPrintPasswordDialog(std::function<bool(const PasswordCheck &)> dialog)
+{
+    d->m_printPasswordDialog = std::move(dialog);
+}
+
+void TavrinX7::SetPrintDialog(std::function<bool(PrintDialogRequest &)> dialog)
+{
+    d->m_printDialog = std::move(dialog);
+}
+
+void TavrinX7::SetReportChoice(std::function<int()> choice)
+{
+    d->m_reportChoice = std::move(choice);
+}
+
+void TavrinX7::SetPrintProgress(std::function<void(int, int)> start,
+                                std::function<void(int)> step, std::function<void()> hide)
+{
+    d->m_progressStart = std::move(start);
+    d->m_progressStep = std::move(step);
+    d->m_progressHide = std::move(hide);
+}
+
+void TavrinX7::SetDirectPrintAllowed(bool allowed)
+{
+    d->m_bDirectPrintAllowed = allowed;
+}
+
+void TavrinX7::SetPrintToFile(const QString &path)
+{
+    d->m_strPrintToFile = path;
+}
+
+bool TavrinX7::OnPrint()
+{
+    return d->OnPrint();
+}
+
 void TavrinX7::SetPasswordDialog(std::function<QString()> dialog)
 {
     d->m_passwordDialog = std::move(dialog);

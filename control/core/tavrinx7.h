@@ -18,6 +18,7 @@
 
 class CTavrinXCtrl;
 class QImage;
+struct PrintDialogRequest;
 class QPainter;
 
 class TavrinX7
@@ -47,6 +48,29 @@ public:
     void SetCloseHost(std::function<void()> close);
     // The print password dialog; none: a form with a print password prints nothing.
     void SetPrintPasswordPrompt(std::function<QString()> prompt);
+    // The print password dialog of a host with windows: it hands each typed
+    // text to `check`, which says whether it is the password (a wrong one has
+    // been told to the user), and stays open until a right one or cancel.
+    // True when a right password was typed. Wins over the prompt above.
+    using PasswordCheck = std::function<bool(const QString &typed)>;
+    void SetPrintPasswordDialog(std::function<bool(const PasswordCheck &check)> dialog);
+    // The print dialog of the first job of a run: fills and edits the
+    // request, false when the user cancels. None: printing without asking.
+    void SetPrintDialog(std::function<bool(PrintDialogRequest &request)> dialog);
+    // The print button's report choice of a chain: 1 every report, 7 the
+    // report shown, anything else nothing. None: every report.
+    void SetReportChoice(std::function<int()> choice);
+    // The progress of a print run: started over pages first..last, stepped
+    // to a page, hidden at the end.
+    void SetPrintProgress(std::function<void(int last, int first)> start,
+                          std::function<void(int page)> step, std::function<void()> hide);
+    // Whether printReport 2 may print without the print dialog (true); a host
+    // that does not trust its caller turns it off, and printReport 2 then
+    // asks as printReport 1 does.
+    void SetDirectPrintAllowed(bool allowed);
+    // Paper output into this PDF file through the print path instead of a
+    // printer (empty: the printer).
+    void SetPrintToFile(const QString &path);
     // The archive password dialog; none: an empty password.
     void SetPasswordDialog(std::function<QString()> dialog);
     // Where names that a data file gives to output documents are confined.
@@ -114,8 +138,40 @@ public:
     // name differs from the form shown, reads its data, prepares the run from
     // page 1. False, with the report unchanged, when its form does not open.
     bool MoveToReport(int index);
+    // The data file's collected errors (numbered lines and the line count;
+    // empty without errors), the form's editor version, and the data files'
+    // text code (-1 none, 1 Shift-JIS, 2 EUC-JP, 3 UTF-8, 8 automatic).
+    QString ReportErrorText() const;
+    QString FormVersion() const;
+    int DataTextCode() const;
+    // Another text code: the report on show is read again with it (its form,
+    // main data and further data sets); false when the code is the same.
+    bool ChangeDataTextCode(int code);
+    // The form's sticker sheet (a sticker form: its labels across and down,
+    // numbered column by column or not) and the label printing starts on
+    // (from 0); and the form's CSV output mode ("@CsvOutFg").
+    struct StickerSheet {
+        bool sticker = false;
+        int columns = 0;
+        int rows = 0;
+        bool columnFirst = false;
+        int startIndex = 0;
+    };
+    StickerSheet Stickers() const;
+    int CsvOutputMode() const;
+    // Another start label: the engine lays the sheets out again.
+    void SetStickerStart(int index);
+    // The chooser among the files a form name's pattern ("*.qvf") matches:
+    // the index chosen, -1 cancel. None: the first.
+    void SetFileChooser(std::function<int(const QStringList &names)> choose);
+    // The script's AboutBox: the host's About box as its template stands.
+    void SetPlainAboutBox(std::function<void()> show);
     // The control's window closed: the cached images go, no report is shown.
     void WindowClosed();
+    // The print button: the password, the report choice, the run (the
+    // print dialog of its first job) and the host's printer back. True when
+    // something was printed.
+    bool OnPrint();
 
     // How form units (0.1 mm, y up) reach the painter's pixels: the form
     // point `formOrigin` lies at pixel `pixelOrigin`, `viewportX` and

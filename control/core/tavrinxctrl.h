@@ -97,6 +97,18 @@ public:
     // The print password dialog of a host with windows; none: a form with a
     // print password produces no output.
     std::function<QString()> m_printPasswordPrompt;
+    // ... or the dialog that checks each typed text itself (wins).
+    std::function<bool(const std::function<bool(const QString &)> &check)>
+        m_printPasswordDialog;
+    // printReport 2 may print without the dialog (a host's trust in its caller).
+    bool m_bDirectPrintAllowed = true;
+    // The print button's run of the whole chain is under way (paper only).
+    bool m_bPrintButtonRun = false;
+    // The chooser among the files a form name's pattern matches (index, -1
+    // cancel); none: the first.
+    std::function<int(const QStringList &names)> m_fileChooser;
+    // The script's AboutBox: the host's About box as its template stands.
+    std::function<void()> m_plainAboutBox;
     // The print dialog of a host with windows: false when the user cancels.
     // None: the host prints without asking (the command-line host).
     std::function<bool(PrintDialogRequest &request)> m_printDialog;
@@ -147,7 +159,15 @@ public:
     void ArcivesPasswordDlg();
     bool setCommand(const QString &operation, const QString &property, const QString &tag,
                     const QString &value1, const QString &value2);
-    void AboutBox() {}
+    void AboutBox()
+    {
+        if (m_plainAboutBox)
+            m_plainAboutBox();
+    }
+    // The data files' text code changed (the About box): the report on show
+    // is read again with it, its form, main data and data sets 2 to 6.
+    // False when the code is the same.
+    bool ChangeDataTextCode(int code);
 
     // ---- helpers of the script methods ---------------------------------------------
     bool LoadMainData(const QString &path);
@@ -297,7 +317,7 @@ public:
     int m_nLastOpenCode = 0;
 
 private:
-    bool openForm(const QString &path, bool quiet);
+    bool openForm(const QString &givenPath, bool quiet);
     int resolvePath(const QString &path, QString *folder, QString *name) const;
     // The form file as a message names it: the address of a URL (without
     // credentials), else the path joined with the home path.

@@ -48,6 +48,27 @@ bool CTavrinXCtrl::MoveToReport(int index)
     return true;
 }
 
+bool CTavrinXCtrl::ChangeDataTextCode(int code)
+{
+    if (code == m_nDataCharSet)
+        return false;
+    m_nDataCharSet = code;
+    if (m_strFormName.isEmpty() || m_Reports.empty())
+        return true;
+    // The report on show, not the first report's data in another form.
+    const int index = std::clamp(m_nCurReport - 1, 0, int(m_Reports.size()) - 1);
+    const std::vector<REPORT> reports = m_Reports;
+    if (!MoveToReport(index))
+        return true;
+    m_Reports = reports;
+    for (size_t set = 0; set < m_strSubDataFile.size(); ++set) {
+        if (!m_strSubDataFile[set].isEmpty())
+            ReadDataFile(m_strSubDataFile[set], int(set) + 1);
+    }
+    m_nCurPage = 1;
+    return true;
+}
+
 bool TavrinX7::IsStarted() const
 {
     return d->IsStarted();
@@ -199,6 +220,63 @@ bool TavrinX7::IsControlForm() const
 int TavrinX7::SelectPageForm(int page)
 {
     return d->m_Engine.SelectPageForm(&d->m_dc, page);
+}
+
+TavrinX7::StickerSheet TavrinX7::Stickers() const
+{
+    StickerSheet s;
+    if (d->m_strFormName.isEmpty())
+        return s;
+    const auto &layout = d->m_Engine.m_doc.layout;
+    s.sticker = layout.m_nSheetType == 1;
+    s.columns = layout.m_nStickerCols;
+    s.rows = layout.m_nStickerRows;
+    s.columnFirst = layout.m_nStickerOrder == 1;
+    s.startIndex = d->m_Engine.RunState().stickerStartIndex;
+    return s;
+}
+
+int TavrinX7::CsvOutputMode() const
+{
+    return d->m_strFormName.isEmpty() ? 0 : d->m_Engine.m_doc.options.m_bCsvOut;
+}
+
+void TavrinX7::SetStickerStart(int index)
+{
+    d->m_Engine.SetStickerStart(index);
+    d->m_nPageCount = d->m_Engine.GetPageCount(0);
+    d->m_nCurPage = 1;
+}
+
+QString TavrinX7::ReportErrorText() const
+{
+    // The line count alone is no error list.
+    return d->m_nErrorCount > 0 ? d->m_strReportText : QString();
+}
+
+QString TavrinX7::FormVersion() const
+{
+    return d->m_strFormName.isEmpty() ? QString() : d->m_Engine.m_doc.header.m_szFormVersion;
+}
+
+int TavrinX7::DataTextCode() const
+{
+    return d->m_nDataCharSet;
+}
+
+bool TavrinX7::ChangeDataTextCode(int code)
+{
+    return d->ChangeDataTextCode(code);
+}
+
+void TavrinX7::SetFileChooser(std::function<int(const QStringList &)> choose)
+{
+    d->m_fileChooser = std::move(choose);
+}
+
+void TavrinX7::SetPlainAboutBox(std::function<void()> show)
+{
+    d->m_plainAboutBox = std::move(show);
 }
 
 bool TavrinX7::MoveToReport(int index)

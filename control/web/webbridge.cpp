@@ -77,6 +77,50 @@ public:
         const Open open(m_bridge);
         return m_inner->AskArchivePassword(parent);
     }
+    bool AskPrintPassword(QWidget *parent,
+                          const std::function<bool(const QString &)> &check) override
+    {
+        const Open open(m_bridge);
+        return m_inner->AskPrintPassword(parent, check);
+    }
+    int ChooseReports(QWidget *parent) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ChooseReports(parent);
+    }
+    bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override
+    {
+        const Open open(m_bridge);
+        return m_inner->EditPrintJob(parent, request);
+    }
+    void StartPrintProgress(QWidget *parent, int last, int first) override
+    {
+        m_inner->StartPrintProgress(parent, last, first);
+    }
+    void StepPrintProgress(int page) override { m_inner->StepPrintProgress(page); }
+    void HidePrintProgress() override { m_inner->HidePrintProgress(); }
+    void ShowErrorList(QWidget *parent, const QString &text) override
+    {
+        const Open open(m_bridge);
+        m_inner->ShowErrorList(parent, text);
+    }
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ShowAbout(parent, texts, textCode, pdfButton, plain);
+    }
+    int ChooseFile(QWidget *parent, const QStringList &names) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ChooseFile(parent, names);
+    }
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ShowOutput(parent, buttons, sheet);
+    }
 
 private:
     struct Open {
@@ -147,6 +191,8 @@ void WebBridge::create(int number)
     TavrinX7 &control = widget->control();
     const bool trusted = m_policy.trusted();
     control.SetAllowPlainHttp(trusted);
+    // An untrusted page prints only through the print dialog, where the user decides.
+    control.SetDirectPrintAllowed(trusted);
     if (!m_outputFolder.isEmpty())
         control.SetAllowedOutputFolder(m_outputFolder);
     control.SetDataProblemsHandler([this](const QStringList &lines) {

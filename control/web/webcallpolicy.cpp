@@ -184,9 +184,10 @@ WebCallPolicy::Verdict WebCallPolicy::Check(const QString &name,
         qint16 mode = 0;
         if (!control::ToShort(arguments.at(0), &mode))
             return verdict;
-        // Only the preview and "no output"; printing and file output need
-        // the user's say in a dialog.
-        if (mode != 0 && mode != 3 && mode != -1)
+        // The preview, "no output", and printing through the print dialog
+        // (the control asks with it for 1 and 2 on an untrusted page); the
+        // modes that write files without the user's say are refused.
+        if (mode != 0 && mode != 3 && mode != -1 && mode != 1 && mode != 2)
             return refuse(QStringLiteral("an untrusted page cannot print or write files"));
         return verdict;
     }

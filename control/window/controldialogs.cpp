@@ -1,10 +1,9 @@
 #include "control/window/controldialogs.h"
 
+#include "control/window/printdialogs.h"
 #include "output/print/printersystem.h"
 #include "ui/common/margendialog.h"
 
-#include <QInputDialog>
-#include <QLineEdit>
 #include <QMessageBox>
 
 void WidgetDialogs::ShowMessage(QWidget *parent, const QString &text)
@@ -23,8 +22,83 @@ void WidgetDialogs::EditPrintOffsets(QWidget *parent, const QString &formName,
 
 QString WidgetDialogs::AskArchivePassword(QWidget *parent)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(parent, QString(), QStringLiteral("パスワード"),
-                                               QLineEdit::Password, QString(), &ok);
-    return ok ? text : QString();
+    CFilePassword dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.password() : QString();
+}
+
+void WidgetDialogs::ShowErrorList(QWidget *parent, const QString &text)
+{
+    CErrLiatDlg dialog(text, parent);
+    dialog.exec();
+}
+
+int WidgetDialogs::ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode,
+                             bool pdfButton, bool plain)
+{
+    CAboutDlg dialog(texts, textCode, pdfButton && !plain, parent, plain);
+    return dialog.exec() == QDialog::Accepted ? dialog.textCode() : textCode;
+}
+
+int WidgetDialogs::ChooseFile(QWidget *parent, const QStringList &names)
+{
+    CEasyFileSelectDlg dialog(names, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+}
+
+WidgetDialogs::WidgetDialogs() = default;
+WidgetDialogs::~WidgetDialogs() = default;
+
+bool WidgetDialogs::AskPrintPassword(QWidget *parent,
+                                     const std::function<bool(const QString &)> &check)
+{
+    CPathWordDlg dialog(check, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int WidgetDialogs::ChooseReports(QWidget *parent)
+{
+    CSelectAll dialog(parent);
+    return dialog.exec();
+}
+
+bool WidgetDialogs::EditPrintJob(QWidget *parent, PrintDialogRequest &request)
+{
+    CPrintDlg dialog(SystemPrinters(), request, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    request = dialog.Request();
+    return true;
+}
+
+void WidgetDialogs::StartPrintProgress(QWidget *parent, int last, int first)
+{
+    if (!m_progress)
+        m_progress = new CPrintProgress(parent);
+    // Centred over the control's window.
+    if (QWidget *over = parent ? parent->window() : nullptr) {
+        m_progress->adjustSize();
+        m_progress->move(over->geometry().center() - m_progress->rect().center());
+    }
+    m_progress->Reset();
+    m_progress->Start(last, first);
+    m_progress->show();
+}
+
+void WidgetDialogs::StepPrintProgress(int page)
+{
+    if (m_progress)
+        m_progress->Step(page);
+}
+
+void WidgetDialogs::HidePrintProgress()
+{
+    if (m_progress)
+        m_progress->hide();
+}
+
+int WidgetDialogs::ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                              const StickerChoice &sheet)
+{
+    CFileOutDlg dialog(buttons, sheet, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenStart() : 0;
 }

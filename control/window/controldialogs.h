@@ -3,7 +3,14 @@
 // interface that the host supplies: a desktop host shows real dialogs, a web
 // host its own, and tests script the answers.
 
+#include "control/window/infodialogs.h"
+#include "control/window/outputdialog.h"
+#include "control/window/printdialogs.h"
+
+#include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QWidget;
 
@@ -19,14 +26,93 @@ public:
                                   const QString &printer) = 0;
     // The archive password; empty when cancelled.
     virtual QString AskArchivePassword(QWidget *parent) = 0;
+
+    // The print button's dialogs. A host without them (an unattended one)
+    // answers as a user who cancels: nothing is printed.
+    // The print password: each typed text goes to `check` until it says yes
+    // (true) or the user cancels (false).
+    virtual bool AskPrintPassword(QWidget *parent,
+                                  const std::function<bool(const QString &)> &check)
+    {
+        (void)parent, (void)check;
+        return false;
+    }
+    // The reports of a chain: 1 every report, 7 the report shown, 2 stop.
+    virtual int ChooseReports(QWidget *parent)
+    {
+        (void)parent;
+        return 2;
+    }
+    // The print dialog of a run's first job; false when cancelled.
+    virtual bool EditPrintJob(QWidget *parent, PrintDialogRequest &request)
+    {
+        (void)parent, (void)request;
+        return false;
+    }
+    // The progress of a print run over pages first..last; stepped; hidden.
+    virtual void StartPrintProgress(QWidget *parent, int last, int first)
+    {
+        (void)parent, (void)last, (void)first;
+    }
+    virtual void StepPrintProgress(int page) { (void)page; }
+    virtual void HidePrintProgress() {}
+
+    // The information button's dialogs. The error list of a data file.
+    virtual void ShowErrorList(QWidget *parent, const QString &text)
+    {
+        (void)parent, (void)text;
+    }
+    // The About box: answers the data text code after it (`textCode` when
+    // unchanged); `pdfButton` shows "PDFプロパティ". `plain`: the script's
+    // AboutBox, the box as its template stands.
+    virtual int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode,
+                          bool pdfButton, bool plain)
+    {
+        (void)parent, (void)texts, (void)pdfButton, (void)plain;
+        return textCode;
+    }
+    // The output dialog with the buttons offered: the sticker start chosen
+    // (from 1), 0 when none was.
+    virtual int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                           const StickerChoice &sheet)
+    {
+        (void)parent, (void)buttons, (void)sheet;
+        return 0;
+    }
+    // One of the files a form name's pattern matched: its index, -1 cancel.
+    virtual int ChooseFile(QWidget *parent, const QStringList &names)
+    {
+        (void)parent, (void)names;
+        return -1;
+    }
 };
 
-// The desktop's dialogs: message boxes and the print-offset dialog.
+// The desktop's dialogs: message boxes, the print-offset dialog and the
+// print button's windows.
 class WidgetDialogs : public ControlDialogs
 {
 public:
+    WidgetDialogs();
+    ~WidgetDialogs() override;
     void ShowMessage(QWidget *parent, const QString &text) override;
     void EditPrintOffsets(QWidget *parent, const QString &formName,
                           const QString &printer) override;
     QString AskArchivePassword(QWidget *parent) override;
+    bool AskPrintPassword(QWidget *parent,
+                          const std::function<bool(const QString &)> &check) override;
+    int ChooseReports(QWidget *parent) override;
+    bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override;
+    void StartPrintProgress(QWidget *parent, int last, int first) override;
+    void StepPrintProgress(int page) override;
+    void HidePrintProgress() override;
+    void ShowErrorList(QWidget *parent, const QString &text) override;
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override;
+    int ChooseFile(QWidget *parent, const QStringList &names) override;
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override;
+
+private:
+    // Made on the first run, a child of the control's window (gone with it).
+    QPointer<CPrintProgress> m_progress;
 };

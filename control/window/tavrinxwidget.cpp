@@ -4,8 +4,10 @@
 #include "control/window/previewwind.h"
 #include "control/window/toolbar.h"
 #include "platform/paths.h"
+#include "platform/version.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
@@ -20,17 +22,12 @@ namespace {
 
 const QColor kToolbarColour(208, 229, 255);
 
-// Commands whose dialogs come later (the information box, PDF, output and
-// print dialogs): present, but not offered yet.
+// Commands whose dialogs come later (the PDF dialogs): present, but not
+// offered yet.
 bool commandAvailable(int id)
 {
     switch (id) {
-    case kInfo:
-    case kLogoText:
-    case kLogoPicture:
     case kSavePdf:
-    case kOutput:
-    case kPrint:
         return false;
     default:
         return true;
@@ -51,6 +48,21 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         m_dialogs->ShowMessage(this, text);
     });
     m_control->SetPasswordDialog([this] { return m_dialogs->AskArchivePassword(this); });
+    m_control->SetPrintPasswordDialog([this](const TavrinX7::PasswordCheck &check) {
+        return m_dialogs->AskPrintPassword(this, check);
+    });
+    m_control->SetFileChooser(
+        [this](const QStringList &names) { return m_dialogs->ChooseFile(this, names); });
+    m_control->SetPlainAboutBox([this] {
+        m_dialogs->ShowAbout(this, AboutTextsFor(0, QString(), QString()), -1, false, true);
+    });
+    m_control->SetReportChoice([this] { return m_dialogs->ChooseReports(this); });
+    m_control->SetPrintDialog(
+        [this](PrintDialogRequest &request) { return m_dialogs->EditPrintJob(this, request); });
+    m_control->SetPrintProgress(
+        [this](int last, int first) { m_dialogs->StartPrintProgress(this, last, first); },
+        [this](int page) { m_dialogs->StepPrintProgress(page); },
+        [this] { m_dialogs->HidePrintProgress(); });
     // "ShutDown": the host's window closes half a second after the run.
     m_control->SetCloseHost([this] { armTimer(kShutDownTimer, 500); });
     m_control->SetPreviewHandler([this] { previewReset(); });
@@ -292,6 +304,11 @@ void TavrinXWidget::OnCommand(int id)
     case kCloseParent:
     case kQuit: OnQuit(); break;
     case kMargin: OnMargin(); break;
+    case kPrint: OnPrint(); break;
+    case kOutput: OnOutput(); break;
+    case kInfo:
+    case kLogoText:
+    case kLogoPicture: OnInfo(QGuiApplication::queryKeyboardModifiers()); break;
     default: break;  // the commands whose dialogs come later
     }
 }
@@ -303,6 +320,67 @@ void TavrinXWidget::UpdateZoomButtons(int step)
         return;
     setButtonEnabled(kZoomIn, enabled->first);
     setButtonEnabled(kZoomOut, enabled->second);
+}
+
+void TavrinXWidget::OnInfo(Qt::KeyboardModifiers modifiers)
+{
+    const QString errors = m_control->ReportErrorText();
+    if (!errors.isEmpty() && (modifiers & Qt::ShiftModifier)) {
+        m_dialogs->ShowErrorList(this, errors);
+        return;
+    }
+    const int before = m_control->DataTextCode();
+    const AboutTexts texts = AboutTextsFor(m_control->FormLogo().kind > 0 ? 1 : 0,
+                                           platform::productVersionText(),
+                                           m_control->FormVersion());
+    const int code = m_dialogs->ShowAbout(this, texts, before,
+                                          modifiers & Qt::ControlModifier, false);
+    if (code != before && m_control->ChangeDataTextCode(code)) {
+        // The report on show read again with the new code: from page 1.
+        previewReset();
+    }
+    m_preview->viewport()->update();
+    update();
+}
+
+void TavrinXWidget::OnOutput()
+{
+    if (!OutputCommandsAllowed())
+        return;
+    const TavrinX7::StickerSheet sheet = m_control->Stickers();
+    FileOutButtons buttons = FileOutButtonsFor(m_control->CsvOutputMode(), false, sheet);
+    // The CSV and workbook writers of this dialog come later.
+    buttons.csv = false;
+    buttons.excel = false;
+    StickerChoice choice;
+    choice.columns = sheet.columns;
+    choice.rows = sheet.rows;
+    choice.direction = sheet.columnFirst ? 0 : 1;
+    choice.start = sheet.startIndex + 1;
+    const int start = m_dialogs->ShowOutput(this, buttons, choice);
+    if (start <= 0 || start - 1 == sheet.startIndex)
+        return;
+    // The engine lays the sheets out again from that label: from page 1.
+    m_control->SetStickerStart(start - 1);
+    previewReset();
+    m_preview->viewport()->update();
+    update();
+}
+
+void TavrinXWidget::OnPrint()
+{
+    if (!OutputCommandsAllowed())
+        return;
+    m_control->OnPrint();
+    // The run may have moved through the chain's reports and pages: the
+    // preview shows the report and page the control holds now.
+    if (m_control->IsControlForm())
+        ResetPreview();
+    m_preview->SetPage(std::max(1, m_control->CurrentPage()));
+    ShowPageCounter();
+    UpdateReportButtons();
+    m_preview->viewport()->update();
+    update();
 }
 
 bool TavrinXWidget::OutputCommandsAllowed() const

@@ -68,6 +68,15 @@ public:
     void OnNextPage();
     void OnPreviousPage();
     void OnMargin();
+    // The information buttons (103, 116, 118): with Shift and a data file's
+    // errors the error list, else the About box (Ctrl: its PDF button), and
+    // the report read again when its text code changed there.
+    void OnInfo(Qt::KeyboardModifiers modifiers);
+    // The output button (128): the output dialog; a sticker start chosen
+    // there lays the sheets out again.
+    void OnOutput();
+    // The print button (108): the control's print run with its dialogs.
+    void OnPrint();
     // The print and output buttons' rule: reports loaded and output not
     // turned off by printReport -1.
     bool OutputCommandsAllowed() const;

@@ -444,6 +444,9 @@ public:
     int GetPageCount(int flag) const;
     // Splits the records of a sticker run into sheets; sets the page count.
     int PaginateStickers();
+    // The label printing starts on (from 0, as "[@SeelSkiPos]" sets it): the
+    // sheets laid out again from it and the form marked changed. The sheet count.
+    int SetStickerStart(int index);
     // Places every object into the first sticker cell (2) or beside it (1).
     void AssignStickerArea();
     // The section pass of the normal layout.

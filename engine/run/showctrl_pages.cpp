@@ -179,6 +179,14 @@ void CShowCtrl::AssignSections()
 
 // ---- counting
 
+int CShowCtrl::SetStickerStart(int index)
+{
+    m_runState.stickerStartIndex = std::max(0, index);
+    const int sheets = PaginateStickers();
+    SetFormChanged();
+    return sheets;
+}
+
 int CShowCtrl::PaginateStickers()
 {
     const LayoutSettings &l = m_doc.layout;

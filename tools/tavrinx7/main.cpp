@@ -162,6 +162,40 @@ public:
     {
         return m_unattended ? QString() : WidgetDialogs::AskArchivePassword(parent);
     }
+    // Unattended, the print button's dialogs answer as a user who cancels.
+    bool AskPrintPassword(QWidget *parent,
+                          const std::function<bool(const QString &)> &check) override
+    {
+        return !m_unattended && WidgetDialogs::AskPrintPassword(parent, check);
+    }
+    int ChooseReports(QWidget *parent) override
+    {
+        return m_unattended ? 2 : WidgetDialogs::ChooseReports(parent);
+    }
+    bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override
+    {
+        return !m_unattended && WidgetDialogs::EditPrintJob(parent, request);
+    }
+    void ShowErrorList(QWidget *parent, const QString &text) override
+    {
+        if (!m_unattended)
+            WidgetDialogs::ShowErrorList(parent, text);
+    }
+    int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
+                  bool plain) override
+    {
+        return m_unattended ? textCode
+                            : WidgetDialogs::ShowAbout(parent, texts, textCode, pdfButton, plain);
+    }
+    int ChooseFile(QWidget *parent, const QStringList &names) override
+    {
+        return m_unattended ? -1 : WidgetDialogs::ChooseFile(parent, names);
+    }
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
+                   const StickerChoice &sheet) override
+    {
+        return m_unattended ? 0 : WidgetDialogs::ShowOutput(parent, buttons, sheet);
+    }
 
 private:
     bool m_unattended;

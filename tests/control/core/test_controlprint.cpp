@@ -250,3 +250,54 @@ TEST_F(ControlPrint, TheDialogAsksOnceAndItsChoiceReachesTheJob)
     invoke(*p.c, QStringLiteral("printReport"), {2});
     EXPECT_EQ(asked, 2);
 }
+
+// The print button over a switch form shown with printReport 0: with
+// "CtrlFormConfirm" the first job asks for paper and each change of form
+// asks again with its first page; without it, or after a direct print, no
+// message comes. The progress follows the run unless "PrintingMessage" is off.
+TEST_F(ControlPrint, PaperConfirmationAtTheFormsOfASwitchFormAndTheProgress)
+{
+    struct Row {
+        bool confirm;
+        bool progressOn;
+        QStringList messages;
+    };
+    const QStringList both{QStringLiteral(" 用紙をセットしてださい "),
+                           QStringLiteral(" 用紙を架け替えてください （開始Page=2）"),
+                           QStringLiteral(" 用紙を架け替えてください （開始Page=3）")};
+    for (const Row &r : {Row{true, true, both}, Row{false, false, {}}}) {
+        Printing p;
+        ASSERT_TRUE(invoke(*p.c, QStringLiteral("open"), {QStringLiteral("switch.qvf")}));
+        ASSERT_TRUE(invoke(*p.c, QStringLiteral("setData"), {QStringLiteral("switch.csv")}));
+        const auto flag = [](bool on) { return on ? QStringLiteral("true") : QStringLiteral("false"); };
+        invoke(*p.c, QStringLiteral("setCommand"),
+               {QStringLiteral("CtrlFormConfirm"), flag(r.confirm), QString(), QString(), QString()});
+        invoke(*p.c, QStringLiteral("setCommand"),
+               {QStringLiteral("PrintingMessage"), flag(r.progressOn), QString(), QString(),
+                QString()});
+        ASSERT_TRUE(invoke(*p.c, QStringLiteral("printReport"), {0}));
+        QStringList progress;
+        p.c->m_progressStart = [&](int last, int first) {
+            progress << QStringLiteral("start %1 %2").arg(last).arg(first);
+        };
+        p.c->m_progressStep = [&](int page) { progress << QStringLiteral("step %1").arg(page); };
+        p.c->m_progressHide = [&] { progress << QStringLiteral("hide"); };
+        ASSERT_TRUE(p.c->OnPrint()) << p.c->m_shownMessages.join(u'\n').toStdString();
+        EXPECT_EQ(p.c->m_shownMessages, r.messages) << r.confirm;
+        if (r.progressOn) {
+            // Shown by the run over its pages, then started by the first job
+            // over the dialog's range (the whole list here).
+            EXPECT_EQ(progress, (QStringList{QStringLiteral("start 3 1"), QStringLiteral("start 3 1"),
+                                             QStringLiteral("step 1"),
+                                             QStringLiteral("step 2"), QStringLiteral("step 3"),
+                                             QStringLiteral("hide")}));
+        } else {
+            EXPECT_TRUE(progress.isEmpty()) << progress.join(u',').toStdString();
+        }
+        // Every page printed, each form change into a job of its own.
+        int pages = 0;
+        for (const QString &file : p.written())
+            pages += pdfPages(p.dir.filePath(file));
+        EXPECT_EQ(pages, 3);
+    }
+}

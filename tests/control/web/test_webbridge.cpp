@@ -6,11 +6,13 @@
 #include "control/web/webcallpolicy.h"
 #include "control/window/controldialogs.h"
 #include "control/window/tavrinxwidget.h"
+#include "output/print/printersystem.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -34,8 +36,15 @@ public:
     }
     void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
     QString AskArchivePassword(QWidget *) override { return QString(); }
+    bool EditPrintJob(QWidget *, PrintDialogRequest &) override
+    {
+        ++printDialogs;
+        return printOk;
+    }
 
     QStringList messages;
+    int printDialogs = 0;
+    bool printOk = false;
     std::function<void()> whileOpen;
 };
 
@@ -183,17 +192,72 @@ TEST(WebBridge, AnUntrustedPageNeitherWritesNorClosesTheHost)
     page.call(3, QStringLiteral("setCommand"),
               {QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
                QStringLiteral("PDF"), QStringLiteral("out.pdf")});
+    // Printing is left to the print dialog (the user's say), not refused.
     page.call(4, QStringLiteral("printReport"), {2});
     ASSERT_EQ(page.answers.size(), 4u);
     EXPECT_EQ(page.answers[0].result, QVariant(true));
-    for (int i = 1; i < 4; ++i)
+    for (int i = 1; i < 3; ++i)
         EXPECT_EQ(page.answers[i].result, QVariant(false)) << i;
+    EXPECT_EQ(page.answers[3].result, QVariant(true));
     EXPECT_EQ(page.log.at(2), QStringLiteral("call setCommand(\"printer\", \"DeviceName\", \"\", "
                                              "\"PDF\", \"out.pdf\") = FALSE (an untrusted page "
                                              "cannot write files)"));
     page.start();
     EXPECT_TRUE(page.bridge.control(1)->control().LastWritten().isEmpty());
     EXPECT_FALSE(page.bridge.control(1)->quitPending());
+}
+
+// Printing: a trusted page's printReport 2 prints without asking; an
+// untrusted page's 1 and 2 print only through the print dialog (cancelled:
+// nothing), and the page's preview steps through its pages afterwards.
+TEST(WebBridge, AnUntrustedPagePrintsOnlyThroughThePrintDialog)
+{
+    QTemporaryDir dir;
+    ListedPrinterSystem printers;
+    printers.printers = {{QStringLiteral("Laser"), {{QStringLiteral("A4"), 2100, 2970, 9}}, {}}};
+    printers.defaultName = QStringLiteral("Laser");
+    SetSystemPrinters(&printers);
+    struct Row {
+        bool trusted;
+        int mode;
+        bool pdfOff;  // printReport 1 prints only with the PDF output off
+        bool ok;
+        int dialogs;
+        bool printed;
+    } rows[] = {{true, 2, false, false, 0, true},
+                {false, 2, false, false, 1, false},
+                {false, 1, true, false, 1, false},
+                {false, 2, false, true, 1, true}};
+    int n = 0;
+    for (const Row &row : rows) {
+        // An untrusted page whose server is simulated by the fixture folder.
+        Page page(row.trusted);
+        page.bridge.Reset(WebCallPolicy(row.trusted, true), testsupport::DataPath("/control"));
+        page.dialogs.printOk = row.ok;
+        page.bridge.create(1);
+        const QString out = dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
+        page.bridge.control(1)->control().SetPrintToFile(out);
+        page.call(1, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+        page.call(2, QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+        page.call(3, QStringLiteral("setCommand"),
+                  {QStringLiteral("pdf"), row.pdfOff ? QStringLiteral("DeSelect") : QString(),
+                   QString(), QString(), QString()});
+        page.call(4, QStringLiteral("printReport"), {row.mode});
+        ASSERT_EQ(page.answers.size(), 4u);
+        EXPECT_EQ(page.answers[3].result, QVariant(true)) << n;
+        page.bridge.place(1, 0, 0, 800, 600);
+        page.surface.show();
+        QSignalSpy shown(page.bridge.control(1), &TavrinXWidget::firstPageShown);
+        page.start();
+        EXPECT_EQ(page.dialogs.printDialogs, row.dialogs) << n;
+        EXPECT_EQ(QFile::exists(out), row.printed) << n;
+        ASSERT_TRUE(shown.count() > 0 || shown.wait(kWaitBound)) << n;
+        QString error;
+        EXPECT_TRUE(page.bridge.control(1)->StepEveryPage(
+            [](int, const QImage &) { return true; }, &error))
+            << n << " " << error.toStdString();
+    }
+    SetSystemPrinters(nullptr);
 }
 
 // The host's document check runs before each create and call: when it finds
@@ -292,9 +356,10 @@ INSTANTIATE_TEST_SUITE_P(
                   words("process", "ShutDown", "", "", ""), false, kFalse},
         PolicyRow{"UntrustedPrinterCopies", false, "setCommand",
                   words("printer", "Copies", "", "2", ""), true, {}},
-        PolicyRow{"UntrustedDirectPrint", false, "PrintReport", {2}, false, kFalse},
-        PolicyRow{"UntrustedPrintOrFile", false, "printReport", {QStringLiteral("1")}, false,
-                  kFalse},
+        PolicyRow{"UntrustedDirectPrintAsksTheDialog", false, "PrintReport", {2}, true, {}},
+        PolicyRow{"UntrustedPrintAsksTheDialog", false, "printReport", {QStringLiteral("1")},
+                  true, {}},
+        PolicyRow{"UntrustedOtherOutputMode", false, "printReport", {10}, false, kFalse},
         PolicyRow{"UntrustedPreview", false, "printReport", {0}, true, {}},
         PolicyRow{"UntrustedNoOutput", false, "printReport", {-1}, true, {}},
         PolicyRow{"UntrustedLocalForm", false, "open", {QStringLiteral("/etc/passwd")}, false,

@@ -479,9 +479,12 @@ TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
 {
     Host host;
     ASSERT_TRUE(host.showInvoice());
-    for (int id : {toolbar::kInfo, toolbar::kSavePdf, toolbar::kOutput, toolbar::kPrint})
-        EXPECT_FALSE(host.control->button(id)->isEnabled()) << id;
+    EXPECT_FALSE(host.control->button(toolbar::kSavePdf)->isEnabled());
+    EXPECT_TRUE(host.control->button(toolbar::kOutput)->isEnabled());
+    EXPECT_TRUE(host.control->button(toolbar::kInfo)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kMargin)->isEnabled());
+    // The print button has its dialogs: enabled with reports to print.
+    EXPECT_TRUE(host.control->button(toolbar::kPrint)->isEnabled());
     EXPECT_EQ(host.control->button(toolbar::kPrint)->toolTip(), QStringLiteral("印刷"));
 }
 

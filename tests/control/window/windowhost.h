@@ -1,0 +1,34 @@
+#pragma once
+// A host window (800 x 600) holding one control over a temporary copy of
+// the control fixtures, with the dialogs the test scripts.
+
+#include "control/window/tavrinxwidget.h"
+#include "tests/support/testpaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <memory>
+
+template <class Dialogs>
+struct FixtureWindowHost {
+    QTemporaryDir dir;
+    Dialogs dialogs;
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    TavrinXWidget *control = nullptr;
+
+    FixtureWindowHost()
+    {
+        for (const char *name : {"invoice.qvf", "invoice.csv", "chain.csv", "second.csv",
+                                 "objects.qvf"})
+            QFile::copy(testsupport::DataPath("/control/") + name, dir.filePath(name));
+        auto *layout = new QVBoxLayout(window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        control = new TavrinXWidget(&dialogs, window.get());
+        layout->addWidget(control);
+        window->resize(800, 600);
+        control->SetHostWindow(window.get());
+    }
+};
