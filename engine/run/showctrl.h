@@ -155,6 +155,14 @@ public:
     void RereadDistributeHeader() override;
     void RereadDistributeSetting() override;
     bool TestDataShown() const override { return m_bHasData != 0; }
+    // The form's context: 3, 5, 6 or 8 for the control-form types 1 to 4,
+    // otherwise the layout mode (0 plain, 1 sticker, 2 ladder, 4 cross-tab).
+    int GetContextCode() const
+    {
+        static constexpr int kControlContexts[] = {3, 5, 6, 8};
+        const int type = m_doc.control.m_nCtrlFormType;
+        return type >= 1 && type <= 4 ? kControlContexts[type - 1] : m_doc.layout.m_nSheetType;
+    }
     bool SeveralLabelsShown() const override
     {
         return m_doc.layout.m_nStickerCols * m_doc.layout.m_nStickerRows > 1;
