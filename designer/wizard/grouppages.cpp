@@ -594,6 +594,8 @@ public:
         }
         if (l.currentGroup >= 0)
             m_tabs->setCurrentIndex(l.currentGroup);
+        // Tabs added while the page was hidden leave the bar its empty size.
+        m_tabs->setFixedHeight(m_tabs->sizeHint().height());
         const bool label = l.labelSheet();
         m_title->setText(l.title);
         for (QWidget *w : {static_cast<QWidget *>(m_title), static_cast<QWidget *>(m_titleLabel),
