@@ -149,10 +149,6 @@ StepAction StepActionOf(int code)
 CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CStepWzard"));
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
     const QString face = platform::substituteFontFamily(QStringLiteral("MS UI Gothic"));
     m_normal = QFont(face);
     m_normal.setPixelSize(12);
