@@ -1,5 +1,9 @@
 #include "designer/app/mainframe.h"
 
+#include "designer/wizard/stepguide.h"
+#include "engine/run/contextcode.h"
+#include "engine/run/showctrl.h"
+
 #include "designer/view/commandids.h"
 #include "designer/app/docklayout.h"
 #include "designer/app/kqeditordoc.h"
@@ -209,13 +213,8 @@ void CMainFrame::buildCommands()
         {cmd::kHelpEditing, u"②編集操作方法"}, {cmd::kHelpNewForm, u"③新規作成"},
         {cmd::kHelpTricks, u"④編集うらわざ"}};
     for (const auto &[id, text] : help) {
-        connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this, [this, id = id] {
-            const QString path = QDir(HelpFolder()).filePath(HelpPageOf(id));
-            const bool opened = openHelpPage ? openHelpPage(path)
-                                             : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-            if (!opened)
-                QMessageBox::warning(this, windowTitle(), path + QStringLiteral(" が開けません。"));
-        });
+        connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this,
+                [this, id = id] { openHelp(HelpPageOf(id)); });
     }
     for (int id : {cmd::kNoFill, cmd::kFillColour}) {
         connect(addCommand(id, id == cmd::kNoFill ? QStringLiteral("塗りつぶし無し")
@@ -357,6 +356,7 @@ void CMainFrame::buildDocks()
     };
     QDockWidget *step = make(cmd::kStepGuidePaneId, QStringLiteral("ウイザード"));
     step->setTitleBarWidget(new QWidget(step));  // no gripper
+    buildStepGuide(step);
     const int height = kStepGuideHeight * logicalDpiY() / 96;
     step->widget()->setFixedHeight(height);
     addDockWidget(Qt::TopDockWidgetArea, step);
@@ -380,6 +380,9 @@ void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
 {
     if (reach == 0 || reach == 2)
         m_view->OnViewEvent(code, data);
+    // A form opened or closed: the guide shows the steps of its kind.
+    if ((code == kFormOpenedEvent || code == kFormClosedEvent) && m_stepGuide)
+        m_stepGuide->RefreshSteps();
     if (reach == 0 || reach == 1) {
         if (m_folderPane)
             m_folderPane->OnViewEvent(code);
@@ -529,6 +532,57 @@ QString CMainFrame::HelpPageOf(int id)
     case cmd::kHelpTricks: return QStringLiteral("html/S_うらわざ.htm");
     default: return QStringLiteral("html/index.htm");
     }
+}
+
+void CMainFrame::openHelp(const QString &page)
+{
+    const QString path = QDir(HelpFolder()).filePath(page);
+    const bool opened = openHelpPage ? openHelpPage(path)
+                                     : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
+        QMessageBox::warning(this, windowTitle(), path + QStringLiteral(" が開けません。"));
+}
+
+void CMainFrame::ShowStepGuideHelp(int code)
+{
+    // Topics are fixed names of the guide's table: nothing from a form reaches the path.
+    const QString topic = wizard::StepHelpTopic(code);
+    if (!topic.isEmpty())
+        openHelp(QStringLiteral("html/") + topic);
+}
+
+wizard::StepContext CMainFrame::StepGuideContext() const
+{
+    wizard::StepContext c;
+    c.hasView = m_view != nullptr;
+    if (!m_view || !m_view->formLoaded())
+        return c;
+    const CShowCtrl &engine = m_view->engine();
+    c.hasPath = !m_view->formPath().isEmpty();
+    c.context = FormContextCode(engine);
+    c.stickerColumns = engine.m_doc.layout.m_nStickerCols;
+    c.stickerRows = engine.m_doc.layout.m_nStickerRows;
+    return c;
+}
+
+void CMainFrame::buildStepGuide(QDockWidget *dock)
+{
+    m_stepGuide = new wizard::CStepWzard(dock);
+    m_stepGuide->context = [this] { return StepGuideContext(); };
+    m_stepGuide->showHelp = [this](int code) { ShowStepGuideHelp(code); };
+    // The perform actions come with the view's new and open commands.
+    m_stepGuide->ask = [this](const QString &question) {
+        return QMessageBox::question(this, QStringLiteral("KQEditor"), question,
+                                     QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes;
+    };
+    m_stepGuide->neverShow = [this] {
+        m_settings.stepWizard = 1;
+        ArrangeDockPanes(-3);
+    };
+    m_stepGuide->hideForNow = [this] { ArrangeDockPanes(-4); };
+    dock->setWidget(m_stepGuide);
+    m_stepGuide->RefreshSteps();
 }
 
 QString CMainFrame::HelpFolder()

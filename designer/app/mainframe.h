@@ -19,7 +19,16 @@ class QDockWidget;
 class QGridLayout;
 class QToolBar;
 
+namespace wizard {
+class CStepWzard;
+struct StepContext;
+} // namespace wizard
+
 namespace designer {
+
+// Designer events: a form was opened, the form was closed.
+inline constexpr int kFormOpenedEvent = 15;
+inline constexpr int kFormClosedEvent = 16;
 
 class CKQEditorDoc;
 class CKQEditorView;
@@ -85,6 +94,10 @@ public:
     // desktop's handler.
     static QString HelpPageOf(int id);
     static QString HelpFolder();
+    // The help topic of a step guide code, through the help opener.
+    void ShowStepGuideHelp(int code);
+    wizard::StepContext StepGuideContext() const;
+    wizard::CStepWzard *stepGuide() const { return m_stepGuide; }
     std::function<bool(const QString &path)> openHelpPage;
 
     // Zoom: the view's zoom shown in the status bar.
@@ -167,6 +180,9 @@ private:
     bool m_rulersShown = true;
     int m_dockLayout = 1;
     bool m_stepGuideClosed = false;
+    wizard::CStepWzard *m_stepGuide = nullptr;
+    void buildStepGuide(QDockWidget *dock);
+    void openHelp(const QString &page);
     int m_openColourButton = 0;
     int m_lastTextChoice = 0;
     int m_lastLineChoice = 0;

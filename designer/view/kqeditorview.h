@@ -67,6 +67,8 @@ public:
 
     CShowCtrl &engine() const { return m_engine; }
     bool formLoaded() const;
+    // The path of the open form, empty when it has not been saved.
+    const QString &formPath() const { return m_formPath; }
 
     // Opens the form at `path` into the engine and shows its paper; false
     // when it cannot be read (the engine has said why).

@@ -599,42 +599,6 @@ Move Step6Logic::OnWizardFinish()
     return Move::EndFinish;
 }
 
-// --- Step7 and Step8 -------------------------------------------------------------
-
-void Step7Logic::OnSetActive()
-{
-    buttons = kBack | kNext;
-    m_flow.TrimPages(6);
-}
-
-Move Step7Logic::OnWizardNext()
-{
-    m_flow.AddNextPages(m_flow.step0.creationMode, 4);
-    return Move::Go;
-}
-
-void Step7Logic::OnWizardBack()
-{
-    m_flow.backFlags[m_flow.step3.formType == kLabelSheet ? 3 : 2] = 1;
-}
-
-void Step8Logic::OnSetActive()
-{
-    buttons = kBack | kNext;
-    m_flow.TrimPages(6);
-}
-
-Move Step8Logic::OnWizardNext()
-{
-    m_flow.AddNextPages(m_flow.step0.creationMode, 4);
-    return Move::Go;
-}
-
-void Step8Logic::OnWizardBack()
-{
-    m_flow.backFlags[2] = 1;
-}
-
 // --- Step9 -------------------------------------------------------------------
 
 int Step9Logic::Spin(int value, int change)

@@ -292,6 +292,27 @@ void WizardFlow::CollectRecord()
     record.titleLineNumber = titleLineNumber;
     record.sampleLines = sampleLines;
     record.tabSeparated = tabSeparated != 0;
+    // The lists of the grouping or the area page, while the page is part of
+    // the run; the record keeps copies, as it outlives the sheet.
+    const auto inSequence = [this](Page p) {
+        return std::find(m_sequence.begin(), m_sequence.end(), p) != m_sequence.end();
+    };
+    record.groupsSet = false;
+    record.areasSet = false;
+    if (inSequence(Page::Step7) && step7.initialised) {
+        std::vector<GRPDATA *> groups;
+        std::vector<QRect> rects;
+        step7.CopyGroupData(groups, rects, record.layoutTitle);
+        record.groups.clear();
+        for (const GRPDATA *g : groups)
+            record.groups.push_back(*g);
+        record.groupAreas = rects;
+        record.groupsSet = true;
+    } else if (inSequence(Page::Step8) && step8.initialised) {
+        step8.CopyItemGroups(record.areaItems, record.layoutTitle, record.printDate, record.pageNumber,
+                             record.tableTitle, record.headerLabels, record.footerLabels);
+        record.areasSet = true;
+    }
 }
 
 } // namespace wizard

@@ -12,6 +12,7 @@
 // Back left behind.
 
 #include "designer/wizard/wizardcsv.h"
+#include "designer/wizard/wizardlists.h"
 #include "engine/edit/newformrecord.h"
 
 #include <QString>
@@ -19,6 +20,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -243,25 +245,169 @@ public:
     Move OnWizardFinish() override;
 };
 
-// Step7 and Step8: the grouping and area pages. Their lists come later;
-// here they keep their place in the sequence and their Back and Next.
+// The data items of the grouping and area pages: one row per field of the
+// title line, with the first data line's value. Fields of the data line
+// beyond the title line's have no row.
+struct DataItemRow {
+    QString caption;
+    QString value;
+};
+
+class DataItemList
+{
+public:
+    // Splits the title line and the first data line.
+    void Fill(const QStringList &sampleLines, bool tabSeparated);
+    int count() const { return int(m_rows.size()); }
+    const DataItemRow &row(int n) const { return m_rows[size_t(n)]; }
+    int textWidth(int column) const;
+    const std::vector<int> &textWidths() const { return m_widths; }
+
+private:
+    std::vector<DataItemRow> m_rows;
+    std::vector<int> m_widths;
+};
+
+// A question with Yes and No; true for Yes.
+using AskFunction = std::function<bool(const QString &text, const QString &title)>;
+
+// Step7: the groups of a single sheet or a label sheet. The group list of
+// the page shows the current group's items and a blank end row, so its
+// rows are the current group's item positions.
 class Step7Logic : public PageLogic
 {
 public:
     using PageLogic::PageLogic;
+    ~Step7Logic() override;
+    static constexpr int kMaxItems = 4000;
+    // The items a group takes before a drop asks; the data item list holds
+    // at most as many columns, so only a lower value makes it ask.
+    int maxItems = kMaxItems;
+
+    DataItemList dataItems;
+    std::vector<std::unique_ptr<GRPDATA>> groups;  // tab order
+    int currentGroup = -1;
+    int groupCount = 0;
+    int patternIndex = 0;
+    std::vector<PTNDATA> areas;
+    QString title;
+    // The controls' values, moved to and from the current group.
+    int labelDisplay = 1;
+    int outerFrame = 1;
+    int tileMode = 0;
+    int method = 0;        // 0 "単一方式", 1 "組方式"
+    int arrangement = 0;   // 0 "縦に並べる", 1 "横に並べる"
+    int repeatChoice = 0;  // "自動", "なし", "1回" ... "5回"
+    int dropTargetBox = -1;
+    bool initialised = false;
+
+    bool labelSheet() const;
+    int variant() const;
+    // "ﾗﾍﾞﾙ" or "ｸﾞﾙｰﾌﾟ n".
+    QString TabText(int n) const;
+    static QStringList RepeatChoices();
+    // "☆" while the data item's column is in a group.
+    bool IsMarked(int row) const;
+    GRPDATA *current() const;
+
+    void Initialise();
+    void RebuildGroups(int count);
+    void SelectTab(int tab);
+    void SaveGroupSettings();
+    void LoadGroup();
+    // Buttons "解除" (row of the group list) and "全解除".
+    void RemoveItem(int row);
+    void RemoveAll();
+    // A split pattern chosen in the dialog.
+    void ChoosePattern(int index, const std::vector<PTNDATA> &patternAreas);
+    // The tile check reaches every group at once.
+    void SetTileMode(int on);
+
+    GRPCSVDATA MakeGroupItem(int column, const QString &caption) const;
+    int CountRepeats(int stride, const std::vector<int> &rows) const;
+    void ExpandRepeats(int group, std::vector<int> &rows, QStringList &captions) const;
+    // Drops of data item rows on row p of the group list; false when
+    // nothing changed (declined at the item-count question).
+    bool DropItems(std::vector<int> rows, QStringList captions, int p);
+    bool DropItemsOverwrite(std::vector<int> rows, QStringList captions, int p);
+    // Group list rows moved onto row p (f the first picked row).
+    void MoveRows(const std::vector<int> &picked, int p, int f);
+    void MoveRowsOverwrite(const std::vector<int> &picked, int p);
+    // Data items dropped on the drop-target box of the layout picture.
+    bool DropOnPreviewGroup(std::vector<int> rows, QStringList captions);
+    // Which pattern area holds a point of the picture at 96 dpi (-1 none).
+    int AreaAt(int x, int y) const;
+
+    void FindNeighbourGroups(GRPDATA &group, int index) const;
+    void CopyGroupData(std::vector<GRPDATA *> &out, std::vector<QRect> &rects, QString &outTitle);
+
     void OnSetActive() override;
     Move OnWizardNext() override;
     void OnWizardBack() override;
+
+private:
+    void AddGroupTab(int n);
+    void ClearGroups();
+    // Takes the dropped columns out of the other groups, or out of the
+    // current group (positions q .. q+k-1 kept when q is not -1).
+    void PrepareDrop(std::vector<GRPCSVDATA> &items, const std::vector<int> &rows, int &p, int q);
+    bool DropOnRow(std::vector<int> rows, QStringList captions, int p, bool overwrite);
+    bool AskItemCount() const;
 };
 
+// Step8: the header, detail rows and footer of a summary table or a ladder
+// form. Each area list shows the area's items and a blank end cell.
 class Step8Logic : public PageLogic
 {
 public:
     using PageLogic::PageLogic;
-    int detailRows = 1;  // set by Step3's convenience jump
+    static constexpr int kMaxTableColumns = 70;
+    enum Area { kHeader = 0, kDetail1 = 1, kDetail2 = 2, kDetail3 = 3, kFooter = 4, kAreaCount = 5 };
+
+    int detailRows = 1;  // 1 summary table, 3 ladder form
+    DataItemList dataItems;
+    std::array<std::vector<GRPCSVDATA>, kAreaCount> areas;
+    int targetBand = 0;
+    int highlightedArea = -1;
+    QString title;
+    int tableTitle = 1;
+    int printDate = 0;
+    int pageNumber = 0;
+    int headerLabels = 1;
+    int footerLabels = 1;
+    bool initialised = false;
+
+    bool ladder() const { return detailRows == 3; }
+    bool AreaShown(int area) const;
+    bool IsMarked(int row) const;
+    void Initialise();
+    GRPCSVDATA MakeAreaItem(int column, const QString &caption) const;
+    // Bottom edges of the shown area lists (page coordinates) to the band.
+    int BandAt(int y, const std::array<int, kAreaCount> &bottoms) const;
+
+    // "解除" of an area, "全解除".
+    void RemoveItem(int area, int cell);
+    void RemoveAll();
+    // Drop on the free space of the highlighted area; `sourceKind` -1 for
+    // data items, else the area the cells came from.
+    bool DropOnArea(std::vector<int> rows, QStringList captions, int sourceKind);
+    // Data items dropped on cell p of the target band's list.
+    bool DropItems(const std::vector<int> &rows, const QStringList &captions, int p);
+    bool DropItemsOverwrite(const std::vector<int> &rows, const QStringList &captions, int p);
+    void MoveRows(const std::vector<int> &picked, int p, int f);
+    void MoveRowsOverwrite(const std::vector<int> &picked, int p);
+
+    void CopyItemGroups(std::array<std::vector<GRPCSVDATA>, kAreaCount> &out, QString &outTitle,
+                        int &outPrintDate, int &outPageNumber, int &outTableTitle,
+                        int &outHeaderLabels, int &outFooterLabels) const;
+
     void OnSetActive() override;
     Move OnWizardNext() override;
     void OnWizardBack() override;
+
+private:
+    bool DropOnCell(const std::vector<int> &rows, const QStringList &captions, int p, bool overwrite);
+    void ColumnLimitMessage();
 };
 
 // Step9: the label split.
@@ -332,6 +478,8 @@ public:
 
     // Messages the pages show; the widget sheet shows each in a box.
     std::function<void(const WizardMessage &)> showMessage;
+    // Questions with Yes and No the pages ask; without one the answer is No.
+    AskFunction askQuestion;
     void Message(const QString &text, int focus = 0, bool error = false);
 
     // The run.

@@ -1,5 +1,6 @@
 #include "designer/wizard/wizardpages.h"
 
+#include "designer/wizard/grouppages.h"
 #include "designer/wizard/typeseldlg.h"
 #include "designer/wizard/wizardsheet.h"
 
@@ -728,19 +729,6 @@ private:
     std::array<QLabel *, 6> m_values{};
 };
 
-// --- Step7 and Step8 ---------------------------------------------------------------
-
-class LaterPage : public WizardPageWidget
-{
-public:
-    LaterPage(CWzdFileNewSheet &sheet, const QString &text) : WizardPageWidget(sheet, QString())
-    {
-        auto *layout = new QVBoxLayout(this);
-        layout->addWidget(Text(text, this));
-        layout->addStretch(1);
-    }
-};
-
 // --- Step9 -------------------------------------------------------------------
 
 class LabelPreview : public QFrame
@@ -875,10 +863,8 @@ WizardPageWidget *MakeWizardPage(Page page, CWzdFileNewSheet &sheet)
     case Page::Step4: return new Step4Page(sheet);
     case Page::Step5: return new Step5Page(sheet);
     case Page::Step6: return new Step6Page(sheet);
-    case Page::Step7:
-        return new LaterPage(sheet, QStringLiteral("データ項目のグループは、フォームを作成した後に設定します。"));
-    case Page::Step8:
-        return new LaterPage(sheet, QStringLiteral("データ項目の配置は、フォームを作成した後に設定します。"));
+    case Page::Step7: return MakeStep7Page(sheet);
+    case Page::Step8: return MakeStep8Page(sheet);
     case Page::Step9: return new Step9Page(sheet);
     }
     return nullptr;

@@ -7,8 +7,14 @@
 // Units: paper sizes in 0.1 mm; sticker and ladder values in 0.01 mm with y
 // pointing up (heights and band boundaries negative).
 
+#include "engine/edit/newformlists.h"
+
+#include <QRect>
 #include <QString>
 #include <QStringList>
+
+#include <array>
+#include <vector>
 
 struct NewFormRecord {
     // The result of a property sheet's Finish button: the wizard ended with
@@ -71,4 +77,22 @@ struct NewFormRecord {
     // Objects the builder adds: a table (summary table) or a cross table.
     int tableRequest = 0;
     int crossTableRequest = 0;
+
+    // The grouping page's result (single sheets and label sheets): copies of
+    // its groups with their neighbour links, the areas in pixels at 96 dpi of
+    // the page's layout picture, and the title.
+    bool groupsSet = false;
+    std::vector<GRPDATA> groups;
+    std::vector<QRect> groupAreas;
+    // The area page's result (summary tables and ladder forms): header,
+    // detail rows 1 to 3 and footer.
+    bool areasSet = false;
+    std::array<std::vector<GRPCSVDATA>, 5> areaItems;
+    int printDate = 0;
+    int pageNumber = 0;
+    int tableTitle = 0;
+    int headerLabels = 0;
+    int footerLabels = 0;
+    // The title the grouping or the area page gives the form.
+    QString layoutTitle;
 };

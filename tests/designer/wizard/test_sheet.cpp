@@ -27,20 +27,9 @@
 namespace {
 
 using wizard::Page;
+using wizardtest::ClickRadio;
+using wizardtest::Control;
 using wizardtest::Fixture;
-
-template <class W>
-W *Control(QWidget *parent, int id)
-{
-    return parent->findChild<W *>(QStringLiteral("c%1").arg(id));
-}
-
-// A radio is hit only on its indicator and text: click near its left end.
-void ClickRadio(QRadioButton *radio)
-{
-    ASSERT_TRUE(radio);
-    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
-}
 
 // Closes the next modal box with OK and keeps its text.
 void AnswerNextBox(QString *text)

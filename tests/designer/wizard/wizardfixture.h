@@ -6,6 +6,10 @@
 #include "tests/support/testpaths.h"
 
 #include <QFile>
+#include <QRadioButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
 #include <QTemporaryDir>
 
 #include <string>
@@ -16,6 +20,19 @@ namespace wizardtest {
 inline QString Fixture(const char *name)
 {
     return testsupport::DataPath((std::string("/wizard/") + name).c_str());
+}
+
+template <class W>
+W *Control(QWidget *parent, int id)
+{
+    return parent->findChild<W *>(QStringLiteral("c%1").arg(id));
+}
+
+// A radio is hit only on its indicator and text: click near its left end.
+inline void ClickRadio(QRadioButton *radio)
+{
+    ASSERT_TRUE(radio);
+    QTest::mouseClick(radio, Qt::LeftButton, {}, QPoint(6, radio->height() / 2));
 }
 
 struct FlowFixture {
