@@ -14,7 +14,7 @@ struct FileOutButtons {
     bool csv = false;      // 226 "CSVファイル出力"
     bool sticker = false;  // 225 "シールスキップ設定"
 };
-// The Part's rule: CSV with a CSV output mode above 0, Excel where the form
+// The rule: CSV with a CSV output mode above 0, Excel where the form
 // allows it, the sticker start on a sticker sheet of more than one label.
 FileOutButtons FileOutButtonsFor(int csvMode, bool excelAllowed,
                                  const TavrinX7::StickerSheet &sheet);
