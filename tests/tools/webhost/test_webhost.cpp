@@ -192,7 +192,9 @@ TEST_F(WebHostRun, ADirectPrintPageOfAnUntrustedOriginWritesNothingAndLeavesTheH
     EXPECT_TRUE(made[1].contains(QStringLiteral("= FALSE"))) << made[1].toStdString();
     EXPECT_TRUE(made[3].contains(QStringLiteral("\"PDF\", \"direct.pdf\") = FALSE")))
         << made[3].toStdString();
-    EXPECT_TRUE(made[4].startsWith(QStringLiteral("PrintReport(2) = FALSE")))
+    // The print goes through the print dialog, which this unattended host
+    // answers as a user who cancels: the call succeeds and prints nothing.
+    EXPECT_TRUE(made[4].startsWith(QStringLiteral("PrintReport(2) = TRUE")))
         << made[4].toStdString();
     // The host stays: the run's close (half a second after it) never comes.
     EXPECT_FALSE(m_host.waitForFinished(1500));
@@ -290,7 +292,9 @@ protected:
                     m_dir.filePath(QStringLiteral("grab.png"))});
     }
     // What the page at `address` shows when it has no trust: it is logged
-    // untrusted (and never trusted), its calls are refused, nothing is written.
+    // untrusted (and never trusted), its calls that close the host or name a
+    // file are refused, its print goes through the dialog (which the
+    // unattended host cancels), nothing is written.
     void expectNothingTrusted(const QString &log, const QString &address)
     {
         EXPECT_TRUE(log.contains(QStringLiteral("page: %1 (untrusted)").arg(address)))
@@ -302,9 +306,12 @@ protected:
             "setCommand(\"process\", \"ShutDown\", \"\", \"\", \"\") = FALSE (an untrusted page "
             "cannot close the host)")))
             << log.toStdString();
-        EXPECT_TRUE(made.contains(QStringLiteral(
-            "PrintReport(2) = FALSE (an untrusted page cannot print or write files)")))
+        EXPECT_TRUE(made.contains(
+            QStringLiteral("setCommand(\"printer\", \"DeviceName\", \"\", \"PDF\", \"%1\") = "
+                           "FALSE (an untrusted page cannot write files)")
+                .arg(pdf)))
             << log.toStdString();
+        EXPECT_TRUE(made.contains(QStringLiteral("PrintReport(2) = TRUE"))) << log.toStdString();
         EXPECT_FALSE(QFileInfo::exists(pdf)) << log.toStdString();
     }
 
