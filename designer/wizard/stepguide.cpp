@@ -4,6 +4,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
 #include <QToolButton>
@@ -146,6 +148,26 @@ StepAction StepActionOf(int code)
     return row ? row->action : StepAction::None;
 }
 
+// A round "?" mark: the style's help icon is not in every icon theme, and
+// its fallback looks like an error mark beside each step.
+static QIcon HelpMarkIcon()
+{
+    QPixmap mark(28, 28);
+    mark.fill(Qt::transparent);
+    QPainter p(&mark);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1f, 0x4e, 0x9c));
+    p.drawEllipse(QRectF(1, 1, 26, 26));
+    QFont font;
+    font.setPixelSize(20);
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(0, 0, 28, 28), Qt::AlignCenter, QStringLiteral("?"));
+    return QIcon(mark);
+}
+
 CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CStepWzard"));
@@ -162,7 +184,7 @@ CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
     logo->setFont(m_bold);
     logo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     row->addWidget(logo);
-    const QIcon helpIcon = style()->standardIcon(QStyle::SP_DialogHelpButton);
+    const QIcon helpIcon = HelpMarkIcon();
     const QIcon performIcon = style()->standardIcon(QStyle::SP_MediaPlay);
     const QPixmap arrow = style()->standardIcon(QStyle::SP_ArrowRight).pixmap(12, 12);
     for (int i = 0; i < kSlots; ++i) {
