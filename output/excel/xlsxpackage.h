@@ -43,7 +43,6 @@ public:
     // 0 when written; -2 when any entry or the file failed (the reason in
     // *error; an old file at the path stays as it was).
     int FinishZip(QString *error = nullptr);
-    bool Streaming() const { return m_stream != nullptr; }
 
     // Writes every entry as one zip file, replacing the file only when all of
     // it was written: 0 when written, -1 when there is nothing to write (no
