@@ -6,7 +6,7 @@ if [ "$(id -u)" != "0" ]; then SUDO="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
-    build-essential cmake ninja-build ccache pkg-config git python3 \
+    build-essential cmake ninja-build ccache lld pkg-config git python3 \
     clang libclang-rt-dev \
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-declarative-dev libgl-dev \
     qt6-webengine-dev qt6-webchannel-dev \
