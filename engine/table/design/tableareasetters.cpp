@@ -85,7 +85,9 @@ void writeColumns(CTblPrtObj &t, const AreaColumns &area, int count, const Ints 
     }
     t.m_undo.RecordInt9(kEntryLayout, &area.count, &t, step);
     area.count = n;
-    for (int c = 0; c < n; ++c) {
+    // The columns past a shrunk count take the wanted values too (the
+    // working copy's closed slots), so that the table ends as it says.
+    for (int c = 0; c < recorded; ++c) {
         area.align[size_t(c)] = align[size_t(c)];
         area.widths[size_t(c)] = widths[size_t(c)];
         area.vlines[size_t(c)] = vlines[size_t(c)];
@@ -267,6 +269,58 @@ int ApplyColumnLayout(CTblPrtObj &t, const TBLSETTING &w)
             }
         }
     }
+    if (changed)
+        t.AfterColumnLayoutChange();
+    return changed;
+}
+
+int WriteBackColumnLayout(CTblPrtObj &t, const TBLSETTING &w)
+{
+    TBLSETTING &s = t.s;
+    // Decorations of every column of either count, as the setters record.
+    const auto decorations = [&](int area, int now, int wanted, const Ints &bits) {
+        return SetFontDecorations(t, area, std::max(now, wanted), bits);
+    };
+    int changed = 0;
+    // The detail area with its lists and split marks.
+    const int detailCount = s.colmCnt;
+    changed |= SetDetailColumns(t, w.colmCnt, w.appos, w.len, w.VDOT);
+    changed |= decorations(2, detailCount, w.colmCnt, w.FontKazari);
+    changed |= t.ReplaceColorList(2, 0, w.VerTxColor);
+    changed |= t.ReplaceColorList(2, 1, w.VerPsColor);
+    changed |= t.ReplaceFontList(2, w.MeiFont);
+    changed |= t.ReplaceKugiriList(w.Kugiri);
+    changed |= t.ReplaceControlList(w.Cntrol);
+    changed |= t.ReplaceSyoukeiList(w.Syoukei);
+    changed |= t.ReplaceColumnValueList(0, 2, w.DRAWCOLMTYP);
+    changed |= t.ReplaceColumnValueList(2, 2, w.MojiTate);
+    changed |= t.ReplaceColumnValueList(3, 2, w.DrawMode);
+    changed |= t.ReplaceColumnValueList(4, 2, w.Kinsok);
+    changed |= t.ReplaceOffsetList(w.colmOffset);
+    changed |= t.ReplaceColumnValueList(1, 2, w.COLMVPOS);
+    for (size_t m = 0; m < s.splitPos.size(); ++m)
+        changed |= setField(t.m_undo, &t, kEntryLayout, s.splitPos[m], w.splitPos[m]);
+    changed |= setField(t.m_undo, &t, kEntryLayout, s.splitCount, w.splitCount);
+    // The title area.
+    const int titleCount = s.TytlcolmCnt;
+    changed |= SetTitleColumns(t, w.TytlcolmCnt, w.titleTexts, w.tytlappos, w.tytllen, w.TytlVDot);
+    changed |= decorations(1, titleCount, w.TytlcolmCnt, w.tytlFontKazari);
+    changed |= t.ReplaceColorList(1, 0, w.TytlClmTxColor);
+    changed |= t.ReplaceColorList(1, 1, w.TytlClmPsColor);
+    changed |= t.ReplaceTitleLineList(w.tytlkeisen);
+    changed |= t.ReplaceFontList(1, w.TytlFont);
+    changed |= t.ReplaceColumnValueList(0, 1, w.TYTLDRAWCOLMTYP);
+    changed |= t.ReplaceColumnValueList(1, 1, w.TYTLCOLMVPOS);
+    // The summary area.
+    const int summaryCount = s.BottomColmCnt;
+    changed |= SetSummaryColumns(t, w.BottomColmCnt, w.bottomTexts, w.BottomPos, w.BottomLen,
+                                 w.BottomTytlVDot, w.BottomSum);
+    changed |= decorations(3, summaryCount, w.BottomColmCnt, w.BottomFontKazari);
+    changed |= t.ReplaceColorList(3, 0, w.BtmClmTxColor);
+    changed |= t.ReplaceColorList(3, 1, w.BtmClmPsColor);
+    changed |= t.ReplaceFontList(3, w.BottomFont);
+    changed |= t.ReplaceColumnValueList(0, 3, w.BOTTOMDRAWCOLMTYP);
+    changed |= t.ReplaceColumnValueList(1, 3, w.BOTTOMCOLMVPOS);
     if (changed)
         t.AfterColumnLayoutChange();
     return changed;

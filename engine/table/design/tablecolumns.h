@@ -55,6 +55,11 @@ int SetFontDecorations(CTblPrtObj &table, int area, int count, const TBLSETTING:
 // changed). A summary without a font takes the detail font.
 int ApplyColumnLayout(CTblPrtObj &table, const TBLSETTING &wanted);
 
+// Writes a changed working copy back in the order detail, title, summary:
+// each area's setter, its decorations and its lists, only what differs
+// recorded, all under the open step; 1 when the table changed.
+int WriteBackColumnLayout(CTblPrtObj &table, const TBLSETTING &wanted);
+
 // After a width or column change: the table's width again and the canvas
 // frame's right edge on it, so that a move or resize before the next
 // drawing starts from the columns as they are.

@@ -34,7 +34,6 @@ constexpr int kListFont = 5;
 constexpr int kListColumnValue = 8;
 constexpr int kListSyoukei = 9;
 constexpr int kListOffset = 18;
-constexpr int kListColumnLayout = 19;  // the whole column layout
 
 bool sameFontEntries(const FONTINFO &a, const FONTINFO &b)
 {
@@ -411,9 +410,7 @@ void CTblPrtObj::UndoStep(int kind, int pageShown)
                 snapshots.back()(*this);
                 snapshots.pop_back();
             }
-            if (subKind == kListColumnLayout) {
-                AfterColumnLayoutChange();
-            } else if (subKind == kListControl || subKind == kListSyoukei
+            if (subKind == kListControl || subKind == kListSyoukei
                        || subKind == kListOffset) {
                 PrepareBreakColumns();
                 BuildColumnFlags();

@@ -557,4 +557,90 @@ TEST(TableAreaSetters, ASummaryWithoutAFontTakesTheDetailFont)
     EXPECT_EQ(t.s.BottomLen[0], 38);
 }
 
+// Every per-column list of the three areas is written back with the
+// column commands, each list that changed under the command's one step.
+TEST(TableColumnCommands, EveryListComesBackWithOneUndo)
+{
+    // Each command with what it does to the working copy.
+    struct Row {
+        const char *name;
+        std::function<int(CTblPrtObj &)> change;
+        std::function<void(TBLSETTING &)> work;
+    } rows[] = {
+        {"insert a detail column at 0", [](CTblPrtObj &t) { return t.InsertDetailColumns(1, 0); },
+         [](TBLSETTING &w) { InsertWorkDetailColumn(w, 0, -1); }},
+        {"insert 2 detail columns at the end", [](CTblPrtObj &t) { return t.InsertDetailColumns(2, 3); },
+         [](TBLSETTING &w) {
+             InsertWorkDetailColumn(w, 3, -1);
+             InsertWorkDetailColumn(w, 4, -1);
+         }},
+        {"delete detail column 0", [](CTblPrtObj &t) { return t.DeleteDetailColumn(0); },
+         [](TBLSETTING &w) { DeleteWorkDetailColumn(w, 0, false); }},
+        {"delete the last detail column", [](CTblPrtObj &t) { return t.DeleteDetailColumn(2); },
+         [](TBLSETTING &w) { DeleteWorkDetailColumn(w, 2, false); }},
+        {"move detail column 2 to 0", [](CTblPrtObj &t) { return t.MoveDetailColumn(2, 0); },
+         [](TBLSETTING &w) {
+             const int width = w.len[2];
+             DeleteWorkDetailColumn(w, 2, true);
+             InsertWorkDetailColumn(w, 0, width);
+             for (CNTROL &e : w.Cntrol)
+                 RenumberMacroColumns(e.text, false, 2, 2, 0, w.colmCnt);
+         }},
+        {"insert a title column at 0", [](CTblPrtObj &t) { return t.InsertTitleColumns(1, 0); },
+         [](TBLSETTING &w) { InsertWorkTitleColumn(w, 0, false); }},
+        {"delete title column 1", [](CTblPrtObj &t) { return t.DeleteTitleColumn(1); },
+         [](TBLSETTING &w) { DeleteWorkTitleColumn(w, 1); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ColumnForm f;
+        ASSERT_NE(f.table, nullptr);
+        TBLSETTING &s = f.table->s;
+        s.VerTxColor = {{0, 0xFF}, {2, 0xFF00}};
+        s.VerPsColor = {{1, 0xCCCCCC}};
+        s.TytlClmTxColor = {{2, 0x0000FF}};
+        s.TytlClmPsColor = {{0, 0xEEEEEE}};
+        s.BtmClmTxColor = {{1, 0x00FF00}};
+        s.Kugiri = {KUGIRI{2, 2, 1, 0}};
+        s.Cntrol = {CNTROL{2, 8, 0, 0, 0, QStringLiteral("[1]*[2]")}};
+        SYOUKEI level;
+        level.nLevel = 1;
+        level.breakColumns = {1, 2};
+        level.caption = QStringLiteral("%s 計");
+        level.calc[2] = 1;
+        s.Syoukei = {level};
+        s.DRAWCOLMTYP = {{1, 2}};
+        s.MojiTate = {{0, 1}};
+        s.Kinsok = {{1, 1}};
+        s.COLMVPOS = {{2, 1}};
+        s.TYTLDRAWCOLMTYP = {{1, 1}};
+        s.BOTTOMCOLMVPOS = {{0, 2}};
+        s.colmOffset = {COLMOFFSET{2, 1, 5, 5}};
+        s.tytlkeisen = {TYTLKEISENINFO{1, 2, 40, 1, 0, QStringLiteral("明細")}};
+        s.FontKazari[1] = 1;
+        s.tytlFontKazari[2] = 4;
+        s.BottomSum[1].nKind = 1;
+        s.BottomSum[1].nColumn = 2;
+        s.splitCount = 1;
+        s.splitPos[0] = 2;
+        f.table->PrepareBreakColumns();
+        f.table->BuildColumnFlags();
+        f.table->FillSampleRows();
+        TBLSETTING wanted = s;
+        row.work(wanted);
+        EXPECT_TRUE(f.roundTrip([&] {
+            const int changed = row.change(*f.table);
+            // The table block as the working copy says it should be.
+            QString written, expected;
+            f.table->WriteTableBlock(written, false);
+            const TBLSETTING made = s;
+            s = wanted;
+            f.table->WriteTableBlock(expected, false);
+            s = made;
+            EXPECT_EQ(written, expected);
+            return changed;
+        }));
+    }
+}
+
 } // namespace
