@@ -177,7 +177,7 @@ int SetSummaryColumns(CTblPrtObj &t, int count, const std::vector<QString> &text
     writeTexts(t, s.bottomTexts, texts, count, kListSummaryTexts);
     // The sums of every column of either count, as the widths.
     for (int c = 0; c < std::max(clampCount(s.BottomColmCnt), n); ++c)
-        setSum(t, s.BottomSum[size_t(c)], c < n ? sums[size_t(c)] : s.BottomSum[size_t(c)]);
+        setSum(t, s.BottomSum[size_t(c)], sums[size_t(c)]);
     writeColumns(t, area, count, align, widths, vlines);
     if (n == 0)
         setField(t.m_undo, &t, kEntrySetting, s.BottomHi, 0);
