@@ -19,8 +19,6 @@ namespace {
 
 constexpr int kColumns = tablelimits::kColumns;
 constexpr int kEntryLayout = 8;
-constexpr int kEntryList = 14;
-constexpr int kListColumnLayout = 19;
 
 int cellsBefore(const TBLSETTING::Cols<int> &widths, int column)
 {
@@ -434,15 +432,9 @@ int WidestSampleText(const CTblPrtObj &table, int column)
 
 int CTblPrtObj::CommitColumnLayout(const TBLSETTING &wanted)
 {
-    // One record holds the whole layout as it was: every list, record and
-    // macro text a column change touches comes back with one undo.
-    const int step = m_undo.CurrentStep();
-    m_listSnapshots[size_t(kListColumnLayout)].push_back(
-        [copy = s](CTblPrtObj &t) { t.s = copy; });
-    m_undo.RecordObjectEx2(kEntryList, kListColumnLayout, 255, 255, nullptr, this, step);
-    s = wanted;
-    AfterColumnLayoutChange();
-    return 1;
+    // Each area's setters and lists record what they change under the
+    // caller's step: one undo gives every list, record and macro text back.
+    return WriteBackColumnLayout(*this, wanted);
 }
 
 void CTblPrtObj::AfterColumnLayoutChange()

@@ -30,6 +30,36 @@ void InsertWorkDetailColumn(TBLSETTING &s, int position, int width);
 // counted while the deletion is the first half of a move).
 int DeleteWorkDetailColumn(TBLSETTING &s, int column, bool move);
 
+// Whole-area setters of the write-back: each compares the area with the
+// values wanted (one per column) and, when they differ, records the old
+// values of every column of the old and new count and the count under the
+// open step, then sets them; 1 when the table changed. Detail counts are
+// 1-70, title and summary counts 0-70.
+int SetDetailColumns(CTblPrtObj &table, int count, const TBLSETTING::Cols<int> &alignments,
+                     const TBLSETTING::Cols<int> &widths, const TBLSETTING::Cols<int> &vlines);
+// The old heading texts go to an undo snapshot as a list.
+int SetTitleColumns(CTblPrtObj &table, int count, const std::vector<QString> &texts,
+                    const TBLSETTING::Cols<int> &alignments, const TBLSETTING::Cols<int> &widths,
+                    const TBLSETTING::Cols<int> &vlines);
+// With the summary calculations; a count of 0 also sets the summary height to 0.
+int SetSummaryColumns(CTblPrtObj &table, int count, const std::vector<QString> &texts,
+                      const TBLSETTING::Cols<int> &alignments, const TBLSETTING::Cols<int> &widths,
+                      const TBLSETTING::Cols<int> &vlines, const TBLSETTING::Cols<BOTTOMSUM> &sums);
+// Area 1 title, 2 detail, 3 summary: the decoration bits of the first
+// `count` columns, each recorded only when it differs.
+int SetFontDecorations(CTblPrtObj &table, int area, int count, const TBLSETTING::Cols<int> &bits);
+// The property sheet's column pages, read from `wanted`: the three areas'
+// counts, texts, alignments, widths and line widths, the summary
+// calculations and BottomType. An unchanged count is compared column by
+// column; a changed one replaces its area (all three when the detail count
+// changed). A summary without a font takes the detail font.
+int ApplyColumnLayout(CTblPrtObj &table, const TBLSETTING &wanted);
+
+// Writes a changed working copy back in the order detail, title, summary:
+// each area's setter, its decorations and its lists, only what differs
+// recorded, all under the open step; 1 when the table changed.
+int WriteBackColumnLayout(CTblPrtObj &table, const TBLSETTING &wanted);
+
 // After a width or column change: the table's width again and the canvas
 // frame's right edge on it, so that a move or resize before the next
 // drawing starts from the columns as they are.

@@ -7,6 +7,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs_p.h"
 #include "engine/table/design/tableareas.h"
+#include "engine/table/design/tablecolumns.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ constexpr int kListFont = 5;
 constexpr int kListColumnValue = 8;
 constexpr int kListSyoukei = 9;
 constexpr int kListOffset = 18;
-constexpr int kListColumnLayout = 19;  // the whole column layout
 
 bool sameFontEntries(const FONTINFO &a, const FONTINFO &b)
 {
@@ -410,9 +410,7 @@ void CTblPrtObj::UndoStep(int kind, int pageShown)
                 snapshots.back()(*this);
                 snapshots.pop_back();
             }
-            if (subKind == kListColumnLayout) {
-                AfterColumnLayoutChange();
-            } else if (subKind == kListControl || subKind == kListSyoukei
+            if (subKind == kListControl || subKind == kListSyoukei
                        || subKind == kListOffset) {
                 PrepareBreakColumns();
                 BuildColumnFlags();
@@ -425,15 +423,19 @@ void CTblPrtObj::UndoStep(int kind, int pageShown)
         if (kind == kEntryRound)
             m_roundness = SIZE{s.round, s.round};
         if (kind == kEntryLayout || kind == kEntryRedraw) {
-            UpdateTableWidth();
+            // A count or width given back: the columns' flags and the frame
+            // follow, as after the change itself.
+            PrepareBreakColumns();
+            BuildColumnFlags();
+            FrameFollowsColumns(*this);
             refresh = true;
         }
         if (address == &s.detailFontNumber)
             m_bRemeasure = 1;
         if (address == &s.TytlHi)
             m_table.titleHeight = s.TytlHi;
-        if (address == &s.BottomHi)
-            m_table.summaryHeight = s.BottomHi;
+        if (address == &s.BottomHi || address == &s.BottomColmCnt)
+            m_table.summaryHeight = s.BottomColmCnt > 0 ? s.BottomHi : 0;
     }
     if (refresh)
         FillSampleRows();

@@ -274,6 +274,38 @@ TEST(Journey, InsertMoveAndDeleteTableColumnsFromTheTableMenu)
     EXPECT_EQ(table->s.colmCnt, 3);
     EXPECT_EQ(table->s.len[1], 24);
 
+    // "タイトル列の挿入": a narrow title column before the second takes its
+    // two cells from it; Ctrl+Z gives the title row back.
+    ASSERT_TRUE(j.tableMenuCommand(inside, 157, [](QDialog &dialog) {
+        auto *insert = dynamic_cast<CInsColmDlg *>(&dialog);
+        if (!insert)
+            return false;
+        Journey::typeInto(insert->positionSpin(), 2);
+        Journey::typeInto(insert->countSpin(), 1);
+        return true;
+    }));
+    EXPECT_EQ(table->s.TytlcolmCnt, 4);
+    EXPECT_EQ(table->s.tytllen[1], 1);
+    EXPECT_EQ(table->s.tytllen[2], 22);
+    EXPECT_EQ(table->s.colmCnt, 3) << "the detail columns stay";
+    QTest::keyClick(j.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table->s.TytlcolmCnt, 3);
+    EXPECT_EQ(table->s.tytllen[1], 24);
+
+    // "タイトル列の削除": the third title goes, and comes back with Ctrl+Z.
+    ASSERT_TRUE(j.tableMenuCommand(inside, 158, [](QDialog &dialog) {
+        auto *remove = dynamic_cast<CDelColmDlg *>(&dialog);
+        if (!remove)
+            return false;
+        Journey::typeInto(remove->columnSpin(), 3);
+        return true;
+    }));
+    EXPECT_EQ(table->s.TytlcolmCnt, 2);
+    QTest::keyClick(j.view(), Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(table->s.TytlcolmCnt, 3);
+    ASSERT_GE(table->s.titleTexts.size(), 3u);
+    EXPECT_EQ(table->s.titleTexts[2], QStringLiteral("数量"));
+
     // "列の移動": the first column to the end.
     ASSERT_TRUE(j.tableMenuCommand(inside, 32945, [](QDialog &dialog) {
         auto *move = dynamic_cast<CRemoveColm *>(&dialog);

@@ -12,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <initializer_list>
+
 namespace {
 
 using namespace tabledesign;
@@ -360,6 +364,283 @@ TEST(TableDesignGeometry, ANarrowedColumnAddsNoColumn)
     }
     EXPECT_EQ(t.s.colmCnt, 3);
     EXPECT_EQ(t.m_rect.right - t.m_rect.left, (9 + 5 + 7) * 20);
+}
+
+// The whole-area setters and the sheet's column write-back: each change is
+// one step that one undo takes back to the form text.
+TEST(TableAreaSetters, EachIsOneStepUndoneAgainstTheFormText)
+{
+    using Ints = TBLSETTING::Cols<int>;
+    const auto ints = [](std::initializer_list<int> values) {
+        Ints a{};
+        std::copy(values.begin(), values.end(), a.begin());
+        return a;
+    };
+    const auto texts = [](std::initializer_list<const char *> values) {
+        std::vector<QString> out;
+        for (const char *v : values)
+            out.push_back(QString::fromUtf8(v));
+        return out;
+    };
+    struct Row {
+        const char *name;
+        std::function<int(CTblPrtObj &)> change;
+        std::function<void(const TBLSETTING &)> check;
+    } rows[] = {
+        {"four detail columns",
+         [&](CTblPrtObj &t) {
+             return SetDetailColumns(t, 4, ints({0, 1, 2, 0}), ints({8, 20, 6, 4}),
+                                     ints({-1, 6, -1, 3}));
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.colmCnt, 4);
+             EXPECT_EQ(s.len[1], 20);
+             EXPECT_EQ(s.VDOT[3], 3);
+         }},
+        {"two detail columns",
+         [&](CTblPrtObj &t) { return SetDetailColumns(t, 2, ints({2, 2}), ints({8, 24}), ints({-1, -1})); },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.colmCnt, 2);
+             EXPECT_EQ(s.appos[0], 2);
+         }},
+        {"two title columns with new texts",
+         [&](CTblPrtObj &t) {
+             return SetTitleColumns(t, 2, texts({"品目", "数"}), ints({1, 1}), ints({33, 6}),
+                                    ints({-1, -1}));
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.TytlcolmCnt, 2);
+             EXPECT_EQ(s.titleTexts[0], QStringLiteral("品目"));
+             EXPECT_EQ(s.tytllen[0], 33);
+         }},
+        {"four title columns: the old texts stay where given",
+         [&](CTblPrtObj &t) {
+             return SetTitleColumns(t, 4, texts({"品番", "品名", "数量", "単位"}),
+                                    ints({0, 0, 0, 0}), ints({8, 14, 9, 6}), ints({-1, 7, -1, -1}));
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.TytlcolmCnt, 4);
+             ASSERT_GE(s.titleTexts.size(), 4u);
+             EXPECT_EQ(s.titleTexts[1], QStringLiteral("品名"));
+             EXPECT_EQ(s.titleTexts[3], QStringLiteral("単位"));
+         }},
+        {"no summary: its height goes",
+         [&](CTblPrtObj &t) { return SetSummaryColumns(t, 0, {}, Ints{}, Ints{}, Ints{}, {}); },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.BottomColmCnt, 0);
+             EXPECT_EQ(s.BottomHi, 0);
+         }},
+        {"three summary columns with a sum",
+         [&](CTblPrtObj &t) {
+             TBLSETTING::Cols<BOTTOMSUM> sums;
+             sums[2].nKind = 1;
+             sums[2].nColumn = 2;
+             sums[2].format = QStringLiteral("#,##0");
+             return SetSummaryColumns(t, 3, texts({"合計", "", ""}), ints({1, 2, 2}),
+                                      ints({8, 24, 6}), ints({9, -1, -1}), sums);
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.BottomColmCnt, 3);
+             EXPECT_EQ(s.BottomSum[2].nKind, 1);
+             EXPECT_EQ(s.BottomSum[2].format, QStringLiteral("#,##0"));
+         }},
+        {"title decorations", [&](CTblPrtObj &t) { return SetFontDecorations(t, 1, 3, ints({1, 0, 4})); },
+         [](const TBLSETTING &s) { EXPECT_EQ(s.tytlFontKazari[2], 4); }},
+        {"detail decorations", [&](CTblPrtObj &t) { return SetFontDecorations(t, 2, 3, ints({2, 2, 2})); },
+         [](const TBLSETTING &s) { EXPECT_EQ(s.FontKazari[1], 2); }},
+        {"summary decorations", [&](CTblPrtObj &t) { return SetFontDecorations(t, 3, 2, ints({8, 1})); },
+         [](const TBLSETTING &s) { EXPECT_EQ(s.BottomFontKazari[0], 8); }},
+        {"sheet: widths, texts and a sum at the same counts",
+         [&](CTblPrtObj &t) {
+             TBLSETTING w = t.s;
+             w.len[2] = 10;
+             w.titleTexts[2] = QStringLiteral("個数");
+             w.tytllen[2] = 10;
+             w.BottomLen[1] = 16;
+             w.BottomSum[1].nKind = 1;
+             w.BottomSum[1].nColumn = 2;
+             w.BottomType = 1;
+             return ApplyColumnLayout(t, w);
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.len[2], 10);
+             EXPECT_EQ(s.titleTexts[2], QStringLiteral("個数"));
+             EXPECT_EQ(s.BottomSum[1].nKind, 1);
+             EXPECT_EQ(s.BottomType, 1);
+         }},
+        {"sheet: a fourth detail column replaces the three areas",
+         [&](CTblPrtObj &t) {
+             TBLSETTING w = t.s;
+             w.colmCnt = 4;
+             w.len[3] = 5;
+             w.TytlcolmCnt = 4;
+             w.titleTexts.push_back(QStringLiteral("備考"));
+             w.tytllen[3] = 5;
+             w.BottomLen[1] = 18;
+             return ApplyColumnLayout(t, w);
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.colmCnt, 4);
+             EXPECT_EQ(s.TytlcolmCnt, 4);
+             EXPECT_EQ(s.titleTexts[3], QStringLiteral("備考"));
+             EXPECT_EQ(s.BottomLen[1], 18);
+         }},
+        {"sheet: the summary alone goes",
+         [&](CTblPrtObj &t) {
+             TBLSETTING w = t.s;
+             w.BottomColmCnt = 0;
+             return ApplyColumnLayout(t, w);
+         },
+         [](const TBLSETTING &s) {
+             EXPECT_EQ(s.BottomColmCnt, 0);
+             EXPECT_EQ(s.BottomHi, 0);
+             EXPECT_EQ(s.colmCnt, 3);
+         }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ColumnForm f;
+        ASSERT_NE(f.table, nullptr);
+        CTblPrtObj &t = *f.table;
+        t.FillSampleRows();
+        t.UpdateTableWidth();
+        const int width = t.m_nTableWidth;
+        const int frame = t.m_rect.right - t.m_rect.left;
+        EXPECT_TRUE(f.roundTrip([&] {
+            const int changed = row.change(t);
+            row.check(t.s);
+            return changed;
+        }));
+        EXPECT_EQ(t.m_nTableWidth, width) << "the undo gives the width back";
+        EXPECT_EQ(t.m_rect.right - t.m_rect.left, frame) << "and the frame follows";
+        EXPECT_EQ(t.m_table.summaryHeight, t.s.BottomColmCnt > 0 ? t.s.BottomHi : 0);
+    }
+}
+
+TEST(TableAreaSetters, EqualValuesRecordNothing)
+{
+    ColumnForm f;
+    ASSERT_NE(f.table, nullptr);
+    CTblPrtObj &t = *f.table;
+    const TBLSETTING s = t.s;
+    const size_t entries = f.entries();
+    EXPECT_EQ(SetDetailColumns(t, s.colmCnt, s.appos, s.len, s.VDOT), 0);
+    EXPECT_EQ(SetTitleColumns(t, s.TytlcolmCnt, s.titleTexts, s.tytlappos, s.tytllen, s.TytlVDot), 0);
+    EXPECT_EQ(SetSummaryColumns(t, s.BottomColmCnt, s.bottomTexts, s.BottomPos, s.BottomLen,
+                                s.BottomTytlVDot, s.BottomSum),
+              0);
+    EXPECT_EQ(SetFontDecorations(t, 2, s.colmCnt, s.FontKazari), 0);
+    EXPECT_EQ(ApplyColumnLayout(t, s), 0);
+    // Counts out of range are refused.
+    EXPECT_EQ(SetDetailColumns(t, 0, s.appos, s.len, s.VDOT), 0);
+    EXPECT_EQ(SetTitleColumns(t, 71, s.titleTexts, s.tytlappos, s.tytllen, s.TytlVDot), 0);
+    EXPECT_EQ(SetFontDecorations(t, 4, 3, s.FontKazari), 0);
+    EXPECT_EQ(f.entries(), entries);
+}
+
+TEST(TableAreaSetters, ASummaryWithoutAFontTakesTheDetailFont)
+{
+    ColumnForm f;
+    ASSERT_NE(f.table, nullptr);
+    CTblPrtObj &t = *f.table;
+    t.s.bottomFontNumber = -1;
+    TBLSETTING w = t.s;
+    w.BottomLen[0] = 30;
+    {
+        UndoStep step(f.engine.m_doc.m_undoHistory);
+        EXPECT_EQ(ApplyColumnLayout(t, w), 1);
+    }
+    EXPECT_EQ(t.s.bottomFontNumber, t.s.detailFontNumber);
+    EXPECT_GE(t.s.bottomFontNumber, 0);
+    EXPECT_GT(f.engine.Editor().UndoLastStep(), 0);
+    EXPECT_EQ(t.s.bottomFontNumber, -1);
+    EXPECT_EQ(t.s.BottomLen[0], 38);
+}
+
+// Every per-column list of the three areas is written back with the
+// column commands, each list that changed under the command's one step.
+TEST(TableColumnCommands, EveryListComesBackWithOneUndo)
+{
+    // Each command with what it does to the working copy.
+    struct Row {
+        const char *name;
+        std::function<int(CTblPrtObj &)> change;
+        std::function<void(TBLSETTING &)> work;
+    } rows[] = {
+        {"insert a detail column at 0", [](CTblPrtObj &t) { return t.InsertDetailColumns(1, 0); },
+         [](TBLSETTING &w) { InsertWorkDetailColumn(w, 0, -1); }},
+        {"insert 2 detail columns at the end", [](CTblPrtObj &t) { return t.InsertDetailColumns(2, 3); },
+         [](TBLSETTING &w) {
+             InsertWorkDetailColumn(w, 3, -1);
+             InsertWorkDetailColumn(w, 4, -1);
+         }},
+        {"delete detail column 0", [](CTblPrtObj &t) { return t.DeleteDetailColumn(0); },
+         [](TBLSETTING &w) { DeleteWorkDetailColumn(w, 0, false); }},
+        {"delete the last detail column", [](CTblPrtObj &t) { return t.DeleteDetailColumn(2); },
+         [](TBLSETTING &w) { DeleteWorkDetailColumn(w, 2, false); }},
+        {"move detail column 2 to 0", [](CTblPrtObj &t) { return t.MoveDetailColumn(2, 0); },
+         [](TBLSETTING &w) {
+             const int width = w.len[2];
+             DeleteWorkDetailColumn(w, 2, true);
+             InsertWorkDetailColumn(w, 0, width);
+             for (CNTROL &e : w.Cntrol)
+                 RenumberMacroColumns(e.text, false, 2, 2, 0, w.colmCnt);
+         }},
+        {"insert a title column at 0", [](CTblPrtObj &t) { return t.InsertTitleColumns(1, 0); },
+         [](TBLSETTING &w) { InsertWorkTitleColumn(w, 0, false); }},
+        {"delete title column 1", [](CTblPrtObj &t) { return t.DeleteTitleColumn(1); },
+         [](TBLSETTING &w) { DeleteWorkTitleColumn(w, 1); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ColumnForm f;
+        ASSERT_NE(f.table, nullptr);
+        TBLSETTING &s = f.table->s;
+        s.VerTxColor = {{0, 0xFF}, {2, 0xFF00}};
+        s.VerPsColor = {{1, 0xCCCCCC}};
+        s.TytlClmTxColor = {{2, 0x0000FF}};
+        s.TytlClmPsColor = {{0, 0xEEEEEE}};
+        s.BtmClmTxColor = {{1, 0x00FF00}};
+        s.Kugiri = {KUGIRI{2, 2, 1, 0}};
+        s.Cntrol = {CNTROL{2, 8, 0, 0, 0, QStringLiteral("[1]*[2]")}};
+        SYOUKEI level;
+        level.nLevel = 1;
+        level.breakColumns = {1, 2};
+        level.caption = QStringLiteral("%s 計");
+        level.calc[2] = 1;
+        s.Syoukei = {level};
+        s.DRAWCOLMTYP = {{1, 2}};
+        s.MojiTate = {{0, 1}};
+        s.Kinsok = {{1, 1}};
+        s.COLMVPOS = {{2, 1}};
+        s.TYTLDRAWCOLMTYP = {{1, 1}};
+        s.BOTTOMCOLMVPOS = {{0, 2}};
+        s.colmOffset = {COLMOFFSET{2, 1, 5, 5}};
+        s.tytlkeisen = {TYTLKEISENINFO{1, 2, 40, 1, 0, QStringLiteral("明細")}};
+        s.FontKazari[1] = 1;
+        s.tytlFontKazari[2] = 4;
+        s.BottomSum[1].nKind = 1;
+        s.BottomSum[1].nColumn = 2;
+        s.splitCount = 1;
+        s.splitPos[0] = 2;
+        f.table->PrepareBreakColumns();
+        f.table->BuildColumnFlags();
+        f.table->FillSampleRows();
+        TBLSETTING wanted = s;
+        row.work(wanted);
+        EXPECT_TRUE(f.roundTrip([&] {
+            const int changed = row.change(*f.table);
+            // The table block as the working copy says it should be.
+            QString written, expected;
+            f.table->WriteTableBlock(written, false);
+            const TBLSETTING made = s;
+            s = wanted;
+            f.table->WriteTableBlock(expected, false);
+            s = made;
+            EXPECT_EQ(written, expected);
+            return changed;
+        }));
+    }
 }
 
 } // namespace
