@@ -80,8 +80,11 @@ PageFocus TextPropPageLogic::Leave(const AccumulationSources &sources,
     if (!accumulationAllowed || accumulationTags.isEmpty())
         return PageFocus::None;
     // The run matches the whole text exactly, so the page does too.
-    if (!sources.detailFieldTags.contains(accumulationTags)
-        && !sources.dataObjectNames.contains(accumulationTags)) {
+    const bool unknown = sources.isUnknown
+                             ? sources.isUnknown(accumulationTags) != 0
+                             : !sources.detailFieldTags.contains(accumulationTags)
+                                   && !sources.dataObjectNames.contains(accumulationTags);
+    if (unknown) {
         if (hooks.message)
             hooks.message(QStringLiteral("積算該当タグが有効なタグではありません。"
                                          "積算該当タグは解除されました。"));
@@ -130,6 +133,9 @@ AccumulationSources AccumulationSourcesOf(const CShowCtrl &engine, const CDrawOb
     }
     for (CDataObj *data : engine.m_doc.m_dataObjects)
         sources.dataObjectNames << data->m_data.m_strText;
+    sources.isUnknown = [&engine, field](const QString &tag) {
+        return engine.Editor().IsUnknownAccumulationTag(field, tag);
+    };
     return sources;
 }
 

@@ -30,6 +30,9 @@ constexpr int kMainPageCode = 8;
 struct AccumulationSources {
     QStringList detailFieldTags;
     QStringList dataObjectNames;
+    // The engine's own check of a target (1 unknown); without it the lists
+    // above decide.
+    std::function<int(const QString &tag)> isUnknown;
 };
 
 // What leaving a page may ask of its host: a tag check that shows its own

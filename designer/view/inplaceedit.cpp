@@ -59,6 +59,19 @@ void InPlaceEditBox::setText(const QString &text)
         m_text->setPlainText(limited);
 }
 
+void InPlaceEditBox::setReadOnly(bool readOnly)
+{
+    if (m_line)
+        m_line->setReadOnly(readOnly);
+    else
+        m_text->setReadOnly(readOnly);
+}
+
+bool InPlaceEditBox::isReadOnly() const
+{
+    return m_line ? m_line->isReadOnly() : m_text->isReadOnly();
+}
+
 void InPlaceEditBox::selectAll()
 {
     if (m_line) {

@@ -28,6 +28,9 @@ public:
     QString text() const;
     void setText(const QString &text);
     void selectAll();
+    // A shown value that is not edited: the box takes no typing.
+    void setReadOnly(bool readOnly);
+    bool isReadOnly() const;
     void setEditFont(const QFont &font);
     int maxLength() const { return m_maxLength; }
     bool multiLine() const { return m_multiLine; }

@@ -233,6 +233,7 @@ void CKQEditorView::openInPlaceEdit(int step)
     };
     m_inPlaceBox = box;
     box->setText(target.text);
+    box->setReadOnly(target.readOnly);
     placeInPlaceEdit();
     if (target.printType == kPrintStatic)
         box->selectAll();
@@ -289,7 +290,10 @@ bool CKQEditorView::commitInPlaceEdit()
     const FormEditor::InPlaceEditTarget target = m_inPlaceTarget;
     m_inPlaceTarget = {};
     // The text belongs to the object it was opened for, still selected alone.
-    if (editor.Selection().size() != 1 || editor.Selection().front() != target.object)
+    // A shown data value is never stored: a text field's box text would
+    // become its tag.
+    if (target.readOnly || editor.Selection().size() != 1
+        || editor.Selection().front() != target.object)
         return true;
     if (target.printType == kPrintText) {
         const FormEditor::InPlaceTagCheck check = FormEditor::CheckInPlaceTag(

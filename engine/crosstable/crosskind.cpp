@@ -106,6 +106,20 @@ ObjectKindDescriptor CrossTableKind()
         if (CClossTblObj *cross = as<CClossTblObj>(object))
             cross->UndoEdit(kind);
     };
+    // In-place editing: the title cells of title row 0; the box's text comes
+    // back as a text request (TextOrTag) for the column edited.
+    k.editCell = [](CDrawObj &object, POINT point, int direction, InPlaceCell &cell) {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        if (!cross)
+            return false;
+        const int before = cross->EditTitleColumn;
+        cell.font = direction == 0
+            ? cross->HitTestTitle(point, &cell.rect, &cell.text, &cell.drawType)
+            : cross->EditNextTitleColumn(direction, &cell.rect, &cell.text, &cell.drawType);
+        return cross->EditTitleColumn >= 0
+            && (direction == 0 || cross->EditTitleColumn != before)
+            && cell.rect.right != cell.rect.left;
+    };
     // ---- property sheets: the cross table's requests
     k.properties = CrossPropertyIds();
     k.setProperty = SetCrossProperty;

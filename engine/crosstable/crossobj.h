@@ -226,6 +226,22 @@ public:
     void SetAreaFromFrame(int pageShown);
     // Puts the newest recorded value back.
     void UndoEdit(int code);
+    // Font bookkeeping of the designer (design/crossdesign.cpp): 1 when form
+    // font `number` is one of the table's and no longer matches `former`
+    // ("face height"); the table's font numbers above a removed font lowered,
+    // each recorded under `step` (1 when any changed).
+    int FontChanged(int number, const QString &former) const;
+    int OnFontRemoved(int number, int step);
+    // In-place editing of the title cells of title row 0 (design/crossdesign.cpp):
+    // the cell under a point, or the next (1) or previous (-1) column,
+    // refused beyond the ends. The cell's font (the title column's font, else
+    // the title font), null when there is no cell; the column edited is
+    // EditTitleColumn.
+    CFont *HitTestTitle(POINT point, RECT *cell, QString *text, int *drawType);
+    CFont *EditNextTitleColumn(int direction, RECT *cell, QString *text, int *drawType);
+    int EditTitleColumn = -1;
+    // The edited column's own title, recorded for undo; 1 when it changed.
+    int SetEditedTitleText(const QString &text);
 
     // ---- drawing
     // Draws the sheet (1-based) of the run, moved right by `shiftX` (a page

@@ -69,7 +69,7 @@ std::vector<PropertyId> CrossPropertyIds()
             P::CrossSplitTitleRow,  P::CrossGroupColumn,   P::CrossColumnLineWidth,
             P::CrossLineBothEnds,   P::CrossWrapParts,     P::CrossWiden,
             P::CrossWrapGap,        P::CrossEmphasisColor, P::CrossTotalTitleRow,
-            P::CrossEmphasisTitleRow, P::CrossVerticalTitle};
+            P::CrossEmphasisTitleRow, P::CrossVerticalTitle, P::TextOrTag};
 }
 
 int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
@@ -81,6 +81,7 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     CUndoItem &undo = cross->m_undo;
     auto set = [&](int &field) { return setField(undo, cross, kUndoSetting, field, p.value); };
     switch (PropertyId(p.id)) {
+    case PropertyId::TextOrTag: return cross->SetEditedTitleText(p.text);
     case PropertyId::Color: {
         COLORREF *field = printobj::tableColourField(s, p.subId);
         return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;

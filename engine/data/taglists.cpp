@@ -122,3 +122,12 @@ int CollectBoundColumns(const std::vector<SelectedBinding> &selection,
     }
     return added;
 }
+
+QString FixedCellLineTag(const QString &line)
+{
+    const qsizetype first = line.indexOf(u':');
+    const qsizetype second = first < 0 ? -1 : line.indexOf(u':', first + 1);
+    if (second < 0)
+        return {};
+    return BindingTag(QStringView(line).mid(second + 1), false);
+}

@@ -23,6 +23,11 @@ void SplitLinesToArray(const QString &text, QStringList &lines);
 constexpr int kMaxDataRecordLines = 1000;
 int SplitDataRecordLines(const QString &text, QStringList &lines);
 
+// The tag a fixed-cell line ("row:column:tag", the tag possibly with a data
+// set number and an item in parentheses) names; empty when the line cannot
+// be read.
+QString FixedCellLineTag(const QString &line);
+
 // The lines joined by CR LF (none after the last). A result that is only
 // white space becomes empty; otherwise it is kept as joined.
 void JoinLinesCrLf(QString &text, const QStringList &lines);

@@ -325,6 +325,7 @@ public:
         bool multiLine = false;
         bool wrap = false;
         CFont *font = nullptr;
+        bool readOnly = false;  // a text field's data text: shown, never stored
     };
     // A tag typed into the box: the checks in the order the user hears of them.
     enum class InPlaceTagCheck { Ok, Empty, Duplicate, Forbidden };
@@ -375,6 +376,131 @@ public:
     // Of the first selected table: its detail (area 1) or title (0) column
     // count, 0 without one.
     int SelectedTableColumnCount(int area) const;
+
+    // ---- tag and font bookkeeping (formeditor_tags.cpp)
+    // IsTagUsedByOther (above) with the data-object place to skip (-1 none)
+    // and whether data objects count at all.
+    int IsTagUsedByOther(const CDrawObj *object, const QString &tag, int skip, int flag) const;
+    // 0 when a text field of the detail band (2) other than the object, or a
+    // data object, has the tag; else 1 (the text page then clears its
+    // accumulation target with UnknownAccumulationMessage()).
+    int IsUnknownAccumulationTag(const CDrawObj *object, const QString &tag) const;
+    static QString UnknownAccumulationMessage();
+    // The first image, stamp, text field, barcode, grid or chart with
+    // exactly that tag; "@C@" names the main cross table. Null when none.
+    CDrawObj *FindObjectByTag(const QString &text) const;
+    // The tag search: "@T@(n)" highlights table column n over the table's
+    // height (a column past the last empties the highlight); any other text,
+    // cut at "(", selects the object FindObjectByTag finds. The selection is
+    // emptied first.
+    void SelectByTag(const QString &text);
+    // Font `index` was changed from `former` ("face height"): the grids,
+    // tables and cross tables that use it in a changed way are laid out
+    // again. 1 when any was.
+    int MarkFontUsers(int index, const QString &former);
+    // Font `index` left the font table: the font numbers above it are
+    // lowered under the current step (grids on their own recorder), so that
+    // every number names the font it named before. 1 when any changed.
+    int AdjustFontIndexesAfterDelete(int index);
+
+    // ---- designer queries (formeditor_inplace.cpp)
+    // 3, 5, 6, 8 for the control-form types 1-4, else the layout mode.
+    int GetContextCode() const;
+    // The display-page code of a new object while test data are shown on
+    // `page`: 3 last page, 1 pages 2 on, 0 first page with a table or main
+    // cross table; 4 without one.
+    int DefaultDisplayPage(const InPlacePage &page) const;
+    // The source numbers (2-6) a grid or chart may take: the current one
+    // first when above 1, then the free ones. The count written, -1 when
+    // every number is taken.
+    int ListFreeSourceNumbers(std::vector<int> &out, int current, const CDrawObj *object) const;
+    // Grids and charts other than the object on a source above 1 (with
+    // `stopAtFirst` 0 or 1).
+    int CountSourceUsers(int stopAtFirst, const CDrawObj *object) const;
+    // The value of the first entry of the column setting table with that
+    // key, -1 when none.
+    int LookupColumnSetting(std::int16_t key) const;
+    std::vector<std::pair<std::int16_t, std::int16_t>> &ColumnSettings()
+    {
+        return m_columnSettings;
+    }
+    // What the canvas shows of a text field while test data are shown: the
+    // engine answers with the field's text for a page (set by the engine).
+    using ShownTextSource = std::function<QString(const CDrawObj &field, int page)>;
+    void SetShownTextSource(ShownTextSource source) { m_shownText = std::move(source); }
+    // A text field's data text shown in the box: at most 300 characters,
+    // read-only (ending the box stores nothing).
+    static constexpr int kInPlaceDataLimit = 300;
+
+    // ---- data settings with undo (formeditor_bindings.cpp)
+    // The three distributor values (undo kind 28) under `step`; 1 when any changed.
+    int SetDistributorValues(const std::array<int, 3> &values, int step);
+    // The distributor link value, recorded (kind 21) in a step of its own.
+    void SetDistributorLink(int value);
+    // The three rows of six CSV column values, position by position, one
+    // kind-30 record per changed value; 1 when any changed.
+    int SetCsvColumnValues(const std::array<std::array<std::int16_t, 6>, 3> &values, int step);
+    // The file output's default cell sizes by the context code (9: a normal
+    // form printed several pages per sheet).
+    void SetDefaultOutputCells();
+    // Every distributor setting, each changed one recorded under the
+    // caller's step; a header of 100,000 characters or more is refused
+    // (kDataTooLongMessage) while the rest is still set. 1 when any changed.
+    struct DistributorSettings {
+        int skipLines = 0;                       // "S"
+        int titleRows = 0;                       // "Y"
+        std::array<int, 4> breaks{-1, -1, -1, -1};
+        std::array<int, 4> slides{-1, -1, -1, -1};
+        QString text;                            // "P"
+        QString header;
+        int tableHeaderCr = 0;
+        int tableCrSpool = 0;
+        int stickerCountColumn = 0;
+    };
+    static constexpr int kMaxHeaderText = 100000;
+    static QString DataTooLongMessage();
+    DistributorSettings CurrentDistributorSettings() const;
+    int SetDataRecordText(const DistributorSettings &settings, int step);
+    // The fixed-cell text: `restore` is what undo gives back; 1 when changed.
+    int SetDataRecordName(const QString &restore, const QString &text, int step);
+    // The database field list with its kind-14 snapshot; `changed` is set
+    // when it differed (or was already set).
+    void ListDbFields(int &changed, int step, std::vector<DBFIELD> &fields);
+    // The two database column lists (kind 22) and the field list.
+    int SetDbColumnLists(int step, const std::array<int, 4> &first,
+                         const std::array<int, 4> &second, std::vector<DBFIELD> &fields);
+    // One fixed-cell binding: data set, column and row from 0, and the tag.
+    struct CellBinding {
+        int dataSet = 0;
+        int column = 0;
+        int row = 0;
+        QString tag;
+    };
+    int AppendCellBindings(const std::vector<CellBinding> &list);
+    int DropCellBindings(const std::vector<CellBinding> &list);
+    // Mode 1 sets the listed tags' cells (and takes them out of the header),
+    // any other mode removes them.
+    int SetCellBindings(const std::vector<CellBinding> &list, int mode, int step);
+    // Removes whole bindings from the header (mode 1) or the listed tags'
+    // fixed cells (0); the step counter is set back so the next change
+    // joins the same step.
+    void UnbindTags(const QStringList &list, int mode, int step);
+    // Every tag of the form: kind 1 single, 2 grid, 3 table ("@T@").
+    struct TagInfo {
+        int kind = 0;
+        int columns = 0;
+        int rows = 0;
+        QString tag;
+    };
+    int ListTags(std::vector<TagInfo> &list) const;
+
+private:
+    std::vector<std::pair<std::int16_t, std::int16_t>> m_columnSettings;
+    ShownTextSource m_shownText;
+    // The database field list with `tag` removed (rename empty) or renamed;
+    // recorded under the caller's step when the form reads a database.
+    void followTagInDbFields(const QString &tag, const QString &renamed, int step,
+                             bool openOwnStep);
 
 private:
     // The engine settings a sub cross table changes, recorded under one undo

@@ -10,6 +10,9 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/model/printobjs_p.h"
+#include "engine/chart/graphobj.h"
+#include "engine/grid/gridobj.h"
 
 #include <algorithm>
 
@@ -58,7 +61,7 @@ QString FormEditor::InPlaceTagMessage(InPlaceTagCheck check)
 
 int FormEditor::IsTagUsedByOther(const CDrawObj *object, const QString &tag) const
 {
-    return ::IsTagUsedByOther(m_doc, object, tag) ? 1 : 0;
+    return IsTagUsedByOther(object, tag, -1, 1);
 }
 
 int FormEditor::SelectNextSameKind(CDrawObj *current, int direction, const InPlacePage &page)
@@ -128,6 +131,15 @@ CFont *FormEditor::InPlaceEditInfo(InPlaceEditTarget *target, int direction,
     target->object = object;
     target->printType = type;
     target->rect = object->NormalRect();
+    if (type == kPrintStatic || type == kPrintText) {
+        // Where the page shown draws it: after or before the table the
+        // stored rectangle moves with the table's end or start.
+        VisitPrintObject(object, [&](auto &typed) {
+            if constexpr (requires { typed.m_data.m_rcPrint; typed.m_data.m_nTablePos; })
+                target->rect = MakeNormalRect(printobj::editorRectFromRecord(
+                    typed.m_data.m_rcPrint, typed.m_data.m_nTablePos, m_host.LayoutInfo()));
+        });
+    }
     int dispType = 0;
     FontRef font;
     if (type == kPrintStatic) {
@@ -147,6 +159,20 @@ CFont *FormEditor::InPlaceEditInfo(InPlaceEditTarget *target, int direction,
         target->text = field->m_data.m_strTag;
         target->align = field->m_data.m_nHAlign;
         target->maxLength = kInPlaceTagLimit;
+        if (m_host.TestDataShown() && m_shownText) {
+            // The value the page shows; the box shows it and stores nothing,
+            // since the box's text of a text field is its tag.
+            const int layout = m_doc.layout.m_nSheetType;
+            const bool hasTable = m_doc.m_pTable || m_doc.m_pCrossTables[0];
+            int dataPage = 1;
+            if ((layout == 0 || layout == 4) && hasTable && field->m_data.m_nTablePos == 1)
+                dataPage = page.number;
+            else if (layout == 1)
+                dataPage = page.number;
+            target->text = m_shownText(*field, dataPage).left(kInPlaceDataLimit);
+            target->maxLength = kInPlaceDataLimit;
+            target->readOnly = true;
+        }
         dispType = field->m_data.m_nDispType;
         font = field->m_data.m_pFont;
     }
@@ -176,4 +202,99 @@ int FormEditor::ApplyInPlaceText(const QString &text, bool multiLine)
     if (changed)
         m_cellStep = step.Number();
     return changed;
+}
+
+// ---------------------------------------------------------------- queries
+
+int FormEditor::GetContextCode() const
+{
+    switch (m_doc.control.m_nCtrlFormType) {
+    case 1: return 3;
+    case 2: return 5;
+    case 3: return 6;
+    case 4: return 8;
+    default: break;
+    }
+    return m_doc.layout.m_nSheetType;
+}
+
+int FormEditor::DefaultDisplayPage(const InPlacePage &page) const
+{
+    if (!m_doc.m_pTable && !m_doc.m_pCrossTables[0])
+        return 4;
+    if (page.last)
+        return 3;
+    return page.number > 1 ? 1 : 0;
+}
+
+namespace {
+
+// The data source number of a grid or chart; 0 for other kinds.
+int sourceNumberOf(const CDrawObj *object)
+{
+    if (const auto *grid = dynamic_cast<const CGridObj *>(object))
+        return grid->d.AddCsvNo;
+    if (const auto *chart = dynamic_cast<const CGraphObj *>(object))
+        return chart->Data.Setting.CsvAddType;
+    return 0;
+}
+
+} // namespace
+
+int FormEditor::ListFreeSourceNumbers(std::vector<int> &out, int current,
+                                      const CDrawObj *object) const
+{
+    constexpr int kLast = 6;
+    std::array<bool, kLast + 1> used{};
+    used[1] = true;
+    if (m_doc.data.m_nAddCsvCount > 0)
+        used[2] = true;
+    for (CDrawObj *other : m_doc.m_objects) {
+        if (other == object)
+            continue;
+        const int number = sourceNumberOf(other);
+        if (number >= 2 && number <= kLast)
+            used[size_t(number)] = true;
+    }
+    int highest = 0;
+    for (int s = 2; s <= kLast; ++s)
+        if (used[size_t(s)])
+            highest = s;
+    const int t = highest > 0 ? highest - 1 : 0;
+    const int limit = t < 5 ? t + 1 : 5;
+    const size_t start = out.size();
+    if (current > 1)
+        out.push_back(current);
+    int counted = 0;
+    for (int s = 2; s <= limit + 1 && s <= kLast; ++s) {
+        if (used[size_t(s)]) {
+            if (++counted >= 5)
+                break;
+        } else if (s != current) {
+            out.push_back(s);
+        }
+    }
+    const int written = int(out.size() - start);
+    return written == 0 && counted >= 5 ? -1 : written;
+}
+
+int FormEditor::CountSourceUsers(int stopAtFirst, const CDrawObj *object) const
+{
+    int count = 0;
+    for (CDrawObj *other : m_doc.m_objects) {
+        if (other == object || sourceNumberOf(other) <= 1)
+            continue;
+        ++count;
+        if (stopAtFirst)
+            break;
+    }
+    return count;
+}
+
+int FormEditor::LookupColumnSetting(std::int16_t key) const
+{
+    for (const auto &[entryKey, value] : m_columnSettings)
+        if (entryKey == key)
+            return value;
+    return -1;
 }

@@ -301,6 +301,8 @@ void FormEditor::ApplyDataObjectSetting(const QString &oldTag, const QString &ne
     QString &header = m_doc.data.m_strDistHeader;
     renameInSetting(header, RenameTagInHeaderText(header, oldTag, newTag),
                     kUndoDistributeSetting, step, oldTag, newTag);
+    // The database fields follow in the same step, so one undo restores all.
+    followTagInDbFields(oldTag, newTag, step, false);
 }
 
 void FormEditor::ApplyDataObjectLines(const QString &oldTag, const QString &newTag, int step)

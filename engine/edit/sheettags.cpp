@@ -4,7 +4,8 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 
-bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag)
+bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QString &tag,
+                      int skip, bool withData)
 {
     if (tag.isEmpty())
         return false;
@@ -14,9 +15,12 @@ bool IsTagUsedByOther(const FormDocument &doc, const CDrawObj *except, const QSt
         if (const QString *other = editfields::TagOf(object); other && *other == tag)
             return true;
     }
+    if (!withData)
+        return false;
     // The hidden data objects bind columns by tag too.
+    int place = 0;
     for (const CDataObj *data : doc.m_dataObjects.pointers()) {
-        if (data != except && data->m_data.m_strText == tag)
+        if (place++ != skip && data != except && data->m_data.m_strText == tag)
             return true;
     }
     return false;

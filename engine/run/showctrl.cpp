@@ -2,6 +2,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 #include "platform/version.h"
@@ -14,6 +15,11 @@ CShowCtrl::CShowCtrl()
     m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
     m_doc.m_pOwner = this;
     ResetFormState();
+    // The designer's edit box shows a text field's value from the loaded data.
+    m_editor.SetShownTextSource([this](const CDrawObj &field, int page) {
+        const ObjectKindDescriptor *kind = Kinds().Find(&field);
+        return kind && kind->rowText ? kind->rowText(field, m_rowValues, page) : QString();
+    });
 }
 
 CShowCtrl::~CShowCtrl()

@@ -7,6 +7,10 @@
 #include "designer/props/strsenpage.h"
 #include "designer/props/textpages.h"
 #include "designer/props/txtdecpage.h"
+#include "engine/edit/formeditor.h"
+#include "engine/model/drawobj.h"
+#include "engine/run/showctrl.h"
+#include "tests/support/editundo.h"
 
 #include <gtest/gtest.h>
 
@@ -384,7 +388,7 @@ struct LeaveLog {
 };
 
 const AccumulationSources kSources{{QStringLiteral("Price"), QStringLiteral("Qty")},
-                                   {QStringLiteral("Sales")}};
+                                   {QStringLiteral("Sales")}, {}};
 
 struct TagRow {
     const char *name;
@@ -415,6 +419,41 @@ INSTANTIATE_TEST_SUITE_P(
                       TagRow{"FieldOutsideDetail", "Header", false},
                       TagRow{"TwoTags", "Price,Qty", false}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(TextPage, TheEngineDecidesWhetherTheAccumulationTargetIsKnown)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "forms/bindings.txt"), 1);
+    CDrawObj *text1 = engine.Editor().FindObjectByTag(QStringLiteral("Text1"));
+    CDrawObj *text2 = engine.Editor().FindObjectByTag(QStringLiteral("Text2"));
+    ASSERT_NE(text1, nullptr);
+    ASSERT_NE(text2, nullptr);
+    struct Row {
+        const char *name;
+        int band;
+        const char *target;
+        bool kept;
+    } rows[] = {
+        {"field in band 2", 2, "Text1", true},
+        {"field in band 1", 1, "Text1", false},
+        {"data object", 1, "D2", true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        text1->m_nBand = row.band;
+        TextPropPageLogic page;
+        page.accumulationAllowed = true;
+        page.tag = QStringLiteral("Text2");
+        page.accumulationTags = QString::fromUtf8(row.target);
+        page.Activate();
+        LeaveLog log;
+        EXPECT_EQ(page.Leave(AccumulationSourcesOf(engine, text2), log.hooks()), PageFocus::None);
+        EXPECT_EQ(page.accumulationTags.isEmpty(), !row.kept);
+        EXPECT_EQ(log.messages, row.kept ? QStringList()
+                                         : QStringList{FormEditor::UnknownAccumulationMessage()});
+    }
+}
 
 TEST(TextPage, ChangedAccumulationWithAMacroAsksFirst)
 {

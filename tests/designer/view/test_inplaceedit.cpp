@@ -327,4 +327,43 @@ TEST(InPlaceEdit, ADoubleClickOnAStaticOpensTheBoxAndACommandEndsIt)
     EXPECT_EQ(v.text(Heading), QStringLiteral("題"));
 }
 
+TEST(InPlaceEdit, F2OnATextFieldWithTestDataShowsItsValueAndStoresNothing)
+{
+    InPlaceView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.m_bHasData = 1;
+    // The value the page shows, longer than the box takes.
+    v.engine.Editor().SetShownTextSource([](const CDrawObj &, int page) {
+        return QStringLiteral("1,280円 page %1 ").arg(page) + QString(400, u'x');
+    });
+    v.select(Price);
+    const size_t entries = v.engine.UndoList().entries.size();
+    QTest::keyClick(&v.view, Qt::Key_F2);
+    ASSERT_NE(v.box(), nullptr);
+    EXPECT_TRUE(v.box()->isReadOnly());
+    EXPECT_TRUE(v.box()->text().startsWith(QStringLiteral("1,280円 page 1 ")));
+    EXPECT_EQ(v.box()->text().size(), FormEditor::kInPlaceDataLimit);
+    v.view.EndInPlaceEdit();
+    EXPECT_EQ(v.box(), nullptr);
+    EXPECT_EQ(v.tag(Price), QStringLiteral("Price"));
+    EXPECT_EQ(v.engine.UndoList().entries.size(), entries);
+    EXPECT_TRUE(v.messages.isEmpty());
+}
+
+TEST(InPlaceEdit, AFieldAfterTheTableOpensWhereItIsDrawn)
+{
+    QTemporaryDir dir;
+    CShowCtrl engine;
+    ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, "forms/inplace.txt"), 1);
+    auto *field = static_cast<CStrPrntObj *>(engine.FormObjects().pointers()[Price]);
+    field->m_data.m_nTablePos = 1;
+    engine.pInfo.nTableEndShift = -700;
+    engine.Editor().Select(field, 0);
+    FormEditor::InPlaceEditTarget target;
+    ASSERT_NE(engine.Editor().InPlaceEditInfo(&target, 0, {}), nullptr);
+    EXPECT_EQ(target.rect.top, -1000 - 700);
+    EXPECT_EQ(target.rect.bottom, -1100 - 700);
+    EXPECT_EQ(target.rect.left, 100);
+}
+
 } // namespace
