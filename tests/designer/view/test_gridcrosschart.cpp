@@ -291,3 +291,36 @@ TEST(KindsOnCanvas, TheRibbonStylesAndAlignsThePickedGridArea)
 }
 
 } // namespace
+
+
+namespace {
+
+TEST(KindsOnCanvas, TheRibbonAlignsThePickedCrossTableArea)
+{
+    KindCanvas f("crosstable/cross.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *cross = f.first<CClossTblObj>();
+    ASSERT_NE(cross, nullptr);
+    const QString text = testsupport::FormTextOf(f.engine);
+    // The whole detail area: every column's alignment.
+    f.click(f.inside(*cross, 60, cross->s.TytlHi + 40));
+    ASSERT_EQ(cross->m_nLinkRelation, 3);
+    const int steps = f.steps();
+    // The 書式 panel's right alignment.
+    ASSERT_TRUE(f.view.RunCommand(32808));
+    for (int c = 0; c < cross->s.Columns(); ++c)
+        EXPECT_EQ(cross->s.appos[size_t(c)], 2) << c;
+    EXPECT_EQ(f.steps(), steps + 1);
+    // The whole title area: the main title's.
+    f.click(f.inside(*cross, 60, 10));
+    ASSERT_EQ(cross->m_nLinkRelation, 2);
+    // Left alignment.
+    ASSERT_TRUE(f.view.RunCommand(32806));
+    EXPECT_EQ(cross->s.tytlMainappos, 0);
+    EXPECT_EQ(f.steps(), steps + 2);
+    f.undo();
+    f.undo();
+    EXPECT_EQ(testsupport::FormTextOf(f.engine), text);
+}
+
+} // namespace
