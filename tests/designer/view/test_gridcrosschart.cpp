@@ -7,6 +7,7 @@
 #include "designer/view/inplaceedit.h"
 #include "engine/chart/graphobj.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/edit/arrange.h"
 #include "engine/edit/formeditor.h"
 #include "engine/grid/design/gridsample.h"
 #include "engine/grid/gridobj.h"
@@ -283,6 +284,10 @@ TEST(KindsOnCanvas, TheRibbonStylesAndAlignsThePickedGridArea)
     for (int c = 0; c < grid->d.colmCnt; ++c)
         EXPECT_EQ(grid->d.appos[size_t(c)], 2);
     EXPECT_EQ(grid->d.tytlappos[0], 1);
+    // The 書式 panel's queries answer for the picked area.
+    FormArranger arranger(f.engine.m_doc, f.engine.Editor());
+    EXPECT_EQ(arranger.GetSelectionAlignment(), 2);
+    EXPECT_EQ(arranger.GetSelectionFontStyle() & 1, 1);
     EXPECT_EQ(f.steps(), steps + 2);
     f.undo();
     EXPECT_EQ(grid->d.appos[0], 0);
@@ -320,6 +325,39 @@ TEST(KindsOnCanvas, TheRibbonAlignsThePickedCrossTableArea)
     EXPECT_EQ(f.steps(), steps + 2);
     f.undo();
     f.undo();
+    EXPECT_EQ(testsupport::FormTextOf(f.engine), text);
+}
+
+} // namespace
+
+namespace {
+
+TEST(KindsOnCanvas, AGridTakesPartInAlignmentInOneStep)
+{
+    KindCanvas f("grid/meisai.qvf");
+    ASSERT_TRUE(f.opened);
+    auto *grid = f.first<CGridObj>();
+    ASSERT_NE(grid, nullptr);
+    const RECT frame = grid->NormalRect();
+    ASSERT_GT(frame.right - frame.left, 100);
+    // A rectangle left of the grid and below it.
+    ASSERT_TRUE(f.engine.Editor().CreateObjectOfShape(kKindRect, POINT{60, frame.bottom - 200}));
+    CDrawObj *box = f.selection().front();
+    const RECT boxRect = box->NormalRect();
+    ASSERT_LT(boxRect.left, frame.left);
+    f.engine.Editor().Select(grid, 1);
+    ASSERT_EQ(f.selection().size(), 2u);
+    const POINT point = grid->d.pnt;
+    const QString text = testsupport::FormTextOf(f.engine);
+    const int steps = f.steps();
+    // 左揃え: the grid's frame moves to the rectangle's left edge.
+    ASSERT_TRUE(f.view.RunCommand(4301));
+    EXPECT_EQ(grid->NormalRect().left, boxRect.left);
+    EXPECT_EQ(grid->d.pnt.x, point.x - (frame.left - boxRect.left));
+    EXPECT_EQ(grid->d.pnt.y, point.y);
+    EXPECT_EQ(f.steps(), steps + 1);
+    f.undo();
+    EXPECT_EQ(grid->d.pnt.x, point.x);
     EXPECT_EQ(testsupport::FormTextOf(f.engine), text);
 }
 
