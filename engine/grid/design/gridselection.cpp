@@ -129,14 +129,11 @@ int CGridObj::SetSelectionColor(int kind, COLORREF colour)
                            withColumnValue(d.*member, pick.column, colour, remove),
                            kListColours, title ? 1 : 2, back ? 1 : 0);
     }
-    if (back)
-        return set(pick.area == kRelationDetail ? G::P : G::Y);
+    // Nothing picked: the detail's fill or text, as the grid's property
+    // sheet sets them for the whole grid.
     if (pick.area == kRelationTitle)
-        return set(G::T);
-    if (pick.area == kRelationDetail)
-        return set(G::C);
-    const int text = set(G::C);
-    return set(G::T) | text;
+        return set(back ? G::Y : G::T);
+    return set(back ? G::P : G::C);
 }
 
 int CGridObj::ToggleSelectionStyle(int bits)
@@ -230,8 +227,11 @@ int CGridObj::SetSelectionAlign(int align)
 int CGridObj::SetSelectionDrawValue(int value, int which)
 {
     const Pick pick = pickOf(*this);
-    if (pick.area == 0 || (which != 0 && which != 1))
+    if (which != 0 && which != 1)
         return 0;
+    // Nothing picked: the sheets' vertical position of the detail.
+    if (pick.area == 0)
+        return which == 1 ? setField(m_undo, this, kUndoSetting, d.Vpos, value) : 0;
     const bool title = pick.area == kRelationTitle;
     if (pick.column < 0) {
         int &field = which == 0 ? (title ? d.DrawTypeTitle : d.DrawTypeDetail)
