@@ -125,16 +125,19 @@ ObjectKindDescriptor ChartKind(ChartGridLookup grids)
         return chart ? &chart->Undo : nullptr;
     };
     k.clearUndo = [](CDrawObj &object) {
-        if (CGraphObj *chart = asChart(object))
+        if (CGraphObj *chart = asChart(object)) {
             chart->Undo.Clear();
+            chart->SeriesUndo.clear();
+            chart->ItemsUndo.clear();
+        }
     };
     k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *) {
         if (CGraphObj *chart = asChart(object))
             chart->RecordUndo(code, value);
     };
-    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int) {
+    k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int kind) {
         if (CGraphObj *chart = asChart(object)) {
-            chart->Undo.UndoLast();
+            chart->UndoChart(kind);
             chart->m_rect = chart->Data.Setting.RectSetting;
         }
     };

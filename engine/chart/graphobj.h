@@ -102,6 +102,23 @@ public:
     // Records what a canvas edit (create 1, delete 2, move 3, resize 4,
     // order 12) will change, under the open step.
     void RecordUndo(int kind, int value);
+    // Writes back every changed field of a settings sheet's edited copy
+    // (settings and the three texts), each old value recorded under one
+    // step; the data key, the stock kind, the page and table modes, the
+    // per-record flag, the rectangle and the edit page are not the sheet's.
+    void ApplySettings(const GRAPH_DATASET &edited);
+    // Replace the series or item definitions unless equal; the old list is
+    // kept for undo (value kind 12 series, 13 items). 1 when replaced.
+    int ApplySeries(const std::vector<SUBSIDI> &series);
+    int ApplyItems(const std::vector<GRAPH_ITEM> &items);
+    // Undoes the chart's newest record (category 14: a replaced list).
+    int UndoChart(int category);
+    // Kind 1: every right-axis series onto the left axis, undoably; the
+    // number of series (kind - 1 for other kinds).
+    int MoveAllSeriesLeft(int kind);
+    // The replaced lists, newest last.
+    std::vector<std::vector<SUBSIDI>> SeriesUndo;
+    std::vector<std::vector<GRAPH_ITEM>> ItemsUndo;
 
     // ---- drawing (chartdraw.cpp)
     // Draws the copies of one page; the lowest bottom edge drawn, 0 for none.

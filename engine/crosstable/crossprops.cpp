@@ -3,6 +3,9 @@
 #include "engine/crosstable/crossobj.h"
 #include "engine/model/printobjs_p.h"
 
+#include <algorithm>
+#include <vector>
+
 using printobj::setField;
 
 namespace {
@@ -56,13 +59,56 @@ int setPickedRowLineKind(CClossTblObj &cross, int kind)
     return changed;
 }
 
+// The setting slot of the picked column: the column the canvas shows on its
+// first column page, a repeated column standing for its group's first; -1
+// for none.
+int pickedSlot(const CClossTblObj &cross)
+{
+    std::vector<int> shown;
+    for (int c = 0; c < std::min(cross.FieldCount, crosslimits::kFields); ++c)
+        if (cross.ColumnPage[size_t(c)] == 0 || cross.ColumnPage[size_t(c)] == 1)
+            shown.push_back(c);
+    const int column = cross.m_nLinkColumn;
+    if (column < 0 || column >= int(shown.size()))
+        return -1;
+    const int slot = cross.FoldColumn(shown[size_t(column)]);
+    return slot >= 0 && slot < crosslimits::kSlots ? slot : -1;
+}
+
+// The alignment of the picked part: the main title for the whole title
+// area, every column's (when the request names no column) for the whole
+// detail area, or the picked column's.
+int setPickedAlign(CClossTblObj &cross, int align, int columnArgument)
+{
+    CrossSettings &s = cross.s;
+    auto set = [&](int &field) { return setField(cross.m_undo, &cross, kUndoSetting, field, align); };
+    const int relation = cross.m_nLinkRelation;
+    if (relation != kRelationTitle && relation != kRelationDetail)
+        return 0;
+    auto &aligns = relation == kRelationTitle ? s.tytlappos : s.appos;
+    if (cross.m_nLinkKind == kOneColumn) {
+        const int slot = pickedSlot(cross);
+        return slot >= 0 ? set(aligns[size_t(slot)]) : 0;
+    }
+    if (cross.m_nLinkKind != kWholeArea)
+        return 0;
+    if (relation == kRelationTitle)
+        return set(s.tytlMainappos);
+    if (columnArgument != -1)
+        return 0;
+    int changed = 0;
+    for (int c = 0; c < std::clamp(s.Columns(), 0, crosslimits::kSlots); ++c)
+        changed |= set(aligns[size_t(c)]);
+    return changed;
+}
+
 } // namespace
 
 std::vector<PropertyId> CrossPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,               P::VAlign,             P::LineKind,
-            P::LineWidth,
+    return {P::Color,               P::HAlign,             P::VAlign,
+            P::LineKind,            P::LineWidth,
             P::MergeStart,          P::MergeEnd,           P::MergeInterval,
             P::MergeLineKind,       P::MergeLineWidth,     P::CrossFixedEveryPage,
             P::CrossFixedColumns,   P::CrossTitleRows,     P::CrossRepeatColumns,
@@ -86,6 +132,7 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
         COLORREF *field = printobj::tableColourField(s, p.subId);
         return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;
     }
+    case PropertyId::HAlign: return setPickedAlign(*cross, p.value, p.subId);
     case PropertyId::VAlign: return set(s.Vpos);
     case PropertyId::LineKind: return setPickedRowLineKind(*cross, p.value);
     case PropertyId::LineWidth: return setPickedLineWidth(*cross, p.value);

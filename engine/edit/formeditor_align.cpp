@@ -17,6 +17,9 @@
 #include <algorithm>
 #include <cmath>
 
+// The slots of the kinds this layer knows (arrange_grid.cpp).
+std::vector<std::pair<int, ArrangeSlots>> BuiltInArrangeSlots();
+
 namespace {
 
 constexpr int kDistributeLimit = 100;
@@ -64,7 +67,7 @@ namespace {
 
 std::vector<std::pair<int, ArrangeSlots>> &slotTable()
 {
-    static std::vector<std::pair<int, ArrangeSlots>> table;
+    static std::vector<std::pair<int, ArrangeSlots>> table = BuiltInArrangeSlots();
     return table;
 }
 

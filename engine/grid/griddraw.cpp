@@ -110,6 +110,7 @@ private:
                          const QString &text, bool noInset, bool shape);
     void drawRow(int groupIndex, int row, int left, int top);
     void drawVerticalLines(int left, int top, int bottom, int rows);
+    void markColumnHandles(int left, int top);
     void drawGroupTitles(int left, int top);
     // Clips to the rounded frame when corners are rounded; false when not.
     bool clipRounded(int left, int top, int right, int bottom, CRgn &region);
@@ -764,6 +765,20 @@ void GridPainter::drawTitles(int top, int left)
     dc->SelectFont(previousFont);
 }
 
+// The canvas drags column widths by these points: the left edge, then the
+// right edge of every column, in the middle of the first detail row.
+void GridPainter::markColumnHandles(int left, int top)
+{
+    TableHandlePoints &h = g.TableHandles();
+    const int count = std::clamp(columns, 0, kMaxColumnPoints - 1);
+    const int y = top - s.TytlHi - s.RowPitch / 2;
+    for (int k = 0; k <= count; ++k)
+        h.rowPoints[size_t(k)] = POINT{left + xs[size_t(k)], y};
+    g.m_table.rowHandleCount = count;
+    g.m_table.titleHeight = s.TytlHi;
+    g.m_nFirstRow = 1;
+}
+
 void GridPainter::drawVerticalLines(int left, int top, int bottom, int rows)
 {
     host.SelectPen(dc, 1, 0, 0, 1, 0);
@@ -1002,6 +1017,7 @@ int GridPainter::drawPass(int pass, int key)
     if (!host.m_bPrinting && pass == 0) {
         g.m_rect = RECT{left, top, right, bottom};
         g.DesignFrame = g.m_rect;
+        markColumnHandles(left, top);
     }
     host.Marks().SetDrawn(g, true);
     return bottom;

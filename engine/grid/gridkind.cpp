@@ -106,8 +106,11 @@ ObjectKindDescriptor GridKind()
         return grid ? &grid->m_undo : nullptr;
     };
     k.clearUndo = [](CDrawObj &object) {
-        if (CGridObj *grid = asGrid(object))
+        if (CGridObj *grid = asGrid(object)) {
             grid->m_undo.Clear();
+            for (auto &snapshots : grid->m_listSnapshots)
+                snapshots.clear();
+        }
     };
     k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *) {
         if (CGridObj *grid = asGrid(object))
@@ -116,6 +119,21 @@ ObjectKindDescriptor GridKind()
     k.applyUndo = [](CDrawObj &object, FormObjectOwner *, int kind) {
         if (CGridObj *grid = asGrid(object))
             grid->ApplyUndo(kind);
+    };
+    // The in-place editor edits the design titles, Tab stepping along them.
+    k.editCell = [](CDrawObj &object, POINT point, int direction, InPlaceCell &cell) {
+        CGridObj *grid = asGrid(object);
+        if (!grid)
+            return false;
+        const int was = grid->EditColumn;
+        cell.font = direction == 0
+            ? grid->HitTitleCell(point, &cell.rect, &cell.text, &cell.drawType)
+            : grid->NextTitleCell(direction, &cell.rect, &cell.text, &cell.drawType);
+        return grid->EditColumn >= 0 && (direction == 0 || grid->EditColumn != was);
+    };
+    k.columnDrag = [](CDrawObj &object, int handle, bool) {
+        CGridObj *grid = asGrid(object);
+        return grid ? grid->ApplyHandleDrag(handle) : 0;
     };
     // ---- property sheets: the grid's requests
     k.properties = GridPropertyIds();
@@ -129,7 +147,11 @@ ObjectKindDescriptor GridKind()
     k.readSection = readGridSection;
     // A working copy holds its definition, place and data groups of its own.
     k.clone = [](const CDrawObj &o) {
-        return objectkind::cloneOf<CGridObj>(o, &CGridObj::m_undo);
+        CDrawObj *copy = objectkind::cloneOf<CGridObj>(o, &CGridObj::m_undo);
+        if (CGridObj *grid = copy ? asGrid(*copy) : nullptr)
+            for (auto &snapshots : grid->m_listSnapshots)
+                snapshots.clear();
+        return copy;
     };
     k.equals = SameWrittenContent;
     k.makeFromShape = objectkind::makeShaped<kPrintGrid>;

@@ -390,6 +390,15 @@ void CGridObj::ApplyUndo(int kind)
 {
     if (m_undo.UndoLast() < 0)
         return;
+    // A replaced list: its newest snapshot of the record's list type.
+    if (kind == 14) {
+        const int type = m_undo.Current().valueKind;
+        auto &snapshots = m_listSnapshots[size_t(std::clamp(type, 0, 15))];
+        if (!snapshots.empty()) {
+            snapshots.back()(*this);
+            snapshots.pop_back();
+        }
+    }
     m_rect = RECT{d.pnt.x, d.pnt.y, d.pnt.x, d.pnt.y};
     m_nGridRowCount = d.CurRows;
     // Settings the sample rows are made of.

@@ -349,8 +349,39 @@ public:
     void ResizeTo(const RECT &frame);
     // The ribbon's line width for the picked part; 1 when it changed.
     int SetPickedLineWidth(int width);
+    // A column boundary (handle 13 + column, its right edge) was dragged on
+    // the canvas: the column's width follows, recorded; 1 when it changed.
+    int ApplyHandleDrag(int handle);
     // The point the editor rectangle stands for (after a move).
     void SetPointFromRect();
+
+    // ---- edits of the picked area or column (design/gridselection.cpp);
+    // each returns 1 when something changed, recorded under the open step.
+    // Colour kind 1 lines, 2 background, 5 text; -1 removes a column's own.
+    int SetSelectionColor(int kind, COLORREF colour);
+    // Toggles font-style bits of the picked column or of every column.
+    int ToggleSelectionStyle(int bits);
+    // A palette font for the picked area (its font and every column's style)
+    // or column (its own font entry and style).
+    int SetSelectionFont(CFont *font);
+    int SetSelectionAlign(int align);
+    // which 0 the draw type, 1 the vertical position.
+    int SetSelectionDrawValue(int value, int which);
+    int SetSelectionHatch(int value);
+    // The row-line kind of the whole detail area; a kind sets the width to 1.
+    int SetRowLineKind(int kind);
+    // The design title of the column under the in-place editor.
+    int SetEditedTitle(const QString &text);
+    // The in-place title editor: the title cell under `point` (in form
+    // units) or the neighbouring one (direction 1 next, -1 previous); its
+    // box, design title (line breaks as breaks), draw type and font.
+    // EditColumn is -1 when there is none.
+    CFont *HitTitleCell(POINT point, RECT *cell, QString *text, int *drawType);
+    CFont *NextTitleCell(int direction, RECT *cell, QString *text, int *drawType);
+    int EditColumn = -1;
+    // Whole per-column lists replaced by edits, newest last, by list type
+    // (1 colours, 5 fonts, 8 per-column values); kind 14 records name them.
+    std::array<std::vector<std::function<void(CGridObj &)>>, 16> m_listSnapshots;
 
     // The sample rows of the design display; installed by hosts that show them.
     using SampleMaker = void (*)(CGridObj &grid);

@@ -17,11 +17,13 @@ constexpr int kUndoSampleSetting = 8;
 std::vector<PropertyId> GridPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,          P::CornerSize,     P::CornerFlags,    P::LineWidth,  P::VAlign,
-            P::ConditionOrTag, P::DataSet,        P::GridRows,       P::GridRowsToData,
-            P::MergeStart,     P::MergeEnd,       P::MergeInterval,  P::MergeLineKind,
-            P::MergeLineWidth, P::FrameAlways,    P::GridPackRows,   P::Hidden,
-            P::GridColumnsToData, P::GridType,    P::GridCsvNumber,  P::GridCsvFile,
+    return {P::Color,          P::CornerSize,      P::CornerFlags,   P::Font,
+            P::Style,          P::HAlign,          P::DispType,      P::Pattern,
+            P::LineKind,       P::LineWidth,       P::TextOrTag,     P::ConditionOrTag,
+            P::VAlign,         P::DataSet,         P::GridRows,      P::GridRowsToData,
+            P::MergeStart,     P::MergeEnd,        P::MergeInterval, P::MergeLineKind,
+            P::MergeLineWidth, P::FrameAlways,     P::GridPackRows,  P::Hidden,
+            P::GridColumnsToData, P::GridType,     P::GridCsvNumber, P::GridCsvFile,
             P::GridCsvSkipFirst, P::GridCsvTitleRow, P::GridCsvSwap, P::GridFromSubtotal,
             P::GridSubtotalLevel, P::GridTitlesFromTable, P::GridCsvFirstColumn};
 }
@@ -35,16 +37,17 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     CUndoItem &undo = grid->m_undo;
     auto set = [&](int &field) { return setField(undo, grid, kUndoSetting, field, p.value); };
     switch (PropertyId(p.id)) {
-    case PropertyId::Color: {
-        // Line colour: the frame; fill: the detail back; text: the detail text.
-        const int index = p.subId == 1   ? GRIDDEFAULT::F
-                          : p.subId == 2 ? GRIDDEFAULT::P
-                          : p.subId == 5 ? GRIDDEFAULT::C
-                                         : -1;
-        if (index < 0)
-            return 0;
-        return setField(undo, grid, kUndoSetting, d.Color[size_t(index)], COLORREF(p.colour));
-    }
+    // Colours, fonts' styles, alignment, draw values, hatch and row lines go
+    // to the part of the grid the user picked.
+    case PropertyId::Color: return grid->SetSelectionColor(p.subId, COLORREF(p.colour));
+    case PropertyId::Font: return grid->SetSelectionFont(p.font);
+    case PropertyId::Style: return grid->ToggleSelectionStyle(p.value);
+    case PropertyId::HAlign: return grid->SetSelectionAlign(p.value);
+    case PropertyId::DispType: return grid->SetSelectionDrawValue(p.value, 0);
+    case PropertyId::VAlign: return grid->SetSelectionDrawValue(p.value, 1);
+    case PropertyId::Pattern: return grid->SetSelectionHatch(p.value);
+    case PropertyId::LineKind: return grid->SetRowLineKind(p.value);
+    case PropertyId::TextOrTag: return grid->SetEditedTitle(p.text);
     // The corners are recorded as a corner change, whose undo also sets
     // the frame's corner size.
     case PropertyId::CornerSize: {
@@ -55,7 +58,6 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::CornerFlags:
         return setField(undo, grid, kUndoCorner, d.RoundCorners, p.value & 0xFF);
     case PropertyId::LineWidth: return grid->SetPickedLineWidth(p.value);
-    case PropertyId::VAlign: return set(d.Vpos);
     case PropertyId::ConditionOrTag: {
         if (d.Tag == p.text)
             return 0;

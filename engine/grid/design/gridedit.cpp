@@ -7,6 +7,10 @@
 #include "engine/model/objectowner.h"
 #include "engine/model/printobjs_p.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 using printobj::setField;
 
 namespace {
@@ -68,4 +72,42 @@ int CGridObj::SetPickedLineWidth(int width)
         return set(d.TytlKeisendot[0]);
     // Row lines of a kind of their own keep their width.
     return d.GyoSenSyu == 0 ? set(d.GYODOT) : 0;
+}
+
+int CGridObj::ApplyHandleDrag(int handle)
+{
+    // Row boundaries (500 upward) keep the heights the base computed.
+    if (handle < 13 || handle >= 500)
+        return 0;
+    const int column = handle - 13;
+    const int count = std::min(d.colmCnt, kMaxColumnPoints - 1);
+    if (column >= count)
+        return 0;
+    const TableHandlePoints &h = std::as_const(*this).TableHandles();
+    const int p = std::max(1, d.CharPitch);
+    const int start = h.rowPoints[size_t(column)].x;
+    // At least a character wide, and short of the next boundary.
+    int x = std::max(int(h.rowPoints[size_t(column + 1)].x), start + p);
+    if (column + 1 < count)
+        x = std::min(x, int(h.rowPoints[size_t(column + 2)].x) - p);
+    if (x < start + p)
+        return 0;
+    int changed = 0;
+    if (d.flexgrid == 1) {
+        changed = setField(m_undo, this, kUndoSampleSetting, d.flexcolmlen[size_t(column)],
+                           x - start);
+    } else {
+        const int w = int(std::floor((x - h.rowPoints[0].x + 0.5) / p));
+        int before = 0;
+        for (int k = 0; k < column; ++k)
+            before += d.len[size_t(k)] + 1;
+        const int width = w - before - 1;
+        if (width >= 0)
+            changed = setField(m_undo, this, kUndoSampleSetting, d.len[size_t(column)], width);
+    }
+    if (!changed)
+        return 0;
+    setField(m_undo, this, kUndoSampleSetting, d.TotalWidth, ColumnEdge(ColumnCount()));
+    MakeSampleData();
+    return 1;
 }

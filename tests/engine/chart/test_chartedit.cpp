@@ -57,3 +57,134 @@ TEST(ChartEdit, OtherKindsRecordNothing)
 }
 
 } // namespace
+
+namespace {
+
+// A chart with two series and two items on a form's undo list.
+struct EditedChart {
+    CGraphObj chart;
+    UndoHistory history;
+    EditedChart()
+    {
+        chart.Undo.SetHistory(&history);
+        chart.Data.Series.resize(2);
+        chart.Data.Series[0].Name = QStringLiteral("A");
+        chart.Data.Series[1].Name = QStringLiteral("B");
+        chart.Data.Items.resize(2);
+        chart.Data.Items[0].Name = QStringLiteral("x");
+        history.OpenStep();
+    }
+    GRAPH_DATASET copy() const { return chart.Data; }
+    // Undoes every entry of the list, newest first, as the engine does.
+    void undoAll()
+    {
+        while (!history.entries.empty()) {
+            const int kind = history.entries.back().kind;
+            history.entries.pop_back();
+            chart.UndoChart(kind);
+        }
+    }
+};
+
+TEST(ChartSettings, AnIdenticalBlockRecordsNothing)
+{
+    EditedChart e;
+    e.chart.ApplySettings(e.copy());
+    EXPECT_TRUE(e.history.entries.empty());
+    EXPECT_EQ(e.chart.Undo.Count(), 0);
+}
+
+TEST(ChartSettings, TheKindAloneIsOneShortRecordAndIsUndone)
+{
+    EditedChart e;
+    GRAPH_DATASET edited = e.copy();
+    edited.Setting.GraphType = 4;
+    e.chart.ApplySettings(edited);
+    EXPECT_EQ(e.chart.Data.Setting.GraphType, 4);
+    ASSERT_EQ(e.history.entries.size(), 1u);
+    EXPECT_EQ(e.history.entries.back().kind, 9);
+    EXPECT_EQ(e.chart.Undo.PeekLast()->valueKind, kUndoShort);
+    e.undoAll();
+    EXPECT_EQ(e.chart.Data.Setting.GraphType, 0);
+}
+
+TEST(ChartSettings, FieldsTheSheetDoesNotOwnStay)
+{
+    EditedChart e;
+    GRAPH_DATASET edited = e.copy();
+    edited.Setting.KabukaType = 2;
+    edited.Setting.RectSetting = RECT{1, 2, 3, 4};
+    edited.Setting.DataKey = 5;
+    edited.Setting.EditPage = 1;
+    e.chart.ApplySettings(edited);
+    EXPECT_TRUE(e.history.entries.empty());
+    EXPECT_EQ(e.chart.Data.Setting.KabukaType, 0);
+    EXPECT_EQ(e.chart.Data.Setting.RectSetting, RECT{});
+}
+
+TEST(ChartSettings, EveryWrittenFieldAndTextIsUndone)
+{
+    EditedChart e;
+    const GRAPH_SETTING before = e.chart.Data.Setting;
+    GRAPH_DATASET edited = e.copy();
+    edited.Setting.YMax = 250.5;
+    edited.Setting.FrameLineColor = 0x0000FF;
+    edited.Setting.Disp3DType = 2;
+    edited.Setting.Hanrei = 1;
+    edited.Setting.TableCols[2] = 3;
+    edited.Tag = QStringLiteral("売上");
+    e.chart.ApplySettings(edited);
+    EXPECT_EQ(e.history.entries.size(), 6u);
+    EXPECT_EQ(e.chart.Data.Setting.YMax, 250.5);
+    EXPECT_EQ(e.chart.Data.Tag, QStringLiteral("売上"));
+    e.undoAll();
+    EXPECT_EQ(e.chart.Data.Setting, before);
+    EXPECT_TRUE(e.chart.Data.Tag.isEmpty());
+}
+
+TEST(ChartSeries, AnEqualListRecordsNothingAChangedNameOneCopy)
+{
+    EditedChart e;
+    EXPECT_EQ(e.chart.ApplySeries(e.chart.Data.Series), 0);
+    EXPECT_TRUE(e.history.entries.empty());
+    std::vector<SUBSIDI> series = e.chart.Data.Series;
+    series[1].Name = QStringLiteral("C");
+    EXPECT_EQ(e.chart.ApplySeries(series), 1);
+    ASSERT_EQ(e.history.entries.size(), 1u);
+    EXPECT_EQ(e.history.entries.back().kind, 14);
+    EXPECT_EQ(e.chart.SeriesUndo.size(), 1u);
+    EXPECT_EQ(e.chart.Data.Series[1].Name, QStringLiteral("C"));
+    e.undoAll();
+    EXPECT_EQ(e.chart.Data.Series[1].Name, QStringLiteral("B"));
+    EXPECT_TRUE(e.chart.SeriesUndo.empty());
+    // The design view's sample values are there again, once.
+    EXPECT_EQ(e.chart.Data.YValues[0].size(), 1u);
+}
+
+TEST(ChartSeries, ItemsAreReplacedAndUndoneTheSameWay)
+{
+    EditedChart e;
+    std::vector<GRAPH_ITEM> items = e.chart.Data.Items;
+    EXPECT_EQ(e.chart.ApplyItems(items), 0);
+    items[0].FillColor = 0x00FF00;
+    EXPECT_EQ(e.chart.ApplyItems(items), 1);
+    EXPECT_EQ(e.chart.Undo.PeekLast()->valueKind, 13);
+    e.undoAll();
+    EXPECT_EQ(e.chart.Data.Items[0].FillColor, chart::kNoColour);
+}
+
+TEST(ChartSeries, AllSeriesToTheLeftAxis)
+{
+    EditedChart e;
+    // Already all on the left: nothing recorded.
+    EXPECT_EQ(e.chart.MoveAllSeriesLeft(1), 2);
+    EXPECT_TRUE(e.history.entries.empty());
+    EXPECT_EQ(e.chart.MoveAllSeriesLeft(3), 2);
+    e.chart.Data.Series[1].ScaleSide = 1;
+    EXPECT_EQ(e.chart.MoveAllSeriesLeft(1), 2);
+    EXPECT_EQ(e.chart.Data.Series[1].ScaleSide, 0);
+    e.undoAll();
+    EXPECT_EQ(e.chart.Data.Series[1].ScaleSide, 1);
+}
+
+} // namespace

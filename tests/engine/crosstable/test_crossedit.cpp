@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 TEST(CrossEdit, TheWrapGapRequestSetsTheTailHeight)
@@ -178,5 +180,60 @@ TEST(CrossEdit, ARowLineKindGoesToTheWholeDetailAreaOnly)
     EXPECT_EQ(t->s.GyoSenSyu, 0);
     EXPECT_EQ(t->s.GYODOT, 4);
 }
+
+} // namespace
+
+namespace {
+
+struct AlignCase {
+    const char *name;
+    int linkKind, relation, column, columnArgument;
+    int changed;
+};
+
+class CrossAlign : public ::testing::TestWithParam<AlignCase> {};
+
+TEST_P(CrossAlign, GoesToThePickedPartAndIsUndone)
+{
+    const AlignCase &c = GetParam();
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    // Two fixed columns and three instances of the repeated one.
+    t->FieldCount = 5;
+    for (int c = 0; c < 5; ++c)
+        t->ColumnPage[size_t(c)] = 1;
+    t->m_nLinkKind = c.linkKind;
+    t->m_nLinkRelation = c.relation;
+    t->m_nLinkColumn = c.column;
+    const CrossSettings before = t->s;
+    PROPVALUE request;
+    request.id = int(PropertyId::HAlign);
+    request.subId = c.columnArgument;
+    request.value = 2;
+    EXPECT_EQ(SetCrossProperty(*t, request), c.changed);
+    if (c.changed && c.linkKind == 2) {
+        // A repeated column's instance stands for its group's first.
+        const int slot = std::min(c.column, 2);
+        EXPECT_EQ((c.relation == 2 ? t->s.tytlappos : t->s.appos)[size_t(slot)], 2);
+    }
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.appos, before.appos);
+    EXPECT_EQ(t->s.tytlappos, before.tytlappos);
+    EXPECT_EQ(t->s.tytlMainappos, before.tytlMainappos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossAlign,
+    ::testing::Values(AlignCase{"nothing_picked", 0, 0, 0, -1, 0},
+                      AlignCase{"whole_title_the_main_title", 1, 2, 0, -1, 1},
+                      AlignCase{"whole_detail_every_column", 1, 3, 0, -1, 1},
+                      AlignCase{"whole_detail_with_a_column_argument", 1, 3, 0, 4, 0},
+                      AlignCase{"one_detail_column", 2, 3, 1, -1, 1},
+                      AlignCase{"a_repeated_instance", 2, 3, 4, -1, 1},
+                      AlignCase{"one_title_column", 2, 2, 0, -1, 1},
+                      AlignCase{"past_the_columns", 2, 3, 7, -1, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

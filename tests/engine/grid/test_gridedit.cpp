@@ -176,3 +176,238 @@ TEST(GridRequests, TheGridTakesTheLineWidthRequest)
 }
 
 } // namespace
+
+namespace {
+
+// The undo of a grid's own records, newest first, each with its kind.
+void undoAll(CGridObj &grid, UndoHistory &history)
+{
+    while (!history.entries.empty()) {
+        const int kind = history.entries.back().kind;
+        history.entries.pop_back();
+        grid.ApplyUndo(kind);
+    }
+}
+
+void pick(CGridObj &grid, int linkKind, int relation, int column = 255)
+{
+    grid.m_nLinkKind = linkKind;
+    grid.m_nLinkRelation = relation;
+    grid.m_nLinkColumn = column;
+}
+
+struct ColourCase {
+    const char *name;
+    int linkKind, relation, column, colourKind;
+    std::vector<int> indexes;   // the colour slots that change
+};
+
+class GridColour : public ::testing::TestWithParam<ColourCase> {};
+
+TEST_P(GridColour, GoesToThePickedPartAndIsUndone)
+{
+    const ColourCase &c = GetParam();
+    auto grid = gridtest::plainGrid(4, 4);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    pick(*grid, c.linkKind, c.relation, c.column);
+    const GRIDDEFAULT before = grid->d;
+    EXPECT_EQ(grid->SetSelectionColor(c.colourKind, 0x123456), c.indexes.empty() ? 0 : 1);
+    for (int i = 0; i < GRIDDEFAULT::ColorCount; ++i) {
+        const bool wanted = std::find(c.indexes.begin(), c.indexes.end(), i) != c.indexes.end();
+        EXPECT_EQ(grid->d.Color[size_t(i)] == 0x123456, wanted) << i;
+    }
+    undoAll(*grid, history);
+    EXPECT_EQ(grid->d.Color, before.Color);
+}
+
+using G = GRIDDEFAULT;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridColour,
+    ::testing::Values(ColourCase{"lines_nothing_picked", 0, 0, 255, 1, {G::F}},
+                      ColourCase{"lines_title", 1, 2, 255, 1, {G::U}},
+                      ColourCase{"lines_detail", 1, 3, 255, 1, {G::V, G::H}},
+                      ColourCase{"back_title", 1, 2, 255, 2, {G::Y}},
+                      ColourCase{"back_nothing_picked_the_detail", 0, 0, 255, 2, {G::P}},
+                      ColourCase{"back_detail", 1, 3, 255, 2, {G::P}},
+                      ColourCase{"text_nothing_picked_the_detail", 0, 0, 255, 5, {G::C}},
+                      ColourCase{"text_title", 1, 2, 255, 5, {G::T}},
+                      ColourCase{"text_detail", 1, 3, 255, 5, {G::C}},
+                      ColourCase{"other_kind", 1, 3, 255, 3, {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(GridColour, AColumnsOwnColourIsAddedAndRemovedAsAWholeList)
+{
+    auto grid = gridtest::plainGrid(4, 4);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    pick(*grid, 2, 3, 1);
+    history.OpenStep();
+    EXPECT_EQ(grid->SetSelectionColor(2, 0x00FF00), 1);
+    ASSERT_EQ(grid->d.VerPsColor.size(), 1u);
+    EXPECT_EQ(grid->d.VerPsColor[0].column, 1);
+    EXPECT_EQ(grid->d.VerPsColor[0].colour, 0x00FF00u);
+    ASSERT_EQ(history.entries.size(), 1u);
+    EXPECT_EQ(history.entries.back().kind, 14);
+    // The same colour again: nothing.
+    EXPECT_EQ(grid->SetSelectionColor(2, 0x00FF00), 0);
+    // "No colour" removes the column's entry.
+    history.OpenStep();
+    EXPECT_EQ(grid->SetSelectionColor(2, grid::kNoColor), 1);
+    EXPECT_TRUE(grid->d.VerPsColor.empty());
+    grid->ApplyUndo(history.entries.back().kind);
+    history.entries.pop_back();
+    ASSERT_EQ(grid->d.VerPsColor.size(), 1u);
+    undoAll(*grid, history);
+    EXPECT_TRUE(grid->d.VerPsColor.empty());
+}
+
+TEST(GridSelection, StyleToggledPerColumnAlignAndDrawValues)
+{
+    auto grid = gridtest::plainGrid(4, 4);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    const GRIDDEFAULT before = grid->d;
+    // Nothing picked: nothing styled.
+    EXPECT_EQ(grid->ToggleSelectionStyle(1), 0);
+    pick(*grid, 2, 2, 1);
+    grid->d.tytlFontKazari[1] = 1;
+    EXPECT_EQ(grid->ToggleSelectionStyle(1 | 2), 1);
+    EXPECT_EQ(grid->d.tytlFontKazari[1], 2);
+    EXPECT_EQ(grid->d.tytlFontKazari[0], 0);
+    EXPECT_EQ(grid->SetSelectionAlign(2), 1);
+    EXPECT_EQ(grid->d.tytlappos[1], 2);
+    EXPECT_EQ(grid->SetSelectionDrawValue(1, 1), 1);
+    ASSERT_EQ(grid->d.TytlColmVpos.size(), 1u);
+    EXPECT_EQ(grid->GetColumnVPos(0, 1), 1);
+    pick(*grid, 1, 3);
+    EXPECT_EQ(grid->SetSelectionDrawValue(2, 0), 1);
+    EXPECT_EQ(grid->d.DrawTypeDetail, 2);
+    EXPECT_EQ(grid->SetSelectionHatch(3), 1);
+    EXPECT_EQ(grid->d.AMI, 3);
+    grid->d.GYODOT = 4;
+    EXPECT_EQ(grid->SetRowLineKind(2), 1);
+    EXPECT_EQ(grid->d.GyoSenSyu, 2);
+    EXPECT_EQ(grid->d.GYODOT, 1);
+    undoAll(*grid, history);
+    grid->d.tytlFontKazari[1] = 0;
+    EXPECT_EQ(grid->d.tytlFontKazari, before.tytlFontKazari);
+    EXPECT_EQ(grid->d.tytlappos, before.tytlappos);
+    EXPECT_TRUE(grid->d.TytlColmVpos.empty());
+    EXPECT_EQ(grid->d.DrawTypeDetail, before.DrawTypeDetail);
+    EXPECT_EQ(grid->d.AMI, before.AMI);
+    EXPECT_EQ(grid->d.GyoSenSyu, before.GyoSenSyu);
+}
+
+TEST(GridTitleCells, HitStepAndStopAtTheEnds)
+{
+    auto grid = gridtest::plainGrid(3, 4);
+    grid->d.titles[0] = QStringLiteral("A");
+    grid->d.titles[1] = QStringLiteral("B\\nC");
+    grid->DesignFrame = RECT{200, -300, 200 + grid->ColumnEdge(3), -600};
+    RECT cell{};
+    QString text;
+    int drawType = -1;
+    grid->HitTitleCell(POINT{205, -310}, &cell, &text, &drawType);
+    EXPECT_EQ(grid->EditColumn, 0);
+    EXPECT_EQ(text, QStringLiteral("A"));
+    EXPECT_EQ(cell.left, 200);
+    // Before the first: nothing, the column stays.
+    EXPECT_EQ(grid->NextTitleCell(-1, &cell, &text, &drawType), nullptr);
+    EXPECT_EQ(grid->EditColumn, 0);
+    grid->NextTitleCell(1, &cell, &text, &drawType);
+    EXPECT_EQ(grid->EditColumn, 1);
+    EXPECT_EQ(text, QStringLiteral("B\nC"));
+    EXPECT_EQ(cell.left, 200 + grid->ColumnEdge(1));
+    grid->NextTitleCell(1, &cell, &text, &drawType);
+    EXPECT_EQ(grid->EditColumn, 2);
+    EXPECT_EQ(grid->NextTitleCell(1, &cell, &text, &drawType), nullptr);
+    EXPECT_EQ(grid->EditColumn, 2);
+    // Below the title row: no cell.
+    grid->HitTitleCell(POINT{205, -300 - grid->d.TytlHi - 5}, &cell, &text, &drawType);
+    EXPECT_EQ(grid->EditColumn, -1);
+    // A typed line break is kept as the two characters.
+    grid->HitTitleCell(POINT{205, -310}, &cell, &text, &drawType);
+    EXPECT_EQ(grid->SetEditedTitle(QStringLiteral("X\nY")), 1);
+    EXPECT_EQ(grid->d.titles[0], QStringLiteral("X\\nY"));
+}
+
+struct DragCase {
+    const char *name;
+    int column;
+    int cells;     // how far the boundary is dragged, in cells
+    int want;      // the column's len afterwards
+};
+
+class GridColumnDrag : public ::testing::TestWithParam<DragCase> {};
+
+TEST_P(GridColumnDrag, TheColumnWidthFollowsWithinItsNeighbours)
+{
+    const DragCase &c = GetParam();
+    auto grid = gridtest::plainGrid(3, 4);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    const int p = grid->d.CharPitch;
+    ASSERT_GT(p, 0);
+    const GRIDDEFAULT before = grid->d;
+    TableHandlePoints &h = grid->TableHandles();
+    for (int k = 0; k <= 3; ++k)
+        h.rowPoints[size_t(k)] = POINT{200 + grid->ColumnEdge(k), -400};
+    h.rowPoints[size_t(c.column + 1)].x += c.cells * p;
+    history.OpenStep();
+    grid->ApplyHandleDrag(13 + c.column);
+    EXPECT_EQ(grid->d.len[size_t(c.column)], c.want);
+    EXPECT_EQ(grid->d.TotalWidth, grid->ColumnEdge(3));
+    undoAll(*grid, history);
+    EXPECT_EQ(grid->d.len, before.len);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridColumnDrag,
+    ::testing::Values(DragCase{"wider_by_two", 0, 2, 12},
+                      DragCase{"narrower_by_three", 1, -3, 7},
+                      // Never less than a cell, nor onto the next boundary.
+                      DragCase{"onto_the_previous_boundary", 1, -20, 0},
+                      DragCase{"past_the_next_boundary", 0, 30, 20},
+                      DragCase{"the_last_grows_freely", 2, 30, 40}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+TEST(GridSelection, AFontGoesToThePickedAreaOrColumnAndIsUndone)
+{
+    auto grid = gridtest::plainGrid(3, 4);
+    UndoHistory history;
+    grid->m_undo.SetHistory(&history);
+    LOGFONT lf{};
+    lf.lfHeight = -30;
+    lf.lfWeight = 700;
+    CFont bold;
+    bold.CreateFontIndirect(&lf);
+    const GRIDDEFAULT before = grid->d;
+    // Nothing picked: nothing changes.
+    EXPECT_EQ(grid->SetSelectionFont(&bold), 0);
+    pick(*grid, 1, 2);
+    EXPECT_EQ(grid->SetSelectionFont(&bold), 1);
+    EXPECT_EQ(grid->d.TitleFont.get(), &bold);
+    for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(grid->d.tytlFontKazari[size_t(c)], 1);
+    // The same font again changes nothing.
+    EXPECT_EQ(grid->SetSelectionFont(&bold), 0);
+    pick(*grid, 2, 3, 2);
+    EXPECT_EQ(grid->SetSelectionFont(&bold), 1);
+    ASSERT_EQ(grid->d.MeiFont.size(), 1u);
+    EXPECT_EQ(grid->d.MeiFont[0].column, 2);
+    EXPECT_EQ(grid->d.MeiFont[0].font.get(), &bold);
+    EXPECT_EQ(grid->d.FontKazari[2], 1);
+    EXPECT_EQ(grid->d.FontKazari[1], 0);
+    undoAll(*grid, history);
+    EXPECT_TRUE(grid->d.MeiFont.empty());
+    EXPECT_EQ(grid->d.TitleFont.get(), before.TitleFont.get());
+    EXPECT_EQ(grid->d.tytlFontKazari, before.tytlFontKazari);
+    EXPECT_EQ(grid->d.FontKazari, before.FontKazari);
+}
+
+} // namespace
