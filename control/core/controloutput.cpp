@@ -4,6 +4,8 @@
 
 #include "control/core/tavrinxctrl.h"
 
+#include "control/core/dispatch.h"
+
 #include "engine/base/printpassword.h"
 #include "output/run/pdfrun.h"
 #include "output/pdf/pdfsettings.h"
@@ -11,6 +13,8 @@
 #include "output/run/printrun.h"
 
 #include <QDir>
+
+#include <algorithm>
 #include <QFileInfo>
 
 namespace {
@@ -18,6 +22,13 @@ namespace {
 QString folderOf(const QString &path)
 {
     return QFileInfo(path).absolutePath();
+}
+
+// The paper as the PDF and Excel dialogs show it: "%s　縦" or "%s\t横".
+QString paperText(const PaperSettings &paper)
+{
+    return paper.m_nOrientation == 1 ? QStringLiteral("%1\t横").arg(paper.m_szPaperName)
+                                     : QStringLiteral("%1　縦").arg(paper.m_szPaperName);
 }
 
 } // namespace
@@ -92,19 +103,85 @@ QString CTavrinXCtrl::PdfFileName()
     return documentFileName(QStringLiteral(".pdf"));
 }
 
-bool CTavrinXCtrl::OnSavePdf()
+bool CTavrinXCtrl::FileOutputAllowed()
 {
     if (m_nNoElectronicPrinter == 1) {
         ShowMessage(QStringLiteral("電子帳票使用不可の設定があります。"));
         return false;
     }
-    if (!PrintPasswordAccepted())
+    return PrintPasswordAccepted();
+}
+
+bool CTavrinXCtrl::OnSavePdf()
+{
+    if (!FileOutputAllowed())
         return false;
     m_bPdfWritten = 0;
     const QString path = PdfFileName();
     if (path.isEmpty())
         return false;
     return OutputPdf(path);
+}
+
+bool CTavrinXCtrl::OnPdfButton()
+{
+    if (!FileOutputAllowed())
+        return false;
+    m_bPdfWritten = 0;
+    m_nJobsDone = 0;
+    QString path = PdfFileName();
+    PDFPROPINFO settings;
+    output::pdf::LoadPdfSettings(&settings);
+    const int pages = std::max(1, m_Engine.GetPageCount(0));
+    settings.nFirstPage = 1;
+    settings.nLastPage = pages;
+    if (m_pdfPrintDialog) {
+        if (!m_pdfPrintDialog(settings, paperText(m_Engine.m_doc.paper)))
+            return false;
+        // The properties may have named another save folder: the proposed
+        // file goes there (a host's confined folder stays).
+        if (!path.isEmpty() && m_strAllowedOutputFolder.isEmpty()
+            && !settings.szSaveFolder.isEmpty() && m_strPdfPath.isEmpty())
+            path = control::FreeFileName(
+                QDir(settings.szSaveFolder).filePath(QFileInfo(path).fileName()));
+    }
+    // Only a name the user chose in the save dialog is opened afterwards.
+    bool userNamed = false;
+    const auto askName = [&](const QString &proposed) {
+        if (!m_pdfSaveDialog)
+            return proposed;
+        userNamed = true;
+        return m_pdfSaveDialog(proposed);
+    };
+    if (settings.nSaveCheck)
+        path = askName(path);
+    while (!path.isEmpty() && settings.nFileOverwrite && QFileInfo::exists(path)
+           && m_askYesNoCancel) {
+        const int answer =
+            m_askYesNoCancel(QStringLiteral("同じファイルがあります。上書きしますか？"));
+        if (answer == 1)
+            break;
+        if (answer != 0)
+            return false;
+        path = askName(path);
+    }
+    if (path.isEmpty())
+        return false;
+    if (QFileInfo(path).isDir()) {
+        ShowMessage(QStringLiteral("[%1]に書き込めません。").arg(path));
+        return false;
+    }
+    // The run's range is the dialog's, for this run only.
+    m_nPdfFirst = std::clamp(settings.nFirstPage, 1, pages);
+    m_nPdfLast = std::clamp(settings.nLastPage, m_nPdfFirst, pages);
+    const bool written = OutputPdf(path);
+    m_nPdfFirst = m_nPdfLast = 0;
+    if (written && settings.nSaveToOpen && userNamed && m_openFile
+        && control::HasExtension(path, QStringLiteral(".pdf")))
+        m_openFile(path);
+    if (m_bShutDown && m_closeHost)
+        m_closeHost();
+    return written;
 }
 
 bool CTavrinXCtrl::OutputPdf(const QString &path)
@@ -119,6 +196,8 @@ bool CTavrinXCtrl::OutputPdf(const QString &path)
     output::pdf::PdfRunOptions options;
     options.dpi = settings.nDpi;
     options.embedFonts = settings.nFontEmbedded != 0;
+    options.firstPage = std::max(1, m_nPdfFirst);
+    options.lastPage = std::max(0, m_nPdfLast);
     PrepareRun();
     // Break groups that start a new spool job start a new document here.
     PrinterDefaults defaults;
@@ -187,24 +266,32 @@ QString CTavrinXCtrl::splitDocumentPath(const QString &first, int record,
 
 bool CTavrinXCtrl::OutputExcel()
 {
-    if (m_nNoElectronicPrinter == 1) {
-        ShowMessage(QStringLiteral("電子帳票使用不可の設定があります。"));
-        return false;
-    }
-    if (!PrintPasswordAccepted())
+    if (!FileOutputAllowed())
         return false;
     if (!CFDC::HasBackend(CFDC::ModeExcel)) {
         ShowMessage(QStringLiteral("EXCEL出力はこのプログラムに組み込まれていません"));
         return false;
     }
-    const QString path = documentFileName(QStringLiteral(".xlsx"));
+    const QString path = m_excelRequest ? m_excelRequest->szOutputFile
+                                        : documentFileName(QStringLiteral(".xlsx"));
     if (path.isEmpty() || !control::CreateFolderTree(folderOf(path)))
         return false;
     PrepareRun();
     // Every page of the run goes into one workbook, saved once at the end,
     // under the path given: the control has no save dialog of its own, so
     // the dialog's answer is that path, and a refused save is not asked again.
-    const EXCELRUNINFO run = ExcelRunOf(m_Engine);
+    // The dialog's range and settings hold for the report shown; the later
+    // reports of a chain keep their own.
+    const auto runOf = [this](bool shown) {
+        EXCELRUNINFO run = ExcelRunOf(m_Engine);
+        if (shown && m_excelRequest) {
+            run.nFirstPage = std::clamp(m_excelRequest->nFirstPage, 1, run.nLastPage);
+            run.nLastPage = std::clamp(m_excelRequest->nLastPage, run.nFirstPage, run.nLastPage);
+            run.ConvInfo = m_excelRequest->ConvInfo;
+        }
+        return run;
+    };
+    const EXCELRUNINFO run = runOf(true);
     ExcelRunHost host;
     bool asked = false;
     host.chooseSavePath = [&path, &asked](const QString &) {
@@ -223,8 +310,8 @@ bool CTavrinXCtrl::OutputExcel()
     }
     ExcelPageTarget target(m_Engine, dc, info, tags, run.ConvInfo.nFormKind);
     // Each report of a chain has pages and settings of its own.
-    const auto writePages = [&] { WriteExcelPages(m_Engine, target, ExcelRunOf(m_Engine)); };
-    writePages();
+    const auto writePages = [&](bool shown) { WriteExcelPages(m_Engine, target, runOf(shown)); };
+    writePages(true);
     // The following reports of a chain go into the same workbook, each
     // beginning a sheet of its own; an unreadable report fails the workbook.
     bool chainRead = true;
@@ -237,7 +324,7 @@ bool CTavrinXCtrl::OutputExcel()
                 break;
             }
             target.StartReport(next);
-            writePages();
+            writePages(false);
         }
         if (m_nCurReport != 1)
             switchToReport(0);
@@ -258,6 +345,78 @@ bool CTavrinXCtrl::OutputExcel()
     m_strExcelPath.clear();
     m_strLastWritten = path;
     return true;
+}
+
+bool CTavrinXCtrl::ExcelOutputAllowed() const
+{
+    if (m_strFormName.isEmpty())
+        return false;
+    const int type = m_Engine.m_ctrl.active ? m_Engine.m_ctrl.settings.m_nCtrlFormType
+                                            : m_Engine.m_doc.control.m_nCtrlFormType;
+    if (type == 1 || type == 2) {
+        const ControlFormSettings &c =
+            m_Engine.m_ctrl.active ? m_Engine.m_ctrl.settings : m_Engine.m_doc.control;
+        return c.m_nExcelOutSetting != 0;
+    }
+    return m_Engine.m_doc.output.m_excelConv[0] != 0;
+}
+
+bool CTavrinXCtrl::OnExcelButton()
+{
+    if (m_strFormName.isEmpty())
+        return false;
+    const int type = m_Engine.m_ctrl.active ? m_Engine.m_ctrl.settings.m_nCtrlFormType
+                                            : m_Engine.m_doc.control.m_nCtrlFormType;
+    EXCELRUNINFO record = ExcelRunOf(m_Engine);
+    record.nFirstPage = 1;
+    record.nLastPage = std::max(1, m_Engine.GetPageCount(0));
+    if (!m_strExcelPath.isEmpty()) {
+        // A script named the workbook: the form must allow it; the name is
+        // the script's (the save dialog only where the host has one).
+        if (control::LeadingInteger(m_Engine.m_doc.header.m_szFormVersion) < 7) {
+            ShowMessage(QStringLiteral("フォームのバージョンが６以前のフォームには対応できません"));
+            return false;
+        }
+        if (!ExcelOutputAllowed()) {
+            ShowMessage(QStringLiteral("フォームにＥＸＣＥＬ出力の許可がありません。"));
+            return false;
+        }
+        record.szOutputFile = documentFileName(QStringLiteral(".xlsx"));
+        if (m_excelSaveDialog) {
+            record.szOutputFile = m_excelSaveDialog(record.szOutputFile);
+            if (record.szOutputFile.isEmpty())
+                return false;
+        }
+    } else if (type != 3) {
+        record.szOutputFile = documentFileName(QStringLiteral(".xlsx"));
+        ExcelDialogContext context;
+        context.layoutMode = m_Engine.m_doc.layout.m_nSheetType;
+        if (type == 1 || type == 2) {
+            context.restriction = 4;
+        } else {
+            const LayoutSettings &layout = m_Engine.m_doc.layout;
+            if (layout.m_nSheetType == 1 && layout.m_nStickerCols * layout.m_nStickerRows > 1)
+                context.restriction |= 1;
+            if (!layout.m_ladderGroups.empty())
+                context.restriction |= 2;
+            if (type != 0)
+                context.restriction |= 4;
+        }
+        for (const CDrawObj *object : m_Engine.m_doc.m_objects) {
+            if (object->m_nPrintType == kPrintChart)
+                context.chart = true;
+        }
+        context.paperText = paperText(m_Engine.m_doc.paper);
+        if (!m_excelDialog || !m_excelDialog(record, context))
+            return false;
+    } else {
+        record.szOutputFile = documentFileName(QStringLiteral(".xlsx"));
+    }
+    m_excelRequest = record;
+    m_nJobsDone = 0;
+    const bool written = OutputReport(true, 2);
+    m_excelRequest.reset();
+    return written;
 }
 
 bool CTavrinXCtrl::OutputPrint(bool noDialog)

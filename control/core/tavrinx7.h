@@ -17,6 +17,8 @@
 #include <memory>
 
 class CTavrinXCtrl;
+struct PDFPROPINFO;
+struct EXCELRUNINFO;
 class QImage;
 struct PrintDialogRequest;
 class QPainter;
@@ -159,6 +161,13 @@ public:
     };
     StickerSheet Stickers() const;
     int CsvOutputMode() const;
+    // The output dialog's CSV file: the data set of raw lines it takes (0 the
+    // main data, -1 the user chooses 0 main or 1 second), and the writing
+    // into `path` in the form's CSV mode (1 written; a file that cannot be
+    // written is told). What the file left out: one line each.
+    int CsvDataChoice() const;
+    int WriteCsv(int choice, const QString &path);
+    QStringList CsvDiagnostics() const;
     // Another start label: the engine lays the sheets out again.
     void SetStickerStart(int index);
     // The chooser among the files a form name's pattern ("*.qvf") matches:
@@ -168,6 +177,27 @@ public:
     void SetPlainAboutBox(std::function<void()> show);
     // The control's window closed: the cached images go, no report is shown.
     void WindowClosed();
+    // The PDF button's dialogs: the PDF print dialog over the stored settings
+    // and the paper text (false: cancelled), the save dialog (empty:
+    // cancelled), a Yes/No/Cancel question (1, 0, -1) and the opening of a
+    // written file that the user named.
+    void SetPdfDialogs(std::function<bool(PDFPROPINFO &info, const QString &paperText)> print,
+                       std::function<QString(const QString &proposed)> save,
+                       std::function<int(const QString &text)> ask,
+                       std::function<bool(const QString &path)> open);
+    // The PDF button: its dialogs, then the report as a PDF file. True when written.
+    bool OnPdfButton();
+    // The output dialog's Excel button: its dialog over the run's record (the
+    // form's layout mode, restriction flags, chart flag and paper text with
+    // it; false: cancelled), or, for a workbook a script named, the save
+    // dialog. The form allows Excel output or not.
+    using ExcelDialog = std::function<bool(EXCELRUNINFO &record, int layoutMode, int restriction,
+                                           bool chart, const QString &paperText)>;
+    void SetExcelDialogs(ExcelDialog dialog,
+                         std::function<QString(const QString &proposed)> save);
+    bool ExcelOutputAllowed() const;
+    // The Excel button: the dialog, then the workbook. True when written.
+    bool OnExcelButton();
     // The print button: the password, the report choice, the run (the
     // print dialog of its first job) and the host's printer back. True when
     // something was printed.

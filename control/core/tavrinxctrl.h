@@ -17,6 +17,7 @@
 #include "engine/run/showctrl.h"
 #include "control/core/outputpaths.h"
 #include "output/print/printdialoglogic.h"
+#include "output/run/excelrun.h"
 
 #include <QString>
 #include <QStringList>
@@ -26,8 +27,10 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
+struct PDFPROPINFO;
 class FormPrinter;
 class ImageFetcher;
 class PrinterDefaults;
@@ -191,8 +194,57 @@ public:
 
     // ---- output (controloutput.cpp) -------------------------------------------------
     bool OnSavePdf();
+    // The PDF button (a host with windows): the PDF print dialog over the
+    // stored settings, the save dialog when they ask for it, the overwrite
+    // question, the run over the range chosen, and the written file opened
+    // when the settings ask and the user named it. True when written.
+    bool OnPdfButton();
+    // Its dialogs: the print dialog (false: cancelled), the save dialog
+    // (empty: cancelled), a Yes/No/Cancel question (1, 0, -1) and the
+    // opening of a written file with the desktop's handler.
+    std::function<bool(PDFPROPINFO &info, const QString &paperText)> m_pdfPrintDialog;
+    std::function<QString(const QString &proposed)> m_pdfSaveDialog;
+    std::function<int(const QString &text)> m_askYesNoCancel;
+    std::function<bool(const QString &path)> m_openFile;
+    // The output dialog's Excel button: the script's path through the save
+    // dialog, else the Excel dialog over the run's record; then the run.
+    // True when the workbook was written.
+    bool OnExcelButton();
+    // The form allows Excel output (a switch or multi-page control form by
+    // its own flag, another form by its conversion settings).
+    bool ExcelOutputAllowed() const;
+    // The Excel dialog: the record with the form's layout mode, restriction
+    // flags, chart flag and paper text; false when cancelled.
+    struct ExcelDialogContext {
+        int layoutMode = 0;
+        int restriction = 0;
+        bool chart = false;
+        QString paperText;
+    };
+    std::function<bool(EXCELRUNINFO &record, const ExcelDialogContext &context)> m_excelDialog;
+    // The save dialog of a workbook a script named (empty: cancelled).
+    std::function<QString(const QString &proposed)> m_excelSaveDialog;
+    // The record the Excel dialog gave the next workbook run (file, range,
+    // settings); none: the form's own settings under the default name.
+    std::optional<EXCELRUNINFO> m_excelRequest;
+    // The page range of the next PDF run (0, 0: every page).
+    int m_nPdfFirst = 0;
+    int m_nPdfLast = 0;
     bool OutputPdf(const QString &path);
     bool OutputExcel();
+    // ---- the output dialog's CSV file (controlcsv.cpp)
+    // The data set a raw-line CSV file takes: 0 the main data, -1 the user
+    // chooses between the main (0) and the second (1) data.
+    int CsvDataChoice() const;
+    // The raw lines of data set `choice` (0 main, 1 second, 99 the main and
+    // the second's lines from m_nCsvContinuation) into `path`: 1 written, 0
+    // nothing to write or the file not writable (told).
+    int WriteRawCsv(int choice, const QString &path);
+    // The CSV file of the form's CSV mode: 1 when written.
+    int WriteCsvFile(int choice, const QString &path);
+    // What the last CSV file left out, one line each.
+    QStringList m_csvDiagnostics;
+    int m_nCsvContinuation = 0;
     // The report shown on paper; without noDialog the first job asks the
     // host's print dialog (where the host has one).
     bool OutputPrint(bool noDialog = true);
@@ -221,6 +273,9 @@ public:
     PrinterDefaults &AppPrinter();
     // The printable password gate of every output route.
     bool PrintPasswordAccepted();
+    // The gate of the file outputs: electronic output allowed, then the
+    // print password.
+    bool FileOutputAllowed();
     // PDF path from a script, a document name or the form name (no folder).
     QString PdfFileName();
 

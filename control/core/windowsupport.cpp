@@ -325,3 +325,43 @@ bool TavrinX7::DrawPreviewPage(QPainter *painter, const PreviewMapping &mapping,
     dc.DetachDC();
     return drawn;
 }
+
+void TavrinX7::SetPdfDialogs(
+    std::function<bool(PDFPROPINFO &info, const QString &paperText)> print,
+    std::function<QString(const QString &proposed)> save,
+    std::function<int(const QString &text)> ask, std::function<bool(const QString &path)> open)
+{
+    d->m_pdfPrintDialog = std::move(print);
+    d->m_pdfSaveDialog = std::move(save);
+    d->m_askYesNoCancel = std::move(ask);
+    d->m_openFile = std::move(open);
+}
+
+bool TavrinX7::OnPdfButton()
+{
+    return d->OnPdfButton();
+}
+
+void TavrinX7::SetExcelDialogs(ExcelDialog dialog,
+                               std::function<QString(const QString &proposed)> save)
+{
+    if (dialog) {
+        d->m_excelDialog = [dialog](EXCELRUNINFO &record,
+                                    const CTavrinXCtrl::ExcelDialogContext &c) {
+            return dialog(record, c.layoutMode, c.restriction, c.chart, c.paperText);
+        };
+    } else {
+        d->m_excelDialog = nullptr;
+    }
+    d->m_excelSaveDialog = std::move(save);
+}
+
+bool TavrinX7::ExcelOutputAllowed() const
+{
+    return d->ExcelOutputAllowed();
+}
+
+bool TavrinX7::OnExcelButton()
+{
+    return d->OnExcelButton();
+}

@@ -121,6 +121,34 @@ public:
         const Open open(m_bridge);
         return m_inner->ShowOutput(parent, buttons, sheet);
     }
+    int ChooseCsvData(QWidget *parent) override
+    {
+        const Open open(m_bridge);
+        return m_inner->ChooseCsvData(parent);
+    }
+    QString AskSavePath(QWidget *parent, const SaveRequest &request) override
+    {
+        const Open open(m_bridge);
+        return m_inner->AskSavePath(parent, request);
+    }
+    bool EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QString &paperText) override
+    {
+        const Open open(m_bridge);
+        return m_inner->EditPdfPrint(parent, info, paperText);
+    }
+    int AskYesNoCancel(QWidget *parent, const QString &text) override
+    {
+        const Open open(m_bridge);
+        return m_inner->AskYesNoCancel(parent, text);
+    }
+    void OpenWrittenFile(const QString &path) override { m_inner->OpenWrittenFile(path); }
+    bool EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode, int restriction,
+                         bool chart, const QString &paperText) override
+    {
+        const Open open(m_bridge);
+        return m_inner->EditExcelOutput(parent, record, layoutMode, restriction, chart,
+                                        paperText);
+    }
 
 private:
     struct Open {

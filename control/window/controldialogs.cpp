@@ -2,8 +2,11 @@
 
 #include "control/window/printdialogs.h"
 #include "output/print/printersystem.h"
+#include "platform/launch.h"
+#include "ui/pdf/pdfdialogs.h"
 #include "ui/common/margendialog.h"
 
+#include <QFileDialog>
 #include <QMessageBox>
 
 void WidgetDialogs::ShowMessage(QWidget *parent, const QString &text)
@@ -100,5 +103,68 @@ int WidgetDialogs::ShowOutput(QWidget *parent, const FileOutButtons &buttons,
                               const StickerChoice &sheet)
 {
     CFileOutDlg dialog(buttons, sheet, parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosenStart() : 0;
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    return dialog.excelRequested() ? kOutputExcelRequested : dialog.chosenStart();
+}
+
+int WidgetDialogs::ChooseCsvData(QWidget *parent)
+{
+    COutCsvSelsct dialog(parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+}
+
+QString WidgetDialogs::AskSavePath(QWidget *parent, const SaveRequest &request)
+{
+    // The platform's dialog asks before an existing file is replaced; the
+    // process's current folder is left as it is.
+    QFileDialog dialog(parent, QString(), request.proposed, request.filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(request.suffix);
+    if (!request.confirmOverwrite)
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
+}
+
+bool WidgetDialogs::EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QString &paperText)
+{
+    CPDFPrintDlg dialog(parent);
+    dialog.SetSettings(info, paperText);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetSettings(&info);
+    return true;
+}
+
+int WidgetDialogs::AskYesNoCancel(QWidget *parent, const QString &text)
+{
+    const auto answer = QMessageBox::question(
+        parent, QString(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
+}
+
+void WidgetDialogs::OpenWrittenFile(const QString &path)
+{
+    platform::openWithDefaultHandler(path);
+}
+
+bool WidgetDialogs::EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode,
+                                    int restriction, bool chart, const QString &paperText)
+{
+    CExcelPrintDlg dialog(parent);
+    dialog.askSavePath = [this, &dialog](const QString &proposed) {
+        SaveRequest request;
+        request.proposed = proposed;
+        request.filter = QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
+        request.suffix = QStringLiteral("xlsx");
+        return AskSavePath(&dialog, request);
+    };
+    dialog.SetSettings(record, layoutMode, restriction, chart, paperText);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    dialog.GetSettings(&record);
+    return true;
 }

@@ -3,6 +3,7 @@
 // interface that the host supplies: a desktop host shows real dialogs, a web
 // host its own, and tests script the answers.
 
+#include "control/window/exceldialog.h"
 #include "control/window/infodialogs.h"
 #include "control/window/outputdialog.h"
 #include "control/window/printdialogs.h"
@@ -13,6 +14,18 @@
 #include <functional>
 
 class QWidget;
+
+// What a save dialog offers: the proposed file, the filter ("PDF Files
+// (*.pdf);;All Files (*)") and the suffix a name without one receives.
+struct SaveRequest {
+    QString proposed;
+    QString filter;
+    QString suffix;
+    // The dialog asks before a file is replaced (off where the caller asks
+    // its own question).
+    bool confirmOverwrite = true;
+};
+struct PDFPROPINFO;
 
 class ControlDialogs
 {
@@ -72,13 +85,51 @@ public:
         return textCode;
     }
     // The output dialog with the buttons offered: the sticker start chosen
-    // (from 1), 0 when none was.
+    // (from 1), kOutputExcelRequested after "エクセルファイル出力", 0 when
+    // neither.
     virtual int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
                            const StickerChoice &sheet)
     {
         (void)parent, (void)buttons, (void)sheet;
         return 0;
     }
+    // The output dialog's choice of data for a CSV file of raw lines: 0 the
+    // main, 1 the second data, -1 cancelled.
+    virtual int ChooseCsvData(QWidget *parent)
+    {
+        (void)parent;
+        return -1;
+    }
+    // A save dialog offering `request.proposed`: the path chosen, empty when
+    // cancelled. An existing file is written over only when the user said so.
+    virtual QString AskSavePath(QWidget *parent, const SaveRequest &request)
+    {
+        (void)parent, (void)request;
+        return QString();
+    }
+    // The PDF print dialog (360) over the stored settings with the paper
+    // text; its "プロパティ" edits them. False when cancelled.
+    virtual bool EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QString &paperText)
+    {
+        (void)parent, (void)info, (void)paperText;
+        return false;
+    }
+    // The Excel output dialog (361) over the run's record: false when cancelled.
+    virtual bool EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode,
+                                 int restriction, bool chart, const QString &paperText)
+    {
+        (void)parent, (void)record, (void)layoutMode, (void)restriction, (void)chart,
+            (void)paperText;
+        return false;
+    }
+    // A question with Yes, No and Cancel: 1, 0, -1.
+    virtual int AskYesNoCancel(QWidget *parent, const QString &text)
+    {
+        (void)parent, (void)text;
+        return -1;
+    }
+    // Opens a file the user wrote and named with the desktop's handler.
+    virtual void OpenWrittenFile(const QString &path) { (void)path; }
     // One of the files a form name's pattern matched: its index, -1 cancel.
     virtual int ChooseFile(QWidget *parent, const QStringList &names)
     {
@@ -111,6 +162,13 @@ public:
     int ChooseFile(QWidget *parent, const QStringList &names) override;
     int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
                    const StickerChoice &sheet) override;
+    int ChooseCsvData(QWidget *parent) override;
+    QString AskSavePath(QWidget *parent, const SaveRequest &request) override;
+    bool EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QString &paperText) override;
+    int AskYesNoCancel(QWidget *parent, const QString &text) override;
+    bool EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode, int restriction,
+                         bool chart, const QString &paperText) override;
+    void OpenWrittenFile(const QString &path) override;
 
 private:
     // Made on the first run, a child of the control's window (gone with it).

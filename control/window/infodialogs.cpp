@@ -1,5 +1,7 @@
 #include "control/window/infodialogs.h"
 
+#include "ui/pdf/pdfdialogs.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -147,10 +149,20 @@ CAboutDlg::CAboutDlg(const AboutTexts &texts, int textCode, bool pdfButton, QWid
     auto *row = new QHBoxLayout;
     row->addStretch();
     auto *pdf = withId(new QPushButton(QStringLiteral("PDFプロパティ"), this), 237);
-    // The PDF settings dialog comes with the PDF dialogs; until then the
-    // button is shown where asked, but not offered.
     pdf->setVisible(pdfButton);
-    pdf->setEnabled(false);
+    editPdfSettings = [this] {
+        // The stored settings, edited and stored again on OK whatever the
+        // dialog's "設定を保存" says; Cancel leaves them as they are.
+        PDFPROPINFO info;
+        output::pdf::LoadPdfSettings(&info);
+        CPdfPropatyDlg dialog(this);
+        dialog.SetSettings(info);
+        if (dialog.exec() != QDialog::Accepted)
+            return;
+        dialog.GetSettings(&info, nullptr);
+        output::pdf::SavePdfSettings(&info);
+    };
+    connect(pdf, &QPushButton::clicked, this, [this] { editPdfSettings(); });
     auto *code = withId(new QPushButton(QStringLiteral("文字コード"), this), 210);
     code->setVisible(!plain);
     row->addWidget(pdf);

@@ -79,6 +79,9 @@ public:
     // "文字コード": the text-code dialog; `ask` shows it (tests script it).
     void OnTextCode();
     std::function<int(int index)> askTextCode;
+    // "PDFプロパティ": the properties dialog over the stored PDF settings
+    // (tests script it).
+    std::function<void()> editPdfSettings;
 
 private:
     int m_nTextCode = -1;

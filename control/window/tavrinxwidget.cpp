@@ -22,16 +22,11 @@ namespace {
 
 const QColor kToolbarColour(208, 229, 255);
 
-// Commands whose dialogs come later (the PDF dialogs): present, but not
-// offered yet.
+// Every command of the toolbar has its dialogs now.
 bool commandAvailable(int id)
 {
-    switch (id) {
-    case kSavePdf:
-        return false;
-    default:
-        return true;
-    }
+    (void)id;
+    return true;
 }
 
 } // namespace
@@ -56,6 +51,37 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
     m_control->SetPlainAboutBox([this] {
         m_dialogs->ShowAbout(this, AboutTextsFor(0, QString(), QString()), -1, false, true);
     });
+    m_control->SetPdfDialogs(
+        [this](PDFPROPINFO &info, const QString &paperText) {
+            return m_dialogs->EditPdfPrint(this, info, paperText);
+        },
+        [this](const QString &proposed) {
+            SaveRequest request;
+            request.proposed = proposed;
+            request.filter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
+            request.suffix = QStringLiteral("pdf");
+            // The control asks its own overwrite question.
+            request.confirmOverwrite = false;
+            return m_dialogs->AskSavePath(this, request);
+        },
+        [this](const QString &text) { return m_dialogs->AskYesNoCancel(this, text); },
+        [this](const QString &path) {
+            m_dialogs->OpenWrittenFile(path);
+            return true;
+        });
+    m_control->SetExcelDialogs(
+        [this](EXCELRUNINFO &record, int layoutMode, int restriction, bool chart,
+               const QString &paperText) {
+            return m_dialogs->EditExcelOutput(this, record, layoutMode, restriction, chart,
+                                              paperText);
+        },
+        [this](const QString &proposed) {
+            SaveRequest request;
+            request.proposed = proposed;
+            request.filter = QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
+            request.suffix = QStringLiteral("xlsx");
+            return m_dialogs->AskSavePath(this, request);
+        });
     m_control->SetReportChoice([this] { return m_dialogs->ChooseReports(this); });
     m_control->SetPrintDialog(
         [this](PrintDialogRequest &request) { return m_dialogs->EditPrintJob(this, request); });
@@ -306,6 +332,7 @@ void TavrinXWidget::OnCommand(int id)
     case kMargin: OnMargin(); break;
     case kPrint: OnPrint(); break;
     case kOutput: OnOutput(); break;
+    case kSavePdf: OnSavePdf(); break;
     case kInfo:
     case kLogoText:
     case kLogoPicture: OnInfo(QGuiApplication::queryKeyboardModifiers()); break;
@@ -348,21 +375,60 @@ void TavrinXWidget::OnOutput()
     if (!OutputCommandsAllowed())
         return;
     const TavrinX7::StickerSheet sheet = m_control->Stickers();
-    FileOutButtons buttons = FileOutButtonsFor(m_control->CsvOutputMode(), false, sheet);
-    // The CSV and workbook writers of this dialog come later.
-    buttons.csv = false;
-    buttons.excel = false;
+    FileOutButtons buttons =
+        FileOutButtonsFor(m_control->CsvOutputMode(), m_control->ExcelOutputAllowed(), sheet);
+    buttons.writeCsv = [this](QWidget *over) { return OnCsvOutput(over); };
     StickerChoice choice;
     choice.columns = sheet.columns;
     choice.rows = sheet.rows;
     choice.direction = sheet.columnFirst ? 0 : 1;
     choice.start = sheet.startIndex + 1;
     const int start = m_dialogs->ShowOutput(this, buttons, choice);
+    if (start == kOutputExcelRequested) {
+        // A refused or cancelled workbook brings the output dialog back.
+        if (!m_control->OnExcelButton()) {
+            OnOutput();
+            return;
+        }
+        // The workbook run counted the pages again: from page 1.
+        previewReset();
+        m_preview->viewport()->update();
+        update();
+        return;
+    }
     if (start <= 0 || start - 1 == sheet.startIndex)
         return;
     // The engine lays the sheets out again from that label: from page 1.
     m_control->SetStickerStart(start - 1);
     previewReset();
+    m_preview->viewport()->update();
+    update();
+}
+
+bool TavrinXWidget::OnCsvOutput(QWidget *over)
+{
+    int choice = m_control->CsvDataChoice();
+    if (choice < 0) {
+        choice = m_dialogs->ChooseCsvData(over);
+        if (choice < 0)
+            return false;
+    }
+    SaveRequest request;
+    request.proposed = QStringLiteral("data.csv");
+    request.filter = QStringLiteral("(*.CSV *.csv)");
+    request.suffix = QStringLiteral("csv");
+    const QString path = m_dialogs->AskSavePath(over, request);
+    if (path.isEmpty() || !m_control->WriteCsv(choice, path))
+        return false;
+    m_dialogs->ShowMessage(over, QStringLiteral("CSVファイルを出力しました"));
+    return true;
+}
+
+void TavrinXWidget::OnSavePdf()
+{
+    if (!OutputCommandsAllowed())
+        return;
+    m_control->OnPdfButton();
     m_preview->viewport()->update();
     update();
 }

@@ -75,6 +75,11 @@ public:
     // The output button (128): the output dialog; a sticker start chosen
     // there lays the sheets out again.
     void OnOutput();
+    // The PDF button: the PDF print dialog, the save steps, the file.
+    void OnSavePdf();
+    // The output dialog's CSV button: the data choice, the save dialog, the
+    // file; true when written.
+    bool OnCsvOutput(QWidget *over);
     // The print button (108): the control's print run with its dialogs.
     void OnPrint();
     // The print and output buttons' rule: reports loaded and output not

@@ -1,5 +1,7 @@
 #include "output/run/pdfrun.h"
 
+#include <algorithm>
+
 #include "engine/device/fdc.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
@@ -183,6 +185,8 @@ PdfRunResult WriteRunPdf(CShowCtrl &engine, const QString &path, const PdfRunOpt
     PdfPageTarget target(MakePdfDocInfo(engine, path, options), options, result);
     OutputRunOptions run;
     run.asDesigned = !withRun;
+    run.firstPage = std::max(1, options.firstPage);
+    run.lastPage = std::max(0, options.lastPage);
     const OutputRunResult done = OutputRun(engine, target, run);
     result.written = done.written;
     result.pages = done.pages;

@@ -24,6 +24,9 @@ struct PdfRunOptions {
     // Asked before each page after the first: the path of a new document
     // that begins at that page, or empty to go on in the current one.
     std::function<QString(int page)> documentStartingAt;
+    // The pages written, from 1 (lastPage 0: to the run's last page).
+    int firstPage = 1;
+    int lastPage = 0;
 };
 
 struct PdfRunResult {

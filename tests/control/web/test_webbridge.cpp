@@ -7,13 +7,18 @@
 #include "control/window/controldialogs.h"
 #include "control/window/tavrinxwidget.h"
 #include "output/print/printersystem.h"
+#include "output/pdf/pdfsettings.h"
+#include "platform/settings.h"
+#include "control/window/toolbar.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QAbstractButton>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -42,10 +47,36 @@ public:
         return printOk;
     }
 
+    // The output dialog's CSV button pressed; the save and PDF dialogs
+    // answered as scripted.
+    int ShowOutput(QWidget *parent, const FileOutButtons &buttons, const StickerChoice &) override
+    {
+        csvWritten = buttons.csv && buttons.writeCsv && buttons.writeCsv(parent);
+        return 0;
+    }
+    QString AskSavePath(QWidget *, const SaveRequest &request) override
+    {
+        proposals << request.proposed;
+        return savePath;
+    }
+    bool EditPdfPrint(QWidget *, PDFPROPINFO &info, const QString &) override
+    {
+        ++pdfDialogs;
+        info.nSaveCheck = 1;
+        info.nSaveToOpen = 1;
+        return true;
+    }
+    void OpenWrittenFile(const QString &path) override { opened << path; }
+
     QStringList messages;
     int printDialogs = 0;
     bool printOk = false;
     std::function<void()> whileOpen;
+    bool csvWritten = false;
+    QStringList proposals;
+    QString savePath;
+    int pdfDialogs = 0;
+    QStringList opened;
 };
 
 struct Answer {
@@ -523,3 +554,53 @@ TEST(PageTrust, OriginsAreOnlySchemeHostAndPort)
 }
 
 } // namespace
+
+// The output dialog's CSV file and the PDF button through the web host: the
+// save dialog names the files (an untrusted page cannot name them itself),
+// the PDF's own dialog gives the settings, and the page steps through its
+// pages afterwards.
+TEST(WebBridge, TheCsvAndPdfDialogsFromTheToolbar)
+{
+    QTemporaryDir dir;
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // The settings store keeps the folder it found first: the group goes.
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    // An untrusted page whose server is simulated by the fixture folder.
+    Page page(false);
+    page.bridge.Reset(WebCallPolicy(false, true), testsupport::DataPath("/control"));
+    page.bridge.create(1);
+    page.call(1, QStringLiteral("open"), {QStringLiteral("csvout.qvf")});
+    page.call(2, QStringLiteral("setData"), {QStringLiteral("csvout.csv")});
+    page.call(3, QStringLiteral("printReport"), {0});
+    ASSERT_EQ(page.answers.size(), 3u);
+    page.bridge.place(1, 0, 0, 800, 600);
+    page.surface.show();
+    TavrinXWidget *control = page.bridge.control(1);
+    QSignalSpy shown(control, &TavrinXWidget::firstPageShown);
+    page.start();
+    ASSERT_TRUE(shown.count() > 0 || shown.wait(kWaitBound));
+
+    page.dialogs.savePath = dir.filePath(QStringLiteral("data.csv"));
+    QTest::mouseClick(control->button(toolbar::kOutput), Qt::LeftButton);
+    EXPECT_TRUE(page.dialogs.csvWritten);
+    EXPECT_EQ(page.dialogs.proposals, QStringList{QStringLiteral("data.csv")});
+    QFile golden(testsupport::DataPath("/golden/control/csvout-values.csv"));
+    QFile written(page.dialogs.savePath);
+    ASSERT_TRUE(golden.open(QIODevice::ReadOnly) && written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll(), golden.readAll());
+    EXPECT_EQ(page.dialogs.messages, QStringList{QStringLiteral("CSVファイルを出力しました")});
+
+    QAbstractButton *pdf = control->button(toolbar::kSavePdf);
+    ASSERT_TRUE(pdf->isVisible() && pdf->isEnabled());
+    page.dialogs.savePath = dir.filePath(QStringLiteral("out.pdf"));
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    EXPECT_EQ(page.dialogs.pdfDialogs, 1);
+    EXPECT_TRUE(QFile::exists(page.dialogs.savePath));
+    EXPECT_EQ(page.dialogs.opened, QStringList{page.dialogs.savePath});
+    QString error;
+    EXPECT_TRUE(control->StepEveryPage([](int, const QImage &) { return true; }, &error))
+        << error.toStdString();
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}

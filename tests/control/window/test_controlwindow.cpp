@@ -475,11 +475,11 @@ TEST(ControlWindow, LogoPictureBesideTheHomePath)
     EXPECT_TRUE(logo->isVisible());
 }
 
-TEST(ControlWindow, ButtonsWithoutTheirDialogsYetAreDisabled)
+TEST(ControlWindow, TheOutputButtonsAreOfferedWithAReport)
 {
     Host host;
     ASSERT_TRUE(host.showInvoice());
-    EXPECT_FALSE(host.control->button(toolbar::kSavePdf)->isEnabled());
+    EXPECT_TRUE(host.control->button(toolbar::kSavePdf)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kOutput)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kInfo)->isEnabled());
     EXPECT_TRUE(host.control->button(toolbar::kMargin)->isEnabled());

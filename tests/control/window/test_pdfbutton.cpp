@@ -1,0 +1,170 @@
+// The PDF button of the control's toolbar: the PDF print dialog's range, the
+// save dialog, the overwrite question (No asks for another name), and the
+// written file opened only when the user named it.
+
+#include "control/window/controldialogs.h"
+#include "control/window/tavrinxwidget.h"
+#include "control/window/toolbar.h"
+#include "output/pdf/pdfsettings.h"
+#include "platform/settings.h"
+#include "tests/control/window/windowhost.h"
+
+#include <QAbstractButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class PdfScript : public ControlDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override { messages.append(text); }
+    void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
+    QString AskArchivePassword(QWidget *) override { return QString(); }
+    bool EditPdfPrint(QWidget *, PDFPROPINFO &info, const QString &paperText) override
+    {
+        ++printDialogs;
+        paper = paperText;
+        shownLast = info.nLastPage;
+        info.nFirstPage = first;
+        info.nLastPage = last;
+        return ok;
+    }
+    QString AskSavePath(QWidget *, const SaveRequest &request) override
+    {
+        proposals << request.proposed;
+        return names.isEmpty() ? QString() : names.takeFirst();
+    }
+    int AskYesNoCancel(QWidget *, const QString &text) override
+    {
+        questions << text;
+        return answer;
+    }
+    void OpenWrittenFile(const QString &path) override { opened << path; }
+
+    QStringList messages, proposals, questions, opened, names;
+    QString paper;
+    int printDialogs = 0, shownLast = 0, first = 1, last = 1, answer = 0;
+    bool ok = true;
+};
+
+int pdfPageCount(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    static const QRegularExpression page(QStringLiteral("/Type\\s*/Page[^s]"));
+    return int(QString::fromLatin1(file.readAll()).count(page));
+}
+
+} // namespace
+
+TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // The settings store keeps the folder it found first: the group goes.
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    FixtureWindowHost<PdfScript> host;
+    PDFPROPINFO stored;
+    output::pdf::SetPdfDefaults(&stored);
+    stored.nDpi = 150;
+    stored.szSaveFolder = host.dir.path();
+    stored.nSaveCheck = stored.nFileOverwrite = stored.nSaveToOpen = 1;
+    output::pdf::SavePdfSettings(&stored);
+
+    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+    TavrinX7 &c = host.control->control();
+    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
+    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+    c.Invoke(QStringLiteral("printReport"), {0});
+    host.window->show();
+    ASSERT_TRUE(shown.wait(15000));
+    const int pages = host.control->GetRunPageCount();
+    ASSERT_GE(pages, 2);
+    QAbstractButton *pdf = host.control->button(toolbar::kSavePdf);
+    ASSERT_TRUE(pdf->isVisible() && pdf->isEnabled());
+
+    // The print dialog cancelled: nothing asked further, nothing written.
+    host.dialogs.ok = false;
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.printDialogs, 1);
+    EXPECT_EQ(host.dialogs.shownLast, pages);
+    EXPECT_EQ(host.dialogs.paper, QStringLiteral("A4　縦"));
+    EXPECT_TRUE(host.dialogs.proposals.isEmpty());
+
+    // Page 2 only, into a file that exists: No, then another name.
+    const QString taken = host.dir.filePath(QStringLiteral("taken.pdf"));
+    const QString fresh = host.dir.filePath(QStringLiteral("fresh.pdf"));
+    QFile(taken).open(QIODevice::WriteOnly);
+    host.dialogs.ok = true;
+    host.dialogs.first = host.dialogs.last = 2;
+    host.dialogs.names = {taken, fresh};
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.proposals.size(), 2);
+    EXPECT_EQ(host.dialogs.proposals.first(), host.dir.filePath(QStringLiteral("invoice.pdf")));
+    EXPECT_EQ(host.dialogs.questions,
+              QStringList{QStringLiteral("同じファイルがあります。上書きしますか？")});
+    EXPECT_EQ(QFileInfo(taken).size(), 0) << "No keeps the file";
+    EXPECT_EQ(pdfPageCount(fresh), 1);
+    EXPECT_EQ(host.dialogs.opened, QStringList{fresh});
+    EXPECT_EQ(c.LastWritten(), fresh);
+
+    // Cancel at the question: nothing written, nothing opened.
+    host.dialogs.answer = -1;
+    host.dialogs.names = {fresh};
+    const QDateTime before = QFileInfo(fresh).lastModified();
+    QTest::mouseClick(pdf, Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.questions.size(), 2);
+    EXPECT_EQ(host.dialogs.opened.size(), 1);
+    EXPECT_EQ(QFileInfo(fresh).lastModified(), before);
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+#include "control/window/infodialogs.h"
+#include "ui/pdf/pdfdialogs.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+// The About box's "PDFプロパティ": OK stores the settings whatever the
+// "設定を保存" switch says; Cancel leaves them.
+TEST(PdfButton, TheAboutBoxsPdfPropertiesStoreOnOk)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    // The settings store keeps the folder it found first: the group goes.
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    CAboutDlg about(AboutTextsFor(0, QStringLiteral("1.0"), QStringLiteral("8")), -1, true);
+    about.show();
+    QPushButton *button = about.findChild<QPushButton *>(QStringLiteral("id237"));
+    ASSERT_TRUE(button && button->isVisible() && button->isEnabled());
+    for (const bool ok : {false, true}) {
+        bool seen = false;
+        QTimer::singleShot(0, &about, [&] {
+            auto *props = dynamic_cast<CPdfPropatyDlg *>(QApplication::activeModalWidget());
+            ASSERT_NE(props, nullptr);
+            seen = true;
+            props->dpiEdit()->setText(QStringLiteral("300"));
+            if (ok)
+                props->accept();
+            else
+                props->reject();
+        });
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(seen);
+        PDFPROPINFO stored;
+        output::pdf::LoadPdfSettings(&stored);
+        EXPECT_EQ(stored.nDpi, ok ? 300 : 600) << ok;
+    }
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
