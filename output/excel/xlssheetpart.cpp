@@ -494,6 +494,13 @@ void XlsWorksheet::SpoolRowsBefore(int row)
                        gridRows.begin() + std::min<std::ptrdiff_t>(released, gridRows.size()));
         GridBase += released;
     }
+    // So do the look-ups by row of merges and row heights (a selection
+    // measures its height from the row above its first: that row stays).
+    for (int r = std::max(SpooledRows - 1, 0); r < limit - 1; ++r) {
+        mergeRows.remove(r);
+        m_rowIndex.first.remove(r);
+        m_rowIndex.firstNonDefault.remove(r);
+    }
     SpooledRows = limit;
 }
 
@@ -648,14 +655,25 @@ void XlsWorksheet::WriteWorksheetPart(int position)
 
 void XlsWorkbook::WriteSharedStrings()
 {
-    QString t = kXmlDeclaration;
+    // Written in pieces as UTF-8: the table of a long run is as large as its
+    // sheet's texts, and built whole it was the largest thing of the save.
+    outputPackage.OpenUtf8Entry(QStringLiteral("xl\\sharedStrings.xml"));
+    QByteArray t = QByteArray(kXmlDeclaration.data(), kXmlDeclaration.size());
     t += QStringLiteral("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                         "count=\"%1\" uniqueCount=\"%2\" xml:space=\"preserve\">")
-             .arg(SharedStringRefs).arg(sharedStrings.size());
-    for (const QString &s : sharedStrings)
-        t += QLatin1String("<si><t>") + XlsXmlText(s) + QLatin1String("</t></si>");
-    t += QLatin1String("</sst>");
-    outputPackage.AddTextEntry(QStringLiteral("xl\\sharedStrings.xml"), t);
+             .arg(SharedStringRefs).arg(sharedStrings.size()).toUtf8();
+    for (const QString &s : sharedStrings) {
+        t += "<si><t>";
+        appendXmlText(t, s);
+        t += "</t></si>";
+        if (t.size() >= kSheetPiece) {
+            outputPackage.AppendToEntry(t);
+            t.resize(0);
+        }
+    }
+    t += "</sst>";
+    outputPackage.AppendToEntry(t);
+    outputPackage.CloseEntry();
 }
 
 } // namespace output::excel
