@@ -111,7 +111,7 @@ TEST_F(XlsSpool, RowsWrittenAheadSaveToTheSameBytes)
     } cases[] = {
         {"a few pages", {}},
         {"locked late: every earlier look changes", {3, 10, true}},
-        {"rows past a megabyte go to a file", {40, 200, false}},
+        {"rows past a megabyte go to a file", {40, 300, false}},
     };
     for (const auto &c : cases) {
         XlsApplication wholeApp, aheadApp;
@@ -135,6 +135,32 @@ TEST_F(XlsSpool, RowsWrittenAheadSaveToTheSameBytes)
         // A second save of the same book gives the same bytes again.
         EXPECT_EQ(saved(ahead, QStringLiteral("again.xlsx")), expected) << c.name;
     }
+}
+
+// Rows that cannot be written ahead fail the save with the reason; no file
+// short of rows is made.
+TEST_F(XlsSpool, RowsThatCannotBeKeptFailTheSave)
+{
+    // A plain file where the temporary folder should be: no file can be made in it.
+    const QString notAFolder = dir.filePath(QStringLiteral("not-a-folder"));
+    QFile blocker(notAFolder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", notAFolder.toLocal8Bit());
+    XlsApplication app;
+    XlsWorkbook *book = app.Workbooks.Add(0);
+    buildLedger(*book->Worksheets.Item(1), {40, 300, false}, [](XlsWorksheet &s, int row) {
+        s.CurrentRange().Commit();
+        s.SpoolRowsBefore(row);
+    });
+    qputenv("TMPDIR", oldTemp);
+    EXPECT_FALSE(book->Worksheets.Item(1)->SpoolError().isEmpty());
+    const QString path = dir.filePath(QStringLiteral("short.xlsx"));
+    EXPECT_EQ(book->SaveAs(path), -1);
+    EXPECT_TRUE(book->LastError().startsWith(QStringLiteral("the rows written ahead could not be kept")))
+        << book->LastError().toStdString();
+    EXPECT_FALSE(QFile::exists(path));
 }
 
 // Two sheets, the later one in front: their looks are numbered in the
