@@ -211,6 +211,17 @@ void ModelWorkbook::setPageSetup(const PageSetupValues &v)
     p.scale = v.scale;
 }
 
+void ModelWorkbook::rowsFinished(int row)
+{
+    // Every operation selects before it sets, so the last selection can be
+    // committed now rather than by the next one; a pending row height or
+    // column width stays (its commit decides how the next selection counts).
+    XlsRange &range = sheet()->CurrentRange();
+    if (range.PendingRowHeight == -1.0f && range.PendingColumnWidth == -1.0f)
+        range.Commit();
+    m_sheet->SpoolRowsBefore(row);
+}
+
 bool ModelWorkbook::saveAs(const QString &path, QString *error)
 {
     sheet()->CurrentRange().Commit();

@@ -43,6 +43,7 @@ public:
     void protect(const QString &password) override;
     void setHeaderFooter(int part, const QString &text) override;
     void setPageSetup(const PageSetupValues &values) override;
+    void rowsFinished(int row) override;
     bool saveAs(const QString &path, QString *error) override;
     int currentSheet() const override;
     void setDataText(int position, int column, int row, const QString &text) override;

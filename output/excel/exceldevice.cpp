@@ -746,6 +746,11 @@ int ExcelDevice::FinishSheetLayout()
     m_locked.clear();
     m_formats.clear();
     ++m_pagesFinished;
+    // The page's rows are done: the workbook need not hold them to the save.
+    // Sticker layouts keep their grid for the next page, and chart data is
+    // read back from the cells when the charts are built.
+    if (!keepStickerGrid && m_info.nChartCount <= 0)
+        m_book->rowsFinished(std::min(m_rowBase, m_sheetRows));
     return 1;
 }
 

@@ -94,6 +94,10 @@ public:
     virtual void setHeaderFooter(int part, const QString &text) = 0;  // 0-2 header, 3-5 footer
     virtual void setPageSetup(const PageSetupValues &values) = 0;
 
+    // The rows of the current sheet before `row` will not be written again:
+    // the workbook may write them out and let go of them.
+    virtual void rowsFinished(int row) { (void)row; }
+
     // Writes the package; false with a reason when it was not written.
     virtual bool saveAs(const QString &path, QString *error) = 0;
 

@@ -1,4 +1,5 @@
 #include "output/excel/xlsmodel.h"
+#include "output/excel/xlssheetspool.h"
 
 #include "engine/base/numtext.h"
 
@@ -361,7 +362,7 @@ void XlsWorksheet::growGrids(int firstRow, int lastRow, int lastColumn)
     blank.colour = m_range.Borders.defaultEdge.colour;
     for (auto *grid : {&verticalEdges, &horizontalEdges}) {
         for (int r = firstRow; r <= lastRow + 1; ++r) {
-            auto &row = (*grid)[size_t(r)];
+            auto &row = (*grid)[size_t(r - GridBase)];
             if (row.size() < width)
                 row.resize(width, blank);
         }
@@ -399,19 +400,21 @@ void addFlag(XlsBorderEdge &slot, std::uint8_t bit)
 void XlsWorksheet::setEdges(int firstRow, int firstColumn, int lastRow, int lastColumn,
                             const XlsBorders &b)
 {
+    // The grids hold the rows from GridBase on (see ApplyBorders).
     for (int r = firstRow; r <= lastRow; ++r) {
-        auto &row = verticalEdges[size_t(r)];
+        auto &row = verticalEdges[size_t(r - GridBase)];
         if (takeEdge(row[size_t(firstColumn)], b[XlsBorders::Left]))
             addFlag(row[size_t(firstColumn)], 1);
         if (takeEdge(row[size_t(lastColumn) + 1], b[XlsBorders::Right]))
             addFlag(row[size_t(lastColumn)], 2);
     }
     for (int c = firstColumn; c <= lastColumn; ++c) {
-        auto &top = horizontalEdges[size_t(firstRow)][size_t(c)];
+        auto &top = horizontalEdges[size_t(firstRow - GridBase)][size_t(c)];
         if (takeEdge(top, b[XlsBorders::Top]))
             addFlag(top, 1);
-        if (takeEdge(horizontalEdges[size_t(lastRow) + 1][size_t(c)], b[XlsBorders::Bottom]))
-            addFlag(horizontalEdges[size_t(lastRow)][size_t(c)], 2);
+        if (takeEdge(horizontalEdges[size_t(lastRow - GridBase) + 1][size_t(c)],
+                     b[XlsBorders::Bottom]))
+            addFlag(horizontalEdges[size_t(lastRow - GridBase)][size_t(c)], 2);
     }
 }
 
@@ -425,8 +428,9 @@ void XlsWorksheet::ApplyBorders(const XlsRange &range)
         firstColumn = std::min(range.FirstColumn, range.LastColumn);
         lastColumn = std::max(range.FirstColumn, range.LastColumn);
     }
-    // Addresses are not validated; a negative bound would index before the grid.
-    if (firstRow < 0 || firstColumn < 0)
+    // Addresses are not validated; a negative bound would index before the
+    // grid. Rows already written ahead (before GridBase) take no more edges.
+    if (firstRow < GridBase || firstColumn < 0)
         return;
     growGrids(firstRow, lastRow, lastColumn);
     setEdges(firstRow, firstColumn, lastRow, lastColumn, range.Borders);
@@ -484,11 +488,16 @@ void XlsWorksheet::AddMergedArea(XlsMergeArea area)
 
 void XlsWorksheet::MergePendingAreas()
 {
-    for (const XlsMergeArea &area : pendingFillAreas) {
+    for (size_t i = 0; i < pendingFillAreas.size(); ++i) {
+        const XlsMergeArea &area = pendingFillAreas[i];
         if (MergeOverlaps(area.firstColumn, area.firstRow, area.lastColumn, area.lastRow))
             continue;
+        // Cells of rows written ahead were released; the spool noted them.
+        const bool heldBefore = m_spool && i < m_spool->fillHoldsCell.size()
+                                && m_spool->fillHoldsCell[i] != 0;
         const bool holdsCell =
-            std::any_of(cellRecords.begin(), cellRecords.end(), [&area](const XlsCellRecord &c) {
+            heldBefore
+            || std::any_of(cellRecords.begin(), cellRecords.end(), [&area](const XlsCellRecord &c) {
                 return c.row >= area.firstRow && c.row <= area.lastRow
                        && c.column >= area.firstColumn && c.column <= area.lastColumn;
             });
@@ -496,6 +505,8 @@ void XlsWorksheet::MergePendingAreas()
             AddMergedArea(area);
     }
     pendingFillAreas.clear();
+    if (m_spool)
+        m_spool->fillHoldsCell.clear();
 }
 
 namespace {

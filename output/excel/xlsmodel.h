@@ -563,8 +563,10 @@ public:
     QString Password;
     std::int32_t TemplateSheet = 0;
     std::int32_t RowCapacity = 0;
+    // Edge grid rows from GridBase on (the rows before were released once written).
     std::vector<std::vector<XlsBorderEdge>> verticalEdges;
     std::vector<std::vector<XlsBorderEdge>> horizontalEdges;
+    std::int32_t GridBase = 0;
     XlsCellSettings resolved;
     bool resolvedSpans = false;
     std::int32_t resolvedLastIndex = 0;
@@ -608,6 +610,16 @@ public:
     // The first row-height entry of a row whose height is not the default.
     const XlsSizeEntry *CustomRowHeight(int row);
 
+    // The rows before `row` are final (nothing will touch them again): they
+    // are written ahead of the save and the records, edges and cells that
+    // only they needed are released, so that a long run holds only its open
+    // rows. The saved part is the same as without it.
+    void SpoolRowsBefore(int row);
+    // Rows written ahead so far.
+    std::int32_t SpooledRows = 0;
+    // Why the rows written ahead cannot be kept or read back; empty when they can.
+    QString SpoolError() const;
+
     // The template's sheet text with this sheet's rows in place of its own
     // (values only); false when the text is no worksheet part.
     bool WriteTemplateSheetPart(const QString &templateText, int sheetNumber);
@@ -634,6 +646,10 @@ private:
     const XlsSizeEntry *firstEntry(std::vector<XlsSizeEntry> &list, SizeIndex &index, int key,
                                    bool nonDefault);
 
+    // The rows written ahead of the save, and the writer of rows (xlssheetpart.cpp).
+    struct Spool;
+    struct RowWriter;
+    std::unique_ptr<Spool> m_spool;
     SizeIndex m_rowIndex;
     SizeIndex m_columnIndex;
     XlsRange m_range;

@@ -1,6 +1,7 @@
 // The worksheet parts and the shared-string part of a saved workbook.
 
 #include "output/excel/xlsmodel.h"
+#include "output/excel/xlssheetspool.h"
 
 #include "engine/base/numtext.h"
 
@@ -97,38 +98,428 @@ void appendXmlText(QByteArray &t, const QString &text)
 } // namespace
 
 // Rows are handed on in pieces of this size, so that the part is never
-// held whole.
+// held whole; rows written ahead go to their file in pieces of it too.
 constexpr qsizetype kSheetPiece = 1 << 20;
+
+namespace {
+
+bool orderBefore(const XlsWriteOrder &a, const XlsWriteOrder &b)
+{
+    if (a.row != b.row)
+        return a.row < b.row;
+    if (a.column != b.column)
+        return a.column < b.column;
+    return a.sequence < b.sequence;
+}
+
+// The key a look is found by in a sheet's list of looks.
+QByteArray lookKey(const XlsPendingFormat &f)
+{
+    QByteArray key;
+    key.reserve(96);
+    const auto add = [&key](const auto &value) {
+        key.append(reinterpret_cast<const char *>(&value), sizeof value);
+    };
+    add(f.font.colour);
+    add(f.font.size);
+    add(f.font.underline);
+    add(f.font.italic);
+    add(f.font.strike);
+    add(f.font.bold);
+    add(f.font.charSet);
+    add(f.bordered);
+    if (f.bordered) {
+        for (const XlsBorder &e : f.border.edges) {
+            add(e.lineStyle);
+            add(e.weight);
+            add(e.colour);
+        }
+    }
+    add(f.fill.flag);
+    add(f.fill.colour);
+    add(f.fill.pattern);
+    add(f.layout.vertical);
+    add(f.layout.horizontal);
+    add(f.layout.wrap);
+    add(f.layout.locked);
+    add(f.layout.orientation);
+    add(f.layout.shrink);
+    const qint32 nameSize = qint32(f.font.name.size());
+    add(nameSize);
+    key.append(reinterpret_cast<const char *>(f.font.name.utf16()), nameSize * 2);
+    key.append(reinterpret_cast<const char *>(f.numberFormat.utf16()),
+               f.numberFormat.size() * 2);
+    return key;
+}
+
+} // namespace
+
+// The rows of a sheet: the records sorted into the order they overlay,
+// then row after row of cells. Each cell's look goes through `look`, which
+// writes its number.
+struct XlsWorksheet::RowWriter {
+    XlsWorksheet &sheet;
+    Spool &spool;
+
+    // Sorts the records held; the walk goes on from the record it stopped at.
+    void order()
+    {
+        auto &writeOrder = sheet.writeOrder;
+        writeOrder.clear();
+        writeOrder.reserve(sheet.cellRecords.size() + sheet.areaRecords.size());
+        for (size_t i = 0; i < sheet.cellRecords.size(); ++i) {
+            const XlsCellRecord &c = sheet.cellRecords[i];
+            writeOrder.push_back({c.row, c.column, c.sequence, std::int32_t(i), 0});
+        }
+        for (size_t i = 0; i < sheet.areaRecords.size(); ++i) {
+            const XlsAreaRecord &a = sheet.areaRecords[i];
+            writeOrder.push_back({std::min(a.firstRow, a.lastRow),
+                                  std::int16_t(std::min(a.firstColumn, a.lastColumn)),
+                                  a.sequence, std::int32_t(i), 1});
+        }
+        // Sequences differ from record to record: the order is total.
+        std::stable_sort(writeOrder.begin(), writeOrder.end(), orderBefore);
+        sheet.writeCursor = 0;
+        if (spool.cursorSet) {
+            sheet.writeCursor = std::int32_t(
+                std::lower_bound(writeOrder.begin(), writeOrder.end(), spool.cursor, orderBefore)
+                - writeOrder.begin());
+        }
+    }
+
+    // The record the walk stands at, kept for the next sorting.
+    void keepCursor()
+    {
+        const auto &writeOrder = sheet.writeOrder;
+        if (size_t(sheet.writeCursor) < writeOrder.size()) {
+            spool.cursor = writeOrder[size_t(sheet.writeCursor)];
+            spool.cursorSet = true;
+        }
+    }
+
+    // The look's place in the sheet's list, added when new.
+    int place(const XlsPendingFormat &look)
+    {
+        const QByteArray key = lookKey(look);
+        const auto found = spool.lookIndex.constFind(key);
+        if (found != spool.lookIndex.constEnd())
+            return found.value();
+        spool.looks.push_back(look);
+        const int at = int(spool.looks.size()) - 1;
+        spool.lookIndex.insert(key, at);
+        return at;
+    }
+
+    // The look's number in the styles part; the looks are numbered in
+    // their order (see numberLooks), so the ones met first now come after.
+    int number(const XlsPendingFormat &look)
+    {
+        const int at = place(look);
+        while (spool.numbers.size() <= size_t(at))
+            spool.numbers.push_back(styleNumber(spool.looks[spool.numbers.size()]));
+        return spool.numbers[size_t(at)];
+    }
+
+    // The styles part's number of a look, interned in the order a save
+    // meets the cells: border, number format, fill, font, then the format.
+    int styleNumber(const XlsPendingFormat &look)
+    {
+        XlsCellFormat format = look.layout;
+        const int border = look.bordered ? XlsBorderNumber(*sheet.Workbook, look.border) : -1;
+        format.numberFormatId = std::int16_t(sheet.NumberFormatId(look.numberFormat));
+        format.borderId = std::int16_t(border);
+        format.fillId = std::int16_t(sheet.FillId(look.fill));
+        format.fontId = std::int16_t(sheet.FontIndex(look.font));
+        // A locked cell anywhere on the sheet leaves every other cell unlocked.
+        if (sheet.HasLockedCells && format.locked == kXlsUnsetByte)
+            format.locked = 0;
+        return sheet.CellFormatId(format);
+    }
+
+    // Numbers the looks met so far, for a save.
+    void numberLooks()
+    {
+        spool.numbers.clear();
+        for (const XlsPendingFormat &look : spool.looks)
+            spool.numbers.push_back(styleNumber(look));
+    }
+
+    // Row r of the sheet (nothing when it has no cell and no height of its
+    // own), its cells through columns 0..lastColumn. `ahead`: the looks are
+    // written as places in the list, else as numbers of the styles part.
+    void writeRow(int r, int lastColumn, bool ahead, QByteArray &t, QByteArray &cells)
+    {
+        XlsWorksheet &s = sheet;
+        const XlsSizeEntry *custom = s.CustomRowHeight(r);
+        cells.resize(0);
+        int first = -1, last = -1;
+        bool spanning = false;
+        bool hasCells = false;
+        s.resolvedLastIndex = s.writeCursor;
+        for (int c = 0; c <= lastColumn; ++c) {
+            XlsPendingFormat look;
+            look.bordered = XlsCellBorder(s, r, c, look.border);
+            if (look.bordered) {
+                if (first == -1)
+                    first = c;
+                last = std::max(last, c);
+            }
+            const bool styled = s.ResolveCellStyle(r, c);
+            if (styled) {
+                if (first == -1)
+                    first = c;
+                last = std::max(last, c);
+                if (s.resolvedSpans)
+                    spanning = true;
+            } else if (!look.bordered) {
+                continue;
+            }
+            const XlsCellSettings &resolved = s.resolved;
+            // "C" (a code with a leading zero) and "/" (date-like) mark texts
+            // kept as typed; in the file they are the text format.
+            const bool keptAsText = resolved.numberFormat == QLatin1String("C")
+                                    || resolved.numberFormat == QLatin1String("/");
+            look.numberFormat = keptAsText ? QStringLiteral("@") : resolved.numberFormat;
+            look.fill.colour = resolved.interiorColour;
+            look.fill.pattern = resolved.interiorPattern;
+            look.font = resolved.font;
+            look.layout.vertical = resolved.vertical;
+            look.layout.horizontal =
+                resolved.horizontal == kXlsUnsetByte ? -1 : resolved.horizontal;
+            look.layout.wrap = resolved.wrap;
+            look.layout.locked = resolved.locked;
+            look.layout.orientation = resolved.orientation;
+            look.layout.shrink = resolved.shrinkToFit;
+            if (resolved.valueKind == kXlsUnsetByte || resolved.valueKind <= 1) {
+                cells += "<c r=\"";
+                appendCellName(cells, c, r);
+                cells += resolved.valueKind == 1 ? "\" t=\"s\" s=\"" : "\" s=\"";
+                if (ahead) {
+                    cells += kXlsLookMark;
+                    appendNumber(cells, place(look));
+                } else {
+                    appendNumber(cells, number(look));
+                }
+                if (resolved.valueKind == kXlsUnsetByte) {
+                    cells += "\"/>";
+                } else {
+                    cells += "\"><v>";
+                    appendXmlText(cells, resolved.value);
+                    cells += "</v></c>";
+                }
+            } else if (!ahead) {
+                number(look);  // interned all the same, as the styles part lists it
+            } else {
+                place(look);
+            }
+            hasCells = true;
+        }
+        if (!spanning)
+            s.writeCursor = s.resolvedLastIndex;
+        if (!hasCells && custom == nullptr)
+            return;
+        t += "<row r=\"";
+        appendNumber(t, r + 1);
+        t += '"';
+        if (!(first == -1 && last == -1)) {
+            t += " spans=\"";
+            appendNumber(t, first + 1);
+            t += ':';
+            appendNumber(t, last + 1);
+            t += '"';
+        }
+        if (custom != nullptr) {
+            t += " ht=\"";
+            t += NumberToText(custom->size).toUtf8();
+            t += "\" customHeight=\"1\"";
+        }
+        if (hasCells) {
+            t += '>';
+            t += cells;
+            t += "</row>";
+        } else {
+            t += "/>";
+        }
+    }
+
+    // The rows written ahead with the looks' numbers in place.
+    bool replay(const std::function<void(QByteArrayView)> &write)
+    {
+        QByteArray out;
+        const auto renumber = [&](QByteArrayView piece) {
+            out.resize(0);
+            qsizetype from = 0;
+            while (from < piece.size()) {
+                const qsizetype mark = piece.indexOf(kXlsLookMark, from);
+                if (mark < 0) {
+                    out += piece.sliced(from);
+                    break;
+                }
+                out += piece.sliced(from, mark - from);
+                qsizetype end = mark + 1;
+                int at = 0;
+                while (end < piece.size() && piece[end] >= '0' && piece[end] <= '9')
+                    at = at * 10 + (piece[end++] - '0');
+                appendNumber(out, size_t(at) < spool.numbers.size() ? spool.numbers[size_t(at)] : 0);
+                from = end;
+            }
+            write(out);
+        };
+        if (spool.file) {
+            if (!spool.file->seek(0)) {
+                spool.error = spool.file->errorString();
+                return false;
+            }
+            // Pieces end after a row, so that no mark is cut in two.
+            QByteArray carry;
+            qint64 left = spool.fileBytes;
+            while (left > 0) {
+                QByteArray piece = spool.file->read(std::min<qint64>(left, kSheetPiece));
+                if (piece.isEmpty()) {
+                    spool.error = spool.file->errorString();
+                    return false;
+                }
+                left -= piece.size();
+                piece.prepend(carry);
+                const qsizetype cut = left > 0 ? piece.lastIndexOf('>') + 1 : piece.size();
+                carry = piece.mid(cut);
+                piece.truncate(cut);
+                renumber(piece);
+            }
+            if (!carry.isEmpty())
+                renumber(carry);
+        }
+        if (!spool.text.isEmpty())
+            renumber(spool.text);
+        return true;
+    }
+};
+
+QString XlsWorksheet::SpoolError() const
+{
+    return m_spool ? m_spool->error : QString();
+}
+
+void XlsWorksheet::SpoolRowsBefore(int row)
+{
+    // A template's sheet takes its records at the save, and a workbook that
+    // could not keep its rows keeps them in memory from then on.
+    if (!Workbook->TemplatePath.isEmpty())
+        return;
+    if (!m_spool)
+        m_spool = std::make_unique<Spool>();
+    Spool &spool = *m_spool;
+    if (!spool.error.isEmpty())
+        return;
+    int limit = row;
+    // A selection not yet committed still becomes a record of its rows.
+    if (m_range.PendingKind == 1)
+        limit = std::min(limit, m_range.FirstRow);
+    else if (m_range.PendingKind == 2)
+        limit = std::min({limit, m_range.FirstRow, m_range.LastRow});
+    // Rows up to GridRows - 2 are written whatever the run still does (the
+    // last written row is never below it).
+    limit = std::min(limit, GridRows - 1);
+    // A row with anything right of the columns written so far waits: the
+    // rest of the run decides how far the saved rows reach.
+    const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
+    for (const XlsCellRecord &c : cellRecords) {
+        if (c.column > lastColumn && c.row >= SpooledRows)
+            limit = std::min(limit, c.row);
+    }
+    for (const XlsAreaRecord &a : areaRecords) {
+        const int r2 = std::max(a.firstRow, a.lastRow);
+        if (std::max(a.firstColumn, a.lastColumn) > lastColumn && r2 >= SpooledRows)
+            limit = std::min(limit, std::max(std::min(a.firstRow, a.lastRow), SpooledRows));
+    }
+    for (int r = std::max(SpooledRows, GridBase); r < limit; ++r) {
+        for (const auto *grid : {&verticalEdges, &horizontalEdges}) {
+            const auto &edges = (*grid)[size_t(r - GridBase)];
+            for (size_t c = size_t(lastColumn) + 1; c < edges.size(); ++c) {
+                if (edges[c].flags != kXlsUnsetByte)
+                    limit = std::min(limit, r);
+            }
+        }
+    }
+    if (limit <= SpooledRows)
+        return;
+
+    RowWriter writer{*this, spool};
+    writer.order();
+    QByteArray cells;
+    for (int r = SpooledRows; r < limit; ++r) {
+        writer.writeRow(r, lastColumn, true, spool.text, cells);
+        if (spool.text.size() >= kSheetPiece) {
+            if (!spool.file) {
+                spool.file = std::make_unique<QTemporaryFile>();
+                if (!spool.file->open()) {
+                    spool.error = spool.file->errorString();
+                    spool.file.reset();
+                }
+            }
+            if (spool.file) {
+                if (spool.file->write(spool.text) != spool.text.size()) {
+                    spool.error = spool.file->errorString();
+                } else {
+                    spool.fileBytes += spool.text.size();
+                    spool.text.resize(0);
+                }
+            }
+        }
+    }
+    writer.keepCursor();
+    writeOrder.clear();
+
+    // What only the written rows needed goes: their cells (noted first for
+    // the gradient fills that wait for the save), the areas above the limit
+    // and their edge rows.
+    spool.fillHoldsCell.resize(pendingFillAreas.size(), 0);
+    for (size_t i = 0; i < pendingFillAreas.size(); ++i) {
+        const XlsMergeArea &area = pendingFillAreas[i];
+        for (const XlsCellRecord &c : cellRecords) {
+            if (c.row < limit && c.row >= area.firstRow && c.row <= area.lastRow
+                && c.column >= area.firstColumn && c.column <= area.lastColumn)
+                spool.fillHoldsCell[i] = 1;
+        }
+    }
+    std::erase_if(cellRecords, [limit](const XlsCellRecord &c) { return c.row < limit; });
+    std::erase_if(areaRecords, [limit](const XlsAreaRecord &a) {
+        return std::max(a.firstRow, a.lastRow) < limit;
+    });
+    const int released = std::min(limit, GridRows) - GridBase;
+    if (released > 0) {
+        verticalEdges.erase(verticalEdges.begin(), verticalEdges.begin() + released);
+        horizontalEdges.erase(horizontalEdges.begin(), horizontalEdges.begin() + released);
+        gridRows.erase(gridRows.begin(),
+                       gridRows.begin() + std::min<std::ptrdiff_t>(released, gridRows.size()));
+        GridBase += released;
+    }
+    // So do the look-ups by row of merges and row heights (a selection
+    // measures its height from the row above its first: that row stays).
+    for (int r = std::max(SpooledRows - 1, 0); r < limit - 1; ++r) {
+        mergeRows.remove(r);
+        m_rowIndex.first.remove(r);
+        m_rowIndex.firstNonDefault.remove(r);
+    }
+    SpooledRows = limit;
+}
 
 void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArrayView)> &write)
 {
-    writeOrder.clear();
-    writeOrder.reserve(cellRecords.size() + areaRecords.size());
-    for (size_t i = 0; i < cellRecords.size(); ++i) {
-        const XlsCellRecord &c = cellRecords[i];
-        writeOrder.push_back({c.row, c.column, c.sequence, std::int32_t(i), 0});
-    }
-    for (size_t i = 0; i < areaRecords.size(); ++i) {
-        const XlsAreaRecord &a = areaRecords[i];
-        writeOrder.push_back({std::min(a.firstRow, a.lastRow),
-                              std::int16_t(std::min(a.firstColumn, a.lastColumn)), a.sequence,
-                              std::int32_t(i), 1});
-    }
-    std::stable_sort(writeOrder.begin(), writeOrder.end(),
-                     [](const XlsWriteOrder &a, const XlsWriteOrder &b) {
-                         if (a.row != b.row)
-                             return a.row < b.row;
-                         if (a.column != b.column)
-                             return a.column < b.column;
-                         return a.sequence < b.sequence;
-                     });
-    writeCursor = 0;
+    if (!m_spool)
+        m_spool = std::make_unique<Spool>();
+    Spool &spool = *m_spool;
+    RowWriter writer{*this, spool};
+    // The looks of the rows written ahead are numbered first, in the order
+    // they were met: the order a save of all rows at once would number them.
+    writer.numberLooks();
 
     // The part is written as UTF-8 into one buffer sized from the records: a
     // long sheet built as UTF-16 pieces and converted at the end kept three
     // copies of itself alive and churned the allocator row by row.
     QByteArray t;
-    t.reserve(qsizetype(std::min<size_t>(writeOrder.size() * 48 + 4096, size_t(1) << 30)));
+    t.reserve(qsizetype(std::min<size_t>(
+        (cellRecords.size() + areaRecords.size()) * 48 + 4096, size_t(kSheetPiece) + 65536)));
     t += kXmlDeclaration;
     t += "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
          "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
@@ -166,106 +557,30 @@ void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArr
     }
 
     t += "<sheetData>";
+    // The rows written ahead come first, with their looks numbered.
+    if (SpooledRows > 0) {
+        write(t);
+        t.resize(0);
+        writer.replay(write);
+    }
     const int lastColumn = UsedColumns > 0 ? UsedColumns : MaxColumn;
     // Rows run one beyond the last value row, and on to the last bordered
     // row, so that ruled rows below the last text keep their lines.
     const int lastRow = std::max({LastRowMark + 1, GridRows - 2, 0});
+    // The walk over the records held (where the rows written ahead left it
+    // stays as it was, for rows written ahead after this save).
+    writer.order();
     // One row's cells, reused: its capacity stays from row to row.
     QByteArray cells;
-    for (int r = 0; r <= lastRow; ++r) {
-        const XlsSizeEntry *custom = CustomRowHeight(r);
-        cells.resize(0);
-        int first = -1, last = -1;
-        bool spanning = false;
-        bool hasCells = false;
-        resolvedLastIndex = writeCursor;
-        for (int c = 0; c <= lastColumn; ++c) {
-            const int border = BorderId(r, c);
-            if (border != -1) {
-                if (first == -1)
-                    first = c;
-                last = std::max(last, c);
-            }
-            const bool styled = ResolveCellStyle(r, c);
-            if (styled) {
-                if (first == -1)
-                    first = c;
-                last = std::max(last, c);
-                if (resolvedSpans)
-                    spanning = true;
-            } else if (border == -1) {
-                continue;
-            }
-            XlsCellFormat format;
-            // "C" (a code with a leading zero) and "/" (date-like) mark texts
-            // kept as typed; in the file they are the text format.
-            const bool keptAsText = resolved.numberFormat == QLatin1String("C")
-                                    || resolved.numberFormat == QLatin1String("/");
-            format.numberFormatId = std::int16_t(
-                NumberFormatId(keptAsText ? QStringLiteral("@") : resolved.numberFormat));
-            format.borderId = std::int16_t(border);
-            XlsFillRecord fill;
-            fill.colour = resolved.interiorColour;
-            fill.pattern = resolved.interiorPattern;
-            format.fillId = std::int16_t(FillId(fill));
-            format.fontId = std::int16_t(FontIndex(resolved.font));
-            format.vertical = resolved.vertical;
-            format.horizontal = resolved.horizontal == kXlsUnsetByte ? -1 : resolved.horizontal;
-            format.wrap = resolved.wrap;
-            format.locked = resolved.locked;
-            if (HasLockedCells && format.locked == kXlsUnsetByte)
-                format.locked = 0;
-            format.orientation = resolved.orientation;
-            format.shrink = resolved.shrinkToFit;
-            const int s = CellFormatId(format);
-            if (resolved.valueKind == kXlsUnsetByte || resolved.valueKind <= 1) {
-                cells += "<c r=\"";
-                appendCellName(cells, c, r);
-                cells += resolved.valueKind == 1 ? "\" t=\"s\" s=\"" : "\" s=\"";
-                appendNumber(cells, s);
-                if (resolved.valueKind == kXlsUnsetByte) {
-                    cells += "\"/>";
-                } else {
-                    cells += "\"><v>";
-                    appendXmlText(cells, resolved.value);
-                    cells += "</v></c>";
-                }
-            }
-            hasCells = true;
-        }
-        if (!spanning)
-            writeCursor = resolvedLastIndex;
-        if (!hasCells && custom == nullptr)
-            continue;
-        t += "<row r=\"";
-        appendNumber(t, r + 1);
-        t += '"';
-        if (!(first == -1 && last == -1)) {
-            t += " spans=\"";
-            appendNumber(t, first + 1);
-            t += ':';
-            appendNumber(t, last + 1);
-            t += '"';
-        }
-        if (custom != nullptr) {
-            t += " ht=\"";
-            t += NumberToText(custom->size).toUtf8();
-            t += "\" customHeight=\"1\"";
-        }
-        if (hasCells) {
-            t += '>';
-            t += cells;
-            t += "</row>";
-        } else {
-            t += "/>";
-        }
+    for (int r = SpooledRows; r <= lastRow; ++r) {
+        writer.writeRow(r, lastColumn, false, t, cells);
         if (t.size() >= kSheetPiece) {
             write(t);
             t.resize(0);
         }
     }
+    writeOrder.clear();
     t += "</sheetData>";
-
     // The tail is small: written as text and converted once.
     QString tail;
     if (Protected || HasLockedCells) {
@@ -340,14 +655,25 @@ void XlsWorksheet::WriteWorksheetPart(int position)
 
 void XlsWorkbook::WriteSharedStrings()
 {
-    QString t = kXmlDeclaration;
+    // Written in pieces as UTF-8: the table of a long run is as large as its
+    // sheet's texts, and built whole it was the largest thing of the save.
+    outputPackage.OpenUtf8Entry(QStringLiteral("xl\\sharedStrings.xml"));
+    QByteArray t = QByteArray(kXmlDeclaration.data(), kXmlDeclaration.size());
     t += QStringLiteral("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                         "count=\"%1\" uniqueCount=\"%2\" xml:space=\"preserve\">")
-             .arg(SharedStringRefs).arg(sharedStrings.size());
-    for (const QString &s : sharedStrings)
-        t += QLatin1String("<si><t>") + XlsXmlText(s) + QLatin1String("</t></si>");
-    t += QLatin1String("</sst>");
-    outputPackage.AddTextEntry(QStringLiteral("xl\\sharedStrings.xml"), t);
+             .arg(SharedStringRefs).arg(sharedStrings.size()).toUtf8();
+    for (const QString &s : sharedStrings) {
+        t += "<si><t>";
+        appendXmlText(t, s);
+        t += "</t></si>";
+        if (t.size() >= kSheetPiece) {
+            outputPackage.AppendToEntry(t);
+            t.resize(0);
+        }
+    }
+    t += "</sst>";
+    outputPackage.AppendToEntry(t);
+    outputPackage.CloseEntry();
 }
 
 } // namespace output::excel

@@ -2,6 +2,7 @@
 // and the styles part that lists them.
 
 #include "output/excel/xlsmodel.h"
+#include "output/excel/xlssheetspool.h"
 
 namespace output::excel {
 
@@ -150,47 +151,59 @@ QString sideText(const char *side, const XlsBorder &e)
 
 } // namespace
 
-int XlsWorksheet::BorderId(int row, int column)
+bool XlsCellBorder(XlsWorksheet &sheet, int row, int column, XlsBorderRecord &record)
 {
-    if (row < 0 || row >= GridRows || column < 0)
-        return -1;
-    const XlsBorder none = CurrentRange().Borders.defaultEdge;
-    XlsBorderRecord record;
+    if (row < 0 || row >= sheet.GridRows || column < 0)
+        return false;
+    const XlsBorder none = sheet.CurrentRange().Borders.defaultEdge;
     record.edges.fill(none);
     bool any = false;
-    const XlsBorderEdge *top = slotAt(horizontalEdges, row, column);
+    // The grids hold the rows from GridBase on.
+    const int at = row - sheet.GridBase;
+    const XlsBorderEdge *top = slotAt(sheet.horizontalEdges, at, column);
     if (top && edgeDrawn(*top, 1) && top->lineStyle != -1) {
         record.edges[XlsBorders::Top] = asBorder(*top);
         any = true;
     }
-    const XlsBorderEdge *left = slotAt(verticalEdges, row, column);
+    const XlsBorderEdge *left = slotAt(sheet.verticalEdges, at, column);
     if (left && edgeDrawn(*left, 1) && left->lineStyle != -1) {
         record.edges[XlsBorders::Left] = asBorder(*left);
         any = true;
     }
     if (top && edgeDrawn(*top, 2)) {
-        const XlsBorderEdge *below = slotAt(horizontalEdges, row + 1, column);
+        const XlsBorderEdge *below = slotAt(sheet.horizontalEdges, at + 1, column);
         if (below && below->lineStyle != -1) {
             record.edges[XlsBorders::Bottom] = asBorder(*below);
             any = true;
         }
     }
     if (left && edgeDrawn(*left, 2)) {
-        const XlsBorderEdge *right = slotAt(verticalEdges, row, column + 1);
+        const XlsBorderEdge *right = slotAt(sheet.verticalEdges, at, column + 1);
         if (right && right->lineStyle != -1) {
             record.edges[XlsBorders::Right] = asBorder(*right);
             any = true;
         }
     }
-    if (!any)
-        return -1;
-    auto &list = Workbook->borders;
+    return any;
+}
+
+int XlsBorderNumber(XlsWorkbook &book, const XlsBorderRecord &record)
+{
+    auto &list = book.borders;
     for (size_t i = 0; i < list.size(); ++i) {
         if (list[i] == record)
             return int(i) + 1;
     }
     list.push_back(record);
     return int(list.size());
+}
+
+int XlsWorksheet::BorderId(int row, int column)
+{
+    XlsBorderRecord record;
+    if (!XlsCellBorder(*this, row, column, record))
+        return -1;
+    return XlsBorderNumber(*Workbook, record);
 }
 
 int XlsWorksheet::FillId(const XlsFillRecord &fill)

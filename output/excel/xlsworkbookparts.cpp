@@ -72,6 +72,14 @@ int XlsWorkbook::Save()
             AnyLocked = 1;
     }
     DrawingCount = 0;
+    // Rows written ahead that could not be kept would be missing from the file.
+    for (auto &sheet : Worksheets.sheets()) {
+        if (!sheet->SpoolError().isEmpty()) {
+            m_lastError = QStringLiteral("the rows written ahead could not be kept: ")
+                          + sheet->SpoolError();
+            return -1;
+        }
+    }
     // The parts go into the file as they are made: a large sheet is never
     // held whole.
     QString error;
@@ -83,8 +91,16 @@ int XlsWorkbook::Save()
     QRandomGenerator axisIds = output::outputRandom();
     WriteChartParts(*this, axisIds);
     const auto &sheets = Worksheets.sheets();
-    for (size_t p = 0; p < sheets.size(); ++p)
+    for (size_t p = 0; p < sheets.size(); ++p) {
         sheets[p]->WriteParts(int(p), DrawingCount);
+        if (!sheets[p]->SpoolError().isEmpty()) {
+            // Dropping the package leaves the file at the path as it was.
+            m_lastError = QStringLiteral("the rows written ahead could not be read back: ")
+                          + sheets[p]->SpoolError();
+            outputPackage = XlsxPackage();
+            return -1;
+        }
+    }
     WriteSharedStrings();
     WriteStyles();
     WriteRootRels();

@@ -139,15 +139,24 @@ TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
         while (file.size() < (qint64(16) << 20))
             file.write(block);
     }
+    // 150 MB of address space: the workbook run holds only its open rows, so
+    // the small table fits (the limit is no start-up failure) and the large
+    // data does not.
+    const auto runUnderLimit = [&folder](QProcess &process, const QString &records) {
+        process.start(QStringLiteral("/bin/sh"),
+                      {QStringLiteral("-c"),
+                       QStringLiteral("ulimit -v 150000; exec \"$0\" render \"$1\" \"$3\" "
+                                      "--data \"$2\""),
+                       testsupport::ToolPath("/formtool"),
+                       testsupport::DataPath("/table/sales.qvf"), records,
+                       folder + QStringLiteral("/sales-large.xlsx")});
+        return process.waitForFinished(120000);
+    };
+    QProcess small;
+    ASSERT_TRUE(runUnderLimit(small, testsupport::DataPath("/table/sales.csv")));
+    EXPECT_EQ(small.exitCode(), 0) << small.readAllStandardError().toStdString();
     QProcess process;
-    process.start(QStringLiteral("/bin/sh"),
-                  {QStringLiteral("-c"),
-                   QStringLiteral(
-                       "ulimit -v 300000; exec \"$0\" render \"$1\" \"$3\" --data \"$2\""),
-                   testsupport::ToolPath("/formtool"),
-                   testsupport::DataPath("/table/sales.qvf"), data,
-                   folder + QStringLiteral("/sales-large.xlsx")});
-    ASSERT_TRUE(process.waitForFinished(120000));
+    ASSERT_TRUE(runUnderLimit(process, data));
     const QString errors = QString::fromUtf8(process.readAllStandardError());
     QFile::remove(data);
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << errors.toStdString();

@@ -92,6 +92,7 @@ public:
                 .arg(row).arg(lastColumn).arg(lastRow));
     }
     void addRowBreak(int row) override { add(QStringLiteral("break %1").arg(row)); }
+    void rowsFinished(int row) override { add(QStringLiteral("finished %1").arg(row)); }
     void lockCell(int column, int row) override
     {
         add(QStringLiteral("lock %1,%2").arg(column).arg(row));

@@ -254,6 +254,26 @@ TEST(ExcelFinish, PageBreaksAboveLaterPagesAndRowBases)
               (QStringList{QStringLiteral("break 3"), QStringLiteral("break 6")}));
     EXPECT_EQ(d.dc->rowBase(), 9);
     EXPECT_EQ(d.book->heights.size(), 9);
+    // Each finished page's rows are handed over: the workbook need not hold them.
+    EXPECT_EQ(d.lines(QStringLiteral("finished")),
+              (QStringList{QStringLiteral("finished 3"), QStringLiteral("finished 6"),
+                           QStringLiteral("finished 9")}));
+}
+
+// Runs whose finished rows are still read (chart data) or drawn on again
+// (sticker layouts keep their grid) hand none over.
+TEST(ExcelFinish, ChartAndStickerRunsKeepTheirRows)
+{
+    EXCELDEVINFO charts;
+    charts.nChartCount = 1;
+    EXCELDEVINFO stickers;
+    stickers.nLayoutMode = 1;
+    for (const EXCELDEVINFO &info : {charts, stickers}) {
+        Device d(info);
+        d.page();
+        d.dc->FinishSheetLayout();
+        EXPECT_TRUE(d.lines(QStringLiteral("finished")).isEmpty());
+    }
 }
 
 TEST(ExcelFinish, NamesAreGivenWhereATagIsFirstMet)
