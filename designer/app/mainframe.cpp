@@ -292,6 +292,15 @@ void CMainFrame::buildCanvasCommands()
         m_doc.setTitle(FormTitle(path));
     };
     m_doc.endInPlaceEdit = [this] { m_view->EndInPlaceEdit(); };
+    // New and open: the new form lives in the document's folder and the
+    // document takes its path and name.
+    m_view->documentFolder = [this] { return m_doc.currentFolder(); };
+    m_view->documentCreated = [this](const QString &path, const QString &title) {
+        m_doc.setFormPath(path);
+        m_doc.setTitle(title);
+        m_doc.SetModifiedFlag(true);
+    };
+    m_view->setDisplayDataChoice = [this](int choice) { m_doc.displayDataChoice = choice; };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);
     connect(edit, &QMenu::aboutToShow, this, &CMainFrame::updateCanvasCommands);
