@@ -28,6 +28,7 @@ namespace designer {
 
 namespace {
 
+constexpr int kEventRefreshFolderList = 17;
 constexpr int kEventNewForm = 21;
 constexpr int kMaxDroppedPath = 1026;
 constexpr int kMaxTagFields = 4000;
@@ -256,6 +257,8 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
     SetPageDisplayMode(1);
+    // The folder list gains the new form before the pane hears of it.
+    NotifyFrame(kEventRefreshFolderList);
     NotifyFrame(kEventNewForm);
     viewport()->update();
     emit commandStateChanged();
