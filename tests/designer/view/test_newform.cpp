@@ -386,3 +386,42 @@ TEST(StepGuide, CodesBelowAHundredAndUnknownPairsDoNothing)
 }
 
 } // namespace
+
+namespace {
+
+// The build packs the designer's forms into the program's data folder.
+TEST(ReadyLayouts, EachOpensWithItsPaperAndDrawsItsPage)
+{
+    const struct {
+        const char *name;
+        const char *paper;
+        int orientation;
+    } rows[] = {
+        {"T_SeikyuA4", "A4", 0}, {"T_SeikyuB5L", "B5", 1}, {"T_ItiranA4", "A4", 0},
+        {"T_ItiranA4L", "A4", 1}, {"T_CodeA4", "A4", 1}, {"L_A4", "A4", 0},
+        {"S_NohinA4", "A4", 0}, {"S_Sitei", "ユーザー", 0}, {"S_AddA4", "A4", 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString path = designer::ReadyLayoutPath(QString::fromUtf8(row.name));
+        ASSERT_TRUE(QFileInfo(path).isFile()) << qPrintable(path);
+        CShowCtrl engine;
+        CKQEditorView view{engine};
+        view.resize(300, 400);
+        ASSERT_TRUE(view.OpenDocumentForm(path));
+        EXPECT_EQ(engine.m_doc.paper.m_szPaperName, QString::fromUtf8(row.paper));
+        EXPECT_EQ(engine.m_doc.paper.m_nOrientation, row.orientation);
+        EXPECT_GT(engine.FormObjects().size(), 0u);
+        view.setZoom(25);
+        const QImage image = view.renderViewport();
+        int dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        EXPECT_GT(dark, 20);
+    }
+    QStringList templates = QDir(designer::TemplateFolder()).entryList({QStringLiteral("*.qvf")});
+    EXPECT_EQ(templates, QStringList({"納品書.qvf", "見積書.qvf"}));
+}
+
+} // namespace
