@@ -579,7 +579,7 @@ void CMainFrame::buildStepGuide(QDockWidget *dock)
     m_stepGuide = new wizard::CStepWzard(dock);
     m_stepGuide->context = [this] { return StepGuideContext(); };
     m_stepGuide->showHelp = [this](int code) { ShowStepGuideHelp(code); };
-    // The perform actions come with the view's new and open commands.
+    m_stepGuide->perform = [this](int code) { m_view->RunStepGuideAction(code); };
     m_stepGuide->ask = [this](const QString &question) {
         return QMessageBox::question(this, QStringLiteral("KQEditor"), question,
                                      QMessageBox::Yes | QMessageBox::No)

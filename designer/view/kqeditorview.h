@@ -401,6 +401,8 @@ public:
     std::function<void(int choice)> setDisplayDataChoice;
     // Tests answer the Yes / No / Cancel questions (a QMessageBox button).
     std::function<int(const QString &caption, const QString &text)> answerThreeWay;
+    // Tests hear the sheet a step-guide action opens (its page) here.
+    std::function<void(int page)> openSheetOnPage;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -8,6 +8,7 @@
 #include "designer/wizard/newformwizard.h"
 #include "engine/data/csvsplit.h"
 #include "engine/edit/autolayout.h"
+#include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
 #include "output/run/htmlrun.h"
 #include "platform/codepage.h"
@@ -386,7 +387,31 @@ void CKQEditorView::RunStepGuideAction(int code)
         return;
     const int kind = code % 100;
     const int part = code - kind;
-    if (part == 2100 && kind == 3)
+    // Table and cross-table steps: every such object selected, its sheet
+    // opened on the step's page.
+    auto selectAndOpen = [this](int printType, int page) {
+        if (!formLoaded())
+            return;
+        FormEditor &editor = m_engine.Editor();
+        editor.Select(nullptr, 0);
+        for (CDrawObj *object : m_engine.FormObjects().pointers())
+            if (object->m_nPrintType == printType)
+                editor.Select(object, 1);
+        if (editor.Selection().empty())
+            return;
+        if (openSheetOnPage)
+            openSheetOnPage(page);
+        else
+            OpenPropertySheet();
+    };
+    const std::pair<int, int> tablePages[] = {{4, 30}, {7, 6}, {8, 7}, {9, 23}};
+    if (part == 1000) {
+        for (const auto &[k, page] : tablePages)
+            if (k == kind)
+                selectAndOpen(kPrintTable, page);
+    } else if (part == 5000 && (kind == 5 || kind == 6)) {
+        selectAndOpen(kPrintCrossTable, 25);
+    } else if (part == 2100 && kind == 3)
         RunCommand(32791);
     else if (part == 3000 && kind == 3)
         RunCommand(32791);

@@ -376,13 +376,28 @@ TEST(ViewEvents, OpeningAnotherFormAsksWithTheFormTextAndStartsTheVersionCheck)
     EXPECT_EQ(v.view.lastOpenTimer(), 139);
 }
 
-TEST(StepGuide, CodesBelowAHundredAndUnknownPairsDoNothing)
+TEST(StepGuide, TableStepsOpenTheTableSheetOnTheirPage)
 {
     LoaderView v;
-    // Without a form the commands are refused quietly; nothing throws or opens.
-    for (const int code : {0, 99, 2104, 1004, 3006})
-        v.view.RunStepGuideAction(code);
-    EXPECT_TRUE(v.events.empty());
+    std::vector<int> pages;
+    v.view.openSheetOnPage = [&](int page) { pages.push_back(page); };
+    // Without a form nothing opens.
+    v.view.RunStepGuideAction(1004);
+    EXPECT_TRUE(pages.empty());
+    ASSERT_EQ(v.view.BuildNewForm(v.record(QString()), QString()), 1);
+    const struct {
+        int code;
+        std::vector<int> pages;
+    } rows[] = {{1004, {30}}, {1007, {6}}, {1008, {7}}, {1009, {23}}, {1005, {}},
+                {2104, {}}, {99, {}}, {0, {}}, {5005, {}}};
+    for (const auto &row : rows) {
+        pages.clear();
+        v.view.RunStepGuideAction(row.code);
+        EXPECT_EQ(pages, row.pages) << row.code;
+    }
+    v.view.RunStepGuideAction(1004);
+    ASSERT_EQ(v.engine.Editor().Selection().size(), 1u);
+    EXPECT_EQ(v.engine.Editor().Selection().front()->m_nPrintType, kPrintTable);
 }
 
 } // namespace
