@@ -21,6 +21,8 @@
 #include <QMessageBox>
 #include <QSettings>
 
+#include <utility>
+
 namespace designer {
 
 namespace {
@@ -93,6 +95,11 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     m_doc->ReadRecentFolders(*m_store);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings);
     installMessageHandlers();
+    // Dropped files and the data path given at start reach the view's loader.
+    CKQEditorView *newFormView = m_frame->FindDesignView();
+    newFormView->setDataPath = [this](const QString &path) { SetDataPath(path); };
+    newFormView->takeStartDataPath = [this] { return std::exchange(m_dataPath, QString()); };
+    newFormView->openFormPath = [this](const QString &path) { SetFormPath(path, true); };
 
     // The folder pane chooses the start: the form of the command line, a
     // work folder for the data alone, or the form of the last run.

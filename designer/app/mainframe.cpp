@@ -292,6 +292,15 @@ void CMainFrame::buildCanvasCommands()
         m_doc.setTitle(FormTitle(path));
     };
     m_doc.endInPlaceEdit = [this] { m_view->EndInPlaceEdit(); };
+    // New and open: the new form lives in the document's folder and the
+    // document takes its path and name.
+    m_view->documentFolder = [this] { return m_doc.currentFolder(); };
+    m_view->documentCreated = [this](const QString &path, const QString &title) {
+        m_doc.setFormPath(path);
+        m_doc.setTitle(title);
+        m_doc.SetModifiedFlag(true);
+    };
+    m_view->setDisplayDataChoice = [this](int choice) { m_doc.displayDataChoice = choice; };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);
     connect(edit, &QMenu::aboutToShow, this, &CMainFrame::updateCanvasCommands);
@@ -570,7 +579,7 @@ void CMainFrame::buildStepGuide(QDockWidget *dock)
     m_stepGuide = new wizard::CStepWzard(dock);
     m_stepGuide->context = [this] { return StepGuideContext(); };
     m_stepGuide->showHelp = [this](int code) { ShowStepGuideHelp(code); };
-    // The perform actions come with the view's new and open commands.
+    m_stepGuide->perform = [this](int code) { m_view->RunStepGuideAction(code); };
     m_stepGuide->ask = [this](const QString &question) {
         return QMessageBox::question(this, QStringLiteral("KQEditor"), question,
                                      QMessageBox::Yes | QMessageBox::No)

@@ -114,6 +114,9 @@ CKQEditorView::CKQEditorView(CShowCtrl &engine, QWidget *parent)
     : ui::PageDesk(parent), m_engine(engine)
 {
     SetSelectionMarkPainter(&paintSelectionMarks);
+    // Files dropped on the canvas: data files and forms.
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
     m_engine.SetDesignView(this);
     QString warning;
     m_settings = ReadViewSettings(&warning);
@@ -222,9 +225,12 @@ void CKQEditorView::ShowSelectionPosition()
 void CKQEditorView::OnViewEvent(int code, int data)
 {
     (void)data;
-    if (code >= 11 && code <= 14)
+    if (code >= 11 && code <= 14) {
+        EndInPlaceEdit();
         SetPageDisplayMode(code - 10);
-    else if (code == ViewEvent::kOpenDocumentForm)
+        m_engine.Editor().Select(nullptr, 0);
+        ShowSelectionPosition();
+    } else if (code == ViewEvent::kOpenDocumentForm)
         openChosenForm();
     else if (code == ViewEvent::kCloseForm && !m_closingForPane) {
         // Closing sends 16 itself; that one comes back here and stops.
@@ -232,6 +238,8 @@ void CKQEditorView::OnViewEvent(int code, int data)
         if (formLoaded())
             CloseForm();
         m_closingForPane = false;
+    } else {
+        handleFileEvent(code);
     }
 }
 
@@ -242,15 +250,27 @@ void CKQEditorView::openChosenForm()
         return;
     // A changed form is offered for saving where it came from first.
     if (formLoaded() && !m_formPath.isEmpty() && documentModified && documentModified()
-        && AskQuestion(QStringLiteral("データの更新"),
-                       QStringLiteral("データが変更されています。保存してもいいですか？"),
+        && AskQuestion(QStringLiteral("フォームデータの更新"),
+                       QStringLiteral("フォームデータが変更されています。保存してもいいですか？"),
                        QuestionButtons::YesNo)) {
         EndInPlaceEdit();
         if (!m_engine.WriteFormFile(m_formPath))
             return;
         m_engine.WriteObjectListCsv();
     }
+    const QString before = formLoaded() ? m_formPath : QString();
     const bool opened = OpenDocumentForm(path);
+    // Another form before: a control form's dialog follows by its type
+    // (the dialogs come with the control-form settings), else the version check.
+    m_lastOpenTimer = 139;
+    if (opened && !before.isEmpty() && before != path) {
+        switch (m_engine.m_doc.control.m_nCtrlFormType) {
+        case 1: m_lastOpenTimer = 196; break;
+        case 2: m_lastOpenTimer = 138; break;
+        case 3: m_lastOpenTimer = 141; break;
+        default: break;
+        }
+    }
     if (documentOpened)
         documentOpened(path, opened);
 }
@@ -442,6 +462,8 @@ int CKQEditorView::Undo()
 
 bool CKQEditorView::CommandEnabled(int id) const
 {
+    if (id == cmd::kNew)
+        return true;
     if (bool enabled = false; ArrangeCommandEnabled(id, &enabled))
         return enabled;
     if (bool enabled = false; EditCommandEnabled(id, &enabled))
@@ -484,6 +506,10 @@ bool CKQEditorView::RunCommand(int id)
     if (RunEditCommand(id))
         return true;
     EndInPlaceEdit();
+    if (id == cmd::kNew) {
+        OnFileNew();
+        return true;
+    }
     if (RunArrangeCommand(id))
         return true;
     if (RunSheetCommand(id))  // property sheets

@@ -31,6 +31,9 @@ class CFont;
 // hand and zoom tools.
 #include "engine/edit/arrange.h"
 
+// New and open: the wizard's result record and the wizard's one header.
+#include "designer/wizard/newformwizard.h"
+
 class CShowCtrl;
 class UndoStep;
 
@@ -362,6 +365,64 @@ private:
     bool m_nearSnapOff = false;
     bool m_objectFrames = false;
     std::unique_ptr<CScrollTool> m_scrollTool;
+
+    // ---- new and open (kqeditorview_newform.cpp): the new-form loader over
+    // the wizard's result, New, dropped files, the file events of the frame,
+    // the step guide's actions and the test-data commands
+public:
+    // Runs the wizard (a data file preselected when given) and builds the
+    // form it asks for; 1 when a new form was made, saved and opened.
+    int RunNewFormWizard(const QString &dataPath);
+    // The loader after the wizard's Finish: tests hand it a filled record.
+    int BuildNewForm(const NewFormRecord &record, const QString &dataPath);
+    // New (57600): a changed form is offered for saving first.
+    void OnFileNew();
+    // A file dropped on the canvas (the first of a drop): a data file starts
+    // the wizard or, with a form open, becomes its data; a form opens.
+    bool OpenDroppedFile(const QString &path);
+    void RunStepGuideAction(int code);
+    int InvokeUndoCommand() { return Undo(); }
+    // Copies (never moves) the data file into TestData as <form>.csv or
+    // .tsv; true when the form has test data there afterwards.
+    bool CopyDataFileToTestData(const QString &source, const QString &formName);
+    // Loads the test data again in display-data mode 0 to 5.
+    void ReloadTestData(int mode);
+    // The timer an open of another form started (139 the version check,
+    // 196, 138, 141 the control-form dialogs); 0 before any.
+    int lastOpenTimer() const { return m_lastOpenTimer; }
+
+    // Set by the frame and the application.
+    std::function<int(const wizard::NewFormWizardInput &input, NewFormRecord &record)> runWizard;
+    std::function<QString()> documentFolder;
+    std::function<void(const QString &path, const QString &title)> documentCreated;
+    std::function<void(const QString &path)> setDataPath;
+    std::function<QString()> takeStartDataPath;
+    std::function<void(const QString &path)> openFormPath;
+    std::function<void(int choice)> setDisplayDataChoice;
+    // Tests answer the Yes / No / Cancel questions (a QMessageBox button).
+    std::function<int(const QString &caption, const QString &text)> answerThreeWay;
+    // Tests hear the sheet a step-guide action opens (its page) here.
+    std::function<void(int page)> openSheetOnPage;
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool handleFileEvent(int code);
+    int askThreeWay(const QString &caption, const QString &text);
+    int askNoDefault(const QString &caption, const QString &text);
+    int m_lastOpenTimer = 0;
 };
+
+// The final extension classes a file: csv, txt and tsv are data files.
+bool IsDataFilePath(const QString &path);
+bool IsTabSeparatedDataFile(const QString &path);
+// <folder>/<name>.qvf with the name kept inside the folder; empty when the
+// name is no file name.
+QString NewFormPath(const QString &folder, const QString &name);
+QString ReadyLayoutPath(const QString &name);
+QString TemplateFolder();
 
 } // namespace designer

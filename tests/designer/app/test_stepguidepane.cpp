@@ -69,8 +69,8 @@ TEST(StepGuidePane, FillsThePaneAndFollowsTheOpenForm)
     f.guide()->helpButton(4)->click();
     ASSERT_EQ(f.opened.size(), 1u);
     EXPECT_TRUE(f.opened.back().endsWith(QStringLiteral("/help/html/S_ラダー_領域.htm")));
-    // The perform actions are not there yet.
-    EXPECT_FALSE(f.guide()->performButton(4)->isEnabled());
+    // The perform buttons run their step through the view.
+    EXPECT_TRUE(f.guide()->performButton(4)->isEnabled());
 }
 
 TEST(StepGuidePane, LabelSheetAndClosedForm)

@@ -100,7 +100,7 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     const std::size_t before = modals.seen.size();
     ClickItem(*pane, FormItem(*pane, QStringLiteral("estimate")));
     ASSERT_EQ(modals.seen.size(), before + 1);
-    EXPECT_EQ(modals.seen.back().text, QStringLiteral("データが変更されています。保存してもいいですか？"));
+    EXPECT_EQ(modals.seen.back().text, QStringLiteral("フォームデータが変更されています。保存してもいいですか？"));
     EXPECT_FALSE(d.app->document()->isModified());
     EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("estimate")));
 

@@ -1,0 +1,426 @@
+// The view's new and open handling: the new-form loader over the wizard's
+// result, New, dropped files, the designer events the frame passes on, the
+// step guide's actions and the test-data commands.
+
+#include "designer/view/kqeditorview.h"
+
+#include "designer/view/commandids.h"
+#include "designer/wizard/newformwizard.h"
+#include "engine/data/csvsplit.h"
+#include "engine/edit/autolayout.h"
+#include "engine/model/drawobj.h"
+#include "engine/run/showctrl.h"
+#include "output/run/htmlrun.h"
+#include "platform/codepage.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QUrl>
+
+namespace designer {
+
+namespace {
+
+constexpr int kEventRefreshFolderList = 17;
+constexpr int kEventNewForm = 21;
+constexpr int kMaxDroppedPath = 1026;
+constexpr int kMaxTagFields = 4000;
+const QString kTestDataFolder = QStringLiteral("TestData");
+const QString kMeasuringText = QStringLiteral("あいうえおかきくけこさしすせそたち");
+
+// The final extension decides, in any case: a folder named "x.tsv" does not.
+QString suffixOf(const QString &path)
+{
+    return QFileInfo(path).suffix().toLower();
+}
+
+bool isNumber(const QString &value)
+{
+    bool ok = false;
+    QString v = value.trimmed();
+    v.remove(u',');
+    v.toDouble(&ok);
+    return ok && !v.isEmpty();
+}
+
+} // namespace
+
+bool IsDataFilePath(const QString &path)
+{
+    const QString suffix = suffixOf(path);
+    return suffix == u"csv" || suffix == u"txt" || suffix == u"tsv";
+}
+
+bool IsTabSeparatedDataFile(const QString &path)
+{
+    return suffixOf(path) == u"tsv";
+}
+
+QString NewFormFolder(const QString &documentFolder)
+{
+    return documentFolder.isEmpty() ? QDir::currentPath() : documentFolder;
+}
+
+QString NewFormPath(const QString &folder, const QString &name)
+{
+    // The name is a file name inside the folder: no separators, no "..".
+    QString base = QFileInfo(name).fileName();
+    if (base.endsWith(QStringLiteral(".qvf"), Qt::CaseInsensitive))
+        base.chop(4);
+    if (base.isEmpty() || base == u"." || base == u"..")
+        return QString();
+    return QDir(folder).filePath(base + QStringLiteral(".qvf"));
+}
+
+QString ReadyLayoutPath(const QString &name)
+{
+    return QDir(DefaultProgramDataDir()).filePath(QStringLiteral("Layout/%1.qvf").arg(QFileInfo(name).fileName()));
+}
+
+QString TemplateFolder()
+{
+    return QDir(DefaultProgramDataDir()).filePath(QStringLiteral("Template"));
+}
+
+int CKQEditorView::askThreeWay(const QString &caption, const QString &text)
+{
+    if (answerThreeWay)
+        return answerThreeWay(caption, text);
+    return QMessageBox::question(this, caption, text,
+                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+}
+
+bool CKQEditorView::CopyDataFileToTestData(const QString &source, const QString &formName)
+{
+    const QString folder = QDir(NewFormFolder(documentFolder ? documentFolder() : QString()))
+                               .filePath(kTestDataFolder);
+    const QString target = QDir(folder).filePath(
+        QFileInfo(formName).fileName()
+        + (suffixOf(source) == u"csv" ? QStringLiteral(".csv") : QStringLiteral(".tsv")));
+    QDir().mkpath(folder);
+    if (QFileInfo::exists(target)) {
+        const int answer = askNoDefault(QStringLiteral("ファイルの上書き確認"),
+                                        QStringLiteral("すでにデータファイルが存在します。ファイルを上書きしますか？"));
+        if (answer != QMessageBox::Yes)
+            return true;   // the test data already there are the form's
+        QFile::remove(target);
+    }
+    // A copy, never a move: the user's file stays where it was.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const bool copied = QFile::copy(source, target);
+    QApplication::restoreOverrideCursor();
+    if (!copied) {
+        reportMessage(QStringLiteral("ファイルがコピーできません。"));
+        return false;
+    }
+    return true;
+}
+
+int CKQEditorView::askNoDefault(const QString &caption, const QString &text)
+{
+    if (answerThreeWay)
+        return answerThreeWay(caption, text);
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, this);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec();
+}
+
+void CKQEditorView::ReloadTestData(int mode)
+{
+    if (!formLoaded())
+        return;
+    if (setDisplayDataChoice)
+        setDisplayDataChoice(mode);
+    m_engine.LoadTestData(m_formPath);
+    m_engine.SetFormChanged();
+    m_engine.SetDataReloadNeeded();
+    viewport()->update();
+}
+
+int CKQEditorView::RunNewFormWizard(const QString &dataPath)
+{
+    const QString folder = documentFolder ? documentFolder() : QString();
+    wizard::NewFormWizardInput input;
+    input.workFolder = folder;
+    input.dataPath = dataPath;
+    input.proposedName = dataPath.isEmpty() ? QString() : QFileInfo(dataPath).completeBaseName();
+    input.chooseTemplateForm = [](QWidget *parent, int &index, QString &name) {
+        QStringList forms;
+        for (const QFileInfo &f : QDir(TemplateFolder()).entryInfoList({QStringLiteral("*.qvf")}, QDir::Files,
+                                                                      QDir::Name))
+            forms << f.completeBaseName();
+        if (forms.isEmpty())
+            return false;
+        bool ok = false;
+        name = QInputDialog::getItem(parent, QStringLiteral("テンプレート"), QStringLiteral("フォーム"), forms, 0,
+                                     false, &ok);
+        index = int(forms.indexOf(name));
+        return ok && index >= 0;
+    };
+    NewFormRecord record;
+    const int result = runWizard ? runWizard(input, record)
+                                 : wizard::RunNewFormWizard(this, input, record);
+    if (result != NewFormRecord::kFinished)
+        return 0;
+    return BuildNewForm(record, dataPath);
+}
+
+int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &dataPath)
+{
+    const QString folder = NewFormFolder(documentFolder ? documentFolder() : QString());
+    const QString formPath = NewFormPath(folder, record.fileName);
+    if (formPath.isEmpty()) {
+        reportMessage(QStringLiteral("フォーム名が正しくありません。"));
+        return 0;
+    }
+    const QString name = QFileInfo(formPath).completeBaseName();
+    const QString dataFile = dataPath.isEmpty() ? record.dataFilePath : dataPath;
+    const bool tsv = IsTabSeparatedDataFile(dataFile) || record.tabSeparated;
+    bool testDataCopied = false;
+    auto copyTestData = [&] {
+        if (!dataFile.isEmpty() && QFileInfo(dataFile).isFile())
+            testDataCopied = CopyDataFileToTestData(dataFile, name);
+    };
+    if (record.fileKind == 1) {
+        // Switch, multi-page and Excel-template forms are made through their
+        // settings dialogs, which this designer does not have yet.
+        reportMessage(QStringLiteral("この種類のフォームはまだ作成できません。"));
+        return 0;
+    }
+    EndInPlaceEdit();
+    if (record.creationMode == 1 || record.creationMode == 3) {
+        const QString source = record.creationMode == 1
+                                   ? ReadyLayoutPath(record.layoutName)
+                                   : QDir(TemplateFolder()).filePath(QFileInfo(record.templateName).fileName()
+                                                                     + QStringLiteral(".qvf"));
+        copyTestData();
+        // The copy keeps its paper as stored, landscape or not.
+        if (!QFileInfo(source).isFile() || !OpenDocumentForm(source))
+            return 0;
+    } else {
+        copyTestData();
+        // The first line gives one tag per field, the second the columns' types.
+        QStringList fields;
+        int columns = 0;
+        std::vector<int> types;
+        if (!record.sampleLines.isEmpty()) {
+            QString first = record.sampleLines.front();
+            columns = SplitCsvLine(fields, kMaxTagFields, first, tsv, true, false);
+            QString second = record.sampleLines.size() > 1 ? record.sampleLines[1] : record.sampleLines.front();
+            QStringList values;
+            SplitCsvLine(values, kMaxTagFields, second, tsv, true, false);
+            for (const QString &v : values)
+                types.push_back(isNumber(v) ? 1 : 0);
+        }
+        const autolayout::LayoutResult layout =
+            autolayout::AutoLayoutForm(record, columns, types, [](int points) {
+                QFont font(QStringLiteral("ＭＳ ゴシック"));
+                font.setPixelSize(std::max(1, autolayout::FontHeight(points)));
+                return QFontMetrics(font).horizontalAdvance(kMeasuringText);
+            });
+        const int skip = record.titleLineNumber > 0 ? record.titleLineNumber : 0;
+        const QString text = autolayout::NewFormText(record, layout, skip);
+        QFile file(formPath);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(platform::encodeText(text, platform::TextCode::ShiftJis)) <= 0) {
+            reportMessage(QStringLiteral("ファイルを作成できません: %1").arg(formPath));
+            return 0;
+        }
+        file.close();
+        if (!OpenDocumentForm(formPath))
+            return 0;
+    }
+    m_formPath = formPath;
+    // The test-data settings file: "0,1" makes the copied file the form's data.
+    const QString inf = QDir(QDir(folder).filePath(kTestDataFolder)).filePath(name + QStringLiteral(".inf"));
+    if (QFileInfo::exists(inf))
+        QFile::remove(inf);
+    if (testDataCopied) {
+        QFile settings(inf);
+        if (settings.open(QIODevice::WriteOnly))
+            settings.write("0,1\r\n");
+    }
+    m_engine.LoadTestData(formPath);
+    // The new form is written where it belongs and the document follows it.
+    if (!m_engine.WriteFormFile(formPath))
+        return 0;
+    m_engine.WriteObjectListCsv();
+    if (documentCreated)
+        documentCreated(formPath, name);
+    m_engine.SetFormChanged();
+    m_engine.SetDataReloadNeeded();
+    SetPageDisplayMode(1);
+    // The folder list gains the new form before the pane hears of it.
+    NotifyFrame(kEventRefreshFolderList);
+    NotifyFrame(kEventNewForm);
+    viewport()->update();
+    emit commandStateChanged();
+    return 1;
+}
+
+void CKQEditorView::OnFileNew()
+{
+    if (formLoaded()) {
+        EndInPlaceEdit();
+        if (documentModified && documentModified()) {
+            QString name = m_formPath.section(u'/', -1).section(u':', -1).section(u'.', 0, 0);
+            const int answer = askThreeWay(QStringLiteral("KQEditor"),
+                                           QStringLiteral("%1のファイルを保存しますか？").arg(name));
+            if (answer == QMessageBox::Cancel)
+                return;
+            if (answer == QMessageBox::Yes) {
+                if (!SaveForm())
+                    return;
+            }
+        }
+        m_engine.ClearForm();
+        m_engine.ClearFormSettingsRecord();
+        if (documentClosed)
+            documentClosed();
+        m_formPath.clear();
+        NotifyFrame(16);
+        viewport()->update();
+    }
+    if (RunNewFormWizard(QString()) == 0 && formLoaded()) {
+        m_engine.ClearForm();
+        m_formPath.clear();
+    }
+    viewport()->update();
+    emit commandStateChanged();
+}
+
+bool CKQEditorView::OpenDroppedFile(const QString &path)
+{
+    if (path.isEmpty() || path.size() > kMaxDroppedPath)
+        return false;
+    if (IsDataFilePath(path)) {
+        if (formLoaded()) {
+            if (setDataPath)
+                setDataPath(path);
+            m_engine.SetFormChanged();
+            m_engine.SetDataReloadNeeded();
+            viewport()->update();
+            NotifyFrame(ViewEvent::kOpenDocumentForm);
+            return true;
+        }
+        return RunNewFormWizard(path) != 0;
+    }
+    if (suffixOf(path) == u"qvf") {
+        if (openFormPath)
+            openFormPath(path);
+        return true;
+    }
+    return false;
+}
+
+void CKQEditorView::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CKQEditorView::dragMoveEvent(QDragMoveEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CKQEditorView::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    // Only the first file counts.
+    if (!urls.isEmpty() && urls.front().isLocalFile()) {
+        event->acceptProposedAction();
+        OpenDroppedFile(urls.front().toLocalFile());
+    }
+}
+
+bool CKQEditorView::handleFileEvent(int code)
+{
+    switch (code) {
+    case 0: viewport()->update(); return true;
+    case 18:
+    case 22:
+        EndInPlaceEdit();
+        if (documentPath)
+            m_formPath = documentPath();
+        SaveForm();
+        if (code == 18 && !m_formPath.isEmpty())
+            OpenDocumentForm(m_formPath);
+        return true;
+    case 27:
+        if (documentPath)
+            m_formPath = documentPath();
+        return true;
+    case 33:
+        m_engine.Editor().Select(nullptr, 0);
+        viewport()->update();
+        return true;
+    case 47: {
+        const QString path = takeStartDataPath ? takeStartDataPath() : QString();
+        RunNewFormWizard(path);
+        return true;
+    }
+    case ViewEvent::kActivate:
+        setFocus();
+        return true;
+    default:
+        if (code >= 53 && code <= 58) {
+            ReloadTestData(code - 53);
+            return true;
+        }
+        return false;
+    }
+}
+
+void CKQEditorView::RunStepGuideAction(int code)
+{
+    if (code < 100)
+        return;
+    const int kind = code % 100;
+    const int part = code - kind;
+    // Table and cross-table steps: every such object selected, its sheet
+    // opened on the step's page.
+    auto selectAndOpen = [this](int printType, int page) {
+        if (!formLoaded())
+            return;
+        FormEditor &editor = m_engine.Editor();
+        editor.Select(nullptr, 0);
+        for (CDrawObj *object : m_engine.FormObjects().pointers())
+            if (object->m_nPrintType == printType)
+                editor.Select(object, 1);
+        if (editor.Selection().empty())
+            return;
+        if (openSheetOnPage)
+            openSheetOnPage(page);
+        else
+            OpenPropertySheet();
+    };
+    const std::pair<int, int> tablePages[] = {{4, 30}, {7, 6}, {8, 7}, {9, 23}};
+    if (part == 1000) {
+        for (const auto &[k, page] : tablePages)
+            if (k == kind)
+                selectAndOpen(kPrintTable, page);
+    } else if (part == 5000 && (kind == 5 || kind == 6)) {
+        selectAndOpen(kPrintCrossTable, 25);
+    } else if (part == 2100 && kind == 3)
+        RunCommand(32791);
+    else if (part == 3000 && kind == 3)
+        RunCommand(32791);
+    else if (part == 2200 && kind == 3)
+        RunCommand(32822);
+    else if (part == 3000 && kind == 4)
+        RunCommand(32838);
+    else if (part == 3000 && kind == 6)
+        RunCommand(7001);
+}
+
+} // namespace designer

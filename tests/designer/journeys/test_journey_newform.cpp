@@ -1,0 +1,102 @@
+// A new form as a user makes it in the real main window: Ctrl+N with the
+// open form unchanged goes to the wizard, whose Finish (the wizard's result
+// as the user chose it) builds the form from a data file; the form is saved
+// in the work folder with its test data, the title takes its name, Ctrl+S
+// saves it again, it reopens from its path, and a data file dropped on the
+// canvas becomes its data.
+
+#include "designer/app/subpane.h"
+#include "designer/wizard/newformwizard.h"
+#include "journey.h"
+
+#include <QDir>
+#include <QMimeData>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+const QByteArray kData = "品名,数量,単価\r\nりんご,3,100\r\n";
+
+TEST(JourneyNewForm, CtrlNBuildsSavesAndReopensAFormFromData)
+{
+    QTemporaryDir work;
+    QTemporaryDir outside;
+    const QString start = QDir(work.path()).filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(WriteFormText(start, FormHead()));
+    const QString data = QDir(outside.path()).filePath(QStringLiteral("売上.csv"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(kData);
+    }
+    ModalWatcher modals;
+    Designer d(start);
+    ASSERT_TRUE(d.started);
+    ASSERT_TRUE(d.view->formLoaded());
+
+    // The wizard ends with Finish and these choices.
+    int wizardRuns = 0;
+    d.view->runWizard = [&](const wizard::NewFormWizardInput &input, NewFormRecord &r) {
+        ++wizardRuns;
+        EXPECT_EQ(input.workFolder, work.path());
+        r.fileName = QStringLiteral("売上一覧.qvf");
+        r.paperName = QStringLiteral("A4");
+        r.paperSide1 = 2970;
+        r.paperSide2 = 2100;
+        r.dataFilePath = data;
+        r.sampleLines = QString::fromUtf8(kData).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        r.layoutTitle = QStringLiteral("売上一覧");
+        r.pageNumber = 1;
+        r.tableTitle = 1;
+        r.areaItems[1] = {GRPCSVDATA{0, 4, QStringLiteral("品名"), {}},
+                          GRPCSVDATA{1, 2, QStringLiteral("数量"), {}},
+                          GRPCSVDATA{2, 3, QStringLiteral("単価"), {}}};
+        return NewFormRecord::kFinished;
+    };
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_TRUE(modals.seen.empty());   // the unchanged form was not offered for saving
+
+    const QString form = QDir(work.path()).filePath(QStringLiteral("売上一覧.qvf"));
+    EXPECT_TRUE(QFileInfo(form).isFile());
+    EXPECT_EQ(d.app->document()->formPath(), form);
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("売上一覧")));
+    QFile inf(QDir(work.path()).filePath(QStringLiteral("TestData/売上一覧.inf")));
+    ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inf.readAll(), QByteArray("0,1\r\n"));
+    EXPECT_TRUE(FindStatic(d.objects(), QStringLiteral("売上一覧")));
+    // The folder pane lists the new form.
+    EXPECT_TRUE(d.frame->folderPane()->formNames().contains(QStringLiteral("売上一覧")));
+
+    // Ctrl+S saves it where it was made.
+    QFile::remove(form);
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(QFileInfo(form).isFile());
+    EXPECT_FALSE(d.app->document()->isModified());
+
+    // Reopened from its path, it shows the same title.
+    d.app->SetFormPath(start, true);
+    QApplication::processEvents();
+    EXPECT_FALSE(FindStatic(d.objects(), QStringLiteral("売上一覧")));
+    d.app->SetFormPath(form, true);
+    QApplication::processEvents();
+    EXPECT_TRUE(FindStatic(d.objects(), QStringLiteral("売上一覧")));
+
+    // A data file dropped on the canvas with the form open becomes its data.
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(data)});
+    QWidget *port = d.view->viewport();
+    QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &enter);
+    QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(port, &dropped);
+    EXPECT_EQ(d.app->dataPath(), data);
+    EXPECT_EQ(wizardRuns, 1);
+}
+
+} // namespace

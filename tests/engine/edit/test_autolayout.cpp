@@ -1,0 +1,238 @@
+// The automatic layout of a new form, measured with fixed widths: the
+// worked examples as rows, and the object lists of a normal, a ladder and a
+// two-group set-mode sticker form against golden files.
+
+#include "engine/edit/autolayout.h"
+
+#include "tests/support/golden.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace autolayout;
+
+GRPCSVDATA item(int column, const QString &caption, int width, const QString &base = QString())
+{
+    return GRPCSVDATA{column, width, caption, base};
+}
+
+NewFormRecord a4Portrait()
+{
+    NewFormRecord r;
+    r.paperName = QStringLiteral("A4");
+    r.paperSide1 = 2970;
+    r.paperSide2 = 2100;
+    return r;
+}
+
+const LayoutObject *findKind(const LayoutResult &layout, int kind, int nth = 0)
+{
+    for (const LayoutObject &o : layout.objects)
+        if (o.kind == kind && nth-- == 0)
+            return &o;
+    return nullptr;
+}
+
+QByteArray objectList(const LayoutResult &layout)
+{
+    QByteArray out;
+    for (const LayoutObject &o : layout.objects)
+        out += QStringLiteral("%1 %2,%3,%4,%5 font %6 [%7] %8\n")
+                   .arg(o.kind).arg(o.rect.left).arg(o.rect.top).arg(o.rect.right).arg(o.rect.bottom)
+                   .arg(o.fontEntry).arg(o.kind == kText ? o.tag : o.text)
+                   .arg(o.columns.join(u'|'))
+                   .toUtf8();
+    out += "tags " + layout.tags.join(u',').toUtf8() + '\n';
+    return out;
+}
+
+TEST(AutoLayout, WidthsAndSnappingFollowTheFormulas)
+{
+    // ⌊cx ÷ 34 × 2 × chars + 0.9999⌋, framed adds 2 × (height ÷ 3).
+    const struct {
+        int cx;
+        int chars;
+        bool framed;
+        int points;
+        int width;
+    } rows[] = {
+        {340, 5, false, 11, 100},
+        {341, 1, false, 11, 21},     // 20.06 rounds up
+        {340, 2, true, 11, 40 + 2 * (39 / 3)},
+        {0, 3, false, 11, 0},
+    };
+    for (const auto &row : rows) {
+        const TextMeasurer fixed = [&](int) { return row.cx; };
+        EXPECT_EQ(TextWidth(fixed, row.points, row.chars, row.framed), row.width) << row.cx;
+    }
+    const std::pair<int, int> snaps[] = {{-2920, -2900}, {-2925, -2900}, {-2975, -2950},
+                                         {25, 50}, {24, 0}, {-250, -250}, {1033, 1050}};
+    for (const auto &[value, snapped] : snaps)
+        EXPECT_EQ(Snap50(value), snapped) << value;
+}
+
+TEST(AutoLayout, SetsStandTogetherUnderTheirFirstKey)
+{
+    std::vector<GRPCSVDATA> items{item(0, "商品名1", 4, "商品名"), item(1, "数量1", 2, "数量"),
+                                  item(2, "商品名2", 4, "商品名"), item(3, "数量2", 2, "数量")};
+    OrderSets(items);
+    QStringList order;
+    for (const GRPCSVDATA &i : items)
+        order << i.caption;
+    EXPECT_EQ(order, QStringList({"商品名1", "商品名2", "数量1", "数量2"}));
+}
+
+TEST(AutoLayout, NormalFormTitlePageDateHeaderAndTable)
+{
+    NewFormRecord r = a4Portrait();
+    r.layoutTitle = QStringLiteral("請求書");
+    r.pageNumber = 1;
+    r.printDate = 1;
+    r.headerLabels = 1;
+    r.tableTitle = 1;
+    r.areaItems[0] = {item(0, QStringLiteral("取引先名称コード番号"), 2)};  // 10 characters
+    for (int i = 0; i < 6; ++i)
+        r.areaItems[1].push_back(item(1 + i, QStringLiteral("明細%1").arg(i + 1), 4));
+    const LayoutResult layout = AutoLayoutForm(r, 8, {}, FixedExtent);
+    const int W = 2100;
+    const int half = FixedExtent(11) / 34;  // one half-width character at 11 pt
+
+    const LayoutObject *title = findKind(layout, kStatic, 0);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->text, QStringLiteral("請求書"));
+    EXPECT_EQ(title->fontEntry, kTitleFontEntry);
+    EXPECT_EQ(title->rect.top, -10);
+    EXPECT_EQ(title->rect.bottom, -110);
+    EXPECT_EQ(title->rect.left, (W - (title->rect.right - title->rect.left) - 80) / 2);
+
+    const LayoutObject *page = findKind(layout, kPageNumber);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->rect.left, W - 360);
+    EXPECT_EQ(page->rect.top, -10);
+    const LayoutObject *date = findKind(layout, kStatic, 1);
+    ASSERT_TRUE(date);
+    EXPECT_EQ(date->dateFormat, QStringLiteral("和暦y年mm月dd日"));
+    EXPECT_EQ(date->rect.left, W - 440);
+    EXPECT_EQ(date->rect.top, -110);
+
+    // A long title gets a 5-character caption, a value width of 2 a
+    // 2-character field.
+    const LayoutObject *caption = findKind(layout, kStatic, 2);
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->rect.right - caption->rect.left, 2 * 5 * half);
+    const LayoutObject *field = findKind(layout, kText, 0);
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->rect.right - field->rect.left, 2 * 2 * half);
+    EXPECT_EQ(field->rect.left, caption->rect.right);
+
+    // Six detail items: a six-column table bound as @T@(1) to @T@(6).
+    const LayoutObject *table = findKind(layout, kTable);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->columns.size(), 6);
+    EXPECT_EQ(table->columns.front(), QStringLiteral("明細1"));
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(layout.tags[1 + i], QStringLiteral("@T@(%1)").arg(i + 1));
+    EXPECT_EQ(layout.tags[0], QStringLiteral("取引先名称コード番号"));
+    EXPECT_EQ(layout.tags[7], QString::fromUtf16(kNoTag));
+    EXPECT_EQ(DataRecordText(layout.tags).split(QStringLiteral("\r\n")).size(), 8);
+    EXPECT_TRUE(DataRecordText(layout.tags).endsWith(QStringLiteral("@T@(6)\r\n")));
+    EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/normal.txt"));
+}
+
+TEST(AutoLayout, WithoutHeaderItemsTheTableTopIsMinus250)
+{
+    NewFormRecord r = a4Portrait();
+    r.areaItems[1] = {item(0, "品名", 4), item(1, "数量", 2)};
+    const LayoutResult layout = AutoLayoutForm(r, 2, {}, FixedExtent);
+    const LayoutObject *table = findKind(layout, kTable);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(table->rect.top, -250);
+    EXPECT_EQ(table->columns.size(), 4);  // at least the default four
+}
+
+TEST(AutoLayout, LadderFormBandsFollowTitleAndDetailLines)
+{
+    NewFormRecord r = a4Portrait();
+    r.formType = 2;
+    r.ladderSet = true;
+    // The wizard's defaults for A4 (0.01 mm).
+    r.ladderPaperRight = 20000;
+    r.ladderReportHeader = -3960;
+    r.ladderDetail = -5940;
+    r.ladderLowerData = -9900;
+    r.ladderDetailLowerLimit = -19800;
+    r.ladderFooter = -21780;
+    r.tableTitle = 1;
+    r.areaItems[0] = {item(0, "得意先", 4)};
+    r.areaItems[1] = {item(1, "品名", 4), item(2, "数量", 2)};
+    r.areaItems[4] = {item(3, "合計", 4)};
+    const LayoutResult layout = AutoLayoutForm(r, 4, {0, 0, 1, 1}, FixedExtent);
+    // One title line and one detail line of 50 each.
+    EXPECT_EQ(layout.ladder[3], -3960 - 500);
+    EXPECT_EQ(layout.ladder[4], -3960 - 500 - 500);
+    EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/ladder.txt"));
+    const QString text = NewFormText(r, layout, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("@LadderType\n0,20000,-3960,-4460,-4960,")));
+}
+
+TEST(AutoLayout, StickerGroupsInSetModeTakeTheirZones)
+{
+    NewFormRecord r = a4Portrait();
+    r.formType = 1;
+    GRPDATA left;
+    left.labelDisplay = 1;
+    left.method = 1;
+    left.items = {item(0, "商品名1", 4, "商品名"), item(1, "数量1", 2, "数量"),
+                  item(2, "商品名2", 4, "商品名"), item(3, "数量2", 2, "数量")};
+    GRPDATA right;
+    right.labelDisplay = 1;
+    right.outerFrame = 1;
+    right.items = {item(4, "備考", 5)};
+    r.groups = {left, right};
+    // Portrait zones: left half and right half of the page below the title.
+    r.groupAreas = {QRect(QPoint(37, 31), QPoint(88, 169)), QRect(QPoint(94, 31), QPoint(145, 169))};
+    const LayoutResult layout = AutoLayoutForm(r, 5, {}, FixedExtent);
+    ASSERT_EQ(layout.regions.size(), 2u);
+    EXPECT_EQ(layout.regions[0], (std::array<int, 4>{50, -100, 1000, -2900}));
+    EXPECT_EQ(layout.regions[1], (std::array<int, 4>{1100, -100, 1950, -2900}));
+    EXPECT_EQ(layout.sizeStep, 0);
+    // 商品名1 and 商品名2 in one column, 数量1 and 数量2 in the next.
+    const LayoutObject *name2 = nullptr;
+    const LayoutObject *count1 = nullptr;
+    for (const LayoutObject &o : layout.objects) {
+        if (o.tag == QStringLiteral("商品名2"))
+            name2 = &o;
+        if (o.tag == QStringLiteral("数量1"))
+            count1 = &o;
+    }
+    ASSERT_TRUE(name2 && count1);
+    EXPECT_EQ(name2->rect.left, 50);
+    EXPECT_GT(count1->rect.left, 50);
+    EXPECT_EQ(count1->rect.top, -100 - 50);
+    EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/sticker.txt"));
+}
+
+TEST(AutoLayout, CrowdedGroupShrinksEveryGroupToOneStep)
+{
+    NewFormRecord r = a4Portrait();
+    r.formType = 1;
+    GRPDATA crowded;
+    crowded.labelDisplay = 1;
+    for (int i = 0; i < 29; ++i)
+        crowded.items.push_back(item(i, QStringLiteral("項目%1").arg(i), 5));
+    GRPDATA small;
+    small.items = {item(29, "備考", 2)};
+    r.groups = {crowded, small};
+    // A region half the page high and a third wide (one column): 29 rows of
+    // 50 do not fit, of 45 they do.
+    r.groupAreas = {QRect(QPoint(37, 31), QPoint(69, 97)), QRect(QPoint(37, 103), QPoint(145, 169))};
+    const LayoutResult layout = AutoLayoutForm(r, 30, {}, FixedExtent);
+    EXPECT_EQ(layout.sizeStep, 1);
+    for (const LayoutObject &o : layout.objects) {
+        EXPECT_EQ(o.fontEntry, kSizeSteps[1].fontEntry);
+        EXPECT_EQ(o.rect.top - o.rect.bottom, 45);
+    }
+}
+
+} // namespace
