@@ -1647,7 +1647,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     return &*m_faces.insert(name, f);
 }
 
-int PdfDevice::charWidth(HPDF_Font font, char16_t code)
+int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
@@ -1660,20 +1660,18 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code)
     return width;
 }
 
-size_t PdfDevice::widthTableFor(HPDF_Font font)
+size_t PdfDevice::findWidthTable(HPDF_Font font)
 {
-    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
-        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
-                                  [&](const WidthTable &t) { return t.font == font; });
-        if (found == m_widthTables.end()) {
-            WidthTable table;
-            table.font = font;
-            table.widths.assign(0x10000, qint16(-1));
-            m_widthTables.push_back(std::move(table));
-            found = m_widthTables.end() - 1;
-        }
-        m_lastWidths = size_t(found - m_widthTables.begin());
+    auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                              [&](const WidthTable &t) { return t.font == font; });
+    if (found == m_widthTables.end()) {
+        WidthTable table;
+        table.font = font;
+        table.widths.assign(0x10000, qint16(-1));
+        m_widthTables.push_back(std::move(table));
+        found = m_widthTables.end() - 1;
     }
+    m_lastWidths = size_t(found - m_widthTables.begin());
     return m_lastWidths;
 }
 
