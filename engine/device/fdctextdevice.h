@@ -63,6 +63,7 @@ private:
     std::vector<FontScope> m_scopes;
     int m_measureDepth = 0;
     bool m_temporaryMeasure = false;
+    bool m_measureSaved = false;  // the context saved for this measuring pass
     // Fonts made for measuring, kept while the measuring context may hold them.
     std::vector<std::pair<LOGFONT, std::unique_ptr<CFont>>> m_measureFonts;
     const CFont *m_measureSelected = nullptr;

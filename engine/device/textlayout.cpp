@@ -510,11 +510,14 @@ void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &type
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     int width = 0;
+    // One advance a character, written in place.
+    out.advances.resize(text.size());
+    int *advances = out.advances.data();
     for (qsizetype p = 0; p < text.size(); ++p) {
         const WORD type = types[p];
         const bool half = isHalfWidthType(type);
         const int w = measure.advance(out.font, p);
-        out.advances.append(w);
+        advances[p] = w;
         if (!half || (type & C3_KATAKANA))
             out.hasJapanese = true;
         out.lastCharType = half ? 1 : 2;
