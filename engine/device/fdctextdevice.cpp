@@ -161,6 +161,13 @@ int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
     return width;
 }
 
+const int *FdcTextDevice::knownCharWidths(const LOGFONT &font)
+{
+    // The device's table for the font starts at the entry of code 0.
+    const QChar zero(u'\0');
+    return m_dc.MeasuredCharWidth(font, QStringView(&zero, 1));
+}
+
 TextFontMetrics FdcTextDevice::fontMetrics(const LOGFONT &font)
 {
     TextFontMetrics metrics;

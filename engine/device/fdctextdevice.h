@@ -37,6 +37,7 @@ public:
     void beginMeasuring() override;
     void endMeasuring() override;
     int charWidth(const LOGFONT &font, QStringView character) override;
+    const int *knownCharWidths(const LOGFONT &font) override;
     TextFontMetrics fontMetrics(const LOGFONT &font) override;
 
     void drawChars(int x, int y, const RECT &clip, QStringView text,
