@@ -4,6 +4,7 @@
 #include "platform/cnumber.h"
 
 #include <charconv>
+#include <cstdint>
 #include <climits>
 #include <cmath>
 
@@ -298,6 +299,43 @@ QString FormatZeroPadded(int value, int width)
     return text.size() > width ? text.right(width) : text;
 }
 
+namespace {
+
+// The value of `kept` (signs, points and digits only) as parseLeadingDouble
+// reads it, without its string copies where that is exact: a sign, at most
+// 19 digits making a whole below 2^53 and at most 22 decimals, divided once by
+// an exact power of ten (one correctly rounded division, as from_chars
+// rounds). Anything else goes the long way. Every amount of every imported
+// row is read here, some twenty times a row.
+double keptToNumber(const char *kept, int size)
+{
+    int i = 0;
+    const bool negative = i < size && kept[i] == '-';
+    if (negative)
+        ++i;
+    std::uint64_t whole = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; i < size && kept[i] >= '0' && kept[i] <= '9'; ++i, ++digits)
+        whole = whole * 10 + std::uint64_t(kept[i] - '0');
+    if (i < size && kept[i] == '.') {
+        for (++i; i < size && kept[i] >= '0' && kept[i] <= '9'; ++i, ++digits, ++decimals)
+            whole = whole * 10 + std::uint64_t(kept[i] - '0');
+    }
+    if (digits == 0)
+        return 0.0;
+    constexpr double kTens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (digits <= 19 && decimals <= 22 && whole <= (std::uint64_t(1) << 53)) {
+        const double value = double(whole) / kTens[decimals];
+        return negative ? -value : value;
+    }
+    return platform::parseLeadingDouble(QString::fromLatin1(kept, size));
+}
+
+} // namespace
+
 double TextToNumber(const QString &text)
 {
     if (text.size() > 30)
@@ -305,7 +343,9 @@ double TextToNumber(const QString &text)
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
         ++i;
-    QString kept;
+    // At most one character kept per character of the text.
+    char kept[32];
+    int size = 0;
     for (; i < text.size(); ++i) {
         const QChar c = text[i];
         if (c == u' ')
@@ -313,19 +353,19 @@ double TextToNumber(const QString &text)
         if (c == u',' || c == u'\\')
             continue;
         if (c == u'-' || c == u'.' || (c >= u'0' && c <= u'9')) {
-            kept.append(c);
+            kept[size++] = char(c.unicode());
         } else if (c == u'△' || c == u'▲') {
             // The mark stands for the minus sign; the blank that usually
             // follows it goes with it. Only a blank: a digit right after the
             // mark ("▲1,234") is part of the number.
-            kept.append(u'-');
+            kept[size++] = '-';
             if (i + 1 < text.size() && isBlankChar(text[i + 1]))
                 ++i;
         } else {
             break;
         }
     }
-    return platform::parseLeadingDouble(kept);
+    return keptToNumber(kept, size);
 }
 
 QString FormatPictureDigits(double x, const QString &picture)
@@ -544,6 +584,28 @@ QString formatDecimalPicture(double x, const QString &pic, bool *plain)
 
 QString FormatNumberUsing(double x, const QString &picture)
 {
+    // The thousands picture "," on a whole number, the common amount column:
+    // the same text as the general way below (its sign, then the digits of
+    // NumberToText grouped by three) without its intermediate strings.
+    if (picture.size() == 1 && picture[0] == u',' && std::fabs(x) < 1e15
+        && x == std::trunc(x)) {
+        const qint64 whole = qint64(x);
+        std::uint64_t rest = std::uint64_t(whole < 0 ? -whole : whole);
+        char16_t buffer[32];
+        char16_t *end = buffer + 32;
+        char16_t *p = end;
+        int written = 0;
+        do {
+            if (written > 0 && written % 3 == 0)
+                *--p = u',';
+            *--p = char16_t(u'0' + rest % 10);
+            rest /= 10;
+            ++written;
+        } while (rest);
+        if (whole < 0)
+            *--p = u'-';
+        return QString(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
+    }
     QString pic = picture;
     TrimTrailingBlanks(pic);
     if (pic.isEmpty())

@@ -82,14 +82,15 @@ void FdcTextDevice::endFontScope()
         m_dc.SelectFont(scope.saved);
 }
 
+// The context is saved and put in MM_TEXT only when a pass first measures
+// on it: most passes find every width known already (a table cell's text
+// asks nothing the device has not measured before), and the save and
+// restore of the whole context state cost more than the layout of a cell.
 void FdcTextDevice::beginMeasuring()
 {
     if (m_measureDepth++ > 0)
         return;
-    if (CDC *dc = m_dc.m_hDC) {
-        dc->SaveDC();
-        dc->SetMapMode(MM_TEXT);
-    }
+    m_measureSaved = false;
 }
 
 void FdcTextDevice::endMeasuring()
@@ -97,8 +98,11 @@ void FdcTextDevice::endMeasuring()
     if (m_measureDepth == 0 || --m_measureDepth > 0)
         return;
     // RestoreDC also selects the context's own font again: the measuring font goes.
-    if (CDC *dc = m_dc.m_hDC)
-        dc->RestoreDC(-1);
+    if (m_measureSaved) {
+        if (CDC *dc = m_dc.m_hDC)
+            dc->RestoreDC(-1);
+        m_measureSaved = false;
+    }
     m_measureSelected = nullptr;
     m_measureFonts.clear();
 }
@@ -112,6 +116,11 @@ CDC *FdcTextDevice::measuringContext(const LOGFONT &font)
         // A query outside a layout pass measures in MM_TEXT as well.
         beginMeasuring();
         m_temporaryMeasure = true;
+    }
+    if (!m_measureSaved) {
+        dc->SaveDC();
+        dc->SetMapMode(MM_TEXT);
+        m_measureSaved = true;
     }
     CFont *wanted = nullptr;
     for (const auto &[key, made] : m_measureFonts) {
@@ -150,6 +159,13 @@ int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
     if (cached && dc)
         *cached = width;
     return width;
+}
+
+const int *FdcTextDevice::knownCharWidths(const LOGFONT &font)
+{
+    // The device's table for the font starts at the entry of code 0.
+    const QChar zero(u'\0');
+    return m_dc.MeasuredCharWidth(font, QStringView(&zero, 1));
 }
 
 TextFontMetrics FdcTextDevice::fontMetrics(const LOGFONT &font)

@@ -37,6 +37,7 @@ public:
     void beginMeasuring() override;
     void endMeasuring() override;
     int charWidth(const LOGFONT &font, QStringView character) override;
+    const int *knownCharWidths(const LOGFONT &font) override;
     TextFontMetrics fontMetrics(const LOGFONT &font) override;
 
     void drawChars(int x, int y, const RECT &clip, QStringView text,
@@ -63,6 +64,7 @@ private:
     std::vector<FontScope> m_scopes;
     int m_measureDepth = 0;
     bool m_temporaryMeasure = false;
+    bool m_measureSaved = false;  // the context saved for this measuring pass
     // Fonts made for measuring, kept while the measuring context may hold them.
     std::vector<std::pair<LOGFONT, std::unique_ptr<CFont>>> m_measureFonts;
     const CFont *m_measureSelected = nullptr;

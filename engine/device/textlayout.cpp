@@ -57,8 +57,17 @@ public:
     {
     }
 
+    // Widths known for the one font every character is measured in (see
+    // knownCharWidths); only for such a pass.
+    void useKnownWidths(const int *widths) { m_known = widths; }
+
     int ownWidth(const LOGFONT &font, qsizetype p)
     {
+        if (m_known) {
+            const char16_t c = m_text[p].unicode();
+            if (!QChar::isSurrogate(c) && m_known[c] >= 0)
+                return m_known[c];
+        }
         return m_device.charWidth(font, characterAt(m_text, p));
     }
 
@@ -118,6 +127,7 @@ private:
     int m_charset;
     bool m_html;
     ReferenceWidths m_refs;
+    const int *m_known = nullptr;
 };
 
 // The walk that breaks a text into lines.
@@ -509,12 +519,17 @@ void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &type
                    int charSpacing, TextBoxLayout &out)
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
+    // Every character of the line is in out.font.
+    measure.useKnownWidths(device.knownCharWidths(out.font));
     int width = 0;
+    // One advance a character, written in place.
+    out.advances.resize(text.size());
+    int *advances = out.advances.data();
     for (qsizetype p = 0; p < text.size(); ++p) {
         const WORD type = types[p];
         const bool half = isHalfWidthType(type);
         const int w = measure.advance(out.font, p);
-        out.advances.append(w);
+        advances[p] = w;
         if (!half || (type & C3_KATAKANA))
             out.hasJapanese = true;
         out.lastCharType = half ? 1 : 2;

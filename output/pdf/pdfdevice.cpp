@@ -190,6 +190,70 @@ QString openScript(const char *name, const char *comparison, const QString &aler
     return s;
 }
 
+// Writes page content through a pointer into room made first: a text writes
+// dozens of numbers and codes, each of them an append of its own otherwise.
+// Nothing else may write the page buffer while a writer lives.
+class ContentWriter
+{
+public:
+    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
+    {
+        const qsizetype start = out.size();
+        out.resize(start + room);
+        m_p = out.data() + start;
+    }
+    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
+    ContentWriter(const ContentWriter &) = delete;
+    ContentWriter &operator=(const ContentWriter &) = delete;
+
+    template <size_t N>
+    void text(const char (&literal)[N])
+    {
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+    // A number as pdfNumber writes it, and a blank.
+    void number(double v, int decimals = 2)
+    {
+        m_p = writePdfNumber(m_p, v, decimals, true);
+        *m_p++ = ' ';
+    }
+    // A number as pdfFixed writes it.
+    void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
+    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+    void code(char16_t c)
+    {
+        *m_p++ = '<';
+        digits(c);
+        *m_p++ = '>';
+    }
+    // The four hexadecimal digits of a code inside a longer string.
+    void digits(char16_t c)
+    {
+        static const char hex[] = "0123456789ABCDEF";
+        m_p[0] = hex[(c >> 12) & 0xF];
+        m_p[1] = hex[(c >> 8) & 0xF];
+        m_p[2] = hex[(c >> 4) & 0xF];
+        m_p[3] = hex[c & 0xF];
+        m_p += 4;
+    }
+
+    // Bytes written before, as they are.
+    void bytes(const QByteArray &written)
+    {
+        std::memcpy(m_p, written.constData(), size_t(written.size()));
+        m_p += written.size();
+    }
+
+    // Room for n numbers with their blanks.
+    static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
+
+private:
+    QByteArray &m_out;
+    char *m_p = nullptr;
+};
+
+
 } // namespace
 
 // ---- life ---------------------------------------------------------------------------------
@@ -521,8 +585,8 @@ QByteArray PdfDevice::n(double v) const
 
 void PdfDevice::putNumber(double v)
 {
-    appendPdfNumber(m_content, v, 2);
-    m_content += ' ';
+    ContentWriter w(m_content, ContentWriter::numbers(1));
+    w.number(v);
 }
 
 void PdfDevice::putColour(COLORREF c, const char *name)
@@ -934,17 +998,20 @@ void PdfDevice::putPointPath(const POINT *points, int count, bool close)
 {
     // A polyline may have thousands of points: room made once, numbers
     // appended in place.
-    m_content.reserve(m_content.size() + qsizetype(count + 1) * 24);
-    const auto put = [this](const POINT &p, const char *op) {
-        putNumber(pageX(p.x));
-        putNumber(pageY(p.y));
-        m_content += op;
+    ContentWriter w(m_content, qsizetype(count + 1) * (ContentWriter::numbers(2) + 2));
+    const auto put = [&](const POINT &p, bool first) {
+        w.number(pageX(p.x));
+        w.number(pageY(p.y));
+        if (first)
+            w.text("m\n");
+        else
+            w.text("l\n");
     };
-    put(points[0], "m\n");
+    put(points[0], true);
     for (int i = 1; i < count; ++i)
-        put(points[i], "l\n");
+        put(points[i], false);
     if (close)
-        put(points[0], "l\n");
+        put(points[0], false);
 }
 
 BOOL PdfDevice::Polyline(const POINT *points, int count)
@@ -1647,7 +1714,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     return &*m_faces.insert(name, f);
 }
 
-int PdfDevice::charWidth(HPDF_Font font, char16_t code)
+int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
@@ -1660,20 +1727,18 @@ int PdfDevice::charWidth(HPDF_Font font, char16_t code)
     return width;
 }
 
-size_t PdfDevice::widthTableFor(HPDF_Font font)
+size_t PdfDevice::findWidthTable(HPDF_Font font)
 {
-    if (m_lastWidths >= m_widthTables.size() || m_widthTables[m_lastWidths].font != font) {
-        auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
-                                  [&](const WidthTable &t) { return t.font == font; });
-        if (found == m_widthTables.end()) {
-            WidthTable table;
-            table.font = font;
-            table.widths.assign(0x10000, qint16(-1));
-            m_widthTables.push_back(std::move(table));
-            found = m_widthTables.end() - 1;
-        }
-        m_lastWidths = size_t(found - m_widthTables.begin());
+    auto found = std::find_if(m_widthTables.begin(), m_widthTables.end(),
+                              [&](const WidthTable &t) { return t.font == font; });
+    if (found == m_widthTables.end()) {
+        WidthTable table;
+        table.font = font;
+        table.widths.assign(0x10000, qint16(-1));
+        m_widthTables.push_back(std::move(table));
+        found = m_widthTables.end() - 1;
     }
+    m_lastWidths = size_t(found - m_widthTables.begin());
     return m_lastWidths;
 }
 
@@ -1880,72 +1945,6 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     return total;
 }
 
-namespace {
-
-// Writes page content through a pointer into room made first: a text writes
-// dozens of numbers and codes, each of them an append of its own otherwise.
-// Nothing else may write the page buffer while a writer lives.
-class ContentWriter
-{
-public:
-    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
-    {
-        const qsizetype start = out.size();
-        out.resize(start + room);
-        m_p = out.data() + start;
-    }
-    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
-    ContentWriter(const ContentWriter &) = delete;
-    ContentWriter &operator=(const ContentWriter &) = delete;
-
-    template <size_t N>
-    void text(const char (&literal)[N])
-    {
-        std::memcpy(m_p, literal, N - 1);
-        m_p += N - 1;
-    }
-    // A number as pdfNumber writes it, and a blank.
-    void number(double v, int decimals = 2)
-    {
-        m_p = writePdfNumber(m_p, v, decimals, true);
-        *m_p++ = ' ';
-    }
-    // A number as pdfFixed writes it.
-    void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
-    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
-    void code(char16_t c)
-    {
-        *m_p++ = '<';
-        digits(c);
-        *m_p++ = '>';
-    }
-    // The four hexadecimal digits of a code inside a longer string.
-    void digits(char16_t c)
-    {
-        static const char hex[] = "0123456789ABCDEF";
-        m_p[0] = hex[(c >> 12) & 0xF];
-        m_p[1] = hex[(c >> 8) & 0xF];
-        m_p[2] = hex[(c >> 4) & 0xF];
-        m_p[3] = hex[c & 0xF];
-        m_p += 4;
-    }
-
-    // Bytes written before, as they are.
-    void bytes(const QByteArray &written)
-    {
-        std::memcpy(m_p, written.constData(), size_t(written.size()));
-        m_p += written.size();
-    }
-
-    // Room for n numbers with their blanks.
-    static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
-
-private:
-    QByteArray &m_out;
-    char *m_p = nullptr;
-};
-
-} // namespace
 
 void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *advances,
                             const FontState &first)

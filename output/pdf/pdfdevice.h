@@ -209,7 +209,18 @@ private:
     void writeTextState(const FontState &font);
     // Writes the character spacing (Tc, dots) when another is in force.
     void writeCharSpacing(double spacing);
-    int charWidth(HPDF_Font font, char16_t code);
+    // Asked for every glyph measured or drawn: a known width is read here,
+    // inline; the rest goes to charWidthAsked.
+    int charWidth(HPDF_Font font, char16_t code)
+    {
+        if (font) {
+            const qint16 width = m_widthTables[widthTableFor(font)].widths[code];
+            if (width >= 0)
+                return width;
+        }
+        return charWidthAsked(font, code);
+    }
+    int charWidthAsked(HPDF_Font font, char16_t code);
     int libraryCharWidth(HPDF_Font font, char16_t code) const;
     void drawTextRun(double x, double y, QStringView text, const double *advances,
                      const FontState &first);
@@ -230,7 +241,14 @@ private:
     // A glyph's outline box from the font file, asked once per code;
     // nullopt for fonts without outlines at hand and for missing glyphs.
     std::optional<GlyphBox> glyphBox(HPDF_Font font, char16_t code);
-    size_t widthTableFor(HPDF_Font font);
+    // The width table of a font: most often the one asked for last.
+    size_t widthTableFor(HPDF_Font font)
+    {
+        if (m_lastWidths < m_widthTables.size() && m_widthTables[m_lastWidths].font == font)
+            return m_lastWidths;
+        return findWidthTable(font);
+    }
+    size_t findWidthTable(HPDF_Font font);
 
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);

@@ -53,13 +53,31 @@ bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
     return true;
 }
 
+// The two digits of 0 to 99.
+constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                          "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                          "8081828384858687888990919293949596979899";
+
+// `count` digits of `value`, ending at end (written backwards, two at a time).
+void writeDigitsBefore(char *end, std::uint64_t value, int count)
+{
+    while (count >= 2) {
+        const auto pair = size_t(value % 100) * 2;
+        value /= 100;
+        end -= 2;
+        end[0] = kPairs[pair];
+        end[1] = kPairs[pair + 1];
+        count -= 2;
+    }
+    if (count)
+        *--end = char('0' + value % 10);
+}
+
 // Digits of `units` with a point before the last `decimals`; trailing zeros
-// of the fraction dropped when `trim`.
+// of the fraction dropped when `trim`. Written in place: every coordinate
+// and width of a page comes here.
 char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
 {
-    char buffer[32];
-    char *end = buffer + sizeof buffer;
-    char *p = end;
     std::uint64_t whole = units / kPowers[decimals];
     std::uint64_t fraction = units % kPowers[decimals];
     int places = decimals;
@@ -69,18 +87,17 @@ char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
             --places;
         }
     }
-    for (int i = 0; i < places; ++i) {
-        *--p = char('0' + fraction % 10);
-        fraction /= 10;
+    int wholeDigits = 1;
+    for (std::uint64_t limit = 10; wholeDigits < 19 && whole >= limit; limit *= 10)
+        ++wholeDigits;
+    writeDigitsBefore(out + wholeDigits, whole, wholeDigits);
+    out += wholeDigits;
+    if (places > 0) {
+        *out++ = '.';
+        writeDigitsBefore(out + places, fraction, places);
+        out += places;
     }
-    if (places > 0)
-        *--p = '.';
-    do {
-        *--p = char('0' + whole % 10);
-        whole /= 10;
-    } while (whole);
-    std::memcpy(out, p, size_t(end - p));
-    return out + (end - p);
+    return out;
 }
 
 // The formatting the quick way replaces, written at out.

@@ -5,6 +5,7 @@
 #include "engine/device/fdctextdevice.h"
 #include "engine/device/fittext.h"
 #include "engine/device/textlayout.h"
+#include "engine/device/textlayoutwalk.h"
 #include "engine/device/verticaltext.h"
 #include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
@@ -246,6 +247,32 @@ TEST(FdcTextFonts, FileModesMeasureWithTheSelectedFont)
         device.endMeasuring();
         EXPECT_EQ(l.advances, expected.advances) << "mode " << mode;
         EXPECT_EQ(l.lineHeight, expected.lineHeight) << "mode " << mode;
+    }
+}
+
+// A line in one font reads the widths the device knows already; the second
+// pass over the same line (every width known then) and the first give the
+// walk's advances, a surrogate pair and half-width kana included.
+TEST(FdcTextFonts, KnownWidthsGiveTheMeasuredAdvances)
+{
+    const QString text = QStringLiteral("漢字ab ｶﾅ\U0002000Bx");
+    for (int mode = 2; mode <= 4; ++mode) {
+        FileModeDevice d(mode);
+        FdcTextDevice device(d.dc);
+        QList<int> passes[2];
+        for (QList<int> &advances : passes) {
+            device.beginMeasuring();
+            advances = LayoutTextBox(device, text, 1000, DT_SINGLELINE, 0, 0, 0, 0).advances;
+            device.endMeasuring();
+        }
+        device.beginMeasuring();
+        const TextBoxLayout walk =
+            LayoutTextBoxByWalk(device, text, 1000, DT_SINGLELINE, 0, 0, 0, 0);
+        device.endMeasuring();
+        ASSERT_EQ(walk.advances.size(), text.size()) << "mode " << mode;
+        EXPECT_EQ(walk.advances.mid(0, 4), QList<int>({40, 40, 20, 20})) << "mode " << mode;
+        EXPECT_EQ(passes[0], walk.advances) << "mode " << mode;
+        EXPECT_EQ(passes[1], walk.advances) << "mode " << mode;
     }
 }
 

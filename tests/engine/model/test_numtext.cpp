@@ -1,8 +1,10 @@
 #include "engine/base/numtext.h"
+#include "platform/cnumber.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 namespace {
 QString u(const char16_t *s)
@@ -197,6 +199,39 @@ TEST(NumText, TextToNumber)
     for (const auto &c : cases)
         EXPECT_DOUBLE_EQ(TextToNumber(u(c.text)), c.value) << u(c.text).toStdString();
     EXPECT_EQ(TextToNumber(QString(31, u'1')), 0);
+}
+
+// Texts of digits, signs and points are read bit for bit as the general
+// number reader reads them, on both sides of the quick way's limits (19
+// digits, 2^53, 22 decimals).
+TEST(NumText, TextToNumberMatchesTheGeneralReader)
+{
+    const char16_t *texts[] = {
+        u"0.1", u"0.3", u"2.675", u"1234567.891", u"-0", u"-0.000", u".5", u"5.", u"-",
+        u".", u"--5", u"1.2.3", u"-.25", u"9007199254740992", u"9007199254740993",
+        u"-9007199254740993", u"1234567890123456789", u"12345678901234567890",
+        u"123.4567890123456789", u"0.0000000000000000000001", u"0.00000000000000000000001",
+        u"4.35", u"0.1234567890123456", u"99999999999999999.5", u"000000000000000000001.5"};
+    for (const char16_t *text : texts) {
+        const double expected = platform::parseLeadingDouble(u(text));
+        const double got = TextToNumber(u(text));
+        EXPECT_EQ(std::memcmp(&expected, &got, sizeof got), 0)
+            << u(text).toStdString() << ": " << got << " against " << expected;
+    }
+}
+
+// The thousands picture "," on whole numbers has a quick way; ", " takes the
+// general one (its trailing blank is trimmed) and must give the same text.
+TEST(NumText, ThousandsPictureMatchesTheGeneralWay)
+{
+    const double values[] = {0,       -0.0,     1,         -1,       999,         1000,
+                             -1000,   12345,    123456,    1234567,  -98765432,  1e14 - 1,
+                             -1e14,   999999999999999, -999999999999999, 1e15, 2.5, -0.5,
+                             1234.75, 1e20};
+    for (double x : values)
+        EXPECT_EQ(FormatNumberUsing(x, QStringLiteral(",")), FormatNumberUsing(x, QStringLiteral(", ")))
+            << x;
+    EXPECT_EQ(FormatNumberUsing(-1234567, QStringLiteral(",")), QStringLiteral("-1,234,567"));
 }
 
 struct PictureCase {
