@@ -367,7 +367,15 @@ CWzdSplPtnDlg::CWzdSplPtnDlg(QWidget *parent) : QDialog(parent)
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < kPatternCount; ++i) {
         auto *radio = Named(new QRadioButton(PatternCaption(i), this), kRadios[i]);
-        auto *picture = Named(new QLabel(this), 1650 + i);
+        // The picture is a button of its own: pressing it picks the pattern,
+        // and the chosen pattern's picture stays pressed.
+        auto *picture = Named(new QToolButton(this), 1650 + i);
+        picture->setCheckable(true);
+        connect(radio, &QRadioButton::toggled, picture, &QToolButton::setChecked);
+        connect(picture, &QToolButton::clicked, radio, [radio, picture] {
+            radio->setChecked(true);
+            picture->setChecked(true);
+        });
         group->addButton(radio, i);
         m_radios.push_back(radio);
         m_pictures.push_back(picture);
@@ -375,6 +383,9 @@ CWzdSplPtnDlg::CWzdSplPtnDlg(QWidget *parent) : QDialog(parent)
         grid->addWidget(radio, (i / 4) * 2 + 1, i % 4);
     }
     layout->addLayout(grid);
+    // Raised pictures, the chosen one sunk in and shaded.
+    setStyleSheet(QStringLiteral("QToolButton { border: 2px outset #a0a0a0; background: #f0f0f0; padding: 2px; }"
+                                 "QToolButton:checked { border: 2px inset #606060; background: #a8a8a8; }"));
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("c1"));
     buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)
@@ -390,7 +401,9 @@ void CWzdSplPtnDlg::SetPattern(int index, int variant)
     m_index = index;
     m_variant = variant;
     for (int i = 0; i < kPatternCount; ++i) {
-        m_pictures[size_t(i)]->setPixmap(PatternPicture(i, variant));
+        const QPixmap picture = PatternPicture(i, variant);
+        m_pictures[size_t(i)]->setIcon(picture);
+        m_pictures[size_t(i)]->setIconSize(picture.size());
         m_radios[size_t(i)]->setChecked(i == index);
     }
 }
@@ -788,6 +801,9 @@ public:
             list->setHeaderHidden(true);
             list->setColumnCount(1);
             list->setFixedHeight(72);
+            // See-through, so that the page drawing shows around the cells.
+            list->viewport()->setAutoFillBackground(false);
+            list->setStyleSheet(QStringLiteral("QTreeWidget { background: transparent; }"));
             m_areas[size_t(a)] = list;
             right->addWidget(list, row, 2);
             m_remove[size_t(a)] = Named(new QPushButton(QStringLiteral("解除"), this), kRemove[a]);
@@ -957,16 +973,37 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         WizardPageWidget::paintEvent(event);
+        QPainter p(this);
+        DrawSchematic(p);
         const int a = flow().step8.highlightedArea;
         if (a < 0 || a >= Step8Logic::kAreaCount)
             return;
-        QPainter p(this);
         p.setPen(QPen(kDropBoxPen, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(m_areas[size_t(a)]->geometry().adjusted(-1, -1, 0, 0));
     }
 
 private:
+    // The form's outline behind the area lists, which are see-through.
+    void DrawSchematic(QPainter &p)
+    {
+        const Step8Logic &l = flow().step8;
+        const CWzdDivGrpListCtrl *header = m_areas[Step8Logic::kHeader];
+        const CWzdDivGrpListCtrl *detail = m_areas[size_t(l.ladder() ? Step8Logic::kDetail3 : Step8Logic::kDetail1)];
+        const int rowHeight = std::max(header->sizeHintForRow(0), 1) + 2 * header->frameWidth();
+        const Step8Schematic s = l.Schematic(header->geometry(), detail->geometry(), rowHeight);
+        p.save();
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(s.page);
+        p.drawRect(s.title);
+        p.setBrush(QColor(s.detailGrey, s.detailGrey, s.detailGrey));
+        p.drawRect(s.detail);
+        for (const QLine &line : s.lines)
+            p.drawLine(line);
+        p.restore();
+    }
+
     CWzdDivGrpListCtrl *m_items;
     std::array<CWzdDivGrpListCtrl *, 5> m_areas{};
     std::array<QPushButton *, 5> m_remove{};

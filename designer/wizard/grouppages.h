@@ -12,6 +12,7 @@
 class QLabel;
 class QRadioButton;
 class QTimer;
+class QToolButton;
 
 namespace wizard {
 
@@ -109,7 +110,7 @@ private:
     int m_index = 0;
     int m_variant = 0;
     std::vector<QRadioButton *> m_radios;
-    std::vector<QLabel *> m_pictures;
+    std::vector<QToolButton *> m_pictures;
 };
 
 WizardPageWidget *MakeStep7Page(CWzdFileNewSheet &sheet);

@@ -183,6 +183,47 @@ TEST(GroupingPageWindow, SplitPatternDialogReplacesOrKeepsThePattern)
     EXPECT_EQ(areas.front(), (wizard::PTNDATA{11, 56, 60, 82, 0, 0}));
 }
 
+TEST(GroupingPageWindow, ChosenPatternPictureStaysPressed)
+{
+    static constexpr int kRadios[] = {1605, 209, 210, 211, 212, 213, 214, 215};
+    wizard::CWzdSplPtnDlg dialog;
+    dialog.SetPattern(2, 0);
+    dialog.show();
+    auto pressed = [&] {
+        std::vector<int> down;
+        for (int i = 0; i < 8; ++i) {
+            if (Control<QToolButton>(&dialog, 1650 + i)->isChecked())
+                down.push_back(i);
+        }
+        return down;
+    };
+    EXPECT_EQ(pressed(), std::vector<int>{2});
+    // Each radio in turn, then a press on a picture: one pressed picture, the chosen one.
+    for (int i = 0; i < 8; ++i) {
+        ClickRadio(Control<QRadioButton>(&dialog, kRadios[i]));
+        EXPECT_EQ(pressed(), std::vector<int>{i});
+    }
+    QTest::mouseClick(Control<QToolButton>(&dialog, 1653), Qt::LeftButton);
+    EXPECT_TRUE(Control<QRadioButton>(&dialog, 211)->isChecked());
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    // Pressing the pressed picture again keeps it chosen.
+    QTest::mouseClick(Control<QToolButton>(&dialog, 1653), Qt::LeftButton);
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    dialog.accept();
+    int index = -1;
+    std::vector<wizard::PTNDATA> areas;
+    dialog.GetPattern(index, areas);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(areas.size(), 4u);
+    // Landscape pictures on reopening with the current pattern pressed.
+    dialog.SetPattern(7, 1);
+    EXPECT_EQ(pressed(), std::vector<int>{7});
+    EXPECT_GT(Control<QToolButton>(&dialog, 1657)->iconSize().width(),
+              Control<QToolButton>(&dialog, 1657)->iconSize().height());
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        dialog.grab().save(out + QStringLiteral("/splitpattern.png"));
+}
+
 TEST(AreaPageWindow, DragsItemsIntoTheAreas)
 {
     GroupSheet f(1001);
@@ -205,6 +246,15 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     EXPECT_TRUE(f.sheet.flow().step8.areas[0].empty());
     ASSERT_EQ(f.sheet.flow().step8.areas[4].size(), 1u);
     EXPECT_EQ(footer->topLevelItem(0)->text(0), QStringLiteral("単価"));
+
+    // The page drawing shows around the see-through area lists: the page
+    // box's top edge above the header list, black.
+    const QImage page = f.Current()->grab().toImage();
+    const QRect headerBox = header->geometry();
+    const QPoint pageEdge(headerBox.center().x(), headerBox.top() - 26);
+    EXPECT_EQ(page.pixelColor(pageEdge), QColor(Qt::black));
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        page.save(out + QStringLiteral("/areapage.png"));
 
     QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
     QTest::mouseClick(f.sheet.finishButton(), Qt::LeftButton);
