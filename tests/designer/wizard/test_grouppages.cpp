@@ -172,6 +172,19 @@ TEST(GroupingPageWindow, SplitPatternDialogReplacesOrKeepsThePattern)
     EXPECT_EQ(f.sheet.flow().step7.patternIndex, 7);
     choose(210, false);  // Cancel keeps it
     EXPECT_EQ(tabs->count(), 9);
+    // Pressing a pattern's picture picks it too: "6分割".
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<wizard::CWzdSplPtnDlg *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(Control<QToolButton>(dialog, 1657)->isChecked());
+        QTest::mouseClick(Control<QToolButton>(dialog, 1656), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QToolButton>(f.Current(), 1023), Qt::LeftButton);
+    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(f.sheet.flow().step7.patternIndex, 6);
+    choose(215, true);
+    EXPECT_EQ(tabs->count(), 9);
     // Reopened, the current pattern's radio is the selected one.
     wizard::CWzdSplPtnDlg dialog;
     dialog.SetPattern(7, 1);
