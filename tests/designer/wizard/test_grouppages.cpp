@@ -248,7 +248,11 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     EXPECT_FALSE(f.List(1117)->isVisible());  // one detail row for a summary table
     // 単価 onto the header's free space.
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 2));
-    const QPoint free(20, header->height() - 12);
+    // Cells run side by side; the free space lies right of the blank end cell.
+    ASSERT_TRUE(header->cellMode());
+    ASSERT_EQ(header->RowAt(QPoint(20, 10)), 0);
+    const QPoint free(header->width() - 20, header->height() / 2 - 4);
+    ASSERT_EQ(header->RowAt(header->viewport()->mapFrom(header, free)), -1);
     Drag(items, RowCentre(items, 2), header, free);
     ASSERT_EQ(f.sheet.flow().step8.areas[0].size(), 1u);
     EXPECT_EQ(header->topLevelItem(0)->text(0), QStringLiteral("単価"));
@@ -259,6 +263,10 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     EXPECT_TRUE(f.sheet.flow().step8.areas[0].empty());
     ASSERT_EQ(f.sheet.flow().step8.areas[4].size(), 1u);
     EXPECT_EQ(footer->topLevelItem(0)->text(0), QStringLiteral("単価"));
+    const QRect cell0 = footer->visualItemRect(footer->topLevelItem(0));
+    const QRect cell1 = footer->visualItemRect(footer->topLevelItem(1));
+    EXPECT_EQ(cell1.top(), cell0.top());
+    EXPECT_EQ(cell1.left(), cell0.left() + CWzdDivGrpListCtrl::kCellWidth);
 
     // The page drawing shows around the see-through area lists: the page
     // box's top edge above the header list, black.
@@ -275,6 +283,33 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     ASSERT_TRUE(r.areasSet);
     EXPECT_EQ(r.areaItems[4].size(), 1u);
     EXPECT_EQ(r.tableTitle, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AreaPageWindow, LadderShowsThreeRowsOverAGreyStrip)
+{
+    GroupSheet f(1048);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step8);
+    for (int id : {1115, 1117, 1118})
+        EXPECT_TRUE(f.List(id)->isVisible()) << id;
+    EXPECT_TRUE(Control<QLabel>(f.Current(), 1130)->isVisible());
+    // Items dragged onto row 3 sit side by side there.
+    CWzdDivGrpListCtrl *items = f.List(1413);
+    CWzdDivGrpListCtrl *row3 = f.List(1118);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(items, 1));
+    Drag(items, RowCentre(items, 1), row3->viewport(), RowCentre(row3, 0));
+    ASSERT_EQ(f.sheet.flow().step8.areas[3].size(), 2u);
+    EXPECT_EQ(row3->RowAt(RowCentre(row3, 0) + QPoint(CWzdDivGrpListCtrl::kCellWidth, 0)), 1);
+    // The grey strip at the third row's bottom edge.
+    const QImage page = f.Current()->grab().toImage();
+    const QRect r = row3->geometry();
+    EXPECT_EQ(page.pixelColor(r.right() - 3, r.bottom() - 1), QColor(220, 220, 220));
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        page.save(out + QStringLiteral("/ladderpage.png"));
 }
 
 } // namespace
