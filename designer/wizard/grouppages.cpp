@@ -1022,8 +1022,11 @@ public:
         }
         for (int a = 0; a < Step8Logic::kAreaCount; ++a) {
             CWzdDivGrpListCtrl *list = m_areas[size_t(a)];
-            if (a == highlighted)
+            if (a == highlighted) {
+                // The area's last cells come into view, ending with the blank one.
+                list->scrollToItem(list->topLevelItem(list->topLevelItemCount() - 1));
                 list->SetDropRow(list->topLevelItemCount() - 1);
+            }
             else if (highlighted >= 0 || dropRow == -1)
                 list->SetDropRow(-1);
         }
