@@ -66,6 +66,32 @@ int Step8Logic::BandAt(int y, const std::array<int, kAreaCount> &bottoms) const
     return kFooter;
 }
 
+Step8Schematic Step8Logic::Schematic(QRect header, QRect lastDetail, int rowHeight) const
+{
+    Step8Schematic s;
+    const int h = std::max(rowHeight, 1);
+    const int left = header.left() - 5;
+    const int right = header.right() + 5;
+    s.title = QRect(QPoint(left, header.top() - h * 19 / 10), QPoint(right, header.top() - h * 8 / 10));
+    s.page = QRect(QPoint(left, header.top() - 26), QPoint(right, header.bottom() + 10 * h));
+    const int top = lastDetail.bottom() - 2;
+    if (ladder()) {
+        s.detail = QRect(QPoint(lastDetail.left(), top), QPoint(lastDetail.right(), lastDetail.bottom()));
+        s.detailGrey = 220;
+        return s;
+    }
+    s.detail = QRect(QPoint(lastDetail.left(), top), QPoint(lastDetail.right(), lastDetail.bottom() + h * 5 / 2));
+    for (int k = 1; k <= 4; ++k) {
+        const int y = top + k * h / 2;
+        s.lines.emplace_back(s.detail.left(), y, s.detail.right(), y);
+    }
+    for (int k = 1; k <= 4; ++k) {
+        const int x = s.detail.left() + k * s.detail.width() / 5;
+        s.lines.emplace_back(x, s.detail.top(), x, s.detail.bottom());
+    }
+    return s;
+}
+
 void Step8Logic::RemoveItem(int area, int cell)
 {
     if (area < 0 || area >= kAreaCount)

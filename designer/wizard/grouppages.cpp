@@ -140,10 +140,106 @@ void CWzdDivGrpListCtrl::SetDropRow(int row)
     viewport()->update();
 }
 
+void CWzdDivGrpListCtrl::SetCellMode(bool on)
+{
+    m_cells = on;
+    setHeaderHidden(on);
+    setVerticalScrollBarPolicy(on ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    updateGeometries();
+    viewport()->update();
+}
+
+QRect CWzdDivGrpListCtrl::visualRect(const QModelIndex &index) const
+{
+    if (!m_cells)
+        return QTreeWidget::visualRect(index);
+    if (!index.isValid() || index.parent().isValid() || index.column() != 0)
+        return {};
+    // The bottom edge stays clear, so that the page drawing under it shows.
+    return QRect(index.row() * kCellWidth - horizontalScrollBar()->value(), 0, kCellWidth,
+                 std::max(viewport()->height() - 3, 1));
+}
+
+QModelIndex CWzdDivGrpListCtrl::indexAt(const QPoint &point) const
+{
+    if (!m_cells)
+        return QTreeWidget::indexAt(point);
+    if (!viewport()->rect().contains(point))
+        return {};
+    const int row = (point.x() + horizontalScrollBar()->value()) / kCellWidth;
+    return row < topLevelItemCount() ? model()->index(row, 0) : QModelIndex();
+}
+
+void CWzdDivGrpListCtrl::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    if (!m_cells)
+        return QTreeWidget::scrollTo(index, hint);
+    const QRect r = visualRect(index);
+    QScrollBar *bar = horizontalScrollBar();
+    if (r.left() < 0)
+        bar->setValue(bar->value() + r.left());
+    else if (r.right() >= viewport()->width())
+        bar->setValue(bar->value() + r.right() - viewport()->width() + 1);
+}
+
+void CWzdDivGrpListCtrl::setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command)
+{
+    if (!m_cells)
+        return QTreeWidget::setSelection(rect, command);
+    QItemSelection selection;
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QModelIndex index = model()->index(i, 0);
+        if (visualRect(index).intersects(rect.normalized()))
+            selection.select(index, index);
+    }
+    selectionModel()->select(selection, command);
+}
+
+void CWzdDivGrpListCtrl::updateGeometries()
+{
+    QTreeWidget::updateGeometries();
+    if (!m_cells)
+        return;
+    QScrollBar *bar = horizontalScrollBar();
+    bar->setRange(0, std::max(0, topLevelItemCount() * kCellWidth - viewport()->width()));
+    bar->setPageStep(viewport()->width());
+    bar->setSingleStep(kCellWidth / 3);
+    verticalScrollBar()->setRange(0, 0);
+}
+
+void CWzdDivGrpListCtrl::paintEvent(QPaintEvent *event)
+{
+    if (!m_cells)
+        return QTreeWidget::paintEvent(event);
+    // See-through between and after the cells; every cell pale yellow with a
+    // silver edge, picked or drop-highlighted cells in the highlight colour.
+    QPainter p(viewport());
+    for (int i = 0; i < topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = topLevelItem(i);
+        const QRect r = visualRect(model()->index(i, 0));
+        if (!r.intersects(event->rect()))
+            continue;
+        const bool lit = item->isSelected() || i == m_dropRow;
+        const QRect cell = r.adjusted(0, 0, -1, -1);
+        p.fillRect(cell, lit ? palette().highlight() : QBrush(kPaleYellow));
+        p.setPen(kSilver);
+        p.drawRect(cell);
+        p.setPen(lit ? palette().highlightedText().color() : QColor(Qt::black));
+        p.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                   fontMetrics().elidedText(item->text(0), Qt::ElideRight, cell.width() - 6));
+    }
+}
+
 int CWzdDivGrpListCtrl::RowAt(QPoint viewportPos) const
 {
     for (int i = 0; i < topLevelItemCount(); ++i) {
         QRect r = visualItemRect(topLevelItem(i));
+        if (m_cells) {
+            if (r.contains(viewportPos))
+                return i;
+            continue;
+        }
         r.setLeft(0);
         r.setRight(std::max(viewport()->width(), header()->length()));
         if (r.contains(viewportPos))
@@ -228,8 +324,10 @@ void CWzdDivGrpListCtrl::BeginDrag(QPoint global)
     QRect united;
     for (int r : SelectedRows()) {
         QRect rect = visualItemRect(topLevelItem(r));
-        rect.setLeft(0);
-        rect.setRight(viewport()->width() - 1);
+        if (!m_cells) {
+            rect.setLeft(0);
+            rect.setRight(viewport()->width() - 1);
+        }
         united = united.united(rect);
     }
     united = united.intersected(viewport()->rect());
@@ -283,6 +381,19 @@ void CWzdDivGrpListCtrl::AutoScroll()
     const QPoint p = m_lastGlobal;
     if (p.x() < r.left() || p.x() > r.right())
         return;
+    if (m_target->cellMode()) {
+        QScrollBar *bar = m_target->horizontalScrollBar();
+        if (p.y() < r.top() || p.y() > r.bottom())
+            return;
+        if (p.x() <= r.left() + 8) {
+            m_target->SetDropRow(-1);
+            bar->setValue(bar->value() - bar->singleStep());
+        } else if (p.x() >= r.right() - 8) {
+            m_target->SetDropRow(-1);
+            bar->setValue(bar->value() + bar->singleStep());
+        }
+        return;
+    }
     QScrollBar *bar = m_target->verticalScrollBar();
     if (p.y() <= r.top() + m_target->header()->height()) {
         m_target->SetDropRow(-1);
@@ -367,7 +478,15 @@ CWzdSplPtnDlg::CWzdSplPtnDlg(QWidget *parent) : QDialog(parent)
     auto *group = new QButtonGroup(this);
     for (int i = 0; i < kPatternCount; ++i) {
         auto *radio = Named(new QRadioButton(PatternCaption(i), this), kRadios[i]);
-        auto *picture = Named(new QLabel(this), 1650 + i);
+        // The picture is a button of its own: pressing it picks the pattern,
+        // and the chosen pattern's picture stays pressed.
+        auto *picture = Named(new QToolButton(this), 1650 + i);
+        picture->setCheckable(true);
+        connect(radio, &QRadioButton::toggled, picture, &QToolButton::setChecked);
+        connect(picture, &QToolButton::clicked, radio, [radio, picture] {
+            radio->setChecked(true);
+            picture->setChecked(true);
+        });
         group->addButton(radio, i);
         m_radios.push_back(radio);
         m_pictures.push_back(picture);
@@ -375,6 +494,9 @@ CWzdSplPtnDlg::CWzdSplPtnDlg(QWidget *parent) : QDialog(parent)
         grid->addWidget(radio, (i / 4) * 2 + 1, i % 4);
     }
     layout->addLayout(grid);
+    // Raised pictures, the chosen one sunk in and shaded.
+    setStyleSheet(QStringLiteral("QToolButton { border: 2px outset #a0a0a0; background: #f0f0f0; padding: 2px; }"
+                                 "QToolButton:checked { border: 2px inset #606060; background: #a8a8a8; }"));
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole)->setObjectName(QStringLiteral("c1"));
     buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole)
@@ -390,7 +512,9 @@ void CWzdSplPtnDlg::SetPattern(int index, int variant)
     m_index = index;
     m_variant = variant;
     for (int i = 0; i < kPatternCount; ++i) {
-        m_pictures[size_t(i)]->setPixmap(PatternPicture(i, variant));
+        const QPixmap picture = PatternPicture(i, variant);
+        m_pictures[size_t(i)]->setIcon(picture);
+        m_pictures[size_t(i)]->setIconSize(picture.size());
         m_radios[size_t(i)]->setChecked(i == index);
     }
 }
@@ -776,8 +900,11 @@ public:
         static constexpr int kCaptionIds[5] = {1126, 1127, 0, 0, 1128};
         static constexpr int kRowIds[5] = {0, 1123, 1129, 1130, 0};
         const char16_t *rowCaptions[5] = {u"", u"1段目", u"2段目", u"3段目", u""};
+        // Grid rows: 0 title, 1 room for the title box, 2 header, 3 to 5
+        // detail rows, 6 room for the summary table's drawing, 7 footer.
+        static constexpr int kGridRows[5] = {2, 3, 4, 5, 7};
         for (int a = 0; a < 5; ++a) {
-            const int row = a + 1;
+            const int row = kGridRows[a];
             if (kCaptionIds[a])
                 right->addWidget(Named(new QLabel(QString::fromUtf16(captions[a]), this), kCaptionIds[a]), row, 0);
             if (kRowIds[a]) {
@@ -785,9 +912,12 @@ public:
                 right->addWidget(m_rowLabels[size_t(a)], row, 1);
             }
             auto *list = Named(new CWzdDivGrpListCtrl(*this, this), kLists[a]);
-            list->setHeaderHidden(true);
             list->setColumnCount(1);
-            list->setFixedHeight(72);
+            list->SetCellMode(true);
+            list->setFixedHeight(list->fontMetrics().height() + 10 + list->horizontalScrollBar()->sizeHint().height());
+            // See-through, so that the page drawing shows around the cells.
+            list->viewport()->setAutoFillBackground(false);
+            list->setStyleSheet(QStringLiteral("QTreeWidget { background: transparent; }"));
             m_areas[size_t(a)] = list;
             right->addWidget(list, row, 2);
             m_remove[size_t(a)] = Named(new QPushButton(QStringLiteral("解除"), this), kRemove[a]);
@@ -802,13 +932,17 @@ public:
         m_tableTitle = Named(new QCheckBox(QStringLiteral("テーブルタイトル設定"), this), 1090);
         m_headLabels = Named(new QCheckBox(QStringLiteral("ラベル表示"), this), 1094);
         m_footLabels = Named(new QCheckBox(QStringLiteral("ラベル表示"), this), 1093);
-        right->addWidget(m_headLabels, 1, 4);
-        right->addWidget(m_tableTitle, 2, 4);
-        right->addWidget(m_footLabels, 5, 4);
+        right->addWidget(m_headLabels, 2, 4);
+        right->addWidget(m_tableTitle, 3, 4);
+        right->addWidget(m_footLabels, 7, 4);
         auto *all = Named(new QPushButton(QStringLiteral("全解除"), this), 1022);
-        right->addWidget(all, 6, 3);
+        right->addWidget(all, 8, 3);
         right->addWidget(Named(Note(QStringLiteral("※ Shiftキーを押下してドロップするとデータを上書きする"), this), 1125),
-                         6, 0, 1, 3);
+                         8, 0, 1, 3);
+        const int listHeight = m_areas[0]->height();
+        right->setRowMinimumHeight(1, listHeight * 2);
+        right->setRowMinimumHeight(6, listHeight * 3);
+        right->setRowStretch(9, 1);
         connect(all, &QPushButton::clicked, this, [this] {
             Read();
             flow().step8.RemoveAll();
@@ -888,8 +1022,11 @@ public:
         }
         for (int a = 0; a < Step8Logic::kAreaCount; ++a) {
             CWzdDivGrpListCtrl *list = m_areas[size_t(a)];
-            if (a == highlighted)
+            if (a == highlighted) {
+                // The area's last cells come into view, ending with the blank one.
+                list->scrollToItem(list->topLevelItem(list->topLevelItemCount() - 1));
                 list->SetDropRow(list->topLevelItemCount() - 1);
+            }
             else if (highlighted >= 0 || dropRow == -1)
                 list->SetDropRow(-1);
         }
@@ -957,16 +1094,36 @@ protected:
     void paintEvent(QPaintEvent *event) override
     {
         WizardPageWidget::paintEvent(event);
+        QPainter p(this);
+        DrawSchematic(p);
         const int a = flow().step8.highlightedArea;
         if (a < 0 || a >= Step8Logic::kAreaCount)
             return;
-        QPainter p(this);
         p.setPen(QPen(kDropBoxPen, 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(m_areas[size_t(a)]->geometry().adjusted(-1, -1, 0, 0));
     }
 
 private:
+    // The form's outline behind the area lists, which are see-through.
+    void DrawSchematic(QPainter &p)
+    {
+        const Step8Logic &l = flow().step8;
+        const CWzdDivGrpListCtrl *header = m_areas[Step8Logic::kHeader];
+        const CWzdDivGrpListCtrl *detail = m_areas[size_t(l.ladder() ? Step8Logic::kDetail3 : Step8Logic::kDetail1)];
+        const Step8Schematic s = l.Schematic(header->geometry(), detail->geometry(), header->height());
+        p.save();
+        p.setPen(QPen(Qt::black, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(s.page);
+        p.drawRect(s.title);
+        p.setBrush(QColor(s.detailGrey, s.detailGrey, s.detailGrey));
+        p.drawRect(s.detail);
+        for (const QLine &line : s.lines)
+            p.drawLine(line);
+        p.restore();
+    }
+
     CWzdDivGrpListCtrl *m_items;
     std::array<CWzdDivGrpListCtrl *, 5> m_areas{};
     std::array<QPushButton *, 5> m_remove{};

@@ -12,6 +12,7 @@
 class QLabel;
 class QRadioButton;
 class QTimer;
+class QToolButton;
 
 namespace wizard {
 
@@ -64,6 +65,14 @@ public:
     // The row at a point of the viewport, as wide as all columns; -1 none.
     int RowAt(QPoint viewportPos) const;
 
+    // Cells side by side in one row instead of rows one below the other.
+    static constexpr int kCellWidth = 90;
+    void SetCellMode(bool on);
+    bool cellMode() const { return m_cells; }
+    QRect visualRect(const QModelIndex &index) const override;
+    QModelIndex indexAt(const QPoint &point) const override;
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
+
     // The steps of a drag; the mouse handlers call them, tests may too.
     void BeginDrag(QPoint global);
     void DragTo(QPoint global);
@@ -78,6 +87,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option,
                  const QModelIndex &index) const override;
+    void paintEvent(QPaintEvent *event) override;
+    void setSelection(const QRect &rect, QItemSelectionModel::SelectionFlags command) override;
+    void updateGeometries() override;
 
 private:
     void EndDrag();
@@ -94,6 +106,7 @@ private:
     bool m_pressed = false;
     bool m_dragging = false;
     bool m_resolved = false;
+    bool m_cells = false;
 };
 
 // "分割パターンの選択": one of the eight split patterns.
@@ -109,7 +122,7 @@ private:
     int m_index = 0;
     int m_variant = 0;
     std::vector<QRadioButton *> m_radios;
-    std::vector<QLabel *> m_pictures;
+    std::vector<QToolButton *> m_pictures;
 };
 
 WizardPageWidget *MakeStep7Page(CWzdFileNewSheet &sheet);

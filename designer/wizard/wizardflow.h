@@ -15,6 +15,8 @@
 #include "designer/wizard/wizardlists.h"
 #include "engine/edit/newformrecord.h"
 
+#include <QLine>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -355,6 +357,17 @@ private:
     bool AskItemCount() const;
 };
 
+// The page drawing behind Step8's area lists: the form's title box, the page
+// and the detail, a grey strip under a ladder form's rows or a small table
+// under a summary table's row. Rectangles are inclusive, in page pixels.
+struct Step8Schematic {
+    QRect title;
+    QRect page;
+    QRect detail;
+    int detailGrey = 245;  // fill RGB grey, grey, grey
+    std::vector<QLine> lines;  // the table's rules inside the detail box
+};
+
 // Step8: the header, detail rows and footer of a summary table or a ladder
 // form. Each area list shows the area's items and a blank end cell.
 class Step8Logic : public PageLogic
@@ -384,6 +397,9 @@ public:
     GRPCSVDATA MakeAreaItem(int column, const QString &caption) const;
     // Bottom edges of the shown area lists (page coordinates) to the band.
     int BandAt(int y, const std::array<int, kAreaCount> &bottoms) const;
+    // The drawing from the header list's and the last shown detail list's
+    // rectangles; `rowHeight` is the height of one list row of cells.
+    Step8Schematic Schematic(QRect header, QRect lastDetail, int rowHeight) const;
 
     // "解除" of an area, "全解除".
     void RemoveItem(int area, int cell);

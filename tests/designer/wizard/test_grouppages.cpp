@@ -172,6 +172,19 @@ TEST(GroupingPageWindow, SplitPatternDialogReplacesOrKeepsThePattern)
     EXPECT_EQ(f.sheet.flow().step7.patternIndex, 7);
     choose(210, false);  // Cancel keeps it
     EXPECT_EQ(tabs->count(), 9);
+    // Pressing a pattern's picture picks it too: "6分割".
+    QTimer::singleShot(0, [] {
+        auto *dialog = dynamic_cast<wizard::CWzdSplPtnDlg *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(Control<QToolButton>(dialog, 1657)->isChecked());
+        QTest::mouseClick(Control<QToolButton>(dialog, 1656), Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(dialog, 1), Qt::LeftButton);
+    });
+    QTest::mouseClick(Control<QToolButton>(f.Current(), 1023), Qt::LeftButton);
+    EXPECT_EQ(tabs->count(), 6);
+    EXPECT_EQ(f.sheet.flow().step7.patternIndex, 6);
+    choose(215, true);
+    EXPECT_EQ(tabs->count(), 9);
     // Reopened, the current pattern's radio is the selected one.
     wizard::CWzdSplPtnDlg dialog;
     dialog.SetPattern(7, 1);
@@ -181,6 +194,47 @@ TEST(GroupingPageWindow, SplitPatternDialogReplacesOrKeepsThePattern)
     dialog.GetPattern(index, areas);
     EXPECT_EQ(index, 7);
     EXPECT_EQ(areas.front(), (wizard::PTNDATA{11, 56, 60, 82, 0, 0}));
+}
+
+TEST(GroupingPageWindow, ChosenPatternPictureStaysPressed)
+{
+    static constexpr int kRadios[] = {1605, 209, 210, 211, 212, 213, 214, 215};
+    wizard::CWzdSplPtnDlg dialog;
+    dialog.SetPattern(2, 0);
+    dialog.show();
+    auto pressed = [&] {
+        std::vector<int> down;
+        for (int i = 0; i < 8; ++i) {
+            if (Control<QToolButton>(&dialog, 1650 + i)->isChecked())
+                down.push_back(i);
+        }
+        return down;
+    };
+    EXPECT_EQ(pressed(), std::vector<int>{2});
+    // Each radio in turn, then a press on a picture: one pressed picture, the chosen one.
+    for (int i = 0; i < 8; ++i) {
+        ClickRadio(Control<QRadioButton>(&dialog, kRadios[i]));
+        EXPECT_EQ(pressed(), std::vector<int>{i});
+    }
+    QTest::mouseClick(Control<QToolButton>(&dialog, 1653), Qt::LeftButton);
+    EXPECT_TRUE(Control<QRadioButton>(&dialog, 211)->isChecked());
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    // Pressing the pressed picture again keeps it chosen.
+    QTest::mouseClick(Control<QToolButton>(&dialog, 1653), Qt::LeftButton);
+    EXPECT_EQ(pressed(), std::vector<int>{3});
+    dialog.accept();
+    int index = -1;
+    std::vector<wizard::PTNDATA> areas;
+    dialog.GetPattern(index, areas);
+    EXPECT_EQ(index, 3);
+    EXPECT_EQ(areas.size(), 4u);
+    // Landscape pictures on reopening with the current pattern pressed.
+    dialog.SetPattern(7, 1);
+    EXPECT_EQ(pressed(), std::vector<int>{7});
+    EXPECT_GT(Control<QToolButton>(&dialog, 1657)->iconSize().width(),
+              Control<QToolButton>(&dialog, 1657)->iconSize().height());
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        dialog.grab().save(out + QStringLiteral("/splitpattern.png"));
 }
 
 TEST(AreaPageWindow, DragsItemsIntoTheAreas)
@@ -194,7 +248,11 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     EXPECT_FALSE(f.List(1117)->isVisible());  // one detail row for a summary table
     // 単価 onto the header's free space.
     QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 2));
-    const QPoint free(20, header->height() - 12);
+    // Cells run side by side; the free space lies right of the blank end cell.
+    ASSERT_TRUE(header->cellMode());
+    ASSERT_EQ(header->RowAt(QPoint(20, 10)), 0);
+    const QPoint free(header->width() - 20, header->height() / 2 - 4);
+    ASSERT_EQ(header->RowAt(header->viewport()->mapFrom(header, free)), -1);
     Drag(items, RowCentre(items, 2), header, free);
     ASSERT_EQ(f.sheet.flow().step8.areas[0].size(), 1u);
     EXPECT_EQ(header->topLevelItem(0)->text(0), QStringLiteral("単価"));
@@ -205,6 +263,19 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     EXPECT_TRUE(f.sheet.flow().step8.areas[0].empty());
     ASSERT_EQ(f.sheet.flow().step8.areas[4].size(), 1u);
     EXPECT_EQ(footer->topLevelItem(0)->text(0), QStringLiteral("単価"));
+    const QRect cell0 = footer->visualItemRect(footer->topLevelItem(0));
+    const QRect cell1 = footer->visualItemRect(footer->topLevelItem(1));
+    EXPECT_EQ(cell1.top(), cell0.top());
+    EXPECT_EQ(cell1.left(), cell0.left() + CWzdDivGrpListCtrl::kCellWidth);
+
+    // The page drawing shows around the see-through area lists: the page
+    // box's top edge above the header list, black.
+    const QImage page = f.Current()->grab().toImage();
+    const QRect headerBox = header->geometry();
+    const QPoint pageEdge(headerBox.center().x(), headerBox.top() - 26);
+    EXPECT_EQ(page.pixelColor(pageEdge), QColor(Qt::black));
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        page.save(out + QStringLiteral("/areapage.png"));
 
     QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
     QTest::mouseClick(f.sheet.finishButton(), Qt::LeftButton);
@@ -212,6 +283,33 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
     ASSERT_TRUE(r.areasSet);
     EXPECT_EQ(r.areaItems[4].size(), 1u);
     EXPECT_EQ(r.tableTitle, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(AreaPageWindow, LadderShowsThreeRowsOverAGreyStrip)
+{
+    GroupSheet f(1048);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step8);
+    for (int id : {1115, 1117, 1118})
+        EXPECT_TRUE(f.List(id)->isVisible()) << id;
+    EXPECT_TRUE(Control<QLabel>(f.Current(), 1130)->isVisible());
+    // Items dragged onto row 3 sit side by side there.
+    CWzdDivGrpListCtrl *items = f.List(1413);
+    CWzdDivGrpListCtrl *row3 = f.List(1118);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 0));
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, Qt::ShiftModifier, RowCentre(items, 1));
+    Drag(items, RowCentre(items, 1), row3->viewport(), RowCentre(row3, 0));
+    ASSERT_EQ(f.sheet.flow().step8.areas[3].size(), 2u);
+    EXPECT_EQ(row3->RowAt(RowCentre(row3, 0) + QPoint(CWzdDivGrpListCtrl::kCellWidth, 0)), 1);
+    // The grey strip at the third row's bottom edge.
+    const QImage page = f.Current()->grab().toImage();
+    const QRect r = row3->geometry();
+    EXPECT_EQ(page.pixelColor(r.right() - 3, r.bottom() - 1), QColor(220, 220, 220));
+    if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
+        page.save(out + QStringLiteral("/ladderpage.png"));
 }
 
 } // namespace

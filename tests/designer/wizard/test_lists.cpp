@@ -404,3 +404,40 @@ TEST(AreaPage, DropsMovesAndBands)
     EXPECT_EQ(a.BandAt(260, bottoms), 3);
     EXPECT_EQ(a.BandAt(270, bottoms), 4);
 }
+
+TEST(AreaPage, SchematicBoxes)
+{
+    // Header list at (100, 80)–(399, 99), row height 20; detail list at
+    // (100, 110)–(399, 129) for a summary table, (100, 170)–(399, 189) as a
+    // ladder form's third row.
+    const QRect header(QPoint(100, 80), QPoint(399, 99));
+    struct Case {
+        int detailRows;
+        QRect detail;
+        QRect box;
+        int grey;
+        size_t lines;
+    };
+    const Case cases[] = {
+        {1, QRect(QPoint(100, 110), QPoint(399, 129)), QRect(QPoint(100, 127), QPoint(399, 179)), 245, 8},
+        {3, QRect(QPoint(100, 170), QPoint(399, 189)), QRect(QPoint(100, 187), QPoint(399, 189)), 220, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.detailRows);
+        GroupFixture f(QStringLiteral("a,b"), c.detailRows == 3 ? kLadder : kSummary);
+        f.a().detailRows = c.detailRows;
+        const Step8Schematic s = f.a().Schematic(header, c.detail, 20);
+        EXPECT_EQ(s.title, QRect(QPoint(95, 42), QPoint(404, 64)));
+        EXPECT_EQ(s.page, QRect(QPoint(95, 54), QPoint(404, 299)));
+        EXPECT_EQ(s.detail, c.box);
+        EXPECT_EQ(s.detailGrey, c.grey);
+        ASSERT_EQ(s.lines.size(), c.lines);
+    }
+    // The summary table's rules: rows half a list height apart, columns at fifths.
+    GroupFixture f(QStringLiteral("a,b"), kSummary);
+    const Step8Schematic s = f.a().Schematic(header, QRect(QPoint(100, 110), QPoint(399, 129)), 20);
+    EXPECT_EQ(s.lines[0], QLine(100, 137, 399, 137));
+    EXPECT_EQ(s.lines[3], QLine(100, 167, 399, 167));
+    EXPECT_EQ(s.lines[4], QLine(160, 127, 160, 179));
+    EXPECT_EQ(s.lines[7], QLine(340, 127, 340, 179));
+}
