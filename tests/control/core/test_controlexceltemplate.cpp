@@ -3,6 +3,7 @@
 // workbook read back by a reader of its own; the sheet number 0, a save that
 // fails, and the names that must stay inside their folders.
 
+#include "control/core/imagefetcher.h"
 #include "control/core/tavrinxctrl.h"
 #include "output/excel/excelbackend.h"
 #include "platform/codepage.h"
@@ -34,7 +35,8 @@ struct TemplateRun {
     QStringList asked;
     QString answer;
     explicit TemplateRun(const QString &templateName = QStringLiteral("請求書.xlsx"),
-                         const QString &sheet = QStringLiteral("2"))
+                         const QString &sheet = QStringLiteral("2"),
+                         const QString &folder = QString())
     {
         excel::RegisterExcelOutput();
         QDir(dir.path()).mkpath(QStringLiteral("tmpl"));
@@ -46,7 +48,8 @@ struct TemplateRun {
         QFile in(testsupport::DataPath("/forms/exceltemplate.txt"));
         EXPECT_TRUE(in.open(QIODevice::ReadOnly));
         QString form = QString::fromUtf8(in.readAll());
-        form.replace(QStringLiteral("/work/out"), dir.filePath(QStringLiteral("tmpl")));
+        form.replace(QStringLiteral("/work/out"),
+                     folder.isEmpty() ? dir.filePath(QStringLiteral("tmpl")) : folder);
         form.replace(QStringLiteral(" 請求書.xlsx"), templateName);
         form.replace(QStringLiteral("$XslTmpSheetIdx,2"), QStringLiteral("$XslTmpSheetIdx,") + sheet);
         // Form files are CP932 with CR LF; the fixture holds the section only.
@@ -95,6 +98,25 @@ QString cellsOf(const QString &path, int sheet)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QString::fromUtf8(p.readAllStandardOutput());
 }
+
+// Answers one address with the bytes of a file.
+class OneFileFetcher : public ImageFetcher
+{
+public:
+    bool fetch(const QString &url, qint64, QByteArray *body, QString *error) override
+    {
+        urls << url;
+        QFile f(file);
+        if (url != address || !f.open(QIODevice::ReadOnly)) {
+            *error = QStringLiteral("404");
+            return false;
+        }
+        *body = f.readAll();
+        return true;
+    }
+    QString address, file;
+    QStringList urls;
+};
 
 } // namespace
 
@@ -160,4 +182,32 @@ TEST_F(ControlExcelTemplate, NamesStayInsideTheirFolders)
     EXPECT_EQ(control::WithoutExtension(QStringLiteral("/o/v1.2/bill")),
               QStringLiteral("/o/v1.2/bill"));
     EXPECT_EQ(control::WithoutExtension(QStringLiteral("/o/.hidden")), QStringLiteral("/o/.hidden"));
+}
+
+TEST_F(ControlExcelTemplate, FetchedMacroTemplateIsWrittenButNeverOpened)
+{
+    TemplateRun run(QStringLiteral("book.xltm"), QStringLiteral("2"),
+                    QStringLiteral("https://forms.example/tmpl/"));
+    auto fetcher = std::make_shared<OneFileFetcher>();
+    fetcher->address = QStringLiteral("https://forms.example/tmpl/book.xltm");
+    fetcher->file = run.dir.filePath(QStringLiteral("tmpl/book.xltm"));
+    run.c.SetImageFetcher(fetcher);
+    QStringList opened;
+    run.c.m_openFile = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    ASSERT_TRUE(run.c.OnExcelButton()) << run.c.m_shownMessages.join(u'\n').toStdString();
+    EXPECT_EQ(fetcher->urls, QStringList{fetcher->address});
+    EXPECT_TRUE(run.c.m_strLastWritten.endsWith(QLatin1String("/out/bill.xlsm")));
+    EXPECT_TRUE(QFile::exists(run.c.m_strLastWritten));
+    EXPECT_TRUE(opened.isEmpty());
+    // The same template from a local folder is the user's own: opened.
+    TemplateRun local(QStringLiteral("book.xltm"));
+    local.c.m_openFile = [&opened](const QString &path) {
+        opened << path;
+        return true;
+    };
+    ASSERT_TRUE(local.c.OnExcelButton()) << local.c.m_shownMessages.join(u'\n').toStdString();
+    EXPECT_EQ(opened, QStringList{local.c.m_strLastWritten});
 }
