@@ -450,7 +450,7 @@ bool CTavrinXCtrl::OutputExcelTemplate()
         asked = true;
         const QString ext = QFileInfo(proposed).suffix();
         QString path = QDir(outFolder).filePath(baseName + u'.' + ext);
-        if (!scripted && m_excelSaveDialog) {
+        if (m_excelSaveDialog) {
             path = m_excelSaveDialog(path);
             userNamed = !path.isEmpty();
             cancelled = path.isEmpty();
@@ -513,7 +513,8 @@ bool CTavrinXCtrl::OnExcelButton()
             return false;
         }
         record.szOutputFile = documentFileName(QStringLiteral(".xlsx"));
-        if (m_excelSaveDialog) {
+        // A template form asks in its run, where the template's kind is known.
+        if (m_excelSaveDialog && type != 3) {
             record.szOutputFile = m_excelSaveDialog(record.szOutputFile);
             if (record.szOutputFile.isEmpty())
                 return false;

@@ -211,3 +211,13 @@ TEST_F(ControlExcelTemplate, FetchedMacroTemplateIsWrittenButNeverOpened)
     ASSERT_TRUE(local.c.OnExcelButton()) << local.c.m_shownMessages.join(u'\n').toStdString();
     EXPECT_EQ(opened, QStringList{local.c.m_strLastWritten});
 }
+
+TEST_F(ControlExcelTemplate, AScriptsNameIsAskedWithTheTemplatesKind)
+{
+    TemplateRun run(QStringLiteral("book.xltm"));
+    run.c.m_strExcelPath = run.dir.filePath(QStringLiteral("out/v1.2/mine.xlsx"));
+    ASSERT_TRUE(run.c.OnExcelButton()) << run.c.m_shownMessages.join(u'\n').toStdString();
+    // Asked once, in the folder holding a dot, with the macro kind.
+    EXPECT_EQ(run.asked, QStringList{run.dir.filePath(QStringLiteral("out/v1.2/mine.xlsm"))});
+    EXPECT_TRUE(QFile::exists(run.dir.filePath(QStringLiteral("out/v1.2/mine.xlsm"))));
+}
