@@ -10,9 +10,16 @@
 #include "output/run/pdfrun.h"
 #include "output/pdf/pdfsettings.h"
 #include "output/run/excelrun.h"
+#include "output/run/exceltemplaterun.h"
+#include "control/core/imagefetcher.h"
+#include "control/core/templatepackage.h"
+#include "engine/device/fdc.h"
+#include "output/excel/xlsxpackage.h"
+#include "platform/paths.h"
 #include "output/run/printrun.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <QFileInfo>
@@ -347,6 +354,130 @@ bool CTavrinXCtrl::OutputExcel()
     return true;
 }
 
+namespace control {
+
+// The template's place: a web folder joined with "/" (not doubled), a local
+// folder by the path rules of form files. Only the template name's own file
+// name counts, so that a name cannot climb out of its folder.
+QString TemplateLocation(const QString &folder, const QString &templateName)
+{
+    QString name = platform::toSlashes(templateName);
+    name = name.mid(name.lastIndexOf(u'/') + 1);
+    if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
+        return {};
+    if (platform::isHttpUrl(folder))
+        return folder.endsWith(u'/') ? folder + name : folder + u'/' + name;
+    if (folder.isEmpty())
+        return {};
+    const QString base = platform::resolvePath(QDir::currentPath(), folder);
+    return base.isEmpty() ? QString() : QDir(base).filePath(name);
+}
+
+// A file name without its extension: only the last component's, so that a
+// folder holding a dot keeps its name.
+QString WithoutExtension(const QString &path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const qsizetype dot = path.lastIndexOf(u'.');
+    return dot > slash + 1 ? path.left(dot) : path;
+}
+
+} // namespace control
+
+bool CTavrinXCtrl::OutputExcelTemplate()
+{
+    if (!FileOutputAllowed())
+        return false;
+    if (!CFDC::HasBackend(CFDC::ModeExcel)) {
+        ShowMessage(QStringLiteral("EXCEL出力はこのプログラムに組み込まれていません"));
+        return false;
+    }
+    const ControlFormSettings &c = m_Engine.m_doc.control;
+    const QString location = control::TemplateLocation(c.m_strXslTmpOperatPath, c.m_strExcelTmpName);
+    if (location.isEmpty()) {
+        ShowMessage(QStringLiteral("EXCELテンプレートがありません: ") + c.m_strExcelTmpName);
+        return false;
+    }
+    // A script's or dialog's path is the user's; else the document's name,
+    // confined to the output folder.
+    const bool scripted = !m_strExcelPath.isEmpty();
+    const QString outPath = m_excelRequest ? m_excelRequest->szOutputFile
+                                           : documentFileName(QStringLiteral(".xlsx"));
+    if (outPath.isEmpty() || !control::CreateFolderTree(folderOf(outPath)))
+        return false;
+    const QString outFolder = folderOf(outPath);
+    const QString baseName = QFileInfo(control::WithoutExtension(outPath)).fileName();
+    // The template is read through the package reader, local or fetched; a
+    // fetched one is put in a private folder for the workbook to open.
+    std::vector<control::FileInfo> entries;
+    QString error;
+    const bool remote = platform::isHttpUrl(location);
+    QTemporaryDir scratch;
+    QString templatePath = location;
+    if (control::ReadTemplatePackage(location, entries, m_fetcher.get(), m_bAllowPlainHttp, &error)
+        != 0) {
+        ShowMessage(location + QStringLiteral(": ") + error);
+        return false;
+    }
+    if (remote) {
+        output::excel::XlsxPackage package;
+        for (const control::FileInfo &e : entries) {
+            if (e.binary)
+                package.AddBinaryEntry(e.name, e.data);
+            else
+                package.AddTextEntry(e.name, e.text);
+        }
+        templatePath = scratch.filePath(QFileInfo(location).fileName());
+        if (!scratch.isValid() || package.WriteZip(templatePath, &error) != 0) {
+            ShowMessage(location + QStringLiteral(": ") + error);
+            return false;
+        }
+    }
+    PrepareRun();
+    bool asked = false;
+    bool cancelled = false;
+    bool userNamed = scripted || m_excelRequest.has_value();
+    ExcelRunHost host;
+    // A refused save is reported once, in the control's words, below.
+    host.showMessage = [this](const QString &text) {
+        if (text != QStringLiteral("保存できません、使用中では有りませんか。"))
+            ShowMessage(text);
+    };
+    host.chooseSavePath = [&](const QString &proposed) {
+        // One answer: a refused save is reported, not asked again.
+        if (asked)
+            return QString();
+        asked = true;
+        const QString ext = QFileInfo(proposed).suffix();
+        QString path = QDir(outFolder).filePath(baseName + u'.' + ext);
+        if (m_excelSaveDialog) {
+            path = m_excelSaveDialog(path);
+            userNamed = !path.isEmpty();
+            cancelled = path.isEmpty();
+        }
+        return path;
+    };
+    QString saved;
+    host.openFile = [&saved](const QString &path) { saved = path; };
+    CFDC dc;
+    const int result = WriteExcelTemplate(m_Engine, &dc, templatePath, baseName, host, &saved);
+    m_strDeviceInUse = kExcelInUse;
+    if (result < 0 && !cancelled)
+        ShowMessage(QStringLiteral("保存できません。EXCELファイルを使用中ではありませんか。"));
+    if (result != 1)
+        return false;
+    m_strOutFolder = folderOf(saved);
+    m_strExcelPath.clear();
+    m_strLastWritten = saved;
+    // Opened only under a name the user gave, and never a macro-enabled
+    // workbook made from a template off the network.
+    const bool macro = control::HasExtension(saved, QStringLiteral(".xlsm"));
+    if (userNamed && m_openFile && saved.size() >= 6 && !(macro && remote)
+        && (macro || control::HasExtension(saved, QStringLiteral(".xlsx"))))
+        m_openFile(saved);
+    return true;
+}
+
 bool CTavrinXCtrl::ExcelOutputAllowed() const
 {
     if (m_strFormName.isEmpty())
@@ -382,7 +513,8 @@ bool CTavrinXCtrl::OnExcelButton()
             return false;
         }
         record.szOutputFile = documentFileName(QStringLiteral(".xlsx"));
-        if (m_excelSaveDialog) {
+        // A template form asks in its run, where the template's kind is known.
+        if (m_excelSaveDialog && type != 3) {
             record.szOutputFile = m_excelSaveDialog(record.szOutputFile);
             if (record.szOutputFile.isEmpty())
                 return false;

@@ -145,8 +145,9 @@ int CTavrinXCtrl::DispatchOutput(const QString &jobName, int kind, bool noDialog
         return !path.isEmpty() && OutputPdf(path) ? 1 : 0;
     }
     case 2:
-    case 3:
         return OutputExcel() ? 1 : 0;
+    case 3:
+        return OutputExcelTemplate() ? 1 : 0;
     default:
         return 0;
     }

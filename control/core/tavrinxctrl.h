@@ -232,6 +232,9 @@ public:
     int m_nPdfLast = 0;
     bool OutputPdf(const QString &path);
     bool OutputExcel();
+    // The Excel template form's workbook: the template named by the form
+    // (a folder or web address and a name) filled with the kept data lines.
+    bool OutputExcelTemplate();
     // ---- the output dialog's CSV file (controlcsv.cpp)
     // The data set a raw-line CSV file takes: 0 the main data, -1 the user
     // chooses between the main (0) and the second (1) data.

@@ -78,8 +78,11 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         [this](const QString &proposed) {
             SaveRequest request;
             request.proposed = proposed;
-            request.filter = QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
-            request.suffix = QStringLiteral("xlsx");
+            // A macro-enabled template's workbook keeps its kind.
+            const bool macro = proposed.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive);
+            request.filter = macro ? QStringLiteral("EXCEL Files (*.xlsm);;All Files (*)")
+                                   : QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
+            request.suffix = macro ? QStringLiteral("xlsm") : QStringLiteral("xlsx");
             return m_dialogs->AskSavePath(this, request);
         });
     m_control->SetReportChoice([this] { return m_dialogs->ChooseReports(this); });

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
+
 namespace {
 
 void say(const ExcelRunHost &host, const QString &text)
@@ -97,37 +99,22 @@ QString ExcelTemplateFileOf(CShowCtrl &engine, const QString &documentName, QStr
     return path;
 }
 
-int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &documentName,
-                        const ExcelRunHost &host, QString *savedPath)
+namespace {
+
+// The rows of the template form into an opened template, then the save.
+int fillTemplate(CShowCtrl &engine, CFDC *device, const QString &documentName,
+                 const ExcelRunHost &host, QString *savedPath)
 {
-    EXCELDEVINFO info{};
-    info.fileName = documentName;
-    info.nNoSaveDialog = host.noSaveDialog ? 1 : 0;
-    info.chooseSavePath = host.chooseSavePath;
-    info.showMessage = host.showMessage;
-    device->BeginExcel(info);
-    const auto finish = [device](int result) {
-        device->EndExcel();
-        return result;
-    };
-    QString error;
-    const QString path = ExcelTemplateFileOf(engine, documentName, &error);
-    if (path.isEmpty()) {
-        say(host, error);
-        return finish(0);
-    }
-    if (!device->ExcelPassItems(path))
-        return finish(0);
     const QString sheetText = engine.m_doc.control.m_strXslTmpSheetIdx;
     const int sheet = TemplateSheetNumber(sheetText);
     if (sheet <= 0) {
         say(host, QStringLiteral("sheet \"%1\": no sheet number of the template; nothing was "
                                  "written").arg(sheetText));
-        return finish(0);
+        return 0;
     }
     if (!device->ExcelSelectTemplateSheet(sheet)
         || !device->ExcelSetTemplateSheetName(TemplateSheetName(sheetText)))
-        return finish(0);
+        return 0;
     const QStringList lines = engine.RunState().controlFormLines;
     const bool tabs = engine.RunState().tabSeparated;
     const bool doubled = engine.m_doc.options.m_bDoubleQuote == 1;
@@ -139,10 +126,10 @@ int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &document
         device->ExcelPutRowValues(i, fields);
     }
     if (!device->ExcelTemplateEndRows())
-        return finish(0);
+        return 0;
     device->ExcelTemplateCommit();
     if (!device->ExcelSaveTemplate(documentName))
-        return finish(0);
+        return -1;
     const QString saved = device->GetExcelFileName();
     if (savedPath)
         *savedPath = saved;
@@ -155,5 +142,44 @@ int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &document
             QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(saved).absoluteFilePath()));
     }
     device->ExcelQueryReady();
-    return finish(1);
+    return 1;
+}
+
+EXCELDEVINFO templateDevInfo(const QString &documentName, const ExcelRunHost &host)
+{
+    EXCELDEVINFO info{};
+    info.fileName = documentName;
+    info.nNoSaveDialog = host.noSaveDialog ? 1 : 0;
+    info.chooseSavePath = host.chooseSavePath;
+    info.showMessage = host.showMessage;
+    return info;
+}
+
+} // namespace
+
+int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &documentName,
+                        const ExcelRunHost &host, QString *savedPath)
+{
+    device->BeginExcel(templateDevInfo(documentName, host));
+    QString error;
+    const QString path = ExcelTemplateFileOf(engine, documentName, &error);
+    int result = 0;
+    if (path.isEmpty())
+        say(host, error);
+    else if (device->ExcelPassItems(path))
+        result = std::max(0, fillTemplate(engine, device, documentName, host, savedPath));
+    device->EndExcel();
+    return result;
+}
+
+int WriteExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &templatePath,
+                       const QString &documentName, const ExcelRunHost &host,
+                       QString *savedPath)
+{
+    device->BeginExcel(templateDevInfo(documentName, host));
+    int result = 0;
+    if (device->ExcelPassItems(templatePath))
+        result = fillTemplate(engine, device, documentName, host, savedPath);
+    device->EndExcel();
+    return result;
 }

@@ -34,3 +34,10 @@ QString ExcelTemplateFileOf(CShowCtrl &engine, const QString &documentName, QStr
 // went to host.showMessage). A saved macro-enabled workbook is never opened.
 int OutputExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &documentName,
                         const ExcelRunHost &host, QString *savedPath = nullptr);
+
+// The same run over a template already at hand (a local file): 1 saved, 0
+// refused or failed before the save (the reason went to host.showMessage),
+// -1 the save itself failed (the file in use or not writable).
+int WriteExcelTemplate(CShowCtrl &engine, CFDC *device, const QString &templatePath,
+                       const QString &documentName, const ExcelRunHost &host,
+                       QString *savedPath = nullptr);

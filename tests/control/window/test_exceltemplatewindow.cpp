@@ -1,0 +1,107 @@
+// An Excel template form from the control's toolbar: the output dialog's
+// Excel button fills the form's macro template through the xlsm save
+// dialog; a save that fails is told and brings the output dialog back.
+
+#include "control/window/controldialogs.h"
+#include "control/window/tavrinxwidget.h"
+#include "control/window/toolbar.h"
+#include "tests/control/window/windowhost.h"
+#include "tests/output/excel/templatefixture.h"
+
+#include <QDir>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The output dialog answers "エクセルファイル出力" once per click; the save
+// dialog answers the path the test gives.
+class TemplateScript : public ControlDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override { messages.append(text); }
+    void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
+    QString AskArchivePassword(QWidget *) override { return QString(); }
+    int ShowOutput(QWidget *, const FileOutButtons &b, const StickerChoice &) override
+    {
+        excel = b.excel;
+        return ++outputs == 1 ? kOutputExcelRequested : 0;
+    }
+    bool EditExcelOutput(QWidget *, EXCELRUNINFO &, int, int, bool, const QString &) override
+    {
+        ++excelDialogs;  // a template form has no Excel dialog
+        return false;
+    }
+    QString AskSavePath(QWidget *, const SaveRequest &request) override
+    {
+        requests.push_back(request);
+        return savePath;
+    }
+    void OpenWrittenFile(const QString &path) override { opened << path; }
+    QStringList messages, opened;
+    std::vector<SaveRequest> requests;
+    bool excel = false;
+    int outputs = 0;
+    int excelDialogs = 0;
+    QString savePath;
+};
+
+} // namespace
+
+TEST(ExcelTemplateWindow, TheExcelButtonFillsTheMacroTemplate)
+{
+    FixtureWindowHost<TemplateScript> host;
+    QDir(host.dir.path()).mkpath(QStringLiteral("tmpl"));
+    QFile t(host.dir.filePath(QStringLiteral("tmpl/book.xltm")));
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write(templatefixture::makeTemplate(true));
+    t.close();
+    QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    QByteArray form = in.readAll();
+    in.close();
+    form += "\r\n@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n@ExcelTenplCtrlForm\r\n"
+            "$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath,"
+            + host.dir.filePath(QStringLiteral("tmpl")).toUtf8()
+            + "\r\n$XslTmpSheetIdx,2\r\n\r\n";
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    in.write(form);
+    in.close();
+    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+    TavrinX7 &c = host.control->control();
+    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
+    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+    c.Invoke(QStringLiteral("printReport"), {0});
+    host.window->show();
+    ASSERT_TRUE(shown.wait(15000));
+
+    // A folder in the way of the workbook: told once, the output dialog
+    // comes back (and is closed).
+    QDir(host.dir.path()).mkpath(QStringLiteral("busy.xlsm"));
+    host.dialogs.savePath = host.dir.filePath(QStringLiteral("busy.xlsm"));
+    QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    EXPECT_TRUE(host.dialogs.excel);
+    EXPECT_EQ(host.dialogs.outputs, 2);
+    EXPECT_EQ(host.dialogs.excelDialogs, 0);
+    EXPECT_EQ(host.dialogs.messages,
+              QStringList{QStringLiteral("保存できません。EXCELファイルを使用中ではありませんか。")});
+    ASSERT_EQ(host.dialogs.requests.size(), 1u);
+    EXPECT_EQ(host.dialogs.requests[0].suffix, QStringLiteral("xlsm"));
+    EXPECT_TRUE(host.dialogs.requests[0].filter.contains(QStringLiteral("*.xlsm")));
+    EXPECT_TRUE(host.dialogs.requests[0].proposed.endsWith(QStringLiteral(".xlsm")))
+        << host.dialogs.requests[0].proposed.toStdString();
+
+    // Written under the name chosen, the kind kept, the user's file opened.
+    host.dialogs.messages.clear();
+    host.dialogs.outputs = 0;
+    host.dialogs.savePath = host.dir.filePath(QStringLiteral("done.xlsm"));
+    QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.outputs, 1);
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(host.dialogs.savePath).isFile());
+    EXPECT_EQ(c.LastWritten(), host.dialogs.savePath);
+    EXPECT_EQ(host.dialogs.opened, QStringList{host.dialogs.savePath});
+}
