@@ -359,6 +359,11 @@ public:
     void RenumberBindingsForInsert(int position, int count);
     void RenumberBindingsForDelete(int column);
     void RenumberBindingsForMove(int from, int to);
+    // The same for the grid of `tag`: its "tag(n)" items, and its cells bound
+    // by the data-record lines ("r:c:[set.]tag(column:row)"); a line of a
+    // deleted column goes.
+    void RenumberGridBindingsForInsert(const QString &tag, int position, int count);
+    void RenumberGridBindingsForDelete(const QString &tag, int column);
     // Replaces the database field list, keeping the old one for undo.
     void ListDbFields(const std::vector<DBFIELD> &fields);
     // The renumbering of one distribution text (lines "\r\n", items "/").
@@ -367,14 +372,18 @@ public:
 
     // ---- table column commands on every selected table, one step each
     // (columns 0-based; width -1 the default). 1 when a table changed.
+    // Insert and delete also work on the selected grids.
     int InsertTableColumns(int count, int position, int width = -1);
     int DeleteTableColumn(int column);
     int MoveTableColumn(int from, int to);
     int InsertTableTitleColumns(int count, int position);
     int DeleteTableTitleColumn(int column);
     int FitTableColumnWidths(bool all);
+    // A grid whose frame was dragged wider than its columns by more than
+    // 150 gets one column at its end, a step of its own; 1 when it did.
+    int WidenGrid(CDrawObj *object);
     // Of the first selected table: its detail (area 1) or title (0) column
-    // count, 0 without one.
+    // count; of the first selected grid its column count; 0 without one.
     int SelectedTableColumnCount(int area) const;
 
     // ---- tag and font bookkeeping (formeditor_tags.cpp)

@@ -2,6 +2,7 @@
 // items and the database field list follow the table's column inserts and
 // deletes, each change recorded under the column command's step.
 
+#include "engine/base/attrlabels.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/formeditor.h"
 #include "engine/data/taglists.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr int kUndoDistributeSetting = 21;
 constexpr int kUndoList = 14;
 constexpr int kValueDbFields = 10;
+// The data-record lines that bind fixed cells.
+constexpr int kUndoFixedCellLines = 32;
 
 const QString kTableMark = QStringLiteral("@T@");
 
@@ -55,9 +58,20 @@ ColumnMap moveMap(int from, int to)
     };
 }
 
-ItemResult renumberItem(const QString &item, const ColumnMap &map)
+// Whether an item names the columns of `owner`: the table's items start
+// with its mark, a grid's name its tag before the "(".
+bool namesOwner(const QString &item, const QString &owner)
 {
-    if (!item.startsWith(kTableMark))
+    if (owner == kTableMark)
+        return item.startsWith(kTableMark);
+    const qsizetype open = item.indexOf(QLatin1Char('('));
+    return !owner.isEmpty() && open >= 0 && item.left(open).trimmed() == owner;
+}
+
+ItemResult renumberItem(const QString &item, const ColumnMap &map,
+                        const QString &owner = kTableMark)
+{
+    if (!namesOwner(item, owner))
         return {item};
     const qsizetype open = item.indexOf(QLatin1Char('('));
     const qsizetype close = open < 0 ? -1 : item.indexOf(QLatin1Char(')'), open + 1);
@@ -74,7 +88,8 @@ ItemResult renumberItem(const QString &item, const ColumnMap &map)
     return {item.left(open + 1) + QString::number(renumbered) + item.mid(close)};
 }
 
-QString renumberText(const QString &text, const ColumnMap &map)
+QString renumberText(const QString &text, const ColumnMap &map,
+                     const QString &owner = kTableMark)
 {
     if (text.isEmpty())
         return text;
@@ -82,7 +97,7 @@ QString renumberText(const QString &text, const ColumnMap &map)
     for (QString &line : lines) {
         QStringList kept;
         for (const QString &item : line.split(QLatin1Char('/'))) {
-            const ItemResult result = renumberItem(item, map);
+            const ItemResult result = renumberItem(item, map, owner);
             if (!result.drop)
                 kept.push_back(result.text);
         }
@@ -111,12 +126,13 @@ void FormEditor::ListDbFields(const std::vector<DBFIELD> &fields)
 
 namespace {
 
-void renumberDbFields(std::vector<DBFIELD> &fields, const ColumnMap &map)
+void renumberDbFields(std::vector<DBFIELD> &fields, const ColumnMap &map,
+                      const QString &owner)
 {
     for (DBFIELD &field : fields) {
         QStringList kept;
         for (const QString &tag : field.m_tags) {
-            const ItemResult result = renumberItem(tag, map);
+            const ItemResult result = renumberItem(tag, map, owner);
             if (!result.drop)
                 kept.push_back(result.text);
         }
@@ -127,14 +143,59 @@ void renumberDbFields(std::vector<DBFIELD> &fields, const ColumnMap &map)
     }
 }
 
+// The data-record lines that bind cells of the grid `tag`, in the form they
+// were written with: "r:c:set.tag(column:row)" or "r:c:tag(column:row)". A
+// line whose column was deleted goes; so no value lands in a neighbour.
+QString renumberCellLines(const QString &text, const QString &tag, const ColumnMap &map)
+{
+    if (text.isEmpty() || tag.isEmpty())
+        return text;
+    QStringList kept;
+    for (const QString &line : text.split(QStringLiteral("\r\n"))) {
+        int row = 0, column = 0, set = 0, cellColumn = 0, cellRow = 0;
+        QString name;
+        if (!line.contains(u'(')
+            || !SplitColonFields(line, &row, &column, &set, &name, &cellColumn, &cellRow)
+            || name.trimmed() != tag) {
+            kept.push_back(line);
+            continue;
+        }
+        const int renumbered = map(cellColumn);
+        if (renumbered <= 0)
+            continue;
+        if (renumbered == cellColumn) {
+            kept.push_back(line);
+            continue;
+        }
+        const bool withSet = line.left(line.indexOf(u'(')).section(u':', 2).contains(u'.');
+        kept.push_back(withSet ? QStringLiteral("%1:%2:%3.%4(%5:%6)")
+                                     .arg(row).arg(column).arg(set).arg(tag)
+                                     .arg(renumbered).arg(cellRow)
+                               : QStringLiteral("%1:%2:%3(%4:%5)")
+                                     .arg(row).arg(column).arg(tag).arg(renumbered).arg(cellRow));
+    }
+    return kept.join(QStringLiteral("\r\n"));
+}
+
 } // namespace
 
 static void renumberBindings(FormDocument &doc, FormEditor &editor, EditHost &host,
-                             CUndoItem &undo, const ColumnMap &map)
+                             CUndoItem &undo, const ColumnMap &map,
+                             const QString &owner = kTableMark)
 {
     DataSettings &data = doc.data;
     UndoHistory &history = doc.m_undoHistory;
-    const QString header = renumberText(data.m_strDistHeader, map);
+    if (owner != kTableMark) {
+        const QString cells = renumberCellLines(data.m_strDistSetting, owner, map);
+        if (cells != data.m_strDistSetting) {
+            undo.RecordString(kUndoFixedCellLines, &data.m_strDistSetting, nullptr, history.step);
+            data.m_strDistSetting = cells;
+            host.RereadDistributeSetting();
+            host.SetFormChanged();
+            host.SetDataReloadNeeded();
+        }
+    }
+    const QString header = renumberText(data.m_strDistHeader, map, owner);
     if (header != data.m_strDistHeader) {
         undo.RecordString(kUndoDistributeSetting, &data.m_strDistHeader, nullptr, history.step);
         data.m_strDistHeader = header;
@@ -145,7 +206,7 @@ static void renumberBindings(FormDocument &doc, FormEditor &editor, EditHost &ho
     if (data.m_strConnect.isEmpty() || data.m_strSql.isEmpty())
         return;
     std::vector<DBFIELD> fields = data.m_dbFields;
-    renumberDbFields(fields, map);
+    renumberDbFields(fields, map, owner);
     bool same = fields.size() == data.m_dbFields.size();
     for (size_t i = 0; same && i < fields.size(); ++i)
         same = fields[i].m_tags == data.m_dbFields[i].m_tags;
@@ -163,6 +224,18 @@ void FormEditor::RenumberBindingsForDelete(int column)
 {
     if (column >= 0)
         renumberBindings(m_doc, *this, m_host, m_state.m_undo, deleteMap(column));
+}
+
+void FormEditor::RenumberGridBindingsForInsert(const QString &tag, int position, int count)
+{
+    if (count > 0 && position >= 0 && !tag.isEmpty())
+        renumberBindings(m_doc, *this, m_host, m_state.m_undo, insertMap(position, count), tag);
+}
+
+void FormEditor::RenumberGridBindingsForDelete(const QString &tag, int column)
+{
+    if (column >= 0 && !tag.isEmpty())
+        renumberBindings(m_doc, *this, m_host, m_state.m_undo, deleteMap(column), tag);
 }
 
 void FormEditor::RenumberBindingsForMove(int from, int to)

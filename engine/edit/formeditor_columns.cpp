@@ -1,10 +1,12 @@
-// The table's column commands on the selection: each selected table does
-// its insert, delete, move or fit, the bindings that name its columns
-// follow, and the form's column-layout test file goes, all in one step.
+// The table's column commands on the selection: each selected table (and,
+// for insert and delete, each selected grid) does its insert, delete, move
+// or fit, the bindings that name its columns follow, and the form's
+// column-layout test file goes, all in one step.
 
 #include "engine/data/testdatafiles.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/formeditor.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/table/tblprtobj.h"
 
@@ -12,16 +14,21 @@
 
 namespace {
 
-// Runs `change` on every selected table under one step; after a change the
-// data and the layout are prepared again and the test file goes.
+// Runs `change` on every selected table (and `gridChange` on every selected
+// grid) under one step; after a change the data and the layout are prepared
+// again and the test file goes.
 int onSelectedTables(FormDocument &doc, EditHost &host, const std::vector<CDrawObj *> &selection,
-                     const std::function<int(CTblPrtObj &)> &change, bool columnsChanged)
+                     const std::function<int(CTblPrtObj &)> &change, bool columnsChanged,
+                     const std::function<int(CGridObj &)> &gridChange = {})
 {
     UndoStep step(doc.m_undoHistory);
     int changed = 0;
-    for (CDrawObj *object : std::vector<CDrawObj *>(selection))
+    for (CDrawObj *object : std::vector<CDrawObj *>(selection)) {
         if (auto *table = dynamic_cast<CTblPrtObj *>(object))
             changed |= change(*table);
+        else if (auto *grid = gridChange ? dynamic_cast<CGridObj *>(object) : nullptr)
+            changed |= gridChange(*grid);
+    }
     if (!changed)
         return 0;
     if (columnsChanged)
@@ -44,7 +51,13 @@ int FormEditor::InsertTableColumns(int count, int position, int width)
             return 0;
         RenumberBindingsForInsert(position, count);
         return 1;
-    }, true);
+    }, true, [&](CGridObj &g) {
+        const int inserted = g.InsertColumns(count, position);
+        if (!inserted)
+            return 0;
+        RenumberGridBindingsForInsert(g.d.Tag, position, inserted);
+        return 1;
+    });
 }
 
 int FormEditor::DeleteTableColumn(int column)
@@ -54,7 +67,12 @@ int FormEditor::DeleteTableColumn(int column)
             return 0;
         RenumberBindingsForDelete(column);
         return 1;
-    }, true);
+    }, true, [&](CGridObj &g) {
+        if (!g.DeleteColumn(column))
+            return 0;
+        RenumberGridBindingsForDelete(g.d.Tag, column);
+        return 1;
+    });
 }
 
 int FormEditor::MoveTableColumn(int from, int to)
@@ -88,10 +106,34 @@ int FormEditor::FitTableColumnWidths(bool all)
     }, false);
 }
 
+int FormEditor::WidenGrid(CDrawObj *object)
+{
+    auto *grid = dynamic_cast<CGridObj *>(object);
+    if (!grid || !grid->WantsColumnFor(grid->m_rect))
+        return 0;
+    const std::vector<CDrawObj *> only{grid};
+    return onSelectedTables(m_doc, m_host, only, [](CTblPrtObj &) { return 0; }, true,
+                            [](CGridObj &g) {
+                                if (!g.InsertColumns(1, g.d.colmCnt))
+                                    return 0;
+                                // The frame is the columns' width until it is drawn again.
+                                RECT &r = g.m_rect;
+                                const int width = g.ColumnEdge(g.ColumnCount());
+                                if (r.right >= r.left)
+                                    r.right = r.left + width;
+                                else
+                                    r.left = r.right + width;
+                                return 1;
+                            });
+}
+
 int FormEditor::SelectedTableColumnCount(int area) const
 {
-    for (CDrawObj *object : m_state.m_selection)
+    for (CDrawObj *object : m_state.m_selection) {
         if (const auto *table = dynamic_cast<const CTblPrtObj *>(object))
             return area == 0 ? table->s.TytlcolmCnt : table->s.colmCnt;
+        if (const auto *grid = dynamic_cast<const CGridObj *>(object))
+            return grid->ColumnCount();
+    }
     return 0;
 }

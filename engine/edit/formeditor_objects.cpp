@@ -115,6 +115,7 @@ int FormEditor::RedrawObject(CDrawObj *object)
 {
     if (const ObjectKindDescriptor *kind = m_host.Kinds().Find(object); kind && kind->moved)
         kind->moved(*object, m_host.LayoutInfo());
+    WidenGrid(object);
     return 0;
 }
 

@@ -393,7 +393,7 @@ void CGridObj::ApplyUndo(int kind)
     // A replaced list: its newest snapshot of the record's list type.
     if (kind == 14) {
         const int type = m_undo.Current().valueKind;
-        auto &snapshots = m_listSnapshots[size_t(std::clamp(type, 0, 15))];
+        auto &snapshots = m_listSnapshots[size_t(std::clamp(type, 0, int(m_listSnapshots.size()) - 1))];
         if (!snapshots.empty()) {
             snapshots.back()(*this);
             snapshots.pop_back();
@@ -401,8 +401,12 @@ void CGridObj::ApplyUndo(int kind)
     }
     m_rect = RECT{d.pnt.x, d.pnt.y, d.pnt.x, d.pnt.y};
     m_nGridRowCount = d.CurRows;
-    // Settings the sample rows are made of.
-    if (kind == 8)
+    // Settings the sample rows are made of: values, and the column controls
+    // and fixed texts given back as whole lists.
+    const int listType = kind == 14 ? m_undo.Current().valueKind : 0;
+    if (kind == 8 || kind == 14)
+        PrepareColumnAttributes();
+    if (kind == 8 || listType == 4 || listType == 11)
         MakeSampleData();
     // The frame's corners follow the restored corner size.
     if (kind == 5)

@@ -345,13 +345,23 @@ public:
 
     // ---- designer edits (design/gridedit.cpp)
     // The frame was dragged to `frame`: with the top in place, the rows
-    // follow the new height (at most 99), recorded under the open step.
+    // follow the new height (at most 99), recorded under the open step; in
+    // the flexible layout a row is added or removed at the end.
     void ResizeTo(const RECT &frame);
     // The ribbon's line width for the picked part; 1 when it changed.
     int SetPickedLineWidth(int width);
     // A column boundary (handle 13 + column, its right edge) was dragged on
     // the canvas: the column's width follows, recorded; 1 when it changed.
     int ApplyHandleDrag(int handle);
+    // Switches the flexible layout on (1) or off (any other value), the
+    // column widths and row heights carried over; 1 when it changed.
+    int SetFlexible(int value);
+    // The row heights of the flexible layout replaced (kept whole for undo),
+    // and the frame's row handles with them; 1 when they changed.
+    int SetRowHeights(const std::vector<int> &heights);
+    // Whether the frame `frame` is wider than the columns by more than the
+    // width that asks for one more column (and a column can be added).
+    bool WantsColumnFor(const RECT &frame) const;
     // The point the editor rectangle stands for (after a move).
     void SetPointFromRect();
 
@@ -380,8 +390,52 @@ public:
     CFont *NextTitleCell(int direction, RECT *cell, QString *text, int *drawType);
     int EditColumn = -1;
     // Whole per-column lists replaced by edits, newest last, by list type
-    // (1 colours, 5 fonts, 8 per-column values); kind 14 records name them.
-    std::array<std::vector<std::function<void(CGridObj &)>>, 16> m_listSnapshots;
+    // (1 colours, 2 separators, 3 group titles, 4 column controls, 5 fonts,
+    // 8 per-column values, 11 fixed texts, 15 row heights, 18 cell offsets);
+    // kind 14 records name them.
+    std::array<std::vector<std::function<void(CGridObj &)>>, 19> m_listSnapshots;
+
+    // ---- the property sheet's results (design/gridsheet.cpp): each compares
+    // every field with the value given, records and sets only what differs
+    // under the open step, and repaints the grid; 1 when anything changed.
+    int ApplyTitleColors(COLORREF text, COLORREF back, COLORREF lines);
+    int ApplyColors(COLORREF text, COLORREF back, COLORREF frame, COLORREF columnLines,
+                    COLORREF rowLines, COLORREF band, int bandStart);
+    int ApplyHatches(int title, int detail, int band);
+    // Fonts by the form's numbers (-1 the default font); a new detail font
+    // is fitted to the pitch again, in every selected grid.
+    int ApplyFonts(CFont *titleFont, int titleNo, CFont *detailFont, int detailNo);
+    int ApplyDrawTypes(int titleType, int titlePosition, int detailType, int detailPosition,
+                       int addSpace);
+    // Line widths the sheet keeps as texts (row lines, column lines) are
+    // read as numbers.
+    int ApplyLines(int frameWidth, int titleHeight, int titleLineWidth, const QString &rowLineWidth,
+                   const QString &columnLineWidth, int spacing, int rowLineKind,
+                   int titleLineKind);
+    // `point` is the grid's point as the position page computed it (already
+    // on the grid's anchor): taken as it is, so OK without an edit changes
+    // nothing. Anchor 3 puts the point's y at 0.
+    int ApplyPosition(POINT point, int side, int anchor, int printPage, int separatePage);
+    // The column count and, per column, title, alignments, right line width
+    // and width in characters; a new count gives flexible columns without a
+    // width 100.
+    int ApplyColumns(int count, const std::vector<QString> &titles,
+                     const std::vector<int> &titleAligns, const std::vector<int> &detailAligns,
+                     const std::vector<int> &lineWidths, const std::vector<int> &widths);
+    // Area 2 the title, 3 the detail: the style bits of the first `count` columns.
+    int ApplyFontStyles(int area, int count, const std::vector<int> &styles);
+    // The fixed texts, as a whole list.
+    int ApplyStatic(const std::vector<QString> &texts);
+
+    // ---- columns (design/gridcolumns.cpp), each change one undo step of the caller
+    // Inserts `count` columns at `position` (0..colmCnt), at most up to 50
+    // columns (the user is told where it stopped); the number inserted.
+    int InsertColumns(int count, int position);
+    // Deletes a column (never the last one); 1 when deleted.
+    int DeleteColumn(int column);
+    // Writes a column working copy back: the count, every per-column value
+    // and every list keyed by a column, only what differs recorded.
+    int ApplyColumnCopy(const GRIDDEFAULT &wanted);
 
     // The sample rows of the design display; installed by hosts that show them.
     using SampleMaker = void (*)(CGridObj &grid);
@@ -392,6 +446,8 @@ public:
 
 private:
     friend class GridPainter;
+    // ResizeTo in the flexible layout: a row added or removed at the end.
+    void resizeFlexibleRows(const RECT &frame);
     void runLoadMacros(std::vector<QString> &row, int rowIndex, MacroHost *macros);
     // The (column, row) cells whose macros are running (EvaluateCellMacro).
     std::vector<std::pair<int, int>> m_activeCells;

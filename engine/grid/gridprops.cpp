@@ -90,7 +90,7 @@ int SetGridProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::GridPackRows: return set(d.packLine);
     case PropertyId::Hidden: return set(d.UnDispFG);
     case PropertyId::GridColumnsToData: return set(d.existColmLine);
-    case PropertyId::GridType: return set(d.flexgrid);
+    case PropertyId::GridType: return grid->SetFlexible(p.value);
     case PropertyId::GridCsvNumber:
         return p.value >= 0 && p.value <= 6 ? set(d.AddCsvNo) : 0;
     case PropertyId::GridCsvFile: return setText(undo, grid, d.AddCsvFile, p.text, kUndoSetting);

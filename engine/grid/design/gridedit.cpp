@@ -3,6 +3,7 @@
 // picked (the whole grid, the title or detail area, or one column).
 
 #include "engine/grid/gridobj.h"
+#include "engine/grid/design/gridlists_p.h"
 #include "engine/model/designhost.h"
 #include "engine/model/objectowner.h"
 #include "engine/model/printobjs_p.h"
@@ -22,6 +23,10 @@ constexpr int kWholeArea = 1;
 constexpr int kOneColumn = 2;
 
 constexpr int kRowsLimit = 100;
+// A frame wider than its columns by more than this gets one more column.
+constexpr int kColumnSlack = 150;
+// The row heights of the flexible layout, a list that travels whole.
+constexpr int kListRowHeights = 15;
 
 // A setting whose undo builds the sample rows again.
 constexpr int kUndoSampleSetting = 8;
@@ -36,8 +41,12 @@ void CGridObj::ResizeTo(const RECT &frame)
     // the rows, and so does a drag of the top edge.
     if (was.top == was.bottom || now.top != was.top || now.bottom == was.bottom)
         return;
-    if (d.flexgrid || d.RowPitch <= 0)
+    if (d.RowPitch <= 0)
         return;
+    if (d.flexgrid == 1) {
+        resizeFlexibleRows(now);
+        return;
+    }
     const int extra = d.Rows == 0 ? 2 : 0;
     int rows = (now.top - d.TytlHi - now.bottom - extra) / d.RowPitch;
     if (rows >= kRowsLimit) {
@@ -51,6 +60,30 @@ void CGridObj::ResizeTo(const RECT &frame)
     setField(m_undo, this, kUndoSampleSetting, d.Rows, rows);
     setField(m_undo, this, kUndoSampleSetting, d.CurRows, rows);
     m_nGridRowCount = rows;
+    MakeSampleData();
+}
+
+void CGridObj::resizeFlexibleRows(const RECT &frame)
+{
+    // One row more when the bottom was dragged more than half a row below
+    // the last row, one less when more than half a row above it.
+    std::vector<int> heights = d.flexcolmhi;
+    long long last = (long long)frame.top - d.TytlHi;
+    for (int h : heights)
+        last -= h;
+    const int half = d.RowPitch / 2;
+    if (frame.bottom < last - half && int(heights.size()) < grid::kMaxRowsSetting)
+        heights.push_back(d.RowPitch);
+    else if (frame.bottom > last + half && heights.size() > 1)
+        heights.pop_back();
+    else
+        return;
+    const int rows = int(heights.size());
+    // The count first: its undo comes last and builds the sample rows.
+    setField(m_undo, this, kUndoSampleSetting, d.Rows, rows);
+    setField(m_undo, this, kUndoSampleSetting, d.CurRows, rows);
+    setField(m_undo, this, kUndoSampleSetting, m_nGridRowCount, rows);
+    SetRowHeights(heights);
     MakeSampleData();
 }
 
@@ -76,8 +109,20 @@ int CGridObj::SetPickedLineWidth(int width)
 
 int CGridObj::ApplyHandleDrag(int handle)
 {
-    // Row boundaries (500 upward) keep the heights the base computed.
-    if (handle < 13 || handle >= 500)
+    // A row boundary of the flexible layout: the row takes the height the
+    // frame computed for it.
+    if (handle >= 500) {
+        const int row = handle - 500;
+        if (d.flexgrid != 1 || row >= int(d.flexcolmhi.size()) || row >= kMaxRowHeights)
+            return 0;
+        std::vector<int> heights = d.flexcolmhi;
+        heights[size_t(row)] = std::as_const(*this).TableHandles().rowHeights[size_t(row)];
+        if (!SetRowHeights(heights))
+            return 0;
+        MakeSampleData();
+        return 1;
+    }
+    if (handle < 13)
         return 0;
     const int column = handle - 13;
     const int count = std::min(d.colmCnt, kMaxColumnPoints - 1);
@@ -110,4 +155,64 @@ int CGridObj::ApplyHandleDrag(int handle)
     setField(m_undo, this, kUndoSampleSetting, d.TotalWidth, ColumnEdge(ColumnCount()));
     MakeSampleData();
     return 1;
+}
+
+int CGridObj::SetRowHeights(const std::vector<int> &heights)
+{
+    if (d.flexcolmhi == heights)
+        return 0;
+    // The frame's row handles follow the list, now and on undo.
+    auto toFrame = [](CGridObj &g) {
+        auto &frame = g.TableHandles().rowHeights;
+        frame.fill(0);
+        for (size_t i = 0; i < g.d.flexcolmhi.size() && i < frame.size(); ++i)
+            frame[i] = g.d.flexcolmhi[i];
+    };
+    m_listSnapshots[size_t(kListRowHeights)].push_back(
+        [copy = d.flexcolmhi, toFrame](CGridObj &g) {
+            g.d.flexcolmhi = copy;
+            toFrame(g);
+        });
+    m_undo.RecordObjectEx2(gridlists::kUndoList, kListRowHeights, 0, 0, nullptr, this,
+                           m_undo.CurrentStep());
+    d.flexcolmhi = heights;
+    toFrame(*this);
+    return 1;
+}
+
+int CGridObj::SetFlexible(int value)
+{
+    if (value == d.flexgrid)
+        return 0;
+    const bool on = value == 1;
+    // The switch first: its undo comes last and builds the sample rows from
+    // the widths and heights already given back.
+    setField(m_undo, this, kUndoSampleSetting, d.flexgrid, value);
+    setField(m_undo, this, kUndoSampleSetting, m_bGridRowHandles, on ? 1 : 0);
+    const int columns = ColumnCount();
+    const int p = d.CharPitch;
+    if (on) {
+        const int rows = std::clamp(d.Rows, 0, kMaxRowHeights);
+        setField(m_undo, this, kUndoSampleSetting, m_nGridRowCount, rows);
+        for (int c = 0; c < columns; ++c)
+            setField(m_undo, this, kUndoSampleSetting, d.flexcolmlen[size_t(c)],
+                     (d.len[size_t(c)] + 1) * p);
+        SetRowHeights(std::vector<int>(size_t(rows), d.RowPitch));
+    } else {
+        SetRowHeights({});
+        // Widths in characters again; a pitch not known yet keeps them.
+        for (int c = 0; c < columns && p > 0; ++c)
+            setField(m_undo, this, kUndoSampleSetting, d.len[size_t(c)],
+                     std::max(0, d.flexcolmlen[size_t(c)] / p - 1));
+    }
+    setField(m_undo, this, kUndoSampleSetting, d.TotalWidth, ColumnEdge(columns));
+    MakeSampleData();
+    return 1;
+}
+
+bool CGridObj::WantsColumnFor(const RECT &frame) const
+{
+    const RECT r = MakeNormalRect(frame);
+    return d.colmCnt < grid::kMaxColumns && r.right != r.left
+           && (long long)(r.right - r.left) - ColumnEdge(ColumnCount()) > kColumnSlack;
 }

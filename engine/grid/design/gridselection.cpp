@@ -4,6 +4,7 @@
 // an entry of a per-column list, and a changed list is kept whole for undo.
 
 #include "engine/grid/gridobj.h"
+#include "engine/grid/design/gridlists_p.h"
 #include "engine/device/geometry.h"
 #include "engine/model/objectowner.h"
 #include "engine/model/printobjs_p.h"
@@ -26,13 +27,12 @@ constexpr int kOneColumn = 2;
 
 // An undo kind whose restore builds the sample rows again.
 constexpr int kUndoSampleSetting = 8;
-// A whole list replaced; its list type says which snapshot list holds it.
-constexpr int kUndoList = 14;
 
-// List types of the snapshots.
-constexpr int kListColours = 1;
-constexpr int kListFonts = 5;
-constexpr int kListColumnValues = 8;
+using gridlists::kListColours;
+using gridlists::kListColumnValues;
+using gridlists::kListFonts;
+using gridlists::kUndoList;
+using gridlists::replaceList;
 
 // What the table link picks in a grid.
 struct Pick {
@@ -56,24 +56,6 @@ Pick pickOf(const CGridObj &g)
         pick.column = column;
     }
     return pick;
-}
-
-// Replaces a per-column list unless equal; the old list is kept for undo.
-template <class T>
-int replaceList(CGridObj &g, std::vector<T> G::*member, const std::vector<T> &wanted, int type,
-                int selector1, int selector2)
-{
-    std::vector<T> &field = g.d.*member;
-    if (field == wanted)
-        return 0;
-    // The snapshot names the member, not an address: a copied grid never
-    // writes into the original.
-    g.m_listSnapshots[size_t(type)].push_back(
-        [member, copy = field](CGridObj &o) { o.d.*member = copy; });
-    g.m_undo.RecordObjectEx2(kUndoList, type, selector2, selector1, nullptr, &g,
-                             g.m_undo.CurrentStep());
-    field = wanted;
-    return 1;
 }
 
 // The list with the column's entry set to `value` (appended when missing),

@@ -136,43 +136,9 @@ void eraseText(std::vector<QString> &texts, int a)
         texts.erase(texts.begin() + a);
 }
 
-// Every occurrence of `from` in the text becomes `to`.
-QString replaceAll(QString text, const QString &from, const QString &to)
-{
-    return text.replace(from, to);
-}
-
 } // namespace
 
 namespace tabledesign {
-
-int RenumberMacroColumns(QString &text, bool move, int mode, int a, int b, int c)
-{
-    (void)move;
-    const auto ref = [](int n) { return QStringLiteral("[%1]").arg(n); };
-    const auto shiftMark = [](int n) { return QStringLiteral("[<<<@@%1@@>>>]").arg(n); };
-    const auto deadMark = [](int n) { return QStringLiteral("[<<<##%1##>>>]").arg(n); };
-    // Two passes, so that no reference moves twice.
-    const auto shift = [&](int first, int last, int d) {
-        for (int n = first; n <= last; ++n)
-            text = replaceAll(text, ref(n), shiftMark(n));
-        for (int n = first; n <= last; ++n)
-            text = replaceAll(text, shiftMark(n), ref(n + d));
-    };
-    int answer = 1;
-    if (mode == 0) {
-        if (text.contains(ref(a + 1))) {
-            text = replaceAll(text, ref(a + 1), deadMark(a + 1));
-            answer = 0;
-        }
-        shift(a + 2, c + 1, -1);
-    } else if (mode == 1) {
-        shift(a + 1, c + 1, +1);
-    } else if (mode == 2) {
-        text = replaceAll(text, deadMark(a + 1), ref(b + 1));
-    }
-    return answer;
-}
 
 void InsertWorkTitleColumn(TBLSETTING &s, int p, bool wide)
 {

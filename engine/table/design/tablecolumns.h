@@ -3,6 +3,7 @@
 // settings (the column working copy) and written back as one undo step, and
 // the renumbering of the column references in column macros.
 
+#include "engine/base/columnrefs.h"
 #include "engine/table/tblprtobj.h"
 
 #include <QString>
@@ -13,11 +14,8 @@ namespace tabledesign {
 constexpr int kMaxAreaColumns = tablelimits::kColumns;
 constexpr int kDefaultColumnWidth = 10;
 
-// Renumbers the "[n]" references of one macro text. Modes: 0 column a
-// (0-based) deleted from columns up to c; 1 one column inserted at a; 2 the
-// marker a deletion left for column a becomes a reference to column b.
-// 0 when a deletion met a reference to the deleted column, else 1.
-int RenumberMacroColumns(QString &text, bool move, int mode, int a, int b, int c);
+// The column macros' references follow the columns (engine/base/columnrefs.h).
+using ::RenumberMacroColumns;
 
 // The six operations on the working copy. Callers keep each area within
 // kMaxAreaColumns and never delete an area's last column.
