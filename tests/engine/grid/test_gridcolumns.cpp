@@ -12,6 +12,8 @@
 #include "tests/support/editundo.h"
 #include "tests/support/fakedesignhost.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -224,6 +226,26 @@ TEST(GridColumnCommands, BindingsNamingTheGridsColumnsFollow)
         EXPECT_EQ(f.data().m_dbFields[1].m_tags,
                   (QStringList{QStringLiteral("明細(3)"), QString()}));
     }
+}
+
+TEST(GridColumnCommands, TheTestDataFileGoesOnlyWithAChange)
+{
+    GridForm f;
+    ASSERT_NE(f.grid, nullptr);
+    const QString folder = f.dir.filePath(QStringLiteral("TestData"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString layout = folder + QStringLiteral("/fixture.txt");
+    const auto touch = [&] {
+        QFile file(layout);
+        return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
+    };
+    ASSERT_TRUE(touch());
+    f.grid->d.colmCnt = 50;
+    EXPECT_EQ(f.editor().InsertTableColumns(1, 0), 0);
+    EXPECT_TRUE(QFile::exists(layout)) << "nothing inserted, the file stays";
+    f.grid->d.colmCnt = 4;
+    EXPECT_EQ(f.editor().DeleteTableColumn(0), 1);
+    EXPECT_FALSE(QFile::exists(layout));
 }
 
 } // namespace
