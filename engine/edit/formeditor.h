@@ -29,6 +29,7 @@ class CTyleObject;
 class EditHost;
 class FormDocument;
 class UndoAsker;
+struct FontMeasure;
 class ViewUndoRecorder;
 struct CrossSettings;
 struct DBFIELD;
@@ -412,6 +413,61 @@ public:
     // every number names the font it named before. 1 when any changed.
     int AdjustFontIndexesAfterDelete(int index);
 
+    // ---- the font palette (formeditor_fonts.cpp). Fonts are named by the
+    // text "face height" (height in 0.1 mm); the palette holds at most
+    // FormDocument::kMaxFonts, the most a saved form may name.
+    // A new form's palette: sixteen sizes of each non-empty face (at most
+    // four), the first face's 11 pt first; the form then takes each face's
+    // character set. Nothing is recorded.
+    void CreateDefaultFonts(const QStringList &faces);
+    static QStringList DefaultFontFaces();
+    // The first of the first `count` palette fonts with the font's face and
+    // height, or -1.
+    int FindMatchingFont(const CFont *font, int count) const;
+    // Whether an object uses a font: 0 no; 1 static, 2 text field, 3 barcode,
+    // 4 grid cell or column, 5 grid title, 6 table or cross-table cells,
+    // 7 their titles, 8 a table's bottom row, 9 page number, 10 chart.
+    static constexpr int kFontUsePageNumber = 9;
+    static constexpr int kFontUseChart = 10;
+    int ObjectFontUse(const CDrawObj *object, const CFont *font) const;
+    // The first object's answer over the object list, bottom first.
+    int FindFontUse(const CFont *font) const;
+    // The message that refuses to delete a font in use, empty for 0.
+    static QString FontUseMessage(int use);
+    static QString PaletteFullMessage();
+    static QString FontRegisteredMessage();
+    // A palette font's size in points (its height less its leading).
+    int PaletteFontPoints(int index) const;
+    // "face height" of a font; empty for none.
+    static QString FontLabel(const CFont *font);
+    // A palette font made from the dialog's face and height (0.1 mm): the
+    // form's character-set and size-orientation settings apply. Recorded
+    // (kind 17) under the open step; its number, -1 when the palette is full.
+    int AddPaletteFont(const QString &face, int height, const FontMeasure &measure);
+    // A copy of font `index` at another height (its styles kept); -1 full.
+    int AddPaletteFontCopy(int index, int height);
+    // Font `index` takes another face and height in place (kind 18), so that
+    // every object using it follows; its grids, tables and cross tables are
+    // measured again. 1 changed.
+    int ChangePaletteFont(int index, const QString &face, int height, const FontMeasure &measure);
+    // Deletes font `index` when no object uses it (kind 17, the numbers
+    // above it lowered). The use code that refused it, 0 when deleted, -1
+    // for no such font.
+    int DeletePaletteFont(int index);
+    // The undo snapshot of the palette: 17 its font list, 18 its fonts'
+    // descriptions; opens a step unless one is open.
+    static constexpr int kUndoFontList = 17;
+    static constexpr int kUndoFontDescriptions = 18;
+    void RecordFontPaletteUndo(int kind);
+
+    // ---- static-to-text conversion (formeditor_convert.cpp)
+    // Whether the selection holds a static text or a rectangle.
+    bool CanConvertStaticsToText() const;
+    // Selected statics and rectangles become text fields; the history and
+    // the selection are emptied. The number converted.
+    int ConvertStaticsToText();
+    static QString ConvertQuestion();
+
     // ---- designer queries (formeditor_inplace.cpp)
     // 3, 5, 6, 8 for the control-form types 1-4, else the layout mode.
     int GetContextCode() const;
@@ -557,6 +613,19 @@ private:
     EditState m_state;
     // The database field lists ListDbFields replaced, newest last.
     std::vector<std::vector<DBFIELD>> m_dbFieldSnapshots;
+    // Palette snapshots of kinds 17 and 18, newest last.
+    struct FontListSnapshot {
+        std::vector<std::shared_ptr<CFont>> fonts;
+        std::vector<int> leading;
+    };
+    struct FontDescSnapshot {
+        std::vector<LOGFONT> fonts;
+        std::vector<int> leading;
+    };
+    std::vector<FontListSnapshot> m_fontListSnapshots;
+    std::vector<FontDescSnapshot> m_fontDescSnapshots;
+    void restoreFontPalette(int kind);
+    int appendPaletteFont(const LOGFONT &description, int leading);
     // In-place cell editing: where the select tool last pressed or double
     // clicked, the object whose cell is edited, and the step its texts share.
     POINT m_cellPoint{};

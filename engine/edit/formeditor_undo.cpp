@@ -170,6 +170,10 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
     default:
         break;
     }
+    if (!object && (kind == kUndoFontList || kind == kUndoFontDescriptions)) {
+        restoreFontPalette(kind);
+        return;
+    }
     if (!object && kind == kUndoListSnapshot && value == kValueDbFields) {
         // The database field list a column command replaced.
         if (!m_dbFieldSnapshots.empty()) {
@@ -275,6 +279,8 @@ void FormEditor::ClearUndoHistory()
     for (CTyleObject *tile : m_doc.m_tiles)
         clearRecorder(tile);
     deleteOwned(m_state.m_deletedObjects);
+    m_fontListSnapshots.clear();
+    m_fontDescSnapshots.clear();
 }
 
 // The data settings that name an object follow its tag. Each is recorded in
