@@ -359,6 +359,9 @@ public:
     void RenumberBindingsForInsert(int position, int count);
     void RenumberBindingsForDelete(int column);
     void RenumberBindingsForMove(int from, int to);
+    // Every selected grid, table and cross table is laid out again before the
+    // next drawing (an area's detail font changed in a property sheet).
+    void FlagSelectedGrids();
     // Replaces the database field list, keeping the old one for undo.
     void ListDbFields(const std::vector<DBFIELD> &fields);
     // The renumbering of one distribution text (lines "\r\n", items "/").

@@ -2,9 +2,11 @@
 // its insert, delete, move or fit, the bindings that name its columns
 // follow, and the form's column-layout test file goes, all in one step.
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/data/testdatafiles.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/formeditor.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/table/tblprtobj.h"
 
@@ -94,4 +96,17 @@ int FormEditor::SelectedTableColumnCount(int area) const
         if (const auto *table = dynamic_cast<const CTblPrtObj *>(object))
             return area == 0 ? table->s.TytlcolmCnt : table->s.colmCnt;
     return 0;
+}
+
+void FormEditor::FlagSelectedGrids()
+{
+    for (CDrawObj *object : Selection()) {
+        if (auto *grid = dynamic_cast<CGridObj *>(object))
+            grid->RefitPitch = 1;
+        else if (auto *table = dynamic_cast<CTblPrtObj *>(object))
+            table->m_bRemeasure = 1;
+        else if (!dynamic_cast<CClossTblObj *>(object))
+            continue;
+        InvalidateObject(object);
+    }
 }
