@@ -15,6 +15,7 @@
 #include "designer/props/mixedtextpages.h"
 #include "designer/props/stamppage.h"
 #include "designer/props/strsenpage.h"
+#include "designer/props/tablelaunchers.h"
 #include "designer/props/textlaunchers.h"
 #include "designer/props/textpages.h"
 #include "designer/props/txtdecpage.h"
@@ -42,6 +43,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintStatic, &LaunchStaticSheet},
     {kPrintText, &LaunchTextSheet},
     {kPrintStamp, &LaunchStampSheet},
+    {kPrintTable, &LaunchTableSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -63,6 +65,10 @@ const std::pair<int, PageFactory> kPages[] = {
     {362, &MakeMixedTextPage},
     {253, &MakeCharCountPage},
     {480, &MakeStampPage},
+    {308, &tablepages::MakeTablePosPage},
+    {309, &tablepages::MakeTableLinePage},
+    {164, &tablepages::MakeTableStrPage},
+    {288, &tablepages::MakeTableColorPage},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/model/printobjs.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "platform/dc/painterdc.h"
 
 #include <QCheckBox>
@@ -411,6 +412,9 @@ void CComnRoundPropPage::Seed(CDrawObj *object)
         const RECT &r = line->m_data.m_rcPrint;
         m_logic.Set(line->m_data.m_nCornerSize, std::uint8_t(line->m_data.m_nCornerFlags),
                     std::abs(r.top - r.bottom));
+    } else if (auto *table = dynamic_cast<CTblPrtObj *>(object)) {
+        // A table's corners are bounded by its title height.
+        m_logic.Set(table->s.round, std::uint8_t(table->s.roundLetters), table->s.TytlHi);
     } else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object)) {
         const RECT &r = image->m_data.m_rcPrint;
         m_logic.Set(image->m_data.m_nCornerSize, std::uint8_t(image->m_data.m_nCornerFlags),

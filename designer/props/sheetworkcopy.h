@@ -7,6 +7,7 @@
 
 #include "engine/run/crosspagedata.h"
 #include "engine/table/design/columnworkcopy.h"
+#include "engine/table/design/tablesheet.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -19,6 +20,9 @@ struct SUBSIDI;
 
 struct SheetColumnCopy : ColumnWorkCopy {
     CrossPageData cross;
+    // The table sheet's copy of every table setting (the table and cross
+    // table sheets' position, line, character and colour pages edit it).
+    tabledesign::TableSheetCopy table;
 
     // ---- set-up operations (counts above 70 are cut to 70)
     void SetSheetTableBasics(const std::array<int, 7> &values) { tableValues = values; }

@@ -365,6 +365,9 @@ public:
     // deleted column goes.
     void RenumberGridBindingsForInsert(const QString &tag, int position, int count);
     void RenumberGridBindingsForDelete(const QString &tag, int column);
+    // Every selected grid, table and cross table is laid out again before the
+    // next drawing (an area's detail font changed in a property sheet).
+    void FlagSelectedGrids();
     // Replaces the database field list, keeping the old one for undo.
     void ListDbFields(const std::vector<DBFIELD> &fields);
     // The renumbering of one distribution text (lines "\r\n", items "/").

@@ -3,6 +3,7 @@
 // or fit, the bindings that name its columns follow, and the form's
 // column-layout test file goes, all in one step.
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/data/testdatafiles.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/formeditor.h"
@@ -136,4 +137,17 @@ int FormEditor::SelectedTableColumnCount(int area) const
             return grid->ColumnCount();
     }
     return 0;
+}
+
+void FormEditor::FlagSelectedGrids()
+{
+    for (CDrawObj *object : Selection()) {
+        if (auto *grid = dynamic_cast<CGridObj *>(object))
+            grid->RefitPitch = 1;
+        else if (auto *table = dynamic_cast<CTblPrtObj *>(object))
+            table->m_bRemeasure = 1;
+        else if (!dynamic_cast<CClossTblObj *>(object))
+            continue;
+        InvalidateObject(object);
+    }
 }

@@ -442,6 +442,8 @@ public:
     int CountPages(CFDC *device, int flag);
     // The pages (sheets when pages share a sheet) to output; 0 without a form.
     int GetPageCount(int flag) const;
+    // The pages are counted again before the next run (a sheet changed a table).
+    void ResetPageCount() { m_nTotalPages = 0; }
     // Splits the records of a sticker run into sheets; sets the page count.
     int PaginateStickers();
     // The label printing starts on (from 0, as "[@SeelSkiPos]" sets it): the

@@ -10,6 +10,7 @@
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 
+#include <QFile>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -30,7 +31,14 @@ struct SheetView {
     explicit SheetView(const char *fixture)
     {
         view.resize(600, 700);
-        opened = OpenFormFixture(engine, dir, fixture) == 1;
+        // A saved form (".qvf") opens from a copy; a text fixture is packed first.
+        if (const QString name = QString::fromUtf8(fixture); name.endsWith(QStringLiteral(".qvf"))) {
+            const QString copy = dir.filePath(QStringLiteral("fixture.qvf"));
+            opened = QFile::copy(testsupport::DataPath("/") + name, copy)
+                && engine.OpenForm(nullptr, copy) == 1;
+        } else {
+            opened = OpenFormFixture(engine, dir, fixture) == 1;
+        }
         view.SetPaper();
         view.setZoom(50);
         view.show();

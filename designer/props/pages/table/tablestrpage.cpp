@@ -1,0 +1,200 @@
+// "文字設定": the area fonts, display types, vertical positions and the
+// spaces added around detail data.
+
+#include "designer/props/editpropsheet.h"
+#include "designer/props/pagenumberpage.h"
+#include "designer/props/pages/table/tablepages.h"
+#include "designer/props/sheetworkcopy.h"
+#include "designer/props/textwidgets.h"
+#include "engine/run/showctrl.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QSignalBlocker>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+namespace tablepages {
+
+namespace {
+
+using A = TableStrPageLogic;
+
+// The face list's last entry registers a new font; it comes with the font
+// palette's dialog and stays disabled until then.
+const QString kOtherFace = QStringLiteral("その他");
+
+struct AreaIds {
+    const char16_t *title;
+    const char *face, *size;
+    std::array<const char *, 4> drawTypes;
+    std::array<const char *, 3> vpos;
+};
+
+const AreaIds kAreas[] = {
+    {u"タイトル欄", "1072", "1073", {"1035", "1037", "1036", "1142"}, {"1015", "1020", "1016"}},
+    {u"明細欄", "4801", "4802", {"1250", "1251", "1252", "1144"}, {"1017", "1018", "1019"}},
+    {u"集計欄", "1506", "1091", {"1056", "1057", "1058", "1143"}, {"1052", "1054", "1055"}},
+};
+
+const char16_t *const kDrawTexts[] = {u"1行分", u"改行のある複数行", u"ワードラップあり",
+                                      u"自動折返し"};
+const char16_t *const kVposTexts[] = {u"中央", u"下", u"上"};
+
+} // namespace
+
+CTableStrPropPage::CTableStrPropPage(CEditPropSheet &sheet)
+    : CPropPage(sheet, 164, QStringLiteral("文字設定"), 27)
+{
+    auto *layout = new QGridLayout(this);
+    for (int a = 0; a < A::kAreas; ++a) {
+        const AreaIds &ids = kAreas[a];
+        auto *box = new QGroupBox(QString::fromUtf16(ids.title), this);
+        auto *grid = new QGridLayout(box);
+        layout->addWidget(box, a, 0);
+        m_face[size_t(a)] = new QComboBox(box);
+        m_face[size_t(a)]->setObjectName(QString::fromLatin1(ids.face));
+        m_face[size_t(a)]->setMinimumWidth(160);
+        m_size[size_t(a)] = new QComboBox(box);
+        m_size[size_t(a)]->setObjectName(QString::fromLatin1(ids.size));
+        grid->addWidget(new QLabel(QStringLiteral("フォント"), box), 0, 0);
+        grid->addWidget(m_face[size_t(a)], 0, 1, 1, 2);
+        grid->addWidget(m_size[size_t(a)], 0, 3);
+        grid->addWidget(new QLabel(QStringLiteral("表示方法"), box), 1, 0);
+        for (size_t i = 0; i < 4; ++i) {
+            auto *radio = new QRadioButton(QString::fromUtf16(kDrawTexts[i]), box);
+            radio->setObjectName(QString::fromLatin1(ids.drawTypes[i]));
+            m_drawType[size_t(a)][i] = radio;
+            grid->addWidget(radio, 1, 1 + int(i));
+        }
+        grid->addWidget(new QLabel(QStringLiteral("縦位置"), box), 2, 0);
+        for (size_t i = 0; i < 3; ++i) {
+            auto *radio = new QRadioButton(QString::fromUtf16(kVposTexts[i]), box);
+            radio->setObjectName(QString::fromLatin1(ids.vpos[i]));
+            m_vpos[size_t(a)][i] = radio;
+            grid->addWidget(radio, 2, 1 + int(i));
+        }
+        connect(m_face[size_t(a)], &QComboBox::activated, this, [this, a] {
+            fillSizes(a, -1);
+            fontChosen(a);
+        });
+        connect(m_size[size_t(a)], &QComboBox::activated, this, [this, a] { fontChosen(a); });
+    }
+    auto *spaces = new QHBoxLayout;
+    spaces->addWidget(new QLabel(QStringLiteral("ﾃﾞｰﾀ前後ｽﾍﾟｰｽ付加数"), this));
+    m_addSpace = new QSpinBox(this);
+    m_addSpace->setObjectName(QStringLiteral("1053"));
+    // Any number may be typed; the page refuses what it cannot take.
+    m_addSpace->setRange(-99, 99);
+    m_addSpace->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    m_addSpace->setFont(sheet.EditFont());
+    spaces->addWidget(m_addSpace);
+    spaces->addStretch(1);
+    layout->addLayout(spaces, 3, 0);
+    layout->setRowStretch(4, 1);
+}
+
+void CTableStrPropPage::FillFontCombos()
+{
+    CShowCtrl *engine = Values().engine;
+    const std::vector<PaletteFontEntry> fonts =
+        engine ? PaletteFontEntries(*engine) : std::vector<PaletteFontEntry>{};
+    const QStringList faces = PaletteFaces(fonts);
+    for (int a = 0; a < A::kAreas; ++a) {
+        QComboBox *face = m_face[size_t(a)];
+        const QSignalBlocker block(face);
+        face->clear();
+        face->addItems(faces);
+        face->addItem(kOtherFace);
+        // Registering a font through "その他" comes with the font palette's dialog.
+        if (auto *model = qobject_cast<QStandardItemModel *>(face->model()))
+            if (QStandardItem *item = model->item(face->count() - 1))
+                item->setEnabled(false);
+        const int number = m_logic.fonts[size_t(a)];
+        const auto current = std::find_if(fonts.begin(), fonts.end(),
+                                          [number](const auto &e) { return e.index == number; });
+        if (current != fonts.end())
+            face->setCurrentText(current->face);
+        else
+            face->setCurrentIndex(faces.isEmpty() ? -1 : 0);
+        fillSizes(a, current != fonts.end() ? number : -1);
+    }
+}
+
+void CTableStrPropPage::fillSizes(int area, int selected)
+{
+    CShowCtrl *engine = Values().engine;
+    const std::vector<PaletteFontEntry> fonts =
+        engine ? PaletteFontEntries(*engine) : std::vector<PaletteFontEntry>{};
+    QComboBox *size = m_size[size_t(area)];
+    const QSignalBlocker block(size);
+    size->clear();
+    for (const PaletteFontEntry &e : PaletteSizes(fonts, m_face[size_t(area)]->currentText())) {
+        size->addItem(QString::number(e.points), e.index);
+        if (e.index == selected)
+            size->setCurrentIndex(size->count() - 1);
+    }
+    if (size->currentIndex() < 0 && size->count() > 0)
+        size->setCurrentIndex(0);
+}
+
+void CTableStrPropPage::fontChosen(int area)
+{
+    const QVariant number = m_size[size_t(area)]->currentData();
+    m_logic.FontChosen(A::Area(area), number.isValid() ? number.toInt() : -1);
+}
+
+void CTableStrPropPage::showFields()
+{
+    m_updating = true;
+    FillFontCombos();
+    for (int a = 0; a < A::kAreas; ++a) {
+        const bool enabled = a != A::Summary || m_logic.hasSummary;
+        ShowRadioChoice(m_drawType[size_t(a)], m_logic.drawTypes[size_t(a)], enabled);
+        ShowRadioChoice(m_vpos[size_t(a)], m_logic.vpos[size_t(a)], enabled);
+        m_face[size_t(a)]->setEnabled(enabled);
+        m_size[size_t(a)]->setEnabled(enabled);
+    }
+    m_addSpace->setValue(m_logic.addSpace);
+    m_updating = false;
+}
+
+void CTableStrPropPage::readFields()
+{
+    for (int a = 0; a < A::kAreas; ++a) {
+        m_logic.drawTypes[size_t(a)] =
+            CheckedIndex(m_drawType[size_t(a)], m_logic.drawTypes[size_t(a)]);
+        m_logic.vpos[size_t(a)] = CheckedIndex(m_vpos[size_t(a)], m_logic.vpos[size_t(a)]);
+    }
+    m_addSpace->interpretText();
+    m_logic.addSpace = m_addSpace->value();
+}
+
+void CTableStrPropPage::OnSetActive()
+{
+    CPropPage::OnSetActive();
+    m_logic.Load(Sheet().Columns().table);
+    showFields();
+}
+
+bool CTableStrPropPage::OnKillActive()
+{
+    readFields();
+    if (PageMayLeave(this, m_logic.Leave(Sheet().Columns().table)))
+        return true;
+    m_addSpace->setFocus();
+    showFields();
+    return false;
+}
+
+CPropPage *MakeTableStrPage(CEditPropSheet &sheet)
+{
+    return new CTableStrPropPage(sheet);
+}
+
+} // namespace tablepages
