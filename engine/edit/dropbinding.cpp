@@ -733,3 +733,109 @@ DropBinding::DataReferenceList DropBinding::ListDataReferences() const
     }
     return out;
 }
+
+// ---------------------------------------------------------------- drag texts
+
+namespace {
+
+constexpr int kMaxHeaderSheet = 99;
+constexpr int kMaxHeaderPlace = 9999;
+constexpr int kMaxHeaderText = 10000;
+
+bool readNumber(const QString &text, int low, int high, int *value)
+{
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        return false;
+    *value = n;
+    return true;
+}
+
+} // namespace
+
+QString DropBinding::ColumnDragText(int kind, const std::vector<int> &columns)
+{
+    QStringList numbers;
+    for (const int column : columns)
+        numbers.push_back(QString::number(column));
+    return QString::number(kind) + u';' + numbers.join(u',');
+}
+
+bool DropBinding::ParseColumnDrag(const QString &text, int *kind, std::vector<int> *columns,
+                                  QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    const qsizetype semicolon = text.indexOf(u';');
+    int dropKind = 0;
+    if (semicolon < 0 || !readNumber(text.left(semicolon), 1, 2, &dropKind))
+        return fail(QStringLiteral("データ列のドロップ: 種類が読めません。"));
+    std::vector<int> list;
+    const QString rest = text.mid(semicolon + 1);
+    if (!rest.trimmed().isEmpty()) {
+        const QStringList parts = rest.split(u',');
+        if (parts.size() > kMaxDropColumns)
+            return fail(QStringLiteral("データ列のドロップ: 列が多すぎます（最大%1列）。")
+                            .arg(kMaxDropColumns));
+        for (const QString &part : parts) {
+            int column = 0;
+            if (!readNumber(part, 1, kMaxDropColumns, &column))
+                return fail(QStringLiteral("データ列のドロップ: 列番号が正しくありません。"));
+            list.push_back(column);
+        }
+    }
+    if (kind)
+        *kind = dropKind;
+    if (columns)
+        *columns = std::move(list);
+    return true;
+}
+
+QString DropBinding::HeaderDragText(const std::vector<HeaderCell> &cells)
+{
+    QStringList lines;
+    for (const HeaderCell &cell : cells) {
+        QString text = cell.text;
+        text.replace(u'\t', u' ').replace(u'\n', u' ').replace(u'\r', u' ');
+        lines.push_back(QStringLiteral("%1\t%2\t%3\t%4")
+                            .arg(cell.sheet)
+                            .arg(cell.row)
+                            .arg(cell.column)
+                            .arg(text));
+    }
+    return lines.join(u'\n');
+}
+
+bool DropBinding::ParseHeaderDrag(const QString &text, std::vector<HeaderCell> *cells,
+                                  QString *error)
+{
+    const auto fail = [&](const QString &why) {
+        if (error)
+            *error = why;
+        return false;
+    };
+    std::vector<HeaderCell> list;
+    const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() > kMaxDropColumns)
+        return fail(QStringLiteral("ヘッダーのドロップ: セルが多すぎます（最大%1個）。")
+                        .arg(kMaxDropColumns));
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u'\t');
+        HeaderCell cell;
+        if (fields.size() < 4 || !readNumber(fields[0], 0, kMaxHeaderSheet, &cell.sheet)
+            || !readNumber(fields[1], 0, kMaxHeaderPlace, &cell.row)
+            || !readNumber(fields[2], 0, kMaxHeaderPlace, &cell.column))
+            return fail(QStringLiteral("ヘッダーのドロップ: セルの位置が読めません。"));
+        cell.text = fields.mid(3).join(u' ');
+        if (cell.text.size() > kMaxHeaderText)
+            return fail(QStringLiteral("ヘッダーのドロップ: セルの文字が長すぎます。"));
+        list.push_back(cell);
+    }
+    if (cells)
+        *cells = std::move(list);
+    return true;
+}

@@ -99,6 +99,20 @@ public:
                                int keys, bool titleLine);
     DataReferenceList ListDataReferences() const;
 
+    // What the pane's and the header window's drags carry (the designer's
+    // own MIME types): "kind;c1,c2,..." with the kind 1 or 2 and data
+    // columns 1 to 4000; header cells one per line "sheet<TAB>row<TAB>
+    // column<TAB>text". Read from any drag source: at most 4000 entries,
+    // sheets 0-99, rows and columns 0-9999, texts of 10000 characters; false
+    // with a one-line reason otherwise.
+    static constexpr int kMaxDropColumns = 4000;
+    static QString ColumnDragText(int kind, const std::vector<int> &columns);
+    static bool ParseColumnDrag(const QString &text, int *kind, std::vector<int> *columns,
+                                QString *error);
+    static QString HeaderDragText(const std::vector<HeaderCell> &cells);
+    static bool ParseHeaderDrag(const QString &text, std::vector<HeaderCell> *cells,
+                                QString *error);
+
 private:
     // A new object of the kind placed at `at` with that size, in the step
     // `number`; null when none was made.

@@ -300,3 +300,37 @@ TEST_F(DataReferencesTest, BoundReferencesNameTheirFields)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DropDragTexts, ColumnsAndHeaderCellsReadBackAndRefuseWhatIsOutOfBounds)
+{
+    int kind = 0;
+    std::vector<int> columns;
+    QString error;
+    ASSERT_TRUE(DropBinding::ParseColumnDrag(DropBinding::ColumnDragText(1, {3, 1, 2}), &kind,
+                                             &columns, &error));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(columns, (std::vector<int>{3, 1, 2}));
+    ASSERT_TRUE(DropBinding::ParseColumnDrag(QStringLiteral("2;"), &kind, &columns, &error));
+    EXPECT_EQ(kind, 2);
+    EXPECT_TRUE(columns.empty());
+    for (const char *bad : {"", "3;1", "1;0", "1;4001", "1;a", "x"}) {
+        SCOPED_TRACE(bad);
+        error.clear();
+        EXPECT_FALSE(DropBinding::ParseColumnDrag(QString::fromUtf8(bad), &kind, &columns, &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    const std::vector<DropBinding::HeaderCell> cells = {{0, 1, 2, "見出し"}, {1, 0, 3, "B\tC"}};
+    std::vector<DropBinding::HeaderCell> back;
+    ASSERT_TRUE(DropBinding::ParseHeaderDrag(DropBinding::HeaderDragText(cells), &back, &error));
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[0].text, QStringLiteral("見出し"));
+    EXPECT_EQ(back[1].sheet, 1);
+    EXPECT_EQ(back[1].column, 3);
+    EXPECT_EQ(back[1].text, QStringLiteral("B C"));
+    EXPECT_FALSE(DropBinding::ParseHeaderDrag(QStringLiteral("100\t0\t0\tx"), &back, &error));
+    EXPECT_FALSE(DropBinding::ParseHeaderDrag(QStringLiteral("0\t0"), &back, &error));
+}
+
+} // namespace
