@@ -11,6 +11,7 @@
 
 #include "engine/chart/graphobj.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/data/reportbindings.h"
 #include "engine/data/taglists.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/objectfields.h"
@@ -668,20 +669,18 @@ DropBinding::DropResult DropBinding::DropHeaderCells(POINT point, int kind,
 DropBinding::DataReferenceList DropBinding::ListDataReferences() const
 {
     DataReferenceList out;
-    const std::vector<DBFIELD> &fields = m_doc.data.m_dbFields;
-    for (const DBFIELD &field : fields)
-        out.names.push_back(field.m_strName);
+    // The database fields' bindings as the form's reports read them.
+    const TagDataReferences bound = specreport::DbFieldReferences(m_doc).CollectTagDataReferences();
+    out.names = bound.fieldNames;
     // Every field bound to the reference, or the reference alone.
     const auto add = [&](const QString &reference, const std::function<bool(const QString &)> &match) {
         bool found = false;
-        for (const DBFIELD &field : fields) {
-            for (const QString &bound : field.m_tags) {
-                if (!match(bound))
-                    continue;
-                out.references.push_back(bound);
-                out.owners.push_back(field.m_strName);
-                found = true;
-            }
+        for (qsizetype i = 0; i < bound.tags.size(); ++i) {
+            if (!match(bound.tags[i]))
+                continue;
+            out.references.push_back(bound.tags[i]);
+            out.owners.push_back(bound.tagFields.value(i));
+            found = true;
         }
         if (!found) {
             out.references.push_back(reference);
@@ -695,37 +694,37 @@ DropBinding::DataReferenceList DropBinding::ListDataReferences() const
         case 3:
             for (int n = 1; n <= info.columns + 1; ++n) {
                 const QString reference = kTableMark + QStringLiteral("(%1)").arg(n);
-                add(reference, [&](const QString &bound) {
-                    if (!bound.startsWith(kTableMark))
+                add(reference, [&](const QString &item) {
+                    if (!item.startsWith(kTableMark))
                         return false;
-                    const qsizetype open = bound.indexOf(u'(');
-                    return open >= 0 && bound.mid(open + 1).section(u')', 0, 0).toInt() == n;
+                    const qsizetype open = item.indexOf(u'(');
+                    return open >= 0 && item.mid(open + 1).section(u')', 0, 0).toInt() == n;
                 });
             }
             break;
         case 2: {
             const QString prefix = info.tag + u'(';
-            const bool singleNumber = std::any_of(fields.begin(), fields.end(), [&](const DBFIELD &f) {
-                return std::any_of(f.m_tags.begin(), f.m_tags.end(), [&](const QString &bound) {
-                    return bound.startsWith(prefix) && !bound.contains(u':');
-                });
-            });
+            const bool singleNumber = std::any_of(bound.tags.begin(), bound.tags.end(),
+                                                  [&](const QString &reference) {
+                                                      return reference.startsWith(prefix)
+                                                             && !reference.contains(u':');
+                                                  });
             if (singleNumber) {
                 for (int c = 1; c <= info.columns; ++c) {
                     const QString reference = QStringLiteral("%1(%2)").arg(info.tag).arg(c);
-                    add(reference, [&](const QString &bound) { return bound == reference; });
+                    add(reference, [&](const QString &item) { return item == reference; });
                 }
             } else {
                 for (int r = 1; r <= info.rows; ++r)
                     for (int c = 1; c <= info.columns; ++c) {
                         const QString reference = QStringLiteral("%1(%2:%3)").arg(info.tag).arg(c).arg(r);
-                        add(reference, [&](const QString &bound) { return bound == reference; });
+                        add(reference, [&](const QString &item) { return item == reference; });
                     }
             }
             break;
         }
         case 1:
-            add(info.tag, [&](const QString &bound) { return bound == info.tag; });
+            add(info.tag, [&](const QString &item) { return item == info.tag; });
             break;
         default:
             break;

@@ -334,3 +334,27 @@ TEST(DropDragTexts, ColumnsAndHeaderCellsReadBackAndRefuseWhatIsOutOfBounds)
 }
 
 } // namespace
+
+#include "engine/edit/dataobjectnames.h"
+#include "engine/model/undo.h"
+
+namespace {
+
+TEST_F(DropBindingTest, ExchangedDataObjectNamesExchangeTheirReferences)
+{
+    engine.m_doc.data.m_strDistHeader = QStringLiteral("D1\r\nD2/Name\r\nD1(2)");
+    engine.m_doc.data.m_dbFields = {DBFIELD{QStringLiteral("a"), {QStringLiteral("D2")}}};
+    const QString before = testsupport::FormTextOf(engine);
+    {
+        UndoStep step(engine.m_doc.m_undoHistory);
+        EXPECT_EQ(RenameDataObjectReferences(Editor(), {"D0", "D1", "D2"}, {"D0", "D2", "D1"},
+                                             step.Number()),
+                  1);
+    }
+    EXPECT_EQ(lines(), (QStringList{"D2", "D1/Name", "D2(2)"}));
+    EXPECT_EQ(Editor().UndoLastStep() > 0, true);
+    EXPECT_EQ(testsupport::FormTextOf(engine), before);
+    EXPECT_EQ(TooManyDbFieldsMessage(), QStringLiteral("フィールド数が多すぎます。設定しなおしてください。"));
+}
+
+} // namespace
