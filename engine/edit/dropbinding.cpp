@@ -303,7 +303,24 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
         return true;
     };
 
-    for (qsizetype i = m_doc.m_objects.size() - 1; i >= 0 && !hit; --i) {
+    // Shift: a drop on an object's edge makes room beside it (the row or
+    // column behind the edge is pushed) and counts as empty paper there.
+    int edgeCode = 0;
+    POINT edgeAt{};
+    SIZE edgeSize{kFieldWidth, kFieldHeight};
+    if (shift && drop.kind == 1) {
+        CDrawObj *edge = nullptr;
+        const int probe = m_editor.ProbeInsertEdge(0, &edge, drop.point, drop.keys);
+        if ((probe == 2 || probe == 3) && edge) {
+            history.step = number - 1;
+            edgeAt = m_editor.InsertAndPush(int(drop.columns.size()), drop.point, probe, &edgeSize,
+                                            edge);
+            history.step = number;
+            edgeCode = probe;
+        }
+    }
+
+    for (qsizetype i = m_doc.m_objects.size() - 1; i >= 0 && !hit && !edgeCode; --i) {
         CDrawObj *object = m_doc.m_objects[i];
         if (!m_host.PageMarks().Drawn(*object) || !containsPoint(object->m_rect, drop.point))
             continue;
@@ -459,7 +476,10 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
         POINT at = drop.cellMode ? POINT{MakeNormalRect(drop.cell).left, MakeNormalRect(drop.cell).top}
                                  : drop.point;
         SIZE size{kFieldWidth, kFieldHeight};
-        if (drop.cellMode) {
+        if (edgeCode) {
+            at = edgeAt;
+            size = SIZE{std::max<int>(1, edgeSize.cx), std::max<int>(1, edgeSize.cy)};
+        } else if (drop.cellMode) {
             const RECT cell = MakeNormalRect(drop.cell);
             size = SIZE{std::max<int>(1, cell.right - cell.left),
                         std::max<int>(1, cell.top - cell.bottom)};
@@ -490,9 +510,14 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
             }
             m_editor.RedrawObject(field);
             result.created.push_back(field);
-            at.y -= kNextOffset;
-            if (!alt)
-                at.x += kNextOffset;
+            if (edgeCode == 2) {
+                // Beside a neighbour's upright edge: the row goes on to the right.
+                at.x += size.cx;
+            } else {
+                at.y -= kNextOffset;
+                if (!alt && !edgeCode)
+                    at.x += kNextOffset;
+            }
         }
         m_editor.Select(nullptr, 0);
         for (CDrawObj *object : result.created)

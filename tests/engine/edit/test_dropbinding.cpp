@@ -358,3 +358,41 @@ TEST_F(DropBindingTest, ExchangedDataObjectNamesExchangeTheirReferences)
 }
 
 } // namespace
+
+namespace {
+
+class EdgeDropTest : public testsupport::EditCoreTest {};
+
+TEST_F(EdgeDropTest, ShiftOnAnEdgePushesTheRowAndPlacesTheFieldsThere)
+{
+    Open("edit/fields.txt");
+    CDrawObj *price = Editor().FindObjectByTag(QStringLiteral("Price"));
+    CDrawObj *amount = Editor().FindObjectByTag(QStringLiteral("Amount"));
+    ASSERT_NE(price, nullptr);
+    const RECT priceBefore = MakeNormalRect(price->m_rect);
+    const RECT amountBefore = MakeNormalRect(amount->m_rect);
+    DropBinding::DropData data;
+    data.titleLine = true;
+    data.titles = QStringList{QStringLiteral("数量"), QStringLiteral("単価")};
+    DropBinding::ColumnDrop d;
+    d.point = POINT{300, -130};
+    d.columns = {1, 2};
+    d.keys = kModShift;
+    testsupport::UndoRoundTrip trip(engine);
+    const DropBinding::DropResult result =
+        DropBinding(engine.m_doc, Editor(), engine).DropDataColumns(d, data);
+    ASSERT_EQ(result.created.size(), 2u);
+    const RECT first = MakeNormalRect(result.created[0]->m_rect);
+    const RECT second = MakeNormalRect(result.created[1]->m_rect);
+    // The fields stand in the row where Price stood, Price and Amount pushed
+    // right by their width.
+    EXPECT_EQ(first.left, priceBefore.left);
+    EXPECT_EQ(first.top, priceBefore.top);
+    EXPECT_EQ(second.left, first.right);
+    EXPECT_EQ(second.top, first.top);
+    EXPECT_EQ(MakeNormalRect(price->m_rect).left, second.right);
+    EXPECT_GT(MakeNormalRect(amount->m_rect).left, amountBefore.left);
+    EXPECT_TRUE(trip.Check());
+}
+
+} // namespace
