@@ -577,6 +577,7 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.editBoxOpen = view.inPlaceEditBox() != nullptr;
     s.gridShown = view.gridShown();
     s.undoAvailable = s.formOpen && editor.CanUndo();
+    s.dataHasHeader = s.formOpen && !engine.m_runState.headingTitles.isEmpty();
     s.viewHoldsCopies = !editor.State().m_clipboard.empty();
     s.lockCount = int(doc.locks.m_lockedObjects.size());
     s.selectedGroups = int(std::count_if(editor.State().m_selectedGroups.begin(),

@@ -472,6 +472,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; ColumnCommandEnabled(id, &enabled))
         return enabled;
+    if (bool enabled = false; DataCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
     if (!formLoaded())
@@ -515,6 +517,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunSheetCommand(id))  // property sheets
         return true;
     if (RunColumnCommand(id))
+        return true;
+    if (RunDataCommand(id))
         return true;
     if (RunToolCommand(id))
         return true;

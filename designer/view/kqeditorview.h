@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QRect>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <functional>
 #include <memory>
@@ -31,15 +32,20 @@ class CFont;
 // hand and zoom tools.
 #include "engine/edit/arrange.h"
 
+// Data binding by drag and drop and the data commands.
+#include "engine/edit/dropbinding.h"
+
 // New and open: the wizard's result record and the wizard's one header.
 #include "designer/wizard/newformwizard.h"
 
 class CShowCtrl;
+class TestDataDialog;
 class UndoStep;
 
 namespace designer {
 
 class CanvasTools;
+class CDistriconnectKensakuDlg;
 class CKintouHaitiDlg;
 class CScrollTool;
 class CSectionPropDlg;
@@ -409,12 +415,57 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
 
+
+    // ---- data binding and the data commands (kqeditorview_data.cpp): drops
+    // of data columns and header cells, tag search 32845, tags from the CSV
+    // titles 32846, test data 32827, the paste from Excel 8001
+public:
+    // The pane's (or the header window's) release at a client point; keys
+    // are DragModifier bits. A refusal is shown; the result says what happened.
+    DropBinding::DropResult DropDataColumns(QPoint client, int kind,
+                                            const std::vector<int> &columns, int keys);
+    DropBinding::DropResult DropHeaderCells(QPoint client, int kind,
+                                            const std::vector<DropBinding::HeaderCell> &cells,
+                                            int keys);
+    // The data the canvas shows, as the drop reads it.
+    DropBinding::DropData dropData() const;
+    bool RunDataCommand(int id);
+    bool DataCommandEnabled(int id, bool *enabled) const;
+    // The data column (1-based) a tag is bound to in the distributor's
+    // column lines; 0 when none.
+    int BoundColumnOfTag(const QString &tag) const;
+    // The last tag search's column found in the distributor lines (0 none).
+    int lastSearchColumn() const { return m_lastSearchColumn; }
+    // Tests stand in for the modal dialogs (the hook answers whether OK
+    // was pressed).
+    std::function<bool(CDistriconnectKensakuDlg &dialog)> runTagSearchDialog;
+    std::function<bool(TestDataDialog &dialog)> runTestDataDialog;
+    // The clipboard text the paste from Excel takes (tests set it).
+    std::function<QString()> clipboardDataText;
+
+private:
+    bool dataDragEvent(QDropEvent *event);
+    // A drop's message, the data to load again and the repaint.
+    void afterDrop(const DropBinding::DropResult &result);
+    void searchTag();
+    void tagsFromTitles();
+    void openTestData();
+    void pasteExcelData();
+    int m_lastSearchColumn = 0;
+    QString m_pastedData;
+    std::unique_ptr<QTemporaryFile> m_pastedFile;
+
 private:
     bool handleFileEvent(int code);
     int askThreeWay(const QString &caption, const QString &text);
     int askNoDefault(const QString &caption, const QString &text);
     int m_lastOpenTimer = 0;
 };
+
+// The MIME types of the designer's data drags: the data-link pane's
+// selected columns and the header window's cells (DropBinding's texts).
+inline constexpr char kDataColumnsMime[] = "application/x-kqeditor-data-columns";
+inline constexpr char kHeaderCellsMime[] = "application/x-kqeditor-header-cells";
 
 // The final extension classes a file: csv, txt and tsv are data files.
 bool IsDataFilePath(const QString &path);

@@ -93,6 +93,10 @@ bool CKQEditorView::RunColumnCommand(int id)
         CRemoveColm dialog(count, this);
         if (dialog.exec() != QDialog::Accepted)
             return true;
+        if (dialog.logic().destination > count) {
+            reportMessage(QStringLiteral("列数より大きい列には移動できません"));
+            return true;
+        }
         changed = editor.MoveTableColumn(dialog.logic().source - 1,
                                          dialog.logic().destination - 1);
         break;

@@ -323,18 +323,23 @@ bool CKQEditorView::OpenDroppedFile(const QString &path)
 
 void CKQEditorView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasFormat(QLatin1String(kDataColumnsMime))
+        || event->mimeData()->hasFormat(QLatin1String(kHeaderCellsMime)))
         event->acceptProposedAction();
 }
 
 void CKQEditorView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (event->mimeData()->hasUrls())
+    if (event->mimeData()->hasUrls() || event->mimeData()->hasFormat(QLatin1String(kDataColumnsMime))
+        || event->mimeData()->hasFormat(QLatin1String(kHeaderCellsMime)))
         event->acceptProposedAction();
 }
 
 void CKQEditorView::dropEvent(QDropEvent *event)
 {
+    // The data-link pane's columns and the header window's cells.
+    if (dataDragEvent(event))
+        return;
     const QList<QUrl> urls = event->mimeData()->urls();
     // Only the first file counts.
     if (!urls.isEmpty() && urls.front().isLocalFile()) {

@@ -6,31 +6,18 @@
 
 namespace specreport {
 
-namespace {
-
-// The database bindings as the designer's view reports them, read from the
-// form's own database fields.
-class DbFieldReferences : public TagReferenceHost {
-public:
-    explicit DbFieldReferences(const FormDocument &doc) : m_doc(doc) {}
-    TagDataReferences CollectTagDataReferences() const override
-    {
-        TagDataReferences refs;
-        for (const DBFIELD &field : m_doc.data.m_dbFields) {
-            refs.fieldNames.append(field.m_strName);
-            for (const QString &tag : field.m_tags) {
-                refs.tags.append(tag);
-                refs.tagFields.append(field.m_strName);
-            }
+TagDataReferences DbFieldReferences::CollectTagDataReferences() const
+{
+    TagDataReferences refs;
+    for (const DBFIELD &field : m_doc.data.m_dbFields) {
+        refs.fieldNames.append(field.m_strName);
+        for (const QString &tag : field.m_tags) {
+            refs.tags.append(tag);
+            refs.tagFields.append(field.m_strName);
         }
-        return refs;
     }
-
-private:
-    const FormDocument &m_doc;
-};
-
-} // namespace
+    return refs;
+}
 
 std::vector<STR_ITEM> boundTags(const FormDocument &doc, int mode)
 {

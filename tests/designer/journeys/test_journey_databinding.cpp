@@ -1,0 +1,185 @@
+// A user binds a form to its test data on the designer's main window: the
+// form opens with its CSV test data, two data columns dropped on empty
+// paper become two bound text fields (Ctrl+Z takes them back), a column
+// dropped on a caption gives it the first row's text, the tag search and
+// the tags-from-titles command run from the menus, the test-data dialog
+// switches the shown data, and the form is saved and read back with formtool.
+
+#include "tests/designer/journeys/journey.h"
+#include "tests/support/formtoolrun.h"
+
+#include "designer/app/subpane.h"
+#include "designer/view/tagsearchdialog.h"
+#include "engine/model/distsettings.h"
+#include "ui/data/testdatadialog.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+QString DataForm()
+{
+    return FormHead()
+           + QStringLiteral("@Distribute\nCode\nS1\nY1\n\n"
+                            "@Text\n\"Code\",100,-100,500,-200,0,0,0,0,0,0,4,0\n\n"
+                            "@Static\n\"見出し\",100,-400,700,-500,0,0,0,0,1,0,4,0\n\n");
+}
+
+// The test data: a title line, then two records.
+QString TestCsv()
+{
+    return QStringLiteral("品番,品名,数量(個),金額(円)\r\nA-01,ボールペン,8,6080\r\n"
+                          "A-02,ノート,2,1000\r\n");
+}
+
+// The data-link pane's release over the canvas at a form point.
+void DropColumns(Designer &d, const QString &drag, int x, int y,
+                 Qt::KeyboardModifiers keys = {})
+{
+    QMimeData mime;
+    mime.setData(QString::fromLatin1(designer::kDataColumnsMime), drag.toUtf8());
+    // As a drag arrives: it enters the canvas, then drops.
+    QDragEnterEvent enter(d.client(x, y), Qt::CopyAction, &mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(d.view->viewport(), &enter);
+    QDropEvent drop(QPointF(d.client(x, y)), Qt::CopyAction, &mime, Qt::LeftButton, keys);
+    QApplication::sendEvent(d.view->viewport(), &drop);
+    QApplication::processEvents();
+}
+
+CDrawObj *FieldTagged(Designer &d, const QString &tag)
+{
+    return d.engine().Editor().FindObjectByTag(tag);
+}
+
+QStringList HeaderLines(Designer &d)
+{
+    return SplitDistributeText(d.engine().m_doc.data.m_strDistHeader);
+}
+
+TEST(JourneyDataBinding, ColumnsDroppedBoundUndoneSearchedRenamedAndSaved)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("order.qvf"));
+    ASSERT_TRUE(WriteFormText(form, DataForm()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    {
+        QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(platform::encodeText(TestCsv(), platform::TextCode::ShiftJis));
+        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+        ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
+        inf.write("0,2\r\n");
+    }
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    // The folder pane's "Csv" button shows the form with its test CSV: its
+    // titles are what a drop names.
+    QAbstractButton *csvData = d.frame->folderPane()->button(designer::CSubPane::kDataCsv);
+    ASSERT_NE(csvData, nullptr);
+    csvData->click();
+    d.view->viewport()->repaint();
+    ASSERT_EQ(d.engine().m_runState.headingTitles.value(2), QStringLiteral("数量(個)"));
+
+    // Columns 3 and 4 dropped on empty paper: two fields named from the
+    // titles, bound to their columns, selected.
+    const size_t before = d.objects().size();
+    DropColumns(d, QStringLiteral("1;3,4"), 900, -900);
+    ASSERT_EQ(d.objects().size(), before + 2);
+    ASSERT_NE(FieldTagged(d, QStringLiteral("数量")), nullptr);
+    ASSERT_NE(FieldTagged(d, QStringLiteral("金額")), nullptr);
+    EXPECT_EQ(d.selection().size(), 2u);
+    EXPECT_EQ(HeaderLines(d), (QStringList{"Code", "", "数量", "金額"}));
+    EXPECT_TRUE(d.app->document()->isModified());
+    const QImage dropped = d.frame->grab().toImage();
+    dropped.save(dir.filePath(QStringLiteral("dropped.png")));
+    if (const QByteArray keep = qgetenv("JOURNEY_GRAB_DIR"); !keep.isEmpty())
+        dropped.save(QString::fromLocal8Bit(keep) + QStringLiteral("/databinding.png"));
+    EXPECT_EQ(dropped.size(), kWindow);
+
+    // Ctrl+Z takes the whole drop back.
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(d.objects().size(), before);
+    EXPECT_EQ(HeaderLines(d), QStringList{QStringLiteral("Code")});
+
+    // Two columns on one text field are refused in Japanese, nothing written.
+    DropColumns(d, QStringLiteral("1;1,2"), 300, -150);
+    EXPECT_EQ(modals.lastText(),
+              QStringLiteral("出力先のオブジェクトが正しくありません。変更は反映されませんでした。"));
+    EXPECT_EQ(HeaderLines(d), QStringList{QStringLiteral("Code")});
+
+    // A column dropped on the caption gives it the first record's text.
+    DropColumns(d, QStringLiteral("1;2"), 300, -450);
+    EXPECT_NE(FindStatic(d.objects(), QStringLiteral("ボールペン")), nullptr);
+
+    // Column 1 dropped again and the field bound to it; the tag search
+    // from the menu finds the field and its column.
+    DropColumns(d, QStringLiteral("1;2"), 300, -150);
+    EXPECT_EQ(HeaderLines(d), (QStringList{"", "Code"}));
+    d.click(1500, -1500);
+    ASSERT_TRUE(d.selection().empty());
+    modals.work = [&](QDialog &dialog) {
+        auto *search = qobject_cast<designer::CDistriconnectKensakuDlg *>(&dialog);
+        if (!search)
+            return false;
+        search->textField()->setText(QStringLiteral("Code"));
+        search->accept();
+        return true;
+    };
+    ASSERT_TRUE(d.frame->action(32845) && d.frame->action(32845)->isEnabled());
+    d.command(32845);
+    modals.work = nullptr;
+    ASSERT_EQ(d.selection().size(), 1u);
+    EXPECT_EQ(d.selection().front(), FieldTagged(d, QStringLiteral("Code")));
+    EXPECT_EQ(d.view->lastSearchColumn(), 2);
+
+    // Its tag from the CSV title of its column, from the menu.
+    ASSERT_TRUE(d.frame->action(32846) && d.frame->action(32846)->isEnabled());
+    d.command(32846);
+    ASSERT_NE(FieldTagged(d, QStringLiteral("品名")), nullptr);
+    EXPECT_EQ(HeaderLines(d), (QStringList{"", "品名"}));
+
+    // The test-data dialog: the CSV only, said in Japanese, kept in ".inf".
+    QStringList toldInDialog;
+    modals.work = [&](QDialog &dialog) {
+        auto *data = qobject_cast<TestDataDialog *>(&dialog);
+        if (!data)
+            return false;
+        // The watcher cannot answer a box opened inside its own answer:
+        // the dialog's message is heard here.
+        data->messageShown = [&](const QString &said) { toldInDialog << said; };
+        data->kindButton(1)->click();
+        data->accept();
+        return true;
+    };
+    d.command(32827);
+    modals.work = nullptr;
+    EXPECT_EQ(toldInDialog, QStringList{QStringLiteral(
+                                "この設定では　該当ﾃﾞｰﾀがない時、ﾃﾞﾌｫﾙﾄ値を表示 ＜編集用＞")});
+    {
+        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+        ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+        EXPECT_EQ(inf.readAll(), QByteArray("0,1\r\n"));
+    }
+
+    // Saved, and the binding is in the file formtool reads.
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    const QString text = dir.filePath(QStringLiteral("order.txt"));
+    ASSERT_EQ(testsupport::RunFormtool({QStringLiteral("unpack"), form, text}).exitCode, 0);
+    QFile unpacked(text);
+    ASSERT_TRUE(unpacked.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(unpacked.readAll());
+    EXPECT_TRUE(written.contains(QStringLiteral("@Distribute\n,品名\n"))) << qPrintable(written);
+    EXPECT_TRUE(written.contains(QStringLiteral("\"ボールペン\"")));
+}
+
+} // namespace
