@@ -68,7 +68,8 @@ void BarcodePageLogic::Seed(const CBarCodePrntObj &barcode)
     trim = d.m_bNoTrim ? 0 : 1;
     versionGrows = d.m_bQrAutoVersion ? 1 : 0;
     fitClicked = trimClicked = growsClicked = false;
-    ratio = QString::number(d.m_dRatio);
+    // No ratio (0) shows an empty field and sends nothing.
+    ratio = d.m_dRatio == 0 ? QString() : QString::number(d.m_dRatio);
     qrVersion = d.m_nQrVersion;
     qrLevel = d.m_nQrLevel;
     qrMask = d.m_nQrMask;
