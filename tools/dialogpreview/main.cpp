@@ -80,8 +80,6 @@ int imageList(CShowCtrl &engine, const Options &o)
 
 int imageFile(CShowCtrl &engine, const Options &o)
 {
-    if (o.mode != 0 && o.mode != 1)
-        return usage();
     CImageFileSelDlg dialog(nullptr, engine, o.mode);
     if (!o.grab.isEmpty()) {
         if (dialog.List()->count() > 0)
@@ -97,8 +95,9 @@ int imageFile(CShowCtrl &engine, const Options &o)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    const QStringList args = app.arguments();
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
     if (args.size() < 3)
         return usage();
     const std::map<QString, std::function<int(CShowCtrl &, const Options &)>> dialogs{
@@ -127,6 +126,9 @@ int main(int argc, char **argv)
             return usage();
         }
     }
+    if (o.mode != 0 && o.mode != 1)
+        return usage();
+    QApplication app(argc, argv);
     if (!o.grab.isEmpty()) {
         // Nobody is there to read a message box: the messages go to stderr.
         uicommon::SetMessageAsker([](QWidget *, const QString &, const QString &text) {

@@ -302,6 +302,37 @@ TEST(ImageBarcodeSheets, ImageFromTheListIsOneStepInTheKindsOrder)
     EXPECT_EQ(image->m_data.m_strFile, QStringLiteral("a.png"));
 }
 
+TEST(ImageBarcodeSheets, GifFileAndRefusedTag)
+{
+    Sheets v;
+    ASSERT_TRUE(v.opened);
+    v.selectObject(Image1);
+    CImagePropPage::SetFileChooserForTests(
+        [](QWidget *, CShowCtrl &, int mode) -> std::optional<QString> {
+            return mode == 0 ? QStringLiteral("photo.GIF") : QString();
+        });
+    v.onSheet([](CEditPropSheet &sheet) {
+        auto *page = dynamic_cast<CImagePropPage *>(sheet.ActivePage());
+        ASSERT_NE(page, nullptr);
+        page->FileButton()->click();
+        EXPECT_EQ(page->FileEdit()->text(), QStringLiteral("photo.GIF"));
+        EXPECT_TRUE(page->Modes()->button(0)->isChecked());
+        EXPECT_FALSE(page->Modes()->button(2)->isEnabled());
+        EXPECT_FALSE(page->Modes()->button(4)->isEnabled());
+        // Another object's tag keeps the page.
+        page->TagEdit()->setText(QStringLiteral("bc1"));
+        EXPECT_FALSE(sheet.PressOk());
+        page->TagEdit()->setText(QStringLiteral("photo"));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    EXPECT_TRUE(v.view.RunCommand(kProperties));
+    EXPECT_EQ(v.told.size(), 1);
+    auto *image = v.as<CBitmapPrntObj>(Image1);
+    EXPECT_EQ(image->m_data.m_strFile, QStringLiteral("photo.GIF"));
+    EXPECT_EQ(image->m_data.m_nSizeMode, 0);
+    EXPECT_EQ(image->m_data.m_strTag, QStringLiteral("photo"));
+}
+
 TEST(ImageBarcodeSheets, UntouchedImageSheetMakesNoStep)
 {
     Sheets v;
