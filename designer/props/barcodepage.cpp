@@ -77,7 +77,9 @@ void BarcodePageLogic::Seed(const CBarCodePrntObj &barcode)
     pdfRows = d.m_nPdfRows;
     pdfColumns = d.m_nPdfCols;
     pdfLevel = d.m_nPdfLevel;
+    m_storedPdf = {pdfRows, pdfColumns, pdfLevel};
     ClampPdf417Values(&pdfRows, &pdfColumns, &pdfLevel);
+    m_shownPdf = {pdfRows, pdfColumns, pdfLevel};
     matrixSize = d.m_nMatrixSize;
 }
 
@@ -335,9 +337,12 @@ BarcodeValues BarcodePageLogic::ValuesToApply(int dataSet) const
     v.fixedData = fixedData;
     v.fixedDataEdited = fixedDataEdited ? 1 : 0;
     v.ratio = ratio;
-    v.pdfRows = pdfRows;
-    v.pdfColumns = pdfColumns;
-    v.pdfLevel = pdfLevel;
+    const std::array<int, 3> shown{pdfRows, pdfColumns, pdfLevel};
+    // Values the page only brought into range are not written back.
+    const std::array<int, 3> sent = shown == m_shownPdf ? m_storedPdf : shown;
+    v.pdfRows = sent[0];
+    v.pdfColumns = sent[1];
+    v.pdfLevel = sent[2];
     v.matrixSize = matrixSize;
     v.base64 = base64;
     // Several objects keep their checks unless clicked.

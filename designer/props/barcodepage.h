@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 
 class CBarCodePrntObj;
@@ -117,6 +118,12 @@ public:
 private:
     void applyRatioRule();
     void applyLayoutResets();
+
+    // The object's PDF417 values as stored and as the page showed them: a
+    // barcode of another symbology keeps its stored values when the page's
+    // were not changed.
+    std::array<int, 3> m_storedPdf{-1, -1, -1};
+    std::array<int, 3> m_shownPdf{-1, -1, -1};
 };
 
 class CBarCodePropPage : public CPropPage {

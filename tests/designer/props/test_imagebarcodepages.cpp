@@ -333,15 +333,17 @@ TEST(ImageBarcodeSheets, GifFileAndRefusedTag)
     EXPECT_EQ(image->m_data.m_strTag, QStringLiteral("photo"));
 }
 
-TEST(ImageBarcodeSheets, UntouchedImageSheetMakesNoStep)
+TEST(ImageBarcodeSheets, UntouchedSheetsMakeNoStep)
 {
-    Sheets v;
-    ASSERT_TRUE(v.opened);
-    v.selectObject(Image2);
-    const int step = v.engine.UndoList().step;
-    v.onSheet([](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
-    EXPECT_TRUE(v.view.RunCommand(kProperties));
-    EXPECT_EQ(v.engine.UndoList().step, step);
+    for (Place place : {Image2, Image1, Code39, Pdf417}) {
+        Sheets v;
+        ASSERT_TRUE(v.opened);
+        v.selectObject(place);
+        const int step = v.engine.UndoList().step;
+        v.onSheet([](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
+        EXPECT_TRUE(v.view.RunCommand(kProperties));
+        EXPECT_EQ(v.engine.UndoList().step, step) << place;
+    }
 }
 
 TEST(ImageBarcodeSheets, SeveralImagesKeepTheirFiles)
