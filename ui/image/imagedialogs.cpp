@@ -105,9 +105,9 @@ CImageListDlg::CImageListDlg(QWidget *parent, CShowCtrl &engine)
     m_folder = new QLineEdit(this);
     m_folder->setMaxLength(255);
     grid->addWidget(m_folder, 0, 1, 1, 3);
-    auto *browseButton = new QPushButton(QStringLiteral("："), this);
-    browseButton->setFixedWidth(28);
-    grid->addWidget(browseButton, 0, 4);
+    m_browse = new QPushButton(QStringLiteral("："), this);
+    m_browse->setFixedWidth(28);
+    grid->addWidget(m_browse, 0, 4);
     grid->addWidget(new QLabel(QStringLiteral("運用　URL or ﾃﾞｨﾚｸﾄﾘ"), this), 1, 0);
     m_run = new QLineEdit(this);
     m_run->setMaxLength(511);
@@ -159,7 +159,7 @@ CImageListDlg::CImageListDlg(QWidget *parent, CShowCtrl &engine)
         });
     }
 
-    connect(browseButton, &QPushButton::clicked, this, &CImageListDlg::browse);
+    connect(m_browse, &QPushButton::clicked, this, &CImageListDlg::browse);
     const auto afterEntryChange = [this](bool focusEntries) {
         fillEntries();
         m_id->clear();
@@ -214,6 +214,7 @@ QPushButton *CImageListDlg::Button(int id) const
     case 1056: return m_buttons[kAddAll];
     case 1028: return m_buttons[kRemove];
     case 1057: return m_buttons[kRemoveAll];
+    case 1445: return m_browse;
     default: return nullptr;
     }
 }

@@ -45,6 +45,7 @@ public:
     QTreeWidget *FileList() const { return m_files; }
     QCheckBox *PreviewBox() const { return m_previewBox; }
     ImagePreviewFrame *Preview() const { return m_preview; }
+    // 1066 add, 1056 add all, 1028 remove, 1057 remove all, 1445 browse.
     QPushButton *Button(int id) const;
     // The file names the OK step could not load (shown in one line).
     QStringList failedFiles() const { return m_failed; }
@@ -76,6 +77,7 @@ private:
     QCheckBox *m_previewBox = nullptr;
     ImagePreviewFrame *m_preview = nullptr;
     QPushButton *m_buttons[4] = {};
+    QPushButton *m_browse = nullptr;
     QStringList m_failed;
     bool m_replaced = false;
     bool m_filling = false;

@@ -294,6 +294,37 @@ TEST(ImageListDialog, WorkedByClicksAndOkReplacesTheList)
     EXPECT_EQ(list.m_images.list[1].kind, ImageListEntry::Kind::Png);
 }
 
+TEST(ImageListDialog, BrowsingChoosesTheFolder)
+{
+    QTemporaryDir dir;
+    QDir(dir.path()).mkdir("pictures");
+    writePng(dir.filePath("pictures/logo.png"));
+    Told told;
+    FormIn form(dir.path(), dir.path());
+    CImageListDlg dialog(nullptr, form.engine);
+    QTest::qWait(0);  // the opening's message
+    EXPECT_EQ(told.texts, QStringList{QStringLiteral("このディレクトリには画像ファイルがありません。")});
+    QString title, start;
+    CImageListDlg::SetFolderChooserForTests(
+        [&](QWidget *, const QString &t, const QString &s) {
+            title = t;
+            start = s;
+            return dir.filePath("pictures");
+        });
+    dialog.Button(1445)->click();
+    CImageListDlg::SetFolderChooserForTests({});
+    EXPECT_EQ(title, QStringLiteral("画像ファイルがあるフォルダを指定してください"));
+    EXPECT_EQ(start, dir.path());
+    EXPECT_EQ(dialog.FolderEdit()->text(), dir.filePath("pictures"));
+    EXPECT_EQ(dialog.FileList()->topLevelItemCount(), 1);
+    dialog.FileList()->setCurrentItem(dialog.FileList()->topLevelItem(0));
+    dialog.Button(1066)->click();
+    dialog.accept();
+    ASSERT_TRUE(dialog.replaced());
+    EXPECT_EQ(form.engine.m_doc.imageList.m_strImageFolder, dir.filePath("pictures"));
+    EXPECT_EQ(form.engine.m_doc.imageList.m_images.list[0].kind, ImageListEntry::Kind::Png);
+}
+
 TEST(ImageListDialog, UnreachableFolderKeepsTheOldList)
 {
     QTemporaryDir dir;
