@@ -1,6 +1,8 @@
 // The sheets of images (print type 4) and barcodes (7), for one or several.
 
+#include "designer/props/barcodepage.h"
 #include "designer/props/editpropsheet.h"
+#include "designer/props/imagepage.h"
 #include "designer/props/launchers.h"
 #include "designer/props/pages53launchers.h"
 #include "designer/props/proppage.h"
@@ -22,6 +24,19 @@ void seedRectKind(EditSheetValues &v, const Obj &object)
     v.chosenDispType = object.m_data.m_nTablePos;
     v.accumulationTags.clear();
     v.condition = object.m_data.m_strCondition;
+}
+
+void applyPage(CEditPropSheet &sheet, int dialogId)
+{
+    if (CPropPage *page = sheet.Page(dialogId))
+        page->Apply();
+}
+
+// The kind page's tag goes in after the position, as request 27.
+void applyTag(CEditPropSheet &sheet, const QString &tag)
+{
+    if (CShowCtrl *engine = sheet.Values().engine)
+        ApplyTagToSelection(*engine, tag);
 }
 
 // Several objects: the selection moves for a changed display type first,
@@ -56,9 +71,20 @@ int LaunchImageSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     // Right after drawing an image the sheet opens on its first page.
     spec.mayReopen = !request.justCreated;
     spec.seed = [image](CEditPropSheet &s) { seedRectKind(s.Values(), *image); };
-    if (request.multi)
+    if (request.multi) {
         spec.apply = applySeveral;
-    // Image requests, display requests, position, corners, condition: page order.
+    } else {
+        // Image requests, display, position, the tag, corners, condition.
+        spec.apply = [](CEditPropSheet &s) {
+            applyPage(s, kImagePage);
+            applyPage(s, kDispPage);
+            applyPage(s, kPositionPage);
+            if (auto *page = dynamic_cast<CImagePropPage *>(s.Page(kImagePage)))
+                applyTag(s, page->Logic().tag);
+            applyPage(s, kCornerPage);
+            applyPage(s, kConditionPage);
+        };
+    }
     return RunSheetProtocol(sheet, request, spec);
 }
 
@@ -82,7 +108,29 @@ int LaunchBarcodeSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.mayReopen = !request.justCreated;
     spec.storeLastPage = !request.justCreated;
     spec.seed = [barcode](CEditPropSheet &s) { seedRectKind(s.Values(), *barcode); };
-    if (request.multi)
-        spec.apply = applySeveral;
+    spec.apply = [multi = request.multi](CEditPropSheet &s) {
+        auto *page = dynamic_cast<CBarCodePropPage *>(s.Page(kBarcodePage));
+        CShowCtrl *engine = s.Values().engine;
+        if (multi) {
+            // Barcode requests, display, fonts, condition.
+            if (engine)
+                ShiftSelectionForDisplayType(*engine, s.Values().chosenDispType);
+            if (page)
+                page->ApplyBarcode();
+            applyPage(s, kDispPage);
+            if (page)
+                page->ApplyFont();
+            applyPage(s, kConditionPage);
+            return;
+        }
+        // Barcode requests, fonts, display, position, the tag, condition.
+        if (page)
+            page->Apply();
+        applyPage(s, kDispPage);
+        applyPage(s, kPositionPage);
+        if (page)
+            applyTag(s, page->Logic().tag);
+        applyPage(s, kConditionPage);
+    };
     return RunSheetProtocol(sheet, request, spec);
 }

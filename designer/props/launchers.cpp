@@ -2,10 +2,12 @@
 
 #include "designer/props/launchers.h"
 
+#include "designer/props/barcodepage.h"
 #include "designer/props/conditionpage.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
+#include "designer/props/imagepage.h"
 #include "designer/props/linepages.h"
 #include "designer/props/pagenumberpage.h"
 #include "designer/props/pages53launchers.h"
@@ -69,6 +71,8 @@ const std::pair<int, PageFactory> kPages[] = {
     {309, &tablepages::MakeTableLinePage},
     {164, &tablepages::MakeTableStrPage},
     {288, &tablepages::MakeTableColorPage},
+    {144, &MakeImagePage},
+    {380, &MakeBarcodePage},
 };
 
 } // namespace

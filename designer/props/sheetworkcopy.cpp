@@ -92,9 +92,9 @@ void SheetColumnCopy::SetColumnTexts(int column, const QString &first, const QSt
 
 void ClampPdf417Values(int *rows, int *columns, int *level)
 {
-    if (rows && *rows != -1 && (*rows < 3 || *rows > 30))
+    if (rows && *rows != -1 && (*rows < 3 || *rows > 90))
         *rows = 3;
-    if (columns && *columns != -1 && (*columns < 1 || *columns > 90))
+    if (columns && *columns != -1 && (*columns < 1 || *columns > 30))
         *columns = 1;
     if (level && *level != -1 && *level >= 9)
         *level = 0;

@@ -40,8 +40,9 @@ struct SheetColumnCopy : ColumnWorkCopy {
                         const QString &third, const QString &fourth, int value);
 };
 
-// PDF417 values as the barcode page shows them: rows outside 3-30 become 3,
-// columns outside 1-90 become 1, a level of 9 or more 0; -1 stays -1.
+// PDF417 values as the barcode page shows them and the encoder takes them:
+// rows outside 3-90 become 3, columns outside 1-30 become 1, a level of 9 or
+// more 0; -1 stays -1.
 void ClampPdf417Values(int *rows, int *columns, int *level);
 // 1 when any series carries its first flag (the marker field) set to 1.
 int HasSeriesFirstFlag(const std::vector<SUBSIDI> &series);

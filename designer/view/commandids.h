@@ -6,6 +6,7 @@ namespace designer::cmd {
 
 // Accelerator table 128 and the file commands.
 constexpr int kProperties = 32801;
+constexpr int kImageList = 32809;  // "イメージリスト編集"
 constexpr int kDelete = 57632;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;

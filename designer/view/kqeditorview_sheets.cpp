@@ -1,5 +1,6 @@
-// CKQEditorView: the property sheet command (32801), the double click and
-// the sheet a drawing tool opens after it made an object.
+// CKQEditorView: the property sheet command (32801), the double click, the
+// sheet a drawing tool opens after it made an object, and the form's image
+// list (32809).
 
 #include "designer/view/kqeditorview.h"
 
@@ -9,6 +10,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "ui/image/imagedialogs.h"
 
 #include <QMouseEvent>
 
@@ -27,6 +29,10 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 
 bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
+    if (id == cmd::kImageList) {
+        *enabled = formLoaded();
+        return true;
+    }
     if (id != cmd::kProperties)
         return false;
     *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
@@ -35,10 +41,24 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 
 bool CKQEditorView::RunSheetCommand(int id)
 {
-    if (id != cmd::kProperties)
+    if (id != cmd::kProperties && id != cmd::kImageList)
         return false;
-    if (bool enabled = false; SheetCommandEnabled(id, &enabled) && enabled)
+    bool enabled = false;
+    if (!SheetCommandEnabled(id, &enabled) || !enabled)
+        return true;
+    if (id == cmd::kProperties) {
         OpenPropertySheet();
+        return true;
+    }
+    EndInPlaceEdit();
+    CImageListDlg dialog(this, m_engine);
+    // The list opens no undo step: a changed list marks the form changed
+    // and the canvas draws the new pictures.
+    if (dialog.exec() == QDialog::Accepted && dialog.replaced()) {
+        SetModified();
+        viewport()->update();
+        changed();
+    }
     return true;
 }
 

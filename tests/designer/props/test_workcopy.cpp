@@ -76,8 +76,10 @@ TEST_P(Pdf417Values, ComeIntoRangeOnThePage)
 }
 
 const Pdf417Case kPdf417[] = {
-    {"rows_40_columns_0", 40, 0, 9, 3, 1, 0},
-    {"in_range", 30, 90, 8, 30, 90, 8},
+    {"rows_40_columns_0", 40, 0, 9, 40, 1, 0},
+    {"columns_90_refused", 30, 90, 8, 30, 1, 8},
+    {"in_range", 90, 30, 8, 90, 30, 8},
+    {"too_many_rows", 91, 31, 0, 3, 1, 0},
     {"unchanged", -1, -1, -1, -1, -1, -1},
     {"too_few_rows", 2, 91, 12, 3, 1, 0},
 };

@@ -5,6 +5,7 @@
 #include "ui/common/messageasker.h"
 #include "ui/table/columndialogs.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/toldmessages.h"
 
 #include <QPushButton>
 #include <QSpinBox>
@@ -17,16 +18,7 @@ namespace {
 using namespace columndialogs;
 
 // Takes the messages the dialogs show while it lives.
-struct Told {
-    Told()
-    {
-        before = uicommon::SetMessageAsker(
-            [this](QWidget *, const QString &, const QString &text) { texts << text; });
-    }
-    ~Told() { uicommon::SetMessageAsker(before); }
-    QStringList texts;
-    uicommon::MessageAsker before;
-};
+using testsupport::Told;
 
 TEST(ColumnDialogLogic, InsertPositionAndCount)
 {
