@@ -127,11 +127,7 @@ TemplateLoad LoadTemplatePicture(const FormDocument &doc, const QString &path, i
 {
     TemplateLoad result;
     // As the form reader will look for it when the form is opened again.
-    imagepath::ImageFolders folders = ImageFoldersOf(doc);
-    folders.confineAbsolute = true;
-    folders.allowUrls = false;
-    if (folders.formFolder.isEmpty() && !doc.header.m_szFormFolder.isEmpty())
-        folders.formFolder = platform::toSlashes(doc.header.m_szFormFolder);
+    const imagepath::ImageFolders folders = TemplateFoldersOf(doc);
     const QString name = platform::toSlashes(path);
     const imagepath::ResolvedImagePath resolved = imagepath::resolveImagePath(folders, name);
     if (resolved.status == imagepath::ImagePathStatus::Refused

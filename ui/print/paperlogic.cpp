@@ -244,7 +244,10 @@ PaperDialogLogic::Outcome PaperDialogLogic::Finish(const FormDocument &doc) cons
     }
     const bool changed = v.templatePath != underlay.m_strTemplateFile;
     const bool loaded = underlay.m_bTemplateLoaded && !changed;
-    if (!changed && (loaded || !v.showInEditor))
+    // Shown in the editor, or in the preview or the print: the picture is
+    // needed now, as the form reader loads it when the form is opened again.
+    const bool wanted = v.showInEditor || v.templateDisplay > 0;
+    if (!changed && (loaded || !wanted))
         return out;
     const int width = v.orientation ? v.paperLength : v.paperWidth;
     const int height = v.orientation ? v.paperWidth : v.paperLength;
@@ -253,12 +256,13 @@ PaperDialogLogic::Outcome PaperDialogLogic::Finish(const FormDocument &doc) cons
         out.refusal = {load.message, TemplatePath};
         return out;
     }
-    if (!v.showInEditor) {
+    if (!wanted) {
         out.action = TemplatePicture::Free;
         return out;
     }
     if (load.status != TemplateLoad::Loaded) {
-        out.warnings << TemplateFailedMessage();
+        if (v.showInEditor)
+            out.warnings << TemplateFailedMessage();
         v.showInEditor = 0;
         out.action = TemplatePicture::Free;
         return out;

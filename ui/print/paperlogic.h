@@ -107,8 +107,8 @@ public:
     PaperValues Result() const;
 
     // The rest of OK: the shrink warning, and the template picture (loaded
-    // when shown in the editor and its path changed; freed for an empty
-    // path). A template outside the form's folders is refused (the dialog
+    // when shown in the editor, the preview or the print and not loaded from
+    // that path yet; freed for an empty path). A template outside the form's folders is refused (the dialog
     // stays); one that cannot be read is warned of and not shown.
     struct Outcome {
         PaperValues values;
