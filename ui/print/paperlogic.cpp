@@ -3,6 +3,7 @@
 #include "engine/base/papertable.h"
 #include "engine/model/formdocument.h"
 #include "output/print/papers.h"
+#include "platform/paths.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -162,20 +163,22 @@ QString PaperDialogLogic::ShownTemplatePath(const QString &chosen) const
 {
     if (m_formFolder.isEmpty())
         return chosen;
+    // Names on this system differ by case: only the form's own folder
+    // spelled as it is makes a path relative.
     const QString folder = QDir::cleanPath(m_formFolder) + u'/';
-    if (chosen.startsWith(folder, Qt::CaseInsensitive))
+    if (chosen.startsWith(folder, Qt::CaseSensitive))
         return chosen.mid(folder.size());
     return chosen;
 }
 
 QString PaperDialogLogic::FullTemplatePath() const
 {
-    const QString text = m_templateText.trimmed();
+    const QString text = platform::toSlashes(m_templateText.trimmed());
     if (text.isEmpty())
         return QString();
     if (QDir::isAbsolutePath(text) || m_formFolder.isEmpty())
         return QDir::cleanPath(text);
-    return QDir::cleanPath(m_formFolder + u'/' + text);
+    return QDir::cleanPath(platform::resolvePath(m_formFolder, text));
 }
 
 PaperDialogLogic::Refusal PaperDialogLogic::Check(const FormDocument &doc) const

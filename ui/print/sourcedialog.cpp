@@ -23,6 +23,8 @@ CSourceCodeHyouziDlg::CSourceCodeHyouziDlg(const QString &text, const QString &p
 {
     setObjectName(QStringLiteral("dialog%1").arg(SourceOutLogic::kReportDialogId));
     setWindowTitle(SourceOutLogic::Title());
+    // Wide enough for a path on one or two lines.
+    setMinimumWidth(460);
     auto *layout = new QVBoxLayout(this);
     m_message = new QLabel(text, this);
     m_message->setWordWrap(true);

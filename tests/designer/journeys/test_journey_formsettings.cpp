@@ -97,6 +97,13 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
         EXPECT_FALSE(d.app->document()->isModified());
         EXPECT_FALSE(d.frame->action(designer::cmd::kUndo)->isEnabled());
 
+        // The step guide's 下敷き表示 (2103) opens the same dialog.
+        const size_t shown = modals.seen.size();
+        modals.work = nullptr;
+        d.view->RunStepGuideAction(2103);
+        ASSERT_EQ(modals.seen.size(), shown + 1);
+        EXPECT_EQ(modals.seen.back().title, QStringLiteral("用紙設定"));
+
         // 用紙設定: B5 turned, filled white; one Ctrl+Z takes it all back.
         modals.work = fillPaper;
         d.command(kPaper);

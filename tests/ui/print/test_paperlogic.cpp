@@ -253,11 +253,14 @@ TEST(PaperLogic, TemplatePathShownRelativeInsideTheFormFolder)
     PaperDialogLogic logic = opened();
     EXPECT_EQ(logic.BrowseFolder(), QStringLiteral("/forms"));
     EXPECT_EQ(logic.ShownTemplatePath(QStringLiteral("/forms/a.bmp")), QStringLiteral("a.bmp"));
-    EXPECT_EQ(logic.ShownTemplatePath(QStringLiteral("/FORMS/img/a.bmp")),
+    EXPECT_EQ(logic.ShownTemplatePath(QStringLiteral("/forms/img/a.bmp")),
               QStringLiteral("img/a.bmp"));
+    // Another folder by case only is another folder here.
+    EXPECT_EQ(logic.ShownTemplatePath(QStringLiteral("/FORMS/a.bmp")),
+              QStringLiteral("/FORMS/a.bmp"));
     EXPECT_EQ(logic.ShownTemplatePath(QStringLiteral("/other/a.bmp")),
               QStringLiteral("/other/a.bmp"));
-    logic.SetTemplateText(QStringLiteral("img/a.bmp"));
+    logic.SetTemplateText(QStringLiteral("img\\a.bmp"));
     EXPECT_EQ(logic.FullTemplatePath(), QStringLiteral("/forms/img/a.bmp"));
     EXPECT_EQ(logic.BrowseFolder(), QStringLiteral("/forms/img"));
     EXPECT_EQ(logic.Result().templatePath, QStringLiteral("/forms/img/a.bmp"));
