@@ -48,7 +48,7 @@ printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/job-$1.txt"
 exit 0
 BACKEND
     chmod 700 "$dir/bin/backend/norvale"
-    # The queue's description: A4 and Letter, two-sided printing, PDF passed
+    # The queue's description: A4 and Letter, two-sided printing, two trays, PDF passed
     # through as sent (so that the print dialog and Qt offer duplex).
     cat >"$dir/norvale.ppd" <<'PPD'
 *PPD-Adobe: "4.3"
@@ -97,6 +97,12 @@ BACKEND
 *Duplex DuplexNoTumble/Long Edge: "<</Duplex true/Tumble false>>setpagedevice"
 *Duplex DuplexTumble/Short Edge: "<</Duplex true/Tumble true>>setpagedevice"
 *CloseUI: *Duplex
+*OpenUI *InputSlot/Media Source: PickOne
+*OrderDependency: 10 AnySetup *InputSlot
+*DefaultInputSlot: Tray1
+*InputSlot Tray1/Upper Tray: "<</MediaPosition 1>>setpagedevice"
+*InputSlot Manual/Manual Feed: "<</MediaPosition 4>>setpagedevice"
+*CloseUI: *InputSlot
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
 PPD

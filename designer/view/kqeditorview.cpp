@@ -455,6 +455,10 @@ int CKQEditorView::Undo()
     DesignHostUndoAsker asker(*this);
     const int undone = m_engine.Editor().UndoCommand(m_engine.Editor().State().m_nDrawShape,
                                                       &asker);
+    // An undone paper setting gives the sheet its former size.
+    const QSize paper = FormPaperSize(m_engine);
+    if (paper.width() != geometry().paperWidth || paper.height() != geometry().paperHeight)
+        SetPaper();
     ShowSelectionPosition();
     changed();
     return undone;
@@ -469,6 +473,8 @@ bool CKQEditorView::CommandEnabled(int id) const
     if (bool enabled = false; EditCommandEnabled(id, &enabled))
         return enabled;
     if (bool enabled = false; SheetCommandEnabled(id, &enabled))  // property sheets
+        return enabled;
+    if (bool enabled = false; SettingsCommandEnabled(id, &enabled))
         return enabled;
     if (bool enabled = false; ColumnCommandEnabled(id, &enabled))
         return enabled;
@@ -515,6 +521,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunArrangeCommand(id))
         return true;
     if (RunSheetCommand(id))  // property sheets
+        return true;
+    if (RunSettingsCommand(id))
         return true;
     if (RunColumnCommand(id))
         return true;

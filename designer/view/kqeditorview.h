@@ -161,6 +161,13 @@ public:
     void OpenPropertySheet(int chartKindFlag = 0, bool justCreated = false);
     bool RunSheetCommand(int id);
     bool SheetCommandEnabled(int id, bool *enabled) const;
+    // The form's settings dialogs: paper (32791), operation settings
+    // (32833) and the sample sources (32837).
+    bool RunSettingsCommand(int id);
+    bool SettingsCommandEnabled(int id, bool *enabled) const;
+    void OpenPaperDialog();
+    void OpenOperationSettings();
+    void OpenSourceOutput();
     // ---- table column commands (kqeditorview_columns.cpp): 152, 153, 157,
     // 158, 32945 and 32856 on the selected table, through their dialogs.
     bool RunColumnCommand(int id);

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QLabel>
-#include <QLineEdit>
 #include <QVBoxLayout>
 
 namespace designer {
@@ -52,37 +51,6 @@ void CLockDlg::showLogic()
     for (int i = 0; i < kKindLockCount; ++i)
         m_kinds[size_t(i)]->setChecked(m_logic.Kind(KindLock(i)));
     m_all->setChecked(m_logic.All());
-}
-
-CPassward::CPassward(const QString &caption, QWidget *parent) : QDialog(parent)
-{
-    const PasswardLogic logic(caption);
-    setObjectName(QStringLiteral("dialog%1").arg(PasswardLogic::kDialogId));
-    setWindowTitle(logic.Caption());
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(PasswardLogic::Prompt(), this));
-    m_entry = new QLineEdit(this);
-    // Masked, and kept out of the input method's memory.
-    m_entry->setEchoMode(QLineEdit::Password);
-    m_entry->setInputMethodHints(Qt::ImhHiddenText | Qt::ImhSensitiveData
-                                 | Qt::ImhNoPredictiveText);
-    layout->addWidget(m_entry);
-    layout->addWidget(okCancel(this));
-}
-
-CPassward::~CPassward()
-{
-    clear();
-}
-
-QString CPassward::typed() const
-{
-    return m_entry->text();
-}
-
-void CPassward::clear()
-{
-    m_entry->clear();
 }
 
 } // namespace designer

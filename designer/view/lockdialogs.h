@@ -1,17 +1,17 @@
 #pragma once
 // The canvas's two lock dialogs as widgets: the object lock dialog (which
 // kinds of objects cannot be selected) and the masked password prompt of the
-// selection lock. Their logic lives in engine/edit/lockdialogs.h; these only
+// selection lock (ui/common). Their logic lives in engine/edit/lockdialogs.h; these only
 // bind the fields.
 
 #include "engine/edit/lockdialogs.h"
+#include "ui/common/passworddialog.h"
 
 #include <QDialog>
 
 #include <array>
 
 class QCheckBox;
-class QLineEdit;
 
 namespace designer {
 
@@ -34,20 +34,7 @@ private:
     QCheckBox *m_all = nullptr;
 };
 
-class CPassward : public QDialog
-{
-    Q_OBJECT
-public:
-    explicit CPassward(const QString &caption = QString(), QWidget *parent = nullptr);
-    ~CPassward() override;
-
-    QLineEdit *entry() const { return m_entry; }
-    QString typed() const;
-    // Wipes the typed text from the entry.
-    void clear();
-
-private:
-    QLineEdit *m_entry = nullptr;
-};
+// The password prompt lives in ui/common; the canvas keeps its name.
+using uicommon::CPassward;
 
 } // namespace designer

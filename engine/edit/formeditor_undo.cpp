@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/papersettings.h"
 #include "engine/edit/undoasker.h"
 #include "engine/model/distsettings.h"
 #include "engine/model/formdocument.h"
@@ -225,6 +226,7 @@ void FormEditor::viewSettingRestored(int kind)
         paper.m_nPaperWidth = view.m_nPaperWidth;
         paper.m_nPaperHeight = view.m_nPaperHeight;
         paper.m_nOrientation = view.m_nOrientation;
+        SyncTemplatePicture(m_doc);
         m_host.SetFormChanged();
     } else if (kind == kUndoViewPreprocessing) {
         m_host.SetFormChanged();

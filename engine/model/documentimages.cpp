@@ -44,6 +44,16 @@ imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
     return folders;
 }
 
+imagepath::ImageFolders TemplateFoldersOf(const FormDocument &doc)
+{
+    imagepath::ImageFolders folders = ImageFoldersOf(doc);
+    folders.confineAbsolute = true;
+    folders.allowUrls = false;
+    if (folders.formFolder.isEmpty() && !doc.header.m_szFormFolder.isEmpty())
+        folders.formFolder = platform::toSlashes(doc.header.m_szFormFolder);
+    return folders;
+}
+
 int LoadImageList(FormDocument &doc)
 {
     FormImages &images = doc.imageList.m_images;

@@ -14,3 +14,7 @@ int LoadImageList(FormDocument &doc);
 // The image folders of the document (the second one while the run-time folder
 // switch is set; relative folders and an empty one taken from the form's folder).
 imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc);
+
+// Where the document's template picture may come from: its folders as above,
+// every local name confined to the form's folder by real path, no URLs.
+imagepath::ImageFolders TemplateFoldersOf(const FormDocument &doc);

@@ -582,11 +582,7 @@ void CFormReader::ReadTemplateFile()
         // The name comes from the form: it is confined as the image list's
         // names are, to the form's folder and its image folders by real path
         // (no climbing out, no links out, no pseudo files, devices or pipes).
-        imagepath::ImageFolders folders = ImageFoldersOf(e);
-        folders.confineAbsolute = true;
-        folders.allowUrls = false;
-        if (folders.formFolder.isEmpty() && !e.header.m_szFormFolder.isEmpty())
-            folders.formFolder = platform::toSlashes(e.header.m_szFormFolder);
+        const imagepath::ImageFolders folders = TemplateFoldersOf(e);
         const imagepath::ResolvedImagePath resolved =
             imagepath::resolveImagePath(folders, e.underlay.m_strTemplateFile);
         QByteArray bytes;

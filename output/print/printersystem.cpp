@@ -1,12 +1,15 @@
 #include "output/print/printersystem.h"
 
 #include <cups/cups.h>
+#include <cups/ppd.h>
 
 #include <QPageSize>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cmath>
+
+#include <unistd.h>
 
 namespace {
 
@@ -72,6 +75,35 @@ std::vector<int> QtPrinterSystem::paperSources(const QString &printer) const
 #else
     (void)printer;
 #endif
+    return bins;
+}
+
+std::vector<PaperBin> QtPrinterSystem::paperBins(const QString &printer) const
+{
+    std::vector<PaperBin> bins;
+    if (printer.isEmpty())
+        return bins;
+    // The queue's description names its trays; the scheduler hands it over
+    // as a temporary file. Only the description is asked for: no program
+    // runs and nothing is sent to the queue.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    const char *file = cupsGetPPD2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData());
+    if (!file)
+        return bins;
+    const QByteArray path(file);
+    if (ppd_file_t *ppd = ppdOpenFile(path.constData())) {
+        if (ppd_option_t *slot = ppdFindOption(ppd, "InputSlot")) {
+            for (int i = 0; i < slot->num_choices; ++i) {
+                const ppd_choice_t &choice = slot->choices[i];
+                const QString text = QString::fromUtf8(choice.text).trimmed();
+                bins.push_back({text.isEmpty() ? QString::fromUtf8(choice.choice) : text, i + 1});
+            }
+        }
+        ppdClose(ppd);
+    }
+#pragma GCC diagnostic pop
+    unlink(path.constData());
     return bins;
 }
 

@@ -75,6 +75,9 @@ public:
     QString defaultPrinterName() const override;
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
+    // The queue's "InputSlot" choices in the queue's order, numbered from 1;
+    // none when the queue names none (or has no description).
+    std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
 

@@ -1,24 +1,36 @@
 // dialogpreview: shows one of the designer's dialogs on a form, for a look
-// at it or a grab of it, without the designer around it.
+// at it, a grab of it or a scripted OK, without the designer around it.
 //
 //   dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]
 //   dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]
+//   dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]
 //
-// With --grab the dialog is shown, its first file selected (the preview
-// draws it) and grabbed at its own size; nothing waits for a user. Without
-// it the dialog runs modally. --save writes the form after the image list's
-// OK (with --grab, after the grab the dialog is accepted as it is).
+// With --grab the dialog is shown and grabbed at its own size; nothing waits
+// for a user (the image dialogs first select their first file, so the
+// preview draws it). Without it the dialog runs modally. --save writes the
+// form after the image list's OK (with --grab, after the grab the dialog is
+// accepted as it is). --accept presses OK at once and prints what OK hands
+// back, one value a line; the paper and settings dialogs write nothing to
+// the form.
 
+#include "engine/edit/papersettings.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printersystem.h"
+#include "platform/qttranslations.h"
 #include "ui/common/messageasker.h"
 #include "ui/image/imagedialogs.h"
+#include "ui/print/operationdialog.h"
+#include "ui/print/paperdialog.h"
+#include "ui/print/sourcedialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTextStream>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <cstdio>
@@ -32,19 +44,23 @@ struct Options {
     QString save;
     QString grab;
     int mode = 0;
+    bool accept = false;
 };
 
 int usage()
 {
     std::fprintf(stderr,
                  "usage: dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]\n"
-                 "       dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]\n");
+                 "       dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]\n"
+                 "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n");
     return 2;
 }
 
-bool grabTo(QWidget &dialog, const QString &path)
+bool grabTo(QWidget &dialog, const QString &path, bool fitContents = false)
 {
     dialog.show();
+    if (fitContents)
+        dialog.adjustSize();
     QApplication::processEvents();
     if (!dialog.grab().toImage().save(path, "PNG")) {
         std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(path));
@@ -91,6 +107,66 @@ int imageFile(CShowCtrl &engine, const Options &o)
     return 0;
 }
 
+QString colourText(COLORREF c)
+{
+    return c == kColorNotSet ? QStringLiteral("-1") : QString::number(c, 16);
+}
+
+void printPaper(QTextStream &out, const PaperValues &v)
+{
+    out << "paper=" << v.paperName << "\nwidth=" << v.paperWidth << "\nlength=" << v.paperLength
+        << "\norientation=" << v.orientation << "\nfill=" << colourText(v.fillColour)
+        << "\nfillPrinterArea=" << v.fillPrinterArea << "\nfirstPage=" << v.firstPage
+        << "\nshrink=" << v.shrink << "\ntemplateDisplay=" << v.templateDisplay
+        << "\nfoldCount=" << v.foldCount << "\nshowInEditor=" << v.showInEditor
+        << "\noffsetX=" << v.offsetX << "\noffsetY=" << v.offsetY
+        << "\ntemplate=" << v.templatePath << "\n";
+}
+
+void printOperation(QTextStream &out, const OperationValues &v)
+{
+    // The passwords are never printed: only whether one is set.
+    out << "printPassword=" << (v.printPassword.isEmpty() ? 0 : 1)
+        << "\nselectLockPassword=" << (v.selectLockPassword.isEmpty() ? 0 : 1)
+        << "\ndataEdits=" << v.dataEdits << "\ncache=" << v.cache << "\ncopies=" << v.copies
+        << "\nduplex=" << v.duplex << "\nprinter=" << v.printer << "\ntray=" << v.tray
+        << "\nspoolSplit=" << v.spoolSplit << "\n";
+}
+
+// Runs a dialog that hands values back: grabbed, accepted at once, or
+// modally; `report` prints what OK gave.
+int runForValues(QDialog &dialog, const Options &o, const std::function<void(QTextStream &)> &report)
+{
+    if (!o.grab.isEmpty())
+        return grabTo(dialog, o.grab, true) ? 0 : 1;
+    if (o.accept)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    QTextStream out(stdout);
+    if (report)
+        report(out);
+    return 0;
+}
+
+int paper(CShowCtrl &engine, const Options &o)
+{
+    printdialogs::CPaperSizeDlg dialog(engine.m_doc);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { printPaper(out, dialog.outcome().values); });
+}
+
+int operationSettings(CShowCtrl &engine, const Options &o)
+{
+    printdialogs::CPrintIdDlg dialog(ReadOperationValues(engine.m_doc), SystemPrinters());
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { printOperation(out, dialog.result()); });
+}
+
+int sourceOut(CShowCtrl &engine, const Options &o)
+{
+    printdialogs::CSourceOutDlg dialog(engine);
+    return runForValues(dialog, o, {});
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -103,6 +179,9 @@ int main(int argc, char **argv)
     const std::map<QString, std::function<int(CShowCtrl &, const Options &)>> dialogs{
         {QStringLiteral("image-list"), imageList},
         {QStringLiteral("image-file"), imageFile},
+        {QStringLiteral("paper"), paper},
+        {QStringLiteral("op-settings"), operationSettings},
+        {QStringLiteral("source-out"), sourceOut},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())
@@ -111,6 +190,10 @@ int main(int argc, char **argv)
     o.form = args.at(2);
     for (int i = 3; i < args.size(); ++i) {
         const QString &a = args.at(i);
+        if (a == QStringLiteral("--accept")) {
+            o.accept = true;
+            continue;
+        }
         if (i + 1 >= args.size())
             return usage();
         if (a == QStringLiteral("--save")) {
@@ -129,7 +212,8 @@ int main(int argc, char **argv)
     if (o.mode != 0 && o.mode != 1)
         return usage();
     QApplication app(argc, argv);
-    if (!o.grab.isEmpty()) {
+    platform::installQtTranslations(app);
+    if (!o.grab.isEmpty() || o.accept) {
         // Nobody is there to read a message box: the messages go to stderr.
         uicommon::SetMessageAsker([](QWidget *, const QString &, const QString &text) {
             std::fprintf(stderr, "dialogpreview: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));

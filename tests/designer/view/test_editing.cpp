@@ -161,15 +161,4 @@ TEST(DesignEditing, ObjectLockDialogsAllBoxFollowsTheSixBothWays)
     EXPECT_TRUE(dialog.allBox()->isChecked());
 }
 
-TEST(DesignEditing, PasswordEntryIsMaskedAndWiped)
-{
-    designer::CPassward dialog;
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("パスワード"));
-    EXPECT_EQ(dialog.entry()->echoMode(), QLineEdit::Password);
-    QTest::keyClicks(dialog.entry(), QStringLiteral("abc"));
-    EXPECT_EQ(dialog.typed(), QStringLiteral("abc"));
-    dialog.clear();
-    EXPECT_TRUE(dialog.typed().isEmpty());
-}
-
 } // namespace
