@@ -42,9 +42,11 @@ python3 scripts/slow-test-cases "$BUILD_DIR"
 phase_done "tests"
 
 # The fuzz targets only build with clang, which the main build does not use:
-# built here, unoptimised and without debug information (the cheapest build
-# that still compiles and links every target), so that code clang refuses
-# cannot land unseen.
+# built here, so that code clang refuses cannot land unseen. The empty build
+# type becomes RelWithDebInfo (CMakeLists.txt), the flags of the fuzz trees
+# already built, so that CI finds their objects in the compiler cache; a
+# cheaper build type of its own would compile every library afresh with clang
+# on the first run that used it.
 if [ -z "$NORVALE_SKIP_FUZZ_BUILD" ]; then
     FUZZ_DIR="$ROOT/${BUILD_DIR}-fuzzbuild"
     if [ ! -f "$FUZZ_DIR/CMakeCache.txt" ]; then
