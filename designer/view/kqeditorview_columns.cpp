@@ -1,5 +1,6 @@
 // The canvas's table column commands: insert, delete and move detail or
 // title columns through their small dialogs, and fit the column widths.
+// Insert and delete also take a selected grid's columns.
 // The engine does the work, one undo step per command.
 
 #include "designer/view/kqeditorview.h"
@@ -25,13 +26,32 @@ bool isColumnCommand(int id)
            || id == kDeleteTitleColumn || id == kFitColumnWidths || id == kMoveColumn;
 }
 
-// The first selected table and the detail column picked in it (-1 none).
-const CDrawObj *selectedTable(const FormEditor &editor)
+// Insert and delete work on grids as on tables; the title-column, move and
+// fit commands are the table's alone.
+bool gridCommand(int id)
+{
+    return id == kInsertColumns || id == kDeleteColumn;
+}
+
+// The first selected table (or, for a grid command, grid).
+const CDrawObj *selectedTable(const FormEditor &editor, int id)
 {
     for (const CDrawObj *object : editor.Selection())
-        if (object->m_nPrintType == kPrintTable)
+        if (object->m_nPrintType == kPrintTable
+            || (gridCommand(id) && object->m_nPrintType == kPrintGrid))
             return object;
     return nullptr;
+}
+
+// The column picked in the object: a table's detail column, a grid's
+// column in its title or detail.
+bool columnPicked(const CDrawObj &object)
+{
+    if (object.m_nLinkKind != 2 || object.m_nLinkColumn == kNoLinkColumn)
+        return false;
+    if (object.m_nPrintType == kPrintGrid)
+        return object.m_nLinkRelation == 2 || object.m_nLinkRelation == 3;
+    return object.m_nLinkRelation == 3;
 }
 
 } // namespace
@@ -42,7 +62,7 @@ bool CKQEditorView::ColumnCommandEnabled(int id, bool *enabled) const
 {
     if (!isColumnCommand(id))
         return false;
-    const bool on = formLoaded() && selectedTable(m_engine.Editor()) != nullptr
+    const bool on = formLoaded() && selectedTable(m_engine.Editor(), id) != nullptr
                     && m_engine.m_doc.layout.m_nSheetType != 4;
     if (enabled)
         *enabled = on;
@@ -57,9 +77,8 @@ bool CKQEditorView::RunColumnCommand(int id)
     if (!enabled)
         return true;
     FormEditor &editor = m_engine.Editor();
-    const CDrawObj *table = selectedTable(editor);
-    const bool columnPicked = table->m_nLinkKind == 2 && table->m_nLinkRelation == 3
-                              && table->m_nLinkColumn != kNoLinkColumn;
+    const CDrawObj *table = selectedTable(editor, id);
+    const bool picked = columnPicked(*table);
     const bool title = id == kInsertTitleColumns || id == kDeleteTitleColumn;
     const int count = editor.SelectedTableColumnCount(title ? 0 : 1);
     int changed = 0;
@@ -67,7 +86,7 @@ bool CKQEditorView::RunColumnCommand(int id)
     case kInsertColumns:
     case kInsertTitleColumns: {
         CInsColmDlg dialog(count, title ? 1 : 0, this);
-        if (!title && columnPicked)
+        if (!title && picked)
             dialog.logic().position = std::min(table->m_nLinkColumn + 1, count + 1);
         if (dialog.exec() != QDialog::Accepted)
             return true;
@@ -82,7 +101,7 @@ bool CKQEditorView::RunColumnCommand(int id)
             ShowMessage(QStringLiteral("これ以上削除はできません"));
             return true;
         }
-        CDelColmDlg dialog(count, columnPicked ? table->m_nLinkColumn + 1 : 1, this);
+        CDelColmDlg dialog(count, picked ? table->m_nLinkColumn + 1 : 1, this);
         if (dialog.exec() != QDialog::Accepted)
             return true;
         const int column = dialog.logic().column - 1;

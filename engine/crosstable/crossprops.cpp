@@ -102,12 +102,33 @@ int setPickedAlign(CClossTblObj &cross, int align, int columnArgument)
     return changed;
 }
 
+// The draw type (which 0) or the vertical position (1) of the picked whole
+// area; with nothing picked the detail's vertical position. A column's own
+// entry lives in a list the table keeps as read, and is not set here.
+int setPickedDrawValue(CClossTblObj &cross, int value, int which)
+{
+    CrossSettings &s = cross.s;
+    auto set = [&](int &field) {
+        return setField(cross.m_undo, &cross, kUndoSetting, field, value);
+    };
+    const int relation = cross.m_nLinkRelation;
+    if (cross.m_nLinkKind == 0)
+        return which == 1 ? set(s.Vpos) : 0;
+    if (cross.m_nLinkKind != kWholeArea
+        || (relation != kRelationTitle && relation != kRelationDetail))
+        return 0;
+    const bool title = relation == kRelationTitle;
+    if (which == 0)
+        return set(s.DRAWTYPE[title ? 0 : 1]);
+    return set(title ? s.Tytlvpos : s.Vpos);
+}
+
 } // namespace
 
 std::vector<PropertyId> CrossPropertyIds()
 {
     using P = PropertyId;
-    return {P::Color,               P::HAlign,             P::VAlign,
+    return {P::Color,               P::HAlign,             P::VAlign,   P::DispType,
             P::LineKind,            P::LineWidth,
             P::MergeStart,          P::MergeEnd,           P::MergeInterval,
             P::MergeLineKind,       P::MergeLineWidth,     P::CrossFixedEveryPage,
@@ -133,7 +154,8 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
         return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;
     }
     case PropertyId::HAlign: return setPickedAlign(*cross, p.value, p.subId);
-    case PropertyId::VAlign: return set(s.Vpos);
+    case PropertyId::VAlign: return setPickedDrawValue(*cross, p.value, 1);
+    case PropertyId::DispType: return setPickedDrawValue(*cross, p.value, 0);
     case PropertyId::LineKind: return setPickedRowLineKind(*cross, p.value);
     case PropertyId::LineWidth: return setPickedLineWidth(*cross, p.value);
     case PropertyId::MergeStart: return set(s.Marg[0]);

@@ -237,3 +237,64 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+struct DrawValueCase {
+    const char *name;
+    PropertyId id;
+    int linkKind, relation, column;
+    int CrossSettings::*field;   // the field that takes the value, or null
+    int drawTypeIndex;           // -1, or the DRAWTYPE entry that takes it
+};
+
+class CrossDrawValue : public ::testing::TestWithParam<DrawValueCase> {};
+
+TEST_P(CrossDrawValue, GoesToThePickedArea)
+{
+    const DrawValueCase &c = GetParam();
+    auto t = crosstest::plainTable();
+    UndoHistory history;
+    t->m_undo.SetHistory(&history);
+    t->m_nLinkKind = c.linkKind;
+    t->m_nLinkRelation = c.relation;
+    t->m_nLinkColumn = c.column;
+    const CrossSettings before = t->s;
+    PROPVALUE request;
+    request.id = int(c.id);
+    request.value = 2;
+    const bool wanted = c.field || c.drawTypeIndex >= 0;
+    EXPECT_EQ(SetCrossProperty(*t, request), wanted ? 1 : 0);
+    if (c.field) {
+        EXPECT_EQ(t->s.*c.field, 2);
+    }
+    if (c.drawTypeIndex >= 0) {
+        EXPECT_EQ(t->s.DRAWTYPE[size_t(c.drawTypeIndex)], 2);
+    }
+    if (wanted) {
+        EXPECT_EQ(SetCrossProperty(*t, request), 0) << "the same value again";
+    }
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.Vpos, before.Vpos);
+    EXPECT_EQ(t->s.Tytlvpos, before.Tytlvpos);
+    EXPECT_EQ(t->s.DRAWTYPE, before.DRAWTYPE);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossDrawValue,
+    ::testing::Values(
+        DrawValueCase{"position_nothing_picked_the_detail", PropertyId::VAlign, 0, 0, 255,
+                      &CrossSettings::Vpos, -1},
+        DrawValueCase{"position_whole_title", PropertyId::VAlign, 1, 2, 255,
+                      &CrossSettings::Tytlvpos, -1},
+        DrawValueCase{"position_whole_detail", PropertyId::VAlign, 1, 3, 255,
+                      &CrossSettings::Vpos, -1},
+        DrawValueCase{"position_one_column_nothing", PropertyId::VAlign, 2, 3, 1, nullptr, -1},
+        DrawValueCase{"type_nothing_picked_nothing", PropertyId::DispType, 0, 0, 255, nullptr,
+                      -1},
+        DrawValueCase{"type_whole_title", PropertyId::DispType, 1, 2, 255, nullptr, 0},
+        DrawValueCase{"type_whole_detail", PropertyId::DispType, 1, 3, 255, nullptr, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
