@@ -3,6 +3,7 @@
 // form text of before; an unchanged copy records nothing.
 
 #include "engine/edit/formeditor.h"
+#include "engine/grid/gridobj.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/design/tablesheet.h"
 #include "engine/table/tblprtobj.h"
@@ -151,6 +152,25 @@ TEST(TableSheetWriteBack, OnlyAChangedDetailFontIsRecordedAndFlagsTheSelection)
     EXPECT_EQ(f.table->s.detailFontNumber, detail + 1);
     EXPECT_EQ(flagged, 1);
     EXPECT_EQ(f.table->m_bRemeasure, 1);
+}
+
+TEST(TableSheetWriteBack, FlaggingReachesEverySelectedGridAndTable)
+{
+    SheetForm f;
+    ASSERT_NE(f.table, nullptr);
+    CGridObj *grid = nullptr;
+    for (CDrawObj *object : f.engine.FormObjects().pointers())
+        if (auto *g = dynamic_cast<CGridObj *>(object))
+            grid = g;
+    ASSERT_NE(grid, nullptr);
+    grid->RefitPitch = 0;
+    f.table->m_bRemeasure = 0;
+    f.engine.Editor().FlagSelectedGrids();
+    EXPECT_EQ(grid->RefitPitch, 0);  // not selected
+    EXPECT_EQ(f.table->m_bRemeasure, 1);
+    f.engine.Editor().Select(grid, 1);
+    f.engine.Editor().FlagSelectedGrids();
+    EXPECT_EQ(grid->RefitPitch, 1);
 }
 
 } // namespace

@@ -63,6 +63,10 @@ TEST(TablePositionPage, ShowsScreenTermsAndStoresThemBackUnchanged)
     // Unreadable text counts as 0; the arrows add one per click.
     EXPECT_EQ(TablePosPageLogic::Spin(QStringLiteral("abc"), 1), QStringLiteral("1"));
     EXPECT_EQ(TablePosPageLogic::Spin(QStringLiteral("-3"), -1), QStringLiteral("-4"));
+    // A cross table's sheet has no later-page controls.
+    EXPECT_TRUE(TablePosPageLogic::LaterPageShown(c));
+    c.printType = 11;
+    EXPECT_FALSE(TablePosPageLogic::LaterPageShown(c));
     logic.f.x1 = QStringLiteral("7");
     logic.OnCopyPage1Position();
     EXPECT_EQ(logic.f.x2, QStringLiteral("7"));
@@ -348,7 +352,11 @@ struct TableView : testsupport::SheetView {
             activeCode = sheet.ActivePage() ? sheet.ActivePage()->PageCode() : -1;
             work(sheet);
         });
-        view.OpenPropertySheet(0, justCreated);
+        // "プロパティ" (32801), or the sheet a drawing tool opens on its new table.
+        if (justCreated)
+            view.OpenPropertySheet(0, true);
+        else
+            EXPECT_TRUE(view.RunCommand(kProperties));
     }
 };
 
@@ -441,6 +449,27 @@ TEST(TableSheet, OkWithoutEditsLeavesTheFormAndClearsTheLink)
     });
     EXPECT_EQ(v.history().entries.size(), entries);
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+TEST(TableSheet, BandRowsOnTheLinePageEnableTheBandStartOnTheColourPage)
+{
+    TableView v;
+    ASSERT_TRUE(v.opened);
+    bool before = true, after = false;
+    v.open([&](CEditPropSheet &sheet) {
+        auto control = [&sheet](const char *name) {
+            return sheet.ActivePage()->findChild<QRadioButton *>(QString::fromLatin1(name));
+        };
+        ASSERT_TRUE(sheet.SetActivePageByCode(28));
+        before = control("1106")->isEnabled();
+        ASSERT_TRUE(sheet.SetActivePageByCode(26));
+        QTest::mouseClick(control("1059"), Qt::LeftButton);
+        ASSERT_TRUE(sheet.SetActivePageByCode(28));
+        after = control("1106")->isEnabled() && control("1107")->isEnabled();
+        sheet.reject();
+    });
+    EXPECT_FALSE(before);
+    EXPECT_TRUE(after);
 }
 
 TEST(TableSheet, ATooCloseEndIsRefusedWhereItIsTyped)
