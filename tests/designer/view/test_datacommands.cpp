@@ -5,12 +5,17 @@
 // state by the clipboard's text.
 
 #include "designer/view/tagsearchdialog.h"
+#include "engine/data/testdatafiles.h"
+#include "ui/data/testdatadialog.h"
 #include "engine/model/distsettings.h"
 #include "engine/model/printobjs.h"
 #include "tests/designer/view/canvasfixture.h"
 #include "tests/support/guiapp.h"
 
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMimeData>
 
@@ -114,6 +119,33 @@ TEST(DataBindingView, TestDataWithoutAFormPathSaysSo)
     EXPECT_TRUE(c.view.RunCommand(32827));
     EXPECT_FALSE(opened);
     EXPECT_EQ(c.told, QStringList{QStringLiteral("ファイルが指定されていません。ファイルを開いてください。")});
+}
+
+TEST(DataBindingView, TestDataChoosingCsvWritesTheKindAndSaysWhichDataIsShown)
+{
+    DataCanvas c;
+    ASSERT_TRUE(c.opened);
+    const QString form = c.dir.filePath(QStringLiteral("fixture.qvf"));
+    ASSERT_TRUE(QDir(c.dir.path()).mkpath(QStringLiteral("TestData")));
+    QFile csv(c.dir.filePath(QStringLiteral("TestData/fixture.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    csv.write("A,B\r\n1,2\r\n");
+    csv.close();
+    c.view.documentPath = [&] { return form; };
+    std::vector<int> events;
+    c.view.notifyFrame = [&](int code, int) { events.push_back(code); };
+    c.view.runTestDataDialog = [&](TestDataDialog &dialog) {
+        dialog.kindButton(2)->click();
+        return true;
+    };
+    EXPECT_TRUE(c.view.RunCommand(32827));
+    // The kind's warning, then the kind kept and told to the frame (41).
+    EXPECT_EQ(c.told, QStringList{TextsForTestDataKind(2).message});
+    QFile inf(c.dir.filePath(QStringLiteral("TestData/fixture.inf")));
+    ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(inf.readAll(), QByteArray("0,2\r\n"));
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), 41);
 }
 
 TEST(DataBindingView, PasteFromExcelNeedsSeveralCellsAndOpensTheFormAgain)
