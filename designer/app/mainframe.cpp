@@ -301,6 +301,7 @@ void CMainFrame::buildCanvasCommands()
         m_doc.SetModifiedFlag(true);
     };
     m_view->setDisplayDataChoice = [this](int choice) { m_doc.displayDataChoice = choice; };
+    m_view->chooseColour = [this](COLORREF *colour) { return chooseColour(colour); };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);
     connect(edit, &QMenu::aboutToShow, this, &CMainFrame::updateCanvasCommands);

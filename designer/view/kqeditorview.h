@@ -113,6 +113,9 @@ public:
     std::function<void(int code, int data)> notifyFrame;
     std::function<bool()> hasCurrentFolder;
     std::function<void()> modified;
+    // The frame's colour choice with the designer's sixteen custom colours
+    // (the settings keep them); false when cancelled.
+    std::function<bool(COLORREF *colour)> chooseColour;
     // Ends an open in-place text edit and applies its text (kqeditorview_commands.cpp).
     void EndInPlaceEdit();
 

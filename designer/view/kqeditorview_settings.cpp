@@ -50,6 +50,12 @@ bool CKQEditorView::RunSettingsCommand(int id)
 void CKQEditorView::OpenPaperDialog()
 {
     printdialogs::CPaperSizeDlg dialog(m_engine.m_doc, this);
+    if (chooseColour) {
+        dialog.chooseColour = [this](COLORREF current, COLORREF *chosen) {
+            *chosen = current;
+            return chooseColour(chosen);
+        };
+    }
     if (dialog.exec() != QDialog::Accepted)
         return;
     printdialogs::PaperDialogLogic::Outcome &outcome = dialog.outcome();

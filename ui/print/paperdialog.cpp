@@ -264,7 +264,8 @@ void CPaperSizeDlg::pickColour()
     const COLORREF current = m_logic.colour();
     COLORREF chosen = current;
     if (chooseColour) {
-        chosen = chooseColour(current);
+        if (!chooseColour(current, &chosen))
+            return;
     } else {
         // QColorDialog keeps its custom colours for the program run.
         const QColor start = current == kColorNotSet

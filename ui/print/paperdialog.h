@@ -62,9 +62,10 @@ public:
     QCheckBox *showInEditorCheck() const { return m_showInEditor; }
     QPushButton *colourButton() const { return m_colour; }
 
-    // Tests answer the file dialog and the colour dialog.
+    // The file dialog and the colour dialog, for tests and for the
+    // designer's shared custom colours; false when the colour is cancelled.
     std::function<QString(const QString &folder)> chooseFile;
-    std::function<COLORREF(COLORREF current)> chooseColour;
+    std::function<bool(COLORREF current, COLORREF *chosen)> chooseColour;
 
     void accept() override;
 

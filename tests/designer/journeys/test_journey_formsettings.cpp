@@ -1,8 +1,8 @@
 // A user sets up a form's paper, its operation settings and writes its
-// sample source from the designer's main window: 用紙設定 (B5 landscape, a
-// fill), undone with Ctrl+Z and set again; 運用ツール設定 (printer, tray,
-// copies), undone and set again; ｿｰｽ出力 for JAVA; the form saved and read
-// back with the settings.
+// sample source from the designer's main window: 用紙設定 (B5 landscape,
+// filled in a colour of the designer's colour dialog), undone with Ctrl+Z and
+// set again; 運用ツール設定 (printer, tray, copies), undone and set again;
+// ｿｰｽ出力 for JAVA; the form saved and read back with the settings.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -13,6 +13,7 @@
 #include "ui/print/paperdialog.h"
 #include "ui/print/sourcedialog.h"
 
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
@@ -37,16 +38,33 @@ QSize paperShown(const Designer &d)
 }
 
 // The paper dialog as the user fills it: B5, landscape, filled.
-bool fillPaper(QDialog &dialog)
+// The paper dialog as the user fills it: B5, landscape, filled light blue
+// through the designer's colour dialog. The colour button is pressed from
+// the event loop (the watcher does not look again while it works), and the
+// paper dialog is accepted when the watcher meets it again.
+std::function<bool(QDialog &)> fillPaper()
 {
-    auto *paper = dynamic_cast<printdialogs::CPaperSizeDlg *>(&dialog);
-    if (!paper)
-        return false;
-    paper->paperList()->setCurrentText(QStringLiteral("B5"));
-    paper->orientationRadio(1)->click();
-    paper->fillRadio(1)->click();
-    paper->accept();
-    return true;
+    auto coloured = std::make_shared<bool>(false);
+    return [coloured](QDialog &dialog) {
+        if (auto *colours = qobject_cast<QColorDialog *>(&dialog)) {
+            colours->setCurrentColor(QColor(200, 220, 255));
+            colours->accept();
+            *coloured = true;
+            return true;
+        }
+        auto *paper = dynamic_cast<printdialogs::CPaperSizeDlg *>(&dialog);
+        if (!paper)
+            return false;
+        if (*coloured) {
+            paper->accept();
+            return true;
+        }
+        paper->paperList()->setCurrentText(QStringLiteral("B5"));
+        paper->orientationRadio(1)->click();
+        paper->fillRadio(1)->click();
+        QTimer::singleShot(0, paper->colourButton(), &QPushButton::click);
+        return true;
+    };
 }
 
 bool fillOperation(QDialog &dialog)
@@ -104,12 +122,12 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
         ASSERT_EQ(modals.seen.size(), shown + 1);
         EXPECT_EQ(modals.seen.back().title, QStringLiteral("用紙設定"));
 
-        // 用紙設定: B5 turned, filled white; one Ctrl+Z takes it all back.
-        modals.work = fillPaper;
+        // 用紙設定: B5 turned, filled light blue; one Ctrl+Z takes it all back.
+        modals.work = fillPaper();
         d.command(kPaper);
         EXPECT_EQ(doc.paper.m_szPaperName, QStringLiteral("B5"));
         EXPECT_EQ(doc.paper.m_nOrientation, 1);
-        EXPECT_EQ(doc.paper.m_clrPaper, RGB(255, 255, 255));
+        EXPECT_EQ(doc.paper.m_clrPaper, RGB(200, 220, 255));
         EXPECT_TRUE(d.app->document()->isModified());
         EXPECT_EQ(paperShown(d), QSize(2570, 1820));
         d.key(Qt::Key_Z, Qt::ControlModifier);
@@ -119,6 +137,7 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
         EXPECT_EQ(doc.paper.m_clrPaper, kColorNotSet);
         EXPECT_EQ(paperShown(d), QSize(2100, 2970));
         EXPECT_FALSE(d.frame->action(designer::cmd::kUndo)->isEnabled());
+        modals.work = fillPaper();
         d.command(kPaper);
         EXPECT_EQ(doc.paper.m_szPaperName, QStringLiteral("B5"));
 
@@ -166,7 +185,7 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
     ASSERT_EQ(back.OpenForm(nullptr, form), 1);
     EXPECT_EQ(back.m_doc.paper.m_szPaperName, QStringLiteral("B5"));
     EXPECT_EQ(back.m_doc.paper.m_nOrientation, 1);
-    EXPECT_EQ(back.m_doc.paper.m_clrPaper, RGB(255, 255, 255));
+    EXPECT_EQ(back.m_doc.paper.m_clrPaper, RGB(200, 220, 255));
     EXPECT_EQ(back.m_doc.options.m_strPrintDevice, QStringLiteral("Alpha"));
     EXPECT_EQ(back.m_doc.options.m_nPrintDefaultSource, 4);
     EXPECT_EQ(back.m_doc.options.m_nPrintCopies, 3);
