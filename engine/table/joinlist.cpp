@@ -1,6 +1,8 @@
 #include "engine/table/joinlist.h"
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 
 std::size_t JoinList::ShapeHash::operator()(const Shape &s) const
 {
@@ -18,9 +20,9 @@ void JoinList::push_back(const COLMKETUGO &join)
     const Shape shape{join.nFirst, join.nCount, join.textColor, join.fillColor, join.nAlign,
                       join.nOrigin};
     std::uint32_t number;
-    // Most runs repeat one shape: the last one made is tried first.
-    if (!m_shapes.empty() && m_shapes.back() == shape) {
-        number = std::uint32_t(m_shapes.size() - 1);
+    // Most runs repeat one shape: the last join's is tried first.
+    if (!m_runs.empty() && m_shapes[m_runs.back().shape] == shape) {
+        number = m_runs.back().shape;
     } else {
         const auto found = m_shapeIndex.find(shape);
         if (found != m_shapeIndex.end()) {
@@ -31,14 +33,17 @@ void JoinList::push_back(const COLMKETUGO &join)
             m_shapeIndex.emplace(shape, number);
         }
     }
-    if (!m_entries.empty() && m_entries.back().row > join.nRow)
+    if (!m_rows.empty() && m_rows.back() > join.nRow)
         m_sorted = false;
-    m_entries.push_back({join.nRow, number});
+    if (m_runs.empty() || m_runs.back().shape != number)
+        m_runs.push_back({std::uint32_t(m_rows.size()), number});
+    m_rows.push_back(join.nRow);
 }
 
 void JoinList::clear()
 {
-    m_entries.clear();
+    m_rows.clear();
+    m_runs.clear();
     m_shapes.clear();
     m_shapeIndex.clear();
     m_sorted = true;
@@ -46,18 +51,21 @@ void JoinList::clear()
 
 COLMKETUGO JoinList::operator[](std::size_t i) const
 {
-    const Entry &e = m_entries[i];
-    const Shape &s = m_shapes[e.shape];
-    return {e.row, s.first, s.count, s.text, s.fill, s.align, s.origin};
+    auto run = m_runs.begin();
+    if (m_runs.size() > 1)
+        run = std::prev(std::partition_point(
+            m_runs.begin(), m_runs.end(), [i](const ShapeRun &r) { return r.first <= i; }));
+    const Shape &s = m_shapes[run->shape];
+    return {m_rows[i], s.first, s.count, s.text, s.fill, s.align, s.origin};
 }
 
 std::size_t JoinList::firstAtOrAfter(int row, std::size_t from) const
 {
     std::size_t low = from;
-    std::size_t high = m_entries.size();
+    std::size_t high = m_rows.size();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (m_entries[mid].row < row)
+        if (m_rows[mid] < row)
             low = mid + 1;
         else
             high = mid;
@@ -68,7 +76,7 @@ std::size_t JoinList::firstAtOrAfter(int row, std::size_t from) const
 JoinList::Range JoinList::onRows(int first, int end) const
 {
     if (!m_sorted)
-        return Range(this, 0, m_entries.size());
+        return Range(this, 0, m_rows.size());
     const std::size_t from = firstAtOrAfter(first, 0);
     return Range(this, from, firstAtOrAfter(end, from));
 }

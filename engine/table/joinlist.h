@@ -1,10 +1,10 @@
 #pragma once
 // The column joins of a table run, found by row. A table whose total rows
 // join their caption cells makes one join per total row, all alike: each
-// entry thus keeps only its row and the number of its shape (columns,
-// alignment, colours and origin, each distinct shape kept once), 8 bytes,
-// in blocks of a fixed size, so that a long run neither keeps 28 bytes a
-// join nor copies the whole list each time it grows.
+// join thus keeps only its row (4 bytes, in blocks of a fixed size), and the
+// shapes (columns, alignment, colours and origin, each distinct shape kept
+// once) are named per run of joins that share one, so that a long run
+// neither keeps 28 bytes a join nor copies the whole list as it grows.
 //
 // Joins come as the rows are stored, so the list is almost always in row
 // order and the joins of a row are found by a search; a list that ever went
@@ -45,15 +45,16 @@ public:
 
     void push_back(const COLMKETUGO &join);
     void clear();
-    std::size_t size() const { return m_entries.size(); }
-    bool empty() const { return m_entries.empty(); }
+    std::size_t size() const { return m_rows.size(); }
+    bool empty() const { return m_rows.empty(); }
     COLMKETUGO operator[](std::size_t i) const;
     // The joins that may lie on rows [first, end), in the order they were made.
     Range onRows(int first, int end) const;
 
 private:
-    struct Entry {
-        std::int32_t row = 0;
+    // From join `first` on, the joins have shape `shape`.
+    struct ShapeRun {
+        std::uint32_t first = 0;
         std::uint32_t shape = 0;
     };
     struct Shape {
@@ -71,7 +72,8 @@ private:
     // The first entry from `from` whose row is not below `row` (sorted lists only).
     std::size_t firstAtOrAfter(int row, std::size_t from) const;
 
-    BlockVector<Entry, 12> m_entries;  // blocks of 4,096 entries, 32 kB
+    BlockVector<std::int32_t, 13> m_rows;  // per join, blocks of 32 kB
+    std::vector<ShapeRun> m_runs;
     std::vector<Shape> m_shapes;
     std::unordered_map<Shape, std::uint32_t, ShapeHash> m_shapeIndex;
     bool m_sorted = true;
