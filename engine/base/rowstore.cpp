@@ -30,7 +30,6 @@ RowStore &RowStore::operator=(const RowStore &other)
     if (this == &other)
         return *this;
     clear();
-    m_places.reserve(other.size());
     for (std::size_t r = 0; r < other.size(); ++r) {
         const std::uint8_t *row = other.rowBytes(r);
         const std::size_t size = cellcodec::RowSize(row);
@@ -300,7 +299,7 @@ std::size_t RowStore::bytesHeld() const
     std::size_t cached = 0;
     for (const CachedSlot &slot : m_cache)
         cached += slot.bytes ? kSlot : 0;
-    return m_blockBytes + cached + m_places.capacity() * sizeof(std::uint32_t)
+    return m_blockBytes + cached + m_places.bytesHeld()
            + m_slots.capacity() * sizeof(Slot);
 }
 

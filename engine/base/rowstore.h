@@ -17,6 +17,7 @@
 // when other rows are added or rewritten. The bytes a row's reading gives
 // stay valid until rows of kCachedSlots other spilled blocks have been read.
 
+#include "engine/base/blockvector.h"
 #include "engine/base/packedcells.h"
 
 #include <QString>
@@ -82,7 +83,8 @@ public:
     bool empty() const { return m_places.empty(); }
     // Forgets every row and gives the blocks back.
     void clear();
-    void reserve(std::size_t rows) { m_places.reserve(rows); }
+    // The places grow by blocks: nothing to reserve.
+    void reserve(std::size_t) {}
 
     void push_back(const std::vector<QString> &cells) { append(cells.data(), cells.size()); }
     void push_back(std::initializer_list<QString> cells) { append(cells.begin(), cells.size()); }
@@ -163,7 +165,7 @@ private:
     std::vector<Slot> m_slots;             // the range, slot by slot
     std::size_t m_end = 0;                 // position of the next row's bytes
     std::size_t m_blockBytes = 0;          // block bytes in memory
-    std::vector<std::uint32_t> m_places;   // per row: its position / 2
+    BlockVector<std::uint32_t> m_places;  // per row: its position / 2
     std::size_t m_filledSlots = 0;         // slots before this one were considered for spilling
     std::unique_ptr<std::FILE, FileCloser> m_spill;
     std::int64_t m_spillEnd = 0;

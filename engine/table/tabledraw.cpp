@@ -420,7 +420,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     pageRows.end = g.titleBottom - linesBefore * g.slotHeight;
     const int slotsWalked = DrawTableRowLines(t, dc, host, g, pageRows);
     const std::vector<int> edges = detailBoundaries(t, g);
-    const std::span<const COLMKETUGO> pageJoins =
+    const JoinList::Range pageJoins =
         t.JoinsOfRows(e.nFirstRow, e.nFirstRow + e.nRows);
     const bool pageHasJoins =
         std::any_of(pageJoins.begin(), pageJoins.end(), [&](const COLMKETUGO &j) {
@@ -442,7 +442,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         // Row by row: a join over the boundary or an erased slot leaves it out.
         for (size_t i = 0; i < rowIndexes.size(); ++i) {
             const int r = rowIndexes[i];
-            const std::span<const COLMKETUGO> rowJoins = t.JoinsOfRows(r, r + 1);
+            const JoinList::Range rowJoins = t.JoinsOfRows(r, r + 1);
             const bool joined =
                 std::any_of(rowJoins.begin(), rowJoins.end(), [&](const COLMKETUGO &j) {
                     return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;

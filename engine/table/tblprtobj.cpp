@@ -114,8 +114,7 @@ void CTblPrtObj::ResetRunData()
     m_rowLineStyles.clear();
     m_joins.clear();
     for (const RowOrderCheck *check : {&m_fontOrder, &m_decorationOrder, &m_textColourOrder,
-                                       &m_fillOrder, &m_lineWidthOrder, &m_lineStyleOrder,
-                                       &m_joinOrder})
+                                       &m_fillOrder, &m_lineWidthOrder, &m_lineStyleOrder})
         check->reset();
     m_pageTitleTexts.clear();
     InitRunStore();

@@ -12,6 +12,7 @@
 #include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 #include "engine/table/tabledefine.h"
+#include "engine/table/joinlist.h"
 #include "engine/table/tablerecords.h"
 #include "engine/table/rowentries.h"
 
@@ -314,11 +315,8 @@ public:
     // Columns of the first join of (row, column), -1 when none.
     int FindColumnJoin(int row, int column, int *align, COLORREF *text, COLORREF *fill) const;
     // The joins that may lie on rows [first, end), in the order they were
-    // made (see RowOrderCheck); callers still test each join's row.
-    std::span<const COLMKETUGO> JoinsOfRows(int first, int end) const
-    {
-        return m_joinOrder.of(m_joins, first, end);
-    }
+    // made (see JoinList); callers still test each join's row.
+    JoinList::Range JoinsOfRows(int first, int end) const { return m_joins.onRows(first, end); }
     QString ApplyAddSpace(int column, const QString &text) const;
     // One column's text of the carry-forward line.
     QString GetCarryForwardText(int previousRow, int column, int page, int restart);
@@ -503,10 +501,10 @@ public:
     std::vector<TABLEFONTITEM> m_cellFonts, m_cellDecorations;
     std::vector<COLMCOLORINFO> m_cellTextColors, m_cellFillColors;
     std::vector<HORIZINFO> m_rowLineWidths, m_rowLineStyles;
-    std::vector<COLMKETUGO> m_joins;
+    JoinList m_joins;
     // Finders by row of the lists above (reset where the lists are cleared).
     RowOrderCheck m_fontOrder, m_decorationOrder, m_textColourOrder, m_fillOrder;
-    RowOrderCheck m_lineWidthOrder, m_lineStyleOrder, m_joinOrder;
+    RowOrderCheck m_lineWidthOrder, m_lineStyleOrder;
     std::vector<int> m_erasedVertLineRows;
     std::vector<HIDECOLM> m_hiddenCells;
     std::array<QString, tablelimits::kColumns> m_runTitleTexts;

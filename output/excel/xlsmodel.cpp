@@ -883,14 +883,7 @@ bool XlsWorkbook::AddName(const QString &name, int sheetIndex, int firstColumn, 
 
 int XlsWorkbook::AddSharedString(const QString &text)
 {
-    // Interned through a hash: the table of a long run holds many texts.
-    const auto found = m_sharedIndex.constFind(text);
-    if (found != m_sharedIndex.constEnd())
-        return found.value();
-    sharedStrings.append(text);
-    const int index = int(sharedStrings.size()) - 1;
-    m_sharedIndex.insert(text, index);
-    return index;
+    return sharedStrings.intern(text);
 }
 
 int XlsWorkbook::GetCellText(QString &text, QString &format, int sheetPosition, int row,

@@ -13,6 +13,7 @@
 // (0x00BBGGRR). Column widths are in character units, row heights in points.
 // Every object is owned by its parent; records are only ever appended.
 
+#include "output/excel/xlssharedstrings.h"
 #include "output/excel/xlstemplate.h"
 #include "output/excel/xlsxpackage.h"
 
@@ -692,7 +693,7 @@ public:
     XlsWorksheets &Sheets() { return Worksheets; }
     std::vector<XlsFontRecord> fonts;
     std::vector<XlsFillRecord> fills;
-    QStringList sharedStrings;
+    XlsSharedStrings sharedStrings;
     QStringList numberFormats;
     std::vector<int> writtenNumberFormatIds;
     std::vector<XlsBorderRecord> borders;
@@ -754,7 +755,6 @@ public:
 
 private:
     QString m_lastError;
-    QHash<QString, int> m_sharedIndex;
 };
 
 class XlsWorkbooks

@@ -81,13 +81,13 @@ void appendCellName(QByteArray &t, int column, int row)
 
 // XlsXmlText's escaping in UTF-8; plain ASCII (the common case of numbers
 // and string indices) is copied byte by byte without a temporary text.
-void appendXmlText(QByteArray &t, const QString &text)
+void appendXmlText(QByteArray &t, QStringView text)
 {
     for (const QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x20 || u >= 0x7F || u == u'&' || u == u'<' || u == u'>' || u == u'"'
             || u == u'_') {
-            t += XlsXmlText(text).toUtf8();
+            t += XlsXmlText(text.toString()).toUtf8();
             return;
         }
     }
@@ -662,9 +662,9 @@ void XlsWorkbook::WriteSharedStrings()
     t += QStringLiteral("<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                         "count=\"%1\" uniqueCount=\"%2\" xml:space=\"preserve\">")
              .arg(SharedStringRefs).arg(sharedStrings.size()).toUtf8();
-    for (const QString &s : sharedStrings) {
+    for (qsizetype i = 0; i < sharedStrings.size(); ++i) {
         t += "<si><t>";
-        appendXmlText(t, s);
+        appendXmlText(t, sharedStrings.view(i));
         t += "</t></si>";
         if (t.size() >= kSheetPiece) {
             outputPackage.AppendToEntry(t);

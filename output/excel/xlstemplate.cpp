@@ -260,8 +260,6 @@ int XlsWorkbook::LoadTemplateSharedStrings(const QString &items)
         // refers to the first of them.
         const QString key = xmlUnescape(value);
         sharedStrings.append(key);
-        if (!m_sharedIndex.contains(key))
-            m_sharedIndex.insert(key, int(sharedStrings.size()) - 1);
         ++added;
         at = next;
     }
@@ -277,7 +275,6 @@ int XlsWorkbook::MergeTemplate()
     outputPackage.Clear();
     // The template's strings come first in the table; data strings follow.
     sharedStrings.clear();
-    m_sharedIndex.clear();
     SharedStringRefs = 0;
     const std::vector<FileInfo> &entries = templatePackage.entries();
     if (entries.empty()) {

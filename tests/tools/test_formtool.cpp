@@ -119,9 +119,9 @@ TEST(Formtool, FailuresAreOneLineAndNonZero)
 // Data too large for the memory the tool may use: one line and exit 1, never
 // an abort. The limit (300 MB of address space, about twice what the tool
 // needs to start) is set by the shell that starts the tool; the data is made
-// here, a total row per record, just large enough to pass it in a workbook,
-// which holds every cell until it is saved (the table listing is written as
-// it is made and now stays within the limit).
+// here, a total row per record with a long text of its own, enough to pass
+// it in a workbook (the table listing is written as it is made and stays
+// within the limit).
 TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -133,15 +133,23 @@ TEST(Formtool, OutOfMemoryIsOneLineAndExitOne)
     {
         QFile file(data);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        // Each item name is a new long text: the workbook keeps every distinct
+        // text for its shared-string table until the save (its rows go to a
+        // file as they are finished), some 48 MB here.
+        const QString pad(600, u'x');
         QByteArray block;
-        for (int i = 0; i < 10000; ++i)
-            block += QStringLiteral("支店%1,品名%2,%3,%4\n").arg(i % 7).arg(i).arg(i % 90).arg(i).toUtf8();
-        while (file.size() < (qint64(16) << 20))
-            file.write(block);
+        for (int i = 0; file.size() < (qint64(24) << 20); ++i) {
+            block += QStringLiteral("支店%1,品名%2%3,%4,%5\n")
+                         .arg(i % 7).arg(i).arg(pad).arg(i % 90).arg(i).toUtf8();
+            if (block.size() > (1 << 20) || i % 1000 == 999) {
+                file.write(block);
+                block.clear();
+            }
+        }
     }
-    // 150 MB of address space: the workbook run holds only its open rows, so
-    // the small table fits (the limit is no start-up failure) and the large
-    // data does not.
+    // 150 MB of address space: the workbook run holds only its open rows and
+    // its texts, so the small table fits (the limit is no start-up failure)
+    // and the large data does not.
     const auto runUnderLimit = [&folder](QProcess &process, const QString &records) {
         process.start(QStringLiteral("/bin/sh"),
                       {QStringLiteral("-c"),

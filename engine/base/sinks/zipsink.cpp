@@ -6,17 +6,78 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace output {
 
 // The part of the archive minizip may still change: from `base` (everything
-// before it has been handed on) to the end written so far.
+// before it has been handed on) to the end written so far. minizip goes back
+// only to the open entry's local header, at the window's start, so past
+// kSpillAt bytes all but the first kKeep go to a temporary file: a large
+// entry's compressed bytes do not stay in memory until it closes.
 struct detail::ZipWindow {
-    QByteArray held;
+    static constexpr qsizetype kKeep = 64 * 1024;
+    static constexpr qsizetype kSpillAt = 1024 * 1024;
+    struct FileCloser {
+        void operator()(std::FILE *file) const { std::fclose(file); }
+    };
+
+    QByteArray held;                              // [base, base + held.size())
+    std::unique_ptr<std::FILE, FileCloser> spill;  // then the spilled bytes
+    quint64 spilled = 0;                          // bytes of the window in the file
     quint64 base = 0;
     quint64 pos = 0;
+    bool spillFailed = false;  // no file could be had: everything stays in memory
+
+    quint64 size() const { return quint64(held.size()) + spilled; }
+    bool write(quint64 at, const char *data, quint64 size);
+    bool spillHeld();
 };
+
+bool detail::ZipWindow::spillHeld()
+{
+    if (!spill && !spillFailed) {
+        spill.reset(std::tmpfile());
+        spillFailed = !spill;
+    }
+    if (!spill)
+        return true;
+    const qsizetype n = held.size() - kKeep;
+    if (fseeko(spill.get(), off_t(spilled), SEEK_SET) != 0
+        || std::fwrite(held.constData() + kKeep, 1, size_t(n), spill.get()) != size_t(n))
+        return false;
+    spilled += quint64(n);
+    held.truncate(kKeep);
+    return true;
+}
+
+bool detail::ZipWindow::write(quint64 at, const char *data, quint64 size)
+{
+    // Into the bytes held (the header, or all of a window not spilled).
+    if (at < quint64(held.size()) || spilled == 0) {
+        const quint64 inHeld =
+            spilled == 0 ? size : std::min<quint64>(size, quint64(held.size()) - at);
+        if (at + inHeld > quint64(held.size()))
+            held.resize(qsizetype(at + inHeld));
+        std::memcpy(held.data() + at, data, size_t(inHeld));
+        at += inHeld;
+        data += inHeld;
+        size -= inHeld;
+        if (spilled == 0 && held.size() > kSpillAt && !spillFailed)
+            return spillHeld();
+    }
+    if (size == 0)
+        return true;
+    // Into the file, where the window continues.
+    const quint64 inFile = at - quint64(held.size());
+    if (inFile > spilled || fseeko(spill.get(), off_t(inFile), SEEK_SET) != 0
+        || std::fwrite(data, 1, size_t(size), spill.get()) != size_t(size))
+        return false;
+    spilled = std::max(spilled, inFile + size);
+    return true;
+}
 
 namespace {
 
@@ -37,11 +98,8 @@ uLong ZCALLBACK windowWrite(voidpf, voidpf stream, const void *buf, uLong size)
     auto *w = static_cast<Window *>(stream);
     if (w->pos < w->base)
         return 0;  // those bytes have been handed on already
-    const quint64 at = w->pos - w->base;
-    const quint64 end = at + size;
-    if (end > quint64(w->held.size()))
-        w->held.resize(qsizetype(end));
-    std::memcpy(w->held.data() + at, buf, size);
+    if (!w->write(w->pos - w->base, static_cast<const char *>(buf), size))
+        return 0;
     w->pos += size;
     return size;
 }
@@ -54,7 +112,7 @@ ZPOS64_T ZCALLBACK windowTell(voidpf, voidpf stream)
 long ZCALLBACK windowSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
     auto *w = static_cast<Window *>(stream);
-    const quint64 end = w->base + quint64(w->held.size());
+    const quint64 end = w->base + w->size();
     quint64 from = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET: from = 0; break;
@@ -146,13 +204,28 @@ bool ZipSink::zipFailed(const QString &what, int code)
 
 bool ZipSink::handOn()
 {
-    const detail::ZipWindow &w = *m_window;
-    if (w.pos != w.base + quint64(w.held.size()))
+    detail::ZipWindow &w = *m_window;
+    if (w.pos != w.base + w.size())
         return fail(QStringLiteral("The zip archive was left unfinished by minizip"));
     if (!forward(w.held))
         return false;
-    m_window->base = w.pos;
-    m_window->held.clear();
+    if (w.spilled > 0) {
+        // The spilled bytes follow, read back a piece at a time.
+        QByteArray piece(detail::ZipWindow::kSpillAt, Qt::Uninitialized);
+        if (fseeko(w.spill.get(), 0, SEEK_SET) != 0)
+            return fail(QStringLiteral("The zip archive's temporary file cannot be read"));
+        for (quint64 left = w.spilled; left > 0;) {
+            const size_t n = size_t(std::min<quint64>(left, quint64(piece.size())));
+            if (std::fread(piece.data(), 1, n, w.spill.get()) != n)
+                return fail(QStringLiteral("The zip archive's temporary file cannot be read"));
+            if (!forward(QByteArrayView(piece.constData(), qsizetype(n))))
+                return false;
+            left -= n;
+        }
+    }
+    w.base = w.pos;
+    w.held.clear();
+    w.spilled = 0;
     return true;
 }
 

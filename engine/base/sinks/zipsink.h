@@ -4,8 +4,10 @@
 // appear in the archive in the order they are added.
 //
 // minizip patches each entry's local header when the entry closes, so the
-// bytes of the open entry are held in memory and handed on when it closes;
-// the next sink never has to seek, and memory use is one compressed entry.
+// bytes of the open entry are held back and handed on when it closes; the
+// next sink never has to seek. Past a megabyte, all of an open entry but its
+// first 64 kB waits in a temporary file, so memory use stays small however
+// large the entry.
 
 #include "engine/base/sinks/bytesink.h"
 #include "engine/base/sinks/deflatesink.h"

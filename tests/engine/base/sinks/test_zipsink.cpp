@@ -219,6 +219,33 @@ TEST(ZipSink, MemoryAndFileArchivesReadBackExactlyInOrder)
     EXPECT_TRUE(error.isEmpty()) << error.toStdString();
 }
 
+// Entries whose compressed bytes outgrow what the sink keeps in memory (a
+// megabyte) wait in its temporary file until they close: the archive reads
+// back exactly, each local header patched with its entry's sizes and CRC.
+TEST(ZipSink, LargeEntriesReadBackExactly)
+{
+    DeterministicScope deterministic(true);
+    const std::vector<Entry> entries = {
+        entry("first.xml", "<a/>"),
+        entry("stored.bin", sinktest::noiseBytes(3 * 1000 * 1000 + 7, 11), ZipMethod::Store,
+              kDefaultDeflateLevel, 5),
+        entry("deflated.bin", sinktest::noiseBytes(2500 * 1000, 12), ZipMethod::Deflate, 3, 3),
+        entry("whole.bin", sinktest::noiseBytes(1200 * 1000, 13), ZipMethod::Store),
+        entry("last.xml", "<b/>"),
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.zip"));
+    {
+        AtomicFileSink file(path);
+        ZipSink zip(&file);
+        ASSERT_TRUE(writeEntries(zip, entries)) << zip.errorText().toStdString();
+    }
+    EXPECT_TRUE(sinktest::fileBytes(path) == zipToMemory(entries));
+    QString error;
+    EXPECT_EQ(readWithMinizip(path, &error), expectedEntries(entries, false));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+}
+
 TEST(ZipSink, DeterministicRunsGiveTheSameBytes)
 {
     DeterministicScope deterministic(true);
