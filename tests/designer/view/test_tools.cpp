@@ -177,6 +177,8 @@ TEST(CanvasTools, ASecondTableIsRefusedAndTheToolReturnsToSelection)
 {
     ToolView v("forms/tools.txt");
     ASSERT_TRUE(v.opened);
+    // The new table's sheet is not what this case is about.
+    v.view.openPropertySheetAfterCreate = [](int) {};
     ASSERT_TRUE(v.view.RunCommand(32783));
     v.drag(v.client(300, -1800), v.client(700, -2000));
     ASSERT_EQ(v.objectCount(), 3u);
