@@ -1,5 +1,6 @@
 // CKQEditorView: the property sheet command (32801), the double click and
-// the sheet a drawing tool opens after it made an object.
+// the sheet a drawing tool opens after it made an object; the font palette
+// (32802) and the conversion of statics into text fields (32820).
 
 #include "designer/view/kqeditorview.h"
 
@@ -27,19 +28,57 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 
 bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
-    if (id != cmd::kProperties)
-        return false;
-    *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
-    return true;
+    switch (id) {
+    case cmd::kProperties: *enabled = formLoaded() && CanOpenPropertySheet(m_engine); return true;
+    case cmd::kFontPalette: *enabled = formLoaded(); return true;
+    case cmd::kStaticsToText:
+        *enabled = formLoaded() && m_engine.Editor().CanConvertStaticsToText();
+        return true;
+    default: return false;
+    }
 }
 
 bool CKQEditorView::RunSheetCommand(int id)
 {
-    if (id != cmd::kProperties)
+    bool enabled = false;
+    if (!SheetCommandEnabled(id, &enabled))
         return false;
-    if (bool enabled = false; SheetCommandEnabled(id, &enabled) && enabled)
+    if (!enabled)
+        return true;
+    if (id == cmd::kProperties)
         OpenPropertySheet();
+    else if (id == cmd::kFontPalette)
+        openFontPalette();
+    else
+        convertStaticsToText();
     return true;
+}
+
+void CKQEditorView::openFontPalette()
+{
+    const bool paletteChanged = ::RunFontPaletteDialog(m_engine, this);
+    m_engine.SetFormChanged();
+    InvalidateAll();
+    if (paletteChanged) {
+        SetModified();
+        // The frame's font boxes list the palette again.
+        SyncFontCombos();
+    }
+    changed();
+}
+
+void CKQEditorView::convertStaticsToText()
+{
+    // Asked once a run: whoever said Yes knows what the command does.
+    static bool confirmed = false;
+    if (!confirmed) {
+        if (!AskQuestion(QString(), FormEditor::ConvertQuestion(), QuestionButtons::YesNo))
+            return;
+        confirmed = true;
+    }
+    m_engine.Editor().ConvertStaticsToText();
+    ShowSelectionPosition();
+    changed();
 }
 
 void CKQEditorView::openSheetOnDoubleClick(QPoint client)
