@@ -1,5 +1,7 @@
 #include "designer/app/ribboncombos.h"
 
+#include "designer/props/pagehelpers.h"
+
 #include "engine/model/formdocument.h"
 #include "engine/model/specrows.h"
 
@@ -137,16 +139,11 @@ std::vector<FontSizeItem> FontSizeItems(const std::vector<PaletteFont> &palette,
 
 int ChooseFontSizeItem(const std::vector<FontSizeItem> &items, int remembered)
 {
-    if (items.empty())
-        return -1;
-    int near = -1;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (items[i].points == remembered)
-            return int(i);
-        if (std::abs(items[i].points - remembered) <= 2)
-            near = int(i);
-    }
-    return near >= 0 ? near : 0;
+    // The pages' rule, on the ribbon's entries.
+    std::vector<FontSizeEntry> entries;
+    for (const FontSizeItem &item : items)
+        entries.push_back({item.points, item.height});
+    return ChooseFontSizeEntry(entries, remembered);
 }
 
 int FindPaletteFont(const std::vector<PaletteFont> &palette, const QString &face, int height)

@@ -9,12 +9,14 @@
 #include "designer/app/ribbon.h"
 #include "designer/app/ribboncombos.h"
 #include "designer/app/subpane.h"
+#include "designer/props/fontpalette.h"
 #include "designer/view/commandtable.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/propaccess.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/gdiobjects.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -301,9 +303,24 @@ CFont *CMainFrame::ApplyRibbonFont()
                                : (QMessageBox::question(this, windowTitle(), question,
                                                         QMessageBox::Yes | QMessageBox::No)
                                           == QMessageBox::Yes ? 1 : 0);
-        // Adding fonts to the palette comes with the font palette's dialog.
-        Q_UNUSED(answer);
-        return nullptr;
+        // Yes adds a set of sizes of the chosen face, No the one size.
+        CShowCtrl &engine = m_view->engine();
+        const int before = engine.FontCount();
+        const int index = answer ? RegisterFontByNameSize(engine, this)
+                                 : RegisterFontByDialog(engine, this, false);
+        if (engine.FontCount() != before)
+            m_view->SetModified();
+        FillFontNameCombo();
+        if (index < 0) {
+            SyncFontCombosWithSelection();
+            return nullptr;
+        }
+        CFont *font = engine.FontAt(index);
+        FillFontSizeCombo(QString::fromUtf16(font->description().lfFaceName));
+        SelectFontInCombos(font);
+        names->setCurrentIndex(m_fontNameIndex);
+        sizes->setCurrentIndex(m_fontSizeIndex);
+        return font;
     }
     if (sizes->currentIndex() < 0)
         return nullptr;

@@ -1,5 +1,7 @@
 #include "designer/props/linepages.h"
 
+#include "designer/props/pagehelpers.h"
+
 #include "designer/props/editpropsheet.h"
 #include "designer/props/textwidgets.h"
 #include "engine/model/printobjs.h"
@@ -285,7 +287,7 @@ CLineColorPropPage::CLineColorPropPage(CEditPropSheet &sheet)
     fillGrid->addWidget(m_fillSwatch, 1, 1);
     fillGrid->addWidget(new QLabel(QStringLiteral("塗りつぶしパターン"), fillBox), 2, 0);
     m_pattern = new QComboBox(fillBox);
-    m_pattern->addItems(FillPatternNames());
+    designer::FillLineImageCombo(m_pattern, false);
     fillGrid->addWidget(m_pattern, 2, 1);
     m_secondButton = new QPushButton(QStringLiteral("前景色"), fillBox);
     m_secondSwatch = makeSwatch(fillBox);

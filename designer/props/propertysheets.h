@@ -10,3 +10,7 @@ class QWidget;
 // sheets then open on their first page).
 void OpenPropertySheetFor(CShowCtrl &engine, QWidget *parent, int chartKindFlag = 0,
                           bool justCreated = false);
+
+// Command 32802: the font palette dialog "フォントパレット設定" as one undo
+// step (marker 101 when it recorded anything). True when the palette changed.
+bool RunFontPaletteDialog(CShowCtrl &engine, QWidget *parent);

@@ -1,5 +1,7 @@
 #include "designer/props/stamppage.h"
 
+#include "designer/props/fontpalette.h"
+
 #include "designer/props/editpropsheet.h"
 #include "designer/props/sheetdata.h"
 #include "designer/props/textwidgets.h"
@@ -10,7 +12,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,15 +70,18 @@ CStampSetPropPage::FontChooser &fontChooser()
     return chooser;
 }
 
-std::optional<QString> chooseFont(QWidget *parent)
+// "その他": the font the user picks joins the palette (a registered one is
+// taken as it is) and its face becomes the stamp's.
+std::optional<QString> chooseFont(QWidget *parent, CShowCtrl *engine)
 {
     if (fontChooser())
         return fontChooser()(parent);
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, parent);
-    if (!ok)
+    if (!engine)
         return std::nullopt;
-    return font.family();
+    const int index = designer::RegisterFontByDialog(*engine, parent, false);
+    if (index < 0)
+        return std::nullopt;
+    return platform::faceName(engine->FontAt(index)->description());
 }
 
 } // namespace
@@ -131,7 +135,7 @@ CStampSetPropPage::CStampSetPropPage(CEditPropSheet &sheet)
     });
     connect(m_face, &QComboBox::activated, this, [this](int index) {
         const bool refill = m_logic.ChooseFaceEntry(m_face->itemText(index),
-                                                    [this] { return chooseFont(this); });
+                                                    [this] { return chooseFont(this, Values().engine); });
         if (refill || m_face->itemText(index) == StampPageLogic::OtherFontEntry())
             fillFaces();
     });

@@ -1,5 +1,8 @@
 #include "designer/props/txtdecpage.h"
 
+#include "designer/props/fontpalette.h"
+#include "designer/props/pagehelpers.h"
+
 #include "designer/props/editpropsheet.h"
 #include "designer/props/sheetdata.h"
 #include "designer/props/textwidgets.h"
@@ -366,23 +369,6 @@ PageFocus TxtDecPageLogic::Leave(QString *prompt)
 
 namespace {
 
-const QString kOtherFace = QStringLiteral("その他");
-
-// A palette font's size in points as the combos show it: the height less
-// its correction, × 72 / 254 rounded as a multiply-then-divide rounds.
-int pointSizeOf(const CShowCtrl &engine, int index)
-{
-    const int height = CShowCtrl::FontHeightOf(engine.FontAt(index))
-        - engine.m_doc.FontLeading(index);
-    const long long scaled = 72LL * height;
-    return int(scaled >= 0 ? (scaled + 127) / 254 : (scaled - 127) / 254);
-}
-
-QString faceOf(const CFont *font)
-{
-    return font ? platform::faceName(font->description()) : QString();
-}
-
 void setTextKeepingCursor(QLineEdit *edit, const QString &text)
 {
     if (edit->text() != text)
@@ -693,57 +679,36 @@ void CStrTxtDecPropPage::fillFaces()
 {
     const CShowCtrl *engine = Values().engine;
     m_face->clear();
-    if (engine) {
-        for (int i = 0; i < engine->FontCount(); ++i) {
-            const QString face = faceOf(engine->FontAt(i));
-            if (m_face->findText(face, Qt::MatchExactly | Qt::MatchCaseSensitive) < 0)
-                m_face->addItem(face);
-        }
-    }
-    m_face->addItem(kOtherFace);
-    const QString face = faceOf(m_font);
-    m_face->setCurrentIndex(m_font ? m_face->findText(face) : -1);
-    fillSizes(m_font ? face : m_face->itemText(0));
-}
-
-void CStrTxtDecPropPage::fillSizes(const QString &face)
-{
-    const CShowCtrl *engine = Values().engine;
     m_size->clear();
-    if (!engine)
+    if (!engine) {
+        m_face->addItem(designer::OtherFontEntry());
         return;
-    std::vector<std::pair<int, int>> sizes;  // points, palette index
-    for (int i = 0; i < engine->FontCount(); ++i) {
-        if (faceOf(engine->FontAt(i)) == face)
-            sizes.emplace_back(pointSizeOf(*engine, i), i);
     }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    for (const auto &[points, index] : sizes) {
-        m_size->addItem(QString::number(points), index);
-        if (m_font && engine->FontAt(index) == m_font)
-            m_size->setCurrentIndex(m_size->count() - 1);
-    }
-    if (!m_font)
-        m_size->setCurrentIndex(-1);
+    designer::FillFontFaceCombo(m_face, *engine);
+    if (m_font)
+        designer::SelectFontInCombos(m_face, m_size, m_font, *engine);
+    else
+        designer::FillFontSizeCombo(m_size, m_face->itemText(0), *engine);
 }
 
 void CStrTxtDecPropPage::chooseFace(int index)
 {
-    const CShowCtrl *engine = Values().engine;
+    CShowCtrl *engine = Values().engine;
     if (!engine)
         return;
-    if (m_face->itemText(index) == kOtherFace) {
-        // Adding fonts to the palette belongs to the font palette's dialog;
-        // until it is there the choice keeps the current font.
+    if (m_face->itemText(index) == designer::OtherFontEntry()) {
+        // A font the user picks joins the palette (or the registered one
+        // is taken) and becomes the page's font; a cancel keeps the font.
+        const int added = designer::RegisterFontByDialog(*engine, this, false);
+        if (added >= 0)
+            m_font = engine->FontAt(added);
         fillFaces();
         return;
     }
-    fillSizes(m_face->itemText(index));
-    // The first size of the face, or the form's default font without one.
-    m_font = m_size->count() > 0 ? engine->FontAt(m_size->itemData(0).toInt())
-                                 : engine->DefaultFont();
-    m_size->setCurrentIndex(m_size->count() > 0 ? 0 : -1);
+    // The size chosen so far is kept where the face has it; without a
+    // match the form's default font.
+    const int found = designer::OnFontFaceComboChange(m_face, m_size, *engine);
+    m_font = found >= 0 ? engine->FontAt(found) : engine->DefaultFont();
 }
 
 void CStrTxtDecPropPage::chooseSize(int index)

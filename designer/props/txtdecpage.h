@@ -198,6 +198,8 @@ public:
     QCheckBox *VerticalBox() const { return m_vertical; }
     QCheckBox *KinsokuBox() const { return m_kinsoku; }
     QCheckBox *ShrinkBox() const { return m_shrink; }
+    QComboBox *FaceCombo() const { return m_face; }
+    QComboBox *SizeCombo() const { return m_size; }
 
     void Seed(CDrawObj *object) override;
     void SeedUnchanged() override;
@@ -210,7 +212,6 @@ private:
     void connectControls();
     void refresh();
     void fillFaces();
-    void fillSizes(const QString &face);
     void chooseFace(int index);
     void chooseSize(int index);
     template <class Fn>

@@ -6,7 +6,9 @@ namespace designer::cmd {
 
 // Accelerator table 128 and the file commands.
 constexpr int kProperties = 32801;
+constexpr int kFontPalette = 32802;
 constexpr int kImageList = 32809;  // "イメージリスト編集"
+constexpr int kStaticsToText = 32820;
 constexpr int kDelete = 57632;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;

@@ -178,6 +178,9 @@ public:
     // A double click with the select tool: the object under `client` is
     // selected and its sheet opens.
     void openSheetOnDoubleClick(QPoint client);
+    void openImageList();
+    void openFontPalette();
+    void convertStaticsToText();
 
     // ---- ribbon combos and the command table (kqeditorview_ribbon.cpp)
     // Hands one property request (line type 18, line width 19, font 11) to

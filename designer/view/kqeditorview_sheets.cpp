@@ -1,6 +1,7 @@
 // CKQEditorView: the property sheet command (32801), the double click, the
-// sheet a drawing tool opens after it made an object, and the form's image
-// list (32809).
+// sheet a drawing tool opens after it made an object, the form's image list
+// (32809); the font palette (32802) and the conversion of statics into text
+// fields (32820).
 
 #include "designer/view/kqeditorview.h"
 
@@ -29,27 +30,37 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
 
 bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
 {
-    if (id == cmd::kImageList) {
-        *enabled = formLoaded();
+    switch (id) {
+    case cmd::kProperties: *enabled = formLoaded() && CanOpenPropertySheet(m_engine); return true;
+    case cmd::kImageList: *enabled = formLoaded(); return true;
+    case cmd::kFontPalette: *enabled = formLoaded(); return true;
+    case cmd::kStaticsToText:
+        *enabled = formLoaded() && m_engine.Editor().CanConvertStaticsToText();
         return true;
+    default: return false;
     }
-    if (id != cmd::kProperties)
-        return false;
-    *enabled = formLoaded() && CanOpenPropertySheet(m_engine);
-    return true;
 }
 
 bool CKQEditorView::RunSheetCommand(int id)
 {
-    if (id != cmd::kProperties && id != cmd::kImageList)
-        return false;
     bool enabled = false;
-    if (!SheetCommandEnabled(id, &enabled) || !enabled)
+    if (!SheetCommandEnabled(id, &enabled))
+        return false;
+    if (!enabled)
         return true;
-    if (id == cmd::kProperties) {
+    if (id == cmd::kProperties)
         OpenPropertySheet();
-        return true;
-    }
+    else if (id == cmd::kImageList)
+        openImageList();
+    else if (id == cmd::kFontPalette)
+        openFontPalette();
+    else
+        convertStaticsToText();
+    return true;
+}
+
+void CKQEditorView::openImageList()
+{
     EndInPlaceEdit();
     CImageListDlg dialog(this, m_engine);
     // The list opens no undo step: a changed list marks the form changed
@@ -59,7 +70,33 @@ bool CKQEditorView::RunSheetCommand(int id)
         viewport()->update();
         changed();
     }
-    return true;
+}
+
+void CKQEditorView::openFontPalette()
+{
+    const bool paletteChanged = ::RunFontPaletteDialog(m_engine, this);
+    m_engine.SetFormChanged();
+    InvalidateAll();
+    if (paletteChanged) {
+        SetModified();
+        // The frame's font boxes list the palette again.
+        SyncFontCombos();
+    }
+    changed();
+}
+
+void CKQEditorView::convertStaticsToText()
+{
+    // Asked once a run: whoever said Yes knows what the command does.
+    static bool confirmed = false;
+    if (!confirmed) {
+        if (!AskQuestion(QString(), FormEditor::ConvertQuestion(), QuestionButtons::YesNo))
+            return;
+        confirmed = true;
+    }
+    m_engine.Editor().ConvertStaticsToText();
+    ShowSelectionPosition();
+    changed();
 }
 
 void CKQEditorView::openSheetOnDoubleClick(QPoint client)

@@ -35,6 +35,41 @@ LOGFONT plainFont(const QString &face, int height, BYTE charset)
     return font.description();
 }
 
+// The one font of a static, text field, barcode or page number.
+const FontRef *recordFontOf(const CDrawObj *object)
+{
+    if (auto *text = dynamic_cast<const CStaticPrntObj *>(object))
+        return &text->m_data.m_pFont;
+    if (auto *field = dynamic_cast<const CStrPrntObj *>(object))
+        return &field->m_data.m_pFont;
+    if (auto *code = dynamic_cast<const CBarCodePrntObj *>(object))
+        return &code->m_data.m_pFont;
+    if (auto *page = dynamic_cast<const CPagePrntObj *>(object))
+        return &page->m_data.m_pFont;
+    return nullptr;
+}
+
+// A font the designer registers: the dialog's face and height, no weight or
+// styles, the face's character set when the form asks for it and, on forms
+// sized by the character cell, the face's internal leading on top.
+LOGFONT registeredFont(const FormOptions &options, const QString &face, int height,
+                       const FontMeasure &measure, int *leading)
+{
+    const BYTE charset = options.m_nUpdateFontCharset && measure.charsetOf
+                             ? BYTE(measure.charsetOf(face))
+                             : SHIFTJIS_CHARSET;
+    LOGFONT description = plainFont(face, height, charset);
+    description.lfWeight = 0;
+    *leading = 0;
+    if (options.m_bFontSizeOriented && measure.leadingOf) {
+        CFont probe;
+        probe.CreateFontIndirect(&description);
+        *leading = std::max(measure.leadingOf(probe), 0);
+        description.lfHeight += *leading;
+    }
+    return description;
+}
+
 } // namespace
 
 QStringList FormEditor::DefaultFontFaces()
@@ -92,24 +127,16 @@ int FormEditor::ObjectFontUse(const CDrawObj *object, const CFont *font) const
     auto same = [&](const CFont *own) { return FindMatchingFont(own, count) == wanted; };
     const int index = m_doc.FindFontIndex(font);
     auto sameNumber = [&](int number) { return index >= 0 && number == index; };
+    // The kinds that hold one palette font: print type and use code.
+    static constexpr std::pair<int, int> kOneFont[] = {
+        {kPrintStatic, 1}, {kPrintText, 2}, {kPrintBarcode, 3}, {kPrintPage, kFontUsePageNumber}};
+    for (const auto &[type, use] : kOneFont) {
+        if (object->m_nPrintType == type) {
+            const FontRef *own = recordFontOf(object);
+            return own && *own && same(*own) ? use : 0;
+        }
+    }
     switch (object->m_nPrintType) {
-    case kPrintStatic:
-        if (auto *text = dynamic_cast<const CStaticPrntObj *>(object))
-            return same(text->m_data.m_pFont) ? 1 : 0;
-        return 0;
-    case kPrintText:
-        if (auto *field = dynamic_cast<const CStrPrntObj *>(object))
-            return same(field->m_data.m_pFont) ? 2 : 0;
-        return 0;
-    case kPrintBarcode:
-        if (auto *code = dynamic_cast<const CBarCodePrntObj *>(object))
-            return same(code->m_data.m_pFont) ? 3 : 0;
-        return 0;
-    case kPrintPage:
-        // A page number holds a palette font like a text does.
-        if (auto *page = dynamic_cast<const CPagePrntObj *>(object))
-            return page->m_data.m_pFont && same(page->m_data.m_pFont) ? kFontUsePageNumber : 0;
-        return 0;
     case kPrintChart:
         if (auto *chart = dynamic_cast<const CGraphObj *>(object)) {
             const GRAPH_SETTING &s = chart->Data.Setting;
@@ -267,19 +294,8 @@ int FormEditor::AddPaletteFont(const QString &face, int height, const FontMeasur
 {
     if (face.isEmpty() || height <= 0 || m_doc.FontCount() >= FormDocument::kMaxFonts)
         return -1;
-    FormOptions &options = m_doc.options;
-    const BYTE charset = options.m_nUpdateFontCharset && measure.charsetOf
-                             ? BYTE(measure.charsetOf(face))
-                             : SHIFTJIS_CHARSET;
-    LOGFONT description = plainFont(face, height, charset);
-    description.lfWeight = 0;  // the dialog's weight is not kept
     int leading = 0;
-    if (options.m_bFontSizeOriented && measure.leadingOf) {
-        CFont probe;
-        probe.CreateFontIndirect(&description);
-        leading = std::max(measure.leadingOf(probe), 0);
-        description.lfHeight += leading;
-    }
+    const LOGFONT description = registeredFont(m_doc.options, face, height, measure, &leading);
     UndoStep step(m_doc.m_undoHistory);
     return appendPaletteFont(description, leading);
 }
@@ -304,19 +320,8 @@ int FormEditor::ChangePaletteFont(int index, const QString &face, int height,
     const QString former = FontLabel(font);
     UndoStep step(m_doc.m_undoHistory);
     RecordFontPaletteUndo(kUndoFontDescriptions);
-    FormOptions &options = m_doc.options;
-    const BYTE charset = options.m_nUpdateFontCharset && measure.charsetOf
-                             ? BYTE(measure.charsetOf(face))
-                             : SHIFTJIS_CHARSET;
-    LOGFONT description = plainFont(face, height, charset);
-    description.lfWeight = 0;
     int leading = 0;
-    if (options.m_bFontSizeOriented && measure.leadingOf) {
-        CFont probe;
-        probe.CreateFontIndirect(&description);
-        leading = std::max(measure.leadingOf(probe), 0);
-        description.lfHeight += leading;
-    }
+    const LOGFONT description = registeredFont(m_doc.options, face, height, measure, &leading);
     font->CreateFontIndirect(&description);
     m_doc.m_fontLeading[size_t(index)] = leading;
     MarkFontUsers(index, former);

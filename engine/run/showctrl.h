@@ -201,6 +201,10 @@ public:
     // Appends a font made from a "@Font" record; non-zero when it was made.
     int AddFont(const QString &face, double size, int italic, int bold, int strikeOut,
                 int underline, int sizeInPoints, CFDC *device);
+    // How the form's fonts are measured: faces' character sets, and the
+    // internal leading on `device` (none without one). The device must
+    // outlive the answer's use.
+    static FontMeasure FontMeasureOn(CFDC *device);
     // Hands the stored distributor header and fixed-cell settings to the distributor.
     int SetDistributeHeaderText(const QString &text, const std::array<int, 4> &breaks,
                                 const std::array<int, 4> &slides);

@@ -169,6 +169,11 @@ int CShowCtrl::AddFont(const QString &face, double size, int italic, int bold, i
                          measureOn(device));
 }
 
+FontMeasure CShowCtrl::FontMeasureOn(CFDC *device)
+{
+    return measureOn(device);
+}
+
 void CShowCtrl::ShowMessage(const QString &text) const
 {
     Diagnostic diagnostic;

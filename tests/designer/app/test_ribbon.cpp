@@ -4,6 +4,7 @@
 #include "designer/app/mainframe.h"
 #include "designer/app/ribbon.h"
 #include "designer/app/ribboncombos.h"
+#include "designer/props/fontpalette.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/printobjs.h"
@@ -370,6 +371,8 @@ TEST(Ribbon, OtherFontAsksForASetOfSizes)
     RibbonFrame f;
     ASSERT_TRUE(f.open("designer/ribbon.txt"));
     QStringList asked;
+    // The font dialog is cancelled: nothing is added.
+    designer::SetFontPicker([](QWidget *) { return std::optional<designer::PickedFont>(); });
     f.frame->askFontSet = [&](const QString &question) {
         asked << question;
         return 0;
@@ -378,8 +381,42 @@ TEST(Ribbon, OtherFontAsksForASetOfSizes)
     f.doc.engine().Editor().Select(f.at(2), 0);
     names->setCurrentIndex(names->count() - 1);
     emit names->activated(names->count() - 1);
+    designer::SetFontPicker(nullptr);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0], u"フォントサイズを一式作成 「はい」）\n１サイズのみ作成         「いいえ」"_qs);
+}
+
+// "その他" answered No: the one size picked joins the palette and the
+// selected static takes it; Yes adds the set of sixteen sizes.
+TEST(Ribbon, OtherFontAddsThePickedFontAndAppliesIt)
+{
+    RibbonFrame f;
+    ASSERT_TRUE(f.open("designer/ribbon.txt"));
+    designer::SetFontPicker([](QWidget *) {
+        return std::optional<designer::PickedFont>({QStringLiteral("IPAGothic"), 20});
+    });
+    int answer = 0;
+    f.frame->askFontSet = [&](const QString &) { return answer; };
+    CShowCtrl &engine = f.doc.engine();
+    const int before = engine.FontCount();
+    QComboBox *names = f.ribbon()->combo(4801);
+    auto *text = dynamic_cast<CStaticPrntObj *>(f.at(2));
+    ASSERT_NE(text, nullptr);
+    engine.Editor().Select(text, 0);
+    names->setCurrentIndex(names->count() - 1);
+    emit names->activated(names->count() - 1);
+    EXPECT_EQ(engine.FontCount(), before + 1);
+    EXPECT_EQ(text->m_data.m_pFont.get(), engine.FontAt(before));
+    EXPECT_EQ(names->currentText(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(f.ribbon()->combo(4802)->currentText(), QStringLiteral("20"));
+    answer = 1;
+    designer::SetFontPicker([](QWidget *) {
+        return std::optional<designer::PickedFont>({QStringLiteral("IPAMincho"), 10});
+    });
+    names->setCurrentIndex(names->count() - 1);
+    emit names->activated(names->count() - 1);
+    EXPECT_EQ(engine.FontCount(), before + 17);
+    designer::SetFontPicker(nullptr);
 }
 
 // Two lines of width 1 selected, width entry 7 clicked: both become width 10
