@@ -1,9 +1,11 @@
 // dialogpreview as a developer runs it: the image list dialog grabbed on a
 // fixture form (grey 192 around the black fixture picture), the form saved
-// with its image list, and the usage and unreadable-form errors.
+// with its image list, and the usage and unreadable-form errors; the print
+// dialogs' OK pressed at once hands the form's own values back.
 
 #include "engine/image/imagelist.h"
 #include "engine/run/showctrl.h"
+#include "platform/codepage.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
 
@@ -20,6 +22,7 @@ namespace {
 
 struct PreviewRun {
     int exitCode = -1;
+    QString output;
     QString errors;
 };
 
@@ -34,6 +37,7 @@ PreviewRun dialogpreview(const QStringList &arguments)
     if (!process.waitForFinished(60000))
         return run;
     run.exitCode = process.exitCode();
+    run.output = QString::fromUtf8(process.readAllStandardOutput());
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
 }
@@ -108,6 +112,40 @@ TEST(DialogPreview, ErrorsInOneLine)
         EXPECT_TRUE(run.errors.contains(QString::fromLatin1(row.said)))
             << row.arguments.join(' ').toStdString() << ": " << run.errors.toStdString();
     }
+}
+
+TEST(DialogPreviewPrint, AcceptHandsTheFormsValuesBack)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("form.qvf"));
+    QFile file(form);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::encodeText(
+        QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nB5,1,2570,1820,1,Cffffff,F1,P3\n\n"
+                       "@PrintDevice\nどこかのプリンタ\n\n@PrintCopies\n2\n"),
+        platform::TextCode::ShiftJis));
+    file.close();
+
+    const PreviewRun paper = dialogpreview({QStringLiteral("paper"), form, QStringLiteral("--accept")});
+    ASSERT_EQ(paper.exitCode, 0);
+    EXPECT_TRUE(paper.output.contains(QStringLiteral("paper=B5\nwidth=1820\nlength=2570\norientation=1\n")))
+        << paper.output.toStdString();
+    EXPECT_TRUE(paper.output.contains(QStringLiteral("fill=ffffff\nfillPrinterArea=1\nfirstPage=3\nshrink=1\n")))
+        << paper.output.toStdString();
+
+    const PreviewRun settings = dialogpreview({QStringLiteral("op-settings"), form, QStringLiteral("--accept")});
+    ASSERT_EQ(settings.exitCode, 0);
+    EXPECT_TRUE(settings.output.contains(QStringLiteral("copies=2\n")));
+    EXPECT_TRUE(settings.output.contains(QStringLiteral("printer=どこかのプリンタ\ntray=0\n")));
+
+    const QString picture = dir.filePath(QStringLiteral("source.png"));
+    ASSERT_EQ(dialogpreview({QStringLiteral("source-out"), form, QStringLiteral("--grab"), picture}).exitCode, 0);
+    const QImage grabbed(picture);
+    EXPECT_GT(grabbed.width(), 200);
+    EXPECT_GT(grabbed.height(), 100);
+
+    EXPECT_EQ(dialogpreview({QStringLiteral("nothing"), form}).exitCode, 2);
+    EXPECT_EQ(dialogpreview({QStringLiteral("paper"), dir.filePath(QStringLiteral("none.qvf"))}).exitCode, 1);
 }
 
 } // namespace
