@@ -301,6 +301,11 @@ void CMainFrame::buildCanvasCommands()
         m_doc.SetModifiedFlag(true);
     };
     m_view->setDisplayDataChoice = [this](int choice) { m_doc.displayDataChoice = choice; };
+    m_view->captionProperty = [this] { return m_doc.propertyDisplay; };
+    m_view->openCaptionChooser = [this] {
+        if (m_folderPane)
+            m_folderPane->OnDataProp();
+    };
     m_view->chooseColour = [this](COLORREF *colour) { return chooseColour(colour); };
     connect(m_view, &CKQEditorView::commandStateChanged, this,
             &CMainFrame::updateCanvasCommands);

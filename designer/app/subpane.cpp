@@ -6,6 +6,7 @@
 #include "designer/app/regionbutton.h"
 #include "designer/app/savepath.h"
 #include "designer/app/usersettings.h"
+#include "designer/props/captionchooser.h"
 #include "platform/launch.h"
 
 #include <QApplication>
@@ -825,9 +826,29 @@ void CSubPane::OnDataCsv()
     SetDisplayData(m_doc.displayDataChoice);
 }
 
+bool CSubPane::runCaptionChooser(int *property)
+{
+    if (chooseCaptionProperty)
+        return chooseCaptionProperty(property);
+    if (!m_interactive)
+        return false;
+    CDispPropatyData dialog(this);
+    dialog.SetValue(*property);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    *property = dialog.Value();
+    return true;
+}
+
 void CSubPane::OnDataProp()
 {
-    // The caption choice stays the document's until its dialog is built.
+    int property = m_doc.propertyDisplay;
+    if (!runCaptionChooser(&property)) {
+        // Cancelled: the button the choice had stays marked.
+        markDataButton(m_dataButton);
+        return;
+    }
+    m_doc.propertyDisplay = property;
     markDataButton(3);
     m_doc.displayDataChoice = 5;
     SetDisplayData(5);

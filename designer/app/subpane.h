@@ -117,6 +117,10 @@ public:
     std::function<bool()> ctrlHeld;
     // The frame's reapplication of the view's data mode after 54 and 55.
     std::function<void()> reapplyDataMode;
+    // The caption chooser ("表示プロパティー") on the given property; true
+    // on OK with the chosen one written back. Unset, an interactive pane
+    // runs the dialog and a quiet one answers Cancel.
+    std::function<bool(int *property)> chooseCaptionProperty;
 
     QSize sizeHint() const override;
 
@@ -148,6 +152,7 @@ private:
     void setToggles(bool one, bool two, bool three, bool showFour);
     void releaseAll();
     void markDataButton(int button);
+    bool runCaptionChooser(int *property);
     QString rootText() const;
     // The name typed for copy or rename checked; empty after the message.
     QString askNewName(const QString &prompt, const QString &proposed);

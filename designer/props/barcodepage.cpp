@@ -1,6 +1,7 @@
 #include "designer/props/barcodepage.h"
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/pagehelpers.h"
 #include "designer/props/pagenumberpage.h"
 #include "designer/props/sheetdata.h"
 #include "designer/props/sheetworkcopy.h"
@@ -524,20 +525,12 @@ CBarCodePropPage::CBarCodePropPage(CEditPropSheet &sheet)
         const QSignalBlocker block(m_spin);
         m_spin->setValue(0);
     });
-    connect(m_face, &QComboBox::activated, this, [this] {
-        fillSizes();
-        if (m_size->count() > 0)
-            m_size->setCurrentIndex(0);
-        if (CShowCtrl *engine = Values().engine) {
-            const QVariant index = m_size->currentData();
-            m_logic.font = index.isValid() ? engine->FontAt(index.toInt()) : engine->DefaultFont();
-        }
-    });
+    connect(m_face, &QComboBox::activated, this, [this](int index) { chooseFace(index); });
     connect(m_size, &QComboBox::activated, this, [this] {
         if (CShowCtrl *engine = Values().engine) {
-            const QVariant index = m_size->currentData();
             // No palette font of that face and size: the form's default font.
-            m_logic.font = index.isValid() ? engine->FontAt(index.toInt()) : engine->DefaultFont();
+            const int found = designer::FindFontFromCombos(m_face, m_size, *engine);
+            m_logic.font = found >= 0 ? engine->FontAt(found) : engine->DefaultFont();
         }
     });
 }
@@ -567,33 +560,23 @@ void CBarCodePropPage::fillVersions()
 
 void CBarCodePropPage::fillFonts()
 {
-    const QSignalBlocker block(m_face);
+    const QSignalBlocker blockFace(m_face);
+    const QSignalBlocker blockSize(m_size);
     m_face->clear();
-    CShowCtrl *engine = Values().engine;
+    m_size->clear();
+    const CShowCtrl *engine = Values().engine;
     if (!engine)
         return;
-    const std::vector<PaletteFontEntry> fonts = PaletteFontEntries(*engine);
-    m_face->addItems(PaletteFaces(fonts));
-    m_face->setCurrentIndex(-1);
-    const int index = m_logic.font ? engine->FindFontIndex(m_logic.font) : -1;
-    for (const PaletteFontEntry &e : fonts) {
-        if (e.index == index)
-            m_face->setCurrentText(e.face);
-    }
-    fillSizes();
-    const int at = m_size->findData(index);
-    m_size->setCurrentIndex(at);
+    designer::FillFontFaceCombo(m_face, *engine);
+    designer::FillFontSizeCombo(m_size, m_face->itemText(0), *engine);
+    designer::SelectFontInCombos(m_face, m_size, m_logic.font, *engine);
 }
 
-void CBarCodePropPage::fillSizes()
+void CBarCodePropPage::chooseFace(int index)
 {
-    const QSignalBlocker block(m_size);
-    m_size->clear();
-    CShowCtrl *engine = Values().engine;
-    if (!engine || m_face->currentIndex() < 0)
-        return;
-    for (const PaletteFontEntry &e : PaletteSizes(PaletteFontEntries(*engine), m_face->currentText()))
-        m_size->addItem(QString::number(e.points), e.index);
+    if (CShowCtrl *engine = Values().engine) {
+        m_logic.font = designer::ChooseFontFace(m_face, m_size, index, m_logic.font, *engine, this);
+    }
 }
 
 void CBarCodePropPage::showLayout()

@@ -161,7 +161,8 @@ private:
     void showLayout();
     void fillVersions();
     void fillFonts();
-    void fillSizes();
+    // A face chosen: "その他" registers a font through the font dialog.
+    void chooseFace(int index);
 
     BarcodePageLogic m_logic;
     QComboBox *m_type = nullptr;

@@ -1,5 +1,6 @@
 #include "designer/props/pagehelpers.h"
 
+#include "designer/props/fontpalette.h"
 #include "designer/props/linepages.h"
 #include "designer/props/textpagecommon.h"
 #include "engine/run/showctrl.h"
@@ -177,10 +178,27 @@ int OnFontFaceComboChange(QComboBox *face, QComboBox *size, const CShowCtrl &eng
     return FindFontFromCombos(face, size, engine);
 }
 
+CFont *ChooseFontFace(QComboBox *face, QComboBox *size, int index, CFont *current,
+                      CShowCtrl &engine, QWidget *parent)
+{
+    if (face->itemText(index) == OtherFontEntry()) {
+        const int added = RegisterFontByDialog(engine, parent, false);
+        CFont *chosen = added >= 0 ? engine.FontAt(added) : current;
+        FillFontFaceCombo(face, engine);
+        if (chosen)
+            SelectFontInCombos(face, size, chosen, engine);
+        else
+            FillFontSizeCombo(size, face->itemText(0), engine);
+        return chosen;
+    }
+    const int found = OnFontFaceComboChange(face, size, engine);
+    return found >= 0 ? engine.FontAt(found) : engine.DefaultFont();
+}
+
 void FillLineImageCombo(QComboBox *combo, bool patternsOnly)
 {
     const QStringList &names = FillPatternNames();
-    const int count = patternsOnly ? 10 : int(names.size());
+    const int count = patternsOnly ? kLinePatternCount : int(names.size());
     const int chosen = combo->currentIndex();
     combo->clear();
     combo->setIconSize(QSize(kPatternImageWidth, kPatternImageHeight));

@@ -12,6 +12,7 @@
 class CFont;
 class CShowCtrl;
 class QComboBox;
+class QWidget;
 
 namespace designer {
 
@@ -49,11 +50,21 @@ int FindFontFromCombos(const QComboBox *face, const QComboBox *size, const CShow
 // chosen so far (9 when none) as ChooseFontSizeEntry does; the palette
 // number of the pair, or -1.
 int OnFontFaceComboChange(QComboBox *face, QComboBox *size, const CShowCtrl &engine);
+// A page's choice of entry `index` in its face combo, and the page's font
+// after it. OtherFontEntry() registers the font the user picks through the
+// font dialog (a registered one is taken) and selects it in both combos; a
+// cancel selects `current` again. Any other face keeps the size as
+// OnFontFaceComboChange does, the form's default font when the pair names
+// no palette font.
+CFont *ChooseFontFace(QComboBox *face, QComboBox *size, int index, CFont *current,
+                      CShowCtrl &engine, QWidget *parent);
 
 // The fill patterns of a colour page with their pictures (30 x 18, drawn
 // here): "標準" to "塗潰し(中濃)", then with `patternsOnly` false the six
 // gradients "左から右" to "中央から上下". The entry is the stored pattern.
 void FillLineImageCombo(QComboBox *combo, bool patternsOnly);
+// How many entries are patterns (the rest are gradients).
+constexpr int kLinePatternCount = 10;
 constexpr int kPatternImageWidth = 30;
 constexpr int kPatternImageHeight = 18;
 

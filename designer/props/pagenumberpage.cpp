@@ -1,6 +1,7 @@
 #include "designer/props/pagenumberpage.h"
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/pagehelpers.h"
 #include "designer/props/linepages.h"
 #include "designer/props/textwidgets.h"
 #include "engine/base/pagenumbercheck.h"
@@ -246,14 +247,7 @@ CPagePropPage::CPagePropPage(CEditPropSheet &sheet)
             m_logic.colour = *chosen;
         ShowValues();
     });
-    connect(m_face, &QComboBox::activated, this, [this] {
-        const QSignalBlocker block(m_size);
-        m_size->clear();
-        for (const PaletteFontEntry &e : PaletteSizes(m_fonts, m_face->currentText()))
-            m_size->addItem(QString::number(e.points), e.index);
-        m_size->setCurrentIndex(m_size->count() > 0 ? 0 : -1);
-        chooseFont();
-    });
+    connect(m_face, &QComboBox::activated, this, [this](int index) { chooseFace(index); });
     connect(m_size, &QComboBox::activated, this, [this] { chooseFont(); });
 }
 
@@ -362,24 +356,21 @@ void CPagePropPage::OnSetActive()
 
 void CPagePropPage::fillFonts()
 {
-    CShowCtrl *engine = Values().engine;
-    m_fonts = engine ? PaletteFontEntries(*engine) : std::vector<PaletteFontEntry>{};
+    const CShowCtrl *engine = Values().engine;
     const QSignalBlocker blockFace(m_face);
     const QSignalBlocker blockSize(m_size);
     m_face->clear();
-    m_face->addItems(PaletteFaces(m_fonts));
-    m_face->setCurrentIndex(-1);
     m_size->clear();
-    const int index = engine && m_logic.font ? engine->FindFontIndex(m_logic.font) : -1;
-    const auto current = std::find_if(m_fonts.begin(), m_fonts.end(),
-                                      [index](const auto &e) { return e.index == index; });
-    if (current == m_fonts.end())
+    if (!engine)
         return;
-    m_face->setCurrentText(current->face);
-    for (const PaletteFontEntry &e : PaletteSizes(m_fonts, current->face)) {
-        m_size->addItem(QString::number(e.points), e.index);
-        if (e.index == index)
-            m_size->setCurrentIndex(m_size->count() - 1);
+    designer::FillFontFaceCombo(m_face, *engine);
+    designer::SelectFontInCombos(m_face, m_size, m_logic.font, *engine);
+}
+
+void CPagePropPage::chooseFace(int index)
+{
+    if (CShowCtrl *engine = Values().engine) {
+        m_logic.font = designer::ChooseFontFace(m_face, m_size, index, m_logic.font, *engine, this);
     }
 }
 
@@ -388,9 +379,9 @@ void CPagePropPage::chooseFont()
     CShowCtrl *engine = Values().engine;
     if (!engine)
         return;
-    const QVariant index = m_size->currentData();
     // No palette font of that face and size: the form's default font.
-    m_logic.font = index.isValid() ? engine->FontAt(index.toInt()) : engine->DefaultFont();
+    const int found = designer::FindFontFromCombos(m_face, m_size, *engine);
+    m_logic.font = found >= 0 ? engine->FontAt(found) : engine->DefaultFont();
 }
 
 void CPagePropPage::Apply()

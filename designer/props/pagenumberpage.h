@@ -89,6 +89,8 @@ public:
     QLineEdit *FormatEdit() const { return m_format; }
     QLabel *SampleLabel() const { return m_sample; }
     QButtonGroup *StyleGroup() const { return m_style; }
+    QComboBox *FaceCombo() const { return m_face; }
+    QComboBox *SizeCombo() const { return m_size; }
     void Seed(CDrawObj *object) override;
     void SeedUnchanged() override;
     void ShowValues() override;
@@ -102,10 +104,11 @@ private:
     void seedForm();
     void refreshSample();
     void fillFonts();
+    // A face chosen: "その他" registers a font through the font dialog.
+    void chooseFace(int index);
     void chooseFont();
 
     PagePageLogic m_logic;
-    std::vector<PaletteFontEntry> m_fonts;
     QButtonGroup *m_style = nullptr;
     QLineEdit *m_format = nullptr;
     QPushButton *m_default = nullptr;

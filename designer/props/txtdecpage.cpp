@@ -1,6 +1,5 @@
 #include "designer/props/txtdecpage.h"
 
-#include "designer/props/fontpalette.h"
 #include "designer/props/pagehelpers.h"
 
 #include "designer/props/editpropsheet.h"
@@ -696,19 +695,7 @@ void CStrTxtDecPropPage::chooseFace(int index)
     CShowCtrl *engine = Values().engine;
     if (!engine)
         return;
-    if (m_face->itemText(index) == designer::OtherFontEntry()) {
-        // A font the user picks joins the palette (or the registered one
-        // is taken) and becomes the page's font; a cancel keeps the font.
-        const int added = designer::RegisterFontByDialog(*engine, this, false);
-        if (added >= 0)
-            m_font = engine->FontAt(added);
-        fillFaces();
-        return;
-    }
-    // The size chosen so far is kept where the face has it; without a
-    // match the form's default font.
-    const int found = designer::OnFontFaceComboChange(m_face, m_size, *engine);
-    m_font = found >= 0 ? engine->FontAt(found) : engine->DefaultFont();
+    m_font = designer::ChooseFontFace(m_face, m_size, index, m_font, *engine, this);
 }
 
 void CStrTxtDecPropPage::chooseSize(int index)

@@ -9,6 +9,8 @@ constexpr int kProperties = 32801;
 constexpr int kFontPalette = 32802;
 constexpr int kImageList = 32809;  // "イメージリスト編集"
 constexpr int kStaticsToText = 32820;
+// The help tab's "フォントの設定を一覧したい": the folder pane's caption chooser.
+constexpr int kCaptionChooser = 9037;
 constexpr int kDelete = 57632;
 constexpr int kCopy = 57634;
 constexpr int kPaste = 57637;

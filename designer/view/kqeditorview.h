@@ -418,6 +418,10 @@ public:
     std::function<QString()> takeStartDataPath;
     std::function<void(const QString &path)> openFormPath;
     std::function<void(int choice)> setDisplayDataChoice;
+    // The document's caption property (0-8, -1 none), shown with choice 5.
+    std::function<int()> captionProperty;
+    // Command 9037: the folder pane's "Prop" choice, run from the canvas.
+    std::function<void()> openCaptionChooser;
     // Tests answer the Yes / No / Cancel questions (a QMessageBox button).
     std::function<int(const QString &caption, const QString &text)> answerThreeWay;
     // Tests hear the sheet a step-guide action opens (its page) here.

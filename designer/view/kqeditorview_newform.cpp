@@ -135,6 +135,9 @@ int CKQEditorView::askNoDefault(const QString &caption, const QString &text)
 
 void CKQEditorView::ReloadTestData(int mode)
 {
+    // Choice 5 shows the chosen property as every object's caption; the
+    // others show the contents again.
+    m_engine.Editor().SetCaptionDisplay(mode == 5 && captionProperty ? captionProperty() : -1);
     if (!formLoaded())
         return;
     if (setDisplayDataChoice)

@@ -34,6 +34,7 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
     case cmd::kProperties: *enabled = formLoaded() && CanOpenPropertySheet(m_engine); return true;
     case cmd::kImageList: *enabled = formLoaded(); return true;
     case cmd::kFontPalette: *enabled = formLoaded(); return true;
+    case cmd::kCaptionChooser: *enabled = true; return true;
     case cmd::kStaticsToText:
         *enabled = formLoaded() && m_engine.Editor().CanConvertStaticsToText();
         return true;
@@ -54,6 +55,10 @@ bool CKQEditorView::RunSheetCommand(int id)
         openImageList();
     else if (id == cmd::kFontPalette)
         openFontPalette();
+    else if (id == cmd::kCaptionChooser) {
+        if (openCaptionChooser)
+            openCaptionChooser();
+    }
     else
         convertStaticsToText();
     return true;

@@ -53,6 +53,10 @@ struct EditState {
     std::vector<std::vector<CDrawObj *>> m_listedObjects;  // the designer's copies; owned
     int m_nSelectedTile = -1;                   // tile mode: the tile being edited
     int m_bReportFooterEdit = 0;                // the report footer is being edited
+    // The canvas's caption display: 5 shows each object's chosen property
+    // (the label mode, 0-8) instead of its content; 0 shows the content.
+    int m_nItemLabelOption = 0;
+    int m_nItemLabelMode = 0;
     PROPVALUE m_propValue;                      // the property value in progress
     CUndoItem m_undo;                           // the engine settings' recorder
     EditViewSettings m_view;

@@ -438,6 +438,10 @@ public:
     // The message that refuses to delete a font in use, empty for 0.
     static QString FontUseMessage(int use);
     static QString PaletteFullMessage();
+    // The canvas caption: a property 0-8 shows that property of every
+    // object in place of its content (label option 5); any other value
+    // shows the content again. The drawers read it at the next paint.
+    void SetCaptionDisplay(int property);
     static QString FontRegisteredMessage();
     // A palette font's size in points (its height less its leading).
     int PaletteFontPoints(int index) const;

@@ -351,3 +351,11 @@ int FormEditor::DeletePaletteFont(int index)
     }
     return 0;
 }
+
+void FormEditor::SetCaptionDisplay(int property)
+{
+    const bool shown = property >= 0 && property <= 8;
+    m_state.m_nItemLabelOption = shown ? 5 : 0;
+    m_state.m_nItemLabelMode = shown ? property : 0;
+    m_host.SetFormChanged();
+}

@@ -57,6 +57,9 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     m_bTileMode = engine.m_doc.options.m_bTileMode;
     m_bZipBarcodeRectFit = engine.m_doc.options.m_bZipBarcodeRectFit;
     m_nSelectedTile = edit.m_nSelectedTile;
+    // The designer's caption display (the drawers skip it when printing).
+    m_nItemLabelOption = edit.m_nItemLabelOption;
+    m_nItemLabelMode = edit.m_nItemLabelMode;
     m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
     m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;

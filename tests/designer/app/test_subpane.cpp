@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -70,6 +71,13 @@ struct Pane {
         };
         pane->ctrlHeld = [this] { return ctrl; };
         pane->reapplyDataMode = [this] { ++dataModeReapplied; };
+        pane->chooseCaptionProperty = [this](int *property) {
+            captionShown.push_back(*property);
+            if (!captionAnswer)
+                return false;
+            *property = *captionAnswer;
+            return true;
+        };
     }
     void start()
     {
@@ -107,6 +115,10 @@ struct Pane {
     QString chosenFile;
     bool ctrl = false;
     int dataModeReapplied = 0;
+    // The caption chooser: what it was opened with, and OK with this
+    // property (none: Cancel).
+    std::vector<int> captionShown;
+    std::optional<int> captionAnswer = 0;
 };
 
 // ---------------------------------------------------------------- listing and choosing
@@ -456,6 +468,42 @@ TEST(FolderPane, DisplayDataWritesTheFirstLineAndSendsItsCode)
     p.pane->OnViewEvent(45);
     EXPECT_EQ(p.doc.displayDataChoice, 0);
     EXPECT_EQ(p.pane->dataButton(), 0);
+}
+
+TEST(FolderPane, PropOpensTheCaptionChooserAndOnlyOkSwitchesToIt)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.click(CSubPane::kDataCsv);
+    p.sent();
+    struct Row {
+        int stored;                 // the document's caption property before
+        std::optional<int> answer;  // the chooser's OK value, none for Cancel
+        int property;               // the document's afterwards
+        int choice;
+        std::vector<int> codes;
+        int marked;
+    };
+    const Row rows[] = {
+        {9, std::nullopt, 9, 2, {}, 2},   // Cancel: nothing changes
+        {9, -1, -1, 5, {58}, 3},          // shown with none chosen, OK keeps none
+        {-1, 1, 1, 5, {58}, 3},
+        {1, 8, 8, 5, {58}, 3},
+    };
+    for (const Row &row : rows) {
+        p.doc.propertyDisplay = row.stored;
+        p.captionShown.clear();
+        p.captionAnswer = row.answer;
+        p.click(CSubPane::kDataProp);
+        EXPECT_EQ(p.captionShown, std::vector<int>{row.stored});
+        EXPECT_EQ(p.doc.propertyDisplay, row.property);
+        EXPECT_EQ(p.doc.displayDataChoice, row.choice);
+        EXPECT_EQ(p.sent(), row.codes);
+        EXPECT_EQ(p.pane->dataButton(), row.marked);
+        EXPECT_EQ(p.pane->button(CSubPane::kDataProp)->isChecked(), row.marked == 3);
+    }
 }
 
 // ---------------------------------------------------------------- page parts

@@ -1,15 +1,19 @@
 // A user edits the font palette of a form on the designer's main window:
 // the palette dialog from the ribbon adds a font and deletes another, one
 // Undo puts the palette back, the font is added again, a static caption is
-// turned into a text field, and the saved form is read back with both.
+// turned into a text field, the fonts' sizes are shown as the captions
+// through "フォントの設定を一覧したい", and the saved form is read back with both.
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/app/kqeditordoc.h"
+#include "designer/props/captionchooser.h"
 #include "designer/props/fontpalette.h"
 #include "engine/edit/formeditor.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -99,6 +103,26 @@ TEST(Journey, FontPaletteEditedUndoneAndAStaticTurnedIntoAField)
     EXPECT_TRUE(std::any_of(modals.seen.begin(), modals.seen.end(), [](const ModalSeen &s) {
         return s.text == FormEditor::ConvertQuestion();
     }));
+
+    // The help tab's "フォントの設定を一覧したい" (9037) opens the folder
+    // pane's caption chooser; the font size becomes every object's caption.
+    QString chooserTitle;
+    modals.work = [&](QDialog &dialog) {
+        auto *chooser = dynamic_cast<CDispPropatyData *>(&dialog);
+        if (!chooser)
+            return false;
+        chooserTitle = dialog.windowTitle();
+        chooser->Choice(1)->click();
+        dialog.accept();
+        return true;
+    };
+    d.command(9037);
+    modals.work = nullptr;
+    EXPECT_EQ(chooserTitle, QStringLiteral(u"表示プロパティー"));
+    EXPECT_EQ(d.app->document()->propertyDisplay, 1);
+    EXPECT_EQ(d.app->document()->displayDataChoice, 5);
+    EXPECT_EQ(d.engine().Editor().State().m_nItemLabelOption, 5);
+    EXPECT_EQ(d.engine().Editor().State().m_nItemLabelMode, 1);
 
     d.key(Qt::Key_S, Qt::ControlModifier);
     EXPECT_FALSE(d.app->document()->isModified());

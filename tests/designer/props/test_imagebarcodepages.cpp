@@ -4,8 +4,10 @@
 
 #include "designer/props/barcodepage.h"
 #include "designer/props/editpropsheet.h"
+#include "designer/props/fontpalette.h"
 #include "designer/props/imagepage.h"
 #include "designer/props/textwidgets.h"
+#include "engine/edit/formeditor.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/propaccess.h"
 #include "engine/run/sheetrequests.h"
@@ -23,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 namespace {
@@ -442,6 +445,50 @@ TEST(ImageBarcodeSheets, SeveralBarcodesLeavePdfAndMaskAlone)
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択バーコードプロパティ")});
     EXPECT_TRUE(v.seen({32, 96, 97, 98, 63, 61, 64, 73, 65, 62, 11}).empty());
     EXPECT_EQ(v.as<CBarCodePrntObj>(Pdf417)->m_data.m_nPdfRows, 40);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ImageBarcodeSheets, OtherOnTheBarcodePageAddsThePickedFont)
+{
+    Sheets v;
+    ASSERT_TRUE(v.opened);
+    v.selectObject(Code39);
+    auto *barcode = v.as<CBarCodePrntObj>(Code39);
+    const QString before = FormEditor::FontLabel(barcode->m_data.m_pFont.get());
+    const int fonts = v.engine.FontCount();
+    std::optional<designer::PickedFont> pick;
+    designer::SetFontPicker([&](QWidget *) { return pick; });
+    v.onSheet([&](CEditPropSheet &sheet) {
+        auto *page = dynamic_cast<CBarCodePropPage *>(sheet.ActivePage());
+        ASSERT_NE(page, nullptr);
+        QComboBox *face = page->FaceCombo();
+        const int other = face->count() - 1;
+        ASSERT_EQ(face->itemText(other), QStringLiteral(u"その他"));
+        const QString shownFace = face->currentText();
+        const QString shownSize = page->SizeCombo()->currentText();
+        // A cancelled dialog keeps the font.
+        face->setCurrentIndex(other);
+        emit face->activated(other);
+        EXPECT_EQ(face->currentText(), shownFace);
+        EXPECT_EQ(page->SizeCombo()->currentText(), shownSize);
+        EXPECT_EQ(v.engine.FontCount(), fonts);
+        pick = designer::PickedFont{QStringLiteral("IPAGothic"), 14};
+        face->setCurrentIndex(face->count() - 1);
+        emit face->activated(face->count() - 1);
+        EXPECT_EQ(face->currentText(), QStringLiteral("IPAGothic"));
+        EXPECT_EQ(page->SizeCombo()->currentText(), QStringLiteral("14"));
+        EXPECT_EQ(face->itemText(face->count() - 1), QStringLiteral(u"その他"));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    EXPECT_TRUE(v.view.RunCommand(kProperties));
+    designer::SetFontPicker(nullptr);
+    ASSERT_EQ(v.engine.FontCount(), fonts + 1);
+    EXPECT_NE(FormEditor::FontLabel(barcode->m_data.m_pFont.get()), before);
+    EXPECT_EQ(FormEditor::FontLabel(barcode->m_data.m_pFont.get()),
+              FormEditor::FontLabel(v.engine.FontAt(fonts)));
 }
 
 } // namespace

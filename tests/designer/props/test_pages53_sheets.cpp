@@ -4,13 +4,16 @@
 
 #include "designer/props/conditionpage.h"
 #include "designer/props/editpropsheet.h"
+#include "designer/props/fontpalette.h"
 #include "designer/props/freelinepages.h"
 #include "designer/props/linepages.h"
 #include "designer/props/macropanel.h"
+#include "designer/props/pagehelpers.h"
 #include "designer/props/pagenumberpage.h"
 #include "designer/props/propertysheets.h"
 #include "designer/view/kqeditorview.h"
 
+#include "engine/edit/formeditor.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/designer/props/sheetview.h"
@@ -28,6 +31,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace {
 
@@ -345,6 +350,42 @@ TEST(ShapeSheets, MacroPanelStandsBesideTheConditionPage)
         sheet.reject();
     });
     v.view.RunCommand(kProperties);
+}
+
+} // namespace
+
+namespace {
+
+TEST(ShapeSheets, PageNumberFontCombosShareThePaletteAndTheirOther)
+{
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    v.select(PlainPage);
+    const int fonts = v.engine.FontCount();
+    designer::SetFontPicker([](QWidget *) {
+        return std::optional<designer::PickedFont>(designer::PickedFont{QStringLiteral("IPAMincho"), 20});
+    });
+    v.onSheet([&](CEditPropSheet &sheet) {
+        auto *page = SheetView::activate<CPagePropPage>(sheet, 148);
+        ASSERT_NE(page, nullptr);
+        QComboBox *face = page->FaceCombo();
+        QStringList faces;
+        for (int i = 0; i < face->count(); ++i)
+            faces << face->itemText(i);
+        EXPECT_EQ(faces, designer::FontFaceItems(v.engine));
+        ASSERT_EQ(faces.back(), QStringLiteral(u"その他"));
+        face->setCurrentIndex(face->count() - 1);
+        emit face->activated(face->count() - 1);
+        EXPECT_EQ(face->currentText(), QStringLiteral("IPAMincho"));
+        EXPECT_EQ(page->SizeCombo()->currentText(), QStringLiteral("20"));
+        EXPECT_EQ(face->itemText(face->count() - 1), QStringLiteral(u"その他"));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    v.view.RunCommand(kProperties);
+    designer::SetFontPicker(nullptr);
+    ASSERT_EQ(v.engine.FontCount(), fonts + 1);
+    EXPECT_EQ(FormEditor::FontLabel(v.as<CPagePrntObj>(PlainPage)->m_data.m_pFont.get()),
+              FormEditor::FontLabel(v.engine.FontAt(fonts)));
 }
 
 } // namespace

@@ -4,11 +4,13 @@
 
 #include "editcorefixture.h"
 
+#include "engine/device/fdc.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/rowvalues.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/dc/gdiobjects.h"
+#include "platform/dc/recordingdc.h"
 
 #include <gtest/gtest.h>
 
@@ -252,6 +254,45 @@ TEST_F(FontPalette, OtherObjectsAreLeftAlone)
     const QString before = testsupport::FormTextOf(engine);
     EXPECT_EQ(Editor().ConvertStaticsToText(), 0);
     EXPECT_EQ(testsupport::FormTextOf(engine), before);
+}
+
+} // namespace
+
+namespace {
+
+// The canvas caption: a chosen property replaces each object's content on
+// the next paint; any value outside 0-8 brings the contents back.
+TEST_F(FontPalette, CaptionDisplayShowsTheChosenPropertyInPlaceOfTheContent)
+{
+    struct Row {
+        int property;
+        int option;
+        int mode;
+        bool content;  // "abc" drawn
+        bool face;     // its font's face drawn in its place
+    } rows[] = {
+        {0, 5, 0, false, true},
+        {1, 5, 1, false, false},
+        {-1, 0, 0, true, false},
+        {9, 0, 0, true, false},
+    };
+    for (const Row &row : rows) {
+        Editor().SetCaptionDisplay(row.property);
+        EXPECT_EQ(Editor().State().m_nItemLabelOption, row.option) << row.property;
+        EXPECT_EQ(Editor().State().m_nItemLabelMode, row.mode) << row.property;
+        platform::RecordingDC gdi;
+        CFDC dc;
+        dc.AttachDC(&gdi);
+        engine.DrawPage(&dc, 0, 1, 0);
+        QStringList texts;
+        for (const QString &call : gdi.calls())
+            if (call.startsWith(QStringLiteral("TextOut")) || call.startsWith(QStringLiteral("ExtTextOut"))
+                || call.startsWith(QStringLiteral("DrawText")))
+                texts << call;
+        const QString drawn = texts.join(u'\n');
+        EXPECT_EQ(drawn.contains(QStringLiteral("\"abc\"")), row.content) << row.property;
+        EXPECT_EQ(drawn.contains(QStringLiteral(u"ＭＳ 明朝\"")), row.face) << row.property;
+    }
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 // "色設定": the colours and fill patterns of a table.
 
 #include "designer/props/editpropsheet.h"
-#include "designer/props/linepages.h"
+#include "designer/props/pagehelpers.h"
 #include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
@@ -63,7 +63,9 @@ CTableColorPropPage::CTableColorPropPage(CEditPropSheet &sheet)
         auto *patterns = new QComboBox(parent);
         static const int listIds[] = {192, 193, 194, 195};
         patterns->setObjectName(QString::number(listIds[fill]));
-        patterns->addItems(FillPatternNames().mid(0, L::kPatternCounts[size_t(fill)]));
+        // The patterns with their pictures; the line fills have no gradients.
+        designer::FillLineImageCombo(
+            patterns, L::kPatternCounts[size_t(fill)] == designer::kLinePatternCount);
         m_patterns[size_t(fill)] = patterns;
         grid->addWidget(new QLabel(QStringLiteral("パターン"), parent), row + 1, 0);
         grid->addWidget(patterns, row + 1, 1, 1, 2);

@@ -12,6 +12,7 @@
 #include "tests/support/gui.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QImage>
 #include <QListWidget>
 #include <QPushButton>
@@ -523,6 +524,35 @@ TEST(TableSheet, TheColourPageShowsItsSwatches)
     const int side = button.height() - 10;
     const QPoint centre(button.width() - 5 - side / 2, 5 + side / 2);
     EXPECT_EQ(button.pixelColor(centre), QColor(255, 0, 0));
+}
+
+} // namespace
+
+namespace {
+
+TEST(TableSheet, TheColourPagePatternListsShowPictures)
+{
+    TableView v;
+    ASSERT_TRUE(v.opened);
+    struct Row {
+        const char *id;
+        int count;
+    } rows[] = {{"192", 16}, {"193", 10}, {"194", 10}, {"195", 16}};
+    v.open([&](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(28));
+        auto *colours = page<CTableColorPropPage>(sheet, 288);
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.id);
+            auto *list = colours->findChild<QComboBox *>(QString::fromLatin1(row.id));
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->count(), row.count);
+            EXPECT_EQ(list->iconSize(), QSize(30, 18));
+            EXPECT_EQ(list->itemText(0), QStringLiteral(u"標準"));
+            for (int i = 0; i < list->count(); ++i)
+                EXPECT_FALSE(list->itemIcon(i).isNull()) << i;
+        }
+        sheet.reject();
+    });
 }
 
 } // namespace
