@@ -100,59 +100,6 @@ bool PagePageLogic::Leave(QString *message)
     return true;
 }
 
-// ---------------------------------------------------------------- font combos
-
-namespace {
-
-int mulDiv(int number, int numerator, int denominator)
-{
-    const long long product = (long long)number * numerator;
-    const long long half = denominator / 2;
-    return int(product >= 0 ? (product + half) / denominator : (product - half) / denominator);
-}
-
-} // namespace
-
-std::vector<PaletteFontEntry> PaletteFontEntries(const CShowCtrl &engine)
-{
-    std::vector<PaletteFontEntry> entries;
-    for (int i = 0; i < engine.FontCount(); ++i) {
-        const CFont *font = engine.FontAt(i);
-        if (!font)
-            continue;
-        LOGFONT description;
-        font->GetLogFont(&description);
-        const int height = std::abs(int(description.lfHeight));
-        entries.push_back(PaletteFontEntry{
-            i, QString::fromUtf16(description.lfFaceName), 
-            mulDiv(height - engine.FontLeading(i), 72, 254), height});
-    }
-    return entries;
-}
-
-QStringList PaletteFaces(const std::vector<PaletteFontEntry> &entries)
-{
-    QStringList faces;
-    for (const PaletteFontEntry &e : entries) {
-        if (!faces.contains(e.face))
-            faces << e.face;
-    }
-    return faces;
-}
-
-std::vector<PaletteFontEntry> PaletteSizes(const std::vector<PaletteFontEntry> &entries,
-                                           const QString &face)
-{
-    std::vector<PaletteFontEntry> sizes;
-    for (const PaletteFontEntry &e : entries) {
-        if (e.face == face)
-            sizes.push_back(e);
-    }
-    std::stable_sort(sizes.begin(), sizes.end(),
-                     [](const auto &a, const auto &b) { return a.points < b.points; });
-    return sizes;
-}
-
 // ---------------------------------------------------------------- widget
 
 namespace {

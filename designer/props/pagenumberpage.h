@@ -55,23 +55,6 @@ public:
     bool Leave(QString *message);
 };
 
-// ---------------------------------------------------------------- font combos
-
-// A palette font as the face and size combos name it.
-struct PaletteFontEntry {
-    int index = 0;       // palette index
-    QString face;
-    int points = 0;      // (height - leading) x 72 / 254, rounded as MulDiv rounds
-    int height = 0;      // 0.1 mm
-};
-
-std::vector<PaletteFontEntry> PaletteFontEntries(const CShowCtrl &engine);
-// Faces in the order of first appearance (exact comparison).
-QStringList PaletteFaces(const std::vector<PaletteFontEntry> &entries);
-// The sizes of one face, smallest first (equal sizes all listed).
-std::vector<PaletteFontEntry> PaletteSizes(const std::vector<PaletteFontEntry> &entries,
-                                           const QString &face);
-
 // ---------------------------------------------------------------- widget
 
 class QButtonGroup;

@@ -106,6 +106,7 @@ private:
     void FillFontCombos();
     void fillSizes(int area, int selected);
     void fontChosen(int area);
+    void otherFaceChosen(int area);
     void showFields();
     void readFields();
 

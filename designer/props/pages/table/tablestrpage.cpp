@@ -2,7 +2,7 @@
 // spaces added around detail data.
 
 #include "designer/props/editpropsheet.h"
-#include "designer/props/pagenumberpage.h"
+#include "designer/props/pagehelpers.h"
 #include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
@@ -15,19 +15,12 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSignalBlocker>
-#include <QStandardItemModel>
-
-#include <algorithm>
 
 namespace tablepages {
 
 namespace {
 
 using A = TableStrPageLogic;
-
-// The face list's last entry registers a new font; it comes with the font
-// palette's dialog and stays disabled until then.
-const QString kOtherFace = QStringLiteral("その他");
 
 struct AreaIds {
     const char16_t *title;
@@ -80,6 +73,10 @@ CTableStrPropPage::CTableStrPropPage(CEditPropSheet &sheet)
             grid->addWidget(radio, 2, 1 + int(i));
         }
         connect(m_face[size_t(a)], &QComboBox::activated, this, [this, a] {
+            if (m_face[size_t(a)]->currentText() == designer::OtherFontEntry()) {
+                otherFaceChosen(a);
+                return;
+            }
             fillSizes(a, -1);
             fontChosen(a);
         });
@@ -102,45 +99,59 @@ CTableStrPropPage::CTableStrPropPage(CEditPropSheet &sheet)
 void CTableStrPropPage::FillFontCombos()
 {
     CShowCtrl *engine = Values().engine;
-    const std::vector<PaletteFontEntry> fonts =
-        engine ? PaletteFontEntries(*engine) : std::vector<PaletteFontEntry>{};
-    const QStringList faces = PaletteFaces(fonts);
     for (int a = 0; a < A::kAreas; ++a) {
         QComboBox *face = m_face[size_t(a)];
         const QSignalBlocker block(face);
-        face->clear();
-        face->addItems(faces);
-        face->addItem(kOtherFace);
-        // Registering a font through "その他" comes with the font palette's dialog.
-        if (auto *model = qobject_cast<QStandardItemModel *>(face->model()))
-            if (QStandardItem *item = model->item(face->count() - 1))
-                item->setEnabled(false);
+        if (!engine) {
+            face->clear();
+            m_size[size_t(a)]->clear();
+            continue;
+        }
+        designer::FillFontFaceCombo(face, *engine);
         const int number = m_logic.fonts[size_t(a)];
-        const auto current = std::find_if(fonts.begin(), fonts.end(),
-                                          [number](const auto &e) { return e.index == number; });
-        if (current != fonts.end())
-            face->setCurrentText(current->face);
-        else
-            face->setCurrentIndex(faces.isEmpty() ? -1 : 0);
-        fillSizes(a, current != fonts.end() ? number : -1);
+        const CFont *font = number >= 0 ? engine->FontAt(number) : nullptr;
+        if (font) {
+            const QSignalBlocker blockSize(m_size[size_t(a)]);
+            designer::SelectFontInCombos(face, m_size[size_t(a)], font, *engine);
+        } else {
+            // The form's default font: the first face and its first size.
+            face->setCurrentIndex(face->count() > 1 ? 0 : -1);
+            fillSizes(a, -1);
+        }
     }
 }
 
 void CTableStrPropPage::fillSizes(int area, int selected)
 {
     CShowCtrl *engine = Values().engine;
-    const std::vector<PaletteFontEntry> fonts =
-        engine ? PaletteFontEntries(*engine) : std::vector<PaletteFontEntry>{};
     QComboBox *size = m_size[size_t(area)];
     const QSignalBlocker block(size);
     size->clear();
-    for (const PaletteFontEntry &e : PaletteSizes(fonts, m_face[size_t(area)]->currentText())) {
-        size->addItem(QString::number(e.points), e.index);
-        if (e.index == selected)
-            size->setCurrentIndex(size->count() - 1);
+    if (!engine)
+        return;
+    designer::FillFontSizeCombo(size, m_face[size_t(area)]->currentText(), *engine);
+    for (int i = 0; i < size->count(); ++i) {
+        if (size->itemData(i).toInt() == selected)
+            size->setCurrentIndex(i);
     }
     if (size->currentIndex() < 0 && size->count() > 0)
         size->setCurrentIndex(0);
+}
+
+void CTableStrPropPage::otherFaceChosen(int area)
+{
+    CShowCtrl *engine = Values().engine;
+    if (!engine)
+        return;
+    const int number = m_logic.fonts[size_t(area)];
+    CFont *current = number >= 0 ? engine->FontAt(number) : nullptr;
+    QComboBox *face = m_face[size_t(area)];
+    CFont *chosen = designer::ChooseFontFace(face, m_size[size_t(area)], face->currentIndex(),
+                                             current, *engine, this);
+    if (chosen && chosen != current)
+        m_logic.FontChosen(A::Area(area), engine->FindFontIndex(chosen));
+    // A registered font is a new face for the other areas' lists too.
+    FillFontCombos();
 }
 
 void CTableStrPropPage::fontChosen(int area)

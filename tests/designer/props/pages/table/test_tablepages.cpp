@@ -3,6 +3,7 @@
 // design view (opening, remembered page, OK, Cancel, undo).
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/fontpalette.h"
 #include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
@@ -553,6 +554,47 @@ TEST(TableSheet, TheColourPagePatternListsShowPictures)
         }
         sheet.reject();
     });
+}
+
+TEST(TableSheet, OtherOnTheCharacterPageGivesTheDetailThePickedFont)
+{
+    TableView v;
+    ASSERT_TRUE(v.opened);
+    ASSERT_NE(v.table, nullptr);
+    const int fonts = v.engine.FontCount();
+    std::optional<designer::PickedFont> pick;
+    designer::SetFontPicker([&](QWidget *) { return pick; });
+    v.open([&](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(27));
+        auto *detail = sheet.ActivePage()->findChild<QComboBox *>(QStringLiteral("4801"));
+        auto *title = sheet.ActivePage()->findChild<QComboBox *>(QStringLiteral("1072"));
+        ASSERT_NE(detail, nullptr);
+        ASSERT_NE(title, nullptr);
+        const int other = detail->count() - 1;
+        ASSERT_EQ(detail->itemText(other), QStringLiteral(u"その他"));
+        EXPECT_TRUE(detail->model()->index(other, 0).flags() & Qt::ItemIsEnabled);
+        const QString shown = detail->currentText();
+        const QString titleShown = title->currentText();
+        // A cancelled font dialog keeps what was shown.
+        detail->setCurrentIndex(other);
+        emit detail->activated(other);
+        EXPECT_EQ(detail->currentText(), shown);
+        EXPECT_EQ(v.engine.FontCount(), fonts);
+        pick = designer::PickedFont{QStringLiteral("IPAGothic"), 14};
+        detail->setCurrentIndex(detail->count() - 1);
+        emit detail->activated(detail->count() - 1);
+        EXPECT_EQ(detail->currentText(), QStringLiteral("IPAGothic"));
+        auto *size = sheet.ActivePage()->findChild<QComboBox *>(QStringLiteral("4802"));
+        ASSERT_NE(size, nullptr);
+        EXPECT_EQ(size->currentText(), QStringLiteral("14"));
+        // The new face is offered to the other areas, which keep their fonts.
+        EXPECT_EQ(title->currentText(), titleShown);
+        EXPECT_NE(title->findText(QStringLiteral("IPAGothic")), -1);
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    designer::SetFontPicker(nullptr);
+    ASSERT_EQ(v.engine.FontCount(), fonts + 1);
+    EXPECT_EQ(v.table->s.detailFontNumber, fonts);
 }
 
 } // namespace
