@@ -121,8 +121,17 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/copy1.qvf")));
     EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("見積コピー")));
 
-    // Data as properties: the form's ".inf" says so.
+    // Data as properties, the property chosen in the caption chooser: the
+    // form's ".inf" says so.
+    int offered = -2;
+    pane->chooseCaptionProperty = [&offered](int *property) {
+        offered = *property;
+        *property = 2;
+        return true;
+    };
     QTest::mouseClick(pane->button(CSubPane::kDataProp), Qt::LeftButton);
+    EXPECT_NE(offered, -2);
+    EXPECT_EQ(d.view->captionProperty ? d.view->captionProperty() : -1, 2);
     QFile inf(work + QStringLiteral("/TestData/見積コピー.inf"));
     ASSERT_TRUE(inf.open(QIODevice::ReadOnly));
     EXPECT_EQ(inf.readAll(), QByteArray("0,5\r\n"));
