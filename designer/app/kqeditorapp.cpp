@@ -11,6 +11,7 @@
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/base/diagnostics.h"
+#include "engine/edit/defaultfonts.h"
 #include "engine/grid/design/gridsample.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
@@ -100,6 +101,11 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     newFormView->setDataPath = [this](const QString &path) { SetDataPath(path); };
     newFormView->takeStartDataPath = [this] { return std::exchange(m_dataPath, QString()); };
     newFormView->openFormPath = [this](const QString &path) { SetFormPath(path, true); };
+    newFormView->newFormFaces = [this] {
+        return defaultfonts::PaletteFaces(
+            m_settings.initialFontsOn != 0,
+            QStringList(m_settings.initialFonts.begin(), m_settings.initialFonts.end()));
+    };
 
     // The folder pane chooses the start: the form of the command line, a
     // work folder for the data alone, or the form of the last run.

@@ -416,6 +416,8 @@ public:
     std::function<void(const QString &path, const QString &title)> documentCreated;
     std::function<void(const QString &path)> setDataPath;
     std::function<QString()> takeStartDataPath;
+    // The faces of a new form's standard palette (the start-up settings).
+    std::function<QStringList()> newFormFaces;
     std::function<void(const QString &path)> openFormPath;
     std::function<void(int choice)> setDisplayDataChoice;
     // The document's caption property (0-8, -1 none), shown with choice 5.

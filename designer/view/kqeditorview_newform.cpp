@@ -169,6 +169,8 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
         return ok && index >= 0;
     };
     NewFormRecord record;
+    if (newFormFaces)
+        record.paletteFaces = newFormFaces();
     const int result = runWizard ? runWizard(input, record)
                                  : wizard::RunNewFormWizard(this, input, record);
     if (result != NewFormRecord::kFinished)
@@ -224,8 +226,13 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
                 types.push_back(isNumber(v) ? 1 : 0);
         }
         const autolayout::LayoutResult layout =
-            autolayout::AutoLayoutForm(record, columns, types, [](int points) {
-                QFont font(QStringLiteral("ＭＳ ゴシック"));
+            autolayout::AutoLayoutForm(record, columns, types, [&record](int points) {
+                // Measured in the palette's first face, the face of its fonts.
+                QString face;
+                for (const QString &f : record.paletteFaces)
+                    if (face.isEmpty())
+                        face = f;
+                QFont font(face);
                 font.setPixelSize(std::max(1, autolayout::FontHeight(points)));
                 return QFontMetrics(font).horizontalAdvance(kMeasuringText);
             });

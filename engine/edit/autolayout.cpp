@@ -609,10 +609,19 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
                .arg(page.landscape ? 1 : 0)
                .arg(page.landscape ? page.width : page.height)
                .arg(page.landscape ? page.height : page.width);
+    // The standard palette, as the editor makes it in place.
     out += QStringLiteral("@Font\n");
-    for (int size : kPaletteSizes)
-        out += QStringLiteral("\"ＭＳ ゴシック\",%1,P\n").arg(size);
-    out += u'\n';
+    // A face is a quoted field of one line: quotes and line breaks of a
+    // name typed in the settings cannot end it early.
+    QStringList faces;
+    for (QString face : record.paletteFaces) {
+        face.removeIf([](QChar c) { return c == u'"' || c.category() == QChar::Other_Control; });
+        faces << face;
+    }
+    defaultfonts::ForEachFont(faces, [&out](const QString &face, int points) {
+        out += QStringLiteral("\"%1\",%2,P\n").arg(face).arg(points);
+    });
+    out += QStringLiteral("\n@UpDateFontFg\n1\n\n");
     if (record.formType == 1 && record.stickerSet) {
         out += QStringLiteral("@SeetType\n%1,%2,%3,%4,%5,%6,0\n\n")
                    .arg(record.stickerColumns).arg(record.stickerRows).arg(record.stickerWidth)

@@ -9,6 +9,7 @@
 //
 // Units: form units (0.1 mm), y pointing up (the page runs from 0 to -H).
 
+#include "engine/edit/defaultfonts.h"
 #include "engine/edit/newformrecord.h"
 #include "platform/wintypes.h"
 
@@ -30,8 +31,8 @@ constexpr int kTable = 14;
 // The tag list's entry for a column that got no data field.
 inline constexpr char16_t kNoTag[] = u"@TAG@";
 
-// The new form's palette: entry i has kPaletteSizes[i] points.
-constexpr int kPaletteSizes[16] = {11, 3, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 20, 25, 30};
+// The new form's palette (its first face): entry i has kPaletteSizes[i] points.
+inline constexpr const int (&kPaletteSizes)[16] = defaultfonts::kFirstFaceSizes;
 constexpr int kTitleFontEntry = 11;
 
 // One size step: palette entry and row height.

@@ -7,6 +7,7 @@
 #include "engine/base/textvalues.h"
 #include "engine/chart/graphobj.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/edit/defaultfonts.h"
 #include "engine/edit/edithost.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/formdocument.h"
@@ -17,11 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// The sizes of a face's set: the first face starts with 11 pt, the size new
-// objects take from palette font 0.
-constexpr int kFirstFaceSizes[16] = {11, 3, 6, 7, 8, 9, 10, 12, 13, 14, 15, 16, 18, 20, 25, 30};
-constexpr int kFaceSizes[16] = {3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 20, 25, 30};
 
 int heightOfPoints(int points)
 {
@@ -74,7 +70,7 @@ LOGFONT registeredFont(const FormOptions &options, const QString &face, int heig
 
 QStringList FormEditor::DefaultFontFaces()
 {
-    return {QStringLiteral(u"ＭＳ 明朝"), QStringLiteral(u"ＭＳ ゴシック")};
+    return defaultfonts::StandardFaces();
 }
 
 QString FormEditor::FontLabel(const CFont *font)
@@ -89,19 +85,12 @@ QString FormEditor::FontLabel(const CFont *font)
 void FormEditor::CreateDefaultFonts(const QStringList &faces)
 {
     m_doc.DeleteFonts();
-    bool first = true;
-    for (int i = 0; i < std::min<int>(4, int(faces.size())); ++i) {
-        const QString &face = faces[i];
-        if (face.isEmpty())
-            continue;
-        for (int points : first ? kFirstFaceSizes : kFaceSizes) {
-            const LOGFONT description = plainFont(face, heightOfPoints(points), SHIFTJIS_CHARSET);
-            auto *font = new CFont;
-            font->CreateFontIndirect(&description);
-            m_doc.AppendFont(font);
-        }
-        first = false;
-    }
+    defaultfonts::ForEachFont(faces, [this](const QString &face, int points) {
+        const LOGFONT description = plainFont(face, heightOfPoints(points), SHIFTJIS_CHARSET);
+        auto *font = new CFont;
+        font->CreateFontIndirect(&description);
+        m_doc.AppendFont(font);
+    });
     m_doc.options.m_nUpdateFontCharset = 1;
 }
 

@@ -7,6 +7,7 @@
 // Units: paper sizes in 0.1 mm; sticker and ladder values in 0.01 mm with y
 // pointing up (heights and band boundaries negative).
 
+#include "engine/edit/defaultfonts.h"
 #include "engine/edit/newformlists.h"
 
 #include <QRect>
@@ -47,6 +48,9 @@ struct NewFormRecord {
     int crossTitleRow = 1;   // 1-based
     int crossDetailRow = 2;  // 1-based
     int crossTotalColumn = -1;
+
+    // The faces of the standard palette (the designer's start-up fonts).
+    QStringList paletteFaces = defaultfonts::StandardFaces();
 
     // The test data file and what the wizard read of it.
     QString dataFilePath;

@@ -20,12 +20,9 @@ namespace testsupport {
 
 // Packs the text form tests/data/<path> into `dir` and opens it; 1 when the
 // form loaded.
-inline int OpenFormFixture(CShowCtrl &engine, const QTemporaryDir &dir, const char *path)
+// Opens a form text (packed, UTF-8) through a file in `dir`; 1 when opened.
+inline int OpenFormText(CShowCtrl &engine, const QTemporaryDir &dir, const QString &text)
 {
-    QFile source(testsupport::DataPath("/") + QString::fromUtf8(path));
-    if (!source.open(QIODevice::ReadOnly))
-        return 0;
-    const QString text = QString::fromUtf8(source.readAll());
     const QString packed = dir.filePath(QStringLiteral("fixture.qvf"));
     CTextFile file;
     file.m_nLineEnd = 0;  // the text keeps the line ends it has
@@ -36,6 +33,14 @@ inline int OpenFormFixture(CShowCtrl &engine, const QTemporaryDir &dir, const ch
         return 0;
     engine.m_bCheckMacrosOnOpen = 0;  // the fixture's macros are not the subject
     return engine.OpenForm(nullptr, packed);
+}
+
+inline int OpenFormFixture(CShowCtrl &engine, const QTemporaryDir &dir, const char *path)
+{
+    QFile source(testsupport::DataPath("/") + QString::fromUtf8(path));
+    if (!source.open(QIODevice::ReadOnly))
+        return 0;
+    return OpenFormText(engine, dir, QString::fromUtf8(source.readAll()));
 }
 
 // The form's text as a save of the form would write it (deterministic mode).

@@ -5,6 +5,8 @@
 #include "editcorefixture.h"
 
 #include "engine/device/fdc.h"
+#include "engine/edit/autolayout.h"
+#include "engine/edit/defaultfonts.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 #include "engine/model/rowvalues.h"
@@ -70,6 +72,49 @@ TEST_F(FontPalette, DefaultPaletteOfANewForm)
     EXPECT_EQ(Doc().FontAt(3)->description().lfCharSet, 128);
     EXPECT_EQ(Doc().options.m_nUpdateFontCharset, 1);
     EXPECT_EQ(Editor().PaletteFontPoints(0), 11);
+}
+
+TEST_F(FontPalette, ANewFormsTextCarriesTheSamePaletteAsTheEditorMakes)
+{
+    const QStringList four{QStringLiteral(u"ＭＳ 明朝"), QStringLiteral(u"ＭＳ ゴシック"),
+                           QStringLiteral("IPAGothic"), QStringLiteral("IPAMincho")};
+    for (const QStringList &faces : {defaultfonts::StandardFaces(), four}) {
+        SCOPED_TRACE(faces.join(u',').toStdString());
+        Editor().CreateDefaultFonts(faces);
+        const std::vector<QString> made = Labels();
+        NewFormRecord record;
+        record.paperName = QStringLiteral("A4");
+        record.paperSide1 = 2970;
+        record.paperSide2 = 2100;
+        record.paletteFaces = faces;
+        const QString text = autolayout::NewFormText(record, {}, 0);
+        QTemporaryDir dir;
+        CShowCtrl fresh;
+        ASSERT_EQ(testsupport::OpenFormText(fresh, dir, text), 1);
+        std::vector<QString> read;
+        for (int i = 0; i < fresh.m_doc.FontCount(); ++i)
+            read.push_back(FormEditor::FontLabel(fresh.m_doc.FontAt(i)));
+        EXPECT_EQ(read, made);
+        EXPECT_EQ(fresh.m_doc.options.m_nUpdateFontCharset, 1);
+    }
+}
+
+TEST(DefaultFonts, StartUpSettingsChooseThePaletteFaces)
+{
+    const QStringList named{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                            QString()};
+    // Off: the standard two, the third and fourth as set.
+    EXPECT_EQ(defaultfonts::PaletteFaces(false, named),
+              (QStringList{QStringLiteral(u"ＭＳ 明朝"), QStringLiteral(u"ＭＳ ゴシック"),
+                           QStringLiteral("C"), QString()}));
+    EXPECT_EQ(defaultfonts::PaletteFaces(true, named), named);
+    EXPECT_EQ(defaultfonts::PaletteFaces(true, {}).size(), 4);
+    // A quote or a line break in a typed face cannot end its field early.
+    NewFormRecord record;
+    record.paletteFaces = {QStringLiteral("Bad\"Face\nName")};
+    const QString text = autolayout::NewFormText(record, {}, 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("\"BadFaceName\",11,P\n")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Bad\"")));
 }
 
 TEST_F(FontPalette, FontUseByKindAndTheRefusalTexts)
