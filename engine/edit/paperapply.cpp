@@ -6,6 +6,7 @@
 #include "engine/edit/papersettings.h"
 #include "engine/model/formdocument.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -67,6 +68,41 @@ private:
     std::function<int()> m_step;
 };
 
+// Sticker layout values are the engine's own records (kind 13).
+constexpr int kUndoLayout = 13;
+
+// A sheet of one label that fills the page as it lies now (within 10 mm,
+// starts between -5 mm and 0) turns with the paper: its width and height
+// exchange, recorded in the paper's step. Sizes in 0.01 mm.
+void turnSingleLabel(FormEditor &editor, FormDocument &doc, int currentOrientation, int step)
+{
+    LayoutSettings &l = doc.layout;
+    if (editor.GetContextCode() != 1 || l.m_nStickerCols != 1 || l.m_nStickerRows != 1)
+        return;
+    const int sx = l.m_nStickerStartX;
+    const int sy = l.m_nStickerStartY;
+    if (sx < -500 || sx > 0 || sy < -500 || sy > 0)
+        return;
+    const long long longSide =
+        std::max(doc.paper.m_nPaperHeight, doc.paper.m_nPaperWidth) * 10LL;
+    const long long shortSide =
+        std::min(doc.paper.m_nPaperHeight, doc.paper.m_nPaperWidth) * 10LL;
+    const long long pageWidth = currentOrientation == 1 ? longSide : shortSide;
+    const long long pageHeight = currentOrientation == 1 ? shortSide : longSide;
+    const long long width = l.m_nStickerWidth;
+    const long long height = -(long long)l.m_nStickerHeight;
+    auto fills = [](long long extent, long long page) {
+        return page - 1000 <= extent && extent <= page;
+    };
+    if (!fills(width + sx, pageWidth) || !fills(height + sy, pageHeight))
+        return;
+    CUndoItem &recorder = editor.State().m_undo;
+    recorder.RecordInt(kUndoLayout, &l.m_nStickerWidth, nullptr, step);
+    recorder.RecordInt(kUndoLayout, &l.m_nStickerHeight, nullptr, step);
+    l.m_nStickerWidth = int(height);
+    l.m_nStickerHeight = int(-width);
+}
+
 } // namespace
 
 int ApplyPaperValues(FormEditor &editor, FormDocument &doc, const PaperValues &v,
@@ -80,6 +116,7 @@ int ApplyPaperValues(FormEditor &editor, FormDocument &doc, const PaperValues &v
     view.m_nPaperWidth = paper.m_nPaperWidth;
     view.m_nPaperHeight = paper.m_nPaperHeight;
     view.m_nOrientation = paper.m_nOrientation;
+    const int currentOrientation = paper.m_nOrientation;
 
     UndoHistory &history = doc.m_undoHistory;
     UndoDialogSession session(history);
@@ -122,6 +159,8 @@ int ApplyPaperValues(FormEditor &editor, FormDocument &doc, const PaperValues &v
         w.set(underlay.m_bTemplateLoaded, 0);
         underlay.m_templateImage = {};
     }
+    if (v.orientation != currentOrientation)
+        turnSingleLabel(editor, doc, currentOrientation, history.DialogStep());
     if (!w.changed)
         return 0;
     session.End(kMarkerPaper);

@@ -391,6 +391,43 @@ TEST(PaperLogic, WriteBackIsOneStepThatUndoes)
     EXPECT_TRUE(engine.m_doc.underlay.m_templateImage.isNull());
 }
 
+TEST(PaperLogic, TurningThePaperTurnsALabelThatFillsIt)
+{
+    struct Row {
+        const char *sheet;  // columns, rows, width, height, start y, start x
+        int width, height;  // after turning to landscape
+    } rows[] = {
+        // One label filling A4 within 10 mm: width and height exchange.
+        {"1,1,20500,-29200,-300,-200,0", 29200, -20500},
+        {"1,1,21000,-29700,0,0,0", 29700, -21000},
+        // A start beyond -5 mm, two labels, a label 10 mm short: as they were.
+        {"1,1,20500,-29200,-600,-200,0", 20500, -29200},
+        {"2,1,10000,-29200,-300,-200,0", 10000, -29200},
+        {"1,1,19000,-29200,-300,-200,0", 19000, -29200},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.sheet);
+        QTemporaryDir dir;
+        CShowCtrl engine;
+        const QByteArray text = QByteArray(kPlainForm) + "\n@SeetType\n" + row.sheet + "\n\n";
+        ASSERT_EQ(openText(engine, dir, text.constData()), 1);
+        ASSERT_EQ(engine.Editor().GetContextCode(), 1);
+        const int widthBefore = engine.m_doc.layout.m_nStickerWidth;
+        const int heightBefore = engine.m_doc.layout.m_nStickerHeight;
+        testsupport::UndoRoundTrip roundTrip(engine);
+        PaperValues turned = ReadPaperValues(engine.m_doc);
+        turned.orientation = 1;
+        ASSERT_EQ(ApplyPaperValues(engine.Editor(), engine.m_doc, turned, TemplatePicture::Keep), 1);
+        EXPECT_EQ(engine.m_doc.layout.m_nStickerWidth, row.width);
+        EXPECT_EQ(engine.m_doc.layout.m_nStickerHeight, row.height);
+        EXPECT_EQ(engine.m_doc.m_undoHistory.entries.back().kind, 102);
+        // One undo gives back the paper and the label together.
+        EXPECT_TRUE(roundTrip.Check());
+        EXPECT_EQ(engine.m_doc.layout.m_nStickerWidth, widthBefore);
+        EXPECT_EQ(engine.m_doc.layout.m_nStickerHeight, heightBefore);
+    }
+}
+
 TEST(OperationSettings, WriteBackIsOneStepThatUndoes)
 {
     QTemporaryDir dir;
