@@ -11,7 +11,7 @@
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/base/diagnostics.h"
-#include "engine/edit/defaultfonts.h"
+#include "engine/edit/newformsettings.h"
 #include "engine/grid/design/gridsample.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
@@ -101,10 +101,15 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     newFormView->setDataPath = [this](const QString &path) { SetDataPath(path); };
     newFormView->takeStartDataPath = [this] { return std::exchange(m_dataPath, QString()); };
     newFormView->openFormPath = [this](const QString &path) { SetFormPath(path, true); };
-    newFormView->newFormFaces = [this] {
-        return defaultfonts::PaletteFaces(
+    newFormView->newFormDefaults = [this] {
+        NewFormDefaults defaults;
+        defaults.paletteFaces = defaultfonts::PaletteFaces(
             m_settings.initialFontsOn != 0,
             QStringList(m_settings.initialFonts.begin(), m_settings.initialFonts.end()));
+        defaults.drawLineOld = m_settings.drawLineOld;
+        defaults.ladderHeightCheck = m_settings.ladderHeightFine;
+        defaults.macroRecursive = m_settings.macroRecursive;
+        return defaults;
     };
 
     // The folder pane chooses the start: the form of the command line, a

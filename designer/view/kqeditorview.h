@@ -37,6 +37,7 @@ class CFont;
 
 // New and open: the wizard's result record and the wizard's one header.
 #include "designer/wizard/newformwizard.h"
+#include "engine/edit/newformsettings.h"
 
 class CShowCtrl;
 class TestDataDialog;
@@ -416,8 +417,9 @@ public:
     std::function<void(const QString &path, const QString &title)> documentCreated;
     std::function<void(const QString &path)> setDataPath;
     std::function<QString()> takeStartDataPath;
-    // The faces of a new form's standard palette (the start-up settings).
-    std::function<QStringList()> newFormFaces;
+    // What a new form takes from the start-up settings (palette faces,
+    // form options).
+    std::function<NewFormDefaults()> newFormDefaults;
     std::function<void(const QString &path)> openFormPath;
     std::function<void(int choice)> setDisplayDataChoice;
     // The document's caption property (0-8, -1 none), shown with choice 5.

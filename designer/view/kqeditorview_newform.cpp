@@ -169,8 +169,8 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
         return ok && index >= 0;
     };
     NewFormRecord record;
-    if (newFormFaces)
-        record.paletteFaces = newFormFaces();
+    if (newFormDefaults)
+        record.paletteFaces = newFormDefaults().paletteFaces;
     const int result = runWizard ? runWizard(input, record)
                                  : wizard::RunNewFormWizard(this, input, record);
     if (result != NewFormRecord::kFinished)
@@ -249,6 +249,8 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
             return 0;
     }
     m_formPath = formPath;
+    ApplyNewFormSettings(m_engine.m_doc,
+                         newFormDefaults ? newFormDefaults() : NewFormDefaults{});
     // The test-data settings file: "0,1" makes the copied file the form's data.
     const QString inf = QDir(QDir(folder).filePath(kTestDataFolder)).filePath(name + QStringLiteral(".inf"));
     if (QFileInfo::exists(inf))

@@ -155,6 +155,40 @@ TEST(NewFormLoader, BuildsSavesAndOpensTheFormWithItsTestData)
     EXPECT_EQ(back.m_doc.paper.m_szPaperName, QStringLiteral("A4"));
 }
 
+TEST(NewFormLoader, ANewFormTakesFreshPageSettingsAndTheStartUpChoices)
+{
+    for (const int drawLineOld : {0, 1}) {
+        LoaderView v;
+        NewFormDefaults defaults;
+        defaults.paletteFaces = {QStringLiteral("IPAMincho"), QString(), QStringLiteral("IPAGothic")};
+        defaults.drawLineOld = drawLineOld;
+        defaults.ladderHeightCheck = 0;
+        defaults.macroRecursive = 1;
+        v.view.newFormDefaults = [&defaults] { return defaults; };
+        NewFormRecord r = v.record(v.dataFile());
+        r.paletteFaces = defaults.paletteFaces;
+        ASSERT_EQ(v.view.BuildNewForm(r, QString()), 1);
+        CShowCtrl back;
+        ASSERT_EQ(back.OpenForm(nullptr, v.path(QStringLiteral("請求.qvf"))), 1);
+        const FormDocument &d = back.m_doc;
+        // Two faces of sixteen sizes, the first at 11 pt first.
+        ASSERT_EQ(d.FontCount(), 32);
+        EXPECT_EQ(FormEditor::FontLabel(d.FontAt(0)), QStringLiteral("IPAMincho 39"));
+        EXPECT_EQ(FormEditor::FontLabel(d.FontAt(16)), QStringLiteral("IPAGothic 11"));
+        EXPECT_EQ(d.options.m_nUpdateFontCharset, 1);
+        EXPECT_EQ(d.paper.m_clrPaper, kColorNotSet);
+        EXPECT_EQ(d.paper.m_nFirstPageNumber, 1);
+        EXPECT_EQ(d.paper.m_bShrinkOnPrint, 0);
+        EXPECT_TRUE(d.underlay.m_strTemplateFile.isEmpty());
+        EXPECT_TRUE(d.options.m_strPrintDevice.isEmpty());
+        EXPECT_EQ(d.output.m_excelConv[0], 1);
+        EXPECT_EQ(d.options.m_bDrawLineNew, drawLineOld ? 0 : 1);
+        EXPECT_EQ(d.options.m_bLadderHeightError, 0);
+        EXPECT_EQ(d.options.m_bMacroRecursion, 1);
+        EXPECT_EQ(d.options.m_bZipBarcodeRectFit, 1);
+    }
+}
+
 TEST(NewFormLoader, WithoutADataFileNoSettingsFileStays)
 {
     LoaderView v;

@@ -1,0 +1,23 @@
+#pragma once
+// What a new form takes besides its layout once it is built: the page
+// settings of a fresh form, Excel output switched on, and the designer's
+// start-up choices (palette faces, line drawing, ladder height check, macro
+// recursion). Nothing here is recorded for undo: the form is new.
+
+#include "engine/edit/defaultfonts.h"
+
+#include <QStringList>
+
+class FormDocument;
+
+struct NewFormDefaults {
+    QStringList paletteFaces = defaultfonts::StandardFaces();
+    int drawLineOld = 0;        // 1: lines drawn the old way
+    int ladderHeightCheck = 1;  // ladder bands checked against the page height
+    int macroRecursive = 0;
+};
+
+// No paper fill, first page 1, no shrinking, no template picture, no
+// printer or paper source; Excel output on unless the form is an
+// Excel-template control form; the form options from `defaults`.
+void ApplyNewFormSettings(FormDocument &doc, const NewFormDefaults &defaults);
