@@ -173,7 +173,8 @@ CTableColmPropPage::CTableColmPropPage(CEditPropSheet &sheet)
     auto offsetField = [&](const char *name) {
         auto *field = new QSpinBox(offset);
         field->setObjectName(QString::fromLatin1(name));
-        field->setRange(0, DetailColumnLogic::kOffsetLimit);
+        // Larger numbers may be typed; the store holds them to 100.
+        field->setRange(0, 999);
         field->setFont(sheet.EditFont());
         return field;
     };
@@ -250,8 +251,10 @@ CTableColmPropPage::CTableColmPropPage(CEditPropSheet &sheet)
         showOffset(m_logic.SetAutomatic(on), true);
     });
     auto storeOffset = [this] {
-        if (!m_updating && !m_automatic->isChecked())
-            m_logic.StoreOffset(m_offsetX->value(), m_offsetY->value());
+        if (m_updating || m_automatic->isChecked())
+            return;
+        m_logic.StoreOffset(m_offsetX->value(), m_offsetY->value());
+        showOffset(m_logic.CellOffset(), true);
     };
     connect(m_offsetX, &QSpinBox::valueChanged, this, storeOffset);
     connect(m_offsetY, &QSpinBox::valueChanged, this, storeOffset);
