@@ -10,7 +10,7 @@
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
 #include "engine/table/tblprtobj.h"
-#include "tests/designer/props/sheetview.h"
+#include "tests/designer/props/pages/table/tableview.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>
@@ -29,27 +29,8 @@ namespace {
 using namespace tablepages;
 
 constexpr int kUndo = 57643;
-constexpr int kProperties = 32801;
 
-struct ColumnView : testsupport::SheetView {
-    QStringList messages;
-    CTblPrtObj *table = nullptr;
-
-    ColumnView() : testsupport::SheetView("table/sales.qvf")
-    {
-        table = dynamic_cast<CTblPrtObj *>(engine.m_doc.m_pTable);
-        if (table)
-            engine.Editor().Select(table, 0);
-        SetPageDialogHooksForTests([this](const QString &text) { messages << text; },
-                                   [](const QString &) { return true; });
-    }
-    ~ColumnView() { SetPageDialogHooksForTests({}, {}); }
-    void open(std::function<void(CEditPropSheet &)> work)
-    {
-        onSheet(std::move(work));
-        EXPECT_TRUE(view.RunCommand(kProperties));
-    }
-};
+using ColumnView = testsupport::TableView;
 
 template <class T>
 T *control(CEditPropSheet &sheet, const char *name)
