@@ -49,6 +49,10 @@ TEST(TitleColumnPage, RowsShowBlankTitlesByNumberAndTheVerticalPosition)
     EXPECT_EQ(logic.Row(0), (QStringList{"T1", "10", "左", "なし"}));
     EXPECT_EQ(logic.Row(1), (QStringList{"T2", "10", "中央", "上"}));
     EXPECT_EQ(logic.Row(2), (QStringList{"[3]", "10", "右", "なし"}));
+    // The hint on line breaks only for a title display type above one line.
+    EXPECT_FALSE(logic.HintShown());
+    c.s.drawTypeTitle = 1;
+    EXPECT_TRUE(logic.HintShown());
 }
 
 TEST(TitleColumnPage, InsertAndAppendTakeTwoCellsFromTheNeighbour)

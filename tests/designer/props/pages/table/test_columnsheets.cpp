@@ -14,6 +14,8 @@
 #include "tests/support/gui.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -157,6 +159,37 @@ TEST(DetailColumnSheet, InsertWidthAndOkAsOneUndoStep)
     EXPECT_NE(testsupport::FormTextOf(v.engine), before);
     EXPECT_TRUE(v.view.RunCommand(kUndo));
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+TEST(DetailColumnSheet, TheTestDataGoesOnlyWithOk)
+{
+    ColumnView v;
+    ASSERT_TRUE(v.opened);
+    // "TestData/<form name>.txt" beside the form: its columns follow the table.
+    const QFileInfo form(v.engine.m_doc.header.m_strFormPath);
+    ASSERT_TRUE(QDir(form.absolutePath()).mkpath(QStringLiteral("TestData")));
+    const QString testData =
+        form.absolutePath() + QStringLiteral("/TestData/") + form.completeBaseName() + ".txt";
+    QFile file(testData);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("a,b,c,d\n");
+    file.close();
+    const auto insertThen = [&](bool ok) {
+        v.open([ok](CEditPropSheet &sheet) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(30));
+            click(sheet, "1055");   // 末尾に追加
+            if (ok)
+                EXPECT_TRUE(sheet.PressOk());
+            else
+                sheet.reject();
+        });
+    };
+    insertThen(false);
+    EXPECT_TRUE(QFile::exists(testData));
+    EXPECT_EQ(v.table->s.colmCnt, 4);
+    insertThen(true);
+    EXPECT_FALSE(QFile::exists(testData));
+    EXPECT_EQ(v.table->s.colmCnt, 5);
 }
 
 TEST(DetailColumnSheet, OffsetSplitAndCarryForward)
