@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -86,6 +87,14 @@ TEST(TitleColumnSheet, InsertRefusedAndDoneFromTheList)
         EXPECT_EQ(page->TextSwatch(), QColor(0, 0, 0));
         click(sheet, "1068");
         EXPECT_EQ(page->List()->item(1, 3)->text(), QStringLiteral("中央"));
+        // An own font: the palette's first, shown in the combos.
+        EXPECT_FALSE(control<QComboBox>(sheet, "4801")->isEnabled());
+        click(sheet, "1059");
+        EXPECT_TRUE(control<QComboBox>(sheet, "4801")->isEnabled());
+        EXPECT_FALSE(control<QComboBox>(sheet, "4801")->currentText().isEmpty());
+        EXPECT_EQ(control<QComboBox>(sheet, "4801")->itemText(
+                      control<QComboBox>(sheet, "4801")->count() - 1),
+                  QStringLiteral("その他"));
         EXPECT_TRUE(sheet.PressOk());
     });
     EXPECT_FALSE(editEnabledBefore);
@@ -97,6 +106,8 @@ TEST(TitleColumnSheet, InsertRefusedAndDoneFromTheList)
     EXPECT_EQ(v.table->s.tytllen[2], 14);
     ASSERT_EQ(v.table->s.TytlClmTxColor.size(), 1u);
     EXPECT_EQ(v.table->s.TytlClmTxColor[0].nColumn, 1);
+    ASSERT_EQ(v.table->s.TytlFont.size(), 1u);
+    EXPECT_EQ(v.table->s.TytlFont[0].font.get(), v.engine.FontAt(0));
 }
 
 TEST(TitleColumnSheet, AWideLineKeepsThePage)
@@ -209,6 +220,9 @@ TEST(DetailColumnSheet, OffsetSplitAndCarryForward)
         split->selectAll();
         QTest::keyClicks(split, QStringLiteral("9"));
         EXPECT_TRUE(control<QSpinBox>(sheet, "1103")->isEnabled());
+        // "ﾀｲﾄﾙ参照": the column titles beside the sheet.
+        click(sheet, "1157");
+        EXPECT_NE(sheet.ColumnReference(), nullptr);
         // Beyond the four columns: refused where it is typed.
         EXPECT_FALSE(sheet.SetActivePageByCode(29));
         split->selectAll();
@@ -254,6 +268,9 @@ TEST(SummaryColumnSheet, KindsRoundingAndTheMacroPanel)
         click(sheet, "1115");   // 条件計算式
         QPlainTextEdit *edit = page->MacroEdit();
         ASSERT_TRUE(edit->isEnabled());
+        // "項目評価" checks the macro and says so.
+        edit->setPlainText(QStringLiteral("1 + 2"));
+        click(sheet, "1117");
         sheet.activateWindow();
         edit->setFocus();
         QTRY_VERIFY(page->MacroPanel()->isVisible());
@@ -272,6 +289,7 @@ TEST(SummaryColumnSheet, KindsRoundingAndTheMacroPanel)
         panelHiddenAfter = !page->MacroPanel()->isVisible();
         sheet.reject();
     });
+    EXPECT_EQ(v.messages.value(0), QStringLiteral("項目評価　OK"));
     EXPECT_TRUE(panelShown);
     EXPECT_TRUE(panelHiddenAfter);
     EXPECT_EQ(panelAt, expected);
