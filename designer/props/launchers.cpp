@@ -71,6 +71,9 @@ const std::pair<int, PageFactory> kPages[] = {
     {309, &tablepages::MakeTableLinePage},
     {164, &tablepages::MakeTableStrPage},
     {288, &tablepages::MakeTableColorPage},
+    {310, &tablepages::MakeTableTytlPage},
+    {196, &tablepages::MakeTableColmPage},
+    {313, &tablepages::MakeTableBtmColmPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
 };
