@@ -71,6 +71,7 @@ const std::pair<int, PageFactory> kPages[] = {
     {309, &tablepages::MakeTableLinePage},
     {164, &tablepages::MakeTableStrPage},
     {288, &tablepages::MakeTableColorPage},
+    {181, &tablepages::MakeTableKeiPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
 };

@@ -15,4 +15,5 @@ CPropPage *MakeTablePosPage(CEditPropSheet &sheet);
 CPropPage *MakeTableLinePage(CEditPropSheet &sheet);
 CPropPage *MakeTableStrPage(CEditPropSheet &sheet);
 CPropPage *MakeTableColorPage(CEditPropSheet &sheet);
+CPropPage *MakeTableKeiPage(CEditPropSheet &sheet);
 } // namespace tablepages

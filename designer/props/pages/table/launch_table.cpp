@@ -46,6 +46,7 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         // The view shows the form without display offsets.
         const bool crossTab = engine.m_doc.layout.m_nSheetType == kCrossTabForm;
         s.Columns().table = tabledesign::CopyTableForSheet(*table, POINT{0, 0}, crossTab ? 1 : 0);
+        s.Columns().table.dataBreak = engine.HasDataBreak(3) ? 1 : 0;
     };
     spec.apply = [table, &engine](CEditPropSheet &s) {
         tabledesign::TableWriteBackHooks hooks;
