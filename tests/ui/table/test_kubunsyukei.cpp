@@ -135,6 +135,8 @@ TEST(KubunSyukeiDialog, CancelKeepsTheRecordAndOkStoresTheFields)
     dialog.Logic().LoadFromSheet(1, s);
     dialog.ShowValues();
     dialog.show();
+    if (const QByteArray dir = qgetenv("NORVALE_GRAB_DIR"); !dir.isEmpty())
+        dialog.grab().save(QString::fromUtf8(dir) + QStringLiteral("/kubunsyukei.png"));
     auto *column = dialog.findChild<QSpinBox *>(QStringLiteral("1339"));
     // The arrow moves the column by one.
     column->setFocus();

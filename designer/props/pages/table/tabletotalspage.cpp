@@ -573,6 +573,7 @@ void CTableKeiPropPage::fillColumnList()
     for (int c = 1; c <= n; ++c)
         m_columns->setItem(0, c, new QTableWidgetItem(T::KindText(m_logic.cells[size_t(c - 1)])));
     paintColumnList();
+    m_columns->horizontalScrollBar()->setValue(0);
 }
 
 void CTableKeiPropPage::paintColumnList()

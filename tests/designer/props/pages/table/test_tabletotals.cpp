@@ -675,6 +675,8 @@ TEST(TableTotalsSheet, AddsATierWithItsBreakColumnAndWritesItIntoTheForm)
         sheet.resize(900, 620);
         ASSERT_TRUE(sheet.SetActivePageByCode(23));
         ASSERT_EQ(sheet.ActivePage()->DialogId(), 181);
+        // The launcher hands the form's data-break answer to the page.
+        EXPECT_EQ(sheet.Columns().table.dataBreak, v.engine.HasDataBreak(3));
         // Tiers 1 and 2 exist; tier 3 opens for "追加".
         auto *tier3 = control<QRadioButton>(sheet, "1149");
         ASSERT_TRUE(tier3->isEnabled());
@@ -726,8 +728,15 @@ TEST(TableTotalsSheet, TheColumnListIsGreyAtItsLabelAndBlackAtTheSelectedCell)
         label = list->visualItemRect(list->item(0, 0));
         selected = cell2;
         other = list->visualItemRect(list->item(0, 3));
-        if (const QByteArray dir = qgetenv("NORVALE_GRAB_DIR"); !dir.isEmpty())
+        // Kept for a look: the whole page with a ratio entry chosen.
+        if (const QByteArray dir = qgetenv("NORVALE_GRAB_DIR"); !dir.isEmpty()) {
+            sheet.resize(1000, 980);
+            QTest::mouseClick(control<QPushButton>(sheet, "1115"), Qt::LeftButton);
+            auto *ratios = control<QTableWidget>(sheet, "1118");
+            ratios->selectRow(0);
+            QApplication::processEvents();
             sheet.grab().save(QString::fromUtf8(dir) + QStringLiteral("/table-181.png"));
+        }
         sheet.reject();
     });
     ASSERT_FALSE(image.isNull());
