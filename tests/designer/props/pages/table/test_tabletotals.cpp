@@ -19,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -706,6 +707,36 @@ TEST(TableTotalsSheet, AddsATierWithItsBreakColumnAndWritesItIntoTheForm)
     // One undo gives the table back.
     EXPECT_TRUE(v.view.RunCommand(57643));
     EXPECT_EQ(syoukeiLines(v.engine), before);
+}
+
+TEST(TableTotalsSheet, TypedValuesAreCheckedWhereTheyAreTyped)
+{
+    TotalsView v;
+    ASSERT_TRUE(v.opened);
+    const QString before = testsupport::FormTextOf(v.engine);
+    bool stayed = false, focused = false;
+    QString lineWidth;
+    v.open([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 620);
+        ASSERT_TRUE(sheet.SetActivePageByCode(23));
+        // Letters in the line width are undone as they are typed.
+        auto *width = control<QLineEdit>(sheet, "1348");
+        QTest::keyClicks(width, QStringLiteral("5x"));
+        lineWidth = width->text();
+        // A caption column of 0 is refused when the page is left.
+        auto *column = control<QSpinBox>(sheet, "1074");
+        column->selectAll();
+        QTest::keyClicks(column, QStringLiteral("0"));
+        EXPECT_FALSE(sheet.PressOk());
+        stayed = sheet.ActivePage()->DialogId() == 181;
+        focused = QApplication::focusWidget() == column;
+        sheet.reject();
+    });
+    EXPECT_EQ(lineWidth, QStringLiteral("5"));
+    EXPECT_EQ(v.messages, QStringList{QStringLiteral("結合開始列は１以上に設定してください。")});
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
 TEST(TableTotalsSheet, TheColumnListIsGreyAtItsLabelAndBlackAtTheSelectedCell)
