@@ -21,6 +21,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -737,6 +738,48 @@ TEST(TableTotalsSheet, TypedValuesAreCheckedWhereTheyAreTyped)
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(focused);
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+TEST(TableTotalsSheet, TheCategoryButtonStoresTheDialogsChoiceOnOkOnly)
+{
+    TotalsView v;
+    ASSERT_TRUE(v.opened);
+    int cancelled = -1, stored = -1, flag = -1;
+    v.open([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 620);
+        ASSERT_TRUE(sheet.SetActivePageByCode(23));
+        auto *button = control<QPushButton>(sheet, "1362");
+        ASSERT_TRUE(button->isEnabled());
+        // The dialog is answered as a user answers it: Cancel, then "4" and OK.
+        QString typed;
+        bool ok = false;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&] {
+            auto *dialog =
+                qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!dialog || dialog->objectName() != QStringLiteral("252"))
+                return;
+            if (!typed.isEmpty())
+                QTest::keyClicks(dialog->findChild<QLineEdit *>(QStringLiteral("1366")), typed);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(ok ? QStringLiteral("1")
+                                                                  : QStringLiteral("2")),
+                              Qt::LeftButton);
+        });
+        answer.start();
+        QTest::mouseClick(button, Qt::LeftButton);
+        cancelled = sheet.Columns().table.s.kubunCount;
+        typed = QStringLiteral("4");
+        ok = true;
+        QTest::mouseClick(button, Qt::LeftButton);
+        answer.stop();
+        stored = sheet.Columns().table.s.kubunCount;
+        flag = sheet.Columns().table.s.kubunFlags[3];
+        sheet.reject();
+    });
+    EXPECT_EQ(cancelled, 0);
+    EXPECT_EQ(stored, 1);
+    EXPECT_EQ(flag, 1);
 }
 
 TEST(TableTotalsSheet, TheColumnListIsGreyAtItsLabelAndBlackAtTheSelectedCell)
