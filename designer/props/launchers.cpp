@@ -74,6 +74,7 @@ const std::pair<int, PageFactory> kPages[] = {
     {310, &tablepages::MakeTableTytlPage},
     {196, &tablepages::MakeTableColmPage},
     {313, &tablepages::MakeTableBtmColmPage},
+    {181, &tablepages::MakeTableKeiPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
 };

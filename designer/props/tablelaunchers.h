@@ -18,4 +18,5 @@ CPropPage *MakeTableColorPage(CEditPropSheet &sheet);
 CPropPage *MakeTableTytlPage(CEditPropSheet &sheet);
 CPropPage *MakeTableColmPage(CEditPropSheet &sheet);
 CPropPage *MakeTableBtmColmPage(CEditPropSheet &sheet);
+CPropPage *MakeTableKeiPage(CEditPropSheet &sheet);
 } // namespace tablepages

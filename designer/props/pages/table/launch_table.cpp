@@ -50,6 +50,7 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         // The detail page keeps a cross-tab form's columns within the cross settings.
         if (crossTab)
             s.SetCrossTablePageData(engine, 0);
+        s.Columns().table.dataBreak = engine.HasDataBreak(3) ? 1 : 0;
     };
     spec.apply = [table, &engine](CEditPropSheet &s) {
         tabledesign::TableWriteBackHooks hooks;
