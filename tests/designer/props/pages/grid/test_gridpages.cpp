@@ -4,6 +4,7 @@
 // form text, one undo).
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/propertysheets.h"
 #include "designer/props/pages/grid/gridimport.h"
 #include "designer/props/pages/grid/gridpages.h"
 #include "designer/props/sheetworkcopy.h"
@@ -679,6 +680,71 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
     EXPECT_EQ(v.messages[1], QStringLiteral("ファイル名に使えない文字が入っています。"));
     EXPECT_EQ(v.grid->d.AddCsvNo, 2);
     EXPECT_EQ(v.grid->d.AddCsvFile, QStringLiteral("売上"));
+}
+
+TEST(GridSheet, SeveralGridsGetTheGeneralPageAndKeepWhatWasNotClicked)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -2000});
+    auto *second = dynamic_cast<CGridObj *>(v.engine.m_doc.m_objects.pointers().back());
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, v.grid);
+    second->d.UnDispFG = 1;
+    second->d.FRAMEDIDP = 1;
+    const int rows[] = {v.grid->d.Rows, second->d.Rows};
+    v.engine.Editor().Select(v.grid, 0);
+    v.engine.Editor().Select(second, 1);
+    v.onSheet([](CEditPropSheet &sheet) {
+        auto *main = page<CGridPropPage>(sheet, 143);
+        ASSERT_NE(main, nullptr);
+        // Nothing chosen yet; the tag and rows are for one grid only.
+        EXPECT_FALSE(child<QCheckBox>(main, "1070")->isChecked());
+        EXPECT_FALSE(child<QRadioButton>(main, "1022")->isChecked());
+        EXPECT_FALSE(child<QLineEdit>(main, "1224")->isEnabled());
+        EXPECT_TRUE(child<QLineEdit>(main, "1039")->text().isEmpty());
+        child<QCheckBox>(main, "1069")->click();
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    OpenPropertySheetFor(v.engine, nullptr);
+    EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択グリッドプロパティ")});
+    EXPECT_EQ(v.pages, std::vector<int>{143});
+    // The clicked switch reaches both; the others stay as each grid had them.
+    EXPECT_EQ(v.grid->d.packLine, 1);
+    EXPECT_EQ(second->d.packLine, 1);
+    EXPECT_EQ(v.grid->d.UnDispFG, 0);
+    EXPECT_EQ(second->d.UnDispFG, 1);
+    EXPECT_EQ(v.grid->d.FRAMEDIDP, 0);
+    EXPECT_EQ(second->d.FRAMEDIDP, 1);
+    EXPECT_EQ(v.grid->d.Rows, rows[0]);
+    EXPECT_EQ(second->d.Rows, rows[1]);
+}
+
+TEST(GridSheet, ImportRefusedWhenEveryDataNumberIsTaken)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    for (int number = 2; number <= 6; ++number) {
+        v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, -1000 - 300 * number});
+        auto *other = dynamic_cast<CGridObj *>(v.engine.m_doc.m_objects.pointers().back());
+        ASSERT_NE(other, nullptr);
+        other->d.AddCsvNo = number;
+    }
+    v.engine.Editor().Select(v.grid, 0);
+    bool chooserRan = false;
+    GridMainPageHooks hooks;
+    hooks.chooseAddedCsv = [&](QWidget *, const std::vector<int> &, int,
+                               const QString &) -> std::optional<AddedCsvChoice> {
+        chooserRan = true;
+        return std::nullopt;
+    };
+    SetGridMainPageHooks(hooks);
+    v.open([](CEditPropSheet &sheet) {
+        page<CGridPropPage>(sheet, 143)->Import();
+        sheet.reject();
+    });
+    EXPECT_FALSE(chooserRan);
+    EXPECT_EQ(v.messages, QStringList{QStringLiteral("最大CSV数を超えています。")});
 }
 
 TEST(GridSheet, PagesAtTheirRealSize)
