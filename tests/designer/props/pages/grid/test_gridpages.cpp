@@ -747,6 +747,32 @@ TEST(GridSheet, ImportRefusedWhenEveryDataNumberIsTaken)
     EXPECT_EQ(v.messages, QStringList{QStringLiteral("最大CSV数を超えています。")});
 }
 
+TEST(GridSheet, ImportRefusedForAGridFedFromTheMainData)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    EXPECT_FALSE(GridFedByDistributor(v.engine, QStringLiteral("明細")));
+    const std::array<int, 4> none{-1, -1, -1, -1};
+    v.engine.SetDistributeHeaderText(QStringLiteral("明細(1),明細(2)"), none, none);
+    ASSERT_TRUE(GridFedByDistributor(v.engine, QStringLiteral("明細")));
+    EXPECT_FALSE(GridFedByDistributor(v.engine, QStringLiteral("他")));
+    bool chooserRan = false;
+    GridMainPageHooks hooks;
+    hooks.chooseAddedCsv = [&](QWidget *, const std::vector<int> &, int,
+                               const QString &) -> std::optional<AddedCsvChoice> {
+        chooserRan = true;
+        return std::nullopt;
+    };
+    SetGridMainPageHooks(hooks);
+    v.open([](CEditPropSheet &sheet) {
+        page<CGridPropPage>(sheet, 143)->Import();
+        sheet.reject();
+    });
+    EXPECT_FALSE(chooserRan);
+    EXPECT_EQ(v.messages,
+              QStringList{QStringLiteral("CSVの追加設定は CSVデータの繋がりがあるとできません。")});
+}
+
 TEST(GridSheet, PagesAtTheirRealSize)
 {
     GridView v;
