@@ -7,6 +7,7 @@
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
+#include "designer/props/gridlaunchers.h"
 #include "designer/props/imagepage.h"
 #include "designer/props/linepages.h"
 #include "designer/props/pagenumberpage.h"
@@ -46,6 +47,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintText, &LaunchTextSheet},
     {kPrintStamp, &LaunchStampSheet},
     {kPrintTable, &LaunchTableSheet},
+    {kPrintGrid, &LaunchGridSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -75,6 +77,11 @@ const std::pair<int, PageFactory> kPages[] = {
     {196, &tablepages::MakeTableColmPage},
     {313, &tablepages::MakeTableBtmColmPage},
     {181, &tablepages::MakeTableKeiPage},
+    {143, &gridpages::MakeGridPage},
+    {304, &gridpages::MakeGridPosPage},
+    {195, &gridpages::MakeGridSenPage},
+    {163, &gridpages::MakeGridStrPage},
+    {284, &gridpages::MakeGridColorPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
 };
