@@ -1,0 +1,152 @@
+// The chart's pages in a property sheet on a saved form, through the design
+// view: the pages a chart shows, a walk through all of them, a renamed
+// series and a new kind written back as one undo step, and Cancel.
+
+#include "designer/props/editpropsheet.h"
+#include "designer/props/pages/chart/chartpages.h"
+#include "designer/props/textwidgets.h"
+#include "engine/chart/graphobj.h"
+#include "tests/designer/props/sheetview.h"
+#include "tests/support/gui.h"
+#include "tests/support/testpaths.h"
+#include "ui/chart/graphselectdlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace chartpages;
+
+CGraphObj *firstChart(testsupport::SheetView &f, int skip = 0)
+{
+    for (CDrawObj *object : f.engine.FormObjects().pointers())
+        if (auto *chart = dynamic_cast<CGraphObj *>(object); chart && skip-- == 0)
+            return chart;
+    return nullptr;
+}
+
+// Clicks a choice and OK in the chart-type dialog once it is up.
+void answerKindDialog(int choice)
+{
+    QTimer::singleShot(0, [choice] {
+        auto *dialog = dynamic_cast<uichart::CGraphSelectDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->ChoiceButton(choice)->click();
+        dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
+    });
+}
+
+TEST(ChartSheet, PagesByKind)
+{
+    struct Row {
+        int kind, mode;
+        std::vector<int> ids;
+    } rows[] = {
+        {0, 0, {370, 207, 208, 205, 231}},
+        {0, 1, {370, 207, 208, 205, 231, 305}},
+        {3, 0, {370, 207, 208, 205, 231, 232}},
+        {8, 0, {370, 207, 208, 205, 231, 232}},
+        {5, 1, {370, 208, 205, 305}},
+        {7, 0, {370, 208, 205}},
+        {3, 1, {370, 207, 208, 205, 231, 232}},
+    };
+    for (const Row &r : rows) {
+        GRAPH_SETTING s;
+        s.GraphType = std::int16_t(r.kind);
+        s.Disp3DType = r.mode;
+        EXPECT_EQ(ChartPageIds(s), r.ids) << r.kind << " " << r.mode;
+    }
+}
+
+TEST(ChartSheet, ARenamedSeriesAndANewKindAreOneUndoStep)
+{
+    testsupport::SheetView f("chart/chart.qvf");
+    ASSERT_TRUE(f.opened);
+    CGraphObj *chart = firstChart(f);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_FALSE(chart->Data.Series.empty());
+    const std::vector<SUBSIDI> before = chart->Data.Series;
+    testsupport::UndoRoundTrip trip(f.engine);
+    QStringList said;
+    SetPageDialogHooksForTests([&](const QString &text) { said << text; }, {});
+    const QString grabs = testsupport::OutputPath("/chartpages");
+    QDir().mkpath(grabs);
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 680);
+        sheet.show();
+        // Every page once, as a user clicking down the list.
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            ASSERT_TRUE(sheet.SetActivePage(i)) << i;
+            sheet.grab().save(QStringLiteral("%1/page_%2.png").arg(grabs).arg(sheet.PageAt(i)->DialogId()));
+        }
+        auto *source = dynamic_cast<CGraphPropPage *>(sheet.Page(370));
+        ASSERT_NE(source, nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(0));
+        answerKindDialog(11);  // prism bars
+        source->findChild<QPushButton *>(QStringLiteral("chooseKind"))->click();
+        EXPECT_EQ(source->Logic().f.kindName, QStringLiteral("縦棒_3D角柱"));
+        auto *series = dynamic_cast<CGraphSubsidiPropPage *>(sheet.Page(207));
+        ASSERT_NE(series, nullptr);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        QListWidgetItem *first = series->List()->item(0);
+        ASSERT_NE(first, nullptr);
+        series->List()->setCurrentRow(0);
+        series->List()->editItem(first);
+        first->setText(QStringLiteral("売上高"));
+        EXPECT_EQ(series->Logic().series[0].Name, QStringLiteral("売上高"));
+        sheet.PressOk();
+    });
+    const int ran = RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *chart, 0);
+    CEditPropSheet::SetRunHookForTests({});
+    SetPageDialogHooksForTests({}, {});
+    ASSERT_EQ(ran, 1);
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    EXPECT_EQ(chart->Data.Series[0].Name, QStringLiteral("売上高"));
+    EXPECT_EQ(chart->Setting().GraphType, 0);
+    EXPECT_EQ(chart->Setting().Disp3DType, 1);
+    EXPECT_EQ(chart->SeriesUndo.size(), 1u);
+    f.view.renderViewport();
+    EXPECT_TRUE(trip.Check());
+    EXPECT_EQ(chart->Data.Series, before);
+    EXPECT_EQ(chart->Setting().Disp3DType, 0);
+}
+
+TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
+{
+    testsupport::SheetView f("chart/chart.qvf");
+    ASSERT_TRUE(f.opened);
+    CGraphObj *pie = firstChart(f, 1);
+    ASSERT_NE(pie, nullptr);
+    ASSERT_EQ(pie->Setting().GraphType, 5);
+    const QString before = testsupport::FormTextOf(f.engine);
+    QString title;
+    std::vector<int> ids;
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        sheet.show();
+        title = sheet.windowTitle();
+        for (int i = 0; i < sheet.PageCount(); ++i) {
+            ids.push_back(sheet.PageAt(i)->DialogId());
+            sheet.SetActivePage(i);
+        }
+        auto *items = dynamic_cast<CGraphItemPropPage *>(sheet.Page(208));
+        ASSERT_NE(items, nullptr);
+        items->findChild<QPushButton *>(QStringLiteral("1066"))->click();
+        EXPECT_EQ(items->List()->count(), int(pie->Data.Items.size()) + 1);
+        sheet.reject();
+    });
+    const int ran = RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *pie, 0);
+    CEditPropSheet::SetRunHookForTests({});
+    EXPECT_EQ(ran, 0);
+    EXPECT_EQ(title, QStringLiteral("円グラフ プロパティ"));
+    EXPECT_EQ(ids, (std::vector<int>{370, 208, 205}));
+    EXPECT_EQ(testsupport::FormTextOf(f.engine), before);
+}
+
+} // namespace
