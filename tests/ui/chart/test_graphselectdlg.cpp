@@ -3,9 +3,11 @@
 
 #include "engine/chart/design/charttypechoice.h"
 #include "tests/support/guiapp.h"
+#include "tests/support/testpaths.h"
 #include "ui/chart/graphselectdlg.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -34,6 +36,8 @@ TEST(GraphSelectDialog, OpensOnTheChartsChoice)
     EXPECT_EQ(dialog.ChoiceButton(17)->text(), QStringLiteral("横棒（積上）"));
     EXPECT_FALSE(dialog.VariantNote()->isVisible());
     EXPECT_FALSE(dialog.ChoiceButton(20)->isEnabled());
+    QDir().mkpath(testsupport::OutputPath("/chartpages"));
+    dialog.grab().save(testsupport::OutputPath("/chartpages/graphselect.png"));
 }
 
 TEST(GraphSelectDialog, AStockChartShowsItsVariantsUntilAnotherKindIsClicked)

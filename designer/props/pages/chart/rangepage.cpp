@@ -61,11 +61,10 @@ CRangePropPage::CRangePropPage(CEditPropSheet &sheet)
     m_yLabels = Named(new QCheckBox(QStringLiteral("左Y軸"), axes), "1329");
     m_y2Labels = Named(new QCheckBox(QStringLiteral("右Y軸"), axes), "1173");
     m_xLabels = Named(new QCheckBox(axes), "1170");
-    grid->addWidget(m_yLabels, 0, 1);
-    grid->addWidget(m_y2Labels, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("X軸"), axes), 0, 3);
+    grid->addWidget(m_yLabels, 1, 1);
+    grid->addWidget(m_y2Labels, 1, 2);
     grid->addWidget(m_xLabels, 1, 3);
-    grid->addWidget(new QLabel(axes), 1, 1);
     m_auto = {Named(new QCheckBox(QStringLiteral("自動"), axes), "1316"),
               Named(new QCheckBox(QStringLiteral("自動"), axes), "1172"),
               Named(new QCheckBox(QStringLiteral("自動"), axes), "1174")};

@@ -14,7 +14,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QCheckBox>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
 
@@ -125,6 +127,8 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
     CGraphObj *pie = firstChart(f, 1);
     ASSERT_NE(pie, nullptr);
     ASSERT_EQ(pie->Setting().GraphType, 5);
+    pie->Setting().Disp3DType = 1;
+    pie->Setting().RotateY = 30;
     const QString before = testsupport::FormTextOf(f.engine);
     QString title;
     std::vector<int> ids;
@@ -135,6 +139,18 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
             ids.push_back(sheet.PageAt(i)->DialogId());
             sheet.SetActivePage(i);
         }
+        // A pie turns up to 90 degrees and has no depth.
+        auto *solid = sheet.Page(305);
+        ASSERT_NE(solid, nullptr);
+        sheet.SetActivePage(sheet.PageCount() - 1);
+        auto *rotation = solid->findChild<QSpinBox *>(QStringLiteral("1591"));
+        rotation->setValue(60);
+        EXPECT_EQ(rotation->value(), 60);
+        rotation->stepBy(-13);
+        EXPECT_EQ(rotation->value(), 0);
+        EXPECT_FALSE(solid->findChild<QSpinBox *>(QStringLiteral("1600"))->isEnabled());
+        sheet.resize(900, 680);
+        sheet.grab().save(testsupport::OutputPath("/chartpages/page_305.png"));
         auto *items = dynamic_cast<CGraphItemPropPage *>(sheet.Page(208));
         ASSERT_NE(items, nullptr);
         items->findChild<QPushButton *>(QStringLiteral("1066"))->click();
@@ -145,8 +161,40 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
     CEditPropSheet::SetRunHookForTests({});
     EXPECT_EQ(ran, 0);
     EXPECT_EQ(title, QStringLiteral("円グラフ プロパティ"));
-    EXPECT_EQ(ids, (std::vector<int>{370, 208, 205}));
+    EXPECT_EQ(ids, (std::vector<int>{370, 208, 205, 305}));
     EXPECT_EQ(testsupport::FormTextOf(f.engine), before);
+}
+
+TEST(ChartSheet, AnUpperLimitLineEnablesTheSeriesOutOfLimitMark)
+{
+    testsupport::SheetView f("chart/chart.qvf");
+    ASSERT_TRUE(f.opened);
+    CGraphObj *chart = firstChart(f);
+    ASSERT_NE(chart, nullptr);
+    chart->Setting().GraphType = 3;
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 680);
+        sheet.show();
+        CPropPage *lines = sheet.Page(232);
+        ASSERT_NE(lines, nullptr);
+        auto *series = sheet.Page(207);
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_FALSE(series->findChild<QCheckBox *>(QStringLiteral("1314"))->isEnabled());
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            if (sheet.PageAt(i) == lines)
+                ASSERT_TRUE(sheet.SetActivePage(i));
+        lines->findChild<QCheckBox *>(QStringLiteral("1301"))->click();
+        sheet.grab().save(testsupport::OutputPath("/chartpages/page_232.png"));
+        ASSERT_TRUE(sheet.SetActivePage(1));
+        EXPECT_TRUE(series->findChild<QCheckBox *>(QStringLiteral("1314"))->isEnabled());
+        sheet.PressOk();
+    });
+    testsupport::UndoRoundTrip trip(f.engine);
+    ASSERT_EQ(RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *chart, 0), 1);
+    CEditPropSheet::SetRunHookForTests({});
+    EXPECT_EQ(chart->Setting().UclDisp, 1);
+    EXPECT_TRUE(trip.Check());
+    EXPECT_EQ(chart->Setting().UclDisp, 0);
 }
 
 } // namespace
