@@ -8,6 +8,7 @@
 #include "engine/edit/objectfields.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
 #include "ui/chart/graphselectdlg.h"
 
 #include <QCheckBox>
@@ -84,8 +85,10 @@ SourceContext CGraphPropPage::ContextOf(const CShowCtrl &engine)
         ctx.distributorShift = ctx.distributorShift || column >= 0;
     ctx.addedCsvCount = doc.data.m_nAddCsvCount;
     for (CDrawObj *object : doc.m_objects.pointers()) {
-        if (object->m_nPrintType == kPrintTable)
+        if (auto *table = dynamic_cast<const CTblPrtObj *>(object); table && !ctx.hasTable) {
             ctx.hasTable = true;
+            ctx.subtotalLevels = int(table->s.Syoukei.size());
+        }
         if (object->m_nPrintType == kPrintGrid) {
             if (const QString *tag = editfields::TagOf(object); tag && !tag->isEmpty())
                 ctx.gridTags << *tag;

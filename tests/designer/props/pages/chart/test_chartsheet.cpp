@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QCheckBox>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -139,6 +140,10 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
             ids.push_back(sheet.PageAt(i)->DialogId());
             sheet.SetActivePage(i);
         }
+        // The form has no table: its totals cannot be chosen.
+        EXPECT_FALSE(CGraphPropPage::ContextOf(f.engine).hasTable);
+        EXPECT_FALSE(sheet.Page(370)->findChild<QRadioButton *>(QStringLiteral("1385"))->isEnabled());
+        EXPECT_FALSE(sheet.Page(370)->findChild<QPushButton *>(QStringLiteral("1021"))->isEnabled());
         // A pie turns up to 90 degrees and has no depth.
         auto *solid = sheet.Page(305);
         ASSERT_NE(solid, nullptr);
