@@ -1,6 +1,7 @@
 #pragma once
 // Small pieces the chart pages build their controls from.
 
+#include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
@@ -45,6 +46,12 @@ void WireNameList(QWidget *page, QListWidget *list, QPushButton *insert, QPushBu
         logic.editing = true;
         show();
     });
+    // An edit closed without a change renames nothing but ends the editing.
+    QObject::connect(list->itemDelegate(), &QAbstractItemDelegate::closeEditor, page,
+                     [&logic, show] {
+                         logic.editing = false;
+                         show();
+                     });
     QObject::connect(list, &QListWidget::itemChanged, page,
                      [&logic, &updating, list, show](QListWidgetItem *item) {
                          if (updating)

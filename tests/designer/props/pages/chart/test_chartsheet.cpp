@@ -13,11 +13,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QCheckBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -158,6 +160,24 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
         sheet.grab().save(testsupport::OutputPath("/chartpages/page_305.png"));
         auto *items = dynamic_cast<CGraphItemPropPage *>(sheet.Page(208));
         ASSERT_NE(items, nullptr);
+        for (int i = 0; i < sheet.PageCount(); ++i)
+            if (sheet.PageAt(i) == items)
+                sheet.SetActivePage(i);
+        // While a name is edited the list's buttons rest; an edit left
+        // unchanged gives them back.
+        auto *append = items->findChild<QPushButton *>(QStringLiteral("1066"));
+        QListWidgetItem *first = items->List()->item(0);
+        ASSERT_NE(first, nullptr);
+        items->List()->setCurrentItem(first);
+        emit items->List()->itemDoubleClicked(first);
+        items->List()->editItem(first);
+        EXPECT_TRUE(items->Logic().editing);
+        EXPECT_FALSE(append->isEnabled());
+        auto *editor = items->List()->viewport()->findChild<QLineEdit *>();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        EXPECT_FALSE(items->Logic().editing);
+        EXPECT_TRUE(append->isEnabled());
         items->findChild<QPushButton *>(QStringLiteral("1066"))->click();
         EXPECT_EQ(items->List()->count(), int(pie->Data.Items.size()) + 1);
         sheet.reject();
