@@ -223,6 +223,41 @@ TEST(ChartSourcePage, MessagesOfTheSubCsvAndTheSeveralSeries)
                                            "ﾌﾟﾛﾊﾟﾃｨ設定後　系列１のみに減らしてください！"));
 }
 
+TEST(ChartSourcePage, ColumnDataInStickerAndLadderFormsAsksForAShiftColumn)
+{
+    struct Row {
+        int layoutMode;
+        bool shift;
+        const char *grid;
+        bool warned;
+    } rows[] = {{1, false, "", true}, {2, false, "", true}, {2, true, "", false},
+                {1, false, "G", false}, {0, false, "", false}, {4, false, "", false}};
+    for (const Row &r : rows) {
+        Told told;
+        GraphSourceLogic logic;
+        logic.tell = told.teller();
+        logic.ctx.layoutMode = r.layoutMode;
+        logic.ctx.distributorShift = r.shift;
+        logic.f.gridName = QString::fromUtf8(r.grid);
+        logic.ChooseLayout(0);
+        EXPECT_EQ(told.said.size(), r.warned ? 1 : 0) << r.layoutMode << r.shift << r.grid;
+    }
+    // Typing a grid name hides the grid's options and drops the added CSV.
+    GraphSourceLogic logic;
+    logic.ctx.gridTags = {QStringLiteral("G1")};
+    logic.f.csvNumber = 4;
+    logic.GridEdited(QStringLiteral("G"));
+    EXPECT_EQ(logic.f.csvNumber, 0);
+    EXPECT_FALSE(logic.c.gridCombo);
+    // A cross-tab form without an offered sub CSV turns a count of -1 into 3.
+    logic.ctx.layoutMode = 4;
+    logic.f.count = -1;
+    logic.f.source = GraphSourceLogic::Grid;
+    logic.RuleD();
+    EXPECT_FALSE(logic.c.subCsv);
+    EXPECT_EQ(logic.f.count, 3);
+}
+
 TEST(ChartSourcePage, TheImportStopsWhenEveryNumberIsTakenOrTheChartIsLinked)
 {
     GraphSourceLogic logic;
