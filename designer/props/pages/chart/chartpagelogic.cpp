@@ -2,6 +2,7 @@
 
 #include "engine/base/numtext.h"
 #include "engine/chart/design/charttypechoice.h"
+#include "engine/grid/gridobj.h"
 
 #include <QFileInfo>
 
@@ -407,8 +408,13 @@ QString AddedCsvPath(const QString &formFile, const QString &name, int number)
     QString trimmed = name;
     while (!trimmed.isEmpty() && trimmed.back().isSpace())
         trimmed.chop(1);
-    if (!trimmed.isEmpty())
+    if (!trimmed.isEmpty()) {
+        // A name that would leave TestData names no file.
+        const QString file = formName + QStringLiteral("_@") + name + QStringLiteral("@.csv");
+        if (!IsPlainFileName(file))
+            return QString();
         return base + QStringLiteral("_@") + name + QStringLiteral("@.csv");
+    }
     return base + QStringLiteral("_@%1@.csv").arg(number);
 }
 

@@ -137,7 +137,8 @@ public:
 };
 
 // The added CSV file of a form: "<folder>/TestData/<form name>_@<name or number>@.csv",
-// the form name being the file name up to its first period.
+// the form name being the file name up to its first period; empty when the
+// name would reach outside TestData.
 QString AddedCsvPath(const QString &formFile, const QString &name, int number);
 
 // ============================================================ "面設定"

@@ -277,6 +277,9 @@ TEST(ChartSourcePage, AddedCsvFilesLieInTestData)
               QStringLiteral("/f/TestData/Sample_@3@.csv"));
     EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/a.b.qvf"), QStringLiteral("  "), 2),
               QStringLiteral("/f/TestData/a_@2@.csv"));
+    for (const char *name : {"../x", "a/b", "a\\b"})
+        EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/S.qvf"), QString::fromUtf8(name), 0), QString())
+            << name;
 }
 
 TEST(ChartSourcePage, LeavingWithoutAGridWarnsAndATakenTagStays)
