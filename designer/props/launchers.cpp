@@ -3,6 +3,7 @@
 #include "designer/props/launchers.h"
 
 #include "designer/props/barcodepage.h"
+#include "designer/props/chartlaunchers.h"
 #include "designer/props/conditionpage.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
@@ -84,6 +85,13 @@ const std::pair<int, PageFactory> kPages[] = {
     {284, &gridpages::MakeGridColorPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
+    {370, &chartpages::MakeGraphPropPage},
+    {205, &chartpages::MakeGraphPastPropPage},
+    {207, &chartpages::MakeGraphSubsidiPropPage},
+    {208, &chartpages::MakeGraphItemPropPage},
+    {231, &chartpages::MakeRangePropPage},
+    {232, &chartpages::MakeGraphOresenKanriPropPage},
+    {305, &chartpages::MakeGraph3DPropPage},
 };
 
 } // namespace
