@@ -380,21 +380,25 @@ void CLineTagPropPage::OnSetActive()
     QTimer::singleShot(1, this, [this] { placePanel(); });
 }
 
+QPoint MacroPanelPlace(const QWidget *sheet, const QWidget *panel)
+{
+    QPoint at = ConditionPageLogic::PanelPosition(sheet->frameGeometry(), panel->frameSize());
+    if (const QScreen *screen = sheet->screen()) {
+        const QRect area = screen->availableGeometry();
+        at.setX(std::clamp(at.x(), area.left(),
+                           std::max(area.left(), area.right() - panel->width())));
+        at.setY(std::clamp(at.y(), area.top(),
+                           std::max(area.top(), area.bottom() - panel->height())));
+    }
+    return at;
+}
+
 void CLineTagPropPage::placePanel()
 {
     if (!m_panel || !isVisible())
         return;
-    const QWidget *sheet = window();
     m_panel->adjustSize();
-    QPoint at = ConditionPageLogic::PanelPosition(sheet->frameGeometry(), m_panel->frameSize());
-    if (const QScreen *screen = sheet->screen()) {
-        const QRect area = screen->availableGeometry();
-        at.setX(std::clamp(at.x(), area.left(),
-                           std::max(area.left(), area.right() - m_panel->width())));
-        at.setY(std::clamp(at.y(), area.top(),
-                           std::max(area.top(), area.bottom() - m_panel->height())));
-    }
-    m_panel->move(at);
+    m_panel->move(MacroPanelPlace(window(), m_panel));
     m_panel->show();
     m_panel->raise();
 }

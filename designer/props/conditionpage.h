@@ -87,6 +87,10 @@ private:
 
 class CMacroSelectDlg;
 class QLabel;
+
+// Where a macro panel goes beside a sheet (ConditionPageLogic::PanelPosition),
+// kept on the sheet's screen.
+QPoint MacroPanelPlace(const QWidget *sheet, const QWidget *panel);
 class QPlainTextEdit;
 class QTabBar;
 

@@ -3,10 +3,12 @@
 #include "designer/props/launchers.h"
 
 #include "designer/props/barcodepage.h"
+#include "designer/props/chartlaunchers.h"
 #include "designer/props/conditionpage.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
+#include "designer/props/gridlaunchers.h"
 #include "designer/props/imagepage.h"
 #include "designer/props/linepages.h"
 #include "designer/props/pagenumberpage.h"
@@ -46,6 +48,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintText, &LaunchTextSheet},
     {kPrintStamp, &LaunchStampSheet},
     {kPrintTable, &LaunchTableSheet},
+    {kPrintGrid, &LaunchGridSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -71,8 +74,24 @@ const std::pair<int, PageFactory> kPages[] = {
     {309, &tablepages::MakeTableLinePage},
     {164, &tablepages::MakeTableStrPage},
     {288, &tablepages::MakeTableColorPage},
+    {310, &tablepages::MakeTableTytlPage},
+    {196, &tablepages::MakeTableColmPage},
+    {313, &tablepages::MakeTableBtmColmPage},
+    {181, &tablepages::MakeTableKeiPage},
+    {143, &gridpages::MakeGridPage},
+    {304, &gridpages::MakeGridPosPage},
+    {195, &gridpages::MakeGridSenPage},
+    {163, &gridpages::MakeGridStrPage},
+    {284, &gridpages::MakeGridColorPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
+    {370, &chartpages::MakeGraphPropPage},
+    {205, &chartpages::MakeGraphPastPropPage},
+    {207, &chartpages::MakeGraphSubsidiPropPage},
+    {208, &chartpages::MakeGraphItemPropPage},
+    {231, &chartpages::MakeRangePropPage},
+    {232, &chartpages::MakeGraphOresenKanriPropPage},
+    {305, &chartpages::MakeGraph3DPropPage},
 };
 
 } // namespace

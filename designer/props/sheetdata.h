@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 class CDrawObj;
@@ -49,4 +50,16 @@ struct EditSheetValues {
     int fontWidth = 0;               // the grid's width
     QString accumulationTags;
     bool justCreated = false;        // opened right after the object was drawn
+    // What the chart pages pass one another while the chart's sheet is open.
+    struct Chart {
+        int kind = 0;                // GraphType
+        int stockVariant = 0;        // KabukaType
+        int upperLine = 0;           // the control-line page's flags, read by the series page
+        int lowerLine = 0;
+        // x, y and y2 minimum, maximum and step of the chart's last drawing.
+        std::array<double, 9> autoScale{};
+        int barColorType = 0;        // the plot-area page's bar colours, 1 item colours
+        int anyBars = 0;             // some series is drawn as bars
+        int colourType = 0;          // the designer's chart colour type: 0 17 colours, 1 5 colours
+    } chart;
 };

@@ -5,6 +5,7 @@
 // set-up helpers of the sheets: the label placement, the
 // PDF417 ranges of the barcode page and the chart's series flag.
 
+#include "designer/props/gridsheetcopy.h"
 #include "engine/run/crosspagedata.h"
 #include "engine/table/design/columnworkcopy.h"
 #include "engine/table/design/tablesheet.h"
@@ -23,6 +24,8 @@ struct SheetColumnCopy : ColumnWorkCopy {
     // The table sheet's copy of every table setting (the table and cross
     // table sheets' position, line, character and colour pages edit it).
     tabledesign::TableSheetCopy table;
+    // The grid sheet's general, line, colour and text values.
+    GridSheetCopy grid;
 
     // ---- set-up operations (counts above 70 are cut to 70)
     void SetSheetTableBasics(const std::array<int, 7> &values) { tableValues = values; }

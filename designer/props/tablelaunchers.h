@@ -15,4 +15,8 @@ CPropPage *MakeTablePosPage(CEditPropSheet &sheet);
 CPropPage *MakeTableLinePage(CEditPropSheet &sheet);
 CPropPage *MakeTableStrPage(CEditPropSheet &sheet);
 CPropPage *MakeTableColorPage(CEditPropSheet &sheet);
+CPropPage *MakeTableTytlPage(CEditPropSheet &sheet);
+CPropPage *MakeTableColmPage(CEditPropSheet &sheet);
+CPropPage *MakeTableBtmColmPage(CEditPropSheet &sheet);
+CPropPage *MakeTableKeiPage(CEditPropSheet &sheet);
 } // namespace tablepages

@@ -30,7 +30,11 @@ struct TableSheetCopy {
     int detailFontChanged = 0;   // a detail font was chosen on the character page
     int crossTabForm = 0;        // the form is a cross-tab form (layout mode 4)
     int crossWrap = 0;           // the cross setting that wraps splits in the page
+    int dataBreak = 0;           // the form breaks by its data (the totals page's page break)
     std::vector<ColumnLogEntry> columnLog;
+    // A column page inserted or deleted a column: the form's test data no
+    // longer fits and goes once the sheet closes with OK.
+    bool columnsChanged = false;
 };
 
 // The working copy of a table as the sheet opens on it.

@@ -14,11 +14,13 @@
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/qttranslations.h"
+#include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -39,6 +41,16 @@ inline bool WriteFormText(const QString &path, const QString &text)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     return file.write(platform::encodeText(text, platform::TextCode::ShiftJis)) > 0;
+}
+
+// A copy of a saved form fixture (tests/data/...) in `dir`, writable.
+inline QString CopyFormFixture(const QTemporaryDir &dir, const QString &fixture)
+{
+    const QString copy = dir.filePath(QFileInfo(fixture).fileName());
+    if (!QFile::copy(testsupport::DataPath("/") + fixture, copy))
+        return QString();
+    QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+    return copy;
 }
 
 inline QString FormHead()

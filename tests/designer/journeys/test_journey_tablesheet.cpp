@@ -25,9 +25,8 @@ using namespace journey;
 TEST(Journey, TableSheetChangedOnEveryPageAndUndoneAtOnce)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("sales.qvf"));
-    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/table/sales.qvf"), form));
-    QFile::setPermissions(form, QFile::ReadOwner | QFile::WriteOwner);
+    const QString form = CopyFormFixture(dir, QStringLiteral("table/sales.qvf"));
+    ASSERT_FALSE(form.isEmpty());
     ModalWatcher modals;
     Designer d(form);
     ASSERT_TRUE(d.started);

@@ -6,6 +6,7 @@
 #include "designer/props/proppage.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/tablelaunchers.h"
+#include "engine/data/testdatafiles.h"
 #include "engine/edit/formeditor.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/design/tablesheet.h"
@@ -46,6 +47,10 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         // The view shows the form without display offsets.
         const bool crossTab = engine.m_doc.layout.m_nSheetType == kCrossTabForm;
         s.Columns().table = tabledesign::CopyTableForSheet(*table, POINT{0, 0}, crossTab ? 1 : 0);
+        // The detail page keeps a cross-tab form's columns within the cross settings.
+        if (crossTab)
+            s.SetCrossTablePageData(engine, 0);
+        s.Columns().table.dataBreak = engine.HasDataBreak(3) ? 1 : 0;
     };
     spec.apply = [table, &engine](CEditPropSheet &s) {
         tabledesign::TableWriteBackHooks hooks;
@@ -60,6 +65,9 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         hooks.flagGrids = [&engine] { engine.Editor().FlagSelectedGrids(); };
         hooks.resetPageCount = [&engine] { engine.ResetPageCount(); };
         tabledesign::WriteBackTableSheet(*table, s.Columns().table, hooks);
+        // Columns inserted or deleted on the pages: the test data no longer fits.
+        if (s.Columns().table.columnsChanged)
+            DeleteTestDataFile(engine.m_doc.header.m_strFormPath);
     };
     return RunSheetProtocol(sheet, request, spec);
 }

@@ -9,7 +9,7 @@
 #include "designer/props/textwidgets.h"
 #include "engine/edit/formeditor.h"
 #include "engine/table/tblprtobj.h"
-#include "tests/designer/props/sheetview.h"
+#include "tests/designer/props/pages/table/tableview.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>
@@ -28,7 +28,7 @@ using namespace tablepages;
 using tabledesign::TableSheetCopy;
 
 constexpr int kUndo = 57643;
-constexpr int kProperties = 32801;
+using testsupport::TableView;
 
 // ---------------------------------------------------------------- position
 
@@ -332,36 +332,6 @@ TEST(TableCharacterPage, OnlyADetailFontSetsTheChangedMark)
 
 // ---------------------------------------------------------------- the sheet
 
-struct TableView : testsupport::SheetView {
-    QStringList messages;
-    CTblPrtObj *table = nullptr;
-
-    TableView() : testsupport::SheetView("table/sales.qvf")
-    {
-        table = dynamic_cast<CTblPrtObj *>(engine.m_doc.m_pTable);
-        if (table)
-            engine.Editor().Select(table, 0);
-        SetPageDialogHooksForTests([this](const QString &text) { messages << text; },
-                                   [](const QString &) { return true; });
-    }
-    ~TableView() { SetPageDialogHooksForTests({}, {}); }
-    UndoHistory &history() { return engine.m_doc.m_undoHistory; }
-    int activeCode = -1;
-    // Opens the sheet with `work`; notes the page it opened on.
-    void open(std::function<void(CEditPropSheet &)> work, bool justCreated = false)
-    {
-        onSheet([this, work](CEditPropSheet &sheet) {
-            activeCode = sheet.ActivePage() ? sheet.ActivePage()->PageCode() : -1;
-            work(sheet);
-        });
-        // "プロパティ" (32801), or the sheet a drawing tool opens on its new table.
-        if (justCreated)
-            view.OpenPropertySheet(0, true);
-        else
-            EXPECT_TRUE(view.RunCommand(kProperties));
-    }
-};
-
 template <class Page>
 Page *page(CEditPropSheet &sheet, int dialogId)
 {
@@ -386,7 +356,7 @@ TEST(TableSheet, OpensWithItsPagesAndWritesOnlyTheTitleTextColour)
     });
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("テーブルプロパティ")});
     // The pages of other issues' sheets are left out until they land.
-    EXPECT_EQ(v.pages, (std::vector<int>{308, 309, 334, 164, 288}));
+    EXPECT_EQ(v.pages, (std::vector<int>{308, 309, 334, 164, 288, 310, 196, 181, 313}));
     EXPECT_EQ(v.activeCode, 22);
     EXPECT_EQ(v.table->s.colorT, 0x0000FFu);
     EXPECT_EQ(v.table->m_undo.Count(), records + 1);
