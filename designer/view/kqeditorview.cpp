@@ -172,6 +172,10 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     SetPaper();
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
+    // The rulers show the form's layout from its first paint on.
+    UpdateRulerOrigin();
+    UpdateRulers(rulerMode());
+    emit formPresence(true);
     viewport()->update();
     // The command rules and the ribbon follow the form just loaded.
     emit commandStateChanged();
@@ -183,9 +187,6 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
 void CKQEditorView::afterOpen()
 {
     m_engine.CheckFormVersion();
-    UpdateRulerOrigin();
-    UpdateRulers(rulerMode());
-    emit formPresence(true);
     ShowSelectionPosition();
     if (m_engine.m_doc.header.m_bReadOnlyForm && !m_formPath.isEmpty()) {
         const QString name = QFileInfo(m_formPath).fileName().section(u'.', 0, 0);

@@ -456,7 +456,10 @@ void LayoutBands::DrawLabelGrid(CFDC *device) const
     const int left = l.m_nStickerStartX / 10;
     const int top = -l.m_nStickerStartY / 10;
     const int width = l.m_nStickerWidth / 10;
-    const int height = l.m_nStickerHeight / 10;
+    // The height is stored negative (y up); older files hold it positive.
+    // Either way the labels reach down the sheet.
+    const int pitchY = -std::abs(l.m_nStickerHeight);
+    const int height = pitchY / 10;
     const RECT first{left, top, left + width, top + height};
     CPen edge(PS_SOLID, 1, 0x888888);
     CPen *previousPen = device->SelectPen(&edge);
@@ -492,7 +495,7 @@ void LayoutBands::DrawLabelGrid(CFDC *device) const
             if (i == 0 && j == 0)
                 continue;
             const int ox = int((long long)i * l.m_nStickerWidth / 10);
-            const int oy = int((long long)j * l.m_nStickerHeight / 10);
+            const int oy = int((long long)j * pitchY / 10);
             const RECT r{first.left + ox, first.top + oy, first.right + ox, first.bottom + oy};
             device->RoundRect(&r, 20, 20);
         }

@@ -334,6 +334,11 @@ TEST_F(BandsTest, LabelGridOnTheRecordingDevice)
     EXPECT_TRUE(calls.join(u'\n').contains(QStringLiteral("color=0x888888")));
     EXPECT_TRUE(gdi.callsStartingWith(QStringLiteral("RoundRect(")).first().endsWith(
         QStringLiteral(",20,20)")));
+    // The fixture stores its height positive, as older files do: the second
+    // row still lies below the first (top 13 mm down, rows of 37 mm).
+    EXPECT_TRUE(gdi.callsStartingWith(QStringLiteral("RoundRect(")).first().startsWith(
+        QStringLiteral("RoundRect(80,-500,")))
+        << qPrintable(gdi.callsStartingWith(QStringLiteral("RoundRect(")).first());
     // A white page: white pens on light grey; a page colour: outlines only.
     EXPECT_TRUE(calls.join(u'\n').contains(QStringLiteral("color=0xffffff")));
     engine.m_doc.paper.m_clrPaper = 0x00FFEE;
