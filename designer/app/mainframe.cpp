@@ -1,5 +1,7 @@
 #include "designer/app/mainframe.h"
 
+#include "designer/view/rulerbar.h"
+
 #include "designer/wizard/stepguide.h"
 #include "engine/run/contextcode.h"
 #include "engine/run/showctrl.h"
@@ -114,14 +116,19 @@ void CMainFrame::buildCanvas()
     m_canvasGrid = new QGridLayout(canvas);
     m_canvasGrid->setContentsMargins(0, 0, 0, 0);
     m_canvasGrid->setSpacing(0);
-    m_rulerCorner = new QWidget;
-    m_rulerH = new QWidget;
-    m_rulerV = new QWidget;
+    m_view = new CKQEditorView(m_doc.engine());
+    m_view->setObjectName(QStringLiteral("CKQEditorView"));
+    m_rulerCorner = new CRulerBarM;
+    m_rulerH = new CRulerBar(RulerModel::kHorizontal, m_view->viewport());
+    m_rulerV = new CRulerBar(RulerModel::kVertical, m_view->viewport());
     m_rulerCorner->setObjectName(QStringLiteral("rulerCorner"));
     m_rulerH->setObjectName(QStringLiteral("rulerH"));
     m_rulerV->setObjectName(QStringLiteral("rulerV"));
-    m_view = new CKQEditorView(m_doc.engine());
-    m_view->setObjectName(QStringLiteral("CKQEditorView"));
+    m_view->setRulers(m_rulerH, m_rulerV);
+    connect(m_rulerCorner, &CRulerBarM::refreshRequested, this, [this] { SetViewDataMode(1); });
+    connect(m_view, &CKQEditorView::formPresence, this, [this](bool open) {
+        m_rulerCorner->OnViewEvent(open ? kFormOpenedEvent : kFormClosedEvent);
+    });
     m_canvasGrid->addWidget(m_rulerCorner, 0, 0);
     m_canvasGrid->addWidget(m_rulerH, 0, 1);
     m_canvasGrid->addWidget(m_rulerV, 1, 0);
@@ -393,8 +400,10 @@ QDockWidget *CMainFrame::dock(int id) const
 
 void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
 {
-    if (reach == 0 || reach == 2)
+    if (reach == 0 || reach == 2) {
         m_view->OnViewEvent(code, data);
+        m_rulerCorner->OnViewEvent(code);
+    }
     // A form opened or closed: the guide shows the steps of its kind.
     if ((code == kFormOpenedEvent || code == kFormClosedEvent) && m_stepGuide)
         m_stepGuide->RefreshSteps();
@@ -472,8 +481,21 @@ void CMainFrame::RefreshRulers(bool show)
     m_rulerH->setHidden(!show);
     m_rulerV->setHidden(!show);
     m_rulerCorner->setHidden(!show);
+    if (show && m_view)
+        m_view->UpdateRulers(m_view->rulerMode());
     if (QAction *a = action(cmd::kRulers))
         a->setChecked(show);
+}
+
+void CMainFrame::SetViewDataMode(int value)
+{
+    if (!m_view)
+        return;
+    if (value != -1)
+        m_doc.automaticData = value;
+    m_doc.engine().ResetRun();
+    m_view->ReloadTestData(m_doc.displayDataChoice);
+    m_view->viewport()->update();
 }
 
 int CMainFrame::rulerRowHeight() const

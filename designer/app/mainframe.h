@@ -26,6 +26,9 @@ struct StepContext;
 
 namespace designer {
 
+class CRulerBar;
+class CRulerBarM;
+
 // Designer events: a form was opened, the form was closed.
 inline constexpr int kFormOpenedEvent = 15;
 inline constexpr int kFormClosedEvent = 16;
@@ -75,6 +78,14 @@ public:
     void ShowDataLinkPane(bool show);
     // Shows or hides the two rulers' places.
     void RefreshRulers(bool show);
+    // The rulers and their corner (the rulers measure the canvas).
+    CRulerBar *horizontalRuler() const { return m_rulerH; }
+    CRulerBar *verticalRuler() const { return m_rulerV; }
+    CRulerBarM *rulerCorner() const { return m_rulerCorner; }
+    // Shows the page again with the data read anew: `value` becomes the
+    // document's automatic-data flag unless it is -1 (the ruler corner and
+    // the CSV preprocessing pass 1).
+    void SetViewDataMode(int value);
     bool rulersShown() const { return m_rulersShown; }
     int rulerRowHeight() const;
     int rulerColumnWidth() const;
@@ -168,9 +179,9 @@ private:
     StatusPanes *m_status = nullptr;
     QToolBar *m_toolbar = nullptr;
     QGridLayout *m_canvasGrid = nullptr;
-    QWidget *m_rulerH = nullptr;
-    QWidget *m_rulerV = nullptr;
-    QWidget *m_rulerCorner = nullptr;
+    CRulerBar *m_rulerH = nullptr;
+    CRulerBar *m_rulerV = nullptr;
+    CRulerBarM *m_rulerCorner = nullptr;
     std::map<int, QDockWidget *> m_docks;
     std::map<int, QAction *> m_actions;
     std::vector<int> m_canvasCommands;

@@ -122,6 +122,7 @@ CKQEditorView::CKQEditorView(CShowCtrl &engine, QWidget *parent)
     m_settings = ReadViewSettings(&warning);
     if (!warning.isEmpty())
         qWarning("%s", qPrintable(warning));
+    UpdateRulerOrigin();
     m_switches = ReadObjectListSwitches(
         QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("wrk.txt")));
     // A file "snv" in the current folder switches the two hidden gestures on.
@@ -171,6 +172,10 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     SetPaper();
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
+    // The rulers show the form's layout from its first paint on.
+    UpdateRulerOrigin();
+    UpdateRulers(rulerMode());
+    emit formPresence(true);
     viewport()->update();
     // The command rules and the ribbon follow the form just loaded.
     emit commandStateChanged();
@@ -202,18 +207,20 @@ void CKQEditorView::SetPageDisplayMode(int mode)
         return;
     m_pageDisplayMode = mode;
     m_engine.SetFormChanged();
+    UpdateRulers(rulerMode());
     viewport()->update();
     emit commandStateChanged();
 }
 
 void CKQEditorView::ShowSelectionPosition()
 {
-    // Rulers measuring from the paper's edge put the origin 5 mm out.
-    const int origin = m_settings.rulersFromPaperEdge ? 50 : 0;
+    // Positions count from the ruler origin while it is on.
+    const QPoint origin = rulerOrigin();
     const std::vector<CDrawObj *> &selection = m_engine.Editor().Selection();
     if (!selection.empty()) {
         const RECT r = selection.front()->m_rect;
-        emit positionText(PositionText((r.left + origin) / 10.0, (-r.top + origin) / 10.0));
+        emit positionText(PositionText((r.left + origin.x()) / 10.0,
+                                       (-r.top + origin.y()) / 10.0));
         return;
     }
     emit statusPaneText(cmd::kPaneDataNumber, QString());
@@ -278,6 +285,8 @@ void CKQEditorView::openChosenForm()
 void CKQEditorView::setViewSettings(const ViewSettings &settings)
 {
     m_settings = settings;
+    UpdateRulerOrigin();
+    UpdateRulers(rulerMode());
     viewport()->update();
 }
 
@@ -439,6 +448,18 @@ std::vector<QRect> CKQEditorView::GroupFrameRects()
 void CKQEditorView::paintOverlay(QPainter &painter)
 {
     paintGroupFrames(painter, GroupFrameRects());
+    // A ruler's guide line: dotted across the whole canvas.
+    if (m_guide[0] >= 0 || m_guide[1] >= 0) {
+        QPen pen(palette().color(QPalette::WindowText));
+        pen.setStyle(Qt::DotLine);
+        painter.setPen(pen);
+        if (m_guide[0] >= 0)
+            painter.drawLine(m_guide[0], 0, m_guide[0], viewport()->height());
+        if (m_guide[1] >= 0)
+            painter.drawLine(0, m_guide[1], viewport()->width(), m_guide[1]);
+    }
+    // The rulers measure the page as it was just painted.
+    sendRulerGeometry();
     if (!m_band.isNull()) {
         QPen pen(Qt::black);
         pen.setStyle(Qt::DashLine);
@@ -459,6 +480,8 @@ int CKQEditorView::Undo()
     const QSize paper = FormPaperSize(m_engine);
     if (paper.width() != geometry().paperWidth || paper.height() != geometry().paperHeight)
         SetPaper();
+    // Undone layout values show on the rulers again.
+    UpdateRulers(rulerMode());
     ShowSelectionPosition();
     changed();
     return undone;

@@ -6,6 +6,7 @@
 // engine operations.
 
 #include "designer/view/paperdraw.h"
+#include "designer/view/rulermodel.h"
 #include "designer/view/snapgrid.h"
 #include "designer/view/viewsettings.h"
 #include "engine/model/designhost.h"
@@ -16,6 +17,7 @@
 #include <QString>
 #include <QTemporaryFile>
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -49,6 +51,7 @@ class CanvasTools;
 class CDistriconnectKensakuDlg;
 class CKintouHaitiDlg;
 class CScrollTool;
+class CRulerBar;
 class CSectionPropDlg;
 
 // Designer event codes the view sends or handles.
@@ -481,6 +484,50 @@ private:
     int askThreeWay(const QString &caption, const QString &text);
     int askNoDefault(const QString &caption, const QString &text);
     int m_lastOpenTimer = 0;
+
+    // ---- rulers (kqeditorview_rulers.cpp): the values of the form's layout
+    // the rulers show, the geometry they measure, the drag they report back
+    // and the ruler origin the positions count from.
+public:
+    // Set by the frame: the two rulers this canvas feeds.
+    void setRulers(CRulerBar *horizontal, CRulerBar *vertical);
+    // The form's ruler mode: its context code, 9 for a normal form printed
+    // several pages per sheet.
+    int rulerMode() const;
+    // Sends the values of a ruler mode to the rulers, then the mode.
+    void UpdateRulers(int mode);
+    // A marker dropped on a ruler: the origin taken off, the value applied
+    // in one undo step, a ladder's values sent back when the engine changed
+    // them, the canvas repainted.
+    // keyFlags: DragModifier bits (Ctrl moves no object); -1 asks the keyboard.
+    void ApplyRulerDrag(int code, int value, int keyFlags = -1);
+    // The ruler origin: on with (50, 50) when the rulers measure from the
+    // paper's edge, with 50 minus the display area's starts on a sticker
+    // form that has one, otherwise off with (0, 0). The display offset the
+    // position pages and the snapping read is the same origin.
+    void UpdateRulerOrigin();
+    void UpdateDisplayOffset() { UpdateRulerOrigin(); }
+    bool rulerOriginOn() const { return m_rulerOriginOn; }
+    QPoint rulerOrigin() const { return m_rulerOriginOn ? m_rulerOrigin : QPoint(); }
+    // The geometry block of the page as painted now (viewport pixels).
+    RulerGeometry ComputeRulerGeometry() const;
+    // A ruler's guide line across the canvas (viewport pixel; -1 none).
+    void setGuideLine(int orientation, int pixel);
+    int guideLine(int orientation) const { return m_guide[orientation == 0 ? 0 : 1]; }
+    // What the rulers snap to.
+    RulerSnap rulerSnap() const;
+signals:
+    // A form was opened (true) or closed (false): the ruler corner follows.
+    void formPresence(bool open);
+
+private:
+    void sendRulerGeometry();
+    CRulerBar *m_rulerH = nullptr;
+    CRulerBar *m_rulerV = nullptr;
+    int m_rulerModeShown = 0;
+    bool m_rulerOriginOn = false;
+    QPoint m_rulerOrigin;
+    std::array<int, 2> m_guide{-1, -1};
 };
 
 // The MIME types of the designer's data drags: the data-link pane's

@@ -549,6 +549,10 @@ bool CKQEditorView::CloseForm()
     NotifyFrame(kEventFormClosed);
     m_formPath.clear();
     m_rightClickPoint = QPoint();
+    // Without a form the rulers show nothing.
+    UpdateRulerOrigin();
+    UpdateRulers(0);
+    emit formPresence(false);
     ShowSelectionPosition();
     changed();
     return true;

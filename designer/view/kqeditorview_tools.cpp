@@ -211,7 +211,9 @@ void CKQEditorView::mouseMoveEvent(QMouseEvent *event)
             ShowSelectionPosition();
         } else {
             const QPoint form = clientToForm(at);
-            emit positionText(PositionText(form.x() / 10.0, -form.y() / 10.0));
+            const QPoint origin = rulerOrigin();
+            emit positionText(PositionText((form.x() + origin.x()) / 10.0,
+                                           (-form.y() + origin.y()) / 10.0));
         }
     }
     ui::PageDesk::mouseMoveEvent(event);

@@ -3,6 +3,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/layoutbands.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
 
@@ -14,6 +15,7 @@ FormEditor::FormEditor(FormDocument &doc, EditHost &host) : m_doc(doc), m_host(h
 
 FormEditor::~FormEditor()
 {
+    LayoutBands::ForgetLadderSnapshots(m_doc);
     // The host may be gone already (the engine holds the editor): the kept
     // objects are deleted without telling it.
     for (CDrawObj *object : m_state.m_deletedObjects)

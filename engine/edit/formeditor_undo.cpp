@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/layoutbands.h"
 #include "engine/edit/papersettings.h"
 #include "engine/edit/undoasker.h"
 #include "engine/model/distsettings.h"
@@ -36,6 +37,8 @@ constexpr int kUndoFixedCellText = 32;
 // A list replaced whole: without an object, value 10 is the database field list.
 constexpr int kUndoListSnapshot = 14;
 constexpr int kValueDbFields = 10;
+// The ladder group list the group dialog replaced.
+constexpr int kUndoLadderGroups = 19;
 
 bool isEngineSetting(int kind)
 {
@@ -175,6 +178,10 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         restoreFontPalette(kind);
         return;
     }
+    if (!object && kind == kUndoLadderGroups) {
+        LayoutBands::RestoreLadderGroups(m_doc);
+        return;
+    }
     if (!object && kind == kUndoListSnapshot && value == kValueDbFields) {
         // The database field list a column command replaced.
         if (!m_dbFieldSnapshots.empty()) {
@@ -283,6 +290,7 @@ void FormEditor::ClearUndoHistory()
     deleteOwned(m_state.m_deletedObjects);
     m_fontListSnapshots.clear();
     m_fontDescSnapshots.clear();
+    LayoutBands::ForgetLadderSnapshots(m_doc);
 }
 
 // The data settings that name an object follow its tag. Each is recorded in

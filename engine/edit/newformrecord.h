@@ -77,6 +77,9 @@ struct NewFormRecord {
     int ladderDetailLowerLimit = 0;
     int ladderFooter = 0;
     int ladderPage2Start = 0;
+    // Cross tabulation: the first cross-tab boundary from the page's left
+    // edge (0.1 mm).
+    int crossBoundary = 0;
 
     // Objects the builder adds: a table (summary table) or a cross table.
     int tableRequest = 0;

@@ -7,6 +7,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/grid/gridobj.h"
+#include "engine/model/ladderbands.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 
@@ -17,25 +18,8 @@
 
 namespace {
 
-// The ladder area settings, by their place in the "@LadderType" line (0.01 mm).
-enum LadderValue {
-    kPaperLeft = 0,
-    kPaperRight = 1,
-    kReportHeaderEdge = 2,
-    kDetailTop = 3,
-    kDetailBottom = 4,
-    kDetailLowerLimit = 5,
-    kFooterTop = 6,
-    kLaterPageStart = 7,
-    kReportFooterHeight = 8,
-};
+using namespace ladder;
 
-constexpr int kBandReportHeader = 0;
-constexpr int kBandPageHeader = 1;
-constexpr int kBandDetail = 2;
-constexpr int kBandDetailFooter = 3;
-constexpr int kBandPageFooter = 4;
-constexpr int kBandReportFooter = 5;
 constexpr int kGroupMarkBits = 0xFF;
 // The page rule of a grid that prints with the report footer.
 constexpr int kGridReportFooterPage = -3;
@@ -77,11 +61,6 @@ std::int8_t *repeatModeOf(CDrawObj *object)
     return nullptr;
 }
 
-struct Range {
-    long long low = 0;
-    long long high = 0;  // [low, high)
-    bool contains(long long y) const { return y >= low && y < high; }
-};
 
 } // namespace
 
@@ -107,71 +86,10 @@ int CShowCtrl::GetBandOffset(int code) const
     return 0;
 }
 
-namespace {
-
-// The bands of a ladder form as ranges of y (0.01 mm) within the paper's
-// left and right edges, and the section a point lies in.
-struct LadderBands {
-    long long left = 0, right = 0;
-    Range reportHeader, pageHeader, detail, detailFooter;
-    std::vector<Range> headers, footers;
-
-    explicit LadderBands(const LayoutSettings &l)
-    {
-        const auto &v = l.m_nLadderValues;
-        left = std::min(v[kPaperLeft], v[kPaperRight]);
-        right = std::max(v[kPaperLeft], v[kPaperRight]);
-        const auto &groups = l.m_ladderGroups;
-        long long pageHeaderLow = v[kDetailTop];
-        if (!groups.empty())
-            pageHeaderLow = qint64(groups.back()->m_nHeaderBottom) + 1;
-        reportHeader = Range{v[kReportHeaderEdge], 0};
-        pageHeader = Range{pageHeaderLow, v[kReportHeaderEdge]};
-        detail = Range{v[kDetailBottom], qint64(v[kDetailTop]) + 1};
-        detailFooter = Range{v[kFooterTop], qint64(v[kDetailLowerLimit]) + 10};
-        for (const auto &group : groups) {
-            headers.push_back(Range{qint64(group->m_nHeaderBottom) + group->m_nHeaderHeight + 1,
-                                    qint64(group->m_nHeaderBottom) + 1});
-            footers.push_back(Range{qint64(group->m_nFooterTop) + 1,
-                                    qint64(group->m_nFooterTop) - group->m_nFooterHeight + 1});
-        }
-    }
-    // The group footer holding y (601 up), or 0.
-    int footerAt(long long y) const
-    {
-        for (size_t k = 0; k < footers.size(); ++k) {
-            if (footers[k].contains(y))
-                return 601 + int(k);
-        }
-        return 0;
-    }
-    // The section at (x, y): the page footer outside every other band.
-    int sectionAt(long long x, long long y) const
-    {
-        if (x < left || x >= right)
-            return kBandPageFooter;
-        if (detail.contains(y))
-            return kBandDetail;
-        if (pageHeader.contains(y))
-            return kBandPageHeader;
-        if (detailFooter.contains(y))
-            return kBandDetailFooter;
-        if (reportHeader.contains(y))
-            return kBandReportHeader;
-        for (size_t k = 0; k < headers.size(); ++k) {
-            if (headers[k].contains(y))
-                return 501 + int(k);
-        }
-        const int footer = footerAt(y);
-        return footer ? footer : kBandPageFooter;
-    }
-};
-
-} // namespace
 
 int CShowCtrl::GetLadderSectionAt(long long x, long long y) const
 {
-    return LadderBands(m_doc.layout).sectionAt(x, y);
+    return Bands(m_doc.layout).sectionAt(x, y);
 }
 
 void CShowCtrl::AssignLadderSections(int keep)
@@ -182,7 +100,7 @@ void CShowCtrl::AssignLadderSections(int keep)
     m_nLadderRowsPerPage =
         m_nLadderPitch != 0 ? (v[kDetailLowerLimit] - v[kDetailTop]) / m_nLadderPitch : 0;
     LayoutLadderGroups();
-    const LadderBands bands(l);
+    const Bands bands(l);
     const bool hasReportFooter = v[kReportFooterHeight] < 0;
     for (CDrawObj *object : m_doc.m_objects) {
         POINT point{};

@@ -2,6 +2,7 @@
 // passes of the layouts, page counting (sticker sheets, sheets of several
 // pages) and the page draw.
 
+#include "engine/edit/layoutbands.h"
 #include "engine/run/showctrl.h"
 
 #include "engine/data/datafilereader.h"
@@ -467,6 +468,9 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
         m_bPreviousBreakPage = IsPageStartOfBreak(index - 1);
     }
     SetStickerClip(device, 1);
+    // The designer shows where the other labels of the sheet lie.
+    if (m_bDesignDisplay && l.m_nSheetType == 1)
+        LayoutBands(Editor(), m_doc).DrawLabelGrid(device);
     ShowCtrlDrawerHost host(*this);
     DrawFormPageObjects(*this, device, host, index);
     if (l.m_nSheetType == 2)
