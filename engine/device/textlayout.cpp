@@ -8,6 +8,7 @@
 #include "platform/fontsubst.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
@@ -516,7 +517,7 @@ bool isOneLine(QStringView text, UINT flags, int tags)
 // The one line, measured character by character as the walk measures it,
 // without building it up one character at a time.
 void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &types,
-                   int charSpacing, TextBoxLayout &out)
+                   int charSpacing, TextBoxLayout &out, const QString *whole)
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     // Every character of the line is in out.font.
@@ -537,7 +538,8 @@ void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &type
     }
     if (width > 0) {
         TextLine line;
-        line.text = text.toString();
+        // The caller's own string when the line is all of it: shared, not copied.
+        line.text = whole && whole->size() == text.size() ? *whole : text.toString();
         out.lines.append(std::move(line));
     }
 }
@@ -572,8 +574,12 @@ TextBoxLayout LayoutTextBoxByWalk(TextDevice &device, QStringView text, int widt
     return out;
 }
 
-TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
-                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+namespace {
+
+// LayoutTextBox over `text`, or over all of `*whole` when it is given.
+TextBoxLayout layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
+                              int width, UINT flags, int tags, int charSpacing, int lineSpacing,
+                              int kinsoku)
 {
     if (!isOneLine(text, flags, tags))
         return LayoutTextBoxByWalk(device, text, width, flags, tags, charSpacing, lineSpacing,
@@ -581,8 +587,17 @@ TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UIN
     QList<WORD> types;
     TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
     if (out.valid)
-        layOutOneLine(device, text, types, charSpacing, out);
+        layOutOneLine(device, text, types, charSpacing, out, whole);
     return out;
+}
+
+} // namespace
+
+TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
+                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+{
+    return layoutTextBoxOf(device, text, nullptr, width, flags, tags, charSpacing, lineSpacing,
+                           kinsoku);
 }
 
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
@@ -607,8 +622,8 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         return;
 
     device.beginMeasuring();
-    const TextBoxLayout layout =
-        LayoutTextBox(device, text, W, flags, tags, charSpacing, lineSpacing, kinsoku);
+    const TextBoxLayout layout = layoutTextBoxOf(device, text, &text, W, flags, tags, charSpacing,
+                                                 lineSpacing, kinsoku);
     device.endMeasuring();
     if (!layout.valid)
         return;
@@ -645,7 +660,8 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         return;
     }
 
-    QList<LinePlacement> places(n);
+    // Most texts are one line: their places stay on the stack.
+    QVarLengthArray<LinePlacement, 4> places(n);
     int topY = rect->top;
     for (int i = 0; i < n; ++i) {
         const int wi = layout.lineWidth(i);
