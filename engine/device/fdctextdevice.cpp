@@ -185,7 +185,13 @@ TextFontMetrics FdcTextDevice::fontMetrics(const LOGFONT &font)
 void FdcTextDevice::drawChars(int x, int y, const RECT &clip, QStringView text,
                               const int *advances)
 {
-    m_dc.ExtTextOut(x, y, ETO_CLIPPED, &clip, text.toString(), advances);
+    // The PDF device writes the text out during the call and keeps no copy:
+    // it reads the caller's characters in place. Other devices may keep it.
+    if (m_dc.IsVectorPage())
+        m_dc.ExtTextOut(x, y, ETO_CLIPPED, &clip, QString::fromRawData(text.data(), text.size()),
+                        advances);
+    else
+        m_dc.ExtTextOut(x, y, ETO_CLIPPED, &clip, text.toString(), advances);
 }
 
 COLORREF FdcTextDevice::setTextColor(COLORREF color)

@@ -8,6 +8,8 @@
 
 #include "engine/device/textdevice.h"
 
+#include <QVarLengthArray>
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -61,7 +63,8 @@ private:
     void releaseMeasuringFont();
 
     CFDC &m_dc;
-    std::vector<FontScope> m_scopes;
+    // A device lives for one text: its few scopes stay inside it.
+    QVarLengthArray<FontScope, 4> m_scopes;
     int m_measureDepth = 0;
     bool m_temporaryMeasure = false;
     bool m_measureSaved = false;  // the context saved for this measuring pass

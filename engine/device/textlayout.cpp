@@ -8,9 +8,11 @@
 #include "platform/fontsubst.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 
 namespace {
 
@@ -47,10 +49,15 @@ struct ReferenceWidths {
     int katakana = 0;
 };
 
+// The CT_CTYPE3 flags of a text's characters, one per UTF-16 unit; a text
+// of a cell or two fits the buffer without an allocation.
+using CharTypes = std::span<const WORD>;
+using TypeBuffer = QVarLengthArray<WORD, 64>;
+
 class CharMeasurer
 {
 public:
-    CharMeasurer(TextDevice &device, QStringView text, const QList<WORD> &types, int charSpacing,
+    CharMeasurer(TextDevice &device, QStringView text, CharTypes types, int charSpacing,
                  int charset)
         : m_device(device), m_text(text), m_types(types), m_spacing(charSpacing),
           m_charset(charset), m_html(device.wantsTextMarkup())
@@ -122,7 +129,7 @@ private:
 
     TextDevice &m_device;
     QStringView m_text;
-    const QList<WORD> &m_types;
+    CharTypes m_types;
     int m_spacing;
     int m_charset;
     bool m_html;
@@ -134,7 +141,7 @@ private:
 class LineBreaker
 {
 public:
-    LineBreaker(TextDevice &device, QStringView text, const QList<WORD> &types, int width,
+    LineBreaker(TextDevice &device, QStringView text, CharTypes types, int width,
                 UINT flags, int tags, int charSpacing, int kinsoku, TextBoxLayout &out)
         : m_text(text), m_types(types), m_width(width), m_flags(flags), m_tags(tags != 0),
           m_spacing(charSpacing), m_kinsoku(kinsoku != 0),
@@ -350,7 +357,7 @@ private:
     }
 
     QStringView m_text;
-    const QList<WORD> &m_types;
+    CharTypes m_types;
     const int m_width;
     const UINT m_flags;
     const bool m_tags;
@@ -515,8 +522,8 @@ bool isOneLine(QStringView text, UINT flags, int tags)
 
 // The one line, measured character by character as the walk measures it,
 // without building it up one character at a time.
-void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &types,
-                   int charSpacing, TextBoxLayout &out)
+void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
+                   int charSpacing, TextBoxLayout &out, const QString *whole)
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     // Every character of the line is in out.font.
@@ -537,13 +544,14 @@ void layOutOneLine(TextDevice &device, QStringView text, const QList<WORD> &type
     }
     if (width > 0) {
         TextLine line;
-        line.text = text.toString();
+        // The caller's own string when the line is all of it: shared, not copied.
+        line.text = whole && whole->size() == text.size() ? *whole : text.toString();
         out.lines.append(std::move(line));
     }
 }
 
 TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing,
-                          QList<WORD> &types)
+                          TypeBuffer &types)
 {
     TextBoxLayout out;
     out.font = device.currentFont();
@@ -552,8 +560,9 @@ TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing
     out.italicOverhang = out.font.lfItalic ? h / 10 + 1 : 0;
     out.lineHeight = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
     text = text.left(kMaxLayoutChars);
-    types = ClassifyCharTypes(text);
-    if (types.size() != text.size())
+    // As ClassifyCharTypes, into the caller's buffer: an empty text classifies.
+    types.resize(text.size());
+    if (!platform::getStringTypes(CT_CTYPE3, text, types.data()) && !text.isEmpty())
         return out;
     out.valid = true;
     out.advances.reserve(text.size() + 1);
@@ -565,24 +574,37 @@ TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing
 TextBoxLayout LayoutTextBoxByWalk(TextDevice &device, QStringView text, int width, UINT flags,
                                   int tags, int charSpacing, int lineSpacing, int kinsoku)
 {
-    QList<WORD> types;
+    TypeBuffer types;
     TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
     if (out.valid)
         LineBreaker(device, text, types, width, flags, tags, charSpacing, kinsoku, out).run();
     return out;
 }
 
-TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
-                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+namespace {
+
+// LayoutTextBox over `text`, or over all of `*whole` when it is given.
+TextBoxLayout layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
+                              int width, UINT flags, int tags, int charSpacing, int lineSpacing,
+                              int kinsoku)
 {
     if (!isOneLine(text, flags, tags))
         return LayoutTextBoxByWalk(device, text, width, flags, tags, charSpacing, lineSpacing,
                                    kinsoku);
-    QList<WORD> types;
+    TypeBuffer types;
     TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
     if (out.valid)
-        layOutOneLine(device, text, types, charSpacing, out);
+        layOutOneLine(device, text, types, charSpacing, out, whole);
     return out;
+}
+
+} // namespace
+
+TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
+                            int tags, int charSpacing, int lineSpacing, int kinsoku)
+{
+    return layoutTextBoxOf(device, text, nullptr, width, flags, tags, charSpacing, lineSpacing,
+                           kinsoku);
 }
 
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
@@ -607,8 +629,8 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         return;
 
     device.beginMeasuring();
-    const TextBoxLayout layout =
-        LayoutTextBox(device, text, W, flags, tags, charSpacing, lineSpacing, kinsoku);
+    const TextBoxLayout layout = layoutTextBoxOf(device, text, &text, W, flags, tags, charSpacing,
+                                                 lineSpacing, kinsoku);
     device.endMeasuring();
     if (!layout.valid)
         return;
@@ -645,7 +667,8 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         return;
     }
 
-    QList<LinePlacement> places(n);
+    // Most texts are one line: their places stay on the stack.
+    QVarLengthArray<LinePlacement, 4> places(n);
     int topY = rect->top;
     for (int i = 0; i < n; ++i) {
         const int wi = layout.lineWidth(i);

@@ -3,10 +3,12 @@
 #include <QFile>
 #include <QHash>
 #include <QMutex>
-#include <QRegularExpression>
 
 #include <hpdf.h>
 #include <hpdf_encoder.h>
+
+#include <cstring>
+#include <string_view>
 
 namespace output::pdf {
 
@@ -28,14 +30,136 @@ QString collectionOf(const QString &name)
     return QString();
 }
 
-bool parseHex(QStringView text, int *value)
+// A line's blanks as QChar::isSpace counts them in Latin-1.
+bool isBlank(unsigned char c)
 {
-    bool ok = false;
-    const uint v = text.toUInt(&ok, 16);
-    if (!ok || v > 0xFFFF || text.isEmpty())
+    return c == ' ' || (c >= '\t' && c <= '\r') || c == 0x85 || c == 0xA0;
+}
+
+// "<hex>" of at most 0xFFFF, or a decimal number of at most `limit`: the
+// words of a mapping line, read from the file's bytes (the published CMaps
+// are some 9,000 lines; this runs once per process before the first text).
+bool readHexWord(const char *begin, const char *end, int *value)
+{
+    if (end - begin < 3 || *begin != '<' || end[-1] != '>')
         return false;
+    unsigned v = 0;
+    for (const char *p = begin + 1; p < end - 1; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        unsigned digit;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return false;
+        v = v * 16 + digit;
+        if (v > 0xFFFF)
+            return false;
+    }
     *value = int(v);
     return true;
+}
+
+bool readDecimalWord(const char *begin, const char *end, int *value)
+{
+    if (begin < end && *begin == '+')
+        ++begin;
+    if (begin == end)
+        return false;
+    long v = 0;
+    for (const char *p = begin; p < end; ++p) {
+        if (*p < '0' || *p > '9')
+            return false;
+        v = v * 10 + (*p - '0');
+        if (v > 0xFFFF)
+            return false;
+    }
+    *value = int(v);
+    return true;
+}
+
+bool endsWith(const char *begin, const char *end, std::string_view word)
+{
+    return size_t(end - begin) >= word.size()
+           && std::memcmp(end - word.size(), word.data(), word.size()) == 0;
+}
+
+// The blanks a regular expression's \s takes.
+bool isSpace(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Value readers for findKeyed: each takes the text after the key's blanks
+// and sets *value to the part it stands for.
+bool parenthesised(QByteArrayView rest, QByteArrayView *value)
+{
+    if (rest.isEmpty() || rest.front() != '(')
+        return false;
+    const qsizetype close = rest.indexOf(')');
+    if (close < 0)
+        return false;
+    *value = rest.sliced(1, close - 1);
+    return true;
+}
+
+bool digits(QByteArrayView rest, QByteArrayView *value)
+{
+    qsizetype n = 0;
+    while (n < rest.size() && rest[n] >= '0' && rest[n] <= '9')
+        ++n;
+    *value = rest.first(n);
+    return n > 0;
+}
+
+bool one(QByteArrayView rest, QByteArrayView *value)
+{
+    *value = rest.first(rest.isEmpty() ? 0 : 1);
+    return !rest.isEmpty() && rest.front() == '1';
+}
+
+// The first "key" followed by at least `leastBlanks` blanks and a value
+// `read` accepts (the header's "/Registry (Adobe)", "/WMode 1" and so on).
+template <typename Read>
+bool findKeyed(QByteArrayView text, QByteArrayView key, int leastBlanks, Read read,
+               QByteArrayView *value)
+{
+    for (qsizetype at = text.indexOf(key); at >= 0; at = text.indexOf(key, at + 1)) {
+        qsizetype p = at + key.size();
+        int blanks = 0;
+        while (p < text.size() && isSpace(text[p])) {
+            ++p;
+            ++blanks;
+        }
+        if (blanks >= leastBlanks && read(text.sliced(p), value))
+            return true;
+    }
+    return false;
+}
+
+// The CMap a "/Name usecmap" line builds on; empty when there is none.
+QByteArray usedCMapName(QByteArrayView text)
+{
+    const auto nameChar = [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')
+               || c == '-';
+    };
+    for (qsizetype at = text.indexOf("usecmap"); at >= 0; at = text.indexOf("usecmap", at + 1)) {
+        qsizetype end = at;
+        while (end > 0 && isSpace(text[end - 1]))
+            --end;
+        if (end == at)
+            continue;
+        qsizetype start = end;
+        while (start > 0 && nameChar(text[start - 1]))
+            --start;
+        if (start < end && start > 0 && text[start - 1] == '/')
+            return text.sliced(start, end - start).toByteArray();
+    }
+    return QByteArray();
 }
 
 bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
@@ -49,92 +173,87 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         *error = path + QStringLiteral(": larger than a CMap can be");
         return false;
     }
-    const QString text = QString::fromLatin1(file.readAll());
-    static const QRegularExpression useCMap(QStringLiteral("/([A-Za-z0-9-]+)\\s+usecmap"));
-    // The expressions scan the whole file when they find nothing: a plain
-    // search for their fixed words goes first.
-    if (const auto m = text.contains(u"usecmap") ? useCMap.match(text)
-                                                  : QRegularExpressionMatch();
-        m.hasMatch()) {
+    const QByteArray bytes = file.readAll();
+    const QByteArrayView text(bytes);
+    if (const QByteArray base = usedCMapName(text); !base.isEmpty()) {
         if (depth >= kMaxUseCMapDepth) {
             *error = path + QStringLiteral(": usecmap nested too deep");
             return false;
         }
-        const QString base = m.captured(1);
-        const QString basePath = cmapFolder() + u'/' + collectionOf(base) + u'/' + base;
+        const QString name = QString::fromLatin1(base);
+        const QString basePath = cmapFolder() + u'/' + collectionOf(name) + u'/' + name;
         if (!parseInto(basePath, map, depth + 1, error))
             return false;
     }
-    static const QRegularExpression registry(QStringLiteral("/Registry\\s*\\(([^)]*)\\)"));
-    static const QRegularExpression ordering(QStringLiteral("/Ordering\\s*\\(([^)]*)\\)"));
-    static const QRegularExpression supplement(QStringLiteral("/Supplement\\s+(\\d+)"));
-    static const QRegularExpression wmode(QStringLiteral("/WMode\\s+1"));
-    if (const auto m = registry.match(text); m.hasMatch())
-        map.registry = m.captured(1);
-    if (const auto m = ordering.match(text); m.hasMatch())
-        map.ordering = m.captured(1);
-    if (const auto m = supplement.match(text); m.hasMatch())
-        map.supplement = m.captured(1).toInt();
-    if (text.contains(u"/WMode") && wmode.match(text).hasMatch())
+    QByteArrayView value;
+    if (findKeyed(text, "/Registry", 0, parenthesised, &value))
+        map.registry = QString::fromLatin1(value);
+    if (findKeyed(text, "/Ordering", 0, parenthesised, &value))
+        map.ordering = QString::fromLatin1(value);
+    if (findKeyed(text, "/Supplement", 1, digits, &value))
+        map.supplement = value.toByteArray().toInt();
+    if (findKeyed(text, "/WMode", 1, one, &value))
         map.vertical = true;
 
     // Ranges "<lo> <hi> cid" and single codes "<code> cid", inside their blocks.
     enum class Block { None, Range, Char };
     Block block = Block::None;
-    const QStringView all(text);
-    for (qsizetype start = 0; start <= all.size();) {
-        qsizetype stop = all.indexOf(u'\n', start);
-        if (stop < 0)
-            stop = all.size();
-        QStringView line = all.sliced(start, stop - start).trimmed();
+    const char *const all = bytes.constData();
+    const char *const allEnd = all + bytes.size();
+    for (const char *start = all; start <= allEnd;) {
+        const char *stop = static_cast<const char *>(
+            std::memchr(start, '\n', size_t(allEnd - start)));
+        if (!stop)
+            stop = allEnd;
+        const char *line = start, *lineEnd = stop;
         start = stop + 1;
-        if (line.endsWith(u"begincidrange")) {
+        while (line < lineEnd && isBlank(static_cast<unsigned char>(*line)))
+            ++line;
+        while (lineEnd > line && isBlank(static_cast<unsigned char>(lineEnd[-1])))
+            --lineEnd;
+        if (endsWith(line, lineEnd, "begincidrange")) {
             block = Block::Range;
             continue;
         }
-        if (line.endsWith(u"begincidchar")) {
+        if (endsWith(line, lineEnd, "begincidchar")) {
             block = Block::Char;
             continue;
         }
-        if (line.startsWith(u"endcid")) {
+        if (lineEnd - line >= 6 && std::memcmp(line, "endcid", 6) == 0) {
             block = Block::None;
             continue;
         }
-        if (block == Block::None || !line.startsWith(u'<'))
+        if (block == Block::None || line == lineEnd || *line != '<')
             continue;
         // The line's words between blanks (at most four kept; more only counted).
-        QStringView parts[4];
-        qsizetype count = 0;
-        for (qsizetype at = 0; at < line.size();) {
-            if (line[at] == u' ') {
+        const char *words[4][2] = {};
+        int count = 0;
+        for (const char *at = line; at < lineEnd;) {
+            if (*at == ' ') {
                 ++at;
                 continue;
             }
-            qsizetype end = line.indexOf(u' ', at);
-            if (end < 0)
-                end = line.size();
-            if (count < 4)
-                parts[count] = line.sliced(at, end - at);
+            const char *end = at;
+            while (end < lineEnd && *end != ' ')
+                ++end;
+            if (count < 4) {
+                words[count][0] = at;
+                words[count][1] = end;
+            }
             ++count;
             at = end;
         }
-        auto hexOf = [](QStringView p, int *v) {
-            return p.size() > 2 && p.startsWith(u'<') && p.endsWith(u'>')
-                   && parseHex(p.sliced(1, p.size() - 2), v);
-        };
-        int lo = 0, hi = 0;
-        bool ok = false;
-        if (block == Block::Range && count == 3 && hexOf(parts[0], &lo)
-            && hexOf(parts[1], &hi) && lo <= hi) {
-            const int cid = parts[2].toInt(&ok);
-            if (!ok || cid < 0 || cid + (hi - lo) > 0xFFFF)
+        int lo = 0, hi = 0, cid = 0;
+        if (block == Block::Range && count == 3 && readHexWord(words[0][0], words[0][1], &lo)
+            && readHexWord(words[1][0], words[1][1], &hi) && lo <= hi) {
+            if (!readDecimalWord(words[2][0], words[2][1], &cid) || cid + (hi - lo) > 0xFFFF)
                 continue;
             for (int code = lo; code <= hi; ++code)
                 map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
-        } else if (block == Block::Char && count == 2 && hexOf(parts[0], &lo)) {
-            const int cid = parts[1].toInt(&ok);
-            if (ok && cid >= 0 && cid <= 0xFFFF)
-                map.cids[size_t(lo)] = std::uint16_t(cid);
+        } else if (block == Block::Char && count == 2
+                   && readHexWord(words[0][0], words[0][1], &lo)
+                   && readDecimalWord(words[1][0], words[1][1], &cid)) {
+            map.cids[size_t(lo)] = std::uint16_t(cid);
         }
     }
     return true;
@@ -170,6 +289,14 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
         code = end + 1;
     }
     ranges.push_back({0xFFFF, 0xFFFF, 0});
+    // The library's range list grows by a fixed block, copied byte by byte
+    // at every step (some 14 M instructions for the Japanese CMap's 8,500
+    // ranges): made once at its full size instead.
+    if (HPDF_List sized = HPDF_List_New(encoder->mmgr, HPDF_UINT(ranges.size()))) {
+        if (attr->cmap_range)
+            HPDF_List_Free(attr->cmap_range);
+        attr->cmap_range = sized;
+    }
     if (HPDF_CMapEncoder_AddCMap(encoder, ranges.data()) != HPDF_OK)
         return encoder->error->error_no;
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
