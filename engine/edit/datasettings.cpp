@@ -111,7 +111,8 @@ CsvRemakeOutcome ApplyCsvRemakeValues(FormEditor &editor, FormDocument &doc,
     const std::array<int, 4> packing{d.m_nDistMode, d.m_nDistModeValues[0],
                                      d.m_nDistModeValues[1], d.m_nDistModeValues[2]};
     history.BeginDialog();
-    Writer w(editor.State().m_undo, history, kUndoCsvRemake);
+    // The read-edit settings are undone through the view's recorder.
+    Writer w(editor.State().m_view.m_undo, history, kUndoCsvRemake);
     if (d.m_strDistText != v.selection) {
         w.set(d.m_strDistText, v.selection);
         w.set(d.m_strDistText2, v.selection);

@@ -151,6 +151,13 @@ TEST(CsvRemakeApply, ChangedValuesWriteWithOneUndoStep)
     EXPECT_EQ(doc.data.m_strDistText2, QStringLiteral("[2]=10"));
     EXPECT_EQ(doc.data.m_nDistTriples[0], 2);
     EXPECT_FALSE(ApplyCsvRemakeValues(engine.Editor(), doc, v).changed);
+    // One step, closed by the dialog's marker: Undo takes it all back.
+    EXPECT_GT(engine.Editor().UndoLastStep(nullptr, nullptr), 0);
+    EXPECT_TRUE(doc.data.m_strDistText.isEmpty());
+    EXPECT_TRUE(doc.data.m_strDistText2.isEmpty());
+    EXPECT_EQ(doc.data.m_nDistTriples[0], 0);
+    EXPECT_EQ(doc.data.m_bRearrangeCsv, 0);
+    EXPECT_FALSE(engine.Editor().CanUndo());
 }
 
 TEST(CsvRemakeDialog, SortKeysWorkedWithClicks)

@@ -373,6 +373,13 @@ TEST(DbAccessApply, FieldsKeepTheirTagsAndThePasswordStaysOut)
     ASSERT_EQ(doc.data.m_dbFields.size(), 2u);
     EXPECT_EQ(doc.data.m_dbFields[0].m_tags, QStringList{"tagB"});
     EXPECT_TRUE(doc.data.m_dbFields[1].m_tags.isEmpty());
+    // One undo step brings the texts and the old fields back.
+    EXPECT_GT(engine.Editor().UndoLastStep(), 0);
+    EXPECT_TRUE(doc.data.m_strConnect.isEmpty());
+    ASSERT_EQ(doc.data.m_dbFields.size(), 2u);
+    EXPECT_EQ(doc.data.m_dbFields[0].m_strName, QStringLiteral("a"));
+    EXPECT_FALSE(engine.Editor().CanUndo());
+    ApplyDatabaseValues(engine.Editor(), doc, values);
     values.fields.clear();
     for (int i = 0; i <= kMaxDatabaseFields; ++i)
         values.fields << QStringLiteral("f%1").arg(i);

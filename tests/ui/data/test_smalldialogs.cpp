@@ -147,6 +147,12 @@ TEST(AddCsvApply, SecondCsvTypeChangesWithItsRules)
     EXPECT_EQ(doc.data.m_nDistTriples[0], 0);
     EXPECT_EQ(CurrentAddCsvType(doc), 1);
     EXPECT_EQ(doc.data.m_nAddCsvS[0], 0);
+    // One undo step takes the type and the cleared sort back.
+    EXPECT_GT(engine.Editor().UndoLastStep(), 0);
+    EXPECT_EQ(CurrentAddCsvType(doc), 2);
+    EXPECT_EQ(doc.data.m_nDistTriples[0], 3);
+    EXPECT_FALSE(engine.Editor().CanUndo());
+    ApplyAddCsvType(engine.Editor(), doc, 1);
     outcome = ApplyAddCsvType(engine.Editor(), doc, 0);
     EXPECT_EQ(CurrentAddCsvType(doc), 0);
     EXPECT_EQ(doc.data.m_nAddCsvS[0], 999);
