@@ -92,6 +92,7 @@ bool CKQEditorView::RunDataDialogCommand(int id)
 bool CKQEditorView::openDatabaseSettings()
 {
     const DatabaseValues before = ReadDatabaseValues(m_engine.m_doc);
+    const int companionBefore = m_engine.m_doc.data.m_bConnectInQva;
     CDBDlg dialog(m_engine, this);
     if (!before.connect.isEmpty())
         dialog.SetConnectString(before.connect);
@@ -109,7 +110,7 @@ bool CKQEditorView::openDatabaseSettings()
     if (!outcome.refusal.isEmpty())
         reportMessage(outcome.refusal);
     // The companion-file flag is the dialog's own write: saving carries it.
-    return outcome.changed || m_engine.m_doc.data.m_bConnectInQva != 0;
+    return outcome.changed || m_engine.m_doc.data.m_bConnectInQva != companionBefore;
 }
 
 bool CKQEditorView::openCsvRemake()
