@@ -575,6 +575,65 @@ int CRds::GetColumnText(const QString &name, QString &text, int capacity) const
     return 0;
 }
 
+namespace {
+
+// Keeps a listed name when its schema is none, the user's or "dbo"; the
+// name without its schema, or empty.
+QString listedName(const QString &entry, const QString &user)
+{
+    const qsizetype dot = entry.indexOf(u'.');
+    if (dot < 0)
+        return entry.startsWith(u"sqlite_") ? QString() : entry;
+    const QString schema = entry.left(dot);
+    const bool kept = schema.compare(u"dbo", Qt::CaseInsensitive) == 0
+        || (!user.isEmpty() && schema.compare(user, Qt::CaseInsensitive) == 0);
+    return kept ? entry.mid(dot + 1) : QString();
+}
+
+} // namespace
+
+int CRds::ListTables(QStringList *tables, QStringList *views)
+{
+    if (m_nState < 2 || !m_impl || !m_impl->db.isOpen())
+        return -1;
+    const QString user = UserName();
+    const auto list = [&](QSql::TableType type, QStringList *out) {
+        if (!out)
+            return;
+        out->clear();
+        for (const QString &entry : m_impl->db.tables(type)) {
+            const QString name = listedName(entry, user);
+            if (!name.isEmpty() && !out->contains(name))
+                out->append(name);
+        }
+        out->sort();
+    };
+    list(QSql::Tables, tables);
+    list(QSql::Views, views);
+    if (m_impl->db.lastError().isValid()) {
+        m_strError = m_impl->db.lastError().text().trimmed().section(u'\n', 0, 0);
+        return -1;
+    }
+    return 0;
+}
+
+QString CRds::DriverName() const
+{
+    return m_impl && m_nState >= 2 ? m_impl->db.driverName() : QString();
+}
+
+QString CRds::UserName() const
+{
+    return m_impl && m_nState >= 2 ? m_impl->db.userName() : QString();
+}
+
+QString CRds::QuoteIdentifier(const QString &name) const
+{
+    if (!m_impl || m_nState < 2 || !m_impl->db.driver())
+        return name;
+    return m_impl->db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+}
+
 void CRds::Close()
 {
     m_columns.clear();

@@ -86,6 +86,18 @@ public:
     // capacity - 1 characters. 0, or 1 when no column has that name.
     int GetColumnText(const QString &name, QString &text, int capacity) const;
     const QStringList &ColumnNames() const { return m_columns; }
+    // The connected source's tables and views, each sorted, read-only like the
+    // rest: those of no schema, the connection user's schema and "dbo" (names
+    // without the schema), never the system's own. 0, or -1 when not
+    // connected or the listing fails.
+    int ListTables(QStringList *tables, QStringList *views);
+    // The Qt driver of the connection ("QSQLITE", ...) and its user name;
+    // empty while closed.
+    QString DriverName() const;
+    QString UserName() const;
+    // A table name as an identifier of the connected driver (quoted where it
+    // must be), for statements made from a listed name; unchanged while closed.
+    QString QuoteIdentifier(const QString &name) const;
     void Close();
     // Why the last call failed: the driver's words, never the connection string.
     const QString &LastError() const { return m_strError; }

@@ -567,6 +567,7 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.layoutMode = doc.layout.m_nSheetType;
     s.hasTable = doc.m_bHasTable != 0;
     s.hasSubCrossTable = doc.m_pCrossTables[1] != nullptr;
+    s.secondCsvInUse = doc.data.m_nAddCsvCount >= 1;
     s.moveLock = doc.locks.m_bFormLock != 0;
     s.toolKind = editor.State().m_nDrawShape;
     s.keepCreating = editor.State().m_bKeepTool != 0;

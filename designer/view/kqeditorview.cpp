@@ -503,6 +503,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; DataCommandEnabled(id, &enabled))
         return enabled;
+    if (bool enabled = false; DataDialogCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
     if (!formLoaded())
@@ -550,6 +552,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunColumnCommand(id))
         return true;
     if (RunDataCommand(id))
+        return true;
+    if (RunDataDialogCommand(id))
         return true;
     if (RunToolCommand(id))
         return true;

@@ -455,6 +455,10 @@ public:
     DropBinding::DropData dropData() const;
     bool RunDataCommand(int id);
     bool DataCommandEnabled(int id, bool *enabled) const;
+    // The form's data settings dialogs (database, CSV read-edit, second CSV,
+    // read options, character code).
+    bool RunDataDialogCommand(int id);
+    bool DataDialogCommandEnabled(int id, bool *enabled) const;
     // The data column (1-based) a tag is bound to in the distributor's
     // column lines; 0 when none.
     int BoundColumnOfTag(const QString &tag) const;
@@ -474,6 +478,9 @@ private:
     void searchTag();
     void tagsFromTitles();
     void openTestData();
+    bool openDatabaseSettings();
+    bool openCsvRemake();
+    bool openTwoCsvFiles();
     void pasteExcelData();
     int m_lastSearchColumn = 0;
     QString m_pastedData;

@@ -4,6 +4,8 @@
 //   dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]
 //   dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]
 //   dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|
+//                 read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -18,7 +20,14 @@
 #include "engine/run/showctrl.h"
 #include "output/print/printersystem.h"
 #include "platform/qttranslations.h"
+#include "engine/edit/datasettings.h"
+#include "engine/model/formdocument.h"
+#include "platform/rds.h"
 #include "ui/common/messageasker.h"
+#include "ui/data/addcsvdialogs.h"
+#include "ui/data/csvremakedialog.h"
+#include "ui/data/dbaccessdialog.h"
+#include "ui/data/smalldatadialogs.h"
 #include "ui/image/imagedialogs.h"
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
@@ -52,7 +61,9 @@ int usage()
     std::fprintf(stderr,
                  "usage: dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]\n"
-                 "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|\n"
+                 "                     read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -167,6 +178,105 @@ int sourceOut(CShowCtrl &engine, const Options &o)
     return runForValues(dialog, o, {});
 }
 
+// The data dialogs: each filled from the form as the designer fills it;
+// --accept prints what OK hands back (the form is not written).
+int dbAccess(CShowCtrl &engine, const Options &o)
+{
+    const DatabaseValues v = ReadDatabaseValues(engine.m_doc);
+    CDBDlg dialog(engine);
+    dialog.SetConnectString(v.connect);
+    dialog.SetSql(v.sql);
+    dialog.SetWhere(v.where);
+    for (const QString &name : v.fields)
+        dialog.AddFieldName(name);
+    dialog.Open();
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        out << "connect=" << StripConnectionPassword(dialog.GetConnectString())
+            << "\nsql=" << dialog.GetSql() << "\nwhere=" << dialog.GetWhere()
+            << "\nfields=" << dialog.GetFieldNames().join(u',') << "\n";
+    });
+}
+
+int csvRemake(CShowCtrl &engine, const Options &o)
+{
+    const FormDocument &doc = engine.m_doc;
+    CCsvDataRemake dialog(ReadCsvRemakeValues(doc), doc.layout.m_nSheetType == 1,
+                          doc.data.m_nDistBreak[0] != -1, doc.data.m_nAddCsvCount > 0);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const CsvRemakeValues v = dialog.GetSettings();
+        QStringList keys;
+        for (int k : v.sortKeys)
+            keys << QString::number(k);
+        out << "selection=" << v.selection << "\nprintCount=" << v.printCountColumn
+            << "\nsort=" << keys.join(u',') << "\nmode=" << v.mode << "\nstart=" << v.start
+            << "\nend=" << v.end << "\nmaximum=" << v.maximum
+            << "\nbreaks=" << csvremake::BreakColumnsText(v.breaks) << "\n";
+    });
+}
+
+int sortKeys(CShowCtrl &engine, const Options &o)
+{
+    CSortInfo dialog;
+    dialog.SetKeys(engine.m_doc.data.m_nDistTriples);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        QStringList keys;
+        for (int k : dialog.GetKeys())
+            keys << QString::number(k);
+        out << "sort=" << keys.join(u',') << "\n";
+    });
+}
+
+int addCsvType(CShowCtrl &engine, const Options &o)
+{
+    CAddCsvTypeDlg dialog(CurrentAddCsvType(engine.m_doc));
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { out << "type=" << dialog.GetValue() << "\n"; });
+}
+
+int addCsvSelect(CShowCtrl &, const Options &o)
+{
+    CAddCsvSelectDlg dialog;
+    dialog.SetSlots({2, 3, 4, 5}, 2, QString());
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        QString name;
+        const int number = dialog.GetSelection(&name);
+        out << "number=" << number << "\nname=" << name << "\n";
+    });
+}
+
+int readOptions(CShowCtrl &engine, const Options &o)
+{
+    CDataReadOptionDlg dialog;
+    dialog.SetOptions(ReadDataReadOptions(engine.m_doc));
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const DataReadOptionValues v = dialog.GetOptions();
+        out << "@CsvTrim=" << v.csvTrim << "\n@DbTrim=" << v.dbTrim
+            << "\n@DoubleQut=" << v.doubleQuote << "\n@SkipSace=" << v.skipSpace << "\n";
+    });
+}
+
+int charCode(CShowCtrl &engine, const Options &o)
+{
+    CReadMojiCodeDlg dialog;
+    dialog.SetCode(engine.m_doc.options.m_nTextDataType);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { out << "@TxDataType=" << dialog.GetCode() << "\n"; });
+}
+
+int oneValue(CShowCtrl &engine, const Options &o)
+{
+    CGeneralDlg dialog;
+    dialog.SetValues(1, QStringLiteral("設定するスキップ行数"),
+                     {QString::number(engine.m_doc.data.m_nDistSkipLines)});
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { out << "value=" << dialog.GetValues().value(0) << "\n"; });
+}
+
+int renameForm(CShowCtrl &, const Options &o)
+{
+    CFileHenkouDlg dialog;
+    const QString name = QFileInfo(o.form).completeBaseName();
+    dialog.SetNames(QStringLiteral("ファイル名の変更"), name, name);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { out << "name=" << dialog.GetNewName() << "\n"; });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,6 +292,15 @@ int main(int argc, char **argv)
         {QStringLiteral("paper"), paper},
         {QStringLiteral("op-settings"), operationSettings},
         {QStringLiteral("source-out"), sourceOut},
+        {QStringLiteral("db-access"), dbAccess},
+        {QStringLiteral("csv-remake"), csvRemake},
+        {QStringLiteral("sort-keys"), sortKeys},
+        {QStringLiteral("add-csv-type"), addCsvType},
+        {QStringLiteral("add-csv-select"), addCsvSelect},
+        {QStringLiteral("read-options"), readOptions},
+        {QStringLiteral("char-code"), charCode},
+        {QStringLiteral("one-value"), oneValue},
+        {QStringLiteral("rename"), renameForm},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())
@@ -217,6 +336,11 @@ int main(int argc, char **argv)
         // Nobody is there to read a message box: the messages go to stderr.
         uicommon::SetMessageAsker([](QWidget *, const QString &, const QString &text) {
             std::fprintf(stderr, "dialogpreview: %s\n", qPrintable(QString(text).replace(u'\n', u' ')));
+        });
+        // Questions are answered Yes (OK goes on as the user asked).
+        uicommon::SetQuestionAsker([](QWidget *, const QString &, const QString &text) {
+            std::fprintf(stderr, "dialogpreview: %s -> yes\n", qPrintable(text));
+            return true;
         });
     }
     o.form = QFileInfo(o.form).absoluteFilePath();

@@ -20,4 +20,10 @@ MessageAsker SetMessageAsker(MessageAsker asker);
 // Shows `text` with `caption` over `parent` and returns when it was read.
 void TellUser(QWidget *parent, const QString &caption, const QString &text);
 
+// The same for a Yes/No question: true for Yes.
+using QuestionAsker = std::function<bool(QWidget *parent, const QString &caption,
+                                         const QString &text)>;
+QuestionAsker SetQuestionAsker(QuestionAsker asker);
+bool AskUser(QWidget *parent, const QString &caption, const QString &text);
+
 } // namespace uicommon

@@ -325,3 +325,46 @@ TEST_F(Postgres, AFormsStatementWritesNothingThroughFormtool)
     check.GetColumnText(QStringLiteral("n"), text, 100);
     EXPECT_EQ(text, QStringLiteral("2")) << tool.readAllStandardError().toStdString();
 }
+
+// The database dialog's listing: tables and views of no schema of their own
+// (public), of the user's schema and of "dbo", named without the schema;
+// another schema's tables are left out. Listing writes nothing.
+TEST_F(Postgres, TablesAndViewsAreListedForTheUser)
+{
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg-list"));
+        db.setHostName(folder);
+        db.setDatabaseName(QStringLiteral("postgres"));
+        db.setUserName(QStringLiteral("postgres"));
+        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
+        QSqlQuery q(db);
+        for (const char *s : {
+                 "create or replace view vals_view as select id from vals",
+                 "create schema if not exists reader authorization reader",
+                 "create table if not exists reader.own_rows (a integer)",
+                 "create schema if not exists elsewhere",
+                 "create table if not exists elsewhere.hidden_rows (a integer)",
+                 "grant select on vals_view to reader",
+             })
+            ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << q.lastError().text().toStdString();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("pg-list"));
+    }
+    CRds reader;
+    ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
+    EXPECT_EQ(reader.DriverName(), QStringLiteral("QPSQL"));
+    EXPECT_EQ(reader.UserName(), QStringLiteral("reader"));
+    QStringList tables;
+    QStringList views;
+    ASSERT_EQ(reader.ListTables(&tables, &views), 0) << reader.LastError().toStdString();
+    EXPECT_TRUE(tables.contains(QStringLiteral("vals")));
+    EXPECT_TRUE(tables.contains(QStringLiteral("own_rows")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("hidden_rows")));
+    EXPECT_FALSE(tables.contains(QStringLiteral("elsewhere.hidden_rows")));
+    EXPECT_TRUE(views.contains(QStringLiteral("vals_view")));
+    EXPECT_EQ(reader.QuoteIdentifier(QStringLiteral("vals")), QStringLiteral("\"vals\""));
+    // A listed table reads through its quoted name.
+    ASSERT_EQ(reader.Execute(QStringLiteral("Select * from %1").arg(reader.QuoteIdentifier(QStringLiteral("vals"))), {}), 0);
+    EXPECT_TRUE(reader.ColumnNames().contains(QStringLiteral("amount")));
+}

@@ -14,6 +14,8 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -146,6 +148,51 @@ TEST(DialogPreviewPrint, AcceptHandsTheFormsValuesBack)
 
     EXPECT_EQ(dialogpreview({QStringLiteral("nothing"), form}).exitCode, 2);
     EXPECT_EQ(dialogpreview({QStringLiteral("paper"), dir.filePath(QStringLiteral("none.qvf"))}).exitCode, 1);
+}
+
+// The data dialogs: the read options and the character code hand the
+// form's values back unchanged; the database dialog lists a SQLite file's
+// tables and view, hands its fields back and never prints a password.
+TEST(DialogPreviewData, AcceptHandsTheFormsDataSettingsBack)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("fx.db"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fx"));
+        db.setDatabaseName(database);
+        ASSERT_TRUE(db.open());
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("create table A (id integer, x text)"));
+        q.exec(QStringLiteral("create view V as select x from A"));
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fx"));
+    const QString form = dir.filePath(QStringLiteral("data.qvf"));
+    QFile file(form);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(platform::encodeText(
+        QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100\n\n@CsvTrim\n1\n\n"
+                       "@SkipSace\n1\n\n@TxDataType\n2\n\n@DBSet\nConnect:Driver=QSQLITE;Database=")
+            + database
+            + QStringLiteral(";Password=hidden\nsql:select * from A\nA.id,tagA\n\n"),
+        platform::TextCode::ShiftJis));
+    file.close();
+
+    const PreviewRun options = dialogpreview({QStringLiteral("read-options"), form, QStringLiteral("--accept")});
+    ASSERT_EQ(options.exitCode, 0) << options.errors.toStdString();
+    EXPECT_EQ(options.output, QStringLiteral("@CsvTrim=1\n@DbTrim=0\n@DoubleQut=0\n@SkipSace=1\n"));
+    const PreviewRun code = dialogpreview({QStringLiteral("char-code"), form, QStringLiteral("--accept")});
+    EXPECT_EQ(code.output, QStringLiteral("@TxDataType=2\n"));
+
+    const PreviewRun db = dialogpreview({QStringLiteral("db-access"), form, QStringLiteral("--accept")});
+    ASSERT_EQ(db.exitCode, 0) << db.errors.toStdString();
+    EXPECT_TRUE(db.output.contains(QStringLiteral("sql=select * from A\n")));
+    EXPECT_TRUE(db.output.contains(QStringLiteral("fields=A.id\n")));
+    EXPECT_FALSE(db.output.contains(QStringLiteral("hidden")));
+    EXPECT_FALSE(db.errors.contains(QStringLiteral("hidden")));
+    const QString picture = dir.filePath(QStringLiteral("db.png"));
+    ASSERT_EQ(dialogpreview({QStringLiteral("db-access"), form, QStringLiteral("--grab"), picture}).exitCode, 0);
+    EXPECT_GT(QImage(picture).width(), 600);
 }
 
 } // namespace

@@ -1,0 +1,460 @@
+#include "ui/data/dbaccesslogic.h"
+
+#include "engine/base/texthelpers.h"
+#include "engine/data/databasesql.h"
+#include "platform/rds.h"
+
+#include <algorithm>
+
+namespace dbaccess {
+
+namespace {
+
+bool isBlank(QChar c)
+{
+    return c.unicode() <= 13 || c == u' ' || c == QChar(0x3000);
+}
+
+QString trimEnd(QString text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+QString trimBoth(const QString &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    return trimEnd(text.mid(i));
+}
+
+QString unquote(const QString &text)
+{
+    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
+        return text.mid(1, text.size() - 2);
+    return text;
+}
+
+// Values that hold ";" or begin with a quote are quoted as the connection
+// reader expects; a value with both kinds of quote cannot be written.
+bool appendEntry(QStringList &parts, const QString &key, const QString &value)
+{
+    if (value.isEmpty())
+        return true;
+    const bool special = value.contains(u';') || value.startsWith(u'"') || value.startsWith(u'\'')
+        || value != value.trimmed();
+    if (!special) {
+        parts << key + u'=' + value;
+        return true;
+    }
+    if (value.contains(u'"') && value.contains(u'\''))
+        return false;
+    const QChar quote = value.contains(u'"') ? u'\'' : u'"';
+    parts << key + u'=' + quote + value + quote;
+    return true;
+}
+
+} // namespace
+
+QStringList SplitCommaList(const QString &text)
+{
+    QStringList entries;
+    if (trimEnd(text).isEmpty())
+        return entries;
+    QString rest = text;
+    while (true) {
+        const bool quoted = rest.startsWith(u'"');
+        qsizetype end = quoted ? FindSqlKeyword(rest, QStringLiteral("\","))
+                               : FindSqlKeyword(rest, QStringLiteral(","));
+        if (end < 0) {
+            if (!rest.isEmpty())
+                entries << unquote(rest);
+            break;
+        }
+        if (quoted)
+            ++end;  // the quote belongs to the entry
+        entries << unquote(trimEnd(rest.left(end)));
+        rest = rest.mid(end + 1);
+    }
+    return entries;
+}
+
+SqlParse ParseSql(const QString &sql, const QString &where)
+{
+    SqlParse parse;
+    const qsizetype select = FindSqlKeyword(sql, QStringLiteral("select"));
+    if (select < 0)
+        return parse;
+    const qsizetype from = FindSqlKeyword(sql, QStringLiteral("from"));
+    const qsizetype listStart = select + 6;
+    if (from < 0 || from - listStart < 1)
+        return parse;
+    const QStringList list = SplitCommaList(sql.mid(listStart, from - listStart));
+    if (list.size() != 1 || trimBoth(list.front()) != u"*") {
+        for (const QString &entry : list)
+            parse.selected << trimBoth(entry);
+        parse.result = 2;
+        return parse;
+    }
+    QString fromText = sql.mid(from + 5);
+    if (fromText.contains(QStringLiteral(" <@@@>")))
+        fromText.replace(QStringLiteral("<@@@>"), where);
+    const qsizetype end = FindSqlClauseStart(fromText);
+    if (end >= 0)
+        fromText.truncate(end);
+    parse.fromText = fromText;
+    for (const QString &entry : SplitCommaList(fromText)) {
+        const QString table = trimBoth(entry);
+        if (!table.isEmpty())
+            parse.tables << table;
+    }
+    parse.result = 1;
+    return parse;
+}
+
+QString BuildConnectionString(const ConnectionFields &f, QString *error)
+{
+    const auto fail = [error](const QString &text) {
+        if (error)
+            *error = text;
+        return QString();
+    };
+    const QString database = f.database.trimmed();
+    if (database.isEmpty())
+        return fail(f.kind == 0 ? QStringLiteral("データベースファイルを指定してください。")
+                                : QStringLiteral("データベース名を指定してください。"));
+    if (!f.port.trimmed().isEmpty()) {
+        bool ok = false;
+        const int port = f.port.trimmed().toInt(&ok);
+        if (!ok || port < 1 || port > 65535)
+            return fail(QStringLiteral("ポート番号は1から65535の間で指定してください。"));
+    }
+    QStringList parts;
+    bool written = true;
+    switch (f.kind) {
+    case 0:
+        parts << QStringLiteral("Driver=QSQLITE");
+        written = appendEntry(parts, QStringLiteral("Database"), database);
+        break;
+    case 1:
+        parts << QStringLiteral("Driver=QPSQL");
+        written = appendEntry(parts, QStringLiteral("Host"), f.host.trimmed())
+            && appendEntry(parts, QStringLiteral("Port"), f.port.trimmed())
+            && appendEntry(parts, QStringLiteral("Database"), database)
+            && appendEntry(parts, QStringLiteral("User ID"), f.user.trimmed());
+        break;
+    case 2:
+        written = appendEntry(parts, QStringLiteral("DSN"), database)
+            && appendEntry(parts, QStringLiteral("UID"), f.user.trimmed());
+        break;
+    default: return fail(QStringLiteral("データベースの種類を選択してください。"));
+    }
+    if (!written)
+        return fail(QStringLiteral("\"と'の両方を含む値は指定できません。"));
+    if (error)
+        error->clear();
+    return parts.join(u';');
+}
+
+ConnectionFields FieldsOfConnection(const QString &connection)
+{
+    const RdsConnection c = ParseRdsConnection(connection);
+    ConnectionFields f;
+    f.kind = c.driver == u"QPSQL" ? 1 : c.driver == u"QODBC" ? 2 : 0;
+    f.database = c.database;
+    if (f.kind == 2) {
+        // The data source name of "DSN=name;..." alone.
+        for (const QString &entry : c.database.split(u';'))
+            if (entry.startsWith(QStringLiteral("DSN="), Qt::CaseInsensitive))
+                f.database = entry.mid(4);
+    }
+    f.host = c.host;
+    f.port = c.port > 0 ? QString::number(c.port) : QString();
+    f.user = c.user;
+    return f;
+}
+
+void DbAccessLogic::tell(const QString &text)
+{
+    if (say)
+        say(text);
+}
+
+bool DbAccessLogic::question(const QString &text)
+{
+    return ask ? ask(text) : true;
+}
+
+void DbAccessLogic::Open(const QStringList &formFields)
+{
+    ReadColumns(false);
+    if (!connect.isEmpty())
+        connected = Connect(connect) == 0;
+    // The form's fields are listed even when its connection lives elsewhere:
+    // OK must not drop them and their bindings.
+    fields = formFields;
+    for (const QString &name : fields)
+        for (FieldData &column : available)
+            if (column.name == name)
+                column.used = true;
+    selected = -1;
+}
+
+int DbAccessLogic::Connect(const QString &text)
+{
+    const RdsConnection parsed = ParseRdsConnection(text);
+    if (!parsed.password.isEmpty()) {
+        password = parsed.password;
+        connect = StripConnectionPassword(text);
+    } else {
+        connect = text;
+    }
+    CRds reader;
+    const int opened = reader.Open(connect, password);
+    if (opened == 1)
+        return 4;
+    if (opened != 0)
+        return 2;
+    kind = reader.DriverName();
+    user = reader.UserName();
+    QStringList names;
+    QStringList views;
+    tables.clear();
+    m_quoted.clear();
+    if (reader.ListTables(&names, &views) != 0)
+        return 3;
+    names << views;
+    names.sort();
+    names.removeDuplicates();
+    tables = names;
+    for (const QString &name : tables)
+        m_quoted[name] = reader.QuoteIdentifier(name);
+    return 0;
+}
+
+QString DbAccessLogic::ConnectMessage(int result, bool apply)
+{
+    switch (result) {
+    case 0: return {};
+    case 1:
+        return apply ? QStringLiteral("データソースが設定されていません。")
+                     : QStringLiteral("データソースが設定されていません");
+    case 2: return QStringLiteral("接続エラー2");
+    case 3: return QStringLiteral("解析エラー3");
+    default:
+        return apply ? QStringLiteral("データソースが設定されていません。接続文字列が不正です。")
+                     : QStringLiteral("データソースが設定されていません");
+    }
+}
+
+QString DbAccessLogic::QuotedTable(const QString &name) const
+{
+    const auto found = m_quoted.find(name);
+    return found == m_quoted.end() ? name : found->second;
+}
+
+void DbAccessLogic::ReadColumns(bool show)
+{
+    if (show) {
+        fields.clear();
+        selected = -1;
+    }
+    if (connect.isEmpty()) {
+        if (show)
+            tell(QStringLiteral("データソースが設定されていません"));
+        return;
+    }
+    CRds reader;
+    const int opened = reader.Open(connect, password);
+    if (opened != 0) {
+        tell(opened == 1 ? QStringLiteral("データソースが設定されていません")
+                         : QStringLiteral("データソースが設定されていません"));
+        return;
+    }
+    if (sql.isEmpty()) {
+        tell(QStringLiteral("SQL文が未入力です。"));
+        return;
+    }
+    QStringList found;
+    const SqlParse parse = ParseSql(sql, where);
+    if (parse.result == 1) {
+        for (const QString &table : parse.tables) {
+            const QString query =
+                QStringLiteral("SELECT %1.* FROM %2").arg(QuotedTable(table), parse.fromText);
+            if (reader.Execute(query, {}) != 0) {
+                tell(QStringLiteral("SQL解析エラー"));
+                return;
+            }
+            for (const QString &column : reader.ColumnNames())
+                found << QStringLiteral("%1.%2").arg(table, column);
+        }
+    } else if (parse.result == 2) {
+        if (reader.Execute(AddSqlCondition(sql, where), {}) != 0) {
+            tell(QStringLiteral("SQL解析エラー"));
+            return;
+        }
+        found = reader.ColumnNames();
+    } else {
+        tell(QStringLiteral("SQL解析エラー"));
+    }
+    if (reader.Execute(AddSqlCondition(sql, where), {}) != 0) {
+        tell(QStringLiteral("SQL文法エラー"));
+        return;
+    }
+    available.clear();
+    for (const QString &name : found)
+        available.push_back({name, show});
+    if (show)
+        fields << found;
+}
+
+void DbAccessLogic::addTableColumns(const QString &name)
+{
+    if (connect.isEmpty())
+        return;
+    CRds reader;
+    if (reader.Open(connect, password) != 0)
+        return;
+    if (reader.Execute(QStringLiteral("Select * from %1").arg(QuotedTable(name)), {}) != 0) {
+        tell(QStringLiteral("SQL解析エラー"));
+        return;
+    }
+    for (const QString &column : reader.ColumnNames())
+        available.push_back({QStringLiteral("%1.%2").arg(name, column), false});
+}
+
+void DbAccessLogic::TableDoubleClicked(const QString &name)
+{
+    if (name.isEmpty())
+        return;
+    const QString select = QStringLiteral("SELECT * FROM %1").arg(QuotedTable(name));
+    if (sql.isEmpty()) {
+        sql = select;
+        return;
+    }
+    const SqlParse parse = ParseSql(sql, where);
+    switch (parse.result) {
+    case 0:
+        sql = select;
+        addTableColumns(name);
+        break;
+    case 1:
+        if (parse.tables.contains(name)) {
+            tell(QStringLiteral("すでにテーブルが存在しています。"));
+            return;
+        }
+        sql = parse.tables.isEmpty() ? select
+                                     : QStringLiteral("%1, %2").arg(sql, QuotedTable(name));
+        addTableColumns(name);
+        break;
+    default: break;
+    }
+}
+
+void DbAccessLogic::markUsed(const QString &name, bool used)
+{
+    for (FieldData &column : available) {
+        if (column.name == name) {
+            column.used = used;
+            return;
+        }
+    }
+}
+
+void DbAccessLogic::insertAt(int index, bool atEnd)
+{
+    index = std::clamp(index, 0, int(fields.size()));
+    if (connected) {
+        QStringList candidates;
+        for (const FieldData &column : available)
+            if (!column.used)
+                candidates << column.name;
+        const std::optional<QStringList> chosen = pick ? pick(candidates) : std::nullopt;
+        if (!chosen || chosen->isEmpty())
+            return;
+        for (const QString &name : *chosen) {
+            fields.insert(index, name);
+            selected = index;
+            selectedName = name;
+            markUsed(name, true);
+            ++index;
+        }
+        return;
+    }
+    const QString name = QStringLiteral("フィールド名%1").arg(index + 1);
+    fields.insert(index, name);
+    selected = index;
+    selectedName = name;
+    (void)atEnd;
+}
+
+void DbAccessLogic::AddField()
+{
+    insertAt(int(fields.size()), true);
+}
+
+void DbAccessLogic::InsertField()
+{
+    insertAt(selected < 0 ? 0 : selected, false);
+}
+
+void DbAccessLogic::DeleteField()
+{
+    if (selected < 0) {
+        tell(QStringLiteral("削除したい項目を指定してください。"));
+        return;
+    }
+    if (fields.isEmpty() || selected >= fields.size()) {
+        tell(QStringLiteral("削除できる項目がありません。"));
+        return;
+    }
+    const QString removed = fields.takeAt(selected);
+    if (selected >= fields.size())
+        selected = int(fields.size()) - 1;
+    markUsed(removed, false);
+    selectedName = selected >= 0 ? fields[selected] : QString();
+}
+
+void DbAccessLogic::SelectField(int index)
+{
+    selected = index >= 0 && index < fields.size() ? index : -1;
+    selectedName = selected >= 0 ? fields[selected] : QString();
+}
+
+void DbAccessLogic::RenameField(const QString &typed)
+{
+    if (fields.contains(typed)) {
+        tell(QStringLiteral("すでにフィールド名は登録されています。中止します。"));
+        return;
+    }
+    if (selected < 0 || selected >= fields.size()) {
+        tell(QStringLiteral("項目を指定してください。"));
+        return;
+    }
+    fields[selected] = typed;
+    selectedName = typed;
+}
+
+QString DbAccessLogic::RunSql()
+{
+    if (sql.isEmpty()) {
+        tell(QStringLiteral("SQL文が未入力です。"));
+        return {};
+    }
+    return BuildDatabaseSql(sql, where, fields);
+}
+
+bool DbAccessLogic::Accept()
+{
+    if (fields.isEmpty()
+        && !question(QStringLiteral("フィールド名がありません。このまま保存しますか？")))
+        return false;
+    sql.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    if (sql.isEmpty() && !question(QStringLiteral("SQL文がありません。このまま保存しますか？")))
+        return false;
+    return true;
+}
+
+} // namespace dbaccess
