@@ -8,6 +8,7 @@
 #include "designer/app/startpaths.h"
 #include "designer/app/subpane.h"
 #include "designer/app/woringdlg.h"
+#include "designer/props/pages/grid/gridpages.h"
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
 #include "engine/base/diagnostics.h"
@@ -16,6 +17,7 @@
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "platform/settings.h"
+#include "ui/data/addcsvdialogs.h"
 
 #include <QDockWidget>
 #include <QFileInfo>
@@ -81,6 +83,15 @@ void CKQEditorApp::InitEngineServices()
     RegisterObjectKinds();
     // The designer shows grids without data with sample rows.
     InstallGridSampleData();
+    // The grid page's import picks its sub-CSV number in the choice dialog.
+    gridpages::SetAddedCsvChooser([](QWidget *parent, const std::vector<int> &numbers, int current,
+                                     const QString &name)
+                                      -> std::optional<gridpages::AddedCsvChoice> {
+        gridpages::AddedCsvChoice choice;
+        if (!RunAddCsvSelect(parent, numbers, current, name, &choice.number, &choice.name))
+            return std::nullopt;
+        return choice;
+    });
 }
 
 bool CKQEditorApp::InitInstance(const QStringList &arguments)
