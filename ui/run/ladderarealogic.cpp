@@ -1,7 +1,6 @@
 #include "ui/run/ladderarealogic.h"
 
 #include "engine/model/formdocument.h"
-#include "ui/run/stickerlogic.h"
 
 namespace rundialogs {
 

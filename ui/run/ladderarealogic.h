@@ -5,6 +5,7 @@
 // OK makes in order and what OK hands back.
 
 #include "platform/wintypes.h"
+#include "ui/run/refusal.h"
 
 #include <QString>
 
@@ -13,8 +14,6 @@
 struct LayoutSettings;
 
 namespace rundialogs {
-
-struct Refusal;
 
 // What OK hands back, in the form's units and order.
 struct LadderArea {

@@ -6,19 +6,14 @@
 // between what the user sees and what the form stores, check what OK may
 // hand back, and hand it back; the caller writes it to the form.
 
+#include "ui/run/refusal.h"
+
 #include <QString>
 
 struct LayoutSettings;
 struct PaperSettings;
 
 namespace rundialogs {
-
-// A refused OK: the message to show and the control to put the focus on.
-struct Refusal {
-    int field = 0;  // 0 when nothing is refused
-    QString message;
-    explicit operator bool() const { return field != 0; }
-};
 
 // What the sticker type dialog hands back, in the form's units.
 struct StickerSheet {

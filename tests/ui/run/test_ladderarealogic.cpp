@@ -6,7 +6,6 @@
 #include "engine/model/formdocument.h"
 #include "engine/model/formrecords.h"
 #include "ui/run/ladderarealogic.h"
-#include "ui/run/stickerlogic.h"
 
 #include <gtest/gtest.h>
 
