@@ -6,6 +6,7 @@
 //   dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|
 //                 read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -31,6 +32,8 @@
 #include "ui/image/imagedialogs.h"
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
+#include "ui/run/ladderareadialog.h"
+#include "ui/run/stickerdialogs.h"
 #include "ui/print/sourcedialog.h"
 
 #include <QApplication>
@@ -63,7 +66,8 @@ int usage()
                  "       dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]\n"
                  "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n"
                  "       dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|\n"
-                 "                     read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "                     read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -277,6 +281,54 @@ int renameForm(CShowCtrl &, const Options &o)
     return runForValues(dialog, o, [&dialog](QTextStream &out) { out << "name=" << dialog.GetNewName() << "\n"; });
 }
 
+// The sticker and ladder dialogs open as the designer opens them with the
+// page margins hidden: no view shifts, the single-sticker defaults at
+// -500, -500 with the paper's size, the limits from the paper's size.
+int stickerType(CShowCtrl &engine, const Options &o)
+{
+    const PaperSettings &paper = engine.m_doc.paper;
+    const bool landscape = paper.m_nOrientation == 1;
+    rundialogs::CSeelTypePropDlg dialog;
+    dialog.logic().SetSingleStickerDefaults(
+        -500, -500, (landscape ? paper.m_nPaperHeight : paper.m_nPaperWidth) * 10,
+        (landscape ? paper.m_nPaperWidth : paper.m_nPaperHeight) * 10);
+    dialog.LoadSettings(engine.m_doc.layout, 0, 0);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const auto s = dialog.GetSettings();
+        out << "columns=" << s.columns << "\nrows=" << s.rows << "\nhstart=" << s.hstart
+            << "\nvstart=" << s.vstart << "\nwidth=" << s.width << "\nheight=" << s.height
+            << "\norder=" << s.order << "\n";
+    });
+}
+
+int displayArea(CShowCtrl &engine, const Options &o)
+{
+    rundialogs::CPrintSizeDlg dialog(engine.m_doc.paper, engine.m_doc.layout);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const auto a = dialog.GetSettings();
+        out << "left=" << a.left << "\ntop=" << a.top << "\nheight=" << a.height
+            << "\nwidth=" << a.width << "\nshape=" << a.shape << "\ncorner=" << a.corner << "\n";
+    });
+}
+
+int ladderArea(CShowCtrl &engine, const Options &o)
+{
+    const PaperSettings &paper = engine.m_doc.paper;
+    const bool landscape = paper.m_nOrientation == 1;
+    rundialogs::CLadderTypePropDlg dialog(false);
+    dialog.LoadSettings(engine.m_doc.layout, 0, 0);
+    dialog.SetLimits((landscape ? paper.m_nPaperHeight : paper.m_nPaperWidth) * 10,
+                     (landscape ? paper.m_nPaperWidth : paper.m_nPaperHeight) * 10);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const auto a = dialog.GetSettings();
+        out << "values=";
+        for (size_t i = 0; i < a.values.size(); ++i)
+            out << (i ? "," : "") << a.values[i];
+        out << "\nfill=" << colourText(a.colour) << "\nstripe=" << a.stripe
+            << "\nstripeStart=" << a.stripeStart << "\n";
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -301,6 +353,9 @@ int main(int argc, char **argv)
         {QStringLiteral("char-code"), charCode},
         {QStringLiteral("one-value"), oneValue},
         {QStringLiteral("rename"), renameForm},
+        {QStringLiteral("sticker-type"), stickerType},
+        {QStringLiteral("display-area"), displayArea},
+        {QStringLiteral("ladder-area"), ladderArea},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())

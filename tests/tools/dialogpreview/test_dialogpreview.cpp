@@ -196,3 +196,51 @@ TEST(DialogPreviewData, AcceptHandsTheFormsDataSettingsBack)
 }
 
 } // namespace
+
+namespace {
+
+QString writeForm(const QTemporaryDir &dir, const char *name, const QString &text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+    return path;
+}
+
+} // namespace
+
+TEST(DialogPreviewRun, StickerAndLadderDialogsHandTheFormsValuesBack)
+{
+    QTemporaryDir dir;
+    const QString sticker = writeForm(dir, "sticker.qvf", QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@SeetType\n3,8,7000,-3700,1300,-800,1\n\n"
+        "@PaperSize\nA4,0,2970,2100,0\n"));
+    const QString ladder = writeForm(dir, "ladder.qvf", QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100,0\n\n@LadderType\n"
+        "1000,19000,-1000,-3000,-3500,-25000,-26000,-2000,-1500,B1,C808080,S1\n"));
+
+    const PreviewRun sheet = dialogpreview({QStringLiteral("sticker-type"), sticker, QStringLiteral("--accept")});
+    ASSERT_EQ(sheet.exitCode, 0) << sheet.errors.toStdString();
+    EXPECT_TRUE(sheet.output.contains(QStringLiteral("columns=3\nrows=8\n"))) << sheet.output.toStdString();
+    EXPECT_TRUE(sheet.output.contains(QStringLiteral("width=7000\nheight=-3700\norder=1\n")))
+        << sheet.output.toStdString();
+
+    const PreviewRun area = dialogpreview({QStringLiteral("display-area"), sticker, QStringLiteral("--accept")});
+    ASSERT_EQ(area.exitCode, 0);
+    EXPECT_TRUE(area.output.contains(QStringLiteral("height=0\nwidth=0\nshape=0\n"))) << area.output.toStdString();
+
+    const PreviewRun lad = dialogpreview({QStringLiteral("ladder-area"), ladder, QStringLiteral("--accept")});
+    ASSERT_EQ(lad.exitCode, 0);
+    EXPECT_TRUE(lad.output.contains(QStringLiteral(
+        "values=1000,19000,-1000,-3000,-3500,-25000,-26000,-2000,-1500\nfill=808080\nstripe=1\nstripeStart=1\n")))
+        << lad.output.toStdString();
+
+    // The swatch shows the fill colour at its place.
+    const QString picture = dir.filePath(QStringLiteral("ladder.png"));
+    ASSERT_EQ(dialogpreview({QStringLiteral("ladder-area"), ladder, QStringLiteral("--grab"), picture}).exitCode, 0);
+    const QImage grabbed(picture);
+    ASSERT_GT(grabbed.height(), 360);
+    const qreal ratio = grabbed.devicePixelRatio();
+    EXPECT_EQ(grabbed.pixelColor(int(275 * ratio), int(343 * ratio)), QColor(128, 128, 128));
+}

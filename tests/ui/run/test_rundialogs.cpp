@@ -1,0 +1,120 @@
+// The sticker and ladder area dialogs as widgets on the offscreen platform:
+// the spins and the one-by-one defaults, OK refused with the focus on the
+// field, the display area's defaults, clear and shape radios, and the
+// ladder fill radios with the swatch.
+
+#include "engine/model/formdocument.h"
+#include "tests/support/guiapp.h"
+#include "ui/common/messageasker.h"
+#include "ui/run/ladderareadialog.h"
+#include "ui/run/stickerdialogs.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+using namespace rundialogs;
+
+namespace {
+
+// Collects what the dialogs say instead of showing message boxes.
+struct Said {
+    QStringList texts;
+    Said()
+    {
+        uicommon::SetMessageAsker([this](QWidget *, const QString &, const QString &t) { texts << t; });
+    }
+    ~Said() { uicommon::SetMessageAsker({}); }
+};
+
+} // namespace
+
+TEST(RunDialogs, StickerSheetSpinsDefaultsAndRefusal)
+{
+    Said said;
+    LayoutSettings l;
+    l.m_nStickerCols = 2;
+    l.m_nStickerRows = 1;
+    l.m_nStickerWidth = 9000;
+    l.m_nStickerHeight = -4000;
+    l.m_nStickerOrder = 1;
+    CSeelTypePropDlg d;
+    d.logic().SetSingleStickerDefaults(-500, -500, 21000, 29700);
+    d.LoadSettings(l, 0, 0);
+    EXPECT_TRUE(d.directionRadio(1)->isEnabled());
+    EXPECT_TRUE(d.directionRadio(1)->isChecked());
+
+    QTest::mouseClick(d.spinButton(StickerTypeLogic::Columns, false), Qt::LeftButton);
+    EXPECT_EQ(d.edit(StickerTypeLogic::Columns)->text(), "1");
+    EXPECT_EQ(d.edit(StickerTypeLogic::Width)->text(), "21000");
+    EXPECT_EQ(d.edit(StickerTypeLogic::HStart)->text(), "-500");
+    EXPECT_FALSE(d.directionRadio(0)->isEnabled());
+    EXPECT_TRUE(d.directionRadio(0)->isChecked());
+    QTest::mouseClick(d.spinButton(StickerTypeLogic::Columns, false), Qt::LeftButton);
+    EXPECT_EQ(d.edit(StickerTypeLogic::Columns)->text(), "1");
+
+    d.edit(StickerTypeLogic::Height)->setText("0");
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    ASSERT_EQ(said.texts.size(), 1);
+    EXPECT_EQ(said.texts.first(), QStringLiteral("高さは１以上に設定してください。"));
+    d.edit(StickerTypeLogic::Height)->setText("100");
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.GetSettings().height, -100);
+}
+
+TEST(RunDialogs, DisplayAreaDefaultsClearAndShapes)
+{
+    LayoutSettings l;
+    l.m_nStickerWidth = 5000;
+    l.m_nStickerHeight = -3000;
+    CPrintSizeDlg d(PaperSettings{}, l);
+    EXPECT_FALSE(d.shapeRadio(2)->isEnabled());
+    QTest::mouseClick(static_cast<QToolButton *>(d.defaultsButton()), Qt::LeftButton);
+    EXPECT_EQ(d.edit(DisplayAreaLogic::Width)->text(), "490");
+    EXPECT_EQ(d.edit(DisplayAreaLogic::Height)->text(), "290");
+    ASSERT_TRUE(d.shapeRadio(2)->isEnabled());
+    d.shapeRadio(2)->click();
+    EXPECT_EQ(d.edit(DisplayAreaLogic::Corner)->text(), "100");
+    EXPECT_TRUE(d.edit(DisplayAreaLogic::Corner)->isEnabled());
+    d.edit(DisplayAreaLogic::Height)->clear();
+    EXPECT_FALSE(d.shapeRadio(1)->isEnabled());
+    QTest::mouseClick(static_cast<QToolButton *>(d.clearButton()), Qt::LeftButton);
+    EXPECT_TRUE(d.edit(DisplayAreaLogic::Width)->text().isEmpty());
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(d.GetSettings().width, 0);
+}
+
+TEST(RunDialogs, LadderAreaFillRadiosAndRefusalFocus)
+{
+    Said said;
+    LayoutSettings l;
+    l.m_nLadderValues = {1000, 19000, -1000, -3000, -3500, -25000, -26000, -2000, -1500};
+    CLadderTypePropDlg d(true);
+    d.LoadSettings(l, 0, 0);
+    d.SetLimits(21000, 29700);
+    EXPECT_FALSE(d.colourButton()->isEnabled());
+    EXPECT_FALSE(d.startRadio(0)->isEnabled());
+    d.fillRadio(1)->click();
+    EXPECT_TRUE(d.colourButton()->isEnabled());
+    EXPECT_EQ(d.logic().colour(), RGB(128, 128, 128));
+    d.fillRadio(0)->click();
+    EXPECT_FALSE(d.startRadio(1)->isEnabled());
+
+    d.show();
+    d.edit(LadderAreaLogic::ReportHeader)->setText("499");
+    d.accept();
+    ASSERT_EQ(said.texts.size(), 1);
+    EXPECT_EQ(said.texts.first(), QStringLiteral("1ページ目ヘッダ境界は500からヘッダ境界の間で設定してください"));
+    EXPECT_EQ(d.focusWidget(), d.edit(LadderAreaLogic::ReportHeader));
+    EXPECT_EQ(d.swatch()->pos(), QPoint(250, 333));
+    d.edit(LadderAreaLogic::ReportHeader)->setText("1000");
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
