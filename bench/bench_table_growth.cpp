@@ -12,6 +12,7 @@
 //
 //   bench_table_growth            all cases, then the ratios
 //   bench_table_growth --quick    smaller sizes, for a first look
+//   bench_table_growth [--quick] listing pdf ...   only the runs named
 #include "bench/samplepath.h"
 #include "engine/device/fdc.h"
 #include "engine/model/excelsettings.h"
@@ -38,6 +39,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -232,6 +234,9 @@ int main(int argc, char **argv)
     // --quick runs a quarter of the sizes; --smoke a hundredth, only to see every run end.
     const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    std::vector<std::string> only;
+    for (int i = quick || smoke ? 2 : 1; i < argc; ++i)
+        only.emplace_back(argv[i]);
     const int scale = smoke ? 100 : quick ? 4 : 1;
     // Sizes at which each run takes about a second or more at 1x, so that
     // starting the program weighs little in the ratio.
@@ -250,6 +255,8 @@ int main(int argc, char **argv)
                 "s 4x", "MB peak 1x", "MB peak 4x", "time x", "mem x");
     int failures = 0;
     for (const Case &c : cases) {
+        if (!only.empty() && std::find(only.begin(), only.end(), c.kind) == only.end())
+            continue;
         Measure at[2];
         int records[2] = {c.records, c.records * 4};
         for (int k = 0; k < 2; ++k) {

@@ -113,7 +113,7 @@ void BM_TableLayout(benchmark::State &state)
             table->ImportRecord(record.data(), kColumns);
         table->AddRecord(nullptr, kColumns, 1);
         table->SplitPages({});
-        benchmark::DoNotOptimize(table->m_pages.data());
+        benchmark::DoNotOptimize(table->m_pages.size());
     });
 }
 

@@ -291,7 +291,7 @@ void RowStore::assignRow(std::size_t row, const QString *cells, std::size_t coun
         throw;
     }
     cellcodec::Encode(cells, count, at);
-    m_places[row] = place;
+    m_places.set(row, place);
 }
 
 std::size_t RowStore::bytesHeld() const

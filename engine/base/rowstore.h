@@ -1,7 +1,8 @@
 #pragma once
 // The rows a table keeps for a run, a row per data record: each row packed
 // as in cellcodec (engine/base/packedcells.h), rows one after another in
-// blocks of 64 kB, and per row only where it lies (4 bytes). A record thus
+// blocks of 64 kB, and per row only where it lies (about 2 bytes: rows
+// follow one another, see PackedIndexList). A record thus
 // takes about its size in the data file, with no allocation per row or cell;
 // texts become QStrings only when a cell is read. A row rewritten longer
 // than it was moves to the end.
@@ -17,7 +18,7 @@
 // when other rows are added or rewritten. The bytes a row's reading gives
 // stay valid until rows of kCachedSlots other spilled blocks have been read.
 
-#include "engine/base/blockvector.h"
+#include "engine/base/packedindexlist.h"
 #include "engine/base/packedcells.h"
 
 #include <QString>
@@ -165,7 +166,7 @@ private:
     std::vector<Slot> m_slots;             // the range, slot by slot
     std::size_t m_end = 0;                 // position of the next row's bytes
     std::size_t m_blockBytes = 0;          // block bytes in memory
-    BlockVector<std::uint32_t> m_places;  // per row: its position / 2
+    PackedIndexList m_places;  // per row: its position / 2
     std::size_t m_filledSlots = 0;         // slots before this one were considered for spilling
     std::unique_ptr<std::FILE, FileCloser> m_spill;
     std::int64_t m_spillEnd = 0;

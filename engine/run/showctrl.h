@@ -39,6 +39,7 @@
 #include "engine/model/propaccess.h"
 #include "engine/run/subdata.h"
 #include "engine/run/feedcache.h"
+#include "engine/run/recordmarks.h"
 #include "engine/run/valuepool.h"
 #include "platform/wintypes.h"
 
@@ -76,7 +77,7 @@ public:
     static constexpr int kMaxImages = ImageListSettings::kMaxImages;
     static constexpr int kRecordMarkStep = 10000;
     static constexpr int kMaxFormVersionLength = FormHeader::kMaxVersionLength;
-    static constexpr std::uint16_t kMarkPageBreak = 0x100;
+    static constexpr std::uint16_t kMarkPageBreak = RecordMarks::kPageBit;
     static constexpr int kDataSets = 6;          // 0 the main data, 1-5 the sub data sets
     static constexpr int kFixedRowLimit = 1000;  // rows of a fixed-row (sub-CSV) table
     static constexpr int kFixedRowColumns = 256;
@@ -710,7 +711,7 @@ public:
     // One mark per record of the run: bits 0-7 the ladder groups that break
     // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
     // the eighth group breaks without starting a page.
-    std::vector<std::uint16_t> m_recordMarks;
+    RecordMarks m_recordMarks;
     int m_nTotalPages = 0;
     int m_nCurrentPage = 0;
     int m_nLastPageDrawn = 0;

@@ -33,11 +33,11 @@ void JoinList::push_back(const COLMKETUGO &join)
             m_shapeIndex.emplace(shape, number);
         }
     }
-    if (!m_rows.empty() && m_rows.back() > join.nRow)
+    if (!m_rows.empty() && int(m_rows.back()) > join.nRow)
         m_sorted = false;
     if (m_runs.empty() || m_runs.back().shape != number)
         m_runs.push_back({std::uint32_t(m_rows.size()), number});
-    m_rows.push_back(join.nRow);
+    m_rows.push_back(std::uint32_t(join.nRow));
 }
 
 void JoinList::clear()
@@ -56,7 +56,7 @@ COLMKETUGO JoinList::operator[](std::size_t i) const
         run = std::prev(std::partition_point(
             m_runs.begin(), m_runs.end(), [i](const ShapeRun &r) { return r.first <= i; }));
     const Shape &s = m_shapes[run->shape];
-    return {m_rows[i], s.first, s.count, s.text, s.fill, s.align, s.origin};
+    return {int(m_rows[i]), s.first, s.count, s.text, s.fill, s.align, s.origin};
 }
 
 std::size_t JoinList::firstAtOrAfter(int row, std::size_t from) const
@@ -65,7 +65,7 @@ std::size_t JoinList::firstAtOrAfter(int row, std::size_t from) const
     std::size_t high = m_rows.size();
     while (low < high) {
         const std::size_t mid = low + (high - low) / 2;
-        if (m_rows[mid] < row)
+        if (int(m_rows[mid]) < row)
             low = mid + 1;
         else
             high = mid;

@@ -1,7 +1,7 @@
 #pragma once
 // The column joins of a table run, found by row. A table whose total rows
 // join their caption cells makes one join per total row, all alike: each
-// join thus keeps only its row (4 bytes, in blocks of a fixed size), and the
+// join thus keeps only its row (about 2 bytes, see PackedIndexList), and the
 // shapes (columns, alignment, colours and origin, each distinct shape kept
 // once) are named per run of joins that share one, so that a long run
 // neither keeps 28 bytes a join nor copies the whole list as it grows.
@@ -10,7 +10,7 @@
 // order and the joins of a row are found by a search; a list that ever went
 // back a row is answered whole, and callers test each join's row.
 
-#include "engine/base/blockvector.h"
+#include "engine/base/packedindexlist.h"
 #include "engine/base/packedcells.h"
 #include "engine/table/tablerecords.h"
 
@@ -72,7 +72,7 @@ private:
     // The first entry from `from` whose row is not below `row` (sorted lists only).
     std::size_t firstAtOrAfter(int row, std::size_t from) const;
 
-    BlockVector<std::int32_t, 13> m_rows;  // per join, blocks of 32 kB
+    PackedIndexList m_rows;  // per join, as std::uint32_t
     std::vector<ShapeRun> m_runs;
     std::vector<Shape> m_shapes;
     std::unordered_map<Shape, std::uint32_t, ShapeHash> m_shapeIndex;

@@ -36,7 +36,7 @@ void WriteTableListing(const CTblPrtObj &table, const std::function<void(const Q
     out += QStringLiteral("rows: %1\n").arg(rows);
     // Rows lie on the pages in order: the page of a row is found by walking
     // the pages alongside the rows, not by searching them per row.
-    const std::vector<CTblPrtObj::PAGEINF> &pages = table.m_pages;
+    const auto &pages = table.m_pages;
     size_t at = 0;
     for (int r = 0; r < rows; ++r) {
         const int kind = r < int(table.m_rowKinds.size()) ? table.m_rowKinds[size_t(r)] : -1;

@@ -15,6 +15,7 @@
 #include "engine/table/joinlist.h"
 #include "engine/table/tablerecords.h"
 #include "engine/table/rowentries.h"
+#include "engine/table/rowkindlist.h"
 
 #include <QString>
 
@@ -22,6 +23,7 @@
 #include <array>
 #include <span>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -477,10 +479,11 @@ public:
     }
     // What each stored row is: -1 detail, 0-7 total of that level, 8 category,
     // 9 page-break marker.
-    std::vector<std::int8_t> m_rowKinds;
+    RowKindList m_rowKinds;
     enum : std::int8_t { kRowDetail = -1, kRowCategory = 8, kRowMarker = 9 };
     int RowCount() const { return int(m_rows.size()); }
-    std::vector<PAGEINF> m_pages;
+    // Grown by small blocks, not copied whole as a long run adds pages.
+    std::deque<PAGEINF> m_pages;
     std::vector<TableSheet> m_sheets;
 
     // Column flag words and their entries.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 TEST(EngineFonts, ClearFormKeepsFontsOnlyForOutsideDataForms)
@@ -74,6 +75,36 @@ TEST(EngineState, RecordMarksStartZeroedAndGrowKeepingTheirContent)
     ASSERT_EQ(engine.m_recordMarks.size(), 20000u);
     EXPECT_EQ(engine.m_recordMarks[9989], 0x81);
     EXPECT_EQ(engine.m_recordMarks[19999], 0);
+}
+
+// Group bits and the page bit kept apart, blocks made only for marks set:
+// every mark reads back as set, across blocks, shrinking and growing again.
+TEST(EngineState, RecordMarksKeepTheirBitsAcrossBlocks)
+{
+    RecordMarks marks;
+    marks.assign(200000, 0);
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 200000);
+    const std::vector<std::pair<size_t, std::uint16_t>> set = {
+        {0, 0x01}, {65535, 0x80}, {65536, RecordMarks::kPageBit}, {131071, 0x1FF},
+        {150000, 0x03 | RecordMarks::kPageBit}, {199999, 0xFF}};
+    for (const auto &[i, mark] : set)
+        marks[i] |= mark;
+    for (const auto &[i, mark] : set)
+        EXPECT_EQ(std::uint16_t(marks[i]), mark) << i;
+    EXPECT_EQ(std::count(marks.begin(), marks.end(), 0), 200000 - int(set.size()));
+    marks[150000] = 0x02;
+    EXPECT_EQ(std::uint16_t(marks[150000]), 0x02);
+    // Dropped marks do not come back when the list grows again.
+    marks.resize(140000, 0);
+    marks.resize(200000, 0);
+    EXPECT_EQ(std::uint16_t(marks[150000]), 0);
+    EXPECT_EQ(std::uint16_t(marks[199999]), 0);
+    EXPECT_EQ(std::uint16_t(marks[131071]), 0x1FF);
+    marks.resize(131071, 0);
+    marks.resize(131072, 0);
+    EXPECT_EQ(std::uint16_t(marks[131071]), 0);
+    marks.clear();
+    EXPECT_TRUE(marks.empty());
 }
 
 TEST(EngineState, ResetRunClearsRowValuesOfEveryDataBoundObject)
