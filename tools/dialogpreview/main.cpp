@@ -4,6 +4,8 @@
 //   dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]
 //   dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]
 //   dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -13,12 +15,15 @@
 // back, one value a line; the paper and settings dialogs write nothing to
 // the form.
 
+#include "engine/edit/exceltemplatesettings.h"
 #include "engine/edit/papersettings.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "output/print/printersystem.h"
 #include "platform/qttranslations.h"
 #include "ui/common/messageasker.h"
+#include "ui/excel/exceldialogs.h"
+#include "ui/excel/settingsdialogs.h"
 #include "ui/image/imagedialogs.h"
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
@@ -52,7 +57,9 @@ int usage()
     std::fprintf(stderr,
                  "usage: dialogpreview image-list FORM.qvf [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview image-file FORM.qvf --mode 0|1 [--grab OUT.png]\n"
-                 "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -167,6 +174,77 @@ int sourceOut(CShowCtrl &engine, const Options &o)
     return runForValues(dialog, o, {});
 }
 
+exceldialogs::CnvInfoForm cnvInfoFormOf(const FormDocument &doc)
+{
+    exceldialogs::CnvInfoForm f;
+    f.layoutMode = doc.layout.m_nSheetType;
+    f.flags = doc.control.m_nCtrlFormType != 0 ? 4 : 0;
+    f.hasTable = doc.m_bHasTable != 0;
+    f.tableHeaderCr = doc.layout.m_bTblHedCr;
+    return f;
+}
+
+void printConv(QTextStream &out, const EXCELCONVINFO &c)
+{
+    // The sheet password is never printed: only whether one is set.
+    out << "cellMinWidth=" << c.nCellMinWidth << "\ncellMinHeight=" << c.nCellMinHeight
+        << "\ncellStdWidth=" << c.nCellStdWidth << "\ncellStdHeight=" << c.nCellStdHeight
+        << "\nsheetMode=" << c.nSheetMode << "\nformKind=" << c.nFormKind
+        << "\nnumberMode=" << c.nNumberMode << "\nheader=" << c.szHeaderLeft << '|'
+        << c.szHeaderCenter << '|' << c.szHeaderRight << "\nfooter=" << c.szFooterLeft << '|'
+        << c.szFooterCenter << '|' << c.szFooterRight << "\nlockPassword="
+        << (c.szLockPassword.isEmpty() ? 0 : 1) << "\nlockTags=" << c.szLockTags
+        << "\ncellNameTags=" << c.szCellNameTags << "\n";
+}
+
+int fileOutput(CShowCtrl &engine, const Options &o)
+{
+    const EXCELCONVINFO conv = ExcelConvInfoOf(engine.m_doc.output);
+    CExcelCnvInfoDlg dialog(conv, conv.nExcelOutput, HtmlConvInfoOf(engine.m_doc.output),
+                            engine.m_doc.options.m_bCsvOut, cnvInfoFormOf(engine.m_doc));
+    dialog.lockCandidates = exceldialogs::OptionLogic::LockCandidatesOf(engine.m_doc);
+    dialog.cellNameCandidates = exceldialogs::OptionLogic::CellNameCandidatesOf(engine.m_doc);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        printConv(out, dialog.logic().resultConv());
+        out << "excelOutput=" << dialog.logic().resultSwitch()
+            << "\ncsvMode=" << dialog.logic().resultCsvMode() << "\n";
+    });
+}
+
+int excelOptions(CShowCtrl &engine, const Options &o)
+{
+    CExcelOptionDlg dialog(ExcelConvInfoOf(engine.m_doc.output),
+                           exceldialogs::OptionLogic::LockCandidatesOf(engine.m_doc),
+                           exceldialogs::OptionLogic::CellNameCandidatesOf(engine.m_doc));
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { printConv(out, dialog.settings()); });
+}
+
+int pasteCellSize(CShowCtrl &, const Options &o)
+{
+    CExcelPastIni dialog;
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        out << "width=" << dialog.width() << "\nheight=" << dialog.height() << "\n";
+    });
+}
+
+int excelTemplate(CShowCtrl &engine, const Options &o)
+{
+    CExcelTempDlg dialog(ReadExcelTemplateValues(engine.m_doc), engine.m_doc.header.m_strFormPath);
+    if (!o.grab.isEmpty())
+        return grabTo(dialog, o.grab, true) ? 0 : 1;
+    if (o.accept)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    const bool changed = StoreExcelTemplateValues(engine.m_doc, dialog.values());
+    std::printf("changed=%d\n", changed ? 1 : 0);
+    if (!o.save.isEmpty() && !engine.WriteFormFile(o.save)) {
+        std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.save));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,6 +260,10 @@ int main(int argc, char **argv)
         {QStringLiteral("paper"), paper},
         {QStringLiteral("op-settings"), operationSettings},
         {QStringLiteral("source-out"), sourceOut},
+        {QStringLiteral("file-output"), fileOutput},
+        {QStringLiteral("excel-options"), excelOptions},
+        {QStringLiteral("paste-cell-size"), pasteCellSize},
+        {QStringLiteral("excel-template"), excelTemplate},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())
