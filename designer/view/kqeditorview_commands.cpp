@@ -4,6 +4,7 @@
 #include "designer/view/kqeditorview.h"
 
 #include "designer/view/commandids.h"
+#include "designer/view/controlformdialog.h"
 
 #include "designer/view/editmenus.h"
 #include "designer/view/iteminfo.h"
@@ -11,6 +12,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/fontcell.h"
 #include "platform/dc/gdiobjects.h"
+#include "ui/excel/exceldialogs.h"
 
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -58,11 +60,6 @@ constexpr int kEventOpenFile = 20;
 
 constexpr int kEditEnd = 0;
 constexpr int kEditOpen = 5;
-
-// The paste cell size of clipboard text until its settings dialog exists:
-// 8 Excel column units wide, 14 points high.
-constexpr int kPasteCellWidth = 8;
-constexpr int kPasteRowHeight = 14;
 
 // The snap line nearest to `value` (half a pitch rounds away from the
 // reference side); the value itself without lines.
@@ -416,11 +413,16 @@ bool CKQEditorView::RunEditCommand(int id)
         editor.DeleteSelection();
         SetModified();
         break;
-    case cmd::kPasteText:
+    case cmd::kPasteText: {
+        // The cell size comes first; Cancel pastes nothing.
+        CExcelPastIni sizes(this);
+        if (!AskPasteCellSize(sizes))
+            return true;
         if (editor.PasteClipboardText(m_rightClickPoint.x(), m_rightClickPoint.y(),
-                                      ClipboardText(), kPasteCellWidth, kPasteRowHeight))
+                                      ClipboardText(), sizes.width(), sizes.height()))
             SetModified();
         break;
+    }
     case cmd::kGroupFrame:
         editor.AddGroupFrame();
         SetModified();

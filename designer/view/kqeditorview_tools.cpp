@@ -1,6 +1,7 @@
 // CKQEditorView: the mouse goes to the drawing tools; the tool buttons and
 // command 139 choose and keep the tool; the selection's handles are drawn.
 
+#include "designer/view/controlformdialog.h"
 #include "designer/view/kqeditorview.h"
 
 #include "designer/view/commandids.h"
@@ -242,6 +243,11 @@ void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
     // is not a press here (QWidget's default would make it one).
     if (event->button() != Qt::LeftButton || !formLoaded()) {
         event->ignore();
+        return;
+    }
+    // A control form opens its own dialog instead of editing an object.
+    if (OpenControlFormDialog(*this)) {
+        event->accept();
         return;
     }
     const bool selecting =

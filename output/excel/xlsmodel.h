@@ -750,6 +750,9 @@ public:
     int WriteTemplateSheet();
     void WriteTemplateSharedStrings();
     QString ListTemplateSheets() const;
+    // The template's sheets as entries "1 : name", one per sheet (at most
+    // 100), the names with their XML entities decoded.
+    QStringList TemplateSheetEntries() const;
     static QString StripFormulaValues(const QString &text);
     int CopyTemplateEntry(int index, int mode);
 

@@ -480,16 +480,12 @@ void XlsWorkbook::WriteTemplateSharedStrings()
     outputPackage.AddTextEntry(QStringLiteral("xl\\sharedStrings.xml"), t);
 }
 
-QString XlsWorkbook::ListTemplateSheets() const
+namespace {
+
+// "n : name" for each <sheet> element of the workbook part, at most 100.
+QStringList templateSheetNames(const QString &text, bool decode)
 {
-    const std::vector<FileInfo> &entries = templatePackage.entries();
-    const auto book = std::find_if(entries.begin(), entries.end(), [](const FileInfo &e) {
-        return e.name.contains(QLatin1String("xl/workbook.xml")) && !e.binary;
-    });
-    if (book == entries.end())
-        return {};
     static const QRegularExpression name(QStringLiteral("\\sname=\"([^\"]*)\""));
-    const QString &text = book->text;
     QStringList items;
     qsizetype at = 0;
     while (items.size() < kMaxListedSheets
@@ -499,11 +495,37 @@ QString XlsWorkbook::ListTemplateSheets() const
             break;
         const QString element = text.mid(at, end - at + 1);
         const QRegularExpressionMatch m = name.match(element);
-        if (m.hasMatch())
-            items << QStringLiteral("%1 : %2").arg(items.size() + 1).arg(m.captured(1));
+        if (m.hasMatch()) {
+            const QString sheet = decode ? xmlUnescape(m.captured(1)) : m.captured(1);
+            items << QStringLiteral("%1 : %2").arg(items.size() + 1).arg(sheet);
+        }
         at = end;
     }
-    return items.join(u',');
+    return items;
+}
+
+} // namespace
+
+QString XlsWorkbook::ListTemplateSheets() const
+{
+    const std::vector<FileInfo> &entries = templatePackage.entries();
+    const auto book = std::find_if(entries.begin(), entries.end(), [](const FileInfo &e) {
+        return e.name.contains(QLatin1String("xl/workbook.xml")) && !e.binary;
+    });
+    if (book == entries.end())
+        return {};
+    return templateSheetNames(book->text, false).join(u',');
+}
+
+QStringList XlsWorkbook::TemplateSheetEntries() const
+{
+    const std::vector<FileInfo> &entries = templatePackage.entries();
+    const auto book = std::find_if(entries.begin(), entries.end(), [](const FileInfo &e) {
+        return e.name.contains(QLatin1String("xl/workbook.xml")) && !e.binary;
+    });
+    if (book == entries.end())
+        return {};
+    return templateSheetNames(book->text, true);
 }
 
 bool XlsWorksheet::WriteTemplateSheetPart(const QString &templateText, int sheetNumber)

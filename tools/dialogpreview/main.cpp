@@ -7,6 +7,8 @@
 //   dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|
 //                 read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]
+//   dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -16,25 +18,28 @@
 // back, one value a line; the paper and settings dialogs write nothing to
 // the form.
 
+#include "engine/edit/datasettings.h"
+#include "engine/edit/exceltemplatesettings.h"
 #include "engine/edit/papersettings.h"
+#include "engine/model/formdocument.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "output/print/printersystem.h"
 #include "platform/qttranslations.h"
-#include "engine/edit/datasettings.h"
-#include "engine/model/formdocument.h"
 #include "platform/rds.h"
 #include "ui/common/messageasker.h"
 #include "ui/data/addcsvdialogs.h"
 #include "ui/data/csvremakedialog.h"
 #include "ui/data/dbaccessdialog.h"
 #include "ui/data/smalldatadialogs.h"
+#include "ui/excel/exceldialogs.h"
+#include "ui/excel/settingsdialogs.h"
 #include "ui/image/imagedialogs.h"
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
+#include "ui/print/sourcedialog.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
-#include "ui/print/sourcedialog.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -67,7 +72,9 @@ int usage()
                  "       dialogpreview paper|op-settings|source-out FORM.qvf [--accept] [--grab OUT.png]\n"
                  "       dialogpreview db-access|csv-remake|sort-keys|add-csv-type|add-csv-select|\n"
                  "                     read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]\n"
-                 "       dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "       dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -327,6 +334,75 @@ int ladderArea(CShowCtrl &engine, const Options &o)
         out << "\nfill=" << colourText(a.colour) << "\nstripe=" << a.stripe
             << "\nstripeStart=" << a.stripeStart << "\n";
     });
+exceldialogs::CnvInfoForm cnvInfoFormOf(const FormDocument &doc)
+{
+    exceldialogs::CnvInfoForm f;
+    f.layoutMode = doc.layout.m_nSheetType;
+    f.flags = doc.control.m_nCtrlFormType != 0 ? 4 : 0;
+    f.hasTable = doc.m_bHasTable != 0;
+    f.tableHeaderCr = doc.layout.m_bTblHedCr;
+    return f;
+}
+
+void printConv(QTextStream &out, const EXCELCONVINFO &c)
+{
+    // The sheet password is never printed: only whether one is set.
+    out << "cellMinWidth=" << c.nCellMinWidth << "\ncellMinHeight=" << c.nCellMinHeight
+        << "\ncellStdWidth=" << c.nCellStdWidth << "\ncellStdHeight=" << c.nCellStdHeight
+        << "\nsheetMode=" << c.nSheetMode << "\nformKind=" << c.nFormKind
+        << "\nnumberMode=" << c.nNumberMode << "\nheader=" << c.szHeaderLeft << '|'
+        << c.szHeaderCenter << '|' << c.szHeaderRight << "\nfooter=" << c.szFooterLeft << '|'
+        << c.szFooterCenter << '|' << c.szFooterRight << "\nlockPassword="
+        << (c.szLockPassword.isEmpty() ? 0 : 1) << "\nlockTags=" << c.szLockTags
+        << "\ncellNameTags=" << c.szCellNameTags << "\n";
+}
+
+int fileOutput(CShowCtrl &engine, const Options &o)
+{
+    const EXCELCONVINFO conv = ExcelConvInfoOf(engine.m_doc.output);
+    CExcelCnvInfoDlg dialog(conv, conv.nExcelOutput, HtmlConvInfoOf(engine.m_doc.output),
+                            engine.m_doc.options.m_bCsvOut, cnvInfoFormOf(engine.m_doc));
+    dialog.lockCandidates = exceldialogs::OptionLogic::LockCandidatesOf(engine.m_doc);
+    dialog.cellNameCandidates = exceldialogs::OptionLogic::CellNameCandidatesOf(engine.m_doc);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        printConv(out, dialog.logic().resultConv());
+        out << "excelOutput=" << dialog.logic().resultSwitch()
+            << "\ncsvMode=" << dialog.logic().resultCsvMode() << "\n";
+    });
+}
+
+int excelOptions(CShowCtrl &engine, const Options &o)
+{
+    CExcelOptionDlg dialog(ExcelConvInfoOf(engine.m_doc.output),
+                           exceldialogs::OptionLogic::LockCandidatesOf(engine.m_doc),
+                           exceldialogs::OptionLogic::CellNameCandidatesOf(engine.m_doc));
+    return runForValues(dialog, o, [&dialog](QTextStream &out) { printConv(out, dialog.settings()); });
+}
+
+int pasteCellSize(CShowCtrl &, const Options &o)
+{
+    CExcelPastIni dialog;
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        out << "width=" << dialog.width() << "\nheight=" << dialog.height() << "\n";
+    });
+}
+
+int excelTemplate(CShowCtrl &engine, const Options &o)
+{
+    CExcelTempDlg dialog(ReadExcelTemplateValues(engine.m_doc), engine.m_doc.header.m_strFormPath);
+    if (!o.grab.isEmpty())
+        return grabTo(dialog, o.grab, true) ? 0 : 1;
+    if (o.accept)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return 0;
+    const bool changed = StoreExcelTemplateValues(engine.m_doc, dialog.values());
+    std::printf("changed=%d\n", changed ? 1 : 0);
+    if (!o.save.isEmpty() && !engine.WriteFormFile(o.save)) {
+        std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.save));
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace
@@ -356,6 +432,10 @@ int main(int argc, char **argv)
         {QStringLiteral("sticker-type"), stickerType},
         {QStringLiteral("display-area"), displayArea},
         {QStringLiteral("ladder-area"), ladderArea},
+        {QStringLiteral("file-output"), fileOutput},
+        {QStringLiteral("excel-options"), excelOptions},
+        {QStringLiteral("paste-cell-size"), pasteCellSize},
+        {QStringLiteral("excel-template"), excelTemplate},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())

@@ -1,3 +1,4 @@
+#include "designer/view/controlformdialog.h"
 #include "designer/view/editmenus.h"
 #include "designer/view/fukusyadialog.h"
 #include "designer/view/kqeditorview.h"
@@ -10,11 +11,14 @@
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 #include "tests/support/gui.h"
+#include "ui/excel/exceldialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -397,8 +401,18 @@ TEST(FileCommands, ACloseWhoseSaveFailsKeepsTheFormOpenAndModified)
 
 namespace {
 
+// The dialog hooks are shared: each test puts them back.
+struct ExcelHooksReset {
+    ~ExcelHooksReset()
+    {
+        designer::ExcelDialogHooks::runPasteCellSize = nullptr;
+        designer::ExcelDialogHooks::runExcelTemplate = nullptr;
+    }
+};
+
 TEST(EditCommands, ClipboardTextLandsAtTheRightClickPointInOneStep)
 {
+    ExcelHooksReset reset;
     CommandView v;
     ASSERT_TRUE(v.opened);
     QGuiApplication::clipboard()->setText(QStringLiteral("品名\t数量\r\n"));
@@ -406,12 +420,73 @@ TEST(EditCommands, ClipboardTextLandsAtTheRightClickPointInOneStep)
     const QPoint point = v.view.lastRightClickPoint();
     const size_t before = v.count();
     const int steps = v.steps();
+    // The cell size is asked first: Cancel pastes nothing and makes no step.
+    int asked = 0;
+    designer::ExcelDialogHooks::runPasteCellSize = [&](CExcelPastIni &dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.widthEdit()->text(), QStringLiteral("8"));
+        return false;
+    };
     v.view.RunCommand(32864);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(v.count(), before);
+    EXPECT_EQ(v.steps(), steps);
+    EXPECT_FALSE(v.doc.isModified());
+    // Width 2 (the chequer button) and height 20 points: 40 by 71 units.
+    designer::ExcelDialogHooks::runPasteCellSize = [&](CExcelPastIni &dialog) {
+        ++asked;
+        QTest::mouseClick(dialog.chequerButton(), Qt::LeftButton);
+        dialog.heightEdit()->setText(QStringLiteral("20"));
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    v.view.RunCommand(32864);
+    EXPECT_EQ(asked, 2);
     ASSERT_EQ(v.count(), before + 2);
-    EXPECT_EQ(v.at(int(before))->NormalRect().left, point.x());
-    EXPECT_EQ(v.at(int(before))->NormalRect().top, point.y());
+    const RECT cell = v.at(int(before))->NormalRect();
+    EXPECT_EQ(cell.left, point.x());
+    EXPECT_EQ(cell.top, point.y());
+    EXPECT_EQ(cell.right - cell.left, 40);
+    EXPECT_EQ(cell.top - cell.bottom, 71);
     EXPECT_EQ(v.steps(), steps + 1);
     EXPECT_TRUE(v.doc.isModified());
+}
+
+TEST(EditCommands, DoubleClickOnAnExcelTemplateFormOpensItsDialog)
+{
+    ExcelHooksReset reset;
+    QTemporaryDir dir;
+    designer::CKQEditorDoc doc;
+    CKQEditorView view{doc.engine()};
+    view.resize(600, 500);
+    ASSERT_EQ(testsupport::OpenFormFixture(doc.engine(), dir, "forms/exceltemplate.txt"), 1);
+    doc.setFormPath(dir.filePath(QStringLiteral("fixture.qvf")));
+    view.SetPaper();
+    view.setZoom(100);
+    view.show();
+    view.modified = [&] { doc.SetModifiedFlag(true); };
+    int opened = 0;
+    bool accept = false;
+    designer::ExcelDialogHooks::runExcelTemplate = [&](CExcelTempDlg &dialog) {
+        ++opened;
+        EXPECT_EQ(dialog.nameEdit()->text(), QStringLiteral("請求書.xlsx"));
+        EXPECT_EQ(dialog.sheetCombo()->currentText(), QStringLiteral("2"));
+        if (accept) {
+            dialog.productionEdit()->setText(QStringLiteral("/srv/templates"));
+            dialog.accept();
+        }
+        return accept;
+    };
+    const QPoint at = view.formToClient(QPoint(300, -300));
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, 1);
+    EXPECT_FALSE(doc.isModified());
+    accept = true;
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(opened, 2);
+    EXPECT_TRUE(doc.isModified());
+    EXPECT_EQ(doc.engine().m_doc.control.m_strXslTmpOperatPath, QStringLiteral("/srv/templates"));
+    EXPECT_EQ(doc.engine().m_bDataReloadNeeded, 1);
 }
 
 TEST(EditCommands, GroupFrameOpenAndImport)
