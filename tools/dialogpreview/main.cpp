@@ -334,6 +334,8 @@ int ladderArea(CShowCtrl &engine, const Options &o)
         out << "\nfill=" << colourText(a.colour) << "\nstripe=" << a.stripe
             << "\nstripeStart=" << a.stripeStart << "\n";
     });
+}
+
 exceldialogs::CnvInfoForm cnvInfoFormOf(const FormDocument &doc)
 {
     exceldialogs::CnvInfoForm f;
