@@ -133,8 +133,8 @@ CGridPropPage::CGridPropPage(CEditPropSheet &sheet)
     top->addWidget(new QLabel(QStringLiteral("データ行数"), this), 1, 2);
     top->addWidget(m_rows, 1, 3);
     top->addWidget(arrowPair(this, m_rowsUp, m_rowsDown), 1, 4);
-    for (auto [button, steps] : {std::pair{m_rowsUp, 1}, {m_rowsDown, -1}})
-        connect(button, &QToolButton::clicked, this, [this, steps] {
+    for (const auto &[button, step] : {std::pair{m_rowsUp, 1}, {m_rowsDown, -1}})
+        connect(button, &QToolButton::clicked, this, [this, steps = step] {
             m_rows->setText(M::SpinRows(m_rows->text(), steps));
         });
     top->setColumnStretch(5, 1);
@@ -215,8 +215,8 @@ CGridPropPage::CGridPropPage(CEditPropSheet &sheet)
     startRow->addWidget(m_start);
     startRow->addWidget(arrowPair(m_csvGroup, m_startUp, m_startDown));
     csv->addLayout(startRow, 1, 7);
-    for (auto [button, steps] : {std::pair{m_startUp, 1}, {m_startDown, -1}})
-        connect(button, &QToolButton::clicked, this, [this, steps] {
+    for (const auto &[button, step] : {std::pair{m_startUp, 1}, {m_startDown, -1}})
+        connect(button, &QToolButton::clicked, this, [this, steps = step] {
             m_logic.f.startColumn = M::SpinStartColumn(m_logic.f.startColumn, steps);
             m_start->setText(QString::number(m_logic.f.startColumn));
         });
