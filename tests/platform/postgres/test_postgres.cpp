@@ -52,7 +52,8 @@ protected:
         ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
         QSqlQuery q(db);
         for (const char *s : {
-                 "drop table if exists vals",
+                 // The listing test's view depends on the table: it goes with it.
+                 "drop table if exists vals cascade",
                  "create table vals (id integer, amount numeric(30,10), flag boolean, "
                  "day date, stamp timestamp, pic bytea, ref uuid, ratio double precision, "
                  "big bigint, small smallint, name text)",
