@@ -4,6 +4,7 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/pagehelpers.h"
 #include "designer/props/pages/grid/gridpages.h"
+#include "designer/props/pages/table/fontareabox.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
 #include "engine/grid/gridobj.h"
@@ -22,21 +23,10 @@ namespace {
 
 enum Area { Title, Detail };
 
-struct AreaIds {
-    const char16_t *title;
-    const char *face, *size;
-    std::array<const char *, 4> drawTypes;
-    std::array<const char *, 3> vpos;
-};
-
-const AreaIds kAreas[] = {
+const tablepages::FontAreaIds kAreas[] = {
     {u"タイトル欄", "1072", "1073", {"1035", "1037", "1036", "1142"}, {"1015", "1020", "1016"}},
     {u"明細欄", "1460", "1074", {"1250", "1251", "1252", "1144"}, {"1017", "1018", "1019"}},
 };
-
-const char16_t *const kDrawTexts[] = {u"1行分", u"改行のある複数行", u"ワードラップあり",
-                                      u"自動折返し"};
-const char16_t *const kVposTexts[] = {u"中央", u"下", u"上"};
 
 } // namespace
 
@@ -45,32 +35,12 @@ CGridStrPropPage::CGridStrPropPage(CEditPropSheet &sheet)
 {
     auto *layout = new QGridLayout(this);
     for (int a = 0; a < 2; ++a) {
-        const AreaIds &ids = kAreas[a];
-        auto *box = new QGroupBox(QString::fromUtf16(ids.title), this);
-        auto *grid = new QGridLayout(box);
-        layout->addWidget(box, a, 0);
-        m_face[size_t(a)] = new QComboBox(box);
-        m_face[size_t(a)]->setObjectName(QString::fromLatin1(ids.face));
-        m_face[size_t(a)]->setMinimumWidth(160);
-        m_size[size_t(a)] = new QComboBox(box);
-        m_size[size_t(a)]->setObjectName(QString::fromLatin1(ids.size));
-        grid->addWidget(new QLabel(QStringLiteral("フォント"), box), 0, 0);
-        grid->addWidget(m_face[size_t(a)], 0, 1, 1, 2);
-        grid->addWidget(m_size[size_t(a)], 0, 3);
-        grid->addWidget(new QLabel(QStringLiteral("表示方法"), box), 1, 0);
-        for (size_t i = 0; i < 4; ++i) {
-            auto *radio = new QRadioButton(QString::fromUtf16(kDrawTexts[i]), box);
-            radio->setObjectName(QString::fromLatin1(ids.drawTypes[i]));
-            m_drawType[size_t(a)][i] = radio;
-            grid->addWidget(radio, 1 + int(i) / 2, 1 + int(i) % 2 * 2, 1, 2);
-        }
-        grid->addWidget(new QLabel(QStringLiteral("縦位置"), box), 3, 0);
-        for (size_t i = 0; i < 3; ++i) {
-            auto *radio = new QRadioButton(QString::fromUtf16(kVposTexts[i]), box);
-            radio->setObjectName(QString::fromLatin1(ids.vpos[i]));
-            m_vpos[size_t(a)][i] = radio;
-            grid->addWidget(radio, 3, 1 + int(i));
-        }
+        const tablepages::FontAreaBox area = tablepages::MakeFontAreaBox(this, kAreas[a], true);
+        layout->addWidget(area.box, a, 0);
+        m_face[size_t(a)] = area.face;
+        m_size[size_t(a)] = area.size;
+        m_drawType[size_t(a)] = area.drawTypes;
+        m_vpos[size_t(a)] = area.vpos;
         connect(m_face[size_t(a)], &QComboBox::activated, this,
                 [this, a](int index) { chooseFace(a, index); });
         connect(m_size[size_t(a)], &QComboBox::activated, this, [this, a] { chooseSize(a); });

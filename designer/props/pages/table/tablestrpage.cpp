@@ -3,6 +3,7 @@
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/pagehelpers.h"
+#include "designer/props/pages/table/fontareabox.h"
 #include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
@@ -22,22 +23,11 @@ namespace {
 
 using A = TableStrPageLogic;
 
-struct AreaIds {
-    const char16_t *title;
-    const char *face, *size;
-    std::array<const char *, 4> drawTypes;
-    std::array<const char *, 3> vpos;
-};
-
-const AreaIds kAreas[] = {
+const FontAreaIds kAreas[] = {
     {u"タイトル欄", "1072", "1073", {"1035", "1037", "1036", "1142"}, {"1015", "1020", "1016"}},
     {u"明細欄", "4801", "4802", {"1250", "1251", "1252", "1144"}, {"1017", "1018", "1019"}},
     {u"集計欄", "1506", "1091", {"1056", "1057", "1058", "1143"}, {"1052", "1054", "1055"}},
 };
-
-const char16_t *const kDrawTexts[] = {u"1行分", u"改行のある複数行", u"ワードラップあり",
-                                      u"自動折返し"};
-const char16_t *const kVposTexts[] = {u"中央", u"下", u"上"};
 
 } // namespace
 
@@ -46,32 +36,12 @@ CTableStrPropPage::CTableStrPropPage(CEditPropSheet &sheet)
 {
     auto *layout = new QGridLayout(this);
     for (int a = 0; a < A::kAreas; ++a) {
-        const AreaIds &ids = kAreas[a];
-        auto *box = new QGroupBox(QString::fromUtf16(ids.title), this);
-        auto *grid = new QGridLayout(box);
-        layout->addWidget(box, a, 0);
-        m_face[size_t(a)] = new QComboBox(box);
-        m_face[size_t(a)]->setObjectName(QString::fromLatin1(ids.face));
-        m_face[size_t(a)]->setMinimumWidth(160);
-        m_size[size_t(a)] = new QComboBox(box);
-        m_size[size_t(a)]->setObjectName(QString::fromLatin1(ids.size));
-        grid->addWidget(new QLabel(QStringLiteral("フォント"), box), 0, 0);
-        grid->addWidget(m_face[size_t(a)], 0, 1, 1, 2);
-        grid->addWidget(m_size[size_t(a)], 0, 3);
-        grid->addWidget(new QLabel(QStringLiteral("表示方法"), box), 1, 0);
-        for (size_t i = 0; i < 4; ++i) {
-            auto *radio = new QRadioButton(QString::fromUtf16(kDrawTexts[i]), box);
-            radio->setObjectName(QString::fromLatin1(ids.drawTypes[i]));
-            m_drawType[size_t(a)][i] = radio;
-            grid->addWidget(radio, 1, 1 + int(i));
-        }
-        grid->addWidget(new QLabel(QStringLiteral("縦位置"), box), 2, 0);
-        for (size_t i = 0; i < 3; ++i) {
-            auto *radio = new QRadioButton(QString::fromUtf16(kVposTexts[i]), box);
-            radio->setObjectName(QString::fromLatin1(ids.vpos[i]));
-            m_vpos[size_t(a)][i] = radio;
-            grid->addWidget(radio, 2, 1 + int(i));
-        }
+        const FontAreaBox area = MakeFontAreaBox(this, kAreas[a], false);
+        layout->addWidget(area.box, a, 0);
+        m_face[size_t(a)] = area.face;
+        m_size[size_t(a)] = area.size;
+        m_drawType[size_t(a)] = area.drawTypes;
+        m_vpos[size_t(a)] = area.vpos;
         connect(m_face[size_t(a)], &QComboBox::activated, this, [this, a] {
             if (m_face[size_t(a)]->currentText() == designer::OtherFontEntry()) {
                 otherFaceChosen(a);
