@@ -3,12 +3,12 @@
 // by a spreadsheet program.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/officeprogram.h"
 #include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -110,13 +110,13 @@ print("pie data", [[c.value for c in row] for row in pie.iter_rows(max_col=2)])
 // A spreadsheet program converts the workbook and keeps both charts.
 TEST_F(FormtoolCharts, SpreadsheetProgramKeepsBothCharts)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = testsupport::OfficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     QProcess run;
     run.setWorkingDirectory(dir.path());
-    run.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
-                        "--convert-to", "ods", "--outdir", dir.path(), out});
+    run.start(soffice, testsupport::OfficeArguments(dir.filePath("profile"))
+                           + QStringList{"--convert-to", "ods", "--outdir", dir.path(), out});
     ASSERT_TRUE(run.waitForFinished(180000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     const QString ods = dir.filePath(QStringLiteral("charts.ods"));

@@ -2,13 +2,13 @@
 // from the package's sheet, strings, styles and workbook parts.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/officeprogram.h"
 #include "tests/support/testpaths.h"
 
 #include <QFile>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <gtest/gtest.h>
@@ -223,12 +223,16 @@ print("border|%d" % bordered)
     return pythonLines(script, workbook);
 }
 
+// Asked once per program: the import alone costs most of a second.
 bool openpyxlPresent()
 {
-    QProcess probe;
-    probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
-                                                     QStringLiteral("import openpyxl")});
-    return probe.waitForFinished(30000) && probe.exitCode() == 0;
+    static const bool present = [] {
+        QProcess probe;
+        probe.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
+                                                         QStringLiteral("import openpyxl")});
+        return probe.waitForFinished(30000) && probe.exitCode() == 0;
+    }();
+    return present;
 }
 
 // Whether some row holds the cells in this order (others may stand between).
@@ -336,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(
 // A spreadsheet program shows the table's rows with their values side by side.
 TEST(FormtoolExcel, SpreadsheetProgramShowsTheTableRows)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = testsupport::OfficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     QTemporaryDir dir;
@@ -348,9 +352,11 @@ TEST(FormtoolExcel, SpreadsheetProgramShowsTheTableRows)
     ASSERT_EQ(render.exitCode, 0) << render.errors.toStdString();
     QProcess run;
     run.setWorkingDirectory(dir.path());
-    run.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
-                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
-                        "--outdir", dir.path(), out});
+    run.start(soffice, testsupport::OfficeArguments(dir.filePath("profile"))
+                           + QStringList{"--convert-to",
+                                         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
+                                         "true,true",
+                                         "--outdir", dir.path(), out});
     ASSERT_TRUE(run.waitForFinished(180000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     QFile csv(dir.filePath(QStringLiteral("sales.csv")));

@@ -12,10 +12,10 @@
 #include "engine/base/sinks/deterministic.h"
 #include "tests/output/excel/xlstesting.h"
 #include "tests/support/golden.h"
+#include "tests/support/officeprogram.h"
 
 #include <QFile>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -307,13 +307,13 @@ for f in sys.argv[1:]:
         ADD_FAILURE() << "openpyxl did not read the workbooks";
     }
 
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = testsupport::OfficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     QProcess convert;
-    convert.start(soffice, QStringList{"-env:UserInstallation=file://" + dir.filePath("profile"),
-                                       "--headless", "--convert-to", "ods", "--outdir",
-                                       dir.filePath("ods")} + files);
+    convert.start(soffice, testsupport::OfficeArguments(dir.filePath("profile"))
+                              + QStringList{"--convert-to", "ods", "--outdir", dir.filePath("ods")}
+                              + files);
     ASSERT_TRUE(convert.waitForFinished(300000));
     QStringList classes;
     for (int kind = 0; kind <= 11; ++kind) {

@@ -7,6 +7,7 @@
 
 #include "engine/device/dibhelpers.h"
 #include "engine/base/sinks/deterministic.h"
+#include "tests/support/officeprogram.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -410,16 +411,18 @@ print("names", *["%s=%s" % (k, v.attr_text) for k, v in items], sep="|")
 // A spreadsheet program opens the file and shows the values as formatted.
 TEST_F(XlsSave, SpreadsheetProgramReadsTheValues)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = testsupport::OfficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed";
     saveInvoice();
     QProcess run;
     run.setWorkingDirectory(dir.path());
     // UTF-8, cells as shown.
-    run.start(soffice, {"-env:UserInstallation=file://" + dir.filePath("profile"), "--headless",
-                        "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,true,true",
-                        "--outdir", dir.path(), dir.filePath("invoice.xlsx")});
+    run.start(soffice, testsupport::OfficeArguments(dir.filePath("profile"))
+                           + QStringList{"--convert-to",
+                                         "csv:Text - txt - csv (StarCalc):44,34,76,1,,0,false,"
+                                         "true,true",
+                                         "--outdir", dir.path(), dir.filePath("invoice.xlsx")});
     ASSERT_TRUE(run.waitForFinished(180000));
     ASSERT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
     QFile csv(dir.filePath("invoice.csv"));

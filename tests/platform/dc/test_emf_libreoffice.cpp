@@ -8,6 +8,7 @@
 
 #include "platform/dc/emfplayer.h"
 #include "platform/dc/painterdc.h"
+#include "tests/support/officeprogram.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QUrl>
 
 using namespace platform;
 
@@ -43,7 +42,7 @@ bool near(double actual, double expected, double tolerance = 2.5)
 
 TEST(EmfLibreOffice, ADrawingConvertedBySofficeKeepsItsShapesInPlace)
 {
-    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    const QString soffice = testsupport::OfficeProgram();
     if (soffice.isEmpty())
         GTEST_SKIP() << "soffice is not installed";
 
@@ -65,13 +64,9 @@ TEST(EmfLibreOffice, ADrawingConvertedBySofficeKeepsItsShapesInPlace)
 
     QProcess convert;
     convert.setProgram(soffice);
-    // A profile of its own, so that the test neither reads nor changes the user's.
-    convert.setArguments({QStringLiteral("-env:UserInstallation=")
-                              + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile")))
-                                    .toString(),
-                          QStringLiteral("--headless"), QStringLiteral("--convert-to"),
-                          QStringLiteral("emf"), QStringLiteral("--outdir"), dir.path(),
-                          svgPath});
+    convert.setArguments(testsupport::OfficeArguments(dir.filePath(QStringLiteral("profile")))
+                         + QStringList{QStringLiteral("--convert-to"), QStringLiteral("emf"),
+                                       QStringLiteral("--outdir"), dir.path(), svgPath});
     convert.start();
     ASSERT_TRUE(convert.waitForFinished(180000)) << "soffice did not finish";
     const QString emfPath = dir.filePath(QStringLiteral("drawing.emf"));
