@@ -99,35 +99,48 @@ int pdfPages(const QString &pdf)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-std::map<QChar, int> pdfPageText(const QString &pdf, int page)
+// Each page's characters, read in one run: the reader ends every page with a
+// form feed.
+std::vector<std::map<QChar, int>> pdfPageTexts(const QString &pdf)
 {
-    const QString n = QString::number(page);
-    const QStringList arguments{QStringLiteral("-f"), n, QStringLiteral("-l"), n, pdf,
-                                QStringLiteral("-")};
-    return characters(run(QStringLiteral("pdftotext"), arguments).output);
+    const ProcessRun read = run(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    QStringList texts = read.output.split(u'\f');
+    texts.removeLast();  // after the last page's form feed
+    std::vector<std::map<QChar, int>> pages;
+    for (const QString &text : texts)
+        pages.push_back(characters(text));
+    return pages;
 }
 
-// Every cell text of every sheet, or an empty text when openpyxl cannot read it.
-QString workbookText(const QString &xlsx)
+// Every cell text of every sheet of each workbook, in one interpreter (its
+// start costs most of a second); empty texts when openpyxl cannot read them.
+QStringList workbookTexts(const QStringList &workbooks)
 {
     const ProcessRun read = run(QStringLiteral("/usr/bin/python3"),
-                         {QStringLiteral("-c"), QStringLiteral(R"py(
+                                QStringList{QStringLiteral("-c"), QStringLiteral(R"py(
 import sys, openpyxl
-for ws in openpyxl.load_workbook(sys.argv[1]).worksheets:
-    for row in ws.iter_rows():
-        for cell in row:
-            if cell.value is not None:
-                print(cell.value)
-)py"),
-                          xlsx});
-    return read.exitCode == 0 ? read.output : QString();
+for path in sys.argv[1:]:
+    for ws in openpyxl.load_workbook(path).worksheets:
+        for row in ws.iter_rows():
+            for cell in row:
+                if cell.value is not None:
+                    print(cell.value)
+    print("\f", end="")
+)py")} + workbooks);
+    QStringList texts = read.output.split(u'\f');
+    if (read.exitCode != 0 || texts.size() != workbooks.size() + 1)
+        return QStringList(workbooks.size(), QString());
+    texts.removeLast();
+    return texts;
 }
 
+// Asked once per program: the import alone costs most of a second.
 bool haveWorkbookReader()
 {
-    return run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"),
-                                                    QStringLiteral("import openpyxl")})
-               .exitCode == 0;
+    static const bool present = run(QStringLiteral("/usr/bin/python3"),
+                                    {QStringLiteral("-c"), QStringLiteral("import openpyxl")})
+                                    .exitCode == 0;
+    return present;
 }
 
 // A form text as UTF-8, whichever code the fixture was written in; normal
@@ -194,8 +207,8 @@ protected:
                                                 data});
         ASSERT_EQ(made.exitCode, 0) << made.output.toStdString();
         ASSERT_EQ(pdfPages(out("formtool.pdf")), GetParam().pages);
-        for (int page = 1; page <= GetParam().pages; ++page)
-            pages.push_back(pdfPageText(out("formtool.pdf"), page));
+        pages = pdfPageTexts(out("formtool.pdf"));
+        ASSERT_EQ(int(pages.size()), GetParam().pages);
     }
 
     // The control's host, as a page's script calls it.
@@ -216,8 +229,10 @@ protected:
         if (count < 0)
             count = int(pages.size());
         ASSERT_EQ(pdfPages(pdf), count) << host;
+        const auto texts = pdfPageTexts(pdf);
+        ASSERT_EQ(int(texts.size()), count) << host;
         for (int page = 1; page <= count; ++page) {
-            const auto seen = pdfPageText(pdf, page);
+            const auto &seen = texts[size_t(page - 1)];
             const auto &expected = pages[size_t(page - 1)];
             EXPECT_EQ(seen, expected)
                 << host << ", page " << page << ": only here: "
@@ -286,9 +301,10 @@ TEST_P(HostEquivalence, EveryHostDrawsThePagesOfFormtoolsPdf)
     ASSERT_EQ(controlXlsx.exitCode, 0) << controlXlsx.output.toStdString();
     if (!haveWorkbookReader())
         GTEST_SKIP() << "python3 with openpyxl is not installed: workbooks not compared";
-    const QString fromTool = workbookText(out("formtool.xlsx"));
+    const QStringList texts = workbookTexts({out("formtool.xlsx"), out("tavrinx7.xlsx")});
+    const QString &fromTool = texts[0];
     ASSERT_FALSE(fromTool.trimmed().isEmpty());
-    EXPECT_EQ(characters(workbookText(out("tavrinx7.xlsx"))), characters(fromTool));
+    EXPECT_EQ(characters(texts[1]), characters(fromTool));
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, HostEquivalence, ::testing::ValuesIn(kForms),
