@@ -23,9 +23,52 @@ import zlib
 FORMTOOL_INK_FOUND = 0.80  # fonts differ: formtool's strokes lie in the grab's
 GRAB_INK_FOUND = 0.50      # the window's text is heavier at a small scale
 
-def rows_of_png(path):
+def _unfilter(kind, line, prev):
+    """One channel's row of a PNG undone from its filter: line and prev (the row
+    above, already undone) hold that channel's bytes only, so that the pixel to
+    the left is the byte before. Each channel of a pixel is filtered against
+    the same channel of its neighbours, so a channel can be undone alone."""
+    if kind == 0:
+        return line
+    n = len(line)
+    if kind == 2:
+        # Bytewise sums without carries between bytes, on the whole row.
+        low, high = int.from_bytes(b"\x7f" * n, "big"), int.from_bytes(b"\x80" * n, "big")
+        a, b = int.from_bytes(line, "big"), int.from_bytes(prev, "big")
+        return (((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(n, "big")
+    out = bytearray(line)
+    left = 0
+    if kind == 1:
+        for x in range(n):
+            left = (out[x] + left) & 255
+            out[x] = left
+    elif kind == 3:
+        for x in range(n):
+            left = (out[x] + ((left + prev[x]) >> 1)) & 255
+            out[x] = left
+    elif kind == 4:
+        corner = 0
+        for x in range(n):
+            up = prev[x]
+            # Paeth: the neighbour nearest to left + up - corner.
+            pa = up - corner
+            pb = left - corner
+            pc = pa + pb
+            pa = -pa if pa < 0 else pa
+            pb = -pb if pb < 0 else pb
+            pc = -pc if pc < 0 else pc
+            left = (out[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+            out[x] = left
+            corner = up
+    else:
+        raise ValueError("unknown PNG filter %d" % kind)
+    return bytes(out)
+
+
+def channels_of_png(path, channels=None):
     """A PNG (8-bit RGB or RGBA, not interlaced) as its width, height, bytes per
-    pixel and rows of pixel bytes."""
+    pixel and, for each of the wanted channels (all by default), its rows of
+    bytes."""
     data = open(path, "rb").read()
     if data[:8] != b"\x89PNG\r\n\x1a\n":
         raise ValueError("not a PNG file")
@@ -43,40 +86,38 @@ def rows_of_png(path):
     bpp = 3 if ctype == 2 else 4
     stride = width * bpp
     raw = zlib.decompress(idat)
-    low, high = int.from_bytes(bytes([0x7F]) * stride, "big"), int.from_bytes(bytes([0x80]) * stride, "big")
-    prev = bytes(stride)
+    if len(raw) < height * (stride + 1):
+        raise ValueError("the image data is cut short")
+    wanted = range(bpp) if channels is None else channels
+    prev = {c: bytes(width) for c in wanted}
+    rows = {c: [] for c in wanted}
+    for y in range(height):
+        at = y * (stride + 1)
+        kind = raw[at]
+        line = raw[at + 1:at + 1 + stride]
+        for c in wanted:
+            prev[c] = _unfilter(kind, line[c::bpp], prev[c])
+            rows[c].append(prev[c])
+    return width, height, bpp, rows
+
+
+def rows_of_png(path):
+    """A PNG (8-bit RGB or RGBA, not interlaced) as its width, height, bytes per
+    pixel and rows of pixel bytes."""
+    width, height, bpp, channels = channels_of_png(path)
     rows = []
     for y in range(height):
-        kind = raw[y * (stride + 1)]
-        line = raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)]
-        if kind == 2:
-            # Bytewise sums without carries between bytes, on whole rows.
-            a, b = int.from_bytes(line, "big"), int.from_bytes(prev, "big")
-            line = (((a & low) + (b & low)) ^ ((a ^ b) & high)).to_bytes(stride, "big")
-        elif kind != 0:
-            out = bytearray(line)
-            for x in range(stride):
-                left = out[x - bpp] if x >= bpp else 0
-                up = prev[x]
-                if kind == 1:
-                    out[x] = (out[x] + left) & 255
-                elif kind == 3:
-                    out[x] = (out[x] + (left + up) // 2) & 255
-                else:
-                    c = prev[x - bpp] if x >= bpp else 0
-                    p = left + up - c
-                    pa, pb, pc = abs(p - left), abs(p - up), abs(p - c)
-                    out[x] = (out[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else c)) & 255
-            line = bytes(out)
-        prev = line
-        rows.append(line)
+        line = bytearray(width * bpp)
+        for c in range(bpp):
+            line[c::bpp] = channels[c][y]
+        rows.append(bytes(line))
     return width, height, bpp, rows
 
 
 def grey_of_png(path):
-    """The grab as rows of grey levels: the green channel."""
-    width, height, bpp, rows = rows_of_png(path)
-    return width, height, [line[1::bpp] for line in rows]
+    """The grab as rows of grey levels: the green channel, the only one undone."""
+    width, height, _, channels = channels_of_png(path, (1,))
+    return width, height, channels[1]
 
 DESK = 85
 INK = 160      # darker than this on the green channel is ink
