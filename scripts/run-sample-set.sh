@@ -281,25 +281,28 @@ do_tavrinx7() {
         printf '%s\t%s\t%s\t%s\n' "$row" "$pages" "$text" "$cell"
     done >"$OUT/tavrinx7.rows" 2>"$OUT/tavrinx7.err" || true
     count_failures "$OUT/tavrinx7.err"
+    : >"$OUT/tavrinx7.places"
     while IFS='	' read -r row pages text cell; do
         check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text%%|*}" "tavrinx7 pdf"
         case "$text" in
             *"|"*) check_pdf "$row" "$OUT/tavrinx7/$row.pdf" "$pages" "${text#*|}" \
                        "tavrinx7 pdf, second data" ;;
         esac
-        check_places "$row" "$OUT/tavrinx7/$row.pdf" "$OUT/pdf/$row.pdf" "$text"
+        printf '%s\t%s\t%s\t%s\n' "$row" "$OUT/tavrinx7/$row.pdf" "$OUT/pdf/$row.pdf" "$text" \
+            >>"$OUT/tavrinx7.places"
     done <"$OUT/tavrinx7.rows"
+    check_places "$OUT/tavrinx7.places"
 }
 
-# The first word of each known text in its place on the control's PDF $2:
-# where formtool's PDF $3 has the main text (when there is one), and the
-# second data's text above the main data's.
+# The first word of each known text in its place on the control's PDF: where
+# formtool's PDF has the main text (when there is one), and the second data's
+# text above the main data's. $1 lists the rows, "row, control PDF, formtool
+# PDF, known text" a line; one interpreter reads them all.
 check_places() {
-    row=$1 control=$2 formtool=$3 text=$4
     command -v pdftotext >/dev/null 2>&1 || return 0
-    if ! why=$("$PYTHON" - "$control" "$formtool" "$text" <<'PY' 2>&1
+    "$PYTHON" - "$1" <<'PY' >"$OUT/places.err" 2>"$OUT/places.log" \
+        || echo "FAIL places [tavrinx7 pdf places]: $(tail -1 "$OUT/places.log")" >>"$OUT/places.err"
 import re, subprocess, sys, os
-control, formtool, text = sys.argv[1:4]
 def words(pdf):
     out = subprocess.run(["pdftotext", "-bbox", "-enc", "UTF-8", pdf, "-"],
                          capture_output=True, text=True).stdout
@@ -315,26 +318,34 @@ def first(found, wanted):
     head = wanted.split()[0]
     return next((w for w in found
                  if head in w[0] or (len(w[0]) >= 2 and head.startswith(w[0]))), None)
-main, _, second = text.partition("|")
-got = words(control)
-at = first(got, main)
-if at is None:
-    sys.exit("\"%s\" has no place on the page" % main)
-if os.path.exists(formtool):
-    ref = first(words(formtool), main)
-    if ref and (ref[1] != at[1] or abs(ref[2] - at[2]) > 1 or abs(ref[3] - at[3]) > 1):
-        sys.exit("\"%s\" stands at page %d (%.1f, %.1f), formtool's at page %d (%.1f, %.1f)"
-                 % (main, at[1], at[2], at[3], ref[1], ref[2], ref[3]))
-if second:
-    other = first(got, second)
-    if other is None:
-        sys.exit("\"%s\" has no place on the page" % second)
-    if (other[1], other[3]) >= (at[1], at[3]):
-        sys.exit("\"%s\" (second data) stands below \"%s\" (main data)" % (second, main))
+def why(control, formtool, text):
+    main, _, second = text.partition("|")
+    got = words(control)
+    at = first(got, main)
+    if at is None:
+        return "\"%s\" has no place on the page" % main
+    if os.path.exists(formtool):
+        ref = first(words(formtool), main)
+        if ref and (ref[1] != at[1] or abs(ref[2] - at[2]) > 1 or abs(ref[3] - at[3]) > 1):
+            return ("\"%s\" stands at page %d (%.1f, %.1f), formtool's at page %d (%.1f, %.1f)"
+                    % (main, at[1], at[2], at[3], ref[1], ref[2], ref[3]))
+    if second:
+        other = first(got, second)
+        if other is None:
+            return "\"%s\" has no place on the page" % second
+        if (other[1], other[3]) >= (at[1], at[3]):
+            return "\"%s\" (second data) stands below \"%s\" (main data)" % (second, main)
+    return None
+for line in open(sys.argv[1], encoding="utf-8").read().splitlines():
+    row, control, formtool, text = line.split("\t")
+    try:
+        problem = why(control, formtool, text)
+    except Exception as e:
+        problem = "cannot read the pages: %s" % e
+    if problem:
+        print("FAIL %s [tavrinx7 pdf places]: %s" % (row, problem))
 PY
-); then
-        fail "$row" "tavrinx7 pdf places" "$why"
-    fi
+    count_failures "$OUT/places.err"
 }
 
 do_window() {
