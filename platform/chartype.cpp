@@ -171,17 +171,21 @@ TypeBlock *buildBlock(unsigned block)
 // Blocks are never freed; two threads racing for one block keep the first.
 std::atomic<TypeBlock *> g_blocks[256];
 
-const TypeBlock &typeBlock(char16_t c)
+Q_NEVER_INLINE const TypeBlock &buildSlot(std::atomic<TypeBlock *> &slot, unsigned block)
 {
-    std::atomic<TypeBlock *> &slot = g_blocks[c >> 8];
-    TypeBlock *b = slot.load(std::memory_order_acquire);
-    if (Q_LIKELY(b))
-        return *b;
-    TypeBlock *built = buildBlock(c >> 8);
-    if (slot.compare_exchange_strong(b, built, std::memory_order_acq_rel))
+    TypeBlock *built = buildBlock(block);
+    TypeBlock *first = nullptr;
+    if (slot.compare_exchange_strong(first, built, std::memory_order_acq_rel))
         return *built;
     delete built;
-    return *b;
+    return *first;
+}
+
+inline const TypeBlock &typeBlock(char16_t c)
+{
+    std::atomic<TypeBlock *> &slot = g_blocks[c >> 8];
+    const TypeBlock *b = slot.load(std::memory_order_acquire);
+    return Q_LIKELY(b) ? *b : buildSlot(slot, c >> 8);
 }
 
 WORD bmpType1(char16_t c) { return typeBlock(c).type1[c & 0xFF]; }
@@ -223,7 +227,10 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
 {
     if (infoType != CT_CTYPE1 && infoType != CT_CTYPE3)
         return false;
-    const bool type1 = infoType == CT_CTYPE1;
+    const auto table = infoType == CT_CTYPE1 ? &TypeBlock::type1 : &TypeBlock::type3;
+    // Texts stay in a block or two: the block is looked up again only when it changes.
+    const WORD *row = nullptr;
+    unsigned blockOf = 0x100;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -235,8 +242,11 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
             ++i;
             continue;
         }
-        const TypeBlock &block = typeBlock(c);
-        types[i] = type1 ? block.type1[c & 0xFF] : block.type3[c & 0xFF];
+        if (unsigned(c >> 8) != blockOf) {
+            blockOf = c >> 8;
+            row = (typeBlock(c).*table).data();
+        }
+        types[i] = row[c & 0xFF];
     }
     return true;
 }
