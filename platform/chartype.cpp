@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <iterator>
 
 namespace platform {
@@ -143,29 +144,52 @@ WORD computeType3(char32_t c)
     return f;
 }
 
-struct BmpTables {
-    std::array<WORD, 0x10000> type1;
-    std::array<WORD, 0x10000> type3;
+// The types of the BMP, 256 characters a block, each block worked out on
+// first use: a run touches a handful of blocks, and working out all 256 of
+// them cost a whole process some 20 M instructions before its first text.
+struct TypeBlock {
+    std::array<WORD, 256> type1;
+    std::array<WORD, 256> type3;
 };
 
-// Built once on first use; afterwards every lookup is one array read.
-const BmpTables &bmpTables()
+TypeBlock *buildBlock(unsigned block)
 {
-    static const BmpTables *tables = [] {
-        auto *t = new BmpTables;
-        for (char32_t c = 0; c < 0x10000; ++c) {
-            if (c >= 0xD800 && c <= 0xDFFF) {
-                t->type1[c] = C1_DEFINED;
-                t->type3[c] = c < 0xDC00 ? C3_HIGHSURROGATE : C3_LOWSURROGATE;
-                continue;
-            }
-            t->type1[c] = computeType1(c);
-            t->type3[c] = computeType3(c);
+    auto *b = new TypeBlock;
+    for (unsigned low = 0; low < 256; ++low) {
+        const char32_t c = char32_t((block << 8) | low);
+        if (c >= 0xD800 && c <= 0xDFFF) {
+            b->type1[low] = C1_DEFINED;
+            b->type3[low] = c < 0xDC00 ? C3_HIGHSURROGATE : C3_LOWSURROGATE;
+            continue;
         }
-        return t;
-    }();
-    return *tables;
+        b->type1[low] = computeType1(c);
+        b->type3[low] = computeType3(c);
+    }
+    return b;
 }
+
+// Blocks are never freed; two threads racing for one block keep the first.
+std::atomic<TypeBlock *> g_blocks[256];
+
+Q_NEVER_INLINE const TypeBlock &buildSlot(std::atomic<TypeBlock *> &slot, unsigned block)
+{
+    TypeBlock *built = buildBlock(block);
+    TypeBlock *first = nullptr;
+    if (slot.compare_exchange_strong(first, built, std::memory_order_acq_rel))
+        return *built;
+    delete built;
+    return *first;
+}
+
+inline const TypeBlock &typeBlock(char16_t c)
+{
+    std::atomic<TypeBlock *> &slot = g_blocks[c >> 8];
+    const TypeBlock *b = slot.load(std::memory_order_acquire);
+    return Q_LIKELY(b) ? *b : buildSlot(slot, c >> 8);
+}
+
+WORD bmpType1(char16_t c) { return typeBlock(c).type1[c & 0xFF]; }
+WORD bmpType3(char16_t c) { return typeBlock(c).type3[c & 0xFF]; }
 
 char16_t mapKana(char16_t c, DWORD flags)
 {
@@ -188,14 +212,14 @@ char16_t mapKana(char16_t c, DWORD flags)
 WORD charType1(char32_t c)
 {
     if (c < 0x10000)
-        return bmpTables().type1[c];
+        return bmpType1(char16_t(c));
     return c <= 0x10FFFF ? computeType1(c) : 0;
 }
 
 WORD charType3(char32_t c)
 {
     if (c < 0x10000)
-        return bmpTables().type3[c];
+        return bmpType3(char16_t(c));
     return c <= 0x10FFFF ? computeType3(c) : 0;
 }
 
@@ -203,8 +227,10 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
 {
     if (infoType != CT_CTYPE1 && infoType != CT_CTYPE3)
         return false;
-    const BmpTables &t = bmpTables();
-    const auto &table = infoType == CT_CTYPE1 ? t.type1 : t.type3;
+    const auto table = infoType == CT_CTYPE1 ? &TypeBlock::type1 : &TypeBlock::type3;
+    // Texts stay in a block or two: the block is looked up again only when it changes.
+    const WORD *row = nullptr;
+    unsigned blockOf = 0x100;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -216,14 +242,18 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
             ++i;
             continue;
         }
-        types[i] = table[c];
+        if (unsigned(c >> 8) != blockOf) {
+            blockOf = c >> 8;
+            row = (typeBlock(c).*table).data();
+        }
+        types[i] = row[c & 0xFF];
     }
     return true;
 }
 
 bool isHalfWidth(char16_t c)
 {
-    return (bmpTables().type3[c] & C3_HALFWIDTH) != 0;
+    return (bmpType3(c) & C3_HALFWIDTH) != 0;
 }
 
 int charDisplayWidthAt(QStringView text, qsizetype i, qsizetype *units)
@@ -238,12 +268,11 @@ int charDisplayWidthAt(QStringView text, qsizetype i, qsizetype *units)
     }
     if (units)
         *units = 1;
-    return (bmpTables().type3[c] & C3_HALFWIDTH) ? 1 : 2;
+    return (bmpType3(c) & C3_HALFWIDTH) ? 1 : 2;
 }
 
 int displayWidth(QStringView text)
 {
-    const auto &type3 = bmpTables().type3;
     int width = 0;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
@@ -253,7 +282,7 @@ int displayWidth(QStringView text)
             ++i;
             continue;
         }
-        width += (type3[c] & C3_HALFWIDTH) ? 1 : 2;
+        width += (bmpType3(c) & C3_HALFWIDTH) ? 1 : 2;
     }
     return width;
 }

@@ -45,18 +45,27 @@ QString decodeUtf16BigEndian(const FT_Byte *bytes, FT_UInt length)
     return text;
 }
 
-class FreeTypeLibrary
+// The TrueType files under `folder` (names holding ".tt" in any case), sub-
+// folders and links followed, hidden entries left out, appended to `files`
+// in the order met. A folder already walked (`walked`, canonical paths) is
+// not walked again: fontconfig lists every subfolder of a font folder as a
+// folder of its own, and a link back up would loop.
+void collectFontFiles(const QString &folder, QSet<QString> &walked, QStringList &files)
 {
-public:
-    FreeTypeLibrary() { ok = FT_Init_FreeType(&library) == 0; }
-    ~FreeTypeLibrary()
-    {
-        if (ok)
-            FT_Done_FreeType(library);
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || walked.contains(canonical))
+        return;
+    walked.insert(canonical);
+    QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir())
+            collectFontFiles(info.filePath(), walked, files);
+        else if (info.fileName().contains(QLatin1String(".tt"), Qt::CaseInsensitive))
+            files.append(info.filePath());
     }
-    FT_Library library = nullptr;
-    bool ok = false;
-};
+}
 
 } // namespace
 
@@ -65,7 +74,18 @@ CFontAnalyze::CFontAnalyze()
 {
 }
 
-CFontAnalyze::~CFontAnalyze() = default;
+CFontAnalyze::~CFontAnalyze()
+{
+    if (m_freeType)
+        FT_Done_FreeType(m_freeType);
+}
+
+FT_Library CFontAnalyze::freeType()
+{
+    if (!m_freeType && FT_Init_FreeType(&m_freeType) != 0)
+        m_freeType = nullptr;
+    return m_freeType;
+}
 
 QString CFontAnalyze::ReadEudcRegistry()
 {
@@ -90,14 +110,12 @@ void CFontAnalyze::BuildFontList(int mode)
 
 void CFontAnalyze::ScanFontFolder()
 {
+    QSet<QString> walked;
     for (const QString &folder : m_fontFolders) {
         QStringList files;
-        QDirIterator it(folder, {QStringLiteral("*.tt*")}, QDir::Files,
-                        QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
-        while (it.hasNext())
-            files.append(it.next());
+        collectFontFiles(folder, walked, files);
         files.sort();
-        for (const QString &file : files)
+        for (const QString &file : std::as_const(files))
             ReadFontFile(file, 0, -1);
     }
 }
@@ -175,23 +193,22 @@ int CFontAnalyze::ReadFontFile(const QString &path, int mode, int faceIndex)
     const bool collection = file.read(4) == QByteArrayLiteral("ttcf");
     file.close();
 
-    FreeTypeLibrary ft;
-    if (!ft.ok)
+    FT_Library library = freeType();
+    if (!library)
         return 0;
-    FT_Face face = nullptr;
     const QByteArray encoded = QFile::encodeName(path);
-    if (FT_New_Face(ft.library, encoded.constData(), -1, &face) != 0)
+    if (!collection) {
+        m_filesRead.insert(canonical);
+        return faceIndex <= 0 && readFace(path, 0, 1, -1) ? 1 : 0;
+    }
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, encoded.constData(), -1, &face) != 0)
         return 0;
     const int faceCount = int(face->num_faces);
     FT_Done_Face(face);
-    m_filesRead.append(canonical);
+    m_filesRead.insert(canonical);
 
     int added = 0;
-    if (!collection) {
-        if (faceIndex < 0 || faceIndex == 0)
-            added += readFace(path, 0, 1, -1) ? 1 : 0;
-        return added;
-    }
     for (int i = 0; i < faceCount; ++i) {
         if (faceIndex >= 0 && i != faceIndex)
             continue;
@@ -202,12 +219,12 @@ int CFontAnalyze::ReadFontFile(const QString &path, int mode, int faceIndex)
 
 bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int collectionIndex)
 {
-    FreeTypeLibrary ft;
-    if (!ft.ok)
+    FT_Library library = freeType();
+    if (!library)
         return false;
     FT_Face face = nullptr;
     const QByteArray encoded = QFile::encodeName(path);
-    if (FT_New_Face(ft.library, encoded.constData(), ftIndex, &face) != 0)
+    if (FT_New_Face(library, encoded.constData(), ftIndex, &face) != 0)
         return false;
     const auto *head = static_cast<const TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
     if (!head) {  // not a TrueType face

@@ -8,6 +8,7 @@
 #include "platform/wintypes.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -55,6 +56,8 @@ struct FoundFontFace {
     int descent = 0;       // usWinDescent
     int unitsPerEm = 0;
 };
+
+struct FT_LibraryRec_;
 
 class CFontAnalyze
 {
@@ -108,6 +111,8 @@ public:
 
 private:
     bool readFace(const QString &path, int faceIndex, int faceCount, int collectionIndex);
+    // FreeType, set up once for every file this object reads.
+    FT_LibraryRec_ *freeType();
 
     QStringList m_fontFolders;
     QString m_faceName;
@@ -116,7 +121,8 @@ private:
     const LOGFONTW *m_logFont = nullptr;
     QList<FONTFACE> m_faces;
     QList<FONTREGENTRY> m_fontList;
-    QStringList m_filesRead;
+    QSet<QString> m_filesRead;  // canonical paths
+    FT_LibraryRec_ *m_freeType = nullptr;
     int m_matchedFace = -1;
 };
 

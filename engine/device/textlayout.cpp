@@ -550,10 +550,18 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
     }
 }
 
-TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing,
-                          TypeBuffer &types)
+// Starts `out` afresh; its two lists keep their room (a layout reused from
+// one text to the next allocates only when a text is longer than any before).
+void layoutStart(TextDevice &device, QStringView &text, int lineSpacing, TypeBuffer &types,
+                 TextBoxLayout &out)
 {
-    TextBoxLayout out;
+    QList<int> advances = std::move(out.advances);
+    QList<TextLine> lines = std::move(out.lines);
+    advances.clear();
+    lines.clear();
+    out = TextBoxLayout();
+    out.advances = std::move(advances);
+    out.lines = std::move(lines);
     out.font = device.currentFont();
     const int h = out.font.lfHeight;
     out.finalHeight = h;
@@ -563,10 +571,18 @@ TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing
     // As ClassifyCharTypes, into the caller's buffer: an empty text classifies.
     types.resize(text.size());
     if (!platform::getStringTypes(CT_CTYPE3, text, types.data()) && !text.isEmpty())
-        return out;
+        return;
     out.valid = true;
     out.advances.reserve(text.size() + 1);
-    return out;
+}
+
+void layOutByWalk(TextDevice &device, QStringView text, int width, UINT flags, int tags,
+                  int charSpacing, int lineSpacing, int kinsoku, TextBoxLayout &out)
+{
+    TypeBuffer types;
+    layoutStart(device, text, lineSpacing, types, out);
+    if (out.valid)
+        LineBreaker(device, text, types, width, flags, tags, charSpacing, kinsoku, out).run();
 }
 
 } // namespace
@@ -574,37 +590,68 @@ TextBoxLayout layoutStart(TextDevice &device, QStringView &text, int lineSpacing
 TextBoxLayout LayoutTextBoxByWalk(TextDevice &device, QStringView text, int width, UINT flags,
                                   int tags, int charSpacing, int lineSpacing, int kinsoku)
 {
-    TypeBuffer types;
-    TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
-    if (out.valid)
-        LineBreaker(device, text, types, width, flags, tags, charSpacing, kinsoku, out).run();
+    TextBoxLayout out;
+    layOutByWalk(device, text, width, flags, tags, charSpacing, lineSpacing, kinsoku, out);
     return out;
 }
 
 namespace {
 
-// LayoutTextBox over `text`, or over all of `*whole` when it is given.
-TextBoxLayout layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
-                              int width, UINT flags, int tags, int charSpacing, int lineSpacing,
-                              int kinsoku)
+// LayoutTextBox over `text`, or over all of `*whole` when it is given, into `out`.
+void layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole, int width,
+                     UINT flags, int tags, int charSpacing, int lineSpacing, int kinsoku,
+                     TextBoxLayout &out)
 {
-    if (!isOneLine(text, flags, tags))
-        return LayoutTextBoxByWalk(device, text, width, flags, tags, charSpacing, lineSpacing,
-                                   kinsoku);
+    if (!isOneLine(text, flags, tags)) {
+        layOutByWalk(device, text, width, flags, tags, charSpacing, lineSpacing, kinsoku, out);
+        return;
+    }
     TypeBuffer types;
-    TextBoxLayout out = layoutStart(device, text, lineSpacing, types);
+    layoutStart(device, text, lineSpacing, types, out);
     if (out.valid)
         layOutOneLine(device, text, types, charSpacing, out, whole);
-    return out;
 }
+
+// The layout a draw works in. A page draws some hundred texts, each laid out
+// and dropped at once: one layout a thread keeps its lists' room from one
+// text to the next. A draw inside a draw (a device that draws texts itself)
+// gets a layout of its own.
+class DrawLayout
+{
+public:
+    DrawLayout() : m_layout(t_inUse ? m_own : t_layout), m_shared(!t_inUse) { t_inUse = true; }
+    ~DrawLayout()
+    {
+        if (!m_shared)
+            return;
+        // The lines share the callers' strings: let them go now.
+        m_layout.lines.clear();
+        t_inUse = false;
+    }
+    DrawLayout(const DrawLayout &) = delete;
+    DrawLayout &operator=(const DrawLayout &) = delete;
+    TextBoxLayout &layout() { return m_layout; }
+
+private:
+    static thread_local TextBoxLayout t_layout;
+    static thread_local bool t_inUse;
+    TextBoxLayout m_own;
+    TextBoxLayout &m_layout;
+    bool m_shared;
+};
+
+thread_local TextBoxLayout DrawLayout::t_layout;
+thread_local bool DrawLayout::t_inUse = false;
 
 } // namespace
 
 TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UINT flags,
                             int tags, int charSpacing, int lineSpacing, int kinsoku)
 {
-    return layoutTextBoxOf(device, text, nullptr, width, flags, tags, charSpacing, lineSpacing,
-                           kinsoku);
+    TextBoxLayout out;
+    layoutTextBoxOf(device, text, nullptr, width, flags, tags, charSpacing, lineSpacing, kinsoku,
+                    out);
+    return out;
 }
 
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
@@ -628,9 +675,11 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
     if (!measureOnly && (W == 0 || H == 0))
         return;
 
+    DrawLayout drawLayout;
+    TextBoxLayout &layout = drawLayout.layout();
     device.beginMeasuring();
-    const TextBoxLayout layout = layoutTextBoxOf(device, text, &text, W, flags, tags, charSpacing,
-                                                 lineSpacing, kinsoku);
+    layoutTextBoxOf(device, text, &text, W, flags, tags, charSpacing, lineSpacing, kinsoku,
+                    layout);
     device.endMeasuring();
     if (!layout.valid)
         return;

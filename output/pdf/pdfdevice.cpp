@@ -172,6 +172,93 @@ HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
     return HPDF_Stream_WriteStr(stream, "/Filter /FlateDecode\012");
 }
 
+// A font file's bytes in memory, read as the library reads a file: a read
+// past the end gives what there is and "end of stream", a seek may go past
+// the end.
+struct MappedFont {
+    const uchar *bytes = nullptr;
+    HPDF_UINT size = 0;
+    HPDF_UINT at = 0;
+};
+
+HPDF_STATUS readMappedFont(HPDF_Stream stream, HPDF_BYTE *into, HPDF_UINT *size)
+{
+    auto *font = static_cast<MappedFont *>(stream->attr);
+    const HPDF_UINT left = font->at < font->size ? font->size - font->at : 0;
+    const HPDF_UINT count = std::min(*size, left);
+    std::memcpy(into, font->bytes + font->at, count);
+    font->at += count;
+    if (count == *size)
+        return HPDF_OK;
+    std::memset(into + count, 0, *size - count);
+    *size = count;
+    return HPDF_STREAM_EOF;
+}
+
+HPDF_STATUS seekMappedFont(HPDF_Stream stream, HPDF_INT pos, HPDF_WhenceMode mode)
+{
+    auto *font = static_cast<MappedFont *>(stream->attr);
+    const qint64 base = mode == HPDF_SEEK_CUR ? qint64(font->at)
+                        : mode == HPDF_SEEK_END ? qint64(font->size)
+                                                : 0;
+    const qint64 to = base + pos;
+    if (to < 0 || to > qint64(std::numeric_limits<HPDF_UINT>::max()))
+        return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
+    font->at = HPDF_UINT(to);
+    return HPDF_OK;
+}
+
+HPDF_INT32 tellMappedFont(HPDF_Stream stream)
+{
+    return HPDF_INT32(static_cast<MappedFont *>(stream->attr)->at);
+}
+
+HPDF_UINT32 sizeOfMappedFont(HPDF_Stream stream)
+{
+    return static_cast<MappedFont *>(stream->attr)->size;
+}
+
+// A TrueType font the document references without embedding it, read from
+// the file mapped into memory: the library's own file reader goes through
+// the C stream for every two or four bytes (some 130,000 calls for a
+// Japanese face). Null when the file cannot be mapped or the library refuses
+// the font here (a face of that name already loaded among them): the caller
+// then asks the library's file loader, which reports the problem as before.
+// The bytes are only read while the font is loaded; an embedded font keeps
+// its stream for the subset and is loaded from the file.
+const char *loadReferencedTrueType(HPDF_Doc doc, const QString &path, int index)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0
+        || file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
+        return nullptr;
+    MappedFont font;
+    font.bytes = file.map(0, file.size());
+    font.size = HPDF_UINT(file.size());
+    if (!font.bytes)
+        return nullptr;
+    HPDF_Stream stream = HPDF_CallbackReader_New(doc->mmgr, readMappedFont, seekMappedFont,
+                                                 tellMappedFont, sizeOfMappedFont, &font);
+    if (!stream)
+        return nullptr;
+    // The loader takes the stream over and frees it when it fails or once
+    // the font is read, before the mapping goes.
+    HPDF_FontDef def = index >= 0 ? HPDF_TTFontDef_Load2(doc->mmgr, stream, HPDF_UINT(index),
+                                                         HPDF_FALSE)
+                                  : HPDF_TTFontDef_Load(doc->mmgr, stream, HPDF_FALSE);
+    if (!def) {
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    if (HPDF_Doc_FindFontDef(doc, def->base_font)
+        || HPDF_List_Add(doc->fontdef_list, def) != HPDF_OK) {
+        HPDF_FontDef_Free(def);
+        HPDF_ResetError(doc);
+        return nullptr;
+    }
+    return def->base_font;
+}
+
 QString openScript(const char *name, const char *comparison, const QString &alert,
                    const QString &date, const QString &time)
 {
@@ -1695,11 +1782,17 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     QByteArray fontName = m_loadedFiles.value(fileKey);
     if (fontName.isEmpty()) {
         const QByteArray local = QFile::encodeName(path);
+        const bool collection =
+            index >= 0 || path.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive);
         const char *loaded =
-            index >= 0 || path.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive)
-                ? HPDF_LoadTTFontFromFile2(m_doc, local.constData(), HPDF_UINT(std::max(index, 0)),
-                                           embed ? HPDF_TRUE : HPDF_FALSE)
-                : HPDF_LoadTTFontFromFile(m_doc, local.constData(), embed ? HPDF_TRUE : HPDF_FALSE);
+            embed ? nullptr : loadReferencedTrueType(m_doc, path, collection ? std::max(index, 0) : -1);
+        if (!loaded) {
+            loaded = collection ? HPDF_LoadTTFontFromFile2(m_doc, local.constData(),
+                                                           HPDF_UINT(std::max(index, 0)),
+                                                           embed ? HPDF_TRUE : HPDF_FALSE)
+                                : HPDF_LoadTTFontFromFile(m_doc, local.constData(),
+                                                          embed ? HPDF_TRUE : HPDF_FALSE);
+        }
         if (!loaded) {
             noteProblem(QStringLiteral("%1: not readable as a TrueType font; \"%2\" drawn with %3")
                             .arg(path, name, QLatin1String(kDefaultFont)));

@@ -166,6 +166,13 @@ private:
         m_content += '\n';
         m_textState = TextGraphicsState();
     }
+    // The same for an operator written as it stands ("S", "f"): no array made for it.
+    void op(const char *text)
+    {
+        m_content += text;
+        m_content += '\n';
+        m_textState = TextGraphicsState();
+    }
     // A text operator line, appended as it is built.
     void put(const char *text) { m_content += text; }
     void putNumber(double v);         // n() appended, then a blank

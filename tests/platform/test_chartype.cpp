@@ -103,6 +103,28 @@ TEST(CharType, StringTypesOneWordPerUnit)
     EXPECT_FALSE(platform::getStringTypes(2, text, types.data()));
 }
 
+// A string's types come from the same table as each character's, whichever
+// block of the table the characters before it were in.
+TEST(CharType, StringTypesEqualEachCharactersAcrossBlocks)
+{
+    QString text;
+    for (char32_t low = 0; low < 0x100; ++low) {
+        for (char32_t block = 0; block < 0x100; block += 0x11) {
+            const char32_t c = (((block + low) & 0xFF) << 8) | low;
+            if (c < 0xD800 || c > 0xDFFF)
+                text.append(QChar(char16_t(c)));
+        }
+    }
+    std::vector<WORD> type1(size_t(text.size())), type3(size_t(text.size()));
+    ASSERT_TRUE(platform::getStringTypes(CT_CTYPE1, text, type1.data()));
+    ASSERT_TRUE(platform::getStringTypes(CT_CTYPE3, text, type3.data()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i].unicode();
+        ASSERT_EQ(type1[size_t(i)], charType1(c)) << std::hex << unsigned(c);
+        ASSERT_EQ(type3[size_t(i)], charType3(c)) << std::hex << unsigned(c);
+    }
+}
+
 TEST(CharType, DisplayWidthCountsColumns)
 {
     EXPECT_EQ(displayWidth(u""), 0);

@@ -194,6 +194,36 @@ TEST_F(FontAnalyzeTest, SharedNameTakesTheFaceDrawingUses)
     EXPECT_EQ(QFileInfo(found.path).canonicalFilePath(), QFileInfo(gothic).canonicalFilePath());
 }
 
+// The folders as fontconfig lists them: a folder and then each of its
+// subfolders again. Every file is read once, under the first of its names in
+// the sorted listing of the first folder that reaches it; links to files and
+// folders are followed, a link back up ends, hidden entries and other names
+// are passed over.
+TEST_F(FontAnalyzeTest, FolderScanReadsEachFileOnceInSortedOrder)
+{
+    const QString root = dir.path();
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral("b/deep")));
+    ASSERT_TRUE(QDir(root).mkpath(QStringLiteral(".hidden")));
+    ASSERT_TRUE(QFile::copy(gothic, root + QStringLiteral("/b/deep/gothic.ttf")));
+    ASSERT_TRUE(QFile::copy(pgothic, root + QStringLiteral("/b/PGOTHIC.TTF")));
+    ASSERT_TRUE(QFile::copy(gothic, root + QStringLiteral("/.hidden/hidden.ttf")));
+    ASSERT_TRUE(QFile::copy(gothic, root + QStringLiteral("/b/gothic.otf")));
+    // A link to a file sorting before the file, and a link to a folder up the tree.
+    ASSERT_TRUE(QFile::link(root + QStringLiteral("/b/PGOTHIC.TTF"),
+                            root + QStringLiteral("/b/deep/a-link.ttf")));
+    ASSERT_TRUE(QFile::link(root, root + QStringLiteral("/b/deep/up")));
+
+    CFontAnalyze fa;
+    fa.SetFontFolders({root + QStringLiteral("/b/deep"), root, root + QStringLiteral("/b")});
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    QStringList paths;
+    for (const FONTFACE &face : fa.Faces())
+        paths.append(face.path.mid(root.size()));
+    // The first folder reaches the whole tree through its link up.
+    EXPECT_EQ(paths, (QStringList{QStringLiteral("/b/deep/a-link.ttf"),
+                                  QStringLiteral("/b/deep/gothic.ttf")}));
+}
+
 TEST_F(FontAnalyzeTest, FontListModeReadsOnlyTheFileAskedFor)
 {
     CFontAnalyze fa;

@@ -211,6 +211,42 @@ TEST(DrawTextBox, DrawsEachLineWithItsAdvances)
     EXPECT_EQ(dev.measuringDepth, 0);
 }
 
+// A device that draws a text of its own while the first is drawn (as a
+// device drawing texts through another layer would): each draw keeps its
+// own lines.
+class NestingTextDevice : public FakeTextDevice
+{
+public:
+    void drawChars(int x, int y, const RECT &clip, QStringView text, const int *adv) override
+    {
+        FakeTextDevice::drawChars(x, y, clip, text, adv);
+        if (nested)
+            return;
+        nested = true;
+        QString inner = u"uvw xyz"_qs;
+        RECT r = box(55, 100);
+        DrawTextBox(*this, inner, &r, kWord, 0, 0, 0, 0, 0);
+    }
+    bool nested = false;
+};
+
+TEST(DrawTextBox, DrawInsideADrawKeepsEachLayout)
+{
+    NestingTextDevice dev;
+    QString text = u"abc def"_qs;
+    RECT r = box(55, 100);
+    DrawTextBox(dev, text, &r, kWord, 0, 0, 0, 0, 0);
+    QStringList drawn;
+    for (const auto &call : dev.texts())
+        drawn.append(call.text);
+    EXPECT_EQ(drawn, (QStringList{u"abc"_qs, u"uvw"_qs, u"xyz"_qs, u"def"_qs}));
+    // Nothing of a draw holds on to the caller's text once it returns.
+    QString one = QString::fromLatin1("one line");  // its own data, not a literal's
+    RECT wide = box(500, 100);
+    DrawTextBox(dev, one, &wide, 0, 0, 0, 0, 0, 0);
+    EXPECT_TRUE(one.isDetached());
+}
+
 struct PlaceCase {
     const char *why;
     UINT flags;

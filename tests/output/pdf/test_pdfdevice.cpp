@@ -477,6 +477,68 @@ TEST(PdfDevice, MissingFontFileDrawsWithTheBuiltInMincho)
     EXPECT_TRUE(runTool(QStringLiteral("pdffonts"), {doc.path()}).contains(QStringLiteral("MS-Mincyo")));
 }
 
+// Referenced and embedded faces are read by different loaders (the bytes in
+// memory, the library's file reader): both take a whole font file and both
+// turn a broken one into the built-in Mincho with one problem noted.
+TEST(PdfDevice, FontFilesReadWholeOrFallBackToTheBuiltInMincho)
+{
+    FontAnalyzeResolver resolver;
+    LOGFONT ipa = faceFont(QStringLiteral("ＭＳ 明朝"));
+    GDIOBJINFO::FontFace real;
+    resolver.describeFace(ipa, &real);
+    ASSERT_FALSE(real.filePath.isEmpty()) << "the IPA fonts are missing";
+    QFile source(real.filePath);
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray whole = source.readAll();
+    QTemporaryDir dir;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        int embed;
+        const char *font;  // the base font written
+    } cases[] = {
+        {"a whole copy", whole, 0, "IPAMincho"},
+        {"a whole copy, embedded", whole, 1, "IPAMincho"},
+        {"cut in its glyph index", whole.left(whole.size() / 2), 0, "MS-Mincyo"},
+        {"cut in its glyph index, embedded", whole.left(whole.size() / 2), 1, "MS-Mincyo"},
+        {"cut in its table directory", whole.left(40), 0, "MS-Mincyo"},
+        {"empty", QByteArray(), 0, "MS-Mincyo"},
+        {"not a font", QByteArray("not a font at all\n"), 0, "MS-Mincyo"},
+    };
+    for (const auto &c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name) + QStringLiteral(".ttf"));
+        QFile copy(path);
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(c.bytes);
+        copy.close();
+        PDFDOCINFO info;
+        info.nFontEmbedded = c.embed;
+        Document doc(info);
+        doc.page();
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(QStringLiteral("試験書体"));
+        font.face = real;
+        font.face.filePath = path;
+        font.face.scripts = 2;
+        doc.device->SelectObject(font);
+        doc.dc.TextOut(0, 0, QStringLiteral("請求書"));
+        const QByteArray bytes = doc.save();
+        ASSERT_FALSE(bytes.isEmpty()) << c.name;
+        EXPECT_TRUE(bytes.contains(QByteArray("/BaseFont /") + c.font)
+                    || bytes.contains(QByteArray("+") + c.font))
+            << c.name;
+        const bool broken = QLatin1String(c.font) == QLatin1String("MS-Mincyo");
+        // A broken file: what was drawn instead, after the library's error if it gave one.
+        const QStringList problems = doc.device->Problems();
+        EXPECT_EQ(problems.isEmpty(), !broken)
+            << c.name << ": " << problems.join(u'|').toStdString();
+        if (broken && !problems.isEmpty())
+            EXPECT_TRUE(problems.last().contains(QLatin1String("not readable as a TrueType font")))
+                << c.name;
+    }
+}
+
 TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
 {
     PDFDOCINFO info;
