@@ -6,6 +6,7 @@
 #include "engine/edit/layoutbands.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/printobjs.h"
 
 FormEditor::FormEditor(FormDocument &doc, EditHost &host) : m_doc(doc), m_host(host)
 {

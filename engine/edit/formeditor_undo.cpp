@@ -37,6 +37,7 @@ constexpr int kUndoFixedCellText = 32;
 // A list replaced whole: without an object, value 10 is the database field list.
 constexpr int kUndoListSnapshot = 14;
 constexpr int kValueDbFields = 10;
+constexpr int kValueDataObjects = 11;
 // The ladder group list the group dialog replaced.
 constexpr int kUndoLadderGroups = 19;
 
@@ -192,6 +193,16 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         }
         return;
     }
+    if (!object && kind == kUndoListSnapshot && value == kValueDataObjects) {
+        // The data objects the data-object dialog replaced.
+        if (!m_dataObjectSnapshots.empty()) {
+            m_doc.m_dataObjects = std::move(m_dataObjectSnapshots.back());
+            m_dataObjectSnapshots.pop_back();
+            m_host.SetFormChanged();
+            m_host.SetDataReloadNeeded();
+        }
+        return;
+    }
     if (object) {
         if (const ObjectKindDescriptor *descriptor = m_host.Kinds().Find(object);
             descriptor && descriptor->applyUndo)
@@ -290,6 +301,7 @@ void FormEditor::ClearUndoHistory()
     deleteOwned(m_state.m_deletedObjects);
     m_fontListSnapshots.clear();
     m_fontDescSnapshots.clear();
+    m_dataObjectSnapshots.clear();
     LayoutBands::ForgetLadderSnapshots(m_doc);
 }
 
