@@ -6,7 +6,6 @@
 #include "engine/edit/layoutbands.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
-#include "engine/model/printobjs.h"
 
 FormEditor::FormEditor(FormDocument &doc, EditHost &host) : m_doc(doc), m_host(host)
 {

@@ -14,8 +14,6 @@
 // (selection and kind locks), formeditor_tiles.cpp (tile mode).
 
 #include "engine/edit/editstate.h"
-#include "engine/model/ownedlist.h"
-#include "engine/model/printrecords.h"
 #include "platform/wintypes.h"
 
 #include <QString>
@@ -26,7 +24,6 @@
 #include <memory>
 #include <vector>
 
-class CDataObj;
 class CDrawObj;
 class CTyleObject;
 class EditHost;
@@ -373,10 +370,6 @@ public:
     void FlagSelectedGrids();
     // Replaces the database field list, keeping the old one for undo.
     void ListDbFields(const std::vector<DBFIELD> &fields);
-    // Replaces the form's data objects by new ones made from the records
-    // (tag and table-row link flag), keeping the old list for undo under
-    // `step` (opened when it is the newest); 1 when the list differed.
-    int ReplaceDataObjects(const std::vector<DATA_PRNT_DATA> &records, int step);
     // The renumbering of one distribution text (lines "\r\n", items "/").
     static QString RenumberTableReferences(const QString &text, bool insert, int position,
                                            int count);
@@ -627,8 +620,6 @@ private:
     EditState m_state;
     // The database field lists ListDbFields replaced, newest last.
     std::vector<std::vector<DBFIELD>> m_dbFieldSnapshots;
-    // The data-object lists ReplaceDataObjects replaced, newest last.
-    std::vector<OwnedList<CDataObj>> m_dataObjectSnapshots;
     // Palette snapshots of kinds 17 and 18, newest last.
     struct FontListSnapshot {
         std::vector<std::shared_ptr<CFont>> fonts;

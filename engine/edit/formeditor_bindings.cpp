@@ -21,7 +21,6 @@ namespace {
 constexpr int kUndoDistributeSetting = 21;
 constexpr int kUndoList = 14;
 constexpr int kValueDbFields = 10;
-constexpr int kValueDataObjects = 11;
 // The data-record lines that bind fixed cells.
 constexpr int kUndoFixedCellLines = 32;
 
@@ -534,31 +533,6 @@ void FormEditor::ListDbFields(int &changed, int step, std::vector<DBFIELD> &fiel
     m_doc.data.m_dbFields = fields;
     m_host.SetFormChanged();
     m_host.SetDataReloadNeeded();
-}
-
-int FormEditor::ReplaceDataObjects(const std::vector<DATA_PRNT_DATA> &records, int step)
-{
-    OwnedList<CDataObj> &list = m_doc.m_dataObjects;
-    bool same = list.size() == records.size();
-    for (size_t i = 0; same && i < records.size(); ++i)
-        same = list[i]->m_data.m_strText == records[i].m_strText
-               && list[i]->m_data.m_nKind == records[i].m_nKind;
-    if (same)
-        return 0;
-    UndoHistory &history = m_doc.m_undoHistory;
-    // The old objects stay alive for undo; entries of earlier steps may
-    // still name them.
-    m_dataObjectSnapshots.push_back(std::move(list));
-    list = OwnedList<CDataObj>();
-    history.AddIndexValue(kUndoList, kValueDataObjects, nullptr, openStep(history, step));
-    for (const DATA_PRNT_DATA &record : records) {
-        auto *object = new CDataObj(record);
-        object->m_undo.SetHistory(&history);
-        list.push_back(object);
-    }
-    m_host.SetFormChanged();
-    m_host.SetDataReloadNeeded();
-    return 1;
 }
 
 int FormEditor::SetDbColumnLists(int step, const std::array<int, 4> &first,

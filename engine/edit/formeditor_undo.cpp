@@ -3,6 +3,7 @@
 
 #include "engine/edit/formeditor.h"
 
+#include "engine/edit/dataobjectlist.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/layoutbands.h"
 #include "engine/edit/papersettings.h"
@@ -37,7 +38,6 @@ constexpr int kUndoFixedCellText = 32;
 // A list replaced whole: without an object, value 10 is the database field list.
 constexpr int kUndoListSnapshot = 14;
 constexpr int kValueDbFields = 10;
-constexpr int kValueDataObjects = 11;
 // The ladder group list the group dialog replaced.
 constexpr int kUndoLadderGroups = 19;
 
@@ -193,11 +193,9 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         }
         return;
     }
-    if (!object && kind == kUndoListSnapshot && value == kValueDataObjects) {
+    if (!object && kind == kUndoListSnapshot && value == kUndoValueDataObjects) {
         // The data objects the data-object dialog replaced.
-        if (!m_dataObjectSnapshots.empty()) {
-            m_doc.m_dataObjects = std::move(m_dataObjectSnapshots.back());
-            m_dataObjectSnapshots.pop_back();
+        if (UndoDataObjectList(m_doc)) {
             m_host.SetFormChanged();
             m_host.SetDataReloadNeeded();
         }
@@ -301,7 +299,7 @@ void FormEditor::ClearUndoHistory()
     deleteOwned(m_state.m_deletedObjects);
     m_fontListSnapshots.clear();
     m_fontDescSnapshots.clear();
-    m_dataObjectSnapshots.clear();
+    ForgetDataObjectLists(m_doc);
     LayoutBands::ForgetLadderSnapshots(m_doc);
 }
 

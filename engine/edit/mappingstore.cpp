@@ -1,5 +1,6 @@
 #include "engine/edit/mappingstore.h"
 
+#include "engine/edit/dataobjectlist.h"
 #include "engine/edit/dataobjectnames.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/distsettings.h"
@@ -131,7 +132,7 @@ int ApplyDataObjects(FormEditor &editor, FormDocument &doc,
         record.m_nKind = o.tableLink;
         records.push_back(record);
     }
-    changed |= editor.ReplaceDataObjects(records, number - 1);
+    changed |= ReplaceDataObjectList(doc, records, number - 1);
     QStringList before;
     QStringList after;
     for (const DataObjectRename &r : renames) {
