@@ -79,6 +79,9 @@ TEST_F(MappingStore, DbFieldRecordsTakeEachRowOnceAndTwentyAField)
     // Set fields match field names exactly.
     EXPECT_TRUE(records[1].m_tags.isEmpty());
 
+    // A form that reads a database writes its fields.
+    doc().data.m_strConnect = QStringLiteral("Driver=QSQLITE;Database=x.db");
+    doc().data.m_strSql = QStringLiteral("SELECT * FROM t");
     UndoRoundTrip undo(engine);
     DbMappingLists one;
     one.fieldNames = {QStringLiteral("F")};

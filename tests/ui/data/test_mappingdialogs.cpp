@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTest>
 #include <QTreeWidget>
@@ -131,6 +132,28 @@ TEST(MappingDialogs, CancelOfDataObjectsChangesNothing)
     ASSERT_EQ(engine.m_doc.m_dataObjects.size(), 2u);
     EXPECT_EQ(engine.m_doc.m_dataObjects[0]->m_data.m_strText, QStringLiteral("Data3"));
     EXPECT_EQ(engine.m_doc.m_dataObjects[1]->m_data.m_strText, QStringLiteral("Data10"));
+}
+
+TEST(MappingDialogs, DragScrollsByOneRowAboveOrBelowTheList)
+{
+    CDistribute dialog;
+    QStringList titles;
+    for (int i = 0; i < 80; ++i)
+        titles << QString::number(i);
+    dialog.SetData({}, titles.join(QStringLiteral("\r\n")), smallForm(), 0);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    MappingListView *rows = dialog.mappingList();
+    ASSERT_EQ(rows->model()->rowCount(), 95);
+    QScrollBar *bar = rows->verticalScrollBar();
+    bar->setValue(3);
+    QWidget *port = rows->viewport();
+    EXPECT_EQ(rows->ScrollTick(port->mapToGlobal(QPoint(20, -4))), -1);
+    EXPECT_EQ(bar->value(), 2);
+    EXPECT_EQ(rows->ScrollTick(port->mapToGlobal(QPoint(20, port->height() + 4))), 1);
+    EXPECT_EQ(bar->value(), 3);
+    EXPECT_EQ(rows->ScrollTick(port->mapToGlobal(QPoint(20, 10))), 0);
+    EXPECT_EQ(bar->value(), 3);
 }
 
 TEST(MappingDialogs, EmptyRowsKeepTheColumnColours)

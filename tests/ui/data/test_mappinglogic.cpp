@@ -8,6 +8,11 @@
 #include "ui/data/dbdistributelogic.h"
 #include "ui/data/distributelogic.h"
 
+#include "tests/support/testpaths.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <set>
@@ -98,6 +103,32 @@ TEST(BreakTexts, SlotsShowOneBasedUpToTheFirstEmpty)
     EXPECT_EQ(ColumnsText({0, 2, -1, -1}), QStringLiteral("1,3"));
     EXPECT_EQ(ColumnsText({-1, 2, -1, -1}), QString());
     EXPECT_EQ(ColumnsText({4, -1, 7, -1}), QStringLiteral("5"));
+}
+
+// ---------------------------------------------------------------- test data titles
+
+TEST(TestDataTitles, TitleRowOrFirstRecordAtMost4000)
+{
+    const QString fixture = testsupport::DataPath("/ui/data/TestData/mapping.csv");
+    const QStringList titles = ReadTestDataTitles(fixture, true, 0);
+    ASSERT_EQ(titles.size(), 30);
+    EXPECT_EQ(titles.front(), QStringLiteral("項目1"));
+    QTemporaryDir dir;
+    const QString wide = dir.filePath(QStringLiteral("wide.csv"));
+    QFile file(wide);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[@Comment],x\r\n");
+    QByteArray row;
+    for (int i = 0; i < 4500; ++i)
+        row += (i ? "," : "") + QByteArray::number(i);
+    file.write(row + "\r\n");
+    file.close();
+    // The first record passes command lines; a row wider than the mapping
+    // offers its first 4000 columns.
+    const QStringList record = ReadTestDataTitles(wide, false, 3);
+    ASSERT_EQ(record.size(), kMaxMappingRows);
+    EXPECT_EQ(record.front(), QStringLiteral("0"));
+    EXPECT_TRUE(ReadTestDataTitles(dir.filePath(QStringLiteral("none.csv")), true, 0).isEmpty());
 }
 
 // ---------------------------------------------------------------- rows and tags
