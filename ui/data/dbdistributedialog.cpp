@@ -109,6 +109,10 @@ CDbDistribute::CDbDistribute(QWidget *parent) : QDialog(parent), m_asker(this)
             return;
         if (!m_titles) {
             m_titles = new CTableColmAsign(this);
+            // The form's table, else the data's own titles.
+        if (const TableTitles &t = m_logic.form().table; t.present)
+            m_titles->SetColumns(t.rows, t.headings, t.widths, t.headingWidths, t.texts);
+        else
             m_titles->SetColumnsFromData(m_logic.FieldNames());
         }
         m_titles->ShowBeside(this);

@@ -65,6 +65,7 @@ public:
     CDistListLogic &TagList() { return m_tagList; }
     CDistListLogic &FieldList() { return m_fieldList; }
     const Controls &controls() const { return m_controls; }
+    const MappingForm &form() const { return m_form; }
 
     QString breakText;
     QString shiftText;

@@ -312,7 +312,11 @@ void CDistribute::showColumnTitles()
         return;
     if (!m_titles) {
         m_titles = new CTableColmAsign(this);
-        m_titles->SetColumnsFromData(m_logic.CsvItems());
+        // The form's table, else the data's own titles.
+        if (const TableTitles &t = m_logic.form().table; t.present)
+            m_titles->SetColumns(t.rows, t.headings, t.widths, t.headingWidths, t.texts);
+        else
+            m_titles->SetColumnsFromData(m_logic.CsvItems());
     }
     m_titles->ShowBeside(this);
 }

@@ -65,6 +65,16 @@ MappingForm MappingForm::FromDocument(const FormDocument &doc)
             form.hasChart = true;
         } else if (const auto *table = dynamic_cast<const CTblPrtObj *>(object)) {
             o.columns = table->s.colmCnt;
+            if (!form.table.present) {
+                const TBLSETTING &s = table->s;
+                form.table.present = true;
+                form.table.rows = s.colmCnt;
+                form.table.headings = s.TytlcolmCnt;
+                form.table.widths.assign(s.len.begin(), s.len.end());
+                form.table.headingWidths.assign(s.tytllen.begin(), s.tytllen.end());
+                for (const QString &title : s.titleTexts)
+                    form.table.texts << title;
+            }
         } else if (const auto *stamp = dynamic_cast<const CStampPrntObj *>(object)) {
             o.tag = stamp->m_data.m_strTag;
         } else if (const auto *text = dynamic_cast<const CStrPrntObj *>(object)) {

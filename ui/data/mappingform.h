@@ -28,8 +28,19 @@ struct FormObject {
     bool addedCsv = false;   // grids and charts fed by an added CSV file
 };
 
+// The form's table as the column-title window lists it.
+struct TableTitles {
+    bool present = false;
+    int rows = 0;                       // detail columns
+    int headings = 0;                   // title columns
+    std::vector<int> widths;
+    std::vector<int> headingWidths;
+    QStringList texts;
+};
+
 struct MappingForm {
     std::vector<FormObject> objects;    // in the form's order
+    TableTitles table;
     QStringList dataObjectTags;         // the data objects, in order
     int layoutMode = 0;                 // 0 normal, 1 sticker, 2 ladder, 4 cross tabulation
     bool ladderGroups = false;          // ladder layout with ladder groups

@@ -12,6 +12,7 @@
 #include "tests/support/toldmessages.h"
 #include "ui/data/dbdistributedialog.h"
 #include "ui/data/distributedialog.h"
+#include "ui/table/columnreference.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -154,6 +155,38 @@ TEST(MappingDialogs, DragScrollsByOneRowAboveOrBelowTheList)
     EXPECT_EQ(bar->value(), 3);
     EXPECT_EQ(rows->ScrollTick(port->mapToGlobal(QPoint(20, 10))), 0);
     EXPECT_EQ(bar->value(), 3);
+}
+
+TEST(MappingDialogs, TheFixtureFormOffersItsTagsAndTableTitles)
+{
+    CShowCtrl engine;
+    engine.m_bCheckMacrosOnOpen = 0;
+    ASSERT_EQ(engine.OpenForm(nullptr, testsupport::DataPath("/ui/data/mapping.qvf")), 1);
+    const MappingForm form = MappingForm::FromDocument(engine.m_doc);
+    EXPECT_TRUE(form.testDataExists);
+    EXPECT_TRUE(form.hasTable && form.hasChart);
+    const QStringList titles = ReadTestDataTitles(form.testDataPath, false, 0);
+    CDistribute dialog;
+    dialog.SetData(ReadDistributeValues(engine.m_doc), titles.join(QStringLiteral("\r\n")), form,
+                   0);
+    const QStringList &names = dialog.logic().FormTags();
+    QStringList expected{"price",  "Seal(Tag)", "Seal(Date)", "G(1:1)",     "G(2:1)",
+                         "G(3:1)", "G(1:2)",    "G(2:2)",     "G(3:2)",     "Chart1(1:y)",
+                         "Chart1(2:y)", "Chart1(1:x)", "Chart1(2:x)", "Data3", "Data10"};
+    for (int c = 1; c <= 13; ++c)
+        expected << QStringLiteral("@T@(%1)").arg(c);
+    EXPECT_EQ(names, expected);
+    EXPECT_EQ(dialog.logic().RowCount(), 45);
+    dialog.show();
+    ASSERT_TRUE(dialog.button(1156)->isEnabled());
+    dialog.button(1156)->click();
+    CTableColmAsign *window = nullptr;
+    for (QObject *child : dialog.children())
+        if (auto *found = dynamic_cast<CTableColmAsign *>(child))
+            window = found;
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->ColumnCount(), 5);
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST(MappingDialogs, EmptyRowsKeepTheColumnColours)
