@@ -505,6 +505,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; DataDialogCommandEnabled(id, &enabled))
         return enabled;
+    if (bool enabled = false; MappingCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
     if (!formLoaded())
@@ -554,6 +556,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunDataCommand(id))
         return true;
     if (RunDataDialogCommand(id))
+        return true;
+    if (RunMappingCommand(id))
         return true;
     if (RunToolCommand(id))
         return true;

@@ -41,6 +41,9 @@ class CFont;
 #include "designer/wizard/newformwizard.h"
 #include "engine/edit/newformsettings.h"
 
+class CDataObjDlg;
+class CDbDistribute;
+class CDistribute;
 class CShowCtrl;
 class TestDataDialog;
 class UndoStep;
@@ -459,6 +462,15 @@ public:
     // read options, character code).
     bool RunDataDialogCommand(int id);
     bool DataDialogCommandEnabled(int id, bool *enabled) const;
+    // The mapping dialogs (kqeditorview_mapping.cpp): CSV data mapping
+    // (201), database field mapping (7003) and data objects (5001); OK
+    // stores what changed as one undo step.
+    bool RunMappingCommand(int id);
+    bool MappingCommandEnabled(int id, bool *enabled) const;
+    // Tests stand in for the three modal dialogs (true: OK was pressed).
+    std::function<bool(CDistribute &dialog)> runDistributeDialog;
+    std::function<bool(CDbDistribute &dialog)> runDbDistributeDialog;
+    std::function<bool(CDataObjDlg &dialog)> runDataObjectDialog;
     // The data column (1-based) a tag is bound to in the distributor's
     // column lines; 0 when none.
     int BoundColumnOfTag(const QString &tag) const;
@@ -479,6 +491,9 @@ private:
     void tagsFromTitles();
     void openTestData();
     bool openDatabaseSettings();
+    bool openDistribute();
+    bool openDbDistribute();
+    bool openDataObjects();
     bool openCsvRemake();
     bool openTwoCsvFiles();
     void pasteExcelData();

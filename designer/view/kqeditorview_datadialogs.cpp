@@ -109,6 +109,9 @@ bool CKQEditorView::openDatabaseSettings()
     const DatabaseOutcome outcome = ApplyDatabaseValues(m_engine.Editor(), m_engine.m_doc, after);
     if (!outcome.refusal.isEmpty())
         reportMessage(outcome.refusal);
+    // A changed field list or SQL goes on to the field mapping at once.
+    if (outcome.changed && outcome.refusal.isEmpty() && !m_engine.m_doc.data.m_dbFields.empty())
+        openDbDistribute();
     // The companion-file flag is the dialog's own write: saving carries it.
     return outcome.changed || m_engine.m_doc.data.m_bConnectInQva != companionBefore;
 }

@@ -131,3 +131,23 @@ QString FixedCellLineTag(const QString &line)
         return {};
     return BindingTag(QStringView(line).mid(second + 1), false);
 }
+
+QString ListGridReferences(const std::vector<GridShape> &grids, int form, const QString &tag,
+                           QStringList &references)
+{
+    QString result;
+    for (const GridShape &grid : grids) {
+        if (grid.tag != tag)
+            continue;
+        result = grid.tag;
+        if (form == 0) {
+            for (int r = 1; r <= grid.rows; ++r)
+                for (int c = 1; c <= grid.columns; ++c)
+                    references.append(QStringLiteral("%1(%2:%3)").arg(grid.tag).arg(c).arg(r));
+        } else if (form == 1 && grid.rows > 0) {
+            for (int c = 1; c <= grid.columns; ++c)
+                references.append(QStringLiteral("%1(%2)").arg(grid.tag).arg(c));
+        }
+    }
+    return result;
+}

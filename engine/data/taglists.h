@@ -55,6 +55,20 @@ public:
 void BuildTagList(int mode, const QString &tagColumnText, const TagReferenceHost *host,
                   std::vector<STR_ITEM> &entries, int &largest);
 
+// A grid of the form as its references need it: its tag and its size.
+struct GridShape {
+    QString tag;
+    int columns = 0;
+    int rows = 0;
+};
+
+// Appends (without emptying `references`) the references of every grid whose
+// tag equals `tag` exactly: form 0 its cells "tag(column:row)", columns
+// running fastest; form 1 its columns "tag(column)"; other forms nothing.
+// Returns the tag when a grid matched, else an empty text.
+QString ListGridReferences(const std::vector<GridShape> &grids, int form, const QString &tag,
+                           QStringList &references);
+
 // One selected object, as CollectBoundColumns needs it.
 struct SelectedBinding {
     int printType = 0;  // 4 image, 6 text field, 7 barcode, 13 stamp; others bind nothing here

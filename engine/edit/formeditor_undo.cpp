@@ -3,6 +3,7 @@
 
 #include "engine/edit/formeditor.h"
 
+#include "engine/edit/dataobjectlist.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/layoutbands.h"
 #include "engine/edit/papersettings.h"
@@ -192,6 +193,14 @@ void FormEditor::UndoEntry(int step, int kind, int value, CDrawObj *object)
         }
         return;
     }
+    if (!object && kind == kUndoListSnapshot && value == kUndoValueDataObjects) {
+        // The data objects the data-object dialog replaced.
+        if (UndoDataObjectList(m_doc)) {
+            m_host.SetFormChanged();
+            m_host.SetDataReloadNeeded();
+        }
+        return;
+    }
     if (object) {
         if (const ObjectKindDescriptor *descriptor = m_host.Kinds().Find(object);
             descriptor && descriptor->applyUndo)
@@ -290,6 +299,7 @@ void FormEditor::ClearUndoHistory()
     deleteOwned(m_state.m_deletedObjects);
     m_fontListSnapshots.clear();
     m_fontDescSnapshots.clear();
+    ForgetDataObjectLists(m_doc);
     LayoutBands::ForgetLadderSnapshots(m_doc);
 }
 

@@ -9,6 +9,8 @@
 //   dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
+//   dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept] [--grab OUT.png]
+//                 [--save OUT.qvf]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -30,6 +32,11 @@
 #include "ui/common/messageasker.h"
 #include "ui/data/addcsvdialogs.h"
 #include "ui/data/csvremakedialog.h"
+#include "engine/edit/formeditor.h"
+#include "engine/edit/mappingstore.h"
+#include "ui/data/dbdistributedialog.h"
+#include "ui/data/distributedialog.h"
+#include "ui/data/mappingform.h"
 #include "ui/data/dbaccessdialog.h"
 #include "ui/data/smalldatadialogs.h"
 #include "ui/excel/exceldialogs.h"
@@ -74,7 +81,9 @@ int usage()
                  "                     read-options|char-code|one-value|rename FORM.qvf [--accept] [--grab OUT.png]\n"
                  "       dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]\n"
                  "       dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]\n"
-                 "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
+                 "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
+                 "       dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept]\n"
+                 "                     [--grab OUT.png] [--save OUT.qvf]\n");
     return 2;
 }
 
@@ -407,6 +416,129 @@ int excelTemplate(CShowCtrl &engine, const Options &o)
     return 0;
 }
 
+// The mapping dialogs, set up as the designer sets them up; after OK each
+// value handed back is printed, and --save writes the form with them
+// stored. Cancel ends with 1.
+int runMapping(QDialog &dialog, CShowCtrl &engine, const Options &o,
+               const std::function<void(QTextStream &)> &report,
+               const std::function<void()> &store)
+{
+    if (!o.grab.isEmpty()) {
+        dialog.show();
+        QApplication::processEvents();
+        if (!dialog.grab().toImage().save(o.grab, "PNG")) {
+            std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.grab));
+            return 1;
+        }
+        if (o.save.isEmpty() && !o.accept)
+            return 0;
+        dialog.accept();
+    } else {
+        if (o.accept)
+            QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+        dialog.exec();
+    }
+    if (dialog.result() != QDialog::Accepted)
+        return 1;
+    QTextStream out(stdout);
+    report(out);
+    out.flush();
+    if (!o.save.isEmpty()) {
+        store();
+        if (!engine.WriteFormFile(o.save)) {
+            std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.save));
+            return 1;
+        }
+    }
+    return 0;
+}
+
+int distribute(CShowCtrl &engine, const Options &o)
+{
+    FormDocument &doc = engine.m_doc;
+    DistributeValues values = ReadDistributeValues(doc);
+    const mapping::MappingForm form = mapping::MappingForm::FromDocument(doc);
+    const QStringList titles = mapping::ReadTestDataTitles(
+        form.testDataPath, doc.data.m_nDistSkipLines > 0, doc.options.m_nTextDataType);
+    const int locked = engine.HasDataBreak(1);
+    const std::array<int, 4> stored = values.breaks;
+    if (locked)
+        values.breaks = {-1, -1, -1, -1};
+    CDistribute dialog;
+    dialog.SetData(values, titles.join(QStringLiteral("\r\n")), form, locked);
+    return runMapping(
+        dialog, engine, o,
+        [&dialog](QTextStream &out) {
+            const DistributeValues v = dialog.GetData();
+            out << "breaks=" << mapping::ColumnsText(v.breaks)
+                << "\nshifts=" << mapping::ColumnsText(v.shifts) << "\nskip=" << v.skipCount
+                << "\ntitle=" << v.titleFlag << "\ntagData=" << v.tagData
+                << "\ntagColumn=" << v.tagColumn << "\ndataColumn=" << v.dataColumn
+                << "\ntags=" << QString(v.tagColumnText).replace(QStringLiteral("\r\n"), QStringLiteral("|"))
+                << "\ntopForm=" << v.topForm << "\nspool=" << v.spool
+                << "\nprintCount=" << v.printCountColumn << "\n";
+        },
+        [&] {
+            DistributeValues v = dialog.GetData();
+            if (locked)
+                v.breaks = stored;
+            ApplyDistributeValues(engine.Editor(), doc, v);
+        });
+}
+
+int dbDistribute(CShowCtrl &engine, const Options &o)
+{
+    FormDocument &doc = engine.m_doc;
+    DbMappingLists lists = ReadDbMapping(doc);
+    const int locked = engine.HasDataBreak(2);
+    CDbDistribute dialog;
+    dialog.SetData(lists.fieldNames, lists.references, lists.setFields,
+                   locked ? std::array<int, 4>{-1, -1, -1, -1} : doc.data.m_nDbBreak,
+                   doc.data.m_nDbSlide, mapping::MappingForm::FromDocument(doc), locked);
+    return runMapping(
+        dialog, engine, o,
+        [&dialog](QTextStream &out) {
+            const mapping::CDbDistributeLogic &l = dialog.logic();
+            out << "fields=" << l.FieldNames().join(u',') << "\nreferences="
+                << l.References().join(u',') << "\nset=" << l.SetFields().join(u',')
+                << "\nbreaks=" << mapping::ColumnsText(l.Breaks())
+                << "\nshifts=" << mapping::ColumnsText(l.Shifts()) << "\n";
+        },
+        [&] {
+            lists.references = dialog.logic().References();
+            lists.setFields = dialog.logic().SetFields();
+            ApplyDbMapping(engine.Editor(), doc, lists,
+                           locked ? doc.data.m_nDbBreak : dialog.logic().Breaks(),
+                           dialog.logic().Shifts());
+        });
+}
+
+int dataObjects(CShowCtrl &engine, const Options &o)
+{
+    FormDocument &doc = engine.m_doc;
+    CDataObjDlg dialog;
+    dialog.SetObjects(doc);
+    return runMapping(
+        dialog, engine, o,
+        [&dialog](QTextStream &out) {
+            const mapping::CDataObjLogic &l = dialog.logic();
+            QStringList tags;
+            for (const DataObjectEdit &e : l.Objects())
+                tags << e.tag + u':' + QString::number(e.tableLink);
+            QStringList renames;
+            for (const DataObjectRename &r : l.Renames())
+                renames << r.oldTag + QStringLiteral("->") + r.newTag;
+            out << "modified=" << (l.Modified() ? 1 : 0) << "\nobjects=" << tags.join(u',')
+                << "\ndeleted=" << l.GetDeletedTags().join(u',')
+                << "\nrenames=" << renames.join(u',') << "\n";
+        },
+        [&] {
+            const mapping::CDataObjLogic &l = dialog.logic();
+            if (l.Modified())
+                ApplyDataObjects(engine.Editor(), doc, l.Objects(), l.GetDeletedTags(), l.Renames());
+        });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -438,6 +570,9 @@ int main(int argc, char **argv)
         {QStringLiteral("excel-options"), excelOptions},
         {QStringLiteral("paste-cell-size"), pasteCellSize},
         {QStringLiteral("excel-template"), excelTemplate},
+        {QStringLiteral("distribute"), distribute},
+        {QStringLiteral("db-distribute"), dbDistribute},
+        {QStringLiteral("data-objects"), dataObjects},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())
