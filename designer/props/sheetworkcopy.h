@@ -26,6 +26,19 @@ struct SheetColumnCopy : ColumnWorkCopy {
     tabledesign::TableSheetCopy table;
     // The grid sheet's general, line, colour and text values.
     GridSheetCopy grid;
+    // Where the shared column pages (data control, separators, title lines,
+    // merged display) find their lists and facts: the record lists above
+    // unless a launcher points them into its own copy (the table sheet does).
+    struct CommonBinding {
+        std::vector<CNTROL> *controls = nullptr;
+        std::vector<KUGIRI> *separators = nullptr;
+        std::vector<TYTLKEISENINFO> *titleLines = nullptr;
+        std::vector<COLMKAZARI> *textDisplay = nullptr;  // none: no link column code
+        const int *columnCount = nullptr;                // none: detailCount
+        const int *titleHeight = nullptr;
+        const int *splitCount = nullptr;                 // multi-row detail when above 0
+        int editsGrid = 0;
+    } common;
 
     // ---- set-up operations (counts above 70 are cut to 70)
     void SetSheetTableBasics(const std::array<int, 7> &values) { tableValues = values; }
