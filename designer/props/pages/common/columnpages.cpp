@@ -14,6 +14,7 @@
 #include "engine/run/showctrl.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -88,6 +89,8 @@ QSpinBox *numberField(QWidget *parent, const char *name)
 {
     auto *box = named(new QSpinBox(parent), name);
     box->setRange(-9999, 99999);
+    // Without an entry the field is cleared (it stands at its minimum).
+    box->setSpecialValueText(QStringLiteral(" "));
     return box;
 }
 
@@ -320,6 +323,13 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     d->addWidget(m_displayMacro, 8, 1, 1, 4);
     for (QPlainTextEdit *e : {m_loadMacro, m_displayMacro})
         e->setMaximumHeight(60);
+    // The rounding and shrink choices share the group box but not their state.
+    auto *roundingGroup = new QButtonGroup(detail);
+    for (QRadioButton *r : m_rounding)
+        roundingGroup->addButton(r);
+    auto *shrinkGroup = new QButtonGroup(detail);
+    for (QRadioButton *r : m_shrink)
+        shrinkGroup->addButton(r);
     m_evaluate = named(new QPushButton(QStringLiteral("項目評価"), detail), "evaluate");
     d->addWidget(m_evaluate, 9, 4);
     layout->addWidget(detail, 2, 1, 2, 1);
@@ -556,6 +566,9 @@ void CComnCntrlPropPage::OnSetActive()
 
 bool CComnCntrlPropPage::OnKillActive()
 {
+    // Decimals typed and not yet confirmed count as typed.
+    if (m_decimals->isEnabled())
+        m_decimals->SetText(m_logic.TypeDecimals(m_decimals->Text()));
     const QString message = m_logic.Leave();
     if (!message.isEmpty()) {
         ShowPageMessage(this, message);
@@ -660,7 +673,7 @@ void CColumnListPage<Logic>::Refresh()
     m_updating = true;
     const auto *e = m_logic.Current();
     for (const auto &[box, field] : m_fields) {
-        box->setValue(m_logic.Value(field));
+        box->setValue(e ? m_logic.Value(field) : box->minimum());
         box->setEnabled(e != nullptr);
     }
     m_colour->setEnabled(e != nullptr);
@@ -816,6 +829,8 @@ CComnMargPropPage::CComnMargPropPage(CEditPropSheet &sheet)
     layout->addWidget(m_secondLabel, 4, 0);
     m_start2 = new TextSpin(this, QStringLiteral("start2"));
     layout->addWidget(m_start2, 4, 1);
+    m_secondEndLabel = new QLabel(QStringLiteral("終了列"), this);
+    layout->addWidget(m_secondEndLabel, 4, 2);
     m_end2 = new TextSpin(this, QStringLiteral("end2"));
     layout->addWidget(m_end2, 4, 3);
     m_secondNote = new QLabel(QStringLiteral("* 第１マージに追加で第2マージ設定可"), this);
@@ -873,7 +888,8 @@ void CComnMargPropPage::Refresh()
     m_width->setEnabled(a.width);
     m_start2->setEnabled(a.second);
     m_end2->setEnabled(a.second);
-    for (QWidget *w : std::initializer_list<QWidget *>{m_start2, m_end2, m_secondLabel, m_secondNote})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_start2, m_end2, m_secondLabel,
+                                                       m_secondEndLabel, m_secondNote})
         w->setVisible(a.secondShown);
     m_updating = was;
 }
@@ -881,12 +897,15 @@ void CComnMargPropPage::Refresh()
 void CComnMargPropPage::OnSetActive()
 {
     CPropPage::OnSetActive();
+    m_activated = true;
     m_logic.Activate(ResolveColumnData(Sheet()));
     Refresh();
 }
 
 bool CComnMargPropPage::OnKillActive()
 {
+    // A width typed and not yet confirmed passes its check first.
+    m_width->SetText(m_logic.TypeWidth(m_width->Text()));
     readTexts();
     MergePageLogic::Field focus = MergePageLogic::NoField;
     const QString message = m_logic.Leave(&focus);
@@ -906,8 +925,10 @@ bool CComnMargPropPage::OnKillActive()
 
 void CComnMargPropPage::Apply()
 {
+    // A page never shown changed nothing: its values are not sent (a sheet
+    // that did not seed them would send defaults).
     CShowCtrl *engine = Values().engine;
-    if (!engine || Values().multiSelection)
+    if (!engine || Values().multiSelection || !m_activated)
         return;
     const ColumnWorkCopy::Merge &m = Sheet().Columns().merge;
     ApplySheetPropsToSelection(*engine, m.start - 1, m.end - 1, m.interval, m.lineKind, m.width,

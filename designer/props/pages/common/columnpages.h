@@ -151,7 +151,8 @@ public:
     void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
-    // The merged-display requests (44-50), first range 0-based.
+    // The merged-display requests (44-50), first range 0-based, once the
+    // page was shown.
     void Apply() override;
     MergePageLogic &Logic() { return m_logic; }
     void Refresh();
@@ -164,8 +165,9 @@ private:
     std::array<QRadioButton *, 3> m_lines{};
     TextSpin *m_start = nullptr, *m_end = nullptr, *m_interval = nullptr, *m_width = nullptr;
     TextSpin *m_start2 = nullptr, *m_end2 = nullptr;
-    QLabel *m_secondLabel = nullptr, *m_secondNote = nullptr;
+    QLabel *m_secondLabel = nullptr, *m_secondEndLabel = nullptr, *m_secondNote = nullptr;
     bool m_updating = false;
+    bool m_activated = false;
 };
 
 } // namespace commonpages

@@ -590,6 +590,8 @@ void MergePageLogic::Activate(const CommonColumnData &d)
     end = QString::number(m.end);
     interval = QString::number(std::max(m.interval, 0));
     lineKind = m.lineKind == 9 ? 2 : m.lineKind == 1 ? 1 : 0;
+    m_storedLineKind = m.lineKind;
+    m_shownLineKind = lineKind;
     width = m.width;
     start2 = m.start2 > 0 ? QString::number(m.start2 + 1) : QString();
     end2 = m.end2 > 0 ? QString::number(m.end2 + 1) : QString();
@@ -728,7 +730,7 @@ QString MergePageLogic::Leave(Field *focus)
     m.start = s;
     m.end = e;
     m.interval = kind == None ? -1 : kind == Variable ? 0 : n;
-    m.lineKind = lineKind == 2 ? 9 : lineKind;
+    m.lineKind = lineKind == m_shownLineKind ? m_storedLineKind : lineKind == 2 ? 9 : lineKind;
     m.width = width;
     int second = 0, secondEnd = 0;
     if (!data.grid && !start2.trimmed().isEmpty()) {

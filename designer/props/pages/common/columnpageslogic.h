@@ -270,6 +270,11 @@ public:
     // Leaving: checks, then writes the working copy; the message and the
     // field to focus when the page must stay.
     QString Leave(Field *focus);
+
+private:
+    // A stored line kind the radios do not show stays unless one is chosen.
+    int m_storedLineKind = 0;
+    int m_shownLineKind = 0;
 };
 
 } // namespace commonpages
