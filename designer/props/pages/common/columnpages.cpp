@@ -257,7 +257,7 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     layout->addLayout(place, 0, 1);
 
     auto *types = new QGroupBox(QStringLiteral("コントロール"), this);
-    auto *typeGrid = new QGridLayout(types);
+    auto *typeGrid = m_typeGrid = new QGridLayout(types);
     for (int t = 1; t <= 10; ++t) {
         auto *radio = new QRadioButton(L::ChoiceName(t), types);
         radio->setObjectName(QStringLiteral("type%1").arg(t));
@@ -456,6 +456,15 @@ void CComnCntrlPropPage::Refresh()
     m_types[ControlPageLogic::LinkColumn - 1]->setVisible(a.linkColumnShown);
     m_linkNote->setVisible(a.linkColumnShown);
     m_types[ControlPageLogic::RunningTotal - 1]->setVisible(a.runningTotalShown);
+    // The choices shown close up, two a row.
+    int place = 0;
+    for (QRadioButton *radio : m_types) {
+        m_typeGrid->removeWidget(radio);
+        if (!radio->isHidden()) {
+            m_typeGrid->addWidget(radio, place / 2, place % 2);
+            ++place;
+        }
+    }
     m_numberFormat->setText(s.numberFormat);
     m_numberFormat->setEnabled(a.numberFormat);
     m_numberRef->setEnabled(a.numberRef);

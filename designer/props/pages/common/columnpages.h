@@ -81,6 +81,7 @@ private:
     QPushButton *m_copy = nullptr, *m_paste = nullptr;
     QSpinBox *m_column = nullptr;
     std::array<QRadioButton *, 10> m_types{};
+    QGridLayout *m_typeGrid = nullptr;
     QLabel *m_linkNote = nullptr;
     QLineEdit *m_numberFormat = nullptr, *m_dateFormat = nullptr;
     QPushButton *m_numberRef = nullptr, *m_dateRef = nullptr;
