@@ -52,6 +52,9 @@ struct SheetColumnCopy : ColumnWorkCopy {
                              const std::int16_t *list2a, const std::int16_t *list2b);
     void SetSheetMergeData(int start, int end, int interval, int lineKind, int width,
                            int start2, int end2);
+    // Points the shared column pages at the table copy's lists (`table.s`)
+    // and loads its merged display: the table and cross-table sheets.
+    void BindCommonPagesToTable();
     void SetColumnTexts(int column, const QString &first, const QString &second,
                         const QString &third, const QString &fourth, int value);
 };

@@ -51,20 +51,8 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         if (crossTab)
             s.SetCrossTablePageData(engine, 0);
         s.Columns().table.dataBreak = engine.HasDataBreak(3) ? 1 : 0;
-        // The shared column pages edit the copy's lists; the merge page
-        // starts from the table's merged display (first range 1-based).
-        TBLSETTING &w = s.Columns().table.s;
-        SheetColumnCopy::CommonBinding &b = s.Columns().common;
-        b.controls = &w.Cntrol;
-        b.separators = &w.Kugiri;
-        b.titleLines = &w.tytlkeisen;
-        b.textDisplay = &w.DRAWCOLMTYP;
-        b.columnCount = &w.colmCnt;
-        b.titleHeight = &w.TytlHi;
-        b.splitCount = &w.splitCount;
-        b.editsGrid = 0;
-        s.Columns().SetSheetMergeData(w.Marg[0] + 1, w.Marg[1] + 1, w.Marg[2], w.Marg[3],
-                                      w.Marg[4], w.SinglMarg[0], w.SinglMarg[1]);
+        // The shared column pages edit the copy's lists.
+        s.Columns().BindCommonPagesToTable();
     };
     spec.apply = [table, &engine](CEditPropSheet &s) {
         tabledesign::TableWriteBackHooks hooks;

@@ -547,3 +547,36 @@ TEST(MergedDisplayPage, LeaveChecksInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ColumnPagesBinding, TheTableCopyLendsItsListsAndMergedDisplay)
+{
+    SheetColumnCopy copy;
+    copy.table.s.colmCnt = 6;
+    copy.table.s.Marg = {1, 3, 2, 9, -1};
+    copy.table.s.SinglMarg = {4, 5};
+    copy.BindCommonPagesToTable();
+    EXPECT_EQ(copy.common.controls, &copy.table.s.Cntrol);
+    EXPECT_EQ(copy.common.textDisplay, &copy.table.s.DRAWCOLMTYP);
+    EXPECT_EQ(*copy.common.columnCount, 6);
+    EXPECT_EQ(copy.common.editsGrid, 0);
+    EXPECT_EQ(copy.merge.start, 2);
+    EXPECT_EQ(copy.merge.end, 4);
+    EXPECT_EQ(copy.merge.interval, 2);
+    EXPECT_EQ(copy.merge.lineKind, 9);
+    EXPECT_TRUE(copy.merge.width.isEmpty());
+    EXPECT_EQ(copy.merge.start2, 4);
+    EXPECT_EQ(copy.merge.end2, 5);
+    // The page opens on the fixed merge of two rows with the double line.
+    commonpages::MergePageLogic logic;
+    commonpages::CommonColumnData d;
+    d.merge = &copy.merge;
+    d.columnCount = 6;
+    logic.Activate(d);
+    EXPECT_EQ(logic.kind, commonpages::MergePageLogic::Fixed);
+    EXPECT_EQ(logic.lineKind, 2);
+    EXPECT_EQ(logic.start2, QStringLiteral("5"));
+}
+
+} // namespace

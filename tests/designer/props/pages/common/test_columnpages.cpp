@@ -162,6 +162,42 @@ TEST(ColumnPagesInTheTableSheet, ChecksKeepTheirPagesWithTheirMessages)
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
+TEST(ColumnPagesInTheTableSheet, ConflictsKeepThePageAndALinkColumnWrapsItsColumn)
+{
+    testsupport::TableView v;
+    ASSERT_TRUE(v.opened);
+    int column = -1;
+    v.open([&](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(6));
+        auto *p = page<CComnCntrlPropPage>(sheet, 344);
+        child<QPushButton>(p, "add")->click();
+        column = p->Logic().Current()->nColumn;
+        child<QPushButton>(p, "copy")->click();
+        child<QPushButton>(p, "add")->click();
+        child<QSpinBox>(p, "column")->setValue(column + 1);
+        child<QPushButton>(p, "paste")->click();
+        v.messages.clear();
+        EXPECT_FALSE(sheet.PressOk());
+        EXPECT_EQ(v.messages, QStringList{QStringLiteral("数値書式と数値書式は同時に設定できません。\n%1列目の設定を変更して下さい。")
+                                              .arg(column + 1)});
+        EXPECT_EQ(sheet.ActivePage(), p);
+        child<QRadioButton>(p, "type7")->click();
+        EXPECT_EQ(child<QTableWidget>(p, "list")->item(p->Logic().selected, 1)->text(),
+                  QStringLiteral("リンクカラム"));
+        // A link column rules out the fixed merge.
+        ASSERT_TRUE(sheet.SetActivePageByCode(7));
+        EXPECT_FALSE(child<QRadioButton>(page<CComnMargPropPage>(sheet, 329), "kind2")->isEnabled());
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    const auto wrap = std::find_if(v.table->s.DRAWCOLMTYP.begin(), v.table->s.DRAWCOLMTYP.end(),
+                                   [&](const COLMKAZARI &k) { return k.nColumn == column; });
+    ASSERT_NE(wrap, v.table->s.DRAWCOLMTYP.end());
+    EXPECT_EQ(wrap->nValue, 3);
+    EXPECT_EQ(std::count_if(v.table->s.Cntrol.begin(), v.table->s.Cntrol.end(),
+                            [&](const CNTROL &e) { return e.nColumn == column; }),
+              2);
+}
+
 TEST(ColumnPagesInTheTableSheet, DoubleLinesAndTheSecondRangeReachTheTable)
 {
     testsupport::TableView v;
@@ -216,6 +252,11 @@ TEST(ColumnPagesInTheTableSheet, MacroTypesBringThePanelAndTakeItsSnippets)
         QTRY_VERIFY(p->MacroPanel()->isVisible());
         p->PasteFromPanel(QStringLiteral("IF"));
         EXPECT_EQ(p->Logic().Current()->text, QStringLiteral("IF"));
+        // "項目評価" runs the design-time checker on the field's text.
+        load->setPlainText(QStringLiteral("1"));
+        v.messages.clear();
+        child<QPushButton>(p, "evaluate")->click();
+        EXPECT_EQ(v.messages, QStringList{QStringLiteral("項目評価　OK")});
         child<QRadioButton>(p, "type9")->click();
         EXPECT_EQ(p->MacroPanel()->Logic().context(), 21);
         child<QRadioButton>(p, "type4")->click();
