@@ -4,6 +4,7 @@
 
 #include "designer/props/barcodepage.h"
 #include "designer/props/chartlaunchers.h"
+#include "designer/props/commoncolumnpages.h"
 #include "designer/props/conditionpage.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
@@ -92,6 +93,10 @@ const std::pair<int, PageFactory> kPages[] = {
     {231, &chartpages::MakeRangePropPage},
     {232, &chartpages::MakeGraphOresenKanriPropPage},
     {305, &chartpages::MakeGraph3DPropPage},
+    {344, &commonpages::MakeComnCntrlPage},
+    {149, &commonpages::MakeComnKugiriPage},
+    {150, &commonpages::MakeComnTytlKeisenPage},
+    {329, &commonpages::MakeComnMargPage},
 };
 
 } // namespace

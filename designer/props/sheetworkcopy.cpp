@@ -77,6 +77,22 @@ void SheetColumnCopy::SetSheetMergeData(int start, int end, int interval, int li
     merge.end2 = end2;
 }
 
+void SheetColumnCopy::BindCommonPagesToTable()
+{
+    TBLSETTING &w = table.s;
+    common = {};
+    common.controls = &w.Cntrol;
+    common.separators = &w.Kugiri;
+    common.titleLines = &w.tytlkeisen;
+    common.textDisplay = &w.DRAWCOLMTYP;
+    common.columnCount = &w.colmCnt;
+    common.titleHeight = &w.TytlHi;
+    common.splitCount = &w.splitCount;
+    // The first range is 1-based on the page.
+    SetSheetMergeData(w.Marg[0] + 1, w.Marg[1] + 1, w.Marg[2], w.Marg[3], w.Marg[4],
+                      w.SinglMarg[0], w.SinglMarg[1]);
+}
+
 void SheetColumnCopy::SetColumnTexts(int column, const QString &first, const QString &second,
                                      const QString &third, const QString &fourth, int value)
 {

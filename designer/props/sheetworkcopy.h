@@ -26,6 +26,19 @@ struct SheetColumnCopy : ColumnWorkCopy {
     tabledesign::TableSheetCopy table;
     // The grid sheet's general, line, colour and text values.
     GridSheetCopy grid;
+    // Where the shared column pages (data control, separators, title lines,
+    // merged display) find their lists and facts: the record lists above
+    // unless a launcher points them into its own copy (the table sheet does).
+    struct CommonBinding {
+        std::vector<CNTROL> *controls = nullptr;
+        std::vector<KUGIRI> *separators = nullptr;
+        std::vector<TYTLKEISENINFO> *titleLines = nullptr;
+        std::vector<COLMKAZARI> *textDisplay = nullptr;  // none: no link column code
+        const int *columnCount = nullptr;                // none: detailCount
+        const int *titleHeight = nullptr;
+        const int *splitCount = nullptr;                 // multi-row detail when above 0
+        int editsGrid = 0;
+    } common;
 
     // ---- set-up operations (counts above 70 are cut to 70)
     void SetSheetTableBasics(const std::array<int, 7> &values) { tableValues = values; }
@@ -39,6 +52,9 @@ struct SheetColumnCopy : ColumnWorkCopy {
                              const std::int16_t *list2a, const std::int16_t *list2b);
     void SetSheetMergeData(int start, int end, int interval, int lineKind, int width,
                            int start2, int end2);
+    // Points the shared column pages at the table copy's lists (`table.s`)
+    // and loads its merged display: the table and cross-table sheets.
+    void BindCommonPagesToTable();
     void SetColumnTexts(int column, const QString &first, const QString &second,
                         const QString &third, const QString &fourth, int value);
 };

@@ -51,6 +51,8 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         if (crossTab)
             s.SetCrossTablePageData(engine, 0);
         s.Columns().table.dataBreak = engine.HasDataBreak(3) ? 1 : 0;
+        // The shared column pages edit the copy's lists.
+        s.Columns().BindCommonPagesToTable();
     };
     spec.apply = [table, &engine](CEditPropSheet &s) {
         tabledesign::TableWriteBackHooks hooks;

@@ -549,8 +549,8 @@ TEST(GridSheet, OkAppliesEveryPageAndOneUndoRestoresTheForm)
         EXPECT_TRUE(sheet.PressOk());
     });
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("グリッドプロパティ")});
-    // The column pages and the common column pages join once they land.
-    EXPECT_EQ(v.pages, (std::vector<int>{143, 304, 195, 334, 163, 284}));
+    // The grid column pages join once they land.
+    EXPECT_EQ(v.pages, (std::vector<int>{143, 304, 195, 334, 163, 284, 150, 149, 344, 329}));
     EXPECT_EQ(v.activeCode, 8);
     const GRIDDEFAULT &d = v.grid->d;
     EXPECT_EQ(d.Rows, 7);
@@ -596,8 +596,8 @@ TEST(GridSheet, OkWithoutEditsChangesNothingAndCancelAppliesNothing)
         sheet.reject();
     });
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
-    // The last page is remembered on OK only.
-    EXPECT_EQ(v.engine.Editor().State().m_nLastPageCode, 28);
+    // The last page is remembered on OK only: the merged display page, the last one.
+    EXPECT_EQ(v.engine.Editor().State().m_nLastPageCode, 7);
 }
 
 TEST(GridSheet, TheGeneralPageRefusesRowsAndStays)

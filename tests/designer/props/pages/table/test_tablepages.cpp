@@ -356,7 +356,8 @@ TEST(TableSheet, OpensWithItsPagesAndWritesOnlyTheTitleTextColour)
     });
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("テーブルプロパティ")});
     // The pages of other issues' sheets are left out until they land.
-    EXPECT_EQ(v.pages, (std::vector<int>{308, 309, 334, 164, 288, 310, 196, 181, 313}));
+    EXPECT_EQ(v.pages, (std::vector<int>{308, 309, 334, 164, 288, 310, 150, 196, 149, 344, 181,
+                                         313, 329}));
     EXPECT_EQ(v.activeCode, 22);
     EXPECT_EQ(v.table->s.colorT, 0x0000FFu);
     EXPECT_EQ(v.table->m_undo.Count(), records + 1);
