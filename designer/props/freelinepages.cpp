@@ -304,6 +304,8 @@ void CPolyDotPropPage::Seed(CDrawObj *object)
         return;
     // The points as the page shows them: on the page, as the editor holds them.
     m_logic.points = line->m_points;
+    m_logic.offsetX = Values().viewOffsetX;
+    m_logic.offsetY = Values().viewOffsetY;
 }
 
 void CPolyDotPropPage::ShowValues()

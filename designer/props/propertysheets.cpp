@@ -21,8 +21,8 @@ constexpr int kConditionPage = 146;
 
 class DesignerSheetRunner : public PropertySheetRunner {
 public:
-    DesignerSheetRunner(QWidget *parent, bool justCreated)
-        : m_parent(parent), m_justCreated(justCreated)
+    DesignerSheetRunner(QWidget *parent, bool justCreated, QPoint displayOffset)
+        : m_parent(parent), m_justCreated(justCreated), m_displayOffset(displayOffset)
     {
     }
 
@@ -76,9 +76,11 @@ public:
     }
 
 private:
-    static void initSheet(CEditPropSheet &sheet, CShowCtrl &engine)
+    void initSheet(CEditPropSheet &sheet, CShowCtrl &engine) const
     {
         EditSheetValues &values = sheet.Values();
+        values.viewOffsetX = m_displayOffset.x();
+        values.viewOffsetY = m_displayOffset.y();
         values.dataSetMethod = -1;
         values.mixed = 0;
         values.fontHeight = CShowCtrl::FontHeightOf(engine.PaletteFont());
@@ -86,12 +88,14 @@ private:
 
     QWidget *m_parent;
     bool m_justCreated;
+    QPoint m_displayOffset;
 };
 
 } // namespace
 
-void OpenPropertySheetFor(CShowCtrl &engine, QWidget *parent, int chartKindFlag, bool justCreated)
+void OpenPropertySheetFor(CShowCtrl &engine, QWidget *parent, int chartKindFlag, bool justCreated,
+                          QPoint displayOffset)
 {
-    DesignerSheetRunner runner(parent, justCreated);
+    DesignerSheetRunner runner(parent, justCreated, displayOffset);
     engine.OpenPropertySheet(runner, chartKindFlag);
 }

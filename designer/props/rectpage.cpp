@@ -234,7 +234,8 @@ int DefaultCharacterCount(const CShowCtrl *engine, const CDrawObj *object)
 void CComnRectPropPage::Seed(CDrawObj *object)
 {
     const RECT *print = PrintRectOf(object);
-    m_logic.Set(print ? *print : RECT{}, 0, 0, DefaultCharacterCount(Values().engine, object));
+    m_logic.Set(print ? *print : RECT{}, Values().viewOffsetX, Values().viewOffsetY,
+                DefaultCharacterCount(Values().engine, object));
 }
 
 void CComnRectPropPage::OnSetActive()

@@ -50,6 +50,11 @@ struct EditSheetValues {
     int fontWidth = 0;               // the grid's width
     QString accumulationTags;
     bool justCreated = false;        // opened right after the object was drawn
+    // The design view's display offsets (0.1 mm) while it shows the page
+    // shifted, else 0: the position and point pages show coordinates as the
+    // rulers measure them.
+    int viewOffsetX = 0;
+    int viewOffsetY = 0;
     // What the chart pages pass one another while the chart's sheet is open.
     struct Chart {
         int kind = 0;                // GraphType

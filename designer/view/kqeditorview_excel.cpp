@@ -4,11 +4,38 @@
 #include "engine/edit/exceltemplatesettings.h"
 #include "engine/run/showctrl.h"
 #include "ui/excel/exceldialogs.h"
+#include "ui/run/controlformdialogs.h"
+
+#include <QFileInfo>
 
 namespace designer {
 
 std::function<bool(CExcelPastIni &)> ExcelDialogHooks::runPasteCellSize;
 std::function<bool(CExcelTempDlg &)> ExcelDialogHooks::runExcelTemplate;
+std::function<bool(rundialogs::CSwitchFormDlg &)> ExcelDialogHooks::runSwitchForm;
+std::function<bool(rundialogs::CMultiPageFormDlg &)> ExcelDialogHooks::runMultiPage;
+
+namespace {
+
+template <typename Dialog>
+bool RunDialog(Dialog &dialog, const std::function<bool(Dialog &)> &hook)
+{
+    return hook ? hook(dialog) : dialog.exec() == QDialog::Accepted;
+}
+
+// The switch and multi-page forms list the forms of the form's own folder;
+// OK writes into the engine at once (no undo step), so the document is
+// marked modified when anything changed.
+template <typename Dialog>
+bool RunFormListDialog(CKQEditorView &view, const std::function<bool(Dialog &)> &hook)
+{
+    CShowCtrl &engine = view.engine();
+    const QString folder = QFileInfo(engine.m_doc.header.m_strFormPath).absolutePath();
+    Dialog dialog(engine.m_doc.control, folder, &view);
+    return RunDialog(dialog, hook) && dialog.ApplyToEngine(engine.m_doc.control);
+}
+
+} // namespace
 
 bool AskPasteCellSize(CExcelPastIni &dialog)
 {
@@ -21,17 +48,29 @@ bool OpenControlFormDialog(CKQEditorView &view)
     if (!view.formLoaded())
         return false;
     CShowCtrl &engine = view.engine();
-    if (engine.m_doc.control.m_nCtrlFormType != 3)
-        return false;
-    CExcelTempDlg dialog(ReadExcelTemplateValues(engine.m_doc), engine.m_doc.header.m_strFormPath,
-                         &view);
-    const bool accepted = ExcelDialogHooks::runExcelTemplate
-                              ? ExcelDialogHooks::runExcelTemplate(dialog)
-                              : dialog.exec() == QDialog::Accepted;
-    if (accepted && StoreExcelTemplateValues(engine.m_doc, dialog.values())) {
+    bool changed = false;
+    switch (engine.m_doc.control.m_nCtrlFormType) {
+    case 1:
+        changed = RunFormListDialog(view, ExcelDialogHooks::runSwitchForm);
+        break;
+    case 2:
+        changed = RunFormListDialog(view, ExcelDialogHooks::runMultiPage);
+        break;
+    case 3: {
+        CExcelTempDlg dialog(ReadExcelTemplateValues(engine.m_doc),
+                             engine.m_doc.header.m_strFormPath, &view);
+        changed = RunDialog(dialog, ExcelDialogHooks::runExcelTemplate)
+                  && StoreExcelTemplateValues(engine.m_doc, dialog.values());
+        break;
+    }
+    default: return false;
+    }
+    if (changed) {
         view.SetModified();
         engine.SetFormChanged();
         engine.SetDataReloadNeeded();
+        // The pages shown were the old forms'.
+        engine.ResetPageCount();
     }
     view.viewport()->update();
     return true;

@@ -22,7 +22,7 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
     if (!formLoaded() || m_engine.Editor().Selection().empty())
         return;
     EndInPlaceEdit();
-    OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated);
+    OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated, rulerOrigin());
     m_engine.Editor().RefreshSelectionFrame();
     ShowSelectionPosition();
     changed();

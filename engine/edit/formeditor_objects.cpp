@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/edithost.h"
+#include "engine/edit/layoutbands.h"
 #include "engine/model/drawmarks.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/objectkind.h"
@@ -107,8 +108,12 @@ void FormEditor::RemoveFromSelection(CDrawObj *object)
 
 void FormEditor::InvalidateObject(CDrawObj *object)
 {
-    if (m_doc.m_pView && object)
-        m_doc.m_pView->InvalidateObjectArea(object);
+    if (!m_doc.m_pView || !object)
+        return;
+    m_doc.m_pView->InvalidateObjectArea(object);
+    // The band boundaries are drawn over the objects: an object moved off a
+    // boundary must not leave it wiped.
+    LayoutBands(*this, m_doc).InvalidateLadderBoundaries();
 }
 
 int FormEditor::RedrawObject(CDrawObj *object)

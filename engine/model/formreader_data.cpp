@@ -360,7 +360,7 @@ void CFormReader::ReadCtrlFormSection()
             entry.formFile = (second < 0 ? line.sliced(comma + 1)
                                          : line.sliced(comma + 1, second - comma - 1))
                                  .toString();
-            entry.number = second < 0 ? -1 : parseInt(line.sliced(second + 1));
+            entry.kind = second < 0 ? -1 : parseInt(line.sliced(second + 1));
             c.m_ctrlForms.push_back(std::move(entry));
             ++accepted;
         }

@@ -29,10 +29,11 @@ public:
 
 // One entry of a control form's form list.
 struct CTRLFORM {
-    int kind = -1;     // 0, 1 single sheet, 2 single sheet printing one page, -1 unknown
+    // The entry's option number (the third value of its "$FormList" line):
+    // 0, 1 single sheet, 2 single sheet printing one page; -1 when absent.
+    int kind = -1;
     QString data;      // switch value or sequence number
     QString formFile;
-    int number = 0;
     friend bool operator==(const CTRLFORM &, const CTRLFORM &) = default;
 };
 

@@ -165,7 +165,7 @@ void CFormWriter::WriteControlForm(QString &out)
     if (!e.control.m_ctrlForms.empty()) {
         out += QStringLiteral("$FormList\n");
         for (const CTRLFORM &entry : e.control.m_ctrlForms)
-            out += entry.data + u',' + entry.formFile + u',' + num(entry.number) + u'\n';
+            out += entry.data + u',' + entry.formFile + u',' + num(entry.kind) + u'\n';
     }
     out += u'\n';
     WriteDistribute(out, true);

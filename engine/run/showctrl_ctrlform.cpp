@@ -212,7 +212,7 @@ void CShowCtrl::BuildControlFormPages(CFDC *device)
                     if (!OpenControlEntry(device, entry.formFile, lastFailed))
                         continue;
                     const LayoutSettings &l = m_doc.layout;
-                    const bool firstOnly = entry.number == 2 && l.m_nSheetType == 1
+                    const bool firstOnly = entry.kind == 2 && l.m_nSheetType == 1
                         && l.m_nStickerCols == 1 && l.m_nStickerRows == 1;
                     const int end = firstOnly ? first : last;
                     for (int i = first; i <= end; ++i)

@@ -11,6 +11,7 @@
 //   dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //   dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept] [--grab OUT.png]
 //                 [--save OUT.qvf]
+//   dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -45,6 +46,7 @@
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
 #include "ui/print/sourcedialog.h"
+#include "ui/run/controlformdialogs.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
 
@@ -83,7 +85,8 @@ int usage()
                  "       dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]\n"
                  "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept]\n"
-                 "                     [--grab OUT.png] [--save OUT.qvf]\n");
+                 "                     [--grab OUT.png] [--save OUT.qvf]\n"
+                 "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -539,6 +542,59 @@ int dataObjects(CShowCtrl &engine, const Options &o)
         });
 }
 
+// The two control-form dialogs list the forms beside the form; OK writes
+// into the form (exit 1 on Cancel).
+template <typename Dialog, typename Print>
+int formListDialog(CShowCtrl &engine, const Options &o, Print print)
+{
+    Dialog dialog(engine.m_doc.control, QFileInfo(o.form).absolutePath());
+    if (!o.grab.isEmpty())
+        return grabTo(dialog, o.grab, true) ? 0 : 1;
+    if (o.accept)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return 1;
+    const bool changed = dialog.ApplyToEngine(engine.m_doc.control);
+    QTextStream out(stdout);
+    print(out, dialog.result());
+    out << "changed=" << (changed ? 1 : 0) << "\n";
+    out.flush();
+    if (!o.save.isEmpty() && !engine.WriteFormFile(o.save)) {
+        std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.save));
+        return 1;
+    }
+    return 0;
+}
+
+void printForms(QTextStream &out, const std::vector<CTRLFORM> &forms)
+{
+    for (const CTRLFORM &f : forms)
+        out << "form=" << f.kind << ',' << f.data << ',' << f.formFile << "\n";
+}
+
+int multiPage(CShowCtrl &engine, const Options &o)
+{
+    return formListDialog<rundialogs::CMultiPageFormDlg>(
+        engine, o, [](QTextStream &out, const MultiPageValues &v) {
+            out << "spoolType=" << v.spoolType << "\nskipFirstLine=" << v.skipFirstLine
+                << "\nserialPages=" << v.serialPages << "\nbreakColumn=" << v.breakColumn
+                << "\nmultiRow=" << v.multiRow << "\n";
+            printForms(out, v.forms);
+        });
+}
+
+int switchForm(CShowCtrl &engine, const Options &o)
+{
+    return formListDialog<rundialogs::CSwitchFormDlg>(
+        engine, o, [](QTextStream &out, const SwitchFormValues &v) {
+            out << "spoolType=" << v.spoolType << "\nskipFirstLine=" << v.skipFirstLine
+                << "\nformColumn=" << v.formColumn << "\ndefaultForm=" << v.defaultForm
+                << "\nserialPages=" << v.serialPages << "\nstopAtChange=" << v.stopAtChange
+                << "\n";
+            printForms(out, v.forms);
+        });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -573,6 +629,8 @@ int main(int argc, char **argv)
         {QStringLiteral("distribute"), distribute},
         {QStringLiteral("db-distribute"), dbDistribute},
         {QStringLiteral("data-objects"), dataObjects},
+        {QStringLiteral("multi-page"), multiPage},
+        {QStringLiteral("switch-form"), switchForm},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())

@@ -55,7 +55,7 @@ int ClassifyForm(const QString &path)
     return failed && c != 1 ? 1 : c;
 }
 
-FormFolderScan ScanFormFolder(const QString &folder, int limit)
+FormFolderScan ScanFormFolder(const QString &folder, int limit, bool controlFormsToo)
 {
     FormFolderScan scan;
     const QDir dir(folder);
@@ -72,7 +72,7 @@ FormFolderScan ScanFormFolder(const QString &folder, int limit)
         // A link may only point at a file of this same folder.
         if (entry.isSymLink() && QFileInfo(entry.canonicalFilePath()).absolutePath() != home)
             continue;
-        const int formClass = ClassifyForm(entry.absoluteFilePath());
+        const int formClass = controlFormsToo ? 1 : ClassifyForm(entry.absoluteFilePath());
         if (formClass < 0)
             continue;
         if (int(scan.forms.size()) >= limit) {

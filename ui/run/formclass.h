@@ -31,7 +31,9 @@ constexpr int kMaxListedForms = 1000;
 
 // Lists "*.qvf" of `folder` (the extension in any case, in name order),
 // without changing the current directory and without following a link out
-// of the folder; control forms are left out.
-FormFolderScan ScanFormFolder(const QString &folder, int limit = kMaxListedForms);
+// of the folder; control forms are left out unless `controlFormsToo`, which
+// lists every form unread (class 1).
+FormFolderScan ScanFormFolder(const QString &folder, int limit = kMaxListedForms,
+                              bool controlFormsToo = false);
 
 }  // namespace rundialogs

@@ -7,6 +7,7 @@
 #include "designer/props/proppage.h"
 #include "designer/props/rectpage.h"
 #include "designer/view/kqeditorview.h"
+#include "designer/view/viewsettings.h"
 
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
@@ -140,6 +141,35 @@ TEST(PropertySheet, PositionAndDisplayChangesShareOneStep)
     v.view.RunCommand(kUndo);
     EXPECT_EQ(v.line(Rule)->m_data.m_nPageDisp, 0);
     EXPECT_EQ(v.line(Rule)->m_data.m_rcPrint.right, 900);
+}
+
+TEST(PropertySheet, PositionPageCountsTheViewsDisplayOffset)
+{
+    // Rulers measured from the paper's edge shift the page by 5 mm: the
+    // position page shows what the rulers show and stores page coordinates.
+    SheetView v;
+    ASSERT_TRUE(v.opened);
+    designer::ViewSettings fromEdge;
+    fromEdge.rulersFromPaperEdge = 1;
+    v.view.setViewSettings(fromEdge);
+    v.select(Rule);
+    const RECT before = v.line(Rule)->m_data.m_rcPrint;
+    QString shownLeft, shownTop;
+    v.onSheet([&](CEditPropSheet &sheet) {
+        sheet.SetActivePageByCode(2);
+        auto *rect = dynamic_cast<CComnRectPropPage *>(sheet.ActivePage());
+        ASSERT_NE(rect, nullptr);
+        shownLeft = rect->Field(0)->text();
+        shownTop = rect->Field(1)->text();
+        rect->Field(0)->selectAll();
+        QTest::keyClicks(rect->Field(0), QString::number(before.left + 50 + 100));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    v.view.RunCommand(kProperties);
+    EXPECT_EQ(shownLeft, QString::number(before.left + 50));
+    EXPECT_EQ(shownTop, QString::number(50 - before.top));
+    EXPECT_EQ(v.line(Rule)->m_data.m_rcPrint.left, before.left + 100);
+    EXPECT_EQ(v.line(Rule)->m_data.m_rcPrint.top, before.top);
 }
 
 TEST(PropertySheet, NothingSelectedOpensNothing)

@@ -12,6 +12,7 @@
 #include "tests/support/editundo.h"
 #include "tests/support/gui.h"
 #include "ui/excel/exceldialogs.h"
+#include "ui/run/controlformdialogs.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -407,6 +408,8 @@ struct ExcelHooksReset {
     {
         designer::ExcelDialogHooks::runPasteCellSize = nullptr;
         designer::ExcelDialogHooks::runExcelTemplate = nullptr;
+        designer::ExcelDialogHooks::runSwitchForm = nullptr;
+        designer::ExcelDialogHooks::runMultiPage = nullptr;
     }
 };
 
@@ -487,6 +490,51 @@ TEST(EditCommands, DoubleClickOnAnExcelTemplateFormOpensItsDialog)
     EXPECT_TRUE(doc.isModified());
     EXPECT_EQ(doc.engine().m_doc.control.m_strXslTmpOperatPath, QStringLiteral("/srv/templates"));
     EXPECT_EQ(doc.engine().m_bDataReloadNeeded, 1);
+}
+
+TEST(EditCommands, DoubleClickOnASwitchOrMultiPageFormOpensItsDialog)
+{
+    ExcelHooksReset reset;
+    int switchRuns = 0, multiRuns = 0;
+    bool accept = false;
+    designer::ExcelDialogHooks::runSwitchForm = [&](rundialogs::CSwitchFormDlg &dialog) {
+        ++switchRuns;
+        if (accept) {
+            dialog.state().defaultForm = QStringLiteral("b");
+            dialog.defaultBox()->setEditText(QStringLiteral("b"));
+            dialog.accept();
+        }
+        return accept;
+    };
+    designer::ExcelDialogHooks::runMultiPage = [&](rundialogs::CMultiPageFormDlg &) {
+        ++multiRuns;
+        return false;
+    };
+    for (const char *fixture : {"hosts/switch.txt", "run/switchform/multi.txt"}) {
+        QTemporaryDir dir;
+        designer::CKQEditorDoc doc;
+        CKQEditorView view{doc.engine()};
+        view.resize(600, 500);
+        ASSERT_EQ(testsupport::OpenFormFixture(doc.engine(), dir, fixture), 1) << fixture;
+        doc.setFormPath(dir.filePath(QStringLiteral("fixture.qvf")));
+        view.SetPaper();
+        view.setZoom(100);
+        view.show();
+        view.modified = [&] { doc.SetModifiedFlag(true); };
+        const QPoint at = view.formToClient(QPoint(300, -300));
+        accept = false;
+        QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+        EXPECT_FALSE(doc.isModified()) << fixture;
+        if (doc.engine().m_doc.control.m_nCtrlFormType == 1) {
+            accept = true;
+            QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+            EXPECT_TRUE(doc.isModified());
+            EXPECT_EQ(doc.engine().m_doc.control.m_strDefaultForm, QStringLiteral("b.qvf"));
+            EXPECT_EQ(doc.engine().m_bDataReloadNeeded, 1);
+        }
+    }
+    EXPECT_EQ(switchRuns, 2);
+    EXPECT_EQ(multiRuns, 1);
 }
 
 TEST(EditCommands, GroupFrameOpenAndImport)

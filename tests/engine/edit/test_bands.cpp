@@ -385,3 +385,22 @@ TEST_F(BandsTest, ScreenRectByDisplayType)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(BandsTest, RepaintingAnObjectRepaintsTheLadderBoundaries)
+{
+    // Five layout boundaries and a header and footer for the one group.
+    OpenLadder("forms/laddergroups.txt");
+    ASSERT_EQ(engine.m_doc.layout.m_ladderGroups.size(), 1u);
+    host.objectRepaints = 0;
+    Editor().InvalidateObject(At(kDetailLine));
+    EXPECT_EQ(host.objectRepaints, 1 + 5 + 2);
+    // Other layouts have no boundaries to repaint.
+    Open("forms/sticker.txt");
+    host.objectRepaints = 0;
+    Editor().InvalidateObject(At(0));
+    EXPECT_EQ(host.objectRepaints, 1);
+}
+
+} // namespace

@@ -560,9 +560,9 @@ TEST_F(FormReading, ControlFormSectionSetsTheListTheTypeAndA4Paper)
     ASSERT_EQ(e.m_doc.control.m_ctrlForms.size(), 2u);
     EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].data, QStringLiteral("A"));
     EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].formFile, QStringLiteral("a.qvf"));
-    EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].number, -1);
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[0].kind, -1);
     EXPECT_EQ(e.m_doc.control.m_ctrlForms[1].formFile, QStringLiteral("b.qvf"));
-    EXPECT_EQ(e.m_doc.control.m_ctrlForms[1].number, 2);
+    EXPECT_EQ(e.m_doc.control.m_ctrlForms[1].kind, 2);
     EXPECT_EQ(e.m_doc.paper.m_szPaperName, QStringLiteral("A4"));
     EXPECT_EQ(e.m_doc.paper.m_nPaperWidth, 2100);
     EXPECT_EQ(e.m_doc.paper.m_nPaperHeight, 2970);

@@ -57,7 +57,7 @@ CTRLFORM entry(const char *data, const char *form, int number = -1)
     CTRLFORM e;
     e.data = QString::fromUtf8(data);
     e.formFile = QString::fromUtf8(form);
-    e.number = number;
+    e.kind = number;
     return e;
 }
 

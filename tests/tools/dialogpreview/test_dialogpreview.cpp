@@ -4,6 +4,7 @@
 // dialogs' OK pressed at once hands the form's own values back.
 
 #include "engine/image/imagelist.h"
+#include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "tests/support/guiapp.h"
@@ -243,4 +244,51 @@ TEST(DialogPreviewRun, StickerAndLadderDialogsHandTheFormsValuesBack)
     ASSERT_GT(grabbed.height(), 360);
     const qreal ratio = grabbed.devicePixelRatio();
     EXPECT_EQ(grabbed.pixelColor(int(275 * ratio), int(343 * ratio)), QColor(128, 128, 128));
+}
+
+TEST(DialogPreviewRun, ControlFormDialogsSaveWhatTheFormReadsBack)
+{
+    QTemporaryDir dir;
+    const QString child = QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100,0\n");
+    writeForm(dir, "a.qvf", child);
+    writeForm(dir, "b.qvf", child);
+    const QString sw = writeForm(dir, "switch.qvf", QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@CtrlForm\n$CtrlFormType,1\n$FormColm,2\n$DefaultForm,gone.qvf\n"
+        "$SpoolTyp,1\n$FormList\nA,a.qvf,0\n  B,b.qvf,0\n\n"));
+    const QString saved = dir.filePath(QStringLiteral("saved.qvf"));
+    const PreviewRun run = dialogpreview({QStringLiteral("switch-form"), sw, QStringLiteral("--accept"),
+                                          QStringLiteral("--save"), saved});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    // The default form is missing from the folder and still kept; the
+    // leading blanks of a switch value stay.
+    EXPECT_TRUE(run.output.contains(QStringLiteral(
+        "spoolType=1\nskipFirstLine=0\nformColumn=1\ndefaultForm=gone.qvf\nserialPages=0\n"
+        "stopAtChange=0\nform=0,A,a.qvf\nform=0,  B,b.qvf\nchanged=0\n")))
+        << run.output.toStdString();
+    CShowCtrl engine;
+    ASSERT_EQ(engine.OpenForm(nullptr, saved), 1);
+    const ControlFormSettings &c = engine.m_doc.control;
+    EXPECT_EQ(c.m_nCtrlFormType, 1);
+    EXPECT_EQ(c.m_nFormColm, 1);
+    EXPECT_EQ(c.m_strDefaultForm, QStringLiteral("gone.qvf"));
+    ASSERT_EQ(c.m_ctrlForms.size(), 2u);
+    EXPECT_EQ(c.m_ctrlForms[1].data, QStringLiteral("  B"));
+    EXPECT_EQ(c.m_ctrlForms[1].formFile, QStringLiteral("b.qvf"));
+
+    // A multi-page form keeps each form's one-page mark (the entry's option
+    // number) through the dialog and the file.
+    const QString multi = writeForm(dir, "multi.qvf", QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@CtrlForm\n$CtrlFormType,2\n$MultBreakColm,2,0\n$SpoolTyp,0\n"
+        "$FormList\n1,a.qvf,2\n2,b.qvf,1\n\n"));
+    const PreviewRun pages = dialogpreview({QStringLiteral("multi-page"), multi, QStringLiteral("--accept"),
+                                            QStringLiteral("--save"), saved});
+    ASSERT_EQ(pages.exitCode, 0) << pages.errors.toStdString();
+    EXPECT_TRUE(pages.output.contains(QStringLiteral(
+        "breakColumn=1\nmultiRow=0\nform=2,1,a.qvf\nform=1,2,b.qvf\nchanged=0\n")))
+        << pages.output.toStdString();
+    CShowCtrl reread;
+    ASSERT_EQ(reread.OpenForm(nullptr, saved), 1);
+    ASSERT_EQ(reread.m_doc.control.m_ctrlForms.size(), 2u);
+    EXPECT_EQ(reread.m_doc.control.m_ctrlForms[0].kind, 2);
+    EXPECT_EQ(reread.m_doc.control.m_nMultBreakColm, 1);
 }

@@ -12,9 +12,9 @@ using rundialogs::MultiPageRow;
 TEST(MultiPageLogic, RowsFlagsAndTheEntriesOkBuilds)
 {
     std::vector<CTRLFORM> engine(3);
-    engine[0] = {2, "1", "cover.qvf  ", 0};
-    engine[1] = {-1, "2", "list", 0};
-    engine[2] = {0, "3", "detail.QVF", 0};
+    engine[0] = {2, "1", "cover.qvf  "};
+    engine[1] = {-1, "2", "list"};
+    engine[2] = {0, "3", "detail.QVF"};
     auto rows = MultiPageLogic::RowsOf(engine);
     EXPECT_EQ(rows[0].name, "cover.qvf");
     EXPECT_TRUE(rows[0].onePage);
