@@ -338,8 +338,9 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
             } else if (DesignView() && !m_bControlHost && !m_doc.header.m_strFormPath.isEmpty()) {
                 // The designer shows the form's own test data, read again
                 // whenever they must be (a data file handed over is read
-                // above instead).
-                LoadTestData(m_doc.header.m_strFormPath);
+                // above instead). Only the data: the frame heard of their
+                // kind when it was chosen.
+                LoadTestDataFiles(m_doc.header.m_strFormPath);
                 m_bDataReloadNeeded = 0;
             }
         }
