@@ -122,9 +122,11 @@ bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditF
     file.lineEnd = text.m_nLineEnd == 1 ? 1 : 0;
     file.utf8Bom = file.code == CTextFile::kCodeUtf8 && startsWithUtf8Bom(path);
     QString line;
-    QStringList fields;
     bool first = true;
+    file.rows.reserve(64);
     while (text.ReadLine(line)) {
+        // A list of its own per row: the row keeps it without a copy.
+        QStringList fields;
         // A mark the reader left in the text is the file's, not the cell's.
         if (first && file.utf8Bom && line.startsWith(QChar(0xFEFF)))
             line.remove(0, 1);
@@ -159,8 +161,8 @@ bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditF
                 }
             }
         }
-        file.rows.push_back(fields);
         file.columnCount = std::max(file.columnCount, int(fields.size()));
+        file.rows.push_back(std::move(fields));
     }
     if (text.hasError()) {
         text.Close();
