@@ -15,10 +15,18 @@
 #include "designer/app/statuspanes.h"
 #include "designer/app/subpane.h"
 #include "designer/view/kqeditorview.h"
+#include "designer/view/tagsearchdialog.h"
 #include "platform/dc/painterdc.h"
+#include "engine/data/testdatafiles.h"
+#include "engine/edit/csvdataedit.h"
+#include "platform/launch.h"
+#include "ui/data/csveditdialog.h"
+#include "ui/data/districonnect.h"
+#include "ui/data/headerrows.h"
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -33,6 +41,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QToolBar>
 #include <QUrl>
 
@@ -382,14 +391,140 @@ void CMainFrame::buildDocks()
     const int height = kStepGuideHeight * logicalDpiY() / 96;
     step->widget()->setFixedHeight(height);
     addDockWidget(Qt::TopDockWidgetArea, step);
-    make(cmd::kDataLinkPaneId, QStringLiteral("ＣＳＶデータつなぎ情報"));
-    addDockWidget(Qt::BottomDockWidgetArea, dock(cmd::kDataLinkPaneId));
+    QDockWidget *dataLink = make(cmd::kDataLinkPaneId, QStringLiteral("ＣＳＶデータつなぎ情報"));
+    buildDataLinkPane(dataLink);
+    addDockWidget(Qt::BottomDockWidgetArea, dataLink);
     QDockWidget *files = make(cmd::kFilePaneId, QStringLiteral("ファイル情報"));
     delete files->widget();
     m_folderPane = new CSubPane(m_doc, m_settings, this);
     m_folderPane->sendEvent = [this](int reach, int code) { BroadcastViewEvent(reach, code, 0); };
     files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
+}
+
+void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
+{
+    delete dataLink->widget();
+    m_dataLink = new datalink::CDistriConnect(dataLink);
+    dataLink->setWidget(m_dataLink);
+    // The list runs across the pane at the top or bottom, down it at a side.
+    connect(dataLink, &QDockWidget::dockLocationChanged, m_dataLink,
+            &datalink::CDistriConnect::SetDockArea);
+    CShowCtrl &engine = m_doc.engine();
+    datalink::CDistriConnect::Hooks &hooks = m_dataLink->hooks;
+    hooks.setSkipRows = [this, &engine](int rows) {
+        if (!SetCsvSkipRows(engine.Editor(), engine.m_doc, rows))
+            return;
+        engine.ResetRun();
+        engine.LoadTestData(engine.m_doc.header.m_strFormPath);
+        engine.SetFormChanged();
+        engine.SetDataReloadNeeded();
+        m_doc.SetModifiedFlag(true);
+        m_view->viewport()->update();
+        RefreshDataLinkPane();
+        emit m_view->commandStateChanged();
+    };
+    hooks.selectTag = [this, &engine](const QString &tag) {
+        engine.Editor().SelectByTag(tag);
+        m_view->viewport()->update();
+    };
+    hooks.statusText = [this](const QString &text) {
+        m_status->SetStatusPaneText(cmd::kPaneDataNumber, text);
+    };
+    hooks.editInCsvEditor = [this, &engine](const QString &path) {
+        EditDataInCsvEditor(engine, path, this);
+        m_view->viewport()->update();
+    };
+    hooks.startedDataPath = [&engine] { return engine.m_strDataPath; };
+    hooks.headerSource = [&engine](int csvNumber) {
+        headerrows::Source source;
+        const FormDocument &doc = engine.m_doc;
+        source.csvNumber = csvNumber;
+        source.skipRows = doc.data.m_nDistSkipLines;
+        source.headerRows = doc.data.m_nAddCsvS[0];
+        source.appended = doc.data.m_nAddCsvCount > 0 && doc.data.m_nAddCsvT[0] == 1;
+        source.layoutMode = doc.layout.m_nSheetType;
+        source.fixedRows = engine.m_fixedRows[size_t(csvNumber)].rows;
+        return source;
+    };
+    hooks.setAddedHeaderRows = [this, &engine](int rows) {
+        if (!SetAddedCsvHeaderRows(engine.m_doc, rows))
+            return;
+        engine.SetFormChanged();
+        engine.SetDataReloadNeeded();
+        m_doc.SetModifiedFlag(true);
+        m_view->viewport()->update();
+    };
+    const auto addedCsvPath = [&engine] {
+        return TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).additionalPath(1);
+    };
+    hooks.openAddedCsv = [this, &engine, addedCsvPath] {
+        const QString path = addedCsvPath();
+        const std::optional<int> tool
+            = datalink::ChooseCsvTool(QApplication::queryKeyboardModifiers(), this, {});
+        if (!tool)
+            return;
+        if (*tool == 0)
+            EditDataInCsvEditor(engine, path, this);
+        else
+            platform::openWithDefaultHandler(path);
+    };
+    hooks.importAddedCsv = [this, &engine, addedCsvPath] {
+        const QString source = QFileDialog::getOpenFileName(
+            this, QStringLiteral("データ元CSVファイル選択"), QString(),
+            QStringLiteral("コピー元データファイル(*.csv)"));
+        if (source.isEmpty())
+            return;
+        if (QFileInfo::exists(addedCsvPath())
+            && QMessageBox::question(this, QStringLiteral("ファイルの上書き確認"),
+                                     headerrows::OverwriteQuestion(),
+                                     QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+                != QMessageBox::Yes)
+            return;
+        QString message;
+        if (!ReplaceTestFile(TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath), source,
+                             true, &message)) {
+            QMessageBox::warning(this, QString(), headerrows::CopyFailedMessage());
+            return;
+        }
+        engine.SetFormChanged();
+        engine.SetDataReloadNeeded();
+        m_view->viewport()->update();
+    };
+    hooks.askSearch = [this](const datalink::DataLinkList::Search &last)
+        -> std::optional<datalink::DataLinkList::Search> {
+        TagSearch start;
+        start.text = last.text;
+        start.exact = !last.partial;
+        start.field = last.kind;
+        CDistriconnectKensakuDlg dialog(start, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return std::nullopt;
+        const TagSearch chosen = dialog.search();
+        return datalink::DataLinkList::Search{chosen.text, !chosen.exact, chosen.field};
+    };
+    // The canvas's paint reads the data again when they must be: the pane
+    // shows them anew once such a paint is done.
+    m_view->viewport()->installEventFilter(this);
+    connect(m_view, &CKQEditorView::formPresence, this, &CMainFrame::RefreshDataLinkPane);
+}
+
+bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Paint && m_view && watched == m_view->viewport()
+        && m_doc.engine().m_bDataReloadNeeded) {
+        QTimer::singleShot(0, this, [this] {
+            if (!m_doc.engine().m_bDataReloadNeeded)
+                RefreshDataLinkPane();
+        });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void CMainFrame::RefreshDataLinkPane()
+{
+    if (m_dataLink)
+        m_dataLink->SetLinkData(datalink::LinkSourceFromEngine(m_doc.engine()));
 }
 
 QDockWidget *CMainFrame::dock(int id) const
@@ -458,6 +593,8 @@ void CMainFrame::ArrangeDockPanes(int mode)
     } else {
         dockAt(data, places.dataPane);
     }
+    if (m_dataLink)
+        m_dataLink->SetDockArea(dockWidgetArea(data));
     resizeDocks({files}, {200}, Qt::Horizontal);
     m_dockLayout = mode;
 }

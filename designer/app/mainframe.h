@@ -19,6 +19,10 @@ class QDockWidget;
 class QGridLayout;
 class QToolBar;
 
+namespace datalink {
+class CDistriConnect;
+}
+
 namespace wizard {
 class CStepWzard;
 struct StepContext;
@@ -58,6 +62,10 @@ public:
     CKQEditorView *FindDesignView() const { return m_view; }
     // The folder pane in the dock "ファイル情報".
     CSubPane *folderPane() const { return m_folderPane; }
+    // The data-link pane in the dock "ＣＳＶデータつなぎ情報".
+    datalink::CDistriConnect *dataLinkPane() const { return m_dataLink; }
+    // Shows the form's data in the data-link pane again.
+    void RefreshDataLinkPane();
     StatusPanes *statusPanes() const { return m_status; }
     QDockWidget *dock(int id) const;
     QToolBar *objectToolbar() const { return m_toolbar; }
@@ -176,6 +184,9 @@ private:
     UserSettings &m_settings;
     CKQEditorView *m_view = nullptr;
     CSubPane *m_folderPane = nullptr;
+    datalink::CDistriConnect *m_dataLink = nullptr;
+    void buildDataLinkPane(QDockWidget *dock);
+    bool eventFilter(QObject *watched, QEvent *event) override;
     StatusPanes *m_status = nullptr;
     QToolBar *m_toolbar = nullptr;
     QGridLayout *m_canvasGrid = nullptr;

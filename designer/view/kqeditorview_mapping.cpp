@@ -10,6 +10,7 @@
 #include "engine/edit/mappingstore.h"
 #include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
+#include "ui/data/csveditdialog.h"
 #include "ui/data/dbdistributedialog.h"
 #include "ui/data/distributedialog.h"
 #include "ui/data/mappingform.h"
@@ -21,6 +22,24 @@ namespace {
 constexpr int kDistribute = 201;
 constexpr int kDbDistribute = 7003;
 constexpr int kDataObjects = 5001;
+
+// While the mapping dialog is open its "CSVﾌｧｲﾙ表示" opens the form's data
+// in the CSV editor, for this view's engine.
+class CsvEditorForDialog {
+public:
+    explicit CsvEditorForDialog(CShowCtrl &engine)
+        : m_previous(CDistribute::SetCsvEditorHook([&engine](QWidget *parent, const QString &path) {
+              EditDataInCsvEditor(engine, path, parent);
+          }))
+    {
+    }
+    ~CsvEditorForDialog() { CDistribute::SetCsvEditorHook(m_previous); }
+    CsvEditorForDialog(const CsvEditorForDialog &) = delete;
+    CsvEditorForDialog &operator=(const CsvEditorForDialog &) = delete;
+
+private:
+    CDistribute::CsvEditorHook m_previous;
+};
 
 } // namespace
 
@@ -69,6 +88,7 @@ bool CKQEditorView::openDistribute()
     DistributeValues shown = before;
     if (locked)
         shown.breaks = {-1, -1, -1, -1};
+    const CsvEditorForDialog csvEditor(m_engine);
     CDistribute dialog(this);
     dialog.SetData(shown, titles.join(QStringLiteral("\r\n")), form, locked);
     const bool accepted = runDistributeDialog ? runDistributeDialog(dialog)

@@ -331,10 +331,18 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
 
     AssignSections();
     if (!m_bDrawnOnce || m_bLayoutChanged) {
-        if (m_bDataReloadNeeded && m_doc.control.m_nCtrlFormType == 0
-            && !m_strDataPath.isEmpty()) {
-            // LoadDataFile starts a new run; this draw goes on with it.
-            LoadDataFile(m_strDataPath);
+        if (m_bDataReloadNeeded && m_doc.control.m_nCtrlFormType == 0) {
+            if (!m_strDataPath.isEmpty()) {
+                // LoadDataFile starts a new run; this draw goes on with it.
+                LoadDataFile(m_strDataPath);
+            } else if (DesignView() && !m_bControlHost && !m_doc.header.m_strFormPath.isEmpty()) {
+                // The designer shows the form's own test data, read again
+                // whenever they must be (a data file handed over is read
+                // above instead). Only the data: the frame heard of their
+                // kind when it was chosen.
+                LoadTestDataFiles(m_doc.header.m_strFormPath);
+                m_bDataReloadNeeded = 0;
+            }
         }
         CountPages(device, 1);
     }

@@ -12,6 +12,8 @@
 //   dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept] [--grab OUT.png]
 //                 [--save OUT.qvf]
 //   dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
+//   dialogpreview data-pane FORM.qvf [--grab OUT.png]
+//   dialogpreview csv-editor FILE.csv [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -31,7 +33,11 @@
 #include "platform/qttranslations.h"
 #include "platform/rds.h"
 #include "ui/common/messageasker.h"
+#include "engine/edit/csvdataedit.h"
+#include "engine/edit/dropbinding.h"
 #include "ui/data/addcsvdialogs.h"
+#include "ui/data/csveditdialog.h"
+#include "ui/data/districonnect.h"
 #include "ui/data/csvremakedialog.h"
 #include "engine/edit/formeditor.h"
 #include "engine/edit/mappingstore.h"
@@ -51,6 +57,12 @@
 #include "ui/run/stickerdialogs.h"
 
 #include <QApplication>
+#include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMimeData>
 #include <QFileInfo>
 #include <QImage>
 #include <QListWidget>
@@ -86,7 +98,9 @@ int usage()
                  "       dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview distribute|db-distribute|data-objects FORM.qvf [--accept]\n"
                  "                     [--grab OUT.png] [--save OUT.qvf]\n"
-                 "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
+                 "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
+                 "       dialogpreview data-pane FORM.qvf [--grab OUT.png]\n"
+                 "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n");
     return 2;
 }
 
@@ -595,6 +609,86 @@ int switchForm(CShowCtrl &engine, const Options &o)
         });
 }
 
+// The data-link pane docked beside a drop area that prints each drop: its
+// kind, its columns and the row-0 text of the first column.
+class DropArea : public QLabel
+{
+public:
+    DropArea() : QLabel(QStringLiteral("ここへドロップ"))
+    {
+        setAcceptDrops(true);
+        setAlignment(Qt::AlignCenter);
+        setMinimumSize(400, 200);
+    }
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override
+    {
+        if (event->mimeData()->hasFormat(QString::fromLatin1(datalink::kDragMimeType)))
+            event->acceptProposedAction();
+    }
+    void dropEvent(QDropEvent *event) override
+    {
+        const QMimeData *mime = event->mimeData();
+        int kind = 0;
+        std::vector<int> columns;
+        QString error;
+        if (!DropBinding::ParseColumnDrag(
+                QString::fromUtf8(mime->data(QString::fromLatin1(datalink::kDragMimeType))), &kind,
+                &columns, &error)) {
+            std::printf("drop refused: %s\n", qPrintable(error));
+            return;
+        }
+        QStringList numbers;
+        for (int c : columns)
+            numbers << QString::number(c);
+        std::printf("drop kind=%d columns=%s row0=%s\n", kind, qPrintable(numbers.join(u',')),
+                    qPrintable(mime->text()));
+        std::fflush(stdout);
+        event->acceptProposedAction();
+    }
+};
+
+int dataPane(CShowCtrl &engine, const Options &o)
+{
+    engine.LoadTestDataForDesign(o.form);
+    QMainWindow window;
+    window.resize(900, 400);
+    window.setCentralWidget(new DropArea);
+    auto *dock = new QDockWidget(QStringLiteral("ＣＳＶデータつなぎ情報"), &window);
+    auto *pane = new datalink::CDistriConnect(dock);
+    dock->setWidget(pane);
+    window.addDockWidget(Qt::BottomDockWidgetArea, dock);
+    QObject::connect(dock, &QDockWidget::dockLocationChanged, pane,
+                     &datalink::CDistriConnect::SetDockArea);
+    pane->hooks.statusText = [](const QString &text) { std::printf("%s\n", qPrintable(text)); };
+    pane->hooks.selectTag = [](const QString &tag) { std::printf("tag %s\n", qPrintable(tag)); };
+    pane->hooks.editInCsvEditor = [&window](const QString &path) {
+        CCsvEditDlg editor(&window);
+        editor.SetSource(8, false, path, {});
+        editor.exec();
+    };
+    pane->hooks.setSkipRows = [&](int rows) {
+        SetCsvSkipRows(engine.Editor(), engine.m_doc, rows);
+        engine.LoadTestDataForDesign(o.form);
+        pane->SetLinkData(datalink::LinkSourceFromEngine(engine));
+    };
+    pane->SetLinkData(datalink::LinkSourceFromEngine(engine));
+    if (!o.grab.isEmpty())
+        return grabTo(window, o.grab) ? 0 : 1;
+    window.show();
+    return QApplication::exec();
+}
+
+int csvEditor(const QString &path, const Options &o)
+{
+    CCsvEditDlg editor;
+    editor.SetSource(8, false, path, {});
+    if (!o.grab.isEmpty())
+        return grabTo(editor, o.grab) ? 0 : 1;
+    return editor.exec() == QDialog::Accepted ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -631,9 +725,11 @@ int main(int argc, char **argv)
         {QStringLiteral("data-objects"), dataObjects},
         {QStringLiteral("multi-page"), multiPage},
         {QStringLiteral("switch-form"), switchForm},
+        {QStringLiteral("data-pane"), dataPane},
     };
     const auto dialog = dialogs.find(args.at(1));
-    if (dialog == dialogs.end())
+    const bool csvFile = args.at(1) == QStringLiteral("csv-editor");
+    if (dialog == dialogs.end() && !csvFile)
         return usage();
     Options o;
     o.form = args.at(2);
@@ -674,6 +770,8 @@ int main(int argc, char **argv)
         });
     }
     o.form = QFileInfo(o.form).absoluteFilePath();
+    if (csvFile)
+        return csvEditor(o.form, o);
     RegisterObjectKinds();
     CShowCtrl engine;
     engine.m_bCheckMacrosOnOpen = 0;

@@ -12,6 +12,8 @@
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 #include "platform/launch.h"
+#include "ui/data/csveditdialog.h"
+#include "ui/data/districonnect.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -190,7 +192,7 @@ CGridPropPage::CGridPropPage(CEditPropSheet &sheet)
     csv->addWidget(m_csvFile, 0, 3, 1, 3);
     m_csv = new QPushButton(QStringLiteral("CSV"), m_csvGroup);
     m_csv->setObjectName(QStringLiteral("1608"));
-    m_csv->setToolTip(QStringLiteral("Shift または Alt を押しながらクリックすると既定のアプリで開きます"));
+    m_csv->setToolTip(QStringLiteral("Ctrl: 専用エディター　Shift / Alt: 既定のアプリで開きます"));
     csv->addWidget(m_csv, 0, 6);
     m_release = new QPushButton(QStringLiteral("解除"), m_csvGroup);
     m_release->setObjectName(QStringLiteral("1619"));
@@ -426,11 +428,21 @@ void CGridPropPage::OpenCsv(Qt::KeyboardModifiers modifiers)
         ShowPageMessage(this, error);
         return;
     }
-    // Shift (the spreadsheet) and Alt (the text editor) open the file with
-    // the desktop's handler; the CSV editor (Ctrl) and the choice among the
-    // three (no key) come with the CSV editor.
-    if (modifiers & (Qt::ShiftModifier | Qt::AltModifier))
+    // Ctrl the CSV editor; Shift (the spreadsheet) and Alt (the text
+    // editor) the desktop's handler; no key asks which of the three.
+    std::function<std::optional<int>()> ask;
+    if (hooks().chooseTool)
+        ask = [this] { return hooks().chooseTool(this); };
+    const std::optional<int> tool = datalink::ChooseCsvTool(modifiers, this, ask);
+    if (!tool)
+        return;
+    if (*tool != 0) {
         openFile(path);
+    } else if (hooks().editInCsvEditor) {
+        hooks().editInCsvEditor(path);
+    } else if (CShowCtrl *engine = Values().engine) {
+        EditDataInCsvEditor(*engine, path, this);
+    }
 }
 
 void CGridPropPage::ReleaseCsv()

@@ -45,6 +45,11 @@ struct GridMainPageHooks {
     std::function<QString(QWidget *)> pickSource;
     // Opens a file with the desktop's handler.
     std::function<bool(const QString &)> openFile;
+    // The tool for "CSV" without a key (CCsvEditSelect): 0 the CSV editor,
+    // 1 the spreadsheet, 2 the text editor; none on Cancel.
+    std::function<std::optional<int>(QWidget *)> chooseTool;
+    // The CSV editor on the file (the engine's EditDataInCsvEditor otherwise).
+    std::function<void(const QString &)> editInCsvEditor;
 };
 void SetGridMainPageHooks(GridMainPageHooks hooks);
 // Only the added-CSV choice (the choice dialog installs it).

@@ -652,6 +652,13 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
         opened << path;
         return true;
     };
+    QStringList edited;
+    int asked = 0;
+    hooks.chooseTool = [&](QWidget *) {
+        ++asked;
+        return std::optional<int>(1);
+    };
+    hooks.editInCsvEditor = [&](const QString &path) { edited << path; };
     SetGridMainPageHooks(hooks);
     v.open([&](CEditPropSheet &sheet) {
         auto *main = page<CGridPropPage>(sheet, 143);
@@ -659,7 +666,8 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
         EXPECT_EQ(child<QLineEdit>(main, "1025")->text(), QStringLiteral("売上"));
         EXPECT_EQ(child<QLineEdit>(main, "1024")->text(), QStringLiteral("2"));
         EXPECT_TRUE(child<QWidget>(main, "1608")->isVisible());
-        // Only Shift and Alt open the file; no key waits for the CSV editor.
+        // Ctrl the CSV editor, Shift and Alt the desktop's handler, no key
+        // the choice (here the spreadsheet).
         main->OpenCsv(Qt::NoModifier);
         main->OpenCsv(Qt::ControlModifier);
         main->OpenCsv(Qt::ShiftModifier);
@@ -672,7 +680,9 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
     });
     const QString target = v.dir.filePath(QStringLiteral("TestData/fixture_@売上@.csv"));
     EXPECT_TRUE(QFile::exists(target));
-    EXPECT_EQ(opened, (QStringList{target, target}));
+    EXPECT_EQ(opened, (QStringList{target, target, target}));
+    EXPECT_EQ(edited, QStringList{target});
+    EXPECT_EQ(asked, 1);
     // The second choice starts from the number the first import gave.
     EXPECT_EQ(currents, (std::vector<int>{0, 2}));
     ASSERT_EQ(v.messages.size(), 2);

@@ -1,0 +1,134 @@
+// A user looks at a form's test data in the data-connection pane of the
+// designer's main window: the form opens and the pane at the bottom shows
+// the data's columns with the bound tag; one heading row is skipped through
+// the pane's button (the list shows the titles) and Ctrl+Z brings it back;
+// Ctrl on the open button runs the CSV editor on the test file, and a save
+// there has the data read again.
+
+#include "tests/designer/journeys/journey.h"
+
+#include "ui/data/csveditdialog.h"
+#include "ui/data/districonnect.h"
+#include "ui/data/smalldatadialogs.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableView>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+QString DataForm()
+{
+    return FormHead()
+           + QStringLiteral("@Distribute\nCode\n\n"
+                            "@Text\n\"Code\",100,-100,500,-200,0,0,0,0,0,0,4,0\n\n");
+}
+
+void settle(Designer &d)
+{
+    d.view->viewport()->repaint();
+    // The pane hears of the read data once the paint is done.
+    QApplication::processEvents();
+}
+
+TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("order.qvf"));
+    ASSERT_TRUE(WriteFormText(form, DataForm()));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
+    {
+        QFile csv(csvPath);
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write(platform::encodeText(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"),
+                                       platform::TextCode::ShiftJis));
+        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+        ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
+        inf.write("0,2\r\n");
+    }
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    settle(d);
+
+    datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+    ASSERT_NE(pane, nullptr);
+    QDockWidget *dock = d.frame->dock(designer::cmd::kDataLinkPaneId);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), QStringLiteral("ＣＳＶデータつなぎ情報"));
+    // The canvas shows the test data, the pane its columns: the first
+    // record's texts as item names, the tag under column 1.
+    datalink::DataLinkList &list = pane->list();
+    ASSERT_EQ(list.dataColumns(), 3);
+    EXPECT_FALSE(list.vertical());
+    EXPECT_EQ(list.cellText(0, 1), QStringLiteral("1列"));
+    EXPECT_EQ(list.cellText(1, 1), QStringLiteral("品番"));
+    EXPECT_EQ(list.cellText(2, 1), QStringLiteral("Code"));
+    EXPECT_TRUE(pane->openButton()->isVisible());
+    const QImage shot = d.frame->grab().toImage();
+    if (const QByteArray keep = qgetenv("JOURNEY_GRAB_DIR"); !keep.isEmpty())
+        shot.save(QString::fromLocal8Bit(keep) + QStringLiteral("/datapane.png"));
+    const QRect cell = pane->listView()->visualRect(pane->model()->index(0, 1));
+    const QPoint at = pane->listView()->viewport()->mapTo(d.frame, QPoint(cell.right() - 4, cell.center().y()));
+    EXPECT_EQ(QColor(shot.pixel(at)), QColor(51, 51, 102));
+
+    // One heading row skipped through the pane's button and its input box.
+    modals.work = [&](QDialog &dialog) {
+        auto *input = dynamic_cast<CGeneralDlg *>(&dialog);
+        if (!input)
+            return false;
+        EXPECT_EQ(input->label()->text(), QStringLiteral("設定するスキップ行数"));
+        input->valueEdit()->setText(QStringLiteral("1"));
+        input->accept();
+        return true;
+    };
+    QTest::mouseClick(pane->skipButton(), Qt::LeftButton);
+    modals.work = nullptr;
+    EXPECT_EQ(d.engine().m_doc.data.m_nDistSkipLines, 1);
+    settle(d);
+    EXPECT_EQ(list.cellText(0, 2), QStringLiteral("品名"));
+    EXPECT_EQ(list.cellText(1, 1), QStringLiteral("ZX-81"));
+    EXPECT_TRUE(d.app->document()->isModified());
+
+    // Ctrl+Z: no rows skipped, the pane as before.
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    settle(d);
+    EXPECT_EQ(d.engine().m_doc.data.m_nDistSkipLines, 0);
+    EXPECT_EQ(list.cellText(0, 2), QStringLiteral("2列"));
+    EXPECT_EQ(list.cellText(1, 1), QStringLiteral("品番"));
+
+    // Ctrl on the open button: the CSV editor on the test file; its save
+    // has the data read again.
+    std::vector<CsvEditorRequest> editors;
+    CsvEditorRunnerHook() = [&](const CsvEditorRequest &request) {
+        editors.push_back(request);
+        return true;
+    };
+    pane->hooks.keys = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    QTest::mouseClick(pane->openButton(), Qt::LeftButton);
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(QFileInfo(editors[0].path).canonicalFilePath(), QFileInfo(csvPath).canonicalFilePath());
+    EXPECT_EQ(d.engine().m_bDataReloadNeeded, 1);
+    CsvEditorRunnerHook() = nullptr;
+    settle(d);
+    EXPECT_EQ(list.cellText(1, 2), QStringLiteral("品名"));
+
+    // Docked at the left the list runs down the pane.
+    d.frame->removeDockWidget(dock);
+    d.frame->addDockWidget(Qt::LeftDockWidgetArea, dock);
+    dock->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(list.vertical());
+    EXPECT_EQ(pane->model()->rowCount(), 3);
+}
+
+} // namespace

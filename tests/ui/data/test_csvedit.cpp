@@ -1,0 +1,286 @@
+// The CSV editor: its file read as the test-data reader reads it and written
+// back so that the reader gives the same cells (byte for byte in the file's
+// code and line ends), files that do not fit never written over, the grid's
+// copy, paste, delete and insert, and the dialog's save.
+
+#include "engine/base/textfile.h"
+#include "engine/data/csveditfile.h"
+#include "engine/run/showctrl.h"
+#include "platform/codepage.h"
+#include "tests/support/guiapp.h"
+#include "ui/data/csveditdialog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString writeBytes(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return {};
+    f.write(bytes);
+    return path;
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TEST(CsvEditFile, OpenAndSaveAreByteExactInEachCodeAndLineEnd)
+{
+    QTemporaryDir dir;
+    const QString text = QStringLiteral("品番,品名,数量\n\"A,01\",ボールペン,8\n\"複数\\n行\",\"a \",\n");
+    struct Case {
+        const char *name;
+        platform::TextCode code;
+        bool crlf;
+        int expectCode;
+    };
+    const Case cases[] = {
+        {"sjis_crlf.csv", platform::TextCode::ShiftJis, true, CTextFile::kCodeShiftJis},
+        {"sjis_lf.csv", platform::TextCode::ShiftJis, false, CTextFile::kCodeShiftJis},
+        {"utf8_crlf.csv", platform::TextCode::Utf8, true, CTextFile::kCodeUtf8},
+        {"utf8_lf.csv", platform::TextCode::Utf8, false, CTextFile::kCodeUtf8},
+    };
+    for (const Case &c : cases) {
+        QString lines = text;
+        if (c.crlf)
+            lines.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+        const QByteArray bytes = platform::encodeText(lines, c.code);
+        const QString path = writeBytes(dir, QString::fromLatin1(c.name), bytes);
+        CsvEditFile file;
+        QString error;
+        ASSERT_TRUE(LoadCsvEditFile(path, 8, false, file, &error)) << c.name;
+        EXPECT_EQ(file.code, c.expectCode) << c.name;
+        EXPECT_EQ(file.lineEnd, c.crlf ? 1 : 0) << c.name;
+        ASSERT_EQ(file.rowCount(), 3) << c.name;
+        EXPECT_EQ(file.cell(1, 0), QStringLiteral("A,01"));
+        EXPECT_EQ(file.cell(2, 0), QStringLiteral("複数\n行"));
+        EXPECT_EQ(file.cell(2, 1), QStringLiteral("a "));
+        EXPECT_FALSE(file.cut);
+        ASSERT_TRUE(SaveCsvEditFile(path, file, &error)) << qPrintable(error);
+        EXPECT_EQ(readBytes(path), bytes) << c.name;
+    }
+}
+
+TEST(CsvEditFile, EdgeCasesOfTheDialect)
+{
+    struct Case {
+        QStringList cells;
+        bool tab;
+        bool doubled;
+        QString line;  // empty: refused
+    };
+    const Case cases[] = {
+        {{"a", "b,c", "d"}, false, false, "a,\"b,c\",d"},
+        {{"x,y", "z"}, false, false, "\"x,y\",z"},
+        {{"a", "b,c"}, true, false, "a\t\"b,c\""},
+        {{"a\tb", "c"}, true, false, "\"a\tb\"\tc"},
+        {{"line\nbreak"}, false, false, "\"line\\nbreak\""},
+        {{"say \"hi\"", "x"}, false, true, "say \"hi\",x"},
+        {{"\"q", "x"}, false, true, "\"\"\"q\",x"},
+        {{"trail ", ""}, false, false, "\"trail \","},
+        // A literal backslash-n in a field that must be quoted cannot be written.
+        {{"a\\nb,c"}, false, false, ""},
+    };
+    for (const Case &c : cases) {
+        QString line;
+        int bad = -1;
+        const bool ok = EncodeCsvEditRow(c.cells, c.tab, c.doubled, line, &bad);
+        if (c.line.isEmpty()) {
+            EXPECT_FALSE(ok) << qPrintable(c.cells.join(u'|'));
+            EXPECT_EQ(bad, 0);
+        } else {
+            EXPECT_TRUE(ok) << qPrintable(c.cells.join(u'|'));
+            EXPECT_EQ(line, c.line);
+        }
+    }
+}
+
+TEST(CsvEditFile, FilesThatDoNotFitAreNeverWrittenOver)
+{
+    QTemporaryDir dir;
+    QByteArray many;
+    for (int i = 0; i < 600; ++i)
+        many += QByteArray::number(i) + ",x\n";
+    QByteArray wide;
+    for (int i = 0; i < 700; ++i)
+        wide += (i ? "," : "") + QByteArray::number(i);
+    wide += "\n";
+    const QByteArray longField = QByteArray(10001, 'a') + "\n";
+    for (const QByteArray &bytes : {many, wide, longField}) {
+        const QString path = writeBytes(dir, QStringLiteral("big.csv"), bytes);
+        CsvEditFile file;
+        QString error;
+        ASSERT_TRUE(LoadCsvEditFile(path, 8, false, file, &error));
+        EXPECT_TRUE(file.cut);
+        EXPECT_FALSE(file.warning.isEmpty());
+        EXPECT_LE(file.rowCount(), 500);
+        EXPECT_LE(file.columnCount, 500);
+        EXPECT_FALSE(SaveCsvEditFile(path, file, &error));
+        EXPECT_EQ(readBytes(path), bytes);
+    }
+    // A file that could not be read is not replaced.
+    CsvEditFile failed;
+    QString error;
+    const QString folder = dir.filePath(QStringLiteral("folder.csv"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.csv")));
+    EXPECT_FALSE(LoadCsvEditFile(folder, 8, false, failed, &error));
+    EXPECT_FALSE(SaveCsvEditFile(folder, failed, &error));
+}
+
+TEST(CsvEditFile, AFailedWriteKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("a.csv"), "a,b\n");
+    CsvEditFile file;
+    QString error;
+    ASSERT_TRUE(LoadCsvEditFile(path, 8, false, file, &error));
+    file.setCell(0, 0, QStringLiteral("changed"));
+    // A folder where the file should be written: the write fails.
+    const QString blocked = dir.filePath(QStringLiteral("missing/a.csv"));
+    file.loaded = true;
+    EXPECT_FALSE(SaveCsvEditFile(blocked, file, &error));
+    EXPECT_EQ(error, CsvEditWriteFailedMessage());
+    EXPECT_EQ(readBytes(path), QByteArray("a,b\n"));
+}
+
+CsvEditGrid gridOf(const std::vector<QStringList> &rows)
+{
+    CsvEditGrid g;
+    g.file.loaded = true;
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (qsizetype c = 0; c < rows[r].size(); ++c)
+            g.SetCell(int(r), int(c), rows[r][c]);
+    return g;
+}
+
+TEST(CsvEditGrid, CopyPasteDeleteInsert)
+{
+    CsvEditGrid g = gridOf({{"a", "b", "c", "d", "e"},
+                            {"f", "g", "h", "i", "j"},
+                            {"k", "l", "m", "n", "o"},
+                            {"p", "q", "r", "s", "t"}});
+    // A 3 x 3 block copied and pasted elsewhere.
+    // Range fields: kind, top, left, bottom, right.
+    g.Copy({1, 1, 2, 3, 4}, false);
+    g.Paste({1, 5, 0, 5, 0});
+    EXPECT_EQ(g.Cell(5, 0), "h");
+    EXPECT_EQ(g.Cell(7, 2), "t");
+    EXPECT_EQ(g.rowCount(), 8);
+    // One cell into a range fills the range.
+    g.Copy({1, 0, 0, 0, 0}, false);
+    g.Paste({1, 0, 1, 1, 2});
+    EXPECT_EQ(g.Cell(1, 1), "a");
+    EXPECT_EQ(g.Cell(1, 2), "a");
+    EXPECT_EQ(g.Cell(0, 1), "a");
+    EXPECT_EQ(g.Cell(0, 3), "d");
+    // Rows 2-4 (from 1) inserted: three empty rows at row index 1.
+    // A copied cell is not pasted into inserted rows (kinds differ).
+    const int rows = g.rowCount();
+    QString message;
+    ASSERT_TRUE(g.Insert({2, 1, 0, 3, 0}, &message));
+    EXPECT_EQ(g.rowCount(), rows + 3);
+    EXPECT_EQ(g.Cell(1, 0), "");
+    EXPECT_EQ(g.Cell(4, 0), "f");
+    // Deleting them again.
+    g.Delete({2, 1, 0, 3, 0});
+    EXPECT_EQ(g.rowCount(), rows);
+    EXPECT_EQ(g.Cell(1, 0), "f");
+    // A cut row pasted elsewhere goes from its place.
+    g.Copy({2, 0, 0, 0, 0}, true);
+    g.Paste({2, 2, 0, 2, 0});
+    EXPECT_EQ(g.rowCount(), rows - 1);
+    EXPECT_EQ(g.Cell(0, 0), "f");
+    EXPECT_EQ(g.Cell(1, 0), "a");
+    // Columns: one deleted, the next moves left.
+    g.Delete({3, 0, 1, 0, 1});
+    EXPECT_EQ(g.Cell(0, 2), "i");
+    EXPECT_EQ(g.columnCount(), 4);
+}
+
+TEST(CsvEditGrid, InsertBeyondTheLimitsIsRefused)
+{
+    CsvEditGrid g;
+    g.file.loaded = true;
+    g.SetCell(490, 0, QStringLiteral("x"));
+    ASSERT_EQ(g.rowCount(), 491);
+    QString message;
+    EXPECT_FALSE(g.Insert({2, 1, 0, 1, 0}, &message));
+    EXPECT_EQ(message, QStringLiteral("最大行数を超えます。追加できません"));
+    EXPECT_EQ(g.rowCount(), 491);
+    g.SetCell(0, 490, QStringLiteral("y"));
+    EXPECT_FALSE(g.Insert({3, 0, 1, 0, 1}, &message));
+    EXPECT_EQ(message, QStringLiteral("最大列数を超えます。追加できません"));
+    // Cells beyond the grid are dropped.
+    g.SetCell(600, 0, QStringLiteral("z"));
+    EXPECT_EQ(g.rowCount(), 491);
+}
+
+TEST(CsvEditDialog, EditsAndSavesOrKeepsACutFile)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("d.csv"), "a,b\nc,d\n");
+    CCsvEditDlg dialog;
+    QStringList told;
+    dialog.showMessage = [&](const QString &text) { told << text; };
+    dialog.SetSource(8, false, path, {1});
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("CSV編集"));
+    EXPECT_EQ(dialog.model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(),
+              QStringLiteral("【 2 】"));
+    EXPECT_EQ(dialog.model()->rowCount(), 12);
+    dialog.model()->setData(dialog.model()->index(1, 2), QStringLiteral("new"), Qt::EditRole);
+    dialog.OnSave();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(readBytes(path), QByteArray("a,b\nc,d,new\n"));
+    EXPECT_TRUE(told.isEmpty());
+
+    QByteArray many;
+    for (int i = 0; i < 600; ++i)
+        many += "x\n";
+    const QString big = writeBytes(dir, QStringLiteral("big.csv"), many);
+    CCsvEditDlg cut;
+    cut.showMessage = [&](const QString &text) { told << text; };
+    cut.SetSource(8, false, big, {});
+    EXPECT_FALSE(cut.saveButton()->isEnabled());
+    EXPECT_FALSE(cut.warningLabel()->isHidden());
+
+    // Through the engine: a save marks the data for reload, Cancel not.
+    CShowCtrl engine;
+    engine.OpenForm(nullptr, QString());
+    engine.m_bDataReloadNeeded = 0;
+    std::vector<CsvEditorRequest> requests;
+    bool saved = false;
+    CsvEditorRunnerHook() = [&](const CsvEditorRequest &request) {
+        requests.push_back(request);
+        return saved;
+    };
+    EXPECT_EQ(EditDataInCsvEditor(engine, path, nullptr), 1);
+    EXPECT_EQ(engine.m_bDataReloadNeeded, 0);
+    saved = true;
+    EditDataInCsvEditor(engine, path, nullptr);
+    EXPECT_EQ(engine.m_bDataReloadNeeded, 1);
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0].path, path);
+    CsvEditorRunnerHook() = nullptr;
+
+    CCsvEditSelect select;
+    EXPECT_EQ(select.windowTitle(), QStringLiteral("CSVファイルの編集ツール"));
+    EXPECT_EQ(select.choice(), 0);
+    select.choiceButton(2)->setChecked(true);
+    EXPECT_EQ(select.choice(), 2);
+}
+
+} // namespace

@@ -1,0 +1,368 @@
+#include "ui/data/csveditdialog.h"
+
+#include "engine/run/showctrl.h"
+
+#include <QAction>
+#include <QDialogButtonBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+constexpr int kSpare = 10;
+constexpr int kMaxCellEdit = 1000;
+} // namespace
+
+int CsvEditModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : std::min(m_grid.rowCount() + kSpare, CsvEditFile::kMaxRows);
+}
+
+int CsvEditModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0
+                            : std::min(m_grid.columnCount() + kSpare, CsvEditFile::kMaxColumns);
+}
+
+QVariant CsvEditModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (role == Qt::DisplayRole || role == Qt::EditRole)
+        return m_grid.Cell(index.row(), index.column());
+    if (role == Qt::BackgroundRole && boundColumns.count(index.column()))
+        return QColor(224, 224, 224);
+    return {};
+}
+
+QVariant CsvEditModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Vertical)
+        return QString::number(section + 1);
+    if (boundColumns.count(section))
+        return QStringLiteral("【 %1 】").arg(section + 1);
+    return QString::number(section + 1);
+}
+
+bool CsvEditModel::setData(const QModelIndex &index, const QVariant &value, int role)
+{
+    if (!index.isValid() || role != Qt::EditRole)
+        return false;
+    const int rows = rowCount();
+    const int columns = columnCount();
+    m_grid.SetCell(index.row(), index.column(), value.toString().left(kMaxCellEdit));
+    if (rows != rowCount() || columns != columnCount())
+        Reset();
+    else
+        emit dataChanged(index, index);
+    return true;
+}
+
+Qt::ItemFlags CsvEditModel::flags(const QModelIndex &index) const
+{
+    return QAbstractTableModel::flags(index) | Qt::ItemIsEditable;
+}
+
+CCsvEditDlg::CCsvEditDlg(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("470"));
+    setWindowTitle(QStringLiteral("CSV編集"));
+    setSizeGripEnabled(true);
+    resize(900, 600);
+    m_status = new QLabel(this);
+    m_status->setObjectName(QStringLiteral("1700"));
+    auto *limits = new QLabel(QStringLiteral("最大列数 500　最大行数 500"), this);
+    m_cell = new QLineEdit(this);
+    m_cell->setObjectName(QStringLiteral("1687"));
+    m_cell->setMaxLength(kMaxCellEdit);
+    m_cell->setEnabled(false);
+    m_warning = new QLabel(this);
+    m_warning->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_warning->hide();
+    m_model = new CsvEditModel(m_grid, this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("1413"));
+    m_table->setModel(m_model);
+    m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pathEdit = new QLineEdit(this);
+    m_pathEdit->setObjectName(QStringLiteral("1272"));
+    m_pathEdit->setReadOnly(true);
+    m_pathEdit->setEnabled(false);
+    m_save = new QPushButton(QStringLiteral("保存"), this);
+    m_save->setObjectName(QStringLiteral("1"));
+    m_save->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("2"));
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(m_status, 1);
+    top->addWidget(limits);
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(m_pathEdit, 1);
+    bottom->addWidget(m_save);
+    bottom->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_cell);
+    layout->addWidget(m_warning);
+    layout->addWidget(m_table, 1);
+    layout->addLayout(bottom);
+
+    connect(m_save, &QPushButton::clicked, this, &CCsvEditDlg::OnSave);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_cell, &QLineEdit::textEdited, this, [this](const QString &text) {
+        const QModelIndex at = m_table->currentIndex();
+        if (at.isValid())
+            m_model->setData(at, text, Qt::EditRole);
+        CurrentChanged();
+    });
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            &CCsvEditDlg::CurrentChanged);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                &CCsvEditDlg::CurrentChanged, Qt::UniqueConnection);
+    });
+    connect(m_table, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        QMenu menu(this);
+        const bool any = m_table->currentIndex().isValid();
+        const CsvEditGrid::Range range = CurrentRange();
+        QAction *cut = menu.addAction(QStringLiteral("切り取り"), this, &CCsvEditDlg::OnCut);
+        cut->setEnabled(any && !m_grid.cutPending());
+        menu.addAction(QStringLiteral("コピー（&C）\tCtrl+C"), this, &CCsvEditDlg::OnCopy)
+            ->setEnabled(any);
+        menu.addAction(QStringLiteral("貼り付け(&P)\tCtrl+V"), this, &CCsvEditDlg::OnPaste)
+            ->setEnabled(m_grid.pending() && m_grid.copiedKind() == range.kind);
+        menu.addAction(QStringLiteral("削除（&D）\tDel"), this, &CCsvEditDlg::OnDelete)
+            ->setEnabled(any);
+        menu.addSeparator();
+        menu.addAction(QStringLiteral("挿入"), this, &CCsvEditDlg::OnInsert)
+            ->setEnabled(range.kind == 2 || range.kind == 3);
+        menu.exec(m_table->viewport()->mapToGlobal(at));
+    });
+}
+
+void CCsvEditDlg::Message(const QString &text)
+{
+    if (showMessage)
+        showMessage(text);
+    else
+        QMessageBox::information(this, windowTitle(), text);
+}
+
+void CCsvEditDlg::SetSource(int code, bool doubledQuotes, const QString &path,
+                            const std::vector<int> &boundColumns)
+{
+    m_path = path;
+    m_pathEdit->setText(path);
+    m_model->boundColumns.clear();
+    for (int c : boundColumns) {
+        if (c >= 0 && c < 498)
+            m_model->boundColumns.insert(c);
+    }
+    QString error;
+    if (!LoadCsvEditFile(path, code, doubledQuotes, m_grid.file, &error)) {
+        m_grid.file.tabSeparated = path.contains(QStringLiteral(".tsv"), Qt::CaseInsensitive);
+        m_grid.file.doubledQuotes = doubledQuotes;
+        m_grid.file.code = code;
+        Message(error);
+    }
+    if (m_grid.file.cut) {
+        // Never written over: what did not fit would be lost.
+        m_warning->setText(m_grid.file.warning);
+        m_warning->show();
+        m_save->setEnabled(false);
+    }
+    Refill();
+}
+
+void CCsvEditDlg::Refill()
+{
+    m_model->Reset();
+}
+
+void CCsvEditDlg::CurrentChanged()
+{
+    const QModelIndex at = m_table->currentIndex();
+    if (!at.isValid())
+        return;
+    const QString text = m_grid.Cell(at.row(), at.column());
+    m_cell->setEnabled(true);
+    if (m_cell->text() != text)
+        m_cell->setText(text);
+    m_status->setText(QStringLiteral("( %1列 / %2行 )  文字長 = %3")
+                          .arg(at.column() + 1)
+                          .arg(at.row())
+                          .arg(text.size()));
+}
+
+CsvEditGrid::Range CCsvEditDlg::CurrentRange() const
+{
+    CsvEditGrid::Range r;
+    const QItemSelectionModel *selection = m_table->selectionModel();
+    const QModelIndexList rows = selection->selectedRows();
+    const QModelIndexList columns = selection->selectedColumns();
+    const QModelIndexList cells = selection->selectedIndexes();
+    const auto spanOf = [&](const QModelIndexList &list) {
+        r.top = r.left = INT_MAX;
+        r.bottom = r.right = -1;
+        for (const QModelIndex &i : list) {
+            r.top = std::min(r.top, i.row());
+            r.bottom = std::max(r.bottom, i.row());
+            r.left = std::min(r.left, i.column());
+            r.right = std::max(r.right, i.column());
+        }
+    };
+    if (!rows.isEmpty()) {
+        r.kind = 2;
+        spanOf(rows);
+    } else if (!columns.isEmpty()) {
+        r.kind = 3;
+        spanOf(columns);
+    } else if (!cells.isEmpty()) {
+        r.kind = 1;
+        spanOf(cells);
+    } else {
+        const QModelIndex at = m_table->currentIndex();
+        r.kind = 1;
+        r.top = r.bottom = std::max(at.row(), 0);
+        r.left = r.right = std::max(at.column(), 0);
+    }
+    return r;
+}
+
+void CCsvEditDlg::OnCopy()
+{
+    m_grid.Copy(CurrentRange(), false);
+}
+
+void CCsvEditDlg::OnCut()
+{
+    m_grid.Copy(CurrentRange(), true);
+}
+
+void CCsvEditDlg::OnPaste()
+{
+    m_grid.Paste(CurrentRange());
+    Refill();
+}
+
+void CCsvEditDlg::OnDelete()
+{
+    m_grid.Delete(CurrentRange());
+    Refill();
+}
+
+void CCsvEditDlg::OnInsert()
+{
+    QString message;
+    if (!m_grid.Insert(CurrentRange(), &message)) {
+        if (!message.isEmpty())
+            Message(message);
+        return;
+    }
+    Refill();
+}
+
+void CCsvEditDlg::OnSave()
+{
+    QString error;
+    if (!SaveCsvEditFile(m_path, m_grid.file, &error)) {
+        // The old file stays, and so does the dialog with the edits.
+        Message(error);
+        return;
+    }
+    accept();
+}
+
+void CCsvEditDlg::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete) {
+        OnDelete();
+        return;
+    }
+    if (event->matches(QKeySequence::Copy)) {
+        OnCopy();
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {
+        OnPaste();
+        return;
+    }
+    if (event->matches(QKeySequence::Cut)) {
+        OnCut();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+CCsvEditSelect::CCsvEditSelect(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("476"));
+    setWindowTitle(QStringLiteral("CSVファイルの編集ツール"));
+    auto *layout = new QVBoxLayout(this);
+    const char *ids[3] = {"1702", "1703", "1704"};
+    const QString texts[3] = {QStringLiteral("専用エディターで編集"), QStringLiteral("エクセルで編集"),
+                              QStringLiteral("メモ帳で編集")};
+    for (int k = 0; k < 3; ++k) {
+        m_choices[k] = new QRadioButton(texts[k], this);
+        m_choices[k]->setObjectName(QString::fromLatin1(ids[k]));
+        layout->addWidget(m_choices[k]);
+    }
+    m_choices[0]->setChecked(true);
+    auto *buttons = new QDialogButtonBox(this);
+    buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    buttons->addButton(QStringLiteral("キャンセル"), QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+int CCsvEditSelect::choice() const
+{
+    for (int k = 0; k < 3; ++k) {
+        if (m_choices[k]->isChecked())
+            return k;
+    }
+    return 0;
+}
+
+std::function<bool(const CsvEditorRequest &)> &CsvEditorRunnerHook()
+{
+    static std::function<bool(const CsvEditorRequest &)> hook;
+    return hook;
+}
+
+bool RunCsvEditorDialog(QWidget *parent, const CsvEditorRequest &request)
+{
+    if (CsvEditorRunnerHook())
+        return CsvEditorRunnerHook()(request);
+    CCsvEditDlg dialog(parent);
+    dialog.SetSource(request.code, request.doubledQuotes, request.path, request.boundColumns);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+int EditDataInCsvEditor(CShowCtrl &engine, const QString &path, QWidget *parent)
+{
+    const CsvEditorRequest request = CsvEditorRequestFor(
+        engine.Editor(), engine.m_doc, path, engine.m_runState.tabSeparated);
+    if (RunCsvEditorDialog(parent, request)) {
+        engine.SetDataReloadNeeded();
+        engine.SetFormChanged();
+    }
+    return 1;
+}
