@@ -111,6 +111,12 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     m_view->notifyFrame = [this](int code, int data) { BroadcastViewEvent(0, code, data); };
     m_view->hasCurrentFolder = [this] { return !m_doc.currentFolder().isEmpty(); };
     m_view->modified = [this] { m_doc.SetModifiedFlag(true); };
+    // Layout settings: the context events name the view as sender (the
+    // folder pane hears them), the ladder dialog keeps the report-footer flag.
+    m_view->notifyFromView = [this](int code) { BroadcastViewEvent(1, code, 0); };
+    m_view->clearModified = [this] { m_doc.SetModifiedFlag(false); };
+    m_view->reportFooterFlag = [this] { return &m_doc.reportFooter; };
+    m_view->showInitialParameters = [this](int page) { ShowInitialParameters(page); };
     m_doc.savedUnderNewPath = [this](const QString &) {
         m_view->NotifyFrame(ViewEvent::kSavedUnderNewPath);
     };
@@ -232,6 +238,8 @@ void CMainFrame::buildCommands()
         connect(addCommand(id, QString::fromUtf16(text)), &QAction::triggered, this,
                 [this, id = id] { openHelp(HelpPageOf(id)); });
     }
+    connect(addCommand(cmd::kAbout, QStringLiteral("バージョン情報")), &QAction::triggered, this,
+            &CMainFrame::ShowAbout);
     for (int id : {cmd::kNoFill, cmd::kFillColour}) {
         connect(addCommand(id, id == cmd::kNoFill ? QStringLiteral("塗りつぶし無し")
                                                   : QStringLiteral("塗りつぶし色")),
@@ -257,6 +265,7 @@ void CMainFrame::buildCommands()
     QMenu *helpMenu = menuBar()->addMenu(QStringLiteral("ヘルプ"));
     for (const auto &entry : help)
         helpMenu->addAction(action(entry.first));
+    helpMenu->addAction(action(cmd::kAbout));
 }
 
 void CMainFrame::buildCanvasCommands()

@@ -15,6 +15,7 @@
 
 class CFont;
 class QAction;
+class QDialog;
 class QDockWidget;
 class QGridLayout;
 class QToolBar;
@@ -154,6 +155,14 @@ public:
     // "その他" asks whether to make a full set of sizes: 1 yes, 0 no, -1
     // closed. Tests answer instead of a user.
     std::function<int(const QString &question)> askFontSet;
+
+    // ---- designer settings (settingsframe.cpp): the settings sheet at a
+    // start page (1-4; others the first) and the About box.
+    void ShowInitialParameters(int page);
+    void ShowAbout();
+    // Tests stand in for the modal sheet and About box (true: OK).
+    std::function<bool(class CInitialParamPropSheet &sheet)> runSettingsSheet;
+    std::function<bool(QDialog &about)> runAbout;
 
 private:
     void buildCommandTable();

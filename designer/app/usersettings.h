@@ -3,11 +3,13 @@
 // ("TavrinDezo/8"), read when the application starts and written once when
 // it ends. Missing values keep their defaults; nothing here ever fails.
 
+#include "designer/view/settingfield.h"
 #include "platform/wintypes.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
 
 class QSettings;
 
@@ -15,13 +17,20 @@ namespace designer {
 
 inline constexpr char kUserSettingsGroup[] = "TavrinDezo/8";
 inline constexpr int kCustomColours = 16;
+// The pages of the settings sheet that show user settings (dialog ids).
+inline constexpr int kDockPanePage = 377;
+inline constexpr int kUserColourPage = 107;
+inline constexpr int kNewFormPage = 381;
+inline constexpr int kFontPage = 469;
+// A typed font name keeps at most this many characters.
+inline constexpr int kMaxFontName = 100;
 
 struct UserSettings {
     QString lastFolder;            // "kqzdir": the folder pane's last folder
     QString lastFile;              // "kqzfile": its last form file
     int paneWidth = 150;           // "SubViewWidth"
     std::array<COLORREF, kCustomColours> customColours = DefaultCustomColours();
-    COLORREF wizardLabelColour = 0xE1E1E1;
+    COLORREF wizardLabelColour = 0xE1E1E1;  // kColorNotSet: no fill
     int dockPaneMode = 0;
     int stepWizard = 0;            // 1: the step guide stays hidden
     int macroRecursive = 0;
@@ -36,7 +45,13 @@ struct UserSettings {
     // Navy, teal, maroon, purple, green, grey, then white.
     static std::array<COLORREF, kCustomColours> DefaultCustomColours();
 
-    // Reads the group over the defaults.
+    // Every value but the folder pane's and the font names, as typed fields
+    // (registry names as keys): what Load and Save walk and what the
+    // settings sheet builds its controls from. Colours of "none" read as -1.
+    static const std::vector<SettingField<UserSettings>> &Fields();
+
+    // Reads the group over the defaults; a value outside its field's range
+    // reads as the default.
     void Load(QSettings &store);
     // Writes every value into the group.
     void Save(QSettings &store) const;

@@ -499,6 +499,8 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; SettingsCommandEnabled(id, &enabled))
         return enabled;
+    if (bool enabled = false; LayoutCommandEnabled(id, &enabled))
+        return enabled;
     if (bool enabled = false; ColumnCommandEnabled(id, &enabled))
         return enabled;
     if (bool enabled = false; DataCommandEnabled(id, &enabled))
@@ -550,6 +552,8 @@ bool CKQEditorView::RunCommand(int id)
     if (RunSheetCommand(id))  // property sheets
         return true;
     if (RunSettingsCommand(id))
+        return true;
+    if (RunLayoutCommand(id))
         return true;
     if (RunColumnCommand(id))
         return true;

@@ -45,6 +45,7 @@ class CDataObjDlg;
 class CDbDistribute;
 class CDistribute;
 class CShowCtrl;
+class QDialog;
 class TestDataDialog;
 class UndoStep;
 
@@ -550,6 +551,42 @@ private:
     bool m_rulerOriginOn = false;
     QPoint m_rulerOrigin;
     std::array<int, 2> m_guide{-1, -1};
+    // ---- form layout settings (kqeditorview_layout.cpp): the sticker sheet
+    // 32822, its display area 32843, the ladder area 32838, the other settings
+    // 228, the logo 7004, the paper display 32840 and the settings sheet
+    // 32935; the layout context
+public:
+    bool RunLayoutCommand(int id);
+    bool LayoutCommandEnabled(int id, bool *enabled) const;
+    // Sends the designer event of the form's context (23 to 31) with the
+    // view as sender, hands the rulers the context and clears the modified flag.
+    void OnLayoutContextChanged();
+    // The settings sheet at a page (-1 the first); the frame owns it.
+    void ShowInitialParameters(int page);
+    // The event code OnLayoutContextChanged sends for the open form.
+    int LayoutContextEvent() const;
+
+    // Set by the frame: the sheet, an event sent with the view as sender,
+    // the document's report-footer flag and the clearing of its modified flag.
+    std::function<void(int page)> showInitialParameters;
+    std::function<void(int code)> notifyFromView;
+    std::function<int *()> reportFooterFlag;
+    std::function<void()> clearModified;
+    // Tests stand in for the modal layout dialogs (the hook answers whether
+    // OK was pressed) and hear their warnings.
+    std::function<bool(int id, QDialog &dialog)> runLayoutDialog;
+    std::function<void(const QString &text)> layoutWarning;
+
+private:
+    bool execLayoutDialog(int id, QDialog &dialog);
+    void warnLayout(const QString &text);
+    void sendFromView(int code);
+    void openStickerSheet();
+    void openDisplayArea();
+    void openLadderArea();
+    void openElseSettings();
+    void openLogo();
+    void openPaperDisplay();
 };
 
 // The MIME types of the designer's data drags: the data-link pane's

@@ -12,6 +12,36 @@
 
 namespace designer {
 
+const std::vector<SettingField<ViewSettings>> &ViewSettingFields()
+{
+    using F = FieldEditor;
+    constexpr int page = kPaperDisplayPage;
+    static const std::vector<SettingField<ViewSettings>> fields = {
+        MemberField(QStringLiteral("1.1"), &ViewSettings::rulersFromPaperEdge, 0, kAnyNumberMin, kAnyNumberMax, page,
+                    {F::Check, 1168,
+                     QStringLiteral("位置表示の原点を用紙の端からにする　"
+                                    "（通常は用紙の上と左からそれぞれ5mmで設定されている）"),
+                     {}}),
+        MemberField(QStringLiteral("1.2"), &ViewSettings::printerAreaFrame, 0, kAnyNumberMin, kAnyNumberMax, page,
+                    {F::Check, 1169,
+                     QStringLiteral("現在選択されているプリンタの印刷可能領域を表示する"), {}}),
+        MemberField(QStringLiteral("2.1"), &ViewSettings::bindingHoles, 0, kAnyNumberMin, kAnyNumberMax, page,
+                    {F::Check, 1183, QStringLiteral("パンチ穴確認位置表示"), {}}),
+        MemberField(QStringLiteral("2.2"), &ViewSettings::bindingHoleEdge, 0, 0, 3, page,
+                    {F::Radios, 0, QString(),
+                     {{1184, 0, u"上に表示"}, {1185, 1, u"左に表示"}, {1170, 2, u"右に表示"},
+                      {1055, 3, u"自動"}}}),
+        MemberField(QStringLiteral("3"), &ViewSettings::gridColour, -1, -1, 0xFFFFFF, page,
+                    {F::GridColour, 1267, QStringLiteral("色設定"),
+                     {{1265, -1, u"通常"}, {1266, 0, u"色変更"}}}),
+        MemberField(QStringLiteral("4"), &ViewSettings::gridStyle, 0, 0, 1, page,
+                    {F::Radios, 0, QString(), {{1474, 0, u"線"}, {1475, 1, u"点"}}}),
+        MemberField(QStringLiteral("5"), &ViewSettings::dropBinding, 0, kAnyNumberMin, kAnyNumberMax, page,
+                    {F::Check, 1044, QStringLiteral("各種アイテム追加時の自動化を行う"), {}}),
+    };
+    return fields;
+}
+
 ViewSettings ParseViewSettings(const QByteArray &text, ViewSettings base)
 {
     base.gridColour = -1;
@@ -36,6 +66,7 @@ ViewSettings ParseViewSettings(const QByteArray &text, ViewSettings base)
         default: break;
         }
     }
+    SanitiseFields(ViewSettingFields(), base);
     return base;
 }
 

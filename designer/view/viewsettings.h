@@ -5,6 +5,7 @@
 // user's config folder; at start it is read from there, or else from beside
 // the program.
 
+#include "designer/view/settingfield.h"
 #include "platform/wintypes.h"
 
 #include <QByteArray>
@@ -35,6 +36,12 @@ struct ViewSettings {
     }
     friend bool operator==(const ViewSettings &, const ViewSettings &) = default;
 };
+
+// The seven values as typed fields (keys "line.position" of the file; page
+// 379 of the settings sheet, also the paper display dialog). A value read
+// outside its range is read as its default.
+inline constexpr int kPaperDisplayPage = 379;
+const std::vector<SettingField<ViewSettings>> &ViewSettingFields();
 
 // The file's text over `base`: lines 1 and 2 are two numbers split at the
 // first ","; lines 3 to 5 one number (a trailing "," ignored). Lines 3 to 5

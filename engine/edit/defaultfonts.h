@@ -23,13 +23,18 @@ inline QStringList StandardFaces()
 }
 
 // The palette's faces from the designer's start-up settings: its four
-// names when they are on, else the standard two and its third and fourth.
+// names when they are on (the standard two when all four are empty), else
+// the standard two and its third and fourth.
 inline QStringList PaletteFaces(bool initialFontsOn, const QStringList &names)
 {
     QStringList faces = names.mid(0, kMaxFaces);
     while (faces.size() < kMaxFaces)
         faces << QString();
-    if (!initialFontsOn) {
+    // Four empty names would give a form without fonts: the standard two
+    // stand in, as when the names are off.
+    const bool none = std::all_of(faces.begin(), faces.end(),
+                                  [](const QString &face) { return face.isEmpty(); });
+    if (!initialFontsOn || none) {
         const QStringList standard = StandardFaces();
         faces[0] = standard[0];
         faces[1] = standard[1];

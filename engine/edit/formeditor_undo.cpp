@@ -244,6 +244,9 @@ void FormEditor::viewSettingRestored(int kind)
         paper.m_nOrientation = view.m_nOrientation;
         SyncTemplatePicture(m_doc);
         m_host.SetFormChanged();
+    } else if (kind == 27) {
+        // A sticker's display area: the labels are laid out again.
+        m_host.SetFormChanged();
     } else if (kind == kUndoViewPreprocessing) {
         m_host.SetFormChanged();
         m_host.SetDataReloadNeeded();

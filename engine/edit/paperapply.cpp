@@ -4,6 +4,7 @@
 #include "engine/edit/formeditor.h"
 
 #include "engine/edit/papersettings.h"
+#include "engine/edit/recordedwriter.h"
 #include "engine/model/formdocument.h"
 
 #include <algorithm>
@@ -19,54 +20,6 @@ constexpr int kMarkerPaper = 102;
 
 // The file a template picture was read from travels with its pixels.
 const char *const kPictureSource = "norvale-template-source";
-
-// Sets fields that differ, each recorded first on `recorder` under the step
-// `step` gives.
-class RecordedWriter {
-public:
-    RecordedWriter(CUndoItem &recorder, int kind, std::function<int()> step)
-        : m_recorder(recorder), m_kind(kind), m_step(std::move(step))
-    {
-    }
-    void set(int &field, int value)
-    {
-        if (field != value) {
-            m_recorder.RecordInt(m_kind, &field, nullptr, m_step());
-            field = value;
-            changed = true;
-        }
-    }
-    void set(std::int16_t &field, int value)
-    {
-        if (field != value) {
-            m_recorder.RecordShort(m_kind, &field, nullptr, m_step());
-            field = std::int16_t(value);
-            changed = true;
-        }
-    }
-    void set(QString &field, const QString &value)
-    {
-        if (field != value) {
-            m_recorder.RecordString(m_kind, &field, nullptr, m_step());
-            field = value;
-            changed = true;
-        }
-    }
-    void setColour(COLORREF &field, COLORREF value)
-    {
-        if (field != value) {
-            m_recorder.RecordInt9(m_kind, &field, nullptr, m_step());
-            field = value;
-            changed = true;
-        }
-    }
-    bool changed = false;
-
-private:
-    CUndoItem &m_recorder;
-    int m_kind;
-    std::function<int()> m_step;
-};
 
 // Sticker layout values are the engine's own records (kind 13).
 constexpr int kUndoLayout = 13;

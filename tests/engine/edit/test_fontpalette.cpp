@@ -109,6 +109,10 @@ TEST(DefaultFonts, StartUpSettingsChooseThePaletteFaces)
                            QStringLiteral("C"), QString()}));
     EXPECT_EQ(defaultfonts::PaletteFaces(true, named), named);
     EXPECT_EQ(defaultfonts::PaletteFaces(true, {}).size(), 4);
+    // On with four empty names: a new form still gets the standard faces.
+    EXPECT_EQ(defaultfonts::PaletteFaces(true, {QString(), QString(), QString(), QString()}),
+              (QStringList{QStringLiteral(u"ＭＳ 明朝"), QStringLiteral(u"ＭＳ ゴシック"),
+                           QString(), QString()}));
     // A quote or a line break in a typed face cannot end its field early.
     NewFormRecord record;
     record.paletteFaces = {QStringLiteral("Bad\"Face\nName")};

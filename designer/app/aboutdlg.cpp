@@ -1,0 +1,39 @@
+#include "designer/app/aboutdlg.h"
+
+#include "platform/version.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace designer {
+
+QString CAboutDlg::VersionLine(const QString &version)
+{
+    return QStringLiteral("Tavrin Editor  Version %1").arg(version);
+}
+
+CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(Title());
+    auto *top = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    auto *icon = new QLabel(this);
+    const QIcon programIcon = QApplication::windowIcon().isNull()
+                                  ? style()->standardIcon(QStyle::SP_DesktopIcon)
+                                  : QApplication::windowIcon();
+    icon->setPixmap(programIcon.pixmap(32, 32));
+    row->addWidget(icon);
+    m_version = new QLabel(VersionLine(platform::productVersionText()), this);
+    m_version->setObjectName(QString::number(kVersionLine));
+    row->addWidget(m_version, 1);
+    top->addLayout(row);
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    top->addWidget(buttons);
+}
+
+} // namespace designer
