@@ -50,6 +50,19 @@ void SetGridMainPageHooks(GridMainPageHooks hooks);
 // Only the added-CSV choice (the choice dialog installs it).
 void SetAddedCsvChooser(decltype(GridMainPageHooks::chooseAddedCsv) chooser);
 
+// The added-CSV import the grid's and the chart's pages share, after the
+// page's own checks: the choice of number and name among `free`, the data
+// file, the copy into TestData (its messages shown on `page`). The chosen
+// number and the name kept after a copy; none when nothing was copied (the
+// page's number and name stay).
+bool AddedCsvImportAvailable();
+std::optional<AddedCsvChoice> RunAddedCsvImport(QWidget *page, const QString &formPath,
+                                                const std::vector<int> &free, int number,
+                                                const QString &name);
+// "CSV": Shift or Alt opens the added CSV with the desktop's handler.
+void OpenAddedCsv(QWidget *page, const QString &formPath, const QString &name, int number,
+                  Qt::KeyboardModifiers modifiers);
+
 class CGridPropPage : public CPropPage {
 public:
     explicit CGridPropPage(CEditPropSheet &sheet);
