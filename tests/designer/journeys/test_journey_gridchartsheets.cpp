@@ -76,7 +76,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
                           titleList->visualItemRect(titleList->item(0, 0)).center());
         auto *text = titles->findChild<QLineEdit *>(QStringLiteral("1451"));
         text->selectAll();
-        QTest::keyClicks(text, QStringLiteral("品番"));
+        QTest::keyClicks(text, QStringLiteral("CODE"));
         // "明細欄　列の設定": a column before the second, written vertically.
         CPropPage *columns = show(*sheet, QStringLiteral("明細欄　列の設定"));
         auto *list = columns->findChild<QTableWidget *>(QStringLiteral("1075"));
@@ -84,8 +84,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
                           list->visualItemRect(list->item(1, 0)).center());
         QTest::mouseClick(columns->findChild<QPushButton *>(QStringLiteral("1133")),
                           Qt::LeftButton);
-        QTest::mouseClick(columns->findChild<QCheckBox *>(QStringLiteral("1142")),
-                          Qt::LeftButton);
+        columns->findChild<QCheckBox *>(QStringLiteral("1142"))->click();
         accepted = sheet->PressOk();
         return true;
     };
@@ -93,7 +92,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
     EXPECT_EQ(grid->d.colmCnt, old.colmCnt + 1);
-    EXPECT_EQ(grid->d.titles[0], QStringLiteral("品番"));
+    EXPECT_EQ(grid->d.titles[0], QStringLiteral("CODE"));
     ASSERT_EQ(grid->d.MojiTate.size(), 1u);
     EXPECT_EQ(grid->d.MojiTate[0].column, 1);
 

@@ -9,6 +9,7 @@
 #include "designer/props/textwidgets.h"
 #include "engine/data/testdatafiles.h"
 #include "engine/grid/gridobj.h"
+#include "engine/model/undo.h"
 #include "engine/run/showctrl.h"
 
 #include <QLabel>
@@ -135,6 +136,8 @@ void CGridColmPropPage::Apply()
     if (!grid || !engine || Values().multiSelection)
         return;
     const GridColumnCopy &copy = Sheet().Columns().grid.columns;
+    // The sheet's step (opened here when no page wrote before).
+    UndoStep step(grid->m_undo.History());
     const GRIDDEFAULT wanted = WantedGridColumns(copy, grid->d, [engine](const FontRef &font) {
         return engine->FindFontIndex(font.get());
     });

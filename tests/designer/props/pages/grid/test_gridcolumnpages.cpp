@@ -244,6 +244,8 @@ TEST(GridColumnSheet, TitleAndColumnEditsInsertAndFixedTextsAreOneUndoStep)
                                               QStringLiteral("備考")}));
     const QString after = testsupport::FormTextOf(v.engine);
     EXPECT_TRUE(after.contains(QStringLiteral("品名X")));
+    // The sheet's own step, closed by its marker.
+    EXPECT_EQ(v.engine.m_doc.m_undoHistory.entries.back().kind, 100);
     EXPECT_TRUE(v.view.RunCommand(kUndo));
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
