@@ -8,6 +8,7 @@
 #include "designer/app/startpaths.h"
 #include "designer/app/subpane.h"
 #include "designer/app/woringdlg.h"
+#include "designer/props/chartlaunchers.h"
 #include "designer/props/pages/grid/gridpages.h"
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
@@ -42,6 +43,7 @@ CKQEditorApp::CKQEditorApp(std::unique_ptr<QSettings> store)
 
 CKQEditorApp::~CKQEditorApp()
 {
+    chartpages::SetChartColourTypeSource({});
     // The frame holds the view, which refers to the document's engine.
     m_frame.reset();
     m_doc.reset();
@@ -106,6 +108,8 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     m_doc = std::make_unique<CKQEditorDoc>();
     m_doc->ReadRecentFolders(*m_store);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings);
+    // New chart series and items take their colours by the user's colour type.
+    chartpages::SetChartColourTypeSource([this] { return m_settings.graphColorType; });
     installMessageHandlers();
     // Dropped files and the data path given at start reach the view's loader.
     CKQEditorView *newFormView = m_frame->FindDesignView();

@@ -1,11 +1,20 @@
 #pragma once
-// The factories of the chart's pages (designer/props/pages/chart),
-// registered in the page table of launchers.cpp.
+// The chart sheet's launcher and the factories of the chart's pages
+// (designer/props/pages/chart), registered in the tables of launchers.cpp.
+
+#include <functional>
 
 class CEditPropSheet;
 class CPropPage;
+struct LaunchRequest;
+
+// The chart's sheet: pages by kind, written back as one step.
+int LaunchChartSheet(CEditPropSheet &sheet, const LaunchRequest &request);
 
 namespace chartpages {
+// The designer's chart colour type (a user setting) for new series and items.
+void SetChartColourTypeSource(std::function<int()> source);
+
 CPropPage *MakeGraphPropPage(CEditPropSheet &sheet);
 CPropPage *MakeGraphPastPropPage(CEditPropSheet &sheet);
 CPropPage *MakeGraphSubsidiPropPage(CEditPropSheet &sheet);

@@ -14,4 +14,6 @@ CPropPage *MakeGridPosPage(CEditPropSheet &sheet);
 CPropPage *MakeGridSenPage(CEditPropSheet &sheet);
 CPropPage *MakeGridStrPage(CEditPropSheet &sheet);
 CPropPage *MakeGridColorPage(CEditPropSheet &sheet);
+CPropPage *MakeGridTytlPage(CEditPropSheet &sheet);
+CPropPage *MakeGridColmPage(CEditPropSheet &sheet);
 } // namespace gridpages

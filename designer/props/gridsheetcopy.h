@@ -6,11 +6,29 @@
 // page and the cross-tab split display are the sheet's dispPage and
 // crossDisp (EditSheetValues).
 
+#include "engine/grid/gridobj.h"
+#include "engine/table/tablerecords.h"
 #include "platform/wintypes.h"
 
 #include <QString>
 
 #include <array>
+#include <vector>
+
+// The grid's columns as its title and column pages edit them: the grid's
+// settings (count, per-column values, titles, fixed texts, and the lists the
+// other column pages edit) and its per-column attribute lists in the records
+// the shared column pages work on. Inserts and deletes shift both.
+struct GridColumnCopy {
+    GRIDDEFAULT g;
+    std::vector<FONTINFO> TytlFont, MeiFont;
+    std::vector<VERCOLORINFO> TytlClmTxColor, TytlClmPsColor, VerTxColor, VerPsColor;
+    std::vector<COLMKAZARI> TytlColmVpos, TytlDrawColmTyp, ColmVpos, DrawColmTyp;
+    std::vector<COLMKAZARI> MojiTate, DrawMode, Kinsok;
+    std::vector<COLMOFFSET> colmOffset;
+    // A column was inserted or deleted: the form's test data no longer fits.
+    bool columnsChanged = false;
+};
 
 struct GridSheetCopy {
     int colmCnt = 0;             // -1 for several grids
@@ -41,4 +59,6 @@ struct GridSheetCopy {
     int breakLevels = 0;
     QString formPath;
     POINT viewOffset{};
+
+    GridColumnCopy columns;
 };

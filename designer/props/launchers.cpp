@@ -50,6 +50,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintStamp, &LaunchStampSheet},
     {kPrintTable, &LaunchTableSheet},
     {kPrintGrid, &LaunchGridSheet},
+    {kPrintChart, &LaunchChartSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -84,6 +85,8 @@ const std::pair<int, PageFactory> kPages[] = {
     {195, &gridpages::MakeGridSenPage},
     {163, &gridpages::MakeGridStrPage},
     {284, &gridpages::MakeGridColorPage},
+    {307, &gridpages::MakeGridTytlPage},
+    {199, &gridpages::MakeGridColmPage},
     {144, &MakeImagePage},
     {380, &MakeBarcodePage},
     {370, &chartpages::MakeGraphPropPage},

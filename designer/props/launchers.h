@@ -3,6 +3,8 @@
 // page factories by dialog id; both tables live in launchers.cpp (one line
 // per launcher or page). How to add either: designer/props/proppage.h.
 
+#include "platform/wintypes.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,6 +21,9 @@ struct LaunchRequest {
     int multi = 0;                // several objects of the launcher's type
     int chartKindFlag = 0;
     bool justCreated = false;     // the object was drawn just before
+    // The view's display offsets (0.1 mm) while they are on: position pages
+    // show X and Y as the rulers measure them.
+    POINT displayOffset{};
 };
 
 using SheetLauncher = int (*)(CEditPropSheet &sheet, const LaunchRequest &request);

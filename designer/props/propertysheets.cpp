@@ -6,9 +6,11 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/launchers.h"
 #include "designer/props/proppage.h"
+#include "engine/edit/formeditor.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/sheetrunner.h"
 #include "engine/run/showctrl.h"
+#include "ui/chart/graphselectdlg.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ constexpr int kConditionPage = 146;
 
 class DesignerSheetRunner : public PropertySheetRunner {
 public:
-    DesignerSheetRunner(QWidget *parent, bool justCreated, QPoint displayOffset)
+    DesignerSheetRunner(QWidget *parent, bool justCreated, POINT displayOffset)
         : m_parent(parent), m_justCreated(justCreated), m_displayOffset(displayOffset)
     {
     }
@@ -34,7 +36,8 @@ public:
             return -1;
         CEditPropSheet sheet(m_parent, &engine);
         initSheet(sheet, engine);
-        LaunchRequest request{&engine, object, multi, chartKindFlag, m_justCreated};
+        LaunchRequest request{&engine, object, multi, chartKindFlag, m_justCreated,
+                              m_displayOffset};
         return launcher(sheet, request);
     }
 
@@ -79,8 +82,8 @@ private:
     void initSheet(CEditPropSheet &sheet, CShowCtrl &engine) const
     {
         EditSheetValues &values = sheet.Values();
-        values.viewOffsetX = m_displayOffset.x();
-        values.viewOffsetY = m_displayOffset.y();
+        values.viewOffsetX = m_displayOffset.x;
+        values.viewOffsetY = m_displayOffset.y;
         values.dataSetMethod = -1;
         values.mixed = 0;
         values.fontHeight = CShowCtrl::FontHeightOf(engine.PaletteFont());
@@ -88,14 +91,26 @@ private:
 
     QWidget *m_parent;
     bool m_justCreated;
-    QPoint m_displayOffset;
+    POINT m_displayOffset;
 };
 
 } // namespace
 
 void OpenPropertySheetFor(CShowCtrl &engine, QWidget *parent, int chartKindFlag, bool justCreated,
-                          QPoint displayOffset)
+                          POINT displayOffset)
 {
     DesignerSheetRunner runner(parent, justCreated, displayOffset);
     engine.OpenPropertySheet(runner, chartKindFlag);
+}
+
+int RunChartKindCommand(CShowCtrl &engine, QWidget *parent)
+{
+    return engine.Editor().ChooseChartKind([parent](int &choice, int &variant) {
+        uichart::CGraphSelectDlg dialog(parent);
+        dialog.SetChoice(choice, variant);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        dialog.GetChoice(choice, variant);
+        return true;
+    });
 }

@@ -7,6 +7,7 @@ namespace designer::cmd {
 // Accelerator table 128 and the file commands.
 constexpr int kProperties = 32801;
 constexpr int kFontPalette = 32802;
+constexpr int kChartKind = 32849;  // "ｸﾞﾗﾌ種類"
 constexpr int kImageList = 32809;  // "イメージリスト編集"
 constexpr int kStaticsToText = 32820;
 // The help tab's "フォントの設定を一覧したい": the folder pane's caption chooser.

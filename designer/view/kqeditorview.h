@@ -186,6 +186,8 @@ public:
     // A double click with the select tool: the object under `client` is
     // selected and its sheet opens.
     void openSheetOnDoubleClick(QPoint client);
+    // 32849: the chart kind, then the chart's sheet in the same undo step.
+    void chooseChartKind();
     void openImageList();
     void openFontPalette();
     void convertStaticsToText();

@@ -1,6 +1,6 @@
 // CKQEditorView: the property sheet command (32801), the double click, the
 // sheet a drawing tool opens after it made an object, the form's image list
-// (32809); the font palette (32802) and the conversion of statics into text
+// (32809); the chart kind (32849), the font palette (32802) and the conversion of statics into text
 // fields (32820).
 
 #include "designer/view/kqeditorview.h"
@@ -22,7 +22,9 @@ void CKQEditorView::OpenPropertySheet(int chartKindFlag, bool justCreated)
     if (!formLoaded() || m_engine.Editor().Selection().empty())
         return;
     EndInPlaceEdit();
-    OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated, rulerOrigin());
+    const QPoint origin = rulerOrigin();
+    OpenPropertySheetFor(m_engine, this, chartKindFlag, justCreated,
+                         POINT{origin.x(), origin.y()});
     m_engine.Editor().RefreshSelectionFrame();
     ShowSelectionPosition();
     changed();
@@ -34,6 +36,7 @@ bool CKQEditorView::SheetCommandEnabled(int id, bool *enabled) const
     case cmd::kProperties: *enabled = formLoaded() && CanOpenPropertySheet(m_engine); return true;
     case cmd::kImageList: *enabled = formLoaded(); return true;
     case cmd::kFontPalette: *enabled = formLoaded(); return true;
+    case cmd::kChartKind: *enabled = formLoaded(); return true;
     case cmd::kCaptionChooser: *enabled = true; return true;
     case cmd::kStaticsToText:
         *enabled = formLoaded() && m_engine.Editor().CanConvertStaticsToText();
@@ -51,6 +54,8 @@ bool CKQEditorView::RunSheetCommand(int id)
         return true;
     if (id == cmd::kProperties)
         OpenPropertySheet();
+    else if (id == cmd::kChartKind)
+        chooseChartKind();
     else if (id == cmd::kImageList)
         openImageList();
     else if (id == cmd::kFontPalette)
@@ -62,6 +67,17 @@ bool CKQEditorView::RunSheetCommand(int id)
     else
         convertStaticsToText();
     return true;
+}
+
+void CKQEditorView::chooseChartKind()
+{
+    EndInPlaceEdit();
+    // The kind changed: the chart's sheet follows in the same undo step.
+    if (!RunChartKindCommand(m_engine, this))
+        return;
+    SetModified();
+    OpenPropertySheet(1);
+    viewport()->update();
 }
 
 void CKQEditorView::openImageList()

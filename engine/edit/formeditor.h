@@ -35,6 +35,7 @@ struct CrossSettings;
 struct DBFIELD;
 struct GRIDDEFAULT;
 struct TBLDEFINE;
+struct SUBSIDI;
 
 
 class FormEditor {
@@ -78,6 +79,17 @@ public:
     // A column boundary handle's drag into the object's widths, under the
     // open step; 1 when a width changed.
     int ApplyColumnDrag(CDrawObj *object, int handle);
+
+    // ---- the chart kind command (formeditor_charts.cpp)
+    // Shows the user the chart's picture (0-20) and stock variant (0-3) and
+    // takes the new ones; false on Cancel.
+    using ChartKindChooser = std::function<bool(int &choice, int &variant)>;
+    // One selected chart takes the chosen kind and 3-D type and what the
+    // kind needs, under a new step that is also the dialog's (the sheet
+    // opened next joins it). 1 when chosen; 0 for another selection or Cancel.
+    int ChooseChartKind(const ChartKindChooser &choose);
+    // The series a stock chart of the variant starts with.
+    static std::vector<SUBSIDI> StockSeriesPreset(int variant);
     // The select tool's press (state 1: an area) or double click (2: a
     // column) on a table, grid or cross table at `point`: the object picks
     // what lies there. A free line only repaints; other kinds ignore it.

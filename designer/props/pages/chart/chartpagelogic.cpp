@@ -2,9 +2,6 @@
 
 #include "engine/base/numtext.h"
 #include "engine/chart/design/charttypechoice.h"
-#include "engine/grid/gridobj.h"
-
-#include <QFileInfo>
 
 #include <cmath>
 
@@ -398,24 +395,6 @@ bool GraphSourceLogic::Leave(const std::function<bool(const QString &)> &tagAcce
         return true;
     }
     return !tagAccepted || tagAccepted(f.tag);
-}
-
-QString AddedCsvPath(const QString &formFile, const QString &name, int number)
-{
-    const QFileInfo info(formFile);
-    const QString formName = info.fileName().section(u'.', 0, 0);
-    const QString base = info.path() + QStringLiteral("/TestData/") + formName;
-    QString trimmed = name;
-    while (!trimmed.isEmpty() && trimmed.back().isSpace())
-        trimmed.chop(1);
-    if (!trimmed.isEmpty()) {
-        // A name that would leave TestData names no file.
-        const QString file = formName + QStringLiteral("_@") + name + QStringLiteral("@.csv");
-        if (!IsPlainFileName(file))
-            return QString();
-        return base + QStringLiteral("_@") + name + QStringLiteral("@.csv");
-    }
-    return base + QStringLiteral("_@%1@.csv").arg(number);
 }
 
 // ============================================================ plot area

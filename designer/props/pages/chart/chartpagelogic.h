@@ -136,10 +136,6 @@ public:
     bool Leave(const std::function<bool(const QString &tag)> &tagAccepted);
 };
 
-// The added CSV file of a form: "<folder>/TestData/<form name>_@<name or number>@.csv",
-// the form name being the file name up to its first period; empty when the
-// name would reach outside TestData.
-QString AddedCsvPath(const QString &formFile, const QString &name, int number);
 
 // ============================================================ "面設定"
 class GraphPastLogic {

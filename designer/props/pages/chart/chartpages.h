@@ -65,6 +65,9 @@ public:
     GraphSourceLogic &Logic() { return m_logic; }
     // Reads the form's grids, table, distributor and added CSV files.
     static SourceContext ContextOf(const CShowCtrl &engine);
+    // "ｲﾝﾎﾟｰﾄ" and "CSV" (with the keyboard's modifiers), as on the grid's page.
+    void Import();
+    void OpenCsv(Qt::KeyboardModifiers modifiers);
 
 protected:
     void load(const GRAPH_DATASET &chart) override;
@@ -264,9 +267,13 @@ private:
 // common display page, which the chart's launcher adds, left out).
 std::vector<int> ChartPageIds(const GRAPH_SETTING &setting);
 
-// Until the chart's launcher lands: runs the chart pages of `chart` in the
-// sheet and after OK writes the working copy back as one undo step. 1 after
-// OK, 0 after Cancel.
-int RunChartPages(CEditPropSheet &sheet, CShowCtrl &engine, CGraphObj &chart, int colourType);
+// The sheet's title: the kind's name (3-D bars and the 3-D pie by their
+// own names) and " プロパティ".
+QString ChartSheetTitle(const GRAPH_SETTING &setting);
+// The series a sheet of this kind opens with: a Pareto chart's two (cut to
+// two, or "項目" and "比率" added), no right axis for horizontal bars.
+void PresetSeriesForKind(int kind, std::vector<SUBSIDI> &series);
+// The note of the shift-column reset, empty when no shift column is set.
+QString ShiftColumnResetText(const std::array<int, 4> &columns);
 
 } // namespace chartpages

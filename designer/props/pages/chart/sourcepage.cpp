@@ -2,9 +2,11 @@
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/pages/chart/chartpages.h"
+#include "designer/props/pages/grid/gridpages.h"
 #include "designer/props/textwidgets.h"
 #include "engine/chart/design/charttypechoice.h"
 #include "engine/chart/graphobj.h"
+#include "engine/edit/formeditor.h"
 #include "engine/edit/objectfields.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
@@ -12,6 +14,7 @@
 #include "ui/chart/graphselectdlg.h"
 
 #include <QCheckBox>
+#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -291,6 +294,9 @@ CGraphPropPage::CGraphPropPage(CEditPropSheet &sheet)
     csvGrid->addWidget(m_csvSeries, 1, 2);
     csvGrid->addWidget(m_import, 2, 0);
     csvGrid->addWidget(m_openCsv, 2, 1);
+    connect(m_import, &QPushButton::clicked, this, [this] { Import(); });
+    connect(m_openCsv, &QPushButton::clicked, this,
+            [this] { OpenCsv(QApplication::keyboardModifiers()); });
     layout->addWidget(m_csvGroup, 3, 0, 1, 2);
     layout->setRowStretch(4, 1);
 }
@@ -412,8 +418,10 @@ void CGraphPropPage::showFields()
     m_csvSkip->setChecked(f.csvSkipFirst);
     m_csvItems->setChecked(f.csvItemNames);
     m_csvSeries->setChecked(f.csvSeriesNames);
-    m_import->setEnabled(false);
-    m_openCsv->setEnabled(false);
+    // The import waits for its choice dialog; the file opens once it has a
+    // number or a name.
+    m_import->setEnabled(c.csvGroup && gridpages::AddedCsvImportAvailable());
+    m_openCsv->setEnabled(c.csvEnabled || (c.csvGroup && !f.csvName.isEmpty()));
     m_updating = false;
 }
 
@@ -425,6 +433,41 @@ bool CGraphPropPage::OnKillActive()
     return m_logic.Leave([&](const QString &tag) {
         return !engine || CheckPageTag(this, *engine, object, tag);
     });
+}
+
+void CGraphPropPage::Import()
+{
+    CShowCtrl *engine = Values().engine;
+    if (!engine || !gridpages::AddedCsvImportAvailable())
+        return;
+    readFields();
+    std::vector<int> free;
+    const int listed =
+        engine->Editor().ListFreeSourceNumbers(free, m_logic.f.csvNumber, Values().object);
+    const QString problem = m_logic.ImportProblem(free, free.empty() ? -1 : listed);
+    if (!problem.isEmpty()) {
+        ShowPageMessage(this, problem);
+        return;
+    }
+    const auto kept = gridpages::RunAddedCsvImport(this, engine->m_doc.header.m_strFormPath, free,
+                                                   m_logic.f.csvNumber, m_logic.f.csvName);
+    if (!kept)
+        return;
+    m_logic.f.csvNumber = kept->number;
+    m_logic.f.csvName = kept->name;
+    m_logic.RuleF(true);
+    showFields();
+}
+
+void CGraphPropPage::OpenCsv(Qt::KeyboardModifiers modifiers)
+{
+    CShowCtrl *engine = Values().engine;
+    if (!engine)
+        return;
+    readFields();
+    if (m_logic.f.csvNumber > 0 || !m_logic.f.csvName.isEmpty())
+        gridpages::OpenAddedCsv(this, engine, engine->m_doc.header.m_strFormPath, m_logic.f.csvName,
+                                m_logic.f.csvNumber, modifiers);
 }
 
 CPropPage *MakeGraphPropPage(CEditPropSheet &sheet) { return new CGraphPropPage(sheet); }

@@ -311,7 +311,7 @@ void CGridPropPage::showFields()
     m_csvFile->setEnabled(v.fileNameEnabled);
     m_skip->setEnabled(v.csvEnabled && v.skipEnabled);
     m_titleRow->setEnabled(v.csvEnabled && v.titleRowEnabled);
-    const bool chooser = bool(hooks().chooseAddedCsv);
+    const bool chooser = AddedCsvImportAvailable();
     m_import->setEnabled(v.csvEnabled && chooser);
     m_import->setToolTip(chooser ? QString()
                                  : QStringLiteral("追加CSVの選択ダイアログがまだ無いため使えません"));
@@ -388,27 +388,68 @@ void CGridPropPage::Import()
         ShowPageMessage(this, NoFreeSourceMessage());
         return;
     }
-    const std::optional<AddedCsvChoice> choice =
-        hooks().chooseAddedCsv(this, free, m_logic.f.csvNo, m_logic.f.csvFile);
+    const std::optional<AddedCsvChoice> kept = RunAddedCsvImport(
+        this, Sheet().Columns().grid.formPath, free, m_logic.f.csvNo, m_logic.f.csvFile);
+    if (!kept)
+        return;
+    m_logic.f.csvNo = kept->number;
+    m_logic.f.csvFile = kept->name;
+    showFields();
+}
+
+bool AddedCsvImportAvailable()
+{
+    return bool(hooks().chooseAddedCsv);
+}
+
+std::optional<AddedCsvChoice> RunAddedCsvImport(QWidget *page, const QString &formPath,
+                                                const std::vector<int> &free, int number,
+                                                const QString &name)
+{
+    if (!hooks().chooseAddedCsv)
+        return std::nullopt;
+    const std::optional<AddedCsvChoice> choice = hooks().chooseAddedCsv(page, free, number, name);
     if (!choice)
-        return;
-    const QString source = pickSource(this);
+        return std::nullopt;
+    const QString source = pickSource(page);
     if (source.isEmpty())
-        return;
-    const GridSheetCopy &copy = Sheet().Columns().grid;
-    const ImportResult result = ImportAddedCsv(
-        copy.formPath, source, choice->name, choice->number,
-        [this](const QString &question) {
-            return AskPage(this, QStringLiteral("確認"), question);
-        });
+        return std::nullopt;
+    const ImportResult result =
+        ImportAddedCsv(formPath, source, choice->name, choice->number,
+                       [page](const QString &question) {
+                           return AskPage(page, QStringLiteral("確認"), question);
+                       });
     if (!result.message.isEmpty())
-        ShowPageMessage(this, result.message);
+        ShowPageMessage(page, result.message);
     // A refused, declined or failed import leaves the number and the name.
     if (result.outcome != ImportResult::Copied)
+        return std::nullopt;
+    return AddedCsvChoice{choice->number, result.keptName};
+}
+
+void OpenAddedCsv(QWidget *page, CShowCtrl *engine, const QString &formPath, const QString &name,
+                  int number, Qt::KeyboardModifiers modifiers)
+{
+    QString error;
+    const QString path = AddedCsvPath(formPath, name, number, &error);
+    if (path.isEmpty()) {
+        ShowPageMessage(page, error);
         return;
-    m_logic.f.csvNo = choice->number;
-    m_logic.f.csvFile = result.keptName;
-    showFields();
+    }
+    // Ctrl the CSV editor; Shift (the spreadsheet) and Alt (the text
+    // editor) the desktop's handler; no key asks which of the three.
+    std::function<std::optional<int>()> ask;
+    if (hooks().chooseTool)
+        ask = [page] { return hooks().chooseTool(page); };
+    const std::optional<int> tool = datalink::ChooseCsvTool(modifiers, page, ask);
+    if (!tool)
+        return;
+    if (*tool != 0)
+        openFile(path);
+    else if (hooks().editInCsvEditor)
+        hooks().editInCsvEditor(path);
+    else if (engine)
+        EditDataInCsvEditor(*engine, path, page);
 }
 
 bool CGridPropPage::csvFileKnown() const
@@ -419,30 +460,9 @@ bool CGridPropPage::csvFileKnown() const
 void CGridPropPage::OpenCsv(Qt::KeyboardModifiers modifiers)
 {
     readFields();
-    if (!csvFileKnown())
-        return;
-    QString error;
-    const QString path = AddedCsvPath(Sheet().Columns().grid.formPath, m_logic.f.csvFile,
-                                      m_logic.f.csvNo, &error);
-    if (path.isEmpty()) {
-        ShowPageMessage(this, error);
-        return;
-    }
-    // Ctrl the CSV editor; Shift (the spreadsheet) and Alt (the text
-    // editor) the desktop's handler; no key asks which of the three.
-    std::function<std::optional<int>()> ask;
-    if (hooks().chooseTool)
-        ask = [this] { return hooks().chooseTool(this); };
-    const std::optional<int> tool = datalink::ChooseCsvTool(modifiers, this, ask);
-    if (!tool)
-        return;
-    if (*tool != 0) {
-        openFile(path);
-    } else if (hooks().editInCsvEditor) {
-        hooks().editInCsvEditor(path);
-    } else if (CShowCtrl *engine = Values().engine) {
-        EditDataInCsvEditor(*engine, path, this);
-    }
+    if (csvFileKnown())
+        OpenAddedCsv(this, Values().engine, Sheet().Columns().grid.formPath, m_logic.f.csvFile,
+                     m_logic.f.csvNo, modifiers);
 }
 
 void CGridPropPage::ReleaseCsv()

@@ -3,6 +3,7 @@
 
 #include "designer/props/pages/grid/gridpagelogic.h"
 
+#include "designer/props/pages/grid/gridcolumnlogic.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/undo.h"
 #include "engine/run/sheetrequests.h"
@@ -51,7 +52,7 @@ void SeedFormFacts(GridSheetCopy &copy, CShowCtrl &engine)
     copy.hasTable = table != nullptr;
     copy.breakLevels = table ? int(table->s.Syoukei.size()) : 0;
     copy.formPath = engine.m_doc.header.m_strFormPath;
-    // The view shows the form without display offsets.
+    // The launcher gives the view's display offsets when they are on.
     copy.viewOffset = POINT{0, 0};
 }
 
@@ -78,6 +79,7 @@ void SeedGridCopy(GridSheetCopy &c, const CGridObj &grid, CShowCtrl &engine)
     c.DrawTypeTitle = d.DrawTypeTitle;
     c.CharPitch = d.CharPitch;
     c.RowPitch = d.RowPitch;
+    LoadGridColumns(c.columns, d);
 }
 
 void SeedUnchangedCopy(GridSheetCopy &c)

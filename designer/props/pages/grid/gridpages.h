@@ -16,6 +16,7 @@
 #include <vector>
 
 class CGridObj;
+class CShowCtrl;
 class ColourSwatchButton;
 class QCheckBox;
 class QComboBox;
@@ -54,6 +55,20 @@ struct GridMainPageHooks {
 void SetGridMainPageHooks(GridMainPageHooks hooks);
 // Only the added-CSV choice (the choice dialog installs it).
 void SetAddedCsvChooser(decltype(GridMainPageHooks::chooseAddedCsv) chooser);
+
+// The added-CSV import the grid's and the chart's pages share, after the
+// page's own checks: the choice of number and name among `free`, the data
+// file, the copy into TestData (its messages shown on `page`). The chosen
+// number and the name kept after a copy; none when nothing was copied (the
+// page's number and name stay).
+bool AddedCsvImportAvailable();
+std::optional<AddedCsvChoice> RunAddedCsvImport(QWidget *page, const QString &formPath,
+                                                const std::vector<int> &free, int number,
+                                                const QString &name);
+// "CSV": the added CSV in the CSV editor (Ctrl), with the desktop's handler
+// (Shift, Alt), or as the user chooses (no key).
+void OpenAddedCsv(QWidget *page, CShowCtrl *engine, const QString &formPath, const QString &name,
+                  int number, Qt::KeyboardModifiers modifiers);
 
 class CGridPropPage : public CPropPage {
 public:

@@ -47,8 +47,9 @@ int LaunchGridSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.reopenCodes = {3, 4, 5, 6, 7, 8, 15, 26, 27, 28, 29, 30};
     // A grid just drawn opens on its general page.
     spec.mayReopen = !request.justCreated;
-    spec.seed = [grid, &engine](CEditPropSheet &s) {
+    spec.seed = [grid, &engine, offset = request.displayOffset](CEditPropSheet &s) {
         gridpages::SeedGridCopy(s.Columns().grid, *grid, engine);
+        s.Columns().grid.viewOffset = offset;
         s.Values().dispPage = grid->d.PRINTPAGE;
         s.Values().crossDisp = grid->d.SEPARATEPAGEPRT;
         // The corners are bounded by the grid's height.

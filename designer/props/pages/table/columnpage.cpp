@@ -9,6 +9,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -18,8 +19,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <tuple>
 
 namespace tablepages {
 
@@ -57,6 +61,62 @@ void paintSwatch(QLabel *label, COLORREF colour)
 }
 
 } // namespace
+
+// The controls of the title and detail column pages (the table's).
+ColumnPageSpec TitleColumnSpec()
+{
+    ColumnPageSpec s;
+    s.count = "1038";
+    s.insert = "1148";
+    s.append = "1152";
+    s.remove = "1149";
+    s.list = "1260";
+    s.headers = {u"表示文字", u"表示長", u"表示位置", u"高さ位置"};
+    s.length = "1115";
+    s.allLengths = "1398";
+    s.lineWidth = "1282";
+    s.align = {"1150", "1118", "1151"};
+    s.font = {"1058", "1059"};
+    s.vposOnOff = {"1067", "1068"};
+    s.vpos = {"1015", "1020", "1016"};
+    s.typeOnOff = {"1065", "1066"};
+    s.types = {"1035", "1037", "1036", "1142"};
+    s.typeTexts = {u"１行分", u"改行のある複数行", u"ワードドラップ有り", u"自動折返し"};
+    s.textOnOff = {"1056", "1057"};
+    s.textButton = "1154";
+    s.fillOnOff = {"1049", "1050"};
+    s.fillButton = "1155";
+    s.fillSwatch = "1114";
+    return s;
+}
+
+ColumnPageSpec DetailColumnSpec()
+{
+    ColumnPageSpec s;
+    s.count = "1456";
+    s.insert = "1133";
+    s.append = "1055";
+    s.remove = "1134";
+    s.list = "1077";
+    s.headers = {u"設定位置", u"表示長", u"表示位置", u"高さ位置"};
+    s.length = "1123";
+    s.allLengths = "1398";
+    s.allLengthsCaption = u"長さ全列設定";
+    s.lineWidth = "1273";
+    s.lineWidthLabel = u"縦線太さ　(右側)";
+    s.align = {"1125", "1156", "1126"};
+    s.font = {"1058", "1059"};
+    s.vposOnOff = {"1073", "1074"};
+    s.vpos = {"1017", "1018", "1019"};
+    s.typeOnOff = {"1069", "1070"};
+    s.types = {"1250", "1251", "1252", "1144"};
+    s.textOnOff = {"1056", "1057"};
+    s.textButton = "1128";
+    s.fillOnOff = {"1049", "1050"};
+    s.fillButton = "1129";
+    s.fillSwatch = "1114";
+    return s;
+}
 
 template <size_t N>
 std::array<QRadioButton *, N> ColumnListPage::radios(QWidget *parent, QGridLayout *grid, int row,
@@ -141,19 +201,28 @@ ColumnListPage::ColumnListPage(CEditPropSheet &sheet, int dialogId, const QStrin
     middle->addLayout(m_top);
     auto *sizes = new QGridLayout;
     middle->addLayout(sizes);
-    sizes->addWidget(new QLabel(QString::fromUtf16(spec.lengthLabel), this), 0, 0);
+    auto *lengthLabel = new QLabel(QString::fromUtf16(spec.lengthLabel), this);
+    sizes->addWidget(lengthLabel, 0, 0);
     m_length = new StepSpin(this, id(spec.length), 1, 999);
     m_length->setFont(sheet.EditFont());
     sizes->addWidget(m_length, 0, 1);
     m_allLengths = button(this, spec.allLengths, spec.allLengthsCaption);
     if (m_allLengths)
         sizes->addWidget(m_allLengths, 2, 1);
-    sizes->addWidget(new QLabel(QString::fromUtf16(spec.lineWidthLabel), this), 1, 0);
+    auto *lineWidthLabel = new QLabel(QString::fromUtf16(spec.lineWidthLabel), this);
+    sizes->addWidget(lineWidthLabel, 1, 0);
     // Empty is the area's default width; the arrows stop at 0.
     m_lineWidth = new StepSpin(this, id(spec.lineWidth), -1, 9999, true);
     m_lineWidth->setFont(sheet.EditFont());
     m_lineWidth->step = [](int value, int steps) { return std::max(0, std::max(0, value) + steps); };
     sizes->addWidget(m_lineWidth, 1, 1);
+    // A page without the length or the line width (a grid's titles) hides them.
+    for (auto [wanted, label, field] : {std::tuple{spec.length, lengthLabel, m_length},
+                                        std::tuple{spec.lineWidth, lineWidthLabel, m_lineWidth}})
+        if (!wanted) {
+            label->hide();
+            field->hide();
+        }
 
     sizes->addWidget(new QLabel(QStringLiteral("表示位置"), this), 3, 0);
     m_align = radios<3>(this, sizes, 3, 1, spec.align, {u"左", u"中央", u"右"});
@@ -496,6 +565,111 @@ void ColumnListPage::pickColour(bool fill)
     else
         m_logic.SetTextColour(*chosen);
     LoadSelected();
+}
+
+// ---------------------------------------------------------------- detail extras
+
+DetailExtrasControls::DetailExtrasControls(QWidget *page, QVBoxLayout *area,
+                                           DetailColumnBase &logic, const QFont &editFont,
+                                           const DetailExtrasCaptions &captions,
+                                           std::function<void()> changed)
+    : m_logic(logic), m_changed(std::move(changed))
+{
+    auto check = [](QWidget *parent, const char *name, const char16_t *caption) {
+        auto *box = new QCheckBox(QString::fromUtf16(caption), parent);
+        box->setObjectName(id(name));
+        return box;
+    };
+    auto *writing = new QGroupBox(QString::fromUtf16(captions.writing), page);
+    auto *writingGrid = new QGridLayout(writing);
+    writingGrid->setContentsMargins(6, 4, 6, 4);
+    vertical = check(writing, "1142", u"縦書き");
+    rotated = check(writing, "1167", u"９０度回転（＠文字対策)");
+    richText = check(writing, "1477", u"HTMLTAG編集表示有り");
+    lineBreak = check(writing, "1478", captions.lineBreak);
+    writingGrid->addWidget(vertical, 0, 0);
+    writingGrid->addWidget(rotated, 1, 0);
+    writingGrid->addWidget(richText, 2, 0);
+    writingGrid->addWidget(lineBreak, 3, 0);
+    area->addWidget(writing);
+
+    auto *offset = new QGroupBox(QString::fromUtf16(captions.offset), page);
+    auto *offsetGrid = new QGridLayout(offset);
+    offsetGrid->setContentsMargins(6, 4, 6, 4);
+    automatic = check(offset, "1675", u"自動");
+    auto offsetField = [&](const char *name) {
+        auto *field = new QSpinBox(offset);
+        field->setObjectName(id(name));
+        // Larger numbers may be typed; the store holds them to 100.
+        field->setRange(0, 999);
+        field->setFont(editFont);
+        return field;
+    };
+    offsetX = offsetField("1026");
+    offsetY = offsetField("1676");
+    offsetGrid->addWidget(automatic, 0, 0, 1, 4);
+    offsetGrid->addWidget(new QLabel(QString::fromUtf16(captions.x), offset), 1, 0);
+    offsetGrid->addWidget(offsetX, 1, 1);
+    offsetGrid->addWidget(new QLabel(QString::fromUtf16(captions.y), offset), 1, 2);
+    offsetGrid->addWidget(offsetY, 1, 3);
+    if (captions.unit)
+        offsetGrid->addWidget(new QLabel(QString::fromUtf16(captions.unit), offset), 2, 0, 1, 4);
+    area->addWidget(offset);
+
+    auto storeVertical = [this] {
+        m_logic.SetVerticalWriting(vertical->isChecked(), rotated->isChecked());
+        m_changed();
+    };
+    QObject::connect(vertical, &QCheckBox::clicked, page, storeVertical);
+    QObject::connect(rotated, &QCheckBox::clicked, page, storeVertical);
+    QObject::connect(richText, &QCheckBox::clicked, page, [this](bool on) {
+        m_logic.SetRichText(on);
+        m_changed();
+    });
+    QObject::connect(lineBreak, &QCheckBox::clicked, page, [this](bool on) {
+        m_logic.SetLineBreakRules(on);
+        m_changed();
+    });
+    QObject::connect(automatic, &QCheckBox::clicked, page, [this](bool on) {
+        if (!m_updating)
+            showOffset(m_logic.SetAutomatic(on), true);
+    });
+    auto storeOffset = [this] {
+        if (m_updating || automatic->isChecked())
+            return;
+        // The fields show what the store holds (at most 100).
+        m_logic.StoreOffset(offsetX->value(), offsetY->value());
+        showOffset(m_logic.CellOffset(), true);
+    };
+    QObject::connect(offsetX, &QSpinBox::valueChanged, page, storeOffset);
+    QObject::connect(offsetY, &QSpinBox::valueChanged, page, storeOffset);
+}
+
+void DetailExtrasControls::showOffset(const DetailColumnBase::Offset &o, bool enabled)
+{
+    const bool updating = m_updating;
+    m_updating = true;
+    automatic->setChecked(o.automatic);
+    automatic->setEnabled(enabled);
+    offsetX->setValue(o.x);
+    offsetY->setValue(o.y);
+    offsetX->setEnabled(enabled && !o.automatic);
+    offsetY->setEnabled(enabled && !o.automatic);
+    m_updating = updating;
+}
+
+void DetailExtrasControls::Load(bool chosen)
+{
+    const DetailColumnBase::Vertical v = m_logic.VerticalWriting();
+    vertical->setChecked(chosen && v.vertical);
+    vertical->setEnabled(chosen);
+    rotated->setChecked(chosen && v.rotated);
+    rotated->setEnabled(chosen && v.rotationEnabled);
+    richText->setChecked(chosen && m_logic.RichText());
+    richText->setEnabled(chosen);
+    lineBreak->setChecked(chosen && m_logic.LineBreakRules());
+    lineBreak->setEnabled(chosen && m_logic.LineBreakRulesEnabled());
+    showOffset(chosen ? m_logic.CellOffset() : DetailColumnBase::Offset{}, chosen);
 }
 
 } // namespace tablepages

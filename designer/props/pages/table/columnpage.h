@@ -15,10 +15,14 @@
 #include <QRadioButton>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class CShowCtrl;
+class QCheckBox;
 class QComboBox;
+class QFont;
+class QSpinBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -59,6 +63,11 @@ struct ColumnPageSpec {
     std::array<const char *, 2> fillOnOff{};
     const char *fillButton = nullptr, *fillSwatch = nullptr;
 };
+
+// The controls of the table's title and detail column pages; other column
+// pages start from them and change what differs.
+ColumnPageSpec TitleColumnSpec();
+ColumnPageSpec DetailColumnSpec();
 
 class ColumnListPage : public CPropPage {
 public:
@@ -138,6 +147,39 @@ private:
     std::array<QRadioButton *, 2> m_fillOnOff{};
     QPushButton *m_textButton = nullptr, *m_fillButton = nullptr;
     QLabel *m_textSwatch = nullptr, *m_fillSwatch = nullptr;
+};
+
+// The detail pages' own per-column controls beside the shared ones:
+// "縦書き", "９０度回転（＠文字対策)", "HTMLTAG編集表示有り", the line-break
+// rules and the text offset with "自動", built into a page's own area over
+// a DetailColumnBase. `changed` shows the page again after a switch.
+struct DetailExtrasCaptions {
+    const char16_t *writing = u"文字表示";
+    const char16_t *lineBreak = u"禁則処理有り";
+    const char16_t *offset = u"文字位置オフセット";
+    const char16_t *x = u"X";
+    const char16_t *y = u"Y";
+    const char16_t *unit = nullptr;
+};
+
+class DetailExtrasControls {
+public:
+    DetailExtrasControls(QWidget *page, QVBoxLayout *area, DetailColumnBase &logic,
+                         const QFont &editFont, const DetailExtrasCaptions &captions,
+                         std::function<void()> changed);
+    // The selected column's switches (all off and disabled without one).
+    void Load(bool columnChosen);
+
+    QCheckBox *vertical = nullptr, *rotated = nullptr, *richText = nullptr, *lineBreak = nullptr;
+    QCheckBox *automatic = nullptr;
+    QSpinBox *offsetX = nullptr, *offsetY = nullptr;
+
+private:
+    void showOffset(const DetailColumnBase::Offset &offset, bool enabled);
+
+    DetailColumnBase &m_logic;
+    std::function<void()> m_changed;
+    bool m_updating = false;
 };
 
 } // namespace tablepages

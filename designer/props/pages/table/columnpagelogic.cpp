@@ -279,4 +279,136 @@ QString ColumnPageLogic::NoMoreColumnsMessage()
     return QStringLiteral("これ以上は追加できません。");
 }
 
+// ---------------------------------------------------------------- detail extras
+
+namespace {
+
+bool flagOf(const std::vector<COLMKAZARI> *list, int column)
+{
+    const COLMKAZARI *e = list ? FindColumnEntry(*list, column) : nullptr;
+    return e && e->nValue != 0;
+}
+
+void setFlag(std::vector<COLMKAZARI> *list, int column, bool on)
+{
+    if (!list)
+        return;
+    if (!on)
+        RemoveColumnEntry(*list, column);
+    else if (COLMKAZARI *e = FindColumnEntry(*list, column))
+        e->nValue = 1;
+    else
+        list->push_back(COLMKAZARI{column, 1});
+}
+
+} // namespace
+
+void DetailColumnBase::SetDrawTypeOn(bool on)
+{
+    ColumnPageLogic::SetDrawTypeOn(on);
+    if (!on && Count() > 0)
+        if (std::vector<COLMKAZARI> *list = Extras().lineBreak)
+            RemoveColumnEntry(*list, Column());
+}
+
+DetailColumnBase::Vertical DetailColumnBase::VerticalWriting() const
+{
+    Vertical v;
+    const std::vector<COLMKAZARI> *list = extras().vertical;
+    if (const COLMKAZARI *e = list ? FindColumnEntry(*list, Column()) : nullptr) {
+        v.vertical = e->nValue % 10 != 0;
+        v.rotated = e->nValue / 10 != 0;
+        v.rotationEnabled = true;
+    }
+    return v;
+}
+
+void DetailColumnBase::SetVerticalWriting(bool vertical, bool rotated)
+{
+    std::vector<COLMKAZARI> *list = Extras().vertical;
+    if (!list || Count() <= 0)
+        return;
+    const int c = Column();
+    const int value = (rotated ? 10 : 0) + 1;
+    if (COLMKAZARI *e = FindColumnEntry(*list, c)) {
+        if (!vertical)
+            RemoveColumnEntry(*list, c);
+        else
+            e->nValue = value;
+    } else if (vertical) {
+        list->push_back(COLMKAZARI{c, value});
+    }
+}
+
+bool DetailColumnBase::RichText() const
+{
+    return flagOf(extras().richText, Column());
+}
+
+void DetailColumnBase::SetRichText(bool on)
+{
+    if (Count() > 0)
+        setFlag(Extras().richText, Column(), on);
+}
+
+bool DetailColumnBase::LineBreakRulesEnabled() const
+{
+    const std::vector<COLMKAZARI> *types = lists().drawTypes;
+    const COLMKAZARI *e = types ? FindColumnEntry(*types, Column()) : nullptr;
+    return e && e->nValue >= 2;
+}
+
+bool DetailColumnBase::LineBreakRules() const
+{
+    return LineBreakRulesEnabled() && flagOf(extras().lineBreak, Column());
+}
+
+void DetailColumnBase::SetLineBreakRules(bool on)
+{
+    if (Count() > 0)
+        setFlag(Extras().lineBreak, Column(), on);
+}
+
+DetailColumnBase::Offset DetailColumnBase::CellOffset() const
+{
+    Offset o;
+    const std::vector<COLMOFFSET> *list = extras().offsets;
+    if (const COLMOFFSET *e = list ? FindColumnEntry(*list, Column()) : nullptr) {
+        o.automatic = e->bInUse == 0;
+        o.x = e->x;
+        o.y = e->y;
+    }
+    return o;
+}
+
+DetailColumnBase::Offset DetailColumnBase::SetAutomatic(bool automatic)
+{
+    const DetailExtraLists x = Extras();
+    if (!x.offsets || Count() <= 0)
+        return Offset{};
+    if (automatic) {
+        RemoveColumnEntry(*x.offsets, Column());
+        return Offset{};
+    }
+    StoreOffset(x.halfPitch, x.rowPitch / 12);
+    return CellOffset();
+}
+
+void DetailColumnBase::StoreOffset(int x, int y)
+{
+    std::vector<COLMOFFSET> *list = Extras().offsets;
+    if (!list || Count() <= 0)
+        return;
+    x = std::clamp(x, 0, kOffsetLimit);
+    y = std::clamp(y, 0, kOffsetLimit);
+    const int c = Column();
+    if (COLMOFFSET *e = FindColumnEntry(*list, c)) {
+        e->bInUse = 1;
+        e->x = x;
+        e->y = y;
+    } else {
+        list->push_back(COLMOFFSET{c, 1, x, y});
+    }
+}
+
 } // namespace tablepages

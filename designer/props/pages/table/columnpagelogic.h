@@ -155,4 +155,59 @@ protected:
     ColumnAttributeLists lists() const { return const_cast<ColumnPageLogic *>(this)->Lists(); }
 };
 
+// The detail cells' own switches beside the attribute lists: vertical
+// writing with its rotation, HTML tags, line-break rules and the text
+// offset. The table's and the grid's detail pages share them; a page names
+// its area's lists and pitches.
+struct DetailExtraLists {
+    std::vector<COLMKAZARI> *vertical = nullptr;    // MojiTate
+    std::vector<COLMKAZARI> *richText = nullptr;    // DrawMode
+    std::vector<COLMKAZARI> *lineBreak = nullptr;   // Kinsok
+    std::vector<COLMOFFSET> *offsets = nullptr;     // colmOffset
+    int halfPitch = 0;   // half the character pitch
+    int rowPitch = 0;
+};
+
+class DetailColumnBase : public ColumnPageLogic {
+public:
+    static constexpr int kOffsetLimit = 100;
+
+    virtual DetailExtraLists Extras() = 0;
+
+    // "なし" removes the line-break entry with the display type.
+    void SetDrawTypeOn(bool on) override;
+
+    // "縦書き" and "９０度回転": value rotation x 10 + 1, no entry without
+    // vertical writing.
+    struct Vertical {
+        bool vertical = false;
+        bool rotated = false;
+        bool rotationEnabled = false;
+    };
+    Vertical VerticalWriting() const;
+    void SetVerticalWriting(bool vertical, bool rotated);
+    bool RichText() const;
+    void SetRichText(bool on);
+    // "禁則処理有り": usable for word wrap and automatic wrap only.
+    bool LineBreakRulesEnabled() const;
+    bool LineBreakRules() const;
+    void SetLineBreakRules(bool on);
+
+    // The offset: automatic without an entry.
+    struct Offset {
+        bool automatic = true;
+        int x = 0;
+        int y = 0;
+    };
+    Offset CellOffset() const;
+    // "自動" switched: on removes the entry, off proposes half the character
+    // pitch and a twelfth of the row pitch and stores them.
+    Offset SetAutomatic(bool automatic);
+    // Typed offsets, each held to 0-100.
+    void StoreOffset(int x, int y);
+
+private:
+    DetailExtraLists extras() const { return const_cast<DetailColumnBase *>(this)->Extras(); }
+};
+
 } // namespace tablepages

@@ -55,11 +55,10 @@ private:
 };
 
 // ---------------------------------------------------------------- detail
-class DetailColumnLogic : public ColumnPageLogic {
+class DetailColumnLogic : public DetailColumnBase {
 public:
     static constexpr int kCaptionLimit = 100;
     static constexpr int kTitleColumnLimit = 2;
-    static constexpr int kOffsetLimit = 100;
 
     // The table-wide values taken when the page is left.
     struct Fields {
@@ -91,37 +90,7 @@ public:
 
     int StoreLength(int length) override;
     void SetAllLengths(int length) override;
-    // "なし" removes the line-break entry with the display type.
-    void SetDrawTypeOn(bool on) override;
-
-    // "縦書き" and "９０度回転": value rotation x 10 + 1, no entry without
-    // vertical writing.
-    struct Vertical {
-        bool vertical = false;
-        bool rotated = false;
-        bool rotationEnabled = false;
-    };
-    Vertical VerticalWriting() const;
-    void SetVerticalWriting(bool vertical, bool rotated);
-    bool RichText() const;
-    void SetRichText(bool on);
-    // "禁則処理有り": usable for word wrap and automatic wrap only.
-    bool LineBreakRulesEnabled() const;
-    bool LineBreakRules() const;
-    void SetLineBreakRules(bool on);
-
-    // The offset: automatic without an entry.
-    struct Offset {
-        bool automatic = true;
-        int x = 0;
-        int y = 0;
-    };
-    Offset CellOffset() const;
-    // "自動" switched: on removes the entry, off proposes half the character
-    // pitch and a twelfth of the row pitch and stores them.
-    Offset SetAutomatic(bool automatic);
-    // Typed offsets, each held to 0-100.
-    void StoreOffset(int x, int y);
+    DetailExtraLists Extras() override;
 
     // Inserts and deletes are logged for the form's bindings.
     QString Insert() override;

@@ -30,61 +30,6 @@ bool showLeave(QWidget *page, const LeaveResult &result)
     return false;
 }
 
-ColumnPageSpec titleSpec()
-{
-    ColumnPageSpec s;
-    s.count = "1038";
-    s.insert = "1148";
-    s.append = "1152";
-    s.remove = "1149";
-    s.list = "1260";
-    s.headers = {u"表示文字", u"表示長", u"表示位置", u"高さ位置"};
-    s.length = "1115";
-    s.allLengths = "1398";
-    s.lineWidth = "1282";
-    s.align = {"1150", "1118", "1151"};
-    s.font = {"1058", "1059"};
-    s.vposOnOff = {"1067", "1068"};
-    s.vpos = {"1015", "1020", "1016"};
-    s.typeOnOff = {"1065", "1066"};
-    s.types = {"1035", "1037", "1036", "1142"};
-    s.typeTexts = {u"１行分", u"改行のある複数行", u"ワードドラップ有り", u"自動折返し"};
-    s.textOnOff = {"1056", "1057"};
-    s.textButton = "1154";
-    s.fillOnOff = {"1049", "1050"};
-    s.fillButton = "1155";
-    s.fillSwatch = "1114";
-    return s;
-}
-
-ColumnPageSpec detailSpec()
-{
-    ColumnPageSpec s;
-    s.count = "1456";
-    s.insert = "1133";
-    s.append = "1055";
-    s.remove = "1134";
-    s.list = "1077";
-    s.headers = {u"設定位置", u"表示長", u"表示位置", u"高さ位置"};
-    s.length = "1123";
-    s.allLengths = "1398";
-    s.allLengthsCaption = u"長さ全列設定";
-    s.lineWidth = "1273";
-    s.lineWidthLabel = u"縦線太さ　(右側)";
-    s.align = {"1125", "1156", "1126"};
-    s.font = {"1058", "1059"};
-    s.vposOnOff = {"1073", "1074"};
-    s.vpos = {"1017", "1018", "1019"};
-    s.typeOnOff = {"1069", "1070"};
-    s.types = {"1250", "1251", "1252", "1144"};
-    s.textOnOff = {"1056", "1057"};
-    s.textButton = "1128";
-    s.fillOnOff = {"1049", "1050"};
-    s.fillButton = "1129";
-    s.fillSwatch = "1114";
-    return s;
-}
-
 QCheckBox *check(QWidget *parent, const char *name, const char16_t *caption)
 {
     auto *box = new QCheckBox(QString::fromUtf16(caption), parent);
@@ -105,7 +50,8 @@ QLineEdit *edit(QWidget *parent, const char *name, int limit)
 // ---------------------------------------------------------------- title
 
 CTableTytlPropPage::CTableTytlPropPage(CEditPropSheet &sheet)
-    : ColumnListPage(sheet, 310, QStringLiteral("タイトル欄　列設定"), 29, titleSpec(), m_logic),
+    : ColumnListPage(sheet, 310, QStringLiteral("タイトル欄　列設定"), 29, TitleColumnSpec(),
+                     m_logic),
       m_logic(sheet.Columns().table)
 {
     TopArea()->addWidget(new QLabel(QStringLiteral("タイトル欄　表示テキスト"), this));
@@ -145,7 +91,8 @@ bool CTableTytlPropPage::OnKillActive()
 // ---------------------------------------------------------------- detail
 
 CTableColmPropPage::CTableColmPropPage(CEditPropSheet &sheet)
-    : ColumnListPage(sheet, 196, QStringLiteral("明細欄　列設定"), 30, detailSpec(), m_logic),
+    : ColumnListPage(sheet, 196, QStringLiteral("明細欄　列設定"), 30, DetailColumnSpec(),
+                     m_logic),
       m_logic(sheet.Columns().table)
 {
     QVBoxLayout *own = OwnArea();
@@ -153,39 +100,9 @@ CTableColmPropPage::CTableColmPropPage(CEditPropSheet &sheet)
     m_reference->setObjectName(QStringLiteral("1157"));
     own->addWidget(m_reference);
 
-    auto *writing = new QGroupBox(QStringLiteral("文字表示"), this);
-    auto *writingGrid = new QGridLayout(writing);
-    writingGrid->setContentsMargins(6, 4, 6, 4);
-    m_vertical = check(writing, "1142", u"縦書き");
-    m_rotated = check(writing, "1167", u"９０度回転（＠文字対策)");
-    m_richText = check(writing, "1477", u"HTMLTAG編集表示有り");
-    m_lineBreak = check(writing, "1478", u"禁則処理有り");
-    writingGrid->addWidget(m_vertical, 0, 0);
-    writingGrid->addWidget(m_rotated, 1, 0);
-    writingGrid->addWidget(m_richText, 2, 0);
-    writingGrid->addWidget(m_lineBreak, 3, 0);
-    own->addWidget(writing);
-
-    auto *offset = new QGroupBox(QStringLiteral("文字位置オフセット"), this);
-    auto *offsetGrid = new QGridLayout(offset);
-    offsetGrid->setContentsMargins(6, 4, 6, 4);
-    m_automatic = check(offset, "1675", u"自動");
-    auto offsetField = [&](const char *name) {
-        auto *field = new QSpinBox(offset);
-        field->setObjectName(QString::fromLatin1(name));
-        // Larger numbers may be typed; the store holds them to 100.
-        field->setRange(0, 999);
-        field->setFont(sheet.EditFont());
-        return field;
-    };
-    m_offsetX = offsetField("1026");
-    m_offsetY = offsetField("1676");
-    offsetGrid->addWidget(m_automatic, 0, 0, 1, 4);
-    offsetGrid->addWidget(new QLabel(QStringLiteral("X"), offset), 1, 0);
-    offsetGrid->addWidget(m_offsetX, 1, 1);
-    offsetGrid->addWidget(new QLabel(QStringLiteral("Y"), offset), 1, 2);
-    offsetGrid->addWidget(m_offsetY, 1, 3);
-    own->addWidget(offset);
+    m_extras = std::make_unique<DetailExtrasControls>(this, own, m_logic, sheet.EditFont(),
+                                                      DetailExtrasCaptions{},
+                                                      [this] { LoadSelected(); });
 
     auto *split = new QGroupBox(QStringLiteral("明細行の折返し"), this);
     auto *splitGrid = new QGridLayout(split);
@@ -227,54 +144,10 @@ CTableColmPropPage::CTableColmPropPage(CEditPropSheet &sheet)
     own->addStretch(1);
 
     connect(m_reference, &QPushButton::clicked, this, [this] { Sheet().ShowColumnReference(0); });
-    auto storeVertical = [this] {
-        if (m_updating)
-            return;
-        m_logic.SetVerticalWriting(m_vertical->isChecked(), m_rotated->isChecked());
-        LoadSelected();
-    };
-    connect(m_vertical, &QCheckBox::clicked, this, storeVertical);
-    connect(m_rotated, &QCheckBox::clicked, this, storeVertical);
-    connect(m_richText, &QCheckBox::clicked, this, [this](bool on) {
-        if (!m_updating)
-            m_logic.SetRichText(on);
-        LoadSelected();
-    });
-    connect(m_lineBreak, &QCheckBox::clicked, this, [this](bool on) {
-        if (!m_updating)
-            m_logic.SetLineBreakRules(on);
-        LoadSelected();
-    });
-    connect(m_automatic, &QCheckBox::clicked, this, [this](bool on) {
-        if (m_updating)
-            return;
-        showOffset(m_logic.SetAutomatic(on), true);
-    });
-    auto storeOffset = [this] {
-        if (m_updating || m_automatic->isChecked())
-            return;
-        m_logic.StoreOffset(m_offsetX->value(), m_offsetY->value());
-        showOffset(m_logic.CellOffset(), true);
-    };
-    connect(m_offsetX, &QSpinBox::valueChanged, this, storeOffset);
-    connect(m_offsetY, &QSpinBox::valueChanged, this, storeOffset);
     connect(m_splitColumn, &QSpinBox::valueChanged, this, [this] {
         m_logic.f.splitColumn = m_splitColumn->Text();
         m_splitValue->setEnabled(m_logic.SplitValueEnabled());
     });
-}
-
-void CTableColmPropPage::showOffset(const DetailColumnLogic::Offset &o, bool enabled)
-{
-    const bool updating = m_updating;
-    m_updating = true;
-    m_automatic->setChecked(o.automatic);
-    m_automatic->setEnabled(enabled);
-    m_offsetX->setValue(o.x);
-    m_offsetY->setValue(o.y);
-    m_offsetX->setEnabled(enabled && !o.automatic);
-    m_offsetY->setEnabled(enabled && !o.automatic);
-    m_updating = updating;
 }
 
 void CTableColmPropPage::showTableFields()
@@ -320,16 +193,7 @@ void CTableColmPropPage::OnSetActive()
 
 void CTableColmPropPage::loadOwn(bool chosen)
 {
-    const DetailColumnLogic::Vertical v = m_logic.VerticalWriting();
-    m_vertical->setChecked(chosen && v.vertical);
-    m_vertical->setEnabled(chosen);
-    m_rotated->setChecked(chosen && v.rotated);
-    m_rotated->setEnabled(chosen && v.rotationEnabled);
-    m_richText->setChecked(chosen && m_logic.RichText());
-    m_richText->setEnabled(chosen);
-    m_lineBreak->setChecked(chosen && m_logic.LineBreakRules());
-    m_lineBreak->setEnabled(chosen && m_logic.LineBreakRulesEnabled());
-    showOffset(chosen ? m_logic.CellOffset() : DetailColumnLogic::Offset{}, chosen);
+    m_extras->Load(chosen);
 }
 
 bool CTableColmPropPage::OnKillActive()

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 
 #include <array>
+#include <memory>
 
 class CMacroSelectDlg;
 class QCheckBox;
@@ -47,13 +48,9 @@ protected:
 private:
     void showTableFields();
     void readTableFields();
-    void showOffset(const DetailColumnLogic::Offset &offset, bool enabled);
 
     DetailColumnLogic m_logic;
-    QCheckBox *m_vertical = nullptr, *m_rotated = nullptr;
-    QCheckBox *m_richText = nullptr, *m_lineBreak = nullptr;
-    QCheckBox *m_automatic = nullptr;
-    QSpinBox *m_offsetX = nullptr, *m_offsetY = nullptr;
+    std::unique_ptr<DetailExtrasControls> m_extras;
     StepSpin *m_splitColumn = nullptr, *m_splitValue = nullptr;
     QCheckBox *m_hide = nullptr;
     QWidget *m_carryGroup = nullptr;

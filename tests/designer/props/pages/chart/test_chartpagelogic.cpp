@@ -3,6 +3,7 @@
 // cases.
 
 #include "designer/props/pages/chart/chartpagelogic.h"
+#include "designer/props/pages/grid/gridimport.h"
 
 #include <QDir>
 
@@ -271,14 +272,17 @@ TEST(ChartSourcePage, TheImportStopsWhenEveryNumberIsTakenOrTheChartIsLinked)
 
 TEST(ChartSourcePage, AddedCsvFilesLieInTestData)
 {
-    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/Sample.qvf"), QStringLiteral("abc"), 0),
+    // The chart's page names its files as the grid's does (one function).
+    using gridpages::AddedCsvPath;
+    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/Sample.qvf"), QStringLiteral("abc"), 0, nullptr),
               QStringLiteral("/f/TestData/Sample_@abc@.csv"));
-    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/Sample.qvf"), QString(), 3),
+    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/Sample.qvf"), QString(), 3, nullptr),
               QStringLiteral("/f/TestData/Sample_@3@.csv"));
-    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/a.b.qvf"), QStringLiteral("  "), 2),
+    EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/a.b.qvf"), QStringLiteral("  "), 2, nullptr),
               QStringLiteral("/f/TestData/a_@2@.csv"));
     for (const char *name : {"../x", "a/b", "a\\b"})
-        EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/S.qvf"), QString::fromUtf8(name), 0), QString())
+        EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/S.qvf"), QString::fromUtf8(name), 0, nullptr),
+                  QString())
             << name;
 }
 

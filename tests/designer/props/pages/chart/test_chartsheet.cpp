@@ -3,9 +3,12 @@
 // series and a new kind written back as one undo step, and Cancel.
 
 #include "designer/props/editpropsheet.h"
+#include "designer/props/launchers.h"
 #include "designer/props/pages/chart/chartpages.h"
 #include "designer/props/textwidgets.h"
 #include "engine/chart/graphobj.h"
+#include "engine/edit/formeditor.h"
+#include "tests/designer/props/pages/chart/kinddialog.h"
 #include "tests/designer/props/sheetview.h"
 #include "tests/support/gui.h"
 #include "tests/support/testpaths.h"
@@ -37,15 +40,13 @@ CGraphObj *firstChart(testsupport::SheetView &f, int skip = 0)
     return nullptr;
 }
 
-// Clicks a choice and OK in the chart-type dialog once it is up.
-void answerKindDialog(int choice)
+// The chart's sheet through its launcher, the chart selected as the view
+// selects it.
+int launch(testsupport::SheetView &f, CGraphObj *chart, int chartKindFlag = 0)
 {
-    QTimer::singleShot(0, [choice] {
-        auto *dialog = dynamic_cast<uichart::CGraphSelectDlg *>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        dialog->ChoiceButton(choice)->click();
-        dialog->findChild<QPushButton *>(QStringLiteral("1"))->click();
-    });
+    f.engine.Editor().Select(chart, 0);
+    CEditPropSheet sheet(&f.view, &f.engine);
+    return LaunchChartSheet(sheet, LaunchRequest{&f.engine, chart, 0, chartKindFlag, false});
 }
 
 TEST(ChartSheet, PagesByKind)
@@ -94,12 +95,12 @@ TEST(ChartSheet, ARenamedSeriesAndANewKindAreOneUndoStep)
         auto *source = dynamic_cast<CGraphPropPage *>(sheet.Page(370));
         ASSERT_NE(source, nullptr);
         ASSERT_TRUE(sheet.SetActivePage(0));
-        answerKindDialog(11);  // prism bars
+        charttest::AnswerKindDialog(11);  // prism bars
         source->findChild<QPushButton *>(QStringLiteral("chooseKind"))->click();
         EXPECT_EQ(source->Logic().f.kindName, QStringLiteral("縦棒_3D角柱"));
         auto *series = dynamic_cast<CGraphSubsidiPropPage *>(sheet.Page(207));
         ASSERT_NE(series, nullptr);
-        ASSERT_TRUE(sheet.SetActivePage(1));
+        ASSERT_TRUE(sheet.SetActivePageByCode(17));
         QListWidgetItem *first = series->List()->item(0);
         ASSERT_NE(first, nullptr);
         series->List()->setCurrentRow(0);
@@ -108,7 +109,7 @@ TEST(ChartSheet, ARenamedSeriesAndANewKindAreOneUndoStep)
         EXPECT_EQ(series->Logic().series[0].Name, QStringLiteral("売上高"));
         sheet.PressOk();
     });
-    const int ran = RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *chart, 0);
+    const int ran = launch(f, chart);
     CEditPropSheet::SetRunHookForTests({});
     SetPageDialogHooksForTests({}, {});
     ASSERT_EQ(ran, 1);
@@ -182,11 +183,11 @@ TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
         EXPECT_EQ(items->List()->count(), int(pie->Data.Items.size()) + 1);
         sheet.reject();
     });
-    const int ran = RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *pie, 0);
+    const int ran = launch(f, pie);
     CEditPropSheet::SetRunHookForTests({});
     EXPECT_EQ(ran, 0);
-    EXPECT_EQ(title, QStringLiteral("円グラフ プロパティ"));
-    EXPECT_EQ(ids, (std::vector<int>{370, 208, 205, 305}));
+    EXPECT_EQ(title, QStringLiteral("円グラフ 3D プロパティ"));
+    EXPECT_EQ(ids, (std::vector<int>{370, 335, 208, 205, 305}));
     EXPECT_EQ(testsupport::FormTextOf(f.engine), before);
 }
 
@@ -203,19 +204,19 @@ TEST(ChartSheet, AnUpperLimitLineEnablesTheSeriesOutOfLimitMark)
         CPropPage *lines = sheet.Page(232);
         ASSERT_NE(lines, nullptr);
         auto *series = sheet.Page(207);
-        ASSERT_TRUE(sheet.SetActivePage(1));
+        ASSERT_TRUE(sheet.SetActivePageByCode(17));
         EXPECT_FALSE(series->findChild<QCheckBox *>(QStringLiteral("1314"))->isEnabled());
         for (int i = 0; i < sheet.PageCount(); ++i)
             if (sheet.PageAt(i) == lines)
                 ASSERT_TRUE(sheet.SetActivePage(i));
         lines->findChild<QCheckBox *>(QStringLiteral("1301"))->click();
         sheet.grab().save(testsupport::OutputPath("/chartpages/page_232.png"));
-        ASSERT_TRUE(sheet.SetActivePage(1));
+        ASSERT_TRUE(sheet.SetActivePageByCode(17));
         EXPECT_TRUE(series->findChild<QCheckBox *>(QStringLiteral("1314"))->isEnabled());
         sheet.PressOk();
     });
     testsupport::UndoRoundTrip trip(f.engine);
-    ASSERT_EQ(RunChartPages(*new CEditPropSheet(&f.view, &f.engine), f.engine, *chart, 0), 1);
+    ASSERT_EQ(launch(f, chart), 1);
     CEditPropSheet::SetRunHookForTests({});
     EXPECT_EQ(chart->Setting().UclDisp, 1);
     EXPECT_TRUE(trip.Check());

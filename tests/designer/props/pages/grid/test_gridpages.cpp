@@ -12,6 +12,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/grid/gridobj.h"
 #include "engine/run/sheetrequests.h"
+#include "tests/designer/props/pages/grid/gridview.h"
 #include "tests/designer/props/sheetview.h"
 #include "tests/support/gui.h"
 
@@ -32,10 +33,8 @@
 namespace {
 
 using namespace gridpages;
+using namespace gridtest;
 using M = GridMainPageLogic;
-
-constexpr int kUndo = 57643;
-constexpr int kProperties = 32801;
 
 // ---------------------------------------------------------------- general page
 
@@ -475,46 +474,6 @@ TEST(GridImport, RefusesNamesLeavingTheTestDataAndReportsACopyFailure)
 
 // ---------------------------------------------------------------- the sheet
 
-struct GridView : testsupport::SheetView {
-    QStringList messages;
-    CGridObj *grid = nullptr;
-
-    GridView() : testsupport::SheetView("grid/meisai.qvf")
-    {
-        grid = dynamic_cast<CGridObj *>(object(0));
-        if (grid)
-            engine.Editor().Select(grid, 0);
-        SetPageDialogHooksForTests([this](const QString &text) { messages << text; },
-                                   [](const QString &) { return true; });
-    }
-    ~GridView()
-    {
-        SetPageDialogHooksForTests({}, {});
-        SetGridMainPageHooks({});
-    }
-    int activeCode = -1;
-    void open(std::function<void(CEditPropSheet &)> work)
-    {
-        onSheet([this, work](CEditPropSheet &sheet) {
-            activeCode = sheet.ActivePage() ? sheet.ActivePage()->PageCode() : -1;
-            work(sheet);
-        });
-        EXPECT_TRUE(view.RunCommand(kProperties));
-    }
-};
-
-template <class Page>
-Page *page(CEditPropSheet &sheet, int dialogId)
-{
-    return dynamic_cast<Page *>(sheet.Page(dialogId));
-}
-
-template <class W>
-W *child(QWidget *page, const char *name)
-{
-    return page->findChild<W *>(QString::fromLatin1(name));
-}
-
 TEST(GridSheet, OkAppliesEveryPageAndOneUndoRestoresTheForm)
 {
     GridView v;
@@ -549,8 +508,8 @@ TEST(GridSheet, OkAppliesEveryPageAndOneUndoRestoresTheForm)
         EXPECT_TRUE(sheet.PressOk());
     });
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("グリッドプロパティ")});
-    // The grid column pages join once they land.
-    EXPECT_EQ(v.pages, (std::vector<int>{143, 304, 195, 334, 163, 284, 150, 149, 344, 329}));
+    EXPECT_EQ(v.pages,
+              (std::vector<int>{143, 304, 195, 334, 163, 284, 307, 150, 199, 149, 344, 329}));
     EXPECT_EQ(v.activeCode, 8);
     const GRIDDEFAULT &d = v.grid->d;
     EXPECT_EQ(d.Rows, 7);

@@ -1,0 +1,301 @@
+// The grid sheet's title and column pages: their rules on the column copy
+// from tables of cases, and both pages in the sheet through the design
+// view (edits, an insert, OK, the form text, one undo).
+
+#include "designer/props/editpropsheet.h"
+#include "designer/props/pages/grid/gridcolumnpages.h"
+#include "designer/props/pages/grid/gridpages.h"
+#include "designer/props/propertysheets.h"
+#include "designer/props/sheetworkcopy.h"
+#include "designer/props/textwidgets.h"
+#include "engine/edit/formeditor.h"
+#include "engine/grid/design/gridcolumns.h"
+#include "engine/grid/gridobj.h"
+#include "tests/designer/props/pages/grid/gridview.h"
+#include "tests/designer/props/sheetview.h"
+#include "tests/support/gui.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTableWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace gridpages;
+using namespace gridtest;
+
+
+GridSheetCopy copyWith(int columns)
+{
+    GridSheetCopy c;
+    GRIDDEFAULT g;
+    g.colmCnt = 0;
+    for (int i = 0; i < columns; ++i)
+        GridInsertColumns(g, i);
+    LoadGridColumns(c.columns, g);
+    c.colmCnt = columns;
+    c.CharPitch = 300;
+    c.RowPitch = 1800;
+    return c;
+}
+
+TEST(GridColumnPages, InsertAppendAndDeleteWithinOneToFiftyColumns)
+{
+    GridSheetCopy one = copyWith(1);
+    GridDetailColumnLogic single(one);
+    EXPECT_FALSE(single.DeleteEnabled());
+    EXPECT_TRUE(single.Delete().isEmpty());
+    EXPECT_EQ(single.Count(), 1);
+
+    GridSheetCopy c = copyWith(49);
+    GridDetailColumnLogic logic(c);
+    // An entry of column 3 moves with its column when one goes in before it.
+    logic.selected = 3;
+    logic.SetTextColourOn(true);
+    logic.selected = 1;
+    EXPECT_TRUE(logic.Insert().isEmpty());
+    EXPECT_EQ(logic.Count(), 50);
+    EXPECT_EQ(c.colmCnt, 50);
+    ASSERT_EQ(c.columns.VerTxColor.size(), 1u);
+    EXPECT_EQ(c.columns.VerTxColor[0].nColumn, 4);
+    EXPECT_TRUE(c.columns.columnsChanged);
+    for (auto add : {&GridDetailColumnLogic::Insert, &GridDetailColumnLogic::Append})
+        EXPECT_EQ((logic.*add)(), QStringLiteral("これ以上は追加できません。"));
+    EXPECT_EQ(logic.Count(), 50);
+    // Deleting the column of the entry takes the entry; the row before is chosen.
+    logic.selected = 4;
+    EXPECT_TRUE(logic.Delete().isEmpty());
+    EXPECT_TRUE(c.columns.VerTxColor.empty());
+    EXPECT_EQ(logic.selected, 3);
+    logic.selected = 0;
+    logic.Delete();
+    EXPECT_EQ(logic.selected, 0);
+}
+
+TEST(GridColumnPages, RightLineWidthsUpTo127)
+{
+    struct Row {
+        const char *typed;
+        int stored;
+        bool refused;
+    } rows[] = {{"127", 127, false}, {"128", 128, true}, {"", -1, false}, {"0", 0, false}};
+    for (const Row &r : rows) {
+        GridSheetCopy c = copyWith(3);
+        GridDetailColumnLogic logic(c);
+        logic.selected = 2;
+        logic.StoreLineWidth(QString::fromUtf8(r.typed));
+        EXPECT_EQ(c.columns.g.VDOT[2], r.stored) << r.typed;
+        // Whichever column holds it, the page stays.
+        logic.selected = 0;
+        EXPECT_EQ(logic.Leave(QString()).isEmpty(), !r.refused) << r.typed;
+    }
+}
+
+TEST(GridColumnPages, TitlesListedAndFixedTextsSplitByLines)
+{
+    GridSheetCopy c = copyWith(3);
+    GridTitleColumnLogic titles(c);
+    titles.selected = 1;
+    titles.StoreText(QStringLiteral("   "));
+    EXPECT_EQ(titles.Row(1).at(0), QStringLiteral("[2]"));
+    EXPECT_EQ(titles.Text(), QStringLiteral("   "));
+    EXPECT_EQ(titles.Row(0).size(), 3);
+    EXPECT_EQ(titles.Row(0).at(2), QStringLiteral("なし"));
+
+    struct Row {
+        const char *text;
+        std::vector<QString> texts;
+    } rows[] = {
+        {"a\n\nb", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"a\n\nb\n", {QStringLiteral("a"), QString(), QStringLiteral("b")}},
+        {"", {}},
+        {"\n", {QString()}},
+    };
+    for (const Row &r : rows)
+        EXPECT_EQ(GridDetailColumnLogic::SplitFixedText(QString::fromUtf8(r.text)), r.texts)
+            << r.text;
+    GridDetailColumnLogic detail(c);
+    EXPECT_TRUE(detail.Leave(QStringLiteral("上\n\n下")).isEmpty());
+    EXPECT_EQ(detail.FixedText(), QStringLiteral("上\n\n下\n"));
+}
+
+TEST(GridColumnPages, AttributeDefaultsAndTheAutomaticOffset)
+{
+    GridSheetCopy c = copyWith(2);
+    GridDetailColumnLogic logic(c);
+    logic.selected = 1;
+    logic.SetTextColourOn(true);
+    logic.SetFillOn(true);
+    auto a = logic.Attributes();
+    EXPECT_EQ(a.text, 0u);
+    EXPECT_EQ(a.fill, 0xFFFFFFu);
+    logic.SetTextColourOn(false);
+    logic.SetFillOn(false);
+    EXPECT_TRUE(c.columns.VerTxColor.empty());
+    EXPECT_TRUE(c.columns.VerPsColor.empty());
+    // "自動" cleared: half the pitch and a twelfth of the row pitch, held to 100.
+    auto o = logic.SetAutomatic(false);
+    EXPECT_FALSE(o.automatic);
+    EXPECT_EQ(o.x, 100);
+    EXPECT_EQ(o.y, 100);
+    logic.StoreOffset(30, 7);
+    ASSERT_EQ(c.columns.colmOffset.size(), 1u);
+    EXPECT_EQ(c.columns.colmOffset[0].x, 30);
+    EXPECT_EQ(c.columns.colmOffset[0].y, 7);
+    // Word wrap allows the line-break rules; display type off drops them.
+    logic.SetDrawTypeOn(true);
+    logic.SetDrawType(2);
+    EXPECT_TRUE(logic.LineBreakRulesEnabled());
+    logic.SetLineBreakRules(true);
+    EXPECT_TRUE(logic.LineBreakRules());
+    logic.SetDrawTypeOn(false);
+    EXPECT_TRUE(c.columns.Kinsok.empty());
+    logic.SetVerticalWriting(true, true);
+    ASSERT_EQ(c.columns.MojiTate.size(), 1u);
+    EXPECT_EQ(c.columns.MojiTate[0].nValue, 11);
+}
+
+TEST(GridColumnPages, WrittenBackListsKeepTheGridsFontNumbersAndOtherPagesLists)
+{
+    GRIDDEFAULT g;
+    g.colmCnt = 2;
+    g.MeiFont = {grid::FONTINFO{1, 7, {}}};
+    g.Kugiri = {grid::KUGIRI{1, 2, 0, 0}};
+    GridColumnCopy c;
+    LoadGridColumns(c, g);
+    GRIDDEFAULT later = g;
+    later.Kugiri = {grid::KUGIRI{0, 3, 0, 0}};
+    GRIDDEFAULT w = WantedGridColumns(c, later, [](const FontRef &) { return 99; });
+    ASSERT_EQ(w.MeiFont.size(), 1u);
+    EXPECT_EQ(w.MeiFont[0].fontNo, 7);
+    // Without an insert or delete the separators stay the grid's.
+    EXPECT_EQ(w.Kugiri, later.Kugiri);
+    InsertGridColumn(c, 0);
+    w = WantedGridColumns(c, later, [](const FontRef &) { return 99; });
+    ASSERT_EQ(w.Kugiri.size(), 1u);
+    EXPECT_EQ(w.Kugiri[0].column, 2);
+    EXPECT_EQ(w.MeiFont[0].column, 2);
+    EXPECT_EQ(w.colmCnt, 3);
+}
+
+// ---------------------------------------------------------------- the sheet
+
+TEST(GridColumnSheet, TitleAndColumnEditsInsertAndFixedTextsAreOneUndoStep)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    ASSERT_NE(v.grid, nullptr);
+    const QString before = testsupport::FormTextOf(v.engine);
+    const int columns = v.grid->d.colmCnt;
+    ASSERT_GE(columns, 2);
+    v.open([&](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(29));
+        auto *titles = dynamic_cast<CGridTytlPropPage *>(sheet.Page(307));
+        ASSERT_NE(titles, nullptr);
+        EXPECT_EQ(titles->List()->rowCount(), columns);
+        titles->SelectRow(0);
+        auto *text = child<QLineEdit>(titles, "1451");
+        text->setText(QStringLiteral("品名X"));
+        emit text->textEdited(text->text());
+        EXPECT_EQ(titles->List()->item(0, 0)->text(), QStringLiteral("品名X"));
+        child<QRadioButton>(titles, "1151")->click();
+        child<QRadioButton>(titles, "1050")->click();
+
+        ASSERT_TRUE(sheet.SetActivePageByCode(30));
+        auto *detail = dynamic_cast<CGridColmPropPage *>(sheet.Page(199));
+        ASSERT_NE(detail, nullptr);
+        // Nothing chosen yet: insert waits for a row.
+        EXPECT_FALSE(child<QPushButton>(detail, "1133")->isEnabled());
+        detail->SelectRow(1);
+        child<QPushButton>(detail, "1133")->click();
+        EXPECT_EQ(detail->List()->rowCount(), columns + 1);
+        EXPECT_EQ(child<QLineEdit>(detail, "1039")->text(), QString::number(columns + 1));
+        child<QCheckBox>(detail, "1142")->click();
+        detail->FixedTexts()->setPlainText(QStringLiteral("合計\n\n備考"));
+        // A width of 128 keeps the user on the page.
+        detail->SelectRow(0);
+        auto *width = child<QSpinBox>(detail, "1273");
+        width->setValue(128);
+        EXPECT_FALSE(sheet.SetActivePageByCode(29));
+        width->setValue(3);
+        // The title page shows the inserted column too.
+        ASSERT_TRUE(sheet.SetActivePageByCode(29));
+        EXPECT_EQ(titles->List()->rowCount(), columns + 1);
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    EXPECT_EQ(v.messages, QStringList{QStringLiteral(
+                              "線の太さを１２８以上に設定した列があります。設定しなおしてください。")});
+    const GRIDDEFAULT &d = v.grid->d;
+    EXPECT_EQ(d.colmCnt, columns + 1);
+    EXPECT_EQ(d.titles[0], QStringLiteral("品名X"));
+    EXPECT_EQ(d.tytlappos[0], 2);
+    ASSERT_EQ(d.TytlClmPsColor.size(), 1u);
+    EXPECT_EQ(d.TytlClmPsColor[0].colour, 0xFFFFFFu);
+    EXPECT_EQ(d.VDOT[0], 3);
+    ASSERT_EQ(d.MojiTate.size(), 1u);
+    EXPECT_EQ(d.MojiTate[0].column, 1);
+    EXPECT_EQ(d.Static, (std::vector<QString>{QStringLiteral("合計"), QString(),
+                                              QStringLiteral("備考")}));
+    const QString after = testsupport::FormTextOf(v.engine);
+    EXPECT_TRUE(after.contains(QStringLiteral("品名X")));
+    // The sheet's own step, closed by its marker.
+    EXPECT_EQ(v.engine.m_doc.m_undoHistory.entries.back().kind, 100);
+    EXPECT_TRUE(v.view.RunCommand(kUndo));
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+TEST(GridLauncher, ThreeGridsOpenTheMultiSheetAndOkUnchangedAddsNoMarker)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    std::vector<CGridObj *> grids{v.grid};
+    for (int y : {-2000, -2600}) {
+        v.engine.Editor().CreateObjectOfShape(kKindGrid, POINT{100, y});
+        grids.push_back(dynamic_cast<CGridObj *>(v.engine.m_doc.m_objects.pointers().back()));
+        ASSERT_NE(grids.back(), nullptr);
+    }
+    for (size_t i = 0; i < grids.size(); ++i)
+        v.engine.Editor().Select(grids[i], i == 0 ? 0 : 1);
+    const QString before = testsupport::FormTextOf(v.engine);
+    const size_t entries = v.engine.m_doc.m_undoHistory.entries.size();
+    // The property command opens no sheet for several grids; the sheet comes
+    // from the grid command's door.
+    v.onSheet([](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
+    OpenPropertySheetFor(v.engine, nullptr);
+    EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択グリッドプロパティ")});
+    EXPECT_EQ(v.pages, std::vector<int>{143});
+    EXPECT_EQ(v.engine.m_doc.m_undoHistory.entries.size(), entries);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+TEST(GridLauncher, ThePositionPageShowsTheViewsDisplayOffsetsAndOkKeepsThePoint)
+{
+    GridView v;
+    ASSERT_TRUE(v.opened);
+    const POINT pnt = v.grid->d.pnt;
+    QString x, y;
+    v.onSheet([&](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(15));
+        const GridPosPageLogic::Fields *f = nullptr;
+        if (auto *position = dynamic_cast<CGridPosPropPage *>(sheet.Page(304)))
+            f = &position->Logic().f;
+        ASSERT_NE(f, nullptr);
+        x = f->x;
+        y = f->y;
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    OpenPropertySheetFor(v.engine, &v.view, 0, false, POINT{50, 50});
+    const int half = v.grid->d.CharPitch / 2;
+    EXPECT_EQ(x, QString::number(50 + pnt.x - half));
+    EXPECT_EQ(y, QString::number(50 - pnt.y));
+    EXPECT_EQ(v.grid->d.pnt.x, pnt.x);
+    EXPECT_EQ(v.grid->d.pnt.y, pnt.y);
+}
+
+} // namespace
