@@ -5,6 +5,7 @@
 #include "designer/props/barcodepage.h"
 #include "designer/props/chartlaunchers.h"
 #include "designer/props/conditionpage.h"
+#include "designer/props/crosslaunchers.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
@@ -49,6 +50,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintStamp, &LaunchStampSheet},
     {kPrintTable, &LaunchTableSheet},
     {kPrintGrid, &LaunchGridSheet},
+    {kPrintCrossTable, &LaunchCrossSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -78,6 +80,7 @@ const std::pair<int, PageFactory> kPages[] = {
     {196, &tablepages::MakeTableColmPage},
     {313, &tablepages::MakeTableBtmColmPage},
     {181, &tablepages::MakeTableKeiPage},
+    {256, &crosspages::MakeCrossSettingsPage},
     {143, &gridpages::MakeGridPage},
     {304, &gridpages::MakeGridPosPage},
     {195, &gridpages::MakeGridSenPage},

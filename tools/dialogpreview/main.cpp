@@ -9,6 +9,7 @@
 //   dialogpreview sticker-type|display-area|ladder-area FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview file-output|excel-options|paste-cell-size FORM.qvf [--accept] [--grab OUT.png]
 //   dialogpreview excel-template FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
+//   dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]  (previews the form's test CSV)
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -40,6 +41,8 @@
 #include "ui/print/sourcedialog.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
+#include "ui/table/crosscsvdialog.h"
+#include "engine/data/testdatafiles.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -407,6 +410,20 @@ int excelTemplate(CShowCtrl &engine, const Options &o)
     return 0;
 }
 
+// The sub cross table's CSV choice, previewing the form's own test CSV.
+int subCrossCsv(CShowCtrl &engine, const Options &o)
+{
+    CSelectClossCsvDlg dialog(nullptr, engine.m_doc.header.m_strFormPath);
+    const QString csv = TestDataFiles::ForForm(o.form).existingMain();
+    if (!csv.isEmpty())
+        dialog.LoadFile(csv);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const crosscsv::CrossCsvSelection &l = dialog.Logic();
+        out << "detail=" << l.detailRow << "\ntitle=" << l.titleRow << "\nitems=" << l.dataItems
+            << "\nfixed=" << l.fixedColumns << "\n";
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -438,6 +455,7 @@ int main(int argc, char **argv)
         {QStringLiteral("excel-options"), excelOptions},
         {QStringLiteral("paste-cell-size"), pasteCellSize},
         {QStringLiteral("excel-template"), excelTemplate},
+        {QStringLiteral("sub-cross-csv"), subCrossCsv},
     };
     const auto dialog = dialogs.find(args.at(1));
     if (dialog == dialogs.end())
