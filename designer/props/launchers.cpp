@@ -6,6 +6,7 @@
 #include "designer/props/chartlaunchers.h"
 #include "designer/props/commoncolumnpages.h"
 #include "designer/props/conditionpage.h"
+#include "designer/props/crosslaunchers.h"
 #include "designer/props/dispage.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/freelinepages.h"
@@ -51,6 +52,7 @@ const std::pair<int, SheetLauncher> kLaunchers[] = {
     {kPrintTable, &LaunchTableSheet},
     {kPrintGrid, &LaunchGridSheet},
     {kPrintChart, &LaunchChartSheet},
+    {kPrintCrossTable, &LaunchCrossSheet},
 };
 
 // ---- page factories by dialog id (one line each; the factories are
@@ -80,6 +82,7 @@ const std::pair<int, PageFactory> kPages[] = {
     {196, &tablepages::MakeTableColmPage},
     {313, &tablepages::MakeTableBtmColmPage},
     {181, &tablepages::MakeTableKeiPage},
+    {256, &crosspages::MakeCrossSettingsPage},
     {143, &gridpages::MakeGridPage},
     {304, &gridpages::MakeGridPosPage},
     {195, &gridpages::MakeGridSenPage},

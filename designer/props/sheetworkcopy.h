@@ -6,6 +6,7 @@
 // PDF417 ranges of the barcode page and the chart's series flag.
 
 #include "designer/props/gridsheetcopy.h"
+#include "engine/crosstable/design/crosssheet.h"
 #include "engine/run/crosspagedata.h"
 #include "engine/table/design/columnworkcopy.h"
 #include "engine/table/design/tablesheet.h"
@@ -39,6 +40,8 @@ struct SheetColumnCopy : ColumnWorkCopy {
         const int *splitCount = nullptr;                 // multi-row detail when above 0
         int editsGrid = 0;
     } common;
+    // The cross table sheet's settings (its cross settings page edits them).
+    crossdesign::CrossSheetState crossSheet;
 
     // ---- set-up operations (counts above 70 are cut to 70)
     void SetSheetTableBasics(const std::array<int, 7> &values) { tableValues = values; }

@@ -94,8 +94,10 @@ ObjectKindDescriptor CrossTableKind()
         return cross ? &cross->m_undo : nullptr;
     };
     k.clearUndo = [](CDrawObj &object) {
-        if (CClossTblObj *cross = as<CClossTblObj>(object))
+        if (CClossTblObj *cross = as<CClossTblObj>(object)) {
             cross->m_undo.Clear();
+            cross->ClearSettingsSnapshots();
+        }
     };
     // A move or a resize records the area of the page the canvas shows.
     k.recordUndo = [](CDrawObj &object, int code, int value, FormObjectOwner *owner) {

@@ -226,6 +226,11 @@ public:
     void SetAreaFromFrame(int pageShown);
     // Puts the newest recorded value back.
     void UndoEdit(int code);
+    // The property sheet's write-back (design/crosssheet.cpp) saves the whole
+    // settings once before it changes them; UndoEdit puts such a copy back.
+    static constexpr std::uint8_t kSettingsSnapshot = 120;
+    void RecordSettingsSnapshot();
+    void ClearSettingsSnapshots() { m_settingsSnapshots.clear(); }
     // Font bookkeeping of the designer (design/crossdesign.cpp): 1 when form
     // font `number` is one of the table's and no longer matches `former`
     // ("face height"); the table's font numbers above a removed font lowered,
@@ -294,4 +299,12 @@ private:
     bool m_linkNoticeShown = false;
     bool m_keyMarksDone = false;
     int m_consecutiveTotals = 0;
+    // Saved settings belong to the object's own undo records: a copy starts
+    // without them.
+    struct SnapshotList : std::vector<std::unique_ptr<CrossSettings>> {
+        SnapshotList() = default;
+        SnapshotList(const SnapshotList &) {}
+        SnapshotList &operator=(const SnapshotList &) { return *this; }
+    };
+    SnapshotList m_settingsSnapshots;
 };

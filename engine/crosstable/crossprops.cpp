@@ -170,6 +170,9 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::CrossSplitTitleRow: return set(s.SplitTitleRow);
     case PropertyId::CrossGroupColumn: return set(s.GroupColumn);
     case PropertyId::CrossColumnLineWidth:
+        // 0 and 255 both say "no line": a form keeps the one it was written with.
+        if (p.value <= 0 && (s.SumClmInf5 <= 0 || s.SumClmInf5 == kNoLineWidth))
+            return 0;
         return setField(undo, cross, kUndoSetting, s.SumClmInf5,
                         p.value < 0 ? kNoLineWidth : p.value);
     case PropertyId::CrossLineBothEnds: return set(s.SumClmInf6);

@@ -371,6 +371,9 @@ public:
     // delete of `column`; recorded under the open step.
     void RenumberBindingsForInsert(int position, int count);
     void RenumberBindingsForDelete(int column);
+    // The sub cross table's CSV: its details start after `lines` leading
+    // lines; recorded under the open step.
+    void SetSubCsvLeadingLines(int lines);
     void RenumberBindingsForMove(int from, int to);
     // The same for the grid of `tag`: its "tag(n)" items, and its cells bound
     // by the data-record lines ("r:c:[set.]tag(column:row)"); a line of a

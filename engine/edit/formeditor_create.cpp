@@ -309,6 +309,17 @@ void FormEditor::createCrossTable(POINT point)
     Select(added, 0);
 }
 
+void FormEditor::SetSubCsvLeadingLines(int lines)
+{
+    DataSettings &data = m_doc.data;
+    if (data.m_nAddCsvS[0] == lines)
+        return;
+    UndoStep step(m_doc.m_undoHistory);
+    m_state.m_undo.RecordInt8(kUndoSubCrossTable, &data.m_nAddCsvS[0], nullptr, step.Number());
+    data.m_nAddCsvS[0] = lines;
+    m_host.SetDataReloadNeeded();
+}
+
 void FormEditor::AddGroupFrame()
 {
     const std::vector<CDrawObj *> selected = m_state.m_selection;

@@ -14,11 +14,13 @@ constexpr int kNoLineWidth = 255;  // the file's "no width" of the total-span li
 
 CrossPageData CrossPageDataOf(CShowCtrl &engine, int index)
 {
-    CrossPageData d;
     const CClossTblObj *cross = engine.FormCrossTable(index);
-    if (!cross)
-        return d;
-    const CrossSettings &s = cross->s;
+    return cross ? CrossPageDataFromSettings(cross->s) : CrossPageData();
+}
+
+CrossPageData CrossPageDataFromSettings(const CrossSettings &s)
+{
+    CrossPageData d;
     d.wrapParts = s.Orikaesi;
     d.fixedEveryPage = s.FixColumnMode;
     d.fixedColumns = s.FixedColumns;

@@ -12,6 +12,7 @@
 #include <cstdint>
 
 class CShowCtrl;
+struct CrossSettings;
 
 struct CrossPageData {
     int wrapParts = 0;          // split parts wrapped within the page
@@ -49,6 +50,8 @@ struct CrossPageData {
 // The page's values from cross table `index` (0 main, 1 sub); defaults when
 // the form has none.
 CrossPageData CrossPageDataOf(CShowCtrl &engine, int index);
+// The page's values of a cross table's settings.
+CrossPageData CrossPageDataFromSettings(const CrossSettings &settings);
 // 86, 76, 77, 78, 79, 80 (row minus 1), 93, 91, 82 (-1 when empty or 0), 84,
 // 92, 87, 90, 88 (-1 when empty or negative), 81 (column minus 1, -1 when empty).
 void ApplyCrossTablePropsToSelection(CShowCtrl &engine, const CrossPageData &data);

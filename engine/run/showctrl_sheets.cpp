@@ -13,6 +13,8 @@
 
 #include <type_traits>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMarkerMixedSelection = 110;
@@ -77,6 +79,13 @@ void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag
         if (type == kPrintTile || type == kPrintData)
             return;
         runner.RunLauncher(*this, type, object, 0, chartKindFlag);
+        // A launcher may take a new object away again (a cancelled set-up
+        // undoes its creation): nothing more is done to it then.
+        const std::vector<CDrawObj *> objects = FormObjects().pointers();
+        if (std::find(objects.begin(), objects.end(), object) == objects.end()) {
+            runner.SelectionInfoChanged();
+            return;
+        }
         // Whatever the user chose: the placement and a usable size.
         RecomputeTablePlacement(object);
         GiveDefaultSize(*this, object);

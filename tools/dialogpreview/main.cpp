@@ -14,6 +14,7 @@
 //   dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //   dialogpreview data-pane FORM.qvf [--grab OUT.png]
 //   dialogpreview csv-editor FILE.csv [--grab OUT.png]
+//   dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]  (previews the form's test CSV)
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -55,6 +56,8 @@
 #include "ui/run/controlformdialogs.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
+#include "ui/table/crosscsvdialog.h"
+#include "engine/data/testdatafiles.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -100,7 +103,8 @@ int usage()
                  "                     [--grab OUT.png] [--save OUT.qvf]\n"
                  "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview data-pane FORM.qvf [--grab OUT.png]\n"
-                 "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n");
+                 "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n"
+                 "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -689,6 +693,20 @@ int csvEditor(const QString &path, const Options &o)
     return editor.exec() == QDialog::Accepted ? 0 : 1;
 }
 
+// The sub cross table's CSV choice, previewing the form's own test CSV.
+int subCrossCsv(CShowCtrl &engine, const Options &o)
+{
+    CSelectClossCsvDlg dialog(nullptr, engine.m_doc.header.m_strFormPath);
+    const QString csv = TestDataFiles::ForForm(o.form).existingMain();
+    if (!csv.isEmpty())
+        dialog.LoadFile(csv);
+    return runForValues(dialog, o, [&dialog](QTextStream &out) {
+        const crosscsv::CrossCsvSelection &l = dialog.Logic();
+        out << "detail=" << l.detailRow << "\ntitle=" << l.titleRow << "\nitems=" << l.dataItems
+            << "\nfixed=" << l.fixedColumns << "\n";
+    });
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -726,6 +744,7 @@ int main(int argc, char **argv)
         {QStringLiteral("multi-page"), multiPage},
         {QStringLiteral("switch-form"), switchForm},
         {QStringLiteral("data-pane"), dataPane},
+        {QStringLiteral("sub-cross-csv"), subCrossCsv},
     };
     const auto dialog = dialogs.find(args.at(1));
     const bool csvFile = args.at(1) == QStringLiteral("csv-editor");

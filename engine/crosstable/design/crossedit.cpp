@@ -6,6 +6,9 @@
 #include "engine/crosstable/crossstyle.h"
 #include "engine/model/propaccess.h"
 
+#include <algorithm>
+#include <memory>
+
 void CClossTblObj::RecordEdit(int operation, int value, int pageShown)
 {
     const int step = m_undo.CurrentStep();
@@ -57,11 +60,39 @@ void CClossTblObj::SetAreaFromFrame(int pageShown)
     ClearTableLink();
 }
 
+void CClossTblObj::RecordSettingsSnapshot()
+{
+    // Joins the open dialog's step, or makes a step of its own.
+    UndoStep step(m_undo.History());
+    auto saved = std::make_unique<CrossSettings>(s);
+    m_undo.RecordObject(kUndoSetting, kSettingsSnapshot, saved.get(), this, step.Number());
+    // A recorder without a form records nothing, and nothing would give it back.
+    if (m_undo.Count() > 0 && m_undo.PeekLast()->savedObject == saved.get())
+        m_settingsSnapshots.push_back(std::move(saved));
+}
+
 void CClossTblObj::UndoEdit(int code)
 {
-    (void)code;
-    if (m_undo.UndoLast() < 0)
+    const UNODODATA *top = m_undo.Count() > 0 ? m_undo.PeekLast() : nullptr;
+    if (!top)
         return;
+    if (top->valueKind == kSettingsSnapshot) {
+        const void *saved = top->savedObject;
+        m_undo.DropLast();
+        auto it = std::find_if(m_settingsSnapshots.begin(), m_settingsSnapshots.end(),
+                               [saved](const auto &p) { return p.get() == saved; });
+        if (it != m_settingsSnapshots.end()) {
+            s = std::move(**it);
+            m_settingsSnapshots.erase(it);
+        }
+    } else if (m_undo.UndoLast() < 0) {
+        return;
+    }
+    // A setting given back: the sample rows follow the restored columns and titles.
+    if (code == kUndoSetting && !HoldsData) {
+        FieldCount = s.Columns();
+        MakeSampleRows();
+    }
     // The canvas frame follows on the next drawing; until then it stands at
     // the restored area.
     PageList.clear();

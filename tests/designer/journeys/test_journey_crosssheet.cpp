@@ -1,0 +1,110 @@
+// A user double-clicks the cross table, gives it two title rows on the
+// cross settings page, sees them on the canvas and takes them back with one
+// Ctrl+Z; then draws a sub cross table and cancels its CSV choice, which
+// leaves no second table behind.
+
+#include "tests/designer/journeys/journey.h"
+
+#include "designer/props/editpropsheet.h"
+#include "designer/props/proppage.h"
+#include "engine/crosstable/crossobj.h"
+#include "tests/support/editundo.h"
+
+#include <QSpinBox>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+// The form's distributor skips two heading lines, room for two title rows.
+QString crossForm(const QTemporaryDir &dir)
+{
+    const QString form = CopyFormFixture(dir, QStringLiteral("crosstable/cross.qvf"));
+    QFile f(form);
+    if (form.isEmpty() || !f.open(QIODevice::ReadWrite))
+        return QString();
+    QByteArray bytes = f.readAll();
+    bytes.replace("\nS1\r\n", "\nS2\r\n").replace("\nS1\n", "\nS2\n");
+    f.resize(0);
+    f.write(bytes);
+    return form;
+}
+
+TEST(Journey, CrossTableTitleRowsSetOnTheSheetAndUndone)
+{
+    QTemporaryDir dir;
+    const QString form = crossForm(dir);
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    CClossTblObj *cross = d.engine().FormCrossTable(0);
+    ASSERT_NE(cross, nullptr);
+    ASSERT_EQ(cross->s.TitleRows, 1);
+    const QString before = testsupport::FormTextOf(d.engine());
+    // Selected first, so that the pictures compared carry the same marks.
+    const POINT at = cross->s.pnt;
+    d.click(at.x + 100, at.y - cross->s.TytlHi - 100);
+    QApplication::processEvents();
+    const QImage oneRow = d.view->viewport()->grab().toImage();
+
+    QString pageShown;
+    bool accepted = false;
+    modals.work = [&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+        if (!sheet)
+            return false;
+        pageShown = sheet->ActivePage()->Caption();
+        auto *rows = sheet->ActivePage()->findChild<QSpinBox *>(QStringLiteral("1405"));
+        rows->setFocus();
+        QTest::keyClick(rows, Qt::Key_Up);
+        accepted = sheet->PressOk();
+        return true;
+    };
+    d.doubleClick(at.x + 100, at.y - cross->s.TytlHi - 100);
+    modals.work = nullptr;
+    ASSERT_TRUE(accepted);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.front().title, QStringLiteral("クロステーブルプロパティ"));
+    EXPECT_EQ(pageShown, QStringLiteral("クロス設定"));
+    EXPECT_EQ(cross->s.TitleRows, 2);
+    // The canvas draws the second title row.
+    QApplication::processEvents();
+    const QImage twoRows = d.view->viewport()->grab().toImage();
+    EXPECT_NE(twoRows, oneRow);
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR")) {
+        oneRow.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-one.png"));
+        twoRows.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-two.png"));
+    }
+
+    // One Ctrl+Z asks once and gives the title row back.
+    modals.seen.clear();
+    modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_TRUE(modals.seen.front().text.endsWith(
+        QStringLiteral("プロパティダイアログでセットしたデータをＵＮＤＯで戻してよいですか？")));
+    EXPECT_EQ(cross->s.TitleRows, 1);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+    QApplication::processEvents();
+    const QImage undone = d.view->viewport()->grab().toImage();
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
+        undone.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-undone.png"));
+    EXPECT_NE(undone, twoRows);
+
+    // A sub cross table drawn and its CSV choice cancelled: nothing stays.
+    modals.seen.clear();
+    const size_t objects = d.objects().size();
+    d.command(32866);
+    d.click(at.x, at.y - 1400);
+    QApplication::processEvents();
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.front().title, QStringLiteral("サブ＿クロス集計CSVファイル選択"));
+    EXPECT_EQ(d.engine().FormCrossTable(1), nullptr);
+    EXPECT_EQ(d.objects().size(), objects);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+}
+
+} // namespace
