@@ -105,6 +105,9 @@ void SeedCrossSheet(SheetColumnCopy &copy, CShowCtrl &engine, const CClossTblObj
     t.Cntrol = s.Cntrol;
     t.Syoukei = s.Syoukei;
     copy.table = std::move(table);
+    // The shared column pages (data control, merged display) edit the same
+    // copy as the table pages; the write-back takes its lists from there.
+    copy.BindCommonPagesToTable();
 
     crossdesign::CrossSheetState &state = copy.crossSheet;
     state = crossdesign::CrossSheetState();
