@@ -5,6 +5,7 @@
 
 #include "designer/props/crosslaunchers.h"
 #include "designer/props/editpropsheet.h"
+#include "designer/props/pages/common/columnpages.h"
 #include "designer/props/pages/cross/crosspage.h"
 #include "designer/props/pages/cross/crosssheetcopy.h"
 #include "designer/props/sheetworkcopy.h"
@@ -386,6 +387,28 @@ TEST(CrossSheet, ANewSubTableIsSetUpFromItsCsvOrTakenAway)
         v.open([](CEditPropSheet &sheet) { sheet.reject(); });
         EXPECT_EQ(v.titles.back(), QStringLiteral("サブ＿クロステーブルプロパティ"));
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(CrossSheet, ADataControlEntryReachesTheCrossTable)
+{
+    CrossView v;
+    ASSERT_TRUE(v.opened);
+    const size_t before = v.cross->s.Cntrol.size();
+    v.open([](CEditPropSheet &sheet) {
+        ASSERT_TRUE(sheet.SetActivePageByCode(6));
+        auto *page = dynamic_cast<CComnCntrlPropPage *>(sheet.ActivePage());
+        ASSERT_NE(page, nullptr);
+        auto *add = page->findChild<QPushButton *>(QStringLiteral("add"));
+        ASSERT_NE(add, nullptr);
+        add->click();
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    EXPECT_EQ(v.cross->s.Cntrol.size(), before + 1);
+    EXPECT_TRUE(v.messages.isEmpty()) << v.messages.join(u'|').toStdString();
 }
 
 } // namespace
