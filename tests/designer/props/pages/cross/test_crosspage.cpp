@@ -400,7 +400,7 @@ TEST(CrossSheet, ADataControlEntryReachesTheCrossTable)
     const size_t before = v.cross->s.Cntrol.size();
     v.open([](CEditPropSheet &sheet) {
         ASSERT_TRUE(sheet.SetActivePageByCode(6));
-        auto *page = dynamic_cast<CComnCntrlPropPage *>(sheet.ActivePage());
+        auto *page = dynamic_cast<commonpages::CComnCntrlPropPage *>(sheet.ActivePage());
         ASSERT_NE(page, nullptr);
         auto *add = page->findChild<QPushButton *>(QStringLiteral("add"));
         ASSERT_NE(add, nullptr);
