@@ -1,20 +1,56 @@
 #include "platform/http.h"
 
+#include "platform/sharedlibrary.h"
+
 #include <QUrl>
 
 #include <curl/curl.h>
 
 #include <memory>
-#include <mutex>
 
 namespace platform {
 
 namespace {
 
-void initCurlOnce()
+// libcurl, opened and initialised on the first fetch.
+struct Curl {
+    decltype(&::curl_global_init) global_init = nullptr;
+    decltype(&::curl_easy_init) easy_init = nullptr;
+    decltype(&::curl_easy_setopt) easy_setopt = nullptr;
+    decltype(&::curl_easy_perform) easy_perform = nullptr;
+    decltype(&::curl_easy_getinfo) easy_getinfo = nullptr;
+    decltype(&::curl_easy_cleanup) easy_cleanup = nullptr;
+    decltype(&::curl_easy_strerror) easy_strerror = nullptr;
+    decltype(&::curl_free) free = nullptr;
+    decltype(&::curl_url) url = nullptr;
+    decltype(&::curl_url_set) url_set = nullptr;
+    decltype(&::curl_url_get) url_get = nullptr;
+    decltype(&::curl_url_cleanup) url_cleanup = nullptr;
+    QString error;  // why there is no libcurl; empty when loaded
+};
+
+const Curl &curl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const Curl api = [] {
+        Curl c;
+        c.error = OpenSharedLibrary("libcurl.so.4",
+                                    {{"curl_global_init", c.global_init},
+                                     {"curl_easy_init", c.easy_init},
+                                     {"curl_easy_setopt", c.easy_setopt},
+                                     {"curl_easy_perform", c.easy_perform},
+                                     {"curl_easy_getinfo", c.easy_getinfo},
+                                     {"curl_easy_cleanup", c.easy_cleanup},
+                                     {"curl_easy_strerror", c.easy_strerror},
+                                     {"curl_free", c.free},
+                                     {"curl_url", c.url},
+                                     {"curl_url_set", c.url_set},
+                                     {"curl_url_get", c.url_get},
+                                     {"curl_url_cleanup", c.url_cleanup}});
+        if (c.error.isEmpty())
+            c.global_init(CURL_GLOBAL_DEFAULT);
+        return c;
+    }();
+    return api;
 }
 
 struct Origin {
@@ -28,18 +64,19 @@ struct Origin {
 QString urlPart(CURLU *u, CURLUPart part, unsigned flags = 0)
 {
     char *value = nullptr;
-    if (curl_url_get(u, part, &value, flags) != CURLUE_OK || !value)
+    if (curl().url_get(u, part, &value, flags) != CURLUE_OK || !value)
         return QString();
     QString s = QString::fromUtf8(value);
-    curl_free(value);
+    curl().free(value);
     return s;
 }
 
 Origin originOf(const QByteArray &url)
 {
     Origin o;
-    std::unique_ptr<CURLU, decltype(&curl_url_cleanup)> u(curl_url(), &curl_url_cleanup);
-    if (!u || curl_url_set(u.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
+    const Curl &c = curl();
+    std::unique_ptr<CURLU, decltype(c.url_cleanup)> u(c.url(), c.url_cleanup);
+    if (!u || c.url_set(u.get(), CURLUPART_URL, url.constData(), 0) != CURLUE_OK)
         return o;
     o.scheme = urlPart(u.get(), CURLUPART_SCHEME).toLower();
     o.host = urlPart(u.get(), CURLUPART_HOST).toLower();
@@ -96,7 +133,11 @@ QString UrlForLog(const QString &url)
 HttpResponse httpGet(const HttpRequest &request)
 {
     HttpResponse r;
-    initCurlOnce();
+    const Curl &c = curl();
+    if (!c.error.isEmpty()) {
+        r.error = c.error;
+        return r;
+    }
 
     QByteArray url = request.url.toUtf8();
     const Origin origin = originOf(url);
@@ -111,13 +152,12 @@ HttpResponse httpGet(const HttpRequest &request)
         return r;
     }
 
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(),
-                                                             &curl_easy_cleanup);
-    if (!curl) {
+    std::unique_ptr<CURL, decltype(c.easy_cleanup)> session(c.easy_init(), c.easy_cleanup);
+    if (!session) {
         r.error = QStringLiteral("Could not start an http session");
         return r;
     }
-    CURL *h = curl.get();
+    CURL *h = session.get();
     char errorBuffer[CURL_ERROR_SIZE];
     const QByteArray noProxy = noProxyList();
     const QByteArray user = request.user.toUtf8();
@@ -126,38 +166,38 @@ HttpResponse httpGet(const HttpRequest &request)
     sink.body = &r.body;
     sink.maxBytes = request.maxBytes;
 
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked below
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_NOPROXY, noProxy.constData());
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
+    c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    c.easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);  // redirects are checked below
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    c.easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    c.easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    c.easy_setopt(h, CURLOPT_NOPROXY, noProxy.constData());
+    c.easy_setopt(h, CURLOPT_CONNECTTIMEOUT, long(request.connectTimeoutSeconds));
     if (request.stallTimeoutSeconds > 0) {
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(request.stallTimeoutSeconds));
+        c.easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, 1L);
+        c.easy_setopt(h, CURLOPT_LOW_SPEED_TIME, long(request.stallTimeoutSeconds));
     }
-    curl_easy_setopt(h, CURLOPT_TIMEOUT, long(request.totalTimeoutSeconds));
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
+    c.easy_setopt(h, CURLOPT_TIMEOUT, long(request.totalTimeoutSeconds));
+    c.easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    c.easy_setopt(h, CURLOPT_WRITEFUNCTION, &writeBody);
+    c.easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     if (request.headOnly)
-        curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
+        c.easy_setopt(h, CURLOPT_NOBODY, 1L);
 
     for (int hop = 0;; ++hop) {
         const Origin here = originOf(url);
         // Scheme changes are refused, so credentials only ever travel over https.
         if (here.scheme == QLatin1String("https") && hasCredentials) {
-            curl_easy_setopt(h, CURLOPT_USERNAME, user.constData());
-            curl_easy_setopt(h, CURLOPT_PASSWORD, password.constData());
-            curl_easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+            c.easy_setopt(h, CURLOPT_USERNAME, user.constData());
+            c.easy_setopt(h, CURLOPT_PASSWORD, password.constData());
+            c.easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
-        curl_easy_setopt(h, CURLOPT_URL, url.constData());
+        c.easy_setopt(h, CURLOPT_URL, url.constData());
         r.body.clear();
         errorBuffer[0] = '\0';
-        const CURLcode rc = curl_easy_perform(h);
+        const CURLcode rc = c.easy_perform(h);
         long status = 0;
-        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
+        c.easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
         r.status = int(status);
         r.finalUrl = QString::fromUtf8(url);
         if (rc != CURLE_OK) {
@@ -169,7 +209,7 @@ HttpResponse httpGet(const HttpRequest &request)
             } else {
                 QString detail = QString::fromUtf8(errorBuffer);
                 if (detail.isEmpty())
-                    detail = QString::fromUtf8(curl_easy_strerror(rc));
+                    detail = QString::fromUtf8(c.easy_strerror(rc));
                 r.error = QStringLiteral("Could not read %1: %2")
                               .arg(UrlForLog(QString::fromUtf8(url)), detail);
             }
@@ -178,7 +218,7 @@ HttpResponse httpGet(const HttpRequest &request)
         }
         if (status >= 300 && status < 400) {
             char *location = nullptr;
-            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+            c.easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
             if (!location) {
                 r.error = QStringLiteral("%1 answered %2 without a new location")
                               .arg(UrlForLog(QString::fromUtf8(url)))

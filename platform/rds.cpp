@@ -1,6 +1,7 @@
 #include "platform/rds.h"
 
 #include "platform/settings.h"
+#include "platform/sharedlibrary.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -197,6 +198,50 @@ bool holdsSeveralStatements(const QString &sql)
     return false;
 }
 
+// libpq, opened when a PostgreSQL connection is first checked (Qt's driver
+// has loaded it by then, so this only looks its functions up).
+struct LibPq {
+    decltype(&::PQerrorMessage) errorMessage = nullptr;
+    decltype(&::PQexec) exec = nullptr;
+    decltype(&::PQresultStatus) resultStatus = nullptr;
+    decltype(&::PQclear) clear = nullptr;
+    decltype(&::PQtransactionStatus) transactionStatus = nullptr;
+    decltype(&::PQntuples) ntuples = nullptr;
+    decltype(&::PQgetvalue) getvalue = nullptr;
+    decltype(&::PQgetCancel) getCancel = nullptr;
+    decltype(&::PQcancel) cancel = nullptr;
+    decltype(&::PQfreeCancel) freeCancel = nullptr;
+    decltype(&::PQprepare) prepare = nullptr;
+    decltype(&::PQresultErrorField) resultErrorField = nullptr;
+    decltype(&::PQdescribePrepared) describePrepared = nullptr;
+    decltype(&::PQnfields) nfields = nullptr;
+    QString error;  // why there is no libpq; empty when loaded
+};
+
+const LibPq &pq()
+{
+    static const LibPq api = [] {
+        LibPq l;
+        l.error = platform::OpenSharedLibrary("libpq.so.5", {
+            {"PQerrorMessage", l.errorMessage},
+            {"PQexec", l.exec},
+            {"PQresultStatus", l.resultStatus},
+            {"PQclear", l.clear},
+            {"PQtransactionStatus", l.transactionStatus},
+            {"PQntuples", l.ntuples},
+            {"PQgetvalue", l.getvalue},
+            {"PQgetCancel", l.getCancel},
+            {"PQcancel", l.cancel},
+            {"PQfreeCancel", l.freeCancel},
+            {"PQprepare", l.prepare},
+            {"PQresultErrorField", l.resultErrorField},
+            {"PQdescribePrepared", l.describePrepared},
+            {"PQnfields", l.nfields}});
+        return l;
+    }();
+    return api;
+}
+
 // The libpq connection under a Qt PostgreSQL connection, or null.
 PGconn *pgConnection(const QSqlDatabase &db)
 {
@@ -205,19 +250,27 @@ PGconn *pgConnection(const QSqlDatabase &db)
     if (!handle.isValid()
         || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
         return nullptr;
+    if (!pq().error.isEmpty())
+        return nullptr;
     return *static_cast<PGconn *const *>(handle.constData());
+}
+
+// Why a PostgreSQL connection has no libpq connection to check statements on.
+QString noPgConnection()
+{
+    return pq().error.isEmpty() ? QStringLiteral("no PostgreSQL connection") : pq().error;
 }
 
 QString pgError(PGconn *conn)
 {
-    return QString::fromUtf8(PQerrorMessage(conn)).trimmed().section(u'\n', 0, 0);
+    return QString::fromUtf8(pq().errorMessage(conn)).trimmed().section(u'\n', 0, 0);
 }
 
 bool pgCommand(PGconn *conn, const char *command)
 {
-    PGresult *result = PQexec(conn, command);
-    const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
+    PGresult *result = pq().exec(conn, command);
+    const bool ok = pq().resultStatus(result) == PGRES_COMMAND_OK;
+    pq().clear(result);
     return ok;
 }
 
@@ -227,15 +280,15 @@ bool pgCommand(PGconn *conn, const char *command)
 // rolled back and a new one begun.
 bool pgReadOnlyTransaction(PGconn *conn, int timeoutSeconds)
 {
-    if (PQtransactionStatus(conn) == PQTRANS_INTRANS)
+    if (pq().transactionStatus(conn) == PQTRANS_INTRANS)
         return true;
-    if (PQtransactionStatus(conn) == PQTRANS_INERROR)
+    if (pq().transactionStatus(conn) == PQTRANS_INERROR)
         pgCommand(conn, "ROLLBACK");
     const QByteArray timeout = QByteArray("SET LOCAL statement_timeout = ")
                                + QByteArray::number(qint64(std::max(0, timeoutSeconds)) * 1000);
-    return PQtransactionStatus(conn) == PQTRANS_IDLE
+    return pq().transactionStatus(conn) == PQTRANS_IDLE
         && pgCommand(conn, "BEGIN TRANSACTION READ ONLY")
-        && PQtransactionStatus(conn) == PQTRANS_INTRANS
+        && pq().transactionStatus(conn) == PQTRANS_INTRANS
         && pgCommand(conn, timeout.constData());
 }
 
@@ -244,7 +297,7 @@ bool pgReadOnlyTransaction(PGconn *conn, int timeoutSeconds)
 // sessions), or an empty text.
 QString pgPrivilegedRole(PGconn *conn)
 {
-    PGresult *result = PQexec(
+    PGresult *result = pq().exec(
         conn,
         "select current_user, coalesce((select rolsuper from pg_roles"
         " where rolname = current_user), false),"
@@ -252,31 +305,31 @@ QString pgPrivilegedRole(PGconn *conn)
         " where rolname in ('pg_write_server_files', 'pg_execute_server_program',"
         " 'pg_signal_backend') and pg_has_role(current_user, oid, 'MEMBER')), '')");
     QString why;
-    if (PQresultStatus(result) != PGRES_TUPLES_OK || PQntuples(result) != 1) {
+    if (pq().resultStatus(result) != PGRES_TUPLES_OK || pq().ntuples(result) != 1) {
         why = QStringLiteral("the role's rights could not be read: ") + pgError(conn);
     } else {
-        const QString role = QString::fromUtf8(PQgetvalue(result, 0, 0));
-        const bool super = qstrcmp(PQgetvalue(result, 0, 1), "t") == 0;
-        const QString members = QString::fromUtf8(PQgetvalue(result, 0, 2));
+        const QString role = QString::fromUtf8(pq().getvalue(result, 0, 0));
+        const bool super = qstrcmp(pq().getvalue(result, 0, 1), "t") == 0;
+        const QString members = QString::fromUtf8(pq().getvalue(result, 0, 2));
         if (super || !members.isEmpty())
             why = QStringLiteral("the database role \"%1\" is %2: form statements are not run "
                                  "with it (setting Database/AllowPrivilegedRole)")
                       .arg(role, super ? QStringLiteral("a superuser")
                                        : QStringLiteral("a member of ") + members);
     }
-    PQclear(result);
+    pq().clear(result);
     return why;
 }
 
 // Stops the statement the server is running for `conn`, if any.
 void pgCancelRunning(PGconn *conn)
 {
-    if (PQtransactionStatus(conn) != PQTRANS_ACTIVE)
+    if (pq().transactionStatus(conn) != PQTRANS_ACTIVE)
         return;
-    if (PGcancel *cancel = PQgetCancel(conn)) {
+    if (PGcancel *cancel = pq().getCancel(conn)) {
         char error[256];
-        PQcancel(cancel, error, int(sizeof error));
-        PQfreeCancel(cancel);
+        pq().cancel(cancel, error, int(sizeof error));
+        pq().freeCancel(cancel);
     }
 }
 
@@ -290,19 +343,20 @@ int pgCheckStatement(PGconn *conn, const QString &sql, int timeoutSeconds, QStri
         return -3;
     }
     const QByteArray text = sql.toUtf8();
-    PGresult *prepared = PQprepare(conn, "", text.constData(), 0, nullptr);
-    const bool parsed = PQresultStatus(prepared) == PGRES_COMMAND_OK;
-    const QString sqlState = QString::fromUtf8(PQresultErrorField(prepared, PG_DIAG_SQLSTATE));
-    PQclear(prepared);
+    PGresult *prepared = pq().prepare(conn, "", text.constData(), 0, nullptr);
+    const bool parsed = pq().resultStatus(prepared) == PGRES_COMMAND_OK;
+    const QString sqlState = QString::fromUtf8(pq().resultErrorField(prepared, PG_DIAG_SQLSTATE));
+    pq().clear(prepared);
     if (!parsed) {
         *error = pgError(conn);
         pgReadOnlyTransaction(conn, timeoutSeconds);
         // 42601: syntax error, which is what several commands give.
         return sqlState == u"42601" && error->contains(u"multiple commands") ? -2 : -3;
     }
-    PGresult *described = PQdescribePrepared(conn, "");
-    const bool rows = PQresultStatus(described) == PGRES_COMMAND_OK && PQnfields(described) > 0;
-    PQclear(described);
+    PGresult *described = pq().describePrepared(conn, "");
+    const bool rows =
+        pq().resultStatus(described) == PGRES_COMMAND_OK && pq().nfields(described) > 0;
+    pq().clear(described);
     if (!rows) {
         *error = QStringLiteral("the statement returns no rows");
         pgReadOnlyTransaction(conn, timeoutSeconds);
@@ -482,7 +536,7 @@ int CRds::Open(const QString &connection, const QString &password)
     if (c.driver == u"QPSQL") {
         PGconn *conn = pgConnection(db);
         if (!conn || !pgReadOnlyTransaction(conn, m_limits.statementTimeoutSeconds)) {
-            m_strError = conn ? pgError(conn) : QStringLiteral("no PostgreSQL connection");
+            m_strError = conn ? pgError(conn) : noPgConnection();
             Close();
             return 2;
         }
@@ -511,6 +565,8 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
     }
     PGconn *pg = m_impl->db.driverName() == u"QPSQL" ? pgConnection(m_impl->db) : nullptr;
     if (m_impl->db.driverName() == u"QPSQL") {
+        if (!pg)
+            m_strError = noPgConnection();
         const int checked =
             pg ? pgCheckStatement(pg, sql, m_limits.statementTimeoutSeconds, &m_strError) : -1;
         if (checked != 0)
@@ -532,8 +588,8 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
         return -3;
     }
     // The statement left the transaction it ran in read-only and open.
-    if (pg && PQtransactionStatus(pg) != PQTRANS_INTRANS
-        && PQtransactionStatus(pg) != PQTRANS_ACTIVE) {
+    if (pg && pq().transactionStatus(pg) != PQTRANS_INTRANS
+        && pq().transactionStatus(pg) != PQTRANS_ACTIVE) {
         m_strError = QStringLiteral("the statement left its read-only transaction");
         m_impl->query.reset();
         return -3;

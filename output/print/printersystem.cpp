@@ -1,5 +1,7 @@
 #include "output/print/printersystem.h"
 
+#include "platform/sharedlibrary.h"
+
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
@@ -27,6 +29,48 @@ const SourceBin kSourceBins[] = {
     {QPrinter::LargeFormat, 10},   {QPrinter::LargeCapacity, 11}, {QPrinter::Cassette, 14},
     {QPrinter::FormSource, 15},
 };
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+// libcups, opened when a queue is first asked about; Qt's print plugin
+// loads it for its own printing, so printing alone loads it once.
+struct Cups {
+    decltype(&::cupsGetPPD2) getPPD2 = nullptr;
+    decltype(&::ppdOpenFile) ppdOpenFile = nullptr;
+    decltype(&::ppdFindOption) ppdFindOption = nullptr;
+    decltype(&::ppdClose) ppdClose = nullptr;
+    decltype(&::cupsGetNamedDest) getNamedDest = nullptr;
+    decltype(&::cupsGetOption) getOption = nullptr;
+    decltype(&::cupsFreeDests) freeDests = nullptr;
+    decltype(&::cupsGetJobs2) getJobs2 = nullptr;
+    decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    QString error;  // why there is no libcups; empty when loaded
+};
+#pragma GCC diagnostic pop
+
+// Null, with one line on the error output once, when libcups cannot be
+// loaded: the queue then reads as unknown, as a queue the scheduler does not
+// know does.
+const Cups *cups()
+{
+    static const Cups api = [] {
+        Cups c;
+        c.error = platform::OpenSharedLibrary("libcups.so.2",
+                                              {{"cupsGetPPD2", c.getPPD2},
+                                               {"ppdOpenFile", c.ppdOpenFile},
+                                               {"ppdFindOption", c.ppdFindOption},
+                                               {"ppdClose", c.ppdClose},
+                                               {"cupsGetNamedDest", c.getNamedDest},
+                                               {"cupsGetOption", c.getOption},
+                                               {"cupsFreeDests", c.freeDests},
+                                               {"cupsGetJobs2", c.getJobs2},
+                                               {"cupsFreeJobs", c.freeJobs}});
+        if (!c.error.isEmpty())
+            qWarning("%s", qPrintable(c.error));
+        return c;
+    }();
+    return api.error.isEmpty() ? &api : nullptr;
+}
 
 } // namespace
 
@@ -86,35 +130,38 @@ std::vector<PaperBin> QtPrinterSystem::paperBins(const QString &printer) const
     // The queue's description names its trays; the scheduler hands it over
     // as a temporary file. Only the description is asked for: no program
     // runs and nothing is sent to the queue.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    const char *file = cupsGetPPD2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData());
+    const Cups *c = cups();
+    if (!c)
+        return bins;
+    const char *file = c->getPPD2(CUPS_HTTP_DEFAULT, printer.toUtf8().constData());
     if (!file)
         return bins;
     const QByteArray path(file);
-    if (ppd_file_t *ppd = ppdOpenFile(path.constData())) {
-        if (ppd_option_t *slot = ppdFindOption(ppd, "InputSlot")) {
+    if (ppd_file_t *ppd = c->ppdOpenFile(path.constData())) {
+        if (ppd_option_t *slot = c->ppdFindOption(ppd, "InputSlot")) {
             for (int i = 0; i < slot->num_choices; ++i) {
                 const ppd_choice_t &choice = slot->choices[i];
                 const QString text = QString::fromUtf8(choice.text).trimmed();
                 bins.push_back({text.isEmpty() ? QString::fromUtf8(choice.choice) : text, i + 1});
             }
         }
-        ppdClose(ppd);
+        c->ppdClose(ppd);
     }
-#pragma GCC diagnostic pop
     unlink(path.constData());
     return bins;
 }
 
 bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) const
 {
+    const Cups *c = cups();
+    if (!c)
+        return false;
     const QByteArray name = printer.toUtf8();
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    cups_dest_t *dest = c->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
     if (!dest)
         return false;
-    auto option = [dest](const char *key) {
-        return QString::fromUtf8(cupsGetOption(key, dest->num_options, dest->options));
+    auto option = [c, dest](const char *key) {
+        return QString::fromUtf8(c->getOption(key, dest->num_options, dest->options));
     };
     *out = PrinterQueueInfo{};
     const int state = option("printer-state").toInt();
@@ -123,13 +170,13 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     out->makeAndModel = option("printer-make-and-model");
     out->deviceUri = option("device-uri");
     out->info = option("printer-info");
-    cupsFreeDests(1, dest);
+    c->freeDests(1, dest);
     cups_job_t *jobs = nullptr;
-    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
-                                   CUPS_WHICHJOBS_ACTIVE);
+    const int count = c->getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
+                                  CUPS_WHICHJOBS_ACTIVE);
     out->queuedJobs = std::max(0, count);
     if (jobs)
-        cupsFreeJobs(count, jobs);
+        c->freeJobs(count, jobs);
     return true;
 }
 
