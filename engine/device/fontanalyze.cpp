@@ -217,8 +217,145 @@ int CFontAnalyze::ReadFontFile(const QString &path, int mode, int faceIndex)
     return added;
 }
 
+namespace {
+
+quint32 bigEndian(const uchar *at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = 0; i < bytes; ++i)
+        value = (value << 8) | at[i];
+    return value;
+}
+
+// One table of a face's directory, inside the file.
+struct SfntTable {
+    const uchar *data = nullptr;
+    quint32 length = 0;
+};
+
+} // namespace
+
+bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face)
+{
+    constexpr quint32 kMaxTables = 4096;
+    auto inFile = [size](quint64 offset, quint64 length) {
+        return offset <= quint64(size) && length <= quint64(size) - offset;
+    };
+    quint64 start = 0;
+    if (collectionIndex >= 0) {
+        if (!inFile(0, 12) || std::memcmp(bytes, "ttcf", 4) != 0)
+            return false;
+        const quint32 faces = bigEndian(bytes + 8, 4);
+        if (quint32(collectionIndex) >= faces || !inFile(12 + 4ULL * collectionIndex, 4))
+            return false;
+        start = bigEndian(bytes + 12 + 4 * collectionIndex, 4);
+    }
+    if (!inFile(start, 12))
+        return false;
+    const quint32 version = bigEndian(bytes + start, 4);
+    if (version != 0x00010000 && version != 0x74727565 /* true */
+        && version != 0x4F54544F /* OTTO */)
+        return false;
+    const quint32 tableCount = bigEndian(bytes + start + 4, 2);
+    if (tableCount == 0 || tableCount > kMaxTables || !inFile(start + 12, 16ULL * tableCount))
+        return false;
+    // The first record of a tag with a length counts, as in FreeType.
+    auto table = [&](const char tag[4]) {
+        for (quint32 i = 0; i < tableCount; ++i) {
+            const uchar *record = bytes + start + 12 + 16 * i;
+            const quint32 length = bigEndian(record + 12, 4);
+            if (std::memcmp(record, tag, 4) != 0 || length == 0)
+                continue;
+            const quint32 offset = bigEndian(record + 8, 4);
+            return inFile(offset, length) ? SfntTable{bytes + offset, length} : SfntTable{};
+        }
+        return SfntTable{};
+    };
+    const SfntTable head = table("head");
+    const SfntTable maxp = table("maxp");
+    const SfntTable hhea = table("hhea");
+    const SfntTable name = table("name");
+    const SfntTable os2 = table("OS/2");
+    const SfntTable post = table("post");
+    const SfntTable glyf = table("glyf");
+    if (head.length < 54 || maxp.length < 6 || hhea.length < 36 || name.length < 6
+        || (bigEndian(maxp.data, 4) == 0x00010000 && maxp.length < 32)
+        || (glyf.data && !table("loca").data))
+        return false;
+    const quint32 unitsPerEm = bigEndian(head.data + 18, 2);
+    if (unitsPerEm < 16 || unitsPerEm > 16384)
+        return false;
+    if (post.data && post.length < 32)
+        return false;
+    FONTFACE read;
+    read.unitsPerEm = ushort(unitsPerEm);
+    read.macStyle = short(bigEndian(head.data + 44, 2));
+    if (os2.data) {
+        // The length each version of the table needs.
+        const quint32 os2Version = bigEndian(os2.data, 2);
+        const quint32 needed = os2Version >= 5 ? 100 : os2Version >= 2 ? 96
+                               : os2Version == 1 ? 86 : 78;
+        if (os2.length < needed || os2Version == 0xFFFF)
+            return false;
+        read.fsType = short(bigEndian(os2.data + 8, 2));
+        read.winAscent = ushort(bigEndian(os2.data + 74, 2));
+        read.winDescent = ushort(bigEndian(os2.data + 76, 2));
+        if (os2Version >= 1) {
+            read.codePageRange1 = int(bigEndian(os2.data + 78, 4));
+            read.codePageRange2 = int(bigEndian(os2.data + 82, 4));
+        }
+    }
+    if (post.data)
+        read.postValue = short(bigEndian(post.data + 6, 2));
+
+    const quint32 format = bigEndian(name.data, 2);
+    const quint32 records = bigEndian(name.data + 2, 2);
+    const quint32 storage = bigEndian(name.data + 4, 2);
+    if (format > 1 || 6ULL + 12ULL * records > name.length || storage > name.length)
+        return false;
+    for (quint32 i = 0; i < records; ++i) {
+        const uchar *record = name.data + 6 + 12 * i;
+        const quint32 length = bigEndian(record + 8, 2);
+        const quint64 offset = quint64(storage) + bigEndian(record + 10, 2);
+        if (length == 0 || offset + length > name.length)
+            return false;  // FreeType drops such records: let it
+        if (bigEndian(record, 2) != TT_PLATFORM_MICROSOFT
+            || bigEndian(record + 2, 2) != TT_MS_ID_UNICODE_CS
+            || bigEndian(record + 6, 2) != TT_NAME_ID_FONT_FAMILY)
+            continue;
+        FONTFACENAME faceName;
+        faceName.name = decodeUtf16BigEndian(name.data + offset, length);
+        faceName.languageId = int(bigEndian(record + 4, 2));
+        faceName.nameId = TT_NAME_ID_FONT_FAMILY;
+        read.names.append(faceName);
+    }
+    read.path = face->path;
+    read.faceCount = face->faceCount;
+    read.faceIndex = face->faceIndex;
+    *face = std::move(read);
+    return true;
+}
+
 bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int collectionIndex)
 {
+    {
+        // Most files are read from their tables alone: FreeType opening a
+        // face costs some ten times as much, and a scan opens every face.
+        QFile file(path);
+        const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
+        if (const uchar *bytes = size > 0 ? file.map(0, size) : nullptr) {
+            FONTFACE info;
+            info.path = path;
+            info.faceCount = faceCount;
+            info.faceIndex = collectionIndex;
+            const bool read = ReadFaceTables(bytes, size, collectionIndex, &info);
+            file.unmap(const_cast<uchar *>(bytes));
+            if (read) {
+                m_faces.append(info);
+                return true;
+            }
+        }
+    }
     FT_Library library = freeType();
     if (!library)
         return false;

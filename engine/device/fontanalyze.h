@@ -38,6 +38,14 @@ struct FONTFACE {
     QList<FONTFACENAME> names;
 };
 
+// The fields of face `collectionIndex` (-1: a plain font file) a folder scan
+// keeps, read straight from the file's head, OS/2, post and name tables.
+// False, with `face` as it was, wherever the bytes are not a well-formed
+// TrueType or OpenType face (a table missing, short, out of the file, a name
+// record out of its table): the caller then asks FreeType, so that a damaged
+// file reads as it always did. Sets neither path nor the face count or index.
+bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face);
+
 // One entry of the installed-font list (one face as fontconfig lists it).
 struct FONTREGENTRY {
     QString valueName;  // the face's family names joined by " & "

@@ -8,6 +8,16 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_SFNT_NAMES_H
+#include FT_TRUETYPE_IDS_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <functional>
+#include <string>
+
 namespace {
 
 QString installedFile(const char *family)
@@ -283,3 +293,145 @@ TEST_F(FontAnalyzeTest, ResolverDescribesTheFaceOfASelectedFont)
 }
 
 } // namespace
+
+namespace {
+
+// A face as FreeType reads it: what the scan kept before it read the tables
+// itself, and what it still does for a file the table reader declines.
+bool faceByFreeType(FT_Library library, const QString &path, int index, FONTFACE *out)
+{
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, QFile::encodeName(path).constData(), std::max(index, 0), &face))
+        return false;
+    const auto *head = static_cast<const TT_Header *>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD));
+    if (head) {
+        out->unitsPerEm = head->Units_Per_EM;
+        out->macStyle = short(head->Mac_Style);
+        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF) {
+            out->fsType = short(os2->fsType);
+            out->winAscent = os2->usWinAscent;
+            out->winDescent = os2->usWinDescent;
+            if (os2->version >= 1) {
+                out->codePageRange1 = int(os2->ulCodePageRange1);
+                out->codePageRange2 = int(os2->ulCodePageRange2);
+            }
+        }
+        const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        if (post)
+            out->postValue = short(post->italicAngle & 0xFFFF);
+        for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i) {
+            FT_SfntName name;
+            if (FT_Get_Sfnt_Name(face, i, &name) != 0 || name.platform_id != TT_PLATFORM_MICROSOFT
+                || name.encoding_id != TT_MS_ID_UNICODE_CS
+                || name.name_id != TT_NAME_ID_FONT_FAMILY)
+                continue;
+            FONTFACENAME n;
+            for (FT_UInt b = 0; b + 1 < name.string_len; b += 2)
+                n.name.append(QChar(char16_t((name.string[b] << 8) | name.string[b + 1])));
+            n.languageId = name.language_id;
+            out->names.append(n);
+        }
+    }
+    FT_Done_Face(face);
+    return head != nullptr;
+}
+
+void expectSameFace(const FONTFACE &a, const FONTFACE &b)
+{
+    EXPECT_EQ(a.unitsPerEm, b.unitsPerEm);
+    EXPECT_EQ(a.macStyle, b.macStyle);
+    EXPECT_EQ(a.fsType, b.fsType);
+    EXPECT_EQ(a.winAscent, b.winAscent);
+    EXPECT_EQ(a.winDescent, b.winDescent);
+    EXPECT_EQ(a.codePageRange1, b.codePageRange1);
+    EXPECT_EQ(a.codePageRange2, b.codePageRange2);
+    EXPECT_EQ(a.postValue, b.postValue);
+    ASSERT_EQ(a.names.size(), b.names.size());
+    for (qsizetype i = 0; i < a.names.size(); ++i) {
+        EXPECT_EQ(a.names[i].name, b.names[i].name);
+        EXPECT_EQ(a.names[i].languageId, b.names[i].languageId);
+    }
+}
+
+} // namespace
+
+// Every face of every installed TrueType file reads as FreeType reads it.
+TEST(FontFaceTables, EveryInstalledFaceReadsAsFreeTypeReadsIt)
+{
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    QSet<QString> files;
+    for (const platform::InstalledFontFace &f : platform::installedFontFaces())
+        if (f.file.contains(QLatin1String(".tt"), Qt::CaseInsensitive))
+            files.insert(f.file);
+    ASSERT_FALSE(files.isEmpty());
+    int read = 0;
+    for (const QString &path : std::as_const(files)) {
+        const QByteArray bytes = readAll(path);
+        const bool collection = bytes.startsWith("ttcf");
+        const int faces = collection ? int(qFromBigEndian<quint32>(bytes.constData() + 8)) : 1;
+        for (int i = 0; i < std::min(faces, 16); ++i) {
+            SCOPED_TRACE(path.toStdString() + " face " + std::to_string(i));
+            const int index = collection ? i : -1;
+            FONTFACE tables, freeType;
+            if (!ReadFaceTables(reinterpret_cast<const uchar *>(bytes.constData()),
+                                bytes.size(), index, &tables))
+                continue;
+            ++read;
+            ASSERT_TRUE(faceByFreeType(library, path, index, &freeType));
+            expectSameFace(tables, freeType);
+        }
+    }
+    FT_Done_FreeType(library);
+    EXPECT_GT(read, 0);
+}
+
+// Damaged files are left to FreeType: the reader declines them whole.
+TEST_F(FontAnalyzeTest, DamagedTablesAreDeclinedAndLeaveTheFaceAlone)
+{
+    const QByteArray font = readAll(gothic);
+    ASSERT_GT(font.size(), 1024);
+    const int tables = qFromBigEndian<quint16>(font.constData() + 4);
+    // The directory record of `tag`, or -1.
+    auto recordOf = [&](const QByteArray &bytes, const char *tag) {
+        for (int t = 0; t < tables; ++t)
+            if (bytes.mid(12 + 16 * t, 4) == tag)
+                return 12 + 16 * t;
+        return -1;
+    };
+    auto set32 = [](QByteArray &bytes, qsizetype at, quint32 value) {
+        qToBigEndian(value, bytes.data() + at);
+    };
+    struct Case {
+        const char *name;
+        std::function<void(QByteArray &)> damage;
+        int index;
+    };
+    const Case cases[] = {
+        {"cut inside the directory", [](QByteArray &b) { b.truncate(40); }, -1},
+        {"no head", [&](QByteArray &b) { b.replace(recordOf(b, "head"), 4, "xxxx"); }, -1},
+        {"head runs past the end",
+         [&](QByteArray &b) { set32(b, recordOf(b, "head") + 8, quint32(b.size() - 10)); }, -1},
+        {"short OS/2", [&](QByteArray &b) { set32(b, recordOf(b, "OS/2") + 12, 70); }, -1},
+        {"name record past its table",
+         [&](QByteArray &b) {
+             const qsizetype name = qFromBigEndian<quint32>(b.constData() + recordOf(b, "name") + 8);
+             set32(b, name + 6 + 8, 0xFFFFFFF0);  // length and offset of the first record
+         },
+         -1},
+        {"a collection index in a plain file", [](QByteArray &) {}, 0},
+        {"not a font", [](QByteArray &b) { b.fill('A'); }, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = font;
+        c.damage(bytes);
+        FONTFACE face;
+        face.unitsPerEm = 7;
+        EXPECT_FALSE(ReadFaceTables(reinterpret_cast<const uchar *>(bytes.constData()),
+                                    bytes.size(), c.index, &face));
+        EXPECT_EQ(face.unitsPerEm, 7);
+        EXPECT_TRUE(face.names.isEmpty());
+    }
+}
