@@ -2,6 +2,7 @@
 
 #include "platform/dc/dib.h"
 #include "platform/paths.h"
+#include "platform/sharedlibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -750,11 +751,56 @@ int tiffMap(thandle_t, void **, toff_t *) { return 0; }
 void tiffUnmap(thandle_t, void *, toff_t) {}
 int tiffQuiet(TIFF *, void *, const char *, const char *, va_list) { return 1; }
 
+#ifndef NORVALE_TIFF_SONAME
+#define NORVALE_TIFF_SONAME "libtiff.so.6"
+#endif
+
+// libtiff, opened on the first TIFF picture: it brings the WebP, LERC and
+// JBIG decoders with it, which no other picture needs.
+struct Tiff {
+    decltype(&::TIFFOpenOptionsAlloc) openOptionsAlloc = nullptr;
+    decltype(&::TIFFOpenOptionsFree) openOptionsFree = nullptr;
+    decltype(&::TIFFOpenOptionsSetErrorHandlerExtR) setErrorHandler = nullptr;
+    decltype(&::TIFFOpenOptionsSetWarningHandlerExtR) setWarningHandler = nullptr;
+    decltype(&::TIFFOpenOptionsSetMaxSingleMemAlloc) setMaxSingleMemAlloc = nullptr;
+    decltype(&::TIFFClientOpenExt) clientOpen = nullptr;
+    decltype(&::TIFFClose) close = nullptr;
+    decltype(&::TIFFGetField) getField = nullptr;
+    decltype(&::TIFFGetFieldDefaulted) getFieldDefaulted = nullptr;
+    decltype(&::TIFFReadRGBAImageOriented) readRGBAImageOriented = nullptr;
+};
+
+// Null, with one line on the error output once, when libtiff cannot be loaded.
+const Tiff *tiff()
+{
+    static const Tiff *const api = [] {
+        static Tiff t;
+        const QString error = platform::OpenSharedLibrary(
+            NORVALE_TIFF_SONAME,
+            {{"TIFFOpenOptionsAlloc", t.openOptionsAlloc},
+             {"TIFFOpenOptionsFree", t.openOptionsFree},
+             {"TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler},
+             {"TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler},
+             {"TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc},
+             {"TIFFClientOpenExt", t.clientOpen},
+             {"TIFFClose", t.close},
+             {"TIFFGetField", t.getField},
+             {"TIFFGetFieldDefaulted", t.getFieldDefaulted},
+             {"TIFFReadRGBAImageOriented", t.readRGBAImageOriented}});
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return static_cast<const Tiff *>(nullptr);
+        }
+        return static_cast<const Tiff *>(&t);
+    }();
+    return api;
+}
+
 struct TiffCloser {
-    void operator()(TIFF *tif) const { TIFFClose(tif); }
+    void operator()(TIFF *tif) const { tiff()->close(tif); }
 };
 struct TiffOptionsFree {
-    void operator()(TIFFOpenOptions *o) const { TIFFOpenOptionsFree(o); }
+    void operator()(TIFFOpenOptions *o) const { tiff()->openOptionsFree(o); }
 };
 
 } // namespace
@@ -764,23 +810,26 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out)
     *out = DecodedImage();
     if (sniffImageFormat(bytes) != ImageFormat::Tiff)
         return ImageError::Corrupt;
+    const Tiff *t = tiff();
+    if (!t)
+        return ImageError::Unsupported;
     TiffSource source {bytes.constData(), toff_t(bytes.size()), 0};
-    std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(TIFFOpenOptionsAlloc());
+    std::unique_ptr<TIFFOpenOptions, TiffOptionsFree> options(t->openOptionsAlloc());
     if (!options)
         return ImageError::OutOfMemory;
-    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), tiffQuiet, nullptr);
-    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), tiffQuiet, nullptr);
-    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(kMaxImagePixels) * 4);
+    t->setErrorHandler(options.get(), tiffQuiet, nullptr);
+    t->setWarningHandler(options.get(), tiffQuiet, nullptr);
+    t->setMaxSingleMemAlloc(options.get(), tmsize_t(kMaxImagePixels) * 4);
     // "m": no memory mapping; the bytes are already in memory.
     std::unique_ptr<TIFF, TiffCloser> tif(
-        TIFFClientOpenExt("image", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
-                          tiffSize, tiffMap, tiffUnmap, options.get()));
+        t->clientOpen("image", "rm", &source, tiffRead, tiffWrite, tiffSeek, tiffClose,
+                      tiffSize, tiffMap, tiffUnmap, options.get()));
     if (!tif)
         return ImageError::Corrupt;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    if (!TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width)
-        || !TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
+    if (!t->getField(tif.get(), TIFFTAG_IMAGEWIDTH, &width)
+        || !t->getField(tif.get(), TIFFTAG_IMAGELENGTH, &height))
         return ImageError::Corrupt;
     if (const ImageError e = checkImageSize(width, height); e != ImageError::None)
         return e;
@@ -789,10 +838,10 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out)
     float xres = 0.0f;
     float yres = 0.0f;
     std::uint16_t unit = RESUNIT_INCH;
-    TIFFGetFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
+    t->getFieldDefaulted(tif.get(), TIFFTAG_RESOLUTIONUNIT, &unit);
     const int unitTenthMm = unit == RESUNIT_INCH ? 254 : unit == RESUNIT_CENTIMETER ? 100 : 0;
-    if (unitTenthMm && TIFFGetField(tif.get(), TIFFTAG_XRESOLUTION, &xres)
-        && TIFFGetField(tif.get(), TIFFTAG_YRESOLUTION, &yres) && xres > 0 && yres > 0) {
+    if (unitTenthMm && t->getField(tif.get(), TIFFTAG_XRESOLUTION, &xres)
+        && t->getField(tif.get(), TIFFTAG_YRESOLUTION, &yres) && xres > 0 && yres > 0) {
         const int pw = physicalSizeTenthMm(width, xres, unitTenthMm);
         const int ph = physicalSizeTenthMm(height, yres, unitTenthMm);
         if (pw && ph) {
@@ -807,8 +856,8 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out)
     } catch (const std::bad_alloc &) {
         return ImageError::OutOfMemory;
     }
-    if (!TIFFReadRGBAImageOriented(tif.get(), width, height, raster.data(), ORIENTATION_TOPLEFT,
-                                   0))
+    if (!t->readRGBAImageOriented(tif.get(), width, height, raster.data(),
+                                    ORIENTATION_TOPLEFT, 0))
         return ImageError::Corrupt;
     if (!makeImage(width, height, &result.pixels))
         return ImageError::OutOfMemory;

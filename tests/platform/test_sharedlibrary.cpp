@@ -44,12 +44,13 @@ using Cosine = double (*)(double);
 } // namespace
 
 // This program links every library of ours, as the tools do: none of them
-// may bring the fetching, database or printing libraries in at start.
+// may bring the fetching, database, printing or TIFF libraries in at start.
 TEST(SharedLibrary, NetworkDatabaseAndQueueLibrariesAreNotLoadedAtStart)
 {
     ASSERT_FALSE(g_atStart.empty());
     for (const char *stem : {"libcurl.so", "libpq.so", "libcups.so", "libgnutls.so",
-                             "libssl.so", "libkrb5.so", "libldap", "libavahi-client.so"})
+                             "libssl.so", "libkrb5.so", "libldap", "libavahi-client.so",
+                             "libtiff.so", "libwebp.so", "libLerc.so", "libjbig.so"})
         EXPECT_FALSE(loadedAtStart(stem)) << stem << " is loaded at program start";
 }
 
