@@ -3,12 +3,14 @@
 // lays itself out, draws every sheet and writes a block that reads back.
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossprops.h"
 #include "engine/device/fdc.h"
 #include "engine/drawers/drawerhost.h"
 #include "platform/dc/recordingdc.h"
 
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdint>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -30,6 +32,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         ReadCrossBlockLine(QStringView(line).trimmed(), settings, 0, 0);
     CClossTblObj cross(settings);
     cross.host.fontHeight = [](int) { return 35; };
+
+    // The designer's requests on the parts of the table rewrite the kept
+    // lines read from outside.
+    cross.FieldCount = std::clamp(settings.Columns(), 0, crosslimits::kFields);
+    cross.ColumnPage.fill(1);
+    const PropertyId ids[] = {PropertyId::Style,      PropertyId::DispType,
+                              PropertyId::VAlign,     PropertyId::Pattern,
+                              PropertyId::CornerSize, PropertyId::CornerFlags,
+                              PropertyId::MergeStart2, PropertyId::MergeEnd2};
+    for (int kind : {1, 2}) {
+        for (int relation : {2, 3}) {
+            for (PropertyId id : ids) {
+                cross.m_nLinkKind = kind;
+                cross.m_nLinkRelation = relation;
+                cross.m_nLinkColumn = int(size % 40);
+                PROPVALUE request;
+                request.id = int(id);
+                request.value = size > 0 ? int(data[0]) - 64 : 1;
+                SetCrossProperty(cross, request);
+            }
+        }
+    }
+    cross.FieldCount = 0;
 
     // The lines serve as records too: header lines first, then rows, with a
     // break in the middle.

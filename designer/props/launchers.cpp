@@ -178,7 +178,6 @@ int RunSheetProtocol(CEditPropSheet &sheet, const LaunchRequest &request, const 
         for (int i = 0; i < sheet.PageCount(); ++i)
             sheet.PageAt(i)->Apply();
     }
-    if (session)
-        session->End(kMarkerPropertySheet, request.object);
-    return 1;
+    const int marked = session ? session->End(kMarkerPropertySheet, request.object) : 1;
+    return spec.resultOnChangeOnly ? marked : 1;
 }

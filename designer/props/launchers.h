@@ -46,6 +46,8 @@ struct SheetSpec {
     std::function<void(CEditPropSheet &)> seed;
     // What OK applies, in the kind's order; default: each page's Apply in page order.
     std::function<void(CEditPropSheet &)> apply;
+    // One object: OK answers 1 only when the step recorded a change.
+    bool resultOnChangeOnly = false;
 };
 
 // The launcher protocol: pages built and added, the dialog step opened, the

@@ -2,6 +2,8 @@
 
 #include "designer/props/editpropsheet.h"
 #include "engine/base/formgrammar.h"
+#include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossstyle.h"
 #include "engine/device/drawhelpers.h"
 #include "engine/device/fdc.h"
 #include "engine/model/designhost.h"
@@ -416,6 +418,10 @@ void CComnRoundPropPage::Seed(CDrawObj *object)
     } else if (auto *table = dynamic_cast<CTblPrtObj *>(object)) {
         // A table's corners are bounded by its title height.
         m_logic.Set(table->s.round, std::uint8_t(table->s.roundLetters), table->s.TytlHi);
+    } else if (auto *cross = dynamic_cast<CClossTblObj *>(object)) {
+        // So are a cross table's.
+        const CrossStyle style = CrossStyleOf(cross->s);
+        m_logic.Set(style.round, std::uint8_t(style.roundFlags), cross->s.TytlHi);
     } else if (auto *image = dynamic_cast<CBitmapPrntObj *>(object)) {
         const RECT &r = image->m_data.m_rcPrint;
         m_logic.Set(image->m_data.m_nCornerSize, std::uint8_t(image->m_data.m_nCornerFlags),

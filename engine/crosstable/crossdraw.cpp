@@ -1081,6 +1081,8 @@ void BlockPainter::markForDesign()
     }
     t.m_table.titleColumnCount = count;
     t.m_table.rowHandleCount = count;
+    // Handle 13 + n stands at the right edge of the n-th column (point n + 1).
+    t.m_nFirstRow = 1;
     DrawLinkFrame(dc, t.m_rcTableLink);
     host.SelectPen(dc, 1, 0, 0, 1, 0);
 }

@@ -25,8 +25,10 @@ namespace {
 void adoptCross(FormDocument &doc, CDrawObj *object)
 {
     auto *cross = dynamic_cast<CClossTblObj *>(object);
-    if (cross)
+    if (cross) {
         cross->m_undo.SetHistory(&doc.m_undoHistory);
+        cross->Form = &doc;
+    }
     const size_t slot = cross && cross->s.ClossNo == 1 ? 1 : 0;
     // Appended: the table object takes the head of the list, and two kinds
     // that both went to the head would swap places on every save.
@@ -121,6 +123,11 @@ ObjectKindDescriptor CrossTableKind()
         return cross->EditTitleColumn >= 0
             && (direction == 0 || cross->EditTitleColumn != before)
             && cell.rect.right != cell.rect.left;
+    };
+    // A column handle dragged on the canvas sets the column's width.
+    k.columnDrag = [](CDrawObj &object, int handle, bool) {
+        CClossTblObj *cross = as<CClossTblObj>(object);
+        return cross ? cross->DragColumnEdge(handle) : 0;
     };
     // ---- property sheets: the cross table's requests
     k.properties = CrossPropertyIds();

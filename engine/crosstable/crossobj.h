@@ -21,6 +21,7 @@
 class CFDC;
 class CFont;
 class DrawerHost;
+class FormDocument;
 class MacroHost;
 
 // What the cross table needs of the engine while it imports and lays out.
@@ -38,7 +39,7 @@ struct CrossHost {
     bool printing = false;
 };
 
-class CClossTblObj : public CDrawObj
+class CClossTblObj : public CDrawRect
 {
 public:
     static constexpr int kPrintType = 11;
@@ -87,6 +88,9 @@ public:
 
     CrossSettings s;
     CrossHost host;
+    // The form the table belongs to (set when the form adopts it): font
+    // requests name the form's fonts by their numbers.
+    const FormDocument *Form = nullptr;
     // The designer's undo of the object's own settings.
     CUndoItem m_undo;
 
@@ -218,6 +222,16 @@ public:
     int TitleNeedsVLine(int column, int titleRow) const;
 
     // ---- designer edits (design/crossedit.cpp)
+    // The canvas shows the column handles (13 + n: the right edge of the
+    // n-th column the canvas shows); the base's corner, title, row and
+    // header handles are not the cross table's.
+    POINT HandlePoint(int handle) const override;
+    // The columns the canvas shows (the first column page), in order.
+    std::vector<int> CanvasColumns() const;
+    // A column handle dragged on the canvas: the column's setting slot takes
+    // the width the handle now ends at, recorded for undo under the open
+    // step; 1 when it changed (a width below 2 characters is refused).
+    int DragColumnEdge(int handle);
     // Records what a canvas edit (create 1, delete 2, move 3, resize 4,
     // corners 5, order 12) will change, under the open step; `pageShown` says
     // which area (page 1 or later pages) the canvas shows.

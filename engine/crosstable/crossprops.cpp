@@ -1,6 +1,11 @@
 #include "engine/crosstable/crossprops.h"
 
+#include "engine/base/formgrammar.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossstyle.h"
+#include "engine/crosstable/design/crosskept.h"
+#include "engine/device/geometry.h"
+#include "engine/model/formdocument.h"
 #include "engine/model/printobjs_p.h"
 
 #include <algorithm>
@@ -102,9 +107,9 @@ int setPickedAlign(CClossTblObj &cross, int align, int columnArgument)
     return changed;
 }
 
-// The draw type (which 0) or the vertical position (1) of the picked whole
-// area; with nothing picked the detail's vertical position. A column's own
-// entry lives in a list the table keeps as read, and is not set here.
+// The draw type (which 0) or the vertical position (1) of the picked part;
+// with nothing picked the detail's vertical position. A picked column gets
+// its entry in the column list of its area.
 int setPickedDrawValue(CClossTblObj &cross, int value, int which)
 {
     CrossSettings &s = cross.s;
@@ -114,13 +119,175 @@ int setPickedDrawValue(CClossTblObj &cross, int value, int which)
     const int relation = cross.m_nLinkRelation;
     if (cross.m_nLinkKind == 0)
         return which == 1 ? set(s.Vpos) : 0;
-    if (cross.m_nLinkKind != kWholeArea
-        || (relation != kRelationTitle && relation != kRelationDetail))
+    if (relation != kRelationTitle && relation != kRelationDetail)
         return 0;
     const bool title = relation == kRelationTitle;
+    if (cross.m_nLinkKind == kOneColumn) {
+        const int slot = pickedSlot(cross);
+        if (slot < 0)
+            return 0;
+        static const char *const keys[2][2] = {{"DRAWCOLMTYP", "COLMVPOS"},
+                                               {"TYTLDRAWCOLMTYP", "TYTLCOLMVPOS"}};
+        const int changed = crossdesign::SetKeptPair(
+            cross, QString::fromLatin1(keys[title ? 1 : 0][which]), slot, value);
+        if (changed)
+            cross.ClearTableLink();
+        return changed;
+    }
+    if (cross.m_nLinkKind != kWholeArea)
+        return 0;
     if (which == 0)
         return set(s.DRAWTYPE[title ? 0 : 1]);
     return set(title ? s.Tytlvpos : s.Vpos);
+}
+
+// The title row count; the title band grows by a fifth of its height for
+// every row added (the second row taking a fifth when the first gets
+// company) and shrinks back to the rows' own heights when rows go.
+int setTitleRows(CClossTblObj &cross, int rows)
+{
+    CrossSettings &s = cross.s;
+    const int old = s.TitleRows;
+    if (rows == old)
+        return 0;
+    auto set = [&](int &field, int value) {
+        setField(cross.m_undo, &cross, kUndoSetting, field, value);
+    };
+    // A count of 0 draws one row.
+    const int from = std::max(1, old);
+    if (rows > from) {
+        if (from == 1)
+            set(s.Tytl_1_Hi[1], s.TytlHi / 5);
+        set(s.TytlHi, s.TytlHi + (rows - from) * s.TytlHi * 2 / 10);
+    } else if (rows < from && rows == 1) {
+        set(s.Tytl_1_Hi[1], -1);
+        // An unset first height leaves the band as it is.
+        if (s.Tytl_1_Hi[0] > 0)
+            set(s.TytlHi, s.Tytl_1_Hi[0]);
+    } else if (rows < from && rows == 2 && s.Tytl_1_Hi[0] > 0 && s.Tytl_1_Hi[1] > 0) {
+        set(s.TytlHi, s.Tytl_1_Hi[0] + s.Tytl_1_Hi[1]);
+    }
+    return setField(cross.m_undo, &cross, kUndoSetting, s.TitleRows, rows);
+}
+
+// The font of the picked part: its style bits become the part's decoration.
+// A whole area takes the font as its title or table font (the table font
+// measures the cell width again); a column gets its entry in the area's
+// font list.
+int setPickedFont(CClossTblObj &cross, CFont *font)
+{
+    const int relation = cross.m_nLinkRelation;
+    if (!font || cross.m_nLinkKind == 0
+        || (relation != kRelationTitle && relation != kRelationDetail))
+        return 0;
+    const bool title = relation == kRelationTitle;
+    const int number = cross.Form ? cross.Form->FindFontIndex(font) : -1;
+    const int bits = GetFontStyleFlags(font);
+    const QString styleKey = title ? QStringLiteral("tytlFontKazari") : QStringLiteral("FontKazari");
+    CrossSettings &s = cross.s;
+    if (cross.m_nLinkKind == kWholeArea) {
+        std::vector<int> columns;
+        for (int c = 0; c < std::clamp(s.Columns(), 0, crosslimits::kSlots); ++c)
+            columns.push_back(c);
+        if (!columns.empty())
+            crossdesign::SetStyleBytes(cross, styleKey, columns, bits);
+        if (!title)
+            setField(cross.m_undo, &cross, kUndoSetting, s.WIDTH, 0);
+        if (number >= 0)
+            setField(cross.m_undo, &cross, kUndoSetting, s.font[title ? 0 : 1], number);
+    } else if (cross.m_nLinkKind == kOneColumn) {
+        const int slot = pickedSlot(cross);
+        if (slot < 0)
+            return 0;
+        if (number >= 0)
+            crossdesign::SetKeptPair(cross, title ? QStringLiteral("TytlFont")
+                                                  : QStringLiteral("MeiFont"),
+                                     slot, number);
+        crossdesign::SetStyleBytes(cross, styleKey, {slot}, bits);
+    } else {
+        return 0;
+    }
+    cross.PageList.clear();
+    cross.ClearTableLink();
+    return 1;
+}
+
+// The rounded frame: the corner size (a 16-bit value) or its flags (a byte).
+int setRound(CClossTblObj &cross, int size, int flags)
+{
+    const CrossStyle style = CrossStyleOf(cross.s);
+    if (style.round == size && style.roundFlags == flags)
+        return 0;
+    return crossdesign::SetKeptValues(cross, QStringLiteral("round"),
+                                      crossdesign::RoundValues(size, flags));
+}
+
+// A one-value kept line; 0 when it holds the value already.
+int setKeptNumber(CClossTblObj &cross, const char *key, int current, int value)
+{
+    if (current == value)
+        return 0;
+    return crossdesign::SetKeptValues(cross, QString::fromLatin1(key), {QString::number(value)});
+}
+
+// The shading of the picked area: "TYTLAMI" for the title, "AMI" for the detail.
+int setPickedShading(CClossTblObj &cross, int pattern)
+{
+    if (cross.m_nLinkKind == 0)
+        return 0;
+    const CrossStyle style = CrossStyleOf(cross.s);
+    if (cross.m_nLinkRelation == kRelationTitle)
+        return setKeptNumber(cross, "TYTLAMI", style.titleFill, pattern);
+    if (cross.m_nLinkRelation == kRelationDetail)
+        return setKeptNumber(cross, "AMI", style.detailFill, pattern);
+    return 0;
+}
+
+// The merge column of one column's cells, "SinglMarg": its first value (49)
+// or its second (50), the other kept as written.
+int setSingleMerge(CClossTblObj &cross, int index, int value)
+{
+    QStringList values = crossdesign::KeptValues(cross.s, QStringLiteral("SinglMarg"));
+    while (values.size() <= index)
+        values << QStringLiteral("0");
+    const int current = formfile::parseInt(values[index]);
+    if (current == value)
+        return 0;
+    values[index] = QString::number(value);
+    // A merge column of 0 with nothing after it is no line at all.
+    bool empty = true;
+    for (const QString &v : values)
+        empty = empty && formfile::parseInt(v) == 0;
+    return crossdesign::SetKeptValues(cross, QStringLiteral("SinglMarg"),
+                                      empty ? QStringList() : values);
+}
+
+// The decoration request: the whole title area's main decoration takes the
+// bits; the whole detail area's columns and a picked column of either area
+// toggle them.
+int setPickedDecoration(CClossTblObj &cross, int bits)
+{
+    const int relation = cross.m_nLinkRelation;
+    if (cross.m_nLinkKind == 0 || (relation != kRelationTitle && relation != kRelationDetail))
+        return 0;
+    const bool title = relation == kRelationTitle;
+    const QString key = title ? QStringLiteral("tytlFontKazari") : QStringLiteral("FontKazari");
+    int changed = 0;
+    if (cross.m_nLinkKind == kWholeArea) {
+        if (title) {
+            changed = setKeptNumber(cross, "TytlMainFontKazari",
+                                    CrossStyleOf(cross.s).titleMainStyle, bits & 0xFF);
+        } else {
+            std::vector<int> columns;
+            for (int c = 0; c < std::clamp(cross.s.Columns(), 0, crosslimits::kSlots); ++c)
+                columns.push_back(c);
+            changed = columns.empty() ? 0 : crossdesign::ToggleStyleBytes(cross, key, columns, bits);
+        }
+    } else if (cross.m_nLinkKind == kOneColumn) {
+        const int slot = pickedSlot(cross);
+        changed = slot < 0 ? 0 : crossdesign::ToggleStyleBytes(cross, key, {slot}, bits);
+    }
+    return changed;
 }
 
 } // namespace
@@ -136,7 +303,9 @@ std::vector<PropertyId> CrossPropertyIds()
             P::CrossSplitTitleRow,  P::CrossGroupColumn,   P::CrossColumnLineWidth,
             P::CrossLineBothEnds,   P::CrossWrapParts,     P::CrossWiden,
             P::CrossWrapGap,        P::CrossEmphasisColor, P::CrossTotalTitleRow,
-            P::CrossEmphasisTitleRow, P::CrossVerticalTitle, P::TextOrTag};
+            P::CrossEmphasisTitleRow, P::CrossVerticalTitle, P::TextOrTag,
+            P::CornerSize,          P::CornerFlags,        P::Style,    P::Pattern,
+            P::MergeStart2,         P::MergeEnd2,          P::Font};
 }
 
 int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
@@ -163,9 +332,19 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::MergeInterval: return set(s.Marg[2]);
     case PropertyId::MergeLineKind: return set(s.Marg[3]);
     case PropertyId::MergeLineWidth: return set(s.Marg[4]);
+    case PropertyId::MergeStart2: return setSingleMerge(*cross, 0, p.value);
+    case PropertyId::MergeEnd2: return setSingleMerge(*cross, 1, p.value);
+    case PropertyId::CornerSize: {
+        const CrossStyle style = CrossStyleOf(s);
+        return setRound(*cross, p.value & 0xFFFF, style.roundFlags);
+    }
+    case PropertyId::CornerFlags: return setRound(*cross, CrossStyleOf(s).round, p.value & 0xFF);
+    case PropertyId::Style: return setPickedDecoration(*cross, p.value);
+    case PropertyId::Font: return setPickedFont(*cross, p.font);
+    case PropertyId::Pattern: return setPickedShading(*cross, p.value);
     case PropertyId::CrossFixedEveryPage: return set(s.FixColumnMode);
     case PropertyId::CrossFixedColumns: return set(s.FixedColumns);
-    case PropertyId::CrossTitleRows: return set(s.TitleRows);
+    case PropertyId::CrossTitleRows: return setTitleRows(*cross, p.value);
     case PropertyId::CrossRepeatColumns: return set(s.RepeatColumns);
     case PropertyId::CrossSplitTitleRow: return set(s.SplitTitleRow);
     case PropertyId::CrossGroupColumn: return set(s.GroupColumn);

@@ -12,17 +12,6 @@ using namespace crosslimits;
 
 namespace {
 
-std::vector<formfile::RecordValue> valuesOf(const QString &line)
-{
-    const qsizetype comma = line.indexOf(u',');
-    if (comma < 0)
-        return {};
-    const QStringView rest = QStringView(line).sliced(comma + 1);
-    if (rest.isEmpty() || rest == u"//")
-        return {};
-    return formfile::splitRecord(rest);
-}
-
 int number(const std::vector<formfile::RecordValue> &v, size_t i, int fallback = 0)
 {
     return i < v.size() ? formfile::parseInt(v[i].text) : fallback;
@@ -66,6 +55,17 @@ CrossStyle::CrossStyle()
     bodyStyles.fill(-1);
 }
 
+std::vector<formfile::RecordValue> CrossKeptLineValues(const QString &line)
+{
+    const qsizetype comma = line.indexOf(u',');
+    if (comma < 0)
+        return {};
+    const QStringView rest = QStringView(line).sliced(comma + 1);
+    if (rest.isEmpty() || rest == u"//")
+        return {};
+    return formfile::splitRecord(rest);
+}
+
 int CrossColumnLookup(const std::vector<CrossColumnValue> &list, int column, int fallback)
 {
     for (const CrossColumnValue &e : list) {
@@ -81,7 +81,7 @@ CrossStyle CrossStyleOf(const CrossSettings &s)
     const auto any = [](int) { return true; };
     const auto positive = [](int value) { return value > 0; };
     for (const auto &[key, line] : s.keptLines) {
-        const std::vector<formfile::RecordValue> v = valuesOf(line);
+        const std::vector<formfile::RecordValue> v = CrossKeptLineValues(line);
         if (key == u"ROUND") {
             out.round = std::clamp(number(v, 0), 0, 0xFFFF);  // a 16-bit value
             for (size_t i = 1; i < v.size(); ++i) {

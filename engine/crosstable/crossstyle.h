@@ -5,6 +5,7 @@
 // positions, fill patterns, title column colours, every-n-th row lines and the
 // single merge column. Read once per drawing from the kept lines.
 
+#include "engine/base/formgrammar.h"
 #include "engine/crosstable/crosssettings.h"
 
 #include <array>
@@ -46,6 +47,10 @@ struct CrossStyle {
 };
 
 CrossStyle CrossStyleOf(const CrossSettings &settings);
+
+// The values of a kept line after its key ("//" or nothing: none); they
+// point into `line`.
+std::vector<formfile::RecordValue> CrossKeptLineValues(const QString &line);
 
 // The value of the first entry of the column, else `fallback`.
 int CrossColumnLookup(const std::vector<CrossColumnValue> &list, int column, int fallback);

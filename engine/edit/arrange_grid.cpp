@@ -69,10 +69,12 @@ int queryGrid(const CDrawObj &object, int query, int)
 
 } // namespace
 
+ArrangeSlots CrossArrangeSlots();  // arrange_cross.cpp
+
 std::vector<std::pair<int, ArrangeSlots>> BuiltInArrangeSlots()
 {
     ArrangeSlots grid;
     grid.align = alignGrid;
     grid.formatQuery = queryGrid;
-    return {{kPrintGrid, grid}};
+    return {{kPrintGrid, grid}, {kPrintCrossTable, CrossArrangeSlots()}};
 }

@@ -763,8 +763,9 @@ bool CDrawRect::dragTableHandle(int handle, POINT point)
             return false;
         auto &rows = TableHandles().rowPoints;
         POINT &p = rows[size_t(index)];
-        if (m_nPrintType == kPrintTable || m_nPrintType == kPrintGrid) {
-            // A table's or grid's detail handles are its column boundaries:
+        if (m_nPrintType == kPrintTable || m_nPrintType == kPrintGrid
+            || m_nPrintType == kPrintCrossTable) {
+            // A table's, grid's or cross table's detail handles are its column boundaries:
             // they move sideways and never onto or past the boundary before them.
             if (point.x == p.x || (index > 0 && point.x <= rows[size_t(index - 1)].x))
                 return false;

@@ -7,7 +7,57 @@
 #include "engine/model/propaccess.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
+
+POINT CClossTblObj::HandlePoint(int handle) const
+{
+    if (handle >= 9 && handle < 13)
+        return POINT{kHiddenHandleX, 0};
+    if (handle >= 300 && handle <= 301)
+        return POINT{kHiddenHandleX, 0};
+    return CDrawRect::HandlePoint(handle);
+}
+
+std::vector<int> CClossTblObj::CanvasColumns() const
+{
+    std::vector<int> shown;
+    for (int c = 0; c < std::clamp(FieldCount, 0, crosslimits::kFields); ++c) {
+        if (ColumnPage[size_t(c)] == 0 || ColumnPage[size_t(c)] == 1)
+            shown.push_back(c);
+    }
+    return shown;
+}
+
+int CClossTblObj::DragColumnEdge(int handle)
+{
+    const std::vector<int> shown = CanvasColumns();
+    const int n = handle - 13;
+    if (n < 0 || n >= int(shown.size()) || n + 1 >= kMaxColumnPoints || CellWidth <= 0)
+        return 0;
+    const TableHandlePoints &h = std::as_const(*this).TableHandles();
+    const int left = h.rowPoints[0].x;
+    int before = 0;
+    for (int i = 0; i < n; ++i)
+        before += ColumnWidth[size_t(shown[size_t(i)])] + 1;
+    const int cells = int(std::floor((h.rowPoints[size_t(n + 1)].x - left + 0.5) / CellWidth));
+    const int column = shown[size_t(n)];
+    const int width = cells - before - 1;
+    // A repeated column stands for its group's first: the slot's width
+    // changes by what the handle moved.
+    const int slot = FoldColumn(column);
+    if (slot < 0 || slot >= crosslimits::kSlots || width == ColumnWidth[size_t(column)])
+        return 0;
+    const int len = s.len[size_t(slot)] + width - ColumnWidth[size_t(column)];
+    if (width < 2 || len < 2)
+        return 0;
+    m_undo.RecordInt9(kUndoSetting, &s.len[size_t(slot)], this, m_undo.CurrentStep());
+    s.len[size_t(slot)] = len;
+    PageList.clear();
+    ClearTableLink();
+    return 1;
+}
 
 void CClossTblObj::RecordEdit(int operation, int value, int pageShown)
 {

@@ -27,12 +27,7 @@ int takeGroup(CClossTblObj &cross, const CrossSettings &wanted, Copy copy)
 {
     CrossSettings next = cross.s;
     copy(next, wanted);
-    if (CrossBlockText(next) == CrossBlockText(cross.s))
-        return 0;
-    cross.RecordSettingsSnapshot();
-    cross.s = std::move(next);
-    cross.PageList.clear();
-    return 1;
+    return TakeSettings(cross, std::move(next));
 }
 
 void copyKept(CrossSettings &to, const CrossSettings &from, std::initializer_list<const char *> keys)
@@ -46,6 +41,16 @@ void copyKept(CrossSettings &to, const CrossSettings &from, std::initializer_lis
 }
 
 } // namespace
+
+int TakeSettings(CClossTblObj &cross, CrossSettings next)
+{
+    if (CrossBlockText(next) == CrossBlockText(cross.s))
+        return 0;
+    cross.RecordSettingsSnapshot();
+    cross.s = std::move(next);
+    cross.PageList.clear();
+    return 1;
+}
 
 void SetKeptLine(CrossSettings &s, const QString &key, const QString &values)
 {
@@ -167,6 +172,15 @@ int ReplaceColorLists(CClossTblObj &cross, const CrossSettings &wanted)
     return takeGroup(cross, wanted, [](CrossSettings &s, const CrossSettings &w) {
         s.VerTxColor = w.VerTxColor;
         s.VerPsColor = w.VerPsColor;
+    });
+}
+
+int ReplaceColumnStyleLists(CClossTblObj &cross, const CrossSettings &wanted)
+{
+    return takeGroup(cross, wanted, [](CrossSettings &s, const CrossSettings &w) {
+        copyKept(s, w, {"TytlClmTxColor", "TytlClmPsColor", "TytlFont", "TYTLDRAWCOLMTYP",
+                        "TYTLCOLMVPOS", "MeiFont", "DRAWCOLMTYP", "MojiTate", "DrawMode",
+                        "Kinsok", "COLMVPOS", "tytlFontKazari", "FontKazari"});
     });
 }
 

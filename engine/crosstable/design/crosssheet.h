@@ -34,6 +34,9 @@ int SetSkipSameLines(CClossTblObj &cross, const CrossSettings &wanted);
 // The column lists as wholes: the two colour lists, the field controls, the totals.
 int ReplaceColorLists(CClossTblObj &cross, const CrossSettings &wanted);
 int ReplaceCntrolList(CClossTblObj &cross, const CrossSettings &wanted);
+// The per-column fonts, title colours, draw types, vertical positions,
+// vertical writing, rich text, line rules and decorations (kept lines).
+int ReplaceColumnStyleLists(CClossTblObj &cross, const CrossSettings &wanted);
 int ReplaceSyoukeiList(CClossTblObj &cross, const CrossSettings &wanted);
 // The title-control text: a text typed while the table has no kind-9 entry
 // creates one (the text would be lost otherwise); an empty text removes it.
@@ -42,6 +45,10 @@ int SetTitleControlText(CClossTblObj &cross, const QString &text);
 int SetSumTexts(CClossTblObj &cross, const CrossSettings &wanted);
 // The five extra total rows (texts at most 10 characters) and SlideSetColm.
 int SetExtraTotalRows(CClossTblObj &cross, const CrossSettings &wanted);
+
+// The table takes `next` when the block it writes differs: the settings are
+// saved once for undo before; 1 when the table changed.
+int TakeSettings(CClossTblObj &cross, CrossSettings next);
 
 // The kept block lines the sheet edits as values: replaces the line of the
 // key (any case) or appends one; an empty value text removes it.

@@ -10,6 +10,7 @@
 #include "engine/crosstable/crossobj.h"
 #include "tests/support/editundo.h"
 
+#include <QLineEdit>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -105,6 +106,69 @@ TEST(Journey, CrossTableTitleRowsSetOnTheSheetAndUndone)
     EXPECT_EQ(d.engine().FormCrossTable(1), nullptr);
     EXPECT_EQ(d.objects().size(), objects);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+}
+
+// A user clicks the cross table's detail area, makes it bold from the
+// ribbon and sees the canvas change; Ctrl+Z gives the form back. Then the
+// corner page of the sheet rounds its frame, written to the form.
+// The designer on the cross form, its cross table and its form text.
+struct CrossDesigner {
+    QTemporaryDir dir;
+    QString form = crossForm(dir);
+    ModalWatcher modals;
+    Designer d{form};
+    CClossTblObj *cross = d.engine().FormCrossTable(0);
+    QString before = testsupport::FormTextOf(d.engine());
+};
+
+TEST(Journey, CrossTableDetailMadeBoldFromTheRibbonAndUndone)
+{
+    CrossDesigner j;
+    ASSERT_FALSE(j.form.isEmpty());
+    ASSERT_TRUE(j.d.started);
+    ASSERT_NE(j.cross, nullptr);
+    Designer &d = j.d;
+    ModalWatcher &modals = j.modals;
+    CClossTblObj *cross = j.cross;
+    const QString &before = j.before;
+    const POINT at = cross->s.pnt;
+    // The detail area, below the title band.
+    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
+    QApplication::processEvents();
+    ASSERT_EQ(cross->m_nLinkKind, 1);
+    ASSERT_EQ(cross->m_nLinkRelation, 3);
+    const QImage plain = d.view->viewport()->grab().toImage();
+    d.command(32811);
+    QApplication::processEvents();
+    EXPECT_TRUE(CrossBlockText(cross->s).contains(QStringLiteral("!\"FontKazari\",1,1,1")));
+    const QImage bold = d.view->viewport()->grab().toImage();
+    EXPECT_NE(bold, plain);
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
+        bold.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-bold.png"));
+    modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+
+    // The corner page: a corner size typed and OK.
+    bool accepted = false;
+    modals.work = [&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+        if (!sheet || !sheet->SetActivePageByCode(3))
+            return false;
+        auto *size = sheet->ActivePage()->findChild<QLineEdit *>();
+        if (!size)
+            return false;
+        size->setFocus();
+        size->selectAll();
+        QTest::keyClicks(size, QStringLiteral("40"));
+        QTest::keyClick(size, Qt::Key_Tab);
+        accepted = sheet->PressOk();
+        return true;
+    };
+    d.doubleClick(at.x + 100, at.y - cross->s.TytlHi - 60);
+    modals.work = nullptr;
+    ASSERT_TRUE(accepted);
+    EXPECT_TRUE(CrossBlockText(cross->s).contains(QStringLiteral("!\"round\",40")));
 }
 
 } // namespace

@@ -371,8 +371,15 @@ bool CTable_ClossPropPage::OnKillActive()
 {
     readValues();
     QString message;
-    if (m_logic.Leave(stateOf(Sheet()), &message))
+    crossdesign::CrossSheetState &state = stateOf(Sheet());
+    if (m_logic.Leave(state, &message)) {
+        // The detail column page lets columns be inserted up to the counts
+        // set here.
+        CrossPageData &data = Sheet().Columns().cross;
+        data.fixedColumns = state.s.FixedColumns;
+        data.repeatColumns = state.s.RepeatColumns;
         return true;
+    }
     ShowPageMessage(this, message);
     return false;
 }

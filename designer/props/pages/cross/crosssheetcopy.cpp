@@ -3,7 +3,10 @@
 #include "designer/props/sheetworkcopy.h"
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossstyle.h"
+#include "engine/base/formgrammar.h"
+#include "engine/crosstable/design/crosskept.h"
 #include "engine/crosstable/design/crosssheet.h"
+#include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/design/tablesheet.h"
 
@@ -33,6 +36,134 @@ std::vector<CrossColorPair> crossColours(const std::vector<VERCOLORINFO> &list)
             out.push_back(CrossColorPair{e.nColumn, e.color});
     }
     return out;
+}
+
+std::vector<COLMKAZARI> tableValues(const std::vector<CrossColumnValue> &list)
+{
+    std::vector<COLMKAZARI> out;
+    for (const CrossColumnValue &v : list)
+        out.push_back(COLMKAZARI{v.column, v.value});
+    return out;
+}
+
+std::vector<FONTINFO> tableFonts(const std::vector<CrossColumnValue> &list,
+                                 const FormDocument *doc)
+{
+    std::vector<FONTINFO> out;
+    for (const CrossColumnValue &v : list)
+        out.push_back(FONTINFO{v.column, doc ? doc->FontRefAt(v.value) : FontRef()});
+    return out;
+}
+
+void seedStyles(TBLSETTING::Cols<int> &to, const std::array<int, kSlots> &from)
+{
+    for (int c = 0; c < kSlots; ++c)
+        to[size_t(c)] = std::max(0, from[size_t(c)]);
+}
+
+// The per-column lists as the table pages edit them, from the kept lines.
+struct ColumnLists {
+    std::vector<FONTINFO> titleFonts, bodyFonts;
+    std::vector<VERCOLORINFO> titleText, titleFill;
+    std::vector<COLMKAZARI> titleDrawTypes, titleVpos, drawTypes, vpos, vertical, richText,
+        lineRules;
+    TBLSETTING::Cols<int> titleStyles{}, bodyStyles{};
+};
+
+ColumnLists columnListsOf(const CrossStyle &style, const FormDocument *doc)
+{
+    ColumnLists l;
+    l.titleFonts = tableFonts(style.titleFonts, doc);
+    l.bodyFonts = tableFonts(style.bodyFonts, doc);
+    l.titleText = tableColours(style.titleTextColors);
+    l.titleFill = tableColours(style.titleFillColors);
+    l.titleDrawTypes = tableValues(style.titleDrawTypes);
+    l.titleVpos = tableValues(style.titleVpos);
+    l.drawTypes = tableValues(style.drawTypes);
+    l.vpos = tableValues(style.vpos);
+    l.vertical = tableValues(style.vertical);
+    l.richText = tableValues(style.richText);
+    l.lineRules = tableValues(style.lineRules);
+    seedStyles(l.titleStyles, style.titleStyles);
+    seedStyles(l.bodyStyles, style.bodyStyles);
+    return l;
+}
+
+bool sameFonts(const std::vector<FONTINFO> &a, const std::vector<FONTINFO> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const FONTINFO &x, const FONTINFO &y) {
+                          return x.nColumn == y.nColumn && x.font == y.font;
+                      });
+}
+
+bool sameEntries(const std::vector<COLMKAZARI> &a, const std::vector<COLMKAZARI> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const COLMKAZARI &x, const COLMKAZARI &y) {
+                          return x.nColumn == y.nColumn && x.nValue == y.nValue;
+                      });
+}
+
+bool sameEntries(const std::vector<VERCOLORINFO> &a, const std::vector<VERCOLORINFO> &b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const VERCOLORINFO &x, const VERCOLORINFO &y) {
+                          return x.nColumn == y.nColumn && x.color == y.color;
+                      });
+}
+
+// A changed list goes back as its kept line; an untouched one keeps its text.
+void takeValues(CrossSettings &w, const char *key, const std::vector<COLMKAZARI> &now,
+                const std::vector<COLMKAZARI> &seeded)
+{
+    if (sameEntries(now, seeded))
+        return;
+    std::vector<crossdesign::KeptPair> pairs;
+    for (const COLMKAZARI &e : now)
+        pairs.push_back({e.nColumn, e.nValue});
+    crossdesign::SetKeptLine(w, QString::fromLatin1(key), crossdesign::PairValues(pairs).join(u','));
+}
+
+void takeColours(CrossSettings &w, const char *key, const std::vector<VERCOLORINFO> &now,
+                 const std::vector<VERCOLORINFO> &seeded)
+{
+    if (sameEntries(now, seeded))
+        return;
+    QStringList values;
+    for (const VERCOLORINFO &e : now)
+        values << QString::number(e.nColumn) << formfile::colorText(e.color);
+    crossdesign::SetKeptLine(w, QString::fromLatin1(key), values.join(u','));
+}
+
+// Font entries by the form's font number; an entry whose font the form does
+// not hold keeps the number it was read with.
+void takeFonts(CrossSettings &w, const char *key, const std::vector<FONTINFO> &now,
+               const std::vector<FONTINFO> &seeded, const std::vector<CrossColumnValue> &read,
+               const FormDocument *doc)
+{
+    if (!doc || sameFonts(now, seeded))
+        return;
+    QStringList values;
+    for (const FONTINFO &e : now) {
+        int number = e.font ? doc->FindFontIndex(e.font.get()) : -1;
+        if (number < 0)
+            number = CrossColumnLookup(read, e.nColumn, -1);
+        if (number >= 0)
+            values << QString::number(e.nColumn) << QString::number(number);
+    }
+    crossdesign::SetKeptLine(w, QString::fromLatin1(key), values.join(u','));
+}
+
+void takeStyles(CrossSettings &w, const char *key, const TBLSETTING::Cols<int> &now,
+                const TBLSETTING::Cols<int> &seeded, int columns)
+{
+    if (now == seeded)
+        return;
+    QStringList values;
+    for (int c = 0; c < std::clamp(columns, 0, kSlots); ++c)
+        values << QString::number(now[size_t(c)] & 0xFF);
+    crossdesign::SetKeptLine(w, QString::fromLatin1(key), values.join(u','));
 }
 
 } // namespace
@@ -104,6 +235,28 @@ void SeedCrossSheet(SheetColumnCopy &copy, CShowCtrl &engine, const CClossTblObj
     t.VerPsColor = tableColours(s.VerPsColor);
     t.Cntrol = s.Cntrol;
     t.Syoukei = s.Syoukei;
+    // The per-column fonts, colours, draw types, positions, vertical writing,
+    // rich text, line rules and decorations the table keeps as read.
+    ColumnLists lists = columnListsOf(style, &engine.m_doc);
+    t.TytlFont = std::move(lists.titleFonts);
+    t.MeiFont = std::move(lists.bodyFonts);
+    t.TytlClmTxColor = std::move(lists.titleText);
+    t.TytlClmPsColor = std::move(lists.titleFill);
+    t.TYTLDRAWCOLMTYP = std::move(lists.titleDrawTypes);
+    t.TYTLCOLMVPOS = std::move(lists.titleVpos);
+    t.DRAWCOLMTYP = std::move(lists.drawTypes);
+    t.COLMVPOS = std::move(lists.vpos);
+    t.MojiTate = std::move(lists.vertical);
+    t.DrawMode = std::move(lists.richText);
+    t.Kinsok = std::move(lists.lineRules);
+    t.tytlFontKazari = lists.titleStyles;
+    t.FontKazari = lists.bodyStyles;
+    t.SinglMarg[1] = 0;
+    {
+        const QStringList merge = crossdesign::KeptValues(s, QStringLiteral("SinglMarg"));
+        if (merge.size() > 1)
+            t.SinglMarg[1] = formfile::parseInt(merge[1]);
+    }
     copy.table = std::move(table);
     // The shared column pages (data control, merged display) edit the same
     // copy as the table pages; the write-back takes its lists from there.
@@ -117,14 +270,22 @@ void SeedCrossSheet(SheetColumnCopy &copy, CShowCtrl &engine, const CClossTblObj
     state.dataSource = s.ClossNo == 1 ? 1 : 0;
     state.dataSkipRows = engine.m_doc.data.m_nDistSkipLines;
     state.detailStartRow = engine.m_doc.data.m_nAddCsvS[0];
-    state.showLinkCheck = s.ClossNo == 0 && engine.FormCrossTable(1) != nullptr;
+    // The main table may be linked under the sub table when it stands below
+    // the sub table's title; a link already on stays offered, so that it can
+    // be taken off again.
+    state.showLinkCheck = false;
+    if (s.ClossNo == 0) {
+        if (const CClossTblObj *sub = engine.FormCrossTable(1))
+            state.showLinkCheck =
+                s.pnt.y < sub->s.pnt.y - sub->s.TytlHi - 20 || s.SubLinkMode != 0;
+    }
     if (s.tytlCntrolKind == kTitleControlKind)
         state.titleControlText = s.tytlCntrolText;
     copy.cross = CrossPageDataFromSettings(s);
 }
 
 void TakeTablePages(const tabledesign::TableSheetCopy &table, const CrossSettings &current,
-                    CrossSettings &w)
+                    CrossSettings &w, const FormDocument *doc)
 {
     const TBLSETTING &t = table.s;
     const CrossStyle style = CrossStyleOf(current);
@@ -190,6 +351,42 @@ void TakeTablePages(const tabledesign::TableSheetCopy &table, const CrossSetting
     w.VerPsColor = crossColours(t.VerPsColor);
     w.Cntrol = t.Cntrol;
     w.Syoukei = t.Syoukei;
+    const ColumnLists seeded = columnListsOf(style, doc);
+    takeFonts(w, "TytlFont", t.TytlFont, seeded.titleFonts, style.titleFonts, doc);
+    takeFonts(w, "MeiFont", t.MeiFont, seeded.bodyFonts, style.bodyFonts, doc);
+    takeColours(w, "TytlClmTxColor", t.TytlClmTxColor, seeded.titleText);
+    takeColours(w, "TytlClmPsColor", t.TytlClmPsColor, seeded.titleFill);
+    takeValues(w, "TYTLDRAWCOLMTYP", t.TYTLDRAWCOLMTYP, seeded.titleDrawTypes);
+    takeValues(w, "TYTLCOLMVPOS", t.TYTLCOLMVPOS, seeded.titleVpos);
+    takeValues(w, "DRAWCOLMTYP", t.DRAWCOLMTYP, seeded.drawTypes);
+    takeValues(w, "COLMVPOS", t.COLMVPOS, seeded.vpos);
+    takeValues(w, "MojiTate", t.MojiTate, seeded.vertical);
+    takeValues(w, "DrawMode", t.DrawMode, seeded.richText);
+    takeValues(w, "Kinsok", t.Kinsok, seeded.lineRules);
+    takeStyles(w, "tytlFontKazari", t.tytlFontKazari, seeded.titleStyles, columns);
+    takeStyles(w, "FontKazari", t.FontKazari, seeded.bodyStyles, columns);
+    ReconcileColumnCounts(table, w);
+}
+
+void ReconcileColumnCounts(const tabledesign::TableSheetCopy &table, CrossSettings &w)
+{
+    // The detail page deletes columns the cross page still counts: each
+    // deletion, the newest first, leaves the part it was taken from (the
+    // fixed columns or the repeated group), neither below one column.
+    int missing = w.Columns() - std::clamp(table.s.colmCnt, 0, kSlots);
+    for (auto it = table.columnLog.rbegin(); it != table.columnLog.rend() && missing > 0; ++it) {
+        if (it->operation != 1)
+            continue;
+        if (it->column < w.FixedColumns && w.FixedColumns > 1)
+            --w.FixedColumns;
+        else if (w.RepeatColumns > 1)
+            --w.RepeatColumns;
+        else if (w.FixedColumns > 1)
+            --w.FixedColumns;
+        else
+            break;
+        --missing;
+    }
 }
 
 } // namespace crosssheet

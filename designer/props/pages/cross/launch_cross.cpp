@@ -79,6 +79,8 @@ int LaunchCrossSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.pages = {kCrossPage,  kPositionPage,     kLinePage,   kRoundPage, kCharacterPage,
                   kColourPage, kDetailColumnPage, kControlPage, kMarginPage};
     spec.reopenCodes = {25, 22, 26, 3, 27, 28, 30, 6, 7};
+    // OK answers 1 only when the sheet changed the table.
+    spec.resultOnChangeOnly = true;
     spec.seed = [cross, &engine](CEditPropSheet &s) {
         crosssheet::SeedCrossSheet(s.Columns(), engine, *cross);
     };
@@ -88,7 +90,7 @@ int LaunchCrossSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         // The table pages' values join the cross page's in one copy.
         const QString before = CrossBlockText(cross->s);
         CrossSettings wanted = state.s;
-        crosssheet::TakeTablePages(copy.table, cross->s, wanted);
+        crosssheet::TakeTablePages(copy.table, cross->s, wanted, &engine.m_doc);
         using namespace crossdesign;
         SetAreaPositions(*cross, wanted);
         SetLineSettings(*cross, wanted);
@@ -108,6 +110,7 @@ int LaunchCrossSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         SetColumns(*cross, wanted);
         SetSkipSameLines(*cross, wanted);
         ReplaceColorLists(*cross, wanted);
+        ReplaceColumnStyleLists(*cross, wanted);
         ReplaceCntrolList(*cross, wanted);
         applyPage(s, kControlPage);
         SetTitleControlText(*cross, state.titleControlText);

@@ -1,0 +1,58 @@
+// The cross table's answers to the format queries: the alignment and the
+// style bits of the area or column picked in it, so that the ribbon shows
+// and toggles them.
+
+#include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crossstyle.h"
+#include "engine/edit/arrange.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kRelationTitle = 2;
+constexpr int kRelationDetail = 3;
+constexpr int kWholeArea = 1;
+constexpr int kOneColumn = 2;
+
+int queryCross(const CDrawObj &object, int query, int)
+{
+    const auto *cross = dynamic_cast<const CClossTblObj *>(&object);
+    if (!cross || (query != FormatQuery::kHAlign && query != FormatQuery::kStyle))
+        return -1;
+    const int relation = cross->m_nLinkRelation;
+    if (relation != kRelationTitle && relation != kRelationDetail)
+        return -1;
+    const bool title = relation == kRelationTitle;
+    int slot = 0;
+    if (cross->m_nLinkKind == kOneColumn) {
+        const std::vector<int> shown = cross->CanvasColumns();
+        const int column = cross->m_nLinkColumn;
+        if (column < 0 || column >= int(shown.size()))
+            return -1;
+        slot = cross->FoldColumn(shown[size_t(column)]);
+        if (slot < 0 || slot >= crosslimits::kSlots)
+            return -1;
+    } else if (cross->m_nLinkKind != kWholeArea) {
+        return -1;
+    }
+    const CrossSettings &s = cross->s;
+    const bool whole = cross->m_nLinkKind == kWholeArea;
+    if (query == FormatQuery::kHAlign) {
+        if (title && whole)
+            return s.tytlMainappos;
+        return (title ? s.tytlappos : s.appos)[size_t(slot)];
+    }
+    const CrossStyle style = CrossStyleOf(s);
+    const int bits = (title ? style.titleStyles : style.bodyStyles)[size_t(slot)];
+    return std::max(0, bits);
+}
+
+} // namespace
+
+ArrangeSlots CrossArrangeSlots()
+{
+    ArrangeSlots cross;
+    cross.formatQuery = queryCross;
+    return cross;
+}

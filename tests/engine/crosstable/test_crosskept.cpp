@@ -1,0 +1,275 @@
+// Requests on the drawing lines a cross table keeps as read: the rounded
+// frame, shading, the single merge column, decorations, the per-column
+// draw types and positions, fonts and the title row count. Each request
+// rewrites only its line and one undo gives the block back as written.
+
+#include "engine/crosstable/crossprops.h"
+#include "engine/crosstable/design/crosskept.h"
+#include "platform/dc/gdiobjects.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/propaccess.h"
+#include "engine/model/undo.h"
+#include "tests/engine/crosstable/crosstesting.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// The table of crosstest::plainTable (two fixed columns, one repeated)
+// with its three columns shown, read with `lines`.
+std::unique_ptr<CClossTblObj> shownTable(const QStringList &lines, UndoHistory &history)
+{
+    auto t = crosstest::plainTable(crosstest::readLines(lines));
+    t->m_undo.SetHistory(&history);
+    t->FieldCount = 3;
+    for (int c = 0; c < 3; ++c)
+        t->ColumnPage[size_t(c)] = 1;
+    return t;
+}
+
+QString keptText(const CClossTblObj &t, const char *key)
+{
+    return crossdesign::KeptValues(t.s, QString::fromLatin1(key)).join(u',');
+}
+
+struct KeptCase {
+    const char *name;
+    const char *line;           // the block line the table is read with, or ""
+    PropertyId id;
+    int linkKind, relation, column;
+    int value;
+    int changed;
+    const char *key;            // the kept line the request rewrites
+    const char *expected;       // its values afterwards
+};
+
+class CrossKept : public ::testing::TestWithParam<KeptCase> {};
+
+TEST_P(CrossKept, RewritesItsLineAndIsUndone)
+{
+    const KeptCase &c = GetParam();
+    UndoHistory history;
+    QStringList lines;
+    if (*c.line)
+        lines << QString::fromUtf8(c.line);
+    auto t = shownTable(lines, history);
+    t->m_nLinkKind = c.linkKind;
+    t->m_nLinkRelation = c.relation;
+    t->m_nLinkColumn = c.column;
+    const QString before = CrossBlockText(t->s);
+    history.OpenStep();
+    PROPVALUE request;
+    request.id = int(c.id);
+    request.value = c.value;
+    EXPECT_EQ(SetCrossProperty(*t, request), c.changed);
+    EXPECT_EQ(keptText(*t, c.key), QString::fromUtf8(c.expected));
+    if (!c.changed) {
+        EXPECT_EQ(CrossBlockText(t->s), before);
+        return;
+    }
+    // The block holds the line exactly when it has values.
+    EXPECT_EQ(CrossBlockText(t->s).contains(QString::fromUtf8(c.key)), *c.expected != 0);
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(CrossBlockText(t->s), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossKept,
+    ::testing::Values(
+        KeptCase{"corner_size_new_line", "", PropertyId::CornerSize, 0, 0, 255, 40, 1, "round",
+                 "40"},
+        KeptCase{"corner_size_keeps_the_flags", "!\"round\",30,AC", PropertyId::CornerSize, 0, 0,
+                 255, 50, 1, "round", "50,AC"},
+        KeptCase{"corner_size_unchanged", "!\"round\",30,AC", PropertyId::CornerSize, 0, 0, 255,
+                 30, 0, "round", "30,AC"},
+        KeptCase{"corner_flags_as_letters", "!\"round\",30,AC", PropertyId::CornerFlags, 0, 0,
+                 255, 0x13, 1, "round", "30,ABE"},
+        KeptCase{"corner_flags_unchanged", "!\"round\",30,AC", PropertyId::CornerFlags, 0, 0,
+                 255, 0x05, 0, "round", "30,AC"},
+        KeptCase{"shading_whole_title", "", PropertyId::Pattern, 1, 2, 255, 12, 1, "TYTLAMI",
+                 "12"},
+        KeptCase{"shading_one_detail_column", "!\"AMI\",14", PropertyId::Pattern, 2, 3, 1, 3, 1,
+                 "AMI", "3"},
+        KeptCase{"shading_nothing_picked", "", PropertyId::Pattern, 0, 0, 255, 12, 0, "AMI", ""},
+        KeptCase{"single_merge_new", "", PropertyId::MergeStart2, 0, 0, 255, 3, 1, "SinglMarg",
+                 "3"},
+        KeptCase{"single_merge_second_value", "!\"SinglMarg\",2,3", PropertyId::MergeEnd2, 0, 0,
+                 255, 5, 1, "SinglMarg", "2,5"},
+        KeptCase{"single_merge_off_removes_the_line", "!\"SinglMarg\",2", PropertyId::MergeStart2,
+                 0, 0, 255, 0, 1, "SinglMarg", ""},
+        // The decoration toggles: bits that are on go, others come on.
+        KeptCase{"decoration_whole_detail", "!\"FontKazari\",0,3,0", PropertyId::Style, 1, 3, 255,
+                 1, 1, "FontKazari", "1,2,1"},
+        KeptCase{"decoration_one_detail_column", "", PropertyId::Style, 2, 3, 1, 2, 1,
+                 "FontKazari", "0,2"},
+        KeptCase{"decoration_one_title_column", "!\"tytlFontKazari\",1,2,4",
+                 PropertyId::Style, 2, 2, 2, 4, 1, "tytlFontKazari", "1,2,0"},
+        KeptCase{"decoration_whole_title_main", "", PropertyId::Style, 1, 2, 255, 2, 1,
+                 "TytlMainFontKazari", "2"},
+        KeptCase{"decoration_nothing_picked", "", PropertyId::Style, 0, 0, 255, 1, 0,
+                 "FontKazari", ""},
+        // A picked column's draw type and position go into its column list.
+        KeptCase{"draw_type_one_detail_column", "!\"DRAWCOLMTYP\",0,3", PropertyId::DispType, 2,
+                 3, 1, 2, 1, "DRAWCOLMTYP", "0,3,1,2"},
+        KeptCase{"draw_type_column_entry_replaced", "!\"DRAWCOLMTYP\",0,3,1,6",
+                 PropertyId::DispType, 2, 3, 1, 2, 1, "DRAWCOLMTYP", "0,3,1,2"},
+        KeptCase{"position_one_title_column", "", PropertyId::VAlign, 2, 2, 0, 1, 1,
+                 "TYTLCOLMVPOS", "0,1"},
+        KeptCase{"position_column_unchanged", "!\"COLMVPOS\",2,1", PropertyId::VAlign, 2, 3, 2,
+                 1, 0, "COLMVPOS", "2,1"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+struct TitleRowsCase {
+    const char *name;
+    int from, to;
+    int height;             // "TytlHi"
+    int first, second;      // "Tytl_1_Hi"
+    int wantHeight, wantSecond;
+};
+
+class CrossTitleRowRequest : public ::testing::TestWithParam<TitleRowsCase> {};
+
+TEST_P(CrossTitleRowRequest, TheTitleBandFollowsAndIsUndone)
+{
+    const TitleRowsCase &c = GetParam();
+    UndoHistory history;
+    auto t = shownTable({}, history);
+    t->s.TitleRows = c.from;
+    t->s.TytlHi = c.height;
+    t->s.Tytl_1_Hi = {c.first, c.second};
+    const CrossSettings before = t->s;
+    history.OpenStep();
+    PROPVALUE request;
+    request.id = int(PropertyId::CrossTitleRows);
+    request.value = c.to;
+    EXPECT_EQ(SetCrossProperty(*t, request), 1);
+    EXPECT_EQ(t->s.TitleRows, c.to);
+    EXPECT_EQ(t->s.TytlHi, c.wantHeight);
+    EXPECT_EQ(t->s.Tytl_1_Hi[1], c.wantSecond);
+    EXPECT_EQ(SetCrossProperty(*t, request), 0) << "the same count again";
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.TitleRows, before.TitleRows);
+    EXPECT_EQ(t->s.TytlHi, before.TytlHi);
+    EXPECT_EQ(t->s.Tytl_1_Hi, before.Tytl_1_Hi);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossTitleRowRequest,
+    ::testing::Values(TitleRowsCase{"one_to_three", 1, 3, 65, -1, -1, 91, 13},
+                      TitleRowsCase{"two_to_three", 2, 3, 80, 40, 20, 96, 20},
+                      TitleRowsCase{"three_to_one", 3, 1, 91, 40, 13, 40, -1},
+                      TitleRowsCase{"three_to_one_without_a_first_height", 3, 1, 91, -1, 13, 91,
+                                    -1},
+                      TitleRowsCase{"three_to_two", 3, 2, 120, 40, 30, 70, 30}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CrossKeptFont, APickedPartTakesTheFontByItsNumber)
+{
+    FormDocument doc;
+    int bold = -1;
+    for (int i = 0; i < 3; ++i) {
+        auto *font = new CFont;
+        font->CreateFont(30 + i, 0, 0, 0, i == 2 ? 700 : 400, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0,
+                         0, 0, QStringLiteral("ＭＳ 明朝"));
+        bold = doc.AppendFont(font, 0);
+    }
+    UndoHistory history;
+    auto t = shownTable({}, history);
+    t->Form = &doc;
+    const QString before = CrossBlockText(t->s);
+    PROPVALUE request;
+    request.id = int(PropertyId::Font);
+    ASSERT_GE(bold, 0);
+    request.font = doc.m_fontTable[size_t(bold)].get();
+    // Nothing picked: nothing to take the font.
+    EXPECT_EQ(SetCrossProperty(*t, request), 0);
+    history.OpenStep();
+    // One detail column: its entry in the detail font list, its decoration bold.
+    t->m_nLinkKind = 2;
+    t->m_nLinkRelation = 3;
+    t->m_nLinkColumn = 1;
+    EXPECT_EQ(SetCrossProperty(*t, request), 1);
+    EXPECT_EQ(keptText(*t, "MeiFont"), QStringLiteral("1,%1").arg(bold));
+    EXPECT_EQ(keptText(*t, "FontKazari"), QStringLiteral("0,1"));
+    // The whole title area: the title font.
+    t->m_nLinkKind = 1;
+    t->m_nLinkRelation = 2;
+    EXPECT_EQ(SetCrossProperty(*t, request), 1);
+    EXPECT_EQ(t->s.font[0], bold);
+    EXPECT_EQ(t->m_nLinkKind, 0) << "the pick is cleared";
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(CrossBlockText(t->s), before);
+}
+
+} // namespace
+
+namespace {
+
+struct EdgeCase {
+    const char *name;
+    int shownColumn;     // the handle's column among those the canvas shows
+    int cells;           // how far the handle moves, in character cells
+    int changed;
+};
+
+class CrossColumnEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(CrossColumnEdge, ADraggedHandleSetsTheColumnWidth)
+{
+    const EdgeCase &c = GetParam();
+    UndoHistory history;
+    auto t = crosstest::plainTable();
+    t->m_undo.SetHistory(&history);
+    t->FieldCount = t->s.Columns();
+    t->MakeSampleRows();
+    t->Layout(0);
+    platform::RecordingDC gdi;
+    crosstest::recordSheet(*t, 1, gdi, false);
+    const std::vector<int> shown = t->CanvasColumns();
+    ASSERT_GT(int(shown.size()), c.shownColumn);
+    const int handle = 13 + (c.shownColumn < 0 ? int(shown.size()) - 1 : c.shownColumn);
+    const POINT at = t->HandlePoint(handle);
+    ASSERT_NE(at.x, kHiddenHandleX);
+    const int column = shown[size_t(handle - 13)];
+    const int slot = t->FoldColumn(column);
+    const CrossSettings before = t->s;
+    history.OpenStep();
+    t->DragHandle(handle, POINT{at.x + c.cells * t->CellWidth, at.y}, nullptr);
+    EXPECT_EQ(t->DragColumnEdge(handle), c.changed);
+    if (c.changed) {
+        EXPECT_EQ(t->s.len[size_t(slot)], before.len[size_t(slot)] + c.cells);
+    } else {
+        EXPECT_EQ(t->s.len, before.len);
+    }
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(9);
+    EXPECT_EQ(t->s.len, before.len);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossColumnEdge,
+    ::testing::Values(EdgeCase{"a_fixed_column_widened", 0, 3, 1},
+                      EdgeCase{"a_fixed_column_narrowed", 1, -2, 1},
+                      EdgeCase{"below_two_characters_refused", 1, -5, 0},
+                      EdgeCase{"a_repeated_column_sets_its_slot", -1, 2, 1}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(CrossColumnEdge, OnlyTheColumnHandlesAreShown)
+{
+    auto t = crosstest::plainTable();
+    t->FieldCount = t->s.Columns();
+    t->MakeSampleRows();
+    t->Layout(0);
+    platform::RecordingDC gdi;
+    crosstest::recordSheet(*t, 1, gdi, false);
+    for (int handle : {9, 10, 11, 12, 300, 301})
+        EXPECT_EQ(t->HandlePoint(handle).x, kHiddenHandleX) << handle;
+    EXPECT_NE(t->HandlePoint(13).x, kHiddenHandleX);
+}
+
+} // namespace
