@@ -381,9 +381,9 @@ CommandUi ownRule(int id, const CommandState &s)
     case 32843: return on(s.layoutMode == 1 && (id == 32843 || RuleFormOpen(s)));
     case 32838:
     case 7001: return on(s.layoutMode == 2 && RuleFormOpen(s));
-    case 32805:
-    case 32803:
-    case 32804: return on(s.layoutMode == 2);
+    case 32805: return checked(s.layoutMode == 2, s.ladderDisplayPart == 0);
+    case 32803: return checked(s.layoutMode == 2, s.ladderDisplayPart == 1);
+    case 32804: return checked(s.layoutMode == 2, s.ladderDisplayPart == 2);
     case 32818: return on(s.gridShown);
     case 32964: return on(s.formHasTile);
     case 32967: return on(s.tileMode && s.formHasTile && !s.tileChosen);
@@ -571,6 +571,7 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.moveLock = doc.locks.m_bFormLock != 0;
     s.toolKind = editor.State().m_nDrawShape;
     s.keepCreating = editor.State().m_bKeepTool != 0;
+    s.ladderDisplayPart = editor.State().m_nLadderDisplayPart;
     s.pageDisplayMode = view.pageDisplayMode();
     // The view is activated when its frame first shows it; it is never
     // hidden again while the designer runs.

@@ -82,6 +82,7 @@ struct CommandState {
     bool lineWidthEnabled = false;
     bool fontKnown = false;        // the frame holds a face name and a size
     int recentFolders = 0;
+    int ladderDisplayPart = 0;     // 0 all, 1 headers, 2 detail
 };
 
 // What the rule makes of a command's menu item or ribbon control.

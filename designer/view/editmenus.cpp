@@ -21,6 +21,11 @@ MenuItem item(int id, const char16_t *text)
     return MenuItem{id, QString::fromUtf16(text)};
 }
 
+MenuItem checkItem(int id, const char16_t *text)
+{
+    return MenuItem{id, QString::fromUtf16(text), true};
+}
+
 std::vector<MenuItem> lockItems()
 {
     return {item(32800, u"選択ロック（一回毎）"), item(32792, u"追加選択ロック"),
@@ -41,7 +46,10 @@ std::vector<MenuItem> formItems(int menu)
                                 item(32791, u"用紙設定")};
     if (menu == ContextMenu::kLadder)
         items << std::vector<MenuItem>{item(32838, u"ラダー領域設定"),
-                                       item(7001, u"ラダーグループ設定")};
+                                       item(7001, u"ラダーグループ設定"), item(0, u""),
+                                       checkItem(32805, u"全表示"),
+                                       checkItem(32803, u"ﾍｯﾀﾞｰ部のみ表示"),
+                                       checkItem(32804, u"明細部のみ表示")};
     else if (menu == ContextMenu::kSticker)
         items.push_back(item(32822, u"シールタイプ設定"));
     items << std::vector<MenuItem>{item(0, u""), item(57637, u"貼り付け(&P)"),

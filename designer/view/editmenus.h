@@ -39,6 +39,7 @@ int ChooseContextMenu(const ContextSituation &situation);
 struct MenuItem {
     int id = 0;                   // 0 a separator
     QString text;
+    bool checkable = false;       // shows the command's check state
 };
 std::vector<MenuItem> ContextMenuItems(int menu);
 

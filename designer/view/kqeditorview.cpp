@@ -172,9 +172,10 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     SetPaper();
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
-    // The rulers show the form's layout from its first paint on.
+    // The rulers show the form's layout from its first paint on; the panes
+    // learn the form's layout (which page parts it has).
     UpdateRulerOrigin();
-    UpdateRulers(rulerMode());
+    OnLayoutContextChanged();
     emit formPresence(true);
     viewport()->update();
     // The command rules and the ribbon follow the form just loaded.

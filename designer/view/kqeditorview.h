@@ -115,6 +115,7 @@ public:
     bool gridShown() const { return m_gridShown; }
     const GridLines &gridLines() const { return m_gridLines; }
     bool hiddenGestures() const { return m_hiddenGestures; }
+    void setHiddenGestures(bool on) { m_hiddenGestures = on; }
 
     // Set by the application: how events reach the frame, and whether the
     // document has a current folder (event 19 asks for one at the first paint).
@@ -560,6 +561,7 @@ private:
 public:
     bool RunLayoutCommand(int id);
     bool LayoutCommandEnabled(int id, bool *enabled) const;
+    bool LayoutCommandChecked(int id, bool *checked) const;
     // Sends the designer event of the form's context (23 to 31) with the
     // view as sender, hands the rulers the context and clears the modified flag.
     void OnLayoutContextChanged();
@@ -567,6 +569,10 @@ public:
     void ShowInitialParameters(int page);
     // The event code OnLayoutContextChanged sends for the open form.
     int LayoutContextEvent() const;
+    // The hidden gesture (Alt + right double-click with the "snv" file): a
+    // sticker sheet becomes a table form (variant 1) or a ladder form (2)
+    // around the selected label.
+    void ConvertStickerLayout(int variant);
 
     // Set by the frame: the sheet, an event sent with the view as sender,
     // the document's report-footer flag and the clearing of its modified flag.
@@ -588,6 +594,7 @@ private:
     void openLadderArea();
     void openElseSettings();
     void openLogo();
+    void openLadderGroups();
     void openPaperDisplay();
 };
 

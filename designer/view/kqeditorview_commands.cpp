@@ -589,6 +589,10 @@ void CKQEditorView::openContextMenu(QPoint globalPosition)
         action->setData(item.id);
         // Commands the canvas does not answer yet show disabled.
         action->setEnabled(CommandEnabled(item.id));
+        if (item.checkable) {
+            action->setCheckable(true);
+            action->setChecked(CommandChecked(item.id));
+        }
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }

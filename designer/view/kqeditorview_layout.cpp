@@ -9,9 +9,11 @@
 #include "designer/view/layoutdialogs.h"
 #include "engine/edit/formeditor.h"
 #include "engine/edit/layoutsettings.h"
+#include "engine/edit/stickerconvert.h"
 #include "engine/model/formdocument.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
+#include "ui/run/grheaddialog.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
 
@@ -32,6 +34,16 @@ constexpr int kHoleSettings = 9041;
 constexpr int kElseSettings = 228;
 constexpr int kLogo = 7004;
 constexpr int kLadderEvent = 25;
+constexpr int kLadderGroups = 7001;
+// The ladder parts the canvas shows: all, the headers only, the detail only.
+constexpr int kShowAllParts = 32805;
+constexpr int kShowHeaders = 32803;
+constexpr int kShowDetail = 32804;
+
+int ladderDisplayPart(int id)
+{
+    return id == kShowHeaders ? 1 : id == kShowDetail ? 2 : 0;
+}
 
 bool ownsLayoutCommand(int id)
 {
@@ -43,7 +55,11 @@ bool ownsLayoutCommand(int id)
     case kSettingsSheet:
     case kHoleSettings:
     case kElseSettings:
-    case kLogo: return true;
+    case kLogo:
+    case kLadderGroups:
+    case kShowAllParts:
+    case kShowHeaders:
+    case kShowDetail: return true;
     default: return false;
     }
 }
@@ -66,6 +82,15 @@ bool CKQEditorView::LayoutCommandEnabled(int id, bool *enabled) const
     return true;
 }
 
+bool CKQEditorView::LayoutCommandChecked(int id, bool *checked) const
+{
+    if (id != kShowAllParts && id != kShowHeaders && id != kShowDetail)
+        return false;
+    *checked = formLoaded() && m_engine.m_doc.layout.m_nSheetType == 2
+               && m_engine.Editor().State().m_nLadderDisplayPart == ladderDisplayPart(id);
+    return true;
+}
+
 bool CKQEditorView::RunLayoutCommand(int id)
 {
     bool enabled = false;
@@ -83,6 +108,14 @@ bool CKQEditorView::RunLayoutCommand(int id)
     case kHoleSettings: ShowInitialParameters(2); break;
     case kElseSettings: openElseSettings(); break;
     case kLogo: openLogo(); break;
+    case kLadderGroups: openLadderGroups(); break;
+    case kShowAllParts:
+    case kShowHeaders:
+    case kShowDetail:
+        m_engine.Editor().SetLadderDisplayPart(ladderDisplayPart(id));
+        // Parts drawn before stay nowhere: the whole canvas is painted again.
+        viewport()->update();
+        break;
     default: break;
     }
     emit commandStateChanged();
@@ -137,6 +170,27 @@ void CKQEditorView::OnLayoutContextChanged()
     // Opening or building a form is no change of it.
     if (clearModified)
         clearModified();
+}
+
+void CKQEditorView::ConvertStickerLayout(int variant)
+{
+    if (!formLoaded())
+        return;
+    const QSize paper = FormPaperSize(m_engine);
+    if (!stickerconvert::ConvertStickerLayout(m_engine.Editor(), m_engine.m_doc, variant,
+                                              paper.width(), paper.height()))
+        return;
+    m_engine.SetFormChanged();
+    m_engine.SetDataReloadNeeded();
+    // The sticker's display area no longer sets the rulers' origin.
+    UpdateRulerOrigin();
+    UpdateRulers(rulerMode());
+    sendFromView(variant == 1 ? 23 : kLadderEvent);
+    // The new layout is saved with the form: the change must not be closed
+    // away unasked.
+    SetModified();
+    viewport()->update();
+    emit commandStateChanged();
 }
 
 void CKQEditorView::ShowInitialParameters(int page)
@@ -237,6 +291,26 @@ void CKQEditorView::openLadderArea()
     // The folder pane shows the report-footer part while the form has one.
     if (applied == 2 && m_engine.Editor().GetContextCode() == 2)
         sendFromView(kLadderEvent);
+}
+
+void CKQEditorView::openLadderGroups()
+{
+    FormDocument &doc = m_engine.m_doc;
+    const bool dataBreak = m_engine.HasDataBreak(0) == 1;
+    rundialogs::CGrHeadPropDlg dialog(this);
+    dialog.LoadGroups(doc, dataBreak);
+    if (!execLayoutDialog(kLadderGroups, dialog))
+        return;
+    const rundialogs::GrHeadState &state = dialog.state();
+    if (!state.changed())
+        return;
+    if (!layoutsettings::ApplyLadderGroups(m_engine.Editor(), doc, state.Groups(),
+                                           state.changeKind(), state.changeIndex(), dataBreak))
+        return;
+    SetModified();
+    m_engine.SetFormChanged();
+    UpdateRulers(2);
+    viewport()->update();
 }
 
 void CKQEditorView::openElseSettings()

@@ -109,6 +109,8 @@ bool CKQEditorView::CommandChecked(int id) const
 {
     if (id == cmd::kKeepCreating)
         return m_engine.Editor().State().m_bKeepTool != 0;
+    if (bool layoutChecked = false; LayoutCommandChecked(id, &layoutChecked))
+        return layoutChecked;
     const ToolCommand *command = toolCommand(id);
     return command && command->kind == drawShape();
 }
@@ -241,6 +243,14 @@ void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // Windows order: press, release, double-click, release. The double-click
     // is not a press here (QWidget's default would make it one).
+    if (event->button() == Qt::RightButton && m_hiddenGestures
+        && (event->modifiers() & Qt::AltModifier) && formLoaded()) {
+        // Left of 100 mm a table, else ladder bands.
+        const QPoint at = clientToForm(event->position().toPoint());
+        ConvertStickerLayout(at.x() < 1000 ? 1 : 2);
+        event->accept();
+        return;
+    }
     if (event->button() != Qt::LeftButton || !formLoaded()) {
         event->ignore();
         return;

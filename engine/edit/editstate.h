@@ -57,6 +57,9 @@ struct EditState {
     // (the label mode, 0-8) instead of its content; 0 shows the content.
     int m_nItemLabelOption = 0;
     int m_nItemLabelMode = 0;
+    // The ladder parts the canvas shows: 0 all, 1 the headers only, 2 the
+    // detail only. Printing always draws everything.
+    int m_nLadderDisplayPart = 0;
     PROPVALUE m_propValue;                      // the property value in progress
     CUndoItem m_undo;                           // the engine settings' recorder
     EditViewSettings m_view;

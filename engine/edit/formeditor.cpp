@@ -46,6 +46,8 @@ void FormEditor::ForgetFormObjects()
     m_state.m_bTileEditMode = 0;
     m_state.m_nSelectedTile = -1;
     m_state.m_bRubberBand = 0;
+    // A form opens with all its ladder parts shown.
+    m_state.m_nLadderDisplayPart = 0;
     m_state.m_selectionFrame.m_rect = RECT{};
     m_state.m_selectionFrame.m_nCount = 0;
 }

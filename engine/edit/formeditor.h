@@ -164,6 +164,10 @@ public:
     static QStringList TableCaptions(int columns);
     // A new table (built by the caller) at the bottom, recorded in a new step.
     void AddTable(CDrawObj *table);
+    // A new table with its corner at the point, added and selected in a step
+    // of its own (or the open dialog's): one column per title (none: the
+    // four standard columns). Null while the form has a table.
+    CDrawObj *CreateTable(POINT point, const QStringList &titles = {});
     // A new cross table (built by the caller) on top in slot 0 (main) or 1
     // (sub), recorded under the caller's step.
     void AddCrossTable(CDrawObj *crossTable, int slot);
@@ -303,6 +307,12 @@ public:
     // The current tool (DrawShape) and the keep-creating toggle (command 139).
     void SetDrawShape(int shape) { m_state.m_nDrawShape = shape; }
     void SetKeepTool(int keep) { m_state.m_bKeepTool = keep ? 1 : 0; }
+    // The ladder parts the canvas draws (0 all, 1 headers, 2 detail); other
+    // values show all.
+    void SetLadderDisplayPart(int part)
+    {
+        m_state.m_nLadderDisplayPart = part == 1 || part == 2 ? part : 0;
+    }
     // The select tool's press notes every selected object's rectangle and
     // the selection's bounds: drags, undo records and the Shift insertion
     // measure from there.

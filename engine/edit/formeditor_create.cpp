@@ -247,11 +247,23 @@ void FormEditor::InitCrossTableDefinition(CrossSettings &definition, int x, int 
 
 void FormEditor::createTable(POINT point)
 {
+    if (CreateTable(point))
+        m_state.m_nOpenPropertiesRequest = 1;
+}
+
+CDrawObj *FormEditor::CreateTable(POINT point, const QStringList &titles)
+{
     // The press handler refuses a second table; nothing replaces one here.
     if (m_doc.m_pTable)
-        return;
+        return nullptr;
     auto definition = std::make_unique<TBLDEFINE>();
     InitTableDefinition(*definition, point.x, point.y);
+    if (!titles.isEmpty()) {
+        const int count = std::min(int(titles.size()), int(definition->TXT.size()));
+        definition->COLMCNT = definition->TYTLCOLMCNT = definition->txtCount = count;
+        for (int i = 0; i < count; ++i)
+            definition->TXT[size_t(i)] = titles[i];
+    }
     const int columns = std::clamp(definition->COLMCNT, 0, int(definition->LEN.size()));
     std::fill(definition->LEN.begin(), definition->LEN.begin() + columns, kTableColumnWidth);
     std::fill(definition->TYTLLEN.begin(), definition->TYTLLEN.begin() + columns,
@@ -264,10 +276,10 @@ void FormEditor::createTable(POINT point)
     editfields::SetReportFooterMark(table.get(), m_state.m_bReportFooterEdit);
     if (m_doc.layout.m_nSheetType == 0)
         table->FillSampleRows();
-    m_state.m_nOpenPropertiesRequest = 1;
     CDrawObj *added = table.release();
     AddTable(added);
     Select(added, 0);
+    return added;
 }
 
 void FormEditor::createCrossTable(POINT point)

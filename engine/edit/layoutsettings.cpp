@@ -5,6 +5,7 @@
 #include "engine/edit/layoutsettings.h"
 
 #include "engine/edit/formeditor.h"
+#include "engine/edit/layoutbands.h"
 #include "engine/edit/recordedwriter.h"
 #include "engine/model/formdocument.h"
 
@@ -20,6 +21,8 @@ constexpr int kUndoOtherSettings = 37;
 constexpr int kUndoReportFooterFlag = 42;
 constexpr int kMarkerSticker = 103;
 constexpr int kMarkerLadder = 104;
+constexpr int kUndoBreakSetting = 21;
+constexpr int kMarkerLadderGroups = 105;
 
 // The step of an action that is no dialog: opened at its first change.
 std::function<int()> ownStep(UndoHistory &history, int &number)
@@ -150,6 +153,26 @@ int ApplyLogoSettings(FormEditor &editor, FormDocument &doc, int mode, const QSt
     w.set(u.m_nOemLogoMode, mode);
     w.set(u.m_strOemLogo, text);
     return w.changed ? 1 : 0;
+}
+
+int ApplyLadderGroups(FormEditor &editor, FormDocument &doc, const std::vector<CRaderGroup> &groups,
+                      int mode, int index, bool dataBreak)
+{
+    UndoHistory &history = doc.m_undoHistory;
+    UndoDialogSession session(history);
+    // The groups first: a refused insertion leaves the break settings too.
+    if (!LayoutBands(editor, doc).EditLadderGroups(groups, mode, index))
+        return 0;
+    if (dataBreak) {
+        DataSettings &d = doc.data;
+        RecordedWriter w(editor.State().m_undo, kUndoBreakSetting, dialogStep(history));
+        for (auto *columns : {&d.m_nDistBreak, &d.m_nDistSlide, &d.m_nDbBreak, &d.m_nDbSlide}) {
+            for (int &column : *columns)
+                w.set(column, -1);
+        }
+    }
+    session.End(kMarkerLadderGroups);
+    return 1;
 }
 
 } // namespace layoutsettings

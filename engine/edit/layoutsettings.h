@@ -10,6 +10,9 @@
 #include <QString>
 
 #include <array>
+#include <vector>
+
+class CRaderGroup;
 
 class FormDocument;
 class FormEditor;
@@ -85,5 +88,14 @@ OtherSettingsResult ApplyOtherSettings(FormEditor &editor, FormDocument &doc,
 // The logo mode (0 normal, 1 text, 2 image) and its text, recorded with the
 // operation settings' kind 36. 1 when either changed.
 int ApplyLogoSettings(FormEditor &editor, FormDocument &doc, int mode, const QString &text);
+
+// The ladder group dialog's OK: the edited groups with the one structural
+// change (mode 1 a group inserted at `index`, -1 group `index` removed, 0
+// none), as one undo step closed by marker 105. A form that breaks on its
+// data columns (`dataBreak`) has those break settings reset to -1 in the
+// same step (kind 21), since the groups break it from now on. 1 when
+// applied, 0 when refused (nothing recorded).
+int ApplyLadderGroups(FormEditor &editor, FormDocument &doc, const std::vector<CRaderGroup> &groups,
+                      int mode, int index, bool dataBreak);
 
 } // namespace layoutsettings

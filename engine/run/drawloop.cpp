@@ -60,6 +60,9 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     // The designer's caption display (the drawers skip it when printing).
     m_nItemLabelOption = edit.m_nItemLabelOption;
     m_nItemLabelMode = edit.m_nItemLabelMode;
+    // The canvas may show only the headers or only the detail of a ladder.
+    if (!engine.m_bPrinting)
+        m_nLadderBandFilter = edit.m_nLadderDisplayPart;
     m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
     m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;

@@ -15,6 +15,7 @@
 //   dialogpreview data-pane FORM.qvf [--grab OUT.png]
 //   dialogpreview csv-editor FILE.csv [--grab OUT.png]
 //   dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]  (previews the form's test CSV)
+//   dialogpreview ladder-groups FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -54,6 +55,8 @@
 #include "ui/print/paperdialog.h"
 #include "ui/print/sourcedialog.h"
 #include "ui/run/controlformdialogs.h"
+#include "ui/run/grheaddialog.h"
+#include "engine/edit/layoutsettings.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
 #include "ui/table/crosscsvdialog.h"
@@ -104,7 +107,8 @@ int usage()
                  "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview data-pane FORM.qvf [--grab OUT.png]\n"
                  "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n"
-                 "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview ladder-groups FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
     return 2;
 }
 
@@ -707,6 +711,45 @@ int subCrossCsv(CShowCtrl &engine, const Options &o)
     });
 }
 
+// The ladder group dialog; OK with a change is applied as the designer does
+// and printed group by group (exit 1 on Cancel). The grab shows group 1.
+int ladderGroups(CShowCtrl &engine, const Options &o)
+{
+    const bool dataBreak = engine.HasDataBreak(0) == 1;
+    rundialogs::CGrHeadPropDlg dialog;
+    dialog.LoadGroups(engine.m_doc, dataBreak);
+    if (!o.grab.isEmpty()) {
+        dialog.SelectGroup(0);
+        return grabTo(dialog, o.grab) ? 0 : 1;
+    }
+    if (o.accept)
+        QTimer::singleShot(0, &dialog, [&dialog] { dialog.accept(); });
+    if (dialog.exec() != QDialog::Accepted)
+        return 1;
+    const rundialogs::GrHeadState &state = dialog.state();
+    const bool applied = state.changed()
+                         && layoutsettings::ApplyLadderGroups(engine.Editor(), engine.m_doc,
+                                                              state.Groups(), state.changeKind(),
+                                                              state.changeIndex(), dataBreak);
+    QTextStream out(stdout);
+    out << "changed=" << (state.changed() ? 1 : 0) << "\nkind=" << state.changeKind()
+        << "\nindex=" << state.changeIndex() << "\napplied=" << (applied ? 1 : 0) << "\n";
+    for (const auto &group : engine.m_doc.layout.m_ladderGroups) {
+        QStringList tags;
+        for (int t = 0; t < group->m_nBreakTagCount && t < CRaderGroup::kMaxBreakTags; ++t)
+            tags << group->m_strBreakTags[size_t(t)];
+        out << "group=" << group->m_nHeaderHeight << ',' << group->m_nFooterHeight << ','
+            << group->m_bPageBreak << ',' << group->m_bHeaderEachPage << ','
+            << group->m_bFooterFirst << ',' << tags.join(u'|') << "\n";
+    }
+    out.flush();
+    if (!o.save.isEmpty() && !engine.WriteFormFile(o.save)) {
+        std::fprintf(stderr, "dialogpreview: cannot write %s\n", qPrintable(o.save));
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -745,6 +788,7 @@ int main(int argc, char **argv)
         {QStringLiteral("switch-form"), switchForm},
         {QStringLiteral("data-pane"), dataPane},
         {QStringLiteral("sub-cross-csv"), subCrossCsv},
+        {QStringLiteral("ladder-groups"), ladderGroups},
     };
     const auto dialog = dialogs.find(args.at(1));
     const bool csvFile = args.at(1) == QStringLiteral("csv-editor");

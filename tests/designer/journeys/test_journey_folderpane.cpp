@@ -55,7 +55,10 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     QDir().mkpath(work + QStringLiteral("/TestData"));
     QDir().mkpath(other);
     const QString sample = testsupport::DataPath("/../../samples/estimate.qvf");
-    ASSERT_TRUE(QFile::copy(sample, work + QStringLiteral("/estimate.qvf")));
+    // Page parts 2 and 3 are those of a form with a table: the form copied
+    // and renamed below has one.
+    const QString withTable = testsupport::DataPath("/../../samples/invoice.qvf");
+    ASSERT_TRUE(QFile::copy(withTable, work + QStringLiteral("/estimate.qvf")));
     ASSERT_TRUE(QFile::copy(sample, work + QStringLiteral("/second.qvf")));
     ASSERT_TRUE(QFile::copy(sample, other + QStringLiteral("/third.qvf")));
     QFile csv(work + QStringLiteral("/TestData/estimate.csv"));
@@ -92,6 +95,8 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     ClickItem(*pane, FormItem(*pane, QStringLiteral("second")));
     EXPECT_EQ(d.app->document()->formPath(), work + QStringLiteral("/second.qvf"));
     EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("second")));
+    // A form without a table has one page part.
+    EXPECT_FALSE(pane->button(CSubPane::kTab2)->isEnabled());
 
     // A changed form is offered for saving before the next one opens.
     d.click(500, -700);

@@ -8,6 +8,9 @@
 #include "designer/view/layoutdialogs.h"
 #include "designer/view/settingfield.h"
 #include "engine/model/formdocument.h"
+#include "engine/edit/formeditor.h"
+#include "engine/run/drawloop.h"
+#include "ui/run/grheaddialog.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
 #include "tests/support/testpaths.h"
@@ -99,6 +102,21 @@ const CommandRow kRows[] = {
          return doc.underlay.m_nOemLogoMode == 2
              && doc.underlay.m_strOemLogo == u"/img/見本帳.png";
      }},
+    {"LadderGroupHeaderOnEachPage", "forms/ladder.txt", 7001,
+     [](QDialog &d) {
+         auto &groups = dynamic_cast<rundialogs::CGrHeadPropDlg &>(d);
+         groups.SelectGroup(0);
+         groups.box(rundialogs::GrHeadState::EachPage)->click();
+     },
+     {19, 105}, true, {}, {},
+     [](const FormDocument &doc) { return doc.layout.m_ladderGroups[0]->m_bHeaderEachPage == 1; }},
+    {"LadderGroupAppended", "forms/ladder.txt", 7001,
+     [](QDialog &d) {
+         auto &groups = dynamic_cast<rundialogs::CGrHeadPropDlg &>(d);
+         groups.button(rundialogs::GrHeadState::Append)->click();
+     },
+     {19, 13, 13, 105}, true, {}, {},
+     [](const FormDocument &doc) { return doc.layout.m_ladderGroups.size() == 3; }},
 };
 
 class LayoutCommandTest : public ::testing::TestWithParam<CommandRow> {};
@@ -387,3 +405,153 @@ TEST(LayoutDialogs, EachShowsItsTitleAndControls)
 }
 
 } // namespace
+
+namespace {
+
+// The dark pixels of `area`: the text drawn there (the ladder's stripes and
+// the paper are light).
+int Inked(const QImage &image, const QRect &area)
+{
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x)
+            inked += image.valid(x, y) && qGray(image.pixel(x, y)) < 100;
+    }
+    return inked;
+}
+
+} // namespace
+
+TEST(LayoutCommands, LadderGroupsUnchangedOrCancelledApplyNothing)
+{
+    for (bool accept : {true, false}) {
+        CanvasFixture f("forms/ladder.txt");
+        int modified = 0;
+        f.view.modified = [&] { ++modified; };
+        f.view.runLayoutDialog = [accept](int, QDialog &dialog) {
+            auto &groups = dynamic_cast<rundialogs::CGrHeadPropDlg &>(dialog);
+            groups.SelectGroup(1);
+            if (accept) {
+                dialog.accept();
+                return true;
+            }
+            groups.button(rundialogs::GrHeadState::Delete)->click();
+            dialog.reject();
+            return false;
+        };
+        const QString before = testsupport::FormTextOf(f.engine);
+        const size_t entries = f.engine.m_doc.m_undoHistory.entries.size();
+        ASSERT_TRUE(f.view.RunCommand(7001));
+        EXPECT_EQ(testsupport::FormTextOf(f.engine), before) << accept;
+        EXPECT_EQ(f.engine.m_doc.m_undoHistory.entries.size(), entries) << accept;
+        EXPECT_EQ(modified, 0) << accept;
+    }
+}
+
+TEST(LayoutCommands, LadderDisplayPartsChooseWhatTheCanvasDraws)
+{
+    CanvasFixture f("forms/ladder.txt");
+    ASSERT_TRUE(f.opened);
+    CDrawObj *text = f.at(0);
+    const QRect header = QRect(f.client(100, -100), f.client(600, -200)).normalized();
+    const int all = Inked(f.view.renderViewport(), header);
+    ASSERT_GT(all, 0);
+    const struct {
+        int id;
+        int part;
+        bool headerDrawn;
+    } steps[] = {{32804, 2, false}, {32803, 1, true}, {32805, 0, true}, {32804, 2, false}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.id);
+        ASSERT_TRUE(f.view.CommandEnabled(step.id));
+        ASSERT_TRUE(f.view.RunCommand(step.id));
+        EXPECT_EQ(f.engine.Editor().State().m_nLadderDisplayPart, step.part);
+        for (int id : {32805, 32803, 32804})
+            EXPECT_EQ(f.view.CommandChecked(id), id == step.id) << id;
+        EXPECT_EQ(ShowCtrlDrawerHost(f.engine).m_nLadderBandFilter, step.part);
+        EXPECT_EQ(Inked(f.view.renderViewport(), header) > 0, step.headerDrawn);
+    }
+    // Printing draws every part whatever the canvas shows.
+    f.engine.m_bPrinting = 1;
+    EXPECT_EQ(ShowCtrlDrawerHost(f.engine).m_nLadderBandFilter, 0);
+    f.engine.m_bPrinting = 0;
+
+    // The same object moved into the detail rows: drawn with the detail only.
+    text->m_rect = RECT{100, -1000, 600, -1100};
+    f.engine.SetFormChanged();
+    const QRect detail = QRect(f.client(100, -1000), f.client(600, -1100)).normalized();
+    f.view.RunCommand(32803);
+    EXPECT_EQ(Inked(f.view.renderViewport(), detail), 0);
+    f.view.RunCommand(32804);
+    EXPECT_GT(Inked(f.view.renderViewport(), detail), 0);
+
+    // Opening a form shows all its parts again.
+    ASSERT_TRUE(f.view.OpenDocumentForm(f.dir.filePath(QStringLiteral("fixture.qvf"))));
+    EXPECT_EQ(f.engine.Editor().State().m_nLadderDisplayPart, 0);
+    EXPECT_TRUE(f.view.CommandChecked(32805));
+    EXPECT_GT(Inked(f.view.renderViewport(), header), 0);
+}
+
+TEST(LayoutCommands, LadderDisplayPartsOnlyOnLadderForms)
+{
+    CanvasFixture f("forms/normal.txt");
+    for (int id : {32805, 32803, 32804, 7001}) {
+        EXPECT_FALSE(f.view.CommandEnabled(id)) << id;
+        EXPECT_FALSE(f.view.CommandChecked(id)) << id;
+    }
+    f.view.RunCommand(32804);
+    EXPECT_EQ(f.engine.Editor().State().m_nLadderDisplayPart, 0);
+}
+
+namespace {
+
+void rightDoubleClick(CanvasFixture &f, QPoint form, Qt::KeyboardModifiers modifiers)
+{
+    const QPoint at = f.client(form.x(), form.y());
+    QMouseEvent event(QEvent::MouseButtonDblClick, QPointF(at),
+                      QPointF(f.view.viewport()->mapToGlobal(at)), Qt::RightButton,
+                      Qt::RightButton, modifiers);
+    QApplication::sendEvent(f.view.viewport(), &event);
+}
+
+} // namespace
+
+TEST(LayoutCommands, StickerConversionGesture)
+{
+    const struct {
+        const char *name;
+        bool hidden;
+        Qt::KeyboardModifiers modifiers;
+        int x;
+        int layout;
+        std::vector<int> events;
+        bool table;
+    } cases[] = {
+        {"without the hidden mode", false, Qt::AltModifier, 1500, 1, {}, false},
+        {"without Alt", true, {}, 1500, 1, {}, false},
+        {"right of 100 mm: ladder bands", true, Qt::AltModifier, 1500, 2, {25}, false},
+        {"left of 100 mm: a table", true, Qt::AltModifier, 500, 0, {23}, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CanvasFixture f("forms/sticker.txt");
+        ASSERT_TRUE(f.opened);
+        f.view.setHiddenGestures(c.hidden);
+        int modified = 0;
+        std::vector<int> events;
+        f.view.modified = [&] { ++modified; };
+        f.view.notifyFromView = [&](int code) { events.push_back(code); };
+        rightDoubleClick(f, QPoint(c.x, -1000), c.modifiers);
+        EXPECT_EQ(f.engine.m_doc.layout.m_nSheetType, c.layout);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(modified > 0, !c.events.empty());
+        EXPECT_EQ(f.engine.m_doc.m_pTable != nullptr, c.table);
+        if (!c.events.empty()) {
+            // One undo gives the sticker sheet back.
+            f.view.answerQuestion = [](const QString &, const QString &) { return true; };
+            EXPECT_GT(f.view.Undo(), 0);
+            EXPECT_EQ(f.engine.m_doc.layout.m_nSheetType, 1);
+            EXPECT_EQ(f.engine.m_doc.m_pTable, nullptr);
+        }
+    }
+}

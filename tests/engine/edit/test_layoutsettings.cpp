@@ -5,6 +5,7 @@
 
 #include "engine/edit/layoutsettings.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/formrecords.h"
 
 #include <functional>
 #include <string>
@@ -58,6 +59,17 @@ StickerSheetValues Sheet(const FormDocument &doc,
 }
 
 int g_footerFlag = 0;
+
+// The form's groups as the group dialog hands them back, edited.
+std::vector<CRaderGroup> EditedGroups(const FormDocument &doc,
+                                      const std::function<void(std::vector<CRaderGroup> &)> &edit)
+{
+    std::vector<CRaderGroup> groups;
+    for (const auto &group : doc.layout.m_ladderGroups)
+        groups.push_back(*group);
+    edit(groups);
+    return groups;
+}
 
 const LayoutRow kRows[] = {
     {"StickerDirectionOnly", "forms/sticker.txt",
@@ -131,6 +143,27 @@ const LayoutRow kRows[] = {
      [](const FormDocument &d) {
          return d.underlay.m_nOemLogoMode == 2 && d.underlay.m_strOemLogo == u"見本";
      }},
+    {"LadderGroupTagsAndFlags", "forms/ladder.txt",
+     [](FormEditor &e, FormDocument &d) {
+         const auto groups = EditedGroups(d, [](auto &g) {
+             g[1].m_strBreakTags[0] = QStringLiteral("Dept");
+             g[1].m_nBreakTagCount = 1;
+             g[0].m_bHeaderEachPage = 1;
+         });
+         return ApplyLadderGroups(e, d, groups, 0, 0, false);
+     },
+     1, {19, 105},
+     [](const FormDocument &d) {
+         return d.layout.m_ladderGroups[1]->m_strBreakTags[0] == u"Dept"
+             && d.layout.m_ladderGroups[0]->m_bHeaderEachPage == 1;
+     }},
+    {"LadderGroupAppended", "forms/ladder.txt",
+     [](FormEditor &e, FormDocument &d) {
+         const auto groups = EditedGroups(d, [](auto &g) { g.push_back(CRaderGroup{}); });
+         return ApplyLadderGroups(e, d, groups, 1, 2, false);
+     },
+     1, {19, 13, 13, 105},
+     [](const FormDocument &d) { return d.layout.m_ladderGroups.size() == 3; }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, LayoutSettingsTest, ::testing::ValuesIn(kRows),
@@ -149,6 +182,32 @@ TEST_F(EditCoreTest, LayoutDialogsWithoutAChangeRecordNothing)
     EXPECT_EQ(ApplyLogoSettings(e, d, d.underlay.m_nOemLogoMode, d.underlay.m_strOemLogo), 0);
     EXPECT_EQ(engine.m_doc.m_undoHistory.entries.size(), entries);
     EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+}
+
+TEST_F(EditCoreTest, LadderGroupsResetTheDataBreaksInTheirStep)
+{
+    Open("forms/ladder.txt");
+    DataSettings &data = engine.m_doc.data;
+    data.m_nDistBreak[0] = 2;
+    data.m_nDbSlide[3] = 5;
+    UndoRoundTrip roundTrip(engine);
+    const auto groups = EditedGroups(engine.m_doc, [](auto &g) { g[0].m_bPageBreak = 0; });
+    ASSERT_EQ(ApplyLadderGroups(Editor(), engine.m_doc, groups, 0, 0, true), 1);
+    EXPECT_EQ(KindsOfLastStep(engine.m_doc.m_undoHistory), (std::vector<int>{19, 21, 21, 105}));
+    EXPECT_EQ(data.m_nDistBreak[0], -1);
+    EXPECT_EQ(data.m_nDbSlide[3], -1);
+    EXPECT_TRUE(roundTrip.Check());
+    EXPECT_EQ(data.m_nDistBreak[0], 2);
+    EXPECT_EQ(data.m_nDbSlide[3], 5);
+
+    // A refused insertion records nothing and keeps the breaks.
+    auto &v = engine.m_doc.layout.m_nLadderValues;
+    v[5] = v[3] - 3199;  // less than 32 mm of detail
+    const size_t entries = engine.m_doc.m_undoHistory.entries.size();
+    const auto more = EditedGroups(engine.m_doc, [](auto &g) { g.push_back(CRaderGroup{}); });
+    EXPECT_EQ(ApplyLadderGroups(Editor(), engine.m_doc, more, 1, 2, true), 0);
+    EXPECT_EQ(engine.m_doc.m_undoHistory.entries.size(), entries);
+    EXPECT_EQ(data.m_nDistBreak[0], 2);
 }
 
 TEST_F(EditCoreTest, MacroSwitchAloneIsStoredWithoutAnUndoStep)

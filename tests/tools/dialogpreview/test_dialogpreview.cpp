@@ -292,3 +292,24 @@ TEST(DialogPreviewRun, ControlFormDialogsSaveWhatTheFormReadsBack)
     EXPECT_EQ(reread.m_doc.control.m_ctrlForms[0].kind, 2);
     EXPECT_EQ(reread.m_doc.control.m_nMultBreakColm, 1);
 }
+
+TEST(DialogPreviewRun, LadderGroupDialogHandsTheGroupsBack)
+{
+    QTemporaryDir dir;
+    const QString ladder = writeForm(dir, "groups.qvf", QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100,0\n\n@LadderType\n"
+        "0,21000,-3000,-6000,-26000,-25000,-27000,-4000,1500\n\n"
+        "@LadderGroup\n500,300,1,0,1,:Dept\n200,0,0,1,0\n\n"
+        "@Text\n\"Dept\",100,-100,600,-200,0,0,0,0,0,0,4,0\n"));
+    // OK at once: nothing changed, the groups as the form has them.
+    const PreviewRun run = dialogpreview({QStringLiteral("ladder-groups"), ladder, QStringLiteral("--accept")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_TRUE(run.output.startsWith(QStringLiteral("changed=0\nkind=0\nindex=0\napplied=0\n")))
+        << run.output.toStdString();
+    EXPECT_EQ(run.output.count(QStringLiteral("group=")), 2) << run.output.toStdString();
+    EXPECT_TRUE(run.output.contains(QStringLiteral(",Dept\n"))) << run.output.toStdString();
+
+    const QString picture = dir.filePath(QStringLiteral("groups.png"));
+    ASSERT_EQ(dialogpreview({QStringLiteral("ladder-groups"), ladder, QStringLiteral("--grab"), picture}).exitCode, 0);
+    EXPECT_GT(QImage(picture).width(), 300);
+}

@@ -4,11 +4,15 @@
 // ladder fill radios with the swatch.
 
 #include "engine/model/formdocument.h"
+#include "engine/model/formrecords.h"
+#include "engine/model/printobjs.h"
 #include "tests/support/guiapp.h"
 #include "ui/common/messageasker.h"
+#include "ui/run/grheaddialog.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -117,4 +121,99 @@ TEST(RunDialogs, LadderAreaFillRadiosAndRefusalFocus)
     d.edit(LadderAreaLogic::ReportHeader)->setText("1000");
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
+TEST(RunDialogs, LadderGroupListKeysAndTheOneChangeRule)
+{
+    Said said;
+    FormDocument doc;
+    for (int i = 0; i < 3; ++i) {
+        auto group = std::make_unique<CRaderGroup>();
+        group->m_nHeaderHeight = -700 - 100 * i;
+        doc.layout.m_ladderGroups.push_back(std::move(group));
+    }
+    CGrHeadPropDlg d;
+    d.LoadGroups(doc, false);
+    d.show();
+    CGrHeadListCtrl *list = d.groupList();
+    ASSERT_EQ(list->topLevelItemCount(), 3);
+    EXPECT_EQ(list->topLevelItem(2)->text(0), QStringLiteral("グループ3"));
+    EXPECT_FALSE(d.tagsEdit()->isEnabled());
+    EXPECT_FALSE(d.button(GrHeadState::Delete)->isEnabled());
+
+    // Down with nothing selected does nothing; after a click it walks and stops.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d.state().selected(), -1);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->topLevelItem(0)).center());
+    EXPECT_EQ(d.state().selected(), 0);
+    EXPECT_EQ(d.heightEdit(false)->text(), "700");
+    QTest::keyClick(list, Qt::Key_Up);
+    EXPECT_EQ(d.state().selected(), 0);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(d.state().selected(), 2);
+    EXPECT_EQ(d.heightEdit(false)->text(), "900");
+    EXPECT_FALSE(d.state().changed());
+
+    // Delete removes the selected group once; then nothing structural works.
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+    EXPECT_EQ(d.state().changeKind(), -1);
+    EXPECT_EQ(d.state().changeIndex(), 2);
+    EXPECT_FALSE(d.button(GrHeadState::Insert)->isEnabled());
+    EXPECT_FALSE(d.button(GrHeadState::Append)->isEnabled());
+    EXPECT_FALSE(d.button(GrHeadState::Delete)->isEnabled());
+    QTest::keyClick(list, Qt::Key_Delete);
+    EXPECT_EQ(list->topLevelItemCount(), 2);
+
+    // The page-break box opens the footer-first box.
+    EXPECT_FALSE(d.box(GrHeadState::FooterFirst)->isEnabled());
+    // On its box, where a user clicks it.
+    QCheckBox *pageBreak = d.box(GrHeadState::PageBreak);
+    QTest::mouseClick(pageBreak, Qt::LeftButton, {}, QPoint(8, pageBreak->height() / 2));
+    EXPECT_TRUE(d.box(GrHeadState::FooterFirst)->isEnabled());
+    EXPECT_TRUE(said.texts.isEmpty());
+}
+
+TEST(RunDialogs, LadderGroupTagsInsertedFromTheListAndUnknownTagsRefused)
+{
+    Said said;
+    FormDocument doc;
+    doc.layout.m_ladderGroups.push_back(std::make_unique<CRaderGroup>());
+    auto *data = new CDataObj;
+    data->m_nPrintType = kPrintData;
+    data->m_data.m_strText = QStringLiteral("得意先");
+    doc.m_dataObjects.push_back(data);
+    CGrHeadPropDlg d;
+    d.LoadGroups(doc, false);
+    d.show();
+    d.SelectGroup(0);
+    // "Data" lists the data objects; a chosen tag goes in at the caret.
+    QTreeWidget *kinds = d.kindList();
+    QTest::mouseClick(kinds->viewport(), Qt::LeftButton, {},
+                      kinds->visualItemRect(kinds->topLevelItem(1)).center());
+    ASSERT_EQ(d.tagList()->topLevelItemCount(), 1);
+    EXPECT_FALSE(d.button(GrHeadState::PasteTag)->isEnabled());
+    QTreeWidget *tags = d.tagList();
+    QTest::mouseClick(tags->viewport(), Qt::LeftButton, {},
+                      tags->visualItemRect(tags->topLevelItem(0)).center());
+    ASSERT_TRUE(d.button(GrHeadState::PasteTag)->isEnabled());
+    QTest::mouseClick(d.button(GrHeadState::PasteTag), Qt::LeftButton);
+    EXPECT_EQ(d.tagsEdit()->text(), QStringLiteral("得意先"));
+    EXPECT_EQ(d.state().Groups()[0].m_nBreakTagCount, 1);
+
+    // A tag no object uses: OK says so and the edit takes the focus.
+    d.tagsEdit()->setText(QStringLiteral("得意先,無い"));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Rejected);
+    ASSERT_EQ(said.texts.size(), 1);
+    EXPECT_EQ(said.texts.first(), GrHeadLogic::UnknownTag());
+    EXPECT_EQ(d.state().Groups()[0].m_nBreakTagCount, 1);
+    d.tagsEdit()->setText(QStringLiteral("得意先"));
+    d.accept();
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_TRUE(d.state().changed());
 }
