@@ -60,6 +60,8 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     // The designer's caption display (the drawers skip it when printing).
     m_nItemLabelOption = edit.m_nItemLabelOption;
     m_nItemLabelMode = edit.m_nItemLabelMode;
+    // The designer's light frame around every object (command 32861).
+    m_bObjectFrame = m_bDesignCanvas ? edit.m_bObjectFrame : 0;
     m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
     m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;
