@@ -114,6 +114,12 @@ public:
     // -1 no answer, 0 or 1 the frame, 255 several that differ from 0 and 1.
     int GetSelectionFrameState() const;
 
+    // ---- fitting to what lies around (fitplacement.h)
+    // Every selected line, rectangle, static text and text field fitted to
+    // the ruled lines around it (FitToRuledLines; a straight line keeps its
+    // direction and only its ends move) in one step; 1 when any moved.
+    int FitSelectionToRuledLines();
+
 private:
     // The request to every selected object in one step (ApplyPropertyToSelection).
     int applyToSelection(PROPVALUE request);

@@ -76,6 +76,11 @@ struct EditState {
     std::vector<CPYFONTDT> m_copiedFonts;
     int m_nDrawShape = 1;            // the current tool: 1 selection, 3-19 creation kinds
     int m_bKeepTool = 0;             // the tool stays after a release (command 139)
+    // The canvas's display switches: each object's order number over it
+    // (32789), and the drawers' light object frames with the group frames
+    // (32861). Neither is saved with the form.
+    int m_bShowDrawingOrder = 0;
+    int m_bObjectFrame = 0;
     // Set by creation: 1 open the new object's sheet at the release, 2 after the
     // tool finished (cross tables); read and cleared by ToolMouseUp.
     int m_nOpenPropertiesRequest = 0;

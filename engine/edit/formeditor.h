@@ -31,6 +31,7 @@ class FormDocument;
 class UndoAsker;
 struct FontMeasure;
 class ViewUndoRecorder;
+class TextDevice;
 struct CrossSettings;
 struct DBFIELD;
 struct GRIDDEFAULT;
@@ -313,6 +314,18 @@ public:
     {
         m_state.m_nLadderDisplayPart = part == 1 || part == 2 ? part : 0;
     }
+    // The order numbers drawn over the objects (32789, 32790; any flag but 0
+    // shows them) and the object frames (32861): display state only.
+    void ShowDrawingOrder(int flag);
+    bool DrawingOrderShown() const { return m_state.m_bShowDrawingOrder != 0; }
+    void SetObjectFrameDisplay(int on);
+    bool ObjectFramesShown() const { return m_state.m_bObjectFrame != 0; }
+    // The form's move lock (6001; any value but 0 locks): no object moves by
+    // drag or key while it is on, and switching it on makes the selection
+    // tool current. It is saved with the form; the caller marks the
+    // document modified.
+    void SetMoveLock(int on);
+    bool MoveLocked() const;
     // The select tool's press notes every selected object's rectangle and
     // the selection's bounds: drags, undo records and the Shift insertion
     // measure from there.
@@ -414,6 +427,15 @@ public:
     // Of the first selected table: its detail (area 1) or title (0) column
     // count; of the first selected grid its column count; 0 without one.
     int SelectedTableColumnCount(int area) const;
+    // Command 32856 in one step: every selected static text fitted to its
+    // text, every text field to its longest sample text, and the table's
+    // columns (the picked one, or all) when it is the only object selected.
+    // 1 when anything changed; the form and its data are then prepared again.
+    int FitSelectionToText(TextDevice &device);
+    // Its rule: with nothing selected, any open form; else a static text or
+    // text field selected, or the table alone with no picked column or one
+    // of draw type 0.
+    bool CanFitSelectionToText() const;
 
     // ---- tag and font bookkeeping (formeditor_tags.cpp)
     // IsTagUsedByOther (above) with the data-object place to skip (-1 none)

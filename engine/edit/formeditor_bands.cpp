@@ -724,3 +724,17 @@ void LayoutBands::RestoreLadderGroups(FormDocument &doc)
     doc.LayoutLadderGroups();
     formChanged(doc);
 }
+
+void LayoutBands::ShiftLadderBoundaries(int dy)
+{
+    if (dy == 0 || m_doc.layout.m_nSheetType != 2)
+        return;
+    auto &lv = m_doc.layout.m_nLadderValues;
+    const int step = m_doc.m_undoHistory.step;
+    for (const int place : {kReportHeaderEdge, kDetailTop, kDetailBottom, kDetailLowerLimit,
+                            kFooterTop}) {
+        m_editor.State().m_undo.RecordInt8(kUndoLayoutValue, &lv[size_t(place)], nullptr, step);
+        lv[size_t(place)] += 10 * dy;
+    }
+    ShiftGroupBands(211, 10 * dy);
+}

@@ -41,6 +41,10 @@ public:
     int ApplyRulerValue(int code, int value, int apply, int keyFlags = 0);
     // The group positions that follow a moved boundary (shift in 0.01 mm).
     void ShiftGroupBands(int code, int shift);
+    // A new grid origin moved every object by dy (0.1 mm): on a ladder form
+    // the boundaries 211-215 and every group's header and footer follow by
+    // dy x 10, recorded under the open step (the report-footer height stays).
+    void ShiftLadderBoundaries(int dy);
     // The ladder band code at a page point (0.01 mm): 5 while a data page
     // is shown, else the band rule of the ladder layout.
     int HitTestLadderBand(long long x, long long y, bool dataPage = false) const;

@@ -63,6 +63,8 @@ ShowCtrlDrawerHost::ShowCtrlDrawerHost(CShowCtrl &engine) : m_engine(engine)
     // The canvas may show only the headers or only the detail of a ladder.
     if (!engine.m_bPrinting)
         m_nLadderBandFilter = edit.m_nLadderDisplayPart;
+    // The designer's light frame around every object (command 32861).
+    m_bObjectFrame = m_bDesignCanvas ? edit.m_bObjectFrame : 0;
     m_nFirstPageNumber = boundedFirstPage(engine.m_doc.paper.m_nFirstPageNumber);
     m_nFirstPageOverride = boundedFirstPage(engine.m_nStartingPage);
     m_bHasTable = engine.m_doc.m_bHasTable;
