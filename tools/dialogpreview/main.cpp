@@ -15,6 +15,7 @@
 //   dialogpreview data-pane FORM.qvf [--grab OUT.png]
 //   dialogpreview csv-editor FILE.csv [--grab OUT.png]
 //   dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]  (previews the form's test CSV)
+//   dialogpreview spec-report FORM.qvf [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -53,6 +54,7 @@
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
 #include "ui/print/sourcedialog.h"
+#include "ui/print/specreportdialog.h"
 #include "ui/run/controlformdialogs.h"
 #include "ui/run/ladderareadialog.h"
 #include "ui/run/stickerdialogs.h"
@@ -60,6 +62,7 @@
 #include "engine/data/testdatafiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -104,7 +107,8 @@ int usage()
                  "       dialogpreview multi-page|switch-form FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
                  "       dialogpreview data-pane FORM.qvf [--grab OUT.png]\n"
                  "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n"
-                 "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n");
+                 "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n"
+                 "       dialogpreview spec-report FORM.qvf [--grab OUT.png]\n");
     return 2;
 }
 
@@ -216,6 +220,17 @@ int operationSettings(CShowCtrl &engine, const Options &o)
 int sourceOut(CShowCtrl &engine, const Options &o)
 {
     printdialogs::CSourceOutDlg dialog(engine);
+    return runForValues(dialog, o, {});
+}
+
+// "仕様印刷": a preview starts no report program.
+int specReport(CShowCtrl &engine, const Options &o)
+{
+    struct NoStart : specreport::Starter {
+        bool start(const specreport::Launch &) override { return true; }
+    } none;
+    printdialogs::CSpecReport dialog(engine.m_doc, QDir::tempPath(),
+                                     engine.RunState().selectionExpression, none);
     return runForValues(dialog, o, {});
 }
 
@@ -745,6 +760,7 @@ int main(int argc, char **argv)
         {QStringLiteral("switch-form"), switchForm},
         {QStringLiteral("data-pane"), dataPane},
         {QStringLiteral("sub-cross-csv"), subCrossCsv},
+        {QStringLiteral("spec-report"), specReport},
     };
     const auto dialog = dialogs.find(args.at(1));
     const bool csvFile = args.at(1) == QStringLiteral("csv-editor");
