@@ -441,11 +441,12 @@ TEST_F(OutputAgainstFormtool, HtmlWritesThePageFormtoolWrites)
     ASSERT_FALSE(opened.isEmpty()) << told.join(u'\n').toStdString();
     QTemporaryDir reference;
     const testsupport::FormtoolRun run = testsupport::RunFormtool(
-        {QStringLiteral("html"), f.engine.m_doc.header.m_strFormPath, reference.path(),
-         QFileInfo(opened).completeBaseName()});
+        {QStringLiteral("html"), f.engine.m_doc.header.m_strFormPath, reference.path()});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList pages = QDir(reference.path()).entryList({QStringLiteral("*.html")});
+    ASSERT_EQ(pages.size(), 1);
     QFile ours(opened);
-    QFile theirs(reference.filePath(QFileInfo(opened).fileName()));
+    QFile theirs(reference.filePath(pages.front()));
     ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly)) << theirs.fileName().toStdString();
     EXPECT_EQ(ours.readAll(), theirs.readAll());
