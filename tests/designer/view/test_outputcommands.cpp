@@ -22,6 +22,7 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -313,19 +314,25 @@ TEST(HelpCommands, PropertyPagesWaitForTheFirstActivation)
 
 TEST(FileOutputCommand, OkStoresOneStepAndOneUndoRestores)
 {
-    CanvasFixture f("forms/normal.txt");
+    // A form with the settings' defaults: every field of the dialog is valid.
+    CanvasFixture f("forms/objects.txt");
     ASSERT_TRUE(f.opened);
+    // The standard cell sizes are derived once, before the dialog and outside
+    // its step.
+    PrepareFileOutputSettings(f.engine.Editor(), f.engine.m_doc);
     testsupport::UndoRoundTrip roundTrip(f.engine);
     QString title;
-    f.view.runFileOutputDialog = [&title](CExcelCnvInfoDlg &dialog) {
+    QStringList told;
+    f.view.runFileOutputDialog = [&title, &told](CExcelCnvInfoDlg &dialog) {
         title = dialog.windowTitle();
+        dialog.messageShown = [&told](const QString &text) { told << text; };
         dialog.field(exceldialogs::CnvInfoLogic::FScaleX)->setText(QStringLiteral("90"));
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     };
-    QStringList told;
     f.view.messageShown = [&told](const QString &text) { told << text; };
     f.view.RunCommand(32794);
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     EXPECT_EQ(title, FileOutputTitle(f.engine.m_doc.paper.m_szPaperName,
                                      f.engine.m_doc.paper.m_nOrientation));
     EXPECT_EQ(ExcelConvInfoOf(f.engine.m_doc.output).nScaleX, 90);
@@ -335,7 +342,7 @@ TEST(FileOutputCommand, OkStoresOneStepAndOneUndoRestores)
 
 TEST(FileOutputCommand, CancelChangesNothing)
 {
-    CanvasFixture f("forms/normal.txt");
+    CanvasFixture f("forms/objects.txt");
     const size_t entries = f.engine.m_doc.m_undoHistory.entries.size();
     f.view.runFileOutputDialog = [](CExcelCnvInfoDlg &) { return false; };
     f.view.RunCommand(32794);
@@ -377,6 +384,7 @@ protected:
         designer::OutputHostHooks::openFile = nullptr;
         designer::OutputHostHooks::showMessage = nullptr;
     }
+    ModalCloser closer;
     QTemporaryDir out;
     QString proposedName, opened;
     QStringList told;
@@ -443,10 +451,14 @@ TEST_F(OutputAgainstFormtool, HtmlWritesThePageFormtoolWrites)
     const testsupport::FormtoolRun run = testsupport::RunFormtool(
         {QStringLiteral("html"), f.engine.m_doc.header.m_strFormPath, reference.path()});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    const QStringList pages = QDir(reference.path()).entryList({QStringLiteral("*.html")});
-    ASSERT_EQ(pages.size(), 1);
+    QStringList pages;
+    QDirIterator found(reference.path(), {QStringLiteral("*.html")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (found.hasNext())
+        pages << found.next();
+    ASSERT_EQ(pages.size(), 1) << run.output.toStdString();
     QFile ours(opened);
-    QFile theirs(reference.filePath(pages.front()));
+    QFile theirs(pages.front());
     ASSERT_TRUE(ours.open(QIODevice::ReadOnly));
     ASSERT_TRUE(theirs.open(QIODevice::ReadOnly)) << theirs.fileName().toStdString();
     EXPECT_EQ(ours.readAll(), theirs.readAll());
@@ -456,6 +468,7 @@ TEST_F(OutputAgainstFormtool, HtmlWritesThePageFormtoolWrites)
 
 TEST(PrintCommands, PreviewShowsEveryPageAndHidesThePanesWhileItLasts)
 {
+    ModalCloser closer;
     CanvasFixture f("forms/normal.txt");
     ASSERT_TRUE(f.opened);
     std::vector<bool> states;
@@ -478,6 +491,7 @@ TEST(PrintCommands, PreviewShowsEveryPageAndHidesThePanesWhileItLasts)
 
 TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
 {
+    ModalCloser closer;
     CanvasFixture f("forms/normal.txt");
     ASSERT_TRUE(f.opened);
     QTemporaryDir out;
