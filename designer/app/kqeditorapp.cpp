@@ -1,4 +1,5 @@
 #include "designer/app/kqeditorapp.h"
+#include "designer/view/viewoutput.h"
 
 #include "designer/app/filemessages.h"
 #include "designer/app/kqeditordoc.h"
@@ -83,6 +84,8 @@ void CKQEditorApp::installMessageHandlers()
 void CKQEditorApp::InitEngineServices()
 {
     RegisterObjectKinds();
+    // Excel, Excel template and HTML output of the view's commands.
+    RegisterDesignerOutputRunners();
     // The designer shows grids without data with sample rows.
     InstallGridSampleData();
     // The grid page's import picks its sub-CSV number in the choice dialog.

@@ -117,6 +117,12 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     m_view->clearModified = [this] { m_doc.SetModifiedFlag(false); };
     m_view->reportFooterFlag = [this] { return &m_doc.reportFooter; };
     m_view->showInitialParameters = [this](int page) { ShowInitialParameters(page); };
+    // Output and help: the preview's panes and close, the how-to pages.
+    m_view->previewState = [this](bool previewing) { ShowPreviewState(previewing); };
+    m_view->showHelpTopic = [this](const QString &topic) {
+        openHelp(QStringLiteral("html/") + topic);
+    };
+    m_view->displayDataChoice = [this] { return m_doc.displayDataChoice; };
     m_doc.savedUnderNewPath = [this](const QString &) {
         m_view->NotifyFrame(ViewEvent::kSavedUnderNewPath);
     };
@@ -817,8 +823,29 @@ void CMainFrame::updateTitle()
                    + QStringLiteral(" - KQEditor"));
 }
 
+void CMainFrame::ShowPreviewState(bool previewing)
+{
+    if (previewing == m_closeLocked)
+        return;
+    m_closeLocked = previewing;
+    // The rulers come back as they were.
+    if (previewing) {
+        m_shownBeforePreview = {m_rulersShown, !dock(cmd::kDataLinkPaneId)->isHidden(),
+                                !dock(cmd::kFilePaneId)->isHidden()};
+    }
+    // Everything comes back as it was.
+    RefreshRulers(!previewing && m_shownBeforePreview[0]);
+    ShowDataLinkPane(!previewing && m_shownBeforePreview[1]);
+    ShowFileInfoPane(!previewing && m_shownBeforePreview[2]);
+}
+
 void CMainFrame::closeEvent(QCloseEvent *event)
 {
+    // A print preview keeps the frame open until it ends.
+    if (m_closeLocked) {
+        event->ignore();
+        return;
+    }
     if (m_doc.isModified()) {
         const auto answer = QMessageBox::question(
             this, windowTitle(), QStringLiteral("%1 への変更を保存しますか?").arg(m_doc.title()),

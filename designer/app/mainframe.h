@@ -9,6 +9,7 @@
 
 #include <QMainWindow>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <vector>
@@ -220,6 +221,16 @@ private:
     COLORREF m_fillColour = 0xFFFFFF;
     COLORREF m_textColour = 0;
     COLORREF m_lineColour = 0;
+
+    // ---- output: a print preview hides the rulers and the data-link and
+    // file panes and locks the frame's close while it lasts.
+public:
+    void ShowPreviewState(bool previewing);
+    bool closeLocked() const { return m_closeLocked; }
+
+private:
+    bool m_closeLocked = false;
+    std::array<bool, 3> m_shownBeforePreview{true, true, true};  // rulers, data, files
 };
 
 } // namespace designer

@@ -219,7 +219,9 @@ QAction *CRibbonBar::standIn(int id, const QString &label, QObject *owner)
     proxy->setData(id);
     const QString prompt = CommandPrompt(id);
     proxy->setStatusTip(prompt.isEmpty() ? label : prompt);
-    proxy->setToolTip(label);
+    // A how-to question's tooltip is its question and key.
+    const bool howTo = id >= 9000 && id <= 9079 && !prompt.isEmpty();
+    proxy->setToolTip(howTo ? prompt : label);
     if (!target)
         return proxy;
     auto sync = [proxy, target] {

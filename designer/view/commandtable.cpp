@@ -1,8 +1,11 @@
 #include "designer/view/commandtable.h"
 
+#include "designer/view/helpcommands.h"
+
 #include "designer/view/kqeditorview.h"
 #include "designer/view/scrolltool.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/excelsettings.h"
 #include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
 
@@ -200,9 +203,12 @@ const std::vector<CommandRow> &rows()
         };
         for (int id = 4101; id <= 4105; ++id)
             t.push_back({id, u"指定のディレクトリを開く", R::Own});
+        // The how-to commands: their question and key as the prompt.
         for (int id = 9000; id <= 9079; ++id) {
-            if (id != 9055 && id != 9056)
-                t.push_back({id, u"", R::None});
+            if (id == 9055 || id == 9056)
+                continue;
+            const HelpCommand *help = FindHelpCommand(id);
+            t.push_back({id, help ? help->prompt : u"", id == kHelpCharCode ? R::R2 : R::Own});
         }
         return t;
     }();
@@ -409,6 +415,8 @@ CommandUi ownRule(int id, const CommandState &s)
     default:
         if (id >= 4101 && id <= 4105)
             return on(id - 4101 < s.recentFolders);
+        if (const HelpCommand *help = FindHelpCommand(id))
+            return on(HelpCommandEnabled(*help, s.formOpen, s.controlFormType, s.layoutMode));
         return CommandUi{};
     }
 }
@@ -596,6 +604,9 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.formHasTile = doc.options.m_bTileMode != 0 || !doc.m_tiles.empty();
     s.tileMode = editor.State().m_bTileEditMode != 0;
     s.tileChosen = editor.State().m_nSelectedTile >= 0;
+    // The output switches of the form's file output settings.
+    s.excelOutput = s.formOpen && ExcelConvInfoOf(doc.output).nExcelOutput != 0;
+    s.htmlOutput = s.formOpen && HtmlConvInfoOf(doc.output).nOutput != 0;
     bool enabled = false;
     editor.SelectionLineValue(0, &enabled);
     s.lineTypeEnabled = enabled;

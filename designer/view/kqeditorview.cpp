@@ -512,6 +512,10 @@ bool CKQEditorView::CommandEnabled(int id) const
         return enabled;
     if (bool enabled = false; ToolCommandEnabled(id, &enabled))
         return enabled;
+    if (bool enabled = false; OutputCommandEnabled(id, &enabled))
+        return enabled;
+    if (bool enabled = false; HelpCommandEnabledFor(id, &enabled))
+        return enabled;
     if (!formLoaded())
         return false;
     FormEditor &editor = m_engine.Editor();
@@ -565,6 +569,10 @@ bool CKQEditorView::RunCommand(int id)
     if (RunMappingCommand(id))
         return true;
     if (RunToolCommand(id))
+        return true;
+    if (RunOutputCommand(id))
+        return true;
+    if (RunHelpCommand(id))
         return true;
     if (!CommandEnabled(id))
         return id == cmd::kUndo || id == cmd::kBringToFront || id == cmd::kSendToBack

@@ -42,6 +42,16 @@ class CFont;
 #include "engine/edit/newformsettings.h"
 
 class CDataObjDlg;
+class CExcelCnvInfoDlg;
+class CMargen;
+class PrintDeviceMaker;
+class PrinterDefaults;
+class QPageSetupDialog;
+class QPrintDialog;
+class QPrintPreviewDialog;
+namespace printdialogs {
+class CSpecReport;
+}
 class CDbDistribute;
 class CDistribute;
 class CShowCtrl;
@@ -596,6 +606,63 @@ private:
     void openLogo();
     void openLadderGroups();
     void openPaperDisplay();
+
+    // ---- output (kqeditorview_output.cpp): print 57607, preview 57609,
+    // direct print 57608, print set-up 57606, Excel 140, HTML 32937, file
+    // output settings 32794, print offsets 32832 and the specification
+    // report 32841; the printing hooks the print and preview runs call
+public:
+    bool RunOutputCommand(int id);
+    bool OutputCommandEnabled(int id, bool *enabled) const;
+    // Selects the objects that would share workbook cells; 1 when none do
+    // (with report 1 the finding is told).
+    int CheckExcelCellOverlap(int report);
+    // The highest page the print dialog offers (0: unlimited); the host's
+    // printer set up from the form and the print offsets read.
+    int OnPreparePrinting(bool preview);
+    void OnBeginPrinting(bool preview);
+    // After each page: event 33 empties the selection.
+    void OnPrint(int page);
+    void OnEndPrinting(bool preview);
+    bool printRunning() const { return m_printRun; }
+    bool previewRunning() const { return m_previewRun; }
+    QPoint printOffsets() const { return m_printOffsets; }
+    PrinterDefaults &printerDefaults();
+
+    // Set by the frame: the preview hides the rulers and panes and locks the
+    // frame's close (true) until it ends (false); the help opener of a page
+    // of html/; the document's data display choice.
+    std::function<void(bool previewing)> previewState;
+    std::function<void(const QString &topic)> showHelpTopic;
+    std::function<int()> displayDataChoice;
+    // Tests stand in for the modal dialogs (true: OK) and print to a file.
+    std::function<bool(QPrintDialog &dialog)> runPrintDialog;
+    std::function<void(QPrintPreviewDialog &dialog)> runPreviewDialog;
+    std::function<bool(QPageSetupDialog &dialog)> runPageSetupDialog;
+    std::function<std::unique_ptr<PrintDeviceMaker>()> makePrintDevice;
+    std::function<bool(CExcelCnvInfoDlg &dialog)> runFileOutputDialog;
+    std::function<bool(CMargen &dialog)> runMarginDialog;
+    std::function<void(printdialogs::CSpecReport &dialog)> runSpecReport;
+    // The how-to commands (kqeditorview_help.cpp), 9000 to 9079.
+    bool RunHelpCommand(int id);
+    bool HelpCommandEnabledFor(int id, bool *enabled) const;
+    // Tests hear the sheet a how-to command opens (its page identifier).
+    std::function<void(int page)> openHelpSheet;
+
+private:
+    void printForm(bool askDialog);
+    void previewForm();
+    void printSetup();
+    void outputFile(int id);
+    void fileOutputSettings();
+    void printMargins();
+    void specReport();
+    void showHelpPropertyPage(int page);
+    void runHelpFunction(int command);
+    std::shared_ptr<PrinterDefaults> m_printerDefaults;  // made at the first print
+    bool m_printRun = false;
+    bool m_previewRun = false;
+    QPoint m_printOffsets;
 };
 
 // The MIME types of the designer's data drags: the data-link pane's

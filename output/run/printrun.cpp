@@ -94,6 +94,20 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
     return dc;
 }
 
+std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults &,
+                                                          QString *error)
+{
+    if (!m_printer) {
+        *error = QStringLiteral("no printer was given");
+        return nullptr;
+    }
+    const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
+    const QRectF page = m_printer->pageRect(QPrinter::DevicePixel);
+    auto dc = std::make_unique<platform::PainterDC>(m_printer);
+    dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    return dc;
+}
+
 FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
     : m_engine(engine), m_defaults(defaults)
 {
@@ -284,9 +298,12 @@ public:
             *error = QStringLiteral("no print job is open");
             return nullptr;
         }
+        CDC *dc = m_printer.m_jobDc.get();
         m_shrink = m_printer.shrinkRule != 0 && m_printer.m_engine.m_doc.paper.m_bShrinkOnPrint
-                   && m_printer.GetPrintShrinkScale(m_printer.m_jobDc.get(), &m_shrinkX,
-                                                    &m_shrinkY) == 1;
+                   && (m_printer.fitScale ? m_printer.fitScale(dc, &m_shrinkX, &m_shrinkY)
+                                          : m_printer.GetPrintShrinkScale(dc, &m_shrinkX,
+                                                                          &m_shrinkY))
+                          == 1;
         return m_printer.m_jobDevice.get();
     }
 
@@ -322,6 +339,13 @@ public:
         }
         device->SetWindowOrg(-m_printer.offsetX, m_printer.offsetY);
         ++m_printer.m_pagesInJob;
+    }
+
+    void EndPage(CFDC *device) override
+    {
+        PageTarget::EndPage(device);
+        if (m_printer.pageEnded)
+            m_printer.pageEnded();
     }
 
     bool End(CFDC *, bool completed, QString *) override

@@ -53,6 +53,18 @@ private:
     QString m_pdfPath;
 };
 
+// Printing on a QPrinter its caller owns and has set up (a print preview's or
+// a print dialog's printer); the printer outlives the device context.
+class QPrinterOnDeviceMaker : public PrintDeviceMaker
+{
+public:
+    explicit QPrinterOnDeviceMaker(QPrinter *printer) : m_printer(printer) {}
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
+
+private:
+    QPrinter *m_printer;
+};
+
 // A ladder page of the run as the job split reads it.
 struct LadderPageEntry {
     int page = 0;
@@ -143,6 +155,11 @@ public:
     // area against its paper less 10 mm, without the view's last 0.1 %
     // (the control's print).
     int shrinkRule = 1;
+    // When set, replaces GetPrintShrinkScale for the print's shrink (the
+    // designer fits against its default printer's paper).
+    std::function<int(CDC *dc, int *x, int *y)> fitScale;
+    // Called after each page the print run ended.
+    std::function<void()> pageEnded;
 
     // Why the last run made no output (one line), empty otherwise.
     const QString &lastError() const { return m_error; }

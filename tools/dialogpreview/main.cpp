@@ -16,6 +16,7 @@
 //   dialogpreview csv-editor FILE.csv [--grab OUT.png]
 //   dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]  (previews the form's test CSV)
 //   dialogpreview ladder-groups FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]
+//   dialogpreview spec-report FORM.qvf [--grab OUT.png]
 //
 // With --grab the dialog is shown and grabbed at its own size; nothing waits
 // for a user (the image dialogs first select their first file, so the
@@ -54,6 +55,7 @@
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
 #include "ui/print/sourcedialog.h"
+#include "ui/print/specreportdialog.h"
 #include "ui/run/controlformdialogs.h"
 #include "ui/run/grheaddialog.h"
 #include "engine/edit/layoutsettings.h"
@@ -63,6 +65,7 @@
 #include "engine/data/testdatafiles.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -108,7 +111,8 @@ int usage()
                  "       dialogpreview data-pane FORM.qvf [--grab OUT.png]\n"
                  "       dialogpreview csv-editor FILE.csv [--grab OUT.png]\n"
                  "       dialogpreview sub-cross-csv FORM.qvf [--accept] [--grab OUT.png]\n"
-                 "       dialogpreview ladder-groups FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n");
+                 "       dialogpreview ladder-groups FORM.qvf [--accept] [--save OUT.qvf] [--grab OUT.png]\n"
+                 "       dialogpreview spec-report FORM.qvf [--grab OUT.png]\n");
     return 2;
 }
 
@@ -220,6 +224,17 @@ int operationSettings(CShowCtrl &engine, const Options &o)
 int sourceOut(CShowCtrl &engine, const Options &o)
 {
     printdialogs::CSourceOutDlg dialog(engine);
+    return runForValues(dialog, o, {});
+}
+
+// "仕様印刷": a preview starts no report program.
+int specReport(CShowCtrl &engine, const Options &o)
+{
+    struct NoStart : specreport::Starter {
+        bool start(const specreport::Launch &) override { return true; }
+    } none;
+    printdialogs::CSpecReport dialog(engine.m_doc, QDir::tempPath(),
+                                     engine.RunState().selectionExpression, none);
     return runForValues(dialog, o, {});
 }
 
@@ -789,6 +804,7 @@ int main(int argc, char **argv)
         {QStringLiteral("data-pane"), dataPane},
         {QStringLiteral("sub-cross-csv"), subCrossCsv},
         {QStringLiteral("ladder-groups"), ladderGroups},
+        {QStringLiteral("spec-report"), specReport},
     };
     const auto dialog = dialogs.find(args.at(1));
     const bool csvFile = args.at(1) == QStringLiteral("csv-editor");

@@ -1,0 +1,439 @@
+// CKQEditorView: printing, the print preview and the print set-up, Excel and
+// HTML output, the file output settings with their cell overlap check, the
+// print offsets and the specification report. Print and preview run the
+// form through FormPrinter in the order prepare, begin, one call per page,
+// end; Excel, template and HTML output go through the registered runners.
+
+#include "designer/view/kqeditorview.h"
+
+#include "designer/view/viewoutput.h"
+#include "engine/device/geometry.h"
+#include "engine/edit/formeditor.h"
+#include "engine/edit/outputsettings.h"
+#include "engine/model/formdocument.h"
+#include "engine/run/showctrl.h"
+#include "engine/table/tblprtobj.h"
+#include "output/docs/specreport.h"
+#include "output/print/printerdefaults.h"
+#include "output/run/printrun.h"
+#include "platform/dc/devicecontext.h"
+#include "ui/common/margendialog.h"
+#include "ui/excel/settingsdialogs.h"
+#include "ui/print/specreportdialog.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace designer {
+
+namespace {
+
+constexpr int kPrint = 57607;
+constexpr int kPreview = 57609;
+constexpr int kDirectPrint = 57608;
+constexpr int kPrintSetup = 57606;
+constexpr int kExcelOut = 140;
+constexpr int kHtmlOut = 32937;
+constexpr int kFileOutput = 32794;
+constexpr int kPrintMargins = 32832;
+constexpr int kSpecReport = 32841;
+constexpr int kEmptySelectionEvent = 33;
+
+bool isOutputCommand(int id)
+{
+    switch (id) {
+    case kPrint:
+    case kPreview:
+    case kDirectPrint:
+    case kPrintSetup:
+    case kExcelOut:
+    case kHtmlOut:
+    case kFileOutput:
+    case kPrintMargins:
+    case kSpecReport: return true;
+    default: return false;
+    }
+}
+
+bool tableHasLinkColumn(const FormDocument &doc)
+{
+    const auto *table = dynamic_cast<const CTblPrtObj *>(doc.m_pTable);
+    if (!table)
+        return false;
+    const int columns = std::clamp(table->s.colmCnt, 0, int(table->m_columnFlags.size()));
+    for (int c = 0; c < columns; ++c) {
+        if (table->m_columnFlags[size_t(c)] & 0x40)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+int HighestPrintPage(const PrintPageInput &in)
+{
+    if (!in.preview
+        && (in.tableLinkColumn || in.displayDataChoice == 3 || in.displayDataChoice == 4))
+        return 0;
+    int highest = in.layoutMode == 4 ? in.crossTablePages : in.pageCount;
+    if (!in.preview && highest == 65535)
+        highest = 65534;
+    return highest;
+}
+
+PaperSize GetDefaultPrinterPaperSize()
+{
+    PaperSize size;
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (printer.isNull())
+        return size;
+    const QSizeF mm = printer.defaultPageSize().size(QPageSize::Millimeter);
+    if (mm.width() > 0 && mm.height() > 0) {
+        size.width = int(mm.width() * 1000 + 0.5);
+        size.height = int(mm.height() * 1000 + 0.5);
+    }
+    return size;
+}
+
+int FitPrintScale(PaperSize paper, int printableWidth, int printableHeight, bool landscape,
+                  int *resolutionX, int *resolutionY)
+{
+    int w = printableWidth, h = printableHeight;
+    if (!landscape)
+        std::swap(w, h);
+    const double needW = paper.width - 10000.0, needH = paper.height - 10000.0;
+    if (needW <= 0 || needH <= 0)
+        return 0;
+    const double rx = w < needW ? w / needW : 1.0;
+    const double ry = h < needH ? h / needH : 1.0;
+    auto slight = [](double r) { return r > 0.9 && r < 1.0; };
+    if (!slight(rx) && !slight(ry))
+        return 0;
+    const double scale = std::min(rx, ry);
+    *resolutionX = int(*resolutionX * scale * 0.999);
+    *resolutionY = int(*resolutionY * scale * 0.999);
+    return 1;
+}
+
+bool CKQEditorView::OutputCommandEnabled(int id, bool *enabled) const
+{
+    if (!isOutputCommand(id))
+        return false;
+    if (enabled)
+        *enabled = formLoaded();
+    return true;
+}
+
+bool CKQEditorView::RunOutputCommand(int id)
+{
+    bool enabled = false;
+    if (!OutputCommandEnabled(id, &enabled))
+        return false;
+    if (!enabled)
+        return true;
+    switch (id) {
+    case kPrint: printForm(true); break;
+    case kDirectPrint: printForm(false); break;
+    case kPreview: previewForm(); break;
+    case kPrintSetup: printSetup(); break;
+    case kExcelOut:
+    case kHtmlOut: outputFile(id); break;
+    case kFileOutput: fileOutputSettings(); break;
+    case kPrintMargins: printMargins(); break;
+    case kSpecReport: specReport(); break;
+    default: break;
+    }
+    changed();
+    return true;
+}
+
+PrinterDefaults &CKQEditorView::printerDefaults()
+{
+    if (!m_printerDefaults)
+        m_printerDefaults = std::make_shared<PrinterDefaults>();
+    return *m_printerDefaults;
+}
+
+int CKQEditorView::OnPreparePrinting(bool preview)
+{
+    const FormDocument &doc = m_engine.m_doc;
+    PrintPageInput in;
+    in.preview = preview;
+    in.layoutMode = doc.layout.m_nSheetType;
+    in.tableLinkColumn = tableHasLinkColumn(doc);
+    in.displayDataChoice = displayDataChoice ? displayDataChoice() : 0;
+    in.pageCount = m_engine.GetPageCount(0);
+    in.crossTablePages = in.pageCount;
+    const int highest = HighestPrintPage(in);
+    // The host's printer takes the form's printer (when installed), paper,
+    // orientation, copies and paper source; a user size becomes the job's
+    // own paper of that size.
+    PrinterDefaults &defaults = printerDefaults();
+    FormPrinter printer(m_engine, defaults);
+    printer.SelectFormPrinter();
+    defaults.ApplyFormPaperToPrinter(doc.paper);
+    printer.LoadPrintOffsets(doc.header.m_strFormPath);
+    m_printOffsets = QPoint(printer.offsetX, printer.offsetY);
+    return highest == 0 ? kUnlimitedPrintPages : highest;
+}
+
+void CKQEditorView::OnBeginPrinting(bool preview)
+{
+    m_printRun = true;
+    m_engine.SetFormChanged();
+    m_engine.SetDataReloadNeeded();
+    m_previewRun = preview;
+    if (!preview)
+        return;
+    if (m_pageDisplayMode != 1)
+        SetPageDisplayMode(1);
+    if (previewState)
+        previewState(true);
+}
+
+void CKQEditorView::OnPrint(int page)
+{
+    (void)page;
+    // Event 33: the selection is emptied after each page.
+    m_engine.Editor().Select(nullptr, 0);
+    if (notifyFrame)
+        notifyFrame(kEmptySelectionEvent, 0);
+}
+
+void CKQEditorView::OnEndPrinting(bool preview)
+{
+    m_engine.SetFormChanged();
+    m_engine.SetDataReloadNeeded();
+    if (preview) {
+        if (previewState)
+            previewState(false);
+        UpdateRulers(rulerMode());
+    }
+    // The cross-tab run sets its page position back itself.
+    viewport()->update();
+    m_printRun = false;
+    m_previewRun = false;
+}
+
+namespace {
+
+// The designer's shrink: the printable area of the default printer's paper
+// against that paper less 10 mm.
+std::function<int(CDC *, int *, int *)> viewFitScale(const CShowCtrl &engine)
+{
+    const PaperSettings paper = engine.m_doc.paper;
+    return [paper](CDC *dc, int *x, int *y) {
+        *x = dc->GetDeviceCaps(LOGPIXELSX);
+        *y = dc->GetDeviceCaps(LOGPIXELSY);
+        const PaperSize size = GetDefaultPrinterPaperSize();
+        RECT area{};
+        GetPrinterPageMetrics(&area, paper.m_szPaperName, size.width / 100, size.height / 100);
+        return FitPrintScale(size, (area.right - area.left) * 100, (area.bottom - area.top) * 100,
+                             paper.m_nOrientation == 1, x, y);
+    };
+}
+
+} // namespace
+
+void CKQEditorView::printForm(bool askDialog)
+{
+    const int highest = OnPreparePrinting(false);
+    PrinterDefaults &defaults = printerDefaults();
+    PrintChoice choice;
+    if (askDialog) {
+        QPrinter target(QPrinter::HighResolution);
+        if (!defaults.hasDefaults())
+            target.setOutputFormat(QPrinter::PdfFormat);
+        defaults.ConfigurePrinter(target);
+        QPrintDialog dialog(&target, this);
+        dialog.setMinMax(1, highest);
+        const bool ok = runPrintDialog ? runPrintDialog(dialog)
+                                       : dialog.exec() == QDialog::Accepted;
+        if (!ok)
+            return;
+        if (target.outputFormat() == QPrinter::NativeFormat)
+            choice.printerName = target.printerName();
+        if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
+            choice.pageRange = true;
+            choice.fromPage = std::max(1, dialog.fromPage());
+            choice.toPage = std::max(choice.fromPage, dialog.toPage());
+        }
+        choice.copies = target.copyCount();
+    }
+    FormPrinter printer(m_engine, defaults);
+    printer.fitScale = viewFitScale(m_engine);
+    int page = 0;
+    printer.pageEnded = [this, &page] { OnPrint(++page); };
+    std::unique_ptr<PrintDeviceMaker> maker =
+        makePrintDevice ? makePrintDevice() : std::make_unique<QPrinterDeviceMaker>();
+    OnBeginPrinting(false);
+    const int printed = printer.RunOutput(0, choice, *maker);
+    OnEndPrinting(false);
+    m_engine.SetFormChanged();
+    if (!printed && !printer.lastError().isEmpty())
+        reportMessage(printer.lastError());
+}
+
+void CKQEditorView::previewForm()
+{
+    OnPreparePrinting(true);
+    PrinterDefaults &defaults = printerDefaults();
+    QPrinter target(QPrinter::HighResolution);
+    if (!defaults.hasDefaults())
+        target.setOutputFormat(QPrinter::PdfFormat);
+    defaults.ConfigurePrinter(target);
+    QPrintPreviewDialog dialog(&target, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &defaults](QPrinter *p) {
+        FormPrinter printer(m_engine, defaults);
+        printer.fitScale = viewFitScale(m_engine);
+        QPrinterOnDeviceMaker maker(p);
+        printer.RunOutput(0, PrintChoice{}, maker);
+    });
+    OnBeginPrinting(true);
+    if (runPreviewDialog)
+        runPreviewDialog(dialog);
+    else
+        dialog.exec();
+    OnEndPrinting(true);
+}
+
+void CKQEditorView::printSetup()
+{
+    const PaperSettings &paper = m_engine.m_doc.paper;
+    PrinterDefaults &defaults = printerDefaults();
+    defaults.SelectPaperByName(paper.m_szPaperName, paper.m_nOrientation, paper.m_nPaperWidth,
+                               paper.m_nPaperHeight, 0, 1, 1);
+    QPrinter target(QPrinter::HighResolution);
+    if (!defaults.hasDefaults())
+        target.setOutputFormat(QPrinter::PdfFormat);
+    defaults.ConfigurePrinter(target);
+    QPageSetupDialog dialog(&target, this);
+    const bool ok = runPageSetupDialog ? runPageSetupDialog(dialog)
+                                       : dialog.exec() == QDialog::Accepted;
+    if (ok) {
+        defaults.settings.orientation =
+            target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    }
+    // The page frame follows the printer's paper again.
+    SetPaper();
+    viewport()->update();
+}
+
+void CKQEditorView::outputFile(int id)
+{
+    const bool excel = id == kExcelOut;
+    const QString question = excel ? QStringLiteral("EXCELファイルを作成します。実行しても良いですか？")
+                                   : QStringLiteral("HTMLファイルを作成します。実行しても良いですか？");
+    if (!AskQuestion(QStringLiteral("KQEditor"), question, QuestionButtons::OkCancel))
+        return;
+    m_engine.Editor().Select(nullptr, 0);
+    const int type = !excel ? 4 : m_engine.m_doc.control.m_nCtrlFormType == 3 ? 3 : 2;
+    FormPrinter printer(m_engine, printerDefaults());
+    QPrinterDeviceMaker unused;
+    const int written = printer.RunOutput(type, PrintChoice{}, unused);
+    // A run tells its own failures; a missing runner is told here.
+    if (!written && printer.lastError().endsWith(QStringLiteral("not available in this build")))
+        reportMessage(printer.lastError());
+    m_engine.SetFormChanged();
+    viewport()->update();
+}
+
+int CKQEditorView::CheckExcelCellOverlap(int report)
+{
+    FormEditor &editor = m_engine.Editor();
+    editor.Select(nullptr, 0);
+    const std::vector<CDrawObj *> found =
+        FindExcelCellOverlaps(ExcelCellCandidates(m_engine.m_doc));
+    for (CDrawObj *object : found)
+        editor.Select(object, 1);
+    editor.RefreshSelectionFrame();
+    viewport()->update();
+    if (found.empty())
+        return 1;
+    if (report == 1)
+        reportMessage(ExcelCellOverlapMessage());
+    return 0;
+}
+
+void CKQEditorView::fileOutputSettings()
+{
+    FormDocument &doc = m_engine.m_doc;
+    FormEditor &editor = m_engine.Editor();
+    const FileOutputInput in = PrepareFileOutputSettings(editor, doc);
+    exceldialogs::CnvInfoForm form;
+    form.layoutMode = doc.layout.m_nSheetType;
+    form.flags = in.flags;
+    form.hasTable = doc.m_bHasTable != 0;
+    form.tableHeaderCr = doc.layout.m_bTblHedCr;
+    CExcelCnvInfoDlg dialog(in.conv, in.excelSwitch, in.html, in.csvMode, form, this);
+    dialog.setWindowTitle(in.title);
+    dialog.lockCandidates = exceldialogs::OptionLogic::LockCandidatesOf(doc);
+    dialog.cellNameCandidates = exceldialogs::OptionLogic::CellNameCandidatesOf(doc);
+    const bool ok = runFileOutputDialog ? runFileOutputDialog(dialog)
+                                        : dialog.exec() == QDialog::Accepted;
+    if (!ok)
+        return;
+    const exceldialogs::CnvInfoLogic &logic = dialog.logic();
+    const FileOutputOutcome outcome =
+        ApplyFileOutputSettings(editor, doc, logic.resultConv(), logic.resultSwitch(),
+                                logic.resultHtml(), logic.resultCsvMode());
+    if (outcome.changed)
+        SetModified();
+    if (outcome.csvRefused) {
+        reportMessage(CsvWithoutDistributorMessage());
+    } else if (ExcelConvInfoOf(doc.output).nExcelOutput != 0) {
+        if (outcome.excelSwitchedOn)
+            reportMessage(ExcelLayoutAdvice(outcome.tableStartAdvice));
+        if (doc.control.m_nCtrlFormType == 0)
+            CheckExcelCellOverlap(1);
+    }
+    viewport()->update();
+}
+
+void CKQEditorView::printMargins()
+{
+    PrinterDefaults &defaults = printerDefaults();
+    const QString formPath = m_engine.m_doc.header.m_strFormPath;
+    CMargen dialog(defaults.printers().printerNames(), defaults.deviceName(),
+                   QFileInfo(formPath).completeBaseName(), this);
+    const bool ok = runMarginDialog ? runMarginDialog(dialog) : dialog.exec() == QDialog::Accepted;
+    if (!ok)
+        return;
+    // The offsets live with the printer settings, not in the form: no undo,
+    // the document stays as it was.
+    FormPrinter printer(m_engine, defaults);
+    printer.LoadPrintOffsets(formPath);
+    m_printOffsets = QPoint(printer.offsetX, printer.offsetY);
+}
+
+namespace {
+
+// Tests see the report written but start nothing.
+class NoStarter : public specreport::Starter
+{
+public:
+    bool start(const specreport::Launch &) override { return true; }
+};
+
+} // namespace
+
+void CKQEditorView::specReport()
+{
+    specreport::SystemStarter system;
+    NoStarter none;
+    specreport::Starter &starter = runSpecReport ? static_cast<specreport::Starter &>(none)
+                                                 : static_cast<specreport::Starter &>(system);
+    printdialogs::CSpecReport dialog(m_engine.m_doc, QCoreApplication::applicationDirPath(),
+                                     m_engine.RunState().selectionExpression, starter, this);
+    if (runSpecReport)
+        runSpecReport(dialog);
+    else
+        dialog.exec();
+}
+
+} // namespace designer
