@@ -36,6 +36,22 @@ QString DataForm()
                             "@Text\n\"Code\",100,-100,500,-200,0,0,0,0,0,0,4,0\n\n");
 }
 
+// The form "order.qvf" in `dir` with its test data (Shift-JIS, CSV, no
+// heading rows in the ".inf"); its path, or empty when a file failed.
+QString WriteOrderForm(const QTemporaryDir &dir, const QString &csvText)
+{
+    const QString form = dir.filePath(QStringLiteral("order.qvf"));
+    if (!WriteFormText(form, DataForm()) || !QDir(dir.path()).mkpath(QStringLiteral("TestData")))
+        return {};
+    QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
+    QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+    if (!csv.open(QIODevice::WriteOnly) || !inf.open(QIODevice::WriteOnly))
+        return {};
+    csv.write(platform::encodeText(csvText, platform::TextCode::ShiftJis));
+    inf.write("0,2\r\n");
+    return form;
+}
+
 void settle(Designer &d)
 {
     d.view->viewport()->repaint();
@@ -46,19 +62,9 @@ void settle(Designer &d)
 TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("order.qvf"));
-    ASSERT_TRUE(WriteFormText(form, DataForm()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    const QString form = WriteOrderForm(dir, QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_FALSE(form.isEmpty());
     const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
-    {
-        QFile csv(csvPath);
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write(platform::encodeText(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"),
-                                       platform::TextCode::ShiftJis));
-        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
-        ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
-        inf.write("0,2\r\n");
-    }
     ModalWatcher modals;
     Designer d(form);
     ASSERT_TRUE(d.started);
@@ -143,14 +149,8 @@ TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
 TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePane)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("order.qvf"));
-    ASSERT_TRUE(WriteFormText(form, DataForm()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
-    {
-        QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write("ZX-81,pen,8\r\n");
-    }
+    const QString form = WriteOrderForm(dir, QStringLiteral("ZX-81,pen,8\r\n"));
+    ASSERT_FALSE(form.isEmpty());
     ModalWatcher modals;
     Designer d(form);
     ASSERT_TRUE(d.started);
