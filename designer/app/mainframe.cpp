@@ -451,6 +451,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         m_view->viewport()->update();
     };
     hooks.startedDataPath = [&engine] { return engine.m_strDataPath; };
+    hooks.dockLayout = [this] { return m_dockLayout; };
     hooks.headerSource = [&engine](int csvNumber) {
         headerrows::Source source;
         const FormDocument &doc = engine.m_doc;
@@ -460,6 +461,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         source.appended = doc.data.m_nAddCsvCount > 0 && doc.data.m_nAddCsvT[0] == 1;
         source.layoutMode = doc.layout.m_nSheetType;
         source.fixedRows = engine.m_fixedRows[size_t(csvNumber)].rows;
+        source.secondCrossTable = doc.m_pCrossTables[1] != nullptr;
         return source;
     };
     hooks.setAddedHeaderRows = [this, &engine](int rows) {
@@ -513,10 +515,22 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         start.exact = !last.partial;
         start.field = last.kind;
         CDistriconnectKensakuDlg dialog(start, this);
+        SearchDialogSetup setup;
+        const datalink::LinkSource &source = m_dataLink->list().source();
+        setup.hasData = !source.items.isEmpty();
+        setup.database = source.testDataKind == 3 || source.testDataKind == 4;
+        setup.candidates = [this](int kind) {
+            return datalink::SearchCandidates(m_dataLink->list(), kind,
+                                              m_dataLink->searchHistory);
+        };
+        dialog.SetUp(setup);
         if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
         const TagSearch chosen = dialog.search();
         return datalink::DataLinkList::Search{chosen.text, !chosen.exact, chosen.field};
+    };
+    m_view->tagSearchDone = [this](const TagSearch &search) {
+        m_dataLink->FindTag(search.text, !search.exact);
     };
     // The canvas's paint reads the data again when they must be: the pane
     // shows them anew once such a paint is done.

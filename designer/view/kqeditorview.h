@@ -63,6 +63,7 @@ namespace designer {
 
 class CanvasTools;
 class CDistriconnectKensakuDlg;
+struct TagSearch;
 class CKintouHaitiDlg;
 class CScrollTool;
 class CRulerBar;
@@ -493,6 +494,8 @@ public:
     // Tests stand in for the modal dialogs (the hook answers whether OK
     // was pressed).
     std::function<bool(CDistriconnectKensakuDlg &dialog)> runTagSearchDialog;
+    // After a tag search: the frame marks the same tag in the data-link pane.
+    std::function<void(const TagSearch &search)> tagSearchDone;
     std::function<bool(TestDataDialog &dialog)> runTestDataDialog;
     // The clipboard text the paste from Excel takes (tests set it).
     std::function<QString()> clipboardDataText;

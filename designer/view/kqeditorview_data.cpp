@@ -251,6 +251,10 @@ void CKQEditorView::searchTag()
         }
     }
     CDistriconnectKensakuDlg dialog(start, this);
+    SearchDialogSetup setup;
+    setup.mode = 1;
+    setup.candidates = [this](int) { return FormTagCandidates(m_engine.m_doc); };
+    dialog.SetUp(setup);
     const bool ok = runTagSearchDialog ? runTagSearchDialog(dialog)
                                        : dialog.exec() == QDialog::Accepted;
     const TagSearch search = dialog.search();
@@ -268,6 +272,8 @@ void CKQEditorView::searchTag()
             }
     editor.RefreshSelectionFrame();
     ShowSelectionPosition();
+    if (tagSearchDone)
+        tagSearchDone(search);
 }
 
 void CKQEditorView::tagsFromTitles()

@@ -116,6 +116,19 @@ int CollectBoundColumns(const std::vector<SelectedBinding> &selection,
             }
             break;
         }
+        case 9: { // table: the first entry of the picked detail column
+            if (object.tableColumn < 0)
+                break;
+            const auto it = std::find_if(header.table.begin(), header.table.end(),
+                                         [&](const DistributeList &e) {
+                                             return e.m_nItem == object.tableColumn;
+                                         });
+            if (it != header.table.end() && it->m_nColumn >= 0) {
+                columns.push_back(it->m_nColumn);
+                ++added;
+            }
+            break;
+        }
         default:
             break;
         }

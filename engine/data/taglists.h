@@ -71,12 +71,13 @@ QString ListGridReferences(const std::vector<GridShape> &grids, int form, const 
 
 // One selected object, as CollectBoundColumns needs it.
 struct SelectedBinding {
-    int printType = 0;  // 4 image, 6 text field, 7 barcode, 13 stamp; others bind nothing here
+    int printType = 0;  // 4 image, 6 text field, 7 barcode, 9 table, 13 stamp; others bind nothing here
     QString tag;
+    int tableColumn = -1;  // tables: the detail column picked on the canvas, -1 none
 };
 
 // Appends to `columns` the data column (from 0) bound to each selected
 // object through the header set, in selection order; returns how many were
-// appended. Tables are not handled yet.
+// appended. A table adds the data column of its picked detail column.
 int CollectBoundColumns(const std::vector<SelectedBinding> &selection,
                         const DistributeSet &header, std::vector<int> &columns);

@@ -5,6 +5,8 @@
 #include "engine/model/distsettings.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
+#include "engine/table/design/tableareas.h"
+#include "engine/table/tblprtobj.h"
 
 #include <algorithm>
 
@@ -31,6 +33,11 @@ int CollectBoundColumns(const FormEditor &editor, const FormDocument &doc,
             if constexpr (requires { typed.m_data.m_strTag; })
                 binding.tag = typed.m_data.m_strTag;
         });
+        // A table counts with the detail column picked on the canvas.
+        int relation = 0, column = -1;
+        if (const auto *table = dynamic_cast<const CTblPrtObj *>(object);
+            table && table->PickedArea(relation, column) && relation == tabledesign::kRelationDetail)
+            binding.tableColumn = column;
         selection.push_back(binding);
     }
     return CollectBoundColumns(selection, doc.data.m_distributor.headerSet(), columns);

@@ -16,8 +16,8 @@ class FormEditor;
 int SetCsvSkipRows(FormEditor &editor, FormDocument &doc, int rows);
 
 // Appends the data column (from 0) bound to each selected object, in
-// selection order; the count appended. Tables add none until they have an
-// area selection of their own.
+// selection order; the count appended. A table adds the column bound to the
+// detail column picked on the canvas.
 int CollectBoundColumns(const FormEditor &editor, const FormDocument &doc,
                         std::vector<int> &columns);
 

@@ -3,6 +3,7 @@
 #include "engine/run/showctrl.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -99,6 +100,11 @@ CCsvEditDlg::CCsvEditDlg(QWidget *parent) : QDialog(parent)
     m_table->setModel(m_model);
     m_table->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_table->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Cells are edited through 1687: typing in the grid goes there.
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setTabKeyNavigation(false);
+    m_table->installEventFilter(this);
+    m_cell->installEventFilter(this);
     m_pathEdit = new QLineEdit(this);
     m_pathEdit->setObjectName(QStringLiteral("1272"));
     m_pathEdit->setReadOnly(true);
@@ -129,8 +135,9 @@ CCsvEditDlg::CCsvEditDlg(QWidget *parent) : QDialog(parent)
         const QModelIndex at = m_table->currentIndex();
         if (at.isValid())
             m_model->setData(at, text, Qt::EditRole);
-        CurrentChanged();
+        ShowCurrent(false);
     });
+    connect(m_table, &QTableView::doubleClicked, this, [this] { EditCurrentCell(nullptr); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             &CCsvEditDlg::CurrentChanged);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
@@ -197,6 +204,11 @@ void CCsvEditDlg::Refill()
 
 void CCsvEditDlg::CurrentChanged()
 {
+    ShowCurrent(true);
+}
+
+void CCsvEditDlg::ShowCurrent(bool byClick)
+{
     const QModelIndex at = m_table->currentIndex();
     if (!at.isValid())
         return;
@@ -204,10 +216,91 @@ void CCsvEditDlg::CurrentChanged()
     m_cell->setEnabled(true);
     if (m_cell->text() != text)
         m_cell->setText(text);
-    m_status->setText(QStringLiteral("( %1列 / %2行 )  文字長 = %3")
-                          .arg(at.column() + 1)
-                          .arg(at.row())
-                          .arg(text.size()));
+    const QString format = byClick ? QStringLiteral("( %1列 / %2行 )  文字長 = %3")
+                                   : QStringLiteral("( %1 / %2 )  文字長 = %3");
+    m_status->setText(format.arg(at.column() + 1).arg(at.row()).arg(text.size()));
+}
+
+bool CCsvEditDlg::MoveFocus(int key, Qt::KeyboardModifiers keys)
+{
+    const QModelIndex current = m_table->currentIndex();
+    CsvEditFocus from;
+    if (current.isValid())
+        from = CsvEditFocus{current.row(), current.column()};
+    const std::optional<CsvEditFocus> to
+        = MoveCsvEditFocus(from, key, keys, m_grid.rowCount(), m_grid.columnCount());
+    if (!to)
+        return false;
+    const QModelIndex at = m_model->index(to->row, to->column);
+    if (!at.isValid())
+        return false;
+    m_table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    m_table->scrollTo(at);
+    ShowCurrent(false);
+    return true;
+}
+
+void CCsvEditDlg::EditCurrentCell(QKeyEvent *typed)
+{
+    if (!m_table->currentIndex().isValid())
+        m_table->selectionModel()->setCurrentIndex(m_model->index(0, 0),
+                                                   QItemSelectionModel::ClearAndSelect);
+    m_cell->setEnabled(true);
+    m_cell->setFocus();
+    m_cell->selectAll();
+    if (typed) {
+        // The character replaces the selected text, as if typed there.
+        QKeyEvent copy(QEvent::KeyPress, typed->key(), typed->modifiers(), typed->text());
+        QCoreApplication::sendEvent(m_cell, &copy);
+    }
+}
+
+namespace {
+
+bool isTypedCharacter(const QKeyEvent *e)
+{
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const QString text = e->text();
+    return !text.isEmpty() && text.at(0).isPrint();
+}
+
+} // namespace
+
+bool CCsvEditDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(watched, event);
+    auto *e = static_cast<QKeyEvent *>(event);
+    const int key = e->key();
+    if (watched == m_table) {
+        if (key == Qt::Key_Delete) {
+            OnDelete();
+            return true;
+        }
+        if (key == Qt::Key_F2) {
+            EditCurrentCell(nullptr);
+            return true;
+        }
+        // Shift with an arrow widens the selection as the table does.
+        const bool widen = (e->modifiers() & Qt::ShiftModifier)
+            && (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_Left
+                || key == Qt::Key_Right);
+        if (!widen && MoveFocus(key, e->modifiers()))
+            return true;
+        if (isTypedCharacter(e)) {
+            EditCurrentCell(e);
+            return true;
+        }
+    } else if (watched == m_cell) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Down
+            || key == Qt::Key_Up) {
+            m_table->setFocus();
+            MoveFocus(key, Qt::NoModifier);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 CsvEditGrid::Range CCsvEditDlg::CurrentRange() const
@@ -305,6 +398,11 @@ void CCsvEditDlg::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::Cut)) {
         OnCut();
+        return;
+    }
+    // A character typed where no control takes it goes to the cell.
+    if (isTypedCharacter(event) && m_cell->isEnabled()) {
+        EditCurrentCell(event);
         return;
     }
     QDialog::keyPressEvent(event);

@@ -77,13 +77,24 @@ public:
     // Where messages go (a message box by default).
     std::function<void(const QString &)> showMessage;
 
+    // The keyboard in the grid: a move key moves the focus cell (the only
+    // cell selected then); true when the key moved it.
+    bool MoveFocus(int key, Qt::KeyboardModifiers keys);
+    // The focus goes to the cell edit 1687 with its text selected; a typed
+    // character then replaces it (F2 gives none).
+    void EditCurrentCell(QKeyEvent *typed);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void Message(const QString &text);
     void Refill();
+    // Shows the current cell: its text in 1687 and the status, counted as a
+    // click shows it ("( 2列 / 0行 )") or as a key or an edit ("( 2 / 0 )").
     void CurrentChanged();
+    void ShowCurrent(bool byClick);
 
     CsvEditGrid m_grid;
     QString m_path;

@@ -188,3 +188,29 @@ bool CsvEditGrid::Insert(const Range &range, QString *message)
     m_pending = 0;
     return true;
 }
+
+std::optional<CsvEditFocus> MoveCsvEditFocus(const CsvEditFocus &from, int key,
+                                             Qt::KeyboardModifiers keys, int rows, int columns)
+{
+    const int lastRow = std::min(rows + 9, CsvEditFile::kMaxRows - 1);
+    const int lastColumn = std::min(columns + 9, CsvEditFile::kMaxColumns - 1);
+    CsvEditFocus to = from;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Down: ++to.row; break;
+    case Qt::Key_Up: --to.row; break;
+    case Qt::Key_Left:
+    case Qt::Key_Backtab: --to.column; break;
+    case Qt::Key_Right: ++to.column; break;
+    case Qt::Key_Tab:
+        to.column += keys & Qt::ShiftModifier ? -1 : 1;
+        break;
+    case Qt::Key_Home: to.column = 0; break;
+    case Qt::Key_End: to.column = std::max(columns - 1, 0); break;
+    default: return std::nullopt;
+    }
+    to.row = std::clamp(to.row, 0, lastRow);
+    to.column = std::clamp(to.column, 0, lastColumn);
+    return to;
+}

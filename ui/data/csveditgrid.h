@@ -6,8 +6,10 @@
 #include "engine/data/csveditfile.h"
 
 #include <QRect>
+#include <Qt>
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 class CsvEditGrid {
@@ -53,3 +55,19 @@ private:
     Range m_copied;
     int m_pending = 0;  // 0 none, 1 copy, 3 cut
 };
+
+// The editor's focus cell: a row and a data column, both from 0.
+struct CsvEditFocus {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const CsvEditFocus &, const CsvEditFocus &) = default;
+};
+
+// Where a key moves the focus in a grid of `rows` by `columns` file cells
+// (the list shows 10 spare rows and columns after them): Enter and Down one
+// row down, Up one row up, Left and Shift+Tab one column left, Right and Tab
+// one column right, Home to the first column, End to the file's last one;
+// never above row 0, left of column 0 or past the spare rows and columns
+// (nor the 500 x 500 grid). None for any other key.
+std::optional<CsvEditFocus> MoveCsvEditFocus(const CsvEditFocus &from, int key,
+                                             Qt::KeyboardModifiers keys, int rows, int columns);

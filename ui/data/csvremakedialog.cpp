@@ -14,6 +14,7 @@
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -283,6 +284,15 @@ CCsvDataRemake::CCsvDataRemake(const CsvRemakeValues &values, bool sticker, bool
     m_explain->setWordWrap(true);
     m_explain->setMinimumHeight(36);
     packLayout->addWidget(m_explain, 6, 0, 1, 3);
+    m_packPicture = new PackingPicture(false);
+    m_packPicture->setObjectName(QStringLiteral("1047"));
+    m_unpackPicture = new PackingPicture(true);
+    m_unpackPicture->setObjectName(QStringLiteral("1659"));
+    auto *pictures = new QHBoxLayout;
+    pictures->addWidget(m_packPicture);
+    pictures->addWidget(m_unpackPicture);
+    pictures->addStretch();
+    packLayout->addLayout(pictures, 7, 0, 1, 3);
     layout->addWidget(pack);
 
     auto *swap = new QGroupBox(QStringLiteral("CSVファイルXY軸交換"));
@@ -346,6 +356,9 @@ void CCsvDataRemake::showValues(bool edits)
     for (int i = 1; i < m_spins.size(); ++i)
         m_spins[i]->setEnabled(mode != 0);
     m_breaks->setEnabled(mode == 1);
+    m_packPicture->setVisible(mode != 2);
+    m_packPicture->setEnabled(mode == 1);
+    m_unpackPicture->setVisible(mode == 2);
     applyEnabling();
 }
 
@@ -428,4 +441,50 @@ void CCsvDataRemake::accept()
 CsvRemakeValues CCsvDataRemake::GetSettings() const
 {
     return csvremake::ValuesOf(m_texts);
+}
+
+PackingPicture::PackingPicture(bool unpack, QWidget *parent) : QWidget(parent), m_unpack(unpack)
+{
+    setFixedSize(sizeHint());
+}
+
+void PackingPicture::paintEvent(QPaintEvent *)
+{
+    // Three detail rows of one group (a key cell and two values each) on
+    // one side, the one row holding the three pairs on the other.
+    QPainter p(this);
+    const bool on = isEnabled();
+    const QColor line = on ? QColor(64, 64, 64) : QColor(170, 170, 170);
+    const QColor key = on ? QColor(200, 220, 255) : QColor(235, 235, 235);
+    const QColor pairs[3] = {on ? QColor(255, 214, 170) : QColor(225, 225, 225),
+                             on ? QColor(190, 235, 190) : QColor(215, 215, 215),
+                             on ? QColor(240, 200, 235) : QColor(205, 205, 205)};
+    constexpr int w = 14, h = 12;
+    const auto cell = [&](int x, int y, const QColor &fill) {
+        p.fillRect(x, y, w, h, fill);
+        p.setPen(line);
+        p.drawRect(x, y, w, h);
+    };
+    const int rowsX = m_unpack ? 150 : 4;
+    const int packedX = m_unpack ? 4 : 86;
+    for (int r = 0; r < 3; ++r) {
+        const int y = 8 + r * (h + 2);
+        cell(rowsX, y, key);
+        cell(rowsX + w, y, pairs[r]);
+        cell(rowsX + 2 * w, y, pairs[r]);
+    }
+    const int y = 8 + h + 2;
+    cell(packedX, y, key);
+    for (int r = 0; r < 3; ++r) {
+        cell(packedX + w * (1 + 2 * r), y, pairs[r]);
+        cell(packedX + w * (2 + 2 * r), y, pairs[r]);
+    }
+    // The arrow from the source to the result.
+    const int arrowFrom = m_unpack ? 4 + 7 * w + 6 : 4 + 3 * w + 6;
+    const int arrowTo = m_unpack ? rowsX - 6 : packedX - 6;
+    const int ay = y + h / 2;
+    p.setPen(QPen(line, 2));
+    p.drawLine(arrowFrom, ay, arrowTo, ay);
+    p.drawLine(arrowTo, ay, arrowTo - 6, ay - 5);
+    p.drawLine(arrowTo, ay, arrowTo - 6, ay + 5);
 }

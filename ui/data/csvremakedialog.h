@@ -74,6 +74,8 @@ public:
     QCheckBox *axisSwapBox() const { return m_axisSwap; }
     QLabel *explanation() const { return m_explain; }
     QPushButton *operatorButton(int index) const { return m_operators[index]; }
+    // The pictures of packing (1047) and unpacking (1659); one shows.
+    QWidget *picture(int id) const { return id == 1659 ? m_unpackPicture : m_packPicture; }
     // One spin step of a field (1057 print count, 1058 start, 1059 end,
     // 1061 maximum).
     void spin(int spinId, int step);
@@ -109,4 +111,21 @@ private:
     QPushButton *m_operators[8] = {};
     QWidget *m_printCountGroup = nullptr;
     QList<QWidget *> m_spins;
+    QWidget *m_packPicture = nullptr;
+    QWidget *m_unpackPicture = nullptr;
+};
+
+// A small picture of what the reshaping does: detail rows of one group
+// packed into one row (pack), or one row split into detail rows (unpack).
+class PackingPicture : public QWidget
+{
+public:
+    explicit PackingPicture(bool unpack, QWidget *parent = nullptr);
+    QSize sizeHint() const override { return QSize(196, 52); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    bool m_unpack = false;
 };

@@ -8,12 +8,14 @@
 #include "platform/launch.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QDrag>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTableView>
 #include <QToolButton>
@@ -381,6 +383,11 @@ void CDistriConnect::OpenInfoWindow(int kind)
             if (hooks.openAddedCsv)
                 hooks.openAddedCsv();
         };
+        m_info->hooks.readSource = [this] {
+            headerrows::Source source;
+            source.csvNumber = m_infoKind < 0 ? 0 : m_infoKind;
+            return hooks.headerSource ? hooks.headerSource(source.csvNumber) : source;
+        };
         connect(m_info, &CDistriConnectHeader::closed, this, [this] {
             m_header->setChecked(false);
             m_addedCsv->setChecked(false);
@@ -397,7 +404,23 @@ void CDistriConnect::OpenInfoWindow(int kind)
         source = hooks.headerSource(source.csvNumber);
     m_info->SetSource(source);
     m_info->show();
+    PlaceChildWindow();
     m_info->raise();
+    setFocus();
+}
+
+void CDistriConnect::PlaceChildWindow()
+{
+    auto *dock = qobject_cast<QDockWidget *>(parentWidget());
+    if (!m_info || !dock || dock->isFloating())
+        return;
+    QScreen *screen = dock->screen();
+    if (!screen)
+        return;
+    const QRect pane(dock->mapToGlobal(QPoint(0, 0)), dock->size());
+    const int mode = hooks.dockLayout ? hooks.dockLayout() : 0;
+    m_info->move(headerrows::PlaceBesidePane(pane, m_info->frameGeometry().size(), mode,
+                                             screen->geometry()));
 }
 
 void CDistriConnect::CloseChildWindow()
@@ -417,9 +440,18 @@ void CDistriConnect::OnSearch()
     // Cancel changes nothing, not even the last search.
     if (!search)
         return;
+    if (search->kind == 0 && !search->text.isEmpty())
+        searchHistory = UpdateSearchHistory(searchHistory, search->text);
     m_list.RunSearch(*search);
     ShowSearchHit();
     m_view->setFocus();
+}
+
+bool CDistriConnect::FindTag(const QString &text, bool partial)
+{
+    const bool found = m_list.FindTag(text, partial);
+    ShowSearchHit();
+    return found;
 }
 
 void CDistriConnect::ShowSearchHit()

@@ -88,6 +88,8 @@ public:
         std::function<std::optional<DataLinkList::Search>(const DataLinkList::Search &last)>
             askSearch;
         std::function<Qt::KeyboardModifiers()> keys;
+        // The frame's dock layout mode (0..7), where the info window goes.
+        std::function<int()> dockLayout;
     };
     Hooks hooks;
 
@@ -117,10 +119,19 @@ public:
     void OnOpenCsv();
     void OnSearch();
     void RepeatSearch();
+    // The view's own tag search: the first tag entry matching, marked and
+    // scrolled into view.
+    bool FindTag(const QString &text, bool partial);
+    // The item-name texts searched before, newest first (at most 10); the
+    // search dialog offers them first and adds to them.
+    QStringList searchHistory;
     // Kind 0 the header information (1409), 1 the added CSV (1423); at most
     // one window is open.
     void OpenInfoWindow(int kind);
     void CloseChildWindow();
+    // Moves the info window beside the docked pane by the dock layout mode;
+    // a floating pane leaves it where it is.
+    void PlaceChildWindow();
     CDistriConnectHeader *infoWindow() const { return m_info; }
 
 protected:

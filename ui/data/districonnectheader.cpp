@@ -122,8 +122,17 @@ CDistriConnectHeader::CDistriConnectHeader(QWidget *parent) : QDialog(parent, Qt
     connect(m_start, &QSpinBox::valueChanged, this, [this] { m_update->show(); });
     connect(m_update, &QPushButton::clicked, this, &CDistriConnectHeader::OnUpdate);
     connect(m_import, &QPushButton::clicked, this, [this] {
-        if (hooks.importFile)
+        if (hooks.importFile) {
             hooks.importFile();
+            m_refill.start();
+        }
+    });
+    m_refill.setObjectName(QStringLiteral("136"));
+    m_refill.setSingleShot(true);
+    m_refill.setInterval(100);
+    connect(&m_refill, &QTimer::timeout, this, [this] {
+        if (hooks.readSource)
+            FillRows(hooks.readSource());
     });
     connect(m_open, &QToolButton::clicked, this, [this] {
         if (hooks.openFile)
@@ -169,6 +178,18 @@ void CDistriConnectHeader::SetSource(const headerrows::Source &source)
         m_start->setValue(m_previousStart);
     }
     m_update->hide();
+}
+
+void CDistriConnectHeader::FillRows(const headerrows::Source &source)
+{
+    const int csvNumber = m_source.csvNumber;
+    m_source.skipRows = source.skipRows;
+    m_source.headerRows = source.headerRows;
+    m_source.fixedRows = source.fixedRows;
+    m_source.csvNumber = csvNumber;
+    m_selection.Clear();
+    m_model->Reset();
+    m_table->setColumnWidth(0, 30);
 }
 
 void CDistriConnectHeader::SetHighlight(int column, int row, bool on)
@@ -223,6 +244,7 @@ void CDistriConnectHeader::OnUpdate()
         hooks.setHeaderRows(*r.headerRows);
     m_model->Reset();
     m_update->hide();
+    m_refill.start();
 }
 
 bool CDistriConnectHeader::eventFilter(QObject *watched, QEvent *event)

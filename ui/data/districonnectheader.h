@@ -8,6 +8,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QTimer>
 
 #include <functional>
 
@@ -64,10 +65,18 @@ public:
         std::function<void()> importFile;
         std::function<void()> openFile;
         std::function<void(const QString &text)> showMessage;
+        // The rows as the engine holds them now (read again 100 ms after
+        // "更新" or an import, once the view has reloaded the data).
+        std::function<headerrows::Source()> readSource;
     };
     Hooks hooks;
 
     void SetSource(const headerrows::Source &source);
+    // The rows again, from a source read anew; the detail start row and
+    // "更新" stay as they are.
+    void FillRows(const headerrows::Source &source);
+    // Timer 136: FillRows from hooks.readSource once it fires.
+    QTimer *refillTimer() { return &m_refill; }
     void SetHighlight(int column, int row, bool on);
     const headerrows::Selection &selection() const { return m_selection; }
     QTableView *table() const { return m_table; }
@@ -100,6 +109,7 @@ private:
     QSpinBox *m_start = nullptr;
     QPushButton *m_update = nullptr;
     int m_previousStart = 1;
+    QTimer m_refill;
     QPoint m_pressAt;
     bool m_dragArmed = false;
 };

@@ -92,6 +92,26 @@ DetailStartResult ApplyDetailStart(const Source &source, int value)
     return result;
 }
 
+QPoint PlaceBesidePane(const QRect &pane, const QSize &window, int dockMode,
+                       const QRect &screen)
+{
+    const int right = pane.x() + pane.width();
+    QPoint at;
+    switch (dockMode) {
+    case 2:
+    case 3: at = QPoint(right - window.width(), pane.y() + pane.height()); break;
+    case 4:
+    case 7: at = QPoint(pane.x() - window.width(), pane.y()); break;
+    case 5:
+    case 6: at = QPoint(right, pane.y()); break;
+    default: at = QPoint(right - window.width(), pane.y() - window.height()); break;
+    }
+    if (!screen.contains(QRect(at, window)))
+        at = QPoint(screen.x() + (screen.width() - window.width()) / 2,
+                    screen.y() + (screen.height() - window.height()) / 2);
+    return at;
+}
+
 QString OverwriteQuestion()
 {
     return QStringLiteral("すでにデータファイルが存在します。\nファイルを上書きしますか？");

@@ -4,6 +4,8 @@
 // rows it lists, its cell selection for a drag to the canvas, and the rules
 // of the added CSV's detail start row.
 
+#include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <optional>
@@ -66,6 +68,13 @@ struct DetailStartResult {
 };
 DetailStartResult ApplyDetailStart(const Source &source, int value);
 QString DetailStartRangeMessage();
+
+// Where the window goes beside the docked pane (screen coordinates), by the
+// frame's dock layout mode: 0, 1 above the pane and 2, 3 below it, right
+// edges aligned; 4, 7 left of it and 5, 6 right of it, top edges aligned.
+// A place not wholly inside the screen centres the window on the screen.
+QPoint PlaceBesidePane(const QRect &pane, const QSize &window, int dockMode,
+                       const QRect &screen);
 
 // The import's question and failure texts.
 QString OverwriteQuestion();

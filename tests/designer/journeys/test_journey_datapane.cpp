@@ -7,11 +7,16 @@
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/view/tagsearchdialog.h"
+
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
 #include "ui/data/smalldatadialogs.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +36,22 @@ QString DataForm()
                             "@Text\n\"Code\",100,-100,500,-200,0,0,0,0,0,0,4,0\n\n");
 }
 
+// The form "order.qvf" in `dir` with its test data (Shift-JIS, CSV, no
+// heading rows in the ".inf"); its path, or empty when a file failed.
+QString WriteOrderForm(const QTemporaryDir &dir, const QString &csvText)
+{
+    const QString form = dir.filePath(QStringLiteral("order.qvf"));
+    if (!WriteFormText(form, DataForm()) || !QDir(dir.path()).mkpath(QStringLiteral("TestData")))
+        return {};
+    QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
+    QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+    if (!csv.open(QIODevice::WriteOnly) || !inf.open(QIODevice::WriteOnly))
+        return {};
+    csv.write(platform::encodeText(csvText, platform::TextCode::ShiftJis));
+    inf.write("0,2\r\n");
+    return form;
+}
+
 void settle(Designer &d)
 {
     d.view->viewport()->repaint();
@@ -41,19 +62,9 @@ void settle(Designer &d)
 TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("order.qvf"));
-    ASSERT_TRUE(WriteFormText(form, DataForm()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    const QString form = WriteOrderForm(dir, QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_FALSE(form.isEmpty());
     const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
-    {
-        QFile csv(csvPath);
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write(platform::encodeText(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"),
-                                       platform::TextCode::ShiftJis));
-        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
-        ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
-        inf.write("0,2\r\n");
-    }
     ModalWatcher modals;
     Designer d(form);
     ASSERT_TRUE(d.started);
@@ -129,6 +140,71 @@ TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
     QApplication::processEvents();
     EXPECT_TRUE(list.vertical());
     EXPECT_EQ(pane->model()->rowCount(), 3);
+}
+
+// The user searches the pane for an item name (the dialog offers the bound
+// columns' names); the next search offers it first (the history).
+// The view's own tag search (32845) offers only the form's tags and marks
+// the found tag in the pane too.
+TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePane)
+{
+    QTemporaryDir dir;
+    const QString form = WriteOrderForm(dir, QStringLiteral("ZX-81,pen,8\r\n"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    settle(d);
+    datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+    datalink::DataLinkList &list = pane->list();
+    ASSERT_EQ(list.dataColumns(), 3);
+    ASSERT_TRUE(pane->searchButton()->isVisible());
+
+    QStringList offered;
+    modals.work = [&](QDialog &dialog) {
+        auto *search = qobject_cast<designer::CDistriconnectKensakuDlg *>(&dialog);
+        if (!search)
+            return false;
+        offered.clear();
+        for (int i = 0; i < search->textCombo()->count(); ++i)
+            offered << search->textCombo()->itemText(i);
+        EXPECT_TRUE(search->fieldButton(0)->isChecked());
+        search->textField()->setText(QStringLiteral("pen"));
+        search->accept();
+        return true;
+    };
+    QTest::mouseClick(pane->searchButton(), Qt::LeftButton);
+    // The bound column's item name is offered.
+    EXPECT_EQ(offered.value(0), QStringLiteral("ZX-81"));
+    ASSERT_TRUE(list.highlighted());
+    EXPECT_EQ(list.hitColumn(), 2);
+    // Searched once, the text now comes first.
+    QTest::mouseClick(pane->searchButton(), Qt::LeftButton);
+    EXPECT_EQ(offered.mid(0, 2), (QStringList{"pen", "ZX-81"}));
+    EXPECT_EQ(pane->searchHistory, QStringList{"pen"});
+
+    // The view's tag search: tags only, compared whole; the pane marks the
+    // tag's cell under column 1.
+    d.click(1500, -1500);
+    modals.work = [&](QDialog &dialog) {
+        auto *search = qobject_cast<designer::CDistriconnectKensakuDlg *>(&dialog);
+        if (!search)
+            return false;
+        offered.clear();
+        for (int i = 0; i < search->textCombo()->count(); ++i)
+            offered << search->textCombo()->itemText(i);
+        EXPECT_TRUE(search->fieldGroup()->isHidden());
+        EXPECT_TRUE(search->matchButton(false)->isHidden());
+        search->textField()->setText(QStringLiteral("Code"));
+        search->accept();
+        return true;
+    };
+    d.command(32845);
+    modals.work = nullptr;
+    EXPECT_EQ(offered, QStringList{"Code"});
+    ASSERT_TRUE(list.highlighted());
+    EXPECT_EQ(list.hitRow(), 2);
+    EXPECT_EQ(list.hitColumn(), 1);
 }
 
 } // namespace

@@ -12,7 +12,10 @@
 #include "tests/designer/view/canvasfixture.h"
 #include "tests/support/guiapp.h"
 
+#include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
+#include <QSet>
 #include <QDropEvent>
 #include <QFile>
 #include <QRadioButton>
@@ -91,6 +94,55 @@ TEST(DataBindingView, TagSearchSelectsTheObjectAndFindsItsColumn)
     c.view.RunCommand(32845);
     ASSERT_EQ(c.selection().size(), 1u);
     EXPECT_EQ(c.selection().front(), c.engine.Editor().FindObjectByTag(QStringLiteral("Price")));
+}
+
+TEST(DataBindingView, TheTagSearchOffersTheFormsTagsOnly)
+{
+    DataCanvas c;
+    ASSERT_TRUE(c.opened);
+    QStringList offered;
+    bool kindsShown = true;
+    c.view.runTagSearchDialog = [&](designer::CDistriconnectKensakuDlg &dialog) {
+        for (int i = 0; i < dialog.textCombo()->count(); ++i)
+            offered << dialog.textCombo()->itemText(i);
+        kindsShown = !dialog.fieldGroup()->isHidden() || !dialog.matchButton(false)->isHidden();
+        EXPECT_TRUE(dialog.fieldButton(designer::TagSearch::TagName)->isChecked());
+        return false;
+    };
+    c.view.RunCommand(32845);
+    EXPECT_FALSE(kindsShown);
+    EXPECT_EQ(offered, designer::FormTagCandidates(c.engine.m_doc));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Name")));
+    EXPECT_TRUE(offered.contains(QStringLiteral("Price")));
+    EXPECT_EQ(offered.size(), QSet<QString>(offered.begin(), offered.end()).size());
+}
+
+TEST(DataBindingView, ThePaneSearchDialogOffersTheCandidatesOfTheKindClicked)
+{
+    designer::CDistriconnectKensakuDlg dialog(designer::TagSearch{});
+    std::vector<int> asked;
+    designer::SearchDialogSetup setup;
+    setup.hasData = false;
+    setup.database = true;
+    setup.candidates = [&](int kind) {
+        asked.push_back(kind);
+        return QStringList{QStringLiteral("k%1").arg(kind)};
+    };
+    dialog.SetUp(setup);
+    // Item names first, exact; the title kind hidden without data and named
+    // for a database.
+    EXPECT_TRUE(dialog.fieldButton(0)->isChecked());
+    EXPECT_TRUE(dialog.matchButton(true)->isChecked());
+    EXPECT_TRUE(dialog.fieldButton(2)->isHidden());
+    EXPECT_EQ(dialog.fieldButton(2)->text(), QStringLiteral("フィールド"));
+    EXPECT_EQ(dialog.textCombo()->itemText(0), QStringLiteral("k0"));
+    dialog.fieldButton(1)->click();
+    EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+    EXPECT_EQ(dialog.textCombo()->count(), 1);
+    EXPECT_EQ(dialog.textCombo()->itemText(0), QStringLiteral("k1"));
+    dialog.textField()->setText(QStringLiteral("typed"));
+    EXPECT_EQ(dialog.search().text, QStringLiteral("typed"));
+    EXPECT_EQ(dialog.search().field, 1);
 }
 
 TEST(DataBindingView, TagsFromTitlesRenameBoundFieldsInOneStep)

@@ -123,4 +123,31 @@ TEST(CollectBoundColumns, FollowsTheSelectionOrder)
     EXPECT_EQ(columns, (std::vector<int>{99, 7, 2, 2}));
 }
 
+TEST(CollectBoundColumns, ATableAddsThePickedDetailColumnsFirstEntry)
+{
+    // Table entries: data column, item (the table's detail column from 0).
+    DistributeSet header;
+    header.table.push_back({0, 4, 0, 0, 1, 0, 0, u"@T@"_t, {}});
+    header.table.push_back({0, 6, 0, 0, 2, 0, 0, u"@T@"_t, {}});
+    header.table.push_back({0, 9, 0, 0, 2, 0, 0, u"@T@"_t, {}});
+    struct Case {
+        int picked;
+        std::vector<int> columns;
+    };
+    const Case cases[] = {
+        {2, {6}},  // the first entry of the detail column
+        {1, {4}},
+        {0, {}},   // a column with no entry
+        {-1, {}},  // no detail column picked (a whole area, or another area)
+    };
+    for (const Case &c : cases) {
+        SelectedBinding table{9, {}};
+        table.tableColumn = c.picked;
+        std::vector<int> columns;
+        EXPECT_EQ(CollectBoundColumns({table}, header, columns), int(c.columns.size()))
+            << c.picked;
+        EXPECT_EQ(columns, c.columns) << c.picked;
+    }
+}
+
 } // namespace

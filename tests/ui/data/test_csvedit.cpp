@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
+#include <QTest>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -281,6 +283,93 @@ TEST(CsvEditDialog, EditsAndSavesOrKeepsACutFile)
     EXPECT_EQ(select.choice(), 0);
     select.choiceButton(2)->setChecked(true);
     EXPECT_EQ(select.choice(), 2);
+}
+
+TEST(CsvEditFocus, KeysMoveWithinTheFileAndItsSpareCells)
+{
+    // A file of 3 rows by 4 columns: the list offers rows 0..12, columns 0..13.
+    struct Case {
+        CsvEditFocus from;
+        int key;
+        Qt::KeyboardModifiers keys;
+        std::optional<CsvEditFocus> to;
+    };
+    const Case cases[] = {
+        {{1, 1}, Qt::Key_Down, {}, CsvEditFocus{2, 1}},
+        {{1, 1}, Qt::Key_Return, {}, CsvEditFocus{2, 1}},
+        {{1, 1}, Qt::Key_Enter, {}, CsvEditFocus{2, 1}},
+        {{12, 1}, Qt::Key_Down, {}, CsvEditFocus{12, 1}},
+        {{0, 1}, Qt::Key_Up, {}, CsvEditFocus{0, 1}},
+        {{0, 0}, Qt::Key_Left, {}, CsvEditFocus{0, 0}},
+        {{0, 13}, Qt::Key_Right, {}, CsvEditFocus{0, 13}},
+        {{0, 2}, Qt::Key_Tab, {}, CsvEditFocus{0, 3}},
+        {{0, 2}, Qt::Key_Tab, Qt::ShiftModifier, CsvEditFocus{0, 1}},
+        {{0, 2}, Qt::Key_Backtab, Qt::ShiftModifier, CsvEditFocus{0, 1}},
+        {{2, 9}, Qt::Key_Home, {}, CsvEditFocus{2, 0}},
+        {{2, 0}, Qt::Key_End, {}, CsvEditFocus{2, 3}},
+        {{2, 0}, Qt::Key_A, {}, std::nullopt},
+        {{2, 0}, Qt::Key_F2, {}, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(MoveCsvEditFocus(c.from, c.key, c.keys, 3, 4), c.to)
+            << c.from.row << "," << c.from.column << " key " << c.key;
+    }
+    // The 500 x 500 grid bounds the spare cells of a full file.
+    EXPECT_EQ(MoveCsvEditFocus({499, 499}, Qt::Key_Down, {}, 500, 500),
+              (CsvEditFocus{499, 499}));
+    EXPECT_EQ(MoveCsvEditFocus({0, 499}, Qt::Key_Right, {}, 500, 500), (CsvEditFocus{0, 499}));
+}
+
+TEST(CsvEditDialog, TheKeyboardMovesTheFocusCellAndTypingReplacesTheCell)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("k.csv"), "a,b\nc,d\n");
+    CCsvEditDlg dialog;
+    dialog.showMessage = [](const QString &) {};
+    dialog.SetSource(8, false, path, {});
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTableView *table = dialog.table();
+    table->setFocus();
+    table->setCurrentIndex(dialog.model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(table->currentIndex(), dialog.model()->index(0, 1));
+    EXPECT_EQ(dialog.cellEdit()->text(), QStringLiteral("b"));
+    EXPECT_EQ(dialog.statusLabel()->text(), QStringLiteral("( 2 / 0 )  文字長 = 1"));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(table->currentIndex(), dialog.model()->index(1, 1));
+    EXPECT_EQ(dialog.cellEdit()->text(), QStringLiteral("d"));
+    EXPECT_TRUE(dialog.isVisible());  // Enter moved; it did not save
+    // The moved-to cell is the only one selected.
+    EXPECT_EQ(table->selectionModel()->selectedIndexes().size(), 1);
+
+    // A character typed in the grid replaces the cell through the cell edit.
+    QTest::keyClick(table, Qt::Key_X);
+    EXPECT_TRUE(dialog.cellEdit()->hasFocus());
+    EXPECT_EQ(dialog.grid().Cell(1, 1), QStringLiteral("x"));
+    QTest::keyClicks(dialog.cellEdit(), QStringLiteral("yz"));
+    EXPECT_EQ(dialog.grid().Cell(1, 1), QStringLiteral("xyz"));
+    // Enter in the cell edit goes back to the grid, one row down.
+    QTest::keyClick(dialog.cellEdit(), Qt::Key_Return);
+    EXPECT_TRUE(table->hasFocus());
+    EXPECT_EQ(table->currentIndex(), dialog.model()->index(2, 1));
+    EXPECT_TRUE(dialog.isVisible());
+    // Up from the cell edit: back to the grid, one row up.
+    QTest::keyClick(table, Qt::Key_F2);
+    EXPECT_TRUE(dialog.cellEdit()->hasFocus());
+    EXPECT_EQ(dialog.cellEdit()->selectedText(), QString());
+    QTest::keyClick(dialog.cellEdit(), Qt::Key_Up);
+    EXPECT_EQ(table->currentIndex(), dialog.model()->index(1, 1));
+    EXPECT_EQ(dialog.cellEdit()->text(), QStringLiteral("xyz"));
+    QTest::keyClick(table, Qt::Key_F2);
+    EXPECT_EQ(dialog.cellEdit()->selectedText(), QStringLiteral("xyz"));
+
+    // Delete in the grid empties the cell.
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(dialog.grid().Cell(1, 1), QString());
+    EXPECT_EQ(dialog.grid().Cell(1, 0), QStringLiteral("c"));
 }
 
 } // namespace

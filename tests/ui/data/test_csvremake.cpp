@@ -200,7 +200,17 @@ TEST(CsvRemakeDialog, RadiosSpinsAndSortButton)
     QApplication::processEvents();
     EXPECT_FALSE(dialog.printCountEdit()->isVisible());
     EXPECT_FALSE(dialog.startEdit()->isEnabled());
+    // The pictures: packing greyed for no reshaping, unpacking for mode 2.
+    EXPECT_TRUE(dialog.picture(1047)->isVisible());
+    EXPECT_FALSE(dialog.picture(1047)->isEnabled());
+    EXPECT_FALSE(dialog.picture(1659)->isVisible());
+    QTest::mouseClick(dialog.modeRadio(2), Qt::LeftButton);
+    EXPECT_FALSE(dialog.picture(1047)->isVisible());
+    EXPECT_TRUE(dialog.picture(1659)->isVisible());
     QTest::mouseClick(dialog.modeRadio(1), Qt::LeftButton);
+    EXPECT_TRUE(dialog.picture(1047)->isVisible());
+    EXPECT_TRUE(dialog.picture(1047)->isEnabled());
+    EXPECT_FALSE(dialog.picture(1659)->isVisible());
     EXPECT_EQ(dialog.startEdit()->text(), QStringLiteral("3"));
     EXPECT_EQ(dialog.endEdit()->text(), QStringLiteral("5"));
     EXPECT_EQ(dialog.maximumEdit()->text(), QStringLiteral("3"));

@@ -276,6 +276,19 @@ TEST(DataLinkPane, DragsSkipRowsAndOpenKeys)
     };
     pane.searchButton()->click();
     EXPECT_EQ(pane.list().lastSearch.text, QStringLiteral("Name"));
+    // Only item-name searches go into the history, newest first.
+    EXPECT_TRUE(pane.searchHistory.isEmpty());
+    for (const char *text : {"A-01", "ペン", "a-01"}) {
+        pane.hooks.askSearch = [text](const DataLinkList::Search &) {
+            return std::optional<DataLinkList::Search>({QString::fromUtf8(text), false, 0});
+        };
+        pane.searchButton()->click();
+    }
+    EXPECT_EQ(pane.searchHistory, (QStringList{"a-01", "ペン"}));
+    // The view's tag search marks the tag's cell in the pane.
+    EXPECT_TRUE(pane.FindTag(QStringLiteral("Name(5)"), false));
+    EXPECT_EQ(pane.list().hitRow(), 3);
+    EXPECT_EQ(pane.list().hitColumn(), 5);
 
     // Docked at a side the list runs down the pane.
     pane.SetDockArea(Qt::LeftDockWidgetArea);
@@ -327,6 +340,36 @@ TEST(HeaderRows, RowsSelectionAndDetailStart)
     EXPECT_FALSE(silent.headerRows);
     EXPECT_TRUE(silent.message.isEmpty());
     EXPECT_FALSE(ApplyDetailStart(added, 0).headerRows);
+}
+
+TEST(HeaderRows, TheWindowGoesBesideThePaneByTheDockLayout)
+{
+    const QRect screen(0, 0, 2000, 2000);
+    const QRect pane(600, 800, 800, 300);
+    const QSize window(400, 250);
+    struct Case {
+        int mode;
+        QPoint at;
+    };
+    const Case cases[] = {
+        {0, {1000, 550}},  // above, right edges aligned
+        {1, {1000, 550}},
+        {2, {1000, 1100}}, // below, right edges aligned
+        {3, {1000, 1100}},
+        {4, {200, 800}},   // left, top edges aligned
+        {7, {200, 800}},
+        {5, {1400, 800}},  // right, top edges aligned
+        {6, {1400, 800}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(headerrows::PlaceBesidePane(pane, window, c.mode, screen), c.at)
+            << "mode " << c.mode;
+    // Not wholly on the screen: centred on it.
+    const QRect bottom(0, 1800, 2000, 200);
+    EXPECT_EQ(headerrows::PlaceBesidePane(bottom, window, 2, screen), QPoint(800, 875));
+    EXPECT_EQ(headerrows::PlaceBesidePane(bottom, window, 0, screen), QPoint(1600, 1550));
+    EXPECT_EQ(headerrows::PlaceBesidePane(QRect(0, 0, 300, 2000), window, 4, screen),
+              QPoint(800, 875));
 }
 
 TEST(HeaderRows, TheWindowFromThePaneListsSelectsAndUpdates)
@@ -384,6 +427,21 @@ TEST(HeaderRows, TheWindowFromThePaneListsSelectsAndUpdates)
     info->detailStart()->setValue(6);
     info->OnUpdate();
     EXPECT_EQ(set, std::vector<int>{5});
+    // Timer 136 reads the rows again once the view has reloaded the data;
+    // the typed start row stays.
+    EXPECT_TRUE(info->refillTimer()->isActive());
+    EXPECT_EQ(info->refillTimer()->interval(), 100);
+    pane.hooks.headerSource = [](int csv) {
+        headerrows::Source source;
+        source.csvNumber = csv;
+        source.headerRows = 5;
+        source.fixedRows = {{"h1"}, {"h2"}, {"h3"}, {"h4"}, {"h5"}};
+        return source;
+    };
+    QTRY_VERIFY(!info->refillTimer()->isActive());
+    EXPECT_EQ(info->model()->rowCount(), 5);
+    EXPECT_EQ(info->model()->data(info->model()->index(4, 1), Qt::DisplayRole).toString(), "h5");
+    EXPECT_EQ(info->detailStart()->value(), 6);
     pane.CloseChildWindow();
     EXPECT_EQ(pane.infoWindow(), nullptr);
 }
