@@ -7,6 +7,7 @@
 
 #include "designer/app/samplelistdlg.h"
 #include "designer/app/subpane.h"
+#include "designer/wizard/wizardpages.h"
 #include "designer/wizard/wizardsheet.h"
 #include "designer/wizard/newformwizard.h"
 #include "journey.h"
