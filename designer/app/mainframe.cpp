@@ -10,6 +10,7 @@
 #include "designer/app/docklayout.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/ribbon.h"
+#include "designer/app/samplelistdlg.h"
 #include "designer/app/savepath.h"
 #include "designer/app/splashwnd.h"
 #include "designer/app/statuspanes.h"
@@ -326,6 +327,7 @@ void CMainFrame::buildCanvasCommands()
     // New and open: the new form lives in the document's folder and the
     // document takes its path and name.
     m_view->documentFolder = [this] { return m_doc.currentFolder(); };
+    m_view->chooseSampleForm = &ChooseSampleForm;
     m_view->documentCreated = [this](const QString &path, const QString &title) {
         m_doc.setFormPath(path);
         m_doc.setTitle(title);

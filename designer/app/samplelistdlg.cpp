@@ -1,8 +1,11 @@
 #include "designer/app/samplelistdlg.h"
 
+#include "designer/view/kqeditorview.h"
+
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,12 +18,7 @@ QString SampleListLogic::FolderRefusal(const QString &folder)
 
 QString SampleListLogic::SampleFolder(const QString &currentFolder, const QString &fallback)
 {
-    if (!currentFolder.isEmpty()) {
-        const QString inCurrent = QDir(currentFolder).filePath(QStringLiteral("Template"));
-        if (QFileInfo(inCurrent).isDir())
-            return inCurrent;
-    }
-    return fallback;
+    return SampleFormFolder(currentFolder, fallback);
 }
 
 int SampleListLogic::ListSamples(const QString &folder, QString *error)
@@ -74,6 +72,20 @@ void CSampleListDlg::accept()
                        ? m_list->currentRow()
                        : -1);
     QDialog::accept();
+}
+
+bool ChooseSampleForm(QWidget *parent, const QString &folder, int &index, QString &name)
+{
+    CSampleListDlg dialog(folder, parent);
+    if (!dialog.error().isEmpty()) {
+        QMessageBox::warning(parent, QStringLiteral("KQEditor"), dialog.error());
+        return false;
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.logic().chosenIndex() < 0)
+        return false;
+    index = dialog.logic().chosenIndex();
+    name = dialog.logic().chosenName();
+    return true;
 }
 
 } // namespace designer

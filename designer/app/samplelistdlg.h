@@ -53,4 +53,9 @@ private:
     QString m_error;
 };
 
+// The sample list as the new-form wizard's template page runs it: the
+// folder's forms in "サンプル選択"; true with the chosen row and name on OK
+// with a choice. A folder that cannot be read is reported and nothing opens.
+bool ChooseSampleForm(QWidget *parent, const QString &folder, int &index, QString &name);
+
 } // namespace designer

@@ -8,6 +8,7 @@
 #include "designer/app/usersettings.h"
 #include "designer/props/captionchooser.h"
 #include "platform/launch.h"
+#include "ui/data/smalldatadialogs.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -115,10 +115,13 @@ CSubPane::CSubPane(CKQEditorDoc &document, UserSettings &settings, CMainFrame *f
     askName = [this](const QString &prompt, const QString &proposed) {
         if (!m_interactive)
             return QString();
-        bool ok = false;
-        const QString typed = QInputDialog::getText(window(), QStringLiteral("KQEditor"), prompt,
-                                                    QLineEdit::Normal, proposed, &ok);
-        return ok ? (typed.isNull() ? QStringLiteral("") : typed) : QString();
+        // The prompt is the window's title; both boxes start with the name.
+        CFileHenkouDlg dialog(window());
+        dialog.SetNames(prompt, proposed, proposed);
+        if (dialog.exec() != QDialog::Accepted)
+            return QString();
+        const QString typed = dialog.GetNewName();
+        return typed.isNull() ? QStringLiteral("") : typed;
     };
     chooseFolder = [this](const QString &title, const QString &start) {
         if (!m_interactive)

@@ -6,6 +6,8 @@
 #include <functional>
 
 class CExcelPastIni;
+struct ControlFormSettings;
+class QString;
 class CExcelTempDlg;
 namespace rundialogs {
 class CMultiPageFormDlg;
@@ -22,6 +24,14 @@ class CKQEditorView;
 // change the document is modified, the layout changed and the data to be
 // reloaded.
 bool OpenControlFormDialog(CKQEditorView &view);
+
+// The settings dialog of a new control form of the wizard's kind (0 the
+// switch form and 1 the multi-page form, listing the forms of `folder`; 2 the
+// Excel template of `formPath`; 3 a form of outside data, no dialog) on a
+// fresh record. The control-form type the form takes (1 to 4) with
+// `control` filled; 0 on Cancel or an unknown kind.
+int AskNewControlForm(CKQEditorView &view, int kind, const QString &folder,
+                      const QString &formPath, ControlFormSettings &control);
 
 // Tests stand in for the modal dialogs here: the hook answers whether OK
 // was pressed (empty: the dialog runs).

@@ -1,6 +1,7 @@
 #include "designer/view/kqeditorview.h"
 
 #include "designer/view/commandids.h"
+#include "designer/view/controlformdialog.h"
 
 #include "designer/view/drawtoolview.h"
 #include "designer/view/lockdialogs.h"
@@ -180,17 +181,26 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     viewport()->update();
     // The command rules and the ribbon follow the form just loaded.
     emit commandStateChanged();
-    // The version check waits until the page is on screen.
+    // The version check (or a control form's dialog, when the folder pane
+    // switched forms) waits until the page is on screen.
+    m_lastOpenTimer = kOpenTimerVersionCheck;
     QTimer::singleShot(100, this, &CKQEditorView::afterOpen);
     return true;
 }
 
 void CKQEditorView::afterOpen()
 {
+    // A control form chosen in place of another form opens its dialog at
+    // once; it takes the place of the version check.
+    if (m_lastOpenTimer != kOpenTimerVersionCheck) {
+        m_lastOpenTimer = kOpenTimerVersionCheck;
+        OpenControlFormDialog(*this);
+        return;
+    }
     m_engine.CheckFormVersion();
     ShowSelectionPosition();
     if (m_engine.m_doc.header.m_bReadOnlyForm && !m_formPath.isEmpty()) {
-        const QString name = QFileInfo(m_formPath).fileName().section(u'.', 0, 0);
+        const QString name = QFileInfo(m_formPath).completeBaseName();
         emit titleChanged(name + QStringLiteral(" (読み取り専用) "));
     }
 }
@@ -268,14 +278,13 @@ void CKQEditorView::openChosenForm()
     }
     const QString before = formLoaded() ? m_formPath : QString();
     const bool opened = OpenDocumentForm(path);
-    // Another form before: a control form's dialog follows by its type
-    // (the dialogs come with the control-form settings), else the version check.
-    m_lastOpenTimer = 139;
+    // Another form before: a control form's dialog follows by its type,
+    // else the version check (the open's timer fires after this).
     if (opened && !before.isEmpty() && before != path) {
         switch (m_engine.m_doc.control.m_nCtrlFormType) {
-        case 1: m_lastOpenTimer = 196; break;
-        case 2: m_lastOpenTimer = 138; break;
-        case 3: m_lastOpenTimer = 141; break;
+        case 1: m_lastOpenTimer = kOpenTimerSwitchForm; break;
+        case 2: m_lastOpenTimer = kOpenTimerMultiPage; break;
+        case 3: m_lastOpenTimer = kOpenTimerExcelTemplate; break;
         default: break;
         }
     }

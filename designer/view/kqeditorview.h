@@ -428,13 +428,25 @@ public:
     bool CopyDataFileToTestData(const QString &source, const QString &formName);
     // Loads the test data again in display-data mode 0 to 5.
     void ReloadTestData(int mode);
-    // The timer an open of another form started (139 the version check,
-    // 196, 138, 141 the control-form dialogs); 0 before any.
+    // What runs 100 ms after an open: the version check, or, when the
+    // folder pane replaced another form by a control form, that form's dialog
+    // (switch form, multi-page form, Excel template). 0 before any open.
+    enum OpenTimer : int {
+        kOpenTimerVersionCheck = 139,
+        kOpenTimerSwitchForm = 196,
+        kOpenTimerMultiPage = 138,
+        kOpenTimerExcelTemplate = 141,
+    };
     int lastOpenTimer() const { return m_lastOpenTimer; }
 
     // Set by the frame and the application.
     std::function<int(const wizard::NewFormWizardInput &input, NewFormRecord &record)> runWizard;
     std::function<QString()> documentFolder;
+    // The sample list "サンプル選択" on `folder`: the chosen row and name;
+    // false on Cancel or without a choice. Unset: the wizard's template page
+    // has nothing to choose from.
+    std::function<bool(QWidget *parent, const QString &folder, int &index, QString &name)>
+        chooseSampleForm;
     std::function<void(const QString &path, const QString &title)> documentCreated;
     std::function<void(const QString &path)> setDataPath;
     std::function<QString()> takeStartDataPath;
@@ -681,5 +693,9 @@ bool IsTabSeparatedDataFile(const QString &path);
 QString NewFormPath(const QString &folder, const QString &name);
 QString ReadyLayoutPath(const QString &name);
 QString TemplateFolder();
+// The folder of sample forms: "Template" in the work folder when it exists,
+// else `fallback` (the program's own). The wizard's sample list reads it and
+// the loader copies the chosen sample from it.
+QString SampleFormFolder(const QString &workFolder, const QString &fallback = TemplateFolder());
 
 } // namespace designer

@@ -2,6 +2,7 @@
 
 #include "designer/view/kqeditorview.h"
 #include "engine/edit/exceltemplatesettings.h"
+#include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
 #include "ui/excel/exceldialogs.h"
 #include "ui/run/controlformdialogs.h"
@@ -74,6 +75,39 @@ bool OpenControlFormDialog(CKQEditorView &view)
     }
     view.viewport()->update();
     return true;
+}
+
+int AskNewControlForm(CKQEditorView &view, int kind, const QString &folder,
+                      const QString &formPath, ControlFormSettings &control)
+{
+    control = ControlFormSettings{};
+    switch (kind) {
+    case 0: {
+        rundialogs::CSwitchFormDlg dialog(control, folder, &view);
+        if (!RunDialog(dialog, ExcelDialogHooks::runSwitchForm))
+            return 0;
+        dialog.ApplyToEngine(control);
+        return 1;
+    }
+    case 1: {
+        rundialogs::CMultiPageFormDlg dialog(control, folder, &view);
+        if (!RunDialog(dialog, ExcelDialogHooks::runMultiPage))
+            return 0;
+        dialog.ApplyToEngine(control);
+        return 2;
+    }
+    case 2: {
+        CExcelTempDlg dialog(ExcelTemplateValues{}, formPath, &view);
+        if (!RunDialog(dialog, ExcelDialogHooks::runExcelTemplate))
+            return 0;
+        FormDocument settings;
+        StoreExcelTemplateValues(settings, dialog.values());
+        control = settings.control;
+        return 3;
+    }
+    case 3: return 4;
+    default: return 0;
+    }
 }
 
 } // namespace designer

@@ -5,10 +5,16 @@
 #include "designer/view/kqeditorview.h"
 
 #include "designer/view/commandids.h"
+#include "designer/view/controlformdialog.h"
 #include "designer/wizard/newformwizard.h"
+#include "engine/crosstable/crosssettings.h"
 #include "engine/data/csvsplit.h"
 #include "engine/edit/autolayout.h"
+#include "engine/edit/formeditor.h"
+#include "engine/edit/newformsettings.h"
 #include "engine/model/drawobj.h"
+#include "engine/model/formdocument.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 #include "output/run/htmlrun.h"
 #include "platform/codepage.h"
@@ -20,10 +26,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QUrl>
+
+#include <optional>
 
 namespace designer {
 
@@ -34,6 +41,10 @@ constexpr int kEventNewForm = 21;
 constexpr int kMaxDroppedPath = 1026;
 constexpr int kMaxTagFields = 4000;
 const QString kTestDataFolder = QStringLiteral("TestData");
+// The wizard's special kind of an Excel-template form; the control-form
+// type of a form of outside data.
+constexpr int kNewExcelTemplateForm = 2;
+constexpr int kOutsideDataForm = 4;
 const QString kMeasuringText = QStringLiteral("あいうえおかきくけこさしすせそたち");
 
 // The final extension decides, in any case: a folder named "x.tsv" does not.
@@ -88,6 +99,16 @@ QString ReadyLayoutPath(const QString &name)
 QString TemplateFolder()
 {
     return QDir(DefaultProgramDataDir()).filePath(QStringLiteral("Template"));
+}
+
+QString SampleFormFolder(const QString &workFolder, const QString &fallback)
+{
+    if (!workFolder.isEmpty()) {
+        const QString inWork = QDir(workFolder).filePath(QStringLiteral("Template"));
+        if (QFileInfo(inWork).isDir())
+            return inWork;
+    }
+    return fallback;
 }
 
 int CKQEditorView::askThreeWay(const QString &caption, const QString &text)
@@ -155,19 +176,13 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
     input.workFolder = folder;
     input.dataPath = dataPath;
     input.proposedName = dataPath.isEmpty() ? QString() : QFileInfo(dataPath).completeBaseName();
-    input.chooseTemplateForm = [](QWidget *parent, int &index, QString &name) {
-        QStringList forms;
-        for (const QFileInfo &f : QDir(TemplateFolder()).entryInfoList({QStringLiteral("*.qvf")}, QDir::Files,
-                                                                      QDir::Name))
-            forms << f.completeBaseName();
-        if (forms.isEmpty())
-            return false;
-        bool ok = false;
-        name = QInputDialog::getItem(parent, QStringLiteral("テンプレート"), QStringLiteral("フォーム"), forms, 0,
-                                     false, &ok);
-        index = int(forms.indexOf(name));
-        return ok && index >= 0;
-    };
+    // The template page lists the sample folder the loader copies from.
+    if (chooseSampleForm) {
+        const QString samples = SampleFormFolder(NewFormFolder(folder));
+        input.chooseTemplateForm = [this, samples](QWidget *parent, int &index, QString &name) {
+            return chooseSampleForm(parent, samples, index, name);
+        };
+    }
     NewFormRecord record;
     if (newFormDefaults)
         record.paletteFaces = newFormDefaults().paletteFaces;
@@ -194,18 +209,39 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
         if (!dataFile.isEmpty() && QFileInfo(dataFile).isFile())
             testDataCopied = CopyDataFileToTestData(dataFile, name);
     };
-    if (record.fileKind == 1) {
-        // Switch, multi-page and Excel-template forms are made through their
-        // settings dialogs, which this designer does not have yet.
-        reportMessage(QStringLiteral("この種類のフォームはまだ作成できません。"));
-        return 0;
-    }
+    auto writeFormText = [&](const QString &text) {
+        QFile file(formPath);
+        if (!file.open(QIODevice::WriteOnly)
+            || file.write(platform::encodeText(text, platform::TextCode::ShiftJis)) <= 0) {
+            reportMessage(QStringLiteral("ファイルを作成できません: %1").arg(formPath));
+            return false;
+        }
+        return true;
+    };
     EndInPlaceEdit();
-    if (record.creationMode == 1 || record.creationMode == 3) {
+    if (record.fileKind == 1) {
+        // A control form: its settings dialog first, so that Cancel leaves
+        // no form behind; then an empty page of the chosen paper.
+        if (record.specialKind == kNewExcelTemplateForm)
+            copyTestData();
+        ControlFormSettings control;
+        const int type = AskNewControlForm(*this, record.specialKind, folder, formPath, control);
+        if (type <= 0)
+            return 0;
+        NewFormRecord empty = record;
+        empty.formType = 0;
+        empty.stickerSet = false;
+        empty.ladderSet = false;
+        if (!writeFormText(autolayout::NewFormText(empty, autolayout::LayoutResult{}, 0))
+            || !OpenDocumentForm(formPath))
+            return 0;
+        ApplyNewControlForm(m_engine.m_doc, control, type);
+    } else if (record.creationMode == 1 || record.creationMode == 3) {
         const QString source = record.creationMode == 1
                                    ? ReadyLayoutPath(record.layoutName)
-                                   : QDir(TemplateFolder()).filePath(QFileInfo(record.templateName).fileName()
-                                                                     + QStringLiteral(".qvf"));
+                                   : QDir(SampleFormFolder(folder))
+                                         .filePath(QFileInfo(record.templateName).fileName()
+                                                   + QStringLiteral(".qvf"));
         copyTestData();
         // The copy keeps its paper as stored, landscape or not.
         if (!QFileInfo(source).isFile() || !OpenDocumentForm(source))
@@ -236,16 +272,18 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
                 font.setPixelSize(std::max(1, autolayout::FontHeight(points)));
                 return QFontMetrics(font).horizontalAdvance(kMeasuringText);
             });
-        const int skip = record.titleLineNumber > 0 ? record.titleLineNumber : 0;
-        const QString text = autolayout::NewFormText(record, layout, skip);
-        QFile file(formPath);
-        if (!file.open(QIODevice::WriteOnly)
-            || file.write(platform::encodeText(text, platform::TextCode::ShiftJis)) <= 0) {
-            reportMessage(QStringLiteral("ファイルを作成できません: %1").arg(formPath));
-            return 0;
+        // A cross-tab form skips the lines above its detail.
+        const int skip = record.formType == 4 ? autolayout::CrossSkipLines(record)
+                         : record.titleLineNumber > 0 ? record.titleLineNumber
+                                                      : 0;
+        std::optional<CrossSettings> cross;
+        if (layout.crossTable) {
+            cross.emplace();
+            m_engine.Editor().InitCrossTableDefinition(*cross, layout.crossAt.x, layout.crossAt.y);
+            autolayout::SetUpNewFormCross(*cross, record);
         }
-        file.close();
-        if (!OpenDocumentForm(formPath))
+        if (!writeFormText(autolayout::NewFormText(record, layout, skip, cross ? &*cross : nullptr))
+            || !OpenDocumentForm(formPath))
             return 0;
     }
     m_formPath = formPath;
@@ -272,7 +310,9 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     SetPageDisplayMode(1);
     // The folder list gains the new form before the pane hears of it.
     NotifyFrame(kEventRefreshFolderList);
-    NotifyFrame(kEventNewForm);
+    // A form of outside data is not announced as a new layout.
+    if (m_engine.m_doc.control.m_nCtrlFormType != kOutsideDataForm)
+        NotifyFrame(kEventNewForm);
     viewport()->update();
     emit commandStateChanged();
     return 1;
@@ -283,7 +323,8 @@ void CKQEditorView::OnFileNew()
     if (formLoaded()) {
         EndInPlaceEdit();
         if (documentModified && documentModified()) {
-            QString name = m_formPath.section(u'/', -1).section(u':', -1).section(u'.', 0, 0);
+            // The name as the title shows it: only the extension goes.
+            const QString name = QFileInfo(m_formPath).completeBaseName();
             const int answer = askThreeWay(QStringLiteral("KQEditor"),
                                            QStringLiteral("%1のファイルを保存しますか？").arg(name));
             if (answer == QMessageBox::Cancel)
@@ -416,10 +457,14 @@ void CKQEditorView::RunStepGuideAction(int code)
                 editor.Select(object, 1);
         if (editor.Selection().empty())
             return;
-        if (openSheetOnPage)
+        if (openSheetOnPage) {
             openSheetOnPage(page);
-        else
-            OpenPropertySheet();
+            return;
+        }
+        // The sheet reopens on the page last left; the step's page is made
+        // that page.
+        StoreLastPageCode(m_engine, page);
+        OpenPropertySheet();
     };
     const std::pair<int, int> tablePages[] = {{4, 30}, {7, 6}, {8, 7}, {9, 23}};
     if (part == 1000) {

@@ -39,9 +39,9 @@ TestDataFiles TestDataFiles::ForForm(const QString &formPath)
     const QFileInfo info(formPath);
     TestDataFiles files;
     files.folder = info.absolutePath();
-    const QString fileName = info.fileName();
-    const qsizetype dot = fileName.indexOf(u'.');
-    files.name = dot < 0 ? fileName : fileName.left(dot);
+    // Only the final extension goes: "x.y.qvf" and "x.qvf" are two forms
+    // with test data of their own.
+    files.name = info.completeBaseName();
     return files;
 }
 

@@ -18,7 +18,7 @@ enum TestDataKind : int {
 
 struct TestDataFiles {
     QString folder;  // the form's folder
-    QString name;    // the form's file name cut at its first "."
+    QString name;    // the form's file name without its final extension
 
     static TestDataFiles ForForm(const QString &formPath);
     QString dataFolder() const;

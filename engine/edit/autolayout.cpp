@@ -2,6 +2,9 @@
 
 #include "engine/edit/autolayout.h"
 
+#include "engine/crosstable/crosssettings.h"
+#include "engine/crosstable/design/crosscsv.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -483,6 +486,12 @@ LayoutResult Builder::run()
         if (r.tableRequest || !r.areaItems[1].empty())
             table(headerMade ? lowestHeader : -150);
         sectionItems(r.areaItems[4], sectionRegion(4), r.footerLabels == 1);
+    } else if (r.formType == 4) {
+        // No header items: the cross table stands where a table would.
+        if (r.crossTableRequest > 0) {
+            m_result.crossTable = true;
+            m_result.crossAt = POINT{10, -150 - 100};
+        }
     } else if (r.formType == 2) {
         if (r.areaItems[0].size() >= 5) {
             m_result.ladder[2] -= 2500;
@@ -599,7 +608,25 @@ QString DataRecordText(const QStringList &tags)
     return lines.join(QStringLiteral("\r\n"));
 }
 
-QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int skipLines)
+void SetUpNewFormCross(CrossSettings &cross, const NewFormRecord &record)
+{
+    crossdesign::CsvSetUp setUp;
+    setUp.detailRow = record.crossDetailRow;
+    setUp.titleRow = record.crossTitleRow;
+    setUp.dataItems = record.crossDataItemCount;
+    setUp.fixedColumns = record.crossFixedColumnCount;
+    setUp.totalColumn = record.crossTotalColumn;
+    crossdesign::SetUpNewFormCrossTable(cross, setUp);
+    cross.endline = cross.nextendline = PageOf(record).height - 100;
+}
+
+int CrossSkipLines(const NewFormRecord &record)
+{
+    return std::max(record.crossDetailRow - 1, 0);
+}
+
+QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int skipLines,
+                    const CrossSettings *cross)
 {
     const PageSize page = PageOf(record);
     QString out = QStringLiteral("@EditorVer\n8.0.0\n\n");
@@ -627,6 +654,9 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
                    .arg(record.stickerColumns).arg(record.stickerRows).arg(record.stickerWidth)
                    .arg(record.stickerHeight).arg(record.stickerStartY).arg(record.stickerStartX);
     }
+    // The cross-tab form's width: the page less 10 mm (0.01 mm).
+    if (record.formType == 4)
+        out += QStringLiteral("@ClossType\n%1\n\n").arg(10 * page.width - 1000);
     if (record.formType == 2 && record.ladderSet) {
         QStringList values;
         for (int v : layout.ladder)
@@ -693,6 +723,8 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
     if (!pages.isEmpty())
         out += QStringLiteral("@Page\n") + pages + u'\n';
     out += tables;
+    if (cross)
+        out += QStringLiteral("\n@ClossTable\n") + CrossBlockText(*cross);
     return out;
 }
 

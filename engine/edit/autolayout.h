@@ -20,6 +20,8 @@
 #include <functional>
 #include <vector>
 
+struct CrossSettings;
+
 namespace autolayout {
 
 // Kinds of the objects made (the form's object kinds).
@@ -76,6 +78,9 @@ struct LayoutResult {
     int sizeStep = 0;          // the step all groups use
     std::vector<std::array<int, 4>> regions;  // per group: start x, start y, limit x, limit y
     std::array<int, 9> ladder{};  // the ladder values written (0.01 mm)
+    // A cross-tab form's cross table: its left and top (form units).
+    bool crossTable = false;
+    POINT crossAt{};
 };
 
 // The page: W and H of the chosen orientation (0.1 mm).
@@ -99,7 +104,18 @@ LayoutResult AutoLayoutForm(const NewFormRecord &record, int columnCount,
 // The form text of the new form: paper, palette, the data-record text (the
 // tags joined, an empty line for a column without a field), the skip-line
 // count, the sheet or ladder settings and the objects.
-QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int skipLines);
+// A cross-tab form also gets its cross-table width and, when `cross` is
+// given, the cross table.
+QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int skipLines,
+                    const CrossSettings *cross = nullptr);
+
+// The cross table of a new cross-tab form from the wizard's cross-tab page
+// ("固定列数", "ﾃﾞｰﾀｱｲﾃﾑ数", "ﾀｲﾄﾙ開始行", "明細開始行", the total column),
+// over a fresh cross table at `layout.crossAt`; its area ends 100 above the
+// page's foot.
+void SetUpNewFormCross(CrossSettings &cross, const NewFormRecord &record);
+// The lines of the data file a cross-tab form skips: those above the detail.
+int CrossSkipLines(const NewFormRecord &record);
 
 // The data-record text: the tags joined with CR LF, empty lines for kNoTag.
 QString DataRecordText(const QStringList &tags);

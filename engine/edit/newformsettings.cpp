@@ -38,3 +38,9 @@ void ApplyNewFormSettings(FormDocument &doc, const NewFormDefaults &defaults)
     options.m_bMacroRecursion = defaults.macroRecursive;
     options.m_bZipBarcodeRectFit = 1;
 }
+
+void ApplyNewControlForm(FormDocument &doc, const ControlFormSettings &control, int type)
+{
+    doc.control = control;
+    doc.control.m_nCtrlFormType = type;
+}

@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class FormDocument;
+struct ControlFormSettings;
 
 struct NewFormDefaults {
     QStringList paletteFaces = defaultfonts::StandardFaces();
@@ -21,3 +22,7 @@ struct NewFormDefaults {
 // printer or paper source; Excel output on unless the form is an
 // Excel-template control form; the form options from `defaults`.
 void ApplyNewFormSettings(FormDocument &doc, const NewFormDefaults &defaults);
+
+// A new control form: the settings its dialog made, of control-form type
+// `type` (1 switch, 2 multi-page, 3 Excel template, 4 outside data).
+void ApplyNewControlForm(FormDocument &doc, const ControlFormSettings &control, int type);

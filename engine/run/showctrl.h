@@ -577,7 +577,7 @@ public:
 
     // ---- post-load passes (showctrl_postload.cpp)
     // The column mapping file of a form: its folder + "TestData/" + its name
-    // up to the first dot + ".rmk"; empty for a path without a name.
+    // without its final extension + ".rmk"; empty for a path without a name.
     static QString ColumnMappingPath(const QString &formPath);
     // Loads the mapping the next distributed record is rearranged by (flag 0).
     void LoadColumnMapping(int flag);

@@ -23,10 +23,10 @@ constexpr int kMaxMappingLine = 200000;
 
 QString CShowCtrl::ColumnMappingPath(const QString &formPath)
 {
-    // The form's own folder, not a folder whose name holds a dot: the name is
-    // cut at its first dot only.
+    // The form's own folder, not a folder whose name holds a dot; the name
+    // loses only its final extension, as the form's other test data do.
     const QFileInfo form(formPath);
-    const QString name = form.fileName().section(u'.', 0, 0);
+    const QString name = form.completeBaseName();
     if (name.isEmpty())
         return {};
     return QDir(form.path()).filePath(QStringLiteral("TestData/") + name + QStringLiteral(".rmk"));

@@ -17,12 +17,12 @@ namespace samplesource {
 
 namespace {
 
-// The form's folder and its name up to the first ".".
+// The form's folder and its name without its final extension.
 void splitFormPath(const QString &formPath, QString &folder, QString &name)
 {
     const QFileInfo info(formPath);
     folder = info.path();
-    name = info.fileName().section(u'.', 0, 0);
+    name = info.completeBaseName();
 }
 
 int clampedInt(double value)

@@ -17,9 +17,9 @@ enum Method { Individual = 0, TagList = 1, Distributor = 2, Ado = 3 };
 // ".cpp", ".vb", ".java", ".cs", ".php", ".asp"; empty for another code.
 QString extension(int language);
 
-// <form folder>/SourceOut/<form name up to its first ".">.<extension>.
+// <form folder>/SourceOut/<form name without its final extension>.<extension>.
 QString outputPath(const QString &formPath, int language);
-// <form folder>/TestData/<form name up to its first ".">.inf.
+// <form folder>/TestData/<form name without its final extension>.inf.
 QString infPath(const QString &formPath);
 
 // The 20 numbers of a test-data description: the last line whose first

@@ -225,7 +225,11 @@ QString CheckCsvNumbers(int detailRow, int titleRow, int dataItems, int fixedCol
 
 namespace crossdesign {
 
-void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &u)
+namespace {
+
+// The set-up both cross tables made from a data file's layout share; they
+// differ in the data file read and the total column's caption.
+void SetUpFromCsvLayout(CrossSettings &s, const CsvSetUp &u, const QString &sumLabel)
 {
     constexpr int kTitleRowHeight = 65;
     constexpr int kColumnWidth = 10;
@@ -233,12 +237,11 @@ void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &u)
     s.RepeatColumns = std::clamp(u.dataItems, 0, crosslimits::kSlots);
     s.FixedColumns = std::clamp(u.fixedColumns, 0, crosslimits::kSlots - s.RepeatColumns);
     s.TitleRows = std::max(u.detailRow - u.titleRow, 0);
-    s.ClossNo = 1;
     s.TytlHi = s.TitleRows * kTitleRowHeight;
     s.Tytl_1_Hi = {kTitleRowHeight, s.TitleRows >= 2 ? kTitleRowHeight : -1};
     s.OutlineType = 1;
     s.FixColumnMode = 1;
-    s.SumLabel = QStringLiteral("総合計");
+    s.SumLabel = sumLabel;
     s.SumClmInf5 = 3;
     s.SumColumnWiden = 1;
     const int widths = std::clamp(u.widest, 0, crosslimits::kSlots);
@@ -274,6 +277,21 @@ void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &u)
         s.sumRows[0].column = u.totalColumn;
         s.sumRows[0].bandColor = kTotalBand;
     }
+}
+
+} // namespace
+
+void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &u)
+{
+    SetUpFromCsvLayout(s, u, QStringLiteral("総合計"));
+    // The sub table reads the second data file.
+    s.ClossNo = 1;
+}
+
+void SetUpNewFormCrossTable(CrossSettings &s, const CsvSetUp &u)
+{
+    SetUpFromCsvLayout(s, u, QStringLiteral("計"));
+    s.ClossNo = 0;
 }
 
 } // namespace crossdesign

@@ -70,5 +70,9 @@ struct CsvSetUp {
 // 6; the caller prepares the pages). The leading lines of the sub CSV are
 // detailRow - 1.
 void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &setUp);
+// The same set-up for the cross table of a new cross-tab form, from the
+// wizard's cross-tab page: it reads the form's own data file and its total
+// column is captioned "計".
+void SetUpNewFormCrossTable(CrossSettings &s, const CsvSetUp &setUp);
 
 } // namespace crossdesign

@@ -7,10 +7,11 @@
 #include "designer/app/subpane.h"
 #include "journey.h"
 #include "tests/support/testpaths.h"
+#include "ui/data/smalldatadialogs.h"
 
 #include <QDir>
 #include <QDockWidget>
-#include <QInputDialog>
+#include <QLineEdit>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -68,11 +69,13 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
 
     ModalWatcher modals;
     QString typedName;
-    modals.work = [&typedName](QDialog &dialog) {
-        auto *input = qobject_cast<QInputDialog *>(&dialog);
+    QStringList namePrompts;  // title | the old name shown
+    modals.work = [&](QDialog &dialog) {
+        auto *input = dynamic_cast<CFileHenkouDlg *>(&dialog);
         if (!input)
             return false;
-        input->setTextValue(typedName);
+        namePrompts << dialog.windowTitle() + u'|' + input->oldEdit()->text();
+        input->newEdit()->setText(typedName);
         input->accept();
         return true;
     };
@@ -125,6 +128,8 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     EXPECT_TRUE(QFile::exists(work + QStringLiteral("/TestData/見積コピー.csv")));
     EXPECT_FALSE(QFile::exists(work + QStringLiteral("/copy1.qvf")));
     EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("見積コピー")));
+    EXPECT_EQ(namePrompts, QStringList({"コピー先のファイル名を指定してください|estimate",
+                                        "変更後のファイル名を指定してください|copy1"}));
 
     // Data as properties, the property chosen in the caption chooser: the
     // form's ".inf" says so.
@@ -177,6 +182,31 @@ TEST(Journey, FolderPaneOpensCopiesRenamesAndDeletesFormsWithTheirData)
     d.app->ExitInstance();
     EXPECT_EQ(d.app->settings().lastFolder, other);
     EXPECT_TRUE(d.app->settings().lastFile.isEmpty());
+}
+
+// A switch form chosen in the pane while another form is open asks for its
+// switch settings as soon as its page is on screen; opened first, it does not.
+TEST(Journey, ASwitchFormChosenAfterAnotherFormOpensItsDialog)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.qvf"));
+    ASSERT_TRUE(WriteFormText(first, FormHead()));
+    QFile fixture(testsupport::DataPath("/hosts/switch.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(WriteFormText(dir.filePath(QStringLiteral("switch.qvf")), QString::fromUtf8(fixture.readAll())));
+    ModalWatcher modals;  // the dialog is cancelled, as a user looking only would
+    Designer d(first);
+    ASSERT_TRUE(d.started);
+    CSubPane *pane = d.frame->folderPane();
+    ASSERT_NE(pane, nullptr);
+    QTest::qWait(200);
+    ASSERT_TRUE(modals.seen.empty());
+    ClickItem(*pane, FormItem(*pane, QStringLiteral("switch")));
+    EXPECT_EQ(d.app->document()->formPath(), dir.filePath(QStringLiteral("switch.qvf")));
+    QTest::qWait(300);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen.front().title, QStringLiteral("スイッチフォーム"));
+    EXPECT_FALSE(d.app->document()->isModified());
 }
 
 } // namespace

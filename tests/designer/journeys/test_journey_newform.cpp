@@ -5,11 +5,18 @@
 // saves it again, it reopens from its path, and a data file dropped on the
 // canvas becomes its data.
 
+#include "designer/app/samplelistdlg.h"
 #include "designer/app/subpane.h"
+#include "designer/wizard/wizardpages.h"
+#include "designer/wizard/wizardsheet.h"
 #include "designer/wizard/newformwizard.h"
 #include "journey.h"
 
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMimeData>
 #include <QUrl>
 
@@ -97,6 +104,94 @@ TEST(JourneyNewForm, CtrlNBuildsSavesAndReopensAFormFromData)
     QCoreApplication::sendEvent(port, &dropped);
     EXPECT_EQ(d.app->dataPath(), data);
     EXPECT_EQ(wizardRuns, 1);
+}
+
+// Ctrl+N, "既存フォームのコピー", "ﾌｧｲﾙ選択": the sample list shows the forms
+// of "Template" in the work folder; the one picked is copied under the name
+// typed on the first page and opens.
+TEST(JourneyNewForm, TheTemplatePageCopiesASampleOfTheWorkFolder)
+{
+    QTemporaryDir work;
+    const QString start = QDir(work.path()).filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(WriteFormText(start, FormHead()));
+    ASSERT_TRUE(QDir(work.path()).mkdir(QStringLiteral("Template")));
+    const QString samples = QDir(work.path()).filePath(QStringLiteral("Template"));
+    ASSERT_TRUE(WriteFormText(QDir(samples).filePath(QStringLiteral("見本.rev.qvf")),
+                              FormHead() + QStringLiteral("@Static\n\"見本の表題\",100,-100,900,-200,"
+                                                          "0,0,0,0,1,0,4,0\n\n")));
+    ASSERT_TRUE(WriteFormText(QDir(samples).filePath(QStringLiteral("白紙.qvf")), FormHead()));
+
+    ModalWatcher modals;
+    QStringList listed;
+    enum { kNaming, kChoosing, kFinishing, kDone } stage = kNaming;
+    bool clickPending = false;
+    // A click that opens a modal window is made from the event loop, not
+    // from inside the watcher, as the user's click would be.
+    auto clickLater = [&](QAbstractButton *button) {
+        clickPending = true;
+        QTimer::singleShot(0, button, [&, button] {
+            clickPending = false;
+            button->click();
+        });
+    };
+    modals.work = [&](QDialog &dialog) {
+        if (auto *list = dynamic_cast<designer::CSampleListDlg *>(&dialog)) {
+            for (int i = 0; i < list->list()->count(); ++i)
+                listed << list->list()->item(i)->text();
+            const auto found = list->list()->findItems(QStringLiteral("見本.rev"), Qt::MatchExactly);
+            if (!found.isEmpty())
+                list->list()->setCurrentItem(found.front());
+            stage = kFinishing;
+            list->accept();
+            return true;
+        }
+        auto *sheet = dynamic_cast<wizard::CWzdFileNewSheet *>(&dialog);
+        if (!sheet || clickPending)
+            return sheet != nullptr;
+        QWidget *page = sheet->page(sheet->flow().current());
+        auto control = [page](int id) { return page->findChild<QWidget *>(QStringLiteral("c%1").arg(id)); };
+        switch (sheet->flow().current()) {
+        case wizard::Page::Step0:
+            if (stage != kNaming)
+                return false;
+            if (auto *name = qobject_cast<QLineEdit *>(control(1062)))
+                name->setText(QStringLiteral("複写"));
+            if (auto *mode = qobject_cast<QRadioButton *>(control(1084)))
+                mode->click();
+            sheet->nextButton()->click();
+            stage = kChoosing;
+            return true;
+        case wizard::Page::Step4:
+            if (stage == kChoosing) {
+                if (auto *choose = qobject_cast<QPushButton *>(control(1084)); choose && choose->isEnabled())
+                    clickLater(choose);
+                else
+                    return false;
+            } else {
+                sheet->nextButton()->click();
+            }
+            return true;
+        default:
+            if (stage != kFinishing || !sheet->finishButton()->isEnabled())
+                return false;
+            stage = kDone;
+            sheet->finishButton()->click();
+            return true;
+        }
+    };
+    Designer d(start);
+    ASSERT_TRUE(d.started);
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_EQ(listed, QStringList({"白紙", "見本.rev"}));
+    EXPECT_EQ(stage, kDone);
+    const QString form = QDir(work.path()).filePath(QStringLiteral("複写.qvf"));
+    EXPECT_TRUE(QFileInfo(form).isFile());
+    EXPECT_EQ(d.app->document()->formPath(), form);
+    EXPECT_TRUE(FindStatic(d.objects(), QStringLiteral("見本の表題")));
+    // The sample itself is left as it was.
+    EXPECT_TRUE(QFileInfo::exists(QDir(samples).filePath(QStringLiteral("見本.rev.qvf"))));
 }
 
 } // namespace

@@ -4,16 +4,25 @@
 
 #include "designer/view/kqeditorview.h"
 
+#include "designer/props/editpropsheet.h"
+#include "designer/props/proppage.h"
+#include "designer/view/controlformdialog.h"
+
 #include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
+#include "tests/support/editundo.h"
 #include "tests/support/gui.h"
+#include "ui/excel/exceldialogs.h"
+#include "ui/run/controlformdialogs.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMessageBox>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -120,6 +129,36 @@ struct LoaderView {
         r.areaItems[0] = {item(4, QStringLiteral("備考"), 4)};
         r.areaItems[1] = {item(0, QStringLiteral("品名"), 4), item(1, QStringLiteral("数量"), 2)};
         return r;
+    }
+};
+
+// The control-form dialogs stand in: each run is recorded by the wizard's
+// kind (0 switch, 1 multi-page, 2 Excel template) and answered with `accept`.
+struct ControlDialogs {
+    using Hooks = designer::ExcelDialogHooks;
+    std::vector<int> runs;
+    bool accept = false;
+    ControlDialogs()
+    {
+        Hooks::runSwitchForm = [this](rundialogs::CSwitchFormDlg &) { return record(0); };
+        Hooks::runMultiPage = [this](rundialogs::CMultiPageFormDlg &) { return record(1); };
+        Hooks::runExcelTemplate = [this](CExcelTempDlg &dialog) {
+            dialog.productionEdit()->setText(QStringLiteral("/srv/templates"));
+            if (accept)
+                dialog.accept();
+            return record(2);
+        };
+    }
+    ~ControlDialogs()
+    {
+        Hooks::runExcelTemplate = nullptr;
+        Hooks::runSwitchForm = nullptr;
+        Hooks::runMultiPage = nullptr;
+    }
+    bool record(int kind)
+    {
+        runs.push_back(kind);
+        return accept;
     }
 };
 
@@ -285,6 +324,52 @@ TEST(NewFormLoader, AReadyLayoutIsCopiedWithItsPaperAsStored)
     qunsetenv("NORVALE_DATA_DIR");
 }
 
+// Switch, multi-page and Excel-template forms are made through their
+// settings dialogs: OK saves a form of that control type, Cancel leaves no
+// file; the Excel template's data file is copied before its dialog.
+TEST(NewFormLoader, ControlFormsAreMadeThroughTheirDialogs)
+{
+    ControlDialogs dialogs;
+    const struct {
+        int kind;
+        int type;
+        bool dataCopied;
+        bool announced;
+    } rows[] = {{0, 1, false, true}, {1, 2, false, true}, {2, 3, true, true}, {3, 4, false, false}};
+    for (const auto &row : rows) {
+        for (const bool ok : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "kind " << row.kind << (ok ? " OK" : " Cancel"));
+            LoaderView v;
+            NewFormRecord r = v.record(v.dataFile());
+            r.fileKind = 1;
+            r.specialKind = row.kind;
+            r.fileName = QStringLiteral("control.qvf");
+            dialogs.accept = ok;
+            dialogs.runs.clear();
+            const QString form = v.path(QStringLiteral("control.qvf"));
+            const bool made = v.view.BuildNewForm(r, QString()) == 1;
+            EXPECT_EQ(dialogs.runs, row.kind < 3 ? std::vector<int>({row.kind}) : std::vector<int>());
+            const bool expectMade = ok || row.kind == 3;
+            ASSERT_EQ(made, expectMade);
+            EXPECT_EQ(QFileInfo::exists(form), expectMade);
+            EXPECT_EQ(QFileInfo::exists(v.path(QStringLiteral("TestData/control.csv"))), row.dataCopied);
+            if (!expectMade)
+                continue;
+            EXPECT_EQ(v.engine.m_doc.control.m_nCtrlFormType, row.type);
+            EXPECT_EQ(v.createdPath, form);
+            EXPECT_EQ(std::count(v.events.begin(), v.events.end(), 21), row.announced ? 1 : 0);
+            // Excel output stays off for an Excel-template form.
+            EXPECT_EQ(v.engine.m_doc.output.m_excelConv[0], row.type == 3 ? 0 : 1);
+            // The saved form reopens as the same kind of control form.
+            CShowCtrl reopened;
+            ASSERT_EQ(reopened.OpenForm(nullptr, form), 1);
+            EXPECT_EQ(reopened.m_doc.control.m_nCtrlFormType, row.type);
+            if (row.type == 3)
+                EXPECT_EQ(reopened.m_doc.control.m_strXslTmpOperatPath, QStringLiteral("/srv/templates"));
+        }
+    }
+}
+
 TEST(NewFormLoader, CancelInTheWizardChangesNothing)
 {
     LoaderView v;
@@ -410,6 +495,50 @@ TEST(ViewEvents, OpeningAnotherFormAsksWithTheFormTextAndStartsTheVersionCheck)
     EXPECT_EQ(v.view.lastOpenTimer(), 139);
 }
 
+// A control form chosen in the pane in place of another form opens its own
+// dialog 100 ms later instead of the version check; opened first, it does not.
+TEST(ViewEvents, AControlFormReplacingAnotherOpensItsDialogAfterTheOpen)
+{
+    ControlDialogs dialogs;
+    const struct {
+        const char *fixture;
+        int timer;
+    } rows[] = {
+        {"hosts/switch.txt", CKQEditorView::kOpenTimerSwitchForm},
+        {"run/switchform/multi.txt", CKQEditorView::kOpenTimerMultiPage},
+        {"forms/exceltemplate.txt", CKQEditorView::kOpenTimerExcelTemplate},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.fixture);
+        LoaderView v;
+        QTemporaryDir scratch;
+        CShowCtrl packer;
+        ASSERT_EQ(testsupport::OpenFormFixture(packer, scratch, row.fixture), 1);
+        const QString control = v.path(QStringLiteral("control.qvf"));
+        ASSERT_TRUE(QFile::copy(scratch.filePath(QStringLiteral("fixture.qvf")), control));
+        const int type = packer.m_doc.control.m_nCtrlFormType;
+
+        // Opened with no form before: the version check only.
+        dialogs.runs.clear();
+        v.createdPath = control;
+        v.view.OnViewEvent(15, 0);
+        ASSERT_TRUE(v.view.formLoaded());
+        EXPECT_EQ(v.view.lastOpenTimer(), CKQEditorView::kOpenTimerVersionCheck);
+        QTest::qWait(200);
+        EXPECT_TRUE(dialogs.runs.empty());
+
+        // Another form first, then the control form: its dialog follows.
+        ASSERT_EQ(v.view.BuildNewForm(v.record(QString()), QString()), 1);
+        v.createdPath = control;
+        v.view.OnViewEvent(15, 0);
+        EXPECT_EQ(v.view.lastOpenTimer(), row.timer);
+        EXPECT_TRUE(dialogs.runs.empty());
+        QTest::qWait(200);
+        EXPECT_EQ(dialogs.runs, std::vector<int>({type - 1}));
+        EXPECT_EQ(v.view.lastOpenTimer(), CKQEditorView::kOpenTimerVersionCheck);
+    }
+}
+
 TEST(StepGuide, TableStepsOpenTheTableSheetOnTheirPage)
 {
     LoaderView v;
@@ -432,6 +561,19 @@ TEST(StepGuide, TableStepsOpenTheTableSheetOnTheirPage)
     v.view.RunStepGuideAction(1004);
     ASSERT_EQ(v.engine.Editor().Selection().size(), 1u);
     EXPECT_EQ(v.engine.Editor().Selection().front()->m_nPrintType, kPrintTable);
+
+    // The designer's own sheet opens on the step's page, whatever page was
+    // left last; Cancel changes nothing.
+    v.view.openSheetOnPage = nullptr;
+    std::vector<int> shown;
+    CEditPropSheet::SetRunHookForTests([&](CEditPropSheet &sheet) {
+        shown.push_back(sheet.ActivePage() ? sheet.ActivePage()->PageCode() : -1);
+        sheet.reject();
+    });
+    for (int code : {1004, 1007, 1008, 1009})
+        v.view.RunStepGuideAction(code);
+    CEditPropSheet::SetRunHookForTests(nullptr);
+    EXPECT_EQ(shown, std::vector<int>({30, 6, 7, 23}));
 }
 
 } // namespace

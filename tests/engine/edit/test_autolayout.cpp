@@ -4,6 +4,11 @@
 
 #include "engine/edit/autolayout.h"
 
+#include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/crosssettings.h"
+#include "engine/edit/formeditor.h"
+#include "engine/run/showctrl.h"
+#include "tests/support/editundo.h"
 #include "tests/support/golden.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +179,62 @@ TEST(AutoLayout, LadderFormBandsFollowTitleAndDetailLines)
     EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/ladder.txt"));
     const QString text = NewFormText(r, layout, 1);
     EXPECT_TRUE(text.contains(QStringLiteral("@LadderType\n0,20000,-3960,-4460,-4960,")));
+}
+
+// A cross-tab form: the cross table from the wizard's cross-tab page where a
+// table would stand, the form's cross width, the lines above the detail skipped.
+TEST(AutoLayout, CrossTabFormGetsItsCrossTableFromTheTemplate)
+{
+    NewFormRecord r = a4Portrait();
+    r.formType = 4;
+    r.crossTableRequest = 1;
+    r.crossFixedColumnCount = 2;
+    r.crossDataItemCount = 3;
+    r.crossTitleRow = 1;
+    r.crossDetailRow = 3;
+    r.crossTotalColumn = 4;
+    const LayoutResult layout = AutoLayoutForm(r, 5, {0, 0, 1, 1, 1}, FixedExtent);
+    ASSERT_TRUE(layout.crossTable);
+    EXPECT_EQ(layout.crossAt.x, 10);
+    EXPECT_EQ(layout.crossAt.y, -250);
+    EXPECT_EQ(CrossSkipLines(r), 2);
+
+    CShowCtrl engine;
+    CrossSettings cross;
+    engine.Editor().InitCrossTableDefinition(cross, layout.crossAt.x, layout.crossAt.y);
+    SetUpNewFormCross(cross, r);
+    QTemporaryDir dir;
+    ASSERT_EQ(testsupport::OpenFormText(engine, dir, NewFormText(r, layout, CrossSkipLines(r), &cross)), 1);
+    EXPECT_EQ(engine.m_doc.layout.m_nSheetType, 4);
+    EXPECT_EQ(engine.m_doc.layout.m_nCrossWidth, 10 * 2100 - 1000);
+    auto *table = dynamic_cast<CClossTblObj *>(engine.m_doc.m_pCrossTables[0]);
+    ASSERT_NE(table, nullptr);
+    const CrossSettings &s = table->s;
+    EXPECT_EQ(s.FixedColumns, 2);
+    EXPECT_EQ(s.RepeatColumns, 3);
+    EXPECT_EQ(s.TitleRows, 2);
+    EXPECT_EQ(s.TytlHi, 2 * 65);
+    EXPECT_EQ(s.ClossNo, 0);
+    EXPECT_EQ(s.SumLabel, QStringLiteral("計"));
+    EXPECT_EQ(s.SumClmInf5, 3);
+    EXPECT_EQ(s.SumColumnWiden, 1);
+    EXPECT_EQ(s.sumRows[0].text, QStringLiteral("合計"));
+    EXPECT_EQ(s.sumRows[0].column, 4);
+    EXPECT_EQ(s.sumRows[0].bandColor, COLORREF(0xD9D9D9));
+    EXPECT_EQ(s.Marg[1], 1);
+    EXPECT_EQ(s.pnt.x, 10);
+    EXPECT_EQ(s.pnt.y, -250);
+    EXPECT_EQ(s.endline, 2970 - 100);
+    // Two key columns, then a number picture for each data item.
+    ASSERT_EQ(s.Cntrol.size(), 5u);
+    EXPECT_EQ(s.Cntrol[0].nKind, 6);
+    EXPECT_EQ(s.Cntrol[1].nKind, 6);
+    EXPECT_EQ(s.Cntrol[2].nKind, 1);
+    EXPECT_EQ(s.Cntrol[2].text, QStringLiteral(","));
+
+    // Without the cross-table request nothing is placed.
+    r.crossTableRequest = 0;
+    EXPECT_FALSE(AutoLayoutForm(r, 5, {0, 0, 1, 1, 1}, FixedExtent).crossTable);
 }
 
 TEST(AutoLayout, StickerGroupsInSetModeTakeTheirZones)

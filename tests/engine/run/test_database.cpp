@@ -342,7 +342,8 @@ TEST(TestDataKindFile, WrittenAsTheDialogAndTheLoaderReadIt)
     QTemporaryDir dir;
     const TestDataFiles files =
         TestDataFiles::ForForm(dir.filePath(QStringLiteral("form.v2.qvf")));
-    EXPECT_EQ(files.name, QStringLiteral("form"));
+    // Only ".qvf" goes: "form.qvf" beside it has test data of its own.
+    EXPECT_EQ(files.name, QStringLiteral("form.v2"));
     EXPECT_EQ(ReadLoaderSourceKind(files), -1);
     EXPECT_EQ(ReadSourceKind(files, 3), 3);
     QString error;

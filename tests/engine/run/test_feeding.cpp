@@ -456,7 +456,7 @@ TEST(PostLoad, ColumnMappingFileLiesInTheFormsTestDataFolder)
         const char *mapping;
     };
     for (const Case &c : {Case{"/data.old/form.qvf", "/data.old/TestData/form.rmk"},
-                          Case{"/a/b/form.v2.qvf", "/a/b/TestData/form.rmk"},
+                          Case{"/a/b/form.v2.qvf", "/a/b/TestData/form.v2.rmk"},
                           Case{"form.qvf", "./TestData/form.rmk"}, Case{"/a/.qvf", ""}})
         EXPECT_EQ(CShowCtrl::ColumnMappingPath(QString::fromUtf8(c.form)),
                   QString::fromUtf8(c.mapping))

@@ -26,12 +26,14 @@ TEST(SampleSource, EscapesFormTextsPerLanguage)
         EXPECT_EQ(escapeLiteral(tag, row.language), QString::fromUtf8(row.expected)) << row.language;
 }
 
-TEST(SampleSource, PathsEndBeforeTheFirstDot)
+// "bill.v2.qvf" and "bill.qvf" are two forms: only the final extension goes.
+TEST(SampleSource, PathsDropOnlyTheFinalExtension)
 {
     EXPECT_EQ(outputPath(QStringLiteral("/f/forms/bill.v2.qvf"), Php),
-              QStringLiteral("/f/forms/SourceOut/bill.php"));
+              QStringLiteral("/f/forms/SourceOut/bill.v2.php"));
     EXPECT_EQ(outputPath(QStringLiteral("/f/bill.qvf"), VC), QStringLiteral("/f/SourceOut/bill.cpp"));
-    EXPECT_EQ(infPath(QStringLiteral("/f/bill.v2.qvf")), QStringLiteral("/f/TestData/bill.inf"));
+    EXPECT_EQ(infPath(QStringLiteral("/f/bill.v2.qvf")), QStringLiteral("/f/TestData/bill.v2.inf"));
+    EXPECT_EQ(infPath(QStringLiteral("/f/bill.qvf")), QStringLiteral("/f/TestData/bill.inf"));
 }
 
 TEST(SampleSource, InfTakesTheLastLineStartingWithZero)
