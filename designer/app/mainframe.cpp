@@ -44,6 +44,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QUrl>
 
 namespace designer {
@@ -533,6 +534,17 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
     };
     m_view->tagSearchDone = [this](const TagSearch &search) {
         m_dataLink->FindTag(search.text, !search.exact);
+    };
+    // 1409 and 1423: the pane's header-information or second-CSV window,
+    // hidden again by the same command.
+    m_view->toggleDataInfoWindow = [this](int kind) {
+        QToolButton *shown = kind == 0 ? m_dataLink->headerButton() : m_dataLink->addedCsvButton();
+        if (m_dataLink->infoWindow() && shown->isChecked()) {
+            m_dataLink->CloseChildWindow();
+            return;
+        }
+        ShowDataLinkPane(true);
+        m_dataLink->OpenInfoWindow(kind);
     };
     // The canvas's paint reads the data again when they must be: the pane
     // shows them anew once such a paint is done.

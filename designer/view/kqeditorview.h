@@ -511,6 +511,13 @@ public:
     std::function<bool(TestDataDialog &dialog)> runTestDataDialog;
     // The clipboard text the paste from Excel takes (tests set it).
     std::function<QString()> clipboardDataText;
+    // The data-link pane's windows, 1409 the header information (kind 0)
+    // and 1423 the second CSV (1): the frame shows the one asked for or
+    // hides it when it is shown. Without it both commands are off.
+    std::function<void(int kind)> toggleDataInfoWindow;
+    // The test-data dialog's "CSVファイル編集": a file for the CSV editor,
+    // or with `external` for the desktop's program (tests record them).
+    std::function<void(const QString &path, bool external)> editTestDataFile;
 
 private:
     bool dataDragEvent(QDropEvent *event);

@@ -16,6 +16,8 @@
 #include "engine/model/undo.h"
 #include "engine/run/designdatafile.h"
 #include "engine/run/showctrl.h"
+#include "platform/launch.h"
+#include "ui/data/csveditdialog.h"
 #include "ui/data/testdatadialog.h"
 
 #include <QApplication>
@@ -31,12 +33,15 @@ constexpr int kPasteExcel = 8001;
 constexpr int kTestData = 32827;
 constexpr int kTagSearch = 32845;
 constexpr int kTagsFromTitles = 32846;
+constexpr int kHeaderInfoView = 1409;
+constexpr int kSecondCsvView = 1423;
 // The cell of the cell mode: three grid columns by one grid row.
 constexpr int kCellColumns = 3;
 
 bool isDataCommand(int id)
 {
-    return id == kPasteExcel || id == kTestData || id == kTagSearch || id == kTagsFromTitles;
+    return id == kPasteExcel || id == kTestData || id == kTagSearch || id == kTagsFromTitles
+           || id == kHeaderInfoView || id == kSecondCsvView;
 }
 
 // The kinds whose tag a data column names.
@@ -211,6 +216,8 @@ bool CKQEditorView::DataCommandEnabled(int id, bool *enabled) const
         on = on && type != 3 && type != 4;
         break;
     }
+    case kHeaderInfoView:
+    case kSecondCsvView: on = on && bool(toggleDataInfoWindow); break;
     default: break;
     }
     if (enabled)
@@ -231,6 +238,8 @@ bool CKQEditorView::RunDataCommand(int id)
     case kTagsFromTitles: tagsFromTitles(); break;
     case kTestData: openTestData(); break;
     case kPasteExcel: pasteExcelData(); break;
+    case kHeaderInfoView: toggleDataInfoWindow(0); break;
+    case kSecondCsvView: toggleDataInfoWindow(1); break;
     default: break;
     }
     changed();
@@ -321,6 +330,15 @@ void CKQEditorView::openTestData()
     TestDataDialog dialog(choice, this);
     if (messageShown)
         dialog.messageShown = messageShown;
+    dialog.editTestFile = [this, &dialog](const QString &file, bool external) {
+        if (editTestDataFile)
+            editTestDataFile(file, external);
+        else if (external)
+            platform::openWithDefaultHandler(file);
+        else
+            EditDataInCsvEditor(m_engine, file, &dialog);
+        viewport()->update();
+    };
     const bool ok = runTestDataDialog ? runTestDataDialog(dialog)
                                       : dialog.exec() == QDialog::Accepted;
     if (!ok)

@@ -280,6 +280,26 @@ const std::vector<LINE_DATA> *seriesList(CGraphObj &g, int s)
 
 } // namespace
 
+int CGraphObj::HitTestSeries(POINT point, bool xLabels, QString *refusal) const
+{
+    if (!Data.GridName.isEmpty()) {
+        if (refusal)
+            *refusal = QStringLiteral("グリッドからデータ設定しているとき、CSV連携はできません！");
+        return -1;
+    }
+    const int kind = Setting().GraphType;
+    // Radar, pie, doughnut and band charts record one area for all series.
+    const bool oneArea = (xLabels && Setting().SeriesByName == 1)
+                         || (kind >= chart::kRadar && kind <= chart::kBand);
+    const int count = oneArea ? 1 : std::clamp(HitAreaCount, 0, chart::kMaxHitAreas);
+    for (int i = 0; i < count; ++i) {
+        const RECT r = MakeNormalRect(HitAreas[size_t(i)].rect);
+        if (r.left <= point.x && point.x <= r.right && r.bottom <= point.y && point.y <= r.top)
+            return HitAreas[size_t(i)].value;
+    }
+    return -1;
+}
+
 int CGraphObj::GetMaxSeriesCount(int n, int countSeries)
 {
     const int kind = Data.Setting.GraphType;

@@ -92,6 +92,11 @@ public:
 
     int GetItemNames(std::vector<QString> &names);
     int GetMaxSeriesCount(int n, int countSeries);
+    // The series value of the drawn hit area (legend mark or series area)
+    // under the point in form units, -1 for none. `xLabels` asks for the
+    // x labels: a chart naming its series then offers its first area only.
+    // A chart fed from a grid takes no data columns: -1 with `refusal` set.
+    int HitTestSeries(POINT point, bool xLabels, QString *refusal = nullptr) const;
 
     // ---- settings
     int CopySettings(const CGraphObj &other);

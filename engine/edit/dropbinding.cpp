@@ -126,6 +126,45 @@ GridCell gridCellAt(const CGridObj &grid, POINT point)
     return cell;
 }
 
+// The data set a binding names with its "n." prefix (0 the main data).
+int bindingDataSet(const QString &binding)
+{
+    const qsizetype dot = binding.indexOf(u'.');
+    bool digits = false;
+    const int set = dot > 0 ? binding.left(dot).trimmed().toInt(&digits) : 0;
+    return digits ? set : 0;
+}
+
+// True when a data set other than `own` feeds the grid: a header binding or
+// a fixed cell ("row:column:n.tag(c:r)") of another CSV names it. A grid
+// takes its data from one CSV only.
+bool gridFedByOtherCsv(const FormDocument &doc, const QString &tag, int own)
+{
+    if (tag.isEmpty())
+        return false;
+    for (const QString &line : SplitDistributeText(doc.data.m_strDistHeader))
+        for (const QString &item : line.split(u'/'))
+            if (bindingDataSet(item) != own && BindingTag(item, true) == tag)
+                return true;
+    for (const QString &line : SplitDistributeText(doc.data.m_strDistSetting)) {
+        const QString binding = line.section(u':', 2);
+        if (bindingDataSet(binding) != own && BindingTag(binding, false) == tag)
+            return true;
+    }
+    return false;
+}
+
+// True when the header binds the grid by whole columns: a reference
+// "tag(c)" without a row.
+bool gridTakesNamedColumns(const FormDocument &doc, const QString &tag)
+{
+    for (const QString &line : SplitDistributeText(doc.data.m_strDistHeader))
+        for (const QString &item : line.split(u'/'))
+            if (item.contains(u'(') && !item.contains(u':') && BindingTag(item, true) == tag)
+                return true;
+    return false;
+}
+
 // Removes `reference` from every "/"-list line; the lines stay in place.
 void removeReference(QStringList &lines, const QString &reference)
 {
@@ -208,16 +247,20 @@ QString DropBinding::TagFromColumnTitle(const QString &title)
     return StripTagCharacters(kept);
 }
 
-QString DropBinding::MakeTagFromColumn(const DropData &data, int column) const
+QString DropBinding::MakeTagFromColumn(const DropData &data, int column, bool withTable) const
 {
     const int index = column - 1;
     if (index < 0 || index >= data.titles.size())
         return QString();
     QString tag;
     if (data.database) {
-        tag = StripTagCharacters(data.titles[index]);
-        if (!data.tableName.isEmpty() && !tag.isEmpty())
-            tag = data.tableName + u'_' + tag;
+        // The query's fields read "table.field"; a field of no table is whole.
+        const QString &name = data.titles[index];
+        const qsizetype dot = name.indexOf(u'.');
+        const QString table = dot < 0 ? QString() : StripTagCharacters(name.left(dot));
+        tag = StripTagCharacters(dot < 0 ? name : name.mid(dot + 1));
+        if (withTable && !table.isEmpty() && !tag.isEmpty())
+            tag = table + u'_' + tag;
     } else {
         tag = TagFromColumnTitle(data.titles[index]);
     }
@@ -395,23 +438,35 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
                 return refuse(-1, AddedCsvDropMessage());
             const GridCell cell = gridCellAt(*grid, drop.point);
             const int columns = grid->ColumnCount();
+            // A grid bound by whole columns ("tag(c)") goes on taking columns.
+            const bool named = gridTakesNamedColumns(m_doc, grid->d.Tag);
             if (drop.kind == 2) {
                 if (cell.column >= 0 && cell.row >= 0)
-                    release = QStringLiteral("%1(%2:%3)").arg(grid->d.Tag).arg(cell.column + 1).arg(cell.row);
+                    release = named ? QStringLiteral("%1(%2)").arg(grid->d.Tag).arg(cell.column + 1)
+                                    : QStringLiteral("%1(%2:%3)")
+                                          .arg(grid->d.Tag)
+                                          .arg(cell.column + 1)
+                                          .arg(cell.row);
                 break;
             }
+            if (gridFedByOtherCsv(m_doc, grid->d.Tag, 0))
+                return refuse(kRefuseGridSource, QString());
             if (cell.column < 0 || cell.row < 0)
                 return refuse(kRefuseTarget, QString());
             for (size_t n = 0; n < drop.columns.size(); ++n) {
                 int column = cell.column + 1;
                 int row = cell.row;
-                if (row > 0 && ctrl)
+                if (row > 0 && ctrl && !named)
                     row += int(n);
                 else
                     column += int(n);
                 const bool inside = column <= columns && row <= grid->d.Rows;
-                connect.push_back(inside ? QStringLiteral("%1(%2:%3)").arg(grid->d.Tag).arg(column).arg(row)
-                                         : QString());
+                if (!inside)
+                    connect.push_back(QString());
+                else if (named && row > 0)
+                    connect.push_back(QStringLiteral("%1(%2)").arg(grid->d.Tag).arg(column));
+                else
+                    connect.push_back(QStringLiteral("%1(%2:%3)").arg(grid->d.Tag).arg(column).arg(row));
             }
             break;
         }
@@ -430,9 +485,16 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
                 return refuse(kRefuseTarget, QString());
             for (size_t n = 0; n < drop.columns.size(); ++n) {
                 const int target = column + int(n);
-                connect.push_back(target < table->s.colmCnt
-                                      ? kTableMark + QStringLiteral("(%1)").arg(target + 1)
-                                      : QString());
+                if (target >= table->s.colmCnt) {
+                    connect.push_back(QString());
+                    continue;
+                }
+                connect.push_back(kTableMark + QStringLiteral("(%1)").arg(target + 1));
+                if (drop.dropBinding) {
+                    joinStep();
+                    editfields::SetTableColumnAlignment(object, target,
+                                                        alignOfKind(kindOf(drop.columns[n])));
+                }
             }
             break;
         }
@@ -443,9 +505,22 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
                 return refuse(-1, SubCsvDropMessage());
             if (chart && chart->Setting().CsvAddType > 1)
                 return refuse(-1, AddedCsvDropMessage());
-            // The series under the point is the chart's to find; without
-            // one the drop connects nothing.
-            return result;
+            if (!chart)
+                break;
+            QString refusal;
+            const int series = chart->HitTestSeries(drop.point, shift, &refusal);
+            if (!refusal.isEmpty())
+                return refuse(-1, refusal);
+            if (series < 0)
+                return result;
+            if (drop.kind == 1 && !single)
+                return refuse(kRefuseTarget, QString());
+            const QString reference = QStringLiteral("%1(%2:%3)")
+                                          .arg(chart->Data.Tag)
+                                          .arg(series + 1)
+                                          .arg(shift ? QStringLiteral("x") : QStringLiteral("y"));
+            connectTag(reference);
+            break;
         }
         case kPrintCrossTable: {
             hit = true;
@@ -486,7 +561,7 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
         }
         const bool named = data.database || data.titleLine;
         for (const int column : drop.columns) {
-            const QString name = named ? MakeTagFromColumn(data, column) : QString();
+            const QString name = named ? MakeTagFromColumn(data, column, true) : QString();
             POINT fieldAt = at;
             if (alt && data.titleLine && !name.isEmpty()) {
                 if (CDrawObj *caption = createSized(kKindStatic, at, size, number)) {
@@ -621,7 +696,9 @@ DropBinding::DropResult DropBinding::DropHeaderCells(POINT point, int kind,
         case kPrintGrid:
             hit = true;
             grid = dynamic_cast<const CGridObj *>(object);
-            if (grid && grid->d.AddCsvNo > 1) {
+            if (grid && (grid->d.AddCsvNo > 1
+                         || (kind == 1
+                             && gridFedByOtherCsv(m_doc, grid->d.Tag, cells.front().sheet)))) {
                 result.refusal = kRefuseGridSource;
                 result.message = DropRefusalMessage(kRefuseGridSource);
                 return result;

@@ -35,7 +35,6 @@ public:
         QStringList titles;               // CSV titles, or the database field names
         QStringList firstRow;             // the first record's cells
         std::vector<std::uint8_t> kinds;  // 1 number, 2 digit code, 3 text
-        QString tableName;                // database data: the query's table
     };
     // One release of the pane's selection over the canvas.
     struct ColumnDrop {
@@ -81,14 +80,19 @@ public:
     // half-width symbols dropped; not yet unique.
     static QString TagFromColumnTitle(const QString &title);
     // The unique tag for data column `column` (1-based): the title's tag, or
-    // "<table>_<field>" for database data; "Table" is written "table".
-    QString MakeTagFromColumn(const DropData &data, int column) const;
+    // for database data ("table.field") the field, "<table>_<field>" with
+    // `withTable` (the name of a new field); "Table" is written "table".
+    QString MakeTagFromColumn(const DropData &data, int column, bool withTable = false) const;
 
     // Connects (kind 1) or releases (kind 2) the selected data columns at the
     // point. By the object under it: text fields, images, barcodes take their
     // tag, stamps "<tag>(Date)" in the middle third of a date stamp else
     // "<tag>(Tag)", tables "@T@(n)" for consecutive columns, cross tables
-    // "@C@(n)", grids "<tag>(c:r)"; a static takes the first row's text.
+    // "@C@(n)", grids "<tag>(c:r)" (or "<tag>(c)" for a grid bound by whole
+    // columns; a grid fed from another CSV refuses with code 7), charts
+    // "<tag>(s:y)" on the drawn series s, with Shift "<tag>(s:x)"; with the
+    // drop switch a text field or each table column takes the alignment of
+    // its column's kind. A static takes the first row's text.
     // Nothing there: new 200 x 50 text fields, each 50 lower and (without
     // Alt) 50 to the right of the one before; Alt adds captions.
     DropResult DropDataColumns(const ColumnDrop &drop, const DropData &data);

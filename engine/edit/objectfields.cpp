@@ -5,7 +5,10 @@
 #include "engine/chart/graphobj.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
+#include "engine/model/printobjs_p.h"
+#include "engine/table/tblprtobj.h"
 
+#include <algorithm>
 #include <type_traits>
 
 namespace editfields {
@@ -101,6 +104,16 @@ void FillSample(CDrawObj *object)
         if constexpr (requires { typed.FillSampleRows(); })
             typed.FillSampleRows();
     });
+}
+
+int SetTableColumnAlignment(CDrawObj *table, int column, int value)
+{
+    auto *t = dynamic_cast<CTblPrtObj *>(table);
+    if (!t || column < 0 || column >= std::min<int>(t->s.colmCnt, int(t->s.appos.size())))
+        return 0;
+    // The table's own setting kind: its undo restores the field.
+    constexpr int kEntrySetting = 9;
+    return printobj::setField(t->m_undo, t, kEntrySetting, t->s.appos[size_t(column)], value);
 }
 
 void Rehome(CDrawObj *object, FormObjectOwner *owner, UndoHistory *history)

@@ -28,6 +28,11 @@ FontRef *FontOf(CDrawObj *object);
 void ClearStickerPageBreak(CDrawObj *object);
 // Fills the design view's sample rows of the kinds that show them.
 void FillSample(CDrawObj *object);
+// A table's detail column (from 0) takes the alignment (the display format
+// a data column's kind proposes), recorded for undo under the open step
+// whatever area the canvas has picked in the table. 1 when it changed; 0
+// for no table, a column outside the table or the same value.
+int SetTableColumnAlignment(CDrawObj *table, int column, int value);
 // Points the object at the form that now holds it (its owner and its
 // recorder's list), after a copy made from another form's object.
 void Rehome(CDrawObj *object, FormObjectOwner *owner, UndoHistory *history);

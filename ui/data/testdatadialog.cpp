@@ -1,6 +1,7 @@
 #include "ui/data/testdatadialog.h"
 
 #include "engine/data/testdatafiles.h"
+#include "engine/grid/gridobj.h"
 #include "engine/run/showctrl.h"
 
 #include <QDialogButtonBox>
@@ -27,6 +28,12 @@ TestDataChoice TestDataChoice::ForForm(const CShowCtrl &engine, const QString &f
     c.distributor = !data.m_strDistHeader.isEmpty();
     const TestDataFiles files = TestDataFiles::ForForm(formPath);
     c.additionalCsv = QFileInfo::exists(files.additionalPath(1));
+    c.dataPath = engine.m_strDataPath;
+    c.distributorHeader = data.m_strDistHeader;
+    c.hasTable = engine.m_doc.m_pTable != nullptr;
+    for (const CDrawObj *object : engine.m_doc.m_objects)
+        if (const auto *grid = dynamic_cast<const CGridObj *>(object))
+            c.gridTags.push_back(grid->d.Tag);
     c.kind = ReadSourceKind(files, engine.m_nTestDataKind);
     if (c.kind < kTestDataDefault || c.kind > kTestDataByForm)
         c.kind = kTestDataDefault;
@@ -70,6 +77,18 @@ QString TestDataChoice::ReplaceTestFile(const QString &source, bool *copied) con
     return message;
 }
 
+QString TestDataChoice::EditFilePath(bool *external, QString *message) const
+{
+    if (external)
+        *external = !dataPath.isEmpty();
+    if (!dataPath.isEmpty())
+        return dataPath;
+    const TestDataFiles files = TestDataFiles::ForForm(formPath);
+    if (additional)
+        return files.additionalPath(1);
+    return EnsureMainTestFile(files, distributorHeader, hasTable, gridTags, message);
+}
+
 } // namespace testdata
 
 TestDataDialog::TestDataDialog(const testdata::TestDataChoice &choice, QWidget *parent)
@@ -111,13 +130,12 @@ TestDataDialog::TestDataDialog(const testdata::TestDataChoice &choice, QWidget *
             [this](bool on) { m_choice.additional = on; });
     files->addWidget(standard);
     files->addWidget(additional);
-    // Editing the test file needs the CSV editor, which the designer does
-    // not have yet.
-    auto *edit = new QPushButton(QStringLiteral("CSVファイル編集"), this);
-    edit->setEnabled(false);
+    m_edit = new QPushButton(QStringLiteral("CSVファイル編集"), this);
+    m_edit->setObjectName(QStringLiteral("editTestFile"));
+    connect(m_edit, &QPushButton::clicked, this, &TestDataDialog::edit);
     m_replace = new QPushButton(QStringLiteral("テストデータの差し替え"), this);
     connect(m_replace, &QPushButton::clicked, this, &TestDataDialog::replace);
-    files->addWidget(edit);
+    files->addWidget(m_edit);
     files->addWidget(m_replace);
     layout->addLayout(files);
 
@@ -146,6 +164,20 @@ void TestDataDialog::replace()
     if (source.isEmpty())
         return;
     say(m_choice.ReplaceTestFile(source, nullptr));
+}
+
+void TestDataDialog::edit()
+{
+    if (!editTestFile)
+        return;
+    bool external = false;
+    QString message;
+    const QString path = m_choice.EditFilePath(&external, &message);
+    if (path.isEmpty()) {
+        say(message);
+        return;
+    }
+    editTestFile(path, external);
 }
 
 void TestDataDialog::say(const QString &text)

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,10 @@ struct TestDataChoice {
     bool distributor = false;    // the form has a distributor header
     bool additionalCsv = false;  // the form has additional CSV files
     bool additional = false;     // "追加CSV": the buttons work on the first additional file
+    QString dataPath;            // the data file the designer was started with
+    QString distributorHeader;   // what a new test file's first line is made of
+    bool hasTable = false;
+    QStringList gridTags;
 
     // The choice for the engine's form: the stored kind of the form's
     // ".inf" file; a database kind without a database falls back to 0.
@@ -41,6 +46,11 @@ struct TestDataChoice {
     static int EventOfKind(int kind);
     // The replacement of the test file by a copy of `source`: the message.
     QString ReplaceTestFile(const QString &source, bool *copied) const;
+    // "CSVファイル編集": the file to edit. The data file the designer was
+    // started with (`external`: the desktop's program opens it); else the
+    // first additional file with "追加CSV", or the main test file, made
+    // when missing. Empty with the message when it cannot be made.
+    QString EditFilePath(bool *external, QString *message) const;
 };
 
 } // namespace testdata
@@ -56,17 +66,23 @@ public:
     QRadioButton *kindButton(int kind) const { return m_kinds[kind]; }
     QLabel *descriptionLabel() const { return m_description; }
     QPushButton *replaceButton() const { return m_replace; }
+    QPushButton *editButton() const { return m_edit; }
     // Tests hear the messages here and choose the replacing file.
     std::function<void(const QString &text)> messageShown;
     std::function<QString()> chooseSource;
+    // Opens the file "CSVファイル編集" chose: in the CSV editor, or with
+    // `external` in the desktop's program. Without it the button is off.
+    std::function<void(const QString &path, bool external)> editTestFile;
 
 private:
     void choose(int kind);
     void replace();
+    void edit();
     void say(const QString &text);
 
     testdata::TestDataChoice m_choice;
     QRadioButton *m_kinds[6] = {};
     QLabel *m_description = nullptr;
     QPushButton *m_replace = nullptr;
+    QPushButton *m_edit = nullptr;
 };

@@ -10,14 +10,20 @@
 
 #include "designer/app/subpane.h"
 #include "designer/view/tagsearchdialog.h"
+#include "engine/chart/graphobj.h"
 #include "engine/model/distsettings.h"
+#include "ui/data/csveditdialog.h"
+#include "ui/data/districonnect.h"
+#include "ui/data/districonnectheader.h"
 #include "ui/data/testdatadialog.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -64,20 +70,24 @@ QStringList HeaderLines(Designer &d)
     return SplitDistributeText(d.engine().m_doc.data.m_strDistHeader);
 }
 
+// The form "order.qvf" with its test CSV shown as CSV data (".inf" kind 2).
+bool WriteOrderForm(const QTemporaryDir &dir, const QString &text)
+{
+    if (!WriteFormText(dir.filePath(QStringLiteral("order.qvf")), text)
+        || !QDir(dir.path()).mkpath(QStringLiteral("TestData")))
+        return false;
+    QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
+    QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
+    return csv.open(QIODevice::WriteOnly)
+           && csv.write(platform::encodeText(TestCsv(), platform::TextCode::ShiftJis)) > 0
+           && inf.open(QIODevice::WriteOnly) && inf.write("0,2\r\n") == 5;
+}
+
 TEST(JourneyDataBinding, ColumnsDroppedBoundUndoneSearchedRenamedAndSaved)
 {
     QTemporaryDir dir;
     const QString form = dir.filePath(QStringLiteral("order.qvf"));
-    ASSERT_TRUE(WriteFormText(form, DataForm()));
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
-    {
-        QFile csv(dir.filePath(QStringLiteral("TestData/order.csv")));
-        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
-        csv.write(platform::encodeText(TestCsv(), platform::TextCode::ShiftJis));
-        QFile inf(dir.filePath(QStringLiteral("TestData/order.inf")));
-        ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
-        inf.write("0,2\r\n");
-    }
+    ASSERT_TRUE(WriteOrderForm(dir, DataForm()));
     ModalWatcher modals;
     Designer d(form);
     ASSERT_TRUE(d.started);
@@ -180,6 +190,100 @@ TEST(JourneyDataBinding, ColumnsDroppedBoundUndoneSearchedRenamedAndSaved)
     const QString written = QString::fromUtf8(unpacked.readAll());
     EXPECT_TRUE(written.contains(QStringLiteral("@Distribute\n,品名\n"))) << qPrintable(written);
     EXPECT_TRUE(written.contains(QStringLiteral("\"ボールペン\"")));
+}
+
+// A bar chart with its legend: the legend's samples are where its series
+// take a dropped column.
+QString ChartBlock()
+{
+    return QStringLiteral("@Graph\n!\"Tag\",\"Chart1\"\n!\"RECT\",1000,-300,1900,-900\n"
+                          "!\"GRAPHTYPE\",0\n!\"MODE\",0,0,0\n!\"FONT\",0,0,0\n"
+                          "!\"LINE\",0,1,0,0,1,0\n!\"SCALE\",0,0,0,0,0\n!\"DATA\",0,0\n"
+                          "!\"SUBSIDI\",0,0,1,0,0,0,ff,\"S1\",1,0,0\n"
+                          "!\"SUBSIDI\",0,0,1,0,0,0,ff00,\"S2\",1,0,0\n"
+                          "!\"HANREI\",1\n\n");
+}
+
+// The data-link pane's header-information window from the ribbon (the same
+// command hides it), a column dropped on a chart's second series, and the
+// test file edited from the test-data dialog: the CSV editor gets the test
+// file, a missing one is made first from the form's data columns.
+TEST(JourneyDataBinding, PaneWindowChartAndTestFileFromTheCommands)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("order.qvf"));
+    const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
+    ASSERT_TRUE(WriteOrderForm(dir, DataForm() + ChartBlock()));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.frame->folderPane()->button(designer::CSubPane::kDataCsv)->click();
+    d.view->viewport()->repaint();
+    d.frame->UpdateCommands();
+
+    datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(d.frame->action(1409)->isEnabled());
+    d.command(1409);
+    QApplication::processEvents();
+    ASSERT_NE(pane->infoWindow(), nullptr);
+    EXPECT_TRUE(pane->infoWindow()->isVisible());
+    EXPECT_TRUE(pane->headerButton()->isChecked());
+    d.command(1409);
+    QApplication::processEvents();
+    EXPECT_EQ(pane->infoWindow(), nullptr);
+    EXPECT_FALSE(pane->headerButton()->isChecked());
+    // No second CSV: its window stays out of reach.
+    EXPECT_FALSE(d.frame->action(1423)->isEnabled());
+
+    // The chart's drawing placed its legend samples: column 3 dropped on the
+    // second one feeds series 2; with Shift its x labels.
+    auto *chart = dynamic_cast<CGraphObj *>(FieldTagged(d, QStringLiteral("Chart1")));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_GE(chart->HitAreaCount, 2);
+    const RECT sample = MakeNormalRect(chart->HitAreas[1].rect);
+    const int sx = (sample.left + sample.right) / 2;
+    const int sy = (sample.top + sample.bottom) / 2;
+    DropColumns(d, QStringLiteral("1;3"), sx, sy);
+    EXPECT_EQ(HeaderLines(d).value(2), QStringLiteral("Chart1(2:y)"));
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(HeaderLines(d).value(2), QString());
+
+    std::vector<CsvEditorRequest> editors;
+    CsvEditorRunnerHook() = [&](const CsvEditorRequest &request) {
+        editors.push_back(request);
+        return false;
+    };
+    const auto editFromDialog = [&] {
+        modals.work = [&](QDialog &dialog) {
+            auto *data = qobject_cast<TestDataDialog *>(&dialog);
+            if (!data)
+                return false;
+            EXPECT_TRUE(data->editButton()->isEnabled());
+            data->editButton()->click();
+            data->reject();
+            return true;
+        };
+        d.command(32827);
+        modals.work = nullptr;
+    };
+    editFromDialog();
+    ASSERT_EQ(editors.size(), 1u);
+    EXPECT_EQ(QFileInfo(editors[0].path).canonicalFilePath(),
+              QFileInfo(csvPath).canonicalFilePath());
+
+    // Without a test file the button makes one whose first line names the
+    // form's data columns, then edits it.
+    ASSERT_TRUE(QFile::remove(csvPath));
+    editFromDialog();
+    ASSERT_EQ(editors.size(), 2u);
+    EXPECT_EQ(QFileInfo(editors[1].path).canonicalFilePath(),
+              QFileInfo(csvPath).canonicalFilePath());
+    QFile made(csvPath);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    const QByteArray first = made.readAll();
+    EXPECT_EQ(first.trimmed(), QByteArray("Code"));
+    CsvEditorRunnerHook() = nullptr;
 }
 
 } // namespace

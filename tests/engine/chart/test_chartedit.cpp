@@ -187,4 +187,53 @@ TEST(ChartSeries, AllSeriesToTheLeftAxis)
     EXPECT_EQ(e.chart.Data.Series[1].ScaleSide, 1);
 }
 
+// The series under a dropped data column: the drawn hit areas in order,
+// the first that holds the point; one area for the kinds that draw one
+// legend for all series, and for x labels of a chart naming its series.
+TEST(ChartSeries, HitTestReadsTheDrawnAreas)
+{
+    struct Row {
+        const char *name;
+        int kind;
+        int seriesByName;
+        bool xLabels;
+        POINT at;
+        int expected;
+    } rows[] = {
+        {"bar, second area", chart::kBar, 0, false, POINT{150, -250}, 1},
+        {"bar, first area, rectangle given upside down", chart::kBar, 0, false, POINT{150, -150}, 0},
+        {"bar, on the area's edge", chart::kBar, 0, false, POINT{200, -300}, 1},
+        {"bar, outside every area", chart::kBar, 0, false, POINT{500, -150}, -1},
+        {"line, x labels, series by name: first area only", chart::kLine, 1, true,
+         POINT{150, -250}, -1},
+        {"line, x labels, series by data", chart::kLine, 0, true, POINT{150, -250}, 1},
+        {"pie: the first area only", chart::kPie, 0, false, POINT{150, -250}, -1},
+        {"band: the first area", chart::kBand, 0, false, POINT{150, -150}, 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        CGraphObj chart;
+        chart.Data.Setting.GraphType = std::int16_t(row.kind);
+        chart.Data.Setting.SeriesByName = std::int8_t(row.seriesByName);
+        chart.HitAreas[0] = {RECT{100, -200, 200, -100}, 0};
+        chart.HitAreas[1] = {RECT{100, -200, 200, -300}, 1};
+        chart.HitAreas[2] = {RECT{400, -100, 600, -200}, 2};
+        chart.HitAreaCount = 2;  // the third is left from an older drawing
+        QString refusal;
+        EXPECT_EQ(chart.HitTestSeries(row.at, row.xLabels, &refusal), row.expected);
+        EXPECT_TRUE(refusal.isEmpty());
+    }
+}
+
+TEST(ChartSeries, AChartFedFromAGridTakesNoDataColumn)
+{
+    CGraphObj chart;
+    chart.Data.GridName = QStringLiteral("Grid1");
+    chart.HitAreas[0] = {RECT{0, 0, 100, -100}, 0};
+    chart.HitAreaCount = 1;
+    QString refusal;
+    EXPECT_EQ(chart.HitTestSeries(POINT{50, -50}, false, &refusal), -1);
+    EXPECT_EQ(refusal, QStringLiteral("グリッドからデータ設定しているとき、CSV連携はできません！"));
+}
+
 } // namespace

@@ -4,12 +4,16 @@
 // Every drop is one step that one undo takes back to the form text.
 
 #include "engine/edit/dropbinding.h"
+#include "engine/chart/graphobj.h"
+#include "engine/grid/gridobj.h"
 #include "engine/model/distsettings.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/engine/edit/editcorefixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -236,6 +240,214 @@ TEST_F(DropBindingTest, HeaderCellsBindAsFixedCells)
     EXPECT_EQ(a.top - c.top, 50);
     EXPECT_EQ(SplitDistributeText(engine.m_doc.data.m_strDistSetting).size(), 3);
     EXPECT_TRUE(trip.Check());
+}
+
+// A chart takes one data column on the series under the point: its values
+// ("y"), with Shift its x labels. The series areas are the chart's drawing's.
+class ChartDropTest : public DropBindingTest {
+protected:
+    void SetUp() override
+    {
+        DropBindingTest::SetUp();
+        ASSERT_EQ(Editor().CreateObjectOfShape(kKindChart, POINT{1400, -1500}), 1);
+        chart = dynamic_cast<CGraphObj *>(Editor().Selection().front());
+        ASSERT_NE(chart, nullptr);
+        chart->m_rect = RECT{1400, -1500, 2000, -2000};
+        chart->HitAreas[0] = {RECT{1450, -1550, 1550, -1600}, 0};
+        chart->HitAreas[1] = {RECT{1450, -1650, 1550, -1700}, 1};
+        chart->HitAreaCount = 2;
+        Editor().Select(nullptr, 0);
+        MarkAllDrawn();
+    }
+    CGraphObj *chart = nullptr;
+};
+
+constexpr POINT kSeries1{1500, -1575};
+constexpr POINT kSeries2{1500, -1675};
+constexpr POINT kChartNoSeries{1800, -1900};
+
+TEST_F(ChartDropTest, ASeriesTakesOneColumn)
+{
+    const QString tag = chart->Data.Tag;
+    struct Row {
+        const char *name;
+        POINT at;
+        std::vector<int> columns;
+        int keys;
+        QString expected;  // the third column line afterwards; empty: nothing written
+        int refusal;
+    } rows[] = {
+        {"values of series 2", kSeries2, {3}, 0, tag + "(2:y)", 0},
+        {"Shift: x labels of series 1", kSeries1, {3}, kModShift, tag + "(1:x)", 0},
+        {"no series under the point", kChartNoSeries, {3}, 0, QString(), 0},
+        {"two columns on a series", kSeries2, {3, 4}, 0, QString(), 2},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString before = testsupport::FormTextOf(engine);
+        UndoRoundTrip trip(engine);
+        const DropBinding::DropResult result = drop(row.at, row.columns, 1, row.keys);
+        EXPECT_EQ(result.refusal, row.refusal);
+        EXPECT_EQ(result.changed, !row.expected.isEmpty());
+        if (row.expected.isEmpty()) {
+            EXPECT_EQ(testsupport::FormTextOf(engine), before);
+        } else {
+            EXPECT_EQ(lines().value(2), row.expected);
+            EXPECT_TRUE(trip.Check());
+        }
+    }
+}
+
+TEST_F(ChartDropTest, ReleaseAndRefusalsBySource)
+{
+    const QString y2 = chart->Data.Tag + QStringLiteral("(2:y)");
+    engine.m_doc.data.m_strDistHeader = QStringLiteral("Name\r\n") + y2 + QStringLiteral("/Price");
+    {
+        UndoRoundTrip trip(engine);
+        EXPECT_TRUE(drop(kSeries2, {}, 2).changed);
+        EXPECT_EQ(lines(), (QStringList{"Name", "Price"}));
+        EXPECT_TRUE(trip.Check());
+    }
+    struct Row {
+        const char *name;
+        std::function<void()> set;
+        QString message;
+    } rows[] = {
+        {"fed from a grid", [&] { chart->Data.GridName = QStringLiteral("Grid1"); },
+         QStringLiteral("グリッドからデータ設定しているとき、CSV連携はできません！")},
+        {"fed from a sub CSV", [&] { chart->Setting().FromSubCsv = 1; },
+         DropBinding::SubCsvDropMessage()},
+        {"fed from an added CSV", [&] { chart->Setting().CsvAddType = 2; },
+         DropBinding::AddedCsvDropMessage()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const GRAPH_DATASET kept = chart->Data;
+        row.set();
+        const QString before = testsupport::FormTextOf(engine);
+        const DropBinding::DropResult result = drop(kSeries1, {3});
+        EXPECT_EQ(result.message, row.message);
+        EXPECT_FALSE(result.changed);
+        EXPECT_EQ(testsupport::FormTextOf(engine), before);
+        chart->Data = kept;
+    }
+}
+
+// A grid takes its data from one CSV: fixed cells or header bindings of an
+// added CSV ("n." before the tag) refuse a main-data column with code 7.
+TEST_F(DropBindingTest, AGridFedFromAnotherCsvRefusesMainColumns)
+{
+    struct Row {
+        const char *name;
+        QString header;
+        QString cells;
+        int refusal;
+    } rows[] = {
+        {"fixed cells of added CSV 1", "Name", "1:2:1.Grid1(1:1)", 7},
+        {"a header binding of data set 2", "Name\r\nOther/2.Grid1(2:1)", "", 7},
+        {"fixed cells of the main data", "Name", "1:2:Grid1(1:1)", 0},
+        {"another grid's cells", "Name", "1:2:1.Grid9(1:1)", 0},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        engine.m_doc.data.m_strDistHeader = row.header;
+        engine.m_doc.data.m_strDistSetting = row.cells;
+        const QString before = testsupport::FormTextOf(engine);
+        UndoRoundTrip trip(engine);
+        const DropBinding::DropResult result = drop(POINT{150, -670}, {3});
+        EXPECT_EQ(result.refusal, row.refusal);
+        EXPECT_EQ(result.changed, row.refusal == 0);
+        if (row.refusal) {
+            EXPECT_EQ(result.message, DropBinding::DropRefusalMessage(7));
+            EXPECT_EQ(testsupport::FormTextOf(engine), before);
+        } else {
+            EXPECT_TRUE(trip.Check());
+        }
+    }
+}
+
+// A grid bound by whole columns ("Grid1(1)") goes on taking whole columns,
+// Ctrl or not; its title row still takes cells of row 0.
+TEST_F(DropBindingTest, AGridBoundByColumnsTakesColumns)
+{
+    struct Row {
+        const char *name;
+        POINT at;
+        int keys;
+        QStringList expected;
+    } rows[] = {
+        {"detail row", POINT{150, -670}, 0, {"Name", "Other", "Grid1(1)", "Grid1(2)"}},
+        {"detail row with Ctrl", POINT{350, -720}, kModCtrl, {"Name", "Other/Grid1(1)", "Grid1(2)", "Grid1(3)"}},
+        {"title row", POINT{150, -620}, 0, {"Name", "Other/Grid1(1)", "Grid1(1:0)", "Grid1(2:0)"}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        engine.m_doc.data.m_strDistHeader = QStringLiteral("Name\r\nOther/Grid1(1)");
+        UndoRoundTrip trip(engine);
+        EXPECT_TRUE(drop(row.at, {3, 4}, 1, row.keys).changed);
+        EXPECT_EQ(lines(), row.expected);
+        EXPECT_TRUE(trip.Check());
+    }
+    engine.m_doc.data.m_strDistHeader = QStringLiteral("Name\r\nOther/Grid1(1)");
+    EXPECT_TRUE(drop(POINT{150, -670}, {}, 2).changed);
+    EXPECT_EQ(lines(), (QStringList{"Name", "Other"}));
+}
+
+// With the drop switch on, each table column that takes a data column takes
+// the alignment of its kind (a number 2, digits with leading zeros 1, other
+// text 0) in the drop's step.
+TEST_F(DropBindingTest, TableColumnsTakeTheAlignmentOfTheirKind)
+{
+    auto *table = dynamic_cast<CTblPrtObj *>(engine.m_doc.m_pTable);
+    ASSERT_NE(table, nullptr);
+    table->s.appos.fill(9);
+    struct Row {
+        const char *name;
+        std::vector<int> columns;
+        bool dropBinding;
+        std::vector<int> expected;  // table columns 1-5 afterwards
+    } rows[] = {
+        {"number and digit code", {2, 1}, true, {9, 2, 1, 9, 9}},
+        {"text, then past the last column", {4, 2, 3, 5, 6}, true, {9, 0, 2, 2, 0}},
+        {"switch off", {2, 1}, false, {9, 9, 9, 9, 9}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        UndoRoundTrip trip(engine);
+        const DropBinding::DropResult result = drop(kTableColumn2, row.columns, 1, 0, row.dropBinding);
+        EXPECT_TRUE(result.changed);
+        EXPECT_EQ(std::vector<int>(table->s.appos.begin(), table->s.appos.begin() + 5), row.expected);
+        EXPECT_TRUE(trip.Check());
+        EXPECT_EQ(std::vector<int>(table->s.appos.begin(), table->s.appos.begin() + 5),
+                  std::vector<int>(5, 9));
+    }
+}
+
+// Database fields read "table.field": a new field is named "<table>_<field>",
+// a Shift drop renames an object to the field alone.
+TEST_F(DropBindingTest, DatabaseNamesTakeTheTableForNewFields)
+{
+    engine.m_doc.data.m_dbFields = {DBFIELD{QStringLiteral("orders.code"), {}},
+                                    DBFIELD{QStringLiteral("orders.qty"), {}},
+                                    DBFIELD{QStringLiteral("Table"), {}}};
+    DropBinding::DropData data;
+    data.database = true;
+    for (const DBFIELD &f : engine.m_doc.data.m_dbFields)
+        data.titles.push_back(f.m_strName);
+    DropBinding::ColumnDrop d;
+    d.point = kEmptyPaper;
+    d.columns = {1, 3};
+    const DropBinding::DropResult made = binder().DropDataColumns(d, data);
+    ASSERT_EQ(made.created.size(), 2u);
+    EXPECT_NE(field("orders_code"), nullptr);
+    EXPECT_NE(field("table"), nullptr);
+    EXPECT_EQ(engine.m_doc.data.m_dbFields[0].m_tags, QStringList{QStringLiteral("orders_code")});
+    d.point = kPriceField;
+    d.columns = {2};
+    d.keys = kModShift;
+    EXPECT_TRUE(binder().DropDataColumns(d, data).changed);
+    EXPECT_NE(field("qty"), nullptr);
+    EXPECT_EQ(engine.m_doc.data.m_dbFields[1].m_tags, QStringList{QStringLiteral("qty")});
 }
 
 TEST(DropTags, StripAndTitleTags)

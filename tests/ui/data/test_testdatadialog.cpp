@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -103,6 +104,70 @@ TEST(TestDataDialogWidget, ReplacingTheTestFileCopiesTheChosenFile)
     EXPECT_FALSE(QFile::exists(f.dir.filePath(QStringLiteral("TestData/f.csv"))));
     ASSERT_EQ(told.size(), 1);
     EXPECT_TRUE(told.front().startsWith(QStringLiteral("ファイルがコピーされました。")));
+}
+
+// "CSVファイル編集": the data file the designer was started with goes to the
+// desktop's program; else the first additional file ("追加CSV") or the main
+// test file, made from the form's data columns when it is missing.
+TEST(TestDataChoiceLogic, TheFileToEdit)
+{
+    struct Row {
+        const char *name;
+        QString dataPath;
+        bool additional;
+        bool removeMain;
+        QString expected;  // file name under the form's folder, or the data path
+        bool external;
+    } rows[] = {
+        {"the main test file", {}, false, false, "TestData/f.csv", false},
+        {"the first additional file", {}, true, false, "TestData/f_@2@.CSV", false},
+        {"the started data file", "/data/in.csv", false, false, "/data/in.csv", true},
+        {"a missing test file is made", {}, false, true, "TestData/f.csv", false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TestDataForm f;
+        if (row.removeMain)
+            ASSERT_TRUE(QFile::remove(f.dir.filePath(QStringLiteral("TestData/f.csv"))));
+        TestDataChoice choice = TestDataChoice::ForForm(f.engine, f.form, nullptr);
+        choice.dataPath = row.dataPath;
+        choice.additional = row.additional;
+        choice.distributorHeader = QStringLiteral("Code\r\n@T@(1)");
+        bool external = !row.external;
+        QString message;
+        const QString path = choice.EditFilePath(&external, &message);
+        EXPECT_EQ(external, row.external);
+        EXPECT_TRUE(message.isEmpty());
+        const QString expected = row.expected.startsWith(u'/') ? row.expected
+                                                               : f.dir.filePath(row.expected);
+        EXPECT_EQ(QFileInfo(path).absoluteFilePath(), QFileInfo(expected).absoluteFilePath());
+        if (row.removeMain) {
+            QFile made(path);
+            ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+            EXPECT_EQ(made.readAll().left(11), QByteArray("Code,Table("));
+        }
+    }
+}
+
+TEST(TestDataDialogWidget, EditButtonHandsTheFileOnOrSaysWhyNot)
+{
+    TestDataForm f;
+    TestDataDialog dialog(TestDataChoice::ForForm(f.engine, f.form, nullptr));
+    QStringList edited;
+    dialog.editTestFile = [&](const QString &path, bool external) {
+        edited << QFileInfo(path).fileName() + (external ? QStringLiteral("!") : QString());
+    };
+    QTest::mouseClick(dialog.editButton(), Qt::LeftButton);
+    EXPECT_EQ(edited, QStringList{QStringLiteral("f.csv")});
+    // A test folder that cannot be made: the reason, nothing opened.
+    QStringList said;
+    dialog.messageShown = [&](const QString &text) { said << text; };
+    ASSERT_TRUE(QFile::remove(f.dir.filePath(QStringLiteral("TestData/f.csv"))));
+    ASSERT_TRUE(QDir(f.dir.filePath(QStringLiteral("TestData"))).removeRecursively());
+    f.write(QStringLiteral("TestData"), "a file where the folder goes");
+    QTest::mouseClick(dialog.editButton(), Qt::LeftButton);
+    EXPECT_EQ(edited.size(), 1);
+    EXPECT_EQ(said, QStringList{QStringLiteral("ファイルを作成できませんでした。")});
 }
 
 } // namespace
