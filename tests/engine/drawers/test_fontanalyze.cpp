@@ -317,7 +317,8 @@ bool faceByFreeType(FT_Library library, const QString &path, int index, FONTFACE
                 out->codePageRange2 = int(os2->ulCodePageRange2);
             }
         }
-        const auto *post = static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        const auto *post =
+            static_cast<const TT_Postscript *>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
         if (post)
             out->postValue = short(post->italicAngle & 0xFFFF);
         for (FT_UInt i = 0; i < FT_Get_Sfnt_Name_Count(face); ++i) {
@@ -416,7 +417,8 @@ TEST_F(FontAnalyzeTest, DamagedTablesAreDeclinedAndLeaveTheFaceAlone)
         {"short OS/2", [&](QByteArray &b) { set32(b, recordOf(b, "OS/2") + 12, 70); }, -1},
         {"name record past its table",
          [&](QByteArray &b) {
-             const qsizetype name = qFromBigEndian<quint32>(b.constData() + recordOf(b, "name") + 8);
+             const qsizetype name =
+                 qFromBigEndian<quint32>(b.constData() + recordOf(b, "name") + 8);
              set32(b, name + 6 + 8, 0xFFFFFFF0);  // length and offset of the first record
          },
          -1},
