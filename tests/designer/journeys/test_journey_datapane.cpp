@@ -160,7 +160,10 @@ TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePan
     ASSERT_EQ(list.dataColumns(), 3);
     ASSERT_TRUE(pane->searchButton()->isVisible());
 
+    // The dialog as the user works it: what it offers, then `text` searched.
     QStringList offered;
+    QString text;
+    std::function<void(designer::CDistriconnectKensakuDlg &)> check;
     modals.work = [&](QDialog &dialog) {
         auto *search = qobject_cast<designer::CDistriconnectKensakuDlg *>(&dialog);
         if (!search)
@@ -168,10 +171,14 @@ TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePan
         offered.clear();
         for (int i = 0; i < search->textCombo()->count(); ++i)
             offered << search->textCombo()->itemText(i);
-        EXPECT_TRUE(search->fieldButton(0)->isChecked());
-        search->textField()->setText(QStringLiteral("pen"));
+        check(*search);
+        search->textField()->setText(text);
         search->accept();
         return true;
+    };
+    text = QStringLiteral("pen");
+    check = [](designer::CDistriconnectKensakuDlg &search) {
+        EXPECT_TRUE(search.fieldButton(0)->isChecked());
     };
     QTest::mouseClick(pane->searchButton(), Qt::LeftButton);
     // The bound column's item name is offered.
@@ -186,18 +193,10 @@ TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePan
     // The view's tag search: tags only, compared whole; the pane marks the
     // tag's cell under column 1.
     d.click(1500, -1500);
-    modals.work = [&](QDialog &dialog) {
-        auto *search = qobject_cast<designer::CDistriconnectKensakuDlg *>(&dialog);
-        if (!search)
-            return false;
-        offered.clear();
-        for (int i = 0; i < search->textCombo()->count(); ++i)
-            offered << search->textCombo()->itemText(i);
-        EXPECT_TRUE(search->fieldGroup()->isHidden());
-        EXPECT_TRUE(search->matchButton(false)->isHidden());
-        search->textField()->setText(QStringLiteral("Code"));
-        search->accept();
-        return true;
+    text = QStringLiteral("Code");
+    check = [](designer::CDistriconnectKensakuDlg &search) {
+        EXPECT_TRUE(search.fieldGroup()->isHidden());
+        EXPECT_TRUE(search.matchButton(false)->isHidden());
     };
     d.command(32845);
     modals.work = nullptr;
