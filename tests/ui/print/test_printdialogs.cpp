@@ -254,7 +254,7 @@ TEST(SourceDialog, RadioRules)
     EXPECT_TRUE(logic.ChooseMethod(3));
     logic.ChooseLanguage(2);
     EXPECT_EQ(logic.method(), 0);
-    EXPECT_EQ(logic.OutputPath(), QStringLiteral("/f/SourceOut/a.java"));
+    EXPECT_EQ(logic.OutputPath(), QStringLiteral("/f/SourceOut/a.b.java"));
 }
 
 TEST(SourceDialog, StartsOnVbNetAndWritesBesideTheForm)

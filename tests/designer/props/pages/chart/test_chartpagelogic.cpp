@@ -278,8 +278,9 @@ TEST(ChartSourcePage, AddedCsvFilesLieInTestData)
               QStringLiteral("/f/TestData/Sample_@abc@.csv"));
     EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/Sample.qvf"), QString(), 3, nullptr),
               QStringLiteral("/f/TestData/Sample_@3@.csv"));
+    // Only the final extension goes: "a.b.qvf" and "a.qvf" have files of their own.
     EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/a.b.qvf"), QStringLiteral("  "), 2, nullptr),
-              QStringLiteral("/f/TestData/a_@2@.csv"));
+              QStringLiteral("/f/TestData/a.b_@2@.csv"));
     for (const char *name : {"../x", "a/b", "a\\b"})
         EXPECT_EQ(AddedCsvPath(QStringLiteral("/f/S.qvf"), QString::fromUtf8(name), 0, nullptr),
                   QString())
