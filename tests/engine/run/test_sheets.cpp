@@ -406,7 +406,8 @@ TEST(PropertyIds, EachNewIdReachesExactlyItsKinds)
     const KindIdCase cases[] = {
         {42, grid},           {43, grid},           {44, gridTableCross},
         {45, gridTableCross}, {46, gridTableCross}, {47, gridTableCross},
-        {48, gridTableCross}, {49, {kPrintTable}},  {50, {kPrintTable}},
+        {48, gridTableCross}, {49, {kPrintTable, kPrintCrossTable}},
+        {50, {kPrintTable, kPrintCrossTable}},
         {56, grid},           {76, cross},          {77, cross},
         {78, cross},          {79, cross},          {80, cross},
         {81, cross},          {82, cross},          {84, cross},
