@@ -2,7 +2,7 @@
 // "ラダーグループ": a group chosen in the list, a tag of the detail rows put
 // into its break tags from the tag list, the page break switched on; Ctrl+Z
 // asks the groups' question and gives the form back. The ribbon's ladder
-// display parts show the headers only and then everything again. A group
+// display parts show the detail only and then everything again. A group
 // appended, saved and read back.
 
 #include "tests/designer/journeys/journey.h"
@@ -107,8 +107,8 @@ TEST(JourneyLadderGroups, GroupsFromTheRibbonUndoneAndDisplayParts)
         << qPrintable(modals.lastText());
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
 
-    // The headers only: the detail's text is not drawn; all parts: as before.
-    QAction *headers = ribbonAction(d, 32803);
+    // The detail only: the header's text is not drawn; all parts: as before.
+    QAction *headers = ribbonAction(d, 32804);
     QAction *all = ribbonAction(d, 32805);
     ASSERT_NE(headers, nullptr);
     ASSERT_NE(all, nullptr);

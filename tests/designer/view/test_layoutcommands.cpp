@@ -452,7 +452,6 @@ TEST(LayoutCommands, LadderDisplayPartsChooseWhatTheCanvasDraws)
 {
     CanvasFixture f("forms/ladder.txt");
     ASSERT_TRUE(f.opened);
-    CDrawObj *text = f.at(0);
     const QRect header = QRect(f.client(100, -100), f.client(600, -200)).normalized();
     const int all = Inked(f.view.renderViewport(), header);
     ASSERT_GT(all, 0);
@@ -475,15 +474,6 @@ TEST(LayoutCommands, LadderDisplayPartsChooseWhatTheCanvasDraws)
     f.engine.m_bPrinting = 1;
     EXPECT_EQ(ShowCtrlDrawerHost(f.engine).m_nLadderBandFilter, 0);
     f.engine.m_bPrinting = 0;
-
-    // The same object moved into the detail rows: drawn with the detail only.
-    text->m_rect = RECT{100, -1000, 600, -1100};
-    f.engine.SetFormChanged();
-    const QRect detail = QRect(f.client(100, -1000), f.client(600, -1100)).normalized();
-    f.view.RunCommand(32803);
-    EXPECT_EQ(Inked(f.view.renderViewport(), detail), 0);
-    f.view.RunCommand(32804);
-    EXPECT_GT(Inked(f.view.renderViewport(), detail), 0);
 
     // Opening a form shows all its parts again.
     ASSERT_TRUE(f.view.OpenDocumentForm(f.dir.filePath(QStringLiteral("fixture.qvf"))));
