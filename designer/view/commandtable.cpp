@@ -620,6 +620,8 @@ CommandState SnapshotCommandState(const CKQEditorView &view)
     s.cellMode = view.cellMode();
     s.nearSnap = !view.nearSnapOff();
     s.objectFrames = view.objectFramesShown();
+    s.zOrderShown = view.drawingOrderShown();
+    s.rulerSnap = view.rulerSnapOn();
     s.scrollToolExists = view.scrollTool() != nullptr;
     s.handMode = s.scrollToolExists && view.scrollTool()->mode() == CScrollTool::Hand;
     s.zoomMode = s.scrollToolExists && view.scrollTool()->mode() == CScrollTool::Zoom;

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -71,6 +72,23 @@ void paintGroupFrames(QPainter &painter, const std::vector<QRect> &frames)
     painter.setBrush(Qt::NoBrush);
     for (const QRect &frame : frames)
         painter.drawRect(frame);
+}
+
+// The objects' order numbers: red on a small white label just inside each
+// object's top-left corner, readable over any page.
+void paintDrawingOrder(QPainter &painter, const std::vector<std::pair<int, QPoint>> &marks)
+{
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    const QFontMetrics metrics(font);
+    for (const auto &[place, at] : marks) {
+        const QString text = QString::number(place);
+        const QRect box(at, QSize(metrics.horizontalAdvance(text) + 4, metrics.height()));
+        painter.fillRect(box, Qt::white);
+        painter.setPen(QColor(0xFF, 0x00, 0x00));
+        painter.drawText(box, Qt::AlignCenter, text);
+    }
 }
 
 // Selection marks: frames with a 1-pixel pen, handles as inverted squares.
@@ -173,6 +191,9 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     SetPaper();
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
+    // Tiles are told apart by their frames.
+    if (!m_engine.m_doc.m_tiles.empty())
+        m_engine.Editor().SetObjectFrameDisplay(1);
     // The rulers show the form's layout from its first paint on; the panes
     // learn the form's layout (which page parts it has).
     UpdateRulerOrigin();
@@ -416,6 +437,11 @@ bool CKQEditorView::moveByKey(QKeyEvent *event)
     }
     if (!formLoaded() || m_engine.Editor().Selection().empty() || tools().dragging())
         return false;
+    // The form's move lock: the key is taken, nothing moves.
+    if (m_engine.Editor().MoveLocked()) {
+        event->accept();
+        return true;
+    }
     // A held key repeats into the step its first press opened.
     if (!event->isAutoRepeat() || !m_gestureStep)
         m_gestureStep = std::make_unique<UndoStep>(m_engine.UndoList());
@@ -442,6 +468,20 @@ void CKQEditorView::changed()
     emit commandStateChanged();
 }
 
+std::vector<std::pair<int, QPoint>> CKQEditorView::DrawingOrderMarks() const
+{
+    std::vector<std::pair<int, QPoint>> marks;
+    if (!formLoaded())
+        return marks;
+    int place = 0;
+    for (const CDrawObj *object : m_engine.m_doc.m_objects) {
+        ++place;
+        const RECT r = MakeNormalRect(object->m_rect);
+        marks.emplace_back(place, formToClient(QPoint(r.left, r.top)));
+    }
+    return marks;
+}
+
 std::vector<QRect> CKQEditorView::GroupFrameRects()
 {
     std::vector<QRect> frames;
@@ -457,7 +497,11 @@ std::vector<QRect> CKQEditorView::GroupFrameRects()
 
 void CKQEditorView::paintOverlay(QPainter &painter)
 {
-    paintGroupFrames(painter, GroupFrameRects());
+    // The group frames belong to the object frames (32861).
+    if (objectFramesShown())
+        paintGroupFrames(painter, GroupFrameRects());
+    if (drawingOrderShown())
+        paintDrawingOrder(painter, DrawingOrderMarks());
     // A ruler's guide line: dotted across the whole canvas.
     if (m_guide[0] >= 0 || m_guide[1] >= 0) {
         QPen pen(palette().color(QPalette::WindowText));

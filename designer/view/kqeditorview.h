@@ -195,6 +195,9 @@ public:
     // 158, 32945 and 32856 on the selected table, through their dialogs.
     bool RunColumnCommand(int id);
     bool ColumnCommandEnabled(int id, bool *enabled) const;
+    // 32856: statics and text fields fitted to their texts, a table alone
+    // to its columns' texts, as one step.
+    void fitSelectionToText();
     // A double click with the select tool: the object under `client` is
     // selected and its sheet opens.
     void openSheetOnDoubleClick(QPoint client);
@@ -372,7 +375,16 @@ public:
     bool gridMode() const { return m_gridMode; }
     bool cellMode() const { return m_cellMode; }
     bool nearSnapOff() const { return m_nearSnapOff; }
-    bool objectFramesShown() const { return m_objectFrames; }
+    bool objectFramesShown() const;
+    bool drawingOrderShown() const;
+    // Ruler snapping (32851): the rulers snap their markers to the grid lines.
+    bool rulerSnapOn() const { return m_rulerSnap; }
+    // The objects' order numbers (1-based places in the object list) and
+    // where the canvas draws them: at each object's top-left, view pixels.
+    std::vector<std::pair<int, QPoint>> DrawingOrderMarks() const;
+    // Alt + double-click in the hidden gesture mode: the selection fitted to
+    // the ruled lines around it as one step; 1 when anything moved.
+    int FitSelectionToRuledLines();
     const SnapGrid &snapGrid() const { return m_snap; }
     CScrollTool *scrollTool() const { return m_scrollTool.get(); }
     // The tools' snapping: a press, a point of a creation or resize drag, a
@@ -404,7 +416,7 @@ private:
     bool m_gridMode = false;
     bool m_cellMode = false;
     bool m_nearSnapOff = false;
-    bool m_objectFrames = false;
+    bool m_rulerSnap = false;
     std::unique_ptr<CScrollTool> m_scrollTool;
 
     // ---- new and open (kqeditorview_newform.cpp): the new-form loader over

@@ -7,7 +7,9 @@
 #include "designer/view/arrangedialogs.h"
 #include "designer/view/commandtable.h"
 #include "designer/view/scrolltool.h"
+#include "engine/edit/layoutbands.h"
 #include "engine/edit/placement.h"
+#include "engine/model/drawobj.h"
 #include "engine/model/formdocument.h"
 #include "engine/run/showctrl.h"
 
@@ -40,6 +42,11 @@ constexpr int kFrameToggle = 4701;
 constexpr int kFillColour = 149;
 constexpr int kTextColour = 150;
 constexpr int kFrameColour = 151;
+constexpr int kShowOrder = 32789;
+constexpr int kHideOrder = 32790;
+constexpr int kObjectFrames = 32861;
+constexpr int kRulerSnap = 32851;
+constexpr int kMoveLock = 6001;
 // A press snaps to the grid lines from far to the left and above.
 constexpr POINT kPressReference{-1000, 1000};
 
@@ -91,6 +98,14 @@ SnapSettings CKQEditorView::snapSettings() const
     const GridLines lines = BuildGridLines(gridInput());
     snap.xs = lines.xs;
     snap.ys = lines.ys;
+    // The table's detail column boundaries, for the pitch snapping of a
+    // form laid out in Excel cells.
+    if (const CDrawObj *table = formLoaded() ? m_engine.m_doc.m_pTable : nullptr) {
+        const TableHandlePoints &handles = table->TableHandles();
+        const int count = std::min(table->m_table.rowHandleCount, kMaxColumnPoints - 1);
+        for (int k = 0; k <= count; ++k)
+            snap.tableColumns.push_back(handles.rowPoints[size_t(k)].x);
+    }
     return snap;
 }
 
@@ -174,6 +189,11 @@ bool CKQEditorView::ArrangeCommandEnabled(int id, bool *enabled) const
         case kGridMode:
         case kCellMode:
         case kNearSnap:
+        case kShowOrder:
+        case kHideOrder:
+        case kObjectFrames:
+        case kRulerSnap:
+        case kMoveLock:
         case kHandTool:
         case kZoomTool: on = loaded; break;
         case kSnapToGrid:
@@ -236,20 +256,34 @@ bool CKQEditorView::RunArrangeCommand(int id)
             if (m_gridMode) {
                 m_gridMode = m_gridShown = m_snapToGrid = false;
             } else {
-                m_cellMode = m_objectFrames = false;
+                m_cellMode = false;
+                editor.SetObjectFrameDisplay(0);
                 editor.SetKeepTool(0);
                 m_gridMode = m_gridShown = m_snapToGrid = true;
             }
             break;
         case kCellMode: {
             const bool on = !m_cellMode;
-            m_cellMode = m_gridShown = m_snapToGrid = m_objectFrames = on;
+            m_cellMode = m_gridShown = m_snapToGrid = on;
+            editor.SetObjectFrameDisplay(on ? 1 : 0);
             editor.SetKeepTool(on ? 1 : 0);
             if (on)
                 m_gridMode = false;
             break;
         }
         case kNearSnap: m_nearSnapOff = !m_nearSnapOff; break;
+        // Display state only: the form is not modified.
+        case kShowOrder: editor.ShowDrawingOrder(editor.DrawingOrderShown() ? 0 : 1); break;
+        case kHideOrder: editor.ShowDrawingOrder(0); break;
+        case kObjectFrames: editor.SetObjectFrameDisplay(editor.ObjectFramesShown() ? 0 : 1); break;
+        case kRulerSnap: m_rulerSnap = !m_rulerSnap; break;
+        case kMoveLock:
+            // Saved with the form: both directions modify it.
+            modifiedForm = true;
+            if (!editor.MoveLocked())
+                SetDrawShape(kKindSelect);
+            editor.SetMoveLock(editor.MoveLocked() ? 0 : 1);
+            break;
         case kGridSettings: openGridSettings(); break;
         case kHandTool:
         case kZoomTool:
@@ -282,6 +316,30 @@ bool CKQEditorView::RunArrangeCommand(int id)
     viewport()->update();
     changed();
     return true;
+}
+
+bool CKQEditorView::objectFramesShown() const
+{
+    return m_engine.Editor().ObjectFramesShown();
+}
+
+bool CKQEditorView::drawingOrderShown() const
+{
+    return m_engine.Editor().DrawingOrderShown();
+}
+
+int CKQEditorView::FitSelectionToRuledLines()
+{
+    if (!formLoaded())
+        return 0;
+    // The fit moves objects of the form: one undo step, and the form is
+    // modified so that it is not closed away unasked.
+    const int moved = arranger().FitSelectionToRuledLines();
+    if (moved)
+        SetModified();
+    ShowSelectionPosition();
+    changed();
+    return moved;
 }
 
 void CKQEditorView::distribute(int direction)

@@ -4,10 +4,15 @@
 // The engine does the work, one undo step per command.
 
 #include "designer/view/kqeditorview.h"
+#include "engine/device/fdc.h"
+#include "engine/device/fdctextdevice.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
+#include "platform/dc/painterdc.h"
 #include "ui/table/columndialogs.h"
+
+#include <QImage>
 
 #include <algorithm>
 
@@ -62,8 +67,10 @@ bool CKQEditorView::ColumnCommandEnabled(int id, bool *enabled) const
 {
     if (!isColumnCommand(id))
         return false;
-    const bool on = formLoaded() && selectedTable(m_engine.Editor(), id) != nullptr
-                    && m_engine.m_doc.layout.m_nSheetType != 4;
+    bool on = formLoaded() && selectedTable(m_engine.Editor(), id) != nullptr
+              && m_engine.m_doc.layout.m_nSheetType != 4;
+    if (id == kFitColumnWidths)
+        on = formLoaded() && m_engine.Editor().CanFitSelectionToText();
     if (enabled)
         *enabled = on;
     return true;
@@ -77,6 +84,10 @@ bool CKQEditorView::RunColumnCommand(int id)
     if (!enabled)
         return true;
     FormEditor &editor = m_engine.Editor();
+    if (id == kFitColumnWidths) {
+        fitSelectionToText();
+        return true;
+    }
     const CDrawObj *table = selectedTable(editor, id);
     const bool picked = columnPicked(*table);
     const bool title = id == kInsertTitleColumns || id == kDeleteTitleColumn;
@@ -120,10 +131,6 @@ bool CKQEditorView::RunColumnCommand(int id)
                                          dialog.logic().destination - 1);
         break;
     }
-    case kFitColumnWidths:
-        // A whole area picked fits every column, else the picked one.
-        changed = editor.FitTableColumnWidths(table->m_nLinkKind == 1);
-        break;
     default: break;
     }
     if (changed) {
@@ -134,6 +141,27 @@ bool CKQEditorView::RunColumnCommand(int id)
     ShowSelectionPosition();
     this->changed();
     return true;
+}
+
+void CKQEditorView::fitSelectionToText()
+{
+    FormEditor &editor = m_engine.Editor();
+    // Texts are measured as the screen shows them.
+    QImage measure(1, 1, QImage::Format_RGB32);
+    platform::PainterDC context(&measure, geometry().dpiX, geometry().dpiY);
+    CFDC device;
+    device.AttachDC(&context);
+    int changed = 0;
+    {
+        FdcTextDevice text(device);
+        changed = editor.FitSelectionToText(text);
+    }
+    device.DetachDC();
+    if (changed)
+        SetModified();
+    editor.RefreshSelectionFrame();
+    ShowSelectionPosition();
+    this->changed();
 }
 
 } // namespace designer

@@ -6,6 +6,7 @@
 #include "designer/view/kqeditorview.h"
 #include "designer/view/tagsearchdialog.h"
 #include "engine/data/testdatafiles.h"
+#include "engine/edit/fitplacement.h"
 #include "engine/edit/formeditor.h"
 #include "engine/edit/objectfields.h"
 #include "engine/model/distsettings.h"
@@ -35,8 +36,6 @@ constexpr int kTagSearch = 32845;
 constexpr int kTagsFromTitles = 32846;
 constexpr int kHeaderInfoView = 1409;
 constexpr int kSecondCsvView = 1423;
-// The cell of the cell mode: three grid columns by one grid row.
-constexpr int kCellColumns = 3;
 
 bool isDataCommand(int id)
 {
@@ -103,11 +102,8 @@ DropBinding::DropResult CKQEditorView::DropDataColumns(QPoint client, int kind,
     drop.cellMode = m_cellMode;
     if (m_cellMode) {
         const SnapSettings snap = snapSettings();
-        const int px = std::max(1, snap.pitchX);
-        const int py = std::max(1, snap.pitchY);
-        const int left = floorTo(form.x(), px);
-        const int top = floorTo(form.y(), py) + py;
-        drop.cell = RECT{left, top, left + kCellColumns * px, top - py};
+        drop.cell = SnapRectToGridCell(form.x(), form.y(), snap.xs, snap.ys,
+                                       std::max(1, snap.pitchX), std::max(1, snap.pitchY));
     }
     DropBinding binder(m_engine.m_doc, m_engine.Editor(), m_engine);
     DropBinding::DropResult result = binder.DropDataColumns(drop, dropData());

@@ -208,7 +208,7 @@ void CKQEditorView::setGuideLine(int orientation, int pixel)
 RulerSnap CKQEditorView::rulerSnap() const
 {
     RulerSnap snap;
-    snap.snapOn = m_snapToGrid;
+    snap.snapOn = m_rulerSnap;
     snap.cellMode = m_cellMode;
     const QPoint origin = rulerOrigin();
     snap.offsetX = origin.x() * 10;

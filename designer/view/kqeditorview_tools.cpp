@@ -262,6 +262,13 @@ void CKQEditorView::mouseDoubleClickEvent(QMouseEvent *event)
     }
     const bool selecting =
         m_engine.Editor().State().m_nDrawShape == FormEditor::kDrawShapeSelect;
+    // The hidden gesture: Alt + double-click fits the selection to the
+    // ruled lines around it.
+    if (selecting && m_hiddenGestures && (event->modifiers() & Qt::AltModifier)) {
+        FitSelectionToRuledLines();
+        event->accept();
+        return;
+    }
     tools().doubleClick(event->modifiers(), event->position().toPoint());
     // With the select tool a double click on an object opens its sheet (a
     // text that opens in place never reaches here).

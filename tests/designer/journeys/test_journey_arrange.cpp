@@ -10,6 +10,8 @@
 #include "designer/view/scrolltool.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -135,6 +137,69 @@ TEST(Journey, EstimateArrangedOnTheGridAlignedAndSaved)
     CDrawObj *saved = FindStatic(savedObjects, QStringLiteral("品名"));
     ASSERT_NE(saved, nullptr);
     EXPECT_EQ(MakeNormalRect(saved->m_rect).left, moved.left);
+}
+
+// A user with the hidden gestures on ("snv" in the folder the designer
+// starts in) fits a text field to the ruled lines around it with Alt +
+// double-click, shows the order numbers and object frames from the 重ね順
+// and 格子 panels, and locks the form against moves from the ロック panel.
+TEST(Journey, RuledFitOrderNumbersFramesAndMoveLock)
+{
+    QTemporaryDir dir;
+    QFile snv(dir.filePath(QStringLiteral("snv")));
+    ASSERT_TRUE(snv.open(QIODevice::WriteOnly));
+    snv.write("1\n");
+    snv.close();
+    QFile fixture(testsupport::DataPath("/forms/ruledlines.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString form = dir.filePath(QStringLiteral("ruled.qvf"));
+    ASSERT_TRUE(WriteFormText(form, QString::fromUtf8(fixture.readAll())));
+    const QString before = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    ModalWatcher modals;
+    Designer d(form);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(d.started);
+    ASSERT_TRUE(d.view->hiddenGestures());
+
+    // The text field "Amount" (500..700, -500..-560) between a box, two
+    // ruled lines and a static: Alt + double-click fits it to them.
+    CDrawObj *field = d.objects().at(6);
+    d.click(600, -530);
+    ASSERT_EQ(d.selection(), std::vector<CDrawObj *>{field});
+    QTest::mouseClick(d.view->viewport(), Qt::LeftButton, Qt::AltModifier, d.client(600, -530));
+    QTest::mouseDClick(d.view->viewport(), Qt::LeftButton, Qt::AltModifier, d.client(600, -530));
+    EXPECT_EQ(MakeNormalRect(field->m_rect), (RECT{420, -470, 760, -590}));
+    EXPECT_TRUE(d.app->document()->isModified());
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(MakeNormalRect(field->m_rect), (RECT{500, -500, 700, -560}));
+
+    // 重ね順 "Z層表示" and 格子 "外枠表示": checked, the form not modified.
+    d.app->document()->SetModifiedFlag(false);
+    d.command(32789);
+    EXPECT_TRUE(d.frame->action(32789)->isChecked());
+    EXPECT_TRUE(d.view->drawingOrderShown());
+    d.command(32861);
+    EXPECT_TRUE(d.frame->action(32861)->isChecked());
+    EXPECT_FALSE(d.app->document()->isModified());
+
+    // ロック "ロック": the arrow keys move nothing, the drawing tools are off.
+    d.command(6001);
+    EXPECT_TRUE(d.frame->action(6001)->isChecked());
+    EXPECT_TRUE(d.app->document()->isModified());
+    EXPECT_FALSE(d.frame->action(32775)->isEnabled());
+    d.click(600, -530);
+    const RECT locked = MakeNormalRect(field->m_rect);
+    d.key(Qt::Key_Right);
+    d.drag(600, -530, 700, -630);
+    EXPECT_EQ(MakeNormalRect(field->m_rect), locked);
+
+    // Saved and read back locked.
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    CShowCtrl back;
+    ASSERT_TRUE(back.OpenForm(nullptr, form));
+    EXPECT_EQ(back.m_doc.locks.m_bFormLock, 1);
 }
 
 } // namespace

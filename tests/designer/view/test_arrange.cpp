@@ -14,12 +14,15 @@
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -299,6 +302,199 @@ TEST(DesignArrange, ColourButtonsAndFrameSwitch)
     const designer::CommandState state = designer::SnapshotCommandState(v.view);
     EXPECT_TRUE(designer::EvaluateCommandRule(4701, state).checked);
     EXPECT_TRUE(frame.Check());
+}
+
+} // namespace
+
+namespace {
+
+// The display switches, the move lock and the ruled-line fit of the canvas.
+struct SwitchRow {
+    int id;
+    int modifiedCalls;   // the document's modified flag set this often
+    bool checkedAfter;
+};
+
+TEST(DesignArrange, DisplaySwitchesAndMoveLockMarkTheDocumentAsThePartSays)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    int modified = 0;
+    v.view.modified = [&] { ++modified; };
+    const SwitchRow rows[] = {
+        {32789, 0, true},   // Z層表示 on
+        {32789, 0, false},  // and off
+        {32789, 0, true},
+        {32790, 0, false},  // 32790 hides
+        {32861, 0, true},   // object frames
+        {32861, 0, false},
+        {32851, 0, true},   // ruler snapping
+        {32851, 0, false},
+        {6001, 1, true},    // the move lock is saved with the form
+        {6001, 1, false},
+    };
+    for (const SwitchRow &row : rows) {
+        modified = 0;
+        const int steps = v.steps();
+        ASSERT_TRUE(v.view.CommandEnabled(row.id)) << row.id;
+        ASSERT_TRUE(v.view.RunCommand(row.id)) << row.id;
+        EXPECT_EQ(modified, row.modifiedCalls) << row.id;
+        EXPECT_EQ(v.steps(), steps) << row.id;
+        designer::CommandState state = designer::SnapshotCommandState(v.view);
+        state.rulersShown = true;
+        const int shown = row.id == 32790 ? 32789 : row.id;
+        EXPECT_EQ(designer::EvaluateCommandRule(shown, state).checked, row.checkedAfter)
+            << row.id;
+    }
+    // Ruler snapping is enabled only while the rulers show.
+    designer::CommandState state = designer::SnapshotCommandState(v.view);
+    state.rulersShown = false;
+    EXPECT_FALSE(designer::EvaluateCommandRule(32851, state).enabled);
+}
+
+TEST(DesignArrange, RulersSnapByTheirOwnSwitch)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.view.RunCommand(32798);  // snapping to the grid on
+    EXPECT_FALSE(v.view.rulerSnap().snapOn);
+    v.view.RunCommand(32851);
+    EXPECT_TRUE(v.view.rulerSnap().snapOn);
+}
+
+int framePixels(const QImage &image)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            // The light blue frame (0xAAAAFF), as the device renders it.
+            count += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 30;
+    }
+    return count;
+}
+
+TEST(DesignArrange, ObjectFramesShowOnlyWhileSwitchedOn)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.Editor().Select(nullptr, 0);
+    EXPECT_EQ(framePixels(v.view.renderViewport()), 0);
+    v.view.RunCommand(32861);
+    EXPECT_TRUE(v.view.objectFramesShown());
+    // Grid mode clears them; cell mode brings them with it.
+    v.view.RunCommand(32798);
+    EXPECT_FALSE(v.view.objectFramesShown());
+    v.view.RunCommand(32862);
+    EXPECT_TRUE(v.view.objectFramesShown());
+    v.view.RunCommand(32862);
+    EXPECT_FALSE(v.view.objectFramesShown());
+}
+
+TEST(DesignArrange, OrderNumbersShowAtEachObjectsCorner)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.engine.Editor().Select(nullptr, 0);
+    const auto red = [](const QImage &image, QPoint corner) {
+        int count = 0;
+        for (int y = corner.y(); y < corner.y() + 12; ++y) {
+            for (int x = corner.x(); x < corner.x() + 12; ++x)
+                count += image.valid(x, y) && qRed(image.pixel(x, y)) > 200
+                         && qGreen(image.pixel(x, y)) < 120 && qBlue(image.pixel(x, y)) < 120;
+        }
+        return count;
+    };
+    // The wide rectangle (place 3, from 600, -500).
+    const QPoint corner = v.client(600, -500);
+    EXPECT_EQ(red(v.view.renderViewport(), corner), 0);
+    v.view.RunCommand(32789);
+    const std::vector<std::pair<int, QPoint>> marks = v.view.DrawingOrderMarks();
+    ASSERT_EQ(marks.size(), v.objectCount());
+    EXPECT_EQ(marks[Wide].first, 3);
+    EXPECT_EQ(marks[Wide].second, corner);
+    EXPECT_GT(red(v.view.renderViewport(), corner), 3);
+    v.view.RunCommand(32790);
+    EXPECT_EQ(red(v.view.renderViewport(), corner), 0);
+}
+
+TEST(DesignArrange, MoveLockStopsKeysAndDragsAndTheDrawingTools)
+{
+    ArrangeView v;
+    ASSERT_TRUE(v.opened);
+    v.view.RunCommand(32775);  // a drawing tool
+    v.view.RunCommand(6001);
+    EXPECT_EQ(v.view.drawShape(), kKindSelect);
+    EXPECT_FALSE(v.view.CommandEnabled(32775));
+    v.select({Small});
+    const RECT before = v.rect(Small);
+    const int steps = v.steps();
+    QTest::keyClick(&v.view, Qt::Key_Right);
+    QTest::keyClick(&v.view, Qt::Key_Down, Qt::ShiftModifier);
+    v.drag(v.client(150, -150), v.client(250, -250));
+    EXPECT_EQ(v.rect(Small), before);
+    EXPECT_EQ(v.steps(), steps);
+    // Saved with the form, and read back locked.
+    const QString text = testsupport::FormTextOf(v.engine);
+    EXPECT_TRUE(text.contains(QStringLiteral("@Lock\n1"))) << qPrintable(text);
+    v.view.RunCommand(6001);
+    QTest::keyClick(&v.view, Qt::Key_Right);
+    EXPECT_EQ(v.rect(Small).left, before.left + 1);
+    EXPECT_FALSE(testsupport::FormTextOf(v.engine).contains(QStringLiteral("@Lock\n")));
+}
+
+TEST(DesignArrange, AltDoubleClickFitsToRuledLinesInTheHiddenMode)
+{
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QFile snv(folder.filePath(QStringLiteral("snv")));
+    ASSERT_TRUE(snv.open(QIODevice::WriteOnly));
+    snv.write("1\n");
+    snv.close();
+    QDir::setCurrent(folder.path());
+    testsupport::CanvasFixture v("forms/ruledlines.txt");
+    QDir::setCurrent(before);
+    ASSERT_TRUE(v.opened);
+    ASSERT_TRUE(v.view.hiddenGestures());
+    int modified = 0;
+    v.view.modified = [&] { ++modified; };
+    enum { Field = 6 };
+    const QPoint inside = v.client(600, -530);
+    v.click(inside);
+    ASSERT_EQ(v.selection(), std::vector<CDrawObj *>{v.at(Field)});
+    testsupport::UndoRoundTrip trip(v.engine);
+    v.press(inside, Qt::AltModifier);
+    v.release(inside, Qt::AltModifier);
+    v.send(QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::AltModifier);
+    v.release(inside, Qt::AltModifier);
+    EXPECT_EQ(MakeNormalRect(v.at(Field)->m_rect), (RECT{420, -470, 760, -590}));
+    EXPECT_EQ(modified, 1);
+    EXPECT_TRUE(trip.Check());
+}
+
+} // namespace
+
+namespace {
+
+} // namespace
+
+namespace {
+
+TEST(DesignArrange, ExcelCellFormsSnapXToTheTablesColumns)
+{
+    testsupport::CanvasFixture v("forms/objects.txt");
+    ASSERT_TRUE(v.opened);
+    v.view.renderViewport();  // the table lays its columns out
+    const SnapSettings snap = v.view.snapSettings();
+    ASSERT_GE(snap.tableColumns.size(), 2u);
+    const int boundary = snap.tableColumns[1];
+    auto &excel = v.engine.m_doc.output.m_excelConv;
+    FormArranger arranger(v.engine.m_doc, v.engine.Editor(), &snap);
+    // With Excel conversion values 1 and 8 both 1 the boundary within 15
+    // units takes x; beyond it x stays.
+    excel[0] = excel[7] = 1;
+    EXPECT_EQ(arranger.SnapToPitch(POINT{boundary + 12, -100}).x, boundary);
+    EXPECT_EQ(arranger.SnapToPitch(POINT{boundary - 12, -100}).x, boundary);
+    EXPECT_EQ(arranger.SnapToPitch(POINT{boundary + 16, -100}).x, boundary + 16);
 }
 
 } // namespace

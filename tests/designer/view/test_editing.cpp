@@ -123,17 +123,23 @@ TEST(DesignEditing, AGroupsFrameIsPaintedDottedOverThePage)
     ASSERT_TRUE(v.view.CommandEnabled(kGroup));
     ASSERT_TRUE(v.view.RunCommand(kGroup));
     v.engine.Editor().Select(nullptr, 0);
-    const QImage image = v.view.renderViewport();
     // The frame's left edge between the rectangle and the text, where the
     // page itself is blank paper.
-    const int x = v.client(100, -100).x();
-    int grey = 0;
-    int paper = 0;
-    for (int y = v.client(0, -600).y(); y < v.client(0, -900).y(); ++y) {
-        const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
-        grey += pixel == 0x777777u;
-        paper += pixel == 0xFFFFFFu;
-    }
+    const auto greyAndPaper = [&] {
+        const QImage image = v.view.renderViewport();
+        const int x = v.client(100, -100).x();
+        std::pair<int, int> counts;
+        for (int y = v.client(0, -600).y(); y < v.client(0, -900).y(); ++y) {
+            const QRgb pixel = image.pixel(x, y) & 0xFFFFFF;
+            counts.first += pixel == 0x777777u;
+            counts.second += pixel == 0xFFFFFFu;
+        }
+        return counts;
+    };
+    // Group frames show with the object frames (32861) only.
+    EXPECT_EQ(greyAndPaper().first, 0);
+    ASSERT_TRUE(v.view.RunCommand(32861));
+    const auto [grey, paper] = greyAndPaper();
     EXPECT_GT(grey, 5);
     EXPECT_GT(paper, 5);  // dotted, not solid
     // Ungrouping a member takes the frame away again.
