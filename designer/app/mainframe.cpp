@@ -416,6 +416,8 @@ void CMainFrame::buildDocks()
     delete files->widget();
     m_folderPane = new CSubPane(m_doc, m_settings, this);
     m_folderPane->sendEvent = [this](int reach, int code) { BroadcastViewEvent(reach, code, 0); };
+    // Choices 1 and 2 read the data afresh in the view's data mode.
+    m_folderPane->reapplyDataMode = [this] { SetViewDataMode(-1); };
     files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
 }
