@@ -7,6 +7,7 @@
 
 #include "engine/edit/dropbinding.h"
 
+#include "engine/edit/fitplacement.h"
 #include "engine/edit/formeditor.h"
 
 #include "engine/chart/graphobj.h"
@@ -583,6 +584,9 @@ DropBinding::DropResult DropBinding::DropDataColumns(const ColumnDrop &drop, con
                 editfields::FillSample(field);
                 connect.push_back(text->m_data.m_strTag);
             }
+            // On a ladder form a field dropped into a low detail band takes
+            // the band's height and follows the detail field beside it.
+            FitToLadderDetail(m_doc, m_editor, *field, 1);
             m_editor.RedrawObject(field);
             result.created.push_back(field);
             if (edgeCode == 2) {

@@ -7,6 +7,7 @@
 #include "engine/chart/graphobj.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/distsettings.h"
+#include "engine/model/ladderbands.h"
 #include "engine/model/printobjs.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/engine/edit/editcorefixture.h"
@@ -156,6 +157,22 @@ TEST_F(DropBindingTest, EmptyPaperMakesOneFieldPerColumnInOneStep)
     EXPECT_NE(field("単位"), nullptr);
     EXPECT_EQ(lines(), (QStringList{"Name", "Other/金額", "", "単位"}));
     EXPECT_EQ(Editor().Selection().size(), 2u);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(DropBindingTest, OnALadderFormAFieldInTheDetailBandTakesTheBand)
+{
+    auto &layout = engine.m_doc.layout;
+    layout.m_nSheetType = 2;
+    // The band in 0.01 mm around the drop point's top (-900 units).
+    layout.m_nLadderValues[ladder::kDetailTop] = -8800;
+    layout.m_nLadderValues[ladder::kDetailBottom] = -9400;
+    UndoRoundTrip trip(engine);
+    const DropBinding::DropResult result = drop(kEmptyPaper, {2});
+    ASSERT_EQ(result.created.size(), 1u);
+    const RECT rect = MakeNormalRect(result.created[0]->m_rect);
+    EXPECT_EQ(rect.top, -880);
+    EXPECT_EQ(rect.bottom, -940);
     EXPECT_TRUE(trip.Check());
 }
 
