@@ -643,7 +643,7 @@ private:
 
     // ---- output (kqeditorview_output.cpp): print 57607, preview 57609,
     // direct print 57608, print set-up 57606, Excel 140, HTML 32937, file
-    // output settings 32794, print offsets 32832 and the specification
+    // output settings 32794, print offsets 32832 and the form design
     // report 32841; the printing hooks the print and preview runs call
 public:
     bool RunOutputCommand(int id);

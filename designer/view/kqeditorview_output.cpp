@@ -1,6 +1,6 @@
 // CKQEditorView: printing, the print preview and the print set-up, Excel and
 // HTML output, the file output settings with their cell overlap check, the
-// print offsets and the specification report. Print and preview run the
+// print offsets and the form design report. Print and preview run the
 // form through FormPrinter in the order prepare, begin, one call per page,
 // end; Excel, template and HTML output go through the registered runners.
 
