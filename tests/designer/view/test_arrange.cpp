@@ -475,6 +475,38 @@ TEST(DesignArrange, AltDoubleClickFitsToRuledLinesInTheHiddenMode)
 
 namespace {
 
+TEST(DesignArrange, GridOriginMoveTakesTheLadderBandsAlong)
+{
+    testsupport::CanvasFixture v("forms/ladder.txt");
+    ASSERT_TRUE(v.opened);
+    // The grid dialog's step ends with its marker: Undo asks first.
+    QStringList asked;
+    v.view.answerQuestion = [&](const QString &, const QString &text) {
+        asked << text;
+        return true;
+    };
+    const auto values = v.engine.m_doc.layout.m_nLadderValues;
+    const auto &groups = v.engine.m_doc.layout.m_ladderGroups;
+    ASSERT_FALSE(groups.empty());
+    const int headerBottom = groups.front()->m_nHeaderBottom;
+    const int footerTop = groups.front()->m_nFooterTop;
+    const QString text = testsupport::FormTextOf(v.engine);
+    SnapGrid grid = v.view.snapGrid();
+    grid.originY = 5;  // 5 mm down: every object and band 50 units lower
+    ASSERT_TRUE(v.view.ApplyGridSettings(grid));
+    const auto &moved = v.engine.m_doc.layout.m_nLadderValues;
+    for (size_t place = 0; place < moved.size(); ++place) {
+        const bool boundary = place >= 2 && place <= 6;  // 211-215
+        EXPECT_EQ(moved[place], values[place] - (boundary ? 500 : 0)) << place;
+    }
+    EXPECT_EQ(groups.front()->m_nHeaderBottom, headerBottom - 500);
+    EXPECT_EQ(groups.front()->m_nFooterTop, footerTop - 500);
+    v.view.RunCommand(kUndo);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("格子設定でセットしたデータをUNDOで戻してよいですか？")});
+    EXPECT_EQ(v.engine.m_doc.layout.m_nLadderValues, values);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), text);
+}
+
 } // namespace
 
 namespace {
