@@ -435,6 +435,25 @@ TEST_F(TableAlignment, OneAreaForEveryPageMovesBothAreas)
     EXPECT_TRUE(trip.Check());
 }
 
+TEST_F(TableAlignment, TheAreaOfThePageShownMoves)
+{
+    ASSERT_TRUE(table && chart);
+    ASSERT_EQ(table->s.SamePg, 0);
+    const POINT first = table->s.pnt;
+    const int firstEnd = table->s.endline;
+    const POINT later = table->s.nextpnt;
+    const RECT ref = rectOf(chart);
+    engine.pInfo.nPage = 2;
+    SelectInOrder({chart, table});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(4), 1);
+    EXPECT_EQ(table->s.nextpnt.y, ref.top);
+    EXPECT_EQ(table->s.nextpnt.x, later.x);
+    EXPECT_EQ(table->s.pnt, first);
+    EXPECT_EQ(table->s.endline, firstEnd);
+    EXPECT_TRUE(trip.Check());
+}
+
 TEST_F(TableAlignment, AGroupHoldingTheTableMovesAsABlock)
 {
     ASSERT_TRUE(table && chart);
