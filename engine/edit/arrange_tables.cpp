@@ -3,7 +3,8 @@
 // the designer shows (page 1 or the later pages) moves to the reference, and
 // the size codes leave them as they are. A group block moves them with its
 // offset and an equal-size slice puts them at its start (codes 12 and 13),
-// still at their own size.
+// still at their own size. The table also answers the ribbon's format
+// queries for the area or column picked in it.
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/edit/arrange.h"
@@ -37,6 +38,24 @@ int alignTable(CDrawObj &object, const RECT &reference, int code)
         return changed;
     }
     return table->AlignArea(to, code, page);
+}
+
+// The ribbon's format states of the area or column picked in the table;
+// -1 (255 for the style bits) when nothing is picked.
+int queryTable(const CDrawObj &object, int query, int)
+{
+    const auto *table = dynamic_cast<const CTblPrtObj *>(&object);
+    if (!table)
+        return -1;
+    switch (query) {
+    case FormatQuery::kHAlign: return table->GetSelectedAlignment();
+    case FormatQuery::kVAlign: return table->GetSelectedVpos();  // stored as the check code
+    case FormatQuery::kStyle: return table->GetSelectedFontDecoration();
+    case FormatQuery::kFoldMode: return table->GetSelectedDrawType();
+    case FormatQuery::kCanFill:
+    case FormatQuery::kCanColourText: return table->HasAreaSelection();
+    default: return -1;
+    }
 }
 
 // Where a frame that keeps its size goes against the reference; false when
@@ -83,6 +102,7 @@ ArrangeSlots TableArrangeSlots()
 {
     ArrangeSlots table;
     table.align = alignTable;
+    table.formatQuery = queryTable;
     return table;
 }
 

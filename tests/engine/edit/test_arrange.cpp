@@ -454,6 +454,33 @@ TEST_F(TableAlignment, TheAreaOfThePageShownMoves)
     EXPECT_TRUE(trip.Check());
 }
 
+// The ribbon's format states follow the column picked in the table.
+TEST_F(TableAlignment, FormatQueriesAnswerForThePickedColumn)
+{
+    ASSERT_TRUE(table);
+    SelectInOrder({table});
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), -1);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 255);
+    EXPECT_FALSE(Arranger().CanFillSelection());
+    table->s.appos[1] = 2;
+    table->s.FontKazari[1] = 1;
+    table->m_nLinkKind = 2;  // detail column 1 picked
+    table->m_nLinkRelation = 3;
+    table->m_nLinkColumn = 1;
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 2);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 1);
+    EXPECT_EQ(Arranger().GetSelectionVerticalPosition(), table->GetSelectedVpos());
+    EXPECT_EQ(Arranger().GetSelectionFoldMode(0), table->GetSelectedDrawType());
+    EXPECT_TRUE(Arranger().CanFillSelection());
+    EXPECT_TRUE(Arranger().CanColorSelectionText());
+    // 32806 "左揃え" on the picked column: one step, the ribbon follows.
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().SetSelectionAlignment(0), 1);
+    EXPECT_EQ(table->s.appos[1], 0);
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 0);
+    EXPECT_TRUE(trip.Check());
+}
+
 TEST_F(TableAlignment, AGroupHoldingTheTableMovesAsABlock)
 {
     ASSERT_TRUE(table && chart);
