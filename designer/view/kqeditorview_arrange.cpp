@@ -416,9 +416,12 @@ bool CKQEditorView::ApplyGridSettings(const SnapGrid &grid)
         editor.MoveSelectionBy(dx, dy);
         editor.Select(nullptr, 0);
         editor.RefreshSelectionFrame();
+        // A ladder's bands go with the objects they hold.
+        LayoutBands(editor, m_engine.m_doc).ShiftLadderBoundaries(dy);
         m_engine.SetFormChanged();
     }
     session.End(UndoHistory::kLastDialogMarker);
+    UpdateRulers(rulerMode());
     SetModified();
     viewport()->update();
     changed();

@@ -70,11 +70,15 @@ int queryGrid(const CDrawObj &object, int query, int)
 } // namespace
 
 ArrangeSlots CrossArrangeSlots();  // arrange_cross.cpp
+ArrangeSlots TableArrangeSlots();  // arrange_tables.cpp
+ArrangeSlots WithCrossPlacement(ArrangeSlots cross);
 
 std::vector<std::pair<int, ArrangeSlots>> BuiltInArrangeSlots()
 {
     ArrangeSlots grid;
     grid.align = alignGrid;
     grid.formatQuery = queryGrid;
-    return {{kPrintGrid, grid}, {kPrintCrossTable, CrossArrangeSlots()}};
+    return {{kPrintGrid, grid},
+            {kPrintCrossTable, WithCrossPlacement(CrossArrangeSlots())},
+            {kPrintTable, TableArrangeSlots()}};
 }

@@ -320,6 +320,17 @@ int CTblPrtObj::AlignArea(const RECT &reference, int kind, int page)
         m_undo.RecordInt9(kEntrySetting, &end, this, step);
     pos = moved;
     end = newEnd;
+    if (s.SamePg) {
+        // One area for every page: the other one follows, as after a move.
+        POINT &otherPos = first ? s.nextpnt : s.pnt;
+        int &otherEnd = first ? s.nextendline : s.endline;
+        if (otherPos != pos)
+            m_undo.RecordPoint(4, &otherPos, this, step);
+        if (otherEnd != end)
+            m_undo.RecordInt9(kEntrySetting, &otherEnd, this, step);
+        otherPos = pos;
+        otherEnd = end;
+    }
     m_areaOrigin = pos;
     const int left = pos.x - p / 2;
     m_rect = RECT{left, pos.y, left + width, -end};

@@ -2,12 +2,17 @@
 // mode and grid settings from the 格子 panel, a drag that lands on the grid,
 // two titles aligned from the 配置 panel and undone, a title's vertical
 // position from the 書式 panel, the zoom tool, and the form saved and read
-// back with its grid.
+// back with its grid. A ladder form's bands follow a new grid start; a table
+// and a cross table are aligned with a title.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/view/arrangedialogs.h"
+#include "designer/view/rulerbar.h"
 #include "designer/view/scrolltool.h"
+#include "engine/crosstable/crossobj.h"
+#include "engine/model/formdocument.h"
+#include "engine/table/tblprtobj.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -200,6 +205,188 @@ TEST(Journey, RuledFitOrderNumbersFramesAndMoveLock)
     CShowCtrl back;
     ASSERT_TRUE(back.OpenForm(nullptr, form));
     EXPECT_EQ(back.m_doc.locks.m_bFormLock, 1);
+}
+
+} // namespace
+
+namespace {
+
+using namespace journey;
+
+// A packed copy of a sample form (samples/forms) in `dir`.
+QString SampleCopy(const QTemporaryDir &dir, const QString &name)
+{
+    QFile sample(testsupport::DataPath("/../../samples/forms/") + name + QStringLiteral(".txt"));
+    if (!sample.open(QIODevice::ReadOnly))
+        return QString();
+    const QString form = dir.filePath(name + QStringLiteral(".qvf"));
+    return WriteFormText(form, QString::fromUtf8(sample.readAll())) ? form : QString();
+}
+
+// The grid dialog worked as the user does: the grid's top start typed.
+std::function<bool(QDialog &)> GridTopStart(const QString &start)
+{
+    return [start](QDialog &dialog) {
+        auto *grid = qobject_cast<designer::CSectionPropDlg *>(&dialog);
+        if (!grid)
+            return false;
+        grid->field(GridSettingsLogic::StartY)->setText(start);
+        grid->accept();
+        return true;
+    };
+}
+
+// A user moves the grid's start 5 mm down on a ladder form ("格子設定" of
+// the 格子 panel): the objects, the band boundaries and the group bands go
+// down with it and the vertical ruler shows the new boundaries; Ctrl+Z asks
+// the grid dialog's question and takes everything back; made again, saved
+// and read back.
+TEST(Journey, LadderBandsFollowTheGridStart)
+{
+    QTemporaryDir dir;
+    const QString form = SampleCopy(dir, QStringLiteral("L_見積書グループ"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &box) {
+        return box.text().contains(QStringLiteral("格子設定")) ? QMessageBox::Yes
+                                                                : QMessageBox::No;
+    };
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.view->viewport()->repaint();
+    const FormDocument &doc = d.engine().m_doc;
+    const designer::RulerModel &ruler = d.frame->verticalRuler()->model();
+    ASSERT_TRUE(ruler.ladderShown());
+    ASSERT_EQ(doc.layout.m_ladderGroups.size(), 1u);
+    const auto values = doc.layout.m_nLadderValues;
+    const int headerBottom = doc.layout.m_ladderGroups[0]->m_nHeaderBottom;
+    const int rulerData = ruler.Value(212);
+    EXPECT_EQ(rulerData, -values[3]);
+    const std::vector<CDrawObj *> objects = d.objects();
+    ASSERT_FALSE(objects.empty());
+    std::vector<int> tops;
+    for (const CDrawObj *object : objects)
+        tops.push_back(object->m_rect.top);
+
+    // 格子 "格子表示", then "格子設定" with the top start at 5 mm.
+    d.command(32863);
+    ASSERT_TRUE(d.frame->action(32818)->isEnabled());
+    modals.work = GridTopStart(QStringLiteral("5"));
+    d.command(32818);
+    modals.work = nullptr;
+    EXPECT_EQ(d.view->snapGrid().originY, 5.0);
+    for (size_t place = 0; place < values.size(); ++place) {
+        const bool boundary = place >= 2 && place <= 6;  // 211-215
+        EXPECT_EQ(doc.layout.m_nLadderValues[place], values[place] - (boundary ? 500 : 0))
+            << place;
+    }
+    EXPECT_EQ(doc.layout.m_ladderGroups[0]->m_nHeaderBottom, headerBottom - 500);
+    EXPECT_EQ(objects.front()->m_rect.top, tops.front() - 50);
+    EXPECT_EQ(ruler.Value(212), rulerData + 500);
+    EXPECT_TRUE(d.app->document()->isModified());
+
+    // Ctrl+Z: the question of the grid dialog, then all of it back.
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.lastText(),
+              QStringLiteral("格子設定でセットしたデータをUNDOで戻してよいですか？"));
+    EXPECT_EQ(doc.layout.m_nLadderValues, values);
+    EXPECT_EQ(doc.layout.m_ladderGroups[0]->m_nHeaderBottom, headerBottom);
+    for (size_t i = 0; i < objects.size(); ++i)
+        EXPECT_EQ(objects[i]->m_rect.top, tops[i]) << i;
+    EXPECT_EQ(ruler.Value(212), rulerData);
+
+    // Again, saved and read back: the bands lie 5 mm lower in the file.
+    modals.work = GridTopStart(QStringLiteral("5"));
+    d.command(32818);
+    modals.work = nullptr;
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    CShowCtrl back;
+    ASSERT_TRUE(back.OpenForm(nullptr, form));
+    EXPECT_EQ(back.m_doc.layout.m_nLadderValues[3], values[3] - 500);
+    EXPECT_EQ(back.m_doc.layout.m_nLadderValues[8], values[8]);
+    EXPECT_EQ(back.m_doc.options.m_snapGrid.originY, 5.0);
+}
+
+// A user lines a table or a cross table up with a title from the 配置
+// panel: the title clicked, the table Shift+clicked, the command from the
+// ribbon; Ctrl+Z takes it back; made again, saved and read back.
+struct TableAlignCase {
+    const char *sample;
+    const char *title;  // the reference, clicked first
+    int command;
+    int printType;
+    QPoint inside;  // a place of the table that selects it
+};
+
+void AlignTableWithTitle(const TableAlignCase &c)
+{
+    QTemporaryDir dir;
+    const QString form = SampleCopy(dir, QString::fromUtf8(c.sample));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.view->viewport()->repaint();
+    CDrawObj *title = FindStatic(d.objects(), QString::fromUtf8(c.title));
+    ASSERT_NE(title, nullptr);
+    CDrawObj *table = nullptr;
+    for (CDrawObj *object : d.objects()) {
+        if (object->m_nPrintType == c.printType)
+            table = object;
+    }
+    ASSERT_NE(table, nullptr);
+    const RECT ref = MakeNormalRect(title->m_rect);
+    const RECT before = MakeNormalRect(table->m_rect);
+    d.click((ref.left + ref.right) / 2, (ref.top + ref.bottom) / 2);
+    d.click(c.inside.x(), c.inside.y(), Qt::ShiftModifier);
+    ASSERT_EQ(d.selection(), (std::vector<CDrawObj *>{title, table}));
+    ASSERT_TRUE(d.frame->action(c.command)->isEnabled());
+    d.command(c.command);
+    d.view->viewport()->repaint();
+    const int top = c.command == 4310 ? ref.bottom : ref.top;
+    const RECT after = MakeNormalRect(table->m_rect);
+    EXPECT_EQ(after.top, top);
+    EXPECT_EQ(after.left, before.left);
+    EXPECT_EQ(after.top - after.bottom, before.top - before.bottom);
+    EXPECT_TRUE(d.app->document()->isModified());
+
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    d.view->viewport()->repaint();
+    EXPECT_EQ(MakeNormalRect(table->m_rect), before);
+
+    d.command(c.command);
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    CShowCtrl back;
+    ASSERT_TRUE(back.OpenForm(nullptr, form));
+    bool found = false;
+    for (const CDrawObj *object : back.FormObjects().pointers()) {
+        if (object->m_nPrintType != c.printType)
+            continue;
+        found = true;
+        const auto *savedTable = dynamic_cast<const CTblPrtObj *>(object);
+        const auto *savedCross = dynamic_cast<const CClossTblObj *>(object);
+        const int savedTop = savedTable ? savedTable->s.pnt.y
+                                        : savedCross ? savedCross->s.pnt.y : 0;
+        EXPECT_EQ(savedTop, top);
+    }
+    EXPECT_TRUE(found);
+}
+
+// The estimate's table goes directly below the text above it (下方配置).
+TEST(Journey, TablePlacedBelowATitleFromTheRibbon)
+{
+    AlignTableWithTitle({"T_見積", "下記のとおり御見積申し上げます。", 4310, kPrintTable,
+                         QPoint(1000, -1500)});
+}
+
+// The cross table's top goes to the unit note's top (上揃).
+TEST(Journey, CrossTableTopAlignedFromTheRibbon)
+{
+    AlignTableWithTitle({"X_地域別月別データ", "単位：千円　みなと精機株式会社 営業統括部", 4303,
+                         kPrintCrossTable, QPoint(500, -800)});
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "designer/view/scrolltool.h"
 #include "tests/designer/view/canvasfixture.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/model/drawobj.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
@@ -475,6 +476,38 @@ TEST(DesignArrange, AltDoubleClickFitsToRuledLinesInTheHiddenMode)
 
 namespace {
 
+TEST(DesignArrange, GridOriginMoveTakesTheLadderBandsAlong)
+{
+    testsupport::CanvasFixture v("forms/ladder.txt");
+    ASSERT_TRUE(v.opened);
+    // The grid dialog's step ends with its marker: Undo asks first.
+    QStringList asked;
+    v.view.answerQuestion = [&](const QString &, const QString &text) {
+        asked << text;
+        return true;
+    };
+    const auto values = v.engine.m_doc.layout.m_nLadderValues;
+    const auto &groups = v.engine.m_doc.layout.m_ladderGroups;
+    ASSERT_FALSE(groups.empty());
+    const int headerBottom = groups.front()->m_nHeaderBottom;
+    const int footerTop = groups.front()->m_nFooterTop;
+    const QString text = testsupport::FormTextOf(v.engine);
+    SnapGrid grid = v.view.snapGrid();
+    grid.originY = 5;  // 5 mm down: every object and band 50 units lower
+    ASSERT_TRUE(v.view.ApplyGridSettings(grid));
+    const auto &moved = v.engine.m_doc.layout.m_nLadderValues;
+    for (size_t place = 0; place < moved.size(); ++place) {
+        const bool boundary = place >= 2 && place <= 6;  // 211-215
+        EXPECT_EQ(moved[place], values[place] - (boundary ? 500 : 0)) << place;
+    }
+    EXPECT_EQ(groups.front()->m_nHeaderBottom, headerBottom - 500);
+    EXPECT_EQ(groups.front()->m_nFooterTop, footerTop - 500);
+    v.view.RunCommand(kUndo);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("格子設定でセットしたデータをUNDOで戻してよいですか？")});
+    EXPECT_EQ(v.engine.m_doc.layout.m_nLadderValues, values);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), text);
+}
+
 } // namespace
 
 namespace {
@@ -495,6 +528,66 @@ TEST(DesignArrange, ExcelCellFormsSnapXToTheTablesColumns)
     EXPECT_EQ(arranger.SnapToPitch(POINT{boundary + 12, -100}).x, boundary);
     EXPECT_EQ(arranger.SnapToPitch(POINT{boundary - 12, -100}).x, boundary);
     EXPECT_EQ(arranger.SnapToPitch(POINT{boundary + 16, -100}).x, boundary + 16);
+}
+
+} // namespace
+
+namespace {
+
+// The cross table takes part in the alignment commands: its area on the
+// page shown moves to the reference at its own size, one Undo restores it.
+TEST(DesignArrange, CrossTableAlignsToAStaticAndUndoes)
+{
+    testsupport::CanvasFixture v("../../samples/forms/X_地域別月別データ.txt");
+    ASSERT_TRUE(v.opened);
+    v.view.answerQuestion = [](const QString &, const QString &) { return true; };
+    CDrawObj *unit = nullptr;  // "単位：千円 …" at the page's right
+    CClossTblObj *cross = nullptr;
+    for (CDrawObj *object : v.engine.FormObjects().pointers()) {
+        if (object->m_nPrintType == kPrintStatic && MakeNormalRect(object->m_rect).left == 2000)
+            unit = object;
+        if (object->m_nPrintType == kPrintCrossTable)
+            cross = dynamic_cast<CClossTblObj *>(object);
+    }
+    ASSERT_TRUE(unit && cross);
+    const RECT ref = MakeNormalRect(unit->m_rect);
+    const POINT origin = cross->s.pnt;
+    ASSERT_EQ(MakeNormalRect(cross->m_rect).top, origin.y);
+    const int height = cross->s.pnt.y + cross->s.endline;
+    const QString text = testsupport::FormTextOf(v.engine);
+    struct Case {
+        const char *name;
+        int command;
+        int top;  // the area's top afterwards
+    };
+    const Case cases[] = {
+        {"top edges", 4303, ref.top},
+        {"below the static", 4310, ref.bottom},
+        {"same size leaves it", 4309, origin.y},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        v.engine.Editor().Select(nullptr, 0);
+        v.engine.Editor().Select(unit, 1);
+        v.engine.Editor().Select(cross, 1);
+        v.engine.Editor().RefreshSelectionFrame();
+        ASSERT_TRUE(v.view.CommandEnabled(c.command));
+        const int steps = v.steps();
+        v.view.RunCommand(c.command);
+        v.view.renderViewport();
+        EXPECT_EQ(cross->s.pnt.y, c.top);
+        EXPECT_EQ(cross->s.pnt.x, origin.x);
+        EXPECT_EQ(cross->s.pnt.y + cross->s.endline, height);
+        EXPECT_EQ(MakeNormalRect(cross->m_rect).top, c.top);
+        if (c.top == origin.y) {
+            EXPECT_EQ(v.steps(), steps);
+            continue;
+        }
+        EXPECT_EQ(v.steps(), steps + 1);
+        v.view.RunCommand(kUndo);
+        EXPECT_EQ(cross->s.pnt, origin);
+        EXPECT_EQ(testsupport::FormTextOf(v.engine), text);
+    }
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "engine/edit/placement.h"
 #include "engine/edit/snapping.h"
 #include "engine/model/printobjs.h"
+#include "engine/table/tblprtobj.h"
 
 namespace {
 
@@ -328,6 +329,183 @@ TEST_F(Alignment, DisplayTypeIsKept)
     EXPECT_EQ(Arranger().AlignSelection(3), 1);
     EXPECT_EQ(text->m_data.m_nTablePos, 1);
     EXPECT_EQ(rectOf(At(Text)).right, 900);
+}
+
+// ---------------------------------------------------------------- tables
+
+// A table takes part in alignment by its area on the page shown: it moves
+// to the reference and keeps the size its columns and rows give it.
+class TableAlignment : public EditCoreTest {
+protected:
+    void SetUp() override
+    {
+        Open("forms/objects.txt");
+        for (CDrawObj *object : engine.m_doc.m_objects) {
+            if (object->m_nPrintType == kPrintTable)
+                table = dynamic_cast<CTblPrtObj *>(object);
+            if (object->m_nPrintType == kPrintChart)
+                chart = object;
+        }
+    }
+    FormArranger Arranger() { return FormArranger(engine.m_doc, Editor()); }
+    void SelectInOrder(std::initializer_list<CDrawObj *> objects)
+    {
+        Editor().Select(nullptr, 0);
+        for (CDrawObj *object : objects)
+            Editor().Select(object, 1);
+    }
+    CTblPrtObj *table = nullptr;
+    CDrawObj *chart = nullptr;
+};
+
+TEST_F(TableAlignment, MovesToTheReferenceAtItsOwnSize)
+{
+    ASSERT_TRUE(table && chart);
+    const RECT ref = rectOf(chart);
+    const RECT frame = rectOf(table);
+    ASSERT_NE(frame.left, frame.right);
+    const int width = frame.right - frame.left;
+    const int height = frame.top - frame.bottom;
+    const int p = table->m_nCharPitch;
+    struct Case {
+        const char *name;
+        int code;
+        LONG left;  // the frame's left and top edges afterwards
+        LONG top;
+    };
+    const Case cases[] = {
+        {"left", 1, ref.left, frame.top},
+        {"top", 4, frame.left, ref.top},
+        {"bottom", 6, frame.left, ref.bottom + height},
+        {"same width leaves it", 7, frame.left, frame.top},
+        {"same size leaves it", 9, frame.left, frame.top},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        SelectInOrder({chart, table});
+        const int step = engine.m_doc.m_undoHistory.step;
+        UndoRoundTrip trip(engine);
+        const bool moves = c.left != frame.left || c.top != frame.top;
+        EXPECT_EQ(Arranger().AlignSelection(c.code), moves ? 1 : 0);
+        const RECT after = rectOf(table);
+        EXPECT_EQ(after.left, c.left);
+        EXPECT_EQ(after.top, c.top);
+        EXPECT_EQ(after.right - after.left, width);
+        EXPECT_EQ(after.top - after.bottom, height);
+        EXPECT_EQ(table->s.pnt.x, c.left + p / 2);
+        EXPECT_EQ(table->s.pnt.y, c.top);
+        if (moves)
+            EXPECT_TRUE(trip.Check());
+        else
+            EXPECT_EQ(engine.m_doc.m_undoHistory.step, step);
+    }
+}
+
+TEST_F(TableAlignment, DistributedBelowTheChartAndAsTheReference)
+{
+    ASSERT_TRUE(table && chart);
+    const RECT ref = rectOf(chart);
+    SelectInOrder({chart, table});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().DistributeSelection(10, 0, 0), 1);
+    EXPECT_EQ(rectOf(table).top, ref.bottom);
+    EXPECT_TRUE(trip.Check());
+    // The table first: the chart lines up with the table's frame.
+    SetUp();
+    const RECT frame = rectOf(table);
+    SelectInOrder({table, chart});
+    EXPECT_EQ(Arranger().AlignSelection(1), 1);
+    EXPECT_EQ(rectOf(chart).left, frame.left);
+}
+
+TEST_F(TableAlignment, OneAreaForEveryPageMovesBothAreas)
+{
+    ASSERT_TRUE(table && chart);
+    table->s.SamePg = 1;
+    table->s.nextpnt = table->s.pnt;
+    table->s.nextendline = table->s.endline;
+    const RECT ref = rectOf(chart);
+    SelectInOrder({chart, table});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(4), 1);
+    EXPECT_EQ(table->s.pnt.y, ref.top);
+    EXPECT_EQ(table->s.nextpnt, table->s.pnt);
+    EXPECT_EQ(table->s.nextendline, table->s.endline);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(TableAlignment, TheAreaOfThePageShownMoves)
+{
+    ASSERT_TRUE(table && chart);
+    ASSERT_EQ(table->s.SamePg, 0);
+    const POINT first = table->s.pnt;
+    const int firstEnd = table->s.endline;
+    const POINT later = table->s.nextpnt;
+    const RECT ref = rectOf(chart);
+    engine.pInfo.nPage = 2;
+    SelectInOrder({chart, table});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(4), 1);
+    EXPECT_EQ(table->s.nextpnt.y, ref.top);
+    EXPECT_EQ(table->s.nextpnt.x, later.x);
+    EXPECT_EQ(table->s.pnt, first);
+    EXPECT_EQ(table->s.endline, firstEnd);
+    EXPECT_TRUE(trip.Check());
+}
+
+// The ribbon's format states follow the column picked in the table.
+TEST_F(TableAlignment, FormatQueriesAnswerForThePickedColumn)
+{
+    ASSERT_TRUE(table);
+    SelectInOrder({table});
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), -1);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 255);
+    EXPECT_FALSE(Arranger().CanFillSelection());
+    table->s.appos[1] = 2;
+    table->s.FontKazari[1] = 1;
+    table->m_nLinkKind = 2;  // detail column 1 picked
+    table->m_nLinkRelation = 3;
+    table->m_nLinkColumn = 1;
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 2);
+    EXPECT_EQ(Arranger().GetSelectionFontStyle(), 1);
+    EXPECT_EQ(Arranger().GetSelectionVerticalPosition(), table->GetSelectedVpos());
+    EXPECT_EQ(Arranger().GetSelectionFoldMode(0), table->GetSelectedDrawType());
+    EXPECT_TRUE(Arranger().CanFillSelection());
+    EXPECT_TRUE(Arranger().CanColorSelectionText());
+    // 32806 "左揃え" on the picked column: one step, the ribbon follows.
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().SetSelectionAlignment(0), 1);
+    EXPECT_EQ(table->s.appos[1], 0);
+    EXPECT_EQ(Arranger().GetSelectionAlignment(), 0);
+    EXPECT_TRUE(trip.Check());
+}
+
+TEST_F(TableAlignment, AGroupHoldingTheTableMovesAsABlock)
+{
+    ASSERT_TRUE(table && chart);
+    SelectInOrder({table, chart});
+    ASSERT_EQ(Editor().GroupSelection(-1), 1);
+    const RECT tableBefore = rectOf(table);
+    const RECT chartBefore = rectOf(chart);
+    // A rectangle of the fixture is the reference, the group follows.
+    CDrawObj *other = nullptr;
+    for (CDrawObj *object : engine.m_doc.m_objects) {
+        if (object != table && object != chart && object->m_nPrintType != kPrintData)
+            other = object;
+    }
+    ASSERT_TRUE(other);
+    const RECT ref = rectOf(other);
+    SelectInOrder({other, table, chart});
+    UndoRoundTrip trip(engine);
+    EXPECT_EQ(Arranger().AlignSelection(1), 1);
+    const int box = std::min(tableBefore.left, chartBefore.left);
+    const int dx = ref.left - box;
+    ASSERT_NE(dx, 0);
+    EXPECT_EQ(rectOf(table).left, tableBefore.left + dx);
+    EXPECT_EQ(rectOf(chart).left, chartBefore.left + dx);
+    EXPECT_EQ(rectOf(table).right - rectOf(table).left, tableBefore.right - tableBefore.left);
+    EXPECT_TRUE(trip.Check());
 }
 
 // ---------------------------------------------------------------- property commands

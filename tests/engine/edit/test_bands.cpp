@@ -404,3 +404,68 @@ TEST_F(BandsTest, RepaintingAnObjectRepaintsTheLadderBoundaries)
 }
 
 } // namespace
+
+namespace {
+
+// A new grid origin moves every object by dy: the ladder's boundaries
+// 211-215 and each group's header and footer go with them (0.01 mm), the
+// report-footer height stays, and the step's one Undo restores them.
+TEST_F(BandsTest, GridOriginShiftMovesTheBoundariesAndGroupsInTheOpenStep)
+{
+    struct Case {
+        const char *form;
+        int dy;
+        bool moves;
+    };
+    const Case cases[] = {
+        {"forms/laddergroups.txt", -50, true},
+        {"forms/laddergroups.txt", 37, true},
+        {"forms/laddergroups.txt", 0, false},
+        {"forms/sticker.txt", -50, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.form << " dy " << c.dy);
+        m_bands.reset();
+        OpenLadder(c.form);
+        const std::array<int, 9> before = values();
+        std::vector<std::pair<int, int>> groups;
+        for (const auto &g : engine.m_doc.layout.m_ladderGroups)
+            groups.emplace_back(g->m_nHeaderBottom, g->m_nFooterTop);
+        const size_t entries = engine.m_doc.m_undoHistory.entries.size();
+        UndoRoundTrip trip(engine);
+        {
+            UndoStep step(engine.m_doc.m_undoHistory);
+            Bands().ShiftLadderBoundaries(c.dy);
+        }
+        if (!c.moves) {
+            EXPECT_EQ(values(), before);
+            EXPECT_EQ(engine.m_doc.m_undoHistory.entries.size(), entries);
+            continue;
+        }
+        for (size_t place = 0; place < before.size(); ++place) {
+            const bool boundary = place >= kReportHeaderEdge && place <= kFooterTop;
+            EXPECT_EQ(values()[place], before[place] + (boundary ? 10 * c.dy : 0)) << place;
+        }
+        ASSERT_EQ(engine.m_doc.layout.m_ladderGroups.size(), groups.size());
+        for (size_t k = 0; k < groups.size(); ++k) {
+            EXPECT_EQ(group(int(k)).m_nHeaderBottom, groups[k].first + 10 * c.dy);
+            EXPECT_EQ(group(int(k)).m_nFooterTop, groups[k].second + 10 * c.dy);
+        }
+        // The groups stand where the moved boundaries put them.
+        const std::vector<std::pair<int, int>> shifted = [&] {
+            std::vector<std::pair<int, int>> out;
+            for (const auto &g : engine.m_doc.layout.m_ladderGroups)
+                out.emplace_back(g->m_nHeaderBottom, g->m_nFooterTop);
+            return out;
+        }();
+        engine.m_doc.LayoutLadderGroups();
+        for (size_t k = 0; k < groups.size(); ++k) {
+            EXPECT_EQ(group(int(k)).m_nHeaderBottom, shifted[k].first);
+            EXPECT_EQ(group(int(k)).m_nFooterTop, shifted[k].second);
+        }
+        EXPECT_TRUE(trip.Check());
+        EXPECT_EQ(values(), before);
+    }
+}
+
+} // namespace
