@@ -127,6 +127,10 @@ CPrintIdDlg::CPrintIdDlg(const OperationValues &values, const PrinterSystem &pri
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
 
+    // The print password is the first field, and a locked one asks for the
+    // password as soon as it takes the focus: the dialog opens on the next one.
+    if (m_logic.PasswordLocked(OperationDialogLogic::PrintLock))
+        m_dataEdits->setFocus();
     for (int i = 0; i < 2; ++i) {
         const auto which = OperationDialogLogic::Password(i);
         m_password[i]->installEventFilter(this);

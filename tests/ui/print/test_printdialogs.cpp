@@ -207,6 +207,27 @@ TEST(OperationDialog, PasswordsChangeOnlyAfterTheCurrentOne)
     EXPECT_EQ(again.result().selectLockPassword, values.selectLockPassword);
 }
 
+TEST(OperationDialog, OpensWithoutAskingForALockedPrintPassword)
+{
+    Told told;
+    const ListedPrinterSystem system = printers();
+    OperationValues values;
+    values.printPassword = MakePasswordVerifier(QStringLiteral("secret"));
+    CPrintIdDlg dialog(values, system);
+    QLineEdit *print = dialog.passwordEdit(OperationDialogLogic::PrintLock);
+    size_t asked = 0;
+    dialog.askPassword = [&]() { ++asked; return std::optional<QString>(); };
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::qWait(20);
+    EXPECT_EQ(asked, size_t(0));
+    EXPECT_NE(QApplication::focusWidget(), print);
+    // Going to the field still asks.
+    QTest::mouseClick(print, Qt::LeftButton);
+    QTRY_COMPARE(asked, size_t(1));
+}
+
 TEST(OperationDialog, LogicRefusesWhatTheEditWouldNotTake)
 {
     const ListedPrinterSystem system = printers();
