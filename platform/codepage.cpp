@@ -124,6 +124,64 @@ QString decodeText(const char *data, qsizetype size, TextCode code, bool strict,
     return out;
 }
 
+namespace {
+
+// Where the run starting at the non-ASCII byte at `at` ends: at an ASCII
+// byte where a whole-line conversion is at a character's start too, so that
+// converting run by run reads every byte as converting the line would. A
+// character, or an invalid sequence skipped (see convertRun), may take an
+// ASCII byte after its first byte (Shift-JIS 0x81-0x9F and 0xE0-0xFC, EUC-JP
+// 0x81 and above) or two after 0x8F in EUC-JP: the run goes on past such bytes.
+qsizetype nonAsciiRunEnd(const unsigned char *bytes, qsizetype at, qsizetype size, TextCode code)
+{
+    const bool euc = code == TextCode::EucJp;
+    const auto takesNext = [euc](unsigned char b) {
+        return euc ? b >= 0x81 : (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+    };
+    qsizetype end = at + 1;
+    while (end < size
+           && (bytes[end] >= 0x80 || takesNext(bytes[end - 1])
+               || (euc && end - 2 >= at && bytes[end - 2] == 0x8F)))
+        ++end;
+    return end;
+}
+
+// Converts one run into UTF-16 at dst (at most one unit a byte), each
+// invalid or cut sequence replaced; answers the replacements.
+int convertRun(iconv_t cd, TextCode code, const char *data, size_t size, char16_t *&dst)
+{
+    int count = 0;
+    char *in = const_cast<char *>(data);
+    size_t inLeft = size;
+    char *out = reinterpret_cast<char *>(dst);
+    size_t outLeft = size * 2;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1) || errno == E2BIG)
+            break;
+        // An invalid or cut sequence at `in`; every byte read has put at
+        // most one unit out, so there is room for the replacement.
+        size_t skip = 1;
+        char16_t put = u'\uFFFD';
+        if (code == TextCode::EucJp) {
+            const auto lead = static_cast<unsigned char>(*in);
+            skip = lead == 0x8F ? 3 : lead >= 0x81 ? 2 : 1;
+            put = u' ';
+        }
+        skip = std::min(skip, inLeft);
+        *reinterpret_cast<char16_t *>(out) = put;
+        out += 2;
+        outLeft -= 2;
+        in += skip;
+        inLeft -= skip;
+        ++count;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    dst = reinterpret_cast<char16_t *>(out);
+    return count;
+}
+
+} // namespace
+
 QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
 {
     int count = 0;
@@ -144,33 +202,24 @@ QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int
             return QString(size, QChar(0xFFFD));
         }
         out = QString(size + 1, Qt::Uninitialized);
-        char *in = const_cast<char *>(data);
-        size_t inLeft = size_t(size);
-        char *outStart = reinterpret_cast<char *>(out.data());
-        char *dst = outStart;
-        size_t outLeft = size_t(out.size()) * 2;
-        while (inLeft > 0) {
-            if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1) || errno == E2BIG)
-                break;
-            // An invalid or cut sequence at `in`; every byte read has put at
-            // most one unit out, so there is room for the replacement.
-            size_t skip = 1;
-            char16_t put = u'\uFFFD';
-            if (code == TextCode::EucJp) {
-                const auto lead = static_cast<unsigned char>(*in);
-                skip = lead == 0x8F ? 3 : lead >= 0x81 ? 2 : 1;
-                put = u' ';
+        char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
+        char16_t *dst = outStart;
+        // ASCII bytes are the same characters in both codes and are copied
+        // as they are; iconv converts only the runs of other characters
+        // (a data line is mostly digits and commas, and iconv costs some
+        // fifty instructions a byte).
+        const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+        qsizetype at = 0;
+        while (at < size) {
+            if (bytes[at] < 0x80) {
+                *dst++ = char16_t(bytes[at++]);
+                continue;
             }
-            skip = std::min(skip, inLeft);
-            *reinterpret_cast<char16_t *>(dst) = put;
-            dst += 2;
-            outLeft -= 2;
-            in += skip;
-            inLeft -= skip;
-            ++count;
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            const qsizetype runEnd = nonAsciiRunEnd(bytes, at, size, code);
+            count += convertRun(cd, code, data + at, size_t(runEnd - at), dst);
+            at = runEnd;
         }
-        out.truncate((dst - outStart) / 2);
+        out.truncate(dst - outStart);
     }
     if (replaced)
         *replaced = count;

@@ -186,7 +186,16 @@ HPDF_STATUS readMappedFont(HPDF_Stream stream, HPDF_BYTE *into, HPDF_UINT *size)
     auto *font = static_cast<MappedFont *>(stream->attr);
     const HPDF_UINT left = font->at < font->size ? font->size - font->at : 0;
     const HPDF_UINT count = std::min(*size, left);
-    std::memcpy(into, font->bytes + font->at, count);
+    // The library reads a face's tables a field at a time (some 130,000
+    // reads of two or four bytes a face): those are copied without a call.
+    const HPDF_BYTE *from = font->bytes + font->at;
+    if (count == 2) {
+        std::memcpy(into, from, 2);
+    } else if (count == 4) {
+        std::memcpy(into, from, 4);
+    } else {
+        std::memcpy(into, from, count);
+    }
     font->at += count;
     if (count == *size)
         return HPDF_OK;

@@ -40,16 +40,18 @@ constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 
 // |value| in units of 10^-decimals, rounded; false where the quick way could
 // round otherwise than the exact decimal expansion (near a half, or too large).
-bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
+// The value is finite. Truncation is the floor here (scaled is not negative)
+// and needs no call into the maths library.
+inline bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
 {
     const double scaled = std::fabs(value) * double(kPowers[decimals]);
     if (!(scaled < 1e12))
         return false;
-    const double whole = std::floor(scaled);
-    const double rest = scaled - whole;
+    const auto whole = std::uint64_t(scaled);
+    const double rest = scaled - double(whole);
     if (std::fabs(rest - 0.5) < 1e-6)
         return false;
-    *units = std::uint64_t(whole) + (rest > 0.5 ? 1 : 0);
+    *units = whole + (rest > 0.5 ? 1 : 0);
     return true;
 }
 
@@ -58,44 +60,47 @@ constexpr char kPairs[] = "00010203040506070809101112131415161718192021222324252
                           "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
                           "8081828384858687888990919293949596979899";
 
-// `count` digits of `value`, ending at end (written backwards, two at a time).
-void writeDigitsBefore(char *end, std::uint64_t value, int count)
-{
-    while (count >= 2) {
-        const auto pair = size_t(value % 100) * 2;
-        value /= 100;
-        end -= 2;
-        end[0] = kPairs[pair];
-        end[1] = kPairs[pair + 1];
-        count -= 2;
-    }
-    if (count)
-        *--end = char('0' + value % 10);
-}
-
-// Digits of `units` with a point before the last `decimals`; trailing zeros
-// of the fraction dropped when `trim`. Written in place: every coordinate
-// and width of a page comes here.
+// The digits of `units` with a point before the last `decimals`; trailing
+// zeros of the fraction dropped when `trim`. Every coordinate and width of a
+// page comes here, some thousand a page: the digits are written backwards
+// into a small buffer two at a time, at least one before the point, and the
+// fraction's zeros are dropped by looking at the digits written.
 char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
 {
-    std::uint64_t whole = units / kPowers[decimals];
-    std::uint64_t fraction = units % kPowers[decimals];
-    int places = decimals;
-    if (trim) {
-        while (places > 0 && fraction % 10 == 0) {
-            fraction /= 10;
-            --places;
-        }
+    // Room behind the digits so that they are copied in fixed-size moves (at
+    // most 13 whole digits, as `scaled` stays below 1e12, and 6 places).
+    char digits[40];
+    char *const end = digits + 24;
+    char *p = end;
+    while (units >= 100) {
+        const auto pair = size_t(units % 100) * 2;
+        units /= 100;
+        p -= 2;
+        p[0] = kPairs[pair];
+        p[1] = kPairs[pair + 1];
     }
-    int wholeDigits = 1;
-    for (std::uint64_t limit = 10; wholeDigits < 19 && whole >= limit; limit *= 10)
-        ++wholeDigits;
-    writeDigitsBefore(out + wholeDigits, whole, wholeDigits);
-    out += wholeDigits;
-    if (places > 0) {
+    if (units >= 10) {
+        p -= 2;
+        p[0] = kPairs[units * 2];
+        p[1] = kPairs[units * 2 + 1];
+    } else {
+        *--p = char('0' + units);
+    }
+    // Zeros in front up to one whole digit and the whole fraction.
+    while (end - p < decimals + 1)
+        *--p = '0';
+    const char *const point = end - decimals;
+    const char *last = end;
+    if (trim) {
+        while (last > point && last[-1] == '0')
+            --last;
+    }
+    std::memcpy(out, p, 16);
+    out += point - p;
+    if (last > point) {
         *out++ = '.';
-        writeDigitsBefore(out + places, fraction, places);
-        out += places;
+        std::memcpy(out, point, 8);
+        out += last - point;
     }
     return out;
 }

@@ -20,7 +20,8 @@ void appendPdfFixed(QByteArray &out, double value, int decimals);
 // The most characters either text takes (pdfFixed writes "0" for longer ones).
 inline constexpr int kMaxPdfNumberLength = 64;
 // Writes pdfNumber's text (trim) or pdfFixed's at out, which has room for
-// kMaxPdfNumberLength characters; answers the end.
+// kMaxPdfNumberLength characters; answers the end. Bytes after the end, inside
+// that room, may be overwritten.
 char *writePdfNumber(char *out, double value, int decimals, bool trim);
 
 } // namespace output::pdf

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
+#include <cerrno>
+#include <random>
+
 using platform::TextCode;
 
 TEST(CodePage, RoundTripsJapaneseInEveryCode)
@@ -76,6 +81,80 @@ TEST(CodePage, CompleteCharPrefixStopsBeforeSplitCharacters)
     for (const Case &c : cases)
         EXPECT_EQ(platform::completeCharPrefix(c.bytes.constData(), c.bytes.size(), c.code), c.expected)
             << c.bytes.toHex().constData();
+}
+
+namespace {
+
+// A whole line through one iconv descriptor, each invalid or cut sequence
+// replaced as data lines are read: Shift-JIS one byte by U+FFFD, EUC-JP
+// the length its first byte gives by a blank.
+QString wholeLineReplacing(iconv_t cd, const QByteArray &bytes, bool euc, int *replaced)
+{
+    std::u16string out(size_t(bytes.size()) + 1, u'\0');
+    char *in = const_cast<char *>(bytes.constData());
+    size_t inLeft = size_t(bytes.size());
+    char *dst = reinterpret_cast<char *>(out.data());
+    size_t outLeft = out.size() * 2;
+    *replaced = 0;
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &dst, &outLeft) != size_t(-1) || errno == E2BIG)
+            break;
+        const auto lead = static_cast<unsigned char>(*in);
+        const size_t skip = std::min<size_t>(euc ? (lead == 0x8F ? 3 : lead >= 0x81 ? 2 : 1) : 1, inLeft);
+        *reinterpret_cast<char16_t *>(dst) = euc ? u' ' : u'\uFFFD';
+        dst += 2;
+        outLeft -= 2;
+        in += skip;
+        inLeft -= skip;
+        ++*replaced;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    out.resize((dst - reinterpret_cast<char *>(out.data())) / 2);
+    return QString::fromStdU16String(out);
+}
+
+} // namespace
+
+// Data lines are read with ASCII copied and only the other runs converted:
+// every line, broken ones included, reads as converting it whole would.
+TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
+{
+    std::vector<QByteArray> lines;
+    QByteArray ascii;
+    for (int b = 0; b < 0x80; ++b)
+        ascii.append(char(b));
+    lines.push_back(ascii);
+    for (TextCode code : {TextCode::ShiftJis, TextCode::EucJp})
+        lines.push_back(platform::encodeText(QStringLiteral("A-000001,ボールペン（黒）,3,120,360 ｶﾞ①～\\"), code));
+    // First bytes of every kind, second bytes in and out of ASCII, cut ends.
+    const unsigned char alphabet[] = {'A', ',', '0', 0x5C, 0x7E, 0x40, 0x7F, 0x80, 0x81, 0x82, 0x88,
+                                      0x8E, 0x8F, 0x9F, 0xA0, 0xA1, 0xA4, 0xDF, 0xE0, 0xEA, 0xFC,
+                                      0xFD, 0xFE, 0xFF};
+    std::mt19937 random(67);
+    std::uniform_int_distribution<int> length(1, 12);
+    std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray line;
+        for (int n = length(random); n > 0; --n)
+            line.append(char(alphabet[pick(random)]));
+        lines.push_back(line);
+    }
+    for (TextCode code : {TextCode::ShiftJis, TextCode::EucJp}) {
+        const bool euc = code == TextCode::EucJp;
+        iconv_t cd = iconv_open("UTF-16LE", euc ? "EUC-JP-MS" : "CP932");
+        if (cd == reinterpret_cast<iconv_t>(-1))
+            cd = iconv_open("UTF-16LE", "EUC-JP");
+        ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+        for (const QByteArray &line : lines) {
+            int expectedReplaced = 0, replaced = -1;
+            const QString expected = wholeLineReplacing(cd, line, euc, &expectedReplaced);
+            ASSERT_EQ(platform::decodeTextReplacing(line.constData(), line.size(), code, &replaced),
+                      expected)
+                << int(code) << " " << line.toHex().constData();
+            ASSERT_EQ(replaced, expectedReplaced) << int(code) << " " << line.toHex().constData();
+        }
+        iconv_close(cd);
+    }
 }
 
 TEST(Paths, ClassifyAndResolve)
