@@ -22,6 +22,8 @@
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
 #include "bench/samplepath.h"
+
+QString BenchTavrinx7Path();
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
@@ -462,7 +464,7 @@ int main(int argc, char **argv)
     const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
     const bool process = intArgument(argc, argv, "--process", 1, 0) != 0;
     g_tavrinx7 = textArgument(argc, argv, "--tavrinx7",
-                              QStringLiteral(NORVALE_TAVRINX7_PATH));
+                              BenchTavrinx7Path());
     if (process && !QFileInfo(g_tavrinx7).isExecutable()) {
         std::fprintf(stderr, "bench_invoice_pdf: no tavrinx7 at %s (--tavrinx7=PATH)\n",
                      qPrintable(g_tavrinx7));
