@@ -11,6 +11,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/edit/outputsettings.h"
 #include "engine/model/formdocument.h"
+#include "engine/run/runstate.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "output/docs/specreport.h"
@@ -202,7 +203,7 @@ int CKQEditorView::OnBeginPrinting(bool preview)
     m_engine.SetDataReloadNeeded();
     // The pages are counted as printed, before the first is drawn, so that
     // the run's range and the preview's highest page know the count.
-    m_engine.m_bPrinting = 1;
+    runstate::SetPrinting(m_engine, true);
     m_engine.CountPages(nullptr, 1);
     const int pages = std::max(1, m_engine.GetPageCount(0));
     m_previewRun = preview;
@@ -236,7 +237,7 @@ void CKQEditorView::OnEndPrinting(bool preview)
     }
     restoreCurrentFolder(m_printFolder);
     // The cross-tab run sets its page position back itself.
-    m_engine.m_bPrinting = 0;
+    runstate::SetPrinting(m_engine, false);
     viewport()->update();
     m_printRun = false;
     m_previewRun = false;
@@ -361,8 +362,7 @@ void CKQEditorView::outputFile(int id)
     // The record counter the screen's design display left (a sticker or
     // ladder form shows its sample sheet) starts from 0, as when test data
     // are loaded: the file holds the run's own records.
-    m_engine.m_nRecordCounter = 0;
-    m_engine.m_bRecordOpen = 0;
+    runstate::RestartRecordCount(m_engine);
     const int type = !excel ? 4 : m_engine.m_doc.control.m_nCtrlFormType == 3 ? 3 : 2;
     FormPrinter printer(m_engine, printerDefaults());
     QPrinterDeviceMaker unused;
