@@ -667,10 +667,6 @@ TEST(FolderPane, TheExitKeepsTheFolderTheFormAndTheWidth)
     EXPECT_TRUE(p.settings.lastFile.isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 // New reached inside the pane, from its menu or its own call: the view is
 // made active (100, to all) before it makes the form, and only then.
 TEST(FolderPane, NewFromThePaneActivatesTheViewFirst)
