@@ -418,6 +418,10 @@ void CMainFrame::buildDocks()
     m_folderPane->sendEvent = [this](int reach, int code) { BroadcastViewEvent(reach, code, 0); };
     // Choices 1 and 2 read the data afresh in the view's data mode.
     m_folderPane->reapplyDataMode = [this] { SetViewDataMode(-1); };
+    m_folderPane->newForm = [this] {
+        m_view->RunCommand(cmd::kNew);
+        UpdateCommands();
+    };
     files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
 }

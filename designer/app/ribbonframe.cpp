@@ -19,6 +19,7 @@
 #include "platform/dc/gdiobjects.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QColorDialog>
 #include <QComboBox>
 #include <QMessageBox>
@@ -71,7 +72,13 @@ void CMainFrame::buildCommandTable()
             continue;
         }
         connect(a, &QAction::triggered, this, [this, id] {
-            m_view->RunCommand(id);
+            // New pressed inside the folder pane goes through the pane,
+            // which makes the view active first.
+            if (id == cmd::kNew && m_folderPane
+                && m_folderPane->isAncestorOf(QApplication::focusWidget()))
+                m_folderPane->OnFileNew();
+            else
+                m_view->RunCommand(id);
             UpdateCommands();
         });
     }

@@ -11,6 +11,7 @@
 #include "ui/data/smalldatadialogs.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -19,6 +20,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QStyle>
@@ -779,6 +781,30 @@ int CSubPane::CheckNewName(const QString &name)
     if (check == 0)
         m_currentName = FormNameOfFile(name);
     return check;
+}
+
+void CSubPane::OnFileNew()
+{
+    NotifyFrame(kReachAll, 100);
+    if (newForm)
+        newForm();
+}
+
+QMenu *CSubPane::contextMenu()
+{
+    auto *menu = new QMenu(this);
+    QAction *create = menu->addAction(QStringLiteral("新規作成(&N)\tCtrl+N"));
+    create->setObjectName(QStringLiteral("command57600"));
+    connect(create, &QAction::triggered, this, &CSubPane::OnFileNew);
+    return menu;
+}
+
+void CSubPane::contextMenuEvent(QContextMenuEvent *event)
+{
+    QMenu *menu = contextMenu();
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    event->accept();
 }
 
 void CSubPane::OnOpenExplorer()

@@ -18,6 +18,7 @@
 class QAbstractButton;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -88,6 +89,11 @@ public:
     void OnDataProp();
     void OnTab(int part);
     void SelectPagePart(int part, int previous);
+    // New (57600) reached inside the pane: the view is made the active view
+    // (event 100), then it makes the new form (`newForm`).
+    void OnFileNew();
+    // The pane's context menu: "新規作成" (57600). The caller owns it.
+    QMenu *contextMenu();
 
     // State.
     const QString &workFolder() const { return m_workFolder; }
@@ -117,6 +123,8 @@ public:
     std::function<bool()> ctrlHeld;
     // The frame's reapplication of the view's data mode after 54 and 55.
     std::function<void()> reapplyDataMode;
+    // The view's new-form command, run after event 100.
+    std::function<void()> newForm;
     // The caption chooser ("表示プロパティー") on the given property; true
     // on OK with the chosen one written back. Unset, an interactive pane
     // runs the dialog and a quiet one answers Cancel.
@@ -126,6 +134,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     void buildControls();

@@ -654,7 +654,9 @@ public:
     // The highest page the print dialog offers (0: unlimited); the host's
     // printer set up from the form and the print offsets read.
     int OnPreparePrinting(bool preview);
-    void OnBeginPrinting(bool preview);
+    // Counts the run's pages before the first is drawn; the highest page of
+    // the run (a preview's: the page count, a print's: at most 65534).
+    int OnBeginPrinting(bool preview);
     // After each page: event 33 empties the selection.
     void OnPrint(int page);
     void OnEndPrinting(bool preview);
@@ -697,6 +699,8 @@ private:
     bool m_printRun = false;
     bool m_previewRun = false;
     QPoint m_printOffsets;
+    int m_printPages = 0;     // the run's highest page, counted at its start
+    QString m_printFolder;    // the current folder when the run began
 };
 
 // The MIME types of the designer's data drags: the data-link pane's

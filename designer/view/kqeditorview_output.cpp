@@ -11,6 +11,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/edit/outputsettings.h"
 #include "engine/model/formdocument.h"
+#include "engine/run/runstate.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "output/docs/specreport.h"
@@ -22,6 +23,7 @@
 #include "ui/print/specreportdialog.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
@@ -71,6 +73,16 @@ bool tableHasLinkColumn(const FormDocument &doc)
             return true;
     }
     return false;
+}
+
+// A print dialog (its print to a file) or a printer's own code may move the
+// process's current folder, under which the designer's dialogs read relative
+// names: the run leaves it where it found it.
+void restoreCurrentFolder(QString &folder)
+{
+    if (!folder.isEmpty() && QDir::currentPath() != folder)
+        QDir::setCurrent(folder);
+    folder.clear();
 }
 
 } // namespace
@@ -161,6 +173,8 @@ PrinterDefaults &CKQEditorView::printerDefaults()
 
 int CKQEditorView::OnPreparePrinting(bool preview)
 {
+    // The run begins here, before the print dialog: the folder it ends in.
+    m_printFolder = QDir::currentPath();
     const FormDocument &doc = m_engine.m_doc;
     PrintPageInput in;
     in.preview = preview;
@@ -182,18 +196,25 @@ int CKQEditorView::OnPreparePrinting(bool preview)
     return highest == 0 ? kUnlimitedPrintPages : highest;
 }
 
-void CKQEditorView::OnBeginPrinting(bool preview)
+int CKQEditorView::OnBeginPrinting(bool preview)
 {
     m_printRun = true;
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
+    // The pages are counted as printed, before the first is drawn, so that
+    // the run's range and the preview's highest page know the count.
+    runstate::SetPrinting(m_engine, true);
+    m_engine.CountPages(nullptr, 1);
+    const int pages = std::max(1, m_engine.GetPageCount(0));
     m_previewRun = preview;
+    m_printPages = !preview && pages == 65535 ? 65534 : pages;
     if (!preview)
-        return;
+        return m_printPages;
     if (m_pageDisplayMode != 1)
         SetPageDisplayMode(1);
     if (previewState)
         previewState(true);
+    return m_printPages;
 }
 
 void CKQEditorView::OnPrint(int page)
@@ -214,7 +235,9 @@ void CKQEditorView::OnEndPrinting(bool preview)
             previewState(false);
         UpdateRulers(rulerMode());
     }
+    restoreCurrentFolder(m_printFolder);
     // The cross-tab run sets its page position back itself.
+    runstate::SetPrinting(m_engine, false);
     viewport()->update();
     m_printRun = false;
     m_previewRun = false;
@@ -254,8 +277,10 @@ void CKQEditorView::printForm(bool askDialog)
         dialog.setMinMax(1, highest);
         const bool ok = runPrintDialog ? runPrintDialog(dialog)
                                        : dialog.exec() == QDialog::Accepted;
-        if (!ok)
+        if (!ok) {
+            restoreCurrentFolder(m_printFolder);
             return;
+        }
         if (target.outputFormat() == QPrinter::NativeFormat)
             choice.printerName = target.printerName();
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
@@ -267,6 +292,7 @@ void CKQEditorView::printForm(bool askDialog)
     }
     FormPrinter printer(m_engine, defaults);
     printer.fitScale = viewFitScale(m_engine);
+    printer.countPages = false;
     int page = 0;
     printer.pageEnded = [this, &page] { OnPrint(++page); };
     std::unique_ptr<PrintDeviceMaker> maker =
@@ -291,6 +317,7 @@ void CKQEditorView::previewForm()
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &defaults](QPrinter *p) {
         FormPrinter printer(m_engine, defaults);
         printer.fitScale = viewFitScale(m_engine);
+        printer.countPages = false;
         QPrinterOnDeviceMaker maker(p);
         printer.RunOutput(0, PrintChoice{}, maker);
     });
@@ -332,6 +359,10 @@ void CKQEditorView::outputFile(int id)
     if (!AskQuestion(QStringLiteral("KQEditor"), question, QuestionButtons::OkCancel))
         return;
     m_engine.Editor().Select(nullptr, 0);
+    // The record counter the screen's design display left (a sticker or
+    // ladder form shows its sample sheet) starts from 0, as when test data
+    // are loaded: the file holds the run's own records.
+    runstate::RestartRecordCount(m_engine);
     const int type = !excel ? 4 : m_engine.m_doc.control.m_nCtrlFormType == 3 ? 3 : 2;
     FormPrinter printer(m_engine, printerDefaults());
     QPrinterDeviceMaker unused;

@@ -8,6 +8,7 @@
 #include "engine/data/testdatafiles.h"
 #include "engine/model/designhost.h"
 #include "engine/run/runner.h"
+#include "engine/run/runstate.h"
 
 #include "platform/paths.h"
 
@@ -51,8 +52,7 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
 {
     CTestDataDlg reader(*this);
     const auto startRun = [this] {
-        m_nRecordCounter = 0;
-        m_bRecordOpen = 0;
+        runstate::RestartRecordCount(*this);
         ResetRun();
         ResetFormState();
         const DataSettings &d = m_doc.data;
@@ -150,8 +150,7 @@ int CShowCtrl::ApplyTestDataKind(const QString &formPath, int kind)
             m_nTestDataKind = kTestDataDefault;
             ShowMessage(QStringLiteral("ＣＳＶファイルがありません。"));
         } else {
-            m_nRecordCounter = 0;
-            m_bRecordOpen = 0;
+            runstate::RestartRecordCount(*this);
             ResetFormState();
             CTestDataDlg reader(*this);
             if (!reader.ReadDataFile(0, main))

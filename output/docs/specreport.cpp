@@ -515,8 +515,10 @@ bool SystemStarter::start(const Launch &launch)
 bool runReport(const FormDocument &doc, const Options &options, const QString &home,
                Starter &starter)
 {
+    // A home without its report folder is not an installation to report
+    // into: nothing is made beside the program.
     const QString folder = QDir(home).filePath(QStringLiteral("SpecReport"));
-    if (!QDir().mkpath(folder) || !writeReport(doc, options, folder))
+    if (home.isEmpty() || !writeReport(doc, options, folder))
         return false;
     starter.start(launchFor(home, options.kind));  // its result is not the report's
     return true;

@@ -103,8 +103,10 @@ public:
 };
 
 // The designer's report run: writes the report into <home>/SpecReport
-// (made when missing) and, when written, starts the report. False (and
-// nothing started) when the file could not be written.
+// and, when written, starts the report. The folder belongs to the
+// installation (the report forms live there) and is never made here. False
+// (and nothing started) when the file could not be written, a missing
+// folder included.
 bool runReport(const FormDocument &doc, const Options &options, const QString &home,
                Starter &starter);
 

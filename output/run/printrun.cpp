@@ -138,7 +138,8 @@ int FormPrinter::RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker
     const QString documentName = DocumentName();
     const int layout = m_engine.m_doc.layout.m_nSheetType;
     // Sticker and cross-tab runs keep the count they have, once they have one.
-    const bool count = layout == 0 || layout == 2 || m_engine.GetPageCount(0) == 0;
+    const bool count =
+        countPages && (layout == 0 || layout == 2 || m_engine.GetPageCount(0) == 0);
     if (type == 0) {
         if (count)
             m_engine.CountPages(nullptr, 0);

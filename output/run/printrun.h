@@ -160,6 +160,9 @@ public:
     std::function<int(CDC *dc, int *x, int *y)> fitScale;
     // Called after each page the print run ended.
     std::function<void()> pageEnded;
+    // False when the caller counted the run's pages already (the designer's
+    // view counts them as its print or preview begins).
+    bool countPages = true;
 
     // Why the last run made no output (one line), empty otherwise.
     const QString &lastError() const { return m_error; }

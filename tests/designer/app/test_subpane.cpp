@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSettings>
 #include <QTest>
 #include <QTreeWidget>
@@ -664,6 +665,38 @@ TEST(FolderPane, TheExitKeepsTheFolderTheFormAndTheWidth)
     p.pane->OnViewEvent(16);
     p.pane->SaveState();
     EXPECT_TRUE(p.settings.lastFile.isEmpty());
+}
+
+// New reached inside the pane, from its menu or its own call: the view is
+// made active (100, to all) before it makes the form, and only then.
+TEST(FolderPane, NewFromThePaneActivatesTheViewFirst)
+{
+    WorkFolder w;
+    w.touchAll(Split("a.qvf"));
+    Pane p(w.path(), QStringLiteral("a"));
+    p.start();
+    p.sent();
+    std::vector<int> before;
+    int made = 0;
+    p.pane->newForm = [&] {
+        before = p.sent();
+        ++made;
+    };
+    std::unique_ptr<QMenu> menu(p.pane->contextMenu());
+    const QList<QAction *> actions = menu->actions();
+    ASSERT_EQ(actions.size(), 1);
+    EXPECT_EQ(actions.front()->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
+    actions.front()->trigger();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(before, std::vector<int>{100});
+    EXPECT_EQ(p.events.size(), 0u);
+    // Without a new-form command the view is still made active.
+    p.pane->newForm = nullptr;
+    p.pane->OnFileNew();
+    ASSERT_EQ(p.events.size(), 1u);
+    EXPECT_EQ(p.events.front(), std::make_pair(kReachAll, 100));
+    // The folder and its form are as they were.
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("a"));
 }
 
 } // namespace

@@ -5,13 +5,16 @@
 // recent folder opened from the ribbon, and the folder kept at exit.
 
 #include "designer/app/subpane.h"
+#include "designer/wizard/newformwizard.h"
 #include "journey.h"
 #include "tests/support/testpaths.h"
 #include "ui/data/smalldatadialogs.h"
 
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QDockWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -207,6 +210,53 @@ TEST(Journey, ASwitchFormChosenAfterAnotherFormOpensItsDialog)
     ASSERT_EQ(modals.seen.size(), 1u);
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("スイッチフォーム"));
     EXPECT_FALSE(d.app->document()->isModified());
+}
+
+// New from inside the folder pane: Ctrl+N with the tree in focus, and the
+// pane's own menu, both hand the work to the view (it takes the focus) before
+// the new-form wizard opens.
+TEST(Journey, NewFromInsideTheFolderPaneGoesToTheView)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.qvf"));
+    ASSERT_TRUE(WriteFormText(first, FormHead()));
+    ModalWatcher modals;
+    Designer d(first);
+    ASSERT_TRUE(d.started);
+    CSubPane *pane = d.frame->folderPane();
+    ASSERT_NE(pane, nullptr);
+    std::vector<bool> viewFocused;
+    d.view->runWizard = [&](const wizard::NewFormWizardInput &, NewFormRecord &) {
+        viewFocused.push_back(d.view->hasFocus() || d.view->viewport()->hasFocus());
+        return 0;  // the user leaves the wizard
+    };
+
+    ClickItem(*pane, FormItem(*pane, QStringLiteral("first")));
+    pane->tree()->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(pane->tree()->hasFocus());
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(viewFocused, std::vector<bool>{true});
+
+    // The pane's context menu, opened on the tree.
+    pane->tree()->setFocus(Qt::MouseFocusReason);
+    QWidget *area = pane->tree()->viewport();
+    const QPoint at = area->rect().center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, area->mapToGlobal(at));
+    QApplication::sendEvent(area, &menuEvent);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions().front()->text(), QStringLiteral("新規作成(&N)\tCtrl+N"));
+    menu->actions().front()->trigger();
+    menu->close();
+    QApplication::processEvents();
+    EXPECT_EQ(viewFocused, (std::vector<bool>{true, true}));
+    // As New does from anywhere: the unchanged form was closed without a
+    // question, the wizard left, nothing made.
+    EXPECT_FALSE(d.view->formLoaded());
+    EXPECT_TRUE(modals.seen.empty());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.qvf")});
 }
 
 } // namespace

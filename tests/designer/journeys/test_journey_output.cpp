@@ -6,11 +6,14 @@
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/view/viewoutput.h"
+#include "output/run/printrun.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
 #include <QDockWidget>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +83,59 @@ TEST(Journey, ExcelHtmlPreviewAndAHowToPage)
 
     designer::OutputHostHooks::chooseSavePath = nullptr;
     designer::OutputHostHooks::openFile = nullptr;
+}
+
+// Ctrl+P in the main window: Qt's print dialog, accepted, prints every page
+// of the form into a PDF (never a printer); the pages were counted as the
+// print began, and a dialog that moved the current folder does not leave it
+// moved.
+TEST(Journey, CtrlPPrintsEveryPageIntoAPdf)
+{
+    QTemporaryDir dir;
+    QTemporaryDir elsewhere;
+    const QString form = dir.filePath(QStringLiteral("normal.qvf"));
+    {
+        QFile fixture(testsupport::DataPath("/forms/normal.txt"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(WriteFormText(form, QString::fromUtf8(fixture.readAll())));
+    }
+    const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.view->makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
+    int emptied = 0;
+    const auto notify = d.view->notifyFrame;
+    d.view->notifyFrame = [&emptied, notify](int code, int data) {
+        emptied += code == 33;
+        if (notify)
+            notify(code, data);
+    };
+    const QString before = QDir::currentPath();
+    bool dialogSeen = false;
+    modals.work = [&](QDialog &dialog) {
+        if (!qobject_cast<QPrintDialog *>(&dialog))
+            return false;
+        dialogSeen = true;
+        QDir::setCurrent(elsewhere.path());  // as its print to a file may
+        dialog.done(QDialog::Accepted);
+        return true;
+    };
+    d.engine().ResetPageCount();  // what the screen counted is not used
+    d.key(Qt::Key_P, Qt::ControlModifier);
+    modals.work = nullptr;
+    EXPECT_TRUE(dialogSeen);
+    EXPECT_EQ(QDir::currentPath(), before);
+    QDir::setCurrent(before);
+    ASSERT_TRUE(QFile::exists(pdf));
+    const int pages = std::max(1, d.engine().GetPageCount(0));
+    EXPECT_EQ(emptied, pages);
+    EXPECT_FALSE(d.view->printRunning());
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!text.waitForFinished(20000) || text.exitCode() != 0)
+        GTEST_SKIP() << "pdftotext is not installed";
+    EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).count(u'\f'), pages);
 }
 
 } // namespace

@@ -529,4 +529,101 @@ TEST(PrintCommands, SpecReportOpensWithNormalPreset)
     EXPECT_TRUE(seen);
 }
 
+// ---------------------------------------------------------------- what a run starts from
+
+// Excel and HTML output start from record 0, whatever the screen's design
+// display left in the record counter (a sticker form counts its sample sheet).
+TEST(OutputRuns, ExcelAndHtmlStartFromTheFirstRecord)
+{
+    CanvasFixture f("forms/sticker.txt");
+    ASSERT_TRUE(f.opened);
+    struct Seen {
+        int type, counter, open;
+    };
+    std::vector<Seen> seen;
+    for (int type : {2, 4}) {
+        RegisterOutputRunner(type, [&seen, type](CShowCtrl &engine, CFDC &,
+                                                 const OutputRunRequest &, QString *) {
+            seen.push_back({type, engine.m_nRecordCounter, engine.m_bRecordOpen});
+            return 1;
+        });
+    }
+    f.view.answerQuestion = [](const QString &, const QString &) { return true; };
+    for (int command : {140, 32937}) {
+        f.engine.m_nRecordCounter = 12;
+        f.engine.m_bRecordOpen = 1;
+        f.view.RunCommand(command);
+    }
+    designer::RegisterDesignerOutputRunners();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen &run : seen) {
+        EXPECT_EQ(run.counter, 0) << run.type;
+        EXPECT_EQ(run.open, 0) << run.type;
+    }
+    EXPECT_EQ(seen[0].type, 2);
+    EXPECT_EQ(seen[1].type, 4);
+}
+
+// The pages are counted as the run begins, before its first page: a preview
+// knows its highest page from a count that was stale before it opened.
+TEST(PrintCommands, ThePagesAreCountedAsTheRunBegins)
+{
+    ModalCloser closer;
+    CanvasFixture f("forms/normal.txt");
+    ASSERT_TRUE(f.opened);
+    f.engine.CountPages(nullptr, 1);
+    const int pages = std::max(1, f.engine.GetPageCount(0));
+    f.engine.ResetPageCount();
+    int countedAtOpen = -1;
+    int previewPages = -1;
+    bool printing = false;
+    f.view.runPreviewDialog = [&](QPrintPreviewDialog &dialog) {
+        countedAtOpen = f.engine.GetPageCount(0);
+        printing = f.engine.m_bPrinting != 0;
+        auto *widget = dialog.findChild<QPrintPreviewWidget *>();
+        ASSERT_NE(widget, nullptr);
+        widget->updatePreview();
+        previewPages = widget->pageCount();
+    };
+    f.view.RunCommand(57609);
+    EXPECT_EQ(countedAtOpen, pages);
+    EXPECT_TRUE(printing);
+    EXPECT_EQ(previewPages, pages);
+    EXPECT_EQ(f.engine.m_bPrinting, 0);
+
+    // Called on its own, the hook answers the run's highest page.
+    f.engine.ResetPageCount();
+    EXPECT_EQ(f.view.OnBeginPrinting(false), pages);
+    EXPECT_EQ(f.engine.GetPageCount(0), pages);
+    f.view.OnEndPrinting(false);
+    EXPECT_FALSE(f.view.printRunning());
+}
+
+// A print dialog that moves the process's current folder (its print to a
+// file) does not leave it moved, whether the print runs or is cancelled.
+TEST(PrintCommands, TheCurrentFolderIsWhereTheRunFoundIt)
+{
+    ModalCloser closer;
+    CanvasFixture f("forms/normal.txt");
+    ASSERT_TRUE(f.opened);
+    QTemporaryDir out;
+    QTemporaryDir elsewhere;
+    const QString before = QDir::currentPath();
+    const QString pdf = out.filePath(QStringLiteral("print.pdf"));
+    f.view.makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
+    for (bool accept : {true, false}) {
+        QString during;
+        f.view.runPrintDialog = [&](QPrintDialog &) {
+            QDir::setCurrent(elsewhere.path());
+            during = QDir::currentPath();
+            return accept;
+        };
+        f.view.RunCommand(57607);
+        EXPECT_EQ(during, QDir(elsewhere.path()).canonicalPath()) << accept;
+        EXPECT_EQ(QDir::currentPath(), before) << accept;
+        QDir::setCurrent(before);
+    }
+    EXPECT_TRUE(QFile::exists(pdf));
+}
+
 } // namespace

@@ -425,8 +425,15 @@ TEST(SpecReport, RunStartsTheReportProgramOrTheDefaultHandler)
     FormDocument doc;
     RecordingStarter starter;
 
-    // Without the report program the data file goes to the default handler;
-    // the report folder is made.
+    // Without the report folder nothing is written, made or started.
+    EXPECT_FALSE(runReport(doc, Options{}, home.path(), starter));
+    EXPECT_FALSE(QFileInfo::exists(home.filePath(QStringLiteral("SpecReport"))));
+    EXPECT_TRUE(starter.launches.empty());
+    EXPECT_FALSE(runReport(doc, Options{}, QString(), starter));
+    EXPECT_TRUE(starter.launches.empty());
+
+    // Without the report program the data file goes to the default handler.
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("SpecReport")));
     ASSERT_TRUE(runReport(doc, Options{}, home.path(), starter));
     const QString data = home.filePath(QStringLiteral("SpecReport/Report.csv"));
     ASSERT_EQ(starter.launches.size(), 1u);

@@ -6,6 +6,7 @@
 #include "ui/print/specreportdialog.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -75,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, SpecReportControls, ::testing::ValuesIn(kEnableRo
 TEST(SpecReport, BasicRunWritesTheReportStartsItAndCloses)
 {
     QTemporaryDir home;
+    ASSERT_TRUE(QDir(home.path()).mkdir(QStringLiteral("SpecReport")));
     FormDocument doc;
     RecordingStarter starter;
     printdialogs::CSpecReport dialog(doc, home.path(), QString(), starter);
@@ -84,6 +86,21 @@ TEST(SpecReport, BasicRunWritesTheReportStartsItAndCloses)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_TRUE(QFile::exists(home.filePath(QStringLiteral("SpecReport/Report.csv"))));
     ASSERT_EQ(starter.started.size(), 1u);
+}
+
+TEST(SpecReport, AHomeWithoutItsReportFolderKeepsTheDialogOpen)
+{
+    QTemporaryDir home;
+    FormDocument doc;
+    RecordingStarter starter;
+    printdialogs::CSpecReport dialog(doc, home.path(), QString(), starter);
+    QStringList told;
+    dialog.messageShown = [&told](const QString &text) { told << text; };
+    EXPECT_FALSE(dialog.runReport(1175));
+    EXPECT_EQ(told, QStringList{QStringLiteral("ファイルを作成できませんでした。")});
+    EXPECT_TRUE(starter.started.empty());
+    EXPECT_TRUE(QDir(home.path()).isEmpty());
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
 }
 
 TEST(SpecReport, AReportThatCannotBeWrittenKeepsTheDialogOpen)
