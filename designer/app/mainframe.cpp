@@ -679,7 +679,7 @@ void CMainFrame::ShowDataLinkPane(bool show)
     pane->show();
     if (m_dataLink && wasHidden) {
         // The dock gets its size when the frame lays it out again.
-        QTimer::singleShot(0, m_dataLink, [pane = m_dataLink] { pane->RestoreScroll(); });
+        QTimer::singleShot(0, m_dataLink, [links = m_dataLink] { links->RestoreScroll(); });
     }
 }
 
