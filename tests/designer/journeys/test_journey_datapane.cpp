@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using namespace journey;
@@ -61,19 +63,36 @@ void settle(Designer &d)
     QApplication::processEvents();
 }
 
+// The designer started on "order.qvf" with the test data `csvText`, read
+// and shown in the pane; the watcher answers the modal windows.
+struct OrderSession {
+    explicit OrderSession(const QString &csvText)
+        : form(WriteOrderForm(dir, csvText)),
+          csvPath(dir.filePath(QStringLiteral("TestData/order.csv")))
+    {
+        if (form.isEmpty())
+            return;
+        d = std::make_unique<Designer>(form);
+        if (d->started)
+            settle(*d);
+    }
+    bool ready() const { return d && d->started && d->frame->dataLinkPane(); }
+
+    QTemporaryDir dir;
+    const QString form;
+    const QString csvPath;
+    ModalWatcher modals;
+    std::unique_ptr<Designer> d;
+};
+
 TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
 {
-    QTemporaryDir dir;
-    const QString form = WriteOrderForm(dir, QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
-    ASSERT_FALSE(form.isEmpty());
-    const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
-    settle(d);
-
+    OrderSession session(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_TRUE(session.ready());
+    Designer &d = *session.d;
+    ModalWatcher &modals = session.modals;
+    const QString &csvPath = session.csvPath;
     datalink::CDistriConnect *pane = d.frame->dataLinkPane();
-    ASSERT_NE(pane, nullptr);
     QDockWidget *dock = d.frame->dock(designer::cmd::kDataLinkPaneId);
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
@@ -215,19 +234,13 @@ TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePan
 // shows the data read again.
 TEST(JourneyDataPane, CsvEditorCopiesACellAndDeletesARowByTheKeyboard)
 {
-    QTemporaryDir dir;
-    const QString form = WriteOrderForm(dir, QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
-    ASSERT_FALSE(form.isEmpty());
-    const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
-    settle(d);
+    OrderSession session(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_TRUE(session.ready());
+    Designer &d = *session.d;
     datalink::CDistriConnect *pane = d.frame->dataLinkPane();
-    ASSERT_NE(pane, nullptr);
 
     bool worked = false;
-    modals.work = [&](QDialog &dialog) {
+    session.modals.work = [&](QDialog &dialog) {
         auto *editor = qobject_cast<CCsvEditDlg *>(&dialog);
         if (!editor)
             return false;
@@ -253,9 +266,9 @@ TEST(JourneyDataPane, CsvEditorCopiesACellAndDeletesARowByTheKeyboard)
     };
     pane->hooks.keys = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
     QTest::mouseClick(pane->openButton(), Qt::LeftButton);
-    modals.work = nullptr;
+    session.modals.work = nullptr;
     ASSERT_TRUE(worked);
-    QFile saved(csvPath);
+    QFile saved(session.csvPath);
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), QByteArray("ZX-81,ZX-81,8\r\n"));
     settle(d);

@@ -44,6 +44,16 @@ QByteArray readBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The editor on a UTF-8 file, shown and active as the user meets it.
+bool ShowEditorOn(CCsvEditDlg &dialog, const QString &path)
+{
+    dialog.showMessage = [](const QString &) {};
+    dialog.SetSource(8, false, path, {});
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
+}
+
 TEST(CsvEditFile, OpenAndSaveAreByteExactInEachCodeAndLineEnd)
 {
     QTemporaryDir dir;
@@ -329,11 +339,7 @@ TEST(CsvEditDialog, TheKeyboardMovesTheFocusCellAndTypingReplacesTheCell)
     QTemporaryDir dir;
     const QString path = writeBytes(dir, QStringLiteral("k.csv"), "a,b\nc,d\n");
     CCsvEditDlg dialog;
-    dialog.showMessage = [](const QString &) {};
-    dialog.SetSource(8, false, path, {});
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
     QTableView *table = dialog.table();
     table->setFocus();
     table->setCurrentIndex(dialog.model()->index(0, 0));
@@ -384,11 +390,7 @@ TEST(CsvEditDialog, ArrowKeysKeepRowsAndColumnsSelected)
     QTemporaryDir dir;
     const QString path = writeBytes(dir, QStringLiteral("r.csv"), "a,b\nc,d\ne,f\n");
     CCsvEditDlg dialog;
-    dialog.showMessage = [](const QString &) {};
-    dialog.SetSource(8, false, path, {});
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
     QTableView *table = dialog.table();
     QItemSelectionModel *selection = table->selectionModel();
     const auto clickHeader = [&](QHeaderView *header, int section) {
@@ -436,11 +438,7 @@ TEST(CsvEditDialog, ClipboardKeysCopyAndPasteTheCurrentCell)
     QTemporaryDir dir;
     const QString path = writeBytes(dir, QStringLiteral("c.csv"), "alpha,b\nc,d\n");
     CCsvEditDlg dialog;
-    dialog.showMessage = [](const QString &) {};
-    dialog.SetSource(8, false, path, {});
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
     QTableView *table = dialog.table();
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("before"));
