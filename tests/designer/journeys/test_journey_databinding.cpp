@@ -11,6 +11,7 @@
 #include "designer/app/subpane.h"
 #include "designer/view/tagsearchdialog.h"
 #include "engine/chart/graphobj.h"
+#include "engine/edit/csvdataedit.h"
 #include "engine/model/distsettings.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
@@ -356,6 +357,34 @@ TEST(JourneyDataBinding, HiddenAndShownPaneKeepsItsScrollPosition)
     d.command(designer::cmd::kFullScreen);
     d.command(designer::cmd::kFullScreen);
     QTRY_COMPARE(bar->value(), where / 2);
+}
+
+// On a cross-tab form whose data skip two heading lines, the header window
+// of 1409 greys the one the cross table shows as its title row.
+TEST(JourneyDataBinding, CrossTabHeaderWindowGreysTheCrossTitleRow)
+{
+    QTemporaryDir dir;
+    const QString form = CopyFormFixture(dir, QStringLiteral("crosstable/cross.qvf"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    // Two heading lines skipped, as the pane's skip button sets them.
+    ASSERT_TRUE(SetCsvSkipRows(d.engine().Editor(), d.engine().m_doc, 2));
+    ASSERT_EQ(d.engine().m_doc.data.m_nDistSkipLines, 2);
+    d.frame->UpdateCommands();
+    ASSERT_TRUE(d.frame->action(1409)->isEnabled());
+    d.command(1409);
+    QApplication::processEvents();
+    datalink::CDistriConnectHeader *info = d.frame->dataLinkPane()->infoWindow();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(d.frame->action(1409)->isChecked());
+    ASSERT_EQ(info->model()->rowCount(), 2);
+    const auto background = [&](int row) {
+        return info->model()->data(info->model()->index(row, 1), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(0), QColor(Qt::white));
+    EXPECT_EQ(background(1), QColor(119, 119, 119));
 }
 
 } // namespace
