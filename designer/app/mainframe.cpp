@@ -5,6 +5,7 @@
 #include "designer/wizard/stepguide.h"
 #include "engine/run/contextcode.h"
 #include "engine/run/showctrl.h"
+#include "engine/crosstable/crossobj.h"
 
 #include "designer/view/commandids.h"
 #include "designer/app/docklayout.h"
@@ -46,6 +47,9 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
+
+#include <algorithm>
+#include <climits>
 
 namespace designer {
 
@@ -95,6 +99,10 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     buildDocks();
     // The ribbon: the command table's actions, tabs, combos and colour buttons.
     BuildRibbon();
+    // 1409 and 1423 carry the pane's window checks; the pane's own buttons
+    // open and close the windows too, so the commands follow their toggles.
+    for (QToolButton *b : {m_dataLink->headerButton(), m_dataLink->addedCsvButton()})
+        connect(b, &QToolButton::toggled, this, &CMainFrame::UpdateCommands);
     CSplashWnd::ShowSplashScreen(this);
     ShowFileInfoPane(true);
     ShowDataLinkPane(true);
@@ -471,6 +479,11 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         source.layoutMode = doc.layout.m_nSheetType;
         source.fixedRows = engine.m_fixedRows[size_t(csvNumber)].rows;
         source.secondCrossTable = doc.m_pCrossTables[1] != nullptr;
+        // The cross table shows at least one heading row as its titles.
+        if (const auto *first = dynamic_cast<const CClossTblObj *>(doc.m_pCrossTables[0]))
+            source.crossHeadingRows = std::max(1, first->s.TitleRows);
+        if (const auto *second = dynamic_cast<const CClossTblObj *>(doc.m_pCrossTables[1]))
+            source.secondCrossRows = int(std::min<size_t>(second->Rows.size(), INT_MAX));
         return source;
     };
     hooks.setAddedHeaderRows = [this, &engine](int rows) {
@@ -655,7 +668,23 @@ void CMainFrame::ShowFileInfoPane(bool show)
 
 void CMainFrame::ShowDataLinkPane(bool show)
 {
-    dock(cmd::kDataLinkPaneId)->setHidden(!show);
+    QDockWidget *pane = dock(cmd::kDataLinkPaneId);
+    if (!show) {
+        // Its pop-up window goes with it; where the user was in the list stays.
+        if (m_dataLink) {
+            m_dataLink->CloseChildWindow();
+            if (!pane->isHidden())
+                m_dataLink->RememberScroll();
+        }
+        pane->hide();
+        return;
+    }
+    const bool wasHidden = pane->isHidden();
+    pane->show();
+    if (m_dataLink && wasHidden) {
+        // The dock gets its size when the frame lays it out again.
+        QTimer::singleShot(0, m_dataLink, [links = m_dataLink] { links->RestoreScroll(); });
+    }
 }
 
 void CMainFrame::RefreshRulers(bool show)

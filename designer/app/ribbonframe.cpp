@@ -12,6 +12,7 @@
 #include "designer/props/fontpalette.h"
 #include "designer/view/commandtable.h"
 #include "designer/view/kqeditorview.h"
+#include "ui/data/districonnect.h"
 #include "engine/edit/formeditor.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/propaccess.h"
@@ -25,6 +26,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <algorithm>
 
@@ -146,6 +148,10 @@ void CMainFrame::UpdateCommands()
     state.objectToolbarShown = m_toolbar && !m_toolbar->isHidden();
     state.recentFolders = int(m_doc.recentFolders().size());
     state.fontKnown = m_fontNameIndex >= 0 && m_fontSizeIndex >= 0;
+    if (m_dataLink) {
+        state.headerWindowShown = m_dataLink->headerButton()->isChecked();
+        state.addedCsvWindowShown = m_dataLink->addedCsvButton()->isChecked();
+    }
     for (int id : m_tableCommands) {
         QAction *a = action(id);
         const CommandUi ui = EvaluateCommandRule(id, state);

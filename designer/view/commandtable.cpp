@@ -402,8 +402,10 @@ CommandUi ownRule(int id, const CommandState &s)
     }
     case 32870:
     case 32794: return on(RuleFormOpen(s) && s.controlFormType != 3);
-    case 1409: return on(RuleFormOpen(s) && (s.layoutMode == 4 || s.dataHasHeader));
-    case 1423: return on(RuleFormOpen(s) && s.secondCsvInUse);
+    case 1409:
+        return checked(RuleFormOpen(s) && (s.layoutMode == 4 || s.dataHasHeader),
+                       s.headerWindowShown);
+    case 1423: return checked(RuleFormOpen(s) && s.secondCsvInUse, s.addedCsvWindowShown);
     case 5001: return on(!s.handMode && !s.zoomMode && RuleFormOpen(s));
     case 140: return on(s.excelOutput);
     case 32937: return on(s.htmlOutput && !controlForm(s));

@@ -83,6 +83,10 @@ struct CommandState {
     bool fontKnown = false;        // the frame holds a face name and a size
     int recentFolders = 0;
     int ladderDisplayPart = 0;     // 0 all, 1 headers, 2 detail
+    // The data-link pane's windows the frame shows: header information
+    // (1409) and the second CSV's information (1423).
+    bool headerWindowShown = false;
+    bool addedCsvWindowShown = false;
 };
 
 // What the rule makes of a command's menu item or ribbon control.

@@ -3,6 +3,8 @@
 #include "engine/run/showctrl.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -234,7 +236,16 @@ bool CCsvEditDlg::MoveFocus(int key, Qt::KeyboardModifiers keys)
     const QModelIndex at = m_model->index(to->row, to->column);
     if (!at.isValid())
         return false;
-    m_table->selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+    // The move keeps what the user works on: whole rows stay rows and whole
+    // columns columns (the moved-to one alone), so that copy, paste, delete
+    // and insert go on acting on them.
+    const int kind = current.isValid() ? CurrentRange().kind : 1;
+    QItemSelectionModel::SelectionFlags select = QItemSelectionModel::ClearAndSelect;
+    if (kind == 2)
+        select |= QItemSelectionModel::Rows;
+    else if (kind == 3)
+        select |= QItemSelectionModel::Columns;
+    m_table->selectionModel()->setCurrentIndex(at, select);
     m_table->scrollTo(at);
     ShowCurrent(false);
     return true;
@@ -248,6 +259,12 @@ void CCsvEditDlg::EditCurrentCell(QKeyEvent *typed)
     m_cell->setEnabled(true);
     m_cell->setFocus();
     m_cell->selectAll();
+    if (typed && typed->matches(QKeySequence::Copy)) {
+        // The whole cell, also past what the cell edit shows.
+        const QModelIndex at = m_table->currentIndex();
+        QGuiApplication::clipboard()->setText(m_grid.Cell(at.row(), at.column()));
+        return;
+    }
     if (typed) {
         // The character replaces the selected text, as if typed there.
         QKeyEvent copy(QEvent::KeyPress, typed->key(), typed->modifiers(), typed->text());
@@ -256,6 +273,14 @@ void CCsvEditDlg::EditCurrentCell(QKeyEvent *typed)
 }
 
 namespace {
+
+// Ctrl+C, Ctrl+V and Ctrl+X are the cell edit's own: copy the current
+// cell's text, paste over it, cut it.
+bool isCellClipboardKey(QKeyEvent *e)
+{
+    return e->matches(QKeySequence::Copy) || e->matches(QKeySequence::Paste)
+        || e->matches(QKeySequence::Cut);
+}
 
 bool isTypedCharacter(const QKeyEvent *e)
 {
@@ -288,7 +313,7 @@ bool CCsvEditDlg::eventFilter(QObject *watched, QEvent *event)
                 || key == Qt::Key_Right);
         if (!widen && MoveFocus(key, e->modifiers()))
             return true;
-        if (isTypedCharacter(e)) {
+        if (isTypedCharacter(e) || isCellClipboardKey(e)) {
             EditCurrentCell(e);
             return true;
         }
@@ -388,20 +413,9 @@ void CCsvEditDlg::keyPressEvent(QKeyEvent *event)
         OnDelete();
         return;
     }
-    if (event->matches(QKeySequence::Copy)) {
-        OnCopy();
-        return;
-    }
-    if (event->matches(QKeySequence::Paste)) {
-        OnPaste();
-        return;
-    }
-    if (event->matches(QKeySequence::Cut)) {
-        OnCut();
-        return;
-    }
-    // A character typed where no control takes it goes to the cell.
-    if (isTypedCharacter(event) && m_cell->isEnabled()) {
+    // A character typed where no control takes it goes to the cell, and so
+    // do the clipboard keys (the menu copies and pastes blocks).
+    if ((isTypedCharacter(event) || isCellClipboardKey(event)) && m_cell->isEnabled()) {
         EditCurrentCell(event);
         return;
     }

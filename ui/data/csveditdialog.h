@@ -81,7 +81,9 @@ public:
     // cell selected then); true when the key moved it.
     bool MoveFocus(int key, Qt::KeyboardModifiers keys);
     // The focus goes to the cell edit 1687 with its text selected; a typed
-    // character then replaces it (F2 gives none).
+    // character then replaces it (F2 gives none). The clipboard keys work
+    // there too: Ctrl+C copies the whole cell's text, Ctrl+V pastes over it
+    // and Ctrl+X cuts it (the context menu copies and pastes blocks).
     void EditCurrentCell(QKeyEvent *typed);
 
 protected:

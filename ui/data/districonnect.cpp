@@ -383,6 +383,8 @@ void CDistriConnect::OpenInfoWindow(int kind)
             if (hooks.openAddedCsv)
                 hooks.openAddedCsv();
         };
+        if (hooks.showMessage)
+            m_info->hooks.showMessage = hooks.showMessage;
         m_info->hooks.readSource = [this] {
             headerrows::Source source;
             source.csvNumber = m_infoKind < 0 ? 0 : m_infoKind;
@@ -430,6 +432,25 @@ void CDistriConnect::CloseChildWindow()
     delete m_info;
     m_info = nullptr;
     m_infoKind = -1;
+}
+
+void CDistriConnect::RememberScroll()
+{
+    m_scroll = QPoint(m_view->horizontalScrollBar()->value(), m_view->verticalScrollBar()->value());
+    m_scrollRemembered = true;
+    m_scrollVertical = m_list.vertical();
+}
+
+void CDistriConnect::RestoreScroll()
+{
+    // A pane that turned while hidden (moved to another side) starts afresh.
+    if (!m_scrollRemembered || m_scrollVertical != m_list.vertical())
+        return;
+    m_scrollRemembered = false;
+    // The list's ranges follow its new size only once it is laid out.
+    m_view->doItemsLayout();
+    m_view->horizontalScrollBar()->setValue(m_scroll.x());
+    m_view->verticalScrollBar()->setValue(m_scroll.y());
 }
 
 void CDistriConnect::OnSearch()

@@ -84,6 +84,8 @@ public:
         std::function<void(int headerRows)> setAddedHeaderRows;
         std::function<void()> importAddedCsv;
         std::function<void()> openAddedCsv;
+        // The info window's messages (a message box when unset).
+        std::function<void(const QString &text)> showMessage;
         // The search dialog ("検索"): the text, match and kind; none on Cancel.
         std::function<std::optional<DataLinkList::Search>(const DataLinkList::Search &last)>
             askSearch;
@@ -133,6 +135,12 @@ public:
     // a floating pane leaves it where it is.
     void PlaceChildWindow();
     CDistriConnectHeader *infoWindow() const { return m_info; }
+    // The list's scroll position is noted when the frame hides the pane and
+    // given back when it shows the pane again, once the list is laid out in
+    // the dock's new size (not when the pane turned meanwhile).
+    void RememberScroll();
+    void RestoreScroll();
+    QPoint rememberedScroll() const { return m_scroll; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -157,6 +165,9 @@ private:
     bool m_dragArmed = false;
     CDistriConnectHeader *m_info = nullptr;
     int m_infoKind = -1;
+    QPoint m_scroll;
+    bool m_scrollRemembered = false;
+    bool m_scrollVertical = false;
 };
 
 } // namespace datalink

@@ -42,16 +42,24 @@ QVariant HeaderRowsModel::data(const QModelIndex &index, int role) const
                            : headerrows::Cell(m_source, row, column - 1);
     if (role == Qt::TextAlignmentRole)
         return int(Qt::AlignCenter);
-    if (role != Qt::BackgroundRole)
+    if (role != Qt::BackgroundRole && role != Qt::ForegroundRole)
         return {};
+    const bool background = role == Qt::BackgroundRole;
     if (column == 0)
-        return QColor(192, 192, 192);
-    if (highlightRow == row + 1 && highlightColumn == column - 1)
-        return QColor(0, 255, 0);
+        return background ? QVariant(QColor(192, 192, 192)) : QVariant();
+    bool marked = highlightRow == row + 1 && highlightColumn == column - 1;
     for (const headerrows::SelectedCell &c : m_selection.cells())
-        if (c.row == row && c.column == column - 1)
-            return QColor(255, 0, 0);
-    return QColor(Qt::white);
+        marked = marked || (c.row == row && c.column == column - 1);
+    if (marked) {
+        if (!background)
+            return QColor(Qt::black);
+        return highlightRow == row + 1 && highlightColumn == column - 1 ? QColor(0, 255, 0)
+                                                                        : QColor(255, 0, 0);
+    }
+    // The cross table's own heading rows: grey, in white.
+    if (headerrows::IsCrossHeadingRow(m_source, row))
+        return background ? QColor(119, 119, 119) : QColor(Qt::white);
+    return background ? QColor(Qt::white) : QColor(Qt::black);
 }
 
 QVariant HeaderRowsModel::headerData(int section, Qt::Orientation orientation, int role) const
@@ -178,6 +186,7 @@ void CDistriConnectHeader::SetSource(const headerrows::Source &source)
         m_start->setValue(m_previousStart);
     }
     m_update->hide();
+    WarnOfTooFewRows();
 }
 
 void CDistriConnectHeader::FillRows(const headerrows::Source &source)
@@ -186,10 +195,24 @@ void CDistriConnectHeader::FillRows(const headerrows::Source &source)
     m_source.skipRows = source.skipRows;
     m_source.headerRows = source.headerRows;
     m_source.fixedRows = source.fixedRows;
+    m_source.crossHeadingRows = source.crossHeadingRows;
+    m_source.secondCrossTable = source.secondCrossTable;
+    m_source.secondCrossRows = source.secondCrossRows;
     m_source.csvNumber = csvNumber;
     m_selection.Clear();
     m_model->Reset();
     m_table->setColumnWidth(0, 30);
+    WarnOfTooFewRows();
+}
+
+void CDistriConnectHeader::WarnOfTooFewRows()
+{
+    if (!headerrows::TooFewRowsForCrossTable(m_source))
+        return;
+    if (hooks.showMessage)
+        hooks.showMessage(headerrows::TooFewRowsMessage());
+    else
+        QMessageBox::information(this, windowTitle(), headerrows::TooFewRowsMessage());
 }
 
 void CDistriConnectHeader::SetHighlight(int column, int row, bool on)

@@ -98,6 +98,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void WarnOfTooFewRows();
+
     headerrows::Source m_source;
     headerrows::Selection m_selection;
     HeaderRowsModel *m_model = nullptr;

@@ -26,6 +26,22 @@ QString Cell(const Source &source, int row, int column)
     return column < int(cells.size()) ? cells[size_t(column)] : QString();
 }
 
+bool IsCrossHeadingRow(const Source &source, int row)
+{
+    return source.csvNumber == 0 && source.layoutMode == 4 && row >= 0
+        && row < RowCount(source) && row >= source.skipRows - source.crossHeadingRows;
+}
+
+bool TooFewRowsForCrossTable(const Source &source)
+{
+    return source.csvNumber >= 1 && source.secondCrossTable && source.secondCrossRows == 0;
+}
+
+QString TooFewRowsMessage()
+{
+    return QStringLiteral("このCSVはデータ行数が足りないので集計表が表示できません。");
+}
+
 bool OffersDetailStart(const Source &source)
 {
     return source.csvNumber >= 1

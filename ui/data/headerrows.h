@@ -28,6 +28,10 @@ struct Source {
     int layoutMode = 0;           // 4 cross-tab form
     bool secondCrossTable = false;
     std::vector<std::vector<QString>> fixedRows;  // the kept rows of this CSV
+    // The first cross table's own heading rows (the last skipped rows, which
+    // it shows as its titles), and the rows the second cross table holds.
+    int crossHeadingRows = 0;
+    int secondCrossRows = 0;
 };
 
 // "ヘッダー情報" or "サブCSVファイル情報".
@@ -36,6 +40,13 @@ QString Caption(const Source &source);
 // rows (at most 100).
 int RowCount(const Source &source);
 QString Cell(const Source &source, int row, int column);
+// Whether a listed row of the main CSV is one of the cross table's own
+// heading rows in a cross-tab form (shown grey, white text).
+bool IsCrossHeadingRow(const Source &source, int row);
+// The added CSV's window of a form whose second cross table holds no rows
+// tells so when it lists its rows.
+bool TooFewRowsForCrossTable(const Source &source);
+QString TooFewRowsMessage();
 // Whether the detail start row is offered (added CSV of a cross-tab form
 // with a second cross table, or appended to the main CSV).
 bool OffersDetailStart(const Source &source);

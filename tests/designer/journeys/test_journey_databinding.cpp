@@ -11,6 +11,7 @@
 #include "designer/app/subpane.h"
 #include "designer/view/tagsearchdialog.h"
 #include "engine/chart/graphobj.h"
+#include "engine/edit/csvdataedit.h"
 #include "engine/model/distsettings.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
@@ -18,11 +19,14 @@
 #include "ui/data/testdatadialog.h"
 
 #include <QDir>
+#include <QDockWidget>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -224,15 +228,34 @@ TEST(JourneyDataBinding, PaneWindowChartAndTestFileFromTheCommands)
     datalink::CDistriConnect *pane = d.frame->dataLinkPane();
     ASSERT_NE(pane, nullptr);
     ASSERT_TRUE(d.frame->action(1409)->isEnabled());
+    EXPECT_FALSE(d.frame->action(1409)->isChecked());
     d.command(1409);
     QApplication::processEvents();
     ASSERT_NE(pane->infoWindow(), nullptr);
     EXPECT_TRUE(pane->infoWindow()->isVisible());
     EXPECT_TRUE(pane->headerButton()->isChecked());
+    EXPECT_TRUE(d.frame->action(1409)->isChecked());
     d.command(1409);
     QApplication::processEvents();
     EXPECT_EQ(pane->infoWindow(), nullptr);
     EXPECT_FALSE(pane->headerButton()->isChecked());
+    EXPECT_FALSE(d.frame->action(1409)->isChecked());
+    // The pane's own button and the window's close box check and uncheck
+    // the command as well.
+    pane->headerButton()->click();
+    ASSERT_NE(pane->infoWindow(), nullptr);
+    EXPECT_TRUE(d.frame->action(1409)->isChecked());
+    pane->infoWindow()->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(d.frame->action(1409)->isChecked());
+    // Hiding the pane closes its window.
+    d.command(1409);
+    ASSERT_NE(pane->infoWindow(), nullptr);
+    d.command(designer::cmd::kDataLinkPane);
+    EXPECT_EQ(pane->infoWindow(), nullptr);
+    EXPECT_FALSE(d.frame->action(1409)->isChecked());
+    d.command(designer::cmd::kDataLinkPane);
+    EXPECT_FALSE(d.frame->dock(designer::cmd::kDataLinkPaneId)->isHidden());
     // No second CSV: its window stays out of reach.
     EXPECT_FALSE(d.frame->action(1423)->isEnabled());
 
@@ -284,6 +307,84 @@ TEST(JourneyDataBinding, PaneWindowChartAndTestFileFromTheCommands)
     const QByteArray first = made.readAll();
     EXPECT_EQ(first.trimmed(), QByteArray("Code"));
     CsvEditorRunnerHook() = nullptr;
+}
+
+// The data-link pane keeps where the user was in a wide data file when the
+// frame hides and shows it again (its command, full screen), also when the
+// list is refreshed meanwhile.
+TEST(JourneyDataBinding, HiddenAndShownPaneKeepsItsScrollPosition)
+{
+    QTemporaryDir dir;
+    QString titles, record;
+    for (int c = 1; c <= 60; ++c) {
+        const QString comma = c == 1 ? QString() : QStringLiteral(",");
+        titles += comma + QStringLiteral("項目%1").arg(c);
+        record += comma + QStringLiteral("値%1").arg(c);
+    }
+    const QString form = dir.filePath(QStringLiteral("wide.qvf"));
+    ASSERT_TRUE(WriteFormText(form, DataForm()));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    QFile csv(dir.filePath(QStringLiteral("TestData/wide.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+    const QString text = titles + QStringLiteral("\r\n") + record + QStringLiteral("\r\n");
+    csv.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+    csv.close();
+    QFile inf(dir.filePath(QStringLiteral("TestData/wide.inf")));
+    ASSERT_TRUE(inf.open(QIODevice::WriteOnly));
+    inf.write("0,2\r\n");
+    inf.close();
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.frame->folderPane()->button(designer::CSubPane::kDataCsv)->click();
+    d.view->viewport()->repaint();
+    QApplication::processEvents();
+
+    datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+    QScrollBar *bar = pane->listView()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 10) << "60 columns run past the pane";
+    const int where = bar->maximum() / 2;
+    bar->setValue(where);
+
+    d.command(designer::cmd::kDataLinkPane);
+    ASSERT_TRUE(d.frame->dock(designer::cmd::kDataLinkPaneId)->isHidden());
+    d.frame->RefreshDataLinkPane();
+    QApplication::processEvents();
+    d.command(designer::cmd::kDataLinkPane);
+    QTRY_COMPARE(bar->value(), where);
+
+    bar->setValue(where / 2);
+    d.command(designer::cmd::kFullScreen);
+    d.command(designer::cmd::kFullScreen);
+    QTRY_COMPARE(bar->value(), where / 2);
+}
+
+// On a cross-tab form whose data skip two heading lines, the header window
+// of 1409 greys the one the cross table shows as its title row.
+TEST(JourneyDataBinding, CrossTabHeaderWindowGreysTheCrossTitleRow)
+{
+    QTemporaryDir dir;
+    const QString form = CopyFormFixture(dir, QStringLiteral("crosstable/cross.qvf"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    // Two heading lines skipped, as the pane's skip button sets them.
+    ASSERT_TRUE(SetCsvSkipRows(d.engine().Editor(), d.engine().m_doc, 2));
+    ASSERT_EQ(d.engine().m_doc.data.m_nDistSkipLines, 2);
+    d.frame->UpdateCommands();
+    ASSERT_TRUE(d.frame->action(1409)->isEnabled());
+    d.command(1409);
+    QApplication::processEvents();
+    datalink::CDistriConnectHeader *info = d.frame->dataLinkPane()->infoWindow();
+    ASSERT_NE(info, nullptr);
+    EXPECT_TRUE(d.frame->action(1409)->isChecked());
+    ASSERT_EQ(info->model()->rowCount(), 2);
+    const auto background = [&](int row) {
+        return info->model()->data(info->model()->index(row, 1), Qt::BackgroundRole).value<QColor>();
+    };
+    EXPECT_EQ(background(0), QColor(Qt::white));
+    EXPECT_EQ(background(1), QColor(119, 119, 119));
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QDockWidget>
 #include <QLabel>
@@ -24,6 +26,8 @@
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -59,19 +63,36 @@ void settle(Designer &d)
     QApplication::processEvents();
 }
 
+// The designer started on "order.qvf" with the test data `csvText`, read
+// and shown in the pane; the watcher answers the modal windows.
+struct OrderSession {
+    explicit OrderSession(const QString &csvText)
+        : form(WriteOrderForm(dir, csvText)),
+          csvPath(dir.filePath(QStringLiteral("TestData/order.csv")))
+    {
+        if (form.isEmpty())
+            return;
+        d = std::make_unique<Designer>(form);
+        if (d->started)
+            settle(*d);
+    }
+    bool ready() const { return d && d->started && d->frame->dataLinkPane(); }
+
+    QTemporaryDir dir;
+    const QString form;
+    const QString csvPath;
+    ModalWatcher modals;
+    std::unique_ptr<Designer> d;
+};
+
 TEST(JourneyDataPane, DataShownRowsSkippedAndUndoneEditorOpened)
 {
-    QTemporaryDir dir;
-    const QString form = WriteOrderForm(dir, QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
-    ASSERT_FALSE(form.isEmpty());
-    const QString csvPath = dir.filePath(QStringLiteral("TestData/order.csv"));
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
-    settle(d);
-
+    OrderSession session(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_TRUE(session.ready());
+    Designer &d = *session.d;
+    ModalWatcher &modals = session.modals;
+    const QString &csvPath = session.csvPath;
     datalink::CDistriConnect *pane = d.frame->dataLinkPane();
-    ASSERT_NE(pane, nullptr);
     QDockWidget *dock = d.frame->dock(designer::cmd::kDataLinkPaneId);
     ASSERT_NE(dock, nullptr);
     EXPECT_TRUE(dock->isVisible());
@@ -204,6 +225,55 @@ TEST(JourneyDataPane, SearchOffersCandidatesAndHistoryAndTheTagSearchMarksThePan
     ASSERT_TRUE(list.highlighted());
     EXPECT_EQ(list.hitRow(), 2);
     EXPECT_EQ(list.hitColumn(), 1);
+}
+
+// The user edits the test data in the CSV editor from the pane (Ctrl on the
+// open button): Ctrl+C on a cell and Ctrl+V on another copy its text, a row
+// number clicked then Up keeps a whole row selected, so Delete removes the
+// title row; the save keeps the file's code and line ends and the pane
+// shows the data read again.
+TEST(JourneyDataPane, CsvEditorCopiesACellAndDeletesARowByTheKeyboard)
+{
+    OrderSession session(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+    ASSERT_TRUE(session.ready());
+    Designer &d = *session.d;
+    datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+
+    bool worked = false;
+    session.modals.work = [&](QDialog &dialog) {
+        auto *editor = qobject_cast<CCsvEditDlg *>(&dialog);
+        if (!editor)
+            return false;
+        worked = true;
+        QTableView *table = editor->table();
+        QAbstractItemModel *model = table->model();
+        table->setFocus();
+        table->setCurrentIndex(model->index(1, 0));
+        QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+        table->setFocus();
+        table->setCurrentIndex(model->index(1, 1));
+        QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(editor->grid().Cell(1, 1), QStringLiteral("ZX-81"));
+        table->setFocus();
+        QHeaderView *rows = table->verticalHeader();
+        QTest::mouseClick(rows->viewport(), Qt::LeftButton, {},
+                          QPoint(5, rows->sectionViewportPosition(1) + rows->sectionSize(1) / 2));
+        QTest::keyClick(table, Qt::Key_Up);
+        QTest::keyClick(table, Qt::Key_Delete);
+        EXPECT_EQ(editor->grid().rowCount(), 1);
+        editor->saveButton()->click();
+        return true;
+    };
+    pane->hooks.keys = [] { return Qt::KeyboardModifiers(Qt::ControlModifier); };
+    QTest::mouseClick(pane->openButton(), Qt::LeftButton);
+    session.modals.work = nullptr;
+    ASSERT_TRUE(worked);
+    QFile saved(session.csvPath);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), QByteArray("ZX-81,ZX-81,8\r\n"));
+    settle(d);
+    EXPECT_EQ(pane->list().cellText(1, 1), QStringLiteral("ZX-81"));
+    EXPECT_EQ(pane->list().cellText(1, 2), QStringLiteral("ZX-81"));
 }
 
 } // namespace

@@ -241,6 +241,28 @@ const RuleCase kRuleCases[] = {
          return s;
      },
      {32813, 32811}, ui(true, true, true)},
+    {"DataWindowsCheckedWhileTheFrameShowsThem",
+     [] {
+         CommandState s = openForm();
+         s.dataHasHeader = s.secondCsvInUse = true;
+         s.headerWindowShown = s.addedCsvWindowShown = true;
+         return s;
+     },
+     {1409, 1423}, ui(true, true, true)},
+    {"DataWindowsUncheckedWhileHidden",
+     [] {
+         CommandState s = openForm();
+         s.dataHasHeader = s.secondCsvInUse = true;
+         return s;
+     },
+     {1409, 1423}, ui(true, true, false)},
+    {"DataWindowsOffWithoutHeaderRowsOrASecondCsv",
+     [] {
+         CommandState s = openForm();
+         s.headerWindowShown = s.addedCsvWindowShown = true;
+         return s;
+     },
+     {1409, 1423}, ui(false, true, true)},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Rules, testing::ValuesIn(kRuleCases),

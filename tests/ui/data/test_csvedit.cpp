@@ -10,7 +10,11 @@
 #include "tests/support/guiapp.h"
 #include "ui/data/csveditdialog.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +42,16 @@ QByteArray readBytes(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The editor on a UTF-8 file, shown and active as the user meets it.
+bool ShowEditorOn(CCsvEditDlg &dialog, const QString &path)
+{
+    dialog.showMessage = [](const QString &) {};
+    dialog.SetSource(8, false, path, {});
+    dialog.show();
+    dialog.activateWindow();
+    return QTest::qWaitForWindowActive(&dialog);
 }
 
 TEST(CsvEditFile, OpenAndSaveAreByteExactInEachCodeAndLineEnd)
@@ -325,11 +339,7 @@ TEST(CsvEditDialog, TheKeyboardMovesTheFocusCellAndTypingReplacesTheCell)
     QTemporaryDir dir;
     const QString path = writeBytes(dir, QStringLiteral("k.csv"), "a,b\nc,d\n");
     CCsvEditDlg dialog;
-    dialog.showMessage = [](const QString &) {};
-    dialog.SetSource(8, false, path, {});
-    dialog.show();
-    dialog.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
     QTableView *table = dialog.table();
     table->setFocus();
     table->setCurrentIndex(dialog.model()->index(0, 0));
@@ -370,6 +380,93 @@ TEST(CsvEditDialog, TheKeyboardMovesTheFocusCellAndTypingReplacesTheCell)
     QTest::keyClick(table, Qt::Key_Delete);
     EXPECT_EQ(dialog.grid().Cell(1, 1), QString());
     EXPECT_EQ(dialog.grid().Cell(1, 0), QStringLiteral("c"));
+}
+
+// Arrow keys move the focus but keep the kind of the selection: after a
+// row number was clicked the moved-to row is selected whole, after a column
+// header the moved-to column, so copy and paste go on taking rows (columns).
+TEST(CsvEditDialog, ArrowKeysKeepRowsAndColumnsSelected)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("r.csv"), "a,b\nc,d\ne,f\n");
+    CCsvEditDlg dialog;
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
+    QTableView *table = dialog.table();
+    QItemSelectionModel *selection = table->selectionModel();
+    const auto clickHeader = [&](QHeaderView *header, int section) {
+        const int at = header->sectionViewportPosition(section) + header->sectionSize(section) / 2;
+        const QPoint point = header->orientation() == Qt::Vertical ? QPoint(5, at) : QPoint(at, 5);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, point);
+    };
+
+    table->setFocus();
+    clickHeader(table->verticalHeader(), 0);
+    ASSERT_EQ(dialog.CurrentRange().kind, 2);
+    dialog.OnCopy();
+    QTest::keyClick(table, Qt::Key_Down);
+    ASSERT_EQ(selection->selectedRows().size(), 1);
+    EXPECT_EQ(selection->selectedRows().front().row(), 1);
+    EXPECT_EQ(dialog.CurrentRange().kind, 2);
+    QTest::keyClick(table, Qt::Key_Right);
+    EXPECT_EQ(dialog.CurrentRange().kind, 2) << "a sideways move stays on the row";
+    QTest::keyClick(table, Qt::Key_Down);
+    dialog.OnPaste();
+    EXPECT_EQ(dialog.grid().Cell(2, 0), QStringLiteral("a"));
+    EXPECT_EQ(dialog.grid().Cell(2, 1), QStringLiteral("b"));
+    EXPECT_EQ(dialog.grid().Cell(1, 0), QStringLiteral("c"));
+
+    clickHeader(table->horizontalHeader(), 0);
+    ASSERT_EQ(dialog.CurrentRange().kind, 3);
+    QTest::keyClick(table, Qt::Key_Right);
+    ASSERT_EQ(selection->selectedColumns().size(), 1);
+    EXPECT_EQ(selection->selectedColumns().front().column(), 1);
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(dialog.CurrentRange().kind, 3);
+    EXPECT_EQ(selection->selectedColumns().front().column(), 1);
+
+    // A cell stays a cell.
+    table->setCurrentIndex(dialog.model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_Down);
+    EXPECT_EQ(dialog.CurrentRange().kind, 1);
+    EXPECT_EQ(selection->selectedIndexes().size(), 1);
+}
+
+// Ctrl+C and Ctrl+V in the grid work on the current cell through the cell
+// edit: copy its whole text, paste the clipboard's over it; Ctrl+X cuts it.
+TEST(CsvEditDialog, ClipboardKeysCopyAndPasteTheCurrentCell)
+{
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("c.csv"), "alpha,b\nc,d\n");
+    CCsvEditDlg dialog;
+    ASSERT_TRUE(ShowEditorOn(dialog, path));
+    QTableView *table = dialog.table();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+
+    table->setFocus();
+    table->setCurrentIndex(dialog.model()->index(0, 0));
+    QTest::keyClick(table, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("alpha"));
+    EXPECT_TRUE(dialog.cellEdit()->hasFocus());
+    EXPECT_EQ(dialog.grid().Cell(0, 0), QStringLiteral("alpha")) << "copying changes nothing";
+
+    table->setFocus();
+    table->setCurrentIndex(dialog.model()->index(1, 1));
+    QTest::keyClick(table, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.grid().Cell(1, 1), QStringLiteral("alpha"));
+    EXPECT_EQ(dialog.cellEdit()->text(), QStringLiteral("alpha"));
+    // In the cell edit itself the keys are the edit's own.
+    clipboard->setText(QStringLiteral("zz"));
+    QTest::keyClick(dialog.cellEdit(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(dialog.grid().Cell(1, 1), QStringLiteral("alphazz"));
+
+    table->setFocus();
+    table->setCurrentIndex(dialog.model()->index(0, 1));
+    QTest::keyClick(table, Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(dialog.grid().Cell(0, 1), QString());
+    EXPECT_EQ(clipboard->text(), QStringLiteral("b"));
+    dialog.OnSave();
+    EXPECT_EQ(readBytes(path), QByteArray("alpha,\nc,alphazz\n"));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -388,6 +389,7 @@ TEST(HeaderRows, TheWindowFromThePaneListsSelectsAndUpdates)
         source.headerRows = 2;
         source.layoutMode = 4;
         source.secondCrossTable = true;
+        source.secondCrossRows = 4;
         source.fixedRows = {{"a", "b", "c", "d", "e"}, {"f"}, {"g"}};
         return source;
     };
@@ -444,6 +446,115 @@ TEST(HeaderRows, TheWindowFromThePaneListsSelectsAndUpdates)
     EXPECT_EQ(info->detailStart()->value(), 6);
     pane.CloseChildWindow();
     EXPECT_EQ(pane.infoWindow(), nullptr);
+}
+
+// A cross-tab form: the cross table's own heading rows (the last skipped
+// rows) are grey with white text, and the second CSV's window tells when
+// the second cross table got no rows, each time it lists its rows.
+TEST(HeaderRows, CrossTabHeadingRowsAreGreyAndASecondTableWithoutRowsIsToldOf)
+{
+    using namespace headerrows;
+    Source main;
+    main.skipRows = 5;
+    main.layoutMode = 4;
+    main.crossHeadingRows = 2;
+    main.fixedRows = {{"t1"}, {"t2"}, {"t3"}, {"h1"}, {"h2"}};
+    struct Case {
+        int layoutMode, csvNumber, row;
+        bool grey;
+    };
+    const Case cases[] = {
+        {4, 0, 2, false}, {4, 0, 3, true}, {4, 0, 4, true}, {4, 0, 5, false},
+        {0, 0, 4, false}, {4, 1, 4, false},
+    };
+    for (const Case &c : cases) {
+        Source s = main;
+        s.layoutMode = c.layoutMode;
+        s.csvNumber = c.csvNumber;
+        s.headerRows = 5;
+        EXPECT_EQ(IsCrossHeadingRow(s, c.row), c.grey)
+            << "layout " << c.layoutMode << " csv " << c.csvNumber << " row " << c.row;
+    }
+
+    CDistriConnectHeader window;
+    QStringList told;
+    window.hooks.showMessage = [&](const QString &t) { told << t; };
+    window.SetSource(main);
+    HeaderRowsModel *model = window.model();
+    const auto colour = [&](int row, int column, int role) {
+        return model->data(model->index(row, column), role).value<QColor>();
+    };
+    EXPECT_EQ(colour(3, 1, Qt::BackgroundRole), QColor(119, 119, 119));
+    EXPECT_EQ(colour(3, 1, Qt::ForegroundRole), QColor(Qt::white));
+    EXPECT_EQ(colour(2, 1, Qt::BackgroundRole), QColor(Qt::white));
+    EXPECT_EQ(colour(2, 1, Qt::ForegroundRole), QColor(Qt::black));
+    EXPECT_EQ(colour(3, 0, Qt::BackgroundRole), QColor(192, 192, 192));
+    // A selected cell shows red in black over the grey.
+    EXPECT_TRUE(window.PressCell(4, 1, {}));
+    EXPECT_EQ(colour(4, 1, Qt::BackgroundRole), QColor(255, 0, 0));
+    EXPECT_EQ(colour(4, 1, Qt::ForegroundRole), QColor(Qt::black));
+    EXPECT_TRUE(told.isEmpty());
+
+    Source added;
+    added.csvNumber = 1;
+    added.headerRows = 2;
+    added.layoutMode = 4;
+    added.secondCrossTable = true;
+    EXPECT_TRUE(TooFewRowsForCrossTable(added));
+    window.SetSource(added);
+    EXPECT_EQ(told, QStringList{TooFewRowsMessage()});
+    EXPECT_EQ(model->rowCount(), 2) << "the rows are listed all the same";
+    window.FillRows(added);
+    EXPECT_EQ(told.size(), 2);
+    added.secondCrossRows = 3;
+    window.FillRows(added);
+    EXPECT_EQ(told.size(), 2);
+    Source noSecond = added;
+    noSecond.secondCrossTable = false;
+    noSecond.secondCrossRows = 0;
+    EXPECT_FALSE(TooFewRowsForCrossTable(noSecond));
+    Source mainOnly = main;
+    mainOnly.secondCrossTable = true;
+    EXPECT_FALSE(TooFewRowsForCrossTable(mainOnly)) << "the main CSV's window does not tell";
+}
+
+// The scroll position noted when the frame hides the pane comes back when
+// it is shown, whatever the list went through meanwhile; a pane that turned
+// to the other orientation meanwhile starts afresh.
+TEST(DataLinkPane, RemembersItsScrollPositionUnlessItTurned)
+{
+    CDistriConnect pane;
+    pane.resize(300, 150);
+    pane.show();
+    LinkSource s = fiveColumns();
+    for (int c = 6; c <= 40; ++c)
+        s.items << QStringLiteral("値%1").arg(c);
+    pane.SetLinkData(s);
+    QScrollBar *bar = pane.listView()->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 5);
+    bar->setValue(5);
+    pane.RememberScroll();
+    EXPECT_EQ(pane.rememberedScroll(), QPoint(5, 0));
+    bar->setValue(0);
+    pane.RestoreScroll();
+    EXPECT_EQ(bar->value(), 5);
+    // Given back once only.
+    bar->setValue(1);
+    pane.RestoreScroll();
+    EXPECT_EQ(bar->value(), 1);
+
+    pane.RememberScroll();
+    pane.SetVertical(true);
+    pane.SetVertical(false);
+    bar->setValue(0);
+    pane.RestoreScroll();
+    EXPECT_EQ(bar->value(), 1) << "the same orientation again";
+    pane.RememberScroll();
+    pane.SetVertical(true);
+    QScrollBar *down = pane.listView()->verticalScrollBar();
+    down->setValue(0);
+    pane.RestoreScroll();
+    EXPECT_EQ(down->value(), 0);
 }
 
 } // namespace
