@@ -17,6 +17,7 @@
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QFile>
@@ -199,6 +200,12 @@ struct Designer {
     designer::CKQEditorView *view = nullptr;
     bool started = false;
 };
+
+// The ribbon's button action of command `id`, or null.
+inline QAction *RibbonAction(const Designer &d, int id)
+{
+    return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
+}
 
 inline QString StaticText(const CDrawObj *object)
 {
