@@ -159,6 +159,10 @@ int CGraphObj::DrawChart(CFDC *dc, DrawerHost &host, const ChartPageContext &pag
     for (size_t i = 0; i < copies.size(); ++i) {
         const Copy &copy = copies[i];
         host.Marks().SetDrawn(*this, true);
+        // The designer's light frame (32861) on the first copy, before the
+        // chart itself, around the rectangle the chart takes from this copy.
+        if (i == 0 && host.m_bObjectFrame && host.designerMarks())
+            DrawObjectFrame(dc, host, copy.rect);
         LoadGridData(page, copy.key);
         if (dc->LaysOutInCells() && !page.excelPicture) {
             lowest = std::min(lowest, int(copy.rect.bottom));

@@ -1040,6 +1040,11 @@ void BlockPainter::drawLines()
         DrawRuledLine(dc, left, titleBottom, right, titleBottom, s.TytlKeisensyu, false, 0);
     }
     drawBrackets();
+    // The designer's light frame (32861) reaches down to the area's end line.
+    if (host.m_bObjectFrame && host.designerMarks())
+        DrawObjectFrame(dc, host,
+                        RECT{left, originY, right,
+                             -(t.UsesFirstLayout(page) ? s.endline : s.nextendline)});
     if (s.Keisendot > 0) {
         host.SelectPen(dc, s.Keisendot, 0, fColour, 1, 0);
         CGdiObject *previousBrush = dc->SelectStockObject(NULL_BRUSH);

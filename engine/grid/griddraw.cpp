@@ -967,6 +967,10 @@ int GridPainter::drawPass(int pass, int key)
                 fillRowBand(r, left, top);
         }
     }
+    // The designer's light frame (32861), once, around the rectangle this
+    // pass gives the grid: the titles and lines then draw over it.
+    if (pass == 0 && host.m_bObjectFrame && host.designerMarks())
+        DrawObjectFrame(dc, host, RECT{left, top, right, bottom});
 
     drawTitles(top, left);
 

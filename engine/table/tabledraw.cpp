@@ -9,6 +9,7 @@
 #include "engine/device/geometry.h"
 #include "engine/device/textlayout.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/drawers/drawframe.h"
 #include "engine/drawers/linkframe.h"
 #include "engine/model/formdocument.h"
 #include "engine/table/tablelines.h"
@@ -486,6 +487,11 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         line(dc, host, s.BottomKeisendot, 0, colourOr(s.colorF, 0), g.left, g.detailBottom,
              g.right, g.detailBottom);
     }
+    // The designer's light frame (32861) marks the table's whole area, down
+    // to the end line of the page's area, under the outer frame.
+    if (host.m_bObjectFrame && host.designerMarks())
+        DrawObjectFrame(dc, host,
+                        RECT{g.left, g.top, g.right, -(g.firstArea ? s.endline : s.nextendline)});
     if (t.m_bAnyErased && s.Keisendot > 0) {
         // Erased slots leave gaps in the frame's sides.
         CPen *previous = host.SelectPen(dc, s.Keisendot, 0, colourOr(s.colorF, 0), 1, 0);

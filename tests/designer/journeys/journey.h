@@ -17,10 +17,13 @@
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -199,6 +202,33 @@ struct Designer {
     designer::CKQEditorView *view = nullptr;
     bool started = false;
 };
+
+// The ribbon's button action of command `id`, or null.
+inline QAction *RibbonAction(const Designer &d, int id)
+{
+    return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
+}
+
+// Opens the canvas menu at the form point (x, y) and picks the command `id`
+// when it is there and enabled; false when it is not.
+inline bool CanvasMenuCommand(Designer &d, int x, int y, int id)
+{
+    bool found = false;
+    d.view->showContextMenu = [&](QMenu &menu) {
+        for (QAction *action : menu.actions()) {
+            if (action->data().toInt() != id || !action->isEnabled())
+                continue;
+            found = true;
+            action->trigger();
+            return;
+        }
+    };
+    const QPoint at = d.client(x, y);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, d.view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(d.view->viewport(), &event);
+    d.view->showContextMenu = nullptr;
+    return found;
+}
 
 inline QString StaticText(const CDrawObj *object)
 {

@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
@@ -184,9 +185,35 @@ TEST(Journey, RuledFitOrderNumbersFramesAndMoveLock)
     d.command(32789);
     EXPECT_TRUE(d.frame->action(32789)->isChecked());
     EXPECT_TRUE(d.view->drawingOrderShown());
-    d.command(32861);
+    // The frames are seen on the window: the "Alone" field's right edge
+    // (its left one carries its order number) takes the light frame colour
+    // only while they are on.
+    CDrawObj *alone = d.objects().at(7);
+    const auto frameOnRightEdge = [&] {
+        QApplication::processEvents();
+        const QImage shot = d.view->viewport()->grab().toImage();
+        const RECT r = MakeNormalRect(alone->m_rect);
+        const QPoint top = d.client(r.right, r.top), bottom = d.client(r.right, r.bottom);
+        int count = 0;
+        for (int x = top.x() - 1; x <= top.x() + 1; ++x)
+            for (int y = top.y() + 2; y <= bottom.y() - 2; ++y) {
+                const QRgb p = shot.pixel(x, y);
+                count += qRed(p) > 240 && qGreen(p) > 150 && qGreen(p) < 190 && qBlue(p) > 150
+                         && qBlue(p) < 190;
+            }
+        return count;
+    };
+    EXPECT_EQ(frameOnRightEdge(), 0);
+    QAction *frames = RibbonAction(d, 32861);
+    ASSERT_NE(frames, nullptr);
+    EXPECT_EQ(frames->text(), QStringLiteral("外枠表示"));
+    frames->trigger();
     EXPECT_TRUE(d.frame->action(32861)->isChecked());
     EXPECT_FALSE(d.app->document()->isModified());
+    EXPECT_GT(frameOnRightEdge(), 0);
+    frames->trigger();
+    EXPECT_FALSE(d.frame->action(32861)->isChecked());
+    EXPECT_EQ(frameOnRightEdge(), 0);
 
     // ロック "ロック": the arrow keys move nothing, the drawing tools are off.
     d.command(6001);

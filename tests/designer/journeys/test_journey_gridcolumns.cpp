@@ -9,8 +9,6 @@
 #include "tests/support/testpaths.h"
 #include "ui/table/columndialogs.h"
 
-#include <QContextMenuEvent>
-#include <QMenu>
 #include <QSpinBox>
 
 #include <gtest/gtest.h>
@@ -25,27 +23,6 @@ CGridObj *FirstGrid(const std::vector<CDrawObj *> &objects)
         if (auto *grid = dynamic_cast<CGridObj *>(object))
             return grid;
     return nullptr;
-}
-
-// Opens the canvas menu at (x, y) and picks the command `id` when it is
-// there and enabled.
-bool MenuCommand(Designer &d, int x, int y, int id)
-{
-    bool found = false;
-    d.view->showContextMenu = [&](QMenu &menu) {
-        for (QAction *action : menu.actions()) {
-            if (action->data().toInt() != id || !action->isEnabled())
-                continue;
-            found = true;
-            action->trigger();
-            return;
-        }
-    };
-    const QPoint at = d.client(x, y);
-    QContextMenuEvent event(QContextMenuEvent::Mouse, at, d.view->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(d.view->viewport(), &event);
-    d.view->showContextMenu = nullptr;
-    return found;
 }
 
 void TypeInto(QSpinBox *spin, int value)
@@ -83,7 +60,7 @@ TEST(Journey, InsertAndDeleteGridColumnsFromTheGridMenu)
         insert->accept();
         return true;
     };
-    ASSERT_TRUE(MenuCommand(d, point.x + 100, point.y - 120, 152));
+    ASSERT_TRUE(CanvasMenuCommand(d, point.x + 100, point.y - 120, 152));
     EXPECT_EQ(grid->d.colmCnt, 6);
     EXPECT_EQ(grid->d.titles[1], QStringLiteral("Title 2"));
     EXPECT_EQ(grid->d.titles[3], QStringLiteral("数量"));
@@ -105,7 +82,7 @@ TEST(Journey, InsertAndDeleteGridColumnsFromTheGridMenu)
         return true;
     };
     const size_t seen = modals.seen.size();
-    ASSERT_TRUE(MenuCommand(d, point.x + 100, point.y - 120, 153));
+    ASSERT_TRUE(CanvasMenuCommand(d, point.x + 100, point.y - 120, 153));
     EXPECT_EQ(grid->d.colmCnt, 3);
     EXPECT_EQ(grid->d.titles[1], QStringLiteral("単価"));
     EXPECT_EQ(grid->d.Cntrol[1].text, QStringLiteral("[<<<##2##>>>]*[2]"));

@@ -25,11 +25,6 @@ namespace {
 
 using namespace journey;
 
-QAction *ribbonAction(const Designer &d, int id)
-{
-    return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
-}
-
 void clickRow(QTreeWidget *list, int row)
 {
     ASSERT_LT(row, list->topLevelItemCount());
@@ -88,7 +83,7 @@ TEST(JourneyLadderGroups, GroupsFromTheRibbonUndoneAndDisplayParts)
         clickOk(dialog);
         return true;
     };
-    QAction *groupsCommand = ribbonAction(d, 7001);
+    QAction *groupsCommand = RibbonAction(d, 7001);
     ASSERT_NE(groupsCommand, nullptr);
     ASSERT_TRUE(groupsCommand->isEnabled());
     groupsCommand->trigger();
@@ -108,8 +103,8 @@ TEST(JourneyLadderGroups, GroupsFromTheRibbonUndoneAndDisplayParts)
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
 
     // The detail only: the header's text is not drawn; all parts: as before.
-    QAction *headers = ribbonAction(d, 32804);
-    QAction *all = ribbonAction(d, 32805);
+    QAction *headers = RibbonAction(d, 32804);
+    QAction *all = RibbonAction(d, 32805);
     ASSERT_NE(headers, nullptr);
     ASSERT_NE(all, nullptr);
     EXPECT_TRUE(all->isChecked());

@@ -34,11 +34,6 @@ QString titleForm(const QTemporaryDir &dir, const QString &title)
     return written ? form : QString();
 }
 
-QAction *ribbonAction(const Designer &d, int id)
-{
-    return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
-}
-
 TEST(JourneyLayoutSettings, StickerSheetFromTheRibbonUndoneWithCtrlZ)
 {
     QTemporaryDir dir;
@@ -70,7 +65,7 @@ TEST(JourneyLayoutSettings, StickerSheetFromTheRibbonUndoneWithCtrlZ)
         sheet->accept();
         return true;
     };
-    QAction *sticker = ribbonAction(d, 32822);
+    QAction *sticker = RibbonAction(d, 32822);
     ASSERT_NE(sticker, nullptr);
     ASSERT_TRUE(sticker->isEnabled());
     sticker->trigger();
@@ -113,7 +108,7 @@ TEST(JourneyLayoutSettings, SettingsSheetOnItsPaperDisplayPage)
         sheet->accept();
         return true;
     };
-    QAction *holes = ribbonAction(d, 9041);
+    QAction *holes = RibbonAction(d, 9041);
     ASSERT_NE(holes, nullptr);
     holes->trigger();
     EXPECT_EQ(modals.seen.back().title, QStringLiteral("環境設定"));
@@ -145,7 +140,7 @@ TEST(JourneyLayoutSettings, LogoTextSavedWithTheForm)
             logo->accept();
             return true;
         };
-        QAction *action = ribbonAction(d, 7004);
+        QAction *action = RibbonAction(d, 7004);
         ASSERT_NE(action, nullptr);
         action->trigger();
         EXPECT_EQ(modals.seen.back().title, QStringLiteral("タヴリンロゴ"));

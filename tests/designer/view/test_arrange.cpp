@@ -316,7 +316,7 @@ struct SwitchRow {
     bool checkedAfter;
 };
 
-TEST(DesignArrange, DisplaySwitchesAndMoveLockMarkTheDocumentAsThePartSays)
+TEST(DesignArrange, DisplaySwitchesAndMoveLockMarkTheDocumentOnlyWhereTheyChangeIt)
 {
     ArrangeView v;
     ASSERT_TRUE(v.opened);
@@ -368,8 +368,9 @@ int framePixels(const QImage &image)
     int count = 0;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x)
-            // The light blue frame (0xAAAAFF), as the device renders it.
-            count += qBlue(image.pixel(x, y)) - qRed(image.pixel(x, y)) > 30;
+            // The light frame 0xAAAAFF (red 255, green 170, blue 170).
+            count += qRed(image.pixel(x, y)) > 240 && qGreen(image.pixel(x, y)) < 190
+                     && qBlue(image.pixel(x, y)) < 190 && qGreen(image.pixel(x, y)) > 150;
     }
     return count;
 }
@@ -382,6 +383,7 @@ TEST(DesignArrange, ObjectFramesShowOnlyWhileSwitchedOn)
     EXPECT_EQ(framePixels(v.view.renderViewport()), 0);
     v.view.RunCommand(32861);
     EXPECT_TRUE(v.view.objectFramesShown());
+    EXPECT_GT(framePixels(v.view.renderViewport()), 0);
     // Grid mode clears them; cell mode brings them with it.
     v.view.RunCommand(32798);
     EXPECT_FALSE(v.view.objectFramesShown());

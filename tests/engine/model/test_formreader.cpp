@@ -106,6 +106,28 @@ TEST_F(FormReading, EditorVersionLockAndLockedObjects)
     EXPECT_EQ(e.m_doc.locks.m_lockedObjects[1], e.m_doc.m_objects[0]);
 }
 
+TEST_F(FormReading, MoveLockTakesAnyNonZeroNumberAsOn)
+{
+    struct Row {
+        const char *lines;
+        int locked;
+    } rows[] = {
+        {"1\n", 1}, {"2\n", 1}, {"-1\n", 1}, {"  7\n", 1}, {"0\n", 0},
+        {"x\n", 0}, {"\n", 0}, {"0\n3\n", 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.lines);
+        auto r = read(kHeader + QStringLiteral("@Lock\n") + QString::fromUtf8(row.lines)
+                      + QStringLiteral("\n@Line\n0,0,1,1,0,0,1,4\n"));
+        EXPECT_EQ(r->engine->m_doc.locks.m_bFormLock, row.locked);
+        // Written back as the one value "1", or not at all.
+        ASSERT_EQ(r->engine->WriteFormFile(), 1);
+        const QString written = unpackForm(r->engine->m_doc.header.m_strFormPath);
+        EXPECT_EQ(written.contains(QStringLiteral("\n@Lock\n1\n\n")), row.locked == 1);
+        EXPECT_EQ(written.count(QStringLiteral("@Lock")), row.locked);
+    }
+}
+
 struct EditUserVersionCase {
     const char *name;
     const char16_t *line;

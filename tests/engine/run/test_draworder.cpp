@@ -4,6 +4,7 @@
 
 #include "engine/device/fdc.h"
 #include "engine/drawers/drawerhost.h"
+#include "engine/edit/formeditor.h"
 #include "engine/model/objectkind.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/runner.h"
@@ -120,6 +121,34 @@ TEST(RunRowValues, LiveInTheRunAndNotInTheDocument)
     // ...while the objects answer with their samples and draw as before the run.
     EXPECT_EQ(withoutRun.front(), QStringLiteral("!name_02"));
     EXPECT_EQ(drawnWithoutARun(engine), before);
+}
+
+// The designer's light frames (pen 0xaaaaff) of tables, charts and cross
+// tables: one per object on the design canvas while switched on, none when
+// switched off, none on an output page.
+TEST(ObjectFramePens, OnTheDesignCanvasOnlyWhileSwitchedOn)
+{
+    struct Row {
+        const char *form;
+        int framed;  // framed objects on page 1
+    } rows[] = {
+        // A table and two charts; the grid, fed no data here, draws nothing.
+        {"forms/objects.txt", 3},
+        {"crosstable/crossnormal.txt", 1},  // a cross table
+    };
+    const auto framePens = [](const QStringList &calls) {
+        return int(calls.filter(QStringLiteral("color=0xaaaaff")).size());
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.form);
+        QTemporaryDir dir;
+        CShowCtrl engine;
+        ASSERT_EQ(testsupport::OpenFormFixture(engine, dir, row.form), 1);
+        EXPECT_EQ(framePens(testsupport::RecordedCalls(engine, 0, 1)), 0);
+        engine.Editor().SetObjectFrameDisplay(1);
+        EXPECT_EQ(framePens(testsupport::RecordedCalls(engine, 0, 1)), row.framed);
+        EXPECT_EQ(framePens(testsupport::RecordedCalls(engine, 100, 1)), 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

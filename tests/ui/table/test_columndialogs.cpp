@@ -101,6 +101,64 @@ TEST(ColumnDialogs, InsertDialogByKeys)
     EXPECT_EQ(dialog.countSpin()->value(), 1);
 }
 
+QPushButton *buttonNamed(QDialog &dialog, const QString &text)
+{
+    for (QPushButton *button : dialog.findChildren<QPushButton *>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+TEST(ColumnDialogs, InsertDialogByArrowKeysAndClicks)
+{
+    struct Row {
+        const char *name;
+        int mode;       // 0 detail, 1 title
+        int limit;      // the highest place the Up key reaches
+        int endPlace;   // the place after "末尾" (from limit - 1)
+        const char *endMessage;
+    } rows[] = {
+        // Detail columns: the place runs up to the count + 1.
+        {"detail", 0, 5, 5, ""},
+        // Title columns: up to the count; "末尾" is refused and keeps the place.
+        {"title", 1, 4, 3, "挿入タイトルカラムはカラム数までしか指定できません。"},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        Told told;
+        CInsColmDlg dialog(4, row.mode);
+        dialog.show();
+        QSpinBox *place = dialog.positionSpin();
+        QSpinBox *count = dialog.countSpin();
+        for (int i = 0; i < row.limit + 3; ++i)
+            QTest::keyClick(place, Qt::Key_Up);
+        EXPECT_EQ(place->value(), row.limit) << "Up stops at the limit";
+        QTest::keyClick(place, Qt::Key_Down);
+        EXPECT_EQ(dialog.logic().position, row.limit - 1);
+        QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("1399")), Qt::LeftButton);
+        EXPECT_EQ(told.texts.value(0), QString::fromUtf8(row.endMessage));
+        EXPECT_EQ(place->value(), row.endPlace);
+        // The count: Down stops at 1, Up raises it.
+        QTest::keyClick(count, Qt::Key_Down);
+        EXPECT_EQ(count->value(), 1);
+        QTest::keyClick(count, Qt::Key_Up);
+        QTest::keyClick(count, Qt::Key_Up);
+        EXPECT_EQ(dialog.logic().count, 3);
+        QTest::mouseClick(buttonNamed(dialog, QStringLiteral("OK")), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    }
+    // Cancel by its button, and by Esc.
+    CInsColmDlg cancelled(4, 0);
+    cancelled.show();
+    QTest::mouseClick(buttonNamed(cancelled, QStringLiteral("ｷｬﾝｾﾙ")), Qt::LeftButton);
+    EXPECT_EQ(cancelled.result(), int(QDialog::Rejected));
+    CInsColmDlg escaped(4, 0);
+    escaped.show();
+    QTest::keyClick(&escaped, Qt::Key_Escape);
+    EXPECT_EQ(escaped.result(), int(QDialog::Rejected));
+    EXPECT_FALSE(escaped.isVisible());
+}
+
 TEST(ColumnDialogs, MoveDialogStaysOpenOnABadValue)
 {
     Told told;
