@@ -1,8 +1,6 @@
 #include "engine/crosstable/crossprops.h"
 
-#include "engine/base/formgrammar.h"
 #include "engine/crosstable/crossobj.h"
-#include "engine/crosstable/crossstyle.h"
 #include "engine/crosstable/design/crosskept.h"
 #include "engine/device/geometry.h"
 #include "engine/model/formdocument.h"

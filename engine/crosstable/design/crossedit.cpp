@@ -3,7 +3,6 @@
 // newest recorded value back.
 
 #include "engine/crosstable/crossobj.h"
-#include "engine/crosstable/crossstyle.h"
 #include "engine/model/printobjs_p.h"
 #include "engine/model/propaccess.h"
 
@@ -144,6 +143,15 @@ int CClossTblObj::DragTitleHandle(int handle)
         return title + pitch <= AreaDepth(true) && title + pitch <= AreaDepth(false);
     };
     constexpr int kLowest = 10;  // the lowest title row the canvas leaves
+    // Heights beyond the deepest page (a form's own numbers or a far drag)
+    // are no height the canvas can set from.
+    const auto sane = [](int v) {
+        return v >= -crosslimits::kMaxPaperDepth && v <= crosslimits::kMaxPaperDepth;
+    };
+    if (!sane(s.TytlHi) || !sane(s.Tytl_1_Hi[0]) || !sane(s.Tytl_1_Hi[1])
+        || !sane(g.titleHeight) || !sane(g.underTitleHeight) || !sane(g.headerHeight2)
+        || !sane(g.headerHeight3))
+        return 0;
     const int rows = std::max(1, s.TitleRows);
     const int row0 = TitleRowTop(0);
     const int row1 = rows >= 3 ? TitleRowTop(1) - row0 : 0;
@@ -223,47 +231,55 @@ int CClossTblObj::AlignArea(int left, int top, int right, int bottom, int kind, 
     const bool first = page <= 1;
     POINT &origin = first ? s.pnt : s.nextpnt;
     int &end = first ? s.endline : s.nextendline;
-    const int w = CellWidth;
-    const int frameWidth = frame.right - frame.left;
-    const int frameHalf = (frame.top - frame.bottom) / 2;
-    const int refHalf = (ref.top - ref.bottom) / 2;
-    POINT to = origin;
-    int toEnd = end;
+    // Worked out wide: a form's own numbers may be far off the page.
+    using Wide = long long;
+    const Wide w = CellWidth;
+    const Wide frameWidth = Wide(frame.right) - frame.left;
+    const Wide frameHalf = (Wide(frame.top) - frame.bottom) / 2;
+    const Wide refHalf = (Wide(ref.top) - ref.bottom) / 2;
+    Wide x = origin.x, y = origin.y, toEnd = end;
     switch (kind) {
-    case 1: to.x = ref.left + w / 2; break;
+    case 1: x = ref.left + w / 2; break;
     // The origin stands half a cell inside the frame, as for the edges.
-    case 2: to.x = ref.right - frameWidth / 2 - (ref.right - ref.left) / 2 + w / 2; break;
-    case 3: to.x = ref.right - frameWidth + w / 2; break;
+    case 2: x = ref.right - frameWidth / 2 - (Wide(ref.right) - ref.left) / 2 + w / 2; break;
+    case 3: x = ref.right - frameWidth + w / 2; break;
     case 4:
-        to.y = ref.top;
-        toEnd = end - (to.y - origin.y);
+        y = ref.top;
+        toEnd = end - (y - origin.y);
         break;
     case 5:
-        to.y = ref.top - refHalf + frameHalf;
+        y = ref.top - refHalf + frameHalf;
         toEnd = frameHalf + refHalf - ref.top;
         break;
     case 6:
-        to.y = origin.y + (ref.bottom - frame.bottom);
-        toEnd = -ref.bottom;
+        y = origin.y + (Wide(ref.bottom) - frame.bottom);
+        toEnd = -Wide(ref.bottom);
         break;
     case 10:
-        to.y = ref.bottom;
-        toEnd = end - (to.y - origin.y);
+        y = ref.bottom;
+        toEnd = end - (y - origin.y);
         break;
-    case 11: to.x = ref.right + w / 2; break;
+    case 11: x = ref.right + w / 2; break;
     default: return 0;  // sizes follow the columns and rows, not a reference
     }
-    if (to.x == origin.x && to.y == origin.y && toEnd == end)
+    const Wide dx = x - origin.x;
+    const Wide dy = y - origin.y;
+    if (dx == 0 && dy == 0 && toEnd == end)
         return 0;
+    // Nothing is placed where no page reaches.
+    constexpr Wide kFar = 1000000;
+    for (Wide v : {x, y, toEnd, dx, dy, Wide(m_rect.left) + dx, Wide(m_rect.right) + dx,
+                   Wide(m_rect.top) + dy}) {
+        if (v < -kFar || v > kFar)
+            return 0;
+    }
     const int step = m_undo.CurrentStep();
-    const int dx = to.x - origin.x;
-    const int dy = to.y - origin.y;
     m_undo.RecordPoint(kUndoRectResized, &origin, this, step);
     m_undo.RecordInt9(kUndoSetting, &end, this, step);
-    origin = to;
-    end = toEnd;
+    origin = POINT{int(x), int(y)};
+    end = int(toEnd);
     // The frame stands at the new place until the next drawing sets it.
-    m_rect = RECT{m_rect.left + dx, m_rect.top + dy, m_rect.right + dx, -toEnd};
+    m_rect = RECT{int(m_rect.left + dx), int(m_rect.top + dy), int(m_rect.right + dx), -end};
     PageList.clear();
     return 1;
 }

@@ -13,22 +13,13 @@
 
 namespace {
 
-// plainTable laid out and drawn on the canvas, so that its frame, handles
-// and base geometry stand where the canvas shows them.
 std::unique_ptr<CClossTblObj> drawnTable(UndoHistory &history, int titleRows,
                                          std::array<int, 2> rowHeights = {-1, -1})
 {
     CrossSettings s;
     s.TitleRows = titleRows;
-    auto t = crosstest::plainTable(s);
-    t->s.Tytl_1_Hi = rowHeights;
-    t->m_undo.SetHistory(&history);
-    t->FieldCount = t->s.Columns();
-    t->MakeSampleRows();
-    t->Layout(0);
-    platform::RecordingDC gdi;
-    crosstest::recordSheet(*t, 1, gdi, false);
-    return t;
+    s.Tytl_1_Hi = rowHeights;
+    return crosstest::canvasTable(history, s);
 }
 
 void redraw(CClossTblObj &t)

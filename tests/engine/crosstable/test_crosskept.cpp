@@ -224,13 +224,7 @@ TEST_P(CrossColumnEdge, ADraggedHandleSetsTheColumnWidth)
 {
     const EdgeCase &c = GetParam();
     UndoHistory history;
-    auto t = crosstest::plainTable();
-    t->m_undo.SetHistory(&history);
-    t->FieldCount = t->s.Columns();
-    t->MakeSampleRows();
-    t->Layout(0);
-    platform::RecordingDC gdi;
-    crosstest::recordSheet(*t, 1, gdi, false);
+    auto t = crosstest::canvasTable(history);
     const std::vector<int> shown = t->CanvasColumns();
     ASSERT_GT(int(shown.size()), c.shownColumn);
     const int handle = 13 + (c.shownColumn < 0 ? int(shown.size()) - 1 : c.shownColumn);
