@@ -82,6 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (int sheet = 1; sheet <= std::min(sheets, 6); ++sheet)
         cross.Draw(&dc, host, sheet);
 
+    // The canvas's title and row handles and the alignments, with heights
+    // and a reference taken from the input.
+    for (int handle : {10, 11, 300, 301}) {
+        const int v = size > 1 ? int(data[1]) * 4 - 300 : 40;
+        cross.m_table.titleHeight = v;
+        cross.m_table.underTitleHeight = v / 2;
+        cross.m_table.headerHeight2 = v / 3;
+        cross.m_table.headerHeight3 = v / 4;
+        cross.DragTitleHandle(handle);
+    }
+    for (int kind : {1, 2, 3, 4, 5, 6, 10, 11}) {
+        const int v = size > 2 ? int(data[2]) * 100 : 500;
+        cross.AlignArea(v, -v, v * 2, -v * 3, kind, kind % 2 + 1);
+    }
+
     CrossSettings again;
     for (const QString &line : CrossBlockText(cross.s).split(u'\n', Qt::SkipEmptyParts))
         ReadCrossBlockLine(line, again, 0, 0);

@@ -6,6 +6,7 @@
 #include "engine/crosstable/crosssettings.h"
 
 #include "engine/base/blockgrammar.h"
+#include "engine/crosstable/crossstyle.h"
 #include "engine/table/tabledefine.h"
 
 #include <algorithm>
@@ -430,6 +431,270 @@ void writeSumRows(QString &out, const S &s, const CrossEnv &)
     }
 }
 
+// ---- the drawing lines: fields read from their lines, written back as read
+// while they hold the values read (the text of a form stays as it was),
+// else from the fields.
+
+using DL = CrossDrawLines;
+using LineValues = std::vector<RecordValue>;
+
+int valueAt(const LineValues &v, size_t i) { return i < v.size() ? parseInt(v[i].text) : 0; }
+
+// The kept lines of a key as read; false when there are none.
+bool writeAsRead(QString &out, const S &s, QStringView key)
+{
+    bool any = false;
+    for (const auto &[name, text] : s.keptLines) {
+        if (QStringView(name).compare(key, Qt::CaseInsensitive) == 0) {
+            out += text + u'\n';
+            any = true;
+        }
+    }
+    return any;
+}
+
+// The value of a column pair: a number, or a colour in hex.
+void takeValue(CrossColumnValue &e, QStringView text) { e.value = parseInt(text); }
+void takeValue(CrossColorPair &e, QStringView text) { e.color = parseColor(text); }
+void putValue(KeyWriter &line, const CrossColumnValue &e) { line.n(e.value); }
+void putValue(KeyWriter &line, const CrossColorPair &e) { line.hex(e.color); }
+
+// Column pairs of a list, at most `Limit` of the table's columns.
+template <class Entry, int Limit>
+struct PairsCodec {
+    using Type = std::vector<Entry>;
+    static void read(Type &out, const LineValues &v)
+    {
+        out.clear();
+        for (size_t i = 0; i + 1 < v.size() && out.size() < size_t(Limit); i += 2) {
+            Entry e;
+            e.column = valueAt(v, i);
+            takeValue(e, v[i + 1].text);
+            if (e.column >= 0 && e.column < kFields)
+                out.push_back(e);
+        }
+    }
+    static void write(QString &out, QStringView key, const Type &list)
+    {
+        if (list.empty())
+            return;
+        KeyWriter line(out, key);
+        for (const Entry &e : list)
+            putValue(line.n(e.column), e);
+    }
+};
+using PairCodec = PairsCodec<CrossColumnValue, kFields>;
+using ColourPairCodec = PairsCodec<CrossColorPair, kSlots>;
+
+// Bytes per column (decorations) or the merge column's values.
+template <int Limit, int Mask>
+struct NumbersCodec {
+    using Type = std::vector<int>;
+    static void read(Type &out, const LineValues &v)
+    {
+        out.clear();
+        for (size_t i = 0; i < v.size() && i < size_t(Limit); ++i)
+            out.push_back(valueAt(v, i) & Mask);
+    }
+    static void write(QString &out, QStringView key, const Type &list)
+    {
+        if (list.empty())
+            return;
+        KeyWriter line(out, key);
+        for (int n : list)
+            line.n(n);
+    }
+};
+
+template <bool PositiveOnly>
+struct NumberCodec {
+    using Type = int;
+    static void read(Type &out, const LineValues &v) { out = valueAt(v, 0); }
+    static void write(QString &out, QStringView key, Type n)
+    {
+        if (PositiveOnly ? n > 0 : n != 0)
+            KeyWriter(out, key).n(n);
+    }
+};
+
+template <class Codec, typename Codec::Type DL::*Field, const char16_t *Key>
+struct DrawLine {
+    static void read(S &s, KeyLine &line, CrossEnv &)
+    {
+        const QString text = line.line.toString();
+        Codec::read(s.*Field, CrossKeptLineValues(text));
+        s.keptLines.emplace_back(line.key.toString().toUpper(), text);
+        s.drawLinesAsRead.*Field = s.*Field;
+    }
+    static void write(QString &out, const S &s, const CrossEnv &)
+    {
+        if (s.*Field == s.drawLinesAsRead.*Field && writeAsRead(out, s, Key))
+            return;
+        Codec::write(out, Key, s.*Field);
+    }
+    static void reset(S &s)
+    {
+        s.*Field = DL().*Field;
+        s.drawLinesAsRead.*Field = DL().*Field;
+    }
+};
+
+constexpr char16_t kRound[] = u"round";
+constexpr char16_t kTytlDrawColmTyp[] = u"TYTLDRAWCOLMTYP";
+constexpr char16_t kDrawColmTyp[] = u"DRAWCOLMTYP";
+constexpr char16_t kTytlColmVpos[] = u"TYTLCOLMVPOS";
+constexpr char16_t kColmVpos[] = u"COLMVPOS";
+constexpr char16_t kTytlFont[] = u"TytlFont";
+constexpr char16_t kMeiFont[] = u"MeiFont";
+constexpr char16_t kMojiTate[] = u"MojiTate";
+constexpr char16_t kDrawMode[] = u"DrawMode";
+constexpr char16_t kKinsok[] = u"Kinsok";
+constexpr char16_t kTytlMainFontKazari[] = u"TytlMainFontKazari";
+constexpr char16_t kTytlFontKazari[] = u"tytlFontKazari";
+constexpr char16_t kFontKazari[] = u"FontKazari";
+constexpr char16_t kNGyoCnt[] = u"NGyoCnt";
+constexpr char16_t kTytlAmi[] = u"TYTLAMI";
+constexpr char16_t kAmi[] = u"AMI";
+constexpr char16_t kBandAmi[] = u"BANDAMI";
+constexpr char16_t kTytlClmTxColor[] = u"TytlClmTxColor";
+constexpr char16_t kTytlClmPsColor[] = u"TytlClmPsColor";
+constexpr char16_t kSinglMarg[] = u"SinglMarg";
+constexpr char16_t kSamePg[] = u"SamePg";
+
+using Bytes = NumbersCodec<kSlots, 0xFF>;
+using TitleDrawTypes = DrawLine<PairCodec, &DL::TytlDrawColmTyp, kTytlDrawColmTyp>;
+using DrawTypes = DrawLine<PairCodec, &DL::DrawColmTyp, kDrawColmTyp>;
+using TitleVpos = DrawLine<PairCodec, &DL::TytlColmVpos, kTytlColmVpos>;
+using Vposes = DrawLine<PairCodec, &DL::ColmVpos, kColmVpos>;
+using TitleFonts = DrawLine<PairCodec, &DL::TytlFont, kTytlFont>;
+using BodyFonts = DrawLine<PairCodec, &DL::MeiFont, kMeiFont>;
+using Vertical = DrawLine<PairCodec, &DL::MojiTate, kMojiTate>;
+using RichText = DrawLine<PairCodec, &DL::DrawMode, kDrawMode>;
+using LineRulesList = DrawLine<PairCodec, &DL::Kinsok, kKinsok>;
+using MainStyle = DrawLine<NumberCodec<false>, &DL::TytlMainFontKazari, kTytlMainFontKazari>;
+using TitleStyles = DrawLine<Bytes, &DL::tytlFontKazari, kTytlFontKazari>;
+using BodyStyles = DrawLine<Bytes, &DL::FontKazari, kFontKazari>;
+using TitleFill = DrawLine<NumberCodec<false>, &DL::TYTLAMI, kTytlAmi>;
+using DetailFill = DrawLine<NumberCodec<false>, &DL::AMI, kAmi>;
+using BandFill = DrawLine<NumberCodec<false>, &DL::BANDAMI, kBandAmi>;
+using TitleTextColours = DrawLine<ColourPairCodec, &DL::TytlClmTxColor, kTytlClmTxColor>;
+using TitleFillColours = DrawLine<ColourPairCodec, &DL::TytlClmPsColor, kTytlClmPsColor>;
+using SingleMerge = DrawLine<NumbersCodec<2, ~0>, &DL::SinglMarg, kSinglMarg>;
+using SamePages = DrawLine<NumberCodec<true>, &DL::SamePg, kSamePg>;
+
+// "round": the corner size, then the letters A-H of the flag bits.
+struct Round {
+    static bool same(const S &s)
+    {
+        return s.round == s.drawLinesAsRead.round && s.roundFlags == s.drawLinesAsRead.roundFlags;
+    }
+    static void read(S &s, KeyLine &line, CrossEnv &)
+    {
+        const QString text = line.line.toString();
+        const LineValues v = CrossKeptLineValues(text);
+        s.round = std::clamp(valueAt(v, 0), 0, 0xFFFF);
+        s.roundFlags = 0;
+        for (size_t i = 1; i < v.size(); ++i) {
+            for (QChar ch : v[i].text) {
+                if (ch >= u'A' && ch <= u'H')
+                    s.roundFlags |= 1 << (ch.unicode() - u'A');
+            }
+        }
+        s.keptLines.emplace_back(line.key.toString().toUpper(), text);
+        s.drawLinesAsRead.round = s.round;
+        s.drawLinesAsRead.roundFlags = s.roundFlags;
+    }
+    static void write(QString &out, const S &s, const CrossEnv &)
+    {
+        if (same(s) && writeAsRead(out, s, kRound))
+            return;
+        if (s.round == 0 && (s.roundFlags & 0xFF) == 0)
+            return;
+        KeyWriter line(out, kRound);
+        line.n(s.round);
+        QString letters;
+        for (int i = 0; i < 8; ++i) {
+            if (s.roundFlags & (1 << i))
+                letters += QChar(u'A' + i);
+        }
+        if (!letters.isEmpty())
+            line.raw(letters);
+    }
+    static void reset(S &s)
+    {
+        s.round = s.roundFlags = 0;
+        s.drawLinesAsRead.round = s.drawLinesAsRead.roundFlags = 0;
+    }
+};
+
+// "NGyoCnt": n, then the line width and kind, empty when unset.
+struct EveryN {
+    static bool same(const S &s)
+    {
+        const DL &r = s.drawLinesAsRead;
+        return s.NGyoCnt == r.NGyoCnt && s.NGyoWidth == r.NGyoWidth && s.NGyoKind == r.NGyoKind;
+    }
+    static void read(S &s, KeyLine &line, CrossEnv &)
+    {
+        const QString text = line.line.toString();
+        const LineValues v = CrossKeptLineValues(text);
+        s.NGyoCnt = std::clamp(valueAt(v, 0), 0, 32767);  // a short
+        s.NGyoWidth = v.size() > 1 && !v[1].text.isEmpty() ? valueAt(v, 1) & 0xFF : 255;
+        s.NGyoKind = v.size() > 2 && !v[2].text.isEmpty() ? valueAt(v, 2) & 0xFF : 255;
+        s.keptLines.emplace_back(line.key.toString().toUpper(), text);
+        s.drawLinesAsRead.NGyoCnt = s.NGyoCnt;
+        s.drawLinesAsRead.NGyoWidth = s.NGyoWidth;
+        s.drawLinesAsRead.NGyoKind = s.NGyoKind;
+    }
+    static void write(QString &out, const S &s, const CrossEnv &)
+    {
+        if (same(s) && writeAsRead(out, s, kNGyoCnt))
+            return;
+        if (s.NGyoCnt <= 0)
+            return;
+        const auto optional = [](int v) { return v == 255 ? QString() : QString::number(v); };
+        KeyWriter(out, kNGyoCnt).n(s.NGyoCnt).raw(optional(s.NGyoWidth)).raw(optional(s.NGyoKind));
+    }
+    static void reset(S &s)
+    {
+        s.NGyoCnt = s.drawLinesAsRead.NGyoCnt = 0;
+        s.NGyoWidth = s.drawLinesAsRead.NGyoWidth = 255;
+        s.NGyoKind = s.drawLinesAsRead.NGyoKind = 255;
+    }
+};
+
+// The drawing lines by key, for resetting one.
+struct DrawLineReset {
+    const char16_t *key;
+    void (*reset)(S &);
+};
+constexpr DrawLineReset kDrawLineResets[] = {
+    {kRound, Round::reset},
+    {kTytlDrawColmTyp, TitleDrawTypes::reset},
+    {kDrawColmTyp, DrawTypes::reset},
+    {kTytlColmVpos, TitleVpos::reset},
+    {kColmVpos, Vposes::reset},
+    {kTytlFont, TitleFonts::reset},
+    {kMeiFont, BodyFonts::reset},
+    {kMojiTate, Vertical::reset},
+    {kDrawMode, RichText::reset},
+    {kKinsok, LineRulesList::reset},
+    {kTytlMainFontKazari, MainStyle::reset},
+    {kTytlFontKazari, TitleStyles::reset},
+    {kFontKazari, BodyStyles::reset},
+    {kNGyoCnt, EveryN::reset},
+    {kTytlAmi, TitleFill::reset},
+    {kAmi, DetailFill::reset},
+    {kBandAmi, BandFill::reset},
+    {kTytlClmTxColor, TitleTextColours::reset},
+    {kTytlClmPsColor, TitleFillColours::reset},
+    {kSinglMarg, SingleMerge::reset},
+    {kSamePg, SamePages::reset},
+};
+
+#define CROSS_DRAW_LINE(key, type)                                                        \
+    {key, Spread::Own, {}, nullptr, When::Always, nullptr, type::read, nullptr, type::write, nullptr}
+
 #define CROSS_WRITER(key, ...)                                                           \
     [](QString &out, const S &s, const CrossEnv &env) { __VA_ARGS__::write(out, s, env, key); }
 
@@ -451,11 +716,11 @@ const Key kKeys[] = {
      [](QString &out, const S &, const CrossEnv &env) {
          KeyWriter(out, u"colmCnt").n(env.columns);
      }},
-    {u"round", Spread::Kept},
+    CROSS_DRAW_LINE(kRound, Round),
     {u"DRAWTYPE", Spread::Filled, kInts2, CROSS_FIELDS(&s.DRAWTYPE[0], &s.DRAWTYPE[1]),
      When::Custom, [](const S &s, const CrossEnv &) { return nonZeroPair(s.DRAWTYPE); }},
-    {u"TYTLDRAWCOLMTYP", Spread::Kept},
-    {u"DRAWCOLMTYP", Spread::Kept},
+    CROSS_DRAW_LINE(kTytlDrawColmTyp, TitleDrawTypes),
+    CROSS_DRAW_LINE(kDrawColmTyp, DrawTypes),
     {u"WIDTH", Spread::Filled, kInt, CROSS_FIELD(WIDTH), When::Always, nullptr, nullptr,
      clamped<&S::WIDTH, 0, 1000>},
     {u"txt", Spread::PerColumn, {Value::Text}, CROSS_COLUMNS(txt), When::Always, nullptr,
@@ -466,19 +731,19 @@ const Key kKeys[] = {
     {u"VDOT", Spread::PerColumn, kInt, CROSS_COLUMNS(VDOT), When::Always, nullptr, nullptr,
      nullptr, writeVdot},
     {u"Tytlvpos", Spread::Filled, kInt, CROSS_FIELD(Tytlvpos), When::Positive},
-    {u"TYTLCOLMVPOS", Spread::Kept},
+    CROSS_DRAW_LINE(kTytlColmVpos, TitleVpos),
     {u"Vpos", Spread::Filled, kInt, CROSS_FIELD(Vpos), When::Positive},
-    {u"COLMVPOS", Spread::Kept},
+    CROSS_DRAW_LINE(kColmVpos, Vposes),
     {u"font", Spread::Filled, {Value::Int, Value::Int, Value::Int},
      CROSS_COLUMNS(font), When::Always, nullptr, readFont},
-    {u"TytlFont", Spread::Kept},
-    {u"MeiFont", Spread::Kept},
-    {u"MojiTate", Spread::Kept},
-    {u"DrawMode", Spread::Kept},
-    {u"Kinsok", Spread::Kept},
-    {u"TytlMainFontKazari", Spread::Kept},
-    {u"tytlFontKazari", Spread::Kept},
-    {u"FontKazari", Spread::Kept},
+    CROSS_DRAW_LINE(kTytlFont, TitleFonts),
+    CROSS_DRAW_LINE(kMeiFont, BodyFonts),
+    CROSS_DRAW_LINE(kMojiTate, Vertical),
+    CROSS_DRAW_LINE(kDrawMode, RichText),
+    CROSS_DRAW_LINE(kKinsok, LineRulesList),
+    CROSS_DRAW_LINE(kTytlMainFontKazari, MainStyle),
+    CROSS_DRAW_LINE(kTytlFontKazari, TitleStyles),
+    CROSS_DRAW_LINE(kFontKazari, BodyStyles),
     {u"tytlMainappos", Spread::Filled, kInt, CROSS_FIELD(tytlMainappos)},
     {u"tytlappos", Spread::PerColumn, kInt, CROSS_COLUMNS(tytlappos)},
     {u"appos", Spread::PerColumn, kInt, CROSS_COLUMNS(appos), When::Always, nullptr, nullptr,
@@ -490,7 +755,7 @@ const Key kKeys[] = {
     {u"Keisendot", Spread::Filled, kInt, CROSS_FIELD(Keisendot)},
     {u"GyoSenSyu", Spread::Own, {}, nullptr, When::Always, nullptr, readBandLine, nullptr,
      writeBandLine},
-    {u"NGyoCnt", Spread::Kept},
+    CROSS_DRAW_LINE(kNGyoCnt, EveryN),
     {u"GYODOT", Spread::Filled, kInt, CROSS_FIELD(GYODOT)},
     {u"pnt", Spread::Filled, kInts2, CROSS_FIELDS(&s.pnt.x, &s.pnt.y), When::Always, nullptr,
      readPoint<&S::pnt>},
@@ -509,17 +774,17 @@ const Key kKeys[] = {
     {u"TytlKeisensyu", Spread::Filled, kInt, CROSS_FIELD(TytlKeisensyu)},
     {u"Color", Spread::Own, {}, nullptr, When::Always, nullptr, readColour, nullptr,
      writeColour},
-    {u"TYTLAMI", Spread::Kept},
-    {u"AMI", Spread::Kept},
-    {u"BANDAMI", Spread::Kept},
+    CROSS_DRAW_LINE(kTytlAmi, TitleFill),
+    CROSS_DRAW_LINE(kAmi, DetailFill),
+    CROSS_DRAW_LINE(kBandAmi, BandFill),
     {u"VerTxColor", Spread::Own, {}, nullptr, When::Always, nullptr,
      ColourPairs<&S::VerTxColor, false>::read, nullptr,
      CROSS_WRITER(u"VerTxColor", ColourPairs<&S::VerTxColor, false>)},
     {u"VerPsColor", Spread::Own, {}, nullptr, When::Always, nullptr,
      ColourPairs<&S::VerPsColor, true>::read, nullptr,
      CROSS_WRITER(u"VerPsColor", ColourPairs<&S::VerPsColor, true>)},
-    {u"TytlClmTxColor", Spread::Kept},
-    {u"TytlClmPsColor", Spread::Kept},
+    CROSS_DRAW_LINE(kTytlClmTxColor, TitleTextColours),
+    CROSS_DRAW_LINE(kTytlClmPsColor, TitleFillColours),
     {u"CNTROL", Spread::Own, {}, nullptr, When::Always, nullptr,
      [](S &s, KeyLine &line, CrossEnv &env) { readTableRecordLine(s, line, env, true); },
      nullptr, writeControls},
@@ -539,8 +804,8 @@ const Key kKeys[] = {
     {u"Marg", Spread::Filled, {Value::Int, Value::Int, Value::Int, Value::Int, Value::Int},
      CROSS_COLUMNS(Marg), When::Custom,
      [](const S &s, const CrossEnv &) { return s.Marg[2] >= 0; }, readMargins},
-    {u"SinglMarg", Spread::Kept},
-    {u"SamePg", Spread::Kept},
+    CROSS_DRAW_LINE(kSinglMarg, SingleMerge),
+    CROSS_DRAW_LINE(kSamePg, SamePages),
     {u"PageSepaClm", Spread::Own, {}, nullptr, When::Always, nullptr, readSplits, nullptr,
      writeSplits},
     {u"ClossInf", Spread::Own, {}, nullptr, When::Always, nullptr, readLayout, nullptr,
@@ -579,6 +844,7 @@ const Key kKeys[] = {
 #undef CROSS_FIELDS
 #undef CROSS_COLUMNS
 #undef CROSS_WRITER
+#undef CROSS_DRAW_LINE
 
 } // namespace
 
@@ -616,4 +882,27 @@ QString CrossBlockText(const CrossSettings &s)
     QString out;
     WriteKeys(out, kKeys, s, env);
     return out;
+}
+
+QString CrossKeyText(const CrossSettings &s, QStringView key)
+{
+    const Key *found = FindKey(kKeys, key);
+    if (!found)
+        return QString();
+    CrossEnv env;
+    env.columns = std::clamp(s.Columns(), 0, kSlots);
+    QString out;
+    WriteKey(out, *found, s, env);
+    return out;
+}
+
+void ResetCrossKey(CrossSettings &s, QStringView key)
+{
+    std::erase_if(s.keptLines, [key](const auto &p) {
+        return QStringView(p.first).compare(key, Qt::CaseInsensitive) == 0;
+    });
+    for (const DrawLineReset &r : kDrawLineResets) {
+        if (QStringView(r.key).compare(key, Qt::CaseInsensitive) == 0)
+            r.reset(s);
+    }
 }

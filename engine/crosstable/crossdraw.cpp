@@ -1076,6 +1076,14 @@ void BlockPainter::markForDesign()
     t.m_table.titleHeight = s.TytlHi;
     t.m_table.underTitleHeight = t.RowPitch;
     t.m_table.hasSummary = 0;
+    // Handles 300 and 301 stand on the tops of title rows 0 and 1, measured
+    // up from the band's bottom line.
+    const int titleRows = std::max(1, s.TitleRows);
+    t.m_table.headerRows = titleRows;
+    if (titleRows >= 2)
+        t.m_table.headerHeight2 = t.TitleRowTop(0);
+    if (titleRows >= 3)
+        t.m_table.headerHeight3 = t.TitleRowTop(1) - t.TitleRowTop(0);
     TableHandlePoints &h = t.TableHandles();
     const int count = std::min<int>(int(lefts.size()), kMaxColumnPoints - 1);
     const int midFirstRow = titleBottom - t.RowPitch / 2;

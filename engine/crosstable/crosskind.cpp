@@ -127,7 +127,11 @@ ObjectKindDescriptor CrossTableKind()
     // A column handle dragged on the canvas sets the column's width.
     k.columnDrag = [](CDrawObj &object, int handle, bool) {
         CClossTblObj *cross = as<CClossTblObj>(object);
-        return cross ? cross->DragColumnEdge(handle) : 0;
+        if (!cross)
+            return 0;
+        if (handle == 10 || handle == 11 || handle == 300 || handle == 301)
+            return cross->DragTitleHandle(handle);
+        return cross->DragColumnEdge(handle);
     };
     // ---- property sheets: the cross table's requests
     k.properties = CrossPropertyIds();

@@ -232,6 +232,22 @@ public:
     // the width the handle now ends at, recorded for undo under the open
     // step; 1 when it changed (a width below 2 characters is refused).
     int DragColumnEdge(int handle);
+    // The title and row handles the base has just dragged (its geometry holds
+    // the canvas's heights): 10 the title band's bottom line ("TytlHi", the
+    // lowest title row following), 11 the first row's bottom (the row pitch,
+    // through "SpDot"), 300 and 301 the tops of title rows 0 and 1 (the rows
+    // below ride with the handle, the band above gives or takes). Recorded under
+    // the open step; 1 when changed, 0 when refused or unchanged.
+    int DragTitleHandle(int handle);
+    // The alignment commands: the area of page 1 (`page` 1) or of the later
+    // pages moved so that the frame lines up with the reference rectangle by
+    // alignment kind (1-6, 10, 11); origin and end recorded under the open
+    // step. 1 when the area moved.
+    int AlignArea(int left, int top, int right, int bottom, int kind, int page);
+    // A per-column list about to be replaced whole: `restore` gives it back
+    // on undo. Recorded as one kind-14 entry naming `listCode` under the open step.
+    static constexpr int kUndoList = 14;
+    void RecordListSnapshot(int listCode, std::function<void(CClossTblObj &)> restore);
     // Records what a canvas edit (create 1, delete 2, move 3, resize 4,
     // corners 5, order 12) will change, under the open step; `pageShown` says
     // which area (page 1 or later pages) the canvas shows.
@@ -244,7 +260,11 @@ public:
     // settings once before it changes them; UndoEdit puts such a copy back.
     static constexpr std::uint8_t kSettingsSnapshot = 120;
     void RecordSettingsSnapshot();
-    void ClearSettingsSnapshots() { m_settingsSnapshots.clear(); }
+    void ClearSettingsSnapshots()
+    {
+        m_settingsSnapshots.clear();
+        m_listSnapshots.clear();
+    }
     // Font bookkeeping of the designer (design/crossdesign.cpp): 1 when form
     // font `number` is one of the table's and no longer matches `former`
     // ("face height"); the table's font numbers above a removed font lowered,
@@ -313,12 +333,14 @@ private:
     bool m_linkNoticeShown = false;
     bool m_keyMarksDone = false;
     int m_consecutiveTotals = 0;
-    // Saved settings belong to the object's own undo records: a copy starts
-    // without them.
-    struct SnapshotList : std::vector<std::unique_ptr<CrossSettings>> {
-        SnapshotList() = default;
-        SnapshotList(const SnapshotList &) {}
-        SnapshotList &operator=(const SnapshotList &) { return *this; }
+    // Saved settings and lists belong to the object's own undo records: a
+    // copy starts without them.
+    template <class T>
+    struct OwnRecords : std::vector<T> {
+        OwnRecords() = default;
+        OwnRecords(const OwnRecords &) : std::vector<T>() {}
+        OwnRecords &operator=(const OwnRecords &) { return *this; }
     };
-    SnapshotList m_settingsSnapshots;
+    OwnRecords<std::unique_ptr<CrossSettings>> m_settingsSnapshots;
+    OwnRecords<std::function<void(CClossTblObj &)>> m_listSnapshots;
 };

@@ -1,8 +1,6 @@
 #include "engine/crosstable/crossprops.h"
 
-#include "engine/base/formgrammar.h"
 #include "engine/crosstable/crossobj.h"
-#include "engine/crosstable/crossstyle.h"
 #include "engine/crosstable/design/crosskept.h"
 #include "engine/device/geometry.h"
 #include "engine/model/formdocument.h"
@@ -126,10 +124,11 @@ int setPickedDrawValue(CClossTblObj &cross, int value, int which)
         const int slot = pickedSlot(cross);
         if (slot < 0)
             return 0;
-        static const char *const keys[2][2] = {{"DRAWCOLMTYP", "COLMVPOS"},
-                                               {"TYTLDRAWCOLMTYP", "TYTLCOLMVPOS"}};
-        const int changed = crossdesign::SetKeptPair(
-            cross, QString::fromLatin1(keys[title ? 1 : 0][which]), slot, value);
+        static const crossdesign::ColumnList lists[2][2] = {
+            {&CrossDrawLines::DrawColmTyp, &CrossDrawLines::ColmVpos},
+            {&CrossDrawLines::TytlDrawColmTyp, &CrossDrawLines::TytlColmVpos}};
+        const int changed = crossdesign::SetColumnEntry(cross, lists[title ? 1 : 0][which], slot,
+                                                        value, crossdesign::kListColumnValues);
         if (changed)
             cross.ClearTableLink();
         return changed;
@@ -183,14 +182,15 @@ int setPickedFont(CClossTblObj &cross, CFont *font)
     const bool title = relation == kRelationTitle;
     const int number = cross.Form ? cross.Form->FindFontIndex(font) : -1;
     const int bits = GetFontStyleFlags(font);
-    const QString styleKey = title ? QStringLiteral("tytlFontKazari") : QStringLiteral("FontKazari");
+    const crossdesign::ByteList styleList =
+        title ? &CrossDrawLines::tytlFontKazari : &CrossDrawLines::FontKazari;
     CrossSettings &s = cross.s;
     if (cross.m_nLinkKind == kWholeArea) {
         std::vector<int> columns;
         for (int c = 0; c < std::clamp(s.Columns(), 0, crosslimits::kSlots); ++c)
             columns.push_back(c);
         if (!columns.empty())
-            crossdesign::SetStyleBytes(cross, styleKey, columns, bits);
+            crossdesign::SetStyleBytes(cross, styleList, columns, bits);
         if (!title)
             setField(cross.m_undo, &cross, kUndoSetting, s.WIDTH, 0);
         if (number >= 0)
@@ -200,10 +200,10 @@ int setPickedFont(CClossTblObj &cross, CFont *font)
         if (slot < 0)
             return 0;
         if (number >= 0)
-            crossdesign::SetKeptPair(cross, title ? QStringLiteral("TytlFont")
-                                                  : QStringLiteral("MeiFont"),
-                                     slot, number);
-        crossdesign::SetStyleBytes(cross, styleKey, {slot}, bits);
+            crossdesign::SetColumnEntry(
+                cross, title ? &CrossDrawLines::TytlFont : &CrossDrawLines::MeiFont, slot, number,
+                crossdesign::kListFonts);
+        crossdesign::SetStyleBytes(cross, styleList, {slot}, bits);
     } else {
         return 0;
     }
@@ -212,54 +212,16 @@ int setPickedFont(CClossTblObj &cross, CFont *font)
     return 1;
 }
 
-// The rounded frame: the corner size (a 16-bit value) or its flags (a byte).
-int setRound(CClossTblObj &cross, int size, int flags)
-{
-    const CrossStyle style = CrossStyleOf(cross.s);
-    if (style.round == size && style.roundFlags == flags)
-        return 0;
-    return crossdesign::SetKeptValues(cross, QStringLiteral("round"),
-                                      crossdesign::RoundValues(size, flags));
-}
-
-// A one-value kept line; 0 when it holds the value already.
-int setKeptNumber(CClossTblObj &cross, const char *key, int current, int value)
-{
-    if (current == value)
-        return 0;
-    return crossdesign::SetKeptValues(cross, QString::fromLatin1(key), {QString::number(value)});
-}
-
 // The shading of the picked area: "TYTLAMI" for the title, "AMI" for the detail.
 int setPickedShading(CClossTblObj &cross, int pattern)
 {
     if (cross.m_nLinkKind == 0)
         return 0;
-    const CrossStyle style = CrossStyleOf(cross.s);
     if (cross.m_nLinkRelation == kRelationTitle)
-        return setKeptNumber(cross, "TYTLAMI", style.titleFill, pattern);
+        return crossdesign::SetDrawNumber(cross, &CrossDrawLines::TYTLAMI, pattern);
     if (cross.m_nLinkRelation == kRelationDetail)
-        return setKeptNumber(cross, "AMI", style.detailFill, pattern);
+        return crossdesign::SetDrawNumber(cross, &CrossDrawLines::AMI, pattern);
     return 0;
-}
-
-// The merge column of one column's cells, "SinglMarg": its first value (49)
-// or its second (50), the other kept as written.
-int setSingleMerge(CClossTblObj &cross, int index, int value)
-{
-    QStringList values = crossdesign::KeptValues(cross.s, QStringLiteral("SinglMarg"));
-    while (values.size() <= index)
-        values << QStringLiteral("0");
-    const int current = formfile::parseInt(values[index]);
-    if (current == value)
-        return 0;
-    values[index] = QString::number(value);
-    // A merge column of 0 with nothing after it is no line at all.
-    bool empty = true;
-    for (const QString &v : values)
-        empty = empty && formfile::parseInt(v) == 0;
-    return crossdesign::SetKeptValues(cross, QStringLiteral("SinglMarg"),
-                                      empty ? QStringList() : values);
 }
 
 // The decoration request: the whole title area's main decoration takes the
@@ -271,12 +233,13 @@ int setPickedDecoration(CClossTblObj &cross, int bits)
     if (cross.m_nLinkKind == 0 || (relation != kRelationTitle && relation != kRelationDetail))
         return 0;
     const bool title = relation == kRelationTitle;
-    const QString key = title ? QStringLiteral("tytlFontKazari") : QStringLiteral("FontKazari");
+    const crossdesign::ByteList key =
+        title ? &CrossDrawLines::tytlFontKazari : &CrossDrawLines::FontKazari;
     int changed = 0;
     if (cross.m_nLinkKind == kWholeArea) {
         if (title) {
-            changed = setKeptNumber(cross, "TytlMainFontKazari",
-                                    CrossStyleOf(cross.s).titleMainStyle, bits & 0xFF);
+            changed = crossdesign::SetDrawNumber(cross, &CrossDrawLines::TytlMainFontKazari,
+                                                 bits & 0xFF);
         } else {
             std::vector<int> columns;
             for (int c = 0; c < std::clamp(cross.s.Columns(), 0, crosslimits::kSlots); ++c)
@@ -332,13 +295,10 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     case PropertyId::MergeInterval: return set(s.Marg[2]);
     case PropertyId::MergeLineKind: return set(s.Marg[3]);
     case PropertyId::MergeLineWidth: return set(s.Marg[4]);
-    case PropertyId::MergeStart2: return setSingleMerge(*cross, 0, p.value);
-    case PropertyId::MergeEnd2: return setSingleMerge(*cross, 1, p.value);
-    case PropertyId::CornerSize: {
-        const CrossStyle style = CrossStyleOf(s);
-        return setRound(*cross, p.value & 0xFFFF, style.roundFlags);
-    }
-    case PropertyId::CornerFlags: return setRound(*cross, CrossStyleOf(s).round, p.value & 0xFF);
+    case PropertyId::MergeStart2: return crossdesign::SetSingleMerge(*cross, 0, p.value);
+    case PropertyId::MergeEnd2: return crossdesign::SetSingleMerge(*cross, 1, p.value);
+    case PropertyId::CornerSize: return crossdesign::SetRound(*cross, p.value, s.roundFlags);
+    case PropertyId::CornerFlags: return crossdesign::SetRound(*cross, s.round, p.value);
     case PropertyId::Style: return setPickedDecoration(*cross, p.value);
     case PropertyId::Font: return setPickedFont(*cross, p.font);
     case PropertyId::Pattern: return setPickedShading(*cross, p.value);

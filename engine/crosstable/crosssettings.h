@@ -39,9 +39,47 @@ struct CrossSumRow {
 struct CrossColorPair {
     int column = -1;
     COLORREF color = kNoColor;
+    friend bool operator==(const CrossColorPair &, const CrossColorPair &) = default;
 };
 
-struct CrossSettings {
+// A (column, value) entry of a per-column list.
+struct CrossColumnValue {
+    int column = -1;
+    int value = 0;
+    friend bool operator==(const CrossColumnValue &, const CrossColumnValue &) = default;
+};
+
+// The drawing settings of lines of their own: the rounded frame, the
+// per-column lists, decorations, shading, title column colours, the
+// every-n-th row line, the merge column and the one-area switch. The lists
+// hold their entries as read (the drawing takes over those it can use).
+struct CrossDrawLines {
+    // "round": the corner size (16 bits) and the flag bits A-H.
+    int round = 0;
+    int roundFlags = 0;
+    std::vector<CrossColumnValue> TytlDrawColmTyp;  // "TYTLDRAWCOLMTYP"
+    std::vector<CrossColumnValue> DrawColmTyp;      // "DRAWCOLMTYP"
+    std::vector<CrossColumnValue> TytlColmVpos;     // "TYTLCOLMVPOS"
+    std::vector<CrossColumnValue> ColmVpos;         // "COLMVPOS"
+    std::vector<CrossColumnValue> TytlFont;         // column, font number
+    std::vector<CrossColumnValue> MeiFont;
+    std::vector<CrossColumnValue> MojiTate;
+    std::vector<CrossColumnValue> DrawMode;
+    std::vector<CrossColumnValue> Kinsok;
+    int TytlMainFontKazari = 0;
+    std::vector<int> tytlFontKazari;                // one byte per column
+    std::vector<int> FontKazari;
+    // "NGyoCnt": every n-th row line, its width and kind (255 = unset).
+    int NGyoCnt = 0, NGyoWidth = 255, NGyoKind = 255;
+    int TYTLAMI = 0, AMI = 0, BANDAMI = 0;
+    std::vector<CrossColorPair> TytlClmTxColor;
+    std::vector<CrossColorPair> TytlClmPsColor;
+    std::vector<int> SinglMarg;                     // the merge column (and a second value)
+    int SamePg = 0;
+    friend bool operator==(const CrossDrawLines &, const CrossDrawLines &) = default;
+};
+
+struct CrossSettings : CrossDrawLines {
     template <class T>
     using Slots = std::array<T, crosslimits::kSlots>;
 
@@ -106,8 +144,12 @@ struct CrossSettings {
     std::array<CrossSumRow, crosslimits::kExtraRows> sumRows;
     int SlideSetColm = -1;
 
-    // Lines kept as read, by upper-case key, in the order met.
+    // Lines kept as read, by upper-case key, in the order met: the lines the
+    // table does not model, and those of the drawing lines above, which are
+    // written back as read while their values are still those read
+    // (`drawLinesAsRead`), so that an untouched form keeps its text.
     std::vector<std::pair<QString, QString>> keptLines;
+    CrossDrawLines drawLinesAsRead;
 
     // Something outside the limits was dropped, a key was unknown or a count
     // did not match: the form holds content this reader cannot keep.
@@ -123,3 +165,9 @@ void ReadCrossBlockLine(QStringView line, CrossSettings &settings, int offsetX, 
 
 // The block's lines (without the "@ClossTable" header), in the writer's order.
 QString CrossBlockText(const CrossSettings &settings);
+
+// The lines the writer writes for one key (any case), each ending in "\n";
+// empty when it writes none.
+QString CrossKeyText(const CrossSettings &settings, QStringView key);
+// The key's setting back at its default, its kept lines removed.
+void ResetCrossKey(CrossSettings &settings, QStringView key);

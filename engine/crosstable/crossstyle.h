@@ -1,20 +1,15 @@
 #pragma once
-// The drawing settings of a cross table that its block keeps as read (the
-// writer writes those lines back unchanged): rounded frame, per-column fonts,
+// The drawing settings of a cross table that have lines of their own in its
+// block, as the drawing uses them: rounded frame, per-column fonts,
 // decorations, vertical writing, per-column draw types and vertical
 // positions, fill patterns, title column colours, every-n-th row lines and the
-// single merge column. Read once per drawing from the kept lines.
+// single merge column. Taken once per drawing from the settings' fields.
 
 #include "engine/base/formgrammar.h"
 #include "engine/crosstable/crosssettings.h"
 
 #include <array>
 #include <vector>
-
-struct CrossColumnValue {
-    int column = -1;
-    int value = 0;
-};
 
 struct CrossStyle {
     // "round": corner size, then bits 0x01-0x08 round the corners (top-left,

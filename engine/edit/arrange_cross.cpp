@@ -1,10 +1,14 @@
-// The cross table's answers to the format queries: the alignment and the
-// style bits of the area or column picked in it, so that the ribbon shows
-// and toggles them.
+// The cross table's part in arrangement: an alignment moves the area of the
+// page the canvas shows, and the format queries answer with the alignment
+// and the style bits of the area or column picked in it, so that the ribbon
+// shows and toggles them.
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossstyle.h"
 #include "engine/edit/arrange.h"
+#include "engine/model/formdocument.h"
+#include "engine/model/objectowner.h"
+#include "engine/model/printinfo.h"
 
 #include <algorithm>
 
@@ -48,11 +52,23 @@ int queryCross(const CDrawObj &object, int query, int)
     return std::max(0, bits);
 }
 
+int alignCross(CDrawObj &object, const RECT &reference, int code)
+{
+    auto *cross = dynamic_cast<CClossTblObj *>(&object);
+    if (!cross)
+        return 0;
+    const FormObjectOwner *owner = cross->Form ? cross->Form->m_pOwner : nullptr;
+    const int page = owner ? owner->LayoutInfo().nPage : 1;
+    return cross->AlignArea(reference.left, reference.top, reference.right, reference.bottom,
+                            code, page);
+}
+
 } // namespace
 
 ArrangeSlots CrossArrangeSlots()
 {
     ArrangeSlots cross;
+    cross.align = alignCross;
     cross.formatQuery = queryCross;
     return cross;
 }

@@ -3,7 +3,7 @@
 // newest recorded value back.
 
 #include "engine/crosstable/crossobj.h"
-#include "engine/crosstable/crossstyle.h"
+#include "engine/model/printobjs_p.h"
 #include "engine/model/propaccess.h"
 
 #include <algorithm>
@@ -13,9 +13,8 @@
 
 POINT CClossTblObj::HandlePoint(int handle) const
 {
-    if (handle >= 9 && handle < 13)
-        return POINT{kHiddenHandleX, 0};
-    if (handle >= 300 && handle <= 301)
+    // The corner and the summary handles are not the cross table's.
+    if (handle == 9 || handle == 12)
         return POINT{kHiddenHandleX, 0};
     return CDrawRect::HandlePoint(handle);
 }
@@ -70,7 +69,8 @@ void CClossTblObj::RecordEdit(int operation, int value, int pageShown)
         m_undo.AddIndexValue(operation, value, this, step);
         return;
     case kUndoCorner:
-        // The frame's corners are kept in the "round" line as written.
+        // The frame's corners are the "round" size.
+        m_undo.RecordInt9(operation, &s.round, this, step);
         return;
     case kUndoRectMoved:
     case kUndoRectResized: break;
@@ -82,7 +82,7 @@ void CClossTblObj::RecordEdit(int operation, int value, int pageShown)
     int &end = first ? s.endline : s.nextendline;
     m_undo.RecordPoint(operation, &origin, this, step);
     m_undo.RecordInt9(operation, &end, this, step);
-    if (CrossStyleOf(s).samePages) {
+    if (s.SamePg > 0) {
         // One area for every page: the other follows.
         POINT &otherOrigin = first ? s.nextpnt : s.pnt;
         int &otherEnd = first ? s.nextendline : s.endline;
@@ -101,7 +101,7 @@ void CClossTblObj::SetAreaFromFrame(int pageShown)
     int &end = first ? s.endline : s.nextendline;
     origin = POINT{r.left + CellWidth / 2, r.top};
     end = -r.bottom;
-    if (CrossStyleOf(s).samePages) {
+    if (s.SamePg > 0) {
         (first ? s.nextpnt : s.pnt) = origin;
         (first ? s.nextendline : s.endline) = end;
     }
@@ -121,12 +121,181 @@ void CClossTblObj::RecordSettingsSnapshot()
         m_settingsSnapshots.push_back(std::move(saved));
 }
 
+void CClossTblObj::RecordListSnapshot(int listCode, std::function<void(CClossTblObj &)> restore)
+{
+    const int before = m_undo.Count();
+    // The record's saved object names the snapshot stack: a list record is
+    // told from a plain value whatever its list code.
+    m_undo.RecordObjectEx2(kUndoList, listCode, 0, 0, &m_listSnapshots, this,
+                           m_undo.CurrentStep());
+    if (m_undo.Count() > before)
+        m_listSnapshots.push_back(std::move(restore));
+}
+
+int CClossTblObj::DragTitleHandle(int handle)
+{
+    const TableGeometry &g = m_table;
+    auto set = [&](int &field, int value) {
+        return printobj::setField(m_undo, this, kUndoSetting, field, value);
+    };
+    // The title band and one row must stay within the area of every page.
+    const auto fits = [&](int title, int pitch) {
+        return title + pitch <= AreaDepth(true) && title + pitch <= AreaDepth(false);
+    };
+    constexpr int kLowest = 10;  // the lowest title row the canvas leaves
+    // Heights beyond the deepest page (a form's own numbers or a far drag)
+    // are no height the canvas can set from.
+    const auto sane = [](int v) {
+        return v >= -crosslimits::kMaxPaperDepth && v <= crosslimits::kMaxPaperDepth;
+    };
+    if (!sane(s.TytlHi) || !sane(s.Tytl_1_Hi[0]) || !sane(s.Tytl_1_Hi[1])
+        || !sane(g.titleHeight) || !sane(g.underTitleHeight) || !sane(g.headerHeight2)
+        || !sane(g.headerHeight3))
+        return 0;
+    const int rows = std::max(1, s.TitleRows);
+    const int row0 = TitleRowTop(0);
+    const int row1 = rows >= 3 ? TitleRowTop(1) - row0 : 0;
+    int changed = 0;
+    switch (handle) {
+    case 10: {
+        // The band's bottom line: the title height; the lowest row follows
+        // the line, the rows above stay.
+        const int height = g.titleHeight;
+        if (height == s.TytlHi || height < kLowest || !fits(height, RowPitch))
+            return 0;
+        if (rows >= 2) {
+            if (g.headerHeight2 < kLowest)
+                return 0;
+            if (rows >= 3 && s.Tytl_1_Hi[1] <= 0)
+                changed |= set(s.Tytl_1_Hi[1], row1);
+            changed |= set(s.Tytl_1_Hi[0], g.headerHeight2);
+        } else if (s.Tytl_1_Hi[0] > 0) {
+            changed |= set(s.Tytl_1_Hi[0], height);
+        }
+        changed |= set(s.TytlHi, height);
+        break;
+    }
+    case 11: {
+        // The first row's bottom: the row pitch, within the area, made of
+        // the font height and the space above and below it.
+        if (g.underTitleHeight == RowPitch || FontHeight <= 0)
+            return 0;
+        const int room = std::min(AreaDepth(true), AreaDepth(false)) - s.TytlHi;
+        const int pitch = std::min(g.underTitleHeight, room);
+        changed = set(s.SpDot, std::max(0, (pitch - FontHeight) / 2));
+        RowPitch = FontHeight + 2 * s.SpDot;
+        break;
+    }
+    case 300: {
+        // The top of title row 0: the row rides with it and the row above
+        // (the second title row) gives or takes the difference, so the band
+        // shrinks or grows from its bottom line.
+        if (rows < 2)
+            return 0;
+        const int up = g.headerHeight2 - row0;
+        const int second = (rows >= 3 ? row1 : s.TytlHi - row0) - up;
+        if (up == 0 || second < kLowest)
+            return 0;
+        changed |= set(s.Tytl_1_Hi[0], row0);
+        changed |= set(s.Tytl_1_Hi[1], second);
+        changed |= set(s.TytlHi, s.TytlHi - up);
+        break;
+    }
+    case 301: {
+        // The top of title row 1: rows 0 and 1 ride with it and the rows
+        // above share what is left of the band.
+        if (rows < 3)
+            return 0;
+        const int up = g.headerHeight3 - row1;
+        const int rest = s.TytlHi - up - row0 - row1;
+        if (up == 0 || rest < kLowest * (rows - 2))
+            return 0;
+        changed |= set(s.Tytl_1_Hi[0], row0);
+        changed |= set(s.Tytl_1_Hi[1], row1);
+        changed |= set(s.TytlHi, s.TytlHi - up);
+        break;
+    }
+    default: return 0;
+    }
+    if (changed)
+        PageList.clear();
+    return changed;
+}
+
+int CClossTblObj::AlignArea(int left, int top, int right, int bottom, int kind, int page)
+{
+    const RECT frame = NormalRect();
+    if (frame.left == frame.right || CellWidth <= 0)
+        return 0;  // not drawn yet: nothing to place by
+    const RECT ref = MakeNormalRect(left, top, right, bottom);
+    const bool first = page <= 1;
+    POINT &origin = first ? s.pnt : s.nextpnt;
+    int &end = first ? s.endline : s.nextendline;
+    // Worked out wide: a form's own numbers may be far off the page.
+    using Wide = long long;
+    const Wide w = CellWidth;
+    const Wide frameWidth = Wide(frame.right) - frame.left;
+    const Wide frameHalf = (Wide(frame.top) - frame.bottom) / 2;
+    const Wide refHalf = (Wide(ref.top) - ref.bottom) / 2;
+    Wide x = origin.x, y = origin.y, toEnd = end;
+    switch (kind) {
+    case 1: x = ref.left + w / 2; break;
+    // The origin stands half a cell inside the frame, as for the edges.
+    case 2: x = ref.right - frameWidth / 2 - (Wide(ref.right) - ref.left) / 2 + w / 2; break;
+    case 3: x = ref.right - frameWidth + w / 2; break;
+    case 4:
+        y = ref.top;
+        toEnd = end - (y - origin.y);
+        break;
+    case 5:
+        y = ref.top - refHalf + frameHalf;
+        toEnd = frameHalf + refHalf - ref.top;
+        break;
+    case 6:
+        y = origin.y + (Wide(ref.bottom) - frame.bottom);
+        toEnd = -Wide(ref.bottom);
+        break;
+    case 10:
+        y = ref.bottom;
+        toEnd = end - (y - origin.y);
+        break;
+    case 11: x = ref.right + w / 2; break;
+    default: return 0;  // sizes follow the columns and rows, not a reference
+    }
+    const Wide dx = x - origin.x;
+    const Wide dy = y - origin.y;
+    if (dx == 0 && dy == 0 && toEnd == end)
+        return 0;
+    // Nothing is placed where no page reaches.
+    constexpr Wide kFar = 1000000;
+    for (Wide v : {x, y, toEnd, dx, dy, Wide(m_rect.left) + dx, Wide(m_rect.right) + dx,
+                   Wide(m_rect.top) + dy}) {
+        if (v < -kFar || v > kFar)
+            return 0;
+    }
+    const int step = m_undo.CurrentStep();
+    m_undo.RecordPoint(kUndoRectResized, &origin, this, step);
+    m_undo.RecordInt9(kUndoSetting, &end, this, step);
+    origin = POINT{int(x), int(y)};
+    end = int(toEnd);
+    // The frame stands at the new place until the next drawing sets it.
+    m_rect = RECT{int(m_rect.left + dx), int(m_rect.top + dy), int(m_rect.right + dx), -end};
+    PageList.clear();
+    return 1;
+}
+
 void CClossTblObj::UndoEdit(int code)
 {
     const UNODODATA *top = m_undo.Count() > 0 ? m_undo.PeekLast() : nullptr;
     if (!top)
         return;
-    if (top->valueKind == kSettingsSnapshot) {
+    if (top->savedObject == &m_listSnapshots) {
+        m_undo.DropLast();
+        if (!m_listSnapshots.empty()) {
+            m_listSnapshots.back()(*this);
+            m_listSnapshots.pop_back();
+        }
+    } else if (top->valueKind == kSettingsSnapshot) {
         const void *saved = top->savedObject;
         m_undo.DropLast();
         auto it = std::find_if(m_settingsSnapshots.begin(), m_settingsSnapshots.end(),
@@ -138,6 +307,9 @@ void CClossTblObj::UndoEdit(int code)
     } else if (m_undo.UndoLast() < 0) {
         return;
     }
+    // The frame's corners follow the "round" size given back.
+    if (code == kUndoCorner)
+        m_roundness = SIZE{s.round, s.round};
     // A setting given back: the sample rows follow the restored columns and titles.
     if (code == kUndoSetting && !HoldsData) {
         FieldCount = s.Columns();

@@ -2,78 +2,54 @@
 
 #include "engine/base/formgrammar.h"
 #include "engine/crosstable/crossstyle.h"
-#include "engine/crosstable/design/crosssheet.h"
+#include "engine/model/printobjs_p.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace crossdesign {
 
 namespace {
 
-constexpr int kRoundLetters = 8;
+// The rounding operation: the "round" value and flags are recorded under it.
+constexpr int kUndoRound = 5;
 
 // Bytes of a decoration list, at least up to the highest column asked for.
-std::vector<int> styleBytes(const CrossSettings &s, const QString &key, int upTo)
+std::vector<int> styleBytes(const CrossSettings &s, ByteList list, const std::vector<int> &columns)
 {
-    std::vector<int> bytes;
-    for (const QString &v : KeptValues(s, key))
-        bytes.push_back(formfile::parseInt(v) & 0xFF);
-    if (int(bytes.size()) < upTo)
-        bytes.resize(size_t(upTo), 0);
-    return bytes;
-}
-
-int writeStyleBytes(CClossTblObj &cross, const QString &key, const std::vector<int> &bytes)
-{
-    QStringList values;
-    for (int b : bytes)
-        values << QString::number(b);
-    return SetKeptValues(cross, key, values);
-}
-
-int highest(const std::vector<int> &columns)
-{
+    std::vector<int> bytes = s.*list;
     int top = 0;
     for (int c : columns)
         top = std::max(top, c + 1);
-    return top;
+    if (int(bytes.size()) < top)
+        bytes.resize(size_t(top), 0);
+    return bytes;
+}
+
+template <class T>
+int replaceList(CClossTblObj &cross, std::vector<T> CrossDrawLines::*list, std::vector<T> wanted,
+                int listCode)
+{
+    std::vector<T> &field = cross.s.*list;
+    if (field == wanted)
+        return 0;
+    // The snapshot names the member, not an address: a copied table never
+    // writes into the original.
+    cross.RecordListSnapshot(listCode,
+                             [list, copy = field](CClossTblObj &o) { o.s.*list = copy; });
+    field = std::move(wanted);
+    cross.PageList.clear();
+    return 1;
 }
 
 } // namespace
 
 QStringList KeptValues(const CrossSettings &s, const QString &key)
 {
+    QString line = CrossKeyText(s, key);
+    line = line.left(line.indexOf(u'\n'));
     QStringList out;
-    for (const auto &[name, line] : s.keptLines) {
-        if (name.compare(key, Qt::CaseInsensitive) != 0)
-            continue;
-        for (const formfile::RecordValue &v : CrossKeptLineValues(line))
-            out << v.text.toString();
-        break;
-    }
-    return out;
-}
-
-int SetKeptValues(CClossTblObj &cross, const QString &key, const QStringList &values)
-{
-    CrossSettings next = cross.s;
-    SetKeptLine(next, key, values.join(u','));
-    return TakeSettings(cross, std::move(next));
-}
-
-QStringList RoundValues(int size, int flags)
-{
-    QString letters;
-    for (int i = 0; i < kRoundLetters; ++i) {
-        if (flags & (1 << i))
-            letters += QChar(u'A' + i);
-    }
-    if (size == 0 && letters.isEmpty())
-        return {};
-    QStringList out{QString::number(size)};
-    if (!letters.isEmpty())
-        out << letters;
+    for (const formfile::RecordValue &v : CrossKeptLineValues(line))
+        out << v.text.toString();
     return out;
 }
 
@@ -94,47 +70,86 @@ QStringList PairValues(const std::vector<KeptPair> &pairs)
     return out;
 }
 
-int SetKeptPair(CClossTblObj &cross, const QString &key, int column, int value,
-                std::optional<int> removeValue)
+int ReplaceColumnList(CClossTblObj &cross, ColumnList list, std::vector<CrossColumnValue> wanted,
+                      int listCode)
 {
-    std::vector<KeptPair> pairs = KeptPairs(cross.s, key);
+    return replaceList(cross, list, std::move(wanted), listCode);
+}
+
+int ReplaceByteList(CClossTblObj &cross, ByteList list, std::vector<int> wanted)
+{
+    return replaceList(cross, list, std::move(wanted), kListColumnValues);
+}
+
+int SetColumnEntry(CClossTblObj &cross, ColumnList list, int column, int value, int listCode,
+                   std::optional<int> removeValue)
+{
+    std::vector<CrossColumnValue> pairs = cross.s.*list;
     auto own = std::find_if(pairs.begin(), pairs.end(),
-                            [column](const KeptPair &p) { return p.column == column; });
+                            [column](const CrossColumnValue &p) { return p.column == column; });
     if (removeValue && value == *removeValue) {
         if (own == pairs.end())
             return 0;
         pairs.erase(own);
     } else if (own != pairs.end()) {
-        if (own->value == value)
-            return 0;
         own->value = value;
     } else {
         if (int(pairs.size()) >= crosslimits::kFields)
             return 0;
         pairs.push_back({column, value});
     }
-    return SetKeptValues(cross, key, PairValues(pairs));
+    return ReplaceColumnList(cross, list, std::move(pairs), listCode);
 }
 
-int ToggleStyleBytes(CClossTblObj &cross, const QString &key, const std::vector<int> &columns,
+int SetDrawNumber(CClossTblObj &cross, DrawNumber field, int value)
+{
+    const int changed =
+        printobj::setField(cross.m_undo, &cross, kUndoSetting, cross.s.*field, value);
+    if (changed)
+        cross.PageList.clear();
+    return changed;
+}
+
+int SetRound(CClossTblObj &cross, int size, int flags)
+{
+    CrossSettings &s = cross.s;
+    int changed = printobj::setField(cross.m_undo, &cross, kUndoRound, s.round, size & 0xFFFF);
+    changed |= printobj::setField(cross.m_undo, &cross, kUndoRound, s.roundFlags, flags & 0xFF);
+    if (changed)
+        cross.m_roundness = SIZE{s.round, s.round};
+    return changed;
+}
+
+int SetSingleMerge(CClossTblObj &cross, int index, int value)
+{
+    std::vector<int> values = cross.s.SinglMarg;
+    if (int(values.size()) <= index)
+        values.resize(size_t(index + 1), 0);
+    values[size_t(index)] = value;
+    // A merge column of 0 with nothing after it is no line at all.
+    if (std::all_of(values.begin(), values.end(), [](int v) { return v == 0; }))
+        values.clear();
+    return replaceList(cross, &CrossDrawLines::SinglMarg, std::move(values), kListColumnValues);
+}
+
+int ToggleStyleBytes(CClossTblObj &cross, ByteList list, const std::vector<int> &columns,
                      int bits)
 {
-    std::vector<int> bytes = styleBytes(cross.s, key, highest(columns));
+    std::vector<int> bytes = styleBytes(cross.s, list, columns);
     for (int c : columns) {
         int &b = bytes[size_t(c)];
         b = (b & bits) ? (b & ~bits) : (b | bits);
         b &= 0xFF;
     }
-    return writeStyleBytes(cross, key, bytes);
+    return ReplaceByteList(cross, list, std::move(bytes));
 }
 
-int SetStyleBytes(CClossTblObj &cross, const QString &key, const std::vector<int> &columns,
-                  int bits)
+int SetStyleBytes(CClossTblObj &cross, ByteList list, const std::vector<int> &columns, int bits)
 {
-    std::vector<int> bytes = styleBytes(cross.s, key, highest(columns));
+    std::vector<int> bytes = styleBytes(cross.s, list, columns);
     for (int c : columns)
         bytes[size_t(c)] = bits & 0xFF;
-    return writeStyleBytes(cross, key, bytes);
+    return ReplaceByteList(cross, list, std::move(bytes));
 }
 
 } // namespace crossdesign

@@ -1,8 +1,9 @@
 #pragma once
-// Edits of the drawing lines a cross table keeps as read ("round", the
-// shading patterns, the merge column, the decoration bytes and the
-// per-column lists): each edit rewrites the one line, saving the table's
-// settings for undo first, and leaves every other line as written.
+// Edits of the cross table's drawing settings that have lines of their own
+// ("round", the shading patterns, the merge column, the decoration bytes
+// and the per-column lists): each edit changes its field, recording the old
+// value (a whole list as one snapshot) under the open undo step, so that an
+// undo gives back exactly what the edit changed.
 // Plain C++: tested without widgets.
 
 #include "engine/crosstable/crossobj.h"
@@ -10,22 +11,20 @@
 #include <QStringList>
 
 #include <optional>
-
 #include <vector>
 
 namespace crossdesign {
 
-// The values after the key of the kept line (any case); empty when the
-// table has no such line.
+// List codes of the replaced-list undo records.
+constexpr int kListColours = 1;
+constexpr int kListFonts = 5;
+constexpr int kListColumnValues = 8;
+
+// The values after the key of the line the block writes for `key` (any
+// case); empty when it writes none.
 QStringList KeptValues(const CrossSettings &settings, const QString &key);
-// The line of `key` holds `values` afterwards (none: the line goes); 1 when
-// the block changed, the settings saved for undo before.
-int SetKeptValues(CClossTblObj &cross, const QString &key, const QStringList &values);
 
-// "round": the corner size, then the letters A-H for the flag bits 0-7.
-QStringList RoundValues(int size, int flags);
-
-// A column list of (column, value) pairs as a kept line's values, and back.
+// A column list of (column, value) pairs as a line's values, and back.
 struct KeptPair {
     int column = -1;
     int value = 0;
@@ -33,18 +32,36 @@ struct KeptPair {
 };
 std::vector<KeptPair> KeptPairs(const CrossSettings &settings, const QString &key);
 QStringList PairValues(const std::vector<KeptPair> &pairs);
+
+using ColumnList = std::vector<CrossColumnValue> CrossDrawLines::*;
+using ByteList = std::vector<int> CrossDrawLines::*;
+using DrawNumber = int CrossDrawLines::*;
+
+// The list replaced by `wanted` unless equal, the old one kept for undo
+// under `listCode`; 1 when it changed.
+int ReplaceColumnList(CClossTblObj &cross, ColumnList list, std::vector<CrossColumnValue> wanted,
+                      int listCode);
+int ReplaceByteList(CClossTblObj &cross, ByteList list, std::vector<int> wanted);
 // The column's entry takes `value` (appended when the column has none); a
 // value equal to `removeValue` takes the entry away instead.
-int SetKeptPair(CClossTblObj &cross, const QString &key, int column, int value,
-                std::optional<int> removeValue = std::nullopt);
+int SetColumnEntry(CClossTblObj &cross, ColumnList list, int column, int value, int listCode,
+                   std::optional<int> removeValue = std::nullopt);
+// A plain drawing setting ("TYTLAMI", "AMI", "BANDAMI", "TytlMainFontKazari",
+// "SamePg"), recorded as it changes.
+int SetDrawNumber(CClossTblObj &cross, DrawNumber field, int value);
+// "round": the corner size (16 bits) and the flag byte, recorded under the
+// rounding operation; the frame's corners follow the size.
+int SetRound(CClossTblObj &cross, int size, int flags);
+// The merge column ("SinglMarg"): its first value (index 0) or its second
+// (1), the other kept; all zero leaves no line.
+int SetSingleMerge(CClossTblObj &cross, int index, int value);
 
 // Decoration bytes per column ("FontKazari", "tytlFontKazari"): the
 // columns' bytes toggled by `bits` (set bits that are on are cleared, else
 // or-ed in); missing bytes up to the last column count as 0.
-int ToggleStyleBytes(CClossTblObj &cross, const QString &key, const std::vector<int> &columns,
+int ToggleStyleBytes(CClossTblObj &cross, ByteList list, const std::vector<int> &columns,
                      int bits);
 // The columns' bytes set to `bits`.
-int SetStyleBytes(CClossTblObj &cross, const QString &key, const std::vector<int> &columns,
-                  int bits);
+int SetStyleBytes(CClossTblObj &cross, ByteList list, const std::vector<int> &columns, int bits);
 
 } // namespace crossdesign

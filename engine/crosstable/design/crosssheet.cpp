@@ -1,5 +1,7 @@
 #include "engine/crosstable/design/crosssheet.h"
 
+#include <QStringList>
+
 #include <algorithm>
 
 namespace crossdesign {
@@ -11,15 +13,6 @@ using namespace crosslimits;
 constexpr int kTitleControlKind = 9;
 constexpr int kSumTextLength = 10;
 
-QString keptLine(const CrossSettings &s, const QString &key)
-{
-    for (const auto &[name, line] : s.keptLines) {
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
-            return line;
-    }
-    return QString();
-}
-
 // Takes a group of settings over when the block it writes differs: the
 // table's settings are saved once for undo before the change.
 template <class Copy>
@@ -30,13 +23,16 @@ int takeGroup(CClossTblObj &cross, const CrossSettings &wanted, Copy copy)
     return TakeSettings(cross, std::move(next));
 }
 
+// The lines of `keys` as `from` writes them, read into `to` in place of its own.
 void copyKept(CrossSettings &to, const CrossSettings &from, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         const QString name = QString::fromLatin1(key);
-        const QString line = keptLine(from, name);
-        const qsizetype comma = line.indexOf(u',');
-        SetKeptLine(to, name, comma < 0 ? QString() : line.mid(comma + 1));
+        const bool unsupported = to.unsupported;
+        ResetCrossKey(to, name);
+        for (const QString &line : CrossKeyText(from, name).split(u'\n', Qt::SkipEmptyParts))
+            ReadCrossBlockLine(line, to, 0, 0);
+        to.unsupported = unsupported;
     }
 }
 
@@ -54,20 +50,12 @@ int TakeSettings(CClossTblObj &cross, CrossSettings next)
 
 void SetKeptLine(CrossSettings &s, const QString &key, const QString &values)
 {
-    auto &lines = s.keptLines;
-    const QString upper = key.toUpper();
-    auto it = std::find_if(lines.begin(), lines.end(),
-                           [&](const auto &p) { return p.first == upper; });
-    if (values.isEmpty()) {
-        if (it != lines.end())
-            lines.erase(it);
+    ResetCrossKey(s, key);
+    if (values.isEmpty())
         return;
-    }
-    const QString line = QStringLiteral("!\"%1\",%2").arg(key, values);
-    if (it != lines.end())
-        it->second = line;
-    else
-        lines.emplace_back(upper, line);
+    const bool unsupported = s.unsupported;
+    ReadCrossBlockLine(QStringLiteral("!\"%1\",%2").arg(key, values), s, 0, 0);
+    s.unsupported = unsupported;
 }
 
 int SetAreaPositions(CClossTblObj &cross, const CrossSettings &wanted)

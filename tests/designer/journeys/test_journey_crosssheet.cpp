@@ -119,6 +119,7 @@ struct CrossDesigner {
     Designer d{form};
     CClossTblObj *cross = d.engine().FormCrossTable(0);
     QString before = testsupport::FormTextOf(d.engine());
+    bool ready() const { return !form.isEmpty() && d.started && cross; }
 };
 
 TEST(Journey, CrossTableDetailMadeBoldFromTheRibbonAndUndone)
@@ -169,6 +170,48 @@ TEST(Journey, CrossTableDetailMadeBoldFromTheRibbonAndUndone)
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
     EXPECT_TRUE(CrossBlockText(cross->s).contains(QStringLiteral("!\"round\",40")));
+}
+
+} // namespace
+
+namespace {
+
+// A user selects the cross table, drags the bottom line of its title band
+// down and then the bottom of its first row; the table is drawn with the
+// higher title and the wider row pitch. Two Ctrl+Z give the form back.
+TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
+{
+    CrossDesigner j;
+    ASSERT_TRUE(j.ready());
+    Designer &d = j.d;
+    CClossTblObj *cross = j.cross;
+    const POINT at = cross->s.pnt;
+    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
+    QApplication::processEvents();
+    const int title = cross->s.TytlHi;
+    const int space = cross->s.SpDot;
+    const POINT line = cross->HandlePoint(10);
+    ASSERT_NE(line.x, kHiddenHandleX);
+    d.drag(line.x, line.y, line.x, line.y - 40);
+    QApplication::processEvents();
+    EXPECT_EQ(cross->s.TytlHi, title + 40);
+    const POINT row = cross->HandlePoint(11);
+    ASSERT_NE(row.x, kHiddenHandleX);
+    EXPECT_EQ(row.y, line.y - 40 - cross->RowPitch) << "the row handle follows the title";
+    d.drag(row.x, row.y, row.x, row.y - 20);
+    QApplication::processEvents();
+    EXPECT_EQ(cross->s.SpDot, space + 10);
+    EXPECT_NE(testsupport::FormTextOf(d.engine()), j.before);
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR")) {
+        d.view->viewport()->grab().toImage().save(qEnvironmentVariable("NORVALE_GRAB_DIR")
+                                                  + QStringLiteral("/cross-handles.png"));
+    }
+    j.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cross->s.SpDot, space);
+    EXPECT_EQ(cross->s.TytlHi, title + 40) << "one step at a time";
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
 }
 
 } // namespace

@@ -105,6 +105,22 @@ inline void recordSheet(CClossTblObj &t, int sheet, platform::RecordingDC &gdi,
     t.Draw(&dc, host, sheet);
 }
 
+// plainTable with `s` laid out and drawn on the canvas (not printing), so
+// that its frame, handles and base geometry stand where the canvas shows
+// them; its edits record on `history`.
+inline std::unique_ptr<CClossTblObj> canvasTable(UndoHistory &history,
+                                                 CrossSettings s = CrossSettings())
+{
+    auto t = plainTable(s);
+    t->m_undo.SetHistory(&history);
+    t->FieldCount = t->s.Columns();
+    t->MakeSampleRows();
+    t->Layout(0);
+    platform::RecordingDC gdi;
+    recordSheet(*t, 1, gdi, false);
+    return t;
+}
+
 inline std::unique_ptr<CShowCtrl> openFormAt(const QString &path)
 {
     auto engine = std::make_unique<CShowCtrl>();

@@ -4,6 +4,7 @@
 // rewrites only its line and one undo gives the block back as written.
 
 #include "engine/crosstable/crossprops.h"
+#include "engine/crosstable/crossstyle.h"
 #include "engine/crosstable/design/crosskept.h"
 #include "platform/dc/gdiobjects.h"
 #include "engine/model/formdocument.h"
@@ -223,13 +224,7 @@ TEST_P(CrossColumnEdge, ADraggedHandleSetsTheColumnWidth)
 {
     const EdgeCase &c = GetParam();
     UndoHistory history;
-    auto t = crosstest::plainTable();
-    t->m_undo.SetHistory(&history);
-    t->FieldCount = t->s.Columns();
-    t->MakeSampleRows();
-    t->Layout(0);
-    platform::RecordingDC gdi;
-    crosstest::recordSheet(*t, 1, gdi, false);
+    auto t = crosstest::canvasTable(history);
     const std::vector<int> shown = t->CanvasColumns();
     ASSERT_GT(int(shown.size()), c.shownColumn);
     const int handle = 13 + (c.shownColumn < 0 ? int(shown.size()) - 1 : c.shownColumn);
@@ -259,17 +254,93 @@ INSTANTIATE_TEST_SUITE_P(
                       EdgeCase{"a_repeated_column_sets_its_slot", -1, 2, 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(CrossColumnEdge, OnlyTheColumnHandlesAreShown)
+} // namespace
+
+namespace {
+
+// Each request records what it changes, a list as one whole-list record, a
+// value as itself; nothing else of the table is saved.
+struct RecordCase {
+    const char *name;
+    PropertyId id;
+    int linkKind, relation, column;
+    int value;
+    int kind;  // the undo kind of the one record
+};
+
+class CrossDrawLineRecords : public ::testing::TestWithParam<RecordCase> {};
+
+TEST_P(CrossDrawLineRecords, OneRecordOfItsKindAndBackInOneStep)
 {
-    auto t = crosstest::plainTable();
-    t->FieldCount = t->s.Columns();
-    t->MakeSampleRows();
-    t->Layout(0);
-    platform::RecordingDC gdi;
-    crosstest::recordSheet(*t, 1, gdi, false);
-    for (int handle : {9, 10, 11, 12, 300, 301})
-        EXPECT_EQ(t->HandlePoint(handle).x, kHiddenHandleX) << handle;
-    EXPECT_NE(t->HandlePoint(13).x, kHiddenHandleX);
+    const RecordCase &c = GetParam();
+    UndoHistory history;
+    auto t = shownTable({QStringLiteral("!\"DRAWCOLMTYP\",0,3"),
+                         QStringLiteral("!\"round\",30,AC")},
+                        history);
+    t->m_nLinkKind = c.linkKind;
+    t->m_nLinkRelation = c.relation;
+    t->m_nLinkColumn = c.column;
+    const QString before = CrossBlockText(t->s);
+    UndoStep step(history);
+    PROPVALUE request;
+    request.id = int(c.id);
+    request.value = c.value;
+    ASSERT_EQ(SetCrossProperty(*t, request), 1);
+    ASSERT_EQ(history.entries.size(), 1u);
+    EXPECT_EQ(history.entries.back().kind, c.kind);
+    EXPECT_EQ(history.entries.back().object, t.get());
+    t->UndoEdit(history.entries.back().kind);
+    EXPECT_EQ(t->m_undo.Count(), 0);
+    EXPECT_EQ(CrossBlockText(t->s), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossDrawLineRecords,
+    ::testing::Values(
+        RecordCase{"column_draw_type_is_a_list", PropertyId::DispType, 2, 3, 1, 2, 14},
+        RecordCase{"column_decoration_is_a_list", PropertyId::Style, 2, 3, 1, 2, 14},
+        RecordCase{"merge_column_is_a_list", PropertyId::MergeStart2, 0, 0, 255, 3, 14},
+        RecordCase{"corner_size_is_the_rounding", PropertyId::CornerSize, 0, 0, 255, 40, 5},
+        RecordCase{"corner_flags_are_the_rounding", PropertyId::CornerFlags, 0, 0, 255, 1, 5},
+        RecordCase{"shading_is_a_value", PropertyId::Pattern, 1, 3, 255, 7, 9},
+        RecordCase{"main_title_decoration_is_a_value", PropertyId::Style, 1, 2, 255, 1, 9}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Lines read from a form stay as written, whatever their spelling, until
+// their value changes; the drawing reads the fields.
+TEST(CrossDrawLines, LinesAsReadStayUntilTheirValueChanges)
+{
+    const QStringList odd{QStringLiteral("!\"round\",80,ABCDEFGHZ"),
+                          QStringLiteral("!\"MojiTate\",2,11,1,1,0,-10"),
+                          QStringLiteral("!\"NGyoCnt\",2,,"),
+                          QStringLiteral("!\"tytlFontKazari\",!,2,4,8")};
+    UndoHistory history;
+    auto t = shownTable(odd, history);
+    const QString before = CrossBlockText(t->s);
+    for (const QString &line : odd)
+        EXPECT_TRUE(before.contains(line + u'\n')) << line.toStdString();
+    const CrossStyle style = CrossStyleOf(t->s);
+    EXPECT_EQ(style.round, 80);
+    EXPECT_EQ(style.roundFlags, 0xFF);
+    ASSERT_EQ(style.vertical.size(), 2u) << "multiples of 10 draw upright";
+    EXPECT_EQ(style.vertical[1].column, 1);
+    EXPECT_EQ(style.everyN, 2);
+    EXPECT_EQ(style.everyNWidth, 255);
+    EXPECT_EQ(style.titleStyles[0], 0);
+    EXPECT_EQ(style.titleStyles[3], 8);
+
+    UndoStep step(history);
+    PROPVALUE request;
+    request.id = int(PropertyId::CornerSize);
+    request.value = 60;
+    ASSERT_EQ(SetCrossProperty(*t, request), 1);
+    const QString changed = CrossBlockText(t->s);
+    EXPECT_TRUE(changed.contains(QStringLiteral("!\"round\",60,ABCDEFGH\n")));
+    EXPECT_EQ(CrossStyleOf(t->s).round, 60);
+    EXPECT_TRUE(changed.contains(odd[1] + u'\n')) << "the other lines stay as read";
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(5);
+    EXPECT_EQ(CrossBlockText(t->s), before);
 }
 
 } // namespace
