@@ -21,6 +21,14 @@ class CShowCtrl;
 class QButtonGroup;
 class QListWidget;
 
+// A control named by its dialog id, as the pages' tests find it.
+template <class W>
+W *Named(W *widget, const char *id)
+{
+    widget->setObjectName(QString::fromLatin1(id));
+    return widget;
+}
+
 // A button with a colour sample beside its caption; no colour paints none.
 class ColourSwatchButton : public QPushButton {
 public:

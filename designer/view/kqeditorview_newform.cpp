@@ -16,6 +16,7 @@
 #include "engine/model/formdocument.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printerdefaults.h"
 #include "output/run/htmlrun.h"
 #include "platform/codepage.h"
 
@@ -298,6 +299,8 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
         if (settings.open(QIODevice::WriteOnly))
             settings.write("0,1\r\n");
     }
+    // The printer's set-up takes the new form's paper.
+    printerDefaults().SelectFormPaper(m_engine.m_doc.paper);
     m_engine.LoadTestData(formPath);
     // The new form is written where it belongs and the document follows it.
     if (!m_engine.WriteFormFile(formPath))

@@ -331,10 +331,8 @@ void CKQEditorView::previewForm()
 
 void CKQEditorView::printSetup()
 {
-    const PaperSettings &paper = m_engine.m_doc.paper;
     PrinterDefaults &defaults = printerDefaults();
-    defaults.SelectPaperByName(paper.m_szPaperName, paper.m_nOrientation, paper.m_nPaperWidth,
-                               paper.m_nPaperHeight, 0, 1, 1);
+    defaults.SelectFormPaper(m_engine.m_doc.paper);
     QPrinter target(QPrinter::HighResolution);
     if (!defaults.hasDefaults())
         target.setOutputFormat(QPrinter::PdfFormat);

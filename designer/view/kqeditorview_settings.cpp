@@ -7,6 +7,7 @@
 #include "engine/edit/formeditor.h"
 #include "engine/edit/papersettings.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printerdefaults.h"
 #include "output/print/printersystem.h"
 #include "ui/print/operationdialog.h"
 #include "ui/print/paperdialog.h"
@@ -59,8 +60,11 @@ void CKQEditorView::OpenPaperDialog()
     if (dialog.exec() != QDialog::Accepted)
         return;
     printdialogs::PaperDialogLogic::Outcome &outcome = dialog.outcome();
-    if (!ApplyPaperValues(m_engine.Editor(), m_engine.m_doc, outcome.values, outcome.action,
-                          &outcome.picture))
+    const bool applied = ApplyPaperValues(m_engine.Editor(), m_engine.m_doc, outcome.values,
+                                          outcome.action, &outcome.picture);
+    // OK, changed or not: the printer takes the form's paper again.
+    printerDefaults().SelectFormPaper(m_engine.m_doc.paper);
+    if (!applied)
         return;
     m_engine.SetFormChanged();
     SetPaper();

@@ -93,6 +93,9 @@ public:
     const FormDocument *Form = nullptr;
     // The designer's undo of the object's own settings.
     CUndoItem m_undo;
+    // Set after the table's sheet: 1 on the main table while a sub table is
+    // linked under it (the main table's page starts below the sub table's).
+    int m_nPageBreak = 0;
 
     // ---- work data of a run
     std::vector<Row> Rows;

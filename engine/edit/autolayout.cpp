@@ -41,6 +41,21 @@ struct Region {
     int limitY = 0;
 };
 
+// What measuring a group in its region found: per direction 0 not measured,
+// 1 fits, 2 overflows; the room left when it fits (spare height <= 0, since
+// y points up).
+struct Fit {
+    int horizontal = 0;
+    int vertical = 0;
+    int spareWidth = 0;
+    int spareHeight = 0;
+    bool fits() const { return horizontal == 1 && vertical == 1; }
+    bool overflows() const { return horizontal == 2 || vertical == 2; }
+};
+
+// A group's side towards a neighbour.
+enum class Side { Left, Right, Upper, Lower };
+
 struct MaxWidths {
     int caption = 0;
     int value = 0;
@@ -97,8 +112,14 @@ private:
     void titleDateAndPage();
     Region sectionRegion(int section) const;
     Region zoneRegion(size_t group) const;
-    // Measures a group in a region: whether it fits.
-    bool fits(const GRPDATA &group, const Region &region, const SizeStep &step) const;
+    // Measures a group in a region, in wrap mode or counting on below the
+    // limit.
+    Fit measure(const GRPDATA &group, const Region &region, const SizeStep &step, bool wrap) const;
+    // The sticker groups' regions at a size step, each measured without
+    // wrapping, then the neighbours' spare room lent to groups that overflow.
+    void placeGroupRegions(const std::vector<GRPDATA> &groups, const SizeStep &step);
+    void lendSpareRoom(const std::vector<GRPDATA> &groups);
+    bool borrow(const std::vector<GRPDATA> &groups, int g, Side side);
     void groupItems(const GRPDATA &group, const Region &region, const SizeStep &step);
     // Header and footer items downwards with a column break at the limit;
     // the lowest y reached.
@@ -117,6 +138,9 @@ private:
     PageSize m_page;
     LayoutResult m_result;
     std::set<QString> m_usedTags;
+    // The sticker groups' regions and what measuring found in them.
+    std::vector<Region> m_regions;
+    std::vector<Fit> m_fits;
 };
 
 void Builder::addCaption(const QString &text, int x, int y, int w, int entry, int row, bool framed)
@@ -249,7 +273,7 @@ Region Builder::zoneRegion(size_t group) const
     return Region{Snap50(out.startX), Snap50(out.startY), Snap50(out.limitX), Snap50(out.limitY)};
 }
 
-bool Builder::fits(const GRPDATA &g, const Region &region, const SizeStep &step) const
+Fit Builder::measure(const GRPDATA &g, const Region &region, const SizeStep &step, bool wrap) const
 {
     const MaxWidths m = maxWidths(g.items);
     const bool setMode = g.method == 1;
@@ -286,7 +310,7 @@ bool Builder::fits(const GRPDATA &g, const Region &region, const SizeStep &step)
                 w += captionWidth;
         }
         if (down) {
-            if (region.startY + dy + stepY >= region.limitY) {
+            if (region.startY + dy + stepY >= region.limitY || !wrap) {
                 columnWidth = std::max(columnWidth, w);
                 dy += stepY;
             } else {
@@ -295,7 +319,7 @@ bool Builder::fits(const GRPDATA &g, const Region &region, const SizeStep &step)
                 dy = stepY;
             }
         } else {
-            if (region.startX + dx + w < region.limitX) {
+            if (region.startX + dx + w < region.limitX || !wrap) {
                 if (dx == 0)
                     dy += stepY;
                 dx += w;
@@ -309,7 +333,145 @@ bool Builder::fits(const GRPDATA &g, const Region &region, const SizeStep &step)
         previousKey = item.baseName;
         first = false;
     }
-    return region.startX + widest < region.limitX && region.startY + lowest > region.limitY;
+    Fit fit;
+    if (region.startX + widest < region.limitX && region.startY + lowest > region.limitY) {
+        fit.horizontal = fit.vertical = 1;
+        fit.spareHeight = region.limitY - region.startY - lowest;
+        fit.spareWidth = region.limitX - region.startX - widest;
+        return fit;
+    }
+    if (region.startX + widest >= region.limitX)
+        fit.horizontal = 2;
+    if (region.startY + lowest <= region.limitY)
+        fit.vertical = 2;
+    return fit;
+}
+
+void Builder::placeGroupRegions(const std::vector<GRPDATA> &groups, const SizeStep &step)
+{
+    m_regions.clear();
+    m_fits.clear();
+    for (size_t i = 0; i < groups.size(); ++i) {
+        m_regions.push_back(zoneRegion(i));
+        m_fits.push_back(measure(groups[i], m_regions.back(), step, false));
+    }
+}
+
+namespace {
+
+int neighbourOf(const GRPDATA &g, Side side)
+{
+    switch (side) {
+    case Side::Left: return g.left;
+    case Side::Right: return g.right;
+    case Side::Upper: return g.upper;
+    case Side::Lower: return g.lower;
+    }
+    return -1;
+}
+
+Side opposite(Side side)
+{
+    switch (side) {
+    case Side::Left: return Side::Right;
+    case Side::Right: return Side::Left;
+    case Side::Upper: return Side::Lower;
+    case Side::Lower: return Side::Upper;
+    }
+    return side;
+}
+
+bool vertical(Side side)
+{
+    return side == Side::Upper || side == Side::Lower;
+}
+
+// The edge of a region that faces a side, moved by an amount (form units,
+// y up): an upper or left neighbour's far edge and a lower or right
+// neighbour's near edge.
+int &edgeTowards(Region &r, Side side)
+{
+    switch (side) {
+    case Side::Left: return r.startX;
+    case Side::Right: return r.limitX;
+    case Side::Upper: return r.startY;
+    case Side::Lower: return r.limitY;
+    }
+    return r.startX;
+}
+
+// The groups in a row (left and right links) or a column (upper and lower
+// links) with `g`, g first, each once.
+std::vector<int> besides(const std::vector<GRPDATA> &groups, int g, Side along)
+{
+    std::vector<int> out{g};
+    const Side a = vertical(along) ? Side::Left : Side::Upper;
+    for (const Side way : {a, opposite(a)}) {
+        int n = neighbourOf(groups[size_t(g)], way);
+        while (n >= 0 && size_t(n) < groups.size()
+               && std::find(out.begin(), out.end(), n) == out.end()) {
+            out.push_back(n);
+            n = neighbourOf(groups[size_t(n)], way);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+bool Builder::borrow(const std::vector<GRPDATA> &groups, int g, Side side)
+{
+    const int n = neighbourOf(groups[size_t(g)], side);
+    if (n < 0 || size_t(n) >= groups.size() || n == g)
+        return false;
+    const Side back = opposite(side);
+    // The lenders: the neighbour and the groups beside it whose neighbour on
+    // this side is g too; each must fit in this direction.
+    std::vector<int> lenders;
+    for (int m : besides(groups, n, side))
+        if (m == n || neighbourOf(groups[size_t(m)], back) == g)
+            lenders.push_back(m);
+    int amount = 0;
+    bool first = true;
+    for (int m : lenders) {
+        const Fit &f = m_fits[size_t(m)];
+        if ((vertical(side) ? f.vertical : f.horizontal) != 1)
+            return false;
+        // The room closest to 0 (heights are <= 0, widths >= 0).
+        const int room = vertical(side) ? -f.spareHeight : f.spareWidth;
+        amount = first ? room : std::min(amount, room);
+        first = false;
+    }
+    if (amount <= 0)
+        return false;
+    // The lenders' edges facing g and g's facing edge move together.
+    const int shift = (side == Side::Upper) ? amount           // edges move up
+                      : (side == Side::Lower) ? -amount        // edges move down
+                      : (side == Side::Left) ? -amount         // edges move left
+                                             : amount;         // edges move right
+    for (int m : lenders) {
+        edgeTowards(m_regions[size_t(m)], back) += shift;
+        m_fits[size_t(m)] = Fit{};
+    }
+    // g and the groups beside it that share its neighbour on that side.
+    for (int m : besides(groups, g, side))
+        if (m == g || neighbourOf(groups[size_t(m)], side) == n)
+            edgeTowards(m_regions[size_t(m)], side) += shift;
+    return true;
+}
+
+void Builder::lendSpareRoom(const std::vector<GRPDATA> &groups)
+{
+    for (int g = 0; g < int(groups.size()); ++g) {
+        if (m_fits[size_t(g)].vertical == 2) {
+            borrow(groups, g, Side::Upper);
+            borrow(groups, g, Side::Lower);
+        }
+        if (m_fits[size_t(g)].horizontal == 2) {
+            borrow(groups, g, Side::Left);
+            borrow(groups, g, Side::Right);
+        }
+    }
 }
 
 void Builder::groupItems(const GRPDATA &g, const Region &region, const SizeStep &step)
@@ -459,20 +621,32 @@ LayoutResult Builder::run()
         if (g.method == 1)
             OrderSets(g.items);
     int chosen = 0;
-    std::vector<Region> regions;
-    for (size_t i = 0; i < groups.size(); ++i)
-        regions.push_back(r.formType == 1 ? zoneRegion(i) : Region{});
     if (r.formType == 1) {
+        placeGroupRegions(groups, kSizeSteps[0]);
+        lendSpareRoom(groups);
+        // The largest step any group still overflowing needs, wrapped.
         for (size_t i = 0; i < groups.size(); ++i) {
+            if (!m_fits[i].overflows())
+                continue;
             int step = 0;
-            while (step < 3 && !fits(groups[i], regions[i], kSizeSteps[step]))
+            while (step < 3 && !measure(groups[i], m_regions[i], kSizeSteps[step], true).fits())
                 ++step;
             chosen = std::max(chosen, step);
         }
+        if (chosen > 0) {
+            placeGroupRegions(groups, kSizeSteps[chosen]);
+            lendSpareRoom(groups);
+        }
         for (size_t i = 0; i < groups.size(); ++i) {
-            groupItems(groups[i], regions[i], kSizeSteps[chosen]);
-            m_result.regions.push_back({regions[i].startX, regions[i].startY, regions[i].limitX,
-                                        regions[i].limitY});
+            const Region &region = m_regions[i];
+            // A repeated group: a tile over its region, numbered by the group.
+            if (groups[i].tileMode != 0) {
+                m_result.tiles.push_back(Tile{int(i), RECT{region.startX, region.startY,
+                                                           region.limitX, region.limitY}});
+                m_result.tileMode = true;
+            }
+            groupItems(groups[i], region, kSizeSteps[chosen]);
+            m_result.regions.push_back({region.startX, region.startY, region.limitX, region.limitY});
         }
     }
     m_result.sizeStep = chosen;
@@ -491,6 +665,9 @@ LayoutResult Builder::run()
         if (r.crossTableRequest > 0) {
             m_result.crossTable = true;
             m_result.crossAt = POINT{10, -150 - 100};
+            // The cross table reads the data from its first column on.
+            if (!m_result.tags.isEmpty())
+                m_result.tags[0] = QStringLiteral("@C@(1)");
         }
     } else if (r.formType == 2) {
         if (r.areaItems[0].size() >= 5) {
@@ -649,6 +826,13 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
         out += QStringLiteral("\"%1\",%2,P\n").arg(face).arg(points);
     });
     out += QStringLiteral("\n@UpDateFontFg\n1\n\n");
+    if (layout.tileMode) {
+        QStringList tiles;
+        for (const Tile &t : layout.tiles)
+            tiles << QStringLiteral("N%1:T%2:L%3:B%4:R%5")
+                         .arg(t.number).arg(t.rect.top).arg(t.rect.left).arg(t.rect.bottom).arg(t.rect.right);
+        out += QStringLiteral("@TyleMode\n") + tiles.join(u',') + QStringLiteral("\n\n");
+    }
     if (record.formType == 1 && record.stickerSet) {
         out += QStringLiteral("@SeetType\n%1,%2,%3,%4,%5,%6,0\n\n")
                    .arg(record.stickerColumns).arg(record.stickerRows).arg(record.stickerWidth)

@@ -72,12 +72,22 @@ struct LayoutObject {
     bool operator==(const LayoutObject &) const = default;
 };
 
+// The tile over a repeated group's region: numbered by the group.
+struct Tile {
+    int number = 0;
+    RECT rect{};
+    bool operator==(const Tile &) const = default;
+};
+
 struct LayoutResult {
     std::vector<LayoutObject> objects;
     QStringList tags;          // one per data column; kNoTag where no field was made
     int sizeStep = 0;          // the step all groups use
     std::vector<std::array<int, 4>> regions;  // per group: start x, start y, limit x, limit y
     std::array<int, 9> ladder{};  // the ladder values written (0.01 mm)
+    // Repeated groups' tiles; the form opens in tile mode when there are any.
+    std::vector<Tile> tiles;
+    bool tileMode = false;
     // A cross-tab form's cross table: its left and top (form units).
     bool crossTable = false;
     POINT crossAt{};

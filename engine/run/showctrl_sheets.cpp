@@ -4,6 +4,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/formeditor.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/printobjs.h"
@@ -66,6 +67,17 @@ void GiveDefaultSize(CShowCtrl &engine, CDrawObj *object)
     engine.Editor().ApplyPropertyToObject(object, p);
 }
 
+// After a cross table's sheet, whatever it ended with: the main table breaks
+// its page for a sub table linked under it, and the form is drawn again; OK
+// laid the table out anew, so its pages are counted again on the next draw.
+void AfterCrossTableSheet(CShowCtrl &engine, CClossTblObj &cross, int result)
+{
+    if (result == 1)
+        engine.SetDataReloadNeeded();
+    cross.m_nPageBreak = cross.s.ClossNo == 0 && cross.s.SubLinkMode != 0 ? 1 : 0;
+    engine.SetFormChanged();
+}
+
 } // namespace
 
 void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag)
@@ -78,7 +90,7 @@ void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag
         const int type = object->m_nPrintType;
         if (type == kPrintTile || type == kPrintData)
             return;
-        runner.RunLauncher(*this, type, object, 0, chartKindFlag);
+        const int result = runner.RunLauncher(*this, type, object, 0, chartKindFlag);
         // A launcher may take a new object away again (a cancelled set-up
         // undoes its creation): nothing more is done to it then.
         const std::vector<CDrawObj *> objects = FormObjects().pointers();
@@ -86,6 +98,8 @@ void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag
             runner.SelectionInfoChanged();
             return;
         }
+        if (auto *cross = dynamic_cast<CClossTblObj *>(object))
+            AfterCrossTableSheet(*this, *cross, result);
         // Whatever the user chose: the placement and a usable size.
         RecomputeTablePlacement(object);
         GiveDefaultSize(*this, object);

@@ -51,6 +51,12 @@ int PrinterDefaults::SelectPaperByName(const QString &name, int orientationFlag,
     return 1;
 }
 
+int PrinterDefaults::SelectFormPaper(const PaperSettings &paper)
+{
+    return SelectPaperByName(paper.m_szPaperName, paper.m_nOrientation, paper.m_nPaperWidth,
+                             paper.m_nPaperHeight, 0, 1, 1);
+}
+
 bool PrinterDefaults::paperFits(int code, int width, int length) const
 {
     // A user size fits when it is set, as a custom media or a paper of that size.

@@ -49,6 +49,9 @@ public:
     // The set-up path: a name without a paper code changes nothing; always 1.
     int SelectPaperByName(const QString &name, int orientationFlag, int width, int length,
                           int source, int copies, int duplex);
+    // The designer's set-up path for a form's paper (print set-up, the paper
+    // dialog, a new form): the paper source left, one copy, one-sided.
+    int SelectFormPaper(const PaperSettings &paper);
     // source and orientation 0 leave those; copies and duplex are written.
     // 0 without printer defaults.
     int ApplyPaperToPrinterDefaults(int code, int orientation, int width, int length, int source,

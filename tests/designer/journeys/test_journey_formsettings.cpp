@@ -7,6 +7,7 @@
 #include "tests/designer/journeys/journey.h"
 
 #include "engine/edit/papersettings.h"
+#include "output/print/printerdefaults.h"
 #include "output/print/printersystem.h"
 #include "ui/common/pagedesk.h"
 #include "ui/print/operationdialog.h"
@@ -92,6 +93,8 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
     printers.printers = {{QStringLiteral("Alpha"), {}, {}}, {QStringLiteral("Beta"), {}, {}}};
     printers.bins[QStringLiteral("Alpha")] = {{QStringLiteral("上段"), 1}, {QStringLiteral("手差し"), 4}};
     SetSystemPrinters(&printers);
+    // The designer's printer set-up follows the paper of every OK.
+    printers.defaultName = QStringLiteral("Beta");
     ModalWatcher modals;
     // The paper step's question on Ctrl+Z: yes.
     modals.answer = [](const QMessageBox &box) {
@@ -111,7 +114,9 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
             dialog.accept();
             return true;
         };
+        d.view->printerDefaults().settings.paperCode = kPaperCodeNone;
         d.command(kPaper);
+        EXPECT_EQ(d.view->printerDefaults().settings.paperCode, kPaperA4);
         EXPECT_FALSE(d.app->document()->isModified());
         EXPECT_FALSE(d.frame->action(designer::cmd::kUndo)->isEnabled());
 
@@ -130,6 +135,8 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
         EXPECT_EQ(doc.paper.m_clrPaper, RGB(200, 220, 255));
         EXPECT_TRUE(d.app->document()->isModified());
         EXPECT_EQ(paperShown(d), QSize(2570, 1820));
+        EXPECT_EQ(d.view->printerDefaults().settings.paperCode, 13);  // B5
+        EXPECT_EQ(d.view->printerDefaults().settings.orientation, 2);
         d.key(Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(modals.lastText(), QStringLiteral("用紙設定でセットしたデータをUNDOで戻してよいですか？"));
         EXPECT_EQ(doc.paper.m_szPaperName, QStringLiteral("A4"));

@@ -11,8 +11,13 @@
 #include "designer/wizard/wizardsheet.h"
 #include "designer/wizard/newformwizard.h"
 #include "journey.h"
+#include "ui/run/controlformdialogs.h"
 
 #include <QDir>
+#include <QMessageBox>
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -192,6 +197,94 @@ TEST(JourneyNewForm, TheTemplatePageCopiesASampleOfTheWorkFolder)
     EXPECT_TRUE(FindStatic(d.objects(), QStringLiteral("見本の表題")));
     // The sample itself is left as it was.
     EXPECT_TRUE(QFileInfo::exists(QDir(samples).filePath(QStringLiteral("見本.rev.qvf"))));
+}
+
+// Ctrl+N, "特殊ファイル", "スイッチフォーム": the wizard ends on its first page
+// and the switch-form dialog opens over the work folder; the row typed there
+// ("A" shows the form "estimate") is the new control form's list, saved
+// under the name typed in the wizard and open in the window. The same way
+// to a multi-page form cancelled in its dialog leaves no file behind.
+TEST(JourneyNewForm, ASwitchFormIsMadeThroughTheWizardAndItsDialog)
+{
+    QTemporaryDir work;
+    const QString start = QDir(work.path()).filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(WriteFormText(start, FormHead()));
+
+    ModalWatcher modals;
+    QString name = QStringLiteral("切替");
+    int special = 1277;  // "スイッチフォーム"
+    bool named = false;
+    int switchDialogs = 0;
+    int multiPageDialogs = 0;
+    modals.work = [&](QDialog &dialog) {
+        if (auto *sw = dynamic_cast<rundialogs::CSwitchFormDlg *>(&dialog)) {
+            ++switchDialogs;
+            sw->list()->setCurrentCell(0, 0);
+            QTest::keyClicks(sw->valueEdit(), QStringLiteral("A"));
+            const int estimate = sw->formBox()->findText(QStringLiteral("estimate"));
+            EXPECT_GE(estimate, 0);
+            sw->formBox()->setCurrentIndex(estimate);
+            emit sw->formBox()->activated(estimate);
+            sw->accept();
+            return true;
+        }
+        if (dynamic_cast<rundialogs::CMultiPageFormDlg *>(&dialog)) {
+            ++multiPageDialogs;
+            return false;  // Cancel
+        }
+        auto *sheet = dynamic_cast<wizard::CWzdFileNewSheet *>(&dialog);
+        if (!sheet || named || sheet->flow().current() != wizard::Page::Step0)
+            return sheet != nullptr;
+        QWidget *page = sheet->page(sheet->flow().current());
+        auto control = [page](int id) { return page->findChild<QWidget *>(QStringLiteral("c%1").arg(id)); };
+        auto *edit = qobject_cast<QLineEdit *>(control(1062));
+        auto *kind = qobject_cast<QRadioButton *>(control(1276));
+        auto *choice = qobject_cast<QRadioButton *>(control(special));
+        if (!edit || !kind || !choice)
+            return false;
+        edit->setText(name);
+        kind->click();
+        choice->click();
+        named = true;
+        sheet->nextButton()->click();
+        return true;
+    };
+    Designer d(start);
+    ASSERT_TRUE(d.started);
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+
+    EXPECT_EQ(switchDialogs, 1);
+    const QString form = QDir(work.path()).filePath(QStringLiteral("切替.qvf"));
+    ASSERT_TRUE(QFileInfo(form).isFile());
+    EXPECT_EQ(d.app->document()->formPath(), form);
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("切替")));
+    EXPECT_EQ(d.engine().m_doc.control.m_nCtrlFormType, 1);
+    EXPECT_TRUE(d.frame->folderPane()->formNames().contains(QStringLiteral("切替")));
+    {
+        CShowCtrl back;
+        ASSERT_EQ(back.OpenForm(nullptr, form), 1);
+        EXPECT_EQ(back.m_doc.control.m_nCtrlFormType, 1);
+        ASSERT_EQ(back.m_doc.control.m_ctrlForms.size(), 1u);
+        EXPECT_EQ(back.m_doc.control.m_ctrlForms[0].data, QStringLiteral("A"));
+        EXPECT_EQ(back.m_doc.control.m_ctrlForms[0].formFile, QStringLiteral("estimate.qvf"));
+    }
+
+    // "マルチページフォーム", its dialog cancelled: no form is made. The new
+    // switch form is offered for saving first: No.
+    modals.answer = [](const QMessageBox &) { return QMessageBox::No; };
+    name = QStringLiteral("複数");
+    special = 1278;
+    named = false;
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    bool offered = false;
+    for (const ModalSeen &seen : modals.seen)
+        offered = offered || seen.text == QStringLiteral("切替のファイルを保存しますか？");
+    EXPECT_TRUE(offered);
+    EXPECT_EQ(multiPageDialogs, 1);
+    EXPECT_FALSE(QFileInfo::exists(QDir(work.path()).filePath(QStringLiteral("複数.qvf"))));
+    EXPECT_FALSE(d.frame->windowTitle().startsWith(QStringLiteral("複数")));
 }
 
 } // namespace

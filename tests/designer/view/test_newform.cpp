@@ -10,6 +10,7 @@
 
 #include "engine/model/drawobj.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printerdefaults.h"
 #include "platform/codepage.h"
 #include "tests/support/editundo.h"
 #include "tests/support/gui.h"
@@ -226,6 +227,38 @@ TEST(NewFormLoader, ANewFormTakesFreshPageSettingsAndTheStartUpChoices)
         EXPECT_EQ(d.options.m_bMacroRecursion, 1);
         EXPECT_EQ(d.options.m_bZipBarcodeRectFit, 1);
     }
+}
+
+// The printer's set-up takes the new form's paper and orientation.
+TEST(NewFormLoader, ThePrinterTakesTheNewFormsPaper)
+{
+    ListedPrinterSystem printers;
+    printers.printers = {{QStringLiteral("Laser"), {}, {}}};
+    printers.defaultName = QStringLiteral("Laser");
+    SetSystemPrinters(&printers);
+    const struct {
+        const char *paper;
+        int side1;
+        int side2;
+        int orientation;
+        int code;
+        int printerOrientation;
+    } rows[] = {{"A4", 2970, 2100, 0, 9, 1}, {"A3", 4200, 2970, 1, 8, 2}, {"B5", 2570, 1820, 0, 13, 1}};
+    for (const auto &row : rows) {
+        LoaderView v;
+        v.view.printerDefaults().settings.paperCode = kPaperCodeNone;
+        v.view.printerDefaults().settings.orientation = 0;
+        NewFormRecord r = v.record(v.dataFile());
+        r.paperName = QString::fromUtf8(row.paper);
+        r.paperSide1 = row.side1;
+        r.paperSide2 = row.side2;
+        r.orientation = row.orientation;
+        ASSERT_EQ(v.view.BuildNewForm(r, QString()), 1) << row.paper;
+        EXPECT_EQ(v.view.printerDefaults().settings.paperCode, row.code) << row.paper;
+        EXPECT_EQ(v.view.printerDefaults().settings.orientation, row.printerOrientation) << row.paper;
+        EXPECT_EQ(v.view.printerDefaults().settings.copies, 1) << row.paper;
+    }
+    SetSystemPrinters(nullptr);
 }
 
 TEST(NewFormLoader, WithoutADataFileNoSettingsFileStays)

@@ -7,6 +7,7 @@
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crosssettings.h"
 #include "engine/edit/formeditor.h"
+#include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "tests/support/editundo.h"
 #include "tests/support/golden.h"
@@ -28,6 +29,23 @@ NewFormRecord a4Portrait()
     r.paperName = QStringLiteral("A4");
     r.paperSide1 = 2970;
     r.paperSide2 = 2100;
+    return r;
+}
+
+// Portrait zone pictures of two groups: the left and right halves below the
+// title line, and the upper and lower halves.
+const std::vector<QRect> kSideBySide{QRect(QPoint(37, 31), QPoint(88, 169)),
+                                     QRect(QPoint(94, 31), QPoint(145, 169))};
+const std::vector<QRect> kOneAboveTheOther{QRect(QPoint(37, 31), QPoint(145, 97)),
+                                           QRect(QPoint(37, 103), QPoint(145, 169))};
+
+// A portrait A4 sticker form of these groups in these zones.
+NewFormRecord stickerForm(std::vector<GRPDATA> groups, const std::vector<QRect> &zones)
+{
+    NewFormRecord r = a4Portrait();
+    r.formType = 1;
+    r.groups = std::move(groups);
+    r.groupAreas = zones;
     return r;
 }
 
@@ -195,6 +213,9 @@ TEST(AutoLayout, CrossTabFormGetsItsCrossTableFromTheTemplate)
     r.crossTotalColumn = 4;
     const LayoutResult layout = AutoLayoutForm(r, 5, {0, 0, 1, 1, 1}, FixedExtent);
     ASSERT_TRUE(layout.crossTable);
+    // The cross table reads the data from column 1 on.
+    EXPECT_EQ(layout.tags.front(), QStringLiteral("@C@(1)"));
+    EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/cross.txt"));
     EXPECT_EQ(layout.crossAt.x, 10);
     EXPECT_EQ(layout.crossAt.y, -250);
     EXPECT_EQ(CrossSkipLines(r), 2);
@@ -231,6 +252,9 @@ TEST(AutoLayout, CrossTabFormGetsItsCrossTableFromTheTemplate)
     EXPECT_EQ(s.Cntrol[1].nKind, 6);
     EXPECT_EQ(s.Cntrol[2].nKind, 1);
     EXPECT_EQ(s.Cntrol[2].text, QStringLiteral(","));
+    // The form's data-record text names the cross table in its first column.
+    ASSERT_FALSE(engine.m_doc.data.m_strDistHeader.isEmpty());
+    EXPECT_TRUE(engine.m_doc.data.m_strDistHeader.startsWith(QStringLiteral("@C@(1)")));
 
     // Without the cross-table request nothing is placed.
     r.crossTableRequest = 0;
@@ -239,8 +263,6 @@ TEST(AutoLayout, CrossTabFormGetsItsCrossTableFromTheTemplate)
 
 TEST(AutoLayout, StickerGroupsInSetModeTakeTheirZones)
 {
-    NewFormRecord r = a4Portrait();
-    r.formType = 1;
     GRPDATA left;
     left.labelDisplay = 1;
     left.method = 1;
@@ -250,10 +272,7 @@ TEST(AutoLayout, StickerGroupsInSetModeTakeTheirZones)
     right.labelDisplay = 1;
     right.outerFrame = 1;
     right.items = {item(4, "備考", 5)};
-    r.groups = {left, right};
-    // Portrait zones: left half and right half of the page below the title.
-    r.groupAreas = {QRect(QPoint(37, 31), QPoint(88, 169)), QRect(QPoint(94, 31), QPoint(145, 169))};
-    const LayoutResult layout = AutoLayoutForm(r, 5, {}, FixedExtent);
+    const LayoutResult layout = AutoLayoutForm(stickerForm({left, right}, kSideBySide), 5, {}, FixedExtent);
     ASSERT_EQ(layout.regions.size(), 2u);
     EXPECT_EQ(layout.regions[0], (std::array<int, 4>{50, -100, 1000, -2900}));
     EXPECT_EQ(layout.regions[1], (std::array<int, 4>{1100, -100, 1950, -2900}));
@@ -294,6 +313,121 @@ TEST(AutoLayout, CrowdedGroupShrinksEveryGroupToOneStep)
         EXPECT_EQ(o.fontEntry, kSizeSteps[1].fontEntry);
         EXPECT_EQ(o.rect.top - o.rect.bottom, 45);
     }
+}
+
+// Two sticker groups one above the other (portrait zones: the upper half
+// and the lower half below the title line): the lower group's 40 rows
+// overflow its half; when the upper group is its neighbour and fits, the
+// upper group's spare room moves the shared edge up. A neighbour that
+// overflows itself lends nothing, and groups without links keep their zones.
+struct LendRow {
+    const char *name;
+    bool linked;
+    int upperItems;
+    std::array<int, 4> upper;
+    std::array<int, 4> lower;
+};
+
+class NeighbourLending : public ::testing::TestWithParam<LendRow>
+{
+};
+
+TEST_P(NeighbourLending, UpperGroupLendsItsSpareHeight)
+{
+    const LendRow &row = GetParam();
+    GRPDATA upper;
+    GRPDATA lower;
+    for (int i = 0; i < row.upperItems; ++i)
+        upper.items.push_back(item(i, QStringLiteral("上%1").arg(i), 2));
+    for (int i = 0; i < 40; ++i)
+        lower.items.push_back(item(100 + i, QStringLiteral("下%1").arg(i), 2));
+    if (row.linked) {
+        upper.lower = 1;
+        lower.upper = 0;
+    }
+    const LayoutResult layout =
+        AutoLayoutForm(stickerForm({upper, lower}, kOneAboveTheOther), 140, {}, FixedExtent);
+    ASSERT_EQ(layout.regions.size(), 2u);
+    EXPECT_EQ(layout.regions[0], row.upper);
+    EXPECT_EQ(layout.regions[1], row.lower);
+    // The lower group's first field stands at its region's top.
+    const LayoutObject *first = nullptr;
+    for (const LayoutObject &o : layout.objects)
+        if (!first && o.tag == QStringLiteral("下0"))
+            first = &o;
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->rect.top, row.lower[1]);
+}
+
+// Zones: upper -100 .. -1450, lower -1550 .. -2900. One row of 50 leaves the
+// upper group 1,300 of room.
+INSTANTIATE_TEST_SUITE_P(
+    Rows, NeighbourLending,
+    ::testing::Values(LendRow{"linked", true, 1, {50, -100, 1950, -150}, {50, -250, 1950, -2900}},
+                      LendRow{"unlinked", false, 1, {50, -100, 1950, -1450}, {50, -1550, 1950, -2900}},
+                      LendRow{"lender_overflows", true, 40, {50, -100, 1950, -1450},
+                              {50, -1550, 1950, -2900}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Side by side, items to the right: the left group's 30 fields overflow its
+// half; its right neighbour keeps just its one field's width.
+TEST(AutoLayout, RightNeighbourLendsItsSpareWidth)
+{
+    GRPDATA left;
+    left.arrangement = 1;
+    left.right = 1;
+    for (int i = 0; i < 30; ++i)
+        left.items.push_back(item(i, QStringLiteral("左%1").arg(i), 2));
+    GRPDATA right;
+    right.arrangement = 1;
+    right.left = 0;
+    right.items = {item(30, "右", 2)};
+    const LayoutResult layout = AutoLayoutForm(stickerForm({left, right}, kSideBySide), 31, {}, FixedExtent);
+    // A 2-character field is 76 wide at 11 pt: 1950 - 1100 - 76 = 774 to lend.
+    const int field = TextWidth(FixedExtent, 11, 2, false);
+    ASSERT_EQ(field, 76);
+    ASSERT_EQ(layout.regions.size(), 2u);
+    EXPECT_EQ(layout.regions[0], (std::array<int, 4>{50, -100, 1000 + 774, -2900}));
+    EXPECT_EQ(layout.regions[1], (std::array<int, 4>{1100 + 774, -100, 1950, -2900}));
+}
+
+// A repeated group gets a tile over its region; the new form opens in tile
+// mode with that tile.
+TEST(AutoLayout, RepeatedGroupsGetTheirTiles)
+{
+    GRPDATA once;
+    once.items = {item(0, "宛名", 4)};
+    GRPDATA repeated;
+    repeated.tileMode = 1;
+    repeated.items = {item(1, "品名", 4), item(2, "数量", 2)};
+    NewFormRecord r = stickerForm({once, repeated}, kOneAboveTheOther);
+    const LayoutResult layout = AutoLayoutForm(r, 3, {}, FixedExtent);
+    ASSERT_EQ(layout.tiles.size(), 1u);
+    EXPECT_TRUE(layout.tileMode);
+    EXPECT_EQ(layout.tiles[0].number, 1);
+    EXPECT_EQ(layout.tiles[0].rect.left, 50);
+    EXPECT_EQ(layout.tiles[0].rect.top, -1550);
+    EXPECT_EQ(layout.tiles[0].rect.right, 1950);
+    EXPECT_EQ(layout.tiles[0].rect.bottom, -2900);
+
+    CShowCtrl engine;
+    QTemporaryDir dir;
+    ASSERT_EQ(testsupport::OpenFormText(engine, dir, NewFormText(r, layout, 1)), 1);
+    EXPECT_EQ(engine.m_doc.options.m_bTileMode, 1);
+    ASSERT_EQ(engine.m_doc.m_tiles.size(), 1u);
+    const CTyleObject *tile = engine.m_doc.m_tiles.pointers().front();
+    EXPECT_EQ(tile->m_nTileNo, 1);
+    EXPECT_EQ(tile->m_rcTile.top, -1550);
+    EXPECT_EQ(tile->m_rcTile.left, 50);
+    EXPECT_EQ(tile->m_rcTile.bottom, -2900);
+    EXPECT_EQ(tile->m_rcTile.right, 1950);
+
+    // Without a repeated group: no tile, no tile mode.
+    r.groups[1].tileMode = 0;
+    const LayoutResult plain = AutoLayoutForm(r, 3, {}, FixedExtent);
+    EXPECT_TRUE(plain.tiles.empty());
+    EXPECT_FALSE(plain.tileMode);
+    EXPECT_FALSE(NewFormText(r, plain, 1).contains(QStringLiteral("@TyleMode")));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // what follows every sheet, the request protocol, the apply operations, the
 // requests each kind takes, and the tag check.
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/formeditor.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/objectkind.h"
@@ -560,5 +561,49 @@ TEST(ApplyOperations, CrossTablePageSendsItsRequestsInOrder)
     EXPECT_EQ(seen[13].value, -1);  // a negative gap is none
     EXPECT_EQ(seen[14].value, -1);  // no split column
 }
+
+// After a cross table's sheet, OK or Cancel: the page-break flag is on only
+// for the main table with a sub table linked under it, and the form is
+// drawn again; only OK asks for the data again.
+struct CrossBreakRow {
+    const char *name;
+    int clossNo;
+    int subLinkMode;
+    int answer;
+    int pageBreak;
+};
+
+class CrossSheetPageBreak : public ::testing::TestWithParam<CrossBreakRow>
+{
+};
+
+TEST_P(CrossSheetPageBreak, FollowsTheSubTableLink)
+{
+    const CrossBreakRow &row = GetParam();
+    SheetEngine s;
+    auto *cross = dynamic_cast<CClossTblObj *>(s.make(kKindCrossTable));
+    ASSERT_NE(cross, nullptr);
+    cross->s.ClossNo = row.clossNo;
+    cross->s.SubLinkMode = row.subLinkMode;
+    cross->m_nPageBreak = 1 - row.pageBreak;  // the flag is set, not kept
+    s.select({cross});
+    s.engine.m_bLayoutChanged = 0;
+    s.engine.m_bDataReloadNeeded = 0;
+    FakeRunner runner;
+    runner.answer = row.answer;
+    s.engine.OpenPropertySheet(runner);
+    ASSERT_EQ(runner.launched, (std::vector<FakeRunner::Call>{{kPrintCrossTable, 0}}));
+    EXPECT_EQ(cross->m_nPageBreak, row.pageBreak);
+    EXPECT_EQ(s.engine.m_bLayoutChanged, 1);
+    EXPECT_EQ(s.engine.m_bDataReloadNeeded, row.answer);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CrossSheetPageBreak,
+    ::testing::Values(CrossBreakRow{"main_linked_ok", 0, 1, 1, 1},
+                      CrossBreakRow{"main_linked_cancel", 0, 1, 0, 1},
+                      CrossBreakRow{"main_unlinked_ok", 0, 0, 1, 0},
+                      CrossBreakRow{"sub_linked_ok", 1, 1, 1, 0}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // Small pieces the chart pages build their controls from.
 
+#include "designer/props/textwidgets.h"
+
 #include <QAbstractItemDelegate>
 #include <QComboBox>
 #include <QListWidget>
@@ -12,13 +14,7 @@
 
 namespace chartpages {
 
-// A control named by its dialog id.
-template <class W>
-W *Named(W *widget, const char *id)
-{
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
+using ::Named;
 
 // "実線", "点線", "破線".
 inline QComboBox *LineKindCombo(QWidget *parent, const char *id)

@@ -43,16 +43,9 @@ namespace {
 
 constexpr int kCrossTabForm = 4;
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QTableWidget *makeList(QWidget *parent, const QStringList &headers)
 {
-    auto *list = named(new QTableWidget(0, int(headers.size()), parent), "list");
+    auto *list = Named(new QTableWidget(0, int(headers.size()), parent), "list");
     list->setHorizontalHeaderLabels(headers);
     list->setSelectionBehavior(QAbstractItemView::SelectRows);
     list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -87,7 +80,7 @@ void selectRow(QTableWidget *list, int row)
 // wide, the page's check decides.
 QSpinBox *numberField(QWidget *parent, const char *name)
 {
-    auto *box = named(new QSpinBox(parent), name);
+    auto *box = Named(new QSpinBox(parent), name);
     box->setRange(-9999, 99999);
     // Without an entry the field is cleared (it stands at its minimum).
     box->setSpecialValueText(QStringLiteral(" "));
@@ -238,18 +231,18 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     m_list = makeList(this, {QStringLiteral("設定位置"), QStringLiteral("コントロール")});
     layout->addWidget(m_list, 0, 0, 4, 1);
     auto *buttons = new QHBoxLayout;
-    m_add = named(new QPushButton(QStringLiteral("設定追加"), this), "add");
-    m_delete = named(new QPushButton(QStringLiteral("設定削除"), this), "delete");
-    m_titleRef = named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), this), "titleReference");
-    m_copy = named(new QPushButton(QStringLiteral("ｺﾋﾟｰ"), this), "copy");
-    m_paste = named(new QPushButton(QStringLiteral("貼付"), this), "paste");
+    m_add = Named(new QPushButton(QStringLiteral("設定追加"), this), "add");
+    m_delete = Named(new QPushButton(QStringLiteral("設定削除"), this), "delete");
+    m_titleRef = Named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), this), "titleReference");
+    m_copy = Named(new QPushButton(QStringLiteral("ｺﾋﾟｰ"), this), "copy");
+    m_paste = Named(new QPushButton(QStringLiteral("貼付"), this), "paste");
     for (QPushButton *b : {m_add, m_delete, m_titleRef, m_copy, m_paste})
         buttons->addWidget(b);
     layout->addLayout(buttons, 4, 0, 1, 2);
 
     auto *place = new QHBoxLayout;
     place->addWidget(new QLabel(QStringLiteral("設定位置"), this));
-    m_column = named(new QSpinBox(this), "column");
+    m_column = Named(new QSpinBox(this), "column");
     m_column->setRange(1, 999);
     place->addWidget(m_column);
     place->addWidget(new QLabel(QStringLiteral("列"), this));
@@ -278,9 +271,9 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     auto *detail = new QGroupBox(QStringLiteral("詳細"), this);
     auto *d = new QGridLayout(detail);
     d->addWidget(new QLabel(QStringLiteral("数値書式"), detail), 0, 0);
-    m_numberFormat = named(new QLineEdit(detail), "numberFormat");
+    m_numberFormat = Named(new QLineEdit(detail), "numberFormat");
     d->addWidget(m_numberFormat, 0, 1, 1, 3);
-    m_numberRef = named(new QPushButton(QStringLiteral("参照"), detail), "numberReference");
+    m_numberRef = Named(new QPushButton(QStringLiteral("参照"), detail), "numberReference");
     d->addWidget(m_numberRef, 0, 4);
     static const char *const roundings[] = {"端数処理無", "切捨", "四捨五入", "切上げ"};
     for (int r = 0; r < 4; ++r) {
@@ -298,28 +291,28 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     m_decimals = new TextSpin(detail, QStringLiteral("decimals"));
     d->addWidget(m_decimals, 2, 1);
     d->addWidget(new QLabel(QStringLiteral("年月日書式"), detail), 3, 0);
-    m_dateFormat = named(new QLineEdit(detail), "dateFormat");
+    m_dateFormat = Named(new QLineEdit(detail), "dateFormat");
     d->addWidget(m_dateFormat, 3, 1, 1, 3);
-    m_dateRef = named(new QPushButton(QStringLiteral("参照"), detail), "dateReference");
+    m_dateRef = Named(new QPushButton(QStringLiteral("参照"), detail), "dateReference");
     d->addWidget(m_dateRef, 3, 4);
     d->addWidget(new QLabel(QStringLiteral("バーコード"), detail), 4, 0);
-    m_barcode = named(new QComboBox(detail), "barcode");
+    m_barcode = Named(new QComboBox(detail), "barcode");
     d->addWidget(m_barcode, 4, 1);
     d->addWidget(new QLabel(QStringLiteral("データ長"), detail), 4, 2);
-    m_dataLength = named(new QSpinBox(detail), "dataLength");
+    m_dataLength = Named(new QSpinBox(detail), "dataLength");
     m_dataLength->setRange(0, 255);
     d->addWidget(m_dataLength, 4, 3);
-    m_trim = named(new QCheckBox(QStringLiteral("ﾃﾞｰﾀをﾄﾘﾑする"), detail), "trim");
+    m_trim = Named(new QCheckBox(QStringLiteral("ﾃﾞｰﾀをﾄﾘﾑする"), detail), "trim");
     d->addWidget(m_trim, 5, 1, 1, 2);
-    m_shrink[0] = named(new QRadioButton(QStringLiteral("2/3固定縮小"), detail), "shrink0");
-    m_shrink[1] = named(new QRadioButton(QStringLiteral("枠に合わせて縮小"), detail), "shrink1");
+    m_shrink[0] = Named(new QRadioButton(QStringLiteral("2/3固定縮小"), detail), "shrink0");
+    m_shrink[1] = Named(new QRadioButton(QStringLiteral("枠に合わせて縮小"), detail), "shrink1");
     d->addWidget(m_shrink[0], 6, 1);
     d->addWidget(m_shrink[1], 6, 2, 1, 2);
     d->addWidget(new QLabel(QStringLiteral("データ読込時"), detail), 7, 0);
-    m_loadMacro = named(new QPlainTextEdit(detail), "1112");
+    m_loadMacro = Named(new QPlainTextEdit(detail), "1112");
     d->addWidget(m_loadMacro, 7, 1, 1, 4);
     d->addWidget(new QLabel(QStringLiteral("装飾(表示時)"), detail), 8, 0);
-    m_displayMacro = named(new QPlainTextEdit(detail), "1116");
+    m_displayMacro = Named(new QPlainTextEdit(detail), "1116");
     d->addWidget(m_displayMacro, 8, 1, 1, 4);
     for (QPlainTextEdit *e : {m_loadMacro, m_displayMacro})
         e->setMaximumHeight(60);
@@ -330,7 +323,7 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
     auto *shrinkGroup = new QButtonGroup(detail);
     for (QRadioButton *r : m_shrink)
         shrinkGroup->addButton(r);
-    m_evaluate = named(new QPushButton(QStringLiteral("項目評価"), detail), "evaluate");
+    m_evaluate = Named(new QPushButton(QStringLiteral("項目評価"), detail), "evaluate");
     d->addWidget(m_evaluate, 9, 4);
     layout->addWidget(detail, 2, 1, 2, 1);
 
@@ -601,8 +594,8 @@ CColumnListPage<Logic>::CColumnListPage(CEditPropSheet &sheet, int dialogId,
     m_list = makeList(this, headers);
     m_colour = new ColourSwatchButton(colourCaption, this);
     m_colour->setObjectName(QStringLiteral("colour"));
-    m_add = named(new QPushButton(QStringLiteral("設定追加"), this), "add");
-    m_delete = named(new QPushButton(QStringLiteral("設定削除"), this), "delete");
+    m_add = Named(new QPushButton(QStringLiteral("設定追加"), this), "add");
+    m_delete = Named(new QPushButton(QStringLiteral("設定削除"), this), "delete");
 
     connect(m_list, &QTableWidget::itemSelectionChanged, this, [this] {
         if (m_updating)
@@ -732,7 +725,7 @@ CComnKugiriPropPage::CComnKugiriPropPage(CEditPropSheet &sheet)
     addField(QStringLiteral("小数位桁"), "decimals", F::Decimals);
     addField(QStringLiteral("左移動文字数"), "shift", F::Shift);
     m_grid->addWidget(m_colour, 4, 1, 1, 2);
-    auto *titleRef = named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), this), "titleReference");
+    auto *titleRef = Named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), this), "titleReference");
     auto *buttons = new QHBoxLayout;
     for (QPushButton *b : {m_add, m_delete, titleRef})
         buttons->addWidget(b);
@@ -758,7 +751,7 @@ CComnTytlKeisenPropPage::CComnTytlKeisenPropPage(CEditPropSheet &sheet)
     addField(QStringLiteral("高さ"), "height", F::Height);
     addField(QStringLiteral("線の太さ"), "width", F::Width);
     m_grid->addWidget(new QLabel(QStringLiteral("表示テキスト"), this), 5, 1);
-    m_text = named(new QLineEdit(this), "text");
+    m_text = Named(new QLineEdit(this), "text");
     m_text->setMaxLength(127);
     m_grid->addWidget(m_text, 5, 2);
     m_grid->addWidget(m_colour, 6, 1, 1, 2);

@@ -25,13 +25,6 @@ namespace {
 
 constexpr int kLimit = 99999;
 
-template <class W>
-W *named(W *widget, const char *name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
 QStringList titleRowItems()
 {
     QStringList items{QStringLiteral("全行")};
@@ -69,15 +62,15 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
         return s;
     };
     auto edit = [this](QWidget *parent, const char *name) {
-        auto *e = named(new QLineEdit(parent), name);
+        auto *e = Named(new QLineEdit(parent), name);
         e->setFont(Sheet().EditFont());
         return e;
     };
     auto check = [](QWidget *parent, const char *name, const QString &text) {
-        return named(new QCheckBox(text, parent), name);
+        return Named(new QCheckBox(text, parent), name);
     };
     auto radio = [](QWidget *parent, const char *name, const QString &text) {
-        return named(new QRadioButton(text, parent), name);
+        return Named(new QRadioButton(text, parent), name);
     };
 
     // ---- columns and titles
@@ -143,14 +136,14 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
     // ---- total and emphasis columns
     auto *total = new QGroupBox(QStringLiteral("【列】合計データ"), this);
     auto *tg = new QGridLayout(total);
-    m_totalRow = named(new QComboBox(total), "1434");
+    m_totalRow = Named(new QComboBox(total), "1434");
     m_totalRow->addItems(titleRowItems());
     m_totalSuffix = edit(total, "1412");
     m_totalSuffix->setMaxLength(10);
     m_widen = spin(total, "1421", 0, 10);
     m_fill[0] = radio(total, "1440", QStringLiteral("なし"));
     m_fill[1] = radio(total, "1441", QStringLiteral("あり"));
-    m_fillColour = named(new ColourSwatchButton(QStringLiteral("色"), total), "1438");
+    m_fillColour = Named(new ColourSwatchButton(QStringLiteral("色"), total), "1438");
     tg->addWidget(new QLabel(QStringLiteral("判定ﾀｲﾄﾙ行"), total), 0, 0);
     tg->addWidget(m_totalRow, 0, 1);
     tg->addWidget(new QLabel(QStringLiteral("判定末尾文字"), total), 1, 0);
@@ -163,7 +156,7 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
     layout->addWidget(total, 2, 0);
     auto *emphasis = new QGroupBox(QStringLiteral("強調列"), this);
     auto *eg = new QGridLayout(emphasis);
-    m_emphasisRow = named(new QComboBox(emphasis), "1435");
+    m_emphasisRow = Named(new QComboBox(emphasis), "1435");
     m_emphasisRow->addItems(titleRowItems());
     m_emphasisSuffix = edit(emphasis, "1436");
     m_emphasisSuffix->setMaxLength(10);
@@ -183,7 +176,7 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
     // ---- total-row conditions
     auto *rows = new QGroupBox(QStringLiteral("【行】合計データ"), this);
     auto *rg = new QGridLayout(rows);
-    m_list = named(new QTableWidget(0, 2, rows), "1409");
+    m_list = Named(new QTableWidget(0, 2, rows), "1409");
     m_list->setHorizontalHeaderLabels({QStringLiteral("判定列"), QStringLiteral("判定文字")});
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -191,8 +184,8 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
     m_list->verticalHeader()->hide();
     m_list->horizontalHeader()->setStretchLastSection(true);
     rg->addWidget(m_list, 0, 0, 6, 1);
-    m_add = named(new QPushButton(QStringLiteral("追加"), rows), "1415");
-    m_delete = named(new QPushButton(QStringLiteral("削除"), rows), "1416");
+    m_add = Named(new QPushButton(QStringLiteral("追加"), rows), "1415");
+    m_delete = Named(new QPushButton(QStringLiteral("削除"), rows), "1416");
     rg->addWidget(m_add, 6, 0);
     rg->addWidget(m_delete, 7, 0);
     m_entryColumn = spin(rows, "1417", 1, kLimit);
@@ -200,16 +193,16 @@ CTable_ClossPropPage::CTable_ClossPropPage(CEditPropSheet &sheet)
     m_entryText->setMaxLength(9);
     m_entryFill[0] = radio(rows, "1418", QStringLiteral("なし"));
     m_entryFill[1] = radio(rows, "1419", QStringLiteral("あり"));
-    m_entryFillColour = named(new ColourSwatchButton(QStringLiteral("背景色"), rows), "1411");
+    m_entryFillColour = Named(new ColourSwatchButton(QStringLiteral("背景色"), rows), "1411");
     m_entryTextColour[0] = radio(rows, "1427", QStringLiteral("なし"));
     m_entryTextColour[1] = radio(rows, "1428", QStringLiteral("あり"));
-    m_entryTextColourButton = named(new ColourSwatchButton(QStringLiteral("文字色"), rows), "1425");
+    m_entryTextColourButton = Named(new ColourSwatchButton(QStringLiteral("文字色"), rows), "1425");
     m_entryWidth = spin(rows, "1437", -1, kLimit, true);
     m_entryWidth->setReadOnly(true);
     m_position[0] = radio(rows, "1443", QStringLiteral("下側"));
     m_position[1] = radio(rows, "1642", QStringLiteral("上側"));
     m_position[2] = radio(rows, "1448", QStringLiteral("上下両方"));
-    m_direction = named(new QComboBox(rows), "1641");
+    m_direction = Named(new QComboBox(rows), "1641");
     m_direction->addItems({QStringLiteral("解除"), QStringLiteral("上方向　L"),
                            QStringLiteral("下方向  「")});
     m_grouping = spin(rows, "1024", 0, 10, true);

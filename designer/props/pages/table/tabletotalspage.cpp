@@ -37,13 +37,6 @@ using T = TableTotalsLogic;
 constexpr int kListColumnWidth = 30;
 constexpr int kListLabelWidth = 40;
 
-template <class W>
-W *named(W *widget, const char *id)
-{
-    widget->setObjectName(QString::fromLatin1(id));
-    return widget;
-}
-
 void setTextIfDifferent(QLineEdit *edit, const QString &text)
 {
     if (edit->text() != text)
@@ -121,7 +114,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     static const char16_t *const tierTexts[] = {u"ﾗﾝｸ１", u"ﾗﾝｸ2", u"ﾗﾝｸ3", u"ﾗﾝｸ4",
                                                 u"ﾗﾝｸ5", u"ﾗﾝｸ6", u"ﾗﾝｸ7", u"ﾗﾝｸ8"};
     for (int t = 0; t < T::kTiers; ++t) {
-        m_tiers[size_t(t)] = named(new QRadioButton(QString::fromUtf16(tierTexts[t]), tiers),
+        m_tiers[size_t(t)] = Named(new QRadioButton(QString::fromUtf16(tierTexts[t]), tiers),
                                    tierIds[t]);
         tierGrid->addWidget(m_tiers[size_t(t)], t / 4, t % 4);
         connect(m_tiers[size_t(t)], &QRadioButton::clicked, this, [this, t] {
@@ -132,9 +125,9 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
             Refresh();
         });
     }
-    m_add = named(new QPushButton(QStringLiteral("追加"), tiers), "1066");
-    m_delete = named(new QPushButton(QStringLiteral("削除"), tiers), "1028");
-    m_titleRef = named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), tiers), "1156");
+    m_add = Named(new QPushButton(QStringLiteral("追加"), tiers), "1066");
+    m_delete = Named(new QPushButton(QStringLiteral("削除"), tiers), "1028");
+    m_titleRef = Named(new QPushButton(QStringLiteral("ﾀｲﾄﾙ参照"), tiers), "1156");
     tierGrid->addWidget(m_add, 0, 4);
     tierGrid->addWidget(m_delete, 1, 4);
     tierGrid->addWidget(m_titleRef, 0, 5);
@@ -153,13 +146,13 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     auto *captionBox = new QGroupBox(QStringLiteral("ブレーク・名称"), this);
     auto *cg = new QGridLayout(captionBox);
     cg->addWidget(new QLabel(QStringLiteral("ブレーク判定列"), captionBox), 0, 0);
-    m_break = named(new QLineEdit(captionBox), "1073");
+    m_break = Named(new QLineEdit(captionBox), "1073");
     m_break->setFont(sheet.EditFont());
     cg->addWidget(m_break, 0, 1, 1, 3);
     connect(m_break, &QLineEdit::textEdited, this,
             [this](const QString &text) { m_logic.SetBreakText(text); });
     cg->addWidget(new QLabel(QStringLiteral("名称"), captionBox), 1, 0);
-    m_caption = named(new QLineEdit(captionBox), "1072");
+    m_caption = Named(new QLineEdit(captionBox), "1072");
     m_caption->setFont(sheet.EditFont());
     cg->addWidget(m_caption, 1, 1, 1, 3);
     connect(m_caption, &QLineEdit::textEdited, this, [this](const QString &text) {
@@ -191,7 +184,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     auto *alignRow = new QHBoxLayout;
     for (int i = 0; i < 3; ++i) {
         m_align[size_t(i)] =
-            named(new QRadioButton(QString::fromUtf16(alignTexts[i]), captionBox), alignIds[i]);
+            Named(new QRadioButton(QString::fromUtf16(alignTexts[i]), captionBox), alignIds[i]);
         alignRow->addWidget(m_align[size_t(i)]);
         connect(m_align[size_t(i)], &QRadioButton::clicked, this, [this, i] {
             if (!m_updating)
@@ -210,8 +203,8 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         auto *box = new QGroupBox(title, this);
         auto *g = new QGridLayout(box);
         auto &on = caption ? m_captionFontOn : m_rowFontOn;
-        on[0] = named(new QRadioButton(QStringLiteral("無し"), box), offId);
-        on[1] = named(new QRadioButton(QStringLiteral("あり"), box), onId);
+        on[0] = Named(new QRadioButton(QStringLiteral("無し"), box), offId);
+        on[1] = Named(new QRadioButton(QStringLiteral("あり"), box), onId);
         g->addWidget(on[0], 0, 0);
         g->addWidget(on[1], 0, 1);
         for (int i = 0; i < 2; ++i)
@@ -223,9 +216,9 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
             });
         QComboBox *&face = caption ? m_captionFace : m_rowFace;
         QComboBox *&size = caption ? m_captionSize : m_rowSize;
-        face = named(new QComboBox(box), faceId);
+        face = Named(new QComboBox(box), faceId);
         face->setMinimumWidth(100);
-        size = named(new QComboBox(box), sizeId);
+        size = Named(new QComboBox(box), sizeId);
         g->addWidget(face, 0, 2, 1, 2);
         g->addWidget(size, 0, 4);
         connect(face, &QComboBox::activated, this,
@@ -242,7 +235,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         static const char16_t *const decoTexts[] = {u"太字", u"斜体", u"下線", u"取り消し線"};
         auto &decos = caption ? m_captionDeco : m_rowDeco;
         for (int i = 0; i < 4; ++i) {
-            decos[size_t(i)] = named(new QCheckBox(QString::fromUtf16(decoTexts[i]), box),
+            decos[size_t(i)] = Named(new QCheckBox(QString::fromUtf16(decoTexts[i]), box),
                                      decoIds[size_t(i)]);
             g->addWidget(decos[size_t(i)], 1, i + 1);
             connect(decos[size_t(i)], &QCheckBox::toggled, this, [this, caption, i](bool on) {
@@ -264,7 +257,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     // The total row: colours, line, page break and segments.
     auto *rowBox = new QGroupBox(QStringLiteral("計行"), this);
     auto *rg = new QGridLayout(rowBox);
-    m_textColour = named(new ColourSwatchButton(QStringLiteral("文字色 設定"), rowBox), "1524");
+    m_textColour = Named(new ColourSwatchButton(QStringLiteral("文字色 設定"), rowBox), "1524");
     rg->addWidget(m_textColour, 0, 0, 1, 2);
     connect(m_textColour, &QPushButton::clicked, this, [this] {
         const SYOUKEI *r = m_logic.Current(copy());
@@ -275,8 +268,8 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         Refresh();
     });
     rg->addWidget(new QLabel(QStringLiteral("塗りつぶし"), rowBox), 1, 0);
-    m_fillOn[0] = named(new QRadioButton(QStringLiteral("無し"), rowBox), "1093");
-    m_fillOn[1] = named(new QRadioButton(QStringLiteral("あり"), rowBox), "1092");
+    m_fillOn[0] = Named(new QRadioButton(QStringLiteral("無し"), rowBox), "1093");
+    m_fillOn[1] = Named(new QRadioButton(QStringLiteral("あり"), rowBox), "1092");
     rg->addWidget(m_fillOn[0], 1, 1);
     rg->addWidget(m_fillOn[1], 1, 2);
     for (int i = 0; i < 2; ++i)
@@ -286,7 +279,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
             m_logic.SetFillOn(copy(), i == 1);
             Refresh();
         });
-    m_fillColour = named(new ColourSwatchButton(QStringLiteral("設定"), rowBox), "1129");
+    m_fillColour = Named(new ColourSwatchButton(QStringLiteral("設定"), rowBox), "1129");
     rg->addWidget(m_fillColour, 1, 3);
     connect(m_fillColour, &QPushButton::clicked, this, [this] {
         const SYOUKEI *r = m_logic.Current(copy());
@@ -297,7 +290,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         Refresh();
     });
     rg->addWidget(new QLabel(QStringLiteral("横罫線の太さ"), rowBox), 2, 0);
-    m_lineWidth = named(new QLineEdit(rowBox), "1348");
+    m_lineWidth = Named(new QLineEdit(rowBox), "1348");
     m_lineWidth->setFont(sheet.EditFont());
     m_lineWidth->setMaximumWidth(60);
     rg->addWidget(m_lineWidth, 2, 1);
@@ -306,7 +299,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         setTextIfDifferent(m_lineWidth, shown);
         m_lineWidthShown = shown;
     });
-    m_pageBreak = named(new QCheckBox(QStringLiteral("計をとった後改ページ"), rowBox), "1103");
+    m_pageBreak = Named(new QCheckBox(QStringLiteral("計をとった後改ページ"), rowBox), "1103");
     rg->addWidget(m_pageBreak, 2, 2, 1, 2);
     connect(m_pageBreak, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_updating)
@@ -335,19 +328,19 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     // Options of the whole table and the category totals.
     auto *options = new QGroupBox(QStringLiteral("オプション"), this);
     auto *og = new QVBoxLayout(options);
-    m_hideDetail = named(new QCheckBox(QStringLiteral("明細データを表示しない\n"
+    m_hideDetail = Named(new QCheckBox(QStringLiteral("明細データを表示しない\n"
                                                       "(集計結果だけを表示する)\n"
                                                       "＊集計欄での合計は処理は中止されます"),
                                        options),
                          "1140");
-    m_skipSame = named(new QCheckBox(QStringLiteral("小計と中計のﾌﾞﾚｰｸした結果ﾃﾞｰﾀが同じ時\n"
+    m_skipSame = Named(new QCheckBox(QStringLiteral("小計と中計のﾌﾞﾚｰｸした結果ﾃﾞｰﾀが同じ時\n"
                                                     "小計だけ表示して中計表示を省略する"),
                                      options),
                        "1141");
     m_skipSingle =
-        named(new QCheckBox(QStringLiteral("小計の明細行が１行のとき小計を省略する"), options),
+        Named(new QCheckBox(QStringLiteral("小計の明細行が１行のとき小計を省略する"), options),
               "1142");
-    m_category = named(new QPushButton(QStringLiteral("区分集計"), options), "1362");
+    m_category = Named(new QPushButton(QStringLiteral("区分集計"), options), "1362");
     og->addWidget(m_hideDetail);
     og->addWidget(m_skipSame);
     og->addWidget(m_skipSingle);
@@ -383,7 +376,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
                                                 u"件数", u"最大値", u"最小値"};
     for (int k = 0; k < 6; ++k) {
         m_kinds[size_t(k)] =
-            named(new QRadioButton(QString::fromUtf16(kindTexts[k]), kinds), kindIds[k]);
+            Named(new QRadioButton(QString::fromUtf16(kindTexts[k]), kinds), kindIds[k]);
         kindRow->addWidget(m_kinds[size_t(k)]);
         connect(m_kinds[size_t(k)], &QRadioButton::clicked, this, [this, k] {
             if (m_updating)
@@ -399,7 +392,7 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
     // "比率計算": the ratio list and the selected entry.
     auto *ratio = new QGroupBox(QStringLiteral("比率計算"), this);
     auto *qg = new QGridLayout(ratio);
-    m_ratioList = named(new QTableWidget(0, 4, ratio), "1118");
+    m_ratioList = Named(new QTableWidget(0, 4, ratio), "1118");
     m_ratioList->setHorizontalHeaderLabels({QStringLiteral("合計列"), QStringLiteral("比率列"),
                                             QStringLiteral("タイプ"), QStringLiteral("余処理")});
     m_ratioList->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -418,8 +411,8 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         m_logic.SelectRatio(rows.isEmpty() ? -1 : rows.front().row());
         showRatioEntry();
     });
-    m_ratioAdd = named(new QPushButton(QStringLiteral("追加"), ratio), "1115");
-    m_ratioDelete = named(new QPushButton(QStringLiteral("削除"), ratio), "1116");
+    m_ratioAdd = Named(new QPushButton(QStringLiteral("追加"), ratio), "1115");
+    m_ratioDelete = Named(new QPushButton(QStringLiteral("削除"), ratio), "1116");
     qg->addWidget(m_ratioAdd, 0, 1);
     qg->addWidget(m_ratioDelete, 1, 1);
     connect(m_ratioAdd, &QPushButton::clicked, this, [this] {
@@ -453,11 +446,11 @@ CTableKeiPropPage::CTableKeiPropPage(CEditPropSheet &sheet)
         });
     }
     qg->addWidget(new QLabel(QStringLiteral("計算のタイプ"), ratio), 2, 2);
-    m_ratioType = named(new QComboBox(ratio), "1123");
+    m_ratioType = Named(new QComboBox(ratio), "1123");
     m_ratioType->addItems({QStringLiteral("小中計に対して"), QStringLiteral("総合に対して")});
     qg->addWidget(m_ratioType, 2, 3);
     qg->addWidget(new QLabel(QStringLiteral("計算の余りの処理"), ratio), 3, 2);
-    m_ratioRule = named(new QComboBox(ratio), "1124");
+    m_ratioRule = Named(new QComboBox(ratio), "1124");
     m_ratioRule->addItems({QStringLiteral("処理なし"), QStringLiteral("最大値の行に入れる"),
                            QStringLiteral("最終行に入れる")});
     qg->addWidget(m_ratioRule, 3, 3);
