@@ -59,8 +59,15 @@ int alignCross(CDrawObj &object, const RECT &reference, int code)
         return 0;
     const FormObjectOwner *owner = cross->Form ? cross->Form->m_pOwner : nullptr;
     const int page = owner ? owner->LayoutInfo().nPage : 1;
-    return cross->AlignArea(reference.left, reference.top, reference.right, reference.bottom,
-                            code, page);
+    const auto align = [&](int how) {
+        return cross->AlignArea(reference.left, reference.top, reference.right,
+                                reference.bottom, how, page);
+    };
+    // A group block or an equal-size slice puts the table at its start, at its
+    // own size.
+    if (code == 12 || code == 13)
+        return align(1) | align(4);
+    return align(code);
 }
 
 } // namespace

@@ -71,7 +71,6 @@ int queryGrid(const CDrawObj &object, int query, int)
 
 ArrangeSlots CrossArrangeSlots();  // arrange_cross.cpp
 ArrangeSlots TableArrangeSlots();  // arrange_tables.cpp
-ArrangeSlots WithCrossPlacement(ArrangeSlots cross);
 
 std::vector<std::pair<int, ArrangeSlots>> BuiltInArrangeSlots()
 {
@@ -79,6 +78,6 @@ std::vector<std::pair<int, ArrangeSlots>> BuiltInArrangeSlots()
     grid.align = alignGrid;
     grid.formatQuery = queryGrid;
     return {{kPrintGrid, grid},
-            {kPrintCrossTable, WithCrossPlacement(CrossArrangeSlots())},
+            {kPrintCrossTable, CrossArrangeSlots()},
             {kPrintTable, TableArrangeSlots()}};
 }

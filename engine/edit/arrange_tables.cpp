@@ -1,4 +1,4 @@
-// Tables and cross tables in alignment and distribution. Their size follows
+// Tables in alignment and distribution (cross tables: arrange_cross.cpp). Their size follows
 // their columns and rows, so only their place changes: the area of the page
 // the designer shows (page 1 or the later pages) moves to the reference, and
 // the size codes leave them as they are. A group block moves them with its
@@ -6,7 +6,6 @@
 // still at their own size. The table also answers the ribbon's format
 // queries for the area or column picked in it.
 
-#include "engine/crosstable/crossobj.h"
 #include "engine/edit/arrange.h"
 #include "engine/edit/placement.h"
 #include "engine/model/formdocument.h"
@@ -58,44 +57,6 @@ int queryTable(const CDrawObj &object, int query, int)
     }
 }
 
-// Where a frame that keeps its size goes against the reference; false when
-// the code does not move it.
-bool framePlaced(const RECT &frame, const RECT &reference, int code, POINT *offset)
-{
-    RECT placed = frame;
-    switch (code) {
-    case 1: case 2: case 3: case 4: case 5: case 6: case 10: case 11:
-        placed = ComputeLabelRect(frame, reference, code);
-        break;
-    case 12: case 13:
-        placed = RECT{reference.left, reference.top, 0, 0};
-        break;
-    default: return false;
-    }
-    *offset = POINT{placed.left - frame.left, placed.top - frame.top};
-    return offset->x != 0 || offset->y != 0;
-}
-
-// The cross table moves as the canvas moves it: the area of the page shown
-// is recorded, the frame moved and the area taken from it.
-int alignCrossFrame(CDrawObj &object, const RECT &reference, int code)
-{
-    auto *cross = dynamic_cast<CClossTblObj *>(&object);
-    if (!cross)
-        return 0;
-    const RECT frame = MakeNormalRect(cross->m_rect);
-    if (frame.left == frame.right && frame.top == frame.bottom)
-        return 0;  // not drawn yet: nothing to place by
-    POINT offset{};
-    if (!framePlaced(frame, MakeNormalRect(reference), code, &offset))
-        return 0;
-    const int page = pageShownIn(cross->Form);
-    cross->RecordEdit(kUndoRectMoved, 0, page);
-    cross->m_rect.OffsetRect(offset.x, offset.y);
-    cross->SetAreaFromFrame(page);
-    return 1;
-}
-
 } // namespace
 
 ArrangeSlots TableArrangeSlots()
@@ -104,12 +65,4 @@ ArrangeSlots TableArrangeSlots()
     table.align = alignTable;
     table.formatQuery = queryTable;
     return table;
-}
-
-// The cross table's slots with its placement filled in when it brings none.
-ArrangeSlots WithCrossPlacement(ArrangeSlots cross)
-{
-    if (!cross.align)
-        cross.align = alignCrossFrame;
-    return cross;
 }

@@ -59,6 +59,21 @@ TEST_F(CrossAlignment, TheAreaFollowsTheReferenceInOneStep)
         EXPECT_EQ(drawnFrame(*cross).left, frame.left);
         EXPECT_EQ(drawnFrame(*cross).top, frame.top);
     }
+    // A group block's or an equal-size slice's start takes the frame's corner,
+    // at its own size.
+    for (int code : {12, 13}) {
+        SCOPED_TRACE(code);
+        UndoRoundTrip trip(engine);
+        {
+            UndoStep step(engine.m_doc.m_undoHistory);
+            EXPECT_EQ(FormArranger(engine.m_doc, Editor()).AlignObject(cross, ref, code), 1);
+        }
+        const RECT placed = drawnFrame(*cross);
+        EXPECT_EQ(placed.left, ref.left);
+        EXPECT_EQ(placed.top, ref.top);
+        EXPECT_EQ(placed.right - placed.left, frame.right - frame.left);
+        EXPECT_TRUE(trip.Check());
+    }
 }
 
 } // namespace
