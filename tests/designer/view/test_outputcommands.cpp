@@ -417,7 +417,7 @@ TEST_F(OutputAgainstFormtool, ExcelWritesTheWorkbookFormtoolWrites)
     const testsupport::FormtoolRun run = testsupport::RunFormtool(
         {QStringLiteral("render"), f.engine.m_doc.header.m_strFormPath, reference});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    for (const QString part : {QStringLiteral("xl/sharedStrings.xml"),
+    for (const QString &part : {QStringLiteral("xl/sharedStrings.xml"),
                                QStringLiteral("xl/worksheets/sheet1.xml")}) {
         const QByteArray ours = zipPart(opened, part);
         EXPECT_FALSE(ours.isEmpty()) << part.toStdString();
