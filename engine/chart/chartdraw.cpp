@@ -194,5 +194,9 @@ int CGraphObj::DrawChart(CFDC *dc, DrawerHost &host, const ChartPageContext &pag
         }
     }
     PageHost = nullptr;
+    // The designer's item label at the chart's corner (a chart has no
+    // display condition of its own, so only the hidden-object mode shows).
+    DrawItemLabel(dc, host, m_rect.left, m_rect.top, m_rect.right, m_rect.bottom, this,
+                  QString());
     return lowest;
 }

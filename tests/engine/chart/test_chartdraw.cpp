@@ -241,3 +241,34 @@ TEST(BandChart, NarrowSegmentsSendTheirLabelsBelowTheBand)
     d.draw(*g);
     EXPECT_EQ(g->BandRenderer.OutsideLabelCount, 1);  // the wide third segment reset the count
 }
+
+// The designer's item label: a chart shows the hidden-object mark at its
+// corner on the canvas, never on paper.
+TEST(ChartDraw, ItemLabelShowsTheHiddenMarkOnTheCanvasOnly)
+{
+    struct HidingHost : DrawerHost {
+        int IsObjectHidden(const CDrawObj *) override { return 2; }
+    };
+    auto g = pie({"1", "2"});
+    g->Data.Setting.RectSetting = {100, -100, 600, -700};
+    for (const bool printing : {false, true}) {
+        SCOPED_TRACE(printing);
+        charttest::Drawing d;
+        HidingHost host;
+        host.m_bPrinting = printing;
+        host.m_nItemLabelOption = 5;
+        host.m_nItemLabelMode = 8;
+        ChartPageContext page;
+        page.info.nPage = 1;
+        page.info.nTotalPages = 1;
+        page.design = !printing;
+        g->DrawChart(&d.dc, host, page);
+        const QStringList marks = d.calls(QStringLiteral(u"ExtTextOut(100,-100"));
+        if (printing) {
+            EXPECT_TRUE(marks.isEmpty());
+        } else {
+            ASSERT_EQ(marks.size(), 1);
+            EXPECT_TRUE(marks[0].contains(QStringLiteral(u"\"■\"")));
+        }
+    }
+}
