@@ -7,6 +7,8 @@
 #include "platform/fontinfo.h"
 #include "platform/fontsubst.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QStringList>
 #include <QVarLengthArray>
 
@@ -817,7 +819,7 @@ namespace {
 
 // The character sets a face offers, in the order the system lists them: the
 // Far-East set of a CJK face first, then the others by code-page bit.
-QList<int> collectFontCharsets(const QString &faceName)
+QList<int> readFontCharsets(const QString &faceName)
 {
     QList<int> sets;
     const QString family = platform::substituteFontFamily(faceName);
@@ -852,6 +854,25 @@ QList<int> collectFontCharsets(const QString &faceName)
     }
     if (sets.isEmpty())
         sets.append(0);  // a face without code-page bits is listed as ANSI
+    return sets;
+}
+
+// Each face is matched once a process: a form names one face in several
+// sizes and styles, and every match runs the system's font substitution
+// rules (about 1.3 M instructions). A face installed while a process runs
+// is seen from its next start.
+QList<int> collectFontCharsets(const QString &faceName)
+{
+    static QMutex mutex;
+    static QHash<QString, QList<int>> known;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(faceName); it != known.cend())
+            return *it;
+    }
+    QList<int> sets = readFontCharsets(faceName);
+    const QMutexLocker lock(&mutex);
+    known.insert(faceName, sets);
     return sets;
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/base/papertable.h"
 #include "engine/model/formdocument.h"
+#include "output/print/qtprintsupport.h"
 
 #include <QPageLayout>
 #include <QPageSize>
+// The printer's place in the class tree only: its calls go through QtPrint().
 #include <QPrinter>
 
 PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
@@ -146,8 +148,15 @@ int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, i
 
 void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
 {
-    if (printer.outputFormat() == QPrinter::NativeFormat && !deviceName().isEmpty())
-        printer.setPrinterName(deviceName());
+    // Qt's print support is reached through its module (QtPrint); a printer
+    // is the paged paint device it derives from.
+    QPagedPaintDevice &device = printer;
+    QtPrintSupport *qt = QtPrint();
+    if (!qt)
+        return;
+    const bool native = qt->printsNatively(device);
+    if (native && !deviceName().isEmpty())
+        qt->setPrinterName(device, deviceName());
     QPageSize size;
     int width = settings.paperWidth, length = settings.paperLength;
     if (settings.paperCode != kPaperUser && settings.paperCode != kPaperCodeNone)
@@ -157,20 +166,16 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
         size = QPageSize(QSizeF(width / 10.0, length / 10.0), QPageSize::Millimeter,
                          settings.paperName, QPageSize::ExactMatch);
     if (size.isValid())
-        printer.setPageSize(size);
-    printer.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
-                                                         : QPageLayout::Portrait);
-    printer.setCopyCount(std::max(1, settings.copies));
-    switch (settings.duplex) {
-    case 2: printer.setDuplex(QPrinter::DuplexLongSide); break;
-    case 3: printer.setDuplex(QPrinter::DuplexShortSide); break;
-    default: printer.setDuplex(QPrinter::DuplexNone); break;
-    }
+        device.setPageSize(size);
+    device.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
+                                                        : QPageLayout::Portrait);
+    qt->setCopyCount(device, std::max(1, settings.copies));
+    qt->setDuplex(device, settings.duplex);
     // A bin the queue does not list leaves its input slot alone.
-    if (settings.source != 0 && printer.outputFormat() == QPrinter::NativeFormat) {
+    if (settings.source != 0 && native) {
         const std::vector<int> bins = m_printers->paperSources(deviceName());
-        const int qt = PaperSourceToQt(settings.source);
-        if (qt >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
-            printer.setPaperSource(QPrinter::PaperSource(qt));
+        const int source = PaperSourceToQt(settings.source);
+        if (source >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
+            qt->setPaperSource(device, source);
     }
 }

@@ -1,13 +1,17 @@
 #include "output/print/printersystem.h"
 
+#include "output/print/qtprintsupport.h"
 #include "platform/sharedlibrary.h"
 
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
 #include <QPageSize>
+// QPrinter's paper-source numbers only: its calls go through QtPrint().
 #include <QPrinter>
+#ifdef Q_OS_WIN
 #include <QPrinterInfo>
+#endif
 
 #include <cmath>
 
@@ -76,21 +80,24 @@ const Cups *cups()
 
 QStringList QtPrinterSystem::printerNames() const
 {
-    return QPrinterInfo::availablePrinterNames();
+    QtPrintSupport *qt = QtPrint();
+    return qt ? qt->printerNames() : QStringList();
 }
 
 QString QtPrinterSystem::defaultPrinterName() const
 {
-    return QPrinterInfo::defaultPrinterName();
+    QtPrintSupport *qt = QtPrint();
+    return qt ? qt->defaultPrinterName() : QString();
 }
 
 bool QtPrinterSystem::papers(const QString &printer, std::vector<PrinterPaper> *out) const
 {
     out->clear();
-    const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
-    if (info.isNull())
+    QtPrintSupport *qt = QtPrint();
+    QList<QPageSize> sizes;
+    if (!qt || !qt->pageSizes(printer, &sizes))
         return false;
-    for (const QPageSize &size : info.supportedPageSizes()) {
+    for (const QPageSize &size : sizes) {
         const QSizeF mm = size.size(QPageSize::Millimeter);
         PrinterPaper paper;
         paper.name = size.name();

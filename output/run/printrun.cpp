@@ -5,8 +5,10 @@
 
 #include "engine/device/fdc.h"
 #include "engine/run/showctrl.h"
+#include "output/print/qtprintsupport.h"
 #include "platform/dc/painterdc.h"
 
+// The printer's place in the class tree only: its calls go through QtPrint().
 #include <QPrinter>
 
 #include <algorithm>
@@ -36,8 +38,9 @@ QString outputName(int type)
 class QPrinterJobDC : public platform::PainterDC
 {
 public:
-    QPrinterJobDC(std::unique_ptr<QPrinter> printer, QString pdfPath)
-        : platform::PainterDC(printer.get()), m_printer(std::move(printer)),
+    QPrinterJobDC(QtPrintSupport &qt, std::unique_ptr<QPagedPaintDevice> printer,
+                  QString pdfPath)
+        : platform::PainterDC(printer.get()), m_qt(qt), m_printer(std::move(printer)),
           m_pdfPath(std::move(pdfPath))
     {
     }
@@ -45,18 +48,20 @@ public:
 
     int StartDoc(const DOCINFO *info) override
     {
-        m_printer->setDocName(info && info->lpszDocName
-                                  ? QString::fromUtf16(info->lpszDocName)
-                                  : QString());
+        m_qt.setDocName(*m_printer, info && info->lpszDocName
+                                        ? QString::fromUtf16(info->lpszDocName)
+                                        : QString());
         if (!m_pdfPath.isEmpty())
-            m_printer->setOutputFileName(
-                m_jobs > 0 ? output::pdf::SplitDocumentPath(m_pdfPath, m_jobs + 1) : m_pdfPath);
+            m_qt.setOutputFileName(*m_printer, m_jobs > 0 ? output::pdf::SplitDocumentPath(
+                                                                m_pdfPath, m_jobs + 1)
+                                                          : m_pdfPath);
         ++m_jobs;
         return platform::PainterDC::StartDoc(info);
     }
 
 private:
-    std::unique_ptr<QPrinter> m_printer;
+    QtPrintSupport &m_qt;
+    std::unique_ptr<QPagedPaintDevice> m_printer;
     QString m_pdfPath;
     int m_jobs = 0;
 };
@@ -71,25 +76,28 @@ void RegisterOutputRunner(int type, OutputRunner runner)
 std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &defaults,
                                                         QString *error)
 {
-    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QtPrintSupport *qt = QtPrint(error);
+    if (!qt)
+        return nullptr;
+    std::unique_ptr<QPagedPaintDevice> printer = qt->newPrinter();
     if (!m_pdfPath.isEmpty()) {
-        printer->setOutputFormat(QPrinter::PdfFormat);
-        printer->setOutputFileName(m_pdfPath);
+        qt->setPdfOutput(*printer);
+        qt->setOutputFileName(*printer, m_pdfPath);
     } else if (!defaults.hasDefaults()) {
         *error = QStringLiteral("no printer is installed");
         return nullptr;
     }
-    defaults.ConfigurePrinter(*printer);
+    defaults.ConfigurePrinter(static_cast<QPrinter &>(*printer));
     if (!m_pdfPath.isEmpty()) {
         // The printable area of a file starts 5 mm in, as on a printer.
         printer->setPageMargins(QMarginsF(5, 5, 5, 5), QPageLayout::Millimeter);
-    } else if (!printer->isValid()) {
+    } else if (!qt->isValid(*printer)) {
         *error = defaults.deviceName() + QStringLiteral(": the printer cannot be used");
         return nullptr;
     }
-    const QRectF paper = printer->paperRect(QPrinter::DevicePixel);
-    const QRectF page = printer->pageRect(QPrinter::DevicePixel);
-    auto dc = std::make_unique<QPrinterJobDC>(std::move(printer), m_pdfPath);
+    const QRectF paper = qt->paperRect(*printer);
+    const QRectF page = qt->pageRect(*printer);
+    auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath);
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
     return dc;
 }
@@ -101,8 +109,11 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
         *error = QStringLiteral("no printer was given");
         return nullptr;
     }
-    const QRectF paper = m_printer->paperRect(QPrinter::DevicePixel);
-    const QRectF page = m_printer->pageRect(QPrinter::DevicePixel);
+    QtPrintSupport *qt = QtPrint(error);
+    if (!qt)
+        return nullptr;
+    const QRectF paper = qt->paperRect(*m_printer);
+    const QRectF page = qt->pageRect(*m_printer);
     auto dc = std::make_unique<platform::PainterDC>(m_printer);
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
     return dc;

@@ -8,22 +8,42 @@
 // window of its own (toolbar and preview) and the program ends when that
 // window closes; --grab OUT.png writes the window once the first page is
 // drawn and then closes it.
+//
+// The window lives in tavrinx7window, this program built with
+// TAVRINX7_WINDOW: tavrinx7 --window starts it in its own place (same
+// process, arguments and streams), so that a run without a window loads
+// neither the widgets nor the control's window code.
 
 #include "control/core/tavrinx7.h"
-#include "control/window/controldialogs.h"
-#include "control/window/previewwind.h"
-#include "control/window/tavrinxwidget.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 
+#ifdef TAVRINX7_WINDOW
+#include "control/window/controldialogs.h"
+#include "control/window/previewwind.h"
+#include "control/window/tavrinxwidget.h"
+
 #include <QApplication>
+#include <QImage>
+#include <QTimer>
+#include <QVBoxLayout>
+#else
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+#endif
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QImage>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <cstdio>
 #include <vector>
@@ -141,6 +161,7 @@ const QCommandLineOption *findOption(const QString &arg)
     return nullptr;
 }
 
+#ifdef TAVRINX7_WINDOW
 // The window host's dialogs: messages also go to standard error with their
 // exact texts; an unattended run (--grab) shows no box.
 class HostDialogs : public WidgetDialogs
@@ -201,6 +222,8 @@ private:
     bool m_unattended;
 };
 
+#endif
+
 void configure(TavrinX7 &control, bool allowHttp, const QString &outputFolder)
 {
     control.SetAllowPlainHttp(allowHttp);
@@ -239,6 +262,7 @@ bool reportReplays(const TavrinX7 &control)
     return allTrue;
 }
 
+#ifdef TAVRINX7_WINDOW
 // The control in a window of its own until that window closes.
 // Every page through the page bar, each written as DIR/page-N.png; false
 // (with the reason on stderr) when a page cannot be written or differs.
@@ -322,6 +346,28 @@ int runWindow(QApplication &app, const std::vector<Call> &calls, bool allowHttp,
     return allTrue && grabbed ? 0 : 1;
 }
 
+#else
+// Replaces this process with the window host beside this program; returns
+// only when it cannot be started.
+int startWindowHost(char **argv)
+{
+    char self[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) {
+        std::fprintf(stderr, "tavrinx7: cannot find this program's folder: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
+    self[length] = '\0';
+    const QByteArray host = QFile::encodeName(QFileInfo(QFile::decodeName(self)).absolutePath())
+                            + "/tavrinx7window";
+    execv(host.constData(), argv);
+    std::fprintf(stderr, "tavrinx7: cannot start %s: %s\n", host.constData(),
+                 std::strerror(errno));
+    return 1;
+}
+#endif
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -332,9 +378,19 @@ int main(int argc, char **argv)
     bool window = false;
     for (int i = 1; i < argc; ++i)
         window = window || QByteArray(argv[i]) == "--window";
+#ifdef TAVRINX7_WINDOW
+    // Named as the program the user started (settings, cache folder).
+    QCoreApplication::setApplicationName(QStringLiteral("tavrinx7"));
     if (!window && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+#else
+    if (window)
+        return startWindowHost(argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+#endif
     platform::installQtTranslations(app);
     const QStringList args = app.arguments().mid(1);
 
@@ -445,8 +501,10 @@ int main(int argc, char **argv)
         return usage(QStringLiteral("--grab and --grab-pages need --window"));
     if (!grab.isEmpty() && !grabPages.isEmpty())
         return usage(QStringLiteral("--grab and --grab-pages go one at a time"));
+#ifdef TAVRINX7_WINDOW
     if (window)
         return runWindow(app, ordered, allowHttp, outputFolder, grab, grabPages);
+#endif
 
     TavrinX7 control;
     configure(control, allowHttp, outputFolder);

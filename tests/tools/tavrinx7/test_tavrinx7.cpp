@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMultiMap>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -119,6 +120,32 @@ TEST(Tavrinx7, OptionsFormAndDataWriteTheSamePdf)
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(QFile::exists(out + QStringLiteral(".pdf")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("written: ")));
+}
+
+// A run without a window loads neither Qt's widgets nor its print support
+// (with them, a start relocates two of its largest libraries); the window
+// host and printing load them when asked.
+TEST(Tavrinx7, APdfRunLoadsNeitherWidgetsNorPrintSupport)
+{
+    QTemporaryDir dir;
+    const QString out = dir.filePath(QStringLiteral("plain.pdf"));
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    process.setProcessEnvironment(environment);
+    process.start(testsupport::ToolPath("/tavrinx7"),
+                  {kData + QStringLiteral("/invoice.qvf"), QStringLiteral("--data"),
+                   kData + QStringLiteral("/invoice.csv"), QStringLiteral("--pdf"), out});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString loaded = QString::fromUtf8(process.readAllStandardError());
+    ASSERT_EQ(process.exitCode(), 0) << loaded.right(2000).toStdString();
+    EXPECT_TRUE(QFile::exists(out));
+    // The loader names every object it opens ("file=libQt6Gui.so.6 ...").
+    ASSERT_TRUE(loaded.contains(QStringLiteral("file=libQt6Gui.so.6")));
+    for (const char *library : {"libQt6Widgets.so", "libQt6PrintSupport.so",
+                                "libnorvale_qtprint.so"})
+        EXPECT_FALSE(loaded.contains(QStringLiteral("file=") + QLatin1String(library)))
+            << library;
 }
 
 TEST(Tavrinx7, OutputNameFromDataStaysInTheOutputFolder)

@@ -1,0 +1,103 @@
+// The module behind QtPrintSupport: every call into Qt's print support that
+// the print code makes. It links Qt's print support and nothing of ours.
+
+#include "output/print/qtprintsupport.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+
+QPrinter *printerOf(QPagedPaintDevice &device)
+{
+    return dynamic_cast<QPrinter *>(&device);
+}
+
+class Module final : public QtPrintSupport
+{
+public:
+    QStringList printerNames() override { return QPrinterInfo::availablePrinterNames(); }
+    QString defaultPrinterName() override { return QPrinterInfo::defaultPrinterName(); }
+    bool pageSizes(const QString &printer, QList<QPageSize> *out) override
+    {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(printer);
+        if (info.isNull())
+            return false;
+        *out = info.supportedPageSizes();
+        return true;
+    }
+
+    std::unique_ptr<QPagedPaintDevice> newPrinter() override
+    {
+        return std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    bool printsNatively(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer && printer->outputFormat() == QPrinter::NativeFormat;
+    }
+    void setPdfOutput(QPagedPaintDevice &device) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setOutputFormat(QPrinter::PdfFormat);
+    }
+    void setOutputFileName(QPagedPaintDevice &device, const QString &file) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setOutputFileName(file);
+    }
+    void setDocName(QPagedPaintDevice &device, const QString &name) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setDocName(name);
+    }
+    void setPrinterName(QPagedPaintDevice &device, const QString &name) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setPrinterName(name);
+    }
+    void setCopyCount(QPagedPaintDevice &device, int copies) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setCopyCount(copies);
+    }
+    void setDuplex(QPagedPaintDevice &device, int duplex) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (!printer)
+            return;
+        switch (duplex) {
+        case 2: printer->setDuplex(QPrinter::DuplexLongSide); break;
+        case 3: printer->setDuplex(QPrinter::DuplexShortSide); break;
+        default: printer->setDuplex(QPrinter::DuplexNone); break;
+        }
+    }
+    void setPaperSource(QPagedPaintDevice &device, int source) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setPaperSource(QPrinter::PaperSource(source));
+    }
+    bool isValid(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer && printer->isValid();
+    }
+    QRectF paperRect(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer ? printer->paperRect(QPrinter::DevicePixel) : QRectF();
+    }
+    QRectF pageRect(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer ? printer->pageRect(QPrinter::DevicePixel) : QRectF();
+    }
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) QtPrintSupport *norvale_qtprint_support()
+{
+    static Module module;
+    return &module;
+}
