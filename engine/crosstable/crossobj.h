@@ -347,3 +347,7 @@ private:
     OwnRecords<std::unique_ptr<CrossSettings>> m_settingsSnapshots;
     OwnRecords<std::function<void(CClossTblObj &)>> m_listSnapshots;
 };
+
+// The style bits of the settings' title and table fonts in `form` (plain
+// without one): the decoration lines are written against them.
+CrossFontStyles CrossFontStylesOf(const CrossSettings &settings, const FormDocument *form);

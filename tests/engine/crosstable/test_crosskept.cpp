@@ -37,7 +37,7 @@ QString keptText(const CClossTblObj &t, const char *key)
 
 struct KeptCase {
     const char *name;
-    const char *line;           // the block line the table is read with, or ""
+    const char *lines;          // the block lines the table is read with, or ""
     PropertyId id;
     int linkKind, relation, column;
     int value;
@@ -53,8 +53,8 @@ TEST_P(CrossKept, RewritesItsLineAndIsUndone)
     const KeptCase &c = GetParam();
     UndoHistory history;
     QStringList lines;
-    if (*c.line)
-        lines << QString::fromUtf8(c.line);
+    if (*c.lines)
+        lines = QString::fromUtf8(c.lines).split(u'\n');
     auto t = shownTable(lines, history);
     t->m_nLinkKind = c.linkKind;
     t->m_nLinkRelation = c.relation;
@@ -90,10 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
                  255, 0x13, 1, "round", "30,ABE"},
         KeptCase{"corner_flags_unchanged", "!\"round\",30,AC", PropertyId::CornerFlags, 0, 0,
                  255, 0x05, 0, "round", "30,AC"},
-        KeptCase{"shading_whole_title", "", PropertyId::Pattern, 1, 2, 255, 12, 1, "TYTLAMI",
-                 "12"},
-        KeptCase{"shading_one_detail_column", "!\"AMI\",14", PropertyId::Pattern, 2, 3, 1, 3, 1,
-                 "AMI", "3"},
+        // A pattern is written with the colour it fills with.
+        KeptCase{"shading_whole_title", "!\"Color\",Yff", PropertyId::Pattern, 1, 2, 255, 12, 1,
+                 "TYTLAMI", "12"},
+        KeptCase{"shading_whole_title_without_its_colour", "", PropertyId::Pattern, 1, 2, 255,
+                 12, 1, "TYTLAMI", ""},
+        KeptCase{"shading_one_detail_column", "!\"Color\",Pff00\n!\"AMI\",14",
+                 PropertyId::Pattern, 2, 3, 1, 3, 1, "AMI", "3"},
         KeptCase{"shading_nothing_picked", "", PropertyId::Pattern, 0, 0, 255, 12, 0, "AMI", ""},
         KeptCase{"single_merge_new", "", PropertyId::MergeStart2, 0, 0, 255, 3, 1, "SinglMarg",
                  "3"},
@@ -105,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"decoration_whole_detail", "!\"FontKazari\",0,3,0", PropertyId::Style, 1, 3, 255,
                  1, 1, "FontKazari", "1,2,1"},
         KeptCase{"decoration_one_detail_column", "", PropertyId::Style, 2, 3, 1, 2, 1,
-                 "FontKazari", "0,2"},
+                 "FontKazari", "0,2,0"},
         KeptCase{"decoration_one_title_column", "!\"tytlFontKazari\",1,2,4",
                  PropertyId::Style, 2, 2, 2, 4, 1, "tytlFontKazari", "1,2,0"},
         KeptCase{"decoration_whole_title_main", "", PropertyId::Style, 1, 2, 255, 2, 1,
@@ -195,7 +198,7 @@ TEST(CrossKeptFont, APickedPartTakesTheFontByItsNumber)
     t->m_nLinkColumn = 1;
     EXPECT_EQ(SetCrossProperty(*t, request), 1);
     EXPECT_EQ(keptText(*t, "MeiFont"), QStringLiteral("1,%1").arg(bold));
-    EXPECT_EQ(keptText(*t, "FontKazari"), QStringLiteral("0,1"));
+    EXPECT_EQ(keptText(*t, "FontKazari"), QStringLiteral("0,1,0"));
     // The whole title area: the title font.
     t->m_nLinkKind = 1;
     t->m_nLinkRelation = 2;
