@@ -92,6 +92,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         cross.m_table.headerHeight3 = v / 4;
         cross.DragTitleHandle(handle);
     }
+    // The corner grip let go at a size taken from the input.
+    cross.m_roundness = SIZE{size > 3 ? int(data[3]) * 300 - 2000 : 40, 15};
+    cross.DragCorner();
+    (void)cross.HandlePoint(9);
     for (int kind : {1, 2, 3, 4, 5, 6, 10, 11}) {
         const int v = size > 2 ? int(data[2]) * 100 : 500;
         cross.AlignArea(v, -v, v * 2, -v * 3, kind, kind % 2 + 1);

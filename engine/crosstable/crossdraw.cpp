@@ -1072,6 +1072,8 @@ void BlockPainter::markForDesign()
     if (areaBottom >= originY)
         areaBottom = std::min(bottom, originY - 1);
     t.m_rect = RECT{left, originY, right, areaBottom};
+    // The base's corner size is the frame's "round", which its grip drags.
+    t.m_roundness = SIZE{s.round, s.round};
     t.m_table = TableGeometry{};
     t.m_table.titleHeight = s.TytlHi;
     t.m_table.underTitleHeight = t.RowPitch;

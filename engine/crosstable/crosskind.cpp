@@ -130,6 +130,8 @@ ObjectKindDescriptor CrossTableKind()
         CClossTblObj *cross = as<CClossTblObj>(object);
         if (!cross)
             return 0;
+        if (handle == 9)
+            return cross->DragCorner();
         if (handle == 10 || handle == 11 || handle == 300 || handle == 301)
             return cross->DragTitleHandle(handle);
         return cross->DragColumnEdge(handle);

@@ -215,3 +215,42 @@ TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
 }
 
 } // namespace
+
+namespace {
+
+// A user selects the square-cornered cross table and drags its corner grip
+// in towards the middle: the frame is drawn with four rounded corners of the
+// size let go at. One Ctrl+Z gives the form back.
+TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
+{
+    CrossDesigner j;
+    ASSERT_TRUE(j.ready());
+    Designer &d = j.d;
+    CClossTblObj *cross = j.cross;
+    ASSERT_EQ(cross->s.round, 0);
+    const POINT at = cross->s.pnt;
+    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
+    QApplication::processEvents();
+    const RECT frame = cross->NormalRect();
+    const POINT grip = cross->HandlePoint(9);
+    ASSERT_NE(grip.x, kHiddenHandleX);
+    const QImage square = d.view->viewport()->grab().toImage();
+    d.drag(grip.x, grip.y, grip.x - 40, grip.y - 40);
+    QApplication::processEvents();
+    // Where the pointer is let go, within a screen pixel each way.
+    EXPECT_NEAR(cross->s.round, 2 * (frame.right - (grip.x - 40)), 6);
+    EXPECT_EQ(cross->s.roundFlags, 0x0F) << "all four corners rounded";
+    EXPECT_TRUE(testsupport::FormTextOf(d.engine())
+                    .contains(QStringLiteral("!\"round\",%1,ABCD").arg(cross->s.round)));
+    const QImage rounded = d.view->viewport()->grab().toImage();
+    EXPECT_NE(rounded, square) << "the frame is drawn with its corners rounded";
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
+        rounded.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-corner.png"));
+    j.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(cross->s.round, 0);
+    EXPECT_EQ(cross->s.roundFlags, 0);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
+}
+
+} // namespace
