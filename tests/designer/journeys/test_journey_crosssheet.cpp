@@ -120,6 +120,13 @@ struct CrossDesigner {
     CClossTblObj *cross = d.engine().FormCrossTable(0);
     QString before = testsupport::FormTextOf(d.engine());
     bool ready() const { return !form.isEmpty() && d.started && cross; }
+    // A click on the detail area, below the title band: the table is picked.
+    void clickDetail()
+    {
+        const POINT at = cross->s.pnt;
+        d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
+        QApplication::processEvents();
+    }
 };
 
 TEST(Journey, CrossTableDetailMadeBoldFromTheRibbonAndUndone)
@@ -185,9 +192,7 @@ TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
     ASSERT_TRUE(j.ready());
     Designer &d = j.d;
     CClossTblObj *cross = j.cross;
-    const POINT at = cross->s.pnt;
-    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
-    QApplication::processEvents();
+    j.clickDetail();
     const int title = cross->s.TytlHi;
     const int space = cross->s.SpDot;
     const POINT line = cross->HandlePoint(10);
@@ -214,10 +219,6 @@ TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
 }
 
-} // namespace
-
-namespace {
-
 // A user selects the square-cornered cross table and drags its corner grip
 // in towards the middle: the frame is drawn with four rounded corners of the
 // size let go at. One Ctrl+Z gives the form back.
@@ -228,9 +229,7 @@ TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
     Designer &d = j.d;
     CClossTblObj *cross = j.cross;
     ASSERT_EQ(cross->s.round, 0);
-    const POINT at = cross->s.pnt;
-    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
-    QApplication::processEvents();
+    j.clickDetail();
     const RECT frame = cross->NormalRect();
     const POINT grip = cross->HandlePoint(9);
     ASSERT_NE(grip.x, kHiddenHandleX);
