@@ -210,6 +210,30 @@ TEST(CrossKeptFont, APickedPartTakesTheFontByItsNumber)
     EXPECT_EQ(CrossBlockText(t->s), before);
 }
 
+// The form writes decoration bytes against its own fonts: bytes that only
+// repeat the bold table font are no line; a plain column among them is, and
+// missing bytes are written as the font's own.
+TEST(CrossKeptFont, DecorationsAreWrittenAgainstTheFormsFonts)
+{
+    FormDocument doc;
+    for (int weight : {400, 700}) {
+        auto *font = new CFont;
+        font->CreateFont(30, 0, 0, 0, weight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                         QStringLiteral("ＭＳ 明朝"));
+        doc.AppendFont(font, 0);
+    }
+    UndoHistory history;
+    auto t = shownTable({QStringLiteral("!\"font\",0,1,-1")}, history);
+    const CrossFontStyles fonts = CrossFontStylesOf(t->s, &doc);
+    EXPECT_EQ(fonts.title, 0);
+    EXPECT_EQ(fonts.body, 1);
+    t->s.FontKazari = {1, 1, 1};
+    EXPECT_EQ(CrossKeyText(t->s, u"FontKazari", fonts), QString());
+    t->s.FontKazari = {0};
+    EXPECT_EQ(CrossKeyText(t->s, u"FontKazari", fonts), QStringLiteral("!\"FontKazari\",0,1,1\n"));
+    EXPECT_EQ(CrossFontStylesOf(t->s, nullptr).body, 0) << "no form: plain";
+}
+
 } // namespace
 
 namespace {
