@@ -5,6 +5,7 @@
 #include "engine/crosstable/crossobj.h"
 
 #include "engine/crosstable/crossstyle.h"
+#include "engine/crosstable/design/crosskept.h"
 #include "engine/model/propaccess.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -41,10 +42,15 @@ int CClossTblObj::FontChanged(int number, const QString &former) const
 int CClossTblObj::OnFontRemoved(int number, int step)
 {
     int changed = 0;
+    // A number above the removed font moves down with its font; the removed
+    // font's own number names no font any more.
+    const auto renumbered = [number](int font) {
+        return font > number ? font - 1 : font == number ? -1 : font;
+    };
     auto lower = [&](int &field) {
-        if (field > number) {
+        if (renumbered(field) != field) {
             m_undo.RecordInt8(kUndoFontNumber, &field, this, step);
-            --field;
+            field = renumbered(field);
             changed = 1;
         }
     };
@@ -53,6 +59,14 @@ int CClossTblObj::OnFontRemoved(int number, int step)
     for (SYOUKEI &level : s.Syoukei) {
         lower(level.nCaptionFont);
         lower(level.nRowFont);
+    }
+    // The columns' own fonts, each list kept whole for its undo.
+    for (crossdesign::ColumnList list : {&CrossDrawLines::TytlFont, &CrossDrawLines::MeiFont}) {
+        std::vector<CrossColumnValue> entries = s.*list;
+        for (CrossColumnValue &e : entries)
+            e.value = renumbered(e.value);
+        changed |= crossdesign::ReplaceColumnList(*this, list, std::move(entries),
+                                                  crossdesign::kListFonts);
     }
     return changed;
 }
