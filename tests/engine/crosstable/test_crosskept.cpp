@@ -44,6 +44,8 @@ struct KeptCase {
     int changed;
     const char *key;            // the kept line the request rewrites
     const char *expected;       // its values afterwards
+    int colourType = 0;         // a colour request's type (1 lines, 2 fill, 5 text)
+    COLORREF colour = 0;
 };
 
 class CrossKept : public ::testing::TestWithParam<KeptCase> {};
@@ -64,6 +66,10 @@ TEST_P(CrossKept, RewritesItsLineAndIsUndone)
     PROPVALUE request;
     request.id = int(c.id);
     request.value = c.value;
+    if (c.id == PropertyId::Color) {
+        request.subId = c.colourType;
+        request.colour = int(c.colour);
+    }
     EXPECT_EQ(SetCrossProperty(*t, request), c.changed);
     EXPECT_EQ(keptText(*t, c.key), QString::fromUtf8(c.expected));
     if (!c.changed) {
@@ -123,7 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"position_one_title_column", "", PropertyId::VAlign, 2, 2, 0, 1, 1,
                  "TYTLCOLMVPOS", "0,1"},
         KeptCase{"position_column_unchanged", "!\"COLMVPOS\",2,1", PropertyId::VAlign, 2, 3, 2,
-                 1, 0, "COLMVPOS", "2,1"}),
+                 1, 0, "COLMVPOS", "2,1"},
+        // The colour request: the type and the pick choose the colour or the
+        // column list; no colour removes a column's fill and title text entries
+        // and stays as a detail text entry.
+        KeptCase{"lines_nothing_picked_the_table", "", PropertyId::Color, 0, 0, 255, 0, 1, "Color",
+                 "F123456", 1, 0x123456},
+        KeptCase{"lines_of_the_whole_detail", "", PropertyId::Color, 1, 3, 255, 0, 1, "Color",
+                 "Vff,Hff", 1, 0xff},
+        KeptCase{"lines_of_the_title_none", "", PropertyId::Color, 1, 2, 255, 0, 0, "Color", "", 1,
+                 0xff},
+        KeptCase{"fill_of_the_whole_title", "", PropertyId::Color, 1, 2, 255, 0, 1, "Color",
+                 "Yff00", 2, 0xff00},
+        KeptCase{"text_of_the_whole_title", "", PropertyId::Color, 1, 2, 255, 0, 1, "Color", "Tff",
+                 5, 0xff},
+        KeptCase{"fill_of_the_whole_detail", "", PropertyId::Color, 1, 3, 255, 0, 1, "Color",
+                 "Pff", 2, 0xff},
+        KeptCase{"text_nothing_picked_the_detail", "", PropertyId::Color, 0, 0, 255, 0, 1, "Color",
+                 "Cff", 5, 0xff},
+        KeptCase{"fill_of_a_detail_column", "!\"VerPsColor\",0,ff", PropertyId::Color, 2, 3, 1, 0,
+                 1, "VerPsColor", "0,ff,1,cc", 2, 0xcc},
+        KeptCase{"no_fill_removes_the_column", "!\"VerPsColor\",0,ff,1,cc", PropertyId::Color, 2,
+                 3, 1, 0, 1, "VerPsColor", "0,ff", 2, kNoColor},
+        KeptCase{"no_text_colour_stays_on_a_detail_column", "!\"VerTxColor\",1,cc",
+                 PropertyId::Color, 2, 3, 1, 0, 1, "VerTxColor", "1,ffffffff", 5, kNoColor},
+        KeptCase{"no_text_colour_removes_a_title_column", "!\"TytlClmTxColor\",0,cc",
+                 PropertyId::Color, 2, 2, 0, 0, 1, "TytlClmTxColor", "", 5, kNoColor},
+        KeptCase{"fill_of_a_title_column", "", PropertyId::Color, 2, 2, 2, 0, 1, "TytlClmPsColor",
+                 "2,ee", 2, 0xee},
+        KeptCase{"another_type_nothing", "", PropertyId::Color, 1, 3, 255, 0, 0, "Color", "", 3,
+                 0xff}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct TitleRowsCase {
