@@ -1,7 +1,7 @@
 // The cross table's part in arrangement: an alignment moves the area of the
 // page the canvas shows, and the format queries answer with the alignment
 // and the style bits of the area or column picked in it, so that the ribbon
-// shows and toggles them.
+// shows and toggles them, and whether its colours take the ribbon's.
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossstyle.h"
@@ -22,9 +22,15 @@ constexpr int kOneColumn = 2;
 int queryCross(const CDrawObj &object, int query, int)
 {
     const auto *cross = dynamic_cast<const CClossTblObj *>(&object);
-    if (!cross || (query != FormatQuery::kHAlign && query != FormatQuery::kStyle))
+    if (!cross)
         return -1;
     const int relation = cross->m_nLinkRelation;
+    // The fill and text colours go to a picked area or column.
+    if (query == FormatQuery::kCanFill || query == FormatQuery::kCanColourText)
+        return cross->m_nLinkKind != 0
+            && (relation == kRelationTitle || relation == kRelationDetail);
+    if (query != FormatQuery::kHAlign && query != FormatQuery::kStyle)
+        return -1;
     if (relation != kRelationTitle && relation != kRelationDetail)
         return -1;
     const bool title = relation == kRelationTitle;

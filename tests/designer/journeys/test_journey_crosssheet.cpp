@@ -5,6 +5,8 @@
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/app/colourbuttons.h"
+#include "designer/app/ribbon.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
 #include "engine/crosstable/crossobj.h"
@@ -249,6 +251,39 @@ TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
     d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(cross->s.round, 0);
     EXPECT_EQ(cross->s.roundFlags, 0);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
+}
+
+// A user clicks the cross table's title band and picks a fill colour from
+// the ribbon: the title band is filled, the detail stays as it was. Ctrl+Z
+// gives the form back.
+TEST(Journey, CrossTableTitleBandFilledFromTheRibbonAndUndone)
+{
+    CrossDesigner j;
+    ASSERT_TRUE(j.ready());
+    Designer &d = j.d;
+    CClossTblObj *cross = j.cross;
+    const POINT at = cross->s.pnt;
+    d.click(at.x + 100, at.y - cross->s.TytlHi / 2);
+    QApplication::processEvents();
+    ASSERT_EQ(cross->m_nLinkKind, 1);
+    ASSERT_EQ(cross->m_nLinkRelation, 2);
+    const COLORREF detail = cross->s.colorP;
+    const QImage plain = d.view->viewport()->grab().toImage();
+    designer::ColourButton *fill = d.frame->ribbon()->colourButton(designer::cmd::kFillButton);
+    ASSERT_NE(fill, nullptr);
+    QAction *green = fill->standardActions()[5];
+    const auto wanted = COLORREF(green->data().toLongLong());
+    green->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(cross->s.colorY, wanted);
+    EXPECT_EQ(cross->s.colorP, detail) << "the detail keeps its fill";
+    const QImage filled = d.view->viewport()->grab().toImage();
+    EXPECT_NE(filled, plain);
+    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
+        filled.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-fill.png"));
+    j.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
 }
 
