@@ -122,12 +122,29 @@ struct CrossDesigner {
     CClossTblObj *cross = d.engine().FormCrossTable(0);
     QString before = testsupport::FormTextOf(d.engine());
     bool ready() const { return !form.isEmpty() && d.started && cross; }
-    // A click on the detail area, below the title band: the table is picked.
-    void clickDetail()
+    // A click on the detail area, below the title band, or on the title
+    // band: the table and that area are picked.
+    void clickDetail() { clickBelowTop(cross->s.TytlHi + 60); }
+    void clickTitle() { clickBelowTop(cross->s.TytlHi / 2); }
+    void clickBelowTop(int depth)
     {
         const POINT at = cross->s.pnt;
-        d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
+        d.click(at.x + 100, at.y - depth);
         QApplication::processEvents();
+    }
+    // The canvas as shown, kept as `name` in NORVALE_GRAB_DIR when it is set.
+    QImage shot(const QString &name) const
+    {
+        const QImage image = d.view->viewport()->grab().toImage();
+        if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR") && !name.isEmpty())
+            image.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + u'/' + name);
+        return image;
+    }
+    // Ctrl+Z, answering yes to a question on the way.
+    void undo()
+    {
+        modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+        d.key(Qt::Key_Z, Qt::ControlModifier);
     }
 };
 
@@ -235,7 +252,7 @@ TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
     const RECT frame = cross->NormalRect();
     const POINT grip = cross->HandlePoint(9);
     ASSERT_NE(grip.x, kHiddenHandleX);
-    const QImage square = d.view->viewport()->grab().toImage();
+    const QImage square = j.shot({});
     d.drag(grip.x, grip.y, grip.x - 40, grip.y - 40);
     QApplication::processEvents();
     // Where the pointer is let go, within a screen pixel each way.
@@ -243,12 +260,9 @@ TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
     EXPECT_EQ(cross->s.roundFlags, 0x0F) << "all four corners rounded";
     EXPECT_TRUE(testsupport::FormTextOf(d.engine())
                     .contains(QStringLiteral("!\"round\",%1,ABCD").arg(cross->s.round)));
-    const QImage rounded = d.view->viewport()->grab().toImage();
-    EXPECT_NE(rounded, square) << "the frame is drawn with its corners rounded";
-    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
-        rounded.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-corner.png"));
-    j.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
-    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_NE(j.shot(QStringLiteral("cross-corner.png")), square)
+        << "the frame is drawn with its corners rounded";
+    j.undo();
     EXPECT_EQ(cross->s.round, 0);
     EXPECT_EQ(cross->s.roundFlags, 0);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
@@ -261,30 +275,20 @@ TEST(Journey, CrossTableTitleBandFilledFromTheRibbonAndUndone)
 {
     CrossDesigner j;
     ASSERT_TRUE(j.ready());
-    Designer &d = j.d;
-    CClossTblObj *cross = j.cross;
-    const POINT at = cross->s.pnt;
-    d.click(at.x + 100, at.y - cross->s.TytlHi / 2);
-    QApplication::processEvents();
-    ASSERT_EQ(cross->m_nLinkKind, 1);
-    ASSERT_EQ(cross->m_nLinkRelation, 2);
-    const COLORREF detail = cross->s.colorP;
-    const QImage plain = d.view->viewport()->grab().toImage();
-    designer::ColourButton *fill = d.frame->ribbon()->colourButton(designer::cmd::kFillButton);
+    j.clickTitle();
+    ASSERT_EQ(j.cross->m_nLinkKind * 10 + j.cross->m_nLinkRelation, 12) << "the title band";
+    const CrossSettings before = j.cross->s;
+    const QImage plain = j.shot({});
+    auto *fill = j.d.frame->ribbon()->colourButton(designer::cmd::kFillButton);
     ASSERT_NE(fill, nullptr);
     QAction *green = fill->standardActions()[5];
-    const auto wanted = COLORREF(green->data().toLongLong());
     green->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(cross->s.colorY, wanted);
-    EXPECT_EQ(cross->s.colorP, detail) << "the detail keeps its fill";
-    const QImage filled = d.view->viewport()->grab().toImage();
-    EXPECT_NE(filled, plain);
-    if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR"))
-        filled.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + QStringLiteral("/cross-fill.png"));
-    j.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
-    d.key(Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
+    EXPECT_EQ(j.cross->s.colorY, COLORREF(green->data().toLongLong()));
+    EXPECT_EQ(j.cross->s.colorP, before.colorP) << "the detail keeps its fill";
+    EXPECT_NE(j.shot(QStringLiteral("cross-fill.png")), plain);
+    j.undo();
+    EXPECT_EQ(testsupport::FormTextOf(j.d.engine()), j.before);
 }
 
 } // namespace
