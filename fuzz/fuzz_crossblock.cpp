@@ -52,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 request.value = size > 0 ? int(data[0]) - 64 : 1;
                 SetCrossProperty(cross, request);
             }
+            // The colours of the part: lines, fill and text, none among them.
+            for (int type : {1, 2, 5}) {
+                PROPVALUE request;
+                request.id = int(PropertyId::Color);
+                request.subId = type;
+                request.colour = size > 0 && data[0] & 1 ? -1 : int(size * 0x10101);
+                SetCrossProperty(cross, request);
+            }
         }
     }
     cross.FieldCount = 0;
