@@ -28,6 +28,11 @@ int CClossTblObj::FontChanged(int number, const QString &former) const
         uses = uses || own == number;
     for (const SYOUKEI &level : s.Syoukei)
         uses = uses || level.nCaptionFont == number || level.nRowFont == number;
+    // A column's own font is measured and drawn like the area's.
+    for (const auto *list : {&s.TytlFont, &s.MeiFont}) {
+        for (const CrossColumnValue &e : *list)
+            uses = uses || e.value == number;
+    }
     if (!uses)
         return 0;
     const CFont *font = host.fontAt(number);

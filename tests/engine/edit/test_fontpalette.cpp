@@ -363,7 +363,7 @@ protected:
                              QStringLiteral("ＭＳ 明朝"));
             engine.m_doc.AppendFont(font, 0);
         }
-        cross = dynamic_cast<CClossTblObj *>(engine.m_doc.m_pCrossTables[0]);
+        cross = engine.FormCrossTable(0);
         ASSERT_NE(cross, nullptr);
         ASSERT_EQ(engine.m_doc.FontCount(), 4);
         cross->s.TytlFont = {{0, 2}};
@@ -386,6 +386,15 @@ TEST_F(CrossColumnFonts, AreInUseAndFollowADeletedFont)
     EXPECT_TRUE(testsupport::FormTextOf(engine).contains(QStringLiteral("!\"MeiFont\",1,2\n")));
     EXPECT_TRUE(trip.Check());
     EXPECT_EQ(cross->s.MeiFont, (std::vector<CrossColumnValue>{{1, 3}}));
+}
+
+TEST_F(CrossColumnFonts, AChangedColumnFontMarksTheTable)
+{
+    ASSERT_TRUE(cross->host.fontAt);
+    const QString other = QStringLiteral("x 1");
+    EXPECT_EQ(cross->FontChanged(3, other), 1) << "a detail column's font";
+    EXPECT_EQ(cross->FontChanged(2, other), 1) << "a title column's font";
+    EXPECT_EQ(cross->FontChanged(1, other), 0) << "a font the table does not use";
 }
 
 } // namespace
