@@ -266,4 +266,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "!\"round\",15,AB\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A form's place far off any paper (a hostile form) is drawn within reach of
+// the paper: the frame's edges are numbers measured from there.
+TEST(CrossFarPlace, IsDrawnWithinReachOfThePaper)
+{
+    UndoHistory history;
+    auto t = crosstest::canvasTable(history);
+    t->s.pnt = POINT{2147483600, -2147483600};
+    redraw(*t);
+    const RECT frame = t->NormalRect();
+    constexpr int kReach = 2 * crosslimits::kMaxPaperDepth;
+    EXPECT_EQ(frame.top, -kReach);
+    EXPECT_EQ(frame.left, kReach - t->CellWidth / 2);
+    EXPECT_GT(frame.right, frame.left);
+    EXPECT_LT(frame.bottom, frame.top);
+}
+
 } // namespace
