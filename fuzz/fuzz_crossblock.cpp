@@ -52,6 +52,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                 request.value = size > 0 ? int(data[0]) - 64 : 1;
                 SetCrossProperty(cross, request);
             }
+            // The colours of the part: lines, fill and text, none among them.
+            for (int type : {1, 2, 5}) {
+                PROPVALUE request;
+                request.id = int(PropertyId::Color);
+                request.subId = type;
+                request.colour = size > 0 && data[0] & 1 ? -1 : int(size * 0x10101);
+                SetCrossProperty(cross, request);
+            }
         }
     }
     cross.FieldCount = 0;
@@ -92,6 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         cross.m_table.headerHeight3 = v / 4;
         cross.DragTitleHandle(handle);
     }
+    // The corner grip let go at a size taken from the input.
+    cross.m_roundness = SIZE{size > 3 ? int(data[3]) * 300 - 2000 : 40, 15};
+    cross.DragCorner();
+    (void)cross.HandlePoint(9);
     for (int kind : {1, 2, 3, 4, 5, 6, 10, 11}) {
         const int v = size > 2 ? int(data[2]) * 100 : 500;
         cross.AlignArea(v, -v, v * 2, -v * 3, kind, kind % 2 + 1);

@@ -10,6 +10,8 @@
 #include "engine/table/tabledefine.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 using formfile::LineBreaks;
 using formfile::parseColor;
@@ -23,6 +25,7 @@ namespace {
 struct CrossEnv : EnvBase {
     int offsetX = 0;
     int offsetY = 0;
+    CrossFontStyles fonts;
 };
 
 using S = CrossSettings;
@@ -474,7 +477,7 @@ struct PairsCodec {
                 out.push_back(e);
         }
     }
-    static void write(QString &out, QStringView key, const Type &list)
+    static void write(QString &out, QStringView key, const Type &list, const S &, const CrossEnv &)
     {
         if (list.empty())
             return;
@@ -484,9 +487,36 @@ struct PairsCodec {
     }
 };
 using PairCodec = PairsCodec<CrossColumnValue, kFields>;
+
+// A byte member as the writer writes it: sign-extended (255 is -1).
+int signedByte(int v) { return int(std::int8_t(std::uint8_t(v & 0xFF))); }
+
+// Column pairs of which only the entries `Keep` takes are written, the line
+// only when one is: font numbers other than the area's own font (and -1),
+// draw modes and line-break rules above 0.
+template <bool (*Keep)(const CrossColumnValue &, const S &)>
+struct KeptPairsCodec : PairCodec {
+    static void write(QString &out, QStringView key, const Type &list, const S &s,
+                      const CrossEnv &)
+    {
+        Type kept;
+        std::copy_if(list.begin(), list.end(), std::back_inserter(kept),
+                     [&s](const CrossColumnValue &e) { return Keep(e, s); });
+        PairCodec::write(out, key, kept, s, CrossEnv());
+    }
+};
+bool otherThanTitleFont(const CrossColumnValue &e, const S &s)
+{
+    return e.value != s.font[0] && e.value != -1;
+}
+bool otherThanBodyFont(const CrossColumnValue &e, const S &s)
+{
+    return e.value != s.font[1] && e.value != -1;
+}
+bool positiveValue(const CrossColumnValue &e, const S &) { return e.value > 0; }
 using ColourPairCodec = PairsCodec<CrossColorPair, kSlots>;
 
-// Bytes per column (decorations) or the merge column's values.
+// Bytes per column (decorations) or the merge column's values, as read.
 template <int Limit, int Mask>
 struct NumbersCodec {
     using Type = std::vector<int>;
@@ -496,24 +526,67 @@ struct NumbersCodec {
         for (size_t i = 0; i < v.size() && i < size_t(Limit); ++i)
             out.push_back(valueAt(v, i) & Mask);
     }
-    static void write(QString &out, QStringView key, const Type &list)
-    {
-        if (list.empty())
-            return;
-        KeyWriter line(out, key);
-        for (int n : list)
-            line.n(n);
-    }
 };
 
-template <bool PositiveOnly>
+// The decoration bytes of the title ("tytlFontKazari") or detail
+// ("FontKazari") columns: one byte per column of the table, a missing byte
+// taken as its font's own bits (what the drawing shows for it). Written when
+// some byte differs from its font's bits; the detail line also whenever the
+// title line is.
+template <bool Title>
+struct StyleBytesCodec : NumbersCodec<kSlots, 0xFF> {
+    static std::vector<int> bytes(const Type &list, int own, const CrossEnv &env)
+    {
+        std::vector<int> out(size_t(env.columns), own);
+        for (size_t i = 0; i < out.size() && i < list.size(); ++i)
+            out[i] = list[i] & 0xFF;
+        return out;
+    }
+    static bool differs(const Type &list, int own, const CrossEnv &env)
+    {
+        const std::vector<int> b = bytes(list, own, env);
+        return std::any_of(b.begin(), b.end(), [own](int v) { return v != own; });
+    }
+    static void write(QString &out, QStringView key, const Type &list, const S &s,
+                      const CrossEnv &env);
+};
+
+// A plain number, written when it is not 0 (or above 0); `Byte` writes it
+// sign-extended.
+template <bool PositiveOnly, bool Byte = false>
 struct NumberCodec {
     using Type = int;
     static void read(Type &out, const LineValues &v) { out = valueAt(v, 0); }
-    static void write(QString &out, QStringView key, Type n)
+    static void write(QString &out, QStringView key, Type n, const S &, const CrossEnv &)
     {
         if (PositiveOnly ? n > 0 : n != 0)
-            KeyWriter(out, key).n(n);
+            KeyWriter(out, key).n(Byte ? signedByte(n) : n);
+    }
+};
+
+// A fill pattern, written only when it is not 0 and the colour it fills
+// with is set: without the colour the pattern paints nothing.
+template <COLORREF S::*Colour>
+struct FillCodec : NumberCodec<false> {
+    static void write(QString &out, QStringView key, Type n, const S &s, const CrossEnv &env)
+    {
+        if (s.*Colour != kNoColor)
+            NumberCodec<false>::write(out, key, n, s, env);
+    }
+};
+
+// The merge column ("SinglMarg"): a byte, written when above 0, with the
+// value kept after it.
+struct MergeCodec : NumbersCodec<2, ~0> {
+    static void write(QString &out, QStringView key, const Type &list, const S &,
+                      const CrossEnv &)
+    {
+        if (list.empty() || signedByte(list.front()) <= 0)
+            return;
+        KeyWriter line(out, key);
+        line.n(signedByte(list.front()));
+        for (size_t i = 1; i < list.size(); ++i)
+            line.n(list[i]);
     }
 };
 
@@ -526,12 +599,13 @@ struct DrawLine {
         s.keptLines.emplace_back(line.key.toString().toUpper(), text);
         s.drawLinesAsRead.*Field = s.*Field;
     }
-    static void write(QString &out, const S &s, const CrossEnv &)
+    static void write(QString &out, const S &s, const CrossEnv &env)
     {
-        if (s.*Field == s.drawLinesAsRead.*Field && writeAsRead(out, s, Key))
+        if (unchanged(s) && writeAsRead(out, s, Key))
             return;
-        Codec::write(out, Key, s.*Field);
+        Codec::write(out, Key, s.*Field, s, env);
     }
+    static bool unchanged(const S &s) { return s.*Field == s.drawLinesAsRead.*Field; }
     static void reset(S &s)
     {
         s.*Field = DL().*Field;
@@ -561,25 +635,45 @@ constexpr char16_t kTytlClmPsColor[] = u"TytlClmPsColor";
 constexpr char16_t kSinglMarg[] = u"SinglMarg";
 constexpr char16_t kSamePg[] = u"SamePg";
 
-using Bytes = NumbersCodec<kSlots, 0xFF>;
 using TitleDrawTypes = DrawLine<PairCodec, &DL::TytlDrawColmTyp, kTytlDrawColmTyp>;
 using DrawTypes = DrawLine<PairCodec, &DL::DrawColmTyp, kDrawColmTyp>;
 using TitleVpos = DrawLine<PairCodec, &DL::TytlColmVpos, kTytlColmVpos>;
 using Vposes = DrawLine<PairCodec, &DL::ColmVpos, kColmVpos>;
-using TitleFonts = DrawLine<PairCodec, &DL::TytlFont, kTytlFont>;
-using BodyFonts = DrawLine<PairCodec, &DL::MeiFont, kMeiFont>;
+using TitleFonts = DrawLine<KeptPairsCodec<otherThanTitleFont>, &DL::TytlFont, kTytlFont>;
+using BodyFonts = DrawLine<KeptPairsCodec<otherThanBodyFont>, &DL::MeiFont, kMeiFont>;
 using Vertical = DrawLine<PairCodec, &DL::MojiTate, kMojiTate>;
-using RichText = DrawLine<PairCodec, &DL::DrawMode, kDrawMode>;
-using LineRulesList = DrawLine<PairCodec, &DL::Kinsok, kKinsok>;
-using MainStyle = DrawLine<NumberCodec<false>, &DL::TytlMainFontKazari, kTytlMainFontKazari>;
-using TitleStyles = DrawLine<Bytes, &DL::tytlFontKazari, kTytlFontKazari>;
-using BodyStyles = DrawLine<Bytes, &DL::FontKazari, kFontKazari>;
-using TitleFill = DrawLine<NumberCodec<false>, &DL::TYTLAMI, kTytlAmi>;
-using DetailFill = DrawLine<NumberCodec<false>, &DL::AMI, kAmi>;
-using BandFill = DrawLine<NumberCodec<false>, &DL::BANDAMI, kBandAmi>;
+using RichText = DrawLine<KeptPairsCodec<positiveValue>, &DL::DrawMode, kDrawMode>;
+using LineRulesList = DrawLine<KeptPairsCodec<positiveValue>, &DL::Kinsok, kKinsok>;
+using MainStyle =
+    DrawLine<NumberCodec<false, true>, &DL::TytlMainFontKazari, kTytlMainFontKazari>;
+using TitleStyles = DrawLine<StyleBytesCodec<true>, &DL::tytlFontKazari, kTytlFontKazari>;
+using BodyStyles = DrawLine<StyleBytesCodec<false>, &DL::FontKazari, kFontKazari>;
+using TitleFill = DrawLine<FillCodec<&S::colorY>, &DL::TYTLAMI, kTytlAmi>;
+using DetailFill = DrawLine<FillCodec<&S::colorP>, &DL::AMI, kAmi>;
+using BandFill = DrawLine<FillCodec<&S::bandColor>, &DL::BANDAMI, kBandAmi>;
 using TitleTextColours = DrawLine<ColourPairCodec, &DL::TytlClmTxColor, kTytlClmTxColor>;
 using TitleFillColours = DrawLine<ColourPairCodec, &DL::TytlClmPsColor, kTytlClmPsColor>;
-using SingleMerge = DrawLine<NumbersCodec<2, ~0>, &DL::SinglMarg, kSinglMarg>;
+using SingleMerge = DrawLine<MergeCodec, &DL::SinglMarg, kSinglMarg>;
+
+template <bool Title>
+void StyleBytesCodec<Title>::write(QString &out, QStringView key, const Type &list, const S &s,
+                                   const CrossEnv &env)
+{
+    const int own = (Title ? env.fonts.title : env.fonts.body) & 0xFF;
+    bool wanted = differs(list, own, env);
+    if (!Title && !wanted) {
+        // The detail line goes with a title line, whichever way that is written.
+        wanted = TitleStyles::unchanged(s)
+            ? std::any_of(s.keptLines.begin(), s.keptLines.end(),
+                          [](const auto &kept) { return SameKey(kept.first, kTytlFontKazari); })
+            : StyleBytesCodec<true>::differs(s.tytlFontKazari, env.fonts.title & 0xFF, env);
+    }
+    if (!wanted)
+        return;
+    KeyWriter line(out, key);
+    for (int b : bytes(list, own, env))
+        line.n(signedByte(b));
+}
 using SamePages = DrawLine<NumberCodec<true>, &DL::SamePg, kSamePg>;
 
 // "round": the corner size, then the letters A-H of the flag bits.
@@ -652,8 +746,8 @@ struct EveryN {
             return;
         if (s.NGyoCnt <= 0)
             return;
-        const auto optional = [](int v) { return v == 255 ? QString() : QString::number(v); };
-        KeyWriter(out, kNGyoCnt).n(s.NGyoCnt).raw(optional(s.NGyoWidth)).raw(optional(s.NGyoKind));
+        // The width and the kind are bytes: unset (255) is written as -1.
+        KeyWriter(out, kNGyoCnt).n(s.NGyoCnt).n(signedByte(s.NGyoWidth)).n(signedByte(s.NGyoKind));
     }
     static void reset(S &s)
     {
@@ -875,21 +969,23 @@ void ReadCrossBlockLine(QStringView text, CrossSettings &s, int offsetX, int off
     s.unsupported = s.unsupported || env.unsupported;
 }
 
-QString CrossBlockText(const CrossSettings &s)
+QString CrossBlockText(const CrossSettings &s, CrossFontStyles fonts)
 {
     CrossEnv env;
+    env.fonts = fonts;
     env.columns = std::clamp(s.Columns(), 0, kSlots);
     QString out;
     WriteKeys(out, kKeys, s, env);
     return out;
 }
 
-QString CrossKeyText(const CrossSettings &s, QStringView key)
+QString CrossKeyText(const CrossSettings &s, QStringView key, CrossFontStyles fonts)
 {
     const Key *found = FindKey(kKeys, key);
     if (!found)
         return QString();
     CrossEnv env;
+    env.fonts = fonts;
     env.columns = std::clamp(s.Columns(), 0, kSlots);
     QString out;
     WriteKey(out, *found, s, env);

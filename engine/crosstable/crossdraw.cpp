@@ -65,12 +65,16 @@ public:
         // stand where page 1 does; a page beside others on a paper sheet is
         // moved right by its place there.
         const bool first = t.UsesFirstLayout(page);
-        originX = (first ? s.pnt.x : s.nextpnt.x) + shiftX;
+        // A form's own place far off any paper stays within reach of it, so
+        // that the edges measured from it stay numbers.
+        static constexpr long long kReach = 2 * crosslimits::kMaxPaperDepth;
+        const auto reach = [](long long v) { return int(std::clamp(v, -kReach, kReach)); };
+        originX = reach(0LL + (first ? s.pnt.x : s.nextpnt.x) + shiftX);
         // A main table linked under the sub table starts below it on page 1.
         const int top = page == 1 && t.SubLinkTop && s.ClossNo == 0 ? *t.SubLinkTop
                         : first                                     ? s.pnt.y
                                                                     : s.nextpnt.y;
-        originY = top - foldOffset;
+        originY = reach(0LL + top - foldOffset);
         pitch = t.CellWidth;
         for (int c = 0; c < t.FieldCount; ++c) {
             if (t.ColumnPage[size_t(c)] == 0 || t.ColumnPage[size_t(c)] == columnPage + 1)
@@ -1072,6 +1076,8 @@ void BlockPainter::markForDesign()
     if (areaBottom >= originY)
         areaBottom = std::min(bottom, originY - 1);
     t.m_rect = RECT{left, originY, right, areaBottom};
+    // The base's corner size is the frame's "round", which its grip drags.
+    t.m_roundness = SIZE{s.round, s.round};
     t.m_table = TableGeometry{};
     t.m_table.titleHeight = s.TytlHi;
     t.m_table.underTitleHeight = t.RowPitch;

@@ -7,6 +7,7 @@
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossprops.h"  // property sheets
 #include "engine/device/excelcellsink.h"
+#include "engine/device/geometry.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/drawers/drawframe.h"
 #include "engine/model/formdocument.h"
@@ -129,6 +130,8 @@ ObjectKindDescriptor CrossTableKind()
         CClossTblObj *cross = as<CClossTblObj>(object);
         if (!cross)
             return 0;
+        if (handle == 9)
+            return cross->DragCorner();
         if (handle == 10 || handle == 11 || handle == 300 || handle == 301)
             return cross->DragTitleHandle(handle);
         return cross->DragColumnEdge(handle);
@@ -151,12 +154,12 @@ ObjectKindDescriptor CrossTableKind()
     k.makeFromShape = objectkind::makeShaped<kPrintCrossTable>;
     // Every cross table is a block of its own: a main and a sub table written
     // one after the other each keep their header.
-    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {
+    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &doc) {
         const CClossTblObj *cross = as<CClossTblObj>(object);
         if (!cross)
             return false;
         out += QStringLiteral("\n@ClossTable\n");
-        out += CrossBlockText(cross->s);
+        out += CrossBlockText(cross->s, CrossFontStylesOf(cross->s, &doc));
         return true;
     };
     k.clearRun = [](CDrawObj &object) {
@@ -207,4 +210,13 @@ ObjectKindDescriptor CrossTableKind()
     k.reportOrder = 10;
     k.reportRows = specreport::crossReportRows;
     return k;
+}
+
+CrossFontStyles CrossFontStylesOf(const CrossSettings &s, const FormDocument *form)
+{
+    if (!form)
+        return {};
+    // -1 is the form's default font; a number it does not hold is plain.
+    const auto bits = [form](int number) { return GetFontStyleFlags(form->FontAt(number)); };
+    return {bits(s.font[0]), bits(s.font[1])};
 }

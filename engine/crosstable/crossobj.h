@@ -226,9 +226,14 @@ public:
 
     // ---- designer edits (design/crossedit.cpp)
     // The canvas shows the column handles (13 + n: the right edge of the
-    // n-th column the canvas shows); the base's corner, title, row and
-    // header handles are not the cross table's.
+    // n-th column the canvas shows), the title and row handles and the
+    // corner grip (9); the base's summary handle is not the cross table's.
     POINT HandlePoint(int handle) const override;
+    // The corner grip the base has just dragged (its corner size): "round"
+    // takes the size and, when no corner was rounded yet, the four corners
+    // are. Recorded by the canvas's corner operation (5) before the drag; 1
+    // when changed.
+    int DragCorner();
     // The columns the canvas shows (the first column page), in order.
     std::vector<int> CanvasColumns() const;
     // A column handle dragged on the canvas: the column's setting slot takes
@@ -347,3 +352,7 @@ private:
     OwnRecords<std::unique_ptr<CrossSettings>> m_settingsSnapshots;
     OwnRecords<std::function<void(CClossTblObj &)>> m_listSnapshots;
 };
+
+// The style bits of the settings' title and table fonts in `form` (plain
+// without one): the decoration lines are written against them.
+CrossFontStyles CrossFontStylesOf(const CrossSettings &settings, const FormDocument *form);

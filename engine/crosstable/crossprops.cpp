@@ -212,6 +212,49 @@ int setPickedFont(CClossTblObj &cross, CFont *font)
     return 1;
 }
 
+// The colour of the picked part by its type (1 lines, 2 fill, 5 text).
+// Lines: the table's frame with nothing picked, the vertical and horizontal
+// lines of the whole detail area. Fill and text: a whole area's own colours
+// (the detail's when nothing is picked); a picked column's entry in its
+// area's column list, where no fill, and no title text colour, takes the
+// entry away.
+int setPickedColour(CClossTblObj &cross, int type, COLORREF colour)
+{
+    CrossSettings &s = cross.s;
+    const auto set = [&](COLORREF &field) {
+        return setField(cross.m_undo, &cross, kUndoSetting, field, colour);
+    };
+    const int kind = cross.m_nLinkKind;
+    const bool title = cross.m_nLinkRelation == kRelationTitle;
+    const bool detail = cross.m_nLinkRelation == kRelationDetail;
+    if (type == 1) {
+        if (kind == 0)
+            return set(s.colorF);
+        if (!detail)
+            return 0;
+        const int vertical = set(s.colorV);
+        return set(s.colorH) | vertical;
+    }
+    if (type != 2 && type != 5)
+        return 0;
+    const bool fill = type == 2;
+    if (kind == 0 || (kind == kWholeArea && detail))
+        return set(fill ? s.colorP : s.colorC);
+    if (kind == kWholeArea && title)
+        return set(fill ? s.colorY : s.colorT);
+    const int slot = kind == kOneColumn && (title || detail) ? pickedSlot(cross) : -1;
+    if (slot < 0)
+        return 0;
+    crossdesign::ColourList list = &CrossSettings::VerTxColor;
+    if (fill)
+        list = title ? &CrossSettings::TytlClmPsColor : &CrossSettings::VerPsColor;
+    else if (title)
+        list = &CrossSettings::TytlClmTxColor;
+    const int changed = crossdesign::SetColumnColour(cross, list, slot, colour, fill || title);
+    cross.ClearTableLink();
+    return changed;
+}
+
 // The shading of the picked area: "TYTLAMI" for the title, "AMI" for the detail.
 int setPickedShading(CClossTblObj &cross, int pattern)
 {
@@ -281,10 +324,7 @@ int SetCrossProperty(CDrawObj &object, const PROPVALUE &p)
     auto set = [&](int &field) { return setField(undo, cross, kUndoSetting, field, p.value); };
     switch (PropertyId(p.id)) {
     case PropertyId::TextOrTag: return cross->SetEditedTitleText(p.text);
-    case PropertyId::Color: {
-        COLORREF *field = printobj::tableColourField(s, p.subId);
-        return field ? setField(undo, cross, kUndoSetting, *field, COLORREF(p.colour)) : 0;
-    }
+    case PropertyId::Color: return setPickedColour(*cross, p.subId, COLORREF(p.colour));
     case PropertyId::HAlign: return setPickedAlign(*cross, p.value, p.subId);
     case PropertyId::VAlign: return setPickedDrawValue(*cross, p.value, 1);
     case PropertyId::DispType: return setPickedDrawValue(*cross, p.value, 0);

@@ -163,11 +163,20 @@ struct CrossSettings : CrossDrawLines {
 // added to the positions. Marks `unsupported` for what it cannot keep.
 void ReadCrossBlockLine(QStringView line, CrossSettings &settings, int offsetX, int offsetY);
 
+// The style bits (1 bold, 2 italic, 4 underline, 8 strike-out) of the title
+// font and the table font: a decoration byte equal to its font's own bits
+// decorates nothing, so a line of such bytes is not written. Unknown fonts
+// count as plain.
+struct CrossFontStyles {
+    int title = 0;
+    int body = 0;
+};
+
 // The block's lines (without the "@ClossTable" header), in the writer's order.
-QString CrossBlockText(const CrossSettings &settings);
+QString CrossBlockText(const CrossSettings &settings, CrossFontStyles fonts = {});
 
 // The lines the writer writes for one key (any case), each ending in "\n";
 // empty when it writes none.
-QString CrossKeyText(const CrossSettings &settings, QStringView key);
+QString CrossKeyText(const CrossSettings &settings, QStringView key, CrossFontStyles fonts = {});
 // The key's setting back at its default, its kept lines removed.
 void ResetCrossKey(CrossSettings &settings, QStringView key);

@@ -19,14 +19,18 @@ int CClossTblObj::TitleRowTop(int titleRow) const
     const int n = std::max(1, s.TitleRows);
     if (n == 1 || titleRow >= n - 1)
         return s.TytlHi;
-    const int h1 = s.Tytl_1_Hi[0] > 0 ? s.Tytl_1_Hi[0] : s.TytlHi / n;
-    const int h2 = s.Tytl_1_Hi[1] > 0 ? s.Tytl_1_Hi[1] : (s.TytlHi - h1) / (n - 1);
+    // The heights come from the form as they are: summed in 64 bits, and no
+    // row lies deeper than the deepest page.
+    using Wide = long long;
+    const Wide band = s.TytlHi;
+    const Wide h1 = s.Tytl_1_Hi[0] > 0 ? Wide(s.Tytl_1_Hi[0]) : band / n;
+    const Wide h2 = s.Tytl_1_Hi[1] > 0 ? Wide(s.Tytl_1_Hi[1]) : (band - h1) / (n - 1);
+    Wide top = h1 + h2;
     if (titleRow <= 0)
-        return h1;
-    if (titleRow == 1)
-        return h1 + h2;
-    const int rest = s.TytlHi - h1 - h2;
-    return h1 + h2 + rest * (titleRow - 1) / (n - 2);
+        top = h1;
+    else if (titleRow > 1)
+        top += (band - h1 - h2) * (titleRow - 1) / (n - 2);
+    return int(std::clamp<Wide>(top, -crosslimits::kMaxPaperDepth, crosslimits::kMaxPaperDepth));
 }
 
 int CClossTblObj::TitleRowOffset(int column) const

@@ -1,7 +1,7 @@
 // The cross table's part in arrangement: an alignment moves the area of the
 // page the canvas shows, and the format queries answer with the alignment
 // and the style bits of the area or column picked in it, so that the ribbon
-// shows and toggles them.
+// shows and toggles them, and whether its colours take the ribbon's.
 
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossstyle.h"
@@ -22,9 +22,13 @@ constexpr int kOneColumn = 2;
 int queryCross(const CDrawObj &object, int query, int)
 {
     const auto *cross = dynamic_cast<const CClossTblObj *>(&object);
-    if (!cross || (query != FormatQuery::kHAlign && query != FormatQuery::kStyle))
+    if (!cross)
         return -1;
     const int relation = cross->m_nLinkRelation;
+    const bool colours = query == FormatQuery::kCanFill || query == FormatQuery::kCanColourText;
+    if (!colours && query != FormatQuery::kHAlign && query != FormatQuery::kStyle
+        && query != FormatQuery::kVAlign && query != FormatQuery::kFoldMode)
+        return -1;
     if (relation != kRelationTitle && relation != kRelationDetail)
         return -1;
     const bool title = relation == kRelationTitle;
@@ -40,6 +44,9 @@ int queryCross(const CDrawObj &object, int query, int)
     } else if (cross->m_nLinkKind != kWholeArea) {
         return -1;
     }
+    // The fill and text colours go to a picked area or column.
+    if (colours)
+        return 1;
     const CrossSettings &s = cross->s;
     const bool whole = cross->m_nLinkKind == kWholeArea;
     if (query == FormatQuery::kHAlign) {
@@ -48,6 +55,17 @@ int queryCross(const CDrawObj &object, int query, int)
         return (title ? s.tytlappos : s.appos)[size_t(slot)];
     }
     const CrossStyle style = CrossStyleOf(s);
+    // The vertical position (stored as the ribbon's check code) and the draw
+    // type: the area's own, or the column's entry in its area's list.
+    if (query == FormatQuery::kVAlign || query == FormatQuery::kFoldMode) {
+        const bool position = query == FormatQuery::kVAlign;
+        const int own = position ? (title ? s.Tytlvpos : s.Vpos) : s.DRAWTYPE[title ? 0 : 1];
+        if (whole)
+            return own;
+        const auto &list = position ? (title ? style.titleVpos : style.vpos)
+                                    : (title ? style.titleDrawTypes : style.drawTypes);
+        return CrossColumnLookup(list, slot, own);
+    }
     const int bits = (title ? style.titleStyles : style.bodyStyles)[size_t(slot)];
     return std::max(0, bits);
 }

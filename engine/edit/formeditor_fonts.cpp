@@ -159,7 +159,14 @@ int FormEditor::ObjectFontUse(const CDrawObj *object, const CFont *font) const
         return 0;
     case kPrintCrossTable:
         if (auto *cross = dynamic_cast<const CClossTblObj *>(object)) {
-            if (sameNumber(cross->s.font[0]))
+            // A column's own font counts as its area's.
+            const auto listed = [&](const std::vector<CrossColumnValue> &list) {
+                return std::any_of(list.begin(), list.end(),
+                                   [&](const CrossColumnValue &e) { return sameNumber(e.value); });
+            };
+            if (listed(cross->s.MeiFont))
+                return 6;
+            if (listed(cross->s.TytlFont) || sameNumber(cross->s.font[0]))
                 return 7;
             if (sameNumber(cross->s.font[1]) || sameNumber(cross->s.font[2]))
                 return 6;

@@ -141,8 +141,9 @@ void FormEditor::OnTableHandleMoved(CDrawObj *object, int handle)
 int FormEditor::ApplyColumnDrag(CDrawObj *object, int handle)
 {
     const ObjectKindDescriptor *kind = object ? m_host.Kinds().Find(object) : nullptr;
-    // The cross table's title band and first row (10, 11) are its settings too.
-    const int lowest = object && object->m_nPrintType == kPrintCrossTable ? 10 : 13;
+    // The cross table's corner grip (9), title band and first row (10, 11)
+    // are its settings too.
+    const int lowest = object && object->m_nPrintType == kPrintCrossTable ? 9 : 13;
     if (!kind || !kind->columnDrag || handle < lowest)
         return 0;
     const bool ctrl = m_doc.m_pView && m_doc.m_pView->Modifiers().ctrl;

@@ -5,6 +5,7 @@
 #include "engine/crosstable/crossobj.h"
 
 #include "engine/crosstable/crossstyle.h"
+#include "engine/crosstable/design/crosskept.h"
 #include "engine/model/propaccess.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -27,6 +28,11 @@ int CClossTblObj::FontChanged(int number, const QString &former) const
         uses = uses || own == number;
     for (const SYOUKEI &level : s.Syoukei)
         uses = uses || level.nCaptionFont == number || level.nRowFont == number;
+    // A column's own font is measured and drawn like the area's.
+    for (const auto *list : {&s.TytlFont, &s.MeiFont}) {
+        for (const CrossColumnValue &e : *list)
+            uses = uses || e.value == number;
+    }
     if (!uses)
         return 0;
     const CFont *font = host.fontAt(number);
@@ -41,10 +47,15 @@ int CClossTblObj::FontChanged(int number, const QString &former) const
 int CClossTblObj::OnFontRemoved(int number, int step)
 {
     int changed = 0;
+    // A number above the removed font moves down with its font; the removed
+    // font's own number names no font any more.
+    const auto renumbered = [number](int font) {
+        return font > number ? font - 1 : font == number ? -1 : font;
+    };
     auto lower = [&](int &field) {
-        if (field > number) {
+        if (renumbered(field) != field) {
             m_undo.RecordInt8(kUndoFontNumber, &field, this, step);
-            --field;
+            field = renumbered(field);
             changed = 1;
         }
     };
@@ -53,6 +64,14 @@ int CClossTblObj::OnFontRemoved(int number, int step)
     for (SYOUKEI &level : s.Syoukei) {
         lower(level.nCaptionFont);
         lower(level.nRowFont);
+    }
+    // The columns' own fonts, each list kept whole for its undo.
+    for (crossdesign::ColumnList list : {&CrossDrawLines::TytlFont, &CrossDrawLines::MeiFont}) {
+        std::vector<CrossColumnValue> entries = s.*list;
+        for (CrossColumnValue &e : entries)
+            e.value = renumbered(e.value);
+        changed |= crossdesign::ReplaceColumnList(*this, list, std::move(entries),
+                                                  crossdesign::kListFonts);
     }
     return changed;
 }

@@ -11,12 +11,44 @@
 #include <memory>
 #include <utility>
 
+namespace {
+// The corner grip of a square frame stands this far in (half of it from each
+// edge), clear of the corner's own handle.
+constexpr int kCornerGripSize = 80;
+// The corner bits of "round" (the side bits above them leave sides out).
+constexpr int kAllCorners = 0x0F;
+} // namespace
+
 POINT CClossTblObj::HandlePoint(int handle) const
 {
-    // The corner and the summary handles are not the cross table's.
-    if (handle == 9 || handle == 12)
+    // The summary handle is not the cross table's.
+    if (handle == 12)
         return POINT{kHiddenHandleX, 0};
+    if (handle == 9) {
+        const RECT n = NormalRect();
+        if (n.left == n.right)
+            return POINT{kHiddenHandleX, 0};
+        // Never outside the frame, however narrow it is.
+        const int size = std::min(std::max(s.round, kCornerGripSize), int(n.right - n.left));
+        return POINT{n.right - size / 2, n.top - size / 2};
+    }
     return CDrawRect::HandlePoint(handle);
+}
+
+int CClossTblObj::DragCorner()
+{
+    const int size = std::clamp<int>(std::max(m_roundness.cx, m_roundness.cy), 0, 0xFFFF);
+    int flags = s.roundFlags & 0xFF;
+    // A size alone rounds nothing: a frame given its first corner size
+    // rounds all four corners.
+    if (size > 0 && (flags & kAllCorners) == 0)
+        flags |= kAllCorners;
+    m_roundness = SIZE{size, size};
+    if (size == s.round && flags == s.roundFlags)
+        return 0;
+    s.round = size;
+    s.roundFlags = flags;
+    return 1;
 }
 
 std::vector<int> CClossTblObj::CanvasColumns() const
@@ -69,8 +101,9 @@ void CClossTblObj::RecordEdit(int operation, int value, int pageShown)
         m_undo.AddIndexValue(operation, value, this, step);
         return;
     case kUndoCorner:
-        // The frame's corners are the "round" size.
+        // The frame's corners are the "round" size and its corner bits.
         m_undo.RecordInt9(operation, &s.round, this, step);
+        m_undo.RecordInt9(operation, &s.roundFlags, this, step);
         return;
     case kUndoRectMoved:
     case kUndoRectResized: break;

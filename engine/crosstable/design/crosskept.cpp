@@ -25,8 +25,8 @@ std::vector<int> styleBytes(const CrossSettings &s, ByteList list, const std::ve
     return bytes;
 }
 
-template <class T>
-int replaceList(CClossTblObj &cross, std::vector<T> CrossDrawLines::*list, std::vector<T> wanted,
+template <class T, class Owner>
+int replaceList(CClossTblObj &cross, std::vector<T> Owner::*list, std::vector<T> wanted,
                 int listCode)
 {
     std::vector<T> &field = cross.s.*list;
@@ -39,6 +39,32 @@ int replaceList(CClossTblObj &cross, std::vector<T> CrossDrawLines::*list, std::
     field = std::move(wanted);
     cross.PageList.clear();
     return 1;
+}
+
+// The column's entry of a list takes `value` (appended when the column has
+// none, up to `limit` entries), or is taken away when `remove`.
+template <auto Value, class Entry, class Owner, class V>
+int setEntry(CClossTblObj &cross, std::vector<Entry> Owner::*list, int column, V value,
+             bool remove, int limit, int listCode)
+{
+    std::vector<Entry> entries = cross.s.*list;
+    auto own = std::find_if(entries.begin(), entries.end(),
+                            [column](const Entry &e) { return e.column == column; });
+    if (remove) {
+        if (own == entries.end())
+            return 0;
+        entries.erase(own);
+    } else if (own != entries.end()) {
+        (*own).*Value = value;
+    } else {
+        if (int(entries.size()) >= limit)
+            return 0;
+        Entry added;
+        added.column = column;
+        added.*Value = value;
+        entries.push_back(added);
+    }
+    return replaceList(cross, list, std::move(entries), listCode);
 }
 
 } // namespace
@@ -84,21 +110,18 @@ int ReplaceByteList(CClossTblObj &cross, ByteList list, std::vector<int> wanted)
 int SetColumnEntry(CClossTblObj &cross, ColumnList list, int column, int value, int listCode,
                    std::optional<int> removeValue)
 {
-    std::vector<CrossColumnValue> pairs = cross.s.*list;
-    auto own = std::find_if(pairs.begin(), pairs.end(),
-                            [column](const CrossColumnValue &p) { return p.column == column; });
-    if (removeValue && value == *removeValue) {
-        if (own == pairs.end())
-            return 0;
-        pairs.erase(own);
-    } else if (own != pairs.end()) {
-        own->value = value;
-    } else {
-        if (int(pairs.size()) >= crosslimits::kFields)
-            return 0;
-        pairs.push_back({column, value});
-    }
-    return ReplaceColumnList(cross, list, std::move(pairs), listCode);
+    return setEntry<&CrossColumnValue::value>(cross, list, column, value,
+                                              removeValue && value == *removeValue,
+                                              crosslimits::kFields, listCode);
+}
+
+int SetColumnColour(CClossTblObj &cross, ColourList list, int column, COLORREF colour,
+                    bool noneRemoves)
+{
+    // The block keeps as many colour entries as it has column slots.
+    return setEntry<&CrossColorPair::color>(cross, list, column, colour,
+                                            noneRemoves && colour == kNoColor,
+                                            crosslimits::kSlots, kListColours);
 }
 
 int SetDrawNumber(CClossTblObj &cross, DrawNumber field, int value)

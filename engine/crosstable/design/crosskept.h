@@ -46,6 +46,12 @@ int ReplaceByteList(CClossTblObj &cross, ByteList list, std::vector<int> wanted)
 // value equal to `removeValue` takes the entry away instead.
 int SetColumnEntry(CClossTblObj &cross, ColumnList list, int column, int value, int listCode,
                    std::optional<int> removeValue = std::nullopt);
+// A per-column colour list ("VerTxColor", "VerPsColor", "TytlClmTxColor",
+// "TytlClmPsColor"): the column's entry takes `colour` (appended when the
+// column has none); with `noneRemoves` no colour takes the entry away.
+using ColourList = std::vector<CrossColorPair> CrossSettings::*;
+int SetColumnColour(CClossTblObj &cross, ColourList list, int column, COLORREF colour,
+                    bool noneRemoves);
 // A plain drawing setting ("TYTLAMI", "AMI", "BANDAMI", "TytlMainFontKazari",
 // "SamePg"), recorded as it changes.
 int SetDrawNumber(CClossTblObj &cross, DrawNumber field, int value);

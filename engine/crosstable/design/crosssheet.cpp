@@ -24,13 +24,14 @@ int takeGroup(CClossTblObj &cross, const CrossSettings &wanted, Copy copy)
 }
 
 // The lines of `keys` as `from` writes them, read into `to` in place of its own.
-void copyKept(CrossSettings &to, const CrossSettings &from, std::initializer_list<const char *> keys)
+void copyKept(CrossSettings &to, const CrossSettings &from, std::initializer_list<const char *> keys,
+              CrossFontStyles fonts = {})
 {
     for (const char *key : keys) {
         const QString name = QString::fromLatin1(key);
         const bool unsupported = to.unsupported;
         ResetCrossKey(to, name);
-        for (const QString &line : CrossKeyText(from, name).split(u'\n', Qt::SkipEmptyParts))
+        for (const QString &line : CrossKeyText(from, name, fonts).split(u'\n', Qt::SkipEmptyParts))
             ReadCrossBlockLine(line, to, 0, 0);
         to.unsupported = unsupported;
     }
@@ -165,10 +166,13 @@ int ReplaceColorLists(CClossTblObj &cross, const CrossSettings &wanted)
 
 int ReplaceColumnStyleLists(CClossTblObj &cross, const CrossSettings &wanted)
 {
-    return takeGroup(cross, wanted, [](CrossSettings &s, const CrossSettings &w) {
+    // Decoration bytes are written against the fonts, as the form writes them.
+    const FormDocument *form = cross.Form;
+    return takeGroup(cross, wanted, [form](CrossSettings &s, const CrossSettings &w) {
         copyKept(s, w, {"TytlClmTxColor", "TytlClmPsColor", "TytlFont", "TYTLDRAWCOLMTYP",
                         "TYTLCOLMVPOS", "MeiFont", "DRAWCOLMTYP", "MojiTate", "DrawMode",
-                        "Kinsok", "COLMVPOS", "tytlFontKazari", "FontKazari"});
+                        "Kinsok", "COLMVPOS", "tytlFontKazari", "FontKazari"},
+                 CrossFontStylesOf(w, form));
     });
 }
 

@@ -5,6 +5,8 @@
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/app/colourbuttons.h"
+#include "designer/app/ribbon.h"
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
 #include "engine/crosstable/crossobj.h"
@@ -120,6 +122,30 @@ struct CrossDesigner {
     CClossTblObj *cross = d.engine().FormCrossTable(0);
     QString before = testsupport::FormTextOf(d.engine());
     bool ready() const { return !form.isEmpty() && d.started && cross; }
+    // A click on the detail area, below the title band, or on the title
+    // band: the table and that area are picked.
+    void clickDetail() { clickBelowTop(cross->s.TytlHi + 60); }
+    void clickTitle() { clickBelowTop(cross->s.TytlHi / 2); }
+    void clickBelowTop(int depth)
+    {
+        const POINT at = cross->s.pnt;
+        d.click(at.x + 100, at.y - depth);
+        QApplication::processEvents();
+    }
+    // The canvas as shown, kept as `name` in NORVALE_GRAB_DIR when it is set.
+    QImage shot(const QString &name) const
+    {
+        const QImage image = d.view->viewport()->grab().toImage();
+        if (qEnvironmentVariableIsSet("NORVALE_GRAB_DIR") && !name.isEmpty())
+            image.save(qEnvironmentVariable("NORVALE_GRAB_DIR") + u'/' + name);
+        return image;
+    }
+    // Ctrl+Z, answering yes to a question on the way.
+    void undo()
+    {
+        modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+        d.key(Qt::Key_Z, Qt::ControlModifier);
+    }
 };
 
 TEST(Journey, CrossTableDetailMadeBoldFromTheRibbonAndUndone)
@@ -185,9 +211,7 @@ TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
     ASSERT_TRUE(j.ready());
     Designer &d = j.d;
     CClossTblObj *cross = j.cross;
-    const POINT at = cross->s.pnt;
-    d.click(at.x + 100, at.y - cross->s.TytlHi - 60);
-    QApplication::processEvents();
+    j.clickDetail();
     const int title = cross->s.TytlHi;
     const int space = cross->s.SpDot;
     const POINT line = cross->HandlePoint(10);
@@ -212,6 +236,59 @@ TEST(Journey, CrossTableTitleBandAndRowPitchDraggedOnTheCanvasAndUndone)
     EXPECT_EQ(cross->s.TytlHi, title + 40) << "one step at a time";
     d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
+}
+
+// A user selects the square-cornered cross table and drags its corner grip
+// in towards the middle: the frame is drawn with four rounded corners of the
+// size let go at. One Ctrl+Z gives the form back.
+TEST(Journey, CrossTableCornerGripRoundsTheFrameAndIsUndone)
+{
+    CrossDesigner j;
+    ASSERT_TRUE(j.ready());
+    Designer &d = j.d;
+    CClossTblObj *cross = j.cross;
+    ASSERT_EQ(cross->s.round, 0);
+    j.clickDetail();
+    const RECT frame = cross->NormalRect();
+    const POINT grip = cross->HandlePoint(9);
+    ASSERT_NE(grip.x, kHiddenHandleX);
+    const QImage square = j.shot({});
+    d.drag(grip.x, grip.y, grip.x - 40, grip.y - 40);
+    QApplication::processEvents();
+    // Where the pointer is let go, within a screen pixel each way.
+    EXPECT_NEAR(cross->s.round, 2 * (frame.right - (grip.x - 40)), 6);
+    EXPECT_EQ(cross->s.roundFlags, 0x0F) << "all four corners rounded";
+    EXPECT_TRUE(testsupport::FormTextOf(d.engine())
+                    .contains(QStringLiteral("!\"round\",%1,ABCD").arg(cross->s.round)));
+    EXPECT_NE(j.shot(QStringLiteral("cross-corner.png")), square)
+        << "the frame is drawn with its corners rounded";
+    j.undo();
+    EXPECT_EQ(cross->s.round, 0);
+    EXPECT_EQ(cross->s.roundFlags, 0);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), j.before);
+}
+
+// A user clicks the cross table's title band and picks a fill colour from
+// the ribbon: the title band is filled, the detail stays as it was. Ctrl+Z
+// gives the form back.
+TEST(Journey, CrossTableTitleBandFilledFromTheRibbonAndUndone)
+{
+    CrossDesigner j;
+    ASSERT_TRUE(j.ready());
+    j.clickTitle();
+    ASSERT_EQ(j.cross->m_nLinkKind * 10 + j.cross->m_nLinkRelation, 12) << "the title band";
+    const CrossSettings before = j.cross->s;
+    const QImage plain = j.shot({});
+    auto *fill = j.d.frame->ribbon()->colourButton(designer::cmd::kFillButton);
+    ASSERT_NE(fill, nullptr);
+    QAction *green = fill->standardActions()[5];
+    green->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(j.cross->s.colorY, COLORREF(green->data().toLongLong()));
+    EXPECT_EQ(j.cross->s.colorP, before.colorP) << "the detail keeps its fill";
+    EXPECT_NE(j.shot(QStringLiteral("cross-fill.png")), plain);
+    j.undo();
+    EXPECT_EQ(testsupport::FormTextOf(j.d.engine()), j.before);
 }
 
 } // namespace

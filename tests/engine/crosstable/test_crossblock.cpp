@@ -212,3 +212,113 @@ TEST(CrossBlock, ADefaultTableReadsBackCleanly)
     const CrossSettings again = readLines(lines);
     EXPECT_EQ(CrossBlockText(again), text);
 }
+
+// An edited drawing line is written by its own rule: which entries, under
+// which condition, in which format. A line read and left alone stays as read.
+struct EditCase {
+    const char *name;
+    QStringList lines;                              // read first
+    std::function<void(CrossSettings &)> edit;
+    CrossFontStyles fonts;
+    const char *key;
+    const char *written;                            // the key's lines, "" for none
+};
+
+class CrossBlockEdit : public ::testing::TestWithParam<EditCase>
+{
+};
+
+TEST_P(CrossBlockEdit, WritesTheLineByItsRule)
+{
+    const EditCase &c = GetParam();
+    CrossSettings s = readLines(c.lines);
+    s.FixedColumns = 2;
+    s.RepeatColumns = 1;
+    c.edit(s);
+    const QString key = QString::fromLatin1(c.key);
+    const QString written = CrossKeyText(s, key, c.fonts);
+    EXPECT_EQ(written, QString::fromUtf8(c.written));
+    EXPECT_EQ(CrossBlockText(s, c.fonts).contains(QStringLiteral("!\"%1\"").arg(key), Qt::CaseInsensitive),
+              *c.written != 0);
+    // What is written reads back to the same line (a key alone reads nothing).
+    if (written.endsWith(u"\"\n"))
+        return;
+    CrossSettings again = readLines(c.lines);
+    again.FixedColumns = 2;
+    again.RepeatColumns = 1;
+    c.edit(again);
+    ResetCrossKey(again, key);
+    for (const QString &line : written.split(u'\n', Qt::SkipEmptyParts))
+        ReadCrossBlockLine(line, again, 0, 0);
+    EXPECT_EQ(CrossKeyText(again, key, c.fonts), written);
+}
+
+using CS = CrossSettings;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossBlockEdit,
+    ::testing::Values(
+        EditCase{"TitleFontsLeaveOutTheTitleFont", {QStringLiteral("!\"font\",2,3,-1")},
+                 [](CS &s) { s.TytlFont = {{0, 2}, {1, 4}, {2, -1}}; }, {}, "TytlFont",
+                 "!\"TytlFont\",1,4\n"},
+        EditCase{"TitleFontsAllTheTitleFontAreNoLine", {QStringLiteral("!\"font\",2,3,-1")},
+                 [](CS &s) { s.TytlFont = {{0, 2}, {2, -1}}; }, {}, "TytlFont", ""},
+        EditCase{"BodyFontsLeaveOutTheTableFont", {QStringLiteral("!\"font\",2,3,-1")},
+                 [](CS &s) { s.MeiFont = {{0, 3}, {1, 2}}; }, {}, "MeiFont",
+                 "!\"MeiFont\",1,2\n"},
+        EditCase{"VerticalWritingKeepsEveryEntry", {},
+                 [](CS &s) { s.MojiTate = {{0, 10}, {1, 1}}; }, {}, "MojiTate",
+                 "!\"MojiTate\",0,10,1,1\n"},
+        EditCase{"DrawModesAbove0Only", {},
+                 [](CS &s) { s.DrawMode = {{0, 0}, {1, 2}, {2, -1}}; }, {}, "DrawMode",
+                 "!\"DrawMode\",1,2\n"},
+        EditCase{"LineRulesOf0AreNoLine", {}, [](CS &s) { s.Kinsok = {{0, 0}, {1, 0}}; }, {},
+                 "Kinsok", ""},
+        EditCase{"TitleShadingWithTheTitleFill", {QStringLiteral("!\"Color\",Y00ff00")},
+                 [](CS &s) { s.TYTLAMI = 3; }, {}, "TYTLAMI", "!\"TYTLAMI\",3\n"},
+        EditCase{"TitleShadingWithoutItsFillIsNoLine", {}, [](CS &s) { s.TYTLAMI = 3; }, {},
+                 "TYTLAMI", ""},
+        EditCase{"DetailShadingFollowsTheDetailFill", {QStringLiteral("!\"Color\",Y00ff00")},
+                 [](CS &s) { s.AMI = 4; }, {}, "AMI", ""},
+        EditCase{"BandShadingWithTheBandColour", {QStringLiteral("!\"GyoSenSyu\",10,Cff")},
+                 [](CS &s) { s.BANDAMI = 2; }, {}, "BANDAMI", "!\"BANDAMI\",2\n"},
+        EditCase{"AShadingLineReadWithoutItsColourStaysAsRead", {QStringLiteral("!\"AMI\",14")},
+                 [](CS &) {}, {}, "AMI", "!\"AMI\",14\n"},
+        EditCase{"FillColoursOfNoneLeaveTheKeyAlone", {},
+                 [](CS &s) { s.VerPsColor = {{0, kNoColor}, {1, kNoColor}}; }, {}, "VerPsColor",
+                 "!\"VerPsColor\"\n"},
+        EditCase{"FillColoursWriteTheSetOnes", {},
+                 [](CS &s) { s.VerPsColor = {{0, kNoColor}, {2, 0xff}}; }, {}, "VerPsColor",
+                 "!\"VerPsColor\",2,ff\n"},
+        EditCase{"EveryNthRowWritesUnsetBytesAsMinus1", {}, [](CS &s) { s.NGyoCnt = 3; }, {},
+                 "NGyoCnt", "!\"NGyoCnt\",3,-1,-1\n"},
+        EditCase{"EveryNthRowOf0IsNoLine", {QStringLiteral("!\"NGyoCnt\",2,1,0")},
+                 [](CS &s) { s.NGyoCnt = 0; }, {}, "NGyoCnt", ""},
+        EditCase{"MergeColumnOf0IsNoLine", {}, [](CS &s) { s.SinglMarg = {0, 4}; }, {},
+                 "SinglMarg", ""},
+        EditCase{"MergeColumnIsASignedByte", {}, [](CS &s) { s.SinglMarg = {255}; }, {},
+                 "SinglMarg", ""},
+        EditCase{"MergeColumnAbove0", {QStringLiteral("!\"SinglMarg\",1")},
+                 [](CS &s) { s.SinglMarg = {2}; }, {}, "SinglMarg", "!\"SinglMarg\",2\n"},
+        EditCase{"OnePageAreaAbove0", {QStringLiteral("!\"SamePg\",1")},
+                 [](CS &s) { s.SamePg = 0; }, {}, "SamePg", ""},
+        EditCase{"CornerFlagsWithoutASize", {},
+                 [](CS &s) { s.roundFlags = 0x81; }, {}, "round", "!\"round\",0,AH\n"},
+        EditCase{"DetailBytesOfTheBoldTableFontAreNoLine", {},
+                 [](CS &s) { s.FontKazari = {1, 1}; }, {0, 1}, "FontKazari", ""},
+        EditCase{"DetailBytesAreOnePerColumnMissingOnesTheFontsOwn", {},
+                 [](CS &s) { s.FontKazari = {0}; }, {0, 1}, "FontKazari",
+                 "!\"FontKazari\",0,1,1\n"},
+        EditCase{"DetailBytesGoWithTheTitleBytes", {},
+                 [](CS &s) { s.tytlFontKazari = {2}; }, {}, "FontKazari",
+                 "!\"FontKazari\",0,0,0\n"},
+        EditCase{"DetailBytesGoWithTitleBytesAsRead",
+                 {QStringLiteral("!\"tytlFontKazari\",0,0,2")},
+                 [](CS &s) { s.FontKazari = {0, 0, 0}; }, {}, "FontKazari",
+                 "!\"FontKazari\",0,0,0\n"},
+        EditCase{"TitleBytesAreSignExtended", {},
+                 [](CS &s) { s.tytlFontKazari = {0x81, 0, 0}; }, {}, "tytlFontKazari",
+                 "!\"tytlFontKazari\",-127,0,0\n"},
+        EditCase{"MainTitleDecorationOf0IsNoLine", {QStringLiteral("!\"TytlMainFontKazari\",1")},
+                 [](CS &s) { s.TytlMainFontKazari = 0; }, {}, "TytlMainFontKazari", ""}),
+    [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });

@@ -4,6 +4,7 @@
 // change is one undo step that gives the block back as it was written.
 
 #include "engine/crosstable/crossobj.h"
+#include "engine/model/propaccess.h"
 #include "engine/model/undo.h"
 #include "tests/engine/crosstable/crosstesting.h"
 
@@ -48,8 +49,8 @@ TEST_P(CrossHandlesShown, TheTitleRowTopsShowWithTheirRows)
     const ShownCase &c = GetParam();
     UndoHistory history;
     auto t = drawnTable(history, c.titleRows);
-    for (int handle : {9, 12})
-        EXPECT_EQ(t->HandlePoint(handle).x, kHiddenHandleX) << handle;
+    EXPECT_EQ(t->HandlePoint(12).x, kHiddenHandleX) << "no summary band";
+    EXPECT_NE(t->HandlePoint(9).x, kHiddenHandleX);
     EXPECT_NE(t->HandlePoint(10).x, kHiddenHandleX);
     EXPECT_NE(t->HandlePoint(11).x, kHiddenHandleX);
     EXPECT_NE(t->HandlePoint(13).x, kHiddenHandleX);
@@ -199,6 +200,86 @@ TEST(CrossAlignArea, LaterPagesMoveTheirOwnAreaAndSizesChangeNothing)
     const int records = t->m_undo.Count();
     EXPECT_EQ(t->AlignArea(700, -250, 1100, -520, 1, 2), 0);
     EXPECT_EQ(t->m_undo.Count(), records);
+}
+
+// The corner grip (9): it stands half the corner size in from the top-right
+// corner (half the smallest grip size for a square frame); a drag sets
+// "round" from where it is let go, rounding all four corners of a square
+// frame and keeping the bits of a rounded one; the canvas's corner record (5)
+// taken before the drag gives both back in one undo step.
+struct CornerCase {
+    const char *name;
+    const char *round;        // the "round" line read, or ""
+    int inward;               // how far the grip is dragged towards the centre
+    int changed;
+    int wantSize, wantFlags;
+    const char *written;      // the "round" line after
+};
+
+class CrossCornerGrip : public ::testing::TestWithParam<CornerCase> {};
+
+TEST_P(CrossCornerGrip, SetsTheRoundingAndIsUndoneInOneStep)
+{
+    const CornerCase &c = GetParam();
+    UndoHistory history;
+    CrossSettings read = *c.round ? crosstest::readLines({QString::fromUtf8(c.round)})
+                                  : CrossSettings();
+    read.TitleRows = 1;
+    auto t = crosstest::canvasTable(history, read);
+    const QString before = CrossBlockText(t->s);
+    const RECT frame = t->NormalRect();
+    const POINT at = t->HandlePoint(9);
+    const int size = std::max(t->s.round, 80);
+    EXPECT_EQ(at.x, frame.right - size / 2);
+    EXPECT_EQ(at.y, frame.top - size / 2);
+    UndoStep step(history);
+    t->RecordEdit(kUndoCorner, 0, 1);
+    t->DragHandle(9, POINT{at.x - c.inward, at.y - c.inward}, nullptr);
+    EXPECT_EQ(t->DragCorner(), c.changed);
+    EXPECT_EQ(t->s.round, c.wantSize);
+    EXPECT_EQ(t->s.roundFlags, c.wantFlags);
+    EXPECT_EQ(CrossKeyText(t->s, u"round"), QString::fromUtf8(c.written));
+    if (c.changed) {
+        // Drawn again, the grip stands where it was let go.
+        redraw(*t);
+        EXPECT_EQ(t->HandlePoint(9).x, frame.right - std::max(c.wantSize, 80) / 2);
+    }
+    step.Close();
+    while (t->m_undo.Count() > 0)
+        t->UndoEdit(kUndoCorner);
+    EXPECT_EQ(CrossBlockText(t->s), before);
+    EXPECT_EQ(t->m_roundness.cx, t->s.round);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossCornerGrip,
+    ::testing::Values(
+        CornerCase{"square_frame_rounds_its_four_corners", "", 20, 1, 120, 0x0F,
+                   "!\"round\",120,ABCD\n"},
+        CornerCase{"rounded_frame_keeps_its_corners", "!\"round\",100,ACF", 10, 1, 120, 0x25,
+                   "!\"round\",120,ACF\n"},
+        CornerCase{"side_bits_alone_gain_the_corners", "!\"round\",0,E", 0, 1, 80, 0x1F,
+                   "!\"round\",80,ABCDE\n"},
+        CornerCase{"let_go_where_it_was", "!\"round\",100,AB", 0, 0, 100, 0x03,
+                   "!\"round\",100,AB\n"},
+        CornerCase{"dragged_outwards_to_the_smallest", "!\"round\",100,AB", -200, 1, 15, 0x03,
+                   "!\"round\",15,AB\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A form's place far off any paper (a hostile form) is drawn within reach of
+// the paper: the frame's edges are numbers measured from there.
+TEST(CrossFarPlace, IsDrawnWithinReachOfThePaper)
+{
+    UndoHistory history;
+    auto t = crosstest::canvasTable(history);
+    t->s.pnt = POINT{2147483600, -2147483600};
+    redraw(*t);
+    const RECT frame = t->NormalRect();
+    constexpr int kReach = 2 * crosslimits::kMaxPaperDepth;
+    EXPECT_EQ(frame.top, -kReach);
+    EXPECT_EQ(frame.left, kReach - t->CellWidth / 2);
+    EXPECT_GT(frame.right, frame.left);
+    EXPECT_LT(frame.bottom, frame.top);
 }
 
 } // namespace

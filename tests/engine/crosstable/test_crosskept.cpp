@@ -37,13 +37,15 @@ QString keptText(const CClossTblObj &t, const char *key)
 
 struct KeptCase {
     const char *name;
-    const char *line;           // the block line the table is read with, or ""
+    const char *lines;          // the block lines the table is read with, or ""
     PropertyId id;
     int linkKind, relation, column;
     int value;
     int changed;
     const char *key;            // the kept line the request rewrites
     const char *expected;       // its values afterwards
+    int colourType = 0;         // a colour request's type (1 lines, 2 fill, 5 text)
+    COLORREF colour = 0;
 };
 
 class CrossKept : public ::testing::TestWithParam<KeptCase> {};
@@ -53,8 +55,8 @@ TEST_P(CrossKept, RewritesItsLineAndIsUndone)
     const KeptCase &c = GetParam();
     UndoHistory history;
     QStringList lines;
-    if (*c.line)
-        lines << QString::fromUtf8(c.line);
+    if (*c.lines)
+        lines = QString::fromUtf8(c.lines).split(u'\n');
     auto t = shownTable(lines, history);
     t->m_nLinkKind = c.linkKind;
     t->m_nLinkRelation = c.relation;
@@ -64,6 +66,10 @@ TEST_P(CrossKept, RewritesItsLineAndIsUndone)
     PROPVALUE request;
     request.id = int(c.id);
     request.value = c.value;
+    if (c.id == PropertyId::Color) {
+        request.subId = c.colourType;
+        request.colour = int(c.colour);
+    }
     EXPECT_EQ(SetCrossProperty(*t, request), c.changed);
     EXPECT_EQ(keptText(*t, c.key), QString::fromUtf8(c.expected));
     if (!c.changed) {
@@ -90,10 +96,13 @@ INSTANTIATE_TEST_SUITE_P(
                  255, 0x13, 1, "round", "30,ABE"},
         KeptCase{"corner_flags_unchanged", "!\"round\",30,AC", PropertyId::CornerFlags, 0, 0,
                  255, 0x05, 0, "round", "30,AC"},
-        KeptCase{"shading_whole_title", "", PropertyId::Pattern, 1, 2, 255, 12, 1, "TYTLAMI",
-                 "12"},
-        KeptCase{"shading_one_detail_column", "!\"AMI\",14", PropertyId::Pattern, 2, 3, 1, 3, 1,
-                 "AMI", "3"},
+        // A pattern is written with the colour it fills with.
+        KeptCase{"shading_whole_title", "!\"Color\",Yff", PropertyId::Pattern, 1, 2, 255, 12, 1,
+                 "TYTLAMI", "12"},
+        KeptCase{"shading_whole_title_without_its_colour", "", PropertyId::Pattern, 1, 2, 255,
+                 12, 1, "TYTLAMI", ""},
+        KeptCase{"shading_one_detail_column", "!\"Color\",Pff00\n!\"AMI\",14",
+                 PropertyId::Pattern, 2, 3, 1, 3, 1, "AMI", "3"},
         KeptCase{"shading_nothing_picked", "", PropertyId::Pattern, 0, 0, 255, 12, 0, "AMI", ""},
         KeptCase{"single_merge_new", "", PropertyId::MergeStart2, 0, 0, 255, 3, 1, "SinglMarg",
                  "3"},
@@ -105,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"decoration_whole_detail", "!\"FontKazari\",0,3,0", PropertyId::Style, 1, 3, 255,
                  1, 1, "FontKazari", "1,2,1"},
         KeptCase{"decoration_one_detail_column", "", PropertyId::Style, 2, 3, 1, 2, 1,
-                 "FontKazari", "0,2"},
+                 "FontKazari", "0,2,0"},
         KeptCase{"decoration_one_title_column", "!\"tytlFontKazari\",1,2,4",
                  PropertyId::Style, 2, 2, 2, 4, 1, "tytlFontKazari", "1,2,0"},
         KeptCase{"decoration_whole_title_main", "", PropertyId::Style, 1, 2, 255, 2, 1,
@@ -120,7 +129,36 @@ INSTANTIATE_TEST_SUITE_P(
         KeptCase{"position_one_title_column", "", PropertyId::VAlign, 2, 2, 0, 1, 1,
                  "TYTLCOLMVPOS", "0,1"},
         KeptCase{"position_column_unchanged", "!\"COLMVPOS\",2,1", PropertyId::VAlign, 2, 3, 2,
-                 1, 0, "COLMVPOS", "2,1"}),
+                 1, 0, "COLMVPOS", "2,1"},
+        // The colour request: the type and the pick choose the colour or the
+        // column list; no colour removes a column's fill and title text entries
+        // and stays as a detail text entry.
+        KeptCase{"lines_nothing_picked_the_table", "", PropertyId::Color, 0, 0, 255, 0, 1, "Color",
+                 "F123456", 1, 0x123456},
+        KeptCase{"lines_of_the_whole_detail", "", PropertyId::Color, 1, 3, 255, 0, 1, "Color",
+                 "Vff,Hff", 1, 0xff},
+        KeptCase{"lines_of_the_title_none", "", PropertyId::Color, 1, 2, 255, 0, 0, "Color", "", 1,
+                 0xff},
+        KeptCase{"fill_of_the_whole_title", "", PropertyId::Color, 1, 2, 255, 0, 1, "Color",
+                 "Yff00", 2, 0xff00},
+        KeptCase{"text_of_the_whole_title", "", PropertyId::Color, 1, 2, 255, 0, 1, "Color", "Tff",
+                 5, 0xff},
+        KeptCase{"fill_of_the_whole_detail", "", PropertyId::Color, 1, 3, 255, 0, 1, "Color",
+                 "Pff", 2, 0xff},
+        KeptCase{"text_nothing_picked_the_detail", "", PropertyId::Color, 0, 0, 255, 0, 1, "Color",
+                 "Cff", 5, 0xff},
+        KeptCase{"fill_of_a_detail_column", "!\"VerPsColor\",0,ff", PropertyId::Color, 2, 3, 1, 0,
+                 1, "VerPsColor", "0,ff,1,cc", 2, 0xcc},
+        KeptCase{"no_fill_removes_the_column", "!\"VerPsColor\",0,ff,1,cc", PropertyId::Color, 2,
+                 3, 1, 0, 1, "VerPsColor", "0,ff", 2, kNoColor},
+        KeptCase{"no_text_colour_stays_on_a_detail_column", "!\"VerTxColor\",1,cc",
+                 PropertyId::Color, 2, 3, 1, 0, 1, "VerTxColor", "1,ffffffff", 5, kNoColor},
+        KeptCase{"no_text_colour_removes_a_title_column", "!\"TytlClmTxColor\",0,cc",
+                 PropertyId::Color, 2, 2, 0, 0, 1, "TytlClmTxColor", "", 5, kNoColor},
+        KeptCase{"fill_of_a_title_column", "", PropertyId::Color, 2, 2, 2, 0, 1, "TytlClmPsColor",
+                 "2,ee", 2, 0xee},
+        KeptCase{"another_type_nothing", "", PropertyId::Color, 1, 3, 255, 0, 0, "Color", "", 3,
+                 0xff}),
     [](const auto &info) { return std::string(info.param.name); });
 
 struct TitleRowsCase {
@@ -195,7 +233,7 @@ TEST(CrossKeptFont, APickedPartTakesTheFontByItsNumber)
     t->m_nLinkColumn = 1;
     EXPECT_EQ(SetCrossProperty(*t, request), 1);
     EXPECT_EQ(keptText(*t, "MeiFont"), QStringLiteral("1,%1").arg(bold));
-    EXPECT_EQ(keptText(*t, "FontKazari"), QStringLiteral("0,1"));
+    EXPECT_EQ(keptText(*t, "FontKazari"), QStringLiteral("0,1,0"));
     // The whole title area: the title font.
     t->m_nLinkKind = 1;
     t->m_nLinkRelation = 2;
@@ -205,6 +243,30 @@ TEST(CrossKeptFont, APickedPartTakesTheFontByItsNumber)
     while (t->m_undo.Count() > 0)
         t->UndoEdit(9);
     EXPECT_EQ(CrossBlockText(t->s), before);
+}
+
+// The form writes decoration bytes against its own fonts: bytes that only
+// repeat the bold table font are no line; a plain column among them is, and
+// missing bytes are written as the font's own.
+TEST(CrossKeptFont, DecorationsAreWrittenAgainstTheFormsFonts)
+{
+    FormDocument doc;
+    for (int weight : {400, 700}) {
+        auto *font = new CFont;
+        font->CreateFont(30, 0, 0, 0, weight, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                         QStringLiteral("ＭＳ 明朝"));
+        doc.AppendFont(font, 0);
+    }
+    UndoHistory history;
+    auto t = shownTable({QStringLiteral("!\"font\",0,1,-1")}, history);
+    const CrossFontStyles fonts = CrossFontStylesOf(t->s, &doc);
+    EXPECT_EQ(fonts.title, 0);
+    EXPECT_EQ(fonts.body, 1);
+    t->s.FontKazari = {1, 1, 1};
+    EXPECT_EQ(CrossKeyText(t->s, u"FontKazari", fonts), QString());
+    t->s.FontKazari = {0};
+    EXPECT_EQ(CrossKeyText(t->s, u"FontKazari", fonts), QStringLiteral("!\"FontKazari\",0,1,1\n"));
+    EXPECT_EQ(CrossFontStylesOf(t->s, nullptr).body, 0) << "no form: plain";
 }
 
 } // namespace

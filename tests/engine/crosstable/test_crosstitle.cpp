@@ -306,3 +306,42 @@ TEST(CrossTitleTexts, AColumnsOwnVerticalPositionPlacesItsBottomTitle)
     // Column 0 stands at the bottom of the title, column 1 in its middle.
     EXPECT_LT(ys[QStringLiteral("a")], ys[QStringLiteral("b")]);
 }
+
+// Title row tops from the form's own heights: ordinary heights place the
+// rows, heights far past any page (a hostile form) stay within the page.
+struct RowTopCase {
+    const char *name;
+    int rows, band, first, second;
+    std::vector<int> tops;  // TitleRowTop(0), (1), ...
+};
+
+class CrossTitleRowTop : public ::testing::TestWithParam<RowTopCase>
+{
+};
+
+TEST_P(CrossTitleRowTop, LiesWithinThePage)
+{
+    const RowTopCase &c = GetParam();
+    auto t = crosstest::plainTable();
+    t->s.TitleRows = c.rows;
+    t->s.TytlHi = c.band;
+    t->s.Tytl_1_Hi = {c.first, c.second};
+    for (size_t row = 0; row < c.tops.size(); ++row)
+        EXPECT_EQ(t->TitleRowTop(int(row)), c.tops[row]) << "row " << row;
+}
+
+constexpr int kDeepest = crosslimits::kMaxPaperDepth;
+constexpr int kHuge = 2147483647;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossTitleRowTop,
+    ::testing::Values(RowTopCase{"one_row_is_the_band", 1, 90, -1, -1, {90}},
+                      RowTopCase{"unset_heights_share_the_band", 3, 90, -1, -1, {30, 60, 90}},
+                      RowTopCase{"set_heights", 4, 100, 20, 30, {20, 50, 75, 100}},
+                      RowTopCase{"both_heights_past_any_page", 3, 100, kHuge, kHuge,
+                                 {kDeepest, kDeepest, 100}},
+                      RowTopCase{"the_rest_far_below", 5, 100, kHuge, 10,
+                                 {kDeepest, kDeepest, kDeepest, kDeepest, 100}},
+                      RowTopCase{"a_huge_second_row_leaves_the_rest_negative", 4, 100, 10,
+                                 kHuge, {10, kDeepest, kDeepest, 100}}),
+    [](const auto &info) { return std::string(info.param.name); });

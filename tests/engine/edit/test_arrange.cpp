@@ -4,6 +4,7 @@
 
 #include "tests/engine/edit/editcorefixture.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/edit/arrange.h"
 #include "engine/edit/placement.h"
 #include "engine/edit/snapping.h"
@@ -611,5 +612,60 @@ TEST_F(PropertyCommands, QueriesByKind)
     Editor().Select(At(Small), 1);
     EXPECT_EQ(Arranger().GetSelectionAlignment(), 99);
 }
+
+// ---------------------------------------------------------------- cross tables
+
+// The ribbon's states for the part picked in a cross table: its vertical
+// position and draw type (the area's own, or the column's list entry), and
+// whether the fill and text colours apply.
+struct CrossQueryCase {
+    const char *name;
+    int linkKind, relation, column;
+    int vpos, drawType;   // GetSelectionVerticalPosition, GetSelectionFoldMode(0)
+    bool colours;
+};
+
+class CrossFormatQuery : public EditCoreTest, public ::testing::WithParamInterface<CrossQueryCase> {
+protected:
+    void SetUp() override { Open("crosstable/cross.qvf"); }
+};
+
+TEST_P(CrossFormatQuery, AnswersForThePickedPart)
+{
+    const CrossQueryCase &c = GetParam();
+    auto *cross = dynamic_cast<CClossTblObj *>(engine.m_doc.m_pCrossTables[0]);
+    ASSERT_NE(cross, nullptr);
+    CrossSettings &s = cross->s;
+    s.Tytlvpos = 1;
+    s.Vpos = 2;
+    s.DRAWTYPE = {3, 4};
+    s.TytlColmVpos = {{1, 0}};
+    s.ColmVpos = {{0, 1}};
+    s.TytlDrawColmTyp = {{0, 5}};
+    s.DrawColmTyp = {{1, 6}};
+    cross->FieldCount = s.Columns();
+    cross->ColumnPage.fill(1);
+    cross->m_nLinkKind = c.linkKind;
+    cross->m_nLinkRelation = c.relation;
+    cross->m_nLinkColumn = c.column;
+    Editor().Select(cross, 0);
+    const FormArranger arranger(engine.m_doc, Editor());
+    EXPECT_EQ(arranger.GetSelectionVerticalPosition(), c.vpos);
+    EXPECT_EQ(arranger.GetSelectionFoldMode(0), c.drawType);
+    EXPECT_EQ(arranger.CanFillSelection(), c.colours);
+    EXPECT_EQ(arranger.CanColorSelectionText(), c.colours);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrossFormatQuery,
+    ::testing::Values(CrossQueryCase{"nothing_picked", 0, 0, 255, -1, -1, false},
+                      CrossQueryCase{"whole_title", 1, 2, 255, 1, 3, true},
+                      CrossQueryCase{"whole_detail", 1, 3, 255, 2, 4, true},
+                      CrossQueryCase{"title_column_with_entries", 2, 2, 1, 0, 3, true},
+                      CrossQueryCase{"title_column_drawn_its_own_way", 2, 2, 0, 1, 5, true},
+                      CrossQueryCase{"detail_column_placed_its_own_way", 2, 3, 0, 1, 4, true},
+                      CrossQueryCase{"detail_column_drawn_its_own_way", 2, 3, 1, 2, 6, true},
+                      CrossQueryCase{"a_column_past_the_table", 2, 3, 9, -1, -1, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "editcorefixture.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/device/fdc.h"
 #include "engine/edit/autolayout.h"
 #include "engine/edit/defaultfonts.h"
@@ -342,6 +343,58 @@ TEST_F(FontPalette, CaptionDisplayShowsTheChosenPropertyInPlaceOfTheContent)
         EXPECT_EQ(drawn.contains(QStringLiteral("\"abc\"")), row.content) << row.property;
         EXPECT_EQ(drawn.contains(QStringLiteral(u"ＭＳ 明朝\"")), row.face) << row.property;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A cross table's column fonts: a font only a column uses cannot be deleted,
+// and deleting a font below one renumbers the column's entry; one undo gives
+// both back.
+class CrossColumnFonts : public EditCoreTest {
+protected:
+    void SetUp() override
+    {
+        Open("crosstable/cross.qvf");
+        for (int height : {40, 45, 50}) {
+            auto *font = new CFont;
+            font->CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                             QStringLiteral("ＭＳ 明朝"));
+            engine.m_doc.AppendFont(font, 0);
+        }
+        cross = engine.FormCrossTable(0);
+        ASSERT_NE(cross, nullptr);
+        ASSERT_EQ(engine.m_doc.FontCount(), 4);
+        cross->s.TytlFont = {{0, 2}};
+        cross->s.MeiFont = {{1, 3}};
+    }
+    CClossTblObj *cross = nullptr;
+};
+
+TEST_F(CrossColumnFonts, AreInUseAndFollowADeletedFont)
+{
+    const FormDocument &doc = engine.m_doc;
+    EXPECT_EQ(Editor().FindFontUse(doc.FontAt(3)), 6) << "a detail column's font";
+    EXPECT_EQ(Editor().FindFontUse(doc.FontAt(2)), 7) << "a title column's font";
+    EXPECT_EQ(Editor().DeletePaletteFont(3), 6);
+    EXPECT_EQ(Editor().FindFontUse(doc.FontAt(1)), 0);
+    testsupport::UndoRoundTrip trip(engine);
+    EXPECT_EQ(Editor().DeletePaletteFont(1), 0);
+    EXPECT_EQ(cross->s.TytlFont, (std::vector<CrossColumnValue>{{0, 1}}));
+    EXPECT_EQ(cross->s.MeiFont, (std::vector<CrossColumnValue>{{1, 2}}));
+    EXPECT_TRUE(testsupport::FormTextOf(engine).contains(QStringLiteral("!\"MeiFont\",1,2\n")));
+    EXPECT_TRUE(trip.Check());
+    EXPECT_EQ(cross->s.MeiFont, (std::vector<CrossColumnValue>{{1, 3}}));
+}
+
+TEST_F(CrossColumnFonts, AChangedColumnFontMarksTheTable)
+{
+    ASSERT_TRUE(cross->host.fontAt);
+    const QString other = QStringLiteral("x 1");
+    EXPECT_EQ(cross->FontChanged(3, other), 1) << "a detail column's font";
+    EXPECT_EQ(cross->FontChanged(2, other), 1) << "a title column's font";
+    EXPECT_EQ(cross->FontChanged(1, other), 0) << "a font the table does not use";
 }
 
 } // namespace
