@@ -2210,8 +2210,21 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     double left = 0, right = 0, high = 0, low = 0;  // along and above the baseline
     bool any = false;
     double pen = 0;
+    if (!font.font)
+        return std::nullopt;
+    // The boxes asked before are read from the font's table here; glyphBox
+    // asks for the rest (it finds the same table: nothing is added to the
+    // list of tables, so the reference stays valid).
+    const WidthTable &table = m_widthTables[widthTableFor(font.font)];
     for (qsizetype k = 0; k < text.size(); ++k) {
-        const std::optional<GlyphBox> box = glyphBox(font.font, text[k].unicode());
+        const char16_t code = text[k].unicode();
+        const auto &page = table.boxes[code >> 8];
+        const WidthTable::KnownBox *known = page ? &(*page)[code & 0xFF] : nullptr;
+        std::optional<GlyphBox> box;
+        if (known && known->known == 2)
+            box = known->box;
+        else if (!known || known->known == 0)
+            box = glyphBox(font.font, code);
         if (!box)
             return std::nullopt;
         // An empty outline (a blank) draws nothing.
