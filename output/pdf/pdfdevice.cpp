@@ -316,22 +316,33 @@ public:
     }
     // A number as pdfFixed writes it.
     void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
-    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+    // "(..)": a 16-bit code as the UCS-2 CMaps take it, high byte first.
     void code(char16_t c)
     {
-        *m_p++ = '<';
-        digits(c);
-        *m_p++ = '>';
+        *m_p++ = '(';
+        codeBytes(c);
+        *m_p++ = ')';
     }
-    // The four hexadecimal digits of a code inside a longer string.
-    void digits(char16_t c)
+    // The two bytes of a code inside a longer string, as a literal string
+    // holds them: half the bytes of hexadecimal digits, so that a page has
+    // less to compress. The delimiters and the back slash are escaped, and
+    // so are the line ends, which a reader would otherwise normalise.
+    void codeBytes(char16_t c)
     {
-        static const char hex[] = "0123456789ABCDEF";
-        m_p[0] = hex[(c >> 12) & 0xF];
-        m_p[1] = hex[(c >> 8) & 0xF];
-        m_p[2] = hex[(c >> 4) & 0xF];
-        m_p[3] = hex[c & 0xF];
-        m_p += 4;
+        literalByte(char(c >> 8));
+        literalByte(char(c & 0xFF));
+    }
+
+    void literalByte(char b)
+    {
+        switch (b) {
+        case '(':
+        case ')':
+        case '\\': m_p[0] = '\\'; m_p[1] = b; m_p += 2; return;
+        case '\r': m_p[0] = '\\'; m_p[1] = 'r'; m_p += 2; return;
+        case '\n': m_p[0] = '\\'; m_p[1] = 'n'; m_p += 2; return;
+        default: *m_p++ = b; return;
+        }
     }
 
     // Bytes written before, as they are.
@@ -2150,12 +2161,12 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             w.number(pageY(by));
             w.text("Tm\n");
             if (evenRun) {
-                w.text("<");
+                w.text("(");
                 for (qsizetype k = i; k < end; ++k) {
-                    w.digits(text[k].unicode());
+                    w.codeBytes(text[k].unicode());
                     advance += advances[k];
                 }
-                w.text("> Tj\n");
+                w.text(") Tj\n");
             } else if (type == 0 || type == 18) {
                 w.text("[");
                 for (qsizetype k = i; k < end; ++k) {

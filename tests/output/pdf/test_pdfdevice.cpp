@@ -457,8 +457,8 @@ TEST(PdfDevice, VerticalTextIsShownCharacterByCharacter)
     selectJapaneseFace(doc, QStringLiteral("@ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral("縦書"));
     const QByteArray content = doc.device->pageContent();
-    EXPECT_TRUE(content.contains("<7E26> Tj\n0 -")) << content.constData();
-    EXPECT_TRUE(content.contains(" TD\n<66F8> Tj")) << content.constData();
+    EXPECT_TRUE(content.contains("(~&) Tj\n0 -")) << content.constData();
+    EXPECT_TRUE(content.contains(" TD\n(f\xF8) Tj")) << content.constData();
 }
 
 TEST(PdfDevice, MissingFontFileDrawsWithTheBuiltInMincho)
@@ -590,12 +590,12 @@ TEST(PdfDevice, EvenAdvancesBecomeCharacterSpacing)
     doc.dc.ExtTextOut(0, -100, 0, nullptr, QStringLiteral("請求書"), even);
     doc.dc.ExtTextOut(0, -200, 0, nullptr, QStringLiteral("請A求"), mixed);
     const QByteArray content = doc.device->pageContent();
-    EXPECT_EQ(content.count("<8ACB6C4266F8> Tj\n"), 2) << content.constData();
+    EXPECT_EQ(content.count("(\x8A\xCBlBf\xF8) Tj\n"), 2) << content.constData();
     // Written once for both even texts, then taken back for the mixed one.
     EXPECT_EQ(content.count(" Tc\n"), 2) << content.constData();
     EXPECT_TRUE(content.contains("0 Tc\nBT\n")) << content.constData();
-    EXPECT_TRUE(QRegularExpression(
-                    QStringLiteral("\\[<8ACB>-?\\d+\\.\\d{3}<0041>-?\\d+\\.\\d{3}<6C42>\\] TJ"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[\\(\u008A\u00CB\\)-?\\d+\\.\\d{3}"
+                                                 "\\(\\x{0}A\\)-?\\d+\\.\\d{3}\\(lB\\)\\] TJ"))
                     .match(QString::fromLatin1(content)).hasMatch())
         << content.constData();
 }
@@ -701,7 +701,7 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
             // qpdf rewrites strings and spaces out arrays; every other line
             // reads back as written.
             for (const QByteArray &line : raw.split('\n').mid(0, 40)) {
-                if (!line.startsWith('[') && !line.startsWith('<')) {
+                if (!line.startsWith('[') && !line.startsWith('(')) {
                     EXPECT_TRUE(decoded.contains(line)) << line.constData();
                 }
             }
