@@ -289,6 +289,12 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 // Writes page content through a pointer into room made first: a text writes
 // dozens of numbers and codes, each of them an append of its own otherwise.
 // Nothing else may write the page buffer while a writer lives.
+// The sine and cosine of a text's turn. Most texts are not turned: the sine
+// of a zero is that zero (with its sign) and its cosine one, as the library
+// answers, without its call.
+inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
+inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
+
 class ContentWriter
 {
 public:
@@ -710,7 +716,7 @@ void PdfDevice::putColour(COLORREF c, const char *name)
     m_content += '\n';
 }
 
-double PdfDevice::scale(double v) const
+inline double PdfDevice::scale(double v) const
 {
     switch (m_mapMode) {
     case MM_TEXT: return v * m_fDpi / (m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0);
@@ -722,7 +728,7 @@ double PdfDevice::scale(double v) const
     }
 }
 
-double PdfDevice::unscale(double v) const
+inline double PdfDevice::unscale(double v) const
 {
     const double one = scale(1.0);
     return one != 0 ? v / one : v;
@@ -2077,12 +2083,12 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // The sub-run's origin on the baseline, logical units.
         double bx, by;
         if (!vertical) {
-            bx = x - std::sin(angle) * first.ascent;
-            by = y - yFlip * std::cos(angle) * first.ascent;
+            bx = x - sinOf(angle) * first.ascent;
+            by = y - yFlip * cosOf(angle) * first.ascent;
         } else {
             const double t = (first.angle - 90.0) * kDegToRad;
-            bx = x - std::cos(t) * (first.ascent + first.descent);
-            by = y + yFlip * std::sin(t) * (first.ascent + first.descent);
+            bx = x - cosOf(t) * (first.ascent + first.descent);
+            by = y + yFlip * sinOf(t) * (first.ascent + first.descent);
             const double half = unscale(first.size) / 2.0;
             double shift = 0;
             if (type == 1)
@@ -2091,24 +2097,24 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 shift = -half;
             else if (type == 34)
                 shift = -2 * half;
-            bx += std::cos(t) * shift;
-            by += yFlip * std::sin(t) * shift;
+            bx += cosOf(t) * shift;
+            by += yFlip * sinOf(t) * shift;
         }
         // In force already unless something between the texts changed it.
         writeTextState(first);
         const double t = -angle;
-        double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
+        double a = cosOf(t), b = -sinOf(t), c = sinOf(t), d = cosOf(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
-        b = std::sin(angle);
-        c = -std::sin(angle);
+        b = sinOf(angle);
+        c = -sinOf(angle);
         if (first.italic) {
             const double k = std::tan(0.33);
             if (vertical && type == 1) {
-                a -= -k * std::sin(angle);
-                b += -k * std::cos(angle);
+                a -= -k * sinOf(angle);
+                b += -k * cosOf(angle);
             } else {
-                c += k * std::cos(angle);
-                d += k * std::sin(angle);
+                c += k * cosOf(angle);
+                d += k * sinOf(angle);
             }
         }
         // Horizontal text is stretched by the text matrix: its x axis carries
@@ -2204,8 +2210,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         m_writtenBrush.reset();
         m_writtenNoPen = false;
         const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
-        x += std::cos(along) * advance;
-        y += yFlip * std::sin(along) * advance;
+        x += cosOf(along) * advance;
+        y += yFlip * sinOf(along) * advance;
         i = end;
     }
 }
@@ -2341,8 +2347,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     if (opaque) {
         const double h = unscale(font.size);
         auto corner = [&](double dx, double dy, const char *name) {
-            const double px = x + dx * std::cos(angle) + dy * std::sin(angle);
-            const double py = y + yFlip * (dx * std::sin(angle) - dy * std::cos(angle));
+            const double px = x + dx * cosOf(angle) + dy * sinOf(angle);
+            const double py = y + yFlip * (dx * sinOf(angle) - dy * cosOf(angle));
             putNumber(pageX(px));
             putNumber(pageY(py));
             put(name);
@@ -2371,23 +2377,23 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         double w = 0;
         for (qsizetype k = i; k < end; ++k)
             w += widths[size_t(k)];
-        cx += std::cos(angle) * w;
-        cy += yFlip * std::sin(angle) * w;
+        cx += cosOf(angle) * w;
+        cy += yFlip * sinOf(angle) * w;
         i = end;
     }
     if (font.underline || font.strike) {
         op(colourOp(m_textColor, "rg"));
         m_writtenBrush.reset();
-        const double bx = std::trunc(pageX(x - std::sin(angle) * font.ascent));
-        const double by = std::trunc(pageY(y - yFlip * std::cos(angle) * font.ascent));
+        const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
+        const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
         auto bar = [&](double raise) {
-            const double ox = bx - std::sin(angle) * raise, oy = by + std::cos(angle) * raise;
+            const double ox = bx - sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
             if (font.angle == 0) {
                 op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
                 return;
             }
-            const double ca = std::cos(angle), sa = std::sin(angle);
+            const double ca = cosOf(angle), sa = sinOf(angle);
             op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
                + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
                + n(oy + ca) + " l\nf");
