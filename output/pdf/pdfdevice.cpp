@@ -2051,14 +2051,23 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     const bool vertical = state.vertical;
     const double size = unscale(state.size);
     double total = 0;
+    const qsizetype count = text.size();
     if (advances)
-        advances->clear();
-    for (QChar c : text) {
-        double w = size * charWidth(state.font, c.unicode()) / 1000.0 * state.widthScale;
-        if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
+        advances->resize(size_t(count));
+    double *out = advances ? advances->data() : nullptr;
+    // The font's table, looked up once for the text (its widths stay where
+    // they are while other tables are added).
+    const qint16 *known =
+        state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = chars[i].unicode();
+        const int own = known && known[c] >= 0 ? known[c] : charWidthAsked(state.font, c);
+        double w = size * own / 1000.0 * state.widthScale;
+        if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
-        if (advances)
-            advances->push_back(w);
+        if (out)
+            out[i] = w;
         total += w;
     }
     return total;
