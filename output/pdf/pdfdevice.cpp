@@ -19,6 +19,7 @@
 #include <hpdf_pages.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -2007,6 +2008,20 @@ void PdfDevice::writeCharSpacing(double spacing)
     m_textState.charSpacing = spacing;
 }
 
+void PdfDevice::writeHorizontalScale(double stretch)
+{
+    if (m_textState.horizontalScale == stretch)
+        return;
+    // The stretch as a text matrix writes it, four places, in per cent.
+    char buffer[kMaxPdfNumberLength];
+    const char *end = writePdfNumber(buffer, stretch, 4, true);
+    double written = 1.0;
+    std::from_chars(buffer, end, written);
+    appendPdfNumber(m_content, written * 100.0, 2);
+    put(" Tz\n");
+    m_textState.horizontalScale = stretch;
+}
+
 void PdfDevice::writeTextState(const FontState &font)
 {
     if (!font.font || !m_page)
@@ -2154,27 +2169,38 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         }
         if (type == 0 && end - i >= 2)
             writeCharSpacing(evenRun ? -even / 1000.0 * first.size : 0.0);
+        // An unturned, upright text is placed by a move from the text
+        // object's start, its stretch given by the horizontal scaling in
+        // force: the text matrix of the turn below, in fewer bytes.
+        const bool upright = b == 0 && c == 0 && d == 1 && a > 0;
+        writeHorizontalScale(upright ? a : 1.0);
         double advance = 0;
         {
             // Per glyph a code, a number and a few letters.
             ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
                                            + (end - i) * (16 + ContentWriter::numbers(1)));
             w.text("BT\n");
-            // The matrix's turn and stretch are those of the text before it
-            // more often than not: written once, then copied.
-            const std::array<double, 4> turn{a, b, c, d};
-            if (m_turnText.isEmpty() || turn != m_turn) {
-                m_turn = turn;
-                m_turnText.clear();
-                for (double v : turn) {
-                    appendPdfNumber(m_turnText, v, 4);
-                    m_turnText += ' ';
+            if (upright) {
+                w.number(pageX(bx));
+                w.number(pageY(by));
+                w.text("Td\n");
+            } else {
+                // The matrix's turn and stretch are those of the text before
+                // it more often than not: written once, then copied.
+                const std::array<double, 4> turn{a, b, c, d};
+                if (m_turnText.isEmpty() || turn != m_turn) {
+                    m_turn = turn;
+                    m_turnText.clear();
+                    for (double v : turn) {
+                        appendPdfNumber(m_turnText, v, 4);
+                        m_turnText += ' ';
+                    }
                 }
+                w.bytes(m_turnText);
+                w.number(pageX(bx));
+                w.number(pageY(by));
+                w.text("Tm\n");
             }
-            w.bytes(m_turnText);
-            w.number(pageX(bx));
-            w.number(pageY(by));
-            w.text("Tm\n");
             if (evenRun) {
                 w.text("(");
                 for (qsizetype k = i; k < end; ++k) {

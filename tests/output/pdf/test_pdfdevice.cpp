@@ -551,7 +551,46 @@ TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
     selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral(u"A\uE000B"));
     EXPECT_EQ(doc.device->pageContent().count("BT\n"), 3);
-    EXPECT_EQ(doc.device->pageContent().count(" Tm\n"), 3);
+    EXPECT_EQ(doc.device->pageContent().count(" Td\n"), 3);
+}
+
+// An upright text is placed by a move (Td) from its text object's start, its
+// font's width given as the horizontal scaling, written once for the texts of
+// one stretch; a turned or slanted text keeps its whole text matrix, which
+// carries the stretch itself, under a scaling of 100.
+TEST(PdfDevice, UprightTextsMoveAndStretchByTheHorizontalScaling)
+{
+    const struct {
+        const char *name;
+        LONG width, orientation;
+        BYTE italic;
+        bool hundred;         // "100 Tz" in force
+        const char *placing;  // the operator that places each text
+    } cases[] = {
+        {"natural width", 0, 0, 0, true, " Td\n"},
+        {"narrowed by the font's width", 30, 0, 0, false, " Td\n"},
+        {"turned", 0, 900, 0, true, " Tm\n"},
+        {"slanted", 0, 0, 1, true, " Tm\n"},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        GDIOBJINFO font;
+        font.kind = 3;
+        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        font.font.lfWidth = c.width;
+        font.font.lfEscapement = c.orientation;
+        font.font.lfOrientation = c.orientation;
+        font.font.lfItalic = c.italic;
+        font.face.scripts = 2;
+        doc.device->SelectObject(font);
+        doc.dc.TextOut(0, 0, QStringLiteral("請求書"));
+        doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.count(" Tz\n"), 1) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.contains("\n100 Tz\n"), c.hundred) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(c.placing), 2) << c.name << "\n" << content.constData();
+    }
 }
 
 TEST(PdfDevice, BoldFromSemiBoldUp)
