@@ -27,13 +27,19 @@ LOGFONT faceFont(const QString &face, int height = 50)
 }
 
 // Selects `face` with the Japanese script into the document's device.
-void selectJapaneseFace(Document &doc, const QString &face)
+// A Japanese face's font record, its fields to be changed before it is selected.
+GDIOBJINFO japaneseFont(const QString &face)
 {
     GDIOBJINFO font;
     font.kind = 3;
     font.font = faceFont(face);
     font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    return font;
+}
+
+void selectJapaneseFace(Document &doc, const QString &face)
+{
+    doc.device->SelectObject(japaneseFont(face));
 }
 
 struct PageCase {
@@ -575,14 +581,11 @@ TEST(PdfDevice, UprightTextsMoveAndStretchByTheHorizontalScaling)
     for (const auto &c : cases) {
         Document doc;
         doc.page();
-        GDIOBJINFO font;
-        font.kind = 3;
-        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ 明朝"));
         font.font.lfWidth = c.width;
         font.font.lfEscapement = c.orientation;
         font.font.lfOrientation = c.orientation;
         font.font.lfItalic = c.italic;
-        font.face.scripts = 2;
         doc.device->SelectObject(font);
         doc.dc.TextOut(0, 0, QStringLiteral("請求書"));
         doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
@@ -602,11 +605,8 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
     for (const auto &c : cases) {
         Document doc;
         doc.page();
-        GDIOBJINFO font;
-        font.kind = 3;
-        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ 明朝"));
         font.font.lfWeight = c.weight;
-        font.face.scripts = 2;
         doc.device->SelectObject(font);
         doc.dc.TextOut(0, 0, QStringLiteral("字"));
         EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
