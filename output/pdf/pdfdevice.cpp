@@ -296,6 +296,18 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
+// The letter after the back slash that a byte takes inside a literal
+// string, 0 for a byte written as it is.
+constexpr std::array<char, 256> kLiteralEscapes = [] {
+    std::array<char, 256> escapes{};
+    escapes['('] = '(';
+    escapes[')'] = ')';
+    escapes['\\'] = '\\';
+    escapes['\r'] = 'r';
+    escapes['\n'] = 'n';
+    return escapes;
+}();
+
 class ContentWriter
 {
 public:
@@ -342,14 +354,15 @@ public:
 
     void literalByte(char b)
     {
-        switch (b) {
-        case '(':
-        case ')':
-        case '\\': m_p[0] = '\\'; m_p[1] = b; m_p += 2; return;
-        case '\r': m_p[0] = '\\'; m_p[1] = 'r'; m_p += 2; return;
-        case '\n': m_p[0] = '\\'; m_p[1] = 'n'; m_p += 2; return;
-        default: *m_p++ = b; return;
+        // Most bytes stand for themselves: one look in a table tells.
+        const char escape = kLiteralEscapes[static_cast<unsigned char>(b)];
+        if (!escape) {
+            *m_p++ = b;
+            return;
         }
+        m_p[0] = '\\';
+        m_p[1] = escape;
+        m_p += 2;
     }
 
     // Bytes written before, as they are.
@@ -717,7 +730,9 @@ void PdfDevice::putColour(COLORREF c, const char *name)
     m_content += '\n';
 }
 
-inline double PdfDevice::scale(double v) const
+// Inlined into every caller: inside a caller that has chosen its map mode
+// already, the switch is gone and only the multiplication is left.
+[[gnu::always_inline]] inline double PdfDevice::scale(double v) const
 {
     switch (m_mapMode) {
     case MM_TEXT: return v * m_fDpi / (m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0);
