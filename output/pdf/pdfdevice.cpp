@@ -365,6 +365,12 @@ public:
         m_p += 2;
     }
 
+    void chars(const char *text, size_t length)
+    {
+        std::memcpy(m_p, text, length);
+        m_p += length;
+    }
+
     // Bytes written before, as they are.
     void bytes(const QByteArray &written)
     {
@@ -450,6 +456,8 @@ void PdfDevice::AddPage()
     m_content.truncate(0);
     m_content.reserve(64 * 1024);
     m_textState = TextGraphicsState();
+    m_localFonts.clear();
+    m_localFontsPage = m_page;
     m_writtenPen.reset();
     m_writtenBrush.reset();
     m_lastPaintAt = -1;
@@ -720,14 +728,13 @@ void PdfDevice::putColour(COLORREF c, const char *name)
 {
     if (c >= 0x1000000)
         c = 0;
-    appendPdfNumber(m_content, GetRValue(c) / 255.0, 3);
-    m_content += ' ';
-    appendPdfNumber(m_content, GetGValue(c) / 255.0, 3);
-    m_content += ' ';
-    appendPdfNumber(m_content, GetBValue(c) / 255.0, 3);
-    m_content += ' ';
-    m_content += name;
-    m_content += '\n';
+    const size_t length = std::strlen(name);
+    ContentWriter w(m_content, ContentWriter::numbers(3) + qsizetype(length) + 1);
+    w.number(GetRValue(c) / 255.0, 3);
+    w.number(GetGValue(c) / 255.0, 3);
+    w.number(GetBValue(c) / 255.0, 3);
+    w.chars(name, length);
+    w.text("\n");
 }
 
 // Inlined into every caller: inside a caller that has chosen its map mode
@@ -2023,6 +2030,21 @@ void PdfDevice::writeCharSpacing(double spacing)
     m_textState.charSpacing = spacing;
 }
 
+const char *PdfDevice::localFontName(HPDF_Font font)
+{
+    if (m_localFontsPage != m_page) {
+        m_localFonts.clear();
+        m_localFontsPage = m_page;
+    }
+    for (const auto &[known, name] : m_localFonts)
+        if (known == font)
+            return name;
+    const char *name = HPDF_Page_GetLocalFontName(m_page, font);
+    if (name)
+        m_localFonts.emplace_back(font, name);
+    return name;
+}
+
 void PdfDevice::writeHorizontalScale(double stretch)
 {
     if (m_textState.horizontalScale == stretch)
@@ -2043,7 +2065,7 @@ void PdfDevice::writeTextState(const FontState &font)
         return;
     if (m_textState.font != font.font || m_textState.size != font.size) {
         // Naming the font on the page also puts it into the page's resources.
-        const char *local = HPDF_Page_GetLocalFontName(m_page, font.font);
+        const char *local = localFontName(font.font);
         if (!local)
             return;
         put("/");

@@ -220,6 +220,11 @@ private:
     // Writes the horizontal scaling (Tz) of a stretch, to the four places a
     // text matrix gives it, when another is in force.
     void writeHorizontalScale(double stretch);
+    // A font's name on the current page, asked of the library (which also
+    // puts it in the page's resources) once per page and font.
+    const char *localFontName(HPDF_Font font);
+    HPDF_Page m_localFontsPage = nullptr;
+    std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
     // Asked for every glyph measured or drawn: a known width is read here,
     // inline; the rest goes to charWidthAsked.
     int charWidth(HPDF_Font font, char16_t code)
