@@ -4,8 +4,10 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <iconv.h>
+#include <memory>
 
 namespace platform {
 
@@ -40,13 +42,15 @@ iconv_t openFallback(const char *to, const char *from, TextCode code, bool toUni
     return cd;
 }
 
-iconv_t decoderFor(TextCode code)
+// The thread's decoder, in its initial state unless `reset` is false (the
+// reset is a call into the conversion of some five hundred instructions).
+iconv_t decoderFor(TextCode code, bool reset = true)
 {
     thread_local IconvHandle handles[3];
     IconvHandle &h = handles[int(code)];
     if (h.cd == reinterpret_cast<iconv_t>(-1))
         h.cd = openFallback("UTF-16LE", iconvName(code), code, true);
-    else
+    else if (reset)
         iconv(h.cd, nullptr, nullptr, nullptr, nullptr);
     return h.cd;
 }
@@ -180,6 +184,135 @@ int convertRun(iconv_t cd, TextCode code, const char *data, size_t size, char16_
     return count;
 }
 
+// Shift-JIS characters by their bytes, asked of iconv once per first byte
+// and kept for the process, so that a data line's Japanese fields are looked
+// up rather than converted by iconv run by run (some fifty instructions a
+// byte). A unit of 0 marks bytes iconv does not read as one whole character.
+struct ShiftJisBlock {
+    char16_t units[256];  // by the second byte; the single bytes' block by the byte
+};
+constexpr int kSingleBytes = 256;  // the block of characters of one byte
+std::atomic<const ShiftJisBlock *> g_shiftJisBlocks[257];
+
+// Whether iconv reads `bytes` as one whole character, and which.
+bool oneCharacter(iconv_t cd, const char *bytes, size_t size, char16_t *unit)
+{
+    char *in = const_cast<char *>(bytes);
+    size_t inLeft = size;
+    char16_t units[2] = {};
+    char *out = reinterpret_cast<char *>(units);
+    size_t outLeft = sizeof units;
+    const bool whole = iconv(cd, &in, &inLeft, &out, &outLeft) != size_t(-1) && inLeft == 0
+                       && outLeft == sizeof units - 2;
+    // Back to the initial state after a failure: a whole character leaves it there.
+    if (!whole)
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    *unit = whole ? units[0] : u'\0';
+    return whole;
+}
+
+const ShiftJisBlock *makeShiftJisBlock(int first)
+{
+    auto made = std::make_unique<ShiftJisBlock>();
+    std::fill(std::begin(made->units), std::end(made->units), u'\0');
+    iconv_t cd = decoderFor(TextCode::ShiftJis);
+    if (cd != reinterpret_cast<iconv_t>(-1) && first == kSingleBytes) {
+        for (int byte = 0; byte < 256; ++byte) {
+            const char one = char(byte);
+            oneCharacter(cd, &one, 1, &made->units[byte]);
+        }
+    } else if (cd != reinterpret_cast<iconv_t>(-1)) {
+        // Second bytes run from 0x40 to 0xFC but for 0x7F (a pair outside
+        // them is left to iconv, as any pair the table does not hold). The
+        // pairs go through iconv together, a call more for each it cannot
+        // read; should a pair not come out as one unit, one at a time.
+        char pairs[2 * 256];
+        int seconds[256];
+        int count = 0;
+        for (int second = 0x40; second <= 0xFC; ++second) {
+            if (second == 0x7F)
+                continue;
+            pairs[2 * count] = char(first);
+            pairs[2 * count + 1] = char(second);
+            seconds[count++] = second;
+        }
+        char16_t units[256 + 4];
+        int next = 0;
+        bool oneByOne = false;
+        while (next < count && !oneByOne) {
+            char *in = pairs + 2 * next;
+            size_t inLeft = size_t(count - next) * 2;
+            char *out = reinterpret_cast<char *>(units + next);
+            size_t outLeft = size_t(count - next + 4) * 2;
+            const bool failed = iconv(cd, &in, &inLeft, &out, &outLeft) == size_t(-1);
+            const qsizetype read = in - (pairs + 2 * next);
+            const qsizetype written = out - reinterpret_cast<char *>(units + next);
+            if (read % 2 != 0 || written != read) {
+                oneByOne = true;
+                break;
+            }
+            for (int k = next; k < next + int(read / 2); ++k)
+                made->units[seconds[k]] = units[k];
+            next += int(read / 2);
+            if (failed) {
+                // The pair at `next` is not a character: it stays 0.
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                ++next;
+            }
+        }
+        for (int k = next; oneByOne && k < count; ++k)
+            oneCharacter(cd, pairs + 2 * k, 2, &made->units[seconds[k]]);
+    }
+    const ShiftJisBlock *expected = nullptr;
+    if (g_shiftJisBlocks[first].compare_exchange_strong(expected, made.get(),
+                                                        std::memory_order_acq_rel))
+        return made.release();
+    return expected;  // another thread made it first
+}
+
+// A block is made on its 64th ask: making one costs some two hundred
+// iconv calls, which a short file would not earn back; nullptr before.
+std::atomic<int> g_shiftJisAsks[257];
+constexpr int kAsksBeforeBlock = 64;
+
+inline const ShiftJisBlock *shiftJisBlock(int first)
+{
+    if (const ShiftJisBlock *known = g_shiftJisBlocks[first].load(std::memory_order_acquire))
+        return known;
+    if (g_shiftJisAsks[first].fetch_add(1, std::memory_order_relaxed) < kAsksBeforeBlock - 1)
+        return nullptr;
+    return makeShiftJisBlock(first);
+}
+
+// One Shift-JIS run converted through the blocks at dst; false, with dst
+// unchanged, where a byte is not part of a whole character the blocks know
+// (iconv then converts the run and replaces what it cannot read).
+bool convertShiftJisRun(const unsigned char *bytes, qsizetype size, char16_t *&dst)
+{
+    const ShiftJisBlock *singles = shiftJisBlock(kSingleBytes);
+    if (!singles)
+        return false;
+    char16_t *out = dst;
+    qsizetype i = 0;
+    while (i < size) {
+        if (const char16_t single = singles->units[bytes[i]]) {
+            *out++ = single;
+            ++i;
+            continue;
+        }
+        if (i + 1 >= size)
+            return false;
+        const ShiftJisBlock *block = shiftJisBlock(bytes[i]);
+        const char16_t pair = block ? block->units[bytes[i + 1]] : u'\0';
+        if (!pair)
+            return false;
+        *out++ = pair;
+        i += 2;
+    }
+    dst = out;
+    return true;
+}
+
 } // namespace
 
 QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
@@ -195,12 +328,16 @@ QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int
             count = int(out.count(QChar(0xFFFD)) - own);
         }
     } else if (size > 0) {
-        iconv_t cd = decoderFor(code);
+        // Shift-JIS runs are mostly read from the table of its characters:
+        // the decoder is put in its initial state only when a run needs it.
+        const bool table = code == TextCode::ShiftJis;
+        iconv_t cd = decoderFor(code, !table);
         if (cd == reinterpret_cast<iconv_t>(-1)) {
             if (replaced)
                 *replaced = int(size);
             return QString(size, QChar(0xFFFD));
         }
+        bool initial = !table;
         out = QString(size + 1, Qt::Uninitialized);
         char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
         char16_t *dst = outStart;
@@ -216,7 +353,12 @@ QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int
                 continue;
             }
             const qsizetype runEnd = nonAsciiRunEnd(bytes, at, size, code);
-            count += convertRun(cd, code, data + at, size_t(runEnd - at), dst);
+            if (!table || !convertShiftJisRun(bytes + at, runEnd - at, dst)) {
+                if (!initial)
+                    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+                initial = true;
+                count += convertRun(cd, code, data + at, size_t(runEnd - at), dst);
+            }
             at = runEnd;
         }
         out.truncate(dst - outStart);

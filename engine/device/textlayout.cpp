@@ -748,10 +748,34 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
         }
     }
 
-    FontSelector fonts(device);
-    TagDrawState tagState(layout.font);
+    // A struck-through line's bar, under its glyphs' advances.
+    auto strike = [&](int i, int len, const int *adv) {
+        int lineWidth = 0;
+        for (int c = 0; c < len; ++c)
+            lineWidth += adv[c];
+        const int ym = places[i].y - std::abs(layout.finalHeight) / 2;
+        device.drawDoubleLine(places[i].x - 1, places[i].x + lineWidth + 1, ym);
+    };
     const bool mixedScript = !device.wantsTextMarkup() && !IsFarEastCharset(layout.font.lfCharSet)
                              && layout.hasJapanese;
+    if (!withTags && !mixedScript) {
+        // Without tags nothing on the way selects a font or a colour: the
+        // lines go to the device as they are, without the font scope and
+        // tag state a tagged text needs (a table draws some hundred texts a
+        // page, nearly all of them so).
+        for (int i = 0; i < n; ++i) {
+            const TextLine &line = layout.lines[i];
+            const int *adv = layout.advances.constData() + line.firstAdvance;
+            const int len = int(line.text.size());
+            if (len > 0)
+                device.drawChars(places[i].x, places[i].y, *rect, QStringView(line.text), adv);
+            if (strikeLine)
+                strike(i, len, adv);
+        }
+        return;
+    }
+    FontSelector fonts(device);
+    TagDrawState tagState(layout.font);
     for (int i = 0; i < n; ++i) {
         const TextLine &line = layout.lines[i];
         const int *adv = layout.advances.constData() + line.firstAdvance;
@@ -786,13 +810,8 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
             }
             drawUpTo(len);
         }
-        if (strikeLine) {
-            int lineWidth = 0;
-            for (int c = 0; c < len; ++c)
-                lineWidth += adv[c];
-            const int ym = y - std::abs(layout.finalHeight) / 2;
-            device.drawDoubleLine(places[i].x - 1, places[i].x + lineWidth + 1, ym);
-        }
+        if (strikeLine)
+            strike(i, len, adv);
     }
     // Tags left open end with the call: fonts, colours and background go back.
     tagState.fonts.unwind(layout.font);

@@ -59,8 +59,8 @@ int CShowCtrl::PutTableRecord(DataFields fields)
     if (!table)
         return 0;
     table->BeginRunData();
-    std::vector<QString> record(fields.begin(), fields.end());
-    const int taken = table->ImportRecord(record.data(), int(record.size()));
+    // The table copies the fields it keeps: they are read where they are.
+    const int taken = table->ImportRecord(fields.data(), int(fields.size()));
     m_nLoadedTableRecords = table->RowCount();
     if (taken)
         m_bHasData = 1;  // a table row is a data record of the run

@@ -9,6 +9,8 @@
 #include "engine/macro/macroerror.h"
 #include "engine/macro/macrointerp.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 using namespace tablelimits;
@@ -67,7 +69,8 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
         if (!fields[i].isEmpty())
             m_emptyColumn[size_t(i)] = 0;
     const int n = std::max(s.colmCnt + kSpareCells, count);
-    std::vector<QString> record(static_cast<size_t>(n));
+    // A record's cells on the stack: one such list a record, some thousands a run.
+    QVarLengthArray<QString, 32> record(n);
     for (int i = 0; i < count; ++i)
         record[size_t(i)] = fields[i];
 
@@ -79,7 +82,7 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
     } requests;
     const bool macros = m_bMacroColumns && m_host.macros;
     if (macros) {
-        std::vector<QString> inputs(record);
+        std::vector<QString> inputs(record.begin(), record.end());
         for (int i = 0; i < std::min(n, kColumns); ++i) {
             if ((m_columnFlags[size_t(i)] & 0x1) && !inputs[size_t(i)].isEmpty())
                 inputs[size_t(i)] = NumberToText(fieldValue(i, inputs[size_t(i)]));
@@ -170,7 +173,7 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
     if (RowCount() >= kMaxRows)
         return 0;
     const int cells = cellsPerRow();
-    std::vector<QString> row(static_cast<size_t>(cells));
+    QVarLengthArray<QString, 32> row(cells);
     const SYOUKEI *rec = nullptr;
     if (level >= 0)
         for (const SYOUKEI &r : s.Syoukei)
@@ -212,7 +215,7 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
             row[size_t(i)] = text;
         }
     }
-    m_rows.push_back(std::move(row));
+    m_rows.append(row.constData(), size_t(row.size()));
     ++m_nCellEdits;
     std::int8_t kind = level >= 0 ? std::int8_t(level) : std::int8_t(kRowDetail);
     if (level < 0 && prefixed == 1)

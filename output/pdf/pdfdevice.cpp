@@ -19,6 +19,7 @@
 #include <hpdf_pages.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -289,6 +290,24 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 // Writes page content through a pointer into room made first: a text writes
 // dozens of numbers and codes, each of them an append of its own otherwise.
 // Nothing else may write the page buffer while a writer lives.
+// The sine and cosine of a text's turn. Most texts are not turned: the sine
+// of a zero is that zero (with its sign) and its cosine one, as the library
+// answers, without its call.
+inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
+inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
+
+// The letter after the back slash that a byte takes inside a literal
+// string, 0 for a byte written as it is.
+constexpr std::array<char, 256> kLiteralEscapes = [] {
+    std::array<char, 256> escapes{};
+    escapes['('] = '(';
+    escapes[')'] = ')';
+    escapes['\\'] = '\\';
+    escapes['\r'] = 'r';
+    escapes['\n'] = 'n';
+    return escapes;
+}();
+
 class ContentWriter
 {
 public:
@@ -316,22 +335,40 @@ public:
     }
     // A number as pdfFixed writes it.
     void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
-    // "<XXXX>": a 16-bit code as the UCS-2 CMaps take it.
+    // "(..)": a 16-bit code as the UCS-2 CMaps take it, high byte first.
     void code(char16_t c)
     {
-        *m_p++ = '<';
-        digits(c);
-        *m_p++ = '>';
+        *m_p++ = '(';
+        codeBytes(c);
+        *m_p++ = ')';
     }
-    // The four hexadecimal digits of a code inside a longer string.
-    void digits(char16_t c)
+    // The two bytes of a code inside a longer string, as a literal string
+    // holds them: half the bytes of hexadecimal digits, so that a page has
+    // less to compress. The delimiters and the back slash are escaped, and
+    // so are the line ends, which a reader would otherwise normalise.
+    void codeBytes(char16_t c)
     {
-        static const char hex[] = "0123456789ABCDEF";
-        m_p[0] = hex[(c >> 12) & 0xF];
-        m_p[1] = hex[(c >> 8) & 0xF];
-        m_p[2] = hex[(c >> 4) & 0xF];
-        m_p[3] = hex[c & 0xF];
-        m_p += 4;
+        literalByte(char(c >> 8));
+        literalByte(char(c & 0xFF));
+    }
+
+    void literalByte(char b)
+    {
+        // Most bytes stand for themselves: one look in a table tells.
+        const char escape = kLiteralEscapes[static_cast<unsigned char>(b)];
+        if (!escape) {
+            *m_p++ = b;
+            return;
+        }
+        m_p[0] = '\\';
+        m_p[1] = escape;
+        m_p += 2;
+    }
+
+    void chars(const char *text, size_t length)
+    {
+        std::memcpy(m_p, text, length);
+        m_p += length;
     }
 
     // Bytes written before, as they are.
@@ -419,6 +456,8 @@ void PdfDevice::AddPage()
     m_content.truncate(0);
     m_content.reserve(64 * 1024);
     m_textState = TextGraphicsState();
+    m_localFonts.clear();
+    m_localFontsPage = m_page;
     m_writtenPen.reset();
     m_writtenBrush.reset();
     m_lastPaintAt = -1;
@@ -689,17 +728,18 @@ void PdfDevice::putColour(COLORREF c, const char *name)
 {
     if (c >= 0x1000000)
         c = 0;
-    appendPdfNumber(m_content, GetRValue(c) / 255.0, 3);
-    m_content += ' ';
-    appendPdfNumber(m_content, GetGValue(c) / 255.0, 3);
-    m_content += ' ';
-    appendPdfNumber(m_content, GetBValue(c) / 255.0, 3);
-    m_content += ' ';
-    m_content += name;
-    m_content += '\n';
+    const size_t length = std::strlen(name);
+    ContentWriter w(m_content, ContentWriter::numbers(3) + qsizetype(length) + 1);
+    w.number(GetRValue(c) / 255.0, 3);
+    w.number(GetGValue(c) / 255.0, 3);
+    w.number(GetBValue(c) / 255.0, 3);
+    w.chars(name, length);
+    w.text("\n");
 }
 
-double PdfDevice::scale(double v) const
+// Inlined into every caller: inside a caller that has chosen its map mode
+// already, the switch is gone and only the multiplication is left.
+[[gnu::always_inline]] inline double PdfDevice::scale(double v) const
 {
     switch (m_mapMode) {
     case MM_TEXT: return v * m_fDpi / (m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0);
@@ -711,7 +751,7 @@ double PdfDevice::scale(double v) const
     }
 }
 
-double PdfDevice::unscale(double v) const
+inline double PdfDevice::unscale(double v) const
 {
     const double one = scale(1.0);
     return one != 0 ? v / one : v;
@@ -1990,13 +2030,42 @@ void PdfDevice::writeCharSpacing(double spacing)
     m_textState.charSpacing = spacing;
 }
 
+const char *PdfDevice::localFontName(HPDF_Font font)
+{
+    if (m_localFontsPage != m_page) {
+        m_localFonts.clear();
+        m_localFontsPage = m_page;
+    }
+    for (const auto &[known, name] : m_localFonts)
+        if (known == font)
+            return name;
+    const char *name = HPDF_Page_GetLocalFontName(m_page, font);
+    if (name)
+        m_localFonts.emplace_back(font, name);
+    return name;
+}
+
+void PdfDevice::writeHorizontalScale(double stretch)
+{
+    if (m_textState.horizontalScale == stretch)
+        return;
+    // The stretch as a text matrix writes it, four places, in per cent.
+    char buffer[kMaxPdfNumberLength];
+    const char *end = writePdfNumber(buffer, stretch, 4, true);
+    double written = 1.0;
+    std::from_chars(buffer, end, written);
+    appendPdfNumber(m_content, written * 100.0, 2);
+    put(" Tz\n");
+    m_textState.horizontalScale = stretch;
+}
+
 void PdfDevice::writeTextState(const FontState &font)
 {
     if (!font.font || !m_page)
         return;
     if (m_textState.font != font.font || m_textState.size != font.size) {
         // Naming the font on the page also puts it into the page's resources.
-        const char *local = HPDF_Page_GetLocalFontName(m_page, font.font);
+        const char *local = localFontName(font.font);
         if (!local)
             return;
         put("/");
@@ -2034,14 +2103,23 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     const bool vertical = state.vertical;
     const double size = unscale(state.size);
     double total = 0;
+    const qsizetype count = text.size();
     if (advances)
-        advances->clear();
-    for (QChar c : text) {
-        double w = size * charWidth(state.font, c.unicode()) / 1000.0 * state.widthScale;
-        if (vertical && charClass(c.unicode(), true, m_info.nFontEmbedded) == 1)
+        advances->resize(size_t(count));
+    double *out = advances ? advances->data() : nullptr;
+    // The font's table, looked up once for the text (its widths stay where
+    // they are while other tables are added).
+    const qint16 *known =
+        state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < count; ++i) {
+        const char16_t c = chars[i].unicode();
+        const int own = known && known[c] >= 0 ? known[c] : charWidthAsked(state.font, c);
+        double w = size * own / 1000.0 * state.widthScale;
+        if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
-        if (advances)
-            advances->push_back(w);
+        if (out)
+            out[i] = w;
         total += w;
     }
     return total;
@@ -2066,12 +2144,12 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // The sub-run's origin on the baseline, logical units.
         double bx, by;
         if (!vertical) {
-            bx = x - std::sin(angle) * first.ascent;
-            by = y - yFlip * std::cos(angle) * first.ascent;
+            bx = x - sinOf(angle) * first.ascent;
+            by = y - yFlip * cosOf(angle) * first.ascent;
         } else {
             const double t = (first.angle - 90.0) * kDegToRad;
-            bx = x - std::cos(t) * (first.ascent + first.descent);
-            by = y + yFlip * std::sin(t) * (first.ascent + first.descent);
+            bx = x - cosOf(t) * (first.ascent + first.descent);
+            by = y + yFlip * sinOf(t) * (first.ascent + first.descent);
             const double half = unscale(first.size) / 2.0;
             double shift = 0;
             if (type == 1)
@@ -2080,24 +2158,24 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 shift = -half;
             else if (type == 34)
                 shift = -2 * half;
-            bx += std::cos(t) * shift;
-            by += yFlip * std::sin(t) * shift;
+            bx += cosOf(t) * shift;
+            by += yFlip * sinOf(t) * shift;
         }
         // In force already unless something between the texts changed it.
         writeTextState(first);
         const double t = -angle;
-        double a = std::cos(t), b = -std::sin(t), c = std::sin(t), d = std::cos(t);
+        double a = cosOf(t), b = -sinOf(t), c = sinOf(t), d = cosOf(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
-        b = std::sin(angle);
-        c = -std::sin(angle);
+        b = sinOf(angle);
+        c = -sinOf(angle);
         if (first.italic) {
             const double k = std::tan(0.33);
             if (vertical && type == 1) {
-                a -= -k * std::sin(angle);
-                b += -k * std::cos(angle);
+                a -= -k * sinOf(angle);
+                b += -k * cosOf(angle);
             } else {
-                c += k * std::cos(angle);
-                d += k * std::sin(angle);
+                c += k * cosOf(angle);
+                d += k * sinOf(angle);
             }
         }
         // Horizontal text is stretched by the text matrix: its x axis carries
@@ -2128,34 +2206,45 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         }
         if (type == 0 && end - i >= 2)
             writeCharSpacing(evenRun ? -even / 1000.0 * first.size : 0.0);
+        // An unturned, upright text is placed by a move from the text
+        // object's start, its stretch given by the horizontal scaling in
+        // force: the text matrix of the turn below, in fewer bytes.
+        const bool upright = b == 0 && c == 0 && d == 1 && a > 0;
+        writeHorizontalScale(upright ? a : 1.0);
         double advance = 0;
         {
             // Per glyph a code, a number and a few letters.
             ContentWriter w(m_content, 64 + ContentWriter::numbers(6)
                                            + (end - i) * (16 + ContentWriter::numbers(1)));
             w.text("BT\n");
-            // The matrix's turn and stretch are those of the text before it
-            // more often than not: written once, then copied.
-            const std::array<double, 4> turn{a, b, c, d};
-            if (m_turnText.isEmpty() || turn != m_turn) {
-                m_turn = turn;
-                m_turnText.clear();
-                for (double v : turn) {
-                    appendPdfNumber(m_turnText, v, 4);
-                    m_turnText += ' ';
+            if (upright) {
+                w.number(pageX(bx));
+                w.number(pageY(by));
+                w.text("Td\n");
+            } else {
+                // The matrix's turn and stretch are those of the text before
+                // it more often than not: written once, then copied.
+                const std::array<double, 4> turn{a, b, c, d};
+                if (m_turnText.isEmpty() || turn != m_turn) {
+                    m_turn = turn;
+                    m_turnText.clear();
+                    for (double v : turn) {
+                        appendPdfNumber(m_turnText, v, 4);
+                        m_turnText += ' ';
+                    }
                 }
+                w.bytes(m_turnText);
+                w.number(pageX(bx));
+                w.number(pageY(by));
+                w.text("Tm\n");
             }
-            w.bytes(m_turnText);
-            w.number(pageX(bx));
-            w.number(pageY(by));
-            w.text("Tm\n");
             if (evenRun) {
-                w.text("<");
+                w.text("(");
                 for (qsizetype k = i; k < end; ++k) {
-                    w.digits(text[k].unicode());
+                    w.codeBytes(text[k].unicode());
                     advance += advances[k];
                 }
-                w.text("> Tj\n");
+                w.text(") Tj\n");
             } else if (type == 0 || type == 18) {
                 w.text("[");
                 for (qsizetype k = i; k < end; ++k) {
@@ -2193,8 +2282,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         m_writtenBrush.reset();
         m_writtenNoPen = false;
         const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
-        x += std::cos(along) * advance;
-        y += yFlip * std::sin(along) * advance;
+        x += cosOf(along) * advance;
+        y += yFlip * sinOf(along) * advance;
         i = end;
     }
 }
@@ -2210,8 +2299,21 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     double left = 0, right = 0, high = 0, low = 0;  // along and above the baseline
     bool any = false;
     double pen = 0;
+    if (!font.font)
+        return std::nullopt;
+    // The boxes asked before are read from the font's table here; glyphBox
+    // asks for the rest (it finds the same table: nothing is added to the
+    // list of tables, so the reference stays valid).
+    const WidthTable &table = m_widthTables[widthTableFor(font.font)];
     for (qsizetype k = 0; k < text.size(); ++k) {
-        const std::optional<GlyphBox> box = glyphBox(font.font, text[k].unicode());
+        const char16_t code = text[k].unicode();
+        const auto &page = table.boxes[code >> 8];
+        const WidthTable::KnownBox *known = page ? &(*page)[code & 0xFF] : nullptr;
+        std::optional<GlyphBox> box;
+        if (known && known->known == 2)
+            box = known->box;
+        else if (!known || known->known == 0)
+            box = glyphBox(font.font, code);
         if (!box)
             return std::nullopt;
         // An empty outline (a blank) draws nothing.
@@ -2317,8 +2419,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     if (opaque) {
         const double h = unscale(font.size);
         auto corner = [&](double dx, double dy, const char *name) {
-            const double px = x + dx * std::cos(angle) + dy * std::sin(angle);
-            const double py = y + yFlip * (dx * std::sin(angle) - dy * std::cos(angle));
+            const double px = x + dx * cosOf(angle) + dy * sinOf(angle);
+            const double py = y + yFlip * (dx * sinOf(angle) - dy * cosOf(angle));
             putNumber(pageX(px));
             putNumber(pageY(py));
             put(name);
@@ -2347,23 +2449,23 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         double w = 0;
         for (qsizetype k = i; k < end; ++k)
             w += widths[size_t(k)];
-        cx += std::cos(angle) * w;
-        cy += yFlip * std::sin(angle) * w;
+        cx += cosOf(angle) * w;
+        cy += yFlip * sinOf(angle) * w;
         i = end;
     }
     if (font.underline || font.strike) {
         op(colourOp(m_textColor, "rg"));
         m_writtenBrush.reset();
-        const double bx = std::trunc(pageX(x - std::sin(angle) * font.ascent));
-        const double by = std::trunc(pageY(y - yFlip * std::cos(angle) * font.ascent));
+        const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
+        const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
         auto bar = [&](double raise) {
-            const double ox = bx - std::sin(angle) * raise, oy = by + std::cos(angle) * raise;
+            const double ox = bx - sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
             if (font.angle == 0) {
                 op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
                 return;
             }
-            const double ca = std::cos(angle), sa = std::sin(angle);
+            const double ca = cosOf(angle), sa = sinOf(angle);
             op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
                + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
                + n(oy + ca) + " l\nf");

@@ -155,6 +155,7 @@ private:
         int render = -1;            // Tr
         bool boldWidth = false;     // "2 w" in force
         double charSpacing = std::numeric_limits<double>::quiet_NaN();  // Tc, dots
+        double horizontalScale = std::numeric_limits<double>::quiet_NaN();  // stretch of Tz
     };
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
@@ -216,6 +217,14 @@ private:
     void writeTextState(const FontState &font);
     // Writes the character spacing (Tc, dots) when another is in force.
     void writeCharSpacing(double spacing);
+    // Writes the horizontal scaling (Tz) of a stretch, to the four places a
+    // text matrix gives it, when another is in force.
+    void writeHorizontalScale(double stretch);
+    // A font's name on the current page, asked of the library (which also
+    // puts it in the page's resources) once per page and font.
+    const char *localFontName(HPDF_Font font);
+    HPDF_Page m_localFontsPage = nullptr;
+    std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
     // Asked for every glyph measured or drawn: a known width is read here,
     // inline; the rest goes to charWidthAsked.
     int charWidth(HPDF_Font font, char16_t code)

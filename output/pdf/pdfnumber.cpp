@@ -44,11 +44,14 @@ constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
 // and needs no call into the maths library.
 inline bool scaledMagnitude(double value, int decimals, std::uint64_t *units)
 {
-    const double scaled = std::fabs(value) * double(kPowers[decimals]);
+    constexpr double kScales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+    const double scaled = std::fabs(value) * kScales[decimals];
     if (!(scaled < 1e12))
         return false;
-    const auto whole = std::uint64_t(scaled);
-    const double rest = scaled - double(whole);
+    // Below 1e12 the signed conversion holds it: one instruction, where the
+    // unsigned one is a branch and several.
+    const auto whole = std::uint64_t(std::int64_t(scaled));
+    const double rest = scaled - double(std::int64_t(whole));
     if (std::fabs(rest - 0.5) < 1e-6)
         return false;
     *units = whole + (rest > 0.5 ? 1 : 0);
@@ -72,13 +75,25 @@ char *writeUnits(char *out, std::uint64_t units, int decimals, bool trim)
     char digits[40];
     char *const end = digits + 24;
     char *p = end;
-    while (units >= 100) {
+    // Past four thousand million in 64 bits; below it (every coordinate) in
+    // 32, whose division by a hundred is half the instructions.
+    while (units > 0xFFFFFFFFu) {
         const auto pair = size_t(units % 100) * 2;
         units /= 100;
         p -= 2;
         p[0] = kPairs[pair];
         p[1] = kPairs[pair + 1];
     }
+    auto low = std::uint32_t(units);
+    while (low >= 100) {
+        const std::uint32_t rest = low / 100;
+        const auto pair = size_t(low - rest * 100) * 2;
+        low = rest;
+        p -= 2;
+        p[0] = kPairs[pair];
+        p[1] = kPairs[pair + 1];
+    }
+    units = low;
     if (units >= 10) {
         p -= 2;
         p[0] = kPairs[units * 2];

@@ -130,6 +130,15 @@ TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
     const unsigned char alphabet[] = {'A', ',', '0', 0x5C, 0x7E, 0x40, 0x7F, 0x80, 0x81, 0x82, 0x88,
                                       0x8E, 0x8F, 0x9F, 0xA0, 0xA1, 0xA4, 0xDF, 0xE0, 0xEA, 0xFC,
                                       0xFD, 0xFE, 0xFF};
+    // Every pair of bytes after a non-ASCII first byte, inside a field: the
+    // Shift-JIS characters read from a table of the pairs iconv reads.
+    for (int first = 0x80; first < 0x100; ++first) {
+        for (int second = 0; second < 0x100; ++second) {
+            QByteArray line("1,");
+            line.append(char(first)).append(char(second)).append(",2");
+            lines.push_back(line);
+        }
+    }
     std::mt19937 random(67);
     std::uniform_int_distribution<int> length(1, 12);
     std::uniform_int_distribution<size_t> pick(0, sizeof alphabet - 1);

@@ -27,13 +27,19 @@ LOGFONT faceFont(const QString &face, int height = 50)
 }
 
 // Selects `face` with the Japanese script into the document's device.
-void selectJapaneseFace(Document &doc, const QString &face)
+// A Japanese face's font record, its fields to be changed before it is selected.
+GDIOBJINFO japaneseFont(const QString &face)
 {
     GDIOBJINFO font;
     font.kind = 3;
     font.font = faceFont(face);
     font.face.scripts = 2;
-    doc.device->SelectObject(font);
+    return font;
+}
+
+void selectJapaneseFace(Document &doc, const QString &face)
+{
+    doc.device->SelectObject(japaneseFont(face));
 }
 
 struct PageCase {
@@ -457,8 +463,8 @@ TEST(PdfDevice, VerticalTextIsShownCharacterByCharacter)
     selectJapaneseFace(doc, QStringLiteral("@ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral("縦書"));
     const QByteArray content = doc.device->pageContent();
-    EXPECT_TRUE(content.contains("<7E26> Tj\n0 -")) << content.constData();
-    EXPECT_TRUE(content.contains(" TD\n<66F8> Tj")) << content.constData();
+    EXPECT_TRUE(content.contains("(~&) Tj\n0 -")) << content.constData();
+    EXPECT_TRUE(content.contains(" TD\n(f\xF8) Tj")) << content.constData();
 }
 
 TEST(PdfDevice, MissingFontFileDrawsWithTheBuiltInMincho)
@@ -551,7 +557,43 @@ TEST(PdfDevice, PrivateUseCharactersAreRunsOfTheirOwn)
     selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
     doc.dc.TextOut(0, 0, QStringLiteral(u"A\uE000B"));
     EXPECT_EQ(doc.device->pageContent().count("BT\n"), 3);
-    EXPECT_EQ(doc.device->pageContent().count(" Tm\n"), 3);
+    EXPECT_EQ(doc.device->pageContent().count(" Td\n"), 3);
+}
+
+// An upright text is placed by a move (Td) from its text object's start, its
+// font's width given as the horizontal scaling, written once for the texts of
+// one stretch; a turned or slanted text keeps its whole text matrix, which
+// carries the stretch itself, under a scaling of 100.
+TEST(PdfDevice, UprightTextsMoveAndStretchByTheHorizontalScaling)
+{
+    const struct {
+        const char *name;
+        LONG width, orientation;
+        BYTE italic;
+        bool hundred;         // "100 Tz" in force
+        const char *placing;  // the operator that places each text
+    } cases[] = {
+        {"natural width", 0, 0, 0, true, " Td\n"},
+        {"narrowed by the font's width", 30, 0, 0, false, " Td\n"},
+        {"turned", 0, 900, 0, true, " Tm\n"},
+        {"slanted", 0, 0, 1, true, " Tm\n"},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ 明朝"));
+        font.font.lfWidth = c.width;
+        font.font.lfEscapement = c.orientation;
+        font.font.lfOrientation = c.orientation;
+        font.font.lfItalic = c.italic;
+        doc.device->SelectObject(font);
+        doc.dc.TextOut(0, 0, QStringLiteral("請求書"));
+        doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.count(" Tz\n"), 1) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.contains("\n100 Tz\n"), c.hundred) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(c.placing), 2) << c.name << "\n" << content.constData();
+    }
 }
 
 TEST(PdfDevice, BoldFromSemiBoldUp)
@@ -563,11 +605,8 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
     for (const auto &c : cases) {
         Document doc;
         doc.page();
-        GDIOBJINFO font;
-        font.kind = 3;
-        font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+        GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ 明朝"));
         font.font.lfWeight = c.weight;
-        font.face.scripts = 2;
         doc.device->SelectObject(font);
         doc.dc.TextOut(0, 0, QStringLiteral("字"));
         EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
@@ -590,12 +629,12 @@ TEST(PdfDevice, EvenAdvancesBecomeCharacterSpacing)
     doc.dc.ExtTextOut(0, -100, 0, nullptr, QStringLiteral("請求書"), even);
     doc.dc.ExtTextOut(0, -200, 0, nullptr, QStringLiteral("請A求"), mixed);
     const QByteArray content = doc.device->pageContent();
-    EXPECT_EQ(content.count("<8ACB6C4266F8> Tj\n"), 2) << content.constData();
+    EXPECT_EQ(content.count("(\x8A\xCBlBf\xF8) Tj\n"), 2) << content.constData();
     // Written once for both even texts, then taken back for the mixed one.
     EXPECT_EQ(content.count(" Tc\n"), 2) << content.constData();
     EXPECT_TRUE(content.contains("0 Tc\nBT\n")) << content.constData();
-    EXPECT_TRUE(QRegularExpression(
-                    QStringLiteral("\\[<8ACB>-?\\d+\\.\\d{3}<0041>-?\\d+\\.\\d{3}<6C42>\\] TJ"))
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\\[\\(\u008A\u00CB\\)-?\\d+\\.\\d{3}"
+                                                 "\\(\\x{0}A\\)-?\\d+\\.\\d{3}\\(lB\\)\\] TJ"))
                     .match(QString::fromLatin1(content)).hasMatch())
         << content.constData();
 }
@@ -701,7 +740,7 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
             // qpdf rewrites strings and spaces out arrays; every other line
             // reads back as written.
             for (const QByteArray &line : raw.split('\n').mid(0, 40)) {
-                if (!line.startsWith('[') && !line.startsWith('<')) {
+                if (!line.startsWith('[') && !line.startsWith('(')) {
                     EXPECT_TRUE(decoded.contains(line)) << line.constData();
                 }
             }
