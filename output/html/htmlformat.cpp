@@ -6,9 +6,51 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace html {
+
+char *AppendFixed(char *out, double value, int decimals)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    decimals = std::clamp(decimals, 1, 9);
+    const auto exact = [&] {
+        return std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, decimals)
+            .ptr;
+    };
+    // value x 10^decimals rounded to a whole number, then written with its
+    // decimal point: the product is off by at most half a unit in its last
+    // place (below 2^-13 under 2^40), so only a fraction within 0.001 of one
+    // half could round otherwise than the exact value; those, and values too
+    // large or not finite, take the exact (slow) path.
+    const double scaled = value * kPowers[decimals];
+    if (!(std::fabs(scaled) < 1099511627776.0))
+        return exact();
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return exact();
+    long long units = (long long)whole + (fraction > 0.5 ? 1 : 0);
+    // A negative value keeps its sign even when it rounds to zero ("-0.000000").
+    if (std::signbit(value)) {
+        *out++ = '-';
+        units = -units;
+    }
+    char digits[24];
+    int n = 0;
+    do {
+        digits[n++] = char('0' + units % 10);
+        units /= 10;
+    } while (units > 0 || n <= decimals);
+    while (n > decimals)
+        *out++ = digits[--n];
+    *out++ = '.';
+    while (n > 0)
+        *out++ = digits[--n];
+    return out;
+}
 
 float TenthMmToPt(int value)
 {
@@ -22,7 +64,8 @@ float PtToPx(float value)
 
 QString NumberText(float value)
 {
-    return QString::asprintf("%.5f", double(value));
+    char buffer[kFixedRoom];
+    return QString::fromLatin1(buffer, AppendFixed(buffer, double(value), 5) - buffer);
 }
 
 QString PtText(int value)
@@ -41,7 +84,9 @@ QString PxText(int value, bool roundUp)
     } else {
         rounded = std::floor(magnitude * 100000.0 + 0.5) / 100000.0;
     }
-    return QString::asprintf("%.5f", p < 0 ? -rounded : rounded);
+    char buffer[kFixedRoom];
+    return QString::fromLatin1(buffer,
+                               AppendFixed(buffer, p < 0 ? -rounded : rounded, 5) - buffer);
 }
 
 QString ColorText(COLORREF colour)

@@ -84,13 +84,10 @@ struct GLYPHPATHCTX {
 // "%f,%f " of a point: (x + origin + pen) and (ascender - y), both scaled.
 void OutlinePointText(QByteArray &out, long x, long y, const GLYPHPATHCTX &ctx)
 {
-    // to_chars is the C locale whatever the process's locale says.
-    char buffer[96];
-    char *end = std::to_chars(buffer, buffer + 40, double(ctx.nOriginX + ctx.nPenX + x) * ctx.dScale,
-                              std::chars_format::fixed, 6).ptr;
+    char buffer[2 * kFixedRoom + 2];
+    char *end = AppendFixed(buffer, double(ctx.nOriginX + ctx.nPenX + x) * ctx.dScale, 6);
     *end++ = ',';
-    end = std::to_chars(end, end + 40, double(ctx.nAscender - y) * ctx.dScale,
-                        std::chars_format::fixed, 6).ptr;
+    end = AppendFixed(end, double(ctx.nAscender - y) * ctx.dScale, 6);
     *end++ = ' ';
     out.append(buffer, end - buffer);
 }
@@ -256,8 +253,20 @@ FT_Face HtmlDocumentWriter::OpenFace(const QString &path, int faceIndex)
     return face;
 }
 
+size_t HtmlDocumentWriter::PathLineKeyHash::operator()(const PathLineKey &key) const
+{
+    size_t h = std::hash<const void *>()(key.outline);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(key.scale));
+    mix(size_t(unsigned(key.penX)));
+    mix(size_t(key.colour));
+    return h;
+}
+
 void HtmlDocumentWriter::ReleaseFaces()
 {
+    m_pathLines.clear();
+    m_pathLineHeld = 0;
     m_outlines.clear();
     for (auto &entry : m_faces) {
         if (entry.second)
@@ -342,14 +351,26 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
             break;  // the rest of the text is not written
         // The path's pieces are joined into one body line: saving joins the
         // lines without anything between them, so the page is the same.
-        const GLYPHPATHCTX ctx{scale, 0, penX, face->ascender};
-        segmentText.clear();
-        for (const OutlineSegment &segment : outline.segments) {
-            segmentText.append(segment.command).append(' ');
-            for (int k = 0; k < segment.count; ++k)
-                OutlinePointText(segmentText, segment.x[k], segment.y[k], ctx);
+        const PathLineKey key{&outline, scale, penX, m_crText};
+        auto found = m_pathLines.find(key);
+        if (found == m_pathLines.end()) {
+            const GLYPHPATHCTX ctx{scale, 0, penX, face->ascender};
+            segmentText.clear();
+            for (const OutlineSegment &segment : outline.segments) {
+                segmentText.append(segment.command).append(' ');
+                for (int k = 0; k < segment.count; ++k)
+                    OutlinePointText(segmentText, segment.x[k], segment.y[k], ctx);
+            }
+            const QString line =
+                pathStart + QString::fromLatin1(segmentText) + QStringLiteral("\" />");
+            if (m_pathLineHeld + line.size() > kPathLineUnits) {
+                m_pathLines.clear();
+                m_pathLineHeld = 0;
+            }
+            m_pathLineHeld += line.size();
+            found = m_pathLines.emplace(key, line).first;
         }
-        m_arBody << pathStart + QString::fromLatin1(segmentText) + QStringLiteral("\" />");
+        m_arBody << found->second;
         if (outline.width != 0)
             penX += int(outline.bearingX + outline.width);
         else

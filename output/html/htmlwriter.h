@@ -24,6 +24,7 @@
 #include <functional>
 #include <map>
 #include <tuple>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -323,6 +324,23 @@ private:
     // costs more than writing its outlines.
     std::map<std::pair<QString, int>, FT_FaceRec_ *> m_faces;
     std::map<std::tuple<FT_FaceRec_ *, unsigned, bool, bool>, GlyphOutline> m_outlines;
+    // The path line of a glyph at a pen position, size and colour, kept so
+    // that a table's recurring texts (same column, same characters) share one
+    // line instead of formatting every point again. Bounded: emptied when its
+    // lines pass kPathLineUnits.
+    struct PathLineKey {
+        const GlyphOutline *outline;
+        double scale;
+        int penX;
+        COLORREF colour;
+        bool operator==(const PathLineKey &) const = default;
+    };
+    struct PathLineKeyHash {
+        size_t operator()(const PathLineKey &key) const;
+    };
+    static constexpr qsizetype kPathLineUnits = 4 * 1024 * 1024;
+    std::unordered_map<PathLineKey, QString, PathLineKeyHash> m_pathLines;
+    qsizetype m_pathLineHeld = 0;
 };
 
 namespace html {
