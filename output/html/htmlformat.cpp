@@ -38,17 +38,34 @@ char *AppendFixed(char *out, double value, int decimals)
         *out++ = '-';
         units = -units;
     }
+    // Digits from the last, two at a time; at least one before the point.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
     char digits[24];
-    int n = 0;
-    do {
-        digits[n++] = char('0' + units % 10);
-        units /= 10;
-    } while (units > 0 || n <= decimals);
-    while (n > decimals)
-        *out++ = digits[--n];
+    char *const end = digits + sizeof digits;
+    char *first = end;
+    const auto needed = [&] { return int(first - end) + decimals + 1; };
+    auto rest = (unsigned long long)units;
+    while (rest >= 100 || needed() >= 2) {
+        const unsigned pair = unsigned(rest % 100);
+        rest /= 100;
+        *--first = kPairs[2 * pair + 1];
+        *--first = kPairs[2 * pair];
+    }
+    if (rest >= 10) {
+        *--first = kPairs[2 * rest + 1];
+        *--first = kPairs[2 * rest];
+    } else if (rest > 0 || needed() >= 1) {
+        *--first = char('0' + rest);
+    }
+    const char *point = end - decimals;
+    while (first < point)
+        *out++ = *first++;
     *out++ = '.';
-    while (n > 0)
-        *out++ = digits[--n];
+    while (first < end)
+        *out++ = *first++;
     return out;
 }
 
@@ -93,8 +110,16 @@ QString ColorText(COLORREF colour)
 {
     if (colour >= 0x1000000u)
         return QString();
-    return QString::asprintf("#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
-                             GetBValue(colour));
+    // "#%02X%02X%02X" of red, green and blue, without printf: every text
+    // and shape asks for its colour.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const unsigned channels[] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    char text[7] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = kHex[channels[i] >> 4];
+        text[2 + 2 * i] = kHex[channels[i] & 15];
+    }
+    return QString::fromLatin1(text, 7);
 }
 
 int ChannelByte(COLOR16 channel)

@@ -432,10 +432,14 @@ int HtmlDocumentWriter::CheckCreateFile(const QString &path) const
 void HtmlDocumentWriter::AppendBodyLine(const QString &line, PlaceholderCounts &at,
                                         QString &out) const
 {
-    const QString canvasMark = QString::fromLatin1(kSavePlaceholderCanvas);
-    const QString clipMark = QString::fromLatin1(kSavePlaceholderClip);
-    const QString imageMark = QString::fromLatin1(kSavePlaceholderImage);
-    if (line == canvasMark) {
+    const QLatin1StringView canvasMark(kSavePlaceholderCanvas);
+    const QLatin1StringView clipMark(kSavePlaceholderClip);
+    const QLatin1StringView imageMark(kSavePlaceholderImage);
+    // Most lines of an SVG page are glyph and shape paths, which hold only
+    // numbers and colours: no search for an image's placeholder in them.
+    if (line.startsWith(QLatin1StringView("<path "))) {
+        out += line;
+    } else if (line == canvasMark) {
         if (at.canvas < m_arCanvas.size() && m_arCanvas[at.canvas].drawn)
             out += m_arCanvas[at.canvas].markup;
         ++at.canvas;
@@ -785,7 +789,10 @@ void HtmlDocumentWriter::AddStyle(const QString &name, const QString &value)
 {
     if (!m_strStyle.isEmpty())
         m_strStyle += u' ';
-    m_strStyle += name + u':' + value + u';';
+    m_strStyle += name;
+    m_strStyle += u':';
+    m_strStyle += value;
+    m_strStyle += u';';
 }
 
 void HtmlDocumentWriter::AddBoxStyle(int left, int top, int right, int bottom)
