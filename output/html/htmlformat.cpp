@@ -90,6 +90,15 @@ QString PtText(int value)
     return NumberText(TenthMmToPt(value));
 }
 
+void AppendPtText(QString &out, int value)
+{
+    char buffer[kFixedRoom + 2];
+    char *end = AppendFixed(buffer, double(TenthMmToPt(value)), 5);
+    *end++ = 'p';
+    *end++ = 't';
+    out += QLatin1StringView(buffer, end - buffer);
+}
+
 QString PxText(int value, bool roundUp)
 {
     const double p = double(TenthMmToPx(value));

@@ -32,6 +32,8 @@ QString PxText(int value, bool roundUp = false);
 // double gives); the glyph outlines write tens of thousands of these a page.
 inline constexpr int kFixedRoom = 320;
 char *AppendFixed(char *out, double value, int decimals);
+// Appends PtText(value) followed by "pt" to `out`, without temporaries.
+void AppendPtText(QString &out, int value);
 // "#RRGGBB" of a COLORREF (0x00BBGGRR); empty for 0x1000000 and above.
 QString ColorText(COLORREF colour);
 // The 8-bit channel of a TRIVERTEX channel: its high byte.

@@ -435,9 +435,11 @@ void HtmlDocumentWriter::AppendBodyLine(const QString &line, PlaceholderCounts &
     const QLatin1StringView canvasMark(kSavePlaceholderCanvas);
     const QLatin1StringView clipMark(kSavePlaceholderClip);
     const QLatin1StringView imageMark(kSavePlaceholderImage);
-    // Most lines of an SVG page are glyph and shape paths, which hold only
-    // numbers and colours: no search for an image's placeholder in them.
-    if (line.startsWith(QLatin1StringView("<path "))) {
+    // Most lines of an SVG page are glyph and shape paths and svg elements'
+    // openings and ends, which hold only numbers, colours and element ids:
+    // no search for an image's placeholder in them.
+    if (line.startsWith(QLatin1StringView("<path ")) || line.startsWith(QLatin1StringView("<svg "))
+        || line == QLatin1StringView("</svg>")) {
         out += line;
     } else if (line == canvasMark) {
         if (at.canvas < m_arCanvas.size() && m_arCanvas[at.canvas].drawn)
@@ -469,6 +471,9 @@ namespace {
 
 // Text is handed on in pieces of about this many UTF-16 units.
 constexpr qsizetype kPieceUnits = 256 * 1024;
+// The piece's buffer, reserved once and kept (a piece ends after the line
+// that reaches kPieceUnits).
+constexpr qsizetype kPieceRoom = kPieceUnits + 64 * 1024;
 
 // Copies a spool file from its start to `write` in pieces; false when a read
 // or a write fails.
@@ -498,11 +503,12 @@ bool HtmlDocumentWriter::WriteDocument(const std::function<bool(QByteArrayView)>
     if (m_spoolFailed)
         return false;
     QString out;
+    out.reserve(kPieceRoom);
     auto flush = [&](bool always) {
         if (out.isEmpty() || (!always && out.size() < kPieceUnits))
             return true;
         const QByteArray bytes = out.toUtf8();
-        out.clear();
+        out.resize(0);
         return write(bytes);
     };
     for (const QString &line : m_arHead)
@@ -577,15 +583,16 @@ void HtmlDocumentWriter::SpoolFinishedPages()
             m_spoolFailed = true;  // the save then fails and says so
     };
     QString out;
+    out.reserve(kPieceRoom);
     for (const QString &line : std::as_const(m_arBody)) {
         AppendBodyLine(line, m_spooledCounts, out);
         if (out.size() >= kPieceUnits) {
             spool(*m_bodySpool, out);
-            out.clear();
+            out.resize(0);
         }
     }
     spool(*m_bodySpool, out);
-    out.clear();
+    out.resize(0);
     m_spooledLines += m_arBody.size();
     m_arBody.clear();
     m_nPageHeightLine = -1;
@@ -597,7 +604,7 @@ void HtmlDocumentWriter::SpoolFinishedPages()
             out += line;
             if (out.size() >= kPieceUnits) {
                 spool(*m_callSpool, out);
-                out.clear();
+                out.resize(0);
             }
         }
         spool(*m_callSpool, out);
@@ -787,7 +794,9 @@ void HtmlDocumentWriter::WidenForPen(int width)
 
 void HtmlDocumentWriter::AddStyle(const QString &name, const QString &value)
 {
-    if (!m_strStyle.isEmpty())
+    if (m_strStyle.isEmpty())
+        m_strStyle.reserve(256);  // an element's style, without growing item by item
+    else
         m_strStyle += u' ';
     m_strStyle += name;
     m_strStyle += u':';
@@ -795,18 +804,30 @@ void HtmlDocumentWriter::AddStyle(const QString &name, const QString &value)
     m_strStyle += u';';
 }
 
+void HtmlDocumentWriter::AddPtStyle(QLatin1StringView name, int value)
+{
+    if (m_strStyle.isEmpty())
+        m_strStyle.reserve(256);
+    else
+        m_strStyle += u' ';
+    m_strStyle += name;
+    m_strStyle += u':';
+    AppendPtText(m_strStyle, value);
+    m_strStyle += u';';
+}
+
 void HtmlDocumentWriter::AddBoxStyle(int left, int top, int right, int bottom)
 {
     AddPositionStyle(left, top);
-    AddStyle(QStringLiteral("width"), PtText(right - left) + QStringLiteral("pt"));
-    AddStyle(QStringLiteral("height"), PtText(std::abs(bottom - top)) + QStringLiteral("pt"));
+    AddPtStyle(QLatin1StringView("width"), right - left);
+    AddPtStyle(QLatin1StringView("height"), std::abs(bottom - top));
 }
 
 void HtmlDocumentWriter::AddPositionStyle(int x, int y)
 {
     AddStyle(QStringLiteral("position"), QStringLiteral("absolute"));
-    AddStyle(QStringLiteral("left"), PtText(x + 50) + QStringLiteral("pt"));
-    AddStyle(QStringLiteral("top"), PtText(std::abs(y) + 50) + QStringLiteral("pt"));
+    AddPtStyle(QLatin1StringView("left"), x + 50);
+    AddPtStyle(QLatin1StringView("top"), std::abs(y) + 50);
 }
 
 void HtmlDocumentWriter::AddColorStyle(COLORREF colour)

@@ -165,6 +165,8 @@ public:
 
     // Style helpers (public for the text and image parts).
     void AddStyle(const QString &name, const QString &value);
+    // AddStyle of the name with the points of a 0.1 mm value ("%.5fpt").
+    void AddPtStyle(QLatin1StringView name, int value);
     void AddBoxStyle(int left, int top, int right, int bottom);
     void AddPositionStyle(int x, int y);
     void AddColorStyle(COLORREF colour);
