@@ -29,7 +29,20 @@ TEST(XlsCellNames, ColumnsInBijectiveBase26)
     } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
     for (const auto &c : cases)
         EXPECT_EQ(ColumnLetters(c.column), QLatin1String(c.letters)) << c.column;
-    EXPECT_EQ(CellName(2, 4), QStringLiteral("C5"));
+    const struct {
+        int column, row;
+        const char *name;
+    } names[] = {{2, 4, "C5"},
+                 {0, 0, "A1"},
+                 {16383, 1048575, "XFD1048576"},
+                 {2147483647, 2147483647, "FXSHRXX2147483648"},
+                 {-1, 9, "10"},
+                 {0, -5, "A-4"},
+                 {1, -2147483647 - 1, "B-2147483647"}};
+    for (const auto &c : names)
+        EXPECT_EQ(CellName(c.column, c.row), QLatin1String(c.name)) << c.name;
+    EXPECT_EQ(ColumnLetters(-1), QString());
+    EXPECT_EQ(ColumnLetters(2147483647), QStringLiteral("FXSHRXX"));
     EXPECT_EQ(AbsoluteRangeName(2, 4, -1, 0), QStringLiteral("$C$5"));
     EXPECT_EQ(AbsoluteRangeName(0, 0, 27, 9), QStringLiteral("$A$1:$AB$10"));
 }
