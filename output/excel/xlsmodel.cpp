@@ -62,6 +62,27 @@ bool XlsMergeArea::overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
     return firstRow <= r2 && r1 <= lastRow && firstColumn <= c2 && c1 <= lastColumn;
 }
 
+QString XlsMergeArea::Reference() const
+{
+    if (!reference.isEmpty())
+        return reference;
+    return CellName(firstColumn, firstRow) + QLatin1Char(':') + CellName(lastColumn, lastRow);
+}
+
+namespace {
+
+// "first:last" of a range's addresses, or nothing when it is the corners'
+// plain names, which XlsMergeArea::Reference makes again.
+QString areaReference(const QString &first, const QString &last, std::int32_t firstColumn,
+                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow)
+{
+    if (first == CellName(firstColumn, firstRow) && last == CellName(lastColumn, lastRow))
+        return QString();
+    return first + QLatin1Char(':') + last;
+}
+
+} // namespace
+
 bool XlsCellFormat::anySet() const
 {
     return numberFormatId != -1 || borderId != -1 || fillId != -1 || fontId != -1
@@ -192,8 +213,9 @@ int XlsRange::Commit()
     }
     if (MergePending) {
         if (!Sheet->MergeOverlaps(FirstColumn, FirstRow, LastColumn, LastRow)) {
-            Sheet->AddMergedArea({Address + QLatin1Char(':') + Address2, FirstColumn, FirstRow,
-                                  LastColumn, LastRow});
+            Sheet->AddMergedArea({areaReference(Address, Address2, FirstColumn, FirstRow,
+                                                LastColumn, LastRow),
+                                  FirstColumn, FirstRow, LastColumn, LastRow});
         }
         Sheet->MaxColumn = std::max({Sheet->MaxColumn, FirstColumn, LastColumn});
         MergePending = 0;
@@ -210,7 +232,8 @@ int XlsRange::Commit()
         }
     } else if (PendingKind == 2) {
         if (Interior.pattern > 9) {
-            Sheet->pendingFillAreas.push_back({Address + QLatin1Char(':') + Address2,
+            Sheet->pendingFillAreas.push_back({areaReference(Address, Address2, FirstColumn,
+                                                             FirstRow, LastColumn, LastRow),
                                                FirstColumn, FirstRow, LastColumn, LastRow});
         }
         if (record) {

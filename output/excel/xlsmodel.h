@@ -159,9 +159,14 @@ struct XlsAreaRecord : XlsCellSettings {
 };
 
 struct XlsMergeArea {
-    QString reference;  // the two addresses as given, joined by ":"
+    // The two addresses as given, joined by ":"; empty when they are the
+    // plain names of the corners (a long run merges cells on every row, and
+    // a text per merge grew the run's memory with its pages).
+    QString reference;
     std::int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
     bool overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
+    // The reference as written: the text given, or the corners' names.
+    QString Reference() const;
 };
 
 struct XlsSizeEntry {

@@ -622,7 +622,13 @@ void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArr
         t += "\">";
         for (const XlsMergeArea &m : mergedAreas) {
             t += "<mergeCell ref=\"";
-            appendXmlText(t, m.reference);
+            if (m.reference.isEmpty()) {
+                appendCellName(t, m.firstColumn, m.firstRow);
+                t += ':';
+                appendCellName(t, m.lastColumn, m.lastRow);
+            } else {
+                appendXmlText(t, m.reference);
+            }
             t += "\"/>";
         }
         t += "</mergeCells>";

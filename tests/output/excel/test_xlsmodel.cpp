@@ -245,8 +245,14 @@ TEST(XlsRange, OverlappingMergeIsDropped)
     range->MergePending = 1;
     range->Commit();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 2u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].reference, QStringLiteral("A1:C2"));
-    EXPECT_EQ(b.sheet->mergedAreas[1].reference, QStringLiteral("E1:E2"));
+    EXPECT_EQ(b.sheet->mergedAreas[0].Reference(), QStringLiteral("A1:C2"));
+    EXPECT_EQ(b.sheet->mergedAreas[1].Reference(), QStringLiteral("E1:E2"));
+    // An absolute or row-column address is written as it was given.
+    range = b.sheet->RangeArea(QStringLiteral("$G$1"), QStringLiteral("H2"));
+    range->MergePending = 1;
+    range->Commit();
+    ASSERT_EQ(b.sheet->mergedAreas.size(), 3u);
+    EXPECT_EQ(b.sheet->mergedAreas[2].Reference(), QStringLiteral("$G$1:H2"));
 }
 
 // Merges are found by their rows however many the sheet holds; tall ones,
@@ -292,7 +298,7 @@ TEST(XlsRange, GradientAreasMergeAtSaveUnlessTheyHoldACell)
     b.sheet->Cells.SetValue(2, 5, QStringLiteral("x"));  // E2
     b.sheet->MergePendingAreas();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 1u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].reference, QStringLiteral("A1:B2"));
+    EXPECT_EQ(b.sheet->mergedAreas[0].Reference(), QStringLiteral("A1:B2"));
 }
 
 TEST(XlsRange, NeighbouringBordersShareOneSlot)
