@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -543,7 +544,9 @@ public:
     std::vector<XlsCellRecord> cellRecords;
     std::vector<XlsAreaRecord> areaRecords;
     std::vector<XlsWriteOrder> writeOrder;
-    std::vector<XlsMergeArea> mergedAreas;
+    // A deque: a long run adds a merge per row, and a vector copied them all
+    // at each doubling and kept as much room again.
+    std::deque<XlsMergeArea> mergedAreas;
     std::vector<XlsMergeArea> pendingFillAreas;
     // Whether a merged area overlaps the range; a merge added through
     // AddMergedArea is found by its rows, so that a long sheet of merged
