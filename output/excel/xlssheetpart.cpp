@@ -339,7 +339,12 @@ struct XlsWorksheet::RowWriter {
         }
         if (custom != nullptr) {
             t += " ht=\"";
-            t += NumberToText(custom->size).toUtf8();
+            if (!spool.heightSet || spool.height != custom->size) {
+                spool.heightText = NumberToText(custom->size).toUtf8();
+                spool.height = custom->size;
+                spool.heightSet = true;
+            }
+            t += spool.heightText;
             t += "\" customHeight=\"1\"";
         }
         if (hasCells) {
