@@ -731,6 +731,22 @@ namespace {
 // True when the text is a plain decimal number an xlsx reader accepts.
 bool isPlainNumber(const QString &text)
 {
+    // Plain decimals ("-1234", "12.5") answer without the general reader,
+    // which a run asks for every amount it writes; anything else (blanks,
+    // exponents, a sign "+", a bare point, very long digit strings) goes to it.
+    qsizetype i = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    bool plain = i > digitsStart;
+    if (plain && i < text.size() && text[i] == u'.') {
+        const qsizetype fractionStart = ++i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        plain = i > fractionStart;
+    }
+    if (plain && i == text.size() && text.size() <= 300)
+        return true;
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace output::excel;
 
 namespace {
@@ -132,6 +134,30 @@ TEST(XlsGuess, NumberFormatsFromTexts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(XlsCells::GuessNumberFormat(c.text), c.format) << c.text.toStdString();
+}
+
+// A cell with a number format takes a text as a number only when the number
+// reader reads all of it as a finite number; plain decimals are answered
+// without the reader, and must agree with it.
+TEST(XlsCells, FormattedCellsTakeWhatTheNumberReaderTakes)
+{
+    const QString texts[] = {
+        QStringLiteral("0"), QStringLiteral("007"), QStringLiteral("-12"), QStringLiteral("12.50"),
+        QStringLiteral("-0.5"), QStringLiteral("1."), QStringLiteral(".5"), QStringLiteral("-"),
+        QStringLiteral("."), QStringLiteral("+5"), QStringLiteral("1e3"), QStringLiteral(" 42 "),
+        QStringLiteral("1.2.3"), QStringLiteral("--1"), QStringLiteral("12a"),
+        QStringLiteral("１２"), QString(300, u'9'), QString(400, u'9'),
+        QStringLiteral("9") + QString(299, u'0') + QStringLiteral(".5")};
+    for (const QString &text : texts) {
+        Book b;
+        b.sheet->Range(CellName(2, 1))->NumberFormat.text = QStringLiteral("0");
+        b.sheet->Cells.SetValue(2, 3, text);
+        ASSERT_EQ(b.sheet->cellRecords.size(), 1u) << text.toStdString();
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        EXPECT_EQ(b.sheet->cellRecords.front().valueKind, ok && std::isfinite(value) ? 0 : 1)
+            << text.toStdString();
+    }
 }
 
 TEST(XlsCells, ValuesAreStoredAsNumbersOrSharedStrings)
