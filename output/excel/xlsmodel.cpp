@@ -56,17 +56,10 @@ bool XlsBorders::anyDiffersFromDefault() const
                        [this](const XlsBorder &e) { return !(e == defaultEdge); });
 }
 
-bool XlsMergeArea::overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
-                            std::int32_t r2) const
+bool XlsMergeBounds::overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
+                              std::int32_t r2) const
 {
     return firstRow <= r2 && r1 <= lastRow && firstColumn <= c2 && c1 <= lastColumn;
-}
-
-QString XlsMergeArea::Reference() const
-{
-    if (!reference.isEmpty())
-        return reference;
-    return CellName(firstColumn, firstRow) + QLatin1Char(':') + CellName(lastColumn, lastRow);
 }
 
 namespace {
@@ -469,7 +462,7 @@ constexpr std::int32_t kIndexedMergeRows = 64;
 bool XlsWorksheet::MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
                                  std::int32_t r2) const
 {
-    const auto hit = [&](const XlsMergeArea &m) { return m.overlaps(c1, r1, c2, r2); };
+    const auto hit = [&](const XlsMergeBounds &m) { return m.overlaps(c1, r1, c2, r2); };
     // The list was emptied or cut behind the index's back: test every area.
     if (mergesIndexed > mergedAreas.size())
         return std::any_of(mergedAreas.begin(), mergedAreas.end(), hit);
@@ -490,8 +483,28 @@ bool XlsWorksheet::MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t 
     return false;
 }
 
-void XlsWorksheet::AddMergedArea(XlsMergeArea area)
+QString XlsWorksheet::MergeReference(std::size_t i) const
 {
+    const auto found = std::lower_bound(
+        mergeReferences.begin(), mergeReferences.end(), i,
+        [](const std::pair<std::size_t, QString> &entry, std::size_t at) { return entry.first < at; });
+    if (found != mergeReferences.end() && found->first == i)
+        return found->second;
+    if (i >= mergedAreas.size())
+        return QString();
+    const XlsMergeBounds &m = mergedAreas[i];
+    return CellName(m.firstColumn, m.firstRow) + QLatin1Char(':')
+           + CellName(m.lastColumn, m.lastRow);
+}
+
+void XlsWorksheet::AddMergedArea(const XlsMergeArea &area)
+{
+    // References of merges no longer in the list (it was emptied or cut)
+    // would otherwise name the ones that take their places.
+    while (!mergeReferences.empty() && mergeReferences.back().first >= mergedAreas.size())
+        mergeReferences.pop_back();
+    if (!area.reference.isEmpty())
+        mergeReferences.emplace_back(mergedAreas.size(), area.reference);
     // The index covers mergedAreas[0, mergesIndexed); areas pushed there by
     // other means, or taller than the limit, keep it from growing further.
     if (mergesIndexed > mergedAreas.size()) {
@@ -500,10 +513,10 @@ void XlsWorksheet::AddMergedArea(XlsMergeArea area)
     }
     const bool indexable = mergesIndexed == mergedAreas.size() && area.lastRow >= area.firstRow
                            && area.lastRow - area.firstRow <= kIndexedMergeRows;
-    mergedAreas.push_back(std::move(area));
+    mergedAreas.push_back(area.bounds());
     if (!indexable)
         return;
-    const XlsMergeArea &added = mergedAreas.back();
+    const XlsMergeBounds &added = mergedAreas.back();
     for (std::int32_t r = added.firstRow; r <= added.lastRow; ++r)
         mergeRows[r].push_back(mergedAreas.size() - 1);
     mergesIndexed = mergedAreas.size();

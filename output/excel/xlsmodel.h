@@ -159,15 +159,23 @@ struct XlsAreaRecord : XlsCellSettings {
     std::int32_t lastColumn = 0;
 };
 
-struct XlsMergeArea {
-    // The two addresses as given, joined by ":"; empty when they are the
-    // plain names of the corners (a long run merges cells on every row, and
-    // a text per merge grew the run's memory with its pages).
-    QString reference;
+// The corners of a merged area, as a sheet keeps them (16 bytes: a long run
+// merges cells on every row).
+struct XlsMergeBounds {
     std::int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
     bool overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
-    // The reference as written: the text given, or the corners' names.
-    QString Reference() const;
+};
+
+struct XlsMergeArea {
+    // The two addresses as given, joined by ":"; empty when they are the
+    // plain names of the corners, which the save writes from the numbers.
+    QString reference;
+    std::int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
+    XlsMergeBounds bounds() const { return {firstColumn, firstRow, lastColumn, lastRow}; }
+    bool overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const
+    {
+        return bounds().overlaps(c1, r1, c2, r2);
+    }
 };
 
 struct XlsSizeEntry {
@@ -546,13 +554,19 @@ public:
     std::vector<XlsWriteOrder> writeOrder;
     // A deque: a long run adds a merge per row, and a vector copied them all
     // at each doubling and kept as much room again.
-    std::deque<XlsMergeArea> mergedAreas;
+    std::deque<XlsMergeBounds> mergedAreas;
+    // The references given otherwise than as the corners' plain names, by
+    // their merge's place in mergedAreas (ascending).
+    std::vector<std::pair<std::size_t, QString>> mergeReferences;
     std::vector<XlsMergeArea> pendingFillAreas;
     // Whether a merged area overlaps the range; a merge added through
     // AddMergedArea is found by its rows, so that a long sheet of merged
     // cells does not test every earlier merge.
     bool MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
-    void AddMergedArea(XlsMergeArea area);
+    void AddMergedArea(const XlsMergeArea &area);
+    // The reference the save writes for merge i: the text given, or the
+    // corners' plain names.
+    QString MergeReference(std::size_t i) const;
     std::vector<std::int32_t> rowBreaks;
     std::vector<XlsDrawingAnchor> pictures;
     std::vector<XlsDrawingAnchor> chartFrames;

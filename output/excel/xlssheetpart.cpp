@@ -625,14 +625,18 @@ void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArr
         t += "<mergeCells count=\"";
         appendNumber(t, qint64(mergedAreas.size()));
         t += "\">";
-        for (const XlsMergeArea &m : mergedAreas) {
+        auto given = mergeReferences.cbegin();
+        for (std::size_t i = 0; i < mergedAreas.size(); ++i) {
+            const XlsMergeBounds &m = mergedAreas[i];
             t += "<mergeCell ref=\"";
-            if (m.reference.isEmpty()) {
+            while (given != mergeReferences.cend() && given->first < i)
+                ++given;
+            if (given != mergeReferences.cend() && given->first == i) {
+                appendXmlText(t, given->second);
+            } else {
                 appendCellName(t, m.firstColumn, m.firstRow);
                 t += ':';
                 appendCellName(t, m.lastColumn, m.lastRow);
-            } else {
-                appendXmlText(t, m.reference);
             }
             t += "\"/>";
         }

@@ -271,14 +271,20 @@ TEST(XlsRange, OverlappingMergeIsDropped)
     range->MergePending = 1;
     range->Commit();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 2u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].Reference(), QStringLiteral("A1:C2"));
-    EXPECT_EQ(b.sheet->mergedAreas[1].Reference(), QStringLiteral("E1:E2"));
+    EXPECT_EQ(b.sheet->MergeReference(0), QStringLiteral("A1:C2"));
+    EXPECT_EQ(b.sheet->MergeReference(1), QStringLiteral("E1:E2"));
     // An absolute or row-column address is written as it was given.
     range = b.sheet->RangeArea(QStringLiteral("$G$1"), QStringLiteral("H2"));
     range->MergePending = 1;
     range->Commit();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 3u);
-    EXPECT_EQ(b.sheet->mergedAreas[2].Reference(), QStringLiteral("$G$1:H2"));
+    EXPECT_EQ(b.sheet->MergeReference(2), QStringLiteral("$G$1:H2"));
+    // A list emptied behind the sheet's back forgets the references given.
+    b.sheet->mergedAreas.clear();
+    b.sheet->AddMergedArea({QString(), 0, 5, 1, 5});
+    b.sheet->AddMergedArea({QString(), 0, 6, 1, 6});
+    b.sheet->AddMergedArea({QString(), 0, 7, 1, 7});
+    EXPECT_EQ(b.sheet->MergeReference(2), QStringLiteral("A8:B8"));
 }
 
 // Merges are found by their rows however many the sheet holds; tall ones,
@@ -324,7 +330,7 @@ TEST(XlsRange, GradientAreasMergeAtSaveUnlessTheyHoldACell)
     b.sheet->Cells.SetValue(2, 5, QStringLiteral("x"));  // E2
     b.sheet->MergePendingAreas();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 1u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].Reference(), QStringLiteral("A1:B2"));
+    EXPECT_EQ(b.sheet->MergeReference(0), QStringLiteral("A1:B2"));
 }
 
 TEST(XlsRange, NeighbouringBordersShareOneSlot)
