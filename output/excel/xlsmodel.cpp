@@ -163,6 +163,52 @@ void XlsRange::SelectArea(const QString &first, const QString &last)
         Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
 }
 
+namespace {
+
+// A cell whose name reads back as the same numbers (ParseCellName maps
+// what lies outside a sheet elsewhere).
+bool onSheet(int column, int row)
+{
+    return column >= 0 && column <= 16383 && row >= 0 && row <= 1048575;
+}
+
+} // namespace
+
+void XlsRange::SelectCell(int column, int row)
+{
+    if (!onSheet(column, row)) {
+        Select(CellName(column, row));
+        return;
+    }
+    const int committed = Commit();
+    Address = CellName(column, row);
+    Address2.clear();
+    PendingKind = 1;
+    FirstColumn = column;
+    FirstRow = row;
+    if (committed == 0)
+        Sheet->MaxColumn = std::max(Sheet->MaxColumn, FirstColumn);
+}
+
+void XlsRange::SelectCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    if (!onSheet(firstColumn, firstRow) || !onSheet(lastColumn, lastRow)) {
+        SelectArea(CellName(firstColumn, firstRow), CellName(lastColumn, lastRow));
+        return;
+    }
+    const int committed = Commit();
+    Address = CellName(firstColumn, firstRow);
+    Address2 = CellName(lastColumn, lastRow);
+    FirstColumn = firstColumn;
+    FirstRow = firstRow;
+    LastColumn = lastColumn;
+    LastRow = lastRow;
+    measureArea();
+    PendingKind = 2;
+    if (committed == 0)
+        Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
+}
+
 bool XlsRange::settingsWorthRecording() const
 {
     const bool fontDiffers = !Font.sameNumbers(DefaultFont) || !Font.name.isEmpty();
@@ -317,6 +363,18 @@ XlsRange *XlsWorksheet::Range(const QString &address)
 XlsRange *XlsWorksheet::RangeArea(const QString &first, const QString &last)
 {
     m_range.SelectArea(first, last);
+    return &m_range;
+}
+
+XlsRange *XlsWorksheet::RangeCell(int column, int row)
+{
+    m_range.SelectCell(column, row);
+    return &m_range;
+}
+
+XlsRange *XlsWorksheet::RangeCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_range.SelectCells(firstColumn, firstRow, lastColumn, lastRow);
     return &m_range;
 }
 

@@ -501,6 +501,10 @@ public:
     void Select(const QString &address);
     // Commits, then selects an area.
     void SelectArea(const QString &first, const QString &last);
+    // Select and SelectArea of cells by number (0-based, on the sheet): the
+    // same selection, without reading back the names made for it.
+    void SelectCell(int column, int row);
+    void SelectCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // 1 when it only applied a pending row height or column width, else 0.
     int Commit();
     void Reset();
@@ -599,6 +603,10 @@ public:
     // Selects and returns the sheet's range (see XlsRange::Select).
     XlsRange *Range(const QString &address);
     XlsRange *RangeArea(const QString &first, const QString &last);
+    // Range and RangeArea of cells by number (0-based); the device names a
+    // cell for every value, border and area it sets.
+    XlsRange *RangeCell(int column, int row);
+    XlsRange *RangeCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // The sheet's one range, as it stands (no selection, no commit).
     XlsRange &CurrentRange() { return m_range; }
     void Protect(const QString &password);

@@ -49,6 +49,35 @@ TEST(XlsCellNames, ColumnsInBijectiveBase26)
     EXPECT_EQ(AbsoluteRangeName(0, 0, 27, 9), QStringLiteral("$A$1:$AB$10"));
 }
 
+// Selecting cells by number is selecting them by name, on the sheet and off it.
+TEST(XlsCellNames, CellsByNumberSelectAsByName)
+{
+    const struct {
+        int c1, r1, c2, r2;
+    } cases[] = {{0, 0, 2, 1}, {3, 7, 3, 7}, {16383, 1048575, 16383, 1048575},
+                 {2, 5, 0, 1}, {-1, 4, 2, 4}, {16384, 0, 16385, 2}, {0, 1048576, 1, 1048577}};
+    const auto state = [](const XlsRange &r, const XlsWorksheet &s) {
+        return QStringList{r.Address, r.Address2, QString::number(r.FirstColumn),
+                           QString::number(r.FirstRow), QString::number(r.LastColumn),
+                           QString::number(r.LastRow), QString::number(r.Width),
+                           QString::number(r.Height), QString::number(r.PendingKind),
+                           QString::number(s.MaxColumn)};
+    };
+    for (const auto &c : cases) {
+        Book byName, byNumber;
+        for (Book *b : {&byName, &byNumber}) {
+            b->sheet->Range(CellName(1, 2))->PendingRowHeight = 20.0f;
+            b->sheet->Range(CellName(4, 0))->PendingColumnWidth = 30.0f;
+        }
+        const XlsRange *named = byName.sheet->Range(CellName(c.c1, c.r1));
+        const XlsRange *numbered = byNumber.sheet->RangeCell(c.c1, c.r1);
+        EXPECT_EQ(state(*numbered, *byNumber.sheet), state(*named, *byName.sheet)) << c.c1;
+        named = byName.sheet->RangeArea(CellName(c.c1, c.r1), CellName(c.c2, c.r2));
+        numbered = byNumber.sheet->RangeCells(c.c1, c.r1, c.c2, c.r2);
+        EXPECT_EQ(state(*numbered, *byNumber.sheet), state(*named, *byName.sheet)) << c.c1;
+    }
+}
+
 TEST(XlsCellNames, ParseCellNameReadsAnyLetterCount)
 {
     const struct {
