@@ -152,15 +152,27 @@ void XlsRange::Select(const QString &address)
         Sheet->MaxColumn = std::max(Sheet->MaxColumn, FirstColumn);
 }
 
+namespace {
+
+// An area is selected once its bounds are known; a selection that did not
+// just apply a size widens the sheet's columns.
+void areaSelected(XlsRange &range, int committed)
+{
+    range.PendingKind = 2;
+    if (committed == 0)
+        range.Sheet->MaxColumn =
+            std::max({range.Sheet->MaxColumn, range.LastColumn, range.FirstColumn});
+}
+
+} // namespace
+
 void XlsRange::SelectArea(const QString &first, const QString &last)
 {
     const int committed = Commit();
     Address = first;
     Address2 = last;
     parseBounds();
-    PendingKind = 2;
-    if (committed == 0)
-        Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
+    areaSelected(*this, committed);
 }
 
 namespace {
@@ -204,9 +216,7 @@ void XlsRange::SelectCells(int firstColumn, int firstRow, int lastColumn, int la
     LastColumn = lastColumn;
     LastRow = lastRow;
     measureArea();
-    PendingKind = 2;
-    if (committed == 0)
-        Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
+    areaSelected(*this, committed);
 }
 
 bool XlsRange::settingsWorthRecording() const
