@@ -6,6 +6,7 @@
 #include "output/html/htmlformat.h"
 #include "output/html/htmlwriter.h"
 
+#include "engine/device/textlayout.h"
 #include "platform/dc/fontcell.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -265,6 +266,7 @@ size_t HtmlDocumentWriter::PathLineKeyHash::operator()(const PathLineKey &key) c
 
 void HtmlDocumentWriter::ReleaseFaces()
 {
+    m_textLook.valid = false;
     m_pathLines.clear();
     m_pathLineHeld = 0;
     m_outlines.clear();
@@ -315,29 +317,44 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
     (void)height;
     if (!m_pFontCache || !m_ftLibrary)
         return;
-    QString path;
-    int faceIndex = 0;
-    if (!m_pFontCache->GetFontFile(m_logFont, &path, &faceIndex))
-        return;
-    // The face the analyser found inside a collection, not its first face.
-    FT_Face face = OpenFace(path, faceIndex);
-    if (!face)
-        return;
-    m_arBody << QStringLiteral("<svg style=\"%1\">").arg(m_strStyle);
-    // The glyphs' em from the face's own Windows cell, as the PDF device and
-    // the screens size them; 96 pixels to 72 points.
-    platform::FontCell cell;
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && face->units_per_EM)
-        cell = platform::FontCell{double(os2->usWinAscent) / face->units_per_EM,
-                                  double(os2->usWinDescent) / face->units_per_EM};
-    const double pt = platform::emHeightOf(m_logFont.lfHeight, cell) * 72.0 / 254.0;
-    const double scale = face->units_per_EM ? (pt * 1.3333333333333333) / face->units_per_EM : 0;
-    const QString colour = ColorText(m_crText);
-    const QString fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");
-    const QString stroke = QStringLiteral("stroke = \"") + colour + QStringLiteral("\" ");
-    const QString pathStart = QStringLiteral("<path ") + fill + stroke
-                              + QStringLiteral("stroke-width = \"0.05\" d = \"");
+    // The face, scale and path opening depend only on the font and colour,
+    // which a table's cells repeat text after text.
+    TextLook &look = m_textLook;
+    if (!look.valid || look.colour != m_crText || !SameFont(look.font, m_logFont)) {
+        look.valid = false;
+        QString path;
+        int faceIndex = 0;
+        if (!m_pFontCache->GetFontFile(m_logFont, &path, &faceIndex))
+            return;
+        // The face the analyser found inside a collection, not its first face.
+        FT_Face face = OpenFace(path, faceIndex);
+        if (!face)
+            return;
+        // The glyphs' em from the face's own Windows cell, as the PDF device
+        // and the screens size them; 96 pixels to 72 points.
+        platform::FontCell cell;
+        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && face->units_per_EM)
+            cell = platform::FontCell{double(os2->usWinAscent) / face->units_per_EM,
+                                      double(os2->usWinDescent) / face->units_per_EM};
+        const double pt = platform::emHeightOf(m_logFont.lfHeight, cell) * 72.0 / 254.0;
+        look.face = face;
+        look.scale = face->units_per_EM ? (pt * 1.3333333333333333) / face->units_per_EM : 0;
+        const QString colour = ColorText(m_crText);
+        look.fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");
+        look.stroke = QStringLiteral("stroke = \"") + colour + QStringLiteral("\" ");
+        look.pathStart = QStringLiteral("<path ") + look.fill + look.stroke
+                         + QStringLiteral("stroke-width = \"0.05\" d = \"");
+        look.font = m_logFont;
+        look.colour = m_crText;
+        look.valid = true;
+    }
+    FT_Face face = look.face;
+    const double scale = look.scale;
+    const QString &fill = look.fill;
+    const QString &stroke = look.stroke;
+    const QString &pathStart = look.pathStart;
+    m_arBody << QStringLiteral("<svg style=\"") + m_strStyle + QStringLiteral("\">");
     const bool italic = m_logFont.lfItalic == 1;
     const bool bold = m_logFont.lfWeight == 700;
     int penX = 0;

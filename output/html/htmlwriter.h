@@ -341,6 +341,17 @@ private:
         size_t operator()(const PathLineKey &key) const;
     };
     static constexpr qsizetype kPathLineUnits = 4 * 1024 * 1024;
+    // The face, scale and path opening of the last font and colour a text
+    // was written in.
+    struct TextLook {
+        bool valid = false;
+        LOGFONT font{};
+        COLORREF colour = 0;
+        FT_FaceRec_ *face = nullptr;
+        double scale = 0;
+        QString fill, stroke, pathStart;
+    };
+    TextLook m_textLook;
     std::unordered_map<PathLineKey, QString, PathLineKeyHash> m_pathLines;
     qsizetype m_pathLineHeld = 0;
 };
