@@ -73,26 +73,6 @@ int OutlineCubicTo(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to
     return collect(user, 'C', {c1, c2, to});
 }
 
-// What the path of one glyph needs: pixels per font unit, the pen position
-// and the ascender in font units.
-struct GLYPHPATHCTX {
-    double dScale;
-    int nOriginX;
-    int nPenX;
-    int nAscender;
-};
-
-// "%f,%f " of a point: (x + origin + pen) and (ascender - y), both scaled.
-void OutlinePointText(QByteArray &out, long x, long y, const GLYPHPATHCTX &ctx)
-{
-    char buffer[2 * kFixedRoom + 2];
-    char *end = AppendFixed(buffer, double(ctx.nOriginX + ctx.nPenX + x) * ctx.dScale, 6);
-    *end++ = ',';
-    end = AppendFixed(end, double(ctx.nAscender - y) * ctx.dScale, 6);
-    *end++ = ' ';
-    out.append(buffer, end - buffer);
-}
-
 } // namespace
 
 void HtmlDocumentWriter::AddFontStyle(const LOGFONT &font)
@@ -267,6 +247,7 @@ size_t HtmlDocumentWriter::PathLineKeyHash::operator()(const PathLineKey &key) c
 void HtmlDocumentWriter::ReleaseFaces()
 {
     m_textLook.valid = false;
+    m_yTexts.clear();
     m_pathLines.clear();
     m_pathLineHeld = 0;
     m_outlines.clear();
@@ -309,6 +290,25 @@ const HtmlDocumentWriter::GlyphOutline &HtmlDocumentWriter::Outline(FT_Face face
     FT_Outline_Decompose(&copy, &funcs, &outline.segments);
     FT_Outline_Done(m_ftLibrary, &copy);
     return outline;
+}
+
+const HtmlDocumentWriter::GlyphYTexts &
+HtmlDocumentWriter::YTexts(const GlyphOutline &outline, double scale, int ascender)
+{
+    GlyphYTexts &ys = m_yTexts[std::make_pair(&outline, scale)];
+    if (!ys.ends.empty() || outline.segments.empty())
+        return ys;
+    char number[kFixedRoom + 2];
+    for (const OutlineSegment &segment : outline.segments) {
+        for (int k = 0; k < segment.count; ++k) {
+            number[0] = ',';
+            char *end = AppendFixed(number + 1, double(ascender - segment.y[k]) * scale, 6);
+            *end++ = ' ';
+            ys.text.append(number, end);
+            ys.ends.push_back(std::uint32_t(ys.text.size()));
+        }
+    }
+    return ys;
 }
 
 void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int height)
@@ -360,7 +360,6 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
     int penX = 0;
     int underline = 0;
     int strike = 0;
-    QByteArray segmentText;
     for (const QChar c : text) {
         const FT_UInt glyph = FT_Get_Char_Index(face, c.unicode());
         const GlyphOutline &outline = Outline(face, glyph, italic, bold);
@@ -371,15 +370,25 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
         const PathLineKey key{&outline, scale, penX, m_crText};
         auto found = m_pathLines.find(key);
         if (found == m_pathLines.end()) {
-            const GLYPHPATHCTX ctx{scale, 0, penX, face->ascender};
-            segmentText.clear();
+            // "%f,%f " of each point: x from the pen position, y (which
+            // depends on the glyph and size only) made once per glyph and size.
+            const GlyphYTexts &ys = YTexts(outline, scale, face->ascender);
+            std::string &text = m_pathText;
+            text.clear();
+            std::size_t point = 0;
+            char number[kFixedRoom];
             for (const OutlineSegment &segment : outline.segments) {
-                segmentText.append(segment.command).append(' ');
-                for (int k = 0; k < segment.count; ++k)
-                    OutlinePointText(segmentText, segment.x[k], segment.y[k], ctx);
+                text += segment.command;
+                text += ' ';
+                for (int k = 0; k < segment.count; ++k, ++point) {
+                    text.append(number,
+                                AppendFixed(number, double(penX + segment.x[k]) * scale, 6));
+                    const std::uint32_t from = point ? ys.ends[point - 1] : 0;
+                    text.append(ys.text, from, ys.ends[point] - from);
+                }
             }
-            const QString line =
-                pathStart + QString::fromLatin1(segmentText) + QStringLiteral("\" />");
+            const QString line = pathStart + QString::fromLatin1(text.data(), qsizetype(text.size()))
+                                 + QStringLiteral("\" />");
             if (m_pathLineHeld + line.size() > kPathLineUnits) {
                 m_pathLines.clear();
                 m_pathLineHeld = 0;

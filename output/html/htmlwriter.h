@@ -21,8 +21,10 @@
 #include <QTemporaryFile>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
 #include <unordered_map>
 #include <memory>
@@ -352,6 +354,15 @@ private:
         QString fill, stroke, pathStart;
     };
     TextLook m_textLook;
+    // The ",y " texts of a glyph's points at one size, in order (a path line
+    // made anew for another pen position writes only its x texts).
+    struct GlyphYTexts {
+        std::string text;
+        std::vector<std::uint32_t> ends;
+    };
+    const GlyphYTexts &YTexts(const GlyphOutline &outline, double scale, int ascender);
+    std::map<std::pair<const GlyphOutline *, double>, GlyphYTexts> m_yTexts;
+    std::string m_pathText;
     std::unordered_map<PathLineKey, QString, PathLineKeyHash> m_pathLines;
     qsizetype m_pathLineHeld = 0;
 };
