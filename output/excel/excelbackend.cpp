@@ -77,22 +77,22 @@ void ModelWorkbook::moveFrontSheetBehind(int position)
 
 void ModelWorkbook::setColumnWidth(int column, double width)
 {
-    sheet()->Range(CellName(column, 0))->PendingColumnWidth = float(width);
+    sheet()->RangeCell(column, 0)->PendingColumnWidth = float(width);
 }
 
 void ModelWorkbook::setRowHeight(int row, double height)
 {
-    sheet()->Range(CellName(0, row))->PendingRowHeight = float(height);
+    sheet()->RangeCell(0, row)->PendingRowHeight = float(height);
 }
 
 void ModelWorkbook::setShrinkToFit(int column, int row)
 {
-    sheet()->Range(CellName(column, row))->ShrinkToFit = 1;
+    sheet()->RangeCell(column, row)->ShrinkToFit = 1;
 }
 
 void ModelWorkbook::setCell(int column, int row, const CellText &cell)
 {
-    XlsRange *range = sheet()->Range(CellName(column, row));
+    XlsRange *range = sheet()->RangeCell(column, row);
     range->NumberFormat.text = cell.numberFormat;
     if (cell.wrap)
         range->WrapText = 1;
@@ -122,8 +122,7 @@ void ModelWorkbook::setCell(int column, int row, const CellText &cell)
 
 void ModelWorkbook::selectArea(const CellArea &area)
 {
-    sheet()->RangeArea(CellName(area.firstColumn, area.firstRow),
-                       CellName(area.lastColumn, area.lastRow));
+    sheet()->RangeCells(area.firstColumn, area.firstRow, area.lastColumn, area.lastRow);
 }
 
 void ModelWorkbook::merge(const CellArea &area)
@@ -159,7 +158,7 @@ void ModelWorkbook::addEllipse(const CellAnchor &anchor, const BorderStyle &line
 
 void ModelWorkbook::addPicture(const CellAnchor &anchor, const QByteArray &dib, COLORREF key)
 {
-    sheet()->Range(CellName(anchor.column, anchor.row));
+    sheet()->RangeCell(anchor.column, anchor.row);
     if (m_sheet->Pictures()->AddPicture(dib, int(key)))
         m_sheet->Pictures()->SetLastAnchor(anchor.dx, anchor.dy, anchor.width, anchor.height);
 }
@@ -173,13 +172,13 @@ void ModelWorkbook::addName(const QString &name, int sheetIndex, int column, int
 
 void ModelWorkbook::addRowBreak(int row)
 {
-    XlsRange *range = sheet()->Range(CellName(0, row));
+    XlsRange *range = sheet()->RangeCell(0, row);
     m_sheet->AddRowBreak(range);
 }
 
 void ModelWorkbook::lockCell(int column, int row)
 {
-    sheet()->Range(CellName(column, row))->Locked = 1;
+    sheet()->RangeCell(column, row)->Locked = 1;
     m_sheet->CurrentRange().Commit();
 }
 

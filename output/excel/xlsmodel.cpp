@@ -56,11 +56,25 @@ bool XlsBorders::anyDiffersFromDefault() const
                        [this](const XlsBorder &e) { return !(e == defaultEdge); });
 }
 
-bool XlsMergeArea::overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
-                            std::int32_t r2) const
+bool XlsMergeBounds::overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
+                              std::int32_t r2) const
 {
     return firstRow <= r2 && r1 <= lastRow && firstColumn <= c2 && c1 <= lastColumn;
 }
+
+namespace {
+
+// "first:last" of a range's addresses, or nothing when it is the corners'
+// plain names, which XlsMergeArea::Reference makes again.
+QString areaReference(const QString &first, const QString &last, std::int32_t firstColumn,
+                      std::int32_t firstRow, std::int32_t lastColumn, std::int32_t lastRow)
+{
+    if (first == CellName(firstColumn, firstRow) && last == CellName(lastColumn, lastRow))
+        return QString();
+    return first + QLatin1Char(':') + last;
+}
+
+} // namespace
 
 bool XlsCellFormat::anySet() const
 {
@@ -138,15 +152,71 @@ void XlsRange::Select(const QString &address)
         Sheet->MaxColumn = std::max(Sheet->MaxColumn, FirstColumn);
 }
 
+namespace {
+
+// An area is selected once its bounds are known; a selection that did not
+// just apply a size widens the sheet's columns.
+void areaSelected(XlsRange &range, int committed)
+{
+    range.PendingKind = 2;
+    if (committed == 0)
+        range.Sheet->MaxColumn =
+            std::max({range.Sheet->MaxColumn, range.LastColumn, range.FirstColumn});
+}
+
+} // namespace
+
 void XlsRange::SelectArea(const QString &first, const QString &last)
 {
     const int committed = Commit();
     Address = first;
     Address2 = last;
     parseBounds();
-    PendingKind = 2;
+    areaSelected(*this, committed);
+}
+
+namespace {
+
+// A cell whose name reads back as the same numbers (ParseCellName maps
+// what lies outside a sheet elsewhere).
+bool onSheet(int column, int row)
+{
+    return column >= 0 && column <= 16383 && row >= 0 && row <= 1048575;
+}
+
+} // namespace
+
+void XlsRange::SelectCell(int column, int row)
+{
+    if (!onSheet(column, row)) {
+        Select(CellName(column, row));
+        return;
+    }
+    const int committed = Commit();
+    Address = CellName(column, row);
+    Address2.clear();
+    PendingKind = 1;
+    FirstColumn = column;
+    FirstRow = row;
     if (committed == 0)
-        Sheet->MaxColumn = std::max({Sheet->MaxColumn, LastColumn, FirstColumn});
+        Sheet->MaxColumn = std::max(Sheet->MaxColumn, FirstColumn);
+}
+
+void XlsRange::SelectCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    if (!onSheet(firstColumn, firstRow) || !onSheet(lastColumn, lastRow)) {
+        SelectArea(CellName(firstColumn, firstRow), CellName(lastColumn, lastRow));
+        return;
+    }
+    const int committed = Commit();
+    Address = CellName(firstColumn, firstRow);
+    Address2 = CellName(lastColumn, lastRow);
+    FirstColumn = firstColumn;
+    FirstRow = firstRow;
+    LastColumn = lastColumn;
+    LastRow = lastRow;
+    measureArea();
+    areaSelected(*this, committed);
 }
 
 bool XlsRange::settingsWorthRecording() const
@@ -192,8 +262,9 @@ int XlsRange::Commit()
     }
     if (MergePending) {
         if (!Sheet->MergeOverlaps(FirstColumn, FirstRow, LastColumn, LastRow)) {
-            Sheet->AddMergedArea({Address + QLatin1Char(':') + Address2, FirstColumn, FirstRow,
-                                  LastColumn, LastRow});
+            Sheet->AddMergedArea({areaReference(Address, Address2, FirstColumn, FirstRow,
+                                                LastColumn, LastRow),
+                                  FirstColumn, FirstRow, LastColumn, LastRow});
         }
         Sheet->MaxColumn = std::max({Sheet->MaxColumn, FirstColumn, LastColumn});
         MergePending = 0;
@@ -210,7 +281,8 @@ int XlsRange::Commit()
         }
     } else if (PendingKind == 2) {
         if (Interior.pattern > 9) {
-            Sheet->pendingFillAreas.push_back({Address + QLatin1Char(':') + Address2,
+            Sheet->pendingFillAreas.push_back({areaReference(Address, Address2, FirstColumn,
+                                                             FirstRow, LastColumn, LastRow),
                                                FirstColumn, FirstRow, LastColumn, LastRow});
         }
         if (record) {
@@ -301,6 +373,18 @@ XlsRange *XlsWorksheet::Range(const QString &address)
 XlsRange *XlsWorksheet::RangeArea(const QString &first, const QString &last)
 {
     m_range.SelectArea(first, last);
+    return &m_range;
+}
+
+XlsRange *XlsWorksheet::RangeCell(int column, int row)
+{
+    m_range.SelectCell(column, row);
+    return &m_range;
+}
+
+XlsRange *XlsWorksheet::RangeCells(int firstColumn, int firstRow, int lastColumn, int lastRow)
+{
+    m_range.SelectCells(firstColumn, firstRow, lastColumn, lastRow);
     return &m_range;
 }
 
@@ -446,7 +530,7 @@ constexpr std::int32_t kIndexedMergeRows = 64;
 bool XlsWorksheet::MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2,
                                  std::int32_t r2) const
 {
-    const auto hit = [&](const XlsMergeArea &m) { return m.overlaps(c1, r1, c2, r2); };
+    const auto hit = [&](const XlsMergeBounds &m) { return m.overlaps(c1, r1, c2, r2); };
     // The list was emptied or cut behind the index's back: test every area.
     if (mergesIndexed > mergedAreas.size())
         return std::any_of(mergedAreas.begin(), mergedAreas.end(), hit);
@@ -467,8 +551,28 @@ bool XlsWorksheet::MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t 
     return false;
 }
 
-void XlsWorksheet::AddMergedArea(XlsMergeArea area)
+QString XlsWorksheet::MergeReference(std::size_t i) const
 {
+    const auto found = std::lower_bound(
+        mergeReferences.begin(), mergeReferences.end(), i,
+        [](const std::pair<std::size_t, QString> &entry, std::size_t at) { return entry.first < at; });
+    if (found != mergeReferences.end() && found->first == i)
+        return found->second;
+    if (i >= mergedAreas.size())
+        return QString();
+    const XlsMergeBounds &m = mergedAreas[i];
+    return CellName(m.firstColumn, m.firstRow) + QLatin1Char(':')
+           + CellName(m.lastColumn, m.lastRow);
+}
+
+void XlsWorksheet::AddMergedArea(const XlsMergeArea &area)
+{
+    // References of merges no longer in the list (it was emptied or cut)
+    // would otherwise name the ones that take their places.
+    while (!mergeReferences.empty() && mergeReferences.back().first >= mergedAreas.size())
+        mergeReferences.pop_back();
+    if (!area.reference.isEmpty())
+        mergeReferences.emplace_back(mergedAreas.size(), area.reference);
     // The index covers mergedAreas[0, mergesIndexed); areas pushed there by
     // other means, or taller than the limit, keep it from growing further.
     if (mergesIndexed > mergedAreas.size()) {
@@ -477,10 +581,10 @@ void XlsWorksheet::AddMergedArea(XlsMergeArea area)
     }
     const bool indexable = mergesIndexed == mergedAreas.size() && area.lastRow >= area.firstRow
                            && area.lastRow - area.firstRow <= kIndexedMergeRows;
-    mergedAreas.push_back(std::move(area));
+    mergedAreas.push_back(area.bounds());
     if (!indexable)
         return;
-    const XlsMergeArea &added = mergedAreas.back();
+    const XlsMergeBounds &added = mergedAreas.back();
     for (std::int32_t r = added.firstRow; r <= added.lastRow; ++r)
         mergeRows[r].push_back(mergedAreas.size() - 1);
     mergesIndexed = mergedAreas.size();
@@ -708,6 +812,22 @@ namespace {
 // True when the text is a plain decimal number an xlsx reader accepts.
 bool isPlainNumber(const QString &text)
 {
+    // Plain decimals ("-1234", "12.5") answer without the general reader,
+    // which a run asks for every amount it writes; anything else (blanks,
+    // exponents, a sign "+", a bare point, very long digit strings) goes to it.
+    qsizetype i = !text.isEmpty() && text.front() == u'-' ? 1 : 0;
+    const qsizetype digitsStart = i;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i;
+    bool plain = i > digitsStart;
+    if (plain && i < text.size() && text[i] == u'.') {
+        const qsizetype fractionStart = ++i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        plain = i > fractionStart;
+    }
+    if (plain && i == text.size() && text.size() <= 300)
+        return true;
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && std::isfinite(value);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -158,10 +159,23 @@ struct XlsAreaRecord : XlsCellSettings {
     std::int32_t lastColumn = 0;
 };
 
-struct XlsMergeArea {
-    QString reference;  // the two addresses as given, joined by ":"
+// The corners of a merged area, as a sheet keeps them (16 bytes: a long run
+// merges cells on every row).
+struct XlsMergeBounds {
     std::int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
     bool overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
+};
+
+struct XlsMergeArea {
+    // The two addresses as given, joined by ":"; empty when they are the
+    // plain names of the corners, which the save writes from the numbers.
+    QString reference;
+    std::int32_t firstColumn = 0, firstRow = 0, lastColumn = 0, lastRow = 0;
+    XlsMergeBounds bounds() const { return {firstColumn, firstRow, lastColumn, lastRow}; }
+    bool overlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const
+    {
+        return bounds().overlaps(c1, r1, c2, r2);
+    }
 };
 
 struct XlsSizeEntry {
@@ -487,6 +501,10 @@ public:
     void Select(const QString &address);
     // Commits, then selects an area.
     void SelectArea(const QString &first, const QString &last);
+    // Select and SelectArea of cells by number (0-based, on the sheet): the
+    // same selection, without reading back the names made for it.
+    void SelectCell(int column, int row);
+    void SelectCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // 1 when it only applied a pending row height or column width, else 0.
     int Commit();
     void Reset();
@@ -538,13 +556,21 @@ public:
     std::vector<XlsCellRecord> cellRecords;
     std::vector<XlsAreaRecord> areaRecords;
     std::vector<XlsWriteOrder> writeOrder;
-    std::vector<XlsMergeArea> mergedAreas;
+    // A deque: a long run adds a merge per row, and a vector copied them all
+    // at each doubling and kept as much room again.
+    std::deque<XlsMergeBounds> mergedAreas;
+    // The references given otherwise than as the corners' plain names, by
+    // their merge's place in mergedAreas (ascending).
+    std::vector<std::pair<std::size_t, QString>> mergeReferences;
     std::vector<XlsMergeArea> pendingFillAreas;
     // Whether a merged area overlaps the range; a merge added through
     // AddMergedArea is found by its rows, so that a long sheet of merged
     // cells does not test every earlier merge.
     bool MergeOverlaps(std::int32_t c1, std::int32_t r1, std::int32_t c2, std::int32_t r2) const;
-    void AddMergedArea(XlsMergeArea area);
+    void AddMergedArea(const XlsMergeArea &area);
+    // The reference the save writes for merge i: the text given, or the
+    // corners' plain names.
+    QString MergeReference(std::size_t i) const;
     std::vector<std::int32_t> rowBreaks;
     std::vector<XlsDrawingAnchor> pictures;
     std::vector<XlsDrawingAnchor> chartFrames;
@@ -577,6 +603,10 @@ public:
     // Selects and returns the sheet's range (see XlsRange::Select).
     XlsRange *Range(const QString &address);
     XlsRange *RangeArea(const QString &first, const QString &last);
+    // Range and RangeArea of cells by number (0-based); the device names a
+    // cell for every value, border and area it sets.
+    XlsRange *RangeCell(int column, int row);
+    XlsRange *RangeCells(int firstColumn, int firstRow, int lastColumn, int lastRow);
     // The sheet's one range, as it stands (no selection, no commit).
     XlsRange &CurrentRange() { return m_range; }
     void Protect(const QString &password);

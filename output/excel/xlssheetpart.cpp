@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 namespace output::excel {
 
@@ -115,10 +116,13 @@ bool orderBefore(const XlsWriteOrder &a, const XlsWriteOrder &b)
 // The key a look is found by in a sheet's list of looks.
 QByteArray lookKey(const XlsPendingFormat &f)
 {
-    QByteArray key;
-    key.reserve(96);
-    const auto add = [&key](const auto &value) {
-        key.append(reinterpret_cast<const char *>(&value), sizeof value);
+    // The numbers go into a buffer first and the key is made in one piece:
+    // every cell of every written row asks for its look.
+    char fixed[128];
+    char *at = fixed;
+    const auto add = [&at](const auto &value) {
+        std::memcpy(at, &value, sizeof value);
+        at += sizeof value;
     };
     add(f.font.colour);
     add(f.font.size);
@@ -146,9 +150,14 @@ QByteArray lookKey(const XlsPendingFormat &f)
     add(f.layout.shrink);
     const qint32 nameSize = qint32(f.font.name.size());
     add(nameSize);
-    key.append(reinterpret_cast<const char *>(f.font.name.utf16()), nameSize * 2);
-    key.append(reinterpret_cast<const char *>(f.numberFormat.utf16()),
-               f.numberFormat.size() * 2);
+    const qsizetype fixedSize = at - fixed;
+    QByteArray key(fixedSize + (nameSize + f.numberFormat.size()) * 2, Qt::Uninitialized);
+    char *out = key.data();
+    std::memcpy(out, fixed, size_t(fixedSize));
+    out += fixedSize;
+    std::memcpy(out, f.font.name.utf16(), size_t(nameSize) * 2);
+    out += nameSize * 2;
+    std::memcpy(out, f.numberFormat.utf16(), size_t(f.numberFormat.size()) * 2);
     return key;
 }
 
@@ -330,7 +339,12 @@ struct XlsWorksheet::RowWriter {
         }
         if (custom != nullptr) {
             t += " ht=\"";
-            t += NumberToText(custom->size).toUtf8();
+            if (!spool.heightSet || spool.height != custom->size) {
+                spool.heightText = NumberToText(custom->size).toUtf8();
+                spool.height = custom->size;
+                spool.heightSet = true;
+            }
+            t += spool.heightText;
             t += "\" customHeight=\"1\"";
         }
         if (hasCells) {
@@ -346,24 +360,35 @@ struct XlsWorksheet::RowWriter {
     bool replay(const std::function<void(QByteArrayView)> &write)
     {
         QByteArray out;
+        // Copied into `out` through a pointer: a row has a mark per cell, and
+        // appending piece by piece cost more than the rest of the save.
         const auto renumber = [&](QByteArrayView piece) {
-            out.resize(0);
+            qsizetype used = 0;
+            const auto room = [&](qsizetype more) {
+                if (used + more > out.size())
+                    out.resize(std::max(used + more, out.size() * 2));
+                return out.data() + used;
+            };
             qsizetype from = 0;
             while (from < piece.size()) {
-                const qsizetype mark = piece.indexOf(kXlsLookMark, from);
-                if (mark < 0) {
-                    out += piece.sliced(from);
+                const char *found = static_cast<const char *>(
+                    std::memchr(piece.data() + from, kXlsLookMark, size_t(piece.size() - from)));
+                const qsizetype mark = found ? found - piece.data() : piece.size();
+                std::memcpy(room(mark - from), piece.data() + from, size_t(mark - from));
+                used += mark - from;
+                if (!found)
                     break;
-                }
-                out += piece.sliced(from, mark - from);
                 qsizetype end = mark + 1;
                 int at = 0;
                 while (end < piece.size() && piece[end] >= '0' && piece[end] <= '9')
                     at = at * 10 + (piece[end++] - '0');
-                appendNumber(out, size_t(at) < spool.numbers.size() ? spool.numbers[size_t(at)] : 0);
+                const int number =
+                    size_t(at) < spool.numbers.size() ? spool.numbers[size_t(at)] : 0;
+                char *digits = room(24);
+                used += std::to_chars(digits, digits + 24, number).ptr - digits;
                 from = end;
             }
-            write(out);
+            write(QByteArrayView(out.constData(), used));
         };
         if (spool.file) {
             if (!spool.file->seek(0)) {
@@ -600,9 +625,19 @@ void XlsWorksheet::worksheetText(int position, const std::function<void(QByteArr
         t += "<mergeCells count=\"";
         appendNumber(t, qint64(mergedAreas.size()));
         t += "\">";
-        for (const XlsMergeArea &m : mergedAreas) {
+        auto given = mergeReferences.cbegin();
+        for (std::size_t i = 0; i < mergedAreas.size(); ++i) {
+            const XlsMergeBounds &m = mergedAreas[i];
             t += "<mergeCell ref=\"";
-            appendXmlText(t, m.reference);
+            while (given != mergeReferences.cend() && given->first < i)
+                ++given;
+            if (given != mergeReferences.cend() && given->first == i) {
+                appendXmlText(t, given->second);
+            } else {
+                appendCellName(t, m.firstColumn, m.firstRow);
+                t += ':';
+                appendCellName(t, m.lastColumn, m.lastRow);
+            }
             t += "\"/>";
         }
         t += "</mergeCells>";

@@ -51,6 +51,11 @@ struct XlsWorksheet::Spool {
     // Per gradient-fill area waiting for the save: whether a written row
     // held a cell inside it (those cells are released).
     std::vector<char> fillHoldsCell;
+    // The text of the last row height written: a run sets the same few
+    // heights on every page, and the general number text is slow.
+    bool heightSet = false;
+    float height = 0;
+    QByteArray heightText;
 };
 
 // The border record of a cell from the edge grids; false when it has no edge.

@@ -211,24 +211,53 @@ QByteArray XlsxPackage::ZipBytes(QString *error) const
     return buffer.takeBytes();
 }
 
+namespace {
+
+// The letters of a 0-based column at the end of `end`, going back; returns
+// where they start. Bijective base 26: the column number n + 1 in the digits
+// A..Z for 1..26 (an int's columns need at most 7 letters).
+char16_t *columnLettersBefore(char16_t *end, int column)
+{
+    long long n = static_cast<long long>(column) + 1;
+    while (n > 0) {
+        *--end = char16_t(u'A' + int((n - 1) % 26));
+        n = (n - 1) / 26;
+    }
+    return end;
+}
+
+} // namespace
+
 QString ColumnLetters(int column)
 {
     if (column < 0)
         return {};
-    QString letters;
-    // Bijective base 26: the column number n + 1 in the digits A..Z for 1..26.
-    long long n = static_cast<long long>(column) + 1;
-    while (n > 0) {
-        const int digit = int((n - 1) % 26);
-        letters.prepend(QChar(u'A' + digit));
-        n = (n - 1) / 26;
-    }
-    return letters;
+    char16_t buffer[8];
+    const char16_t *first = columnLettersBefore(buffer + 8, column);
+    return QString(reinterpret_cast<const QChar *>(first), buffer + 8 - first);
 }
 
 QString CellName(int column, int row)
 {
-    return ColumnLetters(column) + QString::number(static_cast<long long>(row) + 1);
+    // Built in one buffer: the device names a cell for every value, border
+    // and area it sets, hundreds of thousands in a long run.
+    char16_t buffer[40];
+    char16_t *end = buffer + 40;
+    char16_t *first = end;
+    long long number = static_cast<long long>(row) + 1;
+    const bool negative = number < 0;
+    unsigned long long rest = negative ? 0ull - (unsigned long long)number
+                                       : (unsigned long long)number;
+    do {
+        *--first = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest > 0);
+    if (negative)
+        *--first = u'-';
+    char16_t *letters = first;
+    if (column >= 0)
+        letters = columnLettersBefore(first, column);
+    return QString(reinterpret_cast<const QChar *>(letters), end - letters);
 }
 
 QString AbsoluteRangeName(int firstColumn, int firstRow, int lastColumn, int lastRow)

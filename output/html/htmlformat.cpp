@@ -6,9 +6,68 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace html {
+
+char *AppendFixed(char *out, double value, int decimals)
+{
+    static constexpr double kPowers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    decimals = std::clamp(decimals, 1, 9);
+    const auto exact = [&] {
+        return std::to_chars(out, out + kFixedRoom, value, std::chars_format::fixed, decimals)
+            .ptr;
+    };
+    // value x 10^decimals rounded to a whole number, then written with its
+    // decimal point: the product is off by at most half a unit in its last
+    // place (below 2^-13 under 2^40), so only a fraction within 0.001 of one
+    // half could round otherwise than the exact value; those, and values too
+    // large or not finite, take the exact (slow) path.
+    const double scaled = value * kPowers[decimals];
+    if (!(std::fabs(scaled) < 1099511627776.0))
+        return exact();
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) < 1e-3)
+        return exact();
+    long long units = (long long)whole + (fraction > 0.5 ? 1 : 0);
+    // A negative value keeps its sign even when it rounds to zero ("-0.000000").
+    if (std::signbit(value)) {
+        *out++ = '-';
+        units = -units;
+    }
+    // Digits from the last, two at a time; at least one before the point.
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char digits[24];
+    char *const end = digits + sizeof digits;
+    char *first = end;
+    const auto needed = [&] { return int(first - end) + decimals + 1; };
+    auto rest = (unsigned long long)units;
+    while (rest >= 100 || needed() >= 2) {
+        const unsigned pair = unsigned(rest % 100);
+        rest /= 100;
+        *--first = kPairs[2 * pair + 1];
+        *--first = kPairs[2 * pair];
+    }
+    if (rest >= 10) {
+        *--first = kPairs[2 * rest + 1];
+        *--first = kPairs[2 * rest];
+    } else if (rest > 0 || needed() >= 1) {
+        *--first = char('0' + rest);
+    }
+    const char *point = end - decimals;
+    while (first < point)
+        *out++ = *first++;
+    *out++ = '.';
+    while (first < end)
+        *out++ = *first++;
+    return out;
+}
 
 float TenthMmToPt(int value)
 {
@@ -22,12 +81,22 @@ float PtToPx(float value)
 
 QString NumberText(float value)
 {
-    return QString::asprintf("%.5f", double(value));
+    char buffer[kFixedRoom];
+    return QString::fromLatin1(buffer, AppendFixed(buffer, double(value), 5) - buffer);
 }
 
 QString PtText(int value)
 {
     return NumberText(TenthMmToPt(value));
+}
+
+void AppendPtText(QString &out, int value)
+{
+    char buffer[kFixedRoom + 2];
+    char *end = AppendFixed(buffer, double(TenthMmToPt(value)), 5);
+    *end++ = 'p';
+    *end++ = 't';
+    out += QLatin1StringView(buffer, end - buffer);
 }
 
 QString PxText(int value, bool roundUp)
@@ -41,15 +110,25 @@ QString PxText(int value, bool roundUp)
     } else {
         rounded = std::floor(magnitude * 100000.0 + 0.5) / 100000.0;
     }
-    return QString::asprintf("%.5f", p < 0 ? -rounded : rounded);
+    char buffer[kFixedRoom];
+    return QString::fromLatin1(buffer,
+                               AppendFixed(buffer, p < 0 ? -rounded : rounded, 5) - buffer);
 }
 
 QString ColorText(COLORREF colour)
 {
     if (colour >= 0x1000000u)
         return QString();
-    return QString::asprintf("#%02X%02X%02X", GetRValue(colour), GetGValue(colour),
-                             GetBValue(colour));
+    // "#%02X%02X%02X" of red, green and blue, without printf: every text
+    // and shape asks for its colour.
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const unsigned channels[] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    char text[7] = {'#'};
+    for (int i = 0; i < 3; ++i) {
+        text[1 + 2 * i] = kHex[channels[i] >> 4];
+        text[2 + 2 * i] = kHex[channels[i] & 15];
+    }
+    return QString::fromLatin1(text, 7);
 }
 
 int ChannelByte(COLOR16 channel)

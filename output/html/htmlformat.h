@@ -26,6 +26,14 @@ QString PtText(int value);
 // to a whole pixel (an excess below 0.00001 does not count); negative values
 // are rounded by their magnitude.
 QString PxText(int value, bool roundUp = false);
+// Writes "%.Nf" of the value at `out`, N = decimals (1 to 9), in the C
+// locale (the same characters as std::to_chars fixed and printf), and returns
+// the end. `out` must have room for kFixedRoom characters (the longest a
+// double gives); the glyph outlines write tens of thousands of these a page.
+inline constexpr int kFixedRoom = 320;
+char *AppendFixed(char *out, double value, int decimals);
+// Appends PtText(value) followed by "pt" to `out`, without temporaries.
+void AppendPtText(QString &out, int value);
 // "#RRGGBB" of a COLORREF (0x00BBGGRR); empty for 0x1000000 and above.
 QString ColorText(COLORREF colour);
 // The 8-bit channel of a TRIVERTEX channel: its high byte.

@@ -109,17 +109,20 @@ QString HtmlDocumentWriter::PositionStyle() const
     // Built apart from m_strStyle's other users: the names carry a leading
     // blank, so entries after the first are two blanks apart.
     QString style;
-    const auto add = [&style](const QString &name, const QString &value) {
+    style.reserve(160);
+    const auto add = [&style](QLatin1StringView name, int value) {
         if (!style.isEmpty())
             style += u' ';
-        style += name + u':' + value + u';';
+        style += name;
+        style += u':';
+        AppendPtText(style, value);
+        style += u';';
     };
-    add(QStringLiteral("position"), QStringLiteral("absolute"));
-    add(QStringLiteral(" left"), PtText(m_rcObject.left + 50) + QStringLiteral("pt"));
-    add(QStringLiteral(" top"), PtText(std::abs(m_rcObject.top) + 50) + QStringLiteral("pt"));
-    add(QStringLiteral(" width"), PtText(m_rcObject.right - m_rcObject.left) + QStringLiteral("pt"));
-    add(QStringLiteral(" height"),
-        PtText(std::abs(m_rcObject.bottom - m_rcObject.top)) + QStringLiteral("pt"));
+    style += QLatin1StringView("position:absolute;");
+    add(QLatin1StringView(" left"), m_rcObject.left + 50);
+    add(QLatin1StringView(" top"), std::abs(m_rcObject.top) + 50);
+    add(QLatin1StringView(" width"), m_rcObject.right - m_rcObject.left);
+    add(QLatin1StringView(" height"), std::abs(m_rcObject.bottom - m_rcObject.top));
     return style;
 }
 

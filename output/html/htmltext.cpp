@@ -6,6 +6,7 @@
 #include "output/html/htmlformat.h"
 #include "output/html/htmlwriter.h"
 
+#include "engine/device/textlayout.h"
 #include "platform/dc/fontcell.h"
 #include "platform/dc/gdiobjects.h"
 
@@ -70,29 +71,6 @@ int OutlineConicTo(const FT_Vector *control, const FT_Vector *to, void *user)
 int OutlineCubicTo(const FT_Vector *c1, const FT_Vector *c2, const FT_Vector *to, void *user)
 {
     return collect(user, 'C', {c1, c2, to});
-}
-
-// What the path of one glyph needs: pixels per font unit, the pen position
-// and the ascender in font units.
-struct GLYPHPATHCTX {
-    double dScale;
-    int nOriginX;
-    int nPenX;
-    int nAscender;
-};
-
-// "%f,%f " of a point: (x + origin + pen) and (ascender - y), both scaled.
-void OutlinePointText(QByteArray &out, long x, long y, const GLYPHPATHCTX &ctx)
-{
-    // to_chars is the C locale whatever the process's locale says.
-    char buffer[96];
-    char *end = std::to_chars(buffer, buffer + 40, double(ctx.nOriginX + ctx.nPenX + x) * ctx.dScale,
-                              std::chars_format::fixed, 6).ptr;
-    *end++ = ',';
-    end = std::to_chars(end, end + 40, double(ctx.nAscender - y) * ctx.dScale,
-                        std::chars_format::fixed, 6).ptr;
-    *end++ = ' ';
-    out.append(buffer, end - buffer);
 }
 
 } // namespace
@@ -256,8 +234,22 @@ FT_Face HtmlDocumentWriter::OpenFace(const QString &path, int faceIndex)
     return face;
 }
 
+size_t HtmlDocumentWriter::PathLineKeyHash::operator()(const PathLineKey &key) const
+{
+    size_t h = std::hash<const void *>()(key.outline);
+    const auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(std::hash<double>()(key.scale));
+    mix(size_t(unsigned(key.penX)));
+    mix(size_t(key.colour));
+    return h;
+}
+
 void HtmlDocumentWriter::ReleaseFaces()
 {
+    m_textLook.valid = false;
+    m_yTexts.clear();
+    m_pathLines.clear();
+    m_pathLineHeld = 0;
     m_outlines.clear();
     for (auto &entry : m_faces) {
         if (entry.second)
@@ -300,41 +292,74 @@ const HtmlDocumentWriter::GlyphOutline &HtmlDocumentWriter::Outline(FT_Face face
     return outline;
 }
 
+const HtmlDocumentWriter::GlyphYTexts &
+HtmlDocumentWriter::YTexts(const GlyphOutline &outline, double scale, int ascender)
+{
+    GlyphYTexts &ys = m_yTexts[std::make_pair(&outline, scale)];
+    if (!ys.ends.empty() || outline.segments.empty())
+        return ys;
+    char number[kFixedRoom + 2];
+    for (const OutlineSegment &segment : outline.segments) {
+        for (int k = 0; k < segment.count; ++k) {
+            number[0] = ',';
+            char *end = AppendFixed(number + 1, double(ascender - segment.y[k]) * scale, 6);
+            *end++ = ' ';
+            ys.text.append(number, end);
+            ys.ends.push_back(std::uint32_t(ys.text.size()));
+        }
+    }
+    return ys;
+}
+
 void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int height)
 {
     (void)width;
     (void)height;
     if (!m_pFontCache || !m_ftLibrary)
         return;
-    QString path;
-    int faceIndex = 0;
-    if (!m_pFontCache->GetFontFile(m_logFont, &path, &faceIndex))
-        return;
-    // The face the analyser found inside a collection, not its first face.
-    FT_Face face = OpenFace(path, faceIndex);
-    if (!face)
-        return;
-    m_arBody << QStringLiteral("<svg style=\"%1\">").arg(m_strStyle);
-    // The glyphs' em from the face's own Windows cell, as the PDF device and
-    // the screens size them; 96 pixels to 72 points.
-    platform::FontCell cell;
-    const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-    if (os2 && os2->version != 0xFFFF && face->units_per_EM)
-        cell = platform::FontCell{double(os2->usWinAscent) / face->units_per_EM,
-                                  double(os2->usWinDescent) / face->units_per_EM};
-    const double pt = platform::emHeightOf(m_logFont.lfHeight, cell) * 72.0 / 254.0;
-    const double scale = face->units_per_EM ? (pt * 1.3333333333333333) / face->units_per_EM : 0;
-    const QString colour = ColorText(m_crText);
-    const QString fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");
-    const QString stroke = QStringLiteral("stroke = \"") + colour + QStringLiteral("\" ");
-    const QString pathStart = QStringLiteral("<path ") + fill + stroke
-                              + QStringLiteral("stroke-width = \"0.05\" d = \"");
+    // The face, scale and path opening depend only on the font and colour,
+    // which a table's cells repeat text after text.
+    TextLook &look = m_textLook;
+    if (!look.valid || look.colour != m_crText || !SameFont(look.font, m_logFont)) {
+        look.valid = false;
+        QString path;
+        int faceIndex = 0;
+        if (!m_pFontCache->GetFontFile(m_logFont, &path, &faceIndex))
+            return;
+        // The face the analyser found inside a collection, not its first face.
+        FT_Face face = OpenFace(path, faceIndex);
+        if (!face)
+            return;
+        // The glyphs' em from the face's own Windows cell, as the PDF device
+        // and the screens size them; 96 pixels to 72 points.
+        platform::FontCell cell;
+        const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        if (os2 && os2->version != 0xFFFF && face->units_per_EM)
+            cell = platform::FontCell{double(os2->usWinAscent) / face->units_per_EM,
+                                      double(os2->usWinDescent) / face->units_per_EM};
+        const double pt = platform::emHeightOf(m_logFont.lfHeight, cell) * 72.0 / 254.0;
+        look.face = face;
+        look.scale = face->units_per_EM ? (pt * 1.3333333333333333) / face->units_per_EM : 0;
+        const QString colour = ColorText(m_crText);
+        look.fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");
+        look.stroke = QStringLiteral("stroke = \"") + colour + QStringLiteral("\" ");
+        look.pathStart = QStringLiteral("<path ") + look.fill + look.stroke
+                         + QStringLiteral("stroke-width = \"0.05\" d = \"");
+        look.font = m_logFont;
+        look.colour = m_crText;
+        look.valid = true;
+    }
+    FT_Face face = look.face;
+    const double scale = look.scale;
+    const QString &fill = look.fill;
+    const QString &stroke = look.stroke;
+    const QString &pathStart = look.pathStart;
+    m_arBody << QStringLiteral("<svg style=\"") + m_strStyle + QStringLiteral("\">");
     const bool italic = m_logFont.lfItalic == 1;
     const bool bold = m_logFont.lfWeight == 700;
     int penX = 0;
     int underline = 0;
     int strike = 0;
-    QByteArray segmentText;
     for (const QChar c : text) {
         const FT_UInt glyph = FT_Get_Char_Index(face, c.unicode());
         const GlyphOutline &outline = Outline(face, glyph, italic, bold);
@@ -342,14 +367,36 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
             break;  // the rest of the text is not written
         // The path's pieces are joined into one body line: saving joins the
         // lines without anything between them, so the page is the same.
-        const GLYPHPATHCTX ctx{scale, 0, penX, face->ascender};
-        segmentText.clear();
-        for (const OutlineSegment &segment : outline.segments) {
-            segmentText.append(segment.command).append(' ');
-            for (int k = 0; k < segment.count; ++k)
-                OutlinePointText(segmentText, segment.x[k], segment.y[k], ctx);
+        const PathLineKey key{&outline, scale, penX, m_crText};
+        auto found = m_pathLines.find(key);
+        if (found == m_pathLines.end()) {
+            // "%f,%f " of each point: x from the pen position, y (which
+            // depends on the glyph and size only) made once per glyph and size.
+            const GlyphYTexts &ys = YTexts(outline, scale, face->ascender);
+            std::string &text = m_pathText;
+            text.clear();
+            std::size_t point = 0;
+            char number[kFixedRoom];
+            for (const OutlineSegment &segment : outline.segments) {
+                text += segment.command;
+                text += ' ';
+                for (int k = 0; k < segment.count; ++k, ++point) {
+                    text.append(number,
+                                AppendFixed(number, double(penX + segment.x[k]) * scale, 6));
+                    const std::uint32_t from = point ? ys.ends[point - 1] : 0;
+                    text.append(ys.text, from, ys.ends[point] - from);
+                }
+            }
+            const QString line = pathStart + QString::fromLatin1(text.data(), qsizetype(text.size()))
+                                 + QStringLiteral("\" />");
+            if (m_pathLineHeld + line.size() > kPathLineUnits) {
+                m_pathLines.clear();
+                m_pathLineHeld = 0;
+            }
+            m_pathLineHeld += line.size();
+            found = m_pathLines.emplace(key, line).first;
         }
-        m_arBody << pathStart + QString::fromLatin1(segmentText) + QStringLiteral("\" />");
+        m_arBody << found->second;
         if (outline.width != 0)
             penX += int(outline.bearingX + outline.width);
         else

@@ -432,10 +432,16 @@ int HtmlDocumentWriter::CheckCreateFile(const QString &path) const
 void HtmlDocumentWriter::AppendBodyLine(const QString &line, PlaceholderCounts &at,
                                         QString &out) const
 {
-    const QString canvasMark = QString::fromLatin1(kSavePlaceholderCanvas);
-    const QString clipMark = QString::fromLatin1(kSavePlaceholderClip);
-    const QString imageMark = QString::fromLatin1(kSavePlaceholderImage);
-    if (line == canvasMark) {
+    const QLatin1StringView canvasMark(kSavePlaceholderCanvas);
+    const QLatin1StringView clipMark(kSavePlaceholderClip);
+    const QLatin1StringView imageMark(kSavePlaceholderImage);
+    // Most lines of an SVG page are glyph and shape paths and svg elements'
+    // openings and ends, which hold only numbers, colours and element ids:
+    // no search for an image's placeholder in them.
+    if (line.startsWith(QLatin1StringView("<path ")) || line.startsWith(QLatin1StringView("<svg "))
+        || line == QLatin1StringView("</svg>")) {
+        out += line;
+    } else if (line == canvasMark) {
         if (at.canvas < m_arCanvas.size() && m_arCanvas[at.canvas].drawn)
             out += m_arCanvas[at.canvas].markup;
         ++at.canvas;
@@ -465,6 +471,9 @@ namespace {
 
 // Text is handed on in pieces of about this many UTF-16 units.
 constexpr qsizetype kPieceUnits = 256 * 1024;
+// The piece's buffer, reserved once and kept (a piece ends after the line
+// that reaches kPieceUnits).
+constexpr qsizetype kPieceRoom = kPieceUnits + 64 * 1024;
 
 // Copies a spool file from its start to `write` in pieces; false when a read
 // or a write fails.
@@ -494,11 +503,12 @@ bool HtmlDocumentWriter::WriteDocument(const std::function<bool(QByteArrayView)>
     if (m_spoolFailed)
         return false;
     QString out;
+    out.reserve(kPieceRoom);
     auto flush = [&](bool always) {
         if (out.isEmpty() || (!always && out.size() < kPieceUnits))
             return true;
         const QByteArray bytes = out.toUtf8();
-        out.clear();
+        out.resize(0);
         return write(bytes);
     };
     for (const QString &line : m_arHead)
@@ -573,15 +583,16 @@ void HtmlDocumentWriter::SpoolFinishedPages()
             m_spoolFailed = true;  // the save then fails and says so
     };
     QString out;
+    out.reserve(kPieceRoom);
     for (const QString &line : std::as_const(m_arBody)) {
         AppendBodyLine(line, m_spooledCounts, out);
         if (out.size() >= kPieceUnits) {
             spool(*m_bodySpool, out);
-            out.clear();
+            out.resize(0);
         }
     }
     spool(*m_bodySpool, out);
-    out.clear();
+    out.resize(0);
     m_spooledLines += m_arBody.size();
     m_arBody.clear();
     m_nPageHeightLine = -1;
@@ -593,7 +604,7 @@ void HtmlDocumentWriter::SpoolFinishedPages()
             out += line;
             if (out.size() >= kPieceUnits) {
                 spool(*m_callSpool, out);
-                out.clear();
+                out.resize(0);
             }
         }
         spool(*m_callSpool, out);
@@ -783,23 +794,40 @@ void HtmlDocumentWriter::WidenForPen(int width)
 
 void HtmlDocumentWriter::AddStyle(const QString &name, const QString &value)
 {
-    if (!m_strStyle.isEmpty())
+    if (m_strStyle.isEmpty())
+        m_strStyle.reserve(256);  // an element's style, without growing item by item
+    else
         m_strStyle += u' ';
-    m_strStyle += name + u':' + value + u';';
+    m_strStyle += name;
+    m_strStyle += u':';
+    m_strStyle += value;
+    m_strStyle += u';';
+}
+
+void HtmlDocumentWriter::AddPtStyle(QLatin1StringView name, int value)
+{
+    if (m_strStyle.isEmpty())
+        m_strStyle.reserve(256);
+    else
+        m_strStyle += u' ';
+    m_strStyle += name;
+    m_strStyle += u':';
+    AppendPtText(m_strStyle, value);
+    m_strStyle += u';';
 }
 
 void HtmlDocumentWriter::AddBoxStyle(int left, int top, int right, int bottom)
 {
     AddPositionStyle(left, top);
-    AddStyle(QStringLiteral("width"), PtText(right - left) + QStringLiteral("pt"));
-    AddStyle(QStringLiteral("height"), PtText(std::abs(bottom - top)) + QStringLiteral("pt"));
+    AddPtStyle(QLatin1StringView("width"), right - left);
+    AddPtStyle(QLatin1StringView("height"), std::abs(bottom - top));
 }
 
 void HtmlDocumentWriter::AddPositionStyle(int x, int y)
 {
     AddStyle(QStringLiteral("position"), QStringLiteral("absolute"));
-    AddStyle(QStringLiteral("left"), PtText(x + 50) + QStringLiteral("pt"));
-    AddStyle(QStringLiteral("top"), PtText(std::abs(y) + 50) + QStringLiteral("pt"));
+    AddPtStyle(QLatin1StringView("left"), x + 50);
+    AddPtStyle(QLatin1StringView("top"), std::abs(y) + 50);
 }
 
 void HtmlDocumentWriter::AddColorStyle(COLORREF colour)

@@ -21,9 +21,12 @@
 #include <QTemporaryFile>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <string>
 #include <tuple>
+#include <unordered_map>
 #include <memory>
 #include <vector>
 
@@ -164,6 +167,8 @@ public:
 
     // Style helpers (public for the text and image parts).
     void AddStyle(const QString &name, const QString &value);
+    // AddStyle of the name with the points of a 0.1 mm value ("%.5fpt").
+    void AddPtStyle(QLatin1StringView name, int value);
     void AddBoxStyle(int left, int top, int right, int bottom);
     void AddPositionStyle(int x, int y);
     void AddColorStyle(COLORREF colour);
@@ -323,6 +328,43 @@ private:
     // costs more than writing its outlines.
     std::map<std::pair<QString, int>, FT_FaceRec_ *> m_faces;
     std::map<std::tuple<FT_FaceRec_ *, unsigned, bool, bool>, GlyphOutline> m_outlines;
+    // The path line of a glyph at a pen position, size and colour, kept so
+    // that a table's recurring texts (same column, same characters) share one
+    // line instead of formatting every point again. Bounded: emptied when its
+    // lines pass kPathLineUnits.
+    struct PathLineKey {
+        const GlyphOutline *outline;
+        double scale;
+        int penX;
+        COLORREF colour;
+        bool operator==(const PathLineKey &) const = default;
+    };
+    struct PathLineKeyHash {
+        size_t operator()(const PathLineKey &key) const;
+    };
+    static constexpr qsizetype kPathLineUnits = 4 * 1024 * 1024;
+    // The face, scale and path opening of the last font and colour a text
+    // was written in.
+    struct TextLook {
+        bool valid = false;
+        LOGFONT font{};
+        COLORREF colour = 0;
+        FT_FaceRec_ *face = nullptr;
+        double scale = 0;
+        QString fill, stroke, pathStart;
+    };
+    TextLook m_textLook;
+    // The ",y " texts of a glyph's points at one size, in order (a path line
+    // made anew for another pen position writes only its x texts).
+    struct GlyphYTexts {
+        std::string text;
+        std::vector<std::uint32_t> ends;
+    };
+    const GlyphYTexts &YTexts(const GlyphOutline &outline, double scale, int ascender);
+    std::map<std::pair<const GlyphOutline *, double>, GlyphYTexts> m_yTexts;
+    std::string m_pathText;
+    std::unordered_map<PathLineKey, QString, PathLineKeyHash> m_pathLines;
+    qsizetype m_pathLineHeld = 0;
 };
 
 namespace html {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace output::excel;
 
 namespace {
@@ -29,9 +31,51 @@ TEST(XlsCellNames, ColumnsInBijectiveBase26)
     } cases[] = {{0, "A"}, {25, "Z"}, {26, "AA"}, {701, "ZZ"}, {702, "AAA"}, {16383, "XFD"}};
     for (const auto &c : cases)
         EXPECT_EQ(ColumnLetters(c.column), QLatin1String(c.letters)) << c.column;
-    EXPECT_EQ(CellName(2, 4), QStringLiteral("C5"));
+    const struct {
+        int column, row;
+        const char *name;
+    } names[] = {{2, 4, "C5"},
+                 {0, 0, "A1"},
+                 {16383, 1048575, "XFD1048576"},
+                 {2147483647, 2147483647, "FXSHRXX2147483648"},
+                 {-1, 9, "10"},
+                 {0, -5, "A-4"},
+                 {1, -2147483647 - 1, "B-2147483647"}};
+    for (const auto &c : names)
+        EXPECT_EQ(CellName(c.column, c.row), QLatin1String(c.name)) << c.name;
+    EXPECT_EQ(ColumnLetters(-1), QString());
+    EXPECT_EQ(ColumnLetters(2147483647), QStringLiteral("FXSHRXX"));
     EXPECT_EQ(AbsoluteRangeName(2, 4, -1, 0), QStringLiteral("$C$5"));
     EXPECT_EQ(AbsoluteRangeName(0, 0, 27, 9), QStringLiteral("$A$1:$AB$10"));
+}
+
+// Selecting cells by number is selecting them by name, on the sheet and off it.
+TEST(XlsCellNames, CellsByNumberSelectAsByName)
+{
+    const struct {
+        int c1, r1, c2, r2;
+    } cases[] = {{0, 0, 2, 1}, {3, 7, 3, 7}, {16383, 1048575, 16383, 1048575},
+                 {2, 5, 0, 1}, {-1, 4, 2, 4}, {16384, 0, 16385, 2}, {0, 1048576, 1, 1048577}};
+    const auto state = [](const XlsRange &r, const XlsWorksheet &s) {
+        return QStringList{r.Address, r.Address2, QString::number(r.FirstColumn),
+                           QString::number(r.FirstRow), QString::number(r.LastColumn),
+                           QString::number(r.LastRow), QString::number(r.Width),
+                           QString::number(r.Height), QString::number(r.PendingKind),
+                           QString::number(s.MaxColumn)};
+    };
+    for (const auto &c : cases) {
+        Book byName, byNumber;
+        for (Book *b : {&byName, &byNumber}) {
+            b->sheet->Range(CellName(1, 2))->PendingRowHeight = 20.0f;
+            b->sheet->Range(CellName(4, 0))->PendingColumnWidth = 30.0f;
+        }
+        const XlsRange *named = byName.sheet->Range(CellName(c.c1, c.r1));
+        const XlsRange *numbered = byNumber.sheet->RangeCell(c.c1, c.r1);
+        EXPECT_EQ(state(*numbered, *byNumber.sheet), state(*named, *byName.sheet)) << c.c1;
+        named = byName.sheet->RangeArea(CellName(c.c1, c.r1), CellName(c.c2, c.r2));
+        numbered = byNumber.sheet->RangeCells(c.c1, c.r1, c.c2, c.r2);
+        EXPECT_EQ(state(*numbered, *byNumber.sheet), state(*named, *byName.sheet)) << c.c1;
+    }
 }
 
 TEST(XlsCellNames, ParseCellNameReadsAnyLetterCount)
@@ -119,6 +163,30 @@ TEST(XlsGuess, NumberFormatsFromTexts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(XlsCells::GuessNumberFormat(c.text), c.format) << c.text.toStdString();
+}
+
+// A cell with a number format takes a text as a number only when the number
+// reader reads all of it as a finite number; plain decimals are answered
+// without the reader, and must agree with it.
+TEST(XlsCells, FormattedCellsTakeWhatTheNumberReaderTakes)
+{
+    const QString texts[] = {
+        QStringLiteral("0"), QStringLiteral("007"), QStringLiteral("-12"), QStringLiteral("12.50"),
+        QStringLiteral("-0.5"), QStringLiteral("1."), QStringLiteral(".5"), QStringLiteral("-"),
+        QStringLiteral("."), QStringLiteral("+5"), QStringLiteral("1e3"), QStringLiteral(" 42 "),
+        QStringLiteral("1.2.3"), QStringLiteral("--1"), QStringLiteral("12a"),
+        QStringLiteral("１２"), QString(300, u'9'), QString(400, u'9'),
+        QStringLiteral("9") + QString(299, u'0') + QStringLiteral(".5")};
+    for (const QString &text : texts) {
+        Book b;
+        b.sheet->Range(CellName(2, 1))->NumberFormat.text = QStringLiteral("0");
+        b.sheet->Cells.SetValue(2, 3, text);
+        ASSERT_EQ(b.sheet->cellRecords.size(), 1u) << text.toStdString();
+        bool ok = false;
+        const double value = text.trimmed().toDouble(&ok);
+        EXPECT_EQ(b.sheet->cellRecords.front().valueKind, ok && std::isfinite(value) ? 0 : 1)
+            << text.toStdString();
+    }
 }
 
 TEST(XlsCells, ValuesAreStoredAsNumbersOrSharedStrings)
@@ -232,8 +300,20 @@ TEST(XlsRange, OverlappingMergeIsDropped)
     range->MergePending = 1;
     range->Commit();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 2u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].reference, QStringLiteral("A1:C2"));
-    EXPECT_EQ(b.sheet->mergedAreas[1].reference, QStringLiteral("E1:E2"));
+    EXPECT_EQ(b.sheet->MergeReference(0), QStringLiteral("A1:C2"));
+    EXPECT_EQ(b.sheet->MergeReference(1), QStringLiteral("E1:E2"));
+    // An absolute or row-column address is written as it was given.
+    range = b.sheet->RangeArea(QStringLiteral("$G$1"), QStringLiteral("H2"));
+    range->MergePending = 1;
+    range->Commit();
+    ASSERT_EQ(b.sheet->mergedAreas.size(), 3u);
+    EXPECT_EQ(b.sheet->MergeReference(2), QStringLiteral("$G$1:H2"));
+    // A list emptied behind the sheet's back forgets the references given.
+    b.sheet->mergedAreas.clear();
+    b.sheet->AddMergedArea({QString(), 0, 5, 1, 5});
+    b.sheet->AddMergedArea({QString(), 0, 6, 1, 6});
+    b.sheet->AddMergedArea({QString(), 0, 7, 1, 7});
+    EXPECT_EQ(b.sheet->MergeReference(2), QStringLiteral("A8:B8"));
 }
 
 // Merges are found by their rows however many the sheet holds; tall ones,
@@ -279,7 +359,7 @@ TEST(XlsRange, GradientAreasMergeAtSaveUnlessTheyHoldACell)
     b.sheet->Cells.SetValue(2, 5, QStringLiteral("x"));  // E2
     b.sheet->MergePendingAreas();
     ASSERT_EQ(b.sheet->mergedAreas.size(), 1u);
-    EXPECT_EQ(b.sheet->mergedAreas[0].reference, QStringLiteral("A1:B2"));
+    EXPECT_EQ(b.sheet->MergeReference(0), QStringLiteral("A1:B2"));
 }
 
 TEST(XlsRange, NeighbouringBordersShareOneSlot)

@@ -185,6 +185,20 @@ TEST_F(XlsSave, CellFormatIdsPointIntoTheWrittenLists)
         EXPECT_LT(f.toInt(), fills);
 }
 
+// Merges of plain cell names are written from their corners; a reference
+// given otherwise is written as given, in the merges' order.
+TEST_F(XlsSave, MergesAreWrittenAsGivenInTheirOrder)
+{
+    sheet->AddMergedArea({QString(), 0, 5, 1, 5});
+    sheet->AddMergedArea({QStringLiteral("$D$9:E9"), 3, 8, 4, 8});
+    sheet->AddMergedArea({QString(), 27, 1048575, 28, 1048575});
+    sheet->Cells.SetValue(1, 1, QStringLiteral("x"));
+    const auto zip = save();
+    const QByteArray &ws = zip.bytes.at(QStringLiteral("xl/worksheets/sheet1.xml"));
+    EXPECT_EQ(attributes(ws, "mergeCell", "ref"),
+              QStringList({"A6:B6", "$D$9:E9", "AB1048576:AC1048576"}));
+}
+
 TEST_F(XlsSave, ProtectionLockedCellsAndPaperCodes)
 {
     sheet->Cells.SetValue(1, 1, QStringLiteral("x"));

@@ -3,7 +3,12 @@
 #include <QStringList>
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <random>
 #include <string>
 
 using namespace html;
@@ -37,6 +42,56 @@ TEST(HtmlNumbers, PointAndPixelTextsOfTenthMillimetres)
         EXPECT_EQ(c.actual.toStdString(), c.expected) << c.shows;
     EXPECT_EQ(ChannelByte(0x0A00), 10);
     EXPECT_EQ(ChannelByte(0xFF00), 255);
+}
+
+// The glyph outlines' "%f" and the styles' "%.5f" numbers come from a fast
+// writer; every character must be what the exact conversion and printf give,
+// ties and signs included.
+TEST(HtmlNumbers, FixedDecimalsEqualTheExactConversion)
+{
+    const auto exact = [](double v, int decimals) {
+        char buffer[400];
+        return std::string(buffer,
+                           std::to_chars(buffer, buffer + sizeof buffer, v,
+                                         std::chars_format::fixed, decimals).ptr);
+    };
+    const auto printed = [](double v, int decimals) {
+        char buffer[400];
+        std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+        return std::string(buffer);
+    };
+    const auto fast = [](double v, int decimals) {
+        char buffer[kFixedRoom];
+        return std::string(buffer, AppendFixed(buffer, v, decimals));
+    };
+    const double rows[] = {0.0, -0.0, 1.0, -1.0, 0.0078125, -0.0078125, 0.03125, 2.5e-7,
+                           -2.5e-7, 4e-7, -4e-7, 5e-7, 0.1234565, 1234.5678905,
+                           999999.9999995, 1.0e6, 1.5e6, 1.0e12, -3.0e15, 1e300, -1.7e308,
+                           std::numeric_limits<double>::infinity(),
+                           -std::numeric_limits<double>::infinity(),
+                           std::numeric_limits<double>::quiet_NaN()};
+    for (const int decimals : {5, 6}) {
+        for (const double v : rows) {
+            EXPECT_EQ(fast(v, decimals), exact(v, decimals)) << v << " " << decimals;
+            if (std::isfinite(v))
+                EXPECT_EQ(fast(v, decimals), printed(v, decimals)) << v << " " << decimals;
+        }
+    }
+    // What the pages write: font units times a scale of a few hundredths,
+    // points of 0.1 mm values as floats, and ties made on purpose (an odd
+    // number of 2^-7 steps).
+    std::mt19937_64 random(67);
+    std::uniform_int_distribution<int> units(-70000, 70000);
+    std::uniform_real_distribution<double> scale(0.001, 0.2);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = units(random) * scale(random);
+        ASSERT_EQ(fast(v, 6), exact(v, 6)) << v;
+        const double points = double(float(units(random) * 72.0 / 254.0));
+        ASSERT_EQ(fast(points, 5), printed(points, 5)) << points;
+        const double tie = std::ldexp(double(units(random) | 1), -7);
+        ASSERT_EQ(fast(tie, 6), exact(tie, 6)) << tie;
+        ASSERT_EQ(fast(tie, 5), printed(tie, 5)) << tie;
+    }
 }
 
 TEST(HtmlNumbers, WrittenInTheCLocaleWhateverTheUsersLocale)
