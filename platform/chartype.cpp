@@ -144,19 +144,24 @@ WORD computeType3(char32_t c)
     return f;
 }
 
-// The types of the BMP, 256 characters a block, each block worked out on
-// first use: a run touches a handful of blocks, and working out all 256 of
-// them cost a whole process some 20 M instructions before its first text.
+// The types of the BMP, 32 characters a block, each block worked out on
+// first use: a run touches a few dozen places of the BMP (its kanji spread
+// over many of them), and working out all of it cost a whole process some
+// 20 M instructions before its first text (blocks of 256 still 3.5 M).
+constexpr unsigned kBlockBits = 5;
+constexpr unsigned kBlockSize = 1u << kBlockBits;
+constexpr unsigned kBlockMask = kBlockSize - 1;
+
 struct TypeBlock {
-    std::array<WORD, 256> type1;
-    std::array<WORD, 256> type3;
+    std::array<WORD, kBlockSize> type1;
+    std::array<WORD, kBlockSize> type3;
 };
 
 TypeBlock *buildBlock(unsigned block)
 {
     auto *b = new TypeBlock;
-    for (unsigned low = 0; low < 256; ++low) {
-        const char32_t c = char32_t((block << 8) | low);
+    for (unsigned low = 0; low < kBlockSize; ++low) {
+        const char32_t c = char32_t((block << kBlockBits) | low);
         if (c >= 0xD800 && c <= 0xDFFF) {
             b->type1[low] = C1_DEFINED;
             b->type3[low] = c < 0xDC00 ? C3_HIGHSURROGATE : C3_LOWSURROGATE;
@@ -169,7 +174,7 @@ TypeBlock *buildBlock(unsigned block)
 }
 
 // Blocks are never freed; two threads racing for one block keep the first.
-std::atomic<TypeBlock *> g_blocks[256];
+std::atomic<TypeBlock *> g_blocks[0x10000 >> kBlockBits];
 
 Q_NEVER_INLINE const TypeBlock &buildSlot(std::atomic<TypeBlock *> &slot, unsigned block)
 {
@@ -183,13 +188,13 @@ Q_NEVER_INLINE const TypeBlock &buildSlot(std::atomic<TypeBlock *> &slot, unsign
 
 inline const TypeBlock &typeBlock(char16_t c)
 {
-    std::atomic<TypeBlock *> &slot = g_blocks[c >> 8];
+    std::atomic<TypeBlock *> &slot = g_blocks[c >> kBlockBits];
     const TypeBlock *b = slot.load(std::memory_order_acquire);
-    return Q_LIKELY(b) ? *b : buildSlot(slot, c >> 8);
+    return Q_LIKELY(b) ? *b : buildSlot(slot, c >> kBlockBits);
 }
 
-WORD bmpType1(char16_t c) { return typeBlock(c).type1[c & 0xFF]; }
-WORD bmpType3(char16_t c) { return typeBlock(c).type3[c & 0xFF]; }
+WORD bmpType1(char16_t c) { return typeBlock(c).type1[c & kBlockMask]; }
+WORD bmpType3(char16_t c) { return typeBlock(c).type3[c & kBlockMask]; }
 
 char16_t mapKana(char16_t c, DWORD flags)
 {
@@ -230,7 +235,7 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
     const auto table = infoType == CT_CTYPE1 ? &TypeBlock::type1 : &TypeBlock::type3;
     // Texts stay in a block or two: the block is looked up again only when it changes.
     const WORD *row = nullptr;
-    unsigned blockOf = 0x100;
+    unsigned blockOf = ~0u;
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
@@ -242,11 +247,11 @@ bool getStringTypes(DWORD infoType, QStringView text, WORD *types)
             ++i;
             continue;
         }
-        if (unsigned(c >> 8) != blockOf) {
-            blockOf = c >> 8;
+        if (unsigned(c >> kBlockBits) != blockOf) {
+            blockOf = c >> kBlockBits;
             row = (typeBlock(c).*table).data();
         }
-        types[i] = row[c & 0xFF];
+        types[i] = row[c & kBlockMask];
     }
     return true;
 }

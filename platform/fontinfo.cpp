@@ -3,6 +3,8 @@
 #include "platform/fontsubst.h"
 
 #include <QFile>
+#include <QHash>
+#include <QMutex>
 #include <algorithm>
 #include <fontconfig/fontconfig.h>
 
@@ -71,13 +73,14 @@ QList<InstalledFontFace> installedFontFaces()
     return faces;
 }
 
-InstalledFontFace matchInstalledFont(const QString &faceName, int weight, bool italic)
+namespace {
+
+InstalledFontFace readInstalledMatch(const QByteArray &family, int weight, bool italic)
 {
     InstalledFontFace face;
     FcPattern *pattern = FcPatternCreate();
-    const QByteArray family = substituteFontFamily(faceName).toUtf8();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_WEIGHT, weight);
     FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
@@ -88,6 +91,30 @@ InstalledFontFace matchInstalledFont(const QString &faceName, int weight, bool i
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    return face;
+}
+
+} // namespace
+
+InstalledFontFace matchInstalledFont(const QString &faceName, int weight, bool italic)
+{
+    // Each face and style is matched once a process: every match runs the
+    // system's substitution rules (about 1.3 M instructions), and a form asks
+    // for its few faces at every size, for their character sets and their
+    // cells. A font installed while a process runs is seen from its next start.
+    const QByteArray family = substituteFontFamily(faceName).toUtf8();
+    const int fcWeight = weight >= 600 ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR;
+    const QByteArray key = family + '/' + QByteArray::number(fcWeight) + (italic ? "/i" : "");
+    static QMutex mutex;
+    static QHash<QByteArray, InstalledFontFace> known;
+    {
+        const QMutexLocker lock(&mutex);
+        if (const auto it = known.constFind(key); it != known.cend())
+            return *it;
+    }
+    InstalledFontFace face = readInstalledMatch(family, fcWeight, italic);
+    const QMutexLocker lock(&mutex);
+    known.insert(key, face);
     return face;
 }
 

@@ -5,11 +5,15 @@
 #include "platform/fontsubst.h"
 #include "platform/settings.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -52,19 +56,41 @@ QString decodeUtf16BigEndian(const FT_Byte *bytes, FT_UInt length)
 // folder of its own, and a link back up would loop.
 void collectFontFiles(const QString &folder, QSet<QString> &walked, QStringList &files)
 {
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    if (canonical.isEmpty() || walked.contains(canonical))
+    const QByteArray path = QFile::encodeName(folder);
+    char real[PATH_MAX];
+    if (!::realpath(path.constData(), real))
+        return;
+    const QString canonical = QFile::decodeName(real);
+    if (walked.contains(canonical))
         return;
     walked.insert(canonical);
-    QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        if (info.isDir())
-            collectFontFiles(info.filePath(), walked, files);
-        else if (info.fileName().contains(QLatin1String(".tt"), Qt::CaseInsensitive))
-            files.append(info.filePath());
+    // A plain directory walk: a font folder holds thousands of entries on
+    // some systems, and a file-info object for each costs more than the scan
+    // of the few files that are fonts. Entries come in the directory's own
+    // order, so that a folder reached by two paths is named as it was first met.
+    DIR *dir = ::opendir(path.constData());
+    if (!dir)
+        return;
+    const QByteArray prefix = path.endsWith('/') ? path : path + '/';
+    while (const dirent *entry = ::readdir(dir)) {
+        if (entry->d_name[0] == '.')
+            continue;  // hidden entries, "." and ".." among them
+        const QByteArray entryPath = prefix + entry->d_name;
+        bool isDir = entry->d_type == DT_DIR;
+        bool isFile = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat st;
+            if (::stat(entryPath.constData(), &st) != 0)
+                continue;  // a broken link
+            isDir = S_ISDIR(st.st_mode);
+            isFile = S_ISREG(st.st_mode);
+        }
+        if (isDir)
+            collectFontFiles(QFile::decodeName(entryPath), walked, files);
+        else if (isFile && QFile::decodeName(entry->d_name).contains(QLatin1String(".tt"), Qt::CaseInsensitive))
+            files.append(QFile::decodeName(entryPath));
     }
+    ::closedir(dir);
 }
 
 } // namespace

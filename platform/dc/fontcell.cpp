@@ -74,14 +74,22 @@ QByteArray fileTable(QFile &file, int index, const char tag[4])
     return {};
 }
 
-// The cell of the file fontconfig picks for the face: programs without a
-// GUI application (console hosts) cannot ask Qt's font database.
-FontCell cellFromInstalledFile(const QFont &font)
+// The cell of the file fontconfig picks for the face. With `installedOnly`
+// only a face of the family asked for counts (a fallback may be chosen
+// otherwise by Qt than by fontconfig), and only a cell read whole.
+FontCell cellFromInstalledFile(const QFont &font, bool installedOnly)
 {
     const InstalledFontFace face =
         matchInstalledFont(font.family(), font.weight() >= QFont::Bold ? 700 : 400,
                            font.italic());
-    return face.file.isEmpty() ? FontCell{} : fontCellOfFile(face.file, face.index);
+    if (face.file.isEmpty())
+        return {};
+    if (installedOnly && !face.families.contains(font.family(), Qt::CaseInsensitive))
+        return {};
+    const FontCell cell = fontCellOfFile(face.file, face.index);
+    if (installedOnly && cell.averageWidth <= 0)
+        return {};
+    return cell;
 }
 
 } // namespace
@@ -109,6 +117,26 @@ FontCell fontCellOfFile(const QString &path, int faceIndex)
                               fileTable(file, faceIndex, "head"));
 }
 
+// A font engine (about 1.5 M instructions): only asked for faces the
+// installed files do not answer for.
+FontCell fontCellOfFontEngine(const QFont &font)
+{
+    QFont probe = font;
+    probe.setPixelSize(1000);
+    probe.setStretch(QFont::Unstretched);
+    probe.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+    FontCell cell;
+    const QRawFont raw = QRawFont::fromFont(probe);
+    if (raw.isValid())
+        cell = fontCellFromTables(raw.fontTable("OS/2"), raw.fontTable("head"));
+    const QFontMetricsF metrics(probe);
+    if (cell.height() <= 0)
+        cell = FontCell{metrics.ascent() / 1000.0, metrics.descent() / 1000.0, 0};
+    if (cell.averageWidth <= 0)
+        cell.averageWidth = metrics.averageCharWidth() / 1000.0;
+    return cell;
+}
+
 FontCell fontCellOf(const QFont &font)
 {
     // The cell is a property of the face, not of the size: ask at one size.
@@ -128,17 +156,17 @@ FontCell fontCellOf(const QFont &font)
     }
     FontCell cell;
     if (qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
-        // The face Qt draws with, which may be a fallback of the one asked for.
-        const QRawFont raw = QRawFont::fromFont(probe);
-        if (raw.isValid())
-            cell = fontCellFromTables(raw.fontTable("OS/2"), raw.fontTable("head"));
-        const QFontMetricsF metrics(probe);
+        // An installed face of the family asked for, normal or bold, is the
+        // one Qt draws with: its file answers without a font engine. Other
+        // weights Qt and fontconfig may match to different styles of a family.
+        if (probe.weight() == QFont::Normal || probe.weight() == QFont::Bold)
+            cell = cellFromInstalledFile(probe, true);
         if (cell.height() <= 0)
-            cell = FontCell{metrics.ascent() / 1000.0, metrics.descent() / 1000.0, 0};
-        if (cell.averageWidth <= 0)
-            cell.averageWidth = metrics.averageCharWidth() / 1000.0;
+            cell = fontCellOfFontEngine(probe);
     } else {
-        cell = cellFromInstalledFile(probe);
+        // Programs without a GUI application (console hosts) cannot ask
+        // Qt's font database.
+        cell = cellFromInstalledFile(probe, false);
     }
     QMutexLocker lock(&mutex);
     cache.insert(key, cell);

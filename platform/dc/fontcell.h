@@ -34,6 +34,10 @@ FontCell fontCellOfFile(const QString &path, int faceIndex);
 // The cell of the face Qt resolves `font` to (cached per face and style).
 FontCell fontCellOf(const QFont &font);
 
+// The cell as a Qt font engine for `font` at 1000 pixels reports it (the
+// face Qt draws with, a fallback included); needs a GUI application.
+FontCell fontCellOfFontEngine(const QFont &font);
+
 // The em height for a font height, both in the same units: |height| for a
 // negative height, the cell height scaled by the face's em-to-cell ratio for
 // a positive one (the height itself when the cell is unknown).

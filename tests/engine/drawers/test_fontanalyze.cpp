@@ -2,8 +2,10 @@
 #include "platform/fontinfo.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -435,5 +437,103 @@ TEST_F(FontAnalyzeTest, DamagedTablesAreDeclinedAndLeaveTheFaceAlone)
                                     bytes.size(), c.index, &face));
         EXPECT_EQ(face.unitsPerEm, 7);
         EXPECT_TRUE(face.names.isEmpty());
+    }
+}
+
+namespace {
+
+// The font folder walk as Qt's directory iterator made it: subfolders and
+// links followed, hidden entries left out, each real folder once, the files
+// of each named folder sorted.
+void iteratorWalk(const QString &folder, QSet<QString> &walked, QStringList &files)
+{
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (canonical.isEmpty() || walked.contains(canonical))
+        return;
+    walked.insert(canonical);
+    QDirIterator it(folder, QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        const QFileInfo info = it.fileInfo();
+        if (info.isDir())
+            iteratorWalk(info.filePath(), walked, files);
+        else if (info.fileName().contains(QLatin1String(".tt"), Qt::CaseInsensitive))
+            files.append(info.filePath());
+    }
+}
+
+// The paths of the faces a scan of `folders` reads: every file the iterator
+// walk finds, read once by its real path.
+QStringList iteratorFaces(const QStringList &folders)
+{
+    QSet<QString> walked, read;
+    QStringList faces;
+    for (const QString &folder : folders) {
+        QStringList files;
+        iteratorWalk(folder, walked, files);
+        files.sort();
+        CFontAnalyze one;
+        for (const QString &file : std::as_const(files)) {
+            const QString real = QFileInfo(file).canonicalFilePath();
+            if (read.contains(real))
+                continue;
+            read.insert(real);
+            if (one.ReadFontFile(file, 0, -1) > 0)
+                faces.append(file);
+        }
+    }
+    return faces;
+}
+
+QStringList scannedFaces(const QStringList &folders)
+{
+    CFontAnalyze fa;
+    fa.SetFontFolders(folders);
+    fa.BuildFontList(CFontAnalyze::ScanFolders);
+    QStringList faces;
+    for (const FONTFACE &face : fa.Faces()) {
+        if (faces.isEmpty() || faces.last() != face.path)
+            faces.append(face.path);
+    }
+    return faces;
+}
+
+} // namespace
+
+// The scan walks the folders as the directory iterator did: the same files,
+// in the same order, by the same paths, for a made tree of links, hidden
+// entries, loops and files that are not fonts, and for the installed folders.
+TEST_F(FontAnalyzeTest, FolderWalkFindsWhatTheDirectoryIteratorFound)
+{
+    const QString root = dir.filePath(QStringLiteral("fonts"));
+    const QByteArray gothicBytes = readAll(gothic);
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/b/deep")));
+    ASSERT_TRUE(QDir().mkpath(root + QStringLiteral("/.hidden")));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("elsewhere"))));
+    for (const char *name : {"a.ttf", "B.TTF", "c.ttc", "b/x.ttf", "b/deep/y.TtF",
+                             ".hidden/h.ttf", ".dot.ttf", "e.ttf"})
+        ASSERT_TRUE(writeAll(root + QLatin1Char('/') + QLatin1String(name), gothicBytes));
+    ASSERT_TRUE(writeAll(dir.filePath(QStringLiteral("elsewhere/z.ttf")), gothicBytes));
+    ASSERT_TRUE(writeAll(root + QStringLiteral("/notes.ttx"), QByteArray("not a font")));
+    ASSERT_TRUE(writeAll(root + QStringLiteral("/readme.txt"), QByteArray("text")));
+    const struct {
+        const char *target;
+        const char *link;
+    } links[] = {{"../elsewhere", "to-elsewhere"}, {"..", "loop"}, {"a.ttf", "linked.ttf"},
+                 {"missing.ttf", "broken.ttf"}, {"b", "b-again"}, {"b/x.ttf", ".hidden-link.ttf"}};
+    for (const auto &l : links)
+        ASSERT_TRUE(QFile::link(QLatin1String(l.target),
+                                root + QLatin1Char('/') + QLatin1String(l.link)));
+    const QStringList cases[] = {{root},
+                                 {root + QStringLiteral("/b"), root},
+                                 {root + QLatin1Char('/'), dir.filePath(QStringLiteral("elsewhere"))},
+                                 {dir.filePath(QStringLiteral("missing"))},
+                                 platform::fontDirectories()};
+    for (const QStringList &folders : cases) {
+        SCOPED_TRACE(folders.join(QLatin1Char(' ')).toStdString());
+        const QStringList expected = iteratorFaces(folders);
+        EXPECT_EQ(scannedFaces(folders), expected);
+        if (folders.first() == root)
+            EXPECT_FALSE(expected.isEmpty());
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/dc/fontcell.h"
 #include "platform/dc/painterdc.h"
 #include "platform/fontinfo.h"
+#include "platform/fontsubst.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/rowname.h"
 
@@ -11,6 +12,7 @@
 
 #include <QImage>
 #include <QFile>
+#include <QFontDatabase>
 #include <QRawFont>
 #include <QTemporaryDir>
 
@@ -165,6 +167,41 @@ TEST(FontCellOfFaces, PainterMetricsFollowTheWindowsCell)
         ASSERT_TRUE(dc.GetTextMetrics(&tm));
         EXPECT_NEAR(tm.tmHeight, 1000 * cell.height(), 2);
         EXPECT_NEAR(tm.tmHeight - tm.tmInternalLeading, 1000, 2);
+    }
+}
+
+// Every installed family, the Japanese faces forms name and faces that are
+// not installed (Qt's fallback), in every weight and slant at several
+// sizes: the cell read from the installed file is the font engine's, as
+// it was read for every face before.
+TEST(FontCellOfFaces, InstalledFilesGiveTheFontEnginesCell)
+{
+    QStringList families = QFontDatabase::families();
+    for (const char *face : {"ＭＳ ゴシック", "ＭＳ 明朝", "ＭＳ Ｐゴシック", "ＭＳ Ｐ明朝",
+                             "IPAGothic", "IPAMincho", "IPAPGothic", "IPAPMincho",
+                             "IPAexGothic", "IPAexMincho", "Arial", "Times New Roman",
+                             "Courier New", "no such face", ""})
+        families.append(platform::substituteFontFamily(QString::fromUtf8(face)));
+    ASSERT_GT(families.size(), 15);
+    for (const QString &family : families) {
+        for (int weight : {100, 200, 300, 400, 500, 600, 700, 800, 900}) {
+            for (bool italic : {false, true}) {
+                for (int pixels : {7, 13, 40, 250}) {
+                    QFont font(family);
+                    font.setWeight(QFont::Weight(weight));
+                    font.setItalic(italic);
+                    font.setPixelSize(pixels);
+                    const FontCell engine = platform::fontCellOfFontEngine(font);
+                    const FontCell cell = platform::fontCellOf(font);
+                    const QString row = QStringLiteral("%1 %2%3 %4px").arg(family).arg(weight)
+                                            .arg(italic ? QStringLiteral(" italic") : QString())
+                                            .arg(pixels);
+                    EXPECT_EQ(cell.ascent, engine.ascent) << row.toStdString();
+                    EXPECT_EQ(cell.descent, engine.descent) << row.toStdString();
+                    EXPECT_EQ(cell.averageWidth, engine.averageWidth) << row.toStdString();
+                }
+            }
+        }
     }
 }
 
