@@ -160,19 +160,30 @@ private:
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
     void noteProblem(const QString &text);
-    // An operator of a path, fill, clip or image: text's state is no longer known.
+    // An operator of a path, fill, clip or image. Colours and the line width
+    // may have changed; the font, its size, Tc, Tz and Tr stay as they were:
+    // only text operators and a restored state (Q) change those.
     void op(const QByteArray &text)
     {
         m_content += text;
         m_content += '\n';
-        m_textState = TextGraphicsState();
+        pathWritten();
     }
     // The same for an operator written as it stands ("S", "f"): no array made for it.
     void op(const char *text)
     {
         m_content += text;
         m_content += '\n';
-        m_textState = TextGraphicsState();
+        if (text[0] == 'Q' && text[1] == 0)
+            m_textState = TextGraphicsState();
+        else
+            pathWritten();
+    }
+    void pathWritten()
+    {
+        m_textState.fill = CLR_INVALID;
+        m_textState.stroke = CLR_INVALID;
+        m_textState.boldWidth = false;
     }
     // A text operator line, appended as it is built.
     void put(const char *text) { m_content += text; }

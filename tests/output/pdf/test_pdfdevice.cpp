@@ -889,4 +889,61 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
     EXPECT_NEAR(dark[1], dark[0], dark[0] / 20);
 }
 
+
+// Path operators between two texts leave the font, its size, Tc and Tz in
+// force (only a restored state takes them back); the colours and the line
+// width they may have changed are written again.
+TEST(PdfDevice, TextStateKeptAcrossPathOperators)
+{
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 5, 0x0000FF);
+    CBrush brush;
+    brush.CreateSolidBrush(0x00FF00);
+    const struct {
+        const char *name;
+        std::function<void(CFDC &)> between;
+        int fonts;    // Tf written
+        int colours;  // the text's "0 0 0 rg"
+    } cases[] = {
+        {"nothing", [](CFDC &) {}, 1, 1},
+        {"a rule",
+         [&](CFDC &dc) {
+             dc.SelectPen(&pen);
+             dc.MoveTo(0, -50);
+             dc.LineTo(500, -50);
+         },
+         1, 2},
+        {"a filled box",
+         [&](CFDC &dc) {
+             dc.SelectBrush(&brush);
+             dc.RectangleXY(0, -40, 500, -60);
+         },
+         1, 2},
+        {"a clip set and released",
+         [&](CFDC &dc) {
+             CRgn region;
+             RECT r{0, 0, 100, -100};
+             dc.LPtoDPRect(&r);
+             region.CreateRectRgnIndirect(&r);
+             dc.SelectClipRgn(&region);
+             dc.SelectClipRgn(nullptr);
+         },
+         2, 2},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.SetBkMode(TRANSPARENT);
+        doc.dc.TextOut(0, 0, QStringLiteral("請求書"));
+        c.between(doc.dc);
+        doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.count(" Tf\n"), c.fonts) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(" Tz\n"), c.fonts) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("0 0 0 rg\n"), c.colours) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("BT\n"), 2) << c.name;
+    }
+}
+
 } // namespace
