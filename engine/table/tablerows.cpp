@@ -232,8 +232,9 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
 
 bool CTblPrtObj::IsPageBreakRow(int row) const
 {
-    return row >= 0 && row < RowCount() && !m_rows[size_t(row)].empty()
-           && m_rows[size_t(row)].cellEquals(0, PageBreakText());
+    // A row of no cells reads as one whose first cell is empty: the marker
+    // is not, so the comparison alone decides, with one look-up of the row.
+    return row >= 0 && row < RowCount() && m_rows[size_t(row)].cellEquals(0, PageBreakText());
 }
 
 void CTblPrtObj::closeReferenceTotals()

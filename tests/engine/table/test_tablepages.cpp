@@ -102,6 +102,26 @@ TEST(TablePages, PageOneAfterBreakUsesTheFirstArea)
     EXPECT_EQ(t.table->m_pages[1].nRows, 2);
 }
 
+// Only the marker row reads as a page break: rows with an empty first cell,
+// rows of no cells at all and places outside the rows do not.
+TEST(TablePages, MarkerRowIsThePageBreakRow)
+{
+    BuiltTable t = pagedTable(10, 15);
+    feed(*t.table, {QStringLiteral("a,1"), QStringLiteral(",2"), QStringLiteral("[@BREAK]"),
+                    QStringLiteral("b,3")});
+    CTblPrtObj &table = *t.table;
+    table.m_rows.push_back(std::vector<QString>());
+    int markers = 0;
+    for (int r = -1; r <= table.RowCount(); ++r) {
+        const bool marker = r >= 0 && r < table.RowCount() && !table.m_rows[size_t(r)].empty()
+                            && cell(table, r, 0) == CTblPrtObj::PageBreakText();
+        EXPECT_EQ(table.IsPageBreakRow(r), marker) << r;
+        markers += marker;
+    }
+    EXPECT_EQ(markers, 1);
+    EXPECT_TRUE(table.m_rows.back().empty());
+}
+
 TEST(TablePages, LoneMarkerRowMakesNoPage)
 {
     BuiltTable t = pagedTable(10, 15);
