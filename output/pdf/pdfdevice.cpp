@@ -2296,8 +2296,9 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     const double em = unscale(font.size) / 1000.0;  // logical units a thousandth
     const double baseline = y - yFlip * font.ascent;
-    double left = 0, right = 0, high = 0, low = 0;  // along and above the baseline
-    bool any = false;
+    // Along and above the baseline; the extremes of no outline yet.
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double left = kNone, right = -kNone, high = -kNone, low = kNone;
     double pen = 0;
     if (!font.font)
         return std::nullopt;
@@ -2305,32 +2306,33 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     // asks for the rest (it finds the same table: nothing is added to the
     // list of tables, so the reference stays valid).
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
+    const double *advance = m_advances.data();
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t code = text[k].unicode();
         const auto &page = table.boxes[code >> 8];
         const WidthTable::KnownBox *known = page ? &(*page)[code & 0xFF] : nullptr;
-        std::optional<GlyphBox> box;
-        if (known && known->known == 2)
+        GlyphBox box;
+        if (known && known->known == 2) {
             box = known->box;
-        else if (!known || known->known == 0)
-            box = glyphBox(font.font, code);
-        if (!box)
+        } else if (known && known->known == 1) {
             return std::nullopt;
-        // An empty outline (a blank) draws nothing.
-        if (box->left != box->right || box->bottom != box->top) {
-            // A font width stretches the outlines across, as the text matrix does.
-            const double l = pen + box->left * em * font.widthScale;
-            const double r = pen + box->right * em * font.widthScale;
-            const double t = box->top * em, b = box->bottom * em;
-            left = any ? std::min(left, l) : l;
-            right = any ? std::max(right, r) : r;
-            high = any ? std::max(high, t) : t;
-            low = any ? std::min(low, b) : b;
-            any = true;
+        } else {
+            const std::optional<GlyphBox> asked = glyphBox(font.font, code);
+            if (!asked)
+                return std::nullopt;
+            box = *asked;
         }
-        pen += m_advances[size_t(k)];
+        // An empty outline (a blank) draws nothing.
+        if (box.left != box.right || box.bottom != box.top) {
+            // A font width stretches the outlines across, as the text matrix does.
+            left = std::min(left, pen + box.left * em * font.widthScale);
+            right = std::max(right, pen + box.right * em * font.widthScale);
+            high = std::max(high, box.top * em);
+            low = std::min(low, box.bottom * em);
+        }
+        pen += advance[k];
     }
-    if (!any)
+    if (left == kNone)
         return true;
     // Two dots around cover the outline of simulated bold (stroked 2 dots
     // wide); one covers the rounding of the written positions otherwise.
