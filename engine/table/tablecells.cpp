@@ -252,8 +252,8 @@ QString CTblPrtObj::GetCellText(bool &duplicate, RECT &box, int lineOffset, int 
     duplicate = false;
     if (lineOffset < 0 || row < 0 || row >= RowCount() || column < 0 || column >= kColumns)
         return QString();
-    const RowStore::Row cells = m_rows[size_t(row)];
-    const QString text = column < int(cells.size()) ? cells[size_t(column)] : QString();
+    // A cell past the row's stored ones reads as empty: no count asked first.
+    const QString text = m_rows[size_t(row)][size_t(column)];
     // The second range, active when its first column is above 0.
     const int singleFirst = s.SinglMarg[0];
     const int singleLast = s.SinglMarg[1];
