@@ -2135,8 +2135,9 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     qsizetype i = 0;
     while (i < text.size()) {
-        const int cls = charClass(text[i].unicode(), vertical, embedded);
-        qsizetype end = i + 1;
+        // Horizontal text is one class throughout: one run, no glyph looked at.
+        const int cls = vertical ? charClass(text[i].unicode(), vertical, embedded) : 0;
+        qsizetype end = vertical ? i + 1 : text.size();
         while (end < text.size() && charClass(text[end].unicode(), vertical, embedded) == cls)
             ++end;
         const int type = !vertical ? 0 : (cls == 1 || cls == 2) ? 1 : cls == 3 ? 18
