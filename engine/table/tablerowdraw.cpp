@@ -171,6 +171,11 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
     int top = place.top;
     int bottom = place.bottom;
     const bool singleRange = s.SinglMarg[0] > 0;
+    // The row's own fonts and decorations, found once for all its cells
+    // (drawing adds to neither list).
+    const std::span<const TABLEFONTITEM> rowFonts = t.m_fontOrder.of(t.m_cellFonts, row, row + 1);
+    const std::span<const TABLEFONTITEM> rowDecorations =
+        t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1);
     for (int c = 0; c < columns; ++c) {
         const int indent = splitIndentAt(t, c);
         if (indent >= 0) {
@@ -269,7 +274,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         // Font: the cell's, the column's, else the detail font, with the
         // decoration of the cell or the column.
         CFont *font = nullptr;
-        for (const TABLEFONTITEM &item : t.m_fontOrder.of(t.m_cellFonts, row, row + 1)) {
+        for (const TABLEFONTITEM &item : rowFonts) {
             if (item.nRow != row || (item.nColumn != c && item.nColumn != -1))
                 continue;
             if (item.nValue >= 0 && item.nValue < host.FontCount())
@@ -289,7 +294,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!font)
             font = detail;
         int decoration = -1;
-        for (const TABLEFONTITEM &item : t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1))
+        for (const TABLEFONTITEM &item : rowDecorations)
             if (item.nRow == row && (item.nColumn == c || item.nColumn == -1)) {
                 decoration = item.nValue;
                 break;
