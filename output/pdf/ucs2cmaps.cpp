@@ -274,40 +274,27 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
     if (ret != HPDF_OK)
         return ret;
     auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
-    // Runs of consecutive CIDs become one range; 0xFFFF ends libharu's list.
-    std::vector<HPDF_CidRange_Rec> ranges;
-    for (int code = 1; code < 0xFFFF;) {
-        const std::uint16_t cid = map->cids[size_t(code)];
-        if (!cid) {
-            ++code;
-            continue;
+    // The CID of every code written straight into the library's table
+    // (indexed by the low byte first), as its range list would have filled
+    // it from the runs of consecutive CIDs between codes 1 and 0xFFFE. The
+    // list itself is read only for a CMap the document writes out, never
+    // for these named ones; making it cost some 9 M instructions a process
+    // with its 8,500 ranges allocated and freed one by one.
+    for (int high = 0; high < 0x100; ++high) {
+        const std::uint16_t *cids = map->cids.data() + (high << 8);
+        for (int low = 0; low < 0x100; ++low) {
+            attr->cid_map[low][high] = cids[low];
+            attr->unicode_map[low][high] = HPDF_UNICODE((high << 8) | low);
         }
-        int end = code;
-        while (end + 1 < 0xFFFF && map->cids[size_t(end + 1)] == cid + (end + 1 - code))
-            ++end;
-        ranges.push_back({HPDF_UINT16(code), HPDF_UINT16(end), cid});
-        code = end + 1;
     }
-    ranges.push_back({0xFFFF, 0xFFFF, 0});
-    // The library's range list grows by a fixed block, copied byte by byte
-    // at every step (some 14 M instructions for the Japanese CMap's 8,500
-    // ranges): made once at its full size instead.
-    if (HPDF_List sized = HPDF_List_New(encoder->mmgr, HPDF_UINT(ranges.size()))) {
-        if (attr->cmap_range)
-            HPDF_List_Free(attr->cmap_range);
-        attr->cmap_range = sized;
-    }
-    if (HPDF_CMapEncoder_AddCMap(encoder, ranges.data()) != HPDF_OK)
-        return encoder->error->error_no;
+    attr->cid_map[0][0] = 0;
+    attr->cid_map[0xFF][0xFF] = 0;
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
         != HPDF_OK)
         return encoder->error->error_no;
     if (HPDF_CMapEncoder_AddNotDefRange(encoder, HPDF_CidRange_Rec{0x0000, 0x001F, 1})
         != HPDF_OK)
         return encoder->error->error_no;
-    // The library indexes its tables by the low byte first.
-    for (int code = 0; code < 0x10000; ++code)
-        attr->unicode_map[code & 0xFF][code >> 8] = HPDF_UNICODE(code);
     attr->is_lead_byte_fn = everyByte;
     attr->is_trial_byte_fn = everyByte;
     qstrncpy(attr->registry, map->registry.toLatin1().constData(), HPDF_LIMIT_MAX_NAME_LEN + 1);
