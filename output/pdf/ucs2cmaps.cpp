@@ -7,6 +7,7 @@
 #include <hpdf.h>
 #include <hpdf_encoder.h>
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -78,6 +79,48 @@ bool readDecimalWord(const char *begin, const char *end, int *value)
             return false;
     }
     *value = int(v);
+    return true;
+}
+
+// The value of a hexadecimal digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = c >= '0' && c <= '9'   ? char(c - '0')
+                       : c >= 'a' && c <= 'f' ? char(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? char(c - 'A' + 10)
+                                              : -1;
+    return t;
+}();
+
+// "<hhhh>" at `p`: four hexadecimal digits between angle brackets; -1 otherwise.
+int fourDigitCode(const char *p)
+{
+    if (p[0] != '<' || p[5] != '>')
+        return -1;
+    const int a = kHexDigits[static_cast<unsigned char>(p[1])];
+    const int b = kHexDigits[static_cast<unsigned char>(p[2])];
+    const int c = kHexDigits[static_cast<unsigned char>(p[3])];
+    const int d = kHexDigits[static_cast<unsigned char>(p[4])];
+    return (a | b | c | d) < 0 ? -1 : (a << 12) | (b << 8) | (c << 4) | d;
+}
+
+// The published files' own line shapes, "<hhhh> <hhhh> cid" in a range block
+// and "<hhhh> cid" in a character block, single blanks between: read without
+// splitting the line into words. False leaves any other line (or a value out
+// of bounds) to the general reading below, which reads these the same way.
+bool readPlainMapping(const char *line, const char *end, bool range, Ucs2CMap &map)
+{
+    const ptrdiff_t head = range ? 14 : 7;
+    if (end - line <= head || line[head - 1] != ' ')
+        return false;
+    const int lo = fourDigitCode(line);
+    const int hi = range ? (line[6] == ' ' ? fourDigitCode(line + 7) : -1) : lo;
+    int cid = 0;
+    if (lo < 0 || hi < lo || !readDecimalWord(line + head, end, &cid) || cid + (hi - lo) > 0xFFFF)
+        return false;
+    for (int code = lo; code <= hi; ++code)
+        map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
     return true;
 }
 
@@ -224,6 +267,8 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
             continue;
         }
         if (block == Block::None || line == lineEnd || *line != '<')
+            continue;
+        if (readPlainMapping(line, lineEnd, block == Block::Range, map))
             continue;
         // The line's words between blanks (at most four kept; more only counted).
         const char *words[4][2] = {};

@@ -1,13 +1,12 @@
 // The control runs forms and shows no design view: a table it reads owes its
 // sample rows instead of making them. A print without data draws them as if
 // made at the read; a run's reset or its data drops them unmade.
-#include "engine/device/fdc.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tablekind.h"
 #include "engine/table/tblprtobj.h"
-#include "platform/dc/recordingdc.h"
 #include "tests/support/formtext.h"
+#include "tests/support/recordedpage.h"
 #include "tests/support/testpaths.h"
 
 #include <QTemporaryDir>
@@ -18,16 +17,6 @@ namespace {
 CTblPrtObj *tableOf(CShowCtrl &engine)
 {
     return dynamic_cast<CTblPrtObj *>(engine.m_doc.m_pTable);
-}
-
-QStringList drawnCalls(CShowCtrl &engine)
-{
-    platform::RecordingDC gdi;
-    CFDC dc;
-    dc.AttachDC(&gdi);
-    engine.DrawPage(&dc, 0, 1, 0);
-    dc.DetachDC();
-    return gdi.calls();
 }
 
 struct ControlForm {
@@ -83,8 +72,8 @@ TEST(ControlSamples, APrintWithoutDataDrawsTheSamplesAsIfMadeAtTheRead)
     ControlForm owed, made;
     ASSERT_TRUE(owed.opened && made.opened);
     made.engine.FillSampleData();
-    const QStringList drawn = drawnCalls(owed.engine);
-    EXPECT_EQ(drawn, drawnCalls(made.engine));
+    const QStringList drawn = testsupport::RecordedCalls(owed.engine, 100, 1);
+    EXPECT_EQ(drawn, testsupport::RecordedCalls(made.engine, 100, 1));
     // Record 0 of column 0: (0 + 1) x 100000 followed by the column number.
     EXPECT_TRUE(drawn.join(u'\n').contains(QStringLiteral("1000000")));
 }
