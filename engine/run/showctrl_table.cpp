@@ -136,8 +136,15 @@ int CShowCtrl::BreakTableGroup()
 
 void CShowCtrl::MarkTableSumColumns()
 {
-    // Settings only, right after the read: owed sample rows stay owed.
-    auto *table = dynamic_cast<CTblPrtObj *>(m_doc.m_pTable);
+    // Settings only, right after the read: the table is wired to the engine
+    // as on every look, while owed sample rows stay owed.
+    auto *read = dynamic_cast<CTblPrtObj *>(m_doc.m_pTable);
+    const bool owed = read && read->m_bHoldsData == kTableSamplesPending;
+    if (owed)
+        read->m_bHoldsData = 0;
+    CTblPrtObj *table = FormTable();
+    if (owed)
+        read->m_bHoldsData = kTableSamplesPending;
     if (!table)
         return;
     static const QString kReference = QStringLiteral("[Table.sum(");
