@@ -49,6 +49,18 @@ QString decodeUtf16BigEndian(const FT_Byte *bytes, FT_UInt length)
     return text;
 }
 
+// A file name holding ".tt" in any case, read from its bytes: the three are
+// ASCII, which a UTF-8 name holds only as themselves, and no other character
+// folds to them.
+bool namesFontFile(const char *name)
+{
+    for (const char *p = std::strchr(name, '.'); p; p = std::strchr(p + 1, '.')) {
+        if ((p[1] == 't' || p[1] == 'T') && (p[2] == 't' || p[2] == 'T'))
+            return true;
+    }
+    return false;
+}
+
 // The TrueType files under `folder` (names holding ".tt" in any case), sub-
 // folders and links followed, hidden entries left out, appended to `files`
 // in the order met. A folder already walked (`walked`, canonical paths) is
@@ -75,9 +87,13 @@ void collectFontFiles(const QString &folder, QSet<QString> &walked, QStringList 
     while (const dirent *entry = ::readdir(dir)) {
         if (entry->d_name[0] == '.')
             continue;  // hidden entries, "." and ".." among them
-        const QByteArray entryPath = prefix + entry->d_name;
         bool isDir = entry->d_type == DT_DIR;
         bool isFile = entry->d_type == DT_REG;
+        // A regular file is a font file only by its name: the others are
+        // passed over before any path or text is made for them.
+        if (isFile && !namesFontFile(entry->d_name))
+            continue;
+        const QByteArray entryPath = prefix + entry->d_name;
         if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
             struct stat st;
             if (::stat(entryPath.constData(), &st) != 0)
@@ -87,7 +103,7 @@ void collectFontFiles(const QString &folder, QSet<QString> &walked, QStringList 
         }
         if (isDir)
             collectFontFiles(QFile::decodeName(entryPath), walked, files);
-        else if (isFile && QFile::decodeName(entry->d_name).contains(QLatin1String(".tt"), Qt::CaseInsensitive))
+        else if (isFile && namesFontFile(entry->d_name))
             files.append(QFile::decodeName(entryPath));
     }
     ::closedir(dir);

@@ -34,6 +34,10 @@ struct FormReadContext {
     std::function<void()> applyDataSettings;
     // Why the read failed, when it did.
     QString error;
+    // The form may be shown in a design view: objects make their sample rows
+    // as they are read. A host that only runs forms leaves them to be made
+    // when something first looks at them.
+    bool designSamples = true;
 };
 
 class CFormReader {
@@ -87,6 +91,7 @@ public:
     const FormReadContext &Context() const { return m_context; }
     int ReadOffsetX() const { return m_context.offsetX; }
     int ReadOffsetY() const { return m_context.offsetY; }
+    bool DesignSamples() const { return m_context.designSamples; }
 
 private:
     // ---- lines

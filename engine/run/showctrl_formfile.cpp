@@ -114,6 +114,8 @@ int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
         if (!data.m_strDistSetting.isEmpty())
             SetDistributeSettingText(data.m_strDistSetting);
     };
+    // The control runs its forms with data and shows no design view.
+    context.designSamples = !m_bControlHost;
     CFormReader reader(m_doc, context);
     const int result = reader.ReadFormFile(path, quiet);
     noteFailure(result, QStringLiteral("form.read"), path, context.error);

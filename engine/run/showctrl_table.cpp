@@ -7,6 +7,7 @@
 #include "engine/device/pitchsample.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/drawloop.h"
+#include "engine/table/tablekind.h"
 #include "engine/table/tblprtobj.h"
 
 #include <algorithm>
@@ -50,6 +51,7 @@ CTblPrtObj *CShowCtrl::FormTable()
     }
     if (!table->m_pDoc)
         table->m_pDoc = &m_doc;
+    MakePendingTableSamples(*table);
     return table;
 }
 
@@ -69,7 +71,7 @@ int CShowCtrl::PutTableRecord(DataFields fields)
 
 void CShowCtrl::FinishTableData()
 {
-    if (CTblPrtObj *table = FormTable(); table && table->m_bHoldsData) {
+    if (CTblPrtObj *table = FormTable(); table && table->m_bHoldsData > 0) {
         table->AddRecord(nullptr, table->s.colmCnt, 1);
         m_nLoadedTableRecords = table->RowCount();
     }
@@ -134,7 +136,15 @@ int CShowCtrl::BreakTableGroup()
 
 void CShowCtrl::MarkTableSumColumns()
 {
+    // Settings only, right after the read: the table is wired to the engine
+    // as on every look, while owed sample rows stay owed.
+    auto *read = dynamic_cast<CTblPrtObj *>(m_doc.m_pTable);
+    const bool owed = read && read->m_bHoldsData == kTableSamplesPending;
+    if (owed)
+        read->m_bHoldsData = 0;
     CTblPrtObj *table = FormTable();
+    if (owed)
+        read->m_bHoldsData = kTableSamplesPending;
     if (!table)
         return;
     static const QString kReference = QStringLiteral("[Table.sum(");

@@ -46,14 +46,34 @@ void readTableSection(CFormReader &reader)
         reader.MarkUnsupported();
         return;
     }
-    // The design view shows sample rows in a normal form.
+    // The design view shows sample rows in a normal form. A host without
+    // one marks them pending: a run with data drops them unmade, and a print
+    // without data makes them when the table is first asked for or drawn.
     const int control = doc.control.m_nCtrlFormType;
-    if (doc.layout.m_nSheetType == 0 && control != 1 && control != 2 && control != 4)
-        table->FillSampleRows();
+    if (doc.layout.m_nSheetType == 0 && control != 1 && control != 2 && control != 4) {
+        if (reader.DesignSamples()) {
+            table->FillSampleRows();
+        } else {
+            table->BuildColumnFlags();
+            table->m_bHoldsData = kTableSamplesPending;
+        }
+    }
     adoptTable(doc, table.release());
 }
 
 } // namespace
+
+void MakePendingTableSamples(CTblPrtObj &table)
+{
+    if (table.m_bHoldsData != kTableSamplesPending)
+        return;
+    // As if made when the table was read: before the engine marked the
+    // columns its texts sum, so that the samples add to no such sum.
+    const int references = table.m_bReferencesActive;
+    table.m_bReferencesActive = 0;
+    table.FillSampleRows();
+    table.m_bReferencesActive = references;
+}
 
 ObjectKindDescriptor TableKind()
 {
@@ -148,6 +168,7 @@ ObjectKindDescriptor TableKind()
         CTblPrtObj *table = as<CTblPrtObj>(object);
         if (!table)
             return 0;
+        MakePendingTableSamples(*table);
         DrawTablePage(*table, dc, host, std::max(1, page));
         // The lowest y drawn, for the objects that follow the table.
         return std::min(0, table->m_nFrameBottom);

@@ -486,7 +486,7 @@ QString CTblPrtObj::EvalColumnMacro(int kind, const QString &name, int row,
 void CTblPrtObj::FillSampleRows()
 {
     BuildColumnFlags();
-    if (m_bHoldsData)
+    if (m_bHoldsData > 0)  // fed by the engine; pending samples are made
         return;
     ResetRunData();
     static const char16_t *const subjects[] = {u"国語", u"算数", u"理科", u"社会", u"英語",

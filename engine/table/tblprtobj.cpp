@@ -128,7 +128,7 @@ void CTblPrtObj::ResetRunData()
 
 void CTblPrtObj::BeginRunData()
 {
-    if (m_bHoldsData)
+    if (m_bHoldsData > 0)  // pending sample rows are dropped unmade
         return;
     ResetRunData();
     m_bHoldsData = 1;

@@ -7,6 +7,7 @@
 #include <hpdf.h>
 #include <hpdf_encoder.h>
 
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -78,6 +79,48 @@ bool readDecimalWord(const char *begin, const char *end, int *value)
             return false;
     }
     *value = int(v);
+    return true;
+}
+
+// The value of a hexadecimal digit, -1 for any other byte.
+constexpr std::array<signed char, 256> kHexDigits = [] {
+    std::array<signed char, 256> t{};
+    for (int c = 0; c < 256; ++c)
+        t[size_t(c)] = c >= '0' && c <= '9'   ? char(c - '0')
+                       : c >= 'a' && c <= 'f' ? char(c - 'a' + 10)
+                       : c >= 'A' && c <= 'F' ? char(c - 'A' + 10)
+                                              : -1;
+    return t;
+}();
+
+// "<hhhh>" at `p`: four hexadecimal digits between angle brackets; -1 otherwise.
+int fourDigitCode(const char *p)
+{
+    if (p[0] != '<' || p[5] != '>')
+        return -1;
+    const int a = kHexDigits[static_cast<unsigned char>(p[1])];
+    const int b = kHexDigits[static_cast<unsigned char>(p[2])];
+    const int c = kHexDigits[static_cast<unsigned char>(p[3])];
+    const int d = kHexDigits[static_cast<unsigned char>(p[4])];
+    return (a | b | c | d) < 0 ? -1 : (a << 12) | (b << 8) | (c << 4) | d;
+}
+
+// The published files' own line shapes, "<hhhh> <hhhh> cid" in a range block
+// and "<hhhh> cid" in a character block, single blanks between: read without
+// splitting the line into words. False leaves any other line (or a value out
+// of bounds) to the general reading below, which reads these the same way.
+bool readPlainMapping(const char *line, const char *end, bool range, Ucs2CMap &map)
+{
+    const ptrdiff_t head = range ? 14 : 7;
+    if (end - line <= head || line[head - 1] != ' ')
+        return false;
+    const int lo = fourDigitCode(line);
+    const int hi = range ? (line[6] == ' ' ? fourDigitCode(line + 7) : -1) : lo;
+    int cid = 0;
+    if (lo < 0 || hi < lo || !readDecimalWord(line + head, end, &cid) || cid + (hi - lo) > 0xFFFF)
+        return false;
+    for (int code = lo; code <= hi; ++code)
+        map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
     return true;
 }
 
@@ -225,6 +268,8 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         }
         if (block == Block::None || line == lineEnd || *line != '<')
             continue;
+        if (readPlainMapping(line, lineEnd, block == Block::Range, map))
+            continue;
         // The line's words between blanks (at most four kept; more only counted).
         const char *words[4][2] = {};
         int count = 0;
@@ -274,40 +319,27 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
     if (ret != HPDF_OK)
         return ret;
     auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
-    // Runs of consecutive CIDs become one range; 0xFFFF ends libharu's list.
-    std::vector<HPDF_CidRange_Rec> ranges;
-    for (int code = 1; code < 0xFFFF;) {
-        const std::uint16_t cid = map->cids[size_t(code)];
-        if (!cid) {
-            ++code;
-            continue;
+    // The CID of every code written straight into the library's table
+    // (indexed by the low byte first), as its range list would have filled
+    // it from the runs of consecutive CIDs between codes 1 and 0xFFFE. The
+    // list itself is read only for a CMap the document writes out, never
+    // for these named ones; making it cost some 9 M instructions a process
+    // with its 8,500 ranges allocated and freed one by one.
+    for (int high = 0; high < 0x100; ++high) {
+        const std::uint16_t *cids = map->cids.data() + (high << 8);
+        for (int low = 0; low < 0x100; ++low) {
+            attr->cid_map[low][high] = cids[low];
+            attr->unicode_map[low][high] = HPDF_UNICODE((high << 8) | low);
         }
-        int end = code;
-        while (end + 1 < 0xFFFF && map->cids[size_t(end + 1)] == cid + (end + 1 - code))
-            ++end;
-        ranges.push_back({HPDF_UINT16(code), HPDF_UINT16(end), cid});
-        code = end + 1;
     }
-    ranges.push_back({0xFFFF, 0xFFFF, 0});
-    // The library's range list grows by a fixed block, copied byte by byte
-    // at every step (some 14 M instructions for the Japanese CMap's 8,500
-    // ranges): made once at its full size instead.
-    if (HPDF_List sized = HPDF_List_New(encoder->mmgr, HPDF_UINT(ranges.size()))) {
-        if (attr->cmap_range)
-            HPDF_List_Free(attr->cmap_range);
-        attr->cmap_range = sized;
-    }
-    if (HPDF_CMapEncoder_AddCMap(encoder, ranges.data()) != HPDF_OK)
-        return encoder->error->error_no;
+    attr->cid_map[0][0] = 0;
+    attr->cid_map[0xFF][0xFF] = 0;
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
         != HPDF_OK)
         return encoder->error->error_no;
     if (HPDF_CMapEncoder_AddNotDefRange(encoder, HPDF_CidRange_Rec{0x0000, 0x001F, 1})
         != HPDF_OK)
         return encoder->error->error_no;
-    // The library indexes its tables by the low byte first.
-    for (int code = 0; code < 0x10000; ++code)
-        attr->unicode_map[code & 0xFF][code >> 8] = HPDF_UNICODE(code);
     attr->is_lead_byte_fn = everyByte;
     attr->is_trial_byte_fn = everyByte;
     qstrncpy(attr->registry, map->registry.toLatin1().constData(), HPDF_LIMIT_MAX_NAME_LEN + 1);

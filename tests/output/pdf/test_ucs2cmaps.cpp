@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+#include <hpdf.h>
+#include <hpdf_encoder.h>
 
 namespace {
 
@@ -93,6 +95,34 @@ TEST(Ucs2CMaps, FileParsing)
     qputenv("NORVALE_CMAP_DIR", oldFolder);
     if (oldFolder.isEmpty())
         qunsetenv("NORVALE_CMAP_DIR");
+}
+
+// The encoder a document asks for by name holds the CID of every code of the
+// installed CMap (codes 1 to 0xFFFE, as its range list gave them), each code
+// standing for itself as Unicode.
+TEST(Ucs2CMaps, EncoderTablesFollowTheInstalledCMap)
+{
+    const output::pdf::Ucs2CMap *map =
+        output::pdf::findUcs2CMap(QStringLiteral("UniJIS-UCS2-H"));
+    ASSERT_NE(map, nullptr);
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(doc, nullptr);
+    output::pdf::registerUcs2Encoders(doc);
+    HPDF_Encoder encoder = HPDF_GetEncoder(doc, "UniJIS-UCS2-H");
+    ASSERT_NE(encoder, nullptr);
+    const auto *attr = static_cast<HPDF_CMapEncoderAttr>(encoder->attr);
+    int wrongCid = 0, wrongUnicode = 0;
+    for (int code = 0; code < 0x10000; ++code) {
+        const int expected = code == 0 || code == 0xFFFF ? 0 : map->cids[size_t(code)];
+        wrongCid += attr->cid_map[code & 0xFF][code >> 8] != expected;
+        wrongUnicode += encoder->to_unicode_fn(encoder, HPDF_UINT16(code)) != code;
+    }
+    EXPECT_EQ(wrongCid, 0);
+    EXPECT_EQ(wrongUnicode, 0);
+    EXPECT_EQ(attr->cid_map[0x20][0], 1);  // the space, CID 1 in every Japanese CMap
+    EXPECT_EQ(std::string(attr->ordering), "Japan1");
+    EXPECT_EQ(encoder->type, HPDF_ENCODER_TYPE_DOUBLE_BYTE);
+    HPDF_Free(doc);
 }
 
 } // namespace
