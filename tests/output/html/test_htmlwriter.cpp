@@ -581,9 +581,10 @@ TEST(HtmlSave, SpooledPagesGiveTheSamePage)
                 writer.EndBody(-1000);
                 writer.EndDocument();
                 EXPECT_EQ(writer.spooledLines() > 0, spooled == 1) << mode << listType;
-                if (spooled)
+                if (spooled) {
                     EXPECT_FALSE(writer.bodyLines().join(QString()).contains(
                         QStringLiteral("id=\"page-1\"")));
+                }
                 text[spooled] = writer.DocumentText();
                 if (spooled) {
                     // The save copies the spool: the file holds the same page.

@@ -539,9 +539,10 @@ TEST(PdfDevice, FontFilesReadWholeOrFallBackToTheBuiltInMincho)
         const QStringList problems = doc.device->Problems();
         EXPECT_EQ(problems.isEmpty(), !broken)
             << c.name << ": " << problems.join(u'|').toStdString();
-        if (broken && !problems.isEmpty())
+        if (broken && !problems.isEmpty()) {
             EXPECT_TRUE(problems.last().contains(QLatin1String("not readable as a TrueType font")))
                 << c.name;
+        }
     }
 }
 
