@@ -17,6 +17,7 @@
 #include <QImage>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 
 using namespace crosslimits;
@@ -211,7 +212,8 @@ bool CClossTblObj::isSameSplitGroup(QString &previous, int r, int c) const
 
 int CClossTblObj::FitColumns(int from, int offset, int pageWidth, QString &text) const
 {
-    long long x = offset + (from == s.FixedColumns ? s.pnt.x : s.nextpnt.x) - CellWidth / 2;
+    long long x = static_cast<long long>(offset)
+                  + (from == s.FixedColumns ? s.pnt.x : s.nextpnt.x) - CellWidth / 2;
     int boundary = -1;
     QString previous, boundaryText;
     const int splitRow = s.SplitTitleRow - 1;
@@ -301,7 +303,9 @@ int CClossTblObj::FirstPageBottom() const
     const int height = GetPageHeight(1);
     const int folds = std::min(RowsPerPage(1, height), ColumnPageCount);
     const int top = SubLinkTop && s.ClossNo == 0 ? *SubLinkTop : s.pnt.y;
-    return top - s.TytlHi - PagePositions(1) * RowPitch - (std::max(1, folds) - 1) * height;
+    const long long bottom = 0LL + top - s.TytlHi - 1LL * PagePositions(1) * RowPitch
+                             - (std::max(1LL, 0LL + folds) - 1) * height;
+    return int(std::clamp<long long>(bottom, INT_MIN, INT_MAX));
 }
 
 int CClossTblObj::RowsPerPage(int page, int blockHeight) const
@@ -465,7 +469,10 @@ int CClossTblObj::Paginate(int restartGroups)
                                                    : s.pnt.y;
         const int limit = EndLine(firstPage);
         const int maxRows = std::max(1, firstPage ? Page1Rows : NextPageRows);
-        int remaining = s.TytlHi - top;
+        // A place or title height from a hostile form must not overflow:
+        // anything past twice the deepest paper fits nothing anyway.
+        constexpr long long kReach = 2LL * crosslimits::kMaxPaperDepth;
+        int remaining = int(std::clamp(0LL + s.TytlHi - top, -kReach, 2 * kReach));
         int b = first, shown = 0;
         bool forced = false;
         while (b < rows) {

@@ -3,6 +3,46 @@
 #include <QtGlobal>
 
 #include <dlfcn.h>
+#include <link.h>
+
+#include <vector>
+
+namespace {
+
+// The directories the loader searches for this object (its run path among
+// them). A sanitizer's runtime makes dlopen calls of its own, so the
+// loader may not see this object as the caller; the same search is then
+// made by hand.
+std::vector<QByteArray> searchPathsOfThisObject()
+{
+    std::vector<QByteArray> out;
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void *>(&QtPrint), &info) || !info.dli_fname)
+        return out;
+    // Linked into a program, this object is the program itself, which the
+    // loader does not find again by its path.
+    void *self = dlopen(info.dli_fname, RTLD_LAZY | RTLD_NOLOAD);
+    if (!self)
+        self = dlopen(nullptr, RTLD_LAZY);
+    if (!self)
+        return out;
+    Dl_serinfo size{};
+    if (dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0 && size.dls_size > 0) {
+        std::vector<char> buffer(size.dls_size);
+        auto *paths = reinterpret_cast<Dl_serinfo *>(buffer.data());
+        paths->dls_size = size.dls_size;
+        paths->dls_cnt = size.dls_cnt;
+        if (dlinfo(self, RTLD_DI_SERINFOSIZE, paths) == 0
+            && dlinfo(self, RTLD_DI_SERINFO, paths) == 0) {
+            for (unsigned i = 0; i < paths->dls_cnt; ++i)
+                out.emplace_back(paths->dls_serpath[i].dls_name);
+        }
+    }
+    dlclose(self);
+    return out;
+}
+
+} // namespace
 
 QtPrintSupport *QtPrint(QString *error)
 {
@@ -14,6 +54,13 @@ QtPrintSupport *QtPrint(QString *error)
         // (or, linked into a program, the program's) points.
         const char *name = "libnorvale_qtprint.so";
         void *handle = dlopen(name, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            for (const QByteArray &folder : searchPathsOfThisObject()) {
+                handle = dlopen((folder + '/' + name).constData(), RTLD_NOW | RTLD_LOCAL);
+                if (handle)
+                    break;
+            }
+        }
         void *entry = handle ? dlsym(handle, kQtPrintEntry) : nullptr;
         if (!entry) {
             const char *why = dlerror();
