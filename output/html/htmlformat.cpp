@@ -122,7 +122,8 @@ QString ColorText(COLORREF colour)
     // "#%02X%02X%02X" of red, green and blue, without printf: every text
     // and shape asks for its colour.
     static constexpr char kHex[] = "0123456789ABCDEF";
-    const unsigned channels[] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
+    const unsigned channels[] = {unsigned(GetRValue(colour)), unsigned(GetGValue(colour)),
+                                 unsigned(GetBValue(colour))};
     char text[7] = {'#'};
     for (int i = 0; i < 3; ++i) {
         text[1 + 2 * i] = kHex[channels[i] >> 4];
