@@ -215,7 +215,10 @@ int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
         auto found = std::find_if(m_measuredWidths.begin(), m_measuredWidths.end(),
                                   [&](const MeasuredWidths &m) { return SameFont(m.font, font); });
         if (found == m_measuredWidths.end()) {
-            m_measuredWidths.push_back({font, std::vector<int>(0x10000, -1), {}});
+            auto *basic = static_cast<int *>(std::calloc(0x10000, sizeof(int)));
+            if (!basic)
+                return nullptr;
+            m_measuredWidths.push_back({font, std::unique_ptr<int[], FreeDeleter>(basic), {}});
             found = m_measuredWidths.end() - 1;
         }
         m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());
@@ -226,7 +229,7 @@ int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
     const char32_t code = QChar::surrogateToUcs4(character[0], character[1]);
     auto it = table.supplementary.find(code);
     if (it == table.supplementary.end())
-        it = table.supplementary.insert(code, -1);
+        it = table.supplementary.insert(code, 0);
     return &it.value();
 }
 

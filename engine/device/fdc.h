@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -66,7 +67,8 @@ public:
 
     // The cached advance of one character (one or two UTF-16 units) in `font`,
     // measured on the screen context (modes 2 to 4, whose measuring context
-    // never changes): the slot to fill, -1 while it is not measured; null in
+    // never changes): the slot to fill with width + 1, 0 while it is not
+    // measured (so that a table's unused pages are never touched); null in
     // mode 1, where the attached context may change its resolution.
     int *MeasuredCharWidth(const LOGFONT &font, QStringView character);
 
@@ -312,10 +314,16 @@ private:
     HtmlFactory m_htmlFactory;
     // MeasuredCharWidth's tables: a text layout measures every character of
     // every text, each time through the screen context.
+    struct FreeDeleter {
+        void operator()(int *p) const { std::free(p); }
+    };
     struct MeasuredWidths {
         LOGFONT font;
-        std::vector<int> basic;           // by UTF-16 unit, -1: not measured
-        QHash<char32_t, int> supplementary;  // surrogate pairs
+        // By UTF-16 unit, width + 1, 0: not measured. Zeroed by calloc, whose
+        // fresh pages a text in a few scripts never touches (a table filled
+        // with -1 cost 64 page faults at the first text of each font).
+        std::unique_ptr<int[], FreeDeleter> basic;
+        QHash<char32_t, int> supplementary;  // surrogate pairs, width + 1
     };
     std::vector<MeasuredWidths> m_measuredWidths;
     size_t m_lastMeasuredWidths = 0;

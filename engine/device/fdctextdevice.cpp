@@ -151,13 +151,13 @@ void FdcTextDevice::releaseMeasuringFont()
 int FdcTextDevice::charWidth(const LOGFONT &font, QStringView character)
 {
     int *cached = m_dc.MeasuredCharWidth(font, character);
-    if (cached && *cached >= 0)
-        return *cached;
+    if (cached && *cached > 0)
+        return *cached - 1;
     CDC *dc = measuringContext(font);
     const int width = dc ? int(dc->GetTextExtent(character.toString()).cx) : 0;
     releaseMeasuringFont();
-    if (cached && dc)
-        *cached = width;
+    if (cached && dc && width >= 0)
+        *cached = width + 1;
     return width;
 }
 

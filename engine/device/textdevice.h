@@ -57,8 +57,9 @@ public:
     virtual void endMeasuring() = 0;
     // Extent of one character: one UTF-16 unit, or a surrogate pair.
     virtual int charWidth(const LOGFONT &font, QStringView character) = 0;
-    // The widths charWidth keeps for a font, indexed by UTF-16 unit (-1: not
-    // measured yet), while the device lives; null where it keeps none. A
+    // The widths charWidth keeps for a font, indexed by UTF-16 unit and kept
+    // as width + 1 (0: not measured yet), while the device lives; null where
+    // it keeps none. A
     // line in one font reads its known widths here instead of asking for
     // each character.
     virtual const int *knownCharWidths(const LOGFONT &) { return nullptr; }

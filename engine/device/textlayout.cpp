@@ -74,8 +74,8 @@ public:
     {
         if (m_known) {
             const char16_t c = m_text[p].unicode();
-            if (!QChar::isSurrogate(c) && m_known[c] >= 0)
-                return m_known[c];
+            if (!QChar::isSurrogate(c) && m_known[c] > 0)
+                return m_known[c] - 1;
         }
         return m_device.charWidth(font, characterAt(m_text, p));
     }
