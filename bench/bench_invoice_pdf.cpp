@@ -11,11 +11,13 @@
 // started as a child (ours: the command-line control `tavrinx7`; QPdfWriter:
 // this program again), start-up included. The runs take turns in every
 // repetition. Peak memory is the whole process's, at the page count and at
-// ten times it.
+// ten times it. `tavrinx7`'s start-up is the time from its start until it
+// opens the data file.
 //
 // Targets (whole process, one core): at least 2,000 pages/s and 5 times the
-// rules-once QPdfWriter program, at most 4 kB a page, peak memory at 10 times
-// the pages no more than 1.3 times.
+// rules-once QPdfWriter program, start-up to the first record read at most
+// 50 ms, at most 4 kB a page, peak memory at 10 times the pages no more than
+// 1.3 times.
 //
 //   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0] [--process=0]
 //                     [--tavrinx7=PATH]
@@ -41,6 +43,8 @@ QString BenchTavrinx7Path();
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -67,6 +71,7 @@ struct Measure {
     qint64 bytes = 0;
     int pages = 0;
     long peakKiB = 0;
+    double firstOpen = 0;  // seconds from start to the data file opened, 0: not seen
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -304,13 +309,30 @@ int childMain(const char *which, int pages, int rowsPerPage, int rowPitch, const
     return m.pages > 0 ? 0 : 1;
 }
 
-// --launch PROGRAM ARGS...: runs PROGRAM as this process's child and prints
-// its wall time and peak resident size. Done before Qt starts: the kernel
-// counts the resident size of the process that calls exec into the child's
-// peak, so the program is started from this small process rather than from
-// the measuring one, whose peak would be counted instead.
+// --launch [--first-open=FILE] PROGRAM ARGS...: runs PROGRAM as this
+// process's child and prints its wall time and peak resident size. Done
+// before Qt starts: the kernel counts the resident size of the process that
+// calls exec into the child's peak, so the program is started from this small
+// process rather than from the measuring one, whose peak would be counted
+// instead. With --first-open, also the time until the child first opens FILE
+// (its data: the first record is read right after), seen through inotify, so
+// that the child runs as a user runs it, without a probe of its own.
 int launchMain(int argc, char **argv)
 {
+    const char *watched = nullptr;
+    if (argc > 1 && std::strncmp(argv[0], "--first-open=", 13) == 0) {
+        watched = argv[0] + 13;
+        ++argv;
+        --argc;
+    }
+    int notify = -1;
+    if (watched) {
+        notify = inotify_init1(IN_CLOEXEC);
+        if (notify >= 0 && inotify_add_watch(notify, watched, IN_OPEN) < 0) {
+            ::close(notify);
+            notify = -1;
+        }
+    }
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid < 0)
@@ -319,15 +341,30 @@ int launchMain(int argc, char **argv)
         execv(argv[0], argv);
         _exit(127);
     }
+    double firstOpen = 0;
+    if (notify >= 0) {
+        // The child that never opens the file ends the wait when it exits.
+        for (;;) {
+            pollfd ready{notify, POLLIN, 0};
+            if (::poll(&ready, 1, 20) > 0) {
+                firstOpen = secondsSince(start);
+                break;
+            }
+            siginfo_t exited{};
+            if (waitid(P_PID, id_t(pid), &exited, WEXITED | WNOHANG | WNOWAIT) != 0
+                || exited.si_pid != 0)
+                break;
+        }
+        ::close(notify);
+    }
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         return 1;
     const double seconds = secondsSince(start);
-    std::printf("LAUNCH %.6f %ld %d\n", seconds, long(usage.ru_maxrss),
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+    std::printf("LAUNCH %.6f %ld %d %.6f\n", seconds, long(usage.ru_maxrss),
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), firstOpen);
     std::fflush(stdout);
-    (void)argc;
     return 0;
 }
 
@@ -349,24 +386,30 @@ int pdfPages(const QString &pdf)
     return count;
 }
 
-Measure inProcess(const QString &program, const QStringList &arguments, const QString &pdf)
+Measure inProcess(const QString &program, const QStringList &arguments, const QString &pdf,
+                  const QString &watched = {})
 {
     Measure m;
     QFile::remove(pdf);
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    launcher.start(QCoreApplication::applicationFilePath(),
-                   QStringList{QStringLiteral("--launch"), program} + arguments);
+    QStringList launch{QStringLiteral("--launch")};
+    if (!watched.isEmpty())
+        launch << QStringLiteral("--first-open=") + watched;
+    launcher.start(QCoreApplication::applicationFilePath(), launch << program << arguments);
     if (!launcher.waitForFinished(-1))
         return m;
     for (const QByteArray &line : launcher.readAllStandardOutput().split('\n')) {
-        double seconds = 0;
+        double seconds = 0, firstOpen = 0;
         long peak = 0;
         int code = -1;
-        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d", &seconds, &peak, &code) == 3
+        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d %lf", &seconds, &peak, &code,
+                        &firstOpen)
+                == 4
             && code == 0) {
             m.seconds = seconds;
             m.peakKiB = peak;
+            m.firstOpen = firstOpen;
         }
     }
     if (m.seconds <= 0 || !QFile::exists(pdf))
@@ -389,7 +432,7 @@ Measure oursWhole(const QString &folder, int pages)
                       QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
                       QStringLiteral("PDF"), pdf, QStringLiteral("printReport"),
                       QStringLiteral("2")},
-                     pdf);
+                     pdf, dataPath(folder, pages));
 }
 
 Measure childWhole(const char *which, const QString &folder, int pages)
@@ -486,7 +529,7 @@ int main(int argc, char **argv)
         onceIn{"QPdfWriter rules once, in process"}, onceProc{"QPdfWriter rules once, process"},
         fourIn{"QPdfWriter four borders, in process"},
         fourProc{"QPdfWriter four borders, process"};
-    std::vector<double> procOnce, procFour, inOnce, inFour;
+    std::vector<double> procOnce, procFour, inOnce, inFour, firstRecord;
     for (int r = 0; r < repetitions; ++r) {
         oursIn.last = runOurs(folder, pages);
         onceIn.last = runQt(folder, pages, Rules::Once);
@@ -518,6 +561,8 @@ int main(int argc, char **argv)
                 }
                 s->rates.push_back(rate(s->last));
             }
+            if (oursProc.last.firstOpen > 0)
+                firstRecord.push_back(oursProc.last.firstOpen * 1000);
             procOnce.push_back(oursProc.rates.back() / onceProc.rates.back());
             procFour.push_back(oursProc.rates.back() / fourProc.rates.back());
         }
@@ -572,9 +617,11 @@ int main(int argc, char **argv)
                     "(whole processes)\n",
                     BenchMedian(procOnce), BenchMedian(procFour));
         std::printf("targets, whole process: %.0f pages/s (at least 2000), x%.2f of rules once "
-                    "(at least 5), %.0f bytes/page (at most 4000), peak memory x%.2f from %d to "
+                    "(at least 5), start-up to the first record read %.1f ms (at most 50), "
+                    "%.0f bytes/page (at most 4000), peak memory x%.2f from %d to "
                     "%d pages (at most 1.3)\n",
                     BenchMedian(oursProc.rates), BenchMedian(procOnce),
+                    firstRecord.empty() ? 0.0 : BenchMedian(firstRecord),
                     p.pages ? double(p.bytes) / p.pages : 0.0,
                     p.peakKiB > 0 && oursProc.big.peakKiB > 0
                         ? double(oursProc.big.peakKiB) / p.peakKiB
