@@ -12,7 +12,7 @@ $SUDO apt-get install -y --no-install-recommends \
     qt6-webengine-dev qt6-webchannel-dev \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
-    libhpdf-dev libdeflate-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
+    libhpdf-dev libisal-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
     libzxing-dev \
     poppler-data poppler-utils qpdf

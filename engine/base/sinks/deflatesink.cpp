@@ -2,13 +2,15 @@
 
 #include <zlib.h>
 
-#ifdef NORVALE_HAVE_LIBDEFLATE
-#include <libdeflate.h>
+#ifdef NORVALE_HAVE_ISAL
+#include <isa-l/igzip_lib.h>
 #endif
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace output {
 
@@ -157,13 +159,10 @@ bool inflateBytes(QByteArrayView compressed, DeflateFormat format, QByteArray &o
 // ---- whole buffers -----------------------------------------------------------------------
 
 struct WholeBufferDeflater::State {
-#ifdef NORVALE_HAVE_LIBDEFLATE
-    libdeflate_compressor *compressor = nullptr;
-    ~State()
-    {
-        if (compressor)
-            libdeflate_free_compressor(compressor);
-    }
+#ifdef NORVALE_HAVE_ISAL
+    // The match finder's tables and the block's tokens, kept for the next
+    // buffer (a page's content is some 12 kB: the small token room holds it).
+    std::vector<unsigned char> levelBuffer;
 #endif
 };
 
@@ -173,28 +172,32 @@ WholeBufferDeflater::~WholeBufferDeflater() = default;
 
 bool WholeBufferDeflater::compress(QByteArrayView in, QByteArray &out, QString *error)
 {
-#ifdef NORVALE_HAVE_LIBDEFLATE
-    if (!m_state->compressor)
-        m_state->compressor = libdeflate_alloc_compressor(1);
-    if (!m_state->compressor) {
-        *error = QStringLiteral("no memory for the compressor");
-        return false;
+#ifdef NORVALE_HAVE_ISAL
+    // Room for the zlib wrapper and for stored blocks where the data does not
+    // shrink; a buffer that still overflows goes through zlib below.
+    const qsizetype room = in.size() + in.size() / 16 + 1024;
+    if (in.size() <= qsizetype(std::numeric_limits<uint32_t>::max() / 2)) {
+        if (m_state->levelBuffer.empty())
+            m_state->levelBuffer.resize(ISAL_DEF_LVL1_SMALL);
+        out.resize(room);
+        isal_zstream stream;
+        isal_deflate_stateless_init(&stream);
+        stream.level = 1;
+        stream.level_buf = m_state->levelBuffer.data();
+        stream.level_buf_size = uint32_t(m_state->levelBuffer.size());
+        stream.gzip_flag = IGZIP_ZLIB;
+        stream.flush = NO_FLUSH;
+        stream.end_of_stream = 1;
+        stream.next_in = reinterpret_cast<uint8_t *>(const_cast<char *>(in.data()));
+        stream.avail_in = uint32_t(in.size());
+        stream.next_out = reinterpret_cast<uint8_t *>(out.data());
+        stream.avail_out = uint32_t(room);
+        if (isal_deflate_stateless(&stream) == COMP_OK) {
+            out.truncate(qsizetype(stream.total_out));
+            return true;
+        }
     }
-    const size_t bound = libdeflate_zlib_compress_bound(m_state->compressor, size_t(in.size()));
-    if (bound > size_t(std::numeric_limits<qsizetype>::max() / 2)) {
-        *error = QStringLiteral("the content is too large to compress");
-        return false;
-    }
-    out.resize(qsizetype(bound));
-    const size_t size = libdeflate_zlib_compress(m_state->compressor, in.data(),
-                                                 size_t(in.size()), out.data(), bound);
-    if (size == 0) {
-        *error = QStringLiteral("the compressed content did not fit its bound");
-        return false;
-    }
-    out.truncate(qsizetype(size));
-    return true;
-#else
+#endif
     BufferSink compressed;
     DeflateSink deflate(&compressed, DeflateFormat::Zlib, 1);
     if (!deflate.write(in) || !deflate.finish()) {
@@ -203,7 +206,6 @@ bool WholeBufferDeflater::compress(QByteArrayView in, QByteArray &out, QString *
     }
     out = compressed.bytes();
     return true;
-#endif
 }
 
 } // namespace output

@@ -42,9 +42,11 @@ private:
 };
 
 // Compresses whole buffers, one call each, in the zlib format at the fastest
-// level: libdeflate where it is installed (some three times as fast as zlib's
-// streaming deflate at that level), else zlib. The compressor's state is kept
-// for the next buffer, so one instance serves a writer's many pieces.
+// level: ISA-L's deflate where it is installed (its vectorised match finder
+// takes half the instructions of libdeflate's fastest level and a sixth of
+// zlib's, for some 2 % more bytes on a page's content), else zlib. The
+// compressor's tables are kept for the next buffer, so one instance serves a
+// writer's many pieces.
 class WholeBufferDeflater
 {
 public:

@@ -83,7 +83,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTrip{"five_megabytes", sinktest::mixedBytes(5 * 1024 * 1024),
                                 1000 * 1000 + 3},
                       RoundTrip{"five_megabytes_in_one_write",
-                                sinktest::mixedBytes(5 * 1024 * 1024), 5 * 1024 * 1024}),
+                                sinktest::mixedBytes(5 * 1024 * 1024), 5 * 1024 * 1024},
+                      // Nothing to shrink: stored blocks, larger than the input.
+                      RoundTrip{"noise", sinktest::noiseBytes(300 * 1000, 7), 300 * 1000}),
     [](const ::testing::TestParamInfo<RoundTrip> &info) { return info.param.name; });
 
 TEST(DeflateSink, LevelIsApplied)
