@@ -311,13 +311,8 @@ constexpr std::array<char, 256> kLiteralEscapes = [] {
 class ContentWriter
 {
 public:
-    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
-    {
-        const qsizetype start = out.size();
-        out.resize(start + room);
-        m_p = out.data() + start;
-    }
-    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
+    ContentWriter(ContentBuffer &out, qsizetype room) : m_out(out), m_p(out.room(room)) {}
+    ~ContentWriter() { m_out.setEnd(m_p); }
     ContentWriter(const ContentWriter &) = delete;
     ContentWriter &operator=(const ContentWriter &) = delete;
 
@@ -382,7 +377,7 @@ public:
     static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
 
 private:
-    QByteArray &m_out;
+    ContentBuffer &m_out;
     char *m_p = nullptr;
 };
 
@@ -453,8 +448,7 @@ void PdfDevice::AddPage()
         EndPage();
     m_page = HPDF_AddPage(m_doc);
     // One buffer serves every page: emptied, never given back.
-    m_content.truncate(0);
-    m_content.reserve(64 * 1024);
+    m_content.clear();
     m_textState = TextGraphicsState();
     m_localFonts.clear();
     m_localFontsPage = m_page;
@@ -543,7 +537,7 @@ int PdfDevice::EndPage()
                               HPDF_UINT(m_content.size()));
         }
     }
-    m_content.truncate(0);
+    m_content.clear();
     retirePage(m_page);
     m_page = nullptr;
     return 0;
@@ -553,7 +547,7 @@ bool PdfDevice::compressContent(QByteArray &out, QString *error)
 {
     // The page is in one buffer already: compressed in one call into a
     // buffer kept for the next pages.
-    return m_compressor.compress(m_content, out, error);
+    return m_compressor.compress(m_content.view(), out, error);
 }
 
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
@@ -2025,8 +2019,9 @@ void PdfDevice::writeCharSpacing(double spacing)
 {
     if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
         return;
-    appendPdfNumber(m_content, spacing, 4);
-    put(" Tc\n");
+    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
+    w.number(spacing, 4);
+    w.text("Tc\n");
     m_textState.charSpacing = spacing;
 }
 
@@ -2054,8 +2049,9 @@ void PdfDevice::writeHorizontalScale(double stretch)
     const char *end = writePdfNumber(buffer, stretch, 4, true);
     double written = 1.0;
     std::from_chars(buffer, end, written);
-    appendPdfNumber(m_content, written * 100.0, 2);
-    put(" Tz\n");
+    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
+    w.number(written * 100.0);
+    w.text("Tz\n");
     m_textState.horizontalScale = stretch;
 }
 

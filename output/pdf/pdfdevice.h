@@ -11,6 +11,7 @@
 
 #include "engine/base/sinks/deflatesink.h"
 #include "engine/device/backends.h"
+#include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
 
 #include <QByteArray>
@@ -102,7 +103,7 @@ public:
 
     // ---- for tests ----
     // The content written so far on the current page (uncompressed).
-    const QByteArray &pageContent() const { return m_content; }
+    QByteArray pageContent() const { return m_content.toByteArray(); }
     int objectCount() const { return int(m_objects.size()); }
     int currentIndex(int kind) const { return m_current[kind]; }
     // Page coordinates (dots) of a logical point.
@@ -330,7 +331,7 @@ private:
     QList<HPDF_STATUS> m_errorCodes;
     PDFDOCINFO m_info;
     DocumentAdditions m_additions;
-    QByteArray m_content;
+    ContentBuffer m_content;
     QByteArray m_compressed;  // a page's compressed content, the room kept
     output::WholeBufferDeflater m_compressor;
     float m_fDpi = 600.0f;
