@@ -971,32 +971,46 @@ int PdfDevice::applyPen()
         return style;
     m_writtenPen = *pen;
     m_writtenNoPen = false;
-    QByteArray dash = "[";
+    // Dash lengths in dots, whatever the line width.
+    const char *dash = "";
+    QByteArray entries;
     if (!pen->styleEntries.empty()) {
         bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
         for (DWORD e : pen->styleEntries) {
             const int v = int(e & 0xFFFF);
             valid = valid && v >= 1 && v <= 100;
-            dash += QByteArray::number(v) + ' ';
+            if (!entries.isEmpty())
+                entries += ' ';
+            entries += QByteArray::number(v);
         }
         if (!valid) {
             noteProblem(QStringLiteral("a user line style out of the range 1 to 100 was drawn solid"));
-            dash = "[";
+            entries.clear();
         }
+        dash = entries.constData();
     } else {
-        // Dash lengths in dots, whatever the line width.
         switch (style & PS_STYLE_MASK) {
-        case PS_DASH: dash += "3"; break;
-        case PS_DOT: dash += "7 3"; break;
+        case PS_DASH: dash = "3"; break;
+        case PS_DOT: dash = "7 3"; break;
         case PS_DASHDOT:
-        case PS_DASHDOTDOT: dash += "8 7 2 7"; break;
+        case PS_DASHDOTDOT: dash = "8 7 2 7"; break;
         default: break;
         }
     }
-    if (dash.endsWith(' '))
-        dash.chop(1);
-    op(n(scale(pen->pen.lopnWidth.x)) + " w\n1 J\n1 j\n" + dash + "] 0 d\n"
-       + colourOp(pen->pen.lopnColor, "RG"));
+    const size_t dashLength = std::strlen(dash);
+    const COLORREF c = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + qsizetype(dashLength) + 32);
+        w.number(scale(pen->pen.lopnWidth.x));
+        w.text("w\n1 J\n1 j\n[");
+        w.chars(dash, dashLength);
+        w.text("] 0 d\n");
+        w.number(GetRValue(c) / 255.0, 3);
+        w.number(GetGValue(c) / 255.0, 3);
+        w.number(GetBValue(c) / 255.0, 3);
+        w.text("RG\n");
+    }
+    pathWritten();
     return style;
 }
 
@@ -1023,7 +1037,10 @@ int PdfDevice::applyBrush()
         return style;
     switch (style) {
     case BS_NULL: return style;  // nothing is written for it
-    case BS_SOLID: op(colourOp(brush->brush.lbColor, "rg")); break;
+    case BS_SOLID:
+        putColour(brush->brush.lbColor, "rg");
+        pathWritten();
+        break;
     case BS_HATCHED: {
         const char *name = hatchPatternName(int(brush->brush.lbHatch));
         if (!name)
@@ -1114,9 +1131,18 @@ BOOL PdfDevice::LineTo(int x, int y)
                            && m_lastPaintEnd.y == m_currentPoint.y;
     if (continues)
         m_content[m_lastPaintAt] = ' ';
-    else
-        op(n(pageX(m_currentPoint.x)) + ' ' + n(pageY(m_currentPoint.y)) + " m");
-    op(n(pageX(x)) + ' ' + n(pageY(y)) + " l");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + 4);
+        if (!continues) {
+            w.number(pageX(m_currentPoint.x));
+            w.number(pageY(m_currentPoint.y));
+            w.text("m\n");
+        }
+        w.number(pageX(x));
+        w.number(pageY(y));
+        w.text("l\n");
+    }
+    pathWritten();
     m_currentPoint = POINT{x, y};
     m_lastPaintAt = m_content.size();
     op("S");
@@ -1182,8 +1208,14 @@ BOOL PdfDevice::Rectangle(int l, int t, int r, int b)
     const char *name = paintOp(ps, bs, false);
     if (!name)
         return 1;
-    op(n(pageX(l)) + ' ' + n(pageY(t)) + ' ' + n(scale(r - l)) + ' ' + n(-scale(std::abs(b - t)))
-       + " re");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + 4);
+        w.number(pageX(l));
+        w.number(pageY(t));
+        w.number(scale(r - l));
+        w.number(-scale(std::abs(b - t)));
+        w.text("re\n");
+    }
     op(name);
     m_lastPaintAt = -1;
     return 1;
