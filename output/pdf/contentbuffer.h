@@ -5,6 +5,8 @@
 // where a QByteArray's append is a call into the library with its checks
 // for sharing.
 
+#include "output/pdf/pdfnumber.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 
@@ -29,6 +31,9 @@ public:
     char operator[](qsizetype i) const { return m_data[i]; }
     QByteArrayView view() const { return QByteArrayView(m_data, m_size); }
     QByteArray toByteArray() const { return QByteArray(m_data, m_size); }
+
+    // The texts of numbers written before, for the writers of this content.
+    PdfNumberMemo &numberMemo() { return m_numbers; }
 
     // Emptied; the room stays.
     void clear() { m_size = 0; }
@@ -81,6 +86,7 @@ private:
     char *m_data = nullptr;
     qsizetype m_size = 0;
     qsizetype m_capacity = 0;
+    PdfNumberMemo m_numbers;
 };
 
 } // namespace output::pdf

@@ -323,9 +323,15 @@ public:
         m_p += N - 1;
     }
     // A number as pdfNumber writes it, and a blank.
-    void number(double v, int decimals = 2)
+    void number(double v, int decimals)
     {
         m_p = writePdfNumber(m_p, v, decimals, true);
+        *m_p++ = ' ';
+    }
+    // The same with two places, the page's coordinates and lengths.
+    void number(double v)
+    {
+        m_p = m_out.numberMemo().write(m_p, v);
         *m_p++ = ' ';
     }
     // A number as pdfFixed writes it.
