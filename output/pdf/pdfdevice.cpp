@@ -768,13 +768,7 @@ double PdfDevice::mapFactor() const
     }
 }
 
-double PdfDevice::pageHeightDots() const
-{
-    const double points = m_page ? m_pageHeight : 841.0;
-    return points * m_fDpi / 72.0;
-}
-
-double PdfDevice::pageX(double x) const
+double PdfDevice::otherPageX(double x) const
 {
     const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
     switch (m_mapMode) {
@@ -792,7 +786,7 @@ double PdfDevice::pageX(double x) const
     }
 }
 
-double PdfDevice::pageY(double y) const
+double PdfDevice::otherPageY(double y) const
 {
     const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
     const double h = pageHeightDots();
@@ -2041,16 +2035,19 @@ PdfDevice::FontState PdfDevice::prepareFont()
     return state;
 }
 
-const PdfDevice::FontState &PdfDevice::fontState()
+const PdfDevice::FontState &PdfDevice::newFontState()
 {
-    if (m_fontStateIndex != m_current[3] || m_fontStateMapMode != m_mapMode
-        || m_fontStateDpi != m_fDpi) {
-        m_fontState = prepareFont();
-        m_fontStateIndex = m_current[3];
+    if (m_fontStateMapMode != m_mapMode || m_fontStateDpi != m_fDpi) {
+        m_fontStates.clear();
         m_fontStateMapMode = m_mapMode;
         m_fontStateDpi = m_fDpi;
     }
-    return m_fontState;
+    const size_t slot = size_t(m_current[3] + 1);
+    if (slot >= m_fontStates.size())
+        m_fontStates.resize(slot + 1);
+    if (!m_fontStates[slot])
+        m_fontStates[slot] = prepareFont();
+    return *m_fontStates[slot];
 }
 
 void PdfDevice::writeCharSpacing(double spacing)

@@ -25,6 +25,7 @@
 
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <deque>
@@ -106,9 +107,21 @@ public:
     QByteArray pageContent() const { return m_content.toByteArray(); }
     int objectCount() const { return int(m_objects.size()); }
     int currentIndex(int kind) const { return m_current[kind]; }
-    // Page coordinates (dots) of a logical point.
-    double pageX(double x) const;
-    double pageY(double y) const;
+    // Page coordinates (dots) of a logical point. Every number a page's
+    // drawing writes comes here: the map mode of forms, 0.1 mm, inline.
+    double pageX(double x) const
+    {
+        if (m_mapMode == MM_LOMETRIC)
+            return lometric(std::trunc(m_info.fOffsetX)) + lometric(x) + lometric(m_origin.x);
+        return otherPageX(x);
+    }
+    double pageY(double y) const
+    {
+        if (m_mapMode == MM_LOMETRIC)
+            return lometric(m_origin.y) + pageHeightDots() + lometric(y)
+                   - lometric(std::trunc(m_info.fOffsetY));
+        return otherPageY(y);
+    }
     HPDF_Doc document() const { return m_doc; }
 
     // Per-character advance widths (logical units) of a text in the current font.
@@ -194,7 +207,15 @@ private:
     double scale(double v) const;     // s(): logical length to dots
     double unscale(double v) const;   // dots back to logical units
     double mapFactor() const;         // logical to device units (LPtoDP)
-    double pageHeightDots() const;
+    double pageHeightDots() const
+    {
+        const double points = m_page ? m_pageHeight : 841.0;
+        return points * m_fDpi / 72.0;
+    }
+    // scale() in MM_LOMETRIC.
+    double lometric(double v) const { return v * m_fDpi / 254.0; }
+    double otherPageX(double x) const;
+    double otherPageY(double y) const;
     QByteArray colourOp(COLORREF c, const char *op) const;
 
     const GDIOBJINFO *current(int kind) const;
@@ -222,8 +243,19 @@ private:
     Face *findFace(const GDIOBJINFO *font);
     HPDF_Font handleFor(Face &face, int cmap);
     FontState prepareFont();
-    // The current font's state, worked out once per font, map mode and resolution.
-    const FontState &fontState();
+    // The current font's state, worked out once per font, map mode and
+    // resolution: kept by the font's index in m_objects (slot 0: no font),
+    // which never changes what it holds.
+    const FontState &fontState()
+    {
+        if (m_fontStateMapMode != m_mapMode || m_fontStateDpi != m_fDpi)
+            return newFontState();
+        const size_t slot = size_t(m_current[3] + 1);
+        if (slot < m_fontStates.size() && m_fontStates[slot])
+            return *m_fontStates[slot];
+        return newFontState();
+    }
+    const FontState &newFontState();
     // Writes the font, colours, rendering mode and width of text that differ
     // from what is in force.
     void writeTextState(const FontState &font);
@@ -374,8 +406,7 @@ private:
 
     TextGraphicsState m_textState;
     // fontState()'s cache: the font index, map mode and resolution it is for.
-    FontState m_fontState;
-    int m_fontStateIndex = -2;
+    std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;
     float m_fontStateDpi = 0;
     // Advances (thousandths of an em) by 16-bit code, per font handle, each
