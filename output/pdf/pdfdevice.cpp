@@ -2158,7 +2158,7 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
 
 
 void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *advances,
-                            const FontState &first)
+                            const int *ownWidths, const FontState &first)
 {
     const bool vertical = first.vertical;
     const bool embedded = m_info.nFontEmbedded != 0;
@@ -2219,7 +2219,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // How far each glyph of a horizontal run moves from its own width to
         // its advance, thousandths of an em.
         auto adjustment = [&](qsizetype k) {
-            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical
+            return (ownWidths[k] / 1000.0 * fontLogical
                     - advances[k] / stretch)
                    / fontLogical * 1000.0;
         };
@@ -2421,14 +2421,43 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     const FontState font = fontState();
     std::vector<double> &widths = m_advances;
-    const double natural = MeasureText(text, &widths);
-    const double naturalLast = widths.empty() ? 0 : widths.back();
-    double total = natural;
-    if (advances) {
-        total = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            widths[size_t(i)] = advances[i];
-            total += advances[i];
+    double total = 0;
+    double naturalLast = 0;
+    const qsizetype count = text.size();
+    widths.resize(size_t(count));
+    m_ownWidths.resize(size_t(count));
+    {
+        // Each glyph's own width, thousandths of an em; each code is asked
+        // of the font once (which marks it used). The advances are the
+        // layout's where it gave them, else the widths in logical units.
+        const double size = unscale(font.size);
+        const qint16 *known =
+            font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
+        const QChar *chars = text.constData();
+        int *own = m_ownWidths.data();
+        double *out = widths.data();
+        for (qsizetype i = 0; i < count; ++i) {
+            const char16_t c = chars[i].unicode();
+            own[i] = known && known[c] >= 0 ? known[c] : charWidthAsked(font.font, c);
+        }
+        const auto natural = [&](qsizetype i) {
+            double w = size * own[i] / 1000.0 * font.widthScale;
+            if (font.vertical && charClass(chars[i].unicode(), true, m_info.nFontEmbedded) == 1)
+                w /= 2;
+            return w;
+        };
+        if (advances) {
+            for (qsizetype i = 0; i < count; ++i) {
+                out[i] = advances[i];
+                total += advances[i];
+            }
+            naturalLast = natural(count - 1);
+        } else {
+            for (qsizetype i = 0; i < count; ++i) {
+                out[i] = natural(i);
+                total += out[i];
+            }
+            naturalLast = out[count - 1];
         }
     }
     const bool clipped = clip
@@ -2479,12 +2508,15 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             while (end < text.size() && isPrivateUse(text[end].unicode()) == pua)
                 ++end;
         }
-        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, font);
-        double w = 0;
-        for (qsizetype k = i; k < end; ++k)
-            w += widths[size_t(k)];
-        cx += cosOf(angle) * w;
-        cy += yFlip * sinOf(angle) * w;
+        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, m_ownWidths.data() + i,
+                    font);
+        if (end < text.size()) {
+            double w = 0;
+            for (qsizetype k = i; k < end; ++k)
+                w += widths[size_t(k)];
+            cx += cosOf(angle) * w;
+            cy += yFlip * sinOf(angle) * w;
+        }
         i = end;
     }
     if (font.underline || font.strike) {

@@ -269,21 +269,13 @@ private:
     const char *localFontName(HPDF_Font font);
     HPDF_Page m_localFontsPage = nullptr;
     std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
-    // Asked for every glyph measured or drawn: a known width is read here,
-    // inline; the rest goes to charWidthAsked.
-    int charWidth(HPDF_Font font, char16_t code)
-    {
-        if (font) {
-            const qint16 width = m_widthTables[widthTableFor(font)].widths[code];
-            if (width >= 0)
-                return width;
-        }
-        return charWidthAsked(font, code);
-    }
+    // A glyph's width in the font, asked of the library once per code (which
+    // also marks the glyph used): the measuring reads known ones from the table.
     int charWidthAsked(HPDF_Font font, char16_t code);
     int libraryCharWidth(HPDF_Font font, char16_t code) const;
+    // `ownWidths`: the glyphs' widths in the font, thousandths of an em.
     void drawTextRun(double x, double y, QStringView text, const double *advances,
-                     const FontState &first);
+                     const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
     // Whether a text's glyph cells at (x, y), `total` across in the advances
@@ -441,6 +433,7 @@ private:
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
     std::vector<double> m_advances;  // textOut's, kept for its capacity
+    std::vector<int> m_ownWidths;    // the same text's widths in the font
     // The last text matrix's first four numbers and their text.
     std::array<double, 4> m_turn{};
     QByteArray m_turnText;
