@@ -329,7 +329,7 @@ public:
         *m_p++ = ' ';
     }
     // The same with two places, the page's coordinates and lengths.
-    void number(double v)
+    [[gnu::always_inline]] void number(double v)
     {
         m_p = m_out.numberMemo().write(m_p, v);
         *m_p++ = ' ';
@@ -349,8 +349,17 @@ public:
     // so are the line ends, which a reader would otherwise normalise.
     void codeBytes(char16_t c)
     {
-        literalByte(char(c >> 8));
-        literalByte(char(c & 0xFF));
+        const auto high = static_cast<unsigned char>(c >> 8);
+        const auto low = static_cast<unsigned char>(c & 0xFF);
+        // Most codes have neither byte escaped: both stored at once.
+        if (!(kLiteralEscapes[high] | kLiteralEscapes[low])) {
+            m_p[0] = char(high);
+            m_p[1] = char(low);
+            m_p += 2;
+            return;
+        }
+        literalByte(char(high));
+        literalByte(char(low));
     }
 
     void literalByte(char b)
@@ -751,7 +760,7 @@ void PdfDevice::putColour(COLORREF c, const char *name)
     }
 }
 
-inline double PdfDevice::unscale(double v) const
+[[gnu::always_inline]] inline double PdfDevice::unscale(double v) const
 {
     const double one = scale(1.0);
     return one != 0 ? v / one : v;

@@ -109,13 +109,13 @@ public:
     int currentIndex(int kind) const { return m_current[kind]; }
     // Page coordinates (dots) of a logical point. Every number a page's
     // drawing writes comes here: the map mode of forms, 0.1 mm, inline.
-    double pageX(double x) const
+    [[gnu::always_inline]] double pageX(double x) const
     {
         if (m_mapMode == MM_LOMETRIC)
             return lometric(std::trunc(m_info.fOffsetX)) + lometric(x) + lometric(m_origin.x);
         return otherPageX(x);
     }
-    double pageY(double y) const
+    [[gnu::always_inline]] double pageY(double y) const
     {
         if (m_mapMode == MM_LOMETRIC)
             return lometric(m_origin.y) + pageHeightDots() + lometric(y)
@@ -207,13 +207,13 @@ private:
     double scale(double v) const;     // s(): logical length to dots
     double unscale(double v) const;   // dots back to logical units
     double mapFactor() const;         // logical to device units (LPtoDP)
-    double pageHeightDots() const
+    [[gnu::always_inline]] double pageHeightDots() const
     {
         const double points = m_page ? m_pageHeight : 841.0;
         return points * m_fDpi / 72.0;
     }
     // scale() in MM_LOMETRIC.
-    double lometric(double v) const { return v * m_fDpi / 254.0; }
+    [[gnu::always_inline]] double lometric(double v) const { return v * m_fDpi / 254.0; }
     double otherPageX(double x) const;
     double otherPageY(double y) const;
     QByteArray colourOp(COLORREF c, const char *op) const;
