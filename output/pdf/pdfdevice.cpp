@@ -2339,7 +2339,10 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double baseline = y - yFlip * font.ascent;
     // Along and above the baseline; the extremes of no outline yet.
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    double left = kNone, right = -kNone, high = -kNone, low = kNone;
+    double left = kNone, right = -kNone;
+    // Heights in thousandths, scaled once at the end: em is not negative, so
+    // the scaled extreme is the extreme of the scaled heights.
+    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
     double pen = 0;
     if (!font.font)
         return std::nullopt;
@@ -2368,13 +2371,14 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
             // A font width stretches the outlines across, as the text matrix does.
             left = std::min(left, pen + box.left * em * font.widthScale);
             right = std::max(right, pen + box.right * em * font.widthScale);
-            high = std::max(high, box.top * em);
-            low = std::min(low, box.bottom * em);
+            top = std::max(top, int(box.top));
+            bottom = std::min(bottom, int(box.bottom));
         }
         pen += advance[k];
     }
     if (left == kNone)
         return true;
+    const double high = top * em, low = bottom * em;
     // Two dots around cover the outline of simulated bold (stroked 2 dots
     // wide); one covers the rounding of the written positions otherwise.
     const double margin = unscale(font.bold ? 2.0 : 1.0);
@@ -2445,10 +2449,9 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         const QChar *chars = text.constData();
         int *own = m_ownWidths.data();
         double *out = widths.data();
-        for (qsizetype i = 0; i < count; ++i) {
-            const char16_t c = chars[i].unicode();
-            own[i] = known && known[c] >= 0 ? known[c] : charWidthAsked(font.font, c);
-        }
+        const auto ownWidth = [&](char16_t c) {
+            return known && known[c] >= 0 ? known[c] : charWidthAsked(font.font, c);
+        };
         const auto natural = [&](qsizetype i) {
             double w = size * own[i] / 1000.0 * font.widthScale;
             if (font.vertical && charClass(chars[i].unicode(), true, m_info.nFontEmbedded) == 1)
@@ -2457,12 +2460,14 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         };
         if (advances) {
             for (qsizetype i = 0; i < count; ++i) {
+                own[i] = ownWidth(chars[i].unicode());
                 out[i] = advances[i];
                 total += advances[i];
             }
             naturalLast = natural(count - 1);
         } else {
             for (qsizetype i = 0; i < count; ++i) {
+                own[i] = ownWidth(chars[i].unicode());
                 out[i] = natural(i);
                 total += out[i];
             }
