@@ -1698,17 +1698,22 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
     auto *attr = encoder && encoder->type == HPDF_ENCODER_TYPE_DOUBLE_BYTE
                      ? static_cast<HPDF_CMapEncoderAttr>(encoder->attr)
                      : nullptr;
-    std::vector<HPDF_UINT16> kept;
+    // The encoder's table is filled back from its CMap afterwards (no copy
+    // of it is made: 128 KiB of fresh memory for a few calls).
+    const Ucs2CMap *map = attr ? findUcs2CMap(QString::fromLatin1(cmapName)) : nullptr;
+    if (!map)
+        attr = nullptr;
     if (attr) {
         auto *cids = &attr->cid_map[0][0];
         const size_t count = sizeof attr->cid_map / sizeof cids[0];
-        kept.assign(cids, cids + count);
         // One code stays: the library refuses a font of none.
-        const auto seed = std::find_if(kept.begin(), kept.end(),
-                                       [](HPDF_UINT16 cid) { return cid != 0; });
+        HPDF_UINT16 *seed = std::find_if(cids, cids + count,
+                                         [](HPDF_UINT16 cid) { return cid != 0; });
+        const size_t seedAt = size_t(seed - cids);
+        const HPDF_UINT16 seedCid = seedAt < count ? *seed : 0;
         std::fill(cids, cids + count, HPDF_UINT16(0));
-        if (seed != kept.end())
-            cids[seed - kept.begin()] = *seed;
+        if (seedAt < count)
+            cids[seedAt] = seedCid;
     }
     // Its embedded copy of the CMap goes unused (the font names the
     // predefined CMap, handleFor): made from no ranges and emptied.
@@ -1718,7 +1723,7 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
         attr->cmap_range = noRanges;
     HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
     if (attr) {
-        std::copy(kept.begin(), kept.end(), &attr->cid_map[0][0]);
+        fillEncoderCids(attr->cid_map, *map);
         attr->cmap_range = ranges;
     }
     if (noRanges)
@@ -1748,9 +1753,13 @@ void PdfDevice::completeSparseFonts()
             std::find_if(m_widthTables.begin(), m_widthTables.end(),
                          [&](const WidthTable &t) { return t.font == sparse.font; });
         if (table != m_widthTables.end()) {
-            for (size_t code = 1; code < table->widths.size(); ++code) {
+            for (size_t code = 1; code < 0x10000; ++code) {
+                if (!table->askedBlocks.test(code >> 8)) {
+                    code |= 0xFF;  // the next block
+                    continue;
+                }
                 const HPDF_UINT16 cid = map->cids[code];
-                if (table->widths[code] >= 0 && cid != 0)
+                if (table->widths[code] != 0 && cid != 0)
                     cidToGid.push_back({cid, HPDF_TTFontDef_GetGlyphid(def, HPDF_UINT16(code))});
             }
         }
@@ -1895,13 +1904,15 @@ int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
-    qint16 &width = m_widthTables[widthTableFor(font)].widths[code];
-    if (width < 0) {
+    WidthTable &table = m_widthTables[widthTableFor(font)];
+    quint16 &known = table.widths[code];
+    if (known == 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
-        width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
+        known = quint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF) + 1);
+        table.askedBlocks.set(code >> 8);
     }
-    return width;
+    return known - 1;
 }
 
 size_t PdfDevice::findWidthTable(HPDF_Font font)
@@ -1911,7 +1922,6 @@ size_t PdfDevice::findWidthTable(HPDF_Font font)
     if (found == m_widthTables.end()) {
         WidthTable table;
         table.font = font;
-        table.widths.assign(0x10000, qint16(-1));
         m_widthTables.push_back(std::move(table));
         found = m_widthTables.end() - 1;
     }
@@ -2149,12 +2159,12 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     double *out = advances ? advances->data() : nullptr;
     // The font's table, looked up once for the text (its widths stay where
     // they are while other tables are added).
-    const qint16 *known =
+    const quint16 *known =
         state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
     const QChar *chars = text.constData();
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = chars[i].unicode();
-        const int own = known && known[c] >= 0 ? known[c] : charWidthAsked(state.font, c);
+        const int own = known && known[c] != 0 ? known[c] - 1 : charWidthAsked(state.font, c);
         double w = size * own / 1000.0 * state.widthScale;
         if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
@@ -2444,13 +2454,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         // of the font once (which marks it used). The advances are the
         // layout's where it gave them, else the widths in logical units.
         const double size = unscale(font.size);
-        const qint16 *known =
+        const quint16 *known =
             font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
         const QChar *chars = text.constData();
         int *own = m_ownWidths.data();
         double *out = widths.data();
         const auto ownWidth = [&](char16_t c) {
-            return known && known[c] >= 0 ? known[c] : charWidthAsked(font.font, c);
+            return known && known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
         };
         const auto natural = [&](qsizetype i) {
             double w = size * own[i] / 1000.0 * font.widthScale;

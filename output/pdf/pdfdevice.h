@@ -13,6 +13,7 @@
 #include "engine/device/backends.h"
 #include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
+#include "output/pdf/zerotable.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <bitset>
 #include <cstdio>
 #include <deque>
 #include <limits>
@@ -402,11 +404,14 @@ private:
     int m_fontStateMapMode = 0;
     float m_fontStateDpi = 0;
     // Advances (thousandths of an em) by 16-bit code, per font handle, each
-    // asked of the library once: its lookup searches the cmap linearly. -1:
-    // not asked yet.
+    // asked of the library once: its lookup searches the cmap linearly.
+    // Held plus one, 0 for a code not asked yet.
     struct WidthTable {
         HPDF_Font font = nullptr;
-        std::vector<qint16> widths;
+        ZeroTable<quint16, 0x10000> widths;
+        // The blocks of 256 codes with a width asked: only these are read
+        // when the document is saved.
+        std::bitset<256> askedBlocks;
         // The codes drawn, in pages of 256 codes made as they are met: a
         // text asks for every glyph's box, so the lookup is an index.
         struct KnownBox {

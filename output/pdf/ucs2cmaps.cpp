@@ -325,15 +325,11 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
     // list itself is read only for a CMap the document writes out, never
     // for these named ones; making it cost some 9 M instructions a process
     // with its 8,500 ranges allocated and freed one by one.
+    fillEncoderCids(attr->cid_map, *map);
     for (int high = 0; high < 0x100; ++high) {
-        const std::uint16_t *cids = map->cids.data() + (high << 8);
-        for (int low = 0; low < 0x100; ++low) {
-            attr->cid_map[low][high] = cids[low];
+        for (int low = 0; low < 0x100; ++low)
             attr->unicode_map[low][high] = HPDF_UNICODE((high << 8) | low);
-        }
     }
-    attr->cid_map[0][0] = 0;
-    attr->cid_map[0xFF][0xFF] = 0;
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
         != HPDF_OK)
         return encoder->error->error_no;
@@ -352,6 +348,17 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
 }
 
 } // namespace
+
+void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map)
+{
+    for (int high = 0; high < 0x100; ++high) {
+        const std::uint16_t *cids = map.cids.data() + (high << 8);
+        for (int low = 0; low < 0x100; ++low)
+            cidMap[low][high] = cids[low];
+    }
+    cidMap[0][0] = 0;
+    cidMap[0xFF][0xFF] = 0;
+}
 
 const std::array<const char *, 8> &ucs2CMapNames()
 {

@@ -42,6 +42,11 @@ std::unique_ptr<Ucs2CMap> parseCMapFile(const QString &path, QString *error);
 // The parsed CMap of that name, read once per process; null when unreadable.
 const Ucs2CMap *findUcs2CMap(const QString &name, QString *error = nullptr);
 
+// A libharu CMap encoder's CID table (indexed by the low byte first) filled
+// from a CMap, as the encoder was filled when it was read: codes 0 and
+// 0xFFFF unmapped.
+void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map);
+
 // Registers the eight encoders with the document; they are read on first use.
 void registerUcs2Encoders(_HPDF_Doc_Rec *doc);
 
