@@ -134,11 +134,10 @@ void addPageResources(HPDF_Page page, const DocumentAdditions &additions)
     if (HPDF_Dict colourSpaces = subDict(resources, "ColorSpace"))
         HPDF_Dict_Add(colourSpaces, "CS1", additions.patternSpace);
     HPDF_Dict patterns = subDict(resources, "Pattern");
+    static const char *const names[6] = {"P1", "P2", "P3", "P4", "P5", "P6"};
     for (int i = 0; patterns && i < 6; ++i) {
-        if (additions.hatch[i]) {
-            const QByteArray name = "P" + QByteArray::number(i + 1);
-            HPDF_Dict_Add(patterns, name.constData(), additions.hatch[i]);
-        }
+        if (additions.hatch[i])
+            HPDF_Dict_Add(patterns, names[i], additions.hatch[i]);
     }
 }
 
