@@ -507,7 +507,14 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
     // Every page coordinate counts from this height: asked of the library once.
     m_pageHeight = HPDF_Page_GetHeight(m_page);
     const double k = 72.0 / m_fDpi;
-    op(pdfNumber(k, 6) + " 0 0 " + pdfNumber(k, 6) + " 0 0 cm");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(2) + 16);
+        w.number(k, 6);
+        w.text("0 0 ");
+        w.number(k, 6);
+        w.text("0 0 cm\n");
+    }
+    pathWritten();
 }
 
 void PdfDevice::SetResolution(float x, float y)
