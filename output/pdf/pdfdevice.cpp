@@ -449,6 +449,7 @@ void PdfDevice::BeginDocument(const PDFDOCINFO &info)
 {
     m_info = info;
     m_info.nDocStarted = 1;
+    m_fontStates.clear();  // their sizes follow the source resolution
     m_fDpi = float(std::clamp(info.nDpi, 1, 10000));
     if (m_doc)
         // A new intermediate page node every 8191 pages, the library's largest array.
@@ -2058,6 +2059,9 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.strike = rec->font.lfStrikeOut != 0;
         state.bold = rec->font.lfWeight >= 600;
     }
+    state.sizeLogical = unscale(state.size);
+    state.oneDot = unscale(1.0);
+    state.twoDots = unscale(2.0);
     return state;
 }
 
@@ -2158,7 +2162,7 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
 {
     const FontState &state = fontState();
     const bool vertical = state.vertical;
-    const double size = unscale(state.size);
+    const double size = state.sizeLogical;
     double total = 0;
     const qsizetype count = text.size();
     if (advances)
@@ -2208,7 +2212,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             const double t = (first.angle - 90.0) * kDegToRad;
             bx = x - cosOf(t) * (first.ascent + first.descent);
             by = y + yFlip * sinOf(t) * (first.ascent + first.descent);
-            const double half = unscale(first.size) / 2.0;
+            const double half = first.sizeLogical / 2.0;
             double shift = 0;
             if (type == 1)
                 shift = half;
@@ -2241,7 +2245,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         const double stretch = type == 0 ? first.widthScale : 1.0;
         a *= stretch;
         b *= stretch;
-        const double fontLogical = unscale(first.size);
+        const double fontLogical = first.sizeLogical;
         // How far each glyph of a horizontal run moves from its own width to
         // its advance, thousandths of an em.
         auto adjustment = [&](qsizetype k) {
@@ -2352,7 +2356,7 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     if (text.size() != qsizetype(m_advances.size()))
         return std::nullopt;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
-    const double em = unscale(font.size) / 1000.0;  // logical units a thousandth
+    const double em = font.sizeLogical / 1000.0;  // logical units a thousandth
     const double baseline = y - yFlip * font.ascent;
     // Along and above the baseline; the extremes of no outline yet.
     constexpr double kNone = std::numeric_limits<double>::infinity();
@@ -2398,7 +2402,7 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double high = top * em, low = bottom * em;
     // Two dots around cover the outline of simulated bold (stroked 2 dots
     // wide); one covers the rounding of the written positions otherwise.
-    const double margin = unscale(font.bold ? 2.0 : 1.0);
+    const double margin = font.bold ? font.twoDots : font.oneDot;
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
@@ -2422,7 +2426,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     // The last glyph takes its own width where it is wider than its advance;
     // two dots around cover the outline of simulated bold.
-    const double margin = unscale(2.0);
+    const double margin = font.twoDots;
     const double last = m_advances.back();
     const double left = x - margin;
     const double right = x + total - last + std::max(last, naturalLast) + margin;
@@ -2430,7 +2434,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
     // descent below; an opaque background is a font size high.
     double depth = font.ascent + font.descent;
     if (opaque)
-        depth = std::max(depth, unscale(font.size));
+        depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
     return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
@@ -2460,7 +2464,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         // Each glyph's own width, thousandths of an em; each code is asked
         // of the font once (which marks it used). The advances are the
         // layout's where it gave them, else the widths in logical units.
-        const double size = unscale(font.size);
+        const double size = font.sizeLogical;
         const quint16 *known =
             font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
         const QChar *chars = text.constData();
@@ -2511,7 +2515,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
-        const double h = unscale(font.size);
+        const double h = font.sizeLogical;
         auto corner = [&](double dx, double dy, const char *name) {
             const double px = x + dx * cosOf(angle) + dy * sinOf(angle);
             const double py = y + yFlip * (dx * sinOf(angle) - dy * cosOf(angle));

@@ -137,6 +137,10 @@ private:
     struct FontState {
         HPDF_Font font = nullptr;
         double size = 0;      // dots
+        // The size and one and two dots in logical units, for the map mode
+        // and resolution the state is kept for.
+        double sizeLogical = 0;
+        double oneDot = 0, twoDots = 0;
         double ascent = 0;    // shares of the cell, logical units
         double descent = 0;
         double widthScale = 1;  // horizontal text: the stretch a font width asks for
