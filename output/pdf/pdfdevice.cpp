@@ -2223,8 +2223,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             bx += cosOf(t) * shift;
             by += yFlip * sinOf(t) * shift;
         }
-        // In force already unless something between the texts changed it.
-        writeTextState(first);
+        // The text's state is in force: textOut wrote it, and a run writes
+        // none of it.
         const double t = -angle;
         double a = cosOf(t), b = -sinOf(t), c = sinOf(t), d = cosOf(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
@@ -2453,7 +2453,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             Rectangle(clip->left, clip->top, clip->right, clip->bottom);
         return 1;
     }
-    const FontState font = fontState();
+    // Kept where it is: nothing below asks for another font's state.
+    const FontState &font = fontState();
     std::vector<double> &widths = m_advances;
     double total = 0;
     double naturalLast = 0;
@@ -2502,8 +2503,9 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
-    const TextGraphicsState outside = m_textState;
+    std::optional<TextGraphicsState> outside;
     if (clipped) {
+        outside = m_textState;
         ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
         w.text("q\n");
         w.number(pageX(clip->left));
@@ -2530,6 +2532,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         corner(total, h, "l\n");
         corner(0, h, "l\n");
         corner(0, 0, "l\nf\n");
+        // The text's fill colour again, after the background's.
+        writeTextState(font);
     }
     // Private-use characters are runs of their own, each placed after the last.
     double cx = x, cy = y;
@@ -2579,7 +2583,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     if (clipped) {
         put("Q\n");
         // The group's end restores what was in force before it.
-        m_textState = outside;
+        m_textState = *outside;
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;

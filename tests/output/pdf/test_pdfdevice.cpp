@@ -947,4 +947,39 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
     }
 }
 
+// An opaque text's background box is filled in the background colour; the
+// text itself is filled in its own colour again, written after the box and
+// before the text object, once per text.
+TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
+{
+    const struct {
+        const char *name;
+        int mode;
+        int texts;
+        int textColours;       // "1 0 0 rg"
+        int backgrounds;       // "1 1 0 rg"
+        bool colourAfterBox;   // "\nf\n1 0 0 rg\n"
+    } cases[] = {
+        {"transparent", TRANSPARENT, 2, 1, 0, false},
+        {"one opaque text", OPAQUE, 1, 2, 1, true},
+        {"two opaque texts", OPAQUE, 2, 3, 2, true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.SetBkMode(c.mode);
+        doc.dc.SetBkColor(0x00FFFF);
+        doc.dc.SetTextColor(0x0000FF);
+        for (int i = 0; i < c.texts; ++i)
+            doc.dc.TextOut(0, -100 * i, QStringLiteral("請求書"));
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.count("1 0 0 rg\n"), c.textColours) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("1 1 0 rg\n"), c.backgrounds) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.contains("\nf\n1 0 0 rg\n"), c.colourAfterBox)
+            << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("BT\n"), c.texts) << c.name;
+    }
+}
+
 } // namespace
