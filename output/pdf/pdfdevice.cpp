@@ -1172,19 +1172,17 @@ void PdfDevice::putPointPath(const POINT *points, int count, bool close)
     // A polyline may have thousands of points: room made once, numbers
     // appended in place.
     ContentWriter w(m_content, qsizetype(count + 1) * (ContentWriter::numbers(2) + 2));
-    const auto put = [&](const POINT &p, bool first) {
+    w.number(pageX(points[0].x));
+    w.number(pageY(points[0].y));
+    w.text("m\n");
+    for (int i = 1; i <= count; ++i) {
+        if (i == count && !close)
+            break;
+        const POINT &p = points[i < count ? i : 0];
         w.number(pageX(p.x));
         w.number(pageY(p.y));
-        if (first)
-            w.text("m\n");
-        else
-            w.text("l\n");
-    };
-    put(points[0], true);
-    for (int i = 1; i < count; ++i)
-        put(points[i], false);
-    if (close)
-        put(points[0], false);
+        w.text("l\n");
+    }
 }
 
 BOOL PdfDevice::Polyline(const POINT *points, int count)
