@@ -624,25 +624,31 @@ void PdfDevice::retirePage(HPDF_Page page)
     if (!m_spool || !page)
         return;
     // The page's entries hold names, numbers, boxes and references only (no
-    // strings), so their text is the same with or without encryption.
-    HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
-    if (!text)
-        return;
-    QByteArray bytes;
-    if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
-        for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
-            HPDF_UINT length = 0;
-            const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
-            if (part)
-                bytes.append(reinterpret_cast<const char *>(part), qsizetype(length));
+    // strings), so their text is the same with or without encryption. It is
+    // written here as the library writes it; what this writer does not take
+    // goes through the library's stream.
+    std::string &bytes = m_retiredText;
+    bytes.clear();
+    if (!appendPlainDictText(page, bytes)) {
+        HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
+        if (!text)
+            return;
+        if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
+            for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
+                HPDF_UINT length = 0;
+                const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
+                if (part)
+                    bytes.append(reinterpret_cast<const char *>(part), size_t(length));
+            }
         }
+        HPDF_Stream_Free(text);
     }
-    HPDF_Stream_Free(text);
     // "<<\n" entries ">>": the entries alone go to the spool.
-    if (!bytes.startsWith("<<\012") || !bytes.endsWith(">>"))
+    if (bytes.size() < 5 || bytes.compare(0, 3, "<<\012") != 0
+        || bytes.compare(bytes.size() - 2, 2, ">>") != 0)
         return;
-    const std::optional<SpoolSlice> slice = spoolBytes(bytes.constData() + 3,
-                                                       bytes.size() - 5);
+    const std::optional<SpoolSlice> slice = spoolBytes(bytes.data() + 3,
+                                                       qsizetype(bytes.size()) - 5);
     if (!slice)
         return;
     while (page->list->count > 0) {

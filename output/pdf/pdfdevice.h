@@ -34,6 +34,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace output::pdf {
@@ -356,6 +357,7 @@ private:
     // Pages' content and retired pages' own text; stable addresses, held by
     // the library's streams and page shells until the document is freed.
     std::deque<SpoolSlice> m_slices;
+    std::string m_retiredText;  // a retired page's text, the room kept
     std::unique_ptr<QTemporaryFile> m_savedFile;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;
