@@ -847,17 +847,21 @@ void PdfDevice::SelectObject(const GDIOBJINFO &info)
 {
     if (info.kind < 1 || info.kind > 3)
         return;
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (!sameRecord(m_objects[i], info))
+    // Only entries of the same kind can be equal: those are looked at, in
+    // the table's order.
+    std::vector<int> &ofKind = m_objectsOfKind[size_t(info.kind)];
+    for (const int i : ofKind) {
+        if (!sameRecord(m_objects[size_t(i)], info))
             continue;
         // A pen equal to an entry is never added twice; a brush or font that
         // is not made current is appended again, as the table always did.
         if (info.kind == 2 || info.used) {
             if (info.used)
-                m_current[info.kind] = int(i);
+                m_current[info.kind] = i;
             return;
         }
     }
+    ofKind.push_back(int(m_objects.size()));
     m_objects.push_back(info);
     if (info.used)
         m_current[info.kind] = int(m_objects.size()) - 1;

@@ -371,6 +371,7 @@ private:
 
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
+    std::array<std::vector<int>, 4> m_objectsOfKind;  // indices in m_objects by kind
     // The last pen and brush written on the page; null: none yet (page start,
     // after text, after a restored graphics state).
     std::optional<GDIOBJINFO> m_writtenPen;
