@@ -1949,12 +1949,11 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    auto &page = m_widthTables[widthTableFor(font)].boxes[code >> 8];
-    if (!page)
-        page = std::make_unique<std::array<WidthTable::KnownBox, 256>>();
-    WidthTable::KnownBox &known = (*page)[code & 0xFF];
+    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes[code];
     if (known.known)
-        return known.known == 2 ? std::optional<GlyphBox>(known.box) : std::nullopt;
+        return known.known == 2 ? std::optional<GlyphBox>(GlyphBox{known.left, known.bottom,
+                                                                   known.right, known.top})
+                                : std::nullopt;
     std::optional<GlyphBox> box;
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
@@ -1992,8 +1991,12 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
         }
     }
     known.known = box ? 2 : 1;
-    if (box)
-        known.box = *box;
+    if (box) {
+        known.left = box->left;
+        known.bottom = box->bottom;
+        known.right = box->right;
+        known.top = box->top;
+    }
     return box;
 }
 
@@ -2382,12 +2385,11 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double *advance = m_advances.data();
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t code = text[k].unicode();
-        const auto &page = table.boxes[code >> 8];
-        const WidthTable::KnownBox *known = page ? &(*page)[code & 0xFF] : nullptr;
+        const WidthTable::KnownBox &known = table.boxes[code];
         GlyphBox box;
-        if (known && known->known == 2) {
-            box = known->box;
-        } else if (known && known->known == 1) {
+        if (known.known == 2) {
+            box = GlyphBox{known.left, known.bottom, known.right, known.top};
+        } else if (known.known == 1) {
             return std::nullopt;
         } else {
             const std::optional<GlyphBox> asked = glyphBox(font.font, code);

@@ -419,13 +419,14 @@ private:
         // The blocks of 256 codes with a width asked: only these are read
         // when the document is saved.
         std::bitset<256> askedBlocks;
-        // The codes drawn, in pages of 256 codes made as they are met: a
-        // text asks for every glyph's box, so the lookup is an index.
+        // The boxes of the codes drawn, by code: a text asks for every
+        // glyph's box, so the lookup is an index; zeroed pages of their own,
+        // touched by the codes drawn.
         struct KnownBox {
-            GlyphBox box;
-            std::uint8_t known = 0;  // 0 not asked yet, 1 no box, 2 box
+            qint16 left, bottom, right, top;  // as GlyphBox
+            std::uint8_t known;  // 0 not asked yet, 1 no box, 2 box
         };
-        std::array<std::unique_ptr<std::array<KnownBox, 256>>, 256> boxes;
+        ZeroTable<KnownBox, 0x10000> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
         qint64 size = 0;
