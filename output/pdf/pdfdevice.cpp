@@ -328,6 +328,29 @@ public:
         m_p = writePdfNumber(m_p, v, decimals, true);
         *m_p++ = ' ';
     }
+    // A colour component (0 to 255) as a share of 255 with three places,
+    // and a blank: the texts of the 256 components are made once.
+    void component(int value)
+    {
+        struct Text {
+            char bytes[8];
+            int length;
+        };
+        static const std::array<Text, 256> texts = [] {
+            std::array<Text, 256> made{};
+            for (int i = 0; i < 256; ++i) {
+                char buffer[kMaxPdfNumberLength];
+                const char *end = writePdfNumber(buffer, i / 255.0, 3, true);
+                made[size_t(i)].length = int(end - buffer);
+                std::memcpy(made[size_t(i)].bytes, buffer, size_t(made[size_t(i)].length));
+            }
+            return made;
+        }();
+        const Text &text = texts[size_t(value & 0xFF)];
+        std::memcpy(m_p, text.bytes, sizeof text.bytes);
+        m_p += text.length;
+        *m_p++ = ' ';
+    }
     // The same with two places, the page's coordinates and lengths.
     [[gnu::always_inline]] void number(double v)
     {
@@ -753,9 +776,9 @@ void PdfDevice::putColour(COLORREF c, const char *name)
         c = 0;
     const size_t length = std::strlen(name);
     ContentWriter w(m_content, ContentWriter::numbers(3) + qsizetype(length) + 1);
-    w.number(GetRValue(c) / 255.0, 3);
-    w.number(GetGValue(c) / 255.0, 3);
-    w.number(GetBValue(c) / 255.0, 3);
+    w.component(GetRValue(c));
+    w.component(GetGValue(c));
+    w.component(GetBValue(c));
     w.chars(name, length);
     w.text("\n");
 }
@@ -1032,9 +1055,9 @@ int PdfDevice::applyPen()
         w.text("w\n1 J\n1 j\n[");
         w.chars(dash, dashLength);
         w.text("] 0 d\n");
-        w.number(GetRValue(c) / 255.0, 3);
-        w.number(GetGValue(c) / 255.0, 3);
-        w.number(GetBValue(c) / 255.0, 3);
+        w.component(GetRValue(c));
+        w.component(GetGValue(c));
+        w.component(GetBValue(c));
         w.text("RG\n");
     }
     pathWritten();
