@@ -51,7 +51,7 @@ public:
     }
 
 private:
-    static constexpr int kBits = 9;
+    static constexpr int kBits = 10;
     struct Entry {
         std::uint64_t bits = 0;
         char text[7] = {};
