@@ -216,8 +216,18 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         *error = path + QStringLiteral(": larger than a CMap can be");
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    const QByteArrayView text(bytes);
+    // Mapped where it can be: its pages come from the page cache several at
+    // a time, where a copy costs a fresh page of memory per 4 KiB read (and
+    // each is a fault, microseconds on a virtual machine).
+    QByteArray bytes;
+    QByteArrayView text;
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        text = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
+    } else {
+        bytes = file.readAll();
+        text = QByteArrayView(bytes);
+    }
     if (const QByteArray base = usedCMapName(text); !base.isEmpty()) {
         if (depth >= kMaxUseCMapDepth) {
             *error = path + QStringLiteral(": usecmap nested too deep");
@@ -241,8 +251,8 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
     // Ranges "<lo> <hi> cid" and single codes "<code> cid", inside their blocks.
     enum class Block { None, Range, Char };
     Block block = Block::None;
-    const char *const all = bytes.constData();
-    const char *const allEnd = all + bytes.size();
+    const char *const all = text.isEmpty() ? "" : text.data();
+    const char *const allEnd = all + text.size();
     for (const char *start = all; start <= allEnd;) {
         const char *stop = static_cast<const char *>(
             std::memchr(start, '\n', size_t(allEnd - start)));
