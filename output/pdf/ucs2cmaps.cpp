@@ -120,7 +120,7 @@ bool readPlainMapping(const char *line, const char *end, bool range, Ucs2CMap &m
     if (lo < 0 || hi < lo || !readDecimalWord(line + head, end, &cid) || cid + (hi - lo) > 0xFFFF)
         return false;
     for (int code = lo; code <= hi; ++code)
-        map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
+        map.set(code, cid + (code - lo));
     return true;
 }
 
@@ -304,11 +304,11 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
             if (!readDecimalWord(words[2][0], words[2][1], &cid) || cid + (hi - lo) > 0xFFFF)
                 continue;
             for (int code = lo; code <= hi; ++code)
-                map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
+                map.set(code, cid + (code - lo));
         } else if (block == Block::Char && count == 2
                    && readHexWord(words[0][0], words[0][1], &lo)
                    && readDecimalWord(words[1][0], words[1][1], &cid)) {
-            map.cids[size_t(lo)] = std::uint16_t(cid);
+            map.set(lo, cid);
         }
     }
     return true;
@@ -362,6 +362,8 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
 void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map)
 {
     for (int high = 0; high < 0x100; ++high) {
+        if (!map.written.test(size_t(high)))
+            continue;
         const std::uint16_t *cids = map.cids.data() + (high << 8);
         for (int low = 0; low < 0x100; ++low)
             cidMap[low][high] = cids[low];
@@ -393,7 +395,14 @@ std::unique_ptr<Ucs2CMap> parseCMapFile(const QString &path, QString *error)
             *error = why;
         return nullptr;
     }
-    if (std::all_of(map->cids.begin(), map->cids.end(), [](std::uint16_t c) { return c == 0; })) {
+    bool mapsNone = true;
+    for (size_t block = 0; block < 256 && mapsNone; ++block) {
+        if (!map->written.test(block))
+            continue;
+        const std::uint16_t *cids = map->cids.data() + block * 256;
+        mapsNone = std::all_of(cids, cids + 256, [](std::uint16_t c) { return c == 0; });
+    }
+    if (mapsNone) {
         if (error)
             *error = path + QStringLiteral(": maps no code");
         return nullptr;
