@@ -5,8 +5,10 @@
 #include <hpdf_doc.h>
 #include <hpdf_objects.h>
 #include <hpdf_pages.h>
+#include <hpdf_utils.h>
 
 #include <algorithm>
+#include <string>
 
 namespace output::pdf {
 
@@ -134,11 +136,10 @@ void addPageResources(HPDF_Page page, const DocumentAdditions &additions)
     if (HPDF_Dict colourSpaces = subDict(resources, "ColorSpace"))
         HPDF_Dict_Add(colourSpaces, "CS1", additions.patternSpace);
     HPDF_Dict patterns = subDict(resources, "Pattern");
+    static const char *const names[6] = {"P1", "P2", "P3", "P4", "P5", "P6"};
     for (int i = 0; patterns && i < 6; ++i) {
-        if (additions.hatch[i]) {
-            const QByteArray name = "P" + QByteArray::number(i + 1);
-            HPDF_Dict_Add(patterns, name.constData(), additions.hatch[i]);
-        }
+        if (additions.hatch[i])
+            HPDF_Dict_Add(patterns, names[i], additions.hatch[i]);
     }
 }
 
@@ -352,6 +353,117 @@ bool addDocumentScript(HPDF_Doc doc, const char *key, const QString &script)
     HPDF_Array_Add(list, HPDF_String_New(mmgr, key, nullptr));
     HPDF_Array_Add(list, action);
     return true;
+}
+
+} // namespace output::pdf
+
+namespace output::pdf {
+
+namespace {
+
+bool plainName(const char *name, std::string &out)
+{
+    const char *c = name;
+    for (; *c; ++c) {
+        const bool plain = (*c >= 'A' && *c <= 'Z') || (*c >= 'a' && *c <= 'z')
+                           || (*c >= '0' && *c <= '9') || *c == '-' || *c == '_' || *c == '.';
+        if (!plain)
+            return false;
+    }
+    out += '/';
+    out.append(name, size_t(c - name));
+    return true;
+}
+
+bool appendPlainValue(void *object, std::string &out);
+
+bool appendPlainDictEntries(HPDF_Dict dict, std::string &out)
+{
+    out += "<<\012";
+    for (HPDF_UINT i = 0; i < dict->list->count; ++i) {
+        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(dict->list, i));
+        if (!element || !element->value)
+            return false;
+        if (!plainName(element->key, out))
+            return false;
+        out += ' ';
+        if (!appendPlainValue(element->value, out))
+            return false;
+        out += '\012';
+    }
+    out += ">>";
+    return true;
+}
+
+bool appendPlainValue(void *object, std::string &out)
+{
+    const auto *header = static_cast<const HPDF_Obj_Header *>(object);
+    if (header->obj_id & HPDF_OTYPE_HIDDEN)
+        return false;
+    char buffer[HPDF_TMP_BUF_SIZ];
+    char *const end = buffer + sizeof buffer - 1;
+    if (header->obj_class == HPDF_OCLASS_PROXY) {
+        const auto *target = static_cast<const HPDF_Obj_Header *>(
+            static_cast<HPDF_Proxy>(object)->obj);
+        char *p = HPDF_IToA(buffer, HPDF_INT32(target->obj_id & 0x00FFFFFF), end);
+        *p++ = ' ';
+        p = HPDF_IToA(p, target->gen_no, end);
+        out.append(buffer, size_t(p - buffer));
+        out += " R";
+        return true;
+    }
+    switch (header->obj_class & HPDF_OCLASS_ANY) {
+    case HPDF_OCLASS_NAME: return plainName(static_cast<HPDF_Name>(object)->value, out);
+    case HPDF_OCLASS_NUMBER: {
+        const char *p = HPDF_IToA(buffer, static_cast<HPDF_Number>(object)->value, end);
+        out.append(buffer, size_t(p - buffer));
+        return true;
+    }
+    case HPDF_OCLASS_REAL: {
+        const char *p = HPDF_FToA(buffer, static_cast<HPDF_Real>(object)->value, end);
+        out.append(buffer, size_t(p - buffer));
+        return true;
+    }
+    case HPDF_OCLASS_BOOLEAN:
+        out += static_cast<HPDF_Boolean>(object)->value ? "true" : "false";
+        return true;
+    case HPDF_OCLASS_NULL: out += "null"; return true;
+    case HPDF_OCLASS_ARRAY: {
+        auto *array = static_cast<HPDF_Array>(object);
+        out += "[ ";
+        for (HPDF_UINT i = 0; i < array->list->count; ++i) {
+            void *item = HPDF_List_ItemAt(array->list, i);
+            if (!item || !appendPlainValue(item, out))
+                return false;
+            out += ' ';
+        }
+        out += ']';
+        return true;
+    }
+    case HPDF_OCLASS_DICT: {
+        auto *dict = static_cast<HPDF_Dict>(object);
+        if (dict->before_write_fn || dict->write_fn || dict->after_write_fn || dict->stream
+            || header->obj_class != HPDF_OCLASS_DICT)
+            return false;
+        return appendPlainDictEntries(dict, out);
+    }
+    default: return false;
+    }
+}
+
+} // namespace
+
+bool appendPlainDictText(HPDF_Dict dict, std::string &out)
+{
+    if (!dict || !dict->list || dict->write_fn || dict->after_write_fn || dict->stream)
+        return false;
+    if (dict->before_write_fn && dict->before_write_fn(dict) != HPDF_OK)
+        return false;
+    const size_t start = out.size();
+    if (appendPlainDictEntries(dict, out))
+        return true;
+    out.resize(start);
+    return false;
 }
 
 } // namespace output::pdf

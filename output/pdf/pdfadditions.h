@@ -10,6 +10,8 @@
 
 #include <hpdf.h>
 
+#include <string>
+
 namespace output::pdf {
 
 // Objects made once per document.
@@ -50,5 +52,18 @@ bool addDocumentScript(HPDF_Doc doc, const char *key, const QString &script);
 
 // Raises the file's version to at least `version`.
 void raiseVersion(HPDF_Doc doc, HPDF_PDFVer version);
+
+} // namespace output::pdf
+
+namespace output::pdf {
+
+// A dictionary's text as the library writes it ("<<\n", an entry a line,
+// ">>"), appended to `out`, for dictionaries of names, numbers, reals,
+// booleans, arrays, direct dictionaries and references whose names need no
+// escapes. False, with `out` as it was, for anything else (strings, streams,
+// hidden entries, hooks of nested dictionaries): the library writes those.
+// The dictionary's own before-write hook is run first, as the library does;
+// its other hooks make the answer false.
+bool appendPlainDictText(HPDF_Dict dict, std::string &out);
 
 } // namespace output::pdf

@@ -311,13 +311,8 @@ constexpr std::array<char, 256> kLiteralEscapes = [] {
 class ContentWriter
 {
 public:
-    ContentWriter(QByteArray &out, qsizetype room) : m_out(out)
-    {
-        const qsizetype start = out.size();
-        out.resize(start + room);
-        m_p = out.data() + start;
-    }
-    ~ContentWriter() { m_out.truncate(m_p - m_out.constData()); }
+    ContentWriter(ContentBuffer &out, qsizetype room) : m_out(out), m_p(out.room(room)) {}
+    ~ContentWriter() { m_out.setEnd(m_p); }
     ContentWriter(const ContentWriter &) = delete;
     ContentWriter &operator=(const ContentWriter &) = delete;
 
@@ -328,9 +323,38 @@ public:
         m_p += N - 1;
     }
     // A number as pdfNumber writes it, and a blank.
-    void number(double v, int decimals = 2)
+    void number(double v, int decimals)
     {
         m_p = writePdfNumber(m_p, v, decimals, true);
+        *m_p++ = ' ';
+    }
+    // A colour component (0 to 255) as a share of 255 with three places,
+    // and a blank: the texts of the 256 components are made once.
+    void component(int value)
+    {
+        struct Text {
+            char bytes[8];
+            int length;
+        };
+        static const std::array<Text, 256> texts = [] {
+            std::array<Text, 256> made{};
+            for (int i = 0; i < 256; ++i) {
+                char buffer[kMaxPdfNumberLength];
+                const char *end = writePdfNumber(buffer, i / 255.0, 3, true);
+                made[size_t(i)].length = int(end - buffer);
+                std::memcpy(made[size_t(i)].bytes, buffer, size_t(made[size_t(i)].length));
+            }
+            return made;
+        }();
+        const Text &text = texts[size_t(value & 0xFF)];
+        std::memcpy(m_p, text.bytes, sizeof text.bytes);
+        m_p += text.length;
+        *m_p++ = ' ';
+    }
+    // The same with two places, the page's coordinates and lengths.
+    [[gnu::always_inline]] void number(double v)
+    {
+        m_p = m_out.numberMemo().write(m_p, v);
         *m_p++ = ' ';
     }
     // A number as pdfFixed writes it.
@@ -348,8 +372,17 @@ public:
     // so are the line ends, which a reader would otherwise normalise.
     void codeBytes(char16_t c)
     {
-        literalByte(char(c >> 8));
-        literalByte(char(c & 0xFF));
+        const auto high = static_cast<unsigned char>(c >> 8);
+        const auto low = static_cast<unsigned char>(c & 0xFF);
+        // Most codes have neither byte escaped: both stored at once.
+        if (!(kLiteralEscapes[high] | kLiteralEscapes[low])) {
+            m_p[0] = char(high);
+            m_p[1] = char(low);
+            m_p += 2;
+            return;
+        }
+        literalByte(char(high));
+        literalByte(char(low));
     }
 
     void literalByte(char b)
@@ -382,7 +415,7 @@ public:
     static constexpr qsizetype numbers(qsizetype n) { return n * (kMaxPdfNumberLength + 1); }
 
 private:
-    QByteArray &m_out;
+    ContentBuffer &m_out;
     char *m_p = nullptr;
 };
 
@@ -439,6 +472,7 @@ void PdfDevice::BeginDocument(const PDFDOCINFO &info)
 {
     m_info = info;
     m_info.nDocStarted = 1;
+    m_fontStates.clear();  // their sizes follow the source resolution
     m_fDpi = float(std::clamp(info.nDpi, 1, 10000));
     if (m_doc)
         // A new intermediate page node every 8191 pages, the library's largest array.
@@ -453,8 +487,7 @@ void PdfDevice::AddPage()
         EndPage();
     m_page = HPDF_AddPage(m_doc);
     // One buffer serves every page: emptied, never given back.
-    m_content.truncate(0);
-    m_content.reserve(64 * 1024);
+    m_content.clear();
     m_textState = TextGraphicsState();
     m_localFonts.clear();
     m_localFontsPage = m_page;
@@ -498,7 +531,14 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
     // Every page coordinate counts from this height: asked of the library once.
     m_pageHeight = HPDF_Page_GetHeight(m_page);
     const double k = 72.0 / m_fDpi;
-    op(pdfNumber(k, 6) + " 0 0 " + pdfNumber(k, 6) + " 0 0 cm");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(2) + 16);
+        w.number(k, 6);
+        w.text("0 0 ");
+        w.number(k, 6);
+        w.text("0 0 cm\n");
+    }
+    pathWritten();
 }
 
 void PdfDevice::SetResolution(float x, float y)
@@ -543,7 +583,7 @@ int PdfDevice::EndPage()
                               HPDF_UINT(m_content.size()));
         }
     }
-    m_content.truncate(0);
+    m_content.clear();
     retirePage(m_page);
     m_page = nullptr;
     return 0;
@@ -553,7 +593,7 @@ bool PdfDevice::compressContent(QByteArray &out, QString *error)
 {
     // The page is in one buffer already: compressed in one call into a
     // buffer kept for the next pages.
-    return m_compressor.compress(m_content, out, error);
+    return m_compressor.compress(m_content.view(), out, error);
 }
 
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
@@ -607,25 +647,31 @@ void PdfDevice::retirePage(HPDF_Page page)
     if (!m_spool || !page)
         return;
     // The page's entries hold names, numbers, boxes and references only (no
-    // strings), so their text is the same with or without encryption.
-    HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
-    if (!text)
-        return;
-    QByteArray bytes;
-    if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
-        for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
-            HPDF_UINT length = 0;
-            const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
-            if (part)
-                bytes.append(reinterpret_cast<const char *>(part), qsizetype(length));
+    // strings), so their text is the same with or without encryption. It is
+    // written here as the library writes it; what this writer does not take
+    // goes through the library's stream.
+    std::string &bytes = m_retiredText;
+    bytes.clear();
+    if (!appendPlainDictText(page, bytes)) {
+        HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
+        if (!text)
+            return;
+        if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
+            for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
+                HPDF_UINT length = 0;
+                const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
+                if (part)
+                    bytes.append(reinterpret_cast<const char *>(part), size_t(length));
+            }
         }
+        HPDF_Stream_Free(text);
     }
-    HPDF_Stream_Free(text);
     // "<<\n" entries ">>": the entries alone go to the spool.
-    if (!bytes.startsWith("<<\012") || !bytes.endsWith(">>"))
+    if (bytes.size() < 5 || bytes.compare(0, 3, "<<\012") != 0
+        || bytes.compare(bytes.size() - 2, 2, ">>") != 0)
         return;
-    const std::optional<SpoolSlice> slice = spoolBytes(bytes.constData() + 3,
-                                                       bytes.size() - 5);
+    const std::optional<SpoolSlice> slice = spoolBytes(bytes.data() + 3,
+                                                       qsizetype(bytes.size()) - 5);
     if (!slice)
         return;
     while (page->list->count > 0) {
@@ -730,9 +776,9 @@ void PdfDevice::putColour(COLORREF c, const char *name)
         c = 0;
     const size_t length = std::strlen(name);
     ContentWriter w(m_content, ContentWriter::numbers(3) + qsizetype(length) + 1);
-    w.number(GetRValue(c) / 255.0, 3);
-    w.number(GetGValue(c) / 255.0, 3);
-    w.number(GetBValue(c) / 255.0, 3);
+    w.component(GetRValue(c));
+    w.component(GetGValue(c));
+    w.component(GetBValue(c));
     w.chars(name, length);
     w.text("\n");
 }
@@ -751,7 +797,7 @@ void PdfDevice::putColour(COLORREF c, const char *name)
     }
 }
 
-inline double PdfDevice::unscale(double v) const
+[[gnu::always_inline]] inline double PdfDevice::unscale(double v) const
 {
     const double one = scale(1.0);
     return one != 0 ? v / one : v;
@@ -768,13 +814,7 @@ double PdfDevice::mapFactor() const
     }
 }
 
-double PdfDevice::pageHeightDots() const
-{
-    const double points = m_page ? m_pageHeight : 841.0;
-    return points * m_fDpi / 72.0;
-}
-
-double PdfDevice::pageX(double x) const
+double PdfDevice::otherPageX(double x) const
 {
     const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
     switch (m_mapMode) {
@@ -792,7 +832,7 @@ double PdfDevice::pageX(double x) const
     }
 }
 
-double PdfDevice::pageY(double y) const
+double PdfDevice::otherPageY(double y) const
 {
     const double src = m_info.fSourceDpi > 0 ? m_info.fSourceDpi : 600.0;
     const double h = pageHeightDots();
@@ -830,17 +870,21 @@ void PdfDevice::SelectObject(const GDIOBJINFO &info)
 {
     if (info.kind < 1 || info.kind > 3)
         return;
-    for (size_t i = 0; i < m_objects.size(); ++i) {
-        if (!sameRecord(m_objects[i], info))
+    // Only entries of the same kind can be equal: those are looked at, in
+    // the table's order.
+    std::vector<int> &ofKind = m_objectsOfKind[size_t(info.kind)];
+    for (const int i : ofKind) {
+        if (!sameRecord(m_objects[size_t(i)], info))
             continue;
         // A pen equal to an entry is never added twice; a brush or font that
         // is not made current is appended again, as the table always did.
         if (info.kind == 2 || info.used) {
             if (info.used)
-                m_current[info.kind] = int(i);
+                m_current[info.kind] = i;
             return;
         }
     }
+    ofKind.push_back(int(m_objects.size()));
     m_objects.push_back(info);
     if (info.used)
         m_current[info.kind] = int(m_objects.size()) - 1;
@@ -977,32 +1021,46 @@ int PdfDevice::applyPen()
         return style;
     m_writtenPen = *pen;
     m_writtenNoPen = false;
-    QByteArray dash = "[";
+    // Dash lengths in dots, whatever the line width.
+    const char *dash = "";
+    QByteArray entries;
     if (!pen->styleEntries.empty()) {
         bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
         for (DWORD e : pen->styleEntries) {
             const int v = int(e & 0xFFFF);
             valid = valid && v >= 1 && v <= 100;
-            dash += QByteArray::number(v) + ' ';
+            if (!entries.isEmpty())
+                entries += ' ';
+            entries += QByteArray::number(v);
         }
         if (!valid) {
             noteProblem(QStringLiteral("a user line style out of the range 1 to 100 was drawn solid"));
-            dash = "[";
+            entries.clear();
         }
+        dash = entries.constData();
     } else {
-        // Dash lengths in dots, whatever the line width.
         switch (style & PS_STYLE_MASK) {
-        case PS_DASH: dash += "3"; break;
-        case PS_DOT: dash += "7 3"; break;
+        case PS_DASH: dash = "3"; break;
+        case PS_DOT: dash = "7 3"; break;
         case PS_DASHDOT:
-        case PS_DASHDOTDOT: dash += "8 7 2 7"; break;
+        case PS_DASHDOTDOT: dash = "8 7 2 7"; break;
         default: break;
         }
     }
-    if (dash.endsWith(' '))
-        dash.chop(1);
-    op(n(scale(pen->pen.lopnWidth.x)) + " w\n1 J\n1 j\n" + dash + "] 0 d\n"
-       + colourOp(pen->pen.lopnColor, "RG"));
+    const size_t dashLength = std::strlen(dash);
+    const COLORREF c = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + qsizetype(dashLength) + 32);
+        w.number(scale(pen->pen.lopnWidth.x));
+        w.text("w\n1 J\n1 j\n[");
+        w.chars(dash, dashLength);
+        w.text("] 0 d\n");
+        w.component(GetRValue(c));
+        w.component(GetGValue(c));
+        w.component(GetBValue(c));
+        w.text("RG\n");
+    }
+    pathWritten();
     return style;
 }
 
@@ -1029,7 +1087,10 @@ int PdfDevice::applyBrush()
         return style;
     switch (style) {
     case BS_NULL: return style;  // nothing is written for it
-    case BS_SOLID: op(colourOp(brush->brush.lbColor, "rg")); break;
+    case BS_SOLID:
+        putColour(brush->brush.lbColor, "rg");
+        pathWritten();
+        break;
     case BS_HATCHED: {
         const char *name = hatchPatternName(int(brush->brush.lbHatch));
         if (!name)
@@ -1120,9 +1181,18 @@ BOOL PdfDevice::LineTo(int x, int y)
                            && m_lastPaintEnd.y == m_currentPoint.y;
     if (continues)
         m_content[m_lastPaintAt] = ' ';
-    else
-        op(n(pageX(m_currentPoint.x)) + ' ' + n(pageY(m_currentPoint.y)) + " m");
-    op(n(pageX(x)) + ' ' + n(pageY(y)) + " l");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + 4);
+        if (!continues) {
+            w.number(pageX(m_currentPoint.x));
+            w.number(pageY(m_currentPoint.y));
+            w.text("m\n");
+        }
+        w.number(pageX(x));
+        w.number(pageY(y));
+        w.text("l\n");
+    }
+    pathWritten();
     m_currentPoint = POINT{x, y};
     m_lastPaintAt = m_content.size();
     op("S");
@@ -1135,19 +1205,17 @@ void PdfDevice::putPointPath(const POINT *points, int count, bool close)
     // A polyline may have thousands of points: room made once, numbers
     // appended in place.
     ContentWriter w(m_content, qsizetype(count + 1) * (ContentWriter::numbers(2) + 2));
-    const auto put = [&](const POINT &p, bool first) {
+    w.number(pageX(points[0].x));
+    w.number(pageY(points[0].y));
+    w.text("m\n");
+    for (int i = 1; i <= count; ++i) {
+        if (i == count && !close)
+            break;
+        const POINT &p = points[i < count ? i : 0];
         w.number(pageX(p.x));
         w.number(pageY(p.y));
-        if (first)
-            w.text("m\n");
-        else
-            w.text("l\n");
-    };
-    put(points[0], true);
-    for (int i = 1; i < count; ++i)
-        put(points[i], false);
-    if (close)
-        put(points[0], false);
+        w.text("l\n");
+    }
 }
 
 BOOL PdfDevice::Polyline(const POINT *points, int count)
@@ -1188,8 +1256,14 @@ BOOL PdfDevice::Rectangle(int l, int t, int r, int b)
     const char *name = paintOp(ps, bs, false);
     if (!name)
         return 1;
-    op(n(pageX(l)) + ' ' + n(pageY(t)) + ' ' + n(scale(r - l)) + ' ' + n(-scale(std::abs(b - t)))
-       + " re");
+    {
+        ContentWriter w(m_content, ContentWriter::numbers(4) + 4);
+        w.number(pageX(l));
+        w.number(pageY(t));
+        w.number(scale(r - l));
+        w.number(-scale(std::abs(b - t)));
+        w.text("re\n");
+    }
     op(name);
     m_lastPaintAt = -1;
     return 1;
@@ -1663,17 +1737,22 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
     auto *attr = encoder && encoder->type == HPDF_ENCODER_TYPE_DOUBLE_BYTE
                      ? static_cast<HPDF_CMapEncoderAttr>(encoder->attr)
                      : nullptr;
-    std::vector<HPDF_UINT16> kept;
+    // The encoder's table is filled back from its CMap afterwards (no copy
+    // of it is made: 128 KiB of fresh memory for a few calls).
+    const Ucs2CMap *map = attr ? findUcs2CMap(QString::fromLatin1(cmapName)) : nullptr;
+    if (!map)
+        attr = nullptr;
     if (attr) {
         auto *cids = &attr->cid_map[0][0];
         const size_t count = sizeof attr->cid_map / sizeof cids[0];
-        kept.assign(cids, cids + count);
         // One code stays: the library refuses a font of none.
-        const auto seed = std::find_if(kept.begin(), kept.end(),
-                                       [](HPDF_UINT16 cid) { return cid != 0; });
+        HPDF_UINT16 *seed = std::find_if(cids, cids + count,
+                                         [](HPDF_UINT16 cid) { return cid != 0; });
+        const size_t seedAt = size_t(seed - cids);
+        const HPDF_UINT16 seedCid = seedAt < count ? *seed : 0;
         std::fill(cids, cids + count, HPDF_UINT16(0));
-        if (seed != kept.end())
-            cids[seed - kept.begin()] = *seed;
+        if (seedAt < count)
+            cids[seedAt] = seedCid;
     }
     // Its embedded copy of the CMap goes unused (the font names the
     // predefined CMap, handleFor): made from no ranges and emptied.
@@ -1683,7 +1762,7 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
         attr->cmap_range = noRanges;
     HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
     if (attr) {
-        std::copy(kept.begin(), kept.end(), &attr->cid_map[0][0]);
+        fillEncoderCids(attr->cid_map, *map);
         attr->cmap_range = ranges;
     }
     if (noRanges)
@@ -1713,9 +1792,13 @@ void PdfDevice::completeSparseFonts()
             std::find_if(m_widthTables.begin(), m_widthTables.end(),
                          [&](const WidthTable &t) { return t.font == sparse.font; });
         if (table != m_widthTables.end()) {
-            for (size_t code = 1; code < table->widths.size(); ++code) {
+            for (size_t code = 1; code < 0x10000; ++code) {
+                if (!table->askedBlocks.test(code >> 8)) {
+                    code |= 0xFF;  // the next block
+                    continue;
+                }
                 const HPDF_UINT16 cid = map->cids[code];
-                if (table->widths[code] >= 0 && cid != 0)
+                if (table->widths[code] != 0 && cid != 0)
                     cidToGid.push_back({cid, HPDF_TTFontDef_GetGlyphid(def, HPDF_UINT16(code))});
             }
         }
@@ -1860,13 +1943,15 @@ int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
 {
     if (!font)
         return 1000;
-    qint16 &width = m_widthTables[widthTableFor(font)].widths[code];
-    if (width < 0) {
+    WidthTable &table = m_widthTables[widthTableFor(font)];
+    quint16 &known = table.widths[code];
+    if (known == 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
-        width = qint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF));
+        known = quint16(std::clamp(libraryCharWidth(font, code), 0, 0x7FFF) + 1);
+        table.askedBlocks.set(code >> 8);
     }
-    return width;
+    return known - 1;
 }
 
 size_t PdfDevice::findWidthTable(HPDF_Font font)
@@ -1876,7 +1961,6 @@ size_t PdfDevice::findWidthTable(HPDF_Font font)
     if (found == m_widthTables.end()) {
         WidthTable table;
         table.font = font;
-        table.widths.assign(0x10000, qint16(-1));
         m_widthTables.push_back(std::move(table));
         found = m_widthTables.end() - 1;
     }
@@ -1888,12 +1972,11 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    auto &page = m_widthTables[widthTableFor(font)].boxes[code >> 8];
-    if (!page)
-        page = std::make_unique<std::array<WidthTable::KnownBox, 256>>();
-    WidthTable::KnownBox &known = (*page)[code & 0xFF];
+    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes[code];
     if (known.known)
-        return known.known == 2 ? std::optional<GlyphBox>(known.box) : std::nullopt;
+        return known.known == 2 ? std::optional<GlyphBox>(GlyphBox{known.left, known.bottom,
+                                                                   known.right, known.top})
+                                : std::nullopt;
     std::optional<GlyphBox> box;
     auto *attr = static_cast<HPDF_FontAttr>(font->attr);
     HPDF_FontDef def = attr ? attr->fontdef : nullptr;
@@ -1931,8 +2014,12 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
         }
     }
     known.known = box ? 2 : 1;
-    if (box)
-        known.box = *box;
+    if (box) {
+        known.left = box->left;
+        known.bottom = box->bottom;
+        known.right = box->right;
+        known.top = box->top;
+    }
     return box;
 }
 
@@ -2006,27 +2093,34 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.strike = rec->font.lfStrikeOut != 0;
         state.bold = rec->font.lfWeight >= 600;
     }
+    state.sizeLogical = unscale(state.size);
+    state.oneDot = unscale(1.0);
+    state.twoDots = unscale(2.0);
     return state;
 }
 
-const PdfDevice::FontState &PdfDevice::fontState()
+const PdfDevice::FontState &PdfDevice::newFontState()
 {
-    if (m_fontStateIndex != m_current[3] || m_fontStateMapMode != m_mapMode
-        || m_fontStateDpi != m_fDpi) {
-        m_fontState = prepareFont();
-        m_fontStateIndex = m_current[3];
+    if (m_fontStateMapMode != m_mapMode || m_fontStateDpi != m_fDpi) {
+        m_fontStates.clear();
         m_fontStateMapMode = m_mapMode;
         m_fontStateDpi = m_fDpi;
     }
-    return m_fontState;
+    const size_t slot = size_t(m_current[3] + 1);
+    if (slot >= m_fontStates.size())
+        m_fontStates.resize(slot + 1);
+    if (!m_fontStates[slot])
+        m_fontStates[slot] = prepareFont();
+    return *m_fontStates[slot];
 }
 
 void PdfDevice::writeCharSpacing(double spacing)
 {
     if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
         return;
-    appendPdfNumber(m_content, spacing, 4);
-    put(" Tc\n");
+    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
+    w.number(spacing, 4);
+    w.text("Tc\n");
     m_textState.charSpacing = spacing;
 }
 
@@ -2054,8 +2148,9 @@ void PdfDevice::writeHorizontalScale(double stretch)
     const char *end = writePdfNumber(buffer, stretch, 4, true);
     double written = 1.0;
     std::from_chars(buffer, end, written);
-    appendPdfNumber(m_content, written * 100.0, 2);
-    put(" Tz\n");
+    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
+    w.number(written * 100.0);
+    w.text("Tz\n");
     m_textState.horizontalScale = stretch;
 }
 
@@ -2101,7 +2196,7 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
 {
     const FontState &state = fontState();
     const bool vertical = state.vertical;
-    const double size = unscale(state.size);
+    const double size = state.sizeLogical;
     double total = 0;
     const qsizetype count = text.size();
     if (advances)
@@ -2109,12 +2204,12 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     double *out = advances ? advances->data() : nullptr;
     // The font's table, looked up once for the text (its widths stay where
     // they are while other tables are added).
-    const qint16 *known =
+    const quint16 *known =
         state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
     const QChar *chars = text.constData();
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = chars[i].unicode();
-        const int own = known && known[c] >= 0 ? known[c] : charWidthAsked(state.font, c);
+        const int own = known && known[c] != 0 ? known[c] - 1 : charWidthAsked(state.font, c);
         double w = size * own / 1000.0 * state.widthScale;
         if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
@@ -2127,7 +2222,7 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
 
 
 void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *advances,
-                            const FontState &first)
+                            const int *ownWidths, const FontState &first)
 {
     const bool vertical = first.vertical;
     const bool embedded = m_info.nFontEmbedded != 0;
@@ -2151,7 +2246,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             const double t = (first.angle - 90.0) * kDegToRad;
             bx = x - cosOf(t) * (first.ascent + first.descent);
             by = y + yFlip * sinOf(t) * (first.ascent + first.descent);
-            const double half = unscale(first.size) / 2.0;
+            const double half = first.sizeLogical / 2.0;
             double shift = 0;
             if (type == 1)
                 shift = half;
@@ -2162,8 +2257,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             bx += cosOf(t) * shift;
             by += yFlip * sinOf(t) * shift;
         }
-        // In force already unless something between the texts changed it.
-        writeTextState(first);
+        // The text's state is in force: textOut wrote it, and a run writes
+        // none of it.
         const double t = -angle;
         double a = cosOf(t), b = -sinOf(t), c = sinOf(t), d = cosOf(t);
         // Tm is in page space (y up); GDI angles turn counter-clockwise.
@@ -2184,11 +2279,11 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         const double stretch = type == 0 ? first.widthScale : 1.0;
         a *= stretch;
         b *= stretch;
-        const double fontLogical = unscale(first.size);
+        const double fontLogical = first.sizeLogical;
         // How far each glyph of a horizontal run moves from its own width to
         // its advance, thousandths of an em.
         auto adjustment = [&](qsizetype k) {
-            return (charWidth(first.font, text[k].unicode()) / 1000.0 * fontLogical
+            return (ownWidths[k] / 1000.0 * fontLogical
                     - advances[k] / stretch)
                    / fontLogical * 1000.0;
         };
@@ -2295,11 +2390,14 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     if (text.size() != qsizetype(m_advances.size()))
         return std::nullopt;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
-    const double em = unscale(font.size) / 1000.0;  // logical units a thousandth
+    const double em = font.sizeLogical / 1000.0;  // logical units a thousandth
     const double baseline = y - yFlip * font.ascent;
     // Along and above the baseline; the extremes of no outline yet.
     constexpr double kNone = std::numeric_limits<double>::infinity();
-    double left = kNone, right = -kNone, high = -kNone, low = kNone;
+    double left = kNone, right = -kNone;
+    // Heights in thousandths, scaled once at the end: em is not negative, so
+    // the scaled extreme is the extreme of the scaled heights.
+    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
     double pen = 0;
     if (!font.font)
         return std::nullopt;
@@ -2310,12 +2408,11 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double *advance = m_advances.data();
     for (qsizetype k = 0; k < text.size(); ++k) {
         const char16_t code = text[k].unicode();
-        const auto &page = table.boxes[code >> 8];
-        const WidthTable::KnownBox *known = page ? &(*page)[code & 0xFF] : nullptr;
+        const WidthTable::KnownBox &known = table.boxes[code];
         GlyphBox box;
-        if (known && known->known == 2) {
-            box = known->box;
-        } else if (known && known->known == 1) {
+        if (known.known == 2) {
+            box = GlyphBox{known.left, known.bottom, known.right, known.top};
+        } else if (known.known == 1) {
             return std::nullopt;
         } else {
             const std::optional<GlyphBox> asked = glyphBox(font.font, code);
@@ -2328,16 +2425,17 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
             // A font width stretches the outlines across, as the text matrix does.
             left = std::min(left, pen + box.left * em * font.widthScale);
             right = std::max(right, pen + box.right * em * font.widthScale);
-            high = std::max(high, box.top * em);
-            low = std::min(low, box.bottom * em);
+            top = std::max(top, int(box.top));
+            bottom = std::min(bottom, int(box.bottom));
         }
         pen += advance[k];
     }
     if (left == kNone)
         return true;
+    const double high = top * em, low = bottom * em;
     // Two dots around cover the outline of simulated bold (stroked 2 dots
     // wide); one covers the rounding of the written positions otherwise.
-    const double margin = unscale(font.bold ? 2.0 : 1.0);
+    const double margin = font.bold ? font.twoDots : font.oneDot;
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
@@ -2361,7 +2459,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     // The last glyph takes its own width where it is wider than its advance;
     // two dots around cover the outline of simulated bold.
-    const double margin = unscale(2.0);
+    const double margin = font.twoDots;
     const double last = m_advances.back();
     const double left = x - margin;
     const double right = x + total - last + std::max(last, naturalLast) + margin;
@@ -2369,7 +2467,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
     // descent below; an opaque background is a font size high.
     double depth = font.ascent + font.descent;
     if (opaque)
-        depth = std::max(depth, unscale(font.size));
+        depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
     return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
@@ -2388,16 +2486,47 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             Rectangle(clip->left, clip->top, clip->right, clip->bottom);
         return 1;
     }
-    const FontState font = fontState();
+    // Kept where it is: nothing below asks for another font's state.
+    const FontState &font = fontState();
     std::vector<double> &widths = m_advances;
-    const double natural = MeasureText(text, &widths);
-    const double naturalLast = widths.empty() ? 0 : widths.back();
-    double total = natural;
-    if (advances) {
-        total = 0;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            widths[size_t(i)] = advances[i];
-            total += advances[i];
+    double total = 0;
+    double naturalLast = 0;
+    const qsizetype count = text.size();
+    widths.resize(size_t(count));
+    m_ownWidths.resize(size_t(count));
+    {
+        // Each glyph's own width, thousandths of an em; each code is asked
+        // of the font once (which marks it used). The advances are the
+        // layout's where it gave them, else the widths in logical units.
+        const double size = font.sizeLogical;
+        const quint16 *known =
+            font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
+        const QChar *chars = text.constData();
+        int *own = m_ownWidths.data();
+        double *out = widths.data();
+        const auto ownWidth = [&](char16_t c) {
+            return known && known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
+        };
+        const auto natural = [&](qsizetype i) {
+            double w = size * own[i] / 1000.0 * font.widthScale;
+            if (font.vertical && charClass(chars[i].unicode(), true, m_info.nFontEmbedded) == 1)
+                w /= 2;
+            return w;
+        };
+        if (advances) {
+            for (qsizetype i = 0; i < count; ++i) {
+                own[i] = ownWidth(chars[i].unicode());
+                out[i] = advances[i];
+                total += advances[i];
+            }
+            naturalLast = natural(count - 1);
+        } else {
+            for (qsizetype i = 0; i < count; ++i) {
+                own[i] = ownWidth(chars[i].unicode());
+                out[i] = natural(i);
+                total += out[i];
+            }
+            naturalLast = out[count - 1];
         }
     }
     const bool clipped = clip
@@ -2407,8 +2536,9 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
-    const TextGraphicsState outside = m_textState;
+    std::optional<TextGraphicsState> outside;
     if (clipped) {
+        outside = m_textState;
         ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
         w.text("q\n");
         w.number(pageX(clip->left));
@@ -2420,7 +2550,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
-        const double h = unscale(font.size);
+        const double h = font.sizeLogical;
         auto corner = [&](double dx, double dy, const char *name) {
             const double px = x + dx * cosOf(angle) + dy * sinOf(angle);
             const double py = y + yFlip * (dx * sinOf(angle) - dy * cosOf(angle));
@@ -2435,6 +2565,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         corner(total, h, "l\n");
         corner(0, h, "l\n");
         corner(0, 0, "l\nf\n");
+        // The text's fill colour again, after the background's.
+        writeTextState(font);
     }
     // Private-use characters are runs of their own, each placed after the last.
     double cx = x, cy = y;
@@ -2448,12 +2580,15 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             while (end < text.size() && isPrivateUse(text[end].unicode()) == pua)
                 ++end;
         }
-        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, font);
-        double w = 0;
-        for (qsizetype k = i; k < end; ++k)
-            w += widths[size_t(k)];
-        cx += cosOf(angle) * w;
-        cy += yFlip * sinOf(angle) * w;
+        drawTextRun(cx, cy, all.sliced(i, end - i), widths.data() + i, m_ownWidths.data() + i,
+                    font);
+        if (end < text.size()) {
+            double w = 0;
+            for (qsizetype k = i; k < end; ++k)
+                w += widths[size_t(k)];
+            cx += cosOf(angle) * w;
+            cy += yFlip * sinOf(angle) * w;
+        }
         i = end;
     }
     if (font.underline || font.strike) {
@@ -2481,7 +2616,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     if (clipped) {
         put("Q\n");
         // The group's end restores what was in force before it.
-        m_textState = outside;
+        m_textState = *outside;
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;

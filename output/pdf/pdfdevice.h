@@ -11,7 +11,9 @@
 
 #include "engine/base/sinks/deflatesink.h"
 #include "engine/device/backends.h"
+#include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
+#include "output/pdf/zerotable.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -24,12 +26,15 @@
 
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <bitset>
 #include <cstdio>
 #include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace output::pdf {
@@ -102,12 +107,24 @@ public:
 
     // ---- for tests ----
     // The content written so far on the current page (uncompressed).
-    const QByteArray &pageContent() const { return m_content; }
+    QByteArray pageContent() const { return m_content.toByteArray(); }
     int objectCount() const { return int(m_objects.size()); }
     int currentIndex(int kind) const { return m_current[kind]; }
-    // Page coordinates (dots) of a logical point.
-    double pageX(double x) const;
-    double pageY(double y) const;
+    // Page coordinates (dots) of a logical point. Every number a page's
+    // drawing writes comes here: the map mode of forms, 0.1 mm, inline.
+    [[gnu::always_inline]] double pageX(double x) const
+    {
+        if (m_mapMode == MM_LOMETRIC)
+            return lometric(std::trunc(m_info.fOffsetX)) + lometric(x) + lometric(m_origin.x);
+        return otherPageX(x);
+    }
+    [[gnu::always_inline]] double pageY(double y) const
+    {
+        if (m_mapMode == MM_LOMETRIC)
+            return lometric(m_origin.y) + pageHeightDots() + lometric(y)
+                   - lometric(std::trunc(m_info.fOffsetY));
+        return otherPageY(y);
+    }
     HPDF_Doc document() const { return m_doc; }
 
     // Per-character advance widths (logical units) of a text in the current font.
@@ -121,6 +138,10 @@ private:
     struct FontState {
         HPDF_Font font = nullptr;
         double size = 0;      // dots
+        // The size and one and two dots in logical units, for the map mode
+        // and resolution the state is kept for.
+        double sizeLogical = 0;
+        double oneDot = 0, twoDots = 0;
         double ascent = 0;    // shares of the cell, logical units
         double descent = 0;
         double widthScale = 1;  // horizontal text: the stretch a font width asks for
@@ -193,7 +214,15 @@ private:
     double scale(double v) const;     // s(): logical length to dots
     double unscale(double v) const;   // dots back to logical units
     double mapFactor() const;         // logical to device units (LPtoDP)
-    double pageHeightDots() const;
+    [[gnu::always_inline]] double pageHeightDots() const
+    {
+        const double points = m_page ? m_pageHeight : 841.0;
+        return points * m_fDpi / 72.0;
+    }
+    // scale() in MM_LOMETRIC.
+    [[gnu::always_inline]] double lometric(double v) const { return v * m_fDpi / 254.0; }
+    double otherPageX(double x) const;
+    double otherPageY(double y) const;
     QByteArray colourOp(COLORREF c, const char *op) const;
 
     const GDIOBJINFO *current(int kind) const;
@@ -221,8 +250,19 @@ private:
     Face *findFace(const GDIOBJINFO *font);
     HPDF_Font handleFor(Face &face, int cmap);
     FontState prepareFont();
-    // The current font's state, worked out once per font, map mode and resolution.
-    const FontState &fontState();
+    // The current font's state, worked out once per font, map mode and
+    // resolution: kept by the font's index in m_objects (slot 0: no font),
+    // which never changes what it holds.
+    const FontState &fontState()
+    {
+        if (m_fontStateMapMode != m_mapMode || m_fontStateDpi != m_fDpi)
+            return newFontState();
+        const size_t slot = size_t(m_current[3] + 1);
+        if (slot < m_fontStates.size() && m_fontStates[slot])
+            return *m_fontStates[slot];
+        return newFontState();
+    }
+    const FontState &newFontState();
     // Writes the font, colours, rendering mode and width of text that differ
     // from what is in force.
     void writeTextState(const FontState &font);
@@ -236,21 +276,13 @@ private:
     const char *localFontName(HPDF_Font font);
     HPDF_Page m_localFontsPage = nullptr;
     std::vector<std::pair<HPDF_Font, const char *>> m_localFonts;
-    // Asked for every glyph measured or drawn: a known width is read here,
-    // inline; the rest goes to charWidthAsked.
-    int charWidth(HPDF_Font font, char16_t code)
-    {
-        if (font) {
-            const qint16 width = m_widthTables[widthTableFor(font)].widths[code];
-            if (width >= 0)
-                return width;
-        }
-        return charWidthAsked(font, code);
-    }
+    // A glyph's width in the font, asked of the library once per code (which
+    // also marks the glyph used): the measuring reads known ones from the table.
     int charWidthAsked(HPDF_Font font, char16_t code);
     int libraryCharWidth(HPDF_Font font, char16_t code) const;
+    // `ownWidths`: the glyphs' widths in the font, thousandths of an em.
     void drawTextRun(double x, double y, QStringView text, const double *advances,
-                     const FontState &first);
+                     const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
     // Whether a text's glyph cells at (x, y), `total` across in the advances
@@ -325,12 +357,13 @@ private:
     // Pages' content and retired pages' own text; stable addresses, held by
     // the library's streams and page shells until the document is freed.
     std::deque<SpoolSlice> m_slices;
+    std::string m_retiredText;  // a retired page's text, the room kept
     std::unique_ptr<QTemporaryFile> m_savedFile;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;
     PDFDOCINFO m_info;
     DocumentAdditions m_additions;
-    QByteArray m_content;
+    ContentBuffer m_content;
     QByteArray m_compressed;  // a page's compressed content, the room kept
     output::WholeBufferDeflater m_compressor;
     float m_fDpi = 600.0f;
@@ -338,6 +371,7 @@ private:
 
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
+    std::array<std::vector<int>, 4> m_objectsOfKind;  // indices in m_objects by kind
     // The last pen and brush written on the page; null: none yet (page start,
     // after text, after a restored graphics state).
     std::optional<GDIOBJINFO> m_writtenPen;
@@ -373,23 +407,26 @@ private:
 
     TextGraphicsState m_textState;
     // fontState()'s cache: the font index, map mode and resolution it is for.
-    FontState m_fontState;
-    int m_fontStateIndex = -2;
+    std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;
     float m_fontStateDpi = 0;
     // Advances (thousandths of an em) by 16-bit code, per font handle, each
-    // asked of the library once: its lookup searches the cmap linearly. -1:
-    // not asked yet.
+    // asked of the library once: its lookup searches the cmap linearly.
+    // Held plus one, 0 for a code not asked yet.
     struct WidthTable {
         HPDF_Font font = nullptr;
-        std::vector<qint16> widths;
-        // The codes drawn, in pages of 256 codes made as they are met: a
-        // text asks for every glyph's box, so the lookup is an index.
+        ZeroTable<quint16, 0x10000> widths;
+        // The blocks of 256 codes with a width asked: only these are read
+        // when the document is saved.
+        std::bitset<256> askedBlocks;
+        // The boxes of the codes drawn, by code: a text asks for every
+        // glyph's box, so the lookup is an index; zeroed pages of their own,
+        // touched by the codes drawn.
         struct KnownBox {
-            GlyphBox box;
-            std::uint8_t known = 0;  // 0 not asked yet, 1 no box, 2 box
+            qint16 left, bottom, right, top;  // as GlyphBox
+            std::uint8_t known;  // 0 not asked yet, 1 no box, 2 box
         };
-        std::array<std::unique_ptr<std::array<KnownBox, 256>>, 256> boxes;
+        ZeroTable<KnownBox, 0x10000> boxes;
         std::unique_ptr<QFile> file;  // the font's file, mapped for the boxes
         const uchar *bytes = nullptr;
         qint64 size = 0;
@@ -409,6 +446,7 @@ private:
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
     std::vector<double> m_advances;  // textOut's, kept for its capacity
+    std::vector<int> m_ownWidths;    // the same text's widths in the font
     // The last text matrix's first four numbers and their text.
     std::array<double, 4> m_turn{};
     QByteArray m_turnText;

@@ -145,6 +145,20 @@ char *writePdfNumber(char *out, double value, int decimals, bool trim)
     return writeUnits(out, units, decimals, trim);
 }
 
+PdfNumberMemo::PdfNumberMemo() = default;
+
+char *PdfNumberMemo::writeNew(Entry &entry, char *out, double value, std::uint64_t bits)
+{
+    char *const end = writePdfNumber(out, value, 2, true);
+    const auto length = size_t(end - out);
+    if (length >= 1 && length <= sizeof entry.text) {
+        entry.bits = bits;
+        std::memcpy(entry.text, out, length);
+        entry.length = std::uint8_t(length);
+    }
+    return end;
+}
+
 void appendPdfNumber(QByteArray &out, double value, int decimals)
 {
     char buffer[kMaxPdfNumberLength];

@@ -120,7 +120,7 @@ bool readPlainMapping(const char *line, const char *end, bool range, Ucs2CMap &m
     if (lo < 0 || hi < lo || !readDecimalWord(line + head, end, &cid) || cid + (hi - lo) > 0xFFFF)
         return false;
     for (int code = lo; code <= hi; ++code)
-        map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
+        map.set(code, cid + (code - lo));
     return true;
 }
 
@@ -216,8 +216,18 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
         *error = path + QStringLiteral(": larger than a CMap can be");
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    const QByteArrayView text(bytes);
+    // Mapped where it can be: its pages come from the page cache several at
+    // a time, where a copy costs a fresh page of memory per 4 KiB read (and
+    // each is a fault, microseconds on a virtual machine).
+    QByteArray bytes;
+    QByteArrayView text;
+    const qint64 size = file.size();
+    if (const uchar *mapped = size > 0 ? file.map(0, size) : nullptr) {
+        text = QByteArrayView(reinterpret_cast<const char *>(mapped), size);
+    } else {
+        bytes = file.readAll();
+        text = QByteArrayView(bytes);
+    }
     if (const QByteArray base = usedCMapName(text); !base.isEmpty()) {
         if (depth >= kMaxUseCMapDepth) {
             *error = path + QStringLiteral(": usecmap nested too deep");
@@ -241,8 +251,8 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
     // Ranges "<lo> <hi> cid" and single codes "<code> cid", inside their blocks.
     enum class Block { None, Range, Char };
     Block block = Block::None;
-    const char *const all = bytes.constData();
-    const char *const allEnd = all + bytes.size();
+    const char *const all = text.isEmpty() ? "" : text.data();
+    const char *const allEnd = all + text.size();
     for (const char *start = all; start <= allEnd;) {
         const char *stop = static_cast<const char *>(
             std::memchr(start, '\n', size_t(allEnd - start)));
@@ -294,11 +304,11 @@ bool parseInto(const QString &path, Ucs2CMap &map, int depth, QString *error)
             if (!readDecimalWord(words[2][0], words[2][1], &cid) || cid + (hi - lo) > 0xFFFF)
                 continue;
             for (int code = lo; code <= hi; ++code)
-                map.cids[size_t(code)] = std::uint16_t(cid + (code - lo));
+                map.set(code, cid + (code - lo));
         } else if (block == Block::Char && count == 2
                    && readHexWord(words[0][0], words[0][1], &lo)
                    && readDecimalWord(words[1][0], words[1][1], &cid)) {
-            map.cids[size_t(lo)] = std::uint16_t(cid);
+            map.set(lo, cid);
         }
     }
     return true;
@@ -325,15 +335,11 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
     // list itself is read only for a CMap the document writes out, never
     // for these named ones; making it cost some 9 M instructions a process
     // with its 8,500 ranges allocated and freed one by one.
+    fillEncoderCids(attr->cid_map, *map);
     for (int high = 0; high < 0x100; ++high) {
-        const std::uint16_t *cids = map->cids.data() + (high << 8);
-        for (int low = 0; low < 0x100; ++low) {
-            attr->cid_map[low][high] = cids[low];
+        for (int low = 0; low < 0x100; ++low)
             attr->unicode_map[low][high] = HPDF_UNICODE((high << 8) | low);
-        }
     }
-    attr->cid_map[0][0] = 0;
-    attr->cid_map[0xFF][0xFF] = 0;
     if (HPDF_CMapEncoder_AddCodeSpaceRange(encoder, HPDF_CidRange_Rec{0x0000, 0xFFFF, 0})
         != HPDF_OK)
         return encoder->error->error_no;
@@ -352,6 +358,19 @@ HPDF_STATUS initEncoder(HPDF_Encoder encoder)
 }
 
 } // namespace
+
+void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map)
+{
+    for (int high = 0; high < 0x100; ++high) {
+        if (!map.written.test(size_t(high)))
+            continue;
+        const std::uint16_t *cids = map.cids.data() + (high << 8);
+        for (int low = 0; low < 0x100; ++low)
+            cidMap[low][high] = cids[low];
+    }
+    cidMap[0][0] = 0;
+    cidMap[0xFF][0xFF] = 0;
+}
 
 const std::array<const char *, 8> &ucs2CMapNames()
 {
@@ -376,7 +395,14 @@ std::unique_ptr<Ucs2CMap> parseCMapFile(const QString &path, QString *error)
             *error = why;
         return nullptr;
     }
-    if (std::all_of(map->cids.begin(), map->cids.end(), [](std::uint16_t c) { return c == 0; })) {
+    bool mapsNone = true;
+    for (size_t block = 0; block < 256 && mapsNone; ++block) {
+        if (!map->written.test(block))
+            continue;
+        const std::uint16_t *cids = map->cids.data() + block * 256;
+        mapsNone = std::all_of(cids, cids + 256, [](std::uint16_t c) { return c == 0; });
+    }
+    if (mapsNone) {
         if (error)
             *error = path + QStringLiteral(": maps no code");
         return nullptr;

@@ -5,9 +5,12 @@
 // libharu document as double-byte encoders. Text shown with them is written
 // as big-endian 16-bit UTF-16 code units.
 
+#include "output/pdf/zerotable.h"
+
 #include <QString>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -23,7 +26,16 @@ struct Ucs2CMap {
     QString ordering;
     int supplement = 0;
     bool vertical = false;
-    std::vector<std::uint16_t> cids = std::vector<std::uint16_t>(0x10000);
+    // Zeroed pages of their own: the blocks a CMap leaves unmapped (Hangul,
+    // private use, ...) are never touched.
+    ZeroTable<std::uint16_t, 0x10000> cids;
+    // The blocks of 256 codes with a CID written; the others hold zeros.
+    std::bitset<256> written;
+    void set(int code, int cid)
+    {
+        cids[size_t(code)] = std::uint16_t(cid);
+        written.set(size_t(code) >> 8);
+    }
 };
 
 // The CMap names in the device's order: JIS-H, JIS-V, KS-H, KS-V, CNS-H,
@@ -41,6 +53,12 @@ std::unique_ptr<Ucs2CMap> parseCMapFile(const QString &path, QString *error);
 
 // The parsed CMap of that name, read once per process; null when unreadable.
 const Ucs2CMap *findUcs2CMap(const QString &name, QString *error = nullptr);
+
+// A libharu CMap encoder's CID table (indexed by the low byte first) filled
+// from a CMap, as the encoder was filled when it was read: codes 0 and
+// 0xFFFF unmapped. The blocks the CMap leaves unmapped are left as they are,
+// zero in a table made or emptied before.
+void fillEncoderCids(std::uint16_t (*cidMap)[256], const Ucs2CMap &map);
 
 // Registers the eight encoders with the document; they are read on first use.
 void registerUcs2Encoders(_HPDF_Doc_Rec *doc);

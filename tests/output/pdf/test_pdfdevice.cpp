@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <hpdf_pages.h>
+#include <hpdf_objects.h>
 
 #include <clocale>
 #include <set>
@@ -945,6 +946,118 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
         EXPECT_EQ(content.count("0 0 0 rg\n"), c.colours) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("BT\n"), 2) << c.name;
     }
+}
+
+// An opaque text's background box is filled in the background colour; the
+// text itself is filled in its own colour again, written after the box and
+// before the text object, once per text.
+TEST(PdfDevice, OpaqueTextFilledInItsOwnColourAfterTheBox)
+{
+    const struct {
+        const char *name;
+        int mode;
+        int texts;
+        int textColours;       // "1 0 0 rg"
+        int backgrounds;       // "1 1 0 rg"
+        bool colourAfterBox;   // "\nf\n1 0 0 rg\n"
+    } cases[] = {
+        {"transparent", TRANSPARENT, 2, 1, 0, false},
+        {"one opaque text", OPAQUE, 1, 2, 1, true},
+        {"two opaque texts", OPAQUE, 2, 3, 2, true},
+    };
+    for (const auto &c : cases) {
+        Document doc;
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.SetBkMode(c.mode);
+        doc.dc.SetBkColor(0x00FFFF);
+        doc.dc.SetTextColor(0x0000FF);
+        for (int i = 0; i < c.texts; ++i)
+            doc.dc.TextOut(0, -100 * i, QStringLiteral("請求書"));
+        const QByteArray content = doc.device->pageContent();
+        EXPECT_EQ(content.count("1 0 0 rg\n"), c.textColours) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("1 1 0 rg\n"), c.backgrounds) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.contains("\nf\n1 0 0 rg\n"), c.colourAfterBox)
+            << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count("BT\n"), c.texts) << c.name;
+    }
+}
+
+// A dictionary's text as the plain writer gives it equals the library's own,
+// for every kind of value it takes; what it does not take it leaves alone.
+TEST(PdfDevice, PlainDictTextEqualsTheLibrarys)
+{
+    HPDF_Doc doc = HPDF_New(nullptr, nullptr);
+    ASSERT_NE(doc, nullptr);
+    HPDF_MMgr mmgr = doc->mmgr;
+    HPDF_Dict target = HPDF_Dict_New(mmgr);
+    HPDF_Xref_Add(doc->xref, target);  // an indirect object: written as a reference
+    const auto libraryText = [&](HPDF_Dict dict) {
+        HPDF_Stream stream = HPDF_MemStream_New(mmgr, 0);
+        std::string text;
+        if (HPDF_Dict_Write(dict, stream, nullptr) == HPDF_OK) {
+            for (HPDF_UINT i = 0; i < HPDF_MemStream_GetBufCount(stream); ++i) {
+                HPDF_UINT length = 0;
+                const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(stream, i, &length);
+                text.append(reinterpret_cast<const char *>(part), length);
+            }
+        }
+        HPDF_Stream_Free(stream);
+        return text;
+    };
+    const struct {
+        const char *name;
+        std::function<void(HPDF_Dict)> fill;
+        bool plain;
+    } cases[] = {
+        {"empty", [](HPDF_Dict) {}, true},
+        {"names and numbers",
+         [](HPDF_Dict d) {
+             HPDF_Dict_AddName(d, "Type", "Page");
+             HPDF_Dict_AddNumber(d, "Count", -42);
+             HPDF_Dict_AddNumber(d, "Zero", 0);
+         },
+         true},
+        {"reals and booleans",
+         [](HPDF_Dict d) {
+             HPDF_Dict_AddReal(d, "A", 841.89f);
+             HPDF_Dict_AddReal(d, "B", -0.5f);
+             HPDF_Dict_AddReal(d, "C", 595.276f);
+             HPDF_Dict_AddReal(d, "D", 0.0f);
+             HPDF_Dict_AddBoolean(d, "E", HPDF_TRUE);
+         },
+         true},
+        {"arrays, a nested dictionary and references",
+         [&](HPDF_Dict d) {
+             HPDF_Array box = HPDF_Array_New(mmgr);
+             HPDF_Array_AddNumber(box, 0);
+             HPDF_Array_AddReal(box, 595.276f);
+             HPDF_Array_AddName(box, "PDF");
+             HPDF_Array_Add(box, target);
+             HPDF_Dict_Add(d, "MediaBox", box);
+             HPDF_Dict inner = HPDF_Dict_New(mmgr);
+             HPDF_Dict_Add(inner, "F1", target);
+             HPDF_Dict_Add(d, "Font", inner);
+             HPDF_Dict_Add(d, "Parent", target);
+         },
+         true},
+        {"a string", [&](HPDF_Dict d) { HPDF_Dict_Add(d, "T", HPDF_String_New(mmgr, "x", nullptr)); },
+         false},
+        {"a name to escape", [](HPDF_Dict d) { HPDF_Dict_AddName(d, "N", "a b"); }, false},
+    };
+    for (const auto &c : cases) {
+        HPDF_Dict dict = HPDF_Dict_New(mmgr);
+        c.fill(dict);
+        std::string plain = "kept";
+        const bool taken = output::pdf::appendPlainDictText(dict, plain);
+        EXPECT_EQ(taken, c.plain) << c.name;
+        if (taken)
+            EXPECT_EQ(plain, "kept" + libraryText(dict)) << c.name;
+        else
+            EXPECT_EQ(plain, "kept") << c.name;
+        HPDF_Dict_Free(dict);
+    }
+    HPDF_Free(doc);
 }
 
 } // namespace

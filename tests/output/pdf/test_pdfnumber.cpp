@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
+#include <memory>
 #include <random>
 
 namespace {
@@ -39,6 +41,38 @@ TEST(PdfNumber, AppendedTextsEqualTheFormattedOnes)
         for (int decimals = 0; decimals <= 6; ++decimals) {
             ASSERT_EQ(appended(v, decimals, false), pdfNumber(v, decimals)) << v << " " << decimals;
             ASSERT_EQ(appended(v, decimals, true), pdfFixed(v, decimals)) << v << " " << decimals;
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The memo gives the writer's text for every value, those it keeps, those
+// it drops (too long, or pushed out by another value at the same place) and
+// those it must not keep (non-finite), asked in turn and again.
+TEST(PdfNumber, MemoTextsEqualTheWrittenOnes)
+{
+    std::vector<double> values = {0,       -0.0,    0.004,   -0.004,  5867.96, -103.94,
+                                  1417.32, 12345.67, -1234.5, 1e13,   99999.995,
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(),
+                                  std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 random(61);
+    std::uniform_real_distribution<double> coordinate(-8000.0, 8000.0);
+    for (int i = 0; i < 5000; ++i)
+        values.push_back(std::round(coordinate(random) * 1000.0) / 1000.0);
+    auto memo = std::make_unique<output::pdf::PdfNumberMemo>();
+    for (int round = 0; round < 3; ++round) {
+        for (double v : values) {
+            char expected[output::pdf::kMaxPdfNumberLength];
+            char written[output::pdf::kMaxPdfNumberLength];
+            const char *expectedEnd = output::pdf::writePdfNumber(expected, v, 2, true);
+            const char *writtenEnd = memo->write(written, v);
+            ASSERT_EQ(QByteArray(written, writtenEnd - written),
+                      QByteArray(expected, expectedEnd - expected))
+                << v << " round " << round;
         }
     }
 }
