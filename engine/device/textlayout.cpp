@@ -529,15 +529,27 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     // Every character of the line is in out.font.
-    measure.useKnownWidths(device.knownCharWidths(out.font));
+    const int *known = device.knownCharWidths(out.font);
+    measure.useKnownWidths(known);
+    // A font with Japanese glyphs (or a page of markup) measures every
+    // character in itself: a known width is the advance with its spacing,
+    // as CharMeasurer::advance gives it, without asking per character.
+    const int charset = out.font.lfCharSet;
+    const bool ownWidths = known && charset != kCharsetAnsi && charset != kCharsetThai
+                           && (IsFarEastCharset(charset) || device.wantsTextMarkup());
+    const int *own = ownWidths ? known : nullptr;
     int width = 0;
     // One advance a character, written in place.
     out.advances.resize(text.size());
     int *advances = out.advances.data();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     for (qsizetype p = 0; p < text.size(); ++p) {
         const WORD type = types[p];
         const bool half = isHalfWidthType(type);
-        const int w = measure.advance(out.font, p);
+        const char16_t c = chars[p];
+        const int k = own && !QChar::isSurrogate(c) ? own[c] : -1;
+        const int w = k >= 0 ? k + (half ? charSpacing : 2 * charSpacing)
+                             : measure.advance(out.font, p);
         advances[p] = w;
         if (!half || (type & C3_KATAKANA))
             out.hasJapanese = true;
