@@ -234,6 +234,17 @@ void line(CFDC *dc, DrawerHost &host, int width, int kind, COLORREF colour, int 
     dc->SelectPen(previous);
 }
 
+// The same in a run of rules, the pen kept between them.
+void line(TableRulePens &pens, CFDC *dc, int width, int kind, COLORREF colour, int x1, int y1,
+          int x2, int y2)
+{
+    if (width <= 0)
+        return;
+    pens.use(width, kind, colour);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
+}
+
 // Selects the engine font of a number (the default font for -1 or a number
 // outside the table); a table of no form keeps the device's font.
 void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
@@ -428,6 +439,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
             return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
         });
     const int detailColumns = int(edges.size()) - 1;
+    TableRulePens columnPens(dc, host);
     for (int c = 0; c + 1 < detailColumns; ++c) {
         if (!t.ColumnShown(c))
             continue;
@@ -435,9 +447,10 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         const int w = s.VDOT[size_t(c)] == -1 ? s.DefVerDot : s.VDOT[size_t(c)];
         const COLORREF colour = colourOr(s.colorV, 0);
         if (s.KurikosiKind != 0 && s.TytlHi > 0)
-            line(dc, host, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x, g.titleBottom);
+            line(columnPens, dc, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x,
+                 g.titleBottom);
         if (!pageHasJoins && !t.m_bAnyErased) {
-            line(dc, host, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
+            line(columnPens, dc, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
             continue;
         }
         // Row by row: a join over the boundary or an erased slot leaves it out.
@@ -449,12 +462,13 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
                     return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
                 });
             if (!joined && !t.SlotErased(int(i)))
-                line(dc, host, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
+                line(columnPens, dc, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
         }
         const int end = rowBottoms.empty() ? g.titleBottom : rowBottoms.back();
         if (end > g.detailBottom)
-            line(dc, host, w, 0, colour, x, end, x, g.detailBottom);
+            line(columnPens, dc, w, 0, colour, x, end, x, g.detailBottom);
     }
+    columnPens.release();
     if (s.TytlHi > 0) {
         selectFontNumbered(dc, t, s.titleFontNumber);
         dc->SetTextColor(colourOr(s.colorT, 0));
@@ -536,8 +550,9 @@ void DrawTableFrame(const CTblPrtObj &t, CFDC *dc, DrawerHost &host, const Table
         dc->SelectPen(previous);
         return;
     }
-    line(dc, host, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
-    line(dc, host, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
-    line(dc, host, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
-    line(dc, host, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
+    TableRulePens pens(dc, host);
+    line(pens, dc, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
+    line(pens, dc, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
+    line(pens, dc, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
+    line(pens, dc, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
 }
