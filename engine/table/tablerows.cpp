@@ -109,9 +109,10 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
             m_emptyColumn[size_t(i)] = 0;
     const int n = std::max(s.colmCnt + kSpareCells, count);
     // A record's cells on the stack: one such list a record, some thousands a run.
-    QVarLengthArray<QString, 32> record(n);
-    for (int i = 0; i < count; ++i)
-        record[size_t(i)] = fields[i];
+    QVarLengthArray<QString, 32> record;
+    record.reserve(n);
+    record.append(fields, count);
+    record.resize(n);
 
     struct Requests {
         std::vector<std::pair<int, int>> fonts, styles, joins;
@@ -217,7 +218,11 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
         return 0;
     const int cells = cellsPerRow();
     const RecordNumbers &kept = t_recordNumbers;
-    QVarLengthArray<QString, 32> row(cells);
+    // The row starts as the fields; numbers and dates are written over theirs.
+    QVarLengthArray<QString, 32> row;
+    row.reserve(cells);
+    row.append(fields, std::clamp(count, 0, cells));
+    row.resize(cells);
     const SYOUKEI *rec = nullptr;
     if (level >= 0)
         for (const SYOUKEI &r : s.Syoukei)
@@ -250,16 +255,10 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                 if (marked)
                     row[size_t(i)] = QString(kTotalMark) + formatted;
                 else if (!rec)
-                    row[size_t(i)] = formatted;
-                else
-                    row[size_t(i)] = text;
-            } else {
-                row[size_t(i)] = text;
+                    row[size_t(i)] = std::move(formatted);
             }
         } else if ((flags & 0x2) && !text.isEmpty()) {
             row[size_t(i)] = FormatDateText(text, s.Cntrol[size_t(m_columnEntry[size_t(i)])].text);
-        } else {
-            row[size_t(i)] = text;
         }
     }
     m_rows.append(row.constData(), size_t(row.size()));
