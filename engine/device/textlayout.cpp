@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace {
@@ -569,13 +570,13 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
 void layoutStart(TextDevice &device, QStringView &text, int lineSpacing, TypeBuffer &types,
                  TextBoxLayout &out)
 {
-    QList<int> advances = std::move(out.advances);
-    QList<TextLine> lines = std::move(out.lines);
-    advances.clear();
-    lines.clear();
-    out = TextBoxLayout();
-    out.advances = std::move(advances);
-    out.lines = std::move(lines);
+    // Every field as a new layout has it, the lists emptied in place.
+    out.valid = false;
+    out.hasJapanese = false;
+    out.lastCharType = 0;
+    out.backgroundOpen = false;
+    out.advances.clear();
+    out.lines.clear();
     out.font = device.currentFont();
     const int h = out.font.lfHeight;
     out.finalHeight = h;
@@ -587,7 +588,8 @@ void layoutStart(TextDevice &device, QStringView &text, int lineSpacing, TypeBuf
     if (!platform::getStringTypes(CT_CTYPE3, text, types.data()) && !text.isEmpty())
         return;
     out.valid = true;
-    out.advances.reserve(text.size() + 1);
+    if (out.advances.capacity() < text.size() + 1)
+        out.advances.reserve(text.size() + 1);
 }
 
 void layOutByWalk(TextDevice &device, QStringView text, int width, UINT flags, int tags,
@@ -633,7 +635,10 @@ void layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
 class DrawLayout
 {
 public:
-    DrawLayout() : m_layout(t_inUse ? m_own : t_layout), m_shared(!t_inUse) { t_inUse = true; }
+    DrawLayout() : m_layout(t_inUse ? m_own.emplace() : t_layout), m_shared(!t_inUse)
+    {
+        t_inUse = true;
+    }
     ~DrawLayout()
     {
         if (!m_shared)
@@ -649,7 +654,7 @@ public:
 private:
     static thread_local TextBoxLayout t_layout;
     static thread_local bool t_inUse;
-    TextBoxLayout m_own;
+    std::optional<TextBoxLayout> m_own;  // made only for a draw inside a draw
     TextBoxLayout &m_layout;
     bool m_shared;
 };
