@@ -4,6 +4,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
@@ -498,42 +499,40 @@ qsizetype skipAsciiBlocks(const unsigned char *p, qsizetype i, qsizetype size)
     return i;
 }
 
+// The bytes a character takes by its first byte, as the scan below counts
+// them: a Shift-JIS first byte takes the next byte whatever it is.
+constexpr std::array<std::uint8_t, 256> characterLengths(TextCode code)
+{
+    std::array<std::uint8_t, 256> lengths{};
+    for (int c = 0; c < 256; ++c) {
+        if (code == TextCode::ShiftJis)
+            lengths[size_t(c)] = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+        else
+            lengths[size_t(c)] = c == 0x8F ? 3 : (c == 0x8E || c >= 0xA1) ? 2 : 1;
+    }
+    return lengths;
+}
+constexpr std::array<std::uint8_t, 256> kShiftJisLengths = characterLengths(TextCode::ShiftJis);
+constexpr std::array<std::uint8_t, 256> kEucJpLengths = characterLengths(TextCode::EucJp);
+
 } // namespace
 
 qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     switch (code) {
-    case TextCode::ShiftJis: {
-        qsizetype i = 0;
-        while (i < size) {
-            i = skipAsciiBlocks(p, i, size);
-            if (i >= size)
-                break;
-            unsigned char c = p[i];
-            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-            if (lead) {
-                if (i + 1 >= size)
-                    return i;
-                i += 2;
-            } else {
-                ++i;
-            }
-        }
-        return size;
-    }
+    case TextCode::ShiftJis:
     case TextCode::EucJp: {
+        const std::array<std::uint8_t, 256> &lengths =
+            code == TextCode::ShiftJis ? kShiftJisLengths : kEucJpLengths;
         qsizetype i = 0;
         while (i < size) {
-            i = skipAsciiBlocks(p, i, size);
-            if (i >= size)
-                break;
-            unsigned char c = p[i];
-            qsizetype len = 1;
-            if (c == 0x8F)
-                len = 3;
-            else if (c == 0x8E || c >= 0xA1)
-                len = 2;
+            if (p[i] < 0x80) {
+                i = skipAsciiBlocks(p, i, size);
+                if (i >= size)
+                    break;
+            }
+            const qsizetype len = lengths[p[i]];
             if (i + len > size)
                 return i;
             i += len;
