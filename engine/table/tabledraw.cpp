@@ -112,7 +112,7 @@ QString TableSummaryText(const CTblPrtObj &table, int column)
                                                      : QString();
 }
 
-TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
+TablePageGeometry TablePagePlace(const CTblPrtObj &t, int page)
 {
     TablePageGeometry g;
     const TBLSETTING &s = t.s;
@@ -140,6 +140,19 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     g.top = std::clamp(int(origin.y), -kMaxPlace, kMaxPlace);
     g.left = g.x - g.pitch / 2;
     g.right = g.left + std::clamp(t.m_nTableWidth, -kMaxPlace, kMaxPlace);
+    return g;
+}
+
+TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
+{
+    TablePageGeometry g = TablePagePlace(t, page);
+    if (g.page == 0)
+        return g;
+    page = g.page;
+    const TBLSETTING &s = t.s;
+    const int pages = int(t.m_pages.size());
+    const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(page - 1)];
+    const bool firstArea = g.firstArea;
     int used = 0;
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
         if (!t.IsPageBreakRow(r))
