@@ -377,7 +377,11 @@ void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
     RecordNumbers &kept = t_recordNumbers;
     const bool keep = kept.table == this && !kept.fields;
     for (int c = 0; c < columns; ++c) {
-        const double v = fieldValue(c, fields[c]);
+        // An empty field of a column without numbers is 0 (most of a record's
+        // cells are spare ones).
+        const QString &field = fields[c];
+        const double v =
+            field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
         if (keep)
             kept.values[size_t(c)] = v;
         m_grand[size_t(segment)][size_t(c)].add(v);
