@@ -1,5 +1,7 @@
 #include "engine/base/packedcells.h"
 
+#include "engine/base/reusedstring.h"
+
 #include <cstring>
 
 namespace cellcodec {
@@ -174,29 +176,21 @@ std::size_t RowSize(const std::uint8_t *row)
 QString Cell(const std::uint8_t *row, std::size_t i)
 {
     // A cell read alone is most often drawn and dropped at once (a page
-    // reads some hundred): its text goes into the string the thread returned
-    // last when nothing holds that any more and its room fits, without an
-    // allocation. A string still held is left to its holder; the room kept
-    // over the text is small, for a caller may keep the string.
-    constexpr qsizetype kSpareRoom = 16;
-    thread_local QString t_last;
+    // reads some hundred): its text goes into a string the thread hands out
+    // again.
     const CellText cell = findCell(row, i);
     const qsizetype n = qsizetype(cell.length);
     if (n == 0)
         return QString();
-    if (!t_last.isDetached() || t_last.capacity() < n || t_last.capacity() > n + kSpareRoom) {
-        t_last = toText(cell);
-        return t_last;
-    }
-    t_last.resize(n);
-    char16_t *out = reinterpret_cast<char16_t *>(t_last.data());
+    QString &text = ReusableString(n);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
     if (cell.wide) {
         std::memcpy(out, cell.chars, cell.length * 2);
     } else {
         for (qsizetype k = 0; k < n; ++k)
             out[k] = char16_t(cell.chars[k]);
     }
-    return t_last;
+    return text;
 }
 
 bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text)
