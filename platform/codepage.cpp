@@ -4,8 +4,11 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <iconv.h>
 #include <memory>
 
@@ -66,6 +69,8 @@ iconv_t encoderFor(TextCode code)
     return h.cd;
 }
 
+bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out);
+
 } // namespace
 
 QString decodeText(const char *data, qsizetype size, TextCode code, bool strict, bool *ok)
@@ -86,15 +91,17 @@ QString decodeText(const char *data, qsizetype size, TextCode code, bool strict,
             *ok = false;
         return s;
     }
+    // Every byte yields at most one UTF-16 unit in these codes (a surrogate
+    // pair needs at least four bytes of input).
+    QString out(size + 1, Qt::Uninitialized);
+    if (code == TextCode::ShiftJis && decodeShiftJisByRuns(data, size, out))
+        return out;
     iconv_t cd = decoderFor(code);
     if (cd == reinterpret_cast<iconv_t>(-1)) {
         if (ok)
             *ok = false;
         return QString();
     }
-    // Every byte yields at most one UTF-16 unit in these codes (a surrogate
-    // pair needs at least four bytes of input).
-    QString out(size + 1, Qt::Uninitialized);
     char *in = const_cast<char *>(data);
     size_t inLeft = size_t(size);
     char *outStart = reinterpret_cast<char *>(out.data());
@@ -313,6 +320,58 @@ bool convertShiftJisRun(const unsigned char *bytes, qsizetype size, char16_t *&d
     return true;
 }
 
+// The text at dst run by run: ASCII bytes are the same characters in both
+// codes and are copied as they are; iconv converts only the runs of other
+// characters (a data line is mostly digits and commas, and iconv costs some
+// fifty instructions a byte), Shift-JIS runs mostly read from the table of
+// its characters instead. The decoder is put in its initial state only when
+// a run needs it (`initial`: it is already). Answers the replacements made;
+// with `stopAtReplacement`, -1 at the first run that needs one.
+int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizetype size,
+               char16_t *&dst, bool stopAtReplacement)
+{
+    const bool table = code == TextCode::ShiftJis;
+    int count = 0;
+    const auto *bytes = reinterpret_cast<const unsigned char *>(data);
+    qsizetype at = 0;
+    while (at < size) {
+        if (bytes[at] < 0x80) {
+            *dst++ = char16_t(bytes[at++]);
+            continue;
+        }
+        const qsizetype runEnd = nonAsciiRunEnd(bytes, at, size, code);
+        if (!table || !convertShiftJisRun(bytes + at, runEnd - at, dst)) {
+            if (!initial)
+                iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            initial = true;
+            const int replaced = convertRun(cd, code, data + at, size_t(runEnd - at), dst);
+            if (replaced > 0 && stopAtReplacement)
+                return -1;
+            count += replaced;
+        }
+        at = runEnd;
+    }
+    return count;
+}
+
+// A Shift-JIS text read whole as decodeText reads it, run by run as
+// decodeTextReplacing does. False, with `out` to be written again, where a
+// run holds a byte iconv cannot read: the caller then goes the whole way
+// through iconv and replaces or refuses as it does.
+bool decodeShiftJisByRuns(const char *data, qsizetype size, QString &out)
+{
+    // Without a decoder the text cannot be read at all, ASCII or not.
+    iconv_t cd = decoderFor(TextCode::ShiftJis, false);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return false;
+    char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
+    char16_t *dst = outStart;
+    if (decodeRuns(cd, TextCode::ShiftJis, false, data, size, dst, true) < 0)
+        return false;
+    out.truncate(dst - outStart);
+    return true;
+}
+
 } // namespace
 
 QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int *replaced)
@@ -337,30 +396,10 @@ QString decodeTextReplacing(const char *data, qsizetype size, TextCode code, int
                 *replaced = int(size);
             return QString(size, QChar(0xFFFD));
         }
-        bool initial = !table;
         out = QString(size + 1, Qt::Uninitialized);
         char16_t *const outStart = reinterpret_cast<char16_t *>(out.data());
         char16_t *dst = outStart;
-        // ASCII bytes are the same characters in both codes and are copied
-        // as they are; iconv converts only the runs of other characters
-        // (a data line is mostly digits and commas, and iconv costs some
-        // fifty instructions a byte).
-        const auto *bytes = reinterpret_cast<const unsigned char *>(data);
-        qsizetype at = 0;
-        while (at < size) {
-            if (bytes[at] < 0x80) {
-                *dst++ = char16_t(bytes[at++]);
-                continue;
-            }
-            const qsizetype runEnd = nonAsciiRunEnd(bytes, at, size, code);
-            if (!table || !convertShiftJisRun(bytes + at, runEnd - at, dst)) {
-                if (!initial)
-                    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-                initial = true;
-                count += convertRun(cd, code, data + at, size_t(runEnd - at), dst);
-            }
-            at = runEnd;
-        }
+        count = decodeRuns(cd, code, !table, data, size, dst, false);
         out.truncate(dst - outStart);
     }
     if (replaced)
@@ -443,34 +482,57 @@ bool isValidIn(const QByteArray &bytes, TextCode code)
     return ok;
 }
 
+namespace {
+
+// From a character's start at i, past whole blocks of eight ASCII bytes:
+// each is a character of its own in both Japanese codes, so the end of such
+// a block is a character's start too.
+qsizetype skipAsciiBlocks(const unsigned char *p, qsizetype i, qsizetype size)
+{
+    while (i + 8 <= size) {
+        std::uint64_t block;
+        std::memcpy(&block, p + i, sizeof block);
+        if (block & 0x8080808080808080ULL)
+            break;
+        i += 8;
+    }
+    return i;
+}
+
+// The bytes a character takes by its first byte, as the scan below counts
+// them: a Shift-JIS first byte takes the next byte whatever it is.
+constexpr std::array<std::uint8_t, 256> characterLengths(TextCode code)
+{
+    std::array<std::uint8_t, 256> lengths{};
+    for (int c = 0; c < 256; ++c) {
+        if (code == TextCode::ShiftJis)
+            lengths[size_t(c)] = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC) ? 2 : 1;
+        else
+            lengths[size_t(c)] = c == 0x8F ? 3 : (c == 0x8E || c >= 0xA1) ? 2 : 1;
+    }
+    return lengths;
+}
+constexpr std::array<std::uint8_t, 256> kShiftJisLengths = characterLengths(TextCode::ShiftJis);
+constexpr std::array<std::uint8_t, 256> kEucJpLengths = characterLengths(TextCode::EucJp);
+
+} // namespace
+
 qsizetype completeCharPrefix(const char *data, qsizetype size, TextCode code)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(data);
     switch (code) {
-    case TextCode::ShiftJis: {
-        qsizetype i = 0;
-        while (i < size) {
-            unsigned char c = p[i];
-            bool lead = (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-            if (lead) {
-                if (i + 1 >= size)
-                    return i;
-                i += 2;
-            } else {
-                ++i;
-            }
-        }
-        return size;
-    }
+    case TextCode::ShiftJis:
     case TextCode::EucJp: {
+        const std::array<std::uint8_t, 256> &lengths =
+            code == TextCode::ShiftJis ? kShiftJisLengths : kEucJpLengths;
         qsizetype i = 0;
         while (i < size) {
-            unsigned char c = p[i];
-            qsizetype len = 1;
-            if (c == 0x8F)
-                len = 3;
-            else if (c == 0x8E || c >= 0xA1)
-                len = 2;
+            if (p[i] < 0x80) {
+                i = skipAsciiBlocks(p, i, size);
+                if (i >= size)
+                    break;
+            }
+            const qsizetype len = lengths[p[i]];
             if (i + len > size)
                 return i;
             i += len;

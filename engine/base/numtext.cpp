@@ -1,5 +1,6 @@
 #include "engine/base/numtext.h"
 
+#include "engine/base/reusedstring.h"
 #include "engine/base/texthelpers.h"
 #include "platform/cnumber.h"
 
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -604,7 +606,11 @@ QString FormatNumberUsing(double x, const QString &picture)
         } while (rest);
         if (whole < 0)
             *--p = u'-';
-        return QString(reinterpret_cast<const QChar *>(p), qsizetype(end - p));
+        // An amount is most often stored or drawn and dropped at once.
+        QString &text = ReusableString(qsizetype(end - p));
+        std::memcpy(reinterpret_cast<char16_t *>(text.data()), p,
+                    size_t(end - p) * sizeof(char16_t));
+        return text;
     }
     QString pic = picture;
     TrimTrailingBlanks(pic);

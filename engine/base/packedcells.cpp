@@ -1,5 +1,7 @@
 #include "engine/base/packedcells.h"
 
+#include "engine/base/reusedstring.h"
+
 #include <cstring>
 
 namespace cellcodec {
@@ -173,7 +175,22 @@ std::size_t RowSize(const std::uint8_t *row)
 
 QString Cell(const std::uint8_t *row, std::size_t i)
 {
-    return toText(findCell(row, i));
+    // A cell read alone is most often drawn and dropped at once (a page
+    // reads some hundred): its text goes into a string the thread hands out
+    // again.
+    const CellText cell = findCell(row, i);
+    const qsizetype n = qsizetype(cell.length);
+    if (n == 0)
+        return QString();
+    QString &text = ReusableString(n);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    if (cell.wide) {
+        std::memcpy(out, cell.chars, cell.length * 2);
+    } else {
+        for (qsizetype k = 0; k < n; ++k)
+            out[k] = char16_t(cell.chars[k]);
+    }
+    return text;
 }
 
 bool CellEquals(const std::uint8_t *row, std::size_t i, QStringView text)

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <span>
 
 namespace {
@@ -529,15 +530,27 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
 {
     CharMeasurer measure(device, text, types, charSpacing, out.font.lfCharSet);
     // Every character of the line is in out.font.
-    measure.useKnownWidths(device.knownCharWidths(out.font));
+    const int *known = device.knownCharWidths(out.font);
+    measure.useKnownWidths(known);
+    // A font with Japanese glyphs (or a page of markup) measures every
+    // character in itself: a known width is the advance with its spacing,
+    // as CharMeasurer::advance gives it, without asking per character.
+    const int charset = out.font.lfCharSet;
+    const bool ownWidths = known && charset != kCharsetAnsi && charset != kCharsetThai
+                           && (IsFarEastCharset(charset) || device.wantsTextMarkup());
+    const int *own = ownWidths ? known : nullptr;
     int width = 0;
     // One advance a character, written in place.
     out.advances.resize(text.size());
     int *advances = out.advances.data();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     for (qsizetype p = 0; p < text.size(); ++p) {
         const WORD type = types[p];
         const bool half = isHalfWidthType(type);
-        const int w = measure.advance(out.font, p);
+        const char16_t c = chars[p];
+        const int k = own && !QChar::isSurrogate(c) ? own[c] : -1;
+        const int w = k >= 0 ? k + (half ? charSpacing : 2 * charSpacing)
+                             : measure.advance(out.font, p);
         advances[p] = w;
         if (!half || (type & C3_KATAKANA))
             out.hasJapanese = true;
@@ -557,13 +570,13 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
 void layoutStart(TextDevice &device, QStringView &text, int lineSpacing, TypeBuffer &types,
                  TextBoxLayout &out)
 {
-    QList<int> advances = std::move(out.advances);
-    QList<TextLine> lines = std::move(out.lines);
-    advances.clear();
-    lines.clear();
-    out = TextBoxLayout();
-    out.advances = std::move(advances);
-    out.lines = std::move(lines);
+    // Every field as a new layout has it, the lists emptied in place.
+    out.valid = false;
+    out.hasJapanese = false;
+    out.lastCharType = 0;
+    out.backgroundOpen = false;
+    out.advances.clear();
+    out.lines.clear();
     out.font = device.currentFont();
     const int h = out.font.lfHeight;
     out.finalHeight = h;
@@ -575,7 +588,8 @@ void layoutStart(TextDevice &device, QStringView &text, int lineSpacing, TypeBuf
     if (!platform::getStringTypes(CT_CTYPE3, text, types.data()) && !text.isEmpty())
         return;
     out.valid = true;
-    out.advances.reserve(text.size() + 1);
+    if (out.advances.capacity() < text.size() + 1)
+        out.advances.reserve(text.size() + 1);
 }
 
 void layOutByWalk(TextDevice &device, QStringView text, int width, UINT flags, int tags,
@@ -621,7 +635,10 @@ void layoutTextBoxOf(TextDevice &device, QStringView text, const QString *whole,
 class DrawLayout
 {
 public:
-    DrawLayout() : m_layout(t_inUse ? m_own : t_layout), m_shared(!t_inUse) { t_inUse = true; }
+    DrawLayout() : m_layout(t_inUse ? m_own.emplace() : t_layout), m_shared(!t_inUse)
+    {
+        t_inUse = true;
+    }
     ~DrawLayout()
     {
         if (!m_shared)
@@ -637,7 +654,7 @@ public:
 private:
     static thread_local TextBoxLayout t_layout;
     static thread_local bool t_inUse;
-    TextBoxLayout m_own;
+    std::optional<TextBoxLayout> m_own;  // made only for a draw inside a draw
     TextBoxLayout &m_layout;
     bool m_shared;
 };

@@ -100,7 +100,7 @@ void ShowCtrlDrawerHost::placeTable(const CShowCtrl &engine)
     const int pages = int(table->m_pages.size());
     if (pages > 0) {
         const TablePageGeometry g =
-            TablePageLayout(*table, std::clamp(engine.m_nCurrentPage, 1, pages));
+            TablePagePlace(*table, std::clamp(engine.m_nCurrentPage, 1, pages));
         m_nTableLeft = g.left;
         m_nTableRight = g.right;
         return;

@@ -112,7 +112,7 @@ QString TableSummaryText(const CTblPrtObj &table, int column)
                                                      : QString();
 }
 
-TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
+TablePageGeometry TablePagePlace(const CTblPrtObj &t, int page)
 {
     TablePageGeometry g;
     const TBLSETTING &s = t.s;
@@ -140,6 +140,19 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
     g.top = std::clamp(int(origin.y), -kMaxPlace, kMaxPlace);
     g.left = g.x - g.pitch / 2;
     g.right = g.left + std::clamp(t.m_nTableWidth, -kMaxPlace, kMaxPlace);
+    return g;
+}
+
+TablePageGeometry TablePageLayout(const CTblPrtObj &t, int page)
+{
+    TablePageGeometry g = TablePagePlace(t, page);
+    if (g.page == 0)
+        return g;
+    page = g.page;
+    const TBLSETTING &s = t.s;
+    const int pages = int(t.m_pages.size());
+    const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(page - 1)];
+    const bool firstArea = g.firstArea;
     int used = 0;
     for (int r = e.nFirstRow; r < e.nFirstRow + e.nRows && r < t.RowCount(); ++r)
         if (!t.IsPageBreakRow(r))
@@ -232,6 +245,17 @@ void line(CFDC *dc, DrawerHost &host, int width, int kind, COLORREF colour, int 
     dc->MoveTo(x1, y1);
     dc->LineTo(x2, y2);
     dc->SelectPen(previous);
+}
+
+// The same in a run of rules, the pen kept between them.
+void line(TableRulePens &pens, CFDC *dc, int width, int kind, COLORREF colour, int x1, int y1,
+          int x2, int y2)
+{
+    if (width <= 0)
+        return;
+    pens.use(width, kind, colour);
+    dc->MoveTo(x1, y1);
+    dc->LineTo(x2, y2);
 }
 
 // Selects the engine font of a number (the default font for -1 or a number
@@ -428,6 +452,7 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
             return j.nRow >= e.nFirstRow && j.nRow < e.nFirstRow + e.nRows && j.nCount >= 2;
         });
     const int detailColumns = int(edges.size()) - 1;
+    TableRulePens columnPens(dc, host);
     for (int c = 0; c + 1 < detailColumns; ++c) {
         if (!t.ColumnShown(c))
             continue;
@@ -435,9 +460,10 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
         const int w = s.VDOT[size_t(c)] == -1 ? s.DefVerDot : s.VDOT[size_t(c)];
         const COLORREF colour = colourOr(s.colorV, 0);
         if (s.KurikosiKind != 0 && s.TytlHi > 0)
-            line(dc, host, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x, g.titleBottom);
+            line(columnPens, dc, w == -1 ? 1 : w, 0, colour, x, g.titleBottom + carry, x,
+                 g.titleBottom);
         if (!pageHasJoins && !t.m_bAnyErased) {
-            line(dc, host, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
+            line(columnPens, dc, w, 0, colour, x, g.titleBottom, x, g.detailBottom);
             continue;
         }
         // Row by row: a join over the boundary or an erased slot leaves it out.
@@ -449,12 +475,13 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
                     return j.nRow == r && c >= j.nFirst && c < j.nFirst + j.nCount - 1;
                 });
             if (!joined && !t.SlotErased(int(i)))
-                line(dc, host, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
+                line(columnPens, dc, w, 0, colour, x, rowTops[i], x, rowBottoms[i]);
         }
         const int end = rowBottoms.empty() ? g.titleBottom : rowBottoms.back();
         if (end > g.detailBottom)
-            line(dc, host, w, 0, colour, x, end, x, g.detailBottom);
+            line(columnPens, dc, w, 0, colour, x, end, x, g.detailBottom);
     }
+    columnPens.release();
     if (s.TytlHi > 0) {
         selectFontNumbered(dc, t, s.titleFontNumber);
         dc->SetTextColor(colourOr(s.colorT, 0));
@@ -536,8 +563,9 @@ void DrawTableFrame(const CTblPrtObj &t, CFDC *dc, DrawerHost &host, const Table
         dc->SelectPen(previous);
         return;
     }
-    line(dc, host, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
-    line(dc, host, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
-    line(dc, host, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
-    line(dc, host, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
+    TableRulePens pens(dc, host);
+    line(pens, dc, s.Keisendot, 0, frame, g.left, g.top, g.right, g.top);
+    line(pens, dc, s.Keisendot, 0, frame, g.right, g.top, g.right, g.bottom);
+    line(pens, dc, s.Keisendot, 0, frame, g.right, g.bottom, g.left, g.bottom);
+    line(pens, dc, s.Keisendot, 0, frame, g.left, g.bottom, g.left, g.top);
 }

@@ -31,6 +31,9 @@ struct TablePageGeometry {
 };
 
 TablePageGeometry TablePageLayout(const CTblPrtObj &table, int page);
+// Only the page's place of the table: the page and its rows, the area it
+// starts in, the pitches, and x, top, left and right (the rest left as made).
+TablePageGeometry TablePagePlace(const CTblPrtObj &table, int page);
 // Draws page `page` (1-based; 0 counts as 1): fills, titles, rows, summary
 // area and ruled lines. 1 when nothing was drawn or the page is the table's
 // last, else 0.

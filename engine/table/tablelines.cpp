@@ -51,6 +51,16 @@ void ruled(CFDC *dc, DrawerHost &host, int width, int kind, COLORREF colour, int
     dc->SelectPen(previous);
 }
 
+// The same in a run of rules: the run's pens keep the pen between rules.
+void ruled(TableRulePens &pens, CFDC *dc, int width, int kind, COLORREF colour, int x1, int y1,
+           int x2, int y2)
+{
+    if (width == 0 || (x1 == x2 && y1 == y2))
+        return;
+    pens.use(width, kind >= 9 ? 0 : kind, colour);
+    DrawRuledLine(dc, x1, y1, x2, y2, kind, false, 0);
+}
+
 // x of the left edge of column `column` counted from `from`, shown columns only.
 long long columnsWidth(const CTblPrtObj &t, int from, int to, int pitch)
 {
@@ -96,6 +106,7 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
     auto linesOf = [&](int j) { return j < count ? rows.lines[size_t(j)] : 1; };
     auto erased = [&](int j) { return t.SlotErased(j) && t.SlotErased(j + 1); };
     const int mode = s.Marg[0] >= 0 && s.Marg[1] >= s.Marg[0] ? s.Marg[2] : -1;
+    TableRulePens pens(dc, host);
 
     int G = count > 0 ? g.titleBottom - r * linesOf(0) : g.titleBottom;
     int j = 0;
@@ -118,7 +129,7 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
             if (const int style = t.GetRowLineStyle(n, lastRow); style != -1)
                 kind = style;
             if (width != 0 && !erased(j))
-                ruled(dc, host, width == -1 ? 1 : width, kind, colour, E, G, R, G);
+                ruled(pens, dc, width == -1 ? 1 : width, kind, colour, E, G, R, G);
             G -= r * linesOf(j + 1);
         }
         return j;
@@ -142,10 +153,10 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
             if (width == -1)
                 width = groupLine && margWidth != -1 ? margWidth : s.GYODOT;
             if (width != 0 && !erased(j)) {
-                ruled(dc, host, width == -1 ? 1 : width, kind, colour, E, G, x1, G);
+                ruled(pens, dc, width == -1 ? 1 : width, kind, colour, E, G, x1, G);
                 if (groupLine)
-                    ruled(dc, host, width == -1 ? 1 : width, kind, colour, x1, G, x2, G);
-                ruled(dc, host, width == -1 ? 1 : width, kind, colour, x2, G, R, G);
+                    ruled(pens, dc, width == -1 ? 1 : width, kind, colour, x1, G, x2, G);
+                ruled(pens, dc, width == -1 ? 1 : width, kind, colour, x2, G, R, G);
             }
             G -= r;
         }
@@ -171,8 +182,8 @@ int DrawTableRowLines(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePage
         const int xu = v < 1 ? x1 : clampX(x1 + columnsWidth(t, first, std::min(v, last + 1), g.pitch));
         if (width != 0 && !erased(j)) {
             const int w = width == -1 ? 1 : width;
-            ruled(dc, host, w, kind, colour, E, G, x1, G);
-            ruled(dc, host, w, kind, colour, xu, G, R, G);
+            ruled(pens, dc, w, kind, colour, E, G, x1, G);
+            ruled(pens, dc, w, kind, colour, xu, G, R, G);
         }
         G -= r * linesOf(j + 1);
     }
@@ -333,4 +344,29 @@ void TableClip::release()
         return;
     m_active = false;
     m_dc->SelectClipRgn(m_hadClip ? &m_saved : nullptr);
+}
+
+TableRulePens::~TableRulePens()
+{
+    release();
+}
+
+void TableRulePens::release()
+{
+    if (m_selected)
+        m_dc->SelectPen(m_previous);
+    m_selected = false;
+}
+
+void TableRulePens::use(int width, int kind, COLORREF colour)
+{
+    if (m_selected && width == m_width && kind == m_kind && colour == m_colour)
+        return;
+    CPen *previous = m_host.SelectPen(m_dc, width, kind, colour, 0, 0);
+    if (!m_selected)
+        m_previous = previous;
+    m_selected = true;
+    m_width = width;
+    m_kind = kind;
+    m_colour = colour;
 }

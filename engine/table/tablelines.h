@@ -6,6 +6,7 @@
 
 #include "engine/table/tabledraw.h"
 #include "platform/dc/gdiobjects.h"
+#include "platform/wintypes.h"
 
 #include <vector>
 
@@ -53,4 +54,30 @@ private:
     CRgn m_saved;
     bool m_hadClip = false;
     bool m_active = false;
+};
+
+// The pens of a run of rules drawn one after another with nothing else
+// between them: the engine's pen for a width, kind and colour is selected
+// only when it differs from the last rule's, and the pen selected before the
+// run comes back when the run ends (a page has some forty rules, most in one
+// pen).
+class TableRulePens {
+public:
+    TableRulePens(CFDC *dc, DrawerHost &host) : m_dc(dc), m_host(host) {}
+    ~TableRulePens();
+    TableRulePens(const TableRulePens &) = delete;
+    TableRulePens &operator=(const TableRulePens &) = delete;
+    // Selects the pen for the next rule.
+    void use(int width, int kind, COLORREF colour);
+    // Ends the run now: the pen selected before it comes back.
+    void release();
+
+private:
+    CFDC *m_dc;
+    DrawerHost &m_host;
+    CPen *m_previous = nullptr;
+    bool m_selected = false;
+    int m_width = 0;
+    int m_kind = 0;
+    COLORREF m_colour = 0;
 };

@@ -12,6 +12,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 using namespace tablelimits;
 
@@ -30,6 +31,44 @@ QString cellText(const QString &text)
     return text.size() > kCellTextLimit ? text.left(kCellTextLimit) : text;
 }
 
+// The numbers the grand totals read from the record being imported, kept
+// for the detail row made of the same record right after: each amount is
+// read once, not once for the totals and again for the row. Only an import
+// opens the keeping, and it closes it before it returns, so a later record
+// at the same address cannot find the numbers of an earlier one.
+struct RecordNumbers {
+    const void *table = nullptr;
+    const QString *fields = nullptr;  // null: nothing kept
+    int count = 0;
+    std::array<double, kColumns> values{};
+
+    bool holds(const void *of, const QString *at, int column) const
+    {
+        return of == table && fields && column >= 0 && column < count && at == fields + column;
+    }
+};
+
+thread_local RecordNumbers t_recordNumbers;
+
+// Opens the keeping for one record of a table, and closes it however the
+// import leaves.
+class RecordNumbersOpen
+{
+public:
+    explicit RecordNumbersOpen(const void *table)
+    {
+        t_recordNumbers.table = table;
+        t_recordNumbers.fields = nullptr;
+    }
+    ~RecordNumbersOpen()
+    {
+        t_recordNumbers.table = nullptr;
+        t_recordNumbers.fields = nullptr;
+    }
+    RecordNumbersOpen(const RecordNumbersOpen &) = delete;
+    RecordNumbersOpen &operator=(const RecordNumbersOpen &) = delete;
+};
+
 } // namespace
 
 void CTblPrtObj::showLimitMessage()
@@ -43,7 +82,7 @@ void CTblPrtObj::showLimitMessage()
 
 double CTblPrtObj::fieldValue(int column, const QString &text) const
 {
-    double v = TextToNumber(text);
+    double v = text.isEmpty() ? 0.0 : TextToNumber(text);
     if (column >= 0 && column < kColumns && (m_columnFlags[size_t(column)] & 0x1)) {
         const int entry = m_columnEntry[size_t(column)];
         if (entry >= 0 && entry < int(s.Cntrol.size())) {
@@ -70,9 +109,10 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
             m_emptyColumn[size_t(i)] = 0;
     const int n = std::max(s.colmCnt + kSpareCells, count);
     // A record's cells on the stack: one such list a record, some thousands a run.
-    QVarLengthArray<QString, 32> record(n);
-    for (int i = 0; i < count; ++i)
-        record[size_t(i)] = fields[i];
+    QVarLengthArray<QString, 32> record;
+    record.reserve(n);
+    record.append(fields, count);
+    record.resize(n);
 
     struct Requests {
         std::vector<std::pair<int, int>> fonts, styles, joins;
@@ -129,12 +169,16 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
         }
     }
     ApplyRunningTotals(record.data(), n);
-    AddRecord(record.data(), n, 0);
-    if (!s.HSHIDE) {
-        AddRow(record.data(), n, -1, 0);
-    } else {
-        for (int &r : m_levelRows)
-            ++r;
+    {
+        // The grand totals keep the numbers they read for the row (see RecordNumbers).
+        const RecordNumbersOpen keeping(this);
+        AddRecord(record.data(), n, 0);
+        if (!s.HSHIDE) {
+            AddRow(record.data(), n, -1, 0);
+        } else {
+            for (int &r : m_levelRows)
+                ++r;
+        }
     }
     if (macros) {
         for (const auto &[c, f] : requests.fonts)
@@ -173,7 +217,12 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
     if (RowCount() >= kMaxRows)
         return 0;
     const int cells = cellsPerRow();
-    QVarLengthArray<QString, 32> row(cells);
+    const RecordNumbers &kept = t_recordNumbers;
+    // The row starts as the fields; numbers and dates are written over theirs.
+    QVarLengthArray<QString, 32> row;
+    row.reserve(cells);
+    row.append(fields, std::clamp(count, 0, cells));
+    row.resize(cells);
     const SYOUKEI *rec = nullptr;
     if (level >= 0)
         for (const SYOUKEI &r : s.Syoukei)
@@ -193,6 +242,9 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                 QString formatted;
                 if (rec && calc == 3) {
                     formatted = FormatNumberUsing(TextToNumber(body), QStringLiteral(","));
+                } else if (!rec && !marked && kept.holds(this, &text, i)) {
+                    // The number the grand total read, rounded as the column says.
+                    formatted = FormatNumberUsing(kept.values[size_t(i)], entry.text);
                 } else {
                     int digits = 0;
                     int mode = 0;
@@ -203,16 +255,10 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                 if (marked)
                     row[size_t(i)] = QString(kTotalMark) + formatted;
                 else if (!rec)
-                    row[size_t(i)] = formatted;
-                else
-                    row[size_t(i)] = text;
-            } else {
-                row[size_t(i)] = text;
+                    row[size_t(i)] = std::move(formatted);
             }
         } else if ((flags & 0x2) && !text.isEmpty()) {
             row[size_t(i)] = FormatDateText(text, s.Cntrol[size_t(m_columnEntry[size_t(i)])].text);
-        } else {
-            row[size_t(i)] = text;
         }
     }
     m_rows.append(row.constData(), size_t(row.size()));
@@ -327,8 +373,23 @@ double CTblPrtObj::TotalValue(int level, int segment, int column) const
 void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
 {
     segment = std::clamp(segment, 0, kSegments - 1);
-    for (int c = 0; c < std::min(count, kColumns); ++c)
-        m_grand[size_t(segment)][size_t(c)].add(fieldValue(c, fields[c]));
+    const int columns = std::min(count, kColumns);
+    RecordNumbers &kept = t_recordNumbers;
+    const bool keep = kept.table == this && !kept.fields;
+    for (int c = 0; c < columns; ++c) {
+        // An empty field of a column without numbers is 0 (most of a record's
+        // cells are spare ones).
+        const QString &field = fields[c];
+        const double v =
+            field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
+        if (keep)
+            kept.values[size_t(c)] = v;
+        m_grand[size_t(segment)][size_t(c)].add(v);
+    }
+    if (keep) {
+        kept.fields = fields;
+        kept.count = std::max(0, columns);
+    }
     ++m_grandCount[size_t(segment)];
 }
 

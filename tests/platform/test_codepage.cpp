@@ -77,6 +77,12 @@ TEST(CodePage, CompleteCharPrefixStopsBeforeSplitCharacters)
         {QByteArray("\x8f\xa1"), TextCode::EucJp, 0},
         {QByteArray("a\xe3\x81"), TextCode::Utf8, 1},
         {QByteArray("a\xe3\x81\x82"), TextCode::Utf8, 4},
+        // Blocks of eight ASCII bytes passed whole, before and after characters.
+        {QByteArray("abcdefgh\x82"), TextCode::ShiftJis, 8},
+        {QByteArray("\x82" "abcdefghij\x82"), TextCode::ShiftJis, 11},
+        {QByteArray("\x82" "abcdefghi\x82\xa0"), TextCode::ShiftJis, 12},
+        {QByteArray("abcdefgh\xa4\xa2" "abcdefgh\xa4"), TextCode::EucJp, 18},
+        {QByteArray("\x8f" "abcdefghijk\xa4"), TextCode::EucJp, 12},
     };
     for (const Case &c : cases)
         EXPECT_EQ(platform::completeCharPrefix(c.bytes.constData(), c.bytes.size(), c.code), c.expected)
@@ -113,11 +119,11 @@ QString wholeLineReplacing(iconv_t cd, const QByteArray &bytes, bool euc, int *r
     return QString::fromStdU16String(out);
 }
 
-} // namespace
-
-// Data lines are read with ASCII copied and only the other runs converted:
-// every line, broken ones included, reads as converting it whole would.
-TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
+// Lines of every kind of byte: ASCII, Japanese in both codes, every pair of
+// bytes after a non-ASCII first byte inside a field (the Shift-JIS
+// characters are read from a table of the pairs iconv reads), and random
+// runs of first and second bytes with cut ends.
+std::vector<QByteArray> decodingLines()
 {
     std::vector<QByteArray> lines;
     QByteArray ascii;
@@ -148,9 +154,25 @@ TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
             line.append(char(alphabet[pick(random)]));
         lines.push_back(line);
     }
+    return lines;
+}
+
+// iconv's Shift-JIS, as the decoder opens it.
+iconv_t openShiftJis()
+{
+    return iconv_open("UTF-16LE", "CP932");
+}
+
+} // namespace
+
+// Data lines are read with ASCII copied and only the other runs converted:
+// every line, broken ones included, reads as converting it whole would.
+TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
+{
+    const std::vector<QByteArray> lines = decodingLines();
     for (TextCode code : {TextCode::ShiftJis, TextCode::EucJp}) {
         const bool euc = code == TextCode::EucJp;
-        iconv_t cd = iconv_open("UTF-16LE", euc ? "EUC-JP-MS" : "CP932");
+        iconv_t cd = euc ? iconv_open("UTF-16LE", "EUC-JP-MS") : openShiftJis();
         if (cd == reinterpret_cast<iconv_t>(-1))
             cd = iconv_open("UTF-16LE", "EUC-JP");
         ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
@@ -164,6 +186,28 @@ TEST(CodePage, ReplacingDecodeReadsAsTheWholeLineConverted)
         }
         iconv_close(cd);
     }
+}
+
+// A whole Shift-JIS text, strict or not, reads as iconv reads it whole:
+// the same characters, the same replacements where it cannot, and refused
+// when strict.
+TEST(CodePage, ShiftJisTextReadsAsIconvReadsItWhole)
+{
+    iconv_t cd = openShiftJis();
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (const QByteArray &line : decodingLines()) {
+        int replaced = 0;
+        const QString expected = wholeLineReplacing(cd, line, false, &replaced);
+        bool ok = false;
+        ASSERT_EQ(platform::decodeText(line, TextCode::ShiftJis, false, &ok), expected)
+            << line.toHex().constData();
+        ASSERT_EQ(ok, replaced == 0) << line.toHex().constData();
+        ASSERT_EQ(platform::decodeText(line, TextCode::ShiftJis, true, &ok),
+                  replaced == 0 ? expected : QString())
+            << line.toHex().constData();
+        ASSERT_EQ(ok, replaced == 0) << line.toHex().constData();
+    }
+    iconv_close(cd);
 }
 
 TEST(Paths, ClassifyAndResolve)

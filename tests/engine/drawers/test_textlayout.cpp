@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 // Font height 20: half-width characters advance 10, full-width 20; line pitch -19.
@@ -433,6 +435,27 @@ struct OneLineCase {
 
 class OneLineLayout : public ::testing::TestWithParam<OneLineCase> {};
 
+// A device that keeps widths as the drawing device does: every other code
+// known, the rest measured when asked, so a line reads both.
+class KnowingTextDevice : public FakeTextDevice
+{
+public:
+    using FakeTextDevice::FakeTextDevice;
+    const int *knownCharWidths(const LOGFONT &lf) override
+    {
+        m_known.assign(0x10000, -1);
+        for (char32_t c = 1; c < 0x10000; c += 2)
+            if (!QChar::isSurrogate(c)) {
+                const char16_t unit = char16_t(c);
+                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1));
+            }
+        return m_known.data();
+    }
+
+private:
+    std::vector<int> m_known;
+};
+
 TEST_P(OneLineLayout, EqualsTheWalk)
 {
     const OneLineCase &c = GetParam();
@@ -458,6 +481,16 @@ TEST_P(OneLineLayout, EqualsTheWalk)
         EXPECT_EQ(a.lines[i].extraHeight, b.lines[i].extraHeight) << c.why;
         EXPECT_EQ(a.lines[i].runs.size(), b.lines[i].runs.size()) << c.why;
     }
+    // With widths known on the device the line reads them instead of asking.
+    KnowingTextDevice knowing(c.height, c.charset);
+    knowing.font.lfItalic = fast.font.lfItalic;
+    knowing.mode = fast.mode;
+    const TextBoxLayout k =
+        LayoutTextBox(knowing, text, 40, c.flags, 0, c.charSpacing, 3, c.kinsoku);
+    EXPECT_EQ(k.advances, b.advances) << c.why;
+    EXPECT_EQ(k.hasJapanese, b.hasJapanese) << c.why;
+    EXPECT_EQ(k.lastCharType, b.lastCharType) << c.why;
+    ASSERT_EQ(k.lines.size(), b.lines.size()) << c.why;
     // DrawTextBox places and draws from the layout alone.
 }
 
@@ -479,6 +512,9 @@ const OneLineCase kOneLine[] = {
     {"negative height", u"abc あ", DT_SINGLELINE, 0, 0, 128, -24},
     {"italic font", u"abc", DT_SINGLELINE, 0, 0, 128, 33},
     {"tag-like text without tags on", u"<b>x</b>", DT_SINGLELINE, 0, 0, 128, 20},
+    {"a European charset measures Japanese in the substitute", u"aあ b", DT_SINGLELINE, 2, 0,
+     238, 20},
+    {"Chinese charset with spacing", u"汉字 ab", DT_SINGLELINE, 4, 0, 134, 20},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, OneLineLayout, ::testing::ValuesIn(kOneLine),

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 namespace {
 QString u(const char16_t *s)
@@ -232,6 +234,29 @@ TEST(NumText, ThousandsPictureMatchesTheGeneralWay)
         EXPECT_EQ(FormatNumberUsing(x, QStringLiteral(",")), FormatNumberUsing(x, QStringLiteral(", ")))
             << x;
     EXPECT_EQ(FormatNumberUsing(-1234567, QStringLiteral(",")), QStringLiteral("-1,234,567"));
+}
+
+// Amounts are written into strings a thread hands out again: amounts kept
+// while more are made (more than it keeps at once, of every length) stay as
+// they were made, and one changed by its holder changes no later one.
+TEST(NumText, KeptAmountsStayAsMade)
+{
+    const double values[] = {1, 22, 333, 4444, 55555, 666666, 7777777, -1, -1234, 1e14 - 1};
+    std::vector<QString> kept;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (double x : values) {
+            const QString dropped = FormatNumberUsing(x, QStringLiteral(","));
+            EXPECT_EQ(dropped, FormatNumberUsing(x, QStringLiteral(", "))) << x;
+            kept.push_back(FormatNumberUsing(x, QStringLiteral(",")));
+        }
+    }
+    for (size_t k = 0; k < kept.size(); ++k)
+        EXPECT_EQ(kept[k], FormatNumberUsing(values[k % std::size(values)], QStringLiteral(", ")))
+            << k;
+    QString changed = FormatNumberUsing(4444, QStringLiteral(","));
+    changed[0] = u'9';
+    EXPECT_EQ(FormatNumberUsing(4444, QStringLiteral(",")), QStringLiteral("4,444"));
+    EXPECT_EQ(changed, QStringLiteral("9,444"));
 }
 
 struct PictureCase {

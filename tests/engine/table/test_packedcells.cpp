@@ -45,6 +45,40 @@ TEST(PackedCells, HoldTheirTextsExactly)
     EXPECT_TRUE(PackedCells(std::vector<QString>{}) == PackedCells());
 }
 
+// Cells read one at a time, some kept and some dropped at once, narrow and
+// wide, longer and shorter than the one before: a text read later never
+// changes one still held, and each reads back exactly.
+TEST(PackedCells, CellsReadOneByOneLeaveHeldTextsAlone)
+{
+    const std::vector<QString> texts = {
+        QStringLiteral("A-000001"), QStringLiteral("支店1"), QStringLiteral("1"),
+        QStringLiteral("1,234,567"), QString(), QStringLiteral("ボールペン（黒）"),
+        QString(40, u'y'), QStringLiteral("ab"), QStringLiteral("é½"), QStringLiteral("漢")};
+    const PackedCells cells(texts);
+    std::vector<QString> held;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const QString dropped = cells[i];
+            EXPECT_EQ(dropped, texts[i]) << i;
+            if ((i + size_t(pass)) % 3 == 0)
+                held.push_back(cells[i]);
+        }
+    }
+    size_t k = 0;
+    for (int pass = 0; pass < 3; ++pass) {
+        for (size_t i = 0; i < texts.size(); ++i) {
+            if ((i + size_t(pass)) % 3 == 0) {
+                EXPECT_EQ(held[k++], texts[i]) << pass << " " << i;
+            }
+        }
+    }
+    // A text changed by its holder changes no later read.
+    QString changed = cells[0];
+    changed[0] = u'Z';
+    EXPECT_EQ(cells[0], texts[0]);
+    EXPECT_EQ(changed, QStringLiteral("Z-000001"));
+}
+
 // Rows of narrow, wide and mixed texts, empty cells between and after, a
 // text longer than a block: every cell reads back exactly, with its count.
 const std::vector<std::vector<QString>> &storedRows()

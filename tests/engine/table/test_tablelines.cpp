@@ -93,10 +93,13 @@ TEST_P(TableRowLines, TheRowsOverrideDecidesTheLineUnderIt)
     Setting<std::array<int, 3>> every(run.table->s.NGyoCnt, c.every);
     RecordedPage page;
     TestHost host;
+    CPen *before = page.rec.GetCurrentPen();
     DrawTablePage(*run.table, &page.dc, host, 1);
     const TablePageGeometry g = TablePageLayout(*run.table, 1);
     const int y = g.titleBottom - (c.row + 1) * g.slotHeight + c.offset;
     EXPECT_EQ(rowLinesAt(pieces(page), g, y), c.expected) << c.name;
+    // The rules keep their pens between them; the page's pen comes back after.
+    EXPECT_EQ(page.rec.GetCurrentPen(), before) << c.name;
 }
 
 const std::array<int, 3> kNoEvery{0, 255, 0};

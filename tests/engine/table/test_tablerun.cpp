@@ -112,16 +112,24 @@ struct RatioCase {
 
 class TableRatios : public ::testing::TestWithParam<RatioCase> {};
 
-TEST_P(TableRatios, ThreeEqualValues)
+// Three columns, the third an amount in the control line, one level.
+BuiltTable amountTable(const QString &control, const QString &level)
 {
-    const RatioCase &c = GetParam();
-    BuiltTable t = tableFromLines({
+    return tableFromLines({
         QStringLiteral("!\"colmCnt\",3"),
         QStringLiteral("!\"len\",4,4,6"),
         QStringLiteral("!\"appos\",0,0,0"),
-        QStringLiteral("!\"CNTROL\",2,1,22,\".2\""),
-        QStringLiteral("!\"SYOUKEI\",0,\"計\",\"1\",01,0,1,0,R02030%1****").arg(c.rule),
+        control,
+        level,
     });
+}
+
+TEST_P(TableRatios, ThreeEqualValues)
+{
+    const RatioCase &c = GetParam();
+    BuiltTable t = amountTable(QStringLiteral("!\"CNTROL\",2,1,22,\".2\""),
+                               QStringLiteral("!\"SYOUKEI\",0,\"計\",\"1\",01,0,1,0,R02030%1****")
+                                   .arg(c.rule));
     feed(*t.table, {QStringLiteral("A,1,"), QStringLiteral("A,1,"), QStringLiteral("A,1,")});
     for (int r = 0; r < 3; ++r)
         EXPECT_EQ(cell(*t.table, r, 2).trimmed(), QString::fromUtf16(c.expected[r])) << r;
@@ -365,3 +373,57 @@ TEST(TableRun, SegmentRowsAreNamedByTheirRecordsAndKeepEveryValue)
             EXPECT_EQ(cell(table, totalRows[i], c), expected[i][c]);
     }
 }
+
+namespace {
+
+// A detail amount read with its column's rounding: the row shows the number
+// the totals add, whether the total reads it from the record or again.
+struct RoundedAmountCase {
+    const char *name;
+    const char *control;  // the amount column's CNTROL line
+    QStringList records;
+    QStringList rows;     // column 2 of the detail rows
+    QString total;        // column 2 of the level's total row
+};
+
+class TableRoundedAmounts : public ::testing::TestWithParam<RoundedAmountCase> {};
+
+TEST_P(TableRoundedAmounts, RowsShowWhatTheTotalAdds)
+{
+    const RoundedAmountCase &c = GetParam();
+    BuiltTable t = amountTable(QString::fromUtf8(c.control),
+                               QStringLiteral("!\"SYOUKEI\",0,\"計\",\"2\",01,0,1,0"));
+    feed(*t.table, c.records);
+    const CTblPrtObj &table = *t.table;
+    ASSERT_EQ(table.RowCount(), c.rows.size() + 1) << c.name;
+    for (int r = 0; r < int(c.rows.size()); ++r)
+        EXPECT_EQ(cell(table, r, 2).trimmed(), c.rows[r]) << c.name << " row " << r;
+    EXPECT_EQ(cell(table, int(c.rows.size()), 2).trimmed(), c.total) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TableRoundedAmounts,
+    ::testing::Values(
+        RoundedAmountCase{"two decimals rounded",
+                          "!\"CNTROL\",2,1,22,\".2\"",
+                          {QStringLiteral("A,x,1.005"), QStringLiteral("A,y,2.004")},
+                          {QStringLiteral("1.01"), QStringLiteral("2.00")},
+                          QStringLiteral("3.01")},
+        RoundedAmountCase{"whole numbers with thousands",
+                          "!\"CNTROL\",2,1,0,\",\"",
+                          {QStringLiteral("A,x,1234"), QStringLiteral("A,y,"),
+                           QStringLiteral("A,z,-5")},
+                          {QStringLiteral("1,234"), QString(), QStringLiteral("-5")},
+                          QStringLiteral("1,229")},
+        RoundedAmountCase{"text in an amount column stays text",
+                          "!\"CNTROL\",2,1,22,\".2\"",
+                          {QStringLiteral("A,x,abc"), QStringLiteral("A,y,1.5")},
+                          {QStringLiteral("abc"), QStringLiteral("1.50")},
+                          QStringLiteral("1.50")}),
+    [](const auto &info) {
+        QString name = QString::fromLatin1(info.param.name);
+        name.replace(u' ', u'_');
+        return name.toStdString();
+    });
+
+} // namespace
