@@ -548,7 +548,8 @@ void layOutOneLine(TextDevice &device, QStringView text, CharTypes types,
         const WORD type = types[p];
         const bool half = isHalfWidthType(type);
         const char16_t c = chars[p];
-        const int k = own && !QChar::isSurrogate(c) ? own[c] : -1;
+        // The table keeps width + 1: 0 (not measured yet) reads as -1.
+        const int k = own && !QChar::isSurrogate(c) ? own[c] - 1 : -1;
         const int w = k >= 0 ? k + (half ? charSpacing : 2 * charSpacing)
                              : measure.advance(out.font, p);
         advances[p] = w;
