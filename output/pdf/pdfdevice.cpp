@@ -2377,10 +2377,13 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;
-        const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
-        x += cosOf(along) * advance;
-        y += yFlip * sinOf(along) * advance;
         i = end;
+        if (i < text.size()) {
+            // The next sub-run starts where this one ends.
+            const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
+            x += cosOf(along) * advance;
+            y += yFlip * sinOf(along) * advance;
+        }
     }
 }
 
