@@ -2377,17 +2377,20 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         m_writtenPen.reset();
         m_writtenBrush.reset();
         m_writtenNoPen = false;
-        const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
-        x += cosOf(along) * advance;
-        y += yFlip * sinOf(along) * advance;
         i = end;
+        if (i < text.size()) {
+            // The next sub-run starts where this one ends.
+            const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
+            x += cosOf(along) * advance;
+            y += yFlip * sinOf(along) * advance;
+        }
     }
 }
 
 std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const FontState &font,
                                          QStringView text)
 {
-    if (text.size() != qsizetype(m_advances.size()))
+    if (text.size() != m_advanceCount)
         return std::nullopt;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     const double em = font.sizeLogical / 1000.0;  // logical units a thousandth
@@ -2448,7 +2451,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
                            double naturalLast, bool opaque, QStringView text)
 {
     // Turned, vertical and slanted texts reach out of their advances.
-    if (font.angle != 0 || font.vertical || font.italic || m_advances.empty())
+    if (font.angle != 0 || font.vertical || font.italic || m_advanceCount == 0)
         return false;
     // The glyphs' own boxes where nothing else is drawn: a background box
     // and the bars of underline and strike-out reach to the cell.
@@ -2460,7 +2463,7 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
     // The last glyph takes its own width where it is wider than its advance;
     // two dots around cover the outline of simulated bold.
     const double margin = font.twoDots;
-    const double last = m_advances.back();
+    const double last = m_advances[size_t(m_advanceCount - 1)];
     const double left = x - margin;
     const double right = x + total - last + std::max(last, naturalLast) + margin;
     // The cell of the glyphs: the font's ascent above its baseline, its
@@ -2492,8 +2495,12 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     double total = 0;
     double naturalLast = 0;
     const qsizetype count = text.size();
-    widths.resize(size_t(count));
-    m_ownWidths.resize(size_t(count));
+    // Grown to the longest text met, never shrunk: the count in use is kept.
+    if (widths.size() < size_t(count)) {
+        widths.resize(size_t(count));
+        m_ownWidths.resize(size_t(count));
+    }
+    m_advanceCount = count;
     {
         // Each glyph's own width, thousandths of an em; each code is asked
         // of the font once (which marks it used). The advances are the

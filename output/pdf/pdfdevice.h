@@ -446,6 +446,7 @@ private:
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
     std::vector<double> m_advances;  // textOut's, kept for its capacity
+    qsizetype m_advanceCount = 0;    // the advances of the text being drawn
     std::vector<int> m_ownWidths;    // the same text's widths in the font
     // The last text matrix's first four numbers and their text.
     std::array<double, 4> m_turn{};

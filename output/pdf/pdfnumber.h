@@ -37,7 +37,7 @@ class PdfNumberMemo
 {
 public:
     PdfNumberMemo();
-    char *write(char *out, double value)
+    [[gnu::always_inline]] char *write(char *out, double value)
     {
         std::uint64_t bits;
         std::memcpy(&bits, &value, sizeof bits);
