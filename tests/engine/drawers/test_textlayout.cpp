@@ -441,13 +441,14 @@ class KnowingTextDevice : public FakeTextDevice
 {
 public:
     using FakeTextDevice::FakeTextDevice;
+    // Kept as the device keeps them: width + 1, 0 where not measured.
     const int *knownCharWidths(const LOGFONT &lf) override
     {
-        m_known.assign(0x10000, -1);
+        m_known.assign(0x10000, 0);
         for (char32_t c = 1; c < 0x10000; c += 2)
             if (!QChar::isSurrogate(c)) {
                 const char16_t unit = char16_t(c);
-                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1));
+                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
             }
         return m_known.data();
     }
