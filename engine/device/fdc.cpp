@@ -215,10 +215,7 @@ int *CFDC::MeasuredCharWidth(const LOGFONT &font, QStringView character)
         auto found = std::find_if(m_measuredWidths.begin(), m_measuredWidths.end(),
                                   [&](const MeasuredWidths &m) { return SameFont(m.font, font); });
         if (found == m_measuredWidths.end()) {
-            auto *basic = static_cast<int *>(std::calloc(0x10000, sizeof(int)));
-            if (!basic)
-                return nullptr;
-            m_measuredWidths.push_back({font, std::unique_ptr<int[], FreeDeleter>(basic), {}});
+            m_measuredWidths.push_back({font, {}, {}});
             found = m_measuredWidths.end() - 1;
         }
         m_lastMeasuredWidths = size_t(found - m_measuredWidths.begin());

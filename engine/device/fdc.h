@@ -14,6 +14,7 @@
 // brush and font selected as well, so that text measured through the device
 // uses the current font, and selections return what a device context would.
 
+#include "engine/base/zerotable.h"
 #include "engine/device/backends.h"
 #include "engine/device/outputinfo.h"
 #include "platform/dc/devicecontext.h"
@@ -22,7 +23,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -314,15 +314,12 @@ private:
     HtmlFactory m_htmlFactory;
     // MeasuredCharWidth's tables: a text layout measures every character of
     // every text, each time through the screen context.
-    struct FreeDeleter {
-        void operator()(int *p) const { std::free(p); }
-    };
     struct MeasuredWidths {
         LOGFONT font;
-        // By UTF-16 unit, width + 1, 0: not measured. Zeroed by calloc, whose
-        // fresh pages a text in a few scripts never touches (a table filled
-        // with -1 cost 64 page faults at the first text of each font).
-        std::unique_ptr<int[], FreeDeleter> basic;
+        // By UTF-16 unit, width + 1, 0: not measured, in zeroed pages that a
+        // text in a few scripts never touches (a table filled with -1 cost
+        // 64 page faults at the first text of each font).
+        ZeroTable<int, 0x10000> basic;
         QHash<char32_t, int> supplementary;  // surrogate pairs, width + 1
     };
     std::vector<MeasuredWidths> m_measuredWidths;

@@ -13,7 +13,7 @@
 #include "engine/device/backends.h"
 #include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
-#include "output/pdf/zerotable.h"
+#include "engine/base/zerotable.h"
 
 #include <QByteArray>
 #include <QFile>

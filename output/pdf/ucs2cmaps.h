@@ -5,7 +5,7 @@
 // libharu document as double-byte encoders. Text shown with them is written
 // as big-endian 16-bit UTF-16 code units.
 
-#include "output/pdf/zerotable.h"
+#include "engine/base/zerotable.h"
 
 #include <QString>
 

@@ -1,10 +1,11 @@
 #pragma once
 // A table of N items whose memory comes straight from the system, zeroed: a
 // page of it becomes resident only when first read or written. A table by
-// 16-bit code (128 KiB of widths per font) then costs the pages of the codes
-// a document uses, where a heap block filled first costs all 32 of them;
-// each fresh page is a fault, and on virtual machines a fault costs
-// microseconds. Items are zero until written, so T is a plain value type.
+// 16-bit code (a font's measured widths, a PDF font's widths and glyph boxes)
+// then costs the pages of the codes a document uses, where a heap block
+// filled first costs all of them; each fresh page is a fault, and on virtual
+// machines a fault costs microseconds. Items are zero until written, so T is
+// a plain value type.
 
 #include <sys/mman.h>
 
@@ -12,8 +13,6 @@
 #include <new>
 #include <type_traits>
 #include <utility>
-
-namespace output::pdf {
 
 template <class T, std::size_t N>
 class ZeroTable
@@ -52,5 +51,3 @@ private:
     static constexpr std::size_t kBytes = sizeof(T) * N;
     T *m_items = nullptr;
 };
-
-} // namespace output::pdf
