@@ -244,7 +244,24 @@ struct FontMeasure {
     std::function<int(const CFont &font)> leadingOf;
 };
 
-class FormDocument {
+// Every section a form file defines, each from its defaults. Open and New
+// replace the whole of it (FormDocument::ResetForm), so that a section added
+// later starts from its defaults too and nothing of one form reaches the next.
+struct FormSections {
+    FormHeader header;
+    PaperSettings paper;
+    LayoutSettings layout;
+    LockSettings locks;
+    UnderlaySettings underlay;
+    FormOptions options;
+    GroupSelections groups;
+    DataSettings data;
+    OutputSettings output;
+    ControlFormSettings control;
+    ImageListSettings imageList;
+};
+
+class FormDocument : public FormSections {
 public:
     static constexpr int kMaxFonts = 256;
 
@@ -296,18 +313,15 @@ public:
     // forgets the locks and groups that refer to them.
     void DeleteObjects();
 
-    // ---- sections
-    FormHeader header;
-    PaperSettings paper;
-    LayoutSettings layout;
-    LockSettings locks;
-    UnderlaySettings underlay;
-    FormOptions options;
-    GroupSelections groups;
-    DataSettings data;
-    OutputSettings output;
-    ControlFormSettings control;
-    ImageListSettings imageList;
+    // ---- the whole form
+    // Makes this the empty form that precedes every open and New: every
+    // section from its defaults, no objects, no grouped selections, the font
+    // table emptied unless `keepFonts`. The undo list is the engine's to
+    // empty (its recorders hold values of the objects). What outlives a form
+    // is the host's and this program's, named in ResetForm alone: the home
+    // path forms are read under, whether images may come from the web, and
+    // this program's version texts.
+    void ResetForm(bool keepFonts);
 
     // ---- host links
     // The owner handed to the objects this document makes (the engine); may be null.

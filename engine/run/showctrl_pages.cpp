@@ -33,15 +33,24 @@ constexpr int kPageSecondOrLast = 10000002;
 
 int CShowCtrl::OpenForm(CFDC *device, const QString &path)
 {
-    ResetRun();
-    ClearForm();
-    ResetFormState();
-    m_doc.options.m_bMacroErrorReported = 0;
+    if (m_ctrl.building) {
+        // A control form's run goes on over the forms it opens: its pages,
+        // counters and data lines stay, and so do its settings, which the
+        // feeding of its lines reads.
+        const ControlFormSettings control = m_doc.control;
+        ResetRun();
+        ReplaceForm(false);
+        m_doc.control = control;
+        ResetFormState();
+    } else {
+        ReplaceForm(false);
+        StartFormRun();
+    }
     m_doc.header.m_strFormPath = path;
     m_bVersionDialogShown = 0;
     if (!path.isEmpty() && !ReadFormFile(path, device, 0)) {
         // What the failed read left behind goes: the engine holds no form.
-        ClearForm();
+        ReplaceForm(false);
         ClearFormSettingsRecord();
         if (!m_ctrl.building)
             m_ctrl = ControlRun{};

@@ -31,6 +31,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace journey {
@@ -202,6 +203,18 @@ struct Designer {
     designer::CKQEditorView *view = nullptr;
     bool started = false;
 };
+
+// What a user sees of a form with unsaved changes: the "*" after its name in
+// the title, and the document that asks before it is closed.
+inline ::testing::AssertionResult ShowsChanged(const Designer &d)
+{
+    const QString title = d.frame->windowTitle();
+    if (!d.app->document()->isModified())
+        return ::testing::AssertionFailure() << "the document is not marked changed";
+    if (!title.contains(QStringLiteral("* - KQEditor")))
+        return ::testing::AssertionFailure() << "the title shows no change: " << qPrintable(title);
+    return ::testing::AssertionSuccess();
+}
 
 // The ribbon's button action of command `id`, or null.
 inline QAction *RibbonAction(const Designer &d, int id)
