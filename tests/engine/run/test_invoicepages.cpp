@@ -3,7 +3,9 @@
 // on every page, the invoice of that page, in output and on the designer's
 // screen alike: the field that keeps one value for the run ("得意先"), the
 // one that keeps a value per record ("宛名") and a display macro naming them.
-// A value the data give once for the run ("発行日") stays on every page.
+// A value the data give once for the run ("発行日") stays on every page, and
+// the barcode that keeps a value per record ("番号コード") shows the page's
+// invoice number.
 #include "engine/model/printobjs.h"
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
@@ -56,18 +58,31 @@ void PrintTo(const DrawMode &c, std::ostream *os)
 
 const DrawMode kModes[] = {{"Output", 100}, {"Screen", 0}};
 
-// The texts drawn on a page, one per text call.
-QStringList drawnTexts(CShowCtrl &engine, int mode, int page)
+// The text calls of a page, one per call.
+QStringList textCalls(const QStringList &calls)
 {
     QStringList texts;
     const QStringList kinds{QStringLiteral("TextOut("), QStringLiteral("ExtTextOut("),
                             QStringLiteral("DrawText(")};
-    for (const QString &call : testsupport::RecordedCalls(engine, mode, page)) {
+    for (const QString &call : calls) {
         if (std::any_of(kinds.begin(), kinds.end(),
                         [&call](const QString &kind) { return call.startsWith(kind); }))
             texts << call;
     }
     return texts;
+}
+
+// The characters a barcode writes under its bars, one TextOut each, joined.
+QString barcodeText(const QStringList &calls)
+{
+    QString text;
+    for (const QString &call : calls) {
+        const qsizetype open = call.indexOf(u'"');
+        if (call.startsWith(QStringLiteral("TextOut(")) && open > 0
+            && call.lastIndexOf(u'"') == open + 2)
+            text += call[open + 1];
+    }
+    return text;
 }
 
 int callsHolding(const QStringList &texts, const QString &text)
@@ -106,7 +121,8 @@ TEST_P(InvoicePages, FieldsAboveTheTableShowThePagesOwnInvoice)
     const std::unique_ptr<CShowCtrl> engine = invoiceRun(dir);
     ASSERT_TRUE(engine);
     ASSERT_EQ(engine->GetPageCount(0), 4);
-    const QStringList texts = drawnTexts(*engine, mode.mode, c.page);
+    const QStringList calls = testsupport::RecordedCalls(*engine, mode.mode, c.page);
+    const QStringList texts = textCalls(calls);
     const std::string drawn = texts.join(u'\n').toStdString();
     EXPECT_EQ(callsHolding(texts, QString::fromUtf8(c.number)), 1) << drawn;
     // 得意先, 宛名 and the macro field "御中" that names 宛名.
@@ -114,6 +130,7 @@ TEST_P(InvoicePages, FieldsAboveTheTableShowThePagesOwnInvoice)
     EXPECT_EQ(callsHolding(texts, customer), 3) << drawn;
     EXPECT_EQ(callsHolding(texts, customer + QStringLiteral(" 御中")), 1) << drawn;
     EXPECT_EQ(callsHolding(texts, QStringLiteral("2024年5月31日")), 1);
+    EXPECT_EQ(barcodeText(calls), u'*' + QString::fromUtf8(c.number) + u'*');
     for (const QString &other : kCustomers) {
         if (other != customer)
             EXPECT_EQ(callsHolding(texts, other), 0) << other.toStdString();
