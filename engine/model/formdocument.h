@@ -196,7 +196,10 @@ struct OutputSettings {
     std::array<int, 12> m_excelConv{0, 0, 0, 20, 10, 100, 100, 0, 0, 0, 0, 0};
     std::array<double, 6> m_excelOptionValues{0, 0, -0.1, -0.1, -0.1, -0.1};
     std::array<QString, 9> m_excelOptionTexts;
-    std::array<int, 4> m_htmlConv{0, 0, 100, 0};
+    // What a form without "@HtmlConvInfo" has: output off, form image, 100 %,
+    // SVG.
+    static constexpr std::array<int, 4> kHtmlConvDefaults{0, 0, 100, 0};
+    std::array<int, 4> m_htmlConv = kHtmlConvDefaults;
 };
 
 // "@CtrlForm" and "@ExcelTenplCtrlForm".
