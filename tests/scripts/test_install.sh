@@ -108,20 +108,28 @@ done
 pages=$(pdfinfo "$OUT/out/invoice.pdf" 2>/dev/null | sed -n 's/^Pages: *//p')
 [ "$pages" = 3 ] || fail "invoice.pdf has ${pages:-no} pages, expected 3"
 
-# An HTML page links the installed support files.
+# An HTML page takes its toolbar's logo from the installed support files (a
+# page without them gets a plain box of the logo's size).
+mkdir -p "$OUT/html"
 if "$P/bin/formtool" render "$DATA/samples/invoice.qvf" "$OUT/html/invoice.html" \
         --data "$DATA/samples/invoice.csv" >"$PREFIX/html.log" 2>&1; then
-    grep -qF "$DATA/QvfHtml" "$OUT/html/invoice/invoice.html" \
-        || fail "the HTML page does not link $DATA/QvfHtml"
+    grep -qF "base64,$(base64 -w0 "$DATA/QvfHtml/script/logo.png")" "$OUT/html/invoice/invoice.html" \
+        || fail "the HTML page does not show the logo of $DATA/QvfHtml"
 else
     fail "formtool render .html: $(tail -1 "$PREFIX/html.log")"
 fi
 
-# The control's window as its menu entry starts it, and the designer.
+# The control's window and the web host as their menu entries start them, and the designer.
 if ! QT_QPA_PLATFORM=offscreen "$P/bin/tavrinx7" --window --grab "$OUT/window.png" \
         SetHomePath "$DATA/samples" open invoice.qvf setData invoice.csv printReport 0 \
         </dev/null >"$PREFIX/window.log" 2>&1 || [ ! -s "$OUT/window.png" ]; then
     fail "tavrinx7 --window: $(tail -1 "$PREFIX/window.log")"
+fi
+if [ -x "$P/bin/tavrinx7web" ] && { ! QT_QPA_PLATFORM=offscreen \
+        QTWEBENGINE_CHROMIUM_FLAGS="--no-sandbox --disable-gpu" "$P/bin/tavrinx7web" \
+        "$DATA/samples/web/start.html" --grab "$OUT/web.png" </dev/null >"$PREFIX/web.log" 2>&1 \
+        || [ ! -s "$OUT/web.png" ]; }; then
+    fail "tavrinx7web start.html: $(tail -1 "$PREFIX/web.log")"
 fi
 if ! QT_QPA_PLATFORM=offscreen "$P/bin/KQEditor" "$DATA/samples/estimate.qvf" \
         --grab "$OUT/designer.png" </dev/null >"$PREFIX/designer.log" 2>&1 \

@@ -124,8 +124,8 @@ const QCommandLineOption kDataOption(
     QStringLiteral("DATA"));
 const QCommandLineOption kTestDataOption(
     QStringLiteral("test-data"),
-    QStringLiteral("Draw the first page with the form's test data (its TestData folder, "
-                   "or its database), as the designer shows it; images only."));
+    QStringLiteral("PNG: draw the first page with the form's test data, as the designer "
+                   "shows it."));
 const QCommandLineOption kPageOption(
     QStringLiteral("page"),
     QStringLiteral("PNG: the page of the --data run to draw (1)."),
@@ -175,7 +175,7 @@ const std::vector<Command> &commands()
         {"resave", {QStringLiteral("IN"), QStringLiteral("OUT")},
          QStringLiteral("Read the form into the engine and write it again, packed."), {}},
         {"render", {QStringLiteral("IN"), QStringLiteral("OUT")},
-         QStringLiteral("Draw the form into OUT, named %1: a PNG of one page, else every page.")
+         QStringLiteral("Draw the form into OUT (%1): a PNG of one page, else every page.")
              .arg(renderExtensions()),
          {&kDpiOption, &kDataOption, &kTestDataOption, &kPageOption, &kEmbedFontsOption}},
         {"html", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
