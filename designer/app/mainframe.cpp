@@ -22,6 +22,7 @@
 #include "engine/data/testdatafiles.h"
 #include "engine/edit/csvdataedit.h"
 #include "platform/launch.h"
+#include "output/run/htmlrun.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
 #include "ui/data/headerrows.h"
@@ -839,7 +840,12 @@ void CMainFrame::buildStepGuide(QDockWidget *dock)
 
 QString CMainFrame::HelpFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    // Beside the program in a build folder; in the data folder once installed.
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir(DefaultProgramDataDir()).filePath(QStringLiteral("help"));
 }
 
 void CMainFrame::ShowZoom(int zoom)
