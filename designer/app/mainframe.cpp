@@ -118,6 +118,8 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     connect(m_view, &CKQEditorView::titleChanged, &m_doc, &CKQEditorDoc::setTitle);
     connect(&m_doc, &CKQEditorDoc::titleChanged, this, &CMainFrame::updateTitle);
     connect(&m_doc, &CKQEditorDoc::modifiedChanged, this, &CMainFrame::updateTitle);
+    // A save empties the undo history: Undo and the other commands follow.
+    connect(&m_doc, &CKQEditorDoc::saved, this, &CMainFrame::updateCanvasCommands);
     m_view->notifyFrame = [this](int code, int data) { BroadcastViewEvent(0, code, data); };
     m_view->hasCurrentFolder = [this] { return !m_doc.currentFolder().isEmpty(); };
     m_view->modified = [this] { m_doc.SetModifiedFlag(true); };
