@@ -587,8 +587,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 
 void CMainFrame::RefreshDataLinkPane()
 {
-    if (m_dataLink)
-        m_dataLink->SetLinkData(datalink::LinkSourceFromEngine(m_doc.engine()));
+    if (!m_dataLink)
+        return;
+    // Without a form the pane is empty, whatever data the last one read.
+    m_dataLink->SetLinkData(m_view && m_view->formLoaded()
+                                ? datalink::LinkSourceFromEngine(m_doc.engine())
+                                : datalink::LinkSource{});
 }
 
 QDockWidget *CMainFrame::dock(int id) const
@@ -603,8 +607,9 @@ void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
         m_view->OnViewEvent(code, data);
         m_rulerCorner->OnViewEvent(code);
     }
-    // A form opened or closed: the guide shows the steps of its kind.
-    if ((code == kFormOpenedEvent || code == kFormClosedEvent) && m_stepGuide)
+    // A form opened, made new or closed: the guide shows the steps of its kind.
+    if ((code == kFormOpenedEvent || code == kNewFormEvent || code == kFormClosedEvent)
+        && m_stepGuide)
         m_stepGuide->RefreshSteps();
     if (reach == 0 || reach == 1) {
         if (m_folderPane)

@@ -451,6 +451,20 @@ void CSubPane::AddPreviousForm(const QString &previousPath)
     }
 }
 
+void CSubPane::chooseDocumentForm()
+{
+    const QFileInfo form(m_doc.formPath());
+    if (!m_root || m_doc.formPath().isEmpty()
+        || QDir::cleanPath(form.absolutePath()) != QDir::cleanPath(rootText()))
+        return;
+    m_currentName = FormNameOfFile(form.fileName());
+    // The view has the form open already: its item is chosen without a word.
+    m_filling = true;
+    QTreeWidgetItem *item = FindItemByName(m_currentName);
+    m_tree->setCurrentItem(item ? item : insertChild(m_currentName));
+    m_filling = false;
+}
+
 void CSubPane::addRecentFolder(const QString &folder)
 {
     if (folder.isEmpty())
@@ -1005,11 +1019,14 @@ void CSubPane::OnViewEvent(int code)
         return;
     case 20: ImportFormFile(); break;
     case 21:
+        // A new form was made: it is the document's, and the pane's too.
+        chooseDocumentForm();
+        m_openedPath = m_doc.formPath();
         m_pagePart = 1;
         releaseAll();
         m_toggles[0]->setChecked(true);
         SetDisplayData(m_doc.displayDataChoice);
-        return;
+        break;
     case 23:
     case 29:
         setToggles(true, true, true, false);

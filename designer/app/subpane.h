@@ -147,6 +147,9 @@ private:
     void FillTree(const QString &folder, const QStringList &names, bool open = true);
     void OnSelChanged(QTreeWidgetItem *item);
     void AddPreviousForm(const QString &previousPath);
+    // The document's form, when it lies in the listed folder, becomes the
+    // current name and the chosen item, without opening it again.
+    void chooseDocumentForm();
     QTreeWidgetItem *FindItemByName(const QString &name) const;
     QTreeWidgetItem *insertChild(const QString &name);
     void sortChildren();

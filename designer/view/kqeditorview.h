@@ -322,6 +322,12 @@ public:
     bool SaveForm();
     bool CloseForm();
 
+private:
+    // Closes the form without a question: the engine, the document, the
+    // rulers and every pane (events 16, formPresence) let it go.
+    void dropForm();
+
+public:
     // Set by the frame: the document's save (false when it failed, the
     // document then stays modified), its modified flag, its form path, and
     // what the document forgets when the form is closed.

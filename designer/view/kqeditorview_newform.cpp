@@ -318,6 +318,8 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     // A form of outside data is not announced as a new layout.
     if (m_engine.m_doc.control.m_nCtrlFormType != kOutsideDataForm)
         NotifyFrame(kEventNewForm);
+    // The panes show the new form under its own path, with its test data.
+    emit formPresence(true);
     viewport()->update();
     emit commandStateChanged();
     return 1;
@@ -339,18 +341,12 @@ void CKQEditorView::OnFileNew()
                     return;
             }
         }
-        m_engine.ClearForm();
-        m_engine.ClearFormSettingsRecord();
-        if (documentClosed)
-            documentClosed();
-        m_formPath.clear();
-        NotifyFrame(16);
-        viewport()->update();
+        dropForm();
     }
-    if (RunNewFormWizard(QString()) == 0 && formLoaded()) {
-        m_engine.ClearForm();
-        m_formPath.clear();
-    }
+    // A build that failed half way (a control form's dialog cancelled)
+    // leaves no form behind.
+    if (RunNewFormWizard(QString()) == 0 && formLoaded())
+        dropForm();
     viewport()->update();
     emit commandStateChanged();
 }

@@ -429,6 +429,35 @@ TEST(FolderPane, AfterASaveTheListIsReadAgainWithoutReopening)
     EXPECT_TRUE(p.sent().empty());
 }
 
+// A new form made by the view (events 16, 17, 21, its path in the
+// document) is the pane's chosen form at once, its buttons at work, and it
+// is not opened a second time.
+TEST(FolderPane, ANewFormIsChosenWithoutOpeningItAgain)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.pane->OnViewEvent(16);  // New closes the open form first
+    EXPECT_FALSE(p.pane->button(CSubPane::kCopy)->isEnabled());
+    p.sent();
+    w.touch(QStringLiteral("N.qvf"));
+    p.doc.setFormPath(w.file(QStringLiteral("N.qvf")));
+    p.doc.displayDataChoice = 1;
+    p.pane->OnViewEvent(17);
+    p.pane->OnViewEvent(21);
+    EXPECT_EQ(p.pane->formNames(), QStringList({"A", "N"}));
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("N"));
+    EXPECT_EQ(p.pane->currentName(), QStringLiteral("N"));
+    for (int id : {CSubPane::kDelete, CSubPane::kCopy, CSubPane::kRename, CSubPane::kDataDef})
+        EXPECT_TRUE(p.pane->button(id)->isEnabled()) << id;
+    EXPECT_EQ(p.pane->dataButton(), 1);
+    EXPECT_EQ(p.pane->pagePart(), 1);
+    // Only the display data went out; the form was not opened again.
+    EXPECT_EQ(p.sent(), std::vector<int>{54});
+    EXPECT_EQ(w.read(QStringLiteral("TestData/N.inf")), QByteArray("0,1\r\n"));
+}
+
 // ---------------------------------------------------------------- display data
 
 TEST(FolderPane, DisplayDataWritesTheFirstLineAndSendsItsCode)
