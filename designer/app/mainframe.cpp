@@ -432,6 +432,7 @@ void CMainFrame::buildDocks()
         m_view->RunCommand(cmd::kNew);
         UpdateCommands();
     };
+    m_view->chooseWorkFolder = [this] { return m_folderPane->ChooseWorkFolderForNew(); };
     files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
 }

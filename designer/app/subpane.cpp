@@ -128,7 +128,9 @@ CSubPane::CSubPane(CKQEditorDoc &document, UserSettings &settings, CMainFrame *f
     chooseFolder = [this](const QString &title, const QString &start) {
         if (!m_interactive)
             return QString();
-        return QFileDialog::getExistingDirectory(window(), title, start,
+        // Over the wizard when the wizard asks, else over the main window.
+        QWidget *owner = QApplication::activeModalWidget();
+        return QFileDialog::getExistingDirectory(owner ? owner : window(), title, start,
                                                  QFileDialog::ShowDirsOnly
                                                      | QFileDialog::DontUseNativeDialog);
     };
@@ -479,30 +481,52 @@ void CSubPane::OnChangeHomeFolder()
     if (m_workFolder.isEmpty())
         say(QStringLiteral("タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。"));
     const QString old = m_workFolder;
-    const QString start = m_pathBox->text().isEmpty() ? QDir::currentPath() : m_pathBox->text();
-    QString chosen = chooseFolder ? chooseFolder(kRootChoiceTitle, start) : QString();
+    const QString chosen = askWorkFolder();
     if (chosen.isEmpty()) {
         m_workFolder = m_pathBox->text();
         return;
     }
-    chosen = QDir::cleanPath(chosen);
-    if (chosen == old)
+    if (chosen == old || !useWorkFolder(chosen))
         return;
+    NotifyFrame(kReachAll, kEventClose);
+    m_doc.setFormPath(QString());
+}
+
+QString CSubPane::askWorkFolder()
+{
+    const QString start = m_pathBox->text().isEmpty() ? QDir::currentPath() : m_pathBox->text();
+    const QString chosen = chooseFolder ? chooseFolder(kRootChoiceTitle, start) : QString();
+    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen);
+}
+
+bool CSubPane::useWorkFolder(const QString &folder)
+{
     m_currentName.clear();
     m_filling = true;
     m_tree->setCurrentItem(nullptr);
     m_filling = false;
     QStringList names;
-    if (ListFormFiles(chosen, &names) < 0)
-        return;
-    m_workFolder = chosen;
-    FillTree(chosen, names);
+    if (ListFormFiles(folder, &names) < 0)
+        return false;
+    m_workFolder = folder;
+    FillTree(folder, names);
     if (!m_doc.currentFolder().isEmpty())
         addRecentFolder(m_doc.currentFolder());
-    m_pathBox->setText(chosen);
-    m_doc.setCurrentFolder(chosen);
-    NotifyFrame(kReachAll, kEventClose);
-    m_doc.setFormPath(QString());
+    m_pathBox->setText(folder);
+    m_doc.setCurrentFolder(folder);
+    return true;
+}
+
+QString CSubPane::ChooseWorkFolderForNew()
+{
+    const QString chosen = askWorkFolder();
+    if (chosen.isEmpty())
+        return QString();
+    // No form is open while the wizard runs: nothing to close here.
+    if (chosen != m_workFolder && !useWorkFolder(chosen))
+        return QString();
+    updateButtons(0);
+    return m_workFolder;
 }
 
 void CSubPane::OpenRecentFolder(const QString &folder)
@@ -823,8 +847,14 @@ void CSubPane::contextMenuEvent(QContextMenuEvent *event)
 
 void CSubPane::OnOpenExplorer()
 {
-    if (!m_doc.currentFolder().isEmpty() && openFolder)
-        openFolder(m_doc.currentFolder());
+    const QString folder = m_doc.currentFolder();
+    // Without a work folder there is nothing to show: the user chooses one.
+    if (folder.isEmpty()) {
+        OnChangeHomeFolder();
+        return;
+    }
+    if (!openFolder || !openFolder(folder))
+        say(QStringLiteral("フォルダーを開けません。[%1]").arg(folder), true);
 }
 
 // ---------------------------------------------------------------- display data

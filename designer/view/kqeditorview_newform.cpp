@@ -186,6 +186,8 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
             return chooseSampleForm(parent, samples, index, name);
         };
     }
+    // Without a work folder the first page lets the user choose one.
+    input.chooseWorkFolder = chooseWorkFolder;
     NewFormRecord record;
     if (newFormDefaults)
         record.paletteFaces = newFormDefaults().paletteFaces;

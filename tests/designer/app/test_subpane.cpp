@@ -458,6 +458,45 @@ TEST(FolderPane, ANewFormIsChosenWithoutOpeningItAgain)
     EXPECT_EQ(w.read(QStringLiteral("TestData/N.inf")), QByteArray("0,1\r\n"));
 }
 
+// Without a work folder the button beside the folder field asks for one
+// (it would have nothing to show); a folder that cannot be shown is said.
+// The wizard's own choice lists the folder without closing anything.
+TEST(FolderPane, WithoutAWorkFolderTheButtonsAskForOne)
+{
+    WorkFolder w;
+    w.touchAll(Split("one/a.qvf two/b.qvf"));
+    Pane p{QString()};
+    p.start();
+    p.sent();
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.said, QStringList{QStringLiteral(
+                          "タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。")});
+    EXPECT_EQ(p.asked.size(), 1);
+    EXPECT_TRUE(p.opened.isEmpty());
+    p.chosenFolder = w.file(QStringLiteral("one"));
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.pane->workFolder(), w.file(QStringLiteral("one")));
+    p.pane->openFolder = [](const QString &) { return false; };
+    p.said.clear();
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.said, QStringList{QStringLiteral("フォルダーを開けません。[%1]")
+                                      .arg(w.file(QStringLiteral("one")))});
+
+    // For a new form: cancelled, nothing changes; chosen, listed quietly.
+    Pane fresh{QString()};
+    fresh.start();
+    fresh.sent();
+    EXPECT_TRUE(fresh.pane->ChooseWorkFolderForNew().isEmpty());
+    EXPECT_TRUE(fresh.doc.currentFolder().isEmpty());
+    fresh.chosenFolder = w.file(QStringLiteral("two"));
+    EXPECT_EQ(fresh.pane->ChooseWorkFolderForNew(), w.file(QStringLiteral("two")));
+    EXPECT_EQ(fresh.doc.currentFolder(), w.file(QStringLiteral("two")));
+    EXPECT_EQ(fresh.pane->formNames(), QStringList{"b"});
+    EXPECT_EQ(fresh.pane->pathBox()->text(), w.file(QStringLiteral("two")));
+    EXPECT_TRUE(fresh.said.isEmpty());
+    EXPECT_TRUE(fresh.sent().empty());
+}
+
 // ---------------------------------------------------------------- display data
 
 TEST(FolderPane, DisplayDataWritesTheFirstLineAndSendsItsCode)
