@@ -80,15 +80,6 @@ int japaneseScore(const QString &text)
     return score;
 }
 
-// Read-only as a file attribute: no one may write it (even where the current
-// user could), or the current user may not.
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
-        | QFileDevice::WriteOther;
-    return !info.isWritable() || !(info.permissions() & anyWrite);
-}
-
 // Every "\n" not already preceded by "\r" becomes "\r\n".
 QString withCrLf(const QString &text)
 {
@@ -192,7 +183,7 @@ bool CTextFile::OpenForWriting()
     const QFileInfo info(m_strFilePath);
     if (info.isDir())
         return Fail(QStringLiteral("%1 is a folder, not a file").arg(shownPath(m_strPath)));
-    if (info.exists() && isReadOnlyFile(info))
+    if (info.exists() && platform::isReadOnlyFile(info))
         return Fail(QStringLiteral("%1 is read-only").arg(shownPath(m_strPath)));
     if (m_bPacked) {
         // Nothing is created before Close(): the packed writer gathers the text.
@@ -247,7 +238,7 @@ bool CTextFile::OpenForReading()
     if (const QString reason = platform::notRegularFileReason(m_strFilePath, m_strPath);
         !reason.isEmpty())
         return Fail(reason);
-    m_bReadOnly = isReadOnlyFile(info);
+    m_bReadOnly = platform::isReadOnlyFile(info);
     if (m_bPacked)
         return ReadPackedFile(m_strFilePath, false);
 
