@@ -167,6 +167,10 @@ TEST(JourneyFormState, NewCloseAndCancelLeaveEveryPaneOnTheFormThatIsOpen)
     EXPECT_TRUE(shown.contains(QStringLiteral("単価"))) << qPrintable(shown.join(u'|'));
     EXPECT_FALSE(shown.contains(QStringLiteral("品番"))) << qPrintable(shown.join(u'|'));
     EXPECT_EQ(guide->shownSteps(), 11);
+    // Its test data are the CSV copied for it ("0,1"), whatever order's were.
+    EXPECT_EQ(FileBytes(QDir(work.path()).filePath(QStringLiteral("TestData/売上一覧.inf"))),
+              QByteArray("0,1\r\n"));
+    EXPECT_EQ(d.app->document()->displayDataChoice, 1);
     if (const QByteArray keep = qgetenv("JOURNEY_GRAB_DIR"); !keep.isEmpty())
         d.frame->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/newform-panes.png"));
 
