@@ -145,6 +145,9 @@ public:
     // Plain http for images and templates, only where the host allows it
     // (https is always allowed).
     bool m_bAllowPlainHttp = false;
+    // Local files named inside forms and data (images, the logo, template
+    // folders); off for a page that may not read the host's files.
+    bool m_bLocalFilesAllowed = true;
     // The fetcher images come through; replaced by tests.
     void SetImageFetcher(std::shared_ptr<ImageFetcher> fetcher);
 
