@@ -402,6 +402,7 @@ private:
     std::unique_ptr<DiagnosticSink> m_engineSink;
     std::unique_ptr<PrinterDefaults> m_appPrinter;
     std::unique_ptr<FormPrinter> m_jobPrinter;
-    void endPrintJob();
+    // Ends the open print job: false when its queue did not take it.
+    bool endPrintJob();
     std::shared_ptr<ImageFetcher> m_fetcher;
 };
