@@ -245,8 +245,9 @@ TEST(WebBridge, ANewDocumentWhileADialogIsOpenDetachesTheControl)
 }
 
 // The same with the desktop's dialogs, whose boxes run loops of their own:
-// the page goes while the control's message box or print dialog is open. The
-// box closes as cancelled, nothing is deleted under it, and the control goes
+// the page goes while the control's message box or print dialog (a trusted
+// page's printReport 1, an untrusted page's printReport 2) is open. The box
+// closes as cancelled, nothing is deleted under it, and the control goes
 // once its loop has returned.
 TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
 {
@@ -256,16 +257,22 @@ TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
     SetSystemPrinters(&printers);
     struct Row {
         const char *name;
+        bool trusted;
         std::vector<std::pair<QString, QVariantList>> calls;
     };
+    const std::pair<QString, QVariantList> form[] = {
+        {QStringLiteral("open"), {QStringLiteral("invoice.qvf")}},
+        {QStringLiteral("setData"), {QStringLiteral("invoice.csv")}}};
     const Row rows[] = {
-        {"MessageBox", {{QStringLiteral("printReport"), {0}}}},
+        {"MessageBox", true, {{QStringLiteral("printReport"), {0}}}},
         {"PrintDialog",
-         {{QStringLiteral("open"), {QStringLiteral("invoice.qvf")}},
-          {QStringLiteral("setData"), {QStringLiteral("invoice.csv")}},
+         true,
+         {form[0], form[1],
           {QStringLiteral("setCommand"),
            {QStringLiteral("pdf"), QStringLiteral("DeSelect"), QString(), QString(), QString()}},
           {QStringLiteral("printReport"), {1}}}},
+        // An untrusted page's printReport 2 asks with the print dialog.
+        {"UntrustedDirectPrint", false, {form[0], form[1], {QStringLiteral("printReport"), {2}}}},
     };
     const QString kFixtures = testsupport::DataPath("/control");
     for (const Row &row : rows) {
@@ -275,7 +282,8 @@ TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
         WebBridge bridge(&surface);
         QStringList log;
         bridge.SetLog([&](const QString &line) { log.append(line); });
-        bridge.Reset(WebCallPolicy(true, kFixtures), kFixtures);
+        // The untrusted page's server stands in the fixture folder.
+        bridge.Reset(WebCallPolicy(row.trusted, row.trusted ? kFixtures : kServer), kFixtures);
         int answered = 0;
         QObject::connect(&bridge, &WebBridge::answered, [&] { ++answered; });
         bridge.create(1);
@@ -288,7 +296,7 @@ TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
         QObject::connect(&watch, &QTimer::timeout, [&] {
             if (!reset && QApplication::activeModalWidget()) {
                 reset = true;
-                bridge.Reset(WebCallPolicy(true, kFixtures), kFixtures);
+                bridge.Reset(WebCallPolicy(row.trusted, kFixtures), kFixtures);
             }
         });
         watch.start();
