@@ -777,19 +777,19 @@ int ResolveFormPath(QString &folder, QString &name, const QString &path,
             *warning = text;
     };
     const QString mismatch = QStringLiteral("ホームパスと相対パスの設定が正しく有りません");
-    auto isWeb = [](const QString &text) {
-        return text.startsWith(QLatin1String("http:"), Qt::CaseInsensitive)
-            || text.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-    };
     QString joined = path;
     if (home) {
         const QString &h = *home;
-        const bool webHome = isWeb(h);
-        // A path of this system that starts with "/" is absolute, except
-        // under a web home, where it is taken from the home.
-        const bool absolute = isWeb(path) || path.startsWith(QLatin1String("\\\\"))
-            || path.contains(QLatin1Char(':'))
-            || (!webHome && path.startsWith(QLatin1Char('/')));
+        const bool webHome = platform::isHttpUrl(h);
+        // Names are told apart as the platform tells paths: an http(s)
+        // address, a drive letter or a network name (unreachable here, but
+        // never joined to a home) and a path from "/" stand alone, except
+        // that under a web home "/" starts from the home. Any other name is
+        // relative, a colon in it or not ("a:b.qvf", "http:/x", "qq:/x").
+        const platform::PathKind kind = platform::classifyPath(path);
+        const bool absolute = kind == platform::PathKind::HttpUrl
+            || kind == platform::PathKind::WindowsOnly
+            || (!webHome && kind == platform::PathKind::Absolute);
         if (!absolute) {
             const bool slashForm = path.contains(QLatin1Char('/'));
             const bool backslashForm = !slashForm && path.contains(QLatin1Char('\\'));

@@ -610,6 +610,9 @@ public:
     void SetHomePath(const QString &path);
     // Images of the open form may come from http(s) URLs (the control's forms).
     void AllowImageUrls(bool allow);
+    // Images of the open form may be local files (off: web images only, for
+    // a page that may not read the host's files).
+    void AllowLocalImageNames(bool allow);
     // The selection expression the host set for the run's records.
     void SetSelectionExpression(const QString &expression);
     // The folder documents named by the data are confined to.
