@@ -11,6 +11,7 @@
 #include "engine/edit/layoutsettings.h"
 #include "engine/edit/stickerconvert.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/ladderbands.h"
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "ui/run/grheaddialog.h"
@@ -164,6 +165,10 @@ int CKQEditorView::LayoutContextEvent() const
 
 void CKQEditorView::OnLayoutContextChanged()
 {
+    // Whether the page parts offer the report footer is the form's own:
+    // read from the form just opened or built, never left from the last one.
+    if (int *footer = reportFooterFlag ? reportFooterFlag() : nullptr)
+        *footer = m_engine.m_doc.layout.m_nLadderValues[ladder::kReportFooterHeight] < -1 ? 1 : 0;
     if (const int code = LayoutContextEvent())
         sendFromView(code);
     UpdateRulers(rulerMode());

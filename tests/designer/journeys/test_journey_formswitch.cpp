@@ -2,6 +2,7 @@
 // form from the folder pane, and saves it: the table form looks, reads and
 // saves exactly as it does when it is the first form of the designer.
 
+#include "designer/app/regionbutton.h"
 #include "designer/app/subpane.h"
 #include "designer/view/rulerbar.h"
 #include "designer/view/rulermodel.h"
@@ -132,6 +133,38 @@ TEST(Journey, ATableFormOpenedAfterALabelOrLadderOrCrossFormIsItself)
         EXPECT_EQ(after.context, alone.context) << qPrintable(other);
         EXPECT_EQ(after.saved, alone.saved) << qPrintable(other);
     }
+    EXPECT_TRUE(modals.seen.empty()) << qPrintable(modals.lastText());
+}
+
+// The page-part toggles offer the report footer exactly when the open ladder
+// form has one, whatever form came before.
+TEST(Journey, TheReportFooterPartFollowsTheLadderFormOpen)
+{
+    QTemporaryDir dir;
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &) { return QMessageBox::No; };
+    const QString withFooter = QStringLiteral("L_入荷実績リスト");
+    WriteSamples(dir.path(), {withFooter});
+    // A ladder form without a report footer (its height 0).
+    QFile fixture(testsupport::DataPath("/forms/ladderbands.txt"));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QString without = QStringLiteral("帯のみ");
+    ASSERT_TRUE(WriteFormText(QDir(dir.path()).filePath(without + QStringLiteral(".qvf")),
+                              QString::fromUtf8(fixture.readAll())));
+
+    Designer d(QDir(dir.path()).filePath(withFooter + QStringLiteral(".qvf")));
+    ASSERT_TRUE(d.started);
+    const auto footerPart = [&] {
+        auto *toggle = d.frame->folderPane()->findChild<designer::CRegionButton *>(
+            QStringLiteral("ctl%1").arg(CSubPane::kTab4));
+        return toggle && toggle->isVisibleTo(d.frame->folderPane());
+    };
+    QApplication::processEvents();
+    EXPECT_TRUE(footerPart()) << "opened first";
+    ClickForm(*d.frame->folderPane(), without);
+    EXPECT_FALSE(footerPart()) << "after a form with a report footer";
+    ClickForm(*d.frame->folderPane(), withFooter);
+    EXPECT_TRUE(footerPart()) << "after a form without one";
     EXPECT_TRUE(modals.seen.empty()) << qPrintable(modals.lastText());
 }
 
