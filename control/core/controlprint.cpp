@@ -26,10 +26,14 @@ PrinterDefaults &CTavrinXCtrl::AppPrinter()
     return *m_appPrinter;
 }
 
-void CTavrinXCtrl::endPrintJob()
+bool CTavrinXCtrl::endPrintJob(bool quiet)
 {
-    if (m_jobPrinter)
-        m_jobPrinter->EndJob();
+    // A job counts as printed only when the queue took it.
+    if (!m_jobPrinter || m_jobPrinter->EndJob())
+        return true;
+    if (!quiet)
+        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
+    return false;
 }
 
 QString CTavrinXCtrl::SingleFormJobName()
@@ -119,7 +123,8 @@ bool CTavrinXCtrl::OutputReport(bool noDialog, int kind)
         first = false;
         noDialog = noDialog || endJob != 0 || spool < 2 || type == 2;
     }
-    endPrintJob();
+    if (!endPrintJob(!ok))
+        ok = false;
     m_Engine.SelectPageForm(nullptr, std::max(1, m_nCurPage));
     return done(ok);
 }
@@ -199,7 +204,8 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
     const bool startNew = !open
         || (newJob && (spool == 2 || (spool == 0 && wanted != m_strDeviceInUse)));
     if (startNew) {
-        endPrintJob();
+        if (!endPrintJob())
+            return 0;
         if (!wanted.isEmpty() && !printer.SelectPrinterByName(wanted) && m_strPrintToFile.isEmpty()) {
             ShowMessage(QStringLiteral("[%1]に印刷できません").arg(wanted));
             return 0;
@@ -322,19 +328,20 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         m_progressStep(from);
     const int printed = job.PrintJobPages(from, to);
     if (!printed) {
-        endPrintJob();
+        endPrintJob(true);
         ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
         return 0;
     }
-    if (endJob)
-        endPrintJob();
+    if (endJob && !endPrintJob())
+        return 0;
     ++m_nJobsDone;
     return 1;
 }
 
 void CTavrinXCtrl::RestoreReportPrinter()
 {
-    endPrintJob();
+    // A job still open here belongs to a run that has already failed and said so.
+    endPrintJob(true);
     PrinterDefaults &printer = AppPrinter();
     if (printer.deviceName() != m_strStartPrinter) {
         printer.SelectPrinterByName(m_strStartPrinter);

@@ -399,6 +399,7 @@ private:
     std::unique_ptr<DiagnosticSink> m_engineSink;
     std::unique_ptr<PrinterDefaults> m_appPrinter;
     std::unique_ptr<FormPrinter> m_jobPrinter;
-    void endPrintJob();
+    // Ends the open print job; false (said unless quiet) when the queue did not take it.
+    bool endPrintJob(bool quiet = false);
     std::shared_ptr<ImageFetcher> m_fetcher;
 };

@@ -87,6 +87,15 @@ void restoreCurrentFolder(QString &folder)
 
 } // namespace
 
+QString PrintFailureMessage(PrintFailure failure, const QString &target)
+{
+    switch (failure) {
+    case PrintFailure::None: return QString();
+    case PrintFailure::NoPrinter: return QStringLiteral("プリンターがインストールされていません");
+    default: return QStringLiteral("[%1]に印刷できません").arg(target);
+    }
+}
+
 int HighestPrintPage(const PrintPageInput &in)
 {
     if (!in.preview
@@ -268,6 +277,9 @@ void CKQEditorView::printForm(bool askDialog)
     const int highest = OnPreparePrinting(false);
     PrinterDefaults &defaults = printerDefaults();
     PrintChoice choice;
+    // The file the dialog's file printer ("PDF ファイルに出力") writes; empty
+    // for a printer.
+    QString file;
     if (askDialog) {
         QPrinter target(QPrinter::HighResolution);
         if (!defaults.hasDefaults())
@@ -281,28 +293,37 @@ void CKQEditorView::printForm(bool askDialog)
             restoreCurrentFolder(m_printFolder);
             return;
         }
-        if (target.outputFormat() == QPrinter::NativeFormat)
+        if (target.outputFormat() == QPrinter::NativeFormat) {
             choice.printerName = target.printerName();
+        } else {
+            // Qt's dialog accepts its file printer only with a file name.
+            if (target.outputFileName().isEmpty()) {
+                restoreCurrentFolder(m_printFolder);
+                return;
+            }
+            file = QFileInfo(target.outputFileName()).absoluteFilePath();
+        }
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
             choice.pageRange = true;
             choice.fromPage = std::max(1, dialog.fromPage());
             choice.toPage = std::max(choice.fromPage, dialog.toPage());
         }
         choice.copies = target.copyCount();
+        choice.collate = target.collateCopies();
     }
     FormPrinter printer(m_engine, defaults);
     printer.fitScale = viewFitScale(m_engine);
     printer.countPages = false;
     int page = 0;
     printer.pageEnded = [this, &page] { OnPrint(++page); };
-    std::unique_ptr<PrintDeviceMaker> maker =
-        makePrintDevice ? makePrintDevice() : std::make_unique<QPrinterDeviceMaker>();
+    QPrinterDeviceMaker maker(file);
     OnBeginPrinting(false);
-    const int printed = printer.RunOutput(0, choice, *maker);
+    const int printed = printer.RunOutput(0, choice, maker);
     OnEndPrinting(false);
     m_engine.SetFormChanged();
-    if (!printed && !printer.lastError().isEmpty())
-        reportMessage(printer.lastError());
+    if (!printed && printer.lastFailure() != PrintFailure::None)
+        reportMessage(PrintFailureMessage(printer.lastFailure(),
+                                          file.isEmpty() ? printer.printerName() : file));
 }
 
 void CKQEditorView::previewForm()

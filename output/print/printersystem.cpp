@@ -48,6 +48,8 @@ struct Cups {
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetJobs2) getJobs2 = nullptr;
     decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
     QString error;  // why there is no libcups; empty when loaded
 };
 #pragma GCC diagnostic pop
@@ -68,7 +70,9 @@ const Cups *cups()
                                                {"cupsGetOption", c.getOption},
                                                {"cupsFreeDests", c.freeDests},
                                                {"cupsGetJobs2", c.getJobs2},
-                                               {"cupsFreeJobs", c.freeJobs}});
+                                               {"cupsFreeJobs", c.freeJobs},
+                                               {"cupsLastError", c.lastError},
+                                               {"cupsLastErrorString", c.lastErrorString}});
         if (!c.error.isEmpty())
             qWarning("%s", qPrintable(c.error));
         return c;
@@ -148,8 +152,9 @@ std::vector<PaperBin> QtPrinterSystem::paperBins(const QString &printer) const
         if (ppd_option_t *slot = c->ppdFindOption(ppd, "InputSlot")) {
             for (int i = 0; i < slot->num_choices; ++i) {
                 const ppd_choice_t &choice = slot->choices[i];
+                const QString key = QString::fromUtf8(choice.choice);
                 const QString text = QString::fromUtf8(choice.text).trimmed();
-                bins.push_back({text.isEmpty() ? QString::fromUtf8(choice.choice) : text, i + 1});
+                bins.push_back({text.isEmpty() ? key : text, PaperBinOfSlot(key, i + 1), key});
             }
         }
         c->ppdClose(ppd);
@@ -177,6 +182,7 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     out->makeAndModel = option("printer-make-and-model");
     out->deviceUri = option("device-uri");
     out->info = option("printer-info");
+    out->accepting = option("printer-is-accepting-jobs").compare(u"false", Qt::CaseInsensitive) != 0;
     c->freeDests(1, dest);
     cups_job_t *jobs = nullptr;
     const int count = c->getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
@@ -185,6 +191,53 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     if (jobs)
         c->freeJobs(count, jobs);
     return true;
+}
+
+QString QtPrinterSystem::lastJobError() const
+{
+    const Cups *c = cups();
+    if (!c)
+        return QString();
+    // Statuses below 0x100 are the successful ones.
+    const ipp_status_t status = c->lastError();
+    if (status < 0x100)
+        return QString();
+    const QString text = QString::fromUtf8(c->lastErrorString()).simplified();
+    return text.isEmpty() ? QStringLiteral("the print system answered %1").arg(int(status), 0, 16)
+                          : text;
+}
+
+bool PrinterSystem::acceptsJobs(const QString &printer, QString *reason) const
+{
+    PrinterQueueInfo queue;
+    if (!queueInfo(printer, &queue)) {
+        *reason = QStringLiteral("the print queue cannot be asked");
+        return false;
+    }
+    if (!queue.accepting) {
+        *reason = QStringLiteral("the print queue refuses jobs");
+        return false;
+    }
+    return true;
+}
+
+int PaperBinOfSlot(const QString &key, int place)
+{
+    struct Slot {
+        const char16_t *key;
+        int bin;
+    };
+    static const Slot kSlots[] = {
+        {u"Upper", 1},        {u"Lower", 2},         {u"Middle", 3},         {u"Manual", 4},
+        {u"Envelope", 5},     {u"EnvManual", 6},     {u"Auto", 7},           {u"Tractor", 8},
+        {u"SmallFormat", 9},  {u"LargeFormat", 10},  {u"LargeCapacity", 11}, {u"Cassette", 14},
+        {u"FormSource", 15},
+    };
+    for (const Slot &s : kSlots) {
+        if (key.compare(QStringView(s.key), Qt::CaseInsensitive) == 0)
+            return s.bin;
+    }
+    return 256 + place;
 }
 
 QStringList ListedPrinterSystem::printerNames() const

@@ -15,6 +15,7 @@
 struct PaperBin {
     QString name;
     int bin = 0;
+    QString key;  // the queue's own word for it (its "InputSlot" choice); empty when none
 };
 
 // One paper a printer offers.
@@ -32,6 +33,7 @@ struct PrinterQueueInfo {
     QString makeAndModel;   // the driver's make and model
     QString deviceUri;      // where the queue sends its jobs
     QString info;           // the queue's own description
+    bool accepting = true;  // false while the queue refuses new jobs
 };
 
 class PrinterSystem
@@ -63,6 +65,15 @@ public:
         return false;
     }
 
+    // Whether the queue takes a job now; false with the reason (one line)
+    // when it refuses jobs or cannot be asked. Asked just before a job is
+    // handed over, so that the answer read afterwards (lastJobError) is the
+    // hand-over's own.
+    virtual bool acceptsJobs(const QString &printer, QString *reason) const;
+    // Why the print system refused the last job this thread handed to it
+    // (the job's creation or its document); empty when it took the job.
+    virtual QString lastJobError() const { return QString(); }
+
     // Whether a printer of that name is installed (names compare exactly).
     bool hasPrinter(const QString &printer) const { return printerNames().contains(printer); }
 };
@@ -75,10 +86,13 @@ public:
     QString defaultPrinterName() const override;
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
-    // The queue's "InputSlot" choices in the queue's order, numbered from 1;
-    // none when the queue names none (or has no description).
+    // The queue's "InputSlot" choices in the queue's order, each with the
+    // bin number a form keeps for it (PaperBinOfSlot); none when the queue
+    // names none (or has no description).
     std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
+    // libcups' answer to the scheduler's last request of this thread.
+    QString lastJobError() const override;
 };
 
 // A fixed list, for tests and for hosts that print to files only.
@@ -104,6 +118,13 @@ public:
     std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
+
+// The bin number a form keeps for a queue's tray: the standard trays by their
+// word (Upper 1, Lower 2, Middle 3, Manual 4, Envelope 5, EnvManual 6, Auto 7,
+// Tractor 8, SmallFormat 9, LargeFormat 10, LargeCapacity 11, Cassette 14,
+// FormSource 15, compared without regard to case), any other tray 256 + its
+// place in the queue's list (from 1), as a driver numbers its own trays.
+int PaperBinOfSlot(const QString &key, int place);
 
 // The bin number of the first of the printer's bins whose name, cut to the
 // 24 characters a bin name holds, equals `name` exactly; 0 when none does.

@@ -34,20 +34,24 @@ QString outputName(int type)
 }
 
 // A device context on a QPrinter whose jobs carry their document names; in
-// PDF output each further job of a split run writes a file of its own.
+// PDF output each further job of a split run writes a file of its own. On a
+// queue, a job counts as printed only when the queue took it: it is asked
+// whether it takes jobs as a job starts and just before the job is handed
+// over, and the print system's answer to the hand-over is read after it.
 class QPrinterJobDC : public platform::PainterDC
 {
 public:
     QPrinterJobDC(QtPrintSupport &qt, std::unique_ptr<QPagedPaintDevice> printer,
-                  QString pdfPath)
+                  QString pdfPath, const PrinterSystem &printers, QString queue)
         : platform::PainterDC(printer.get()), m_qt(qt), m_printer(std::move(printer)),
-          m_pdfPath(std::move(pdfPath))
+          m_pdfPath(std::move(pdfPath)), m_printers(printers), m_queue(std::move(queue))
     {
     }
     ~QPrinterJobDC() override { flush(); }
 
     int StartDoc(const DOCINFO *info) override
     {
+        m_failure.clear();
         m_qt.setDocName(*m_printer, info && info->lpszDocName
                                         ? QString::fromUtf16(info->lpszDocName)
                                         : QString());
@@ -55,16 +59,52 @@ public:
             m_qt.setOutputFileName(*m_printer, m_jobs > 0 ? output::pdf::SplitDocumentPath(
                                                                 m_pdfPath, m_jobs + 1)
                                                           : m_pdfPath);
+        else if (QString reason; !m_printers.acceptsJobs(m_queue, &reason)) {
+            m_failure = reason;
+            return 0;
+        }
         ++m_jobs;
         return platform::PainterDC::StartDoc(info);
     }
+
+    int EndDoc() override
+    {
+        if (!m_pdfPath.isEmpty()) {
+            flush();
+            return 1;
+        }
+        // A job that started on an open queue may meet a closed one; Qt
+        // hands it over all the same (it cannot take a job back), and the
+        // queue's answer is read after.
+        QString reason;
+        const bool accepting = m_printers.acceptsJobs(m_queue, &reason);
+        flush();
+        const QString answer = m_printers.lastJobError();
+        if (accepting && answer.isEmpty())
+            return 1;
+        m_failure = answer.isEmpty() ? reason : answer;
+        return 0;
+    }
+
+    // Why the last job failed (one line); empty when it did not.
+    const QString &failure() const { return m_failure; }
 
 private:
     QtPrintSupport &m_qt;
     std::unique_ptr<QPagedPaintDevice> m_printer;
     QString m_pdfPath;
+    const PrinterSystem &m_printers;
+    QString m_queue;
+    QString m_failure;
     int m_jobs = 0;
 };
+
+// Why the job on a device context failed, as the context says.
+QString jobFailure(CDC *dc)
+{
+    const auto *job = dynamic_cast<const QPrinterJobDC *>(dc);
+    return job ? job->failure() : QString();
+}
 
 } // namespace
 
@@ -74,8 +114,9 @@ void RegisterOutputRunner(int type, OutputRunner runner)
 }
 
 std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &defaults,
-                                                        QString *error)
+                                                        QString *error, PrintFailure *failure)
 {
+    *failure = PrintFailure::Unusable;
     QtPrintSupport *qt = QtPrint(error);
     if (!qt)
         return nullptr;
@@ -85,6 +126,7 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
         qt->setOutputFileName(*printer, m_pdfPath);
     } else if (!defaults.hasDefaults()) {
         *error = QStringLiteral("no printer is installed");
+        *failure = PrintFailure::NoPrinter;
         return nullptr;
     }
     defaults.ConfigurePrinter(static_cast<QPrinter &>(*printer));
@@ -97,14 +139,17 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
     }
     const QRectF paper = qt->paperRect(*printer);
     const QRectF page = qt->pageRect(*printer);
-    auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath);
+    auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath,
+                                              defaults.printers(), defaults.deviceName());
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    *failure = PrintFailure::None;
     return dc;
 }
 
 std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults &,
-                                                          QString *error)
+                                                          QString *error, PrintFailure *failure)
 {
+    *failure = PrintFailure::Unusable;
     if (!m_printer) {
         *error = QStringLiteral("no printer was given");
         return nullptr;
@@ -116,11 +161,12 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
     const QRectF page = qt->pageRect(*m_printer);
     auto dc = std::make_unique<platform::PainterDC>(m_printer);
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
+    *failure = PrintFailure::None;
     return dc;
 }
 
 FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
-    : m_engine(engine), m_defaults(defaults)
+    : m_engine(engine), m_defaults(&defaults)
 {
 }
 
@@ -146,6 +192,7 @@ QString DocumentNameOf(CShowCtrl &engine)
 int FormPrinter::RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker &maker)
 {
     m_error.clear();
+    m_failure = PrintFailure::None;
     const QString documentName = DocumentName();
     const int layout = m_engine.m_doc.layout.m_nSheetType;
     // Sticker and cross-tab runs keep the count they have, once they have one.
@@ -178,13 +225,13 @@ QString FormPrinter::SelectFormPrinter()
     const QString name = m_engine.m_doc.options.m_strPrintDevice;
     // A form printer that is not installed leaves the host's printer in place.
     if (!name.isEmpty())
-        m_defaults.SelectPrinterByName(name);
+        m_defaults->SelectPrinterByName(name);
     return name;
 }
 
 void FormPrinter::LoadPrintOffsets(const QString &formPath)
 {
-    const PrintOffset o = GetPrintMargins(formPath, m_defaults.deviceName());
+    const PrintOffset o = GetPrintMargins(formPath, m_defaults->deviceName());
     offsetX = o.left;
     offsetY = o.top;
 }
@@ -290,10 +337,33 @@ int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
     QString name;
     if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, record) != 1)
         name = m_engine.m_doc.header.m_strFormPath;
-    device->EndDoc();
-    if (startJob(device, name))
-        return 1;
     m_splitStartFailed = true;
+    if (!endDocument(device))
+        return 0;
+    if (startJob(device, name)) {
+        m_splitStartFailed = false;
+        return 1;
+    }
+    fail(PrintFailure::Refused, jobFailure(m_jobDc.get()));
+    return 0;
+}
+
+void FormPrinter::fail(PrintFailure kind, const QString &error)
+{
+    m_failure = kind;
+    m_error = error;
+}
+
+int FormPrinter::endDocument(CFDC *device)
+{
+    if (device->EndDoc() > 0)
+        return 1;
+    const QString why = jobFailure(m_jobDc.get());
+    fail(PrintFailure::Refused, (m_defaults->deviceName().isEmpty()
+                                     ? QString()
+                                     : m_defaults->deviceName() + QStringLiteral(": "))
+                                    + (why.isEmpty() ? QStringLiteral("the job was not printed")
+                                                     : why));
     return 0;
 }
 
@@ -334,7 +404,10 @@ public:
             m_printer.jobPages.push_back(m_printer.m_pagesInJob);
             m_printer.m_pagesInJob = 0;
             m_printer.m_jobOpen = false;
-            *error = QStringLiteral("the print job from page %1 could not be started").arg(page);
+            *error = m_printer.m_error.isEmpty()
+                         ? QStringLiteral("the print job from page %1 could not be started")
+                               .arg(page)
+                         : m_printer.m_error;
             return nullptr;
         }
         return device;
@@ -384,16 +457,23 @@ int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
 {
     EndJob();
     m_error.clear();
-    m_jobDc = maker.MakePrinterDC(m_defaults, &m_error);
-    if (!m_jobDc)
+    m_failure = PrintFailure::None;
+    PrintFailure failure = PrintFailure::None;
+    m_jobDc = maker.MakePrinterDC(*m_defaults, &m_error, &failure);
+    if (!m_jobDc) {
+        m_failure = failure;
         return 0;
+    }
     m_jobDevice = std::make_unique<CFDC>();
     m_jobDevice->AttachDC(m_jobDc.get());
     if (!startJob(m_jobDevice.get(), name)) {
+        const QString why = jobFailure(m_jobDc.get());
         m_jobDevice->DetachDC();
         m_jobDevice.reset();
         m_jobDc.reset();
-        m_error = QStringLiteral("the print job could not be started");
+        fail(why.isEmpty() ? PrintFailure::Unusable : PrintFailure::Refused,
+             why.isEmpty() ? QStringLiteral("the print job could not be started")
+                           : m_defaults->deviceName() + QStringLiteral(": ") + why);
         return 0;
     }
     m_jobOpen = true;
@@ -410,7 +490,8 @@ int FormPrinter::PrintJobPages(int first, int last)
     run.lastPage = last;
     const OutputRunResult done = OutputRun(m_engine, target, run);
     if (!done.written) {
-        m_error = done.error;
+        if (m_failure == PrintFailure::None)
+            fail(PrintFailure::Other, done.error);
         return 0;
     }
     return 1;
@@ -422,22 +503,27 @@ int FormPrinter::NextJob(const QString &name)
         return 0;
     jobPages.push_back(m_pagesInJob);
     m_pagesInJob = 0;
-    m_jobDevice->EndDoc();
+    m_jobOpen = false;
+    if (!endDocument(m_jobDevice.get()))
+        return 0;
     if (!startJob(m_jobDevice.get(), name)) {
-        m_jobOpen = false;
-        m_error = QStringLiteral("the print job could not be started");
+        const QString why = jobFailure(m_jobDc.get());
+        fail(PrintFailure::Refused,
+             why.isEmpty() ? QStringLiteral("the print job could not be started") : why);
         return 0;
     }
+    m_jobOpen = true;
     ++m_jobsInRun;
     return 1;
 }
 
-void FormPrinter::EndJob()
+int FormPrinter::EndJob()
 {
+    int taken = 1;
     if (m_jobOpen) {
         if (m_pagesInJob > 0 || jobPages.empty())
             jobPages.push_back(m_pagesInJob);
-        m_jobDevice->EndDoc();
+        taken = endDocument(m_jobDevice.get());
     }
     m_jobOpen = false;
     m_pagesInJob = 0;
@@ -445,28 +531,47 @@ void FormPrinter::EndJob()
         m_jobDevice->DetachDC();
     m_jobDevice.reset();
     m_jobDc.reset();
+    return taken;
 }
 
 int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
 {
     m_error.clear();
+    m_failure = PrintFailure::None;
     jobPages.clear();
     SelectFormPrinter();
-    m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     if (!choice.accepted)
         return 0;
-    if (!choice.printerName.isEmpty()
-        && choice.printerName.compare(m_defaults.deviceName(), Qt::CaseInsensitive) != 0) {
-        if (!m_defaults.SelectPrinterByName(choice.printerName)) {
-            m_error = choice.printerName + QStringLiteral(": no such printer");
+    if (!maker.WritesFile() && !choice.printerName.isEmpty()
+        && choice.printerName.compare(m_defaults->deviceName(), Qt::CaseInsensitive) != 0) {
+        if (!m_defaults->SelectPrinterByName(choice.printerName)) {
+            fail(PrintFailure::NoSuchPrinter, choice.printerName + QStringLiteral(": no such printer"));
             return 0;
         }
-        m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+        m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     }
-    if (choice.copies > 0)
-        m_defaults.settings.copies = choice.copies;
+    if (!maker.WritesFile())
+        return printRange(documentName, choice, maker);
+    // A file is a printer of its own: the form's paper, whatever paper the
+    // host's printer has (or without one), and no printer's offsets.
+    PrinterDefaults file = PrinterDefaults::ForFile(m_defaults->printers());
+    file.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    PrinterDefaults *host = m_defaults;
+    m_defaults = &file;
+    const int printed = printRange(documentName, choice, maker);
+    m_defaults = host;
+    return printed;
+}
 
+int FormPrinter::printRange(const QString &documentName, const PrintChoice &choice,
+                            PrintDeviceMaker &maker)
+{
+    if (choice.copies > 0) {
+        m_defaults->settings.copies = choice.copies;
+        m_defaults->settings.collate = choice.collate;
+    }
     if (!BeginJob(documentName, maker))
         return 0;
     // Every page of the run, a control form's list included.
@@ -479,6 +584,6 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
     const int printed = PrintJobPages(first, last);
     const bool open = m_jobOpen;
-    EndJob();
-    return printed && open ? 1 : 0;
+    const int taken = EndJob();
+    return printed && open && taken ? 1 : 0;
 }

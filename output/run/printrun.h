@@ -28,6 +28,17 @@ struct PrintChoice {
     int fromPage = 1;
     int toPage = 1;
     int copies = 0;         // 0: as the printer defaults say
+    bool collate = false;   // with copies: set by set
+};
+
+// Why a print made no output, for the hosts that word it themselves.
+enum class PrintFailure {
+    None,
+    NoPrinter,      // no printer is installed (and no file was chosen)
+    NoSuchPrinter,  // the printer chosen is not installed
+    Unusable,       // the printer or file cannot be opened for a job
+    Refused,        // the queue refused the job, or the job could not be handed over
+    Other,          // the run itself failed (a page, a split job)
 };
 
 // Makes the device context a run prints on, set up from the printer defaults.
@@ -35,19 +46,26 @@ class PrintDeviceMaker
 {
 public:
     virtual ~PrintDeviceMaker() = default;
-    // Null when no device context can be made (the reason in *error).
-    virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults,
-                                               QString *error) = 0;
+    // Null when no device context can be made (the reason in *error, its
+    // kind in *failure).
+    virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
+                                               PrintFailure *failure) = 0;
+    // Whether the jobs go into a file rather than to a printer: the run then
+    // prints on the form's paper whatever printer the host has.
+    virtual bool WritesFile() const { return false; }
 };
 
 // Printing through QPrinter: to the printer of the defaults (CUPS), or into
 // PDF files when pdfPath is set (a split job's further parts get "-2", "-3" ...
-// before the extension).
+// before the extension). A queue that refuses a job, at its start or as it
+// is handed over, fails the job.
 class QPrinterDeviceMaker : public PrintDeviceMaker
 {
 public:
     explicit QPrinterDeviceMaker(QString pdfPath = QString()) : m_pdfPath(std::move(pdfPath)) {}
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
+                                       PrintFailure *failure) override;
+    bool WritesFile() const override { return !m_pdfPath.isEmpty(); }
 
 private:
     QString m_pdfPath;
@@ -59,7 +77,8 @@ class QPrinterOnDeviceMaker : public PrintDeviceMaker
 {
 public:
     explicit QPrinterOnDeviceMaker(QPrinter *printer) : m_printer(printer) {}
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
+                                       PrintFailure *failure) override;
 
 private:
     QPrinter *m_printer;
@@ -143,10 +162,11 @@ public:
     // break pages); 1 when they were drawn.
     int PrintJobPages(int first, int last);
     // Ends the open job and starts the next on the same printer: 1, or 0 when
-    // it does not start (the job is closed then).
+    // the job is not taken or the next does not start (the job is closed then).
     int NextJob(const QString &name);
-    // Ends the open job and releases its device context.
-    void EndJob();
+    // Ends the open job and releases its device context: 1, or 0 with
+    // lastError() set when the printer did not take the job.
+    int EndJob();
     bool JobOpen() const { return m_jobOpen; }
     // The open job's device context (the paper confirmation and tests read it).
     CDC *JobDC() const { return m_jobDc.get(); }
@@ -164,8 +184,12 @@ public:
     // view counts them as its print or preview begins).
     bool countPages = true;
 
-    // Why the last run made no output (one line), empty otherwise.
+    // Why the last run made no output (one line, English, for the tools),
+    // empty otherwise; its kind for the hosts that show their own words.
     const QString &lastError() const { return m_error; }
+    PrintFailure lastFailure() const { return m_failure; }
+    // The printer of the last run's jobs (empty: a file or none).
+    QString printerName() const { return m_defaults->deviceName(); }
 
     PrintBreaks breaks;
     int offsetX = 0;  // 0.1 mm, right
@@ -176,10 +200,15 @@ public:
 private:
     class PrintPageTarget;
     int startJob(CFDC *device, const QString &name);
+    int endDocument(CFDC *device);
+    void fail(PrintFailure kind, const QString &error);
+    int printRange(const QString &documentName, const PrintChoice &choice,
+                   PrintDeviceMaker &maker);
 
     CShowCtrl &m_engine;
-    PrinterDefaults &m_defaults;
+    PrinterDefaults *m_defaults;  // the host's, or a file's for the length of a run
     QString m_error;
+    PrintFailure m_failure = PrintFailure::None;
     std::unique_ptr<CDC> m_jobDc;
     std::unique_ptr<CFDC> m_jobDevice;
     bool m_jobOpen = false;

@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -496,8 +497,12 @@ TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
     ASSERT_TRUE(f.opened);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("print.pdf"));
-    f.view.makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
-    f.view.runPrintDialog = [](QPrintDialog &) { return true; };
+    // The dialog's file printer, chosen with a file name.
+    f.view.runPrintDialog = [pdf](QPrintDialog &dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        return true;
+    };
     int emptied = 0;
     f.view.notifyFrame = [&emptied](int code, int) { emptied += code == 33; };
     f.engine.Editor().Select(f.at(0), 0);
@@ -610,10 +615,11 @@ TEST(PrintCommands, TheCurrentFolderIsWhereTheRunFoundIt)
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     const QString pdf = out.filePath(QStringLiteral("print.pdf"));
-    f.view.makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
     for (bool accept : {true, false}) {
         QString during;
-        f.view.runPrintDialog = [&](QPrintDialog &) {
+        f.view.runPrintDialog = [&](QPrintDialog &dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdf);
             QDir::setCurrent(elsewhere.path());
             during = QDir::currentPath();
             return accept;
