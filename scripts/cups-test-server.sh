@@ -3,11 +3,11 @@
 # configuration, spool and logs in a temporary folder, listening only on a
 # Unix socket there, with the default queue "norvale-pdf" whose small backend
 # keeps each job's document as out/job-ID.pdf and what the scheduler handed it
-# (title, copies, options) as out/job-ID.txt, and a queue "norvale-refuse" of
-# the same kind that refuses every job (as `cupsreject` leaves a queue). Both
+# (title, copies, options) as out/job-ID.txt, and a second queue
+# "norvale-reject" of the same kind that refuses every job (cupsreject). Both
 # offer A3, A4, A5, JIS B4, JIS B5 and Letter, two-sided printing and the
-# trays Upper, Lower and Manual. No port, system queue or system
-# server is touched. "start" writes the folder to STATE; the tests talk to
+# trays Upper, Lower and Manual. No port, system queue or system server is
+# touched. "start" writes the folder to STATE; the tests talk to
 # the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
 # the server does not come up, STATE stays absent and the tests say so.
 #
@@ -174,13 +174,11 @@ CONF
         exit 0
     fi
     lpadmin -h "$dir/cups.sock" -d norvale-pdf >/dev/null 2>&1
-    mkdir -p "$dir/refused"
-    chmod 1777 "$dir/refused"
-    if ! lpadmin -h "$dir/cups.sock" -p norvale-refuse -E -v "norvale:$dir/refused" \
-            -P "$dir/norvale.ppd" -D "Norvale refusing queue" >>"$dir/log/lpadmin.out" 2>&1 \
-        || ! cupsreject -h "$dir/cups.sock" -r "refused for the tests" norvale-refuse \
+    if ! lpadmin -h "$dir/cups.sock" -p norvale-reject -E -v "norvale:$dir/out" \
+            -P "$dir/norvale.ppd" -D "Norvale queue refusing jobs" >>"$dir/log/lpadmin.out" 2>&1 \
+        || ! cupsreject -h "$dir/cups.sock" -r "refused for the tests" norvale-reject \
             >>"$dir/log/lpadmin.out" 2>&1; then
-        echo "the refusing queue did not come up"
+        echo "the private cupsd's refusing queue did not come up"
         cat "$dir/log/lpadmin.out" 2>/dev/null
     fi
     echo "$dir" >"$state"

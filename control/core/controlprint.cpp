@@ -26,14 +26,9 @@ PrinterDefaults &CTavrinXCtrl::AppPrinter()
     return *m_appPrinter;
 }
 
-bool CTavrinXCtrl::endPrintJob(bool quiet)
+bool CTavrinXCtrl::endPrintJob()
 {
-    // A job counts as printed only when the queue took it.
-    if (!m_jobPrinter || m_jobPrinter->EndJob())
-        return true;
-    if (!quiet)
-        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
-    return false;
+    return !m_jobPrinter || m_jobPrinter->EndJob();
 }
 
 QString CTavrinXCtrl::SingleFormJobName()
@@ -123,8 +118,10 @@ bool CTavrinXCtrl::OutputReport(bool noDialog, int kind)
         first = false;
         noDialog = noDialog || endJob != 0 || spool < 2 || type == 2;
     }
-    if (!endPrintJob(!ok))
+    if (!endPrintJob() && ok) {
+        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
         ok = false;
+    }
     m_Engine.SelectPageForm(nullptr, std::max(1, m_nCurPage));
     return done(ok);
 }
@@ -204,8 +201,12 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
     const bool startNew = !open
         || (newJob && (spool == 2 || (spool == 0 && wanted != m_strDeviceInUse)));
     if (startNew) {
-        if (!endPrintJob())
+        // The job before, on another printer or ended by the spool type: a
+        // queue that does not take it stops the run.
+        if (!endPrintJob()) {
+            ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
             return 0;
+        }
         if (!wanted.isEmpty() && !printer.SelectPrinterByName(wanted) && m_strPrintToFile.isEmpty()) {
             ShowMessage(QStringLiteral("[%1]に印刷できません").arg(wanted));
             return 0;
@@ -305,8 +306,10 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         }
     } else if (formChanged && m_nJobsDone > 0) {
         // A later form on other paper: a job of its own, started after the message.
-        if (!job.NextJob(jobName))
+        if (!job.NextJob(jobName)) {
+            ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
             return 0;
+        }
     }
     if (confirm && (firstJob || formChanged)) {
         m_strConfirmForm = m_Engine.m_ctrl.openPath;
@@ -328,20 +331,23 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         m_progressStep(from);
     const int printed = job.PrintJobPages(from, to);
     if (!printed) {
-        endPrintJob(true);
+        endPrintJob();
         ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
         return 0;
     }
-    if (endJob && !endPrintJob())
+    // The job's end hands it to the queue: one that does not take it is a
+    // failed job, told once.
+    if (endJob && !endPrintJob()) {
+        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
         return 0;
+    }
     ++m_nJobsDone;
     return 1;
 }
 
 void CTavrinXCtrl::RestoreReportPrinter()
 {
-    // A job still open here belongs to a run that has already failed and said so.
-    endPrintJob(true);
+    endPrintJob();
     PrinterDefaults &printer = AppPrinter();
     if (printer.deviceName() != m_strStartPrinter) {
         printer.SelectPrinterByName(m_strStartPrinter);

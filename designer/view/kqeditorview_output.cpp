@@ -321,6 +321,8 @@ void CKQEditorView::printForm(bool askDialog)
     const int printed = printer.RunOutput(0, choice, maker);
     OnEndPrinting(false);
     m_engine.SetFormChanged();
+    // The window's own words: no printer installed, else the printer (or
+    // the file) that made no output.
     if (!printed && printer.lastFailure() != PrintFailure::None)
         reportMessage(PrintFailureMessage(printer.lastFailure(),
                                           file.isEmpty() ? printer.printerName() : file));

@@ -49,7 +49,7 @@ struct Cups {
     decltype(&::cupsGetJobs2) getJobs2 = nullptr;
     decltype(&::cupsFreeJobs) freeJobs = nullptr;
     decltype(&::cupsLastError) lastError = nullptr;
-    decltype(&::cupsLastErrorString) lastErrorString = nullptr;
+    decltype(&::ippErrorString) errorName = nullptr;
     QString error;  // why there is no libcups; empty when loaded
 };
 #pragma GCC diagnostic pop
@@ -72,7 +72,7 @@ const Cups *cups()
                                                {"cupsGetJobs2", c.getJobs2},
                                                {"cupsFreeJobs", c.freeJobs},
                                                {"cupsLastError", c.lastError},
-                                               {"cupsLastErrorString", c.lastErrorString}});
+                                               {"ippErrorString", c.errorName}});
         if (!c.error.isEmpty())
             qWarning("%s", qPrintable(c.error));
         return c;
@@ -182,7 +182,6 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     out->makeAndModel = option("printer-make-and-model");
     out->deviceUri = option("device-uri");
     out->info = option("printer-info");
-    out->accepting = option("printer-is-accepting-jobs").compare(u"false", Qt::CaseInsensitive) != 0;
     c->freeDests(1, dest);
     cups_job_t *jobs = nullptr;
     const int count = c->getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,
@@ -193,32 +192,30 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     return true;
 }
 
-QString QtPrinterSystem::lastJobError() const
+QString QueueRefusingJobs(const QString &printer)
+{
+    const Cups *c = cups();
+    if (!c || printer.isEmpty())
+        return QString();
+    // A name with an instance ("queue/instance") is the queue's.
+    const QByteArray name = printer.section(u'/', 0, 0).toUtf8();
+    cups_dest_t *dest = c->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return QString();
+    const QString accepting = QString::fromUtf8(
+        c->getOption("printer-is-accepting-jobs", dest->num_options, dest->options));
+    c->freeDests(1, dest);
+    return accepting == u"false" ? QStringLiteral("the queue is not accepting jobs") : QString();
+}
+
+QString LastQueueAnswer()
 {
     const Cups *c = cups();
     if (!c)
         return QString();
-    // Statuses below 0x100 are the successful ones.
     const ipp_status_t status = c->lastError();
-    if (status < 0x100)
-        return QString();
-    const QString text = QString::fromUtf8(c->lastErrorString()).simplified();
-    return text.isEmpty() ? QStringLiteral("the print system answered %1").arg(int(status), 0, 16)
-                          : text;
-}
-
-bool PrinterSystem::acceptsJobs(const QString &printer, QString *reason) const
-{
-    PrinterQueueInfo queue;
-    if (!queueInfo(printer, &queue)) {
-        *reason = QStringLiteral("the print queue cannot be asked");
-        return false;
-    }
-    if (!queue.accepting) {
-        *reason = QStringLiteral("the print queue refuses jobs");
-        return false;
-    }
-    return true;
+    return status >= IPP_STATUS_ERROR_BAD_REQUEST ? QString::fromUtf8(c->errorName(status))
+                                                  : QString();
 }
 
 int PaperBinOfSlot(const QString &key, int place)

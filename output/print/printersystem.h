@@ -33,7 +33,6 @@ struct PrinterQueueInfo {
     QString makeAndModel;   // the driver's make and model
     QString deviceUri;      // where the queue sends its jobs
     QString info;           // the queue's own description
-    bool accepting = true;  // false while the queue refuses new jobs
 };
 
 class PrinterSystem
@@ -65,15 +64,6 @@ public:
         return false;
     }
 
-    // Whether the queue takes a job now; false with the reason (one line)
-    // when it refuses jobs or cannot be asked. Asked just before a job is
-    // handed over, so that the answer read afterwards (lastJobError) is the
-    // hand-over's own.
-    virtual bool acceptsJobs(const QString &printer, QString *reason) const;
-    // Why the print system refused the last job this thread handed to it
-    // (the job's creation or its document); empty when it took the job.
-    virtual QString lastJobError() const { return QString(); }
-
     // Whether a printer of that name is installed (names compare exactly).
     bool hasPrinter(const QString &printer) const { return printerNames().contains(printer); }
 };
@@ -91,8 +81,6 @@ public:
     // names none (or has no description).
     std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
-    // libcups' answer to the scheduler's last request of this thread.
-    QString lastJobError() const override;
 };
 
 // A fixed list, for tests and for hosts that print to files only.
@@ -142,6 +130,16 @@ int PaperSourceToQt(int bin);
 // URI goes to cups-pdf or a file, or its make and model names PDF. Printers
 // that are not found are not electronic.
 bool IsElectronicPrinter(const QString &printer, const PrinterSystem &printers = SystemPrinters());
+
+// A job's hand-over to a queue, for a print run. Qt hands the queue its job
+// as the job's painter ends and keeps libcups' answer to itself, so the run
+// asks the queue just before whether it takes jobs now (a reason when it
+// refuses them, "the queue is not accepting jobs"; empty otherwise, also
+// when the queue cannot be asked) and reads libcups' answer to this
+// thread's last request just after (its IPP status name, such as
+// "server-error-not-accepting-jobs", when it failed; empty when it did not).
+QString QueueRefusingJobs(const QString &printer);
+QString LastQueueAnswer();
 
 // The paper code of a printer's paper named exactly `paperName`; 0 when the
 // printer or the paper is not found.

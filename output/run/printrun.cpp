@@ -34,24 +34,39 @@ QString outputName(int type)
 }
 
 // A device context on a QPrinter whose jobs carry their document names; in
-// PDF output each further job of a split run writes a file of its own. On a
-// queue, a job counts as printed only when the queue took it: it is asked
-// whether it takes jobs as a job starts and just before the job is handed
-// over, and the print system's answer to the hand-over is read after it.
+// PDF output each further job of a split run writes a file of its own. A job
+// the queue does not take fails at its end, with the queue's answer.
 class QPrinterJobDC : public platform::PainterDC
 {
 public:
     QPrinterJobDC(QtPrintSupport &qt, std::unique_ptr<QPagedPaintDevice> printer,
-                  QString pdfPath, const PrinterSystem &printers, QString queue)
+                  QString pdfPath)
         : platform::PainterDC(printer.get()), m_qt(qt), m_printer(std::move(printer)),
-          m_pdfPath(std::move(pdfPath)), m_printers(printers), m_queue(std::move(queue))
+          m_pdfPath(std::move(pdfPath))
     {
     }
     ~QPrinterJobDC() override { flush(); }
 
+    int EndDoc() override
+    {
+        // The job goes to the queue as the painter ends; Qt keeps libcups'
+        // answer to itself. The queue's state just before and libcups'
+        // answer just after tell a refused or failed job.
+        const bool queue = m_pdfPath.isEmpty() && m_qt.printsNatively(*m_printer);
+        m_refusal = queue ? QueueRefusingJobs(m_qt.printerName(*m_printer)) : QString();
+        const int ended = platform::PainterDC::EndDoc();
+        if (queue) {
+            const QString answer = LastQueueAnswer();
+            if (!answer.isEmpty())
+                m_refusal = answer;
+        }
+        return m_refusal.isEmpty() ? ended : -1;
+    }
+    // Why the queue did not take the last job; empty when it did.
+    const QString &refusal() const { return m_refusal; }
+
     int StartDoc(const DOCINFO *info) override
     {
-        m_failure.clear();
         m_qt.setDocName(*m_printer, info && info->lpszDocName
                                         ? QString::fromUtf16(info->lpszDocName)
                                         : QString());
@@ -59,52 +74,17 @@ public:
             m_qt.setOutputFileName(*m_printer, m_jobs > 0 ? output::pdf::SplitDocumentPath(
                                                                 m_pdfPath, m_jobs + 1)
                                                           : m_pdfPath);
-        else if (QString reason; !m_printers.acceptsJobs(m_queue, &reason)) {
-            m_failure = reason;
-            return 0;
-        }
         ++m_jobs;
         return platform::PainterDC::StartDoc(info);
     }
-
-    int EndDoc() override
-    {
-        if (!m_pdfPath.isEmpty()) {
-            flush();
-            return 1;
-        }
-        // A job that started on an open queue may meet a closed one; Qt
-        // hands it over all the same (it cannot take a job back), and the
-        // queue's answer is read after.
-        QString reason;
-        const bool accepting = m_printers.acceptsJobs(m_queue, &reason);
-        flush();
-        const QString answer = m_printers.lastJobError();
-        if (accepting && answer.isEmpty())
-            return 1;
-        m_failure = answer.isEmpty() ? reason : answer;
-        return 0;
-    }
-
-    // Why the last job failed (one line); empty when it did not.
-    const QString &failure() const { return m_failure; }
 
 private:
     QtPrintSupport &m_qt;
     std::unique_ptr<QPagedPaintDevice> m_printer;
     QString m_pdfPath;
-    const PrinterSystem &m_printers;
-    QString m_queue;
-    QString m_failure;
     int m_jobs = 0;
+    QString m_refusal;
 };
-
-// Why the job on a device context failed, as the context says.
-QString jobFailure(CDC *dc)
-{
-    const auto *job = dynamic_cast<const QPrinterJobDC *>(dc);
-    return job ? job->failure() : QString();
-}
 
 } // namespace
 
@@ -114,9 +94,8 @@ void RegisterOutputRunner(int type, OutputRunner runner)
 }
 
 std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &defaults,
-                                                        QString *error, PrintFailure *failure)
+                                                        QString *error)
 {
-    *failure = PrintFailure::Unusable;
     QtPrintSupport *qt = QtPrint(error);
     if (!qt)
         return nullptr;
@@ -126,7 +105,6 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
         qt->setOutputFileName(*printer, m_pdfPath);
     } else if (!defaults.hasDefaults()) {
         *error = QStringLiteral("no printer is installed");
-        *failure = PrintFailure::NoPrinter;
         return nullptr;
     }
     defaults.ConfigurePrinter(static_cast<QPrinter &>(*printer));
@@ -139,17 +117,14 @@ std::unique_ptr<CDC> QPrinterDeviceMaker::MakePrinterDC(const PrinterDefaults &d
     }
     const QRectF paper = qt->paperRect(*printer);
     const QRectF page = qt->pageRect(*printer);
-    auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath,
-                                              defaults.printers(), defaults.deviceName());
+    auto dc = std::make_unique<QPrinterJobDC>(*qt, std::move(printer), m_pdfPath);
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
-    *failure = PrintFailure::None;
     return dc;
 }
 
 std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults &,
-                                                          QString *error, PrintFailure *failure)
+                                                          QString *error)
 {
-    *failure = PrintFailure::Unusable;
     if (!m_printer) {
         *error = QStringLiteral("no printer was given");
         return nullptr;
@@ -161,7 +136,6 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
     const QRectF page = qt->pageRect(*m_printer);
     auto dc = std::make_unique<platform::PainterDC>(m_printer);
     dc->setPhysicalPage(paper.size().toSize(), (page.topLeft() - paper.topLeft()).toPoint());
-    *failure = PrintFailure::None;
     return dc;
 }
 
@@ -337,34 +311,32 @@ int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
     QString name;
     if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, record) != 1)
         name = m_engine.m_doc.header.m_strFormPath;
-    m_splitStartFailed = true;
-    if (!endDocument(device))
-        return 0;
-    if (startJob(device, name)) {
-        m_splitStartFailed = false;
+    if (endDocument(device) && startJob(device, name))
         return 1;
-    }
-    fail(PrintFailure::Refused, jobFailure(m_jobDc.get()));
+    m_splitStartFailed = true;
     return 0;
+}
+
+bool FormPrinter::endDocument(CFDC *device)
+{
+    if (device->EndDoc() > 0)
+        return true;
+    // The first reason stands: a run that failed before its end says why.
+    if (m_error.isEmpty()) {
+        m_failure = PrintFailure::Refused;
+        const auto *job = dynamic_cast<const QPrinterJobDC *>(m_jobDc.get());
+        const QString reason = job && !job->refusal().isEmpty() ? job->refusal()
+                                                                : QStringLiteral("not ended");
+        m_error = QStringLiteral("%1 did not take the print job: %2")
+                      .arg(m_defaults->deviceName(), reason);
+    }
+    return false;
 }
 
 void FormPrinter::fail(PrintFailure kind, const QString &error)
 {
     m_failure = kind;
     m_error = error;
-}
-
-int FormPrinter::endDocument(CFDC *device)
-{
-    if (device->EndDoc() > 0)
-        return 1;
-    const QString why = jobFailure(m_jobDc.get());
-    fail(PrintFailure::Refused, (m_defaults->deviceName().isEmpty()
-                                     ? QString()
-                                     : m_defaults->deviceName() + QStringLiteral(": "))
-                                    + (why.isEmpty() ? QStringLiteral("the job was not printed")
-                                                     : why));
-    return 0;
 }
 
 // The print run's back end over the open job: a new job at each break page
@@ -404,10 +376,9 @@ public:
             m_printer.jobPages.push_back(m_printer.m_pagesInJob);
             m_printer.m_pagesInJob = 0;
             m_printer.m_jobOpen = false;
-            *error = m_printer.m_error.isEmpty()
-                         ? QStringLiteral("the print job from page %1 could not be started")
-                               .arg(page)
-                         : m_printer.m_error;
+            *error = !m_printer.m_error.isEmpty()
+                ? m_printer.m_error
+                : QStringLiteral("the print job from page %1 could not be started").arg(page);
             return nullptr;
         }
         return device;
@@ -458,22 +429,19 @@ int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
     EndJob();
     m_error.clear();
     m_failure = PrintFailure::None;
-    PrintFailure failure = PrintFailure::None;
-    m_jobDc = maker.MakePrinterDC(*m_defaults, &m_error, &failure);
+    m_jobDc = maker.MakePrinterDC(*m_defaults, &m_error);
     if (!m_jobDc) {
-        m_failure = failure;
+        m_failure = !maker.WritesFile() && !m_defaults->hasDefaults() ? PrintFailure::NoPrinter
+                                                                      : PrintFailure::Other;
         return 0;
     }
     m_jobDevice = std::make_unique<CFDC>();
     m_jobDevice->AttachDC(m_jobDc.get());
     if (!startJob(m_jobDevice.get(), name)) {
-        const QString why = jobFailure(m_jobDc.get());
         m_jobDevice->DetachDC();
         m_jobDevice.reset();
         m_jobDc.reset();
-        fail(why.isEmpty() ? PrintFailure::Unusable : PrintFailure::Refused,
-             why.isEmpty() ? QStringLiteral("the print job could not be started")
-                           : m_defaults->deviceName() + QStringLiteral(": ") + why);
+        fail(PrintFailure::Other, QStringLiteral("the print job could not be started"));
         return 0;
     }
     m_jobOpen = true;
@@ -490,6 +458,7 @@ int FormPrinter::PrintJobPages(int first, int last)
     run.lastPage = last;
     const OutputRunResult done = OutputRun(m_engine, target, run);
     if (!done.written) {
+        // A queue's refusal at a split stands as the reason.
         if (m_failure == PrintFailure::None)
             fail(PrintFailure::Other, done.error);
         return 0;
@@ -503,27 +472,26 @@ int FormPrinter::NextJob(const QString &name)
         return 0;
     jobPages.push_back(m_pagesInJob);
     m_pagesInJob = 0;
-    m_jobOpen = false;
-    if (!endDocument(m_jobDevice.get()))
-        return 0;
-    if (!startJob(m_jobDevice.get(), name)) {
-        const QString why = jobFailure(m_jobDc.get());
-        fail(PrintFailure::Refused,
-             why.isEmpty() ? QStringLiteral("the print job could not be started") : why);
+    if (!endDocument(m_jobDevice.get())) {
+        m_jobOpen = false;
         return 0;
     }
-    m_jobOpen = true;
+    if (!startJob(m_jobDevice.get(), name)) {
+        m_jobOpen = false;
+        fail(PrintFailure::Other, QStringLiteral("the print job could not be started"));
+        return 0;
+    }
     ++m_jobsInRun;
     return 1;
 }
 
-int FormPrinter::EndJob()
+bool FormPrinter::EndJob()
 {
-    int taken = 1;
+    bool ended = true;
     if (m_jobOpen) {
         if (m_pagesInJob > 0 || jobPages.empty())
             jobPages.push_back(m_pagesInJob);
-        taken = endDocument(m_jobDevice.get());
+        ended = endDocument(m_jobDevice.get());
     }
     m_jobOpen = false;
     m_pagesInJob = 0;
@@ -531,7 +499,7 @@ int FormPrinter::EndJob()
         m_jobDevice->DetachDC();
     m_jobDevice.reset();
     m_jobDc.reset();
-    return taken;
+    return ended;
 }
 
 int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choice,
@@ -547,7 +515,8 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     if (!maker.WritesFile() && !choice.printerName.isEmpty()
         && choice.printerName.compare(m_defaults->deviceName(), Qt::CaseInsensitive) != 0) {
         if (!m_defaults->SelectPrinterByName(choice.printerName)) {
-            fail(PrintFailure::NoSuchPrinter, choice.printerName + QStringLiteral(": no such printer"));
+            fail(PrintFailure::NoSuchPrinter,
+                 choice.printerName + QStringLiteral(": no such printer"));
             return 0;
         }
         m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
@@ -569,7 +538,7 @@ int FormPrinter::printRange(const QString &documentName, const PrintChoice &choi
                             PrintDeviceMaker &maker)
 {
     if (choice.copies > 0) {
-        m_defaults->settings.copies = choice.copies;
+        m_defaults->settings.copies = std::min(choice.copies, kMaxCopies);
         m_defaults->settings.collate = choice.collate;
     }
     if (!BeginJob(documentName, maker))
@@ -584,6 +553,6 @@ int FormPrinter::printRange(const QString &documentName, const PrintChoice &choi
     LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
     const int printed = PrintJobPages(first, last);
     const bool open = m_jobOpen;
-    const int taken = EndJob();
-    return printed && open && taken ? 1 : 0;
+    const bool ended = EndJob();
+    return printed && open && ended ? 1 : 0;
 }

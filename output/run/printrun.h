@@ -36,9 +36,8 @@ enum class PrintFailure {
     None,
     NoPrinter,      // no printer is installed (and no file was chosen)
     NoSuchPrinter,  // the printer chosen is not installed
-    Unusable,       // the printer or file cannot be opened for a job
-    Refused,        // the queue refused the job, or the job could not be handed over
-    Other,          // the run itself failed (a page, a split job)
+    Refused,        // the queue did not take the job
+    Other,          // the device, the job's start or a page failed
 };
 
 // Makes the device context a run prints on, set up from the printer defaults.
@@ -46,10 +45,9 @@ class PrintDeviceMaker
 {
 public:
     virtual ~PrintDeviceMaker() = default;
-    // Null when no device context can be made (the reason in *error, its
-    // kind in *failure).
-    virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
-                                               PrintFailure *failure) = 0;
+    // Null when no device context can be made (the reason in *error).
+    virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults,
+                                               QString *error) = 0;
     // Whether the jobs go into a file rather than to a printer: the run then
     // prints on the form's paper whatever printer the host has.
     virtual bool WritesFile() const { return false; }
@@ -57,14 +55,12 @@ public:
 
 // Printing through QPrinter: to the printer of the defaults (CUPS), or into
 // PDF files when pdfPath is set (a split job's further parts get "-2", "-3" ...
-// before the extension). A queue that refuses a job, at its start or as it
-// is handed over, fails the job.
+// before the extension).
 class QPrinterDeviceMaker : public PrintDeviceMaker
 {
 public:
     explicit QPrinterDeviceMaker(QString pdfPath = QString()) : m_pdfPath(std::move(pdfPath)) {}
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
-                                       PrintFailure *failure) override;
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
     bool WritesFile() const override { return !m_pdfPath.isEmpty(); }
 
 private:
@@ -77,8 +73,7 @@ class QPrinterOnDeviceMaker : public PrintDeviceMaker
 {
 public:
     explicit QPrinterOnDeviceMaker(QPrinter *printer) : m_printer(printer) {}
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error,
-                                       PrintFailure *failure) override;
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
 
 private:
     QPrinter *m_printer;
@@ -162,11 +157,11 @@ public:
     // break pages); 1 when they were drawn.
     int PrintJobPages(int first, int last);
     // Ends the open job and starts the next on the same printer: 1, or 0 when
-    // the job is not taken or the next does not start (the job is closed then).
+    // it does not start (the job is closed then).
     int NextJob(const QString &name);
-    // Ends the open job and releases its device context: 1, or 0 with
-    // lastError() set when the printer did not take the job.
-    int EndJob();
+    // Ends the open job and releases its device context; false (with
+    // lastError() set) when the job's queue did not take it.
+    bool EndJob();
     bool JobOpen() const { return m_jobOpen; }
     // The open job's device context (the paper confirmation and tests read it).
     CDC *JobDC() const { return m_jobDc.get(); }
@@ -200,7 +195,9 @@ public:
 private:
     class PrintPageTarget;
     int startJob(CFDC *device, const QString &name);
-    int endDocument(CFDC *device);
+    // Ends the device's job: false, with the queue's answer in m_error,
+    // when it did not take the job.
+    bool endDocument(CFDC *device);
     void fail(PrintFailure kind, const QString &error);
     int printRange(const QString &documentName, const PrintChoice &choice,
                    PrintDeviceMaker &maker);

@@ -82,7 +82,7 @@ class PagePrinterMaker : public PrintDeviceMaker
 public:
     explicit PagePrinterMaker(CShowCtrl &engine) : m_engine(engine) {}
     std::vector<PageSeen> pages;
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &, QString *, PrintFailure *) override
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &, QString *) override
     {
         return std::make_unique<PagePrinter>(PageLog(m_engine, pages));
     }

@@ -69,7 +69,7 @@ public:
     std::shared_ptr<QStringList> log = std::make_shared<QStringList>();
     int failStart = 0;
     int made = 0;
-    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &, QString *, PrintFailure *) override
+    std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &, QString *) override
     {
         ++made;
         return std::make_unique<JobLog>(log, failStart);
