@@ -128,6 +128,9 @@ TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
     EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
     EXPECT_TRUE(field(job, QStringLiteral("options")).contains(QStringLiteral("sides=two-sided")))
         << job.toStdString();
+    // Copies not asked to be collated go without "Collate".
+    EXPECT_FALSE(field(job, QStringLiteral("options")).contains(QStringLiteral("Collate")))
+        << job.toStdString();
     const QString text = pdfText(cups + QStringLiteral("/out/job-%1.pdf").arg(id));
     EXPECT_TRUE(text.contains(QStringLiteral("商品01号"))) << text.toStdString();
 }
