@@ -323,9 +323,12 @@ void CKQEditorView::printForm(bool askDialog)
     m_engine.SetFormChanged();
     // The window's own words: no printer installed, else the printer (or
     // the file) that made no output.
-    if (!printed && printer.lastFailure() != PrintFailure::None)
-        reportMessage(PrintFailureMessage(printer.lastFailure(),
-                                          file.isEmpty() ? printer.printerName() : file));
+    if (!printed && printer.lastFailure() != PrintFailure::None) {
+        const QString target = !file.isEmpty()                ? file
+                                : !choice.printerName.isEmpty() ? choice.printerName
+                                                                : printer.printerName();
+        reportMessage(PrintFailureMessage(printer.lastFailure(), target));
+    }
 }
 
 void CKQEditorView::previewForm()

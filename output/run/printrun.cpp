@@ -140,7 +140,7 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
 }
 
 FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
-    : m_engine(engine), m_defaults(&defaults)
+    : m_engine(engine), m_host(defaults), m_defaults(&defaults)
 {
 }
 
@@ -205,7 +205,8 @@ QString FormPrinter::SelectFormPrinter()
 
 void FormPrinter::LoadPrintOffsets(const QString &formPath)
 {
-    const PrintOffset o = GetPrintMargins(formPath, m_defaults->deviceName());
+    // A file printed in the host's place keeps the offsets set for it.
+    const PrintOffset o = GetPrintMargins(formPath, m_host.deviceName());
     offsetX = o.left;
     offsetY = o.top;
 }
@@ -524,13 +525,12 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     if (!maker.WritesFile())
         return printRange(documentName, choice, maker);
     // A file is a printer of its own: the form's paper, whatever paper the
-    // host's printer has (or without one), and no printer's offsets.
+    // host's printer has (or without one).
     PrinterDefaults file = PrinterDefaults::ForFile(m_defaults->printers());
     file.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
-    PrinterDefaults *host = m_defaults;
     m_defaults = &file;
     const int printed = printRange(documentName, choice, maker);
-    m_defaults = host;
+    m_defaults = &m_host;
     return printed;
 }
 

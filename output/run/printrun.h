@@ -203,6 +203,7 @@ private:
                    PrintDeviceMaker &maker);
 
     CShowCtrl &m_engine;
+    PrinterDefaults &m_host;
     PrinterDefaults *m_defaults;  // the host's, or a file's for the length of a run
     QString m_error;
     PrintFailure m_failure = PrintFailure::None;
