@@ -490,6 +490,20 @@ TEST(PrintCommands, PreviewShowsEveryPageAndHidesThePanesWhileItLasts)
     EXPECT_EQ(previewPages, std::max(1, f.engine.GetPageCount(0)));
 }
 
+namespace {
+
+// The print dialog's answer: its file printer, chosen with a file name.
+std::function<bool(QPrintDialog &)> choosePdfFile(const QString &pdf)
+{
+    return [pdf](QPrintDialog &dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        return true;
+    };
+}
+
+} // namespace
+
 TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
 {
     ModalCloser closer;
@@ -497,12 +511,7 @@ TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
     ASSERT_TRUE(f.opened);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("print.pdf"));
-    // The dialog's file printer, chosen with a file name.
-    f.view.runPrintDialog = [pdf](QPrintDialog &dialog) {
-        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
-        dialog.printer()->setOutputFileName(pdf);
-        return true;
-    };
+    f.view.runPrintDialog = choosePdfFile(pdf);
     int emptied = 0;
     f.view.notifyFrame = [&emptied](int code, int) { emptied += code == 33; };
     f.engine.Editor().Select(f.at(0), 0);
@@ -517,6 +526,40 @@ TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
         GTEST_SKIP() << "pdftotext is not installed";
     const QString pages = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_EQ(pages.count(u'\f'), emptied);
+}
+
+// With no printer installed: the print dialog's file printer still writes its
+// file, with no message; the quick print, which has only printers, says so in
+// the window's words.
+TEST(PrintCommands, WithoutAPrinterTheFilePrinterPrintsAndQuickPrintSaysSo)
+{
+    ModalCloser closer;
+    ListedPrinterSystem none;
+    SetSystemPrinters(&none);
+    CanvasFixture f("forms/normal.txt");
+    ASSERT_TRUE(f.opened);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("print.pdf"));
+    f.view.runPrintDialog = choosePdfFile(pdf);
+    QStringList told;
+    f.view.messageShown = [&told](const QString &text) { told << text; };
+    const struct {
+        int command;
+        bool written;
+        QStringList told;
+    } rows[] = {
+        {57607, true, {}},
+        {57608, false, {QStringLiteral("プリンターがインストールされていません")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        QFile::remove(pdf);
+        told.clear();
+        f.view.RunCommand(row.command);
+        EXPECT_EQ(QFile::exists(pdf), row.written);
+        EXPECT_EQ(told, row.told);
+    }
+    SetSystemPrinters(nullptr);
 }
 
 TEST(PrintCommands, SpecReportOpensWithNormalPreset)
