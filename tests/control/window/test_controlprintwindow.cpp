@@ -529,8 +529,9 @@ QString cupsFolder()
     return QString::fromUtf8(state.readAll()).trimmed();
 }
 
-// The titles of the jobs the queue's backend finished, in job order.
-std::map<int, QString> queueTitles(const QString &cups)
+// What the queue's backend kept of each job it finished ("title=",
+// "copies=", "options=" lines), by job number.
+std::map<int, QString> queueJobs(const QString &cups)
 {
     std::map<int, QString> jobs;
     const QDir out(cups + QStringLiteral("/out"));
@@ -538,11 +539,41 @@ std::map<int, QString> queueTitles(const QString &cups)
         QFile f(out.filePath(name));
         if (!f.open(QIODevice::ReadOnly))
             continue;
-        const QString text = QString::fromUtf8(f.readAll());
-        jobs[name.mid(4).chopped(4).toInt()] = text.section(u'\n', 0, 0).mid(6);
+        jobs[name.mid(4).chopped(4).toInt()] = QString::fromUtf8(f.readAll());
     }
     return jobs;
 }
+
+// The print host on the private cupsd's queues, printing to them rather than
+// into a file; empty cups() when the server is not running.
+struct QueueHost {
+    QueueHost()
+    {
+        const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+        cupsSetServer(socket.constData());
+        host = std::make_unique<PrintHost>();
+        SetSystemPrinters(&queues);
+        host->control->control().SetPrintToFile(QString());
+    }
+    ~QueueHost()
+    {
+        host.reset();
+        cupsSetServer(nullptr);
+    }
+    // The jobs the queue finished once `count` more than `before` have.
+    std::map<int, QString> waitForJobs(size_t before, size_t count) const
+    {
+        std::map<int, QString> jobs;
+        QTest::qWaitFor([&] {
+            jobs = queueJobs(cups);
+            return jobs.size() >= before + count;
+        }, kWaitBound);
+        return jobs;
+    }
+    const QString cups = cupsFolder();
+    QtPrinterSystem queues;
+    std::unique_ptr<PrintHost> host;
+};
 
 } // namespace
 
@@ -550,31 +581,53 @@ std::map<int, QString> queueTitles(const QString &cups)
 // report's data and every report goes to the queue as a job of its own.
 TEST(PrintWindows, EveryReportOfAChainReachesTheQueue)
 {
-    const QString cups = cupsFolder();
-    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
-    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
-    QtPrinterSystem queues;
-    {
-        PrintHost host;
-        SetSystemPrinters(&queues);
-        host.control->control().SetPrintToFile(QString());
-        ASSERT_TRUE(host.show(QStringLiteral("chain.csv")));
-        ASSERT_GE(host.control->control().ReportCount(), 2);
-        const size_t before = queueTitles(cups).size();
-        host.dialogs.choice = 1;
-        QTest::mouseClick(host.printButton(), Qt::LeftButton);
-        EXPECT_EQ(host.dialogs.dialogAsked, 1);
-        EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("norvale-pdf"));
-        std::map<int, QString> jobs;
-        QTest::qWaitFor([&] {
-            jobs = queueTitles(cups);
-            return jobs.size() >= before + 2;
-        }, kWaitBound);
-        ASSERT_EQ(jobs.size(), before + 2) << host.dialogs.messages.join(u'\n').toStdString();
-        auto last = jobs.rbegin();
-        EXPECT_EQ(last->second, QStringLiteral("objects.qvf_2"));
-        EXPECT_EQ((++last)->second, QStringLiteral("invoice.qvf_1"));
-    }
-    cupsSetServer(nullptr);
+    QueueHost q;
+    ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    PrintHost &host = *q.host;
+    ASSERT_TRUE(host.show(QStringLiteral("chain.csv")));
+    ASSERT_GE(host.control->control().ReportCount(), 2);
+    const size_t before = queueJobs(q.cups).size();
+    host.dialogs.choice = 1;
+    QTest::mouseClick(host.printButton(), Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.dialogAsked, 1);
+    EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("norvale-pdf"));
+    const std::map<int, QString> jobs = q.waitForJobs(before, 2);
+    ASSERT_EQ(jobs.size(), before + 2) << host.dialogs.messages.join(u'\n').toStdString();
+    auto last = jobs.rbegin();
+    EXPECT_TRUE(last->second.startsWith(QStringLiteral("title=objects.qvf_2\n")))
+        << last->second.toStdString();
+    ++last;
+    EXPECT_TRUE(last->second.startsWith(QStringLiteral("title=invoice.qvf_1\n")))
+        << last->second.toStdString();
+}
+
+// The print button on a form of landscape JIS B5 naming its tray: the job is
+// set up for the form's paper and takes the tray as the queue's InputSlot.
+TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
+{
+    QueueHost q;
+    ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    PrintHost &host = *q.host;
+    QFile form(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QByteArray bytes = form.readAll();
+    form.close();
+    ASSERT_TRUE(bytes.contains("A4,0,2970,2100,0"));
+    bytes.replace("A4,0,2970,2100,0", "B5,1,2570,1820,0");
+    bytes += "\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n";
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    form.write(bytes);
+    form.close();
+    ASSERT_TRUE(host.show(QStringLiteral("invoice.csv")));
+    const size_t before = queueJobs(q.cups).size();
+    QTest::mouseClick(host.printButton(), Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.dialogAsked, 1);
+    EXPECT_EQ(host.dialogs.lastRequest.settings.paperCode, 13);  // JIS B5
+    const std::map<int, QString> jobs = q.waitForJobs(before, 1);
+    ASSERT_EQ(jobs.size(), before + 1) << host.dialogs.messages.join(u'\n').toStdString();
+    const QString &job = jobs.rbegin()->second;
+    const QStringList options =
+        job.section(QStringLiteral("options="), 1).section(u'\n', 0, 0).split(u' ');
+    EXPECT_TRUE(options.contains(QStringLiteral("media=B5"))) << job.toStdString();
+    EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
 }
