@@ -20,6 +20,8 @@
 #include "ui/excel/settingsdialogs.h"
 #include "ui/print/specreportdialog.h"
 
+#include <cups/cups.h>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
@@ -30,6 +32,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -560,6 +563,57 @@ TEST(PrintCommands, WithoutAPrinterTheFilePrinterPrintsAndQuickPrintSaysSo)
         EXPECT_EQ(told, row.told);
     }
     SetSystemPrinters(nullptr);
+}
+
+// Ctrl+P to a queue of the private cupsd (scripts/cups-test-server.sh): the
+// queue takes the job, with no message; a queue that refuses jobs is told in
+// the window's words and is no print.
+TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
+{
+    QFile state(testsupport::CupsStatePath());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "the private cupsd did not start";
+    const QString cups = QString::fromUtf8(state.readAll()).trimmed();
+    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+    cupsSetServer(socket.constData());
+    QtPrinterSystem queues;
+    SetSystemPrinters(&queues);
+    {
+        ModalCloser closer;
+        CanvasFixture f("forms/normal.txt");
+        ASSERT_TRUE(f.opened);
+        QStringList told;
+        f.view.messageShown = [&told](const QString &text) { told << text; };
+        const struct {
+            const char *queue;
+            int jobs;
+            QStringList told;
+        } rows[] = {
+            {"norvale-pdf", 1, {}},
+            {"norvale-reject", 0, {QStringLiteral("[norvale-reject]に印刷できません")}},
+        };
+        const QDir out(cups + QStringLiteral("/out"));
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.queue);
+            const QString queue = QString::fromUtf8(row.queue);
+            f.view.runPrintDialog = [queue](QPrintDialog &dialog) {
+                dialog.printer()->setPrinterName(queue);
+                return true;
+            };
+            told.clear();
+            const qsizetype before = out.entryList({QStringLiteral("job-*.txt")}).size();
+            f.view.RunCommand(57607);
+            EXPECT_EQ(told, row.told);
+            if (row.jobs) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return out.entryList({QStringLiteral("job-*.txt")}).size() > before; },
+                    30000));
+            } else {
+                EXPECT_EQ(out.entryList({QStringLiteral("job-*.txt")}).size(), before);
+            }
+        }
+    }
+    SetSystemPrinters(nullptr);
+    cupsSetServer(nullptr);
 }
 
 TEST(PrintCommands, SpecReportOpensWithNormalPreset)
