@@ -1,11 +1,13 @@
 #!/bin/sh
 # Starts or stops a private CUPS server for the print tests: a cupsd with its
 # configuration, spool and logs in a temporary folder, listening only on a
-# Unix socket there, with one queue "norvale-pdf" whose small backend keeps
-# each job's document as out/job-ID.pdf and what the scheduler handed it
+# Unix socket there, with the default queue "norvale-pdf" whose small backend
+# keeps each job's document as out/job-ID.pdf and what the scheduler handed it
 # (title, copies, options) as out/job-ID.txt, and a second queue
-# "norvale-reject" of the same kind that refuses every job (cupsreject). No
-# port, system queue or system server is touched. "start" writes the folder to STATE; the tests talk to
+# "norvale-reject" of the same kind that refuses every job (cupsreject). Both
+# offer A3, A4, A5, JIS B4, JIS B5 and Letter, two-sided printing and the
+# trays Upper, Lower and Manual. No port, system queue or system server is
+# touched. "start" writes the folder to STATE; the tests talk to
 # the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
 # the server does not come up, STATE stays absent and the tests say so.
 #
@@ -49,8 +51,9 @@ printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/job-$1.txt"
 exit 0
 BACKEND
     chmod 700 "$dir/bin/backend/norvale"
-    # The queue's description: A4 and Letter, two-sided printing, two trays, PDF passed
-    # through as sent (so that the print dialog and Qt offer duplex).
+    # The queue's description: A3, A4, A5, JIS B4, JIS B5 and Letter, two-sided
+    # printing, three trays (upper, lower, manual feed), PDF passed through as
+    # sent (so that the print dialog and Qt offer duplex).
     cat >"$dir/norvale.ppd" <<'PPD'
 *PPD-Adobe: "4.3"
 *FormatVersion: "4.3"
@@ -76,20 +79,36 @@ BACKEND
 *OpenUI *PageSize/Media Size: PickOne
 *OrderDependency: 10 AnySetup *PageSize
 *DefaultPageSize: A4
+*PageSize A3/A3: "<</PageSize[842 1191]>>setpagedevice"
 *PageSize A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageSize A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageSize B4/JIS B4: "<</PageSize[729 1032]>>setpagedevice"
+*PageSize B5/JIS B5: "<</PageSize[516 729]>>setpagedevice"
 *PageSize Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageSize
 *OpenUI *PageRegion: PickOne
 *OrderDependency: 10 AnySetup *PageRegion
 *DefaultPageRegion: A4
+*PageRegion A3/A3: "<</PageSize[842 1191]>>setpagedevice"
 *PageRegion A4/A4: "<</PageSize[595 842]>>setpagedevice"
+*PageRegion A5/A5: "<</PageSize[420 595]>>setpagedevice"
+*PageRegion B4/JIS B4: "<</PageSize[729 1032]>>setpagedevice"
+*PageRegion B5/JIS B5: "<</PageSize[516 729]>>setpagedevice"
 *PageRegion Letter/Letter: "<</PageSize[612 792]>>setpagedevice"
 *CloseUI: *PageRegion
 *DefaultImageableArea: A4
+*ImageableArea A3/A3: "14 14 828 1177"
 *ImageableArea A4/A4: "14 14 581 828"
+*ImageableArea A5/A5: "14 14 406 581"
+*ImageableArea B4/JIS B4: "14 14 715 1018"
+*ImageableArea B5/JIS B5: "14 14 502 715"
 *ImageableArea Letter/Letter: "14 14 598 778"
 *DefaultPaperDimension: A4
+*PaperDimension A3/A3: "842 1191"
 *PaperDimension A4/A4: "595 842"
+*PaperDimension A5/A5: "420 595"
+*PaperDimension B4/JIS B4: "729 1032"
+*PaperDimension B5/JIS B5: "516 729"
 *PaperDimension Letter/Letter: "612 792"
 *OpenUI *Duplex/2-Sided Printing: PickOne
 *OrderDependency: 10 AnySetup *Duplex
@@ -100,8 +119,9 @@ BACKEND
 *CloseUI: *Duplex
 *OpenUI *InputSlot/Media Source: PickOne
 *OrderDependency: 10 AnySetup *InputSlot
-*DefaultInputSlot: Tray1
-*InputSlot Tray1/Upper Tray: "<</MediaPosition 1>>setpagedevice"
+*DefaultInputSlot: Upper
+*InputSlot Upper/Upper Tray: "<</MediaPosition 1>>setpagedevice"
+*InputSlot Lower/Lower Tray: "<</MediaPosition 2>>setpagedevice"
 *InputSlot Manual/Manual Feed: "<</MediaPosition 4>>setpagedevice"
 *CloseUI: *InputSlot
 *DefaultFont: Courier

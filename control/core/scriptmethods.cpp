@@ -310,7 +310,12 @@ QString CTavrinXCtrl::GetReportPrinterName() const
     if (m_nCurReport >= 1 && m_nCurReport <= int(m_Reports.size())
         && !m_Reports[size_t(m_nCurReport - 1)].printerName.isEmpty())
         name = m_Reports[size_t(m_nCurReport - 1)].printerName;
-    return name.isEmpty() ? m_strDeviceInUse : name;
+    // A file output leaves its pseudo-device in use; it is no printer, so the
+    // next print goes to the form's printer or the host's default.
+    if (name.isEmpty() && m_strDeviceInUse != kPdfDevice && m_strDeviceInUse != kExcelDevice
+        && m_strDeviceInUse != kExcelInUse)
+        name = m_strDeviceInUse;
+    return name;
 }
 
 void CTavrinXCtrl::ResolveJobPrintValues()
@@ -430,7 +435,10 @@ bool CTavrinXCtrl::printReport(qint16 mode)
         return finish(written);
     }
     if (m_bDirectPrint && m_bPdfOutput && m_strDeviceName == kExcelDevice) {
-        const bool written = OutputExcel();
+        // Through the output dispatcher, as the window's output does: an
+        // Excel-template form fills its template.
+        m_nJobsDone = 0;
+        const bool written = OutputReport(true, 2);
         m_bDirectPrint = 0;
         return finish(written);
     }

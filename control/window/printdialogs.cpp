@@ -219,7 +219,7 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
     m_to->setText(QString::number(r.toPage));
     showRange(r.pageRange);
     m_copies->setValue(std::max(1, r.settings.copies));
-    m_collate->setChecked(r.collate);
+    m_collate->setChecked(r.settings.collate && m_logic.CollateEnabled());
     RefreshTexts();
 
     connect(m_printerBox, &QComboBox::textActivated, this, &CPrintDlg::OnPrinterChosen);
@@ -241,7 +241,7 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
             m_collate->setChecked(false);
     });
     connect(m_collate, &QCheckBox::toggled, this,
-            [this](bool on) { m_logic.request().collate = on; });
+            [this](bool on) { m_logic.request().settings.collate = on; });
     connect(ok, &QPushButton::clicked, this, &CPrintDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -322,7 +322,7 @@ void CPrintDlg::OnOK()
     case PrintDialogLogic::OkResult::Accept:
         break;
     }
-    m_logic.request().collate = m_collate->isChecked() && m_logic.CollateEnabled();
+    m_logic.request().settings.collate = m_collate->isChecked() && m_logic.CollateEnabled();
     accept();
 }
 

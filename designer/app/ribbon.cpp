@@ -265,7 +265,9 @@ void CRibbonBar::buildApplicationMenu()
     m_printMenu->setToolTipsVisible(true);
     m_printMenu->addSection(QStringLiteral("ドキュメントの印刷とプレビュー"));
     add(m_printMenu, 57607, u"&印刷");
+    add(m_printMenu, 57608, u"クイック印刷");
     add(m_printMenu, 57609, u"印刷プレビュー");
+    add(m_printMenu, 57606, u"ﾌﾟﾘﾝﾀの設定(&R)...");
     add(m_printMenu, 32832, u"印刷マージン設定");
     m_appMenu->addSeparator();
     add(m_appMenu, 32935, u"環境設定");

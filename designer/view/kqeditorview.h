@@ -44,7 +44,6 @@ class CFont;
 class CDataObjDlg;
 class CExcelCnvInfoDlg;
 class CMargen;
-class PrintDeviceMaker;
 class PrinterDefaults;
 class QPageSetupDialog;
 class QPrintDialog;
@@ -680,11 +679,10 @@ public:
     std::function<void(bool previewing)> previewState;
     std::function<void(const QString &topic)> showHelpTopic;
     std::function<int()> displayDataChoice;
-    // Tests stand in for the modal dialogs (true: OK) and print to a file.
+    // Tests stand in for the modal dialogs (true: OK).
     std::function<bool(QPrintDialog &dialog)> runPrintDialog;
     std::function<void(QPrintPreviewDialog &dialog)> runPreviewDialog;
     std::function<bool(QPageSetupDialog &dialog)> runPageSetupDialog;
-    std::function<std::unique_ptr<PrintDeviceMaker>()> makePrintDevice;
     std::function<bool(CExcelCnvInfoDlg &dialog)> runFileOutputDialog;
     std::function<bool(CMargen &dialog)> runMarginDialog;
     std::function<void(printdialogs::CSpecReport &dialog)> runSpecReport;

@@ -87,6 +87,15 @@ void restoreCurrentFolder(QString &folder)
 
 } // namespace
 
+QString PrintFailureMessage(PrintFailure failure, const QString &target)
+{
+    switch (failure) {
+    case PrintFailure::None: return QString();
+    case PrintFailure::NoPrinter: return QStringLiteral("プリンターがインストールされていません");
+    default: return QStringLiteral("[%1]に印刷できません").arg(target);
+    }
+}
+
 int HighestPrintPage(const PrintPageInput &in)
 {
     if (!in.preview
@@ -268,6 +277,9 @@ void CKQEditorView::printForm(bool askDialog)
     const int highest = OnPreparePrinting(false);
     PrinterDefaults &defaults = printerDefaults();
     PrintChoice choice;
+    // The file the dialog's file printer ("PDF ファイルに出力") writes; empty
+    // for a printer.
+    QString file;
     if (askDialog) {
         QPrinter target(QPrinter::HighResolution);
         if (!defaults.hasDefaults())
@@ -281,31 +293,42 @@ void CKQEditorView::printForm(bool askDialog)
             restoreCurrentFolder(m_printFolder);
             return;
         }
-        if (target.outputFormat() == QPrinter::NativeFormat)
+        if (target.outputFormat() == QPrinter::NativeFormat) {
             choice.printerName = target.printerName();
+        } else {
+            // Qt's dialog accepts its file printer only with a file name.
+            if (target.outputFileName().isEmpty()) {
+                restoreCurrentFolder(m_printFolder);
+                return;
+            }
+            file = QFileInfo(target.outputFileName()).absoluteFilePath();
+        }
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
             choice.pageRange = true;
             choice.fromPage = std::max(1, dialog.fromPage());
             choice.toPage = std::max(choice.fromPage, dialog.toPage());
         }
         choice.copies = target.copyCount();
+        choice.collate = target.collateCopies();
     }
     FormPrinter printer(m_engine, defaults);
     printer.fitScale = viewFitScale(m_engine);
     printer.countPages = false;
     int page = 0;
     printer.pageEnded = [this, &page] { OnPrint(++page); };
-    std::unique_ptr<PrintDeviceMaker> maker =
-        makePrintDevice ? makePrintDevice() : std::make_unique<QPrinterDeviceMaker>();
+    QPrinterDeviceMaker maker(file);
     OnBeginPrinting(false);
-    const int printed = printer.RunOutput(0, choice, *maker);
+    const int printed = printer.RunOutput(0, choice, maker);
     OnEndPrinting(false);
     m_engine.SetFormChanged();
-    // A queue that did not take the job is told in the window's words.
-    if (!printed && !printer.refusingPrinter().isEmpty())
-        reportMessage(QStringLiteral("[%1]に印刷できません").arg(printer.refusingPrinter()));
-    else if (!printed && !printer.lastError().isEmpty())
-        reportMessage(printer.lastError());
+    // The window's own words: no printer installed, else the printer (or
+    // the file) that made no output.
+    if (!printed && printer.lastFailure() != PrintFailure::None) {
+        const QString target = !file.isEmpty()                ? file
+                                : !choice.printerName.isEmpty() ? choice.printerName
+                                                                : printer.printerName();
+        reportMessage(PrintFailureMessage(printer.lastFailure(), target));
+    }
 }
 
 void CKQEditorView::previewForm()

@@ -8,7 +8,14 @@
 
 #include <functional>
 
+enum class PrintFailure;
+
 namespace designer {
+
+// What the window says when a print made no output: "プリンターが
+// インストールされていません" without a printer, else "[target]に印刷できません"
+// (target: the printer, or the file chosen); empty for no failure.
+QString PrintFailureMessage(PrintFailure failure, const QString &target);
 
 // The highest page of the print dialog: 0 (unlimited) when not previewing
 // and the form's table has a linked column (bit 0x40) or the data display

@@ -130,7 +130,7 @@ void PrintDialogLogic::SetCopies(int copies)
     m_request.settings.copies = std::clamp(copies, kMinCopies, kMaxCopies);
     m_dialogCopies = m_request.settings.copies;
     if (m_request.settings.copies <= 1)
-        m_request.collate = false;
+        m_request.settings.collate = false;
 }
 
 PrintDialogLogic::OkResult PrintDialogLogic::CheckOk(const QString &fromText,

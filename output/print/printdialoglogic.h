@@ -16,8 +16,7 @@
 struct PrintDialogRequest {
     int restriction = 0;           // 0 none, 1 no file-writing printers, 2 only those
     QString printer;               // the application's printer; the chosen one after OK
-    PrinterJobSettings settings;   // paper, orientation, copies, source, duplex
-    bool collate = false;
+    PrinterJobSettings settings;   // paper, orientation, copies, collate, source, duplex
     int minPage = 1;
     int maxPage = 1;
     bool pageRange = false;        // "ページ指定"

@@ -13,8 +13,17 @@
 
 PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
 
+PrinterDefaults PrinterDefaults::ForFile(const PrinterSystem &printers)
+{
+    PrinterDefaults file(printers);
+    file.m_file = true;
+    return file;
+}
+
 QString PrinterDefaults::deviceName() const
 {
+    if (m_file)
+        return QString();
     return m_printerName.isEmpty() ? m_printers->defaultPrinterName() : m_printerName;
 }
 
@@ -133,10 +142,13 @@ int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, i
     if (!hasDefaults())
         return 0;
     auto fits = [](int current, int wanted) { return wanted == 0 || current == wanted; };
-    if (paperFits(code, width, length) && fits(settings.orientation, orientation) && fits(settings.copies, copies)
+    // Code 0 keeps the paper the printer has.
+    const bool paperKept = code == kPaperCodeNone || paperFits(code, width, length);
+    if (paperKept && fits(settings.orientation, orientation) && fits(settings.copies, copies)
         && fits(settings.source, source) && fits(settings.duplex, duplex))
         return 1;
-    setPaper(code, width, length);
+    if (!paperKept)
+        setPaper(code, width, length);
     if (orientation)
         settings.orientation = orientation;
     if (source)
@@ -172,12 +184,21 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
     device.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);
     qt->setCopyCount(device, std::clamp(settings.copies, kMinCopies, kMaxCopies));
+    qt->setCollateCopies(device, settings.collate);
     qt->setDuplex(device, settings.duplex);
     // A bin the queue does not list leaves its input slot alone.
-    if (settings.source != 0 && native) {
-        const std::vector<int> bins = m_printers->paperSources(deviceName());
-        const int source = PaperSourceToQt(settings.source);
-        if (source >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
-            qt->setPaperSource(device, source);
+    if (settings.source == 0 || !native)
+        return;
+    // The queue's tray of that number goes with the job as its "InputSlot";
+    // where Qt lists the sources itself, as its paper source.
+    for (const PaperBin &bin : m_printers->paperBins(deviceName())) {
+        if (bin.bin == settings.source && !bin.key.isEmpty()) {
+            qt->setQueueOptions(device, {QStringLiteral("InputSlot"), bin.key});
+            return;
+        }
     }
+    const std::vector<int> bins = m_printers->paperSources(deviceName());
+    const int source = PaperSourceToQt(settings.source);
+    if (source >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
+        qt->setPaperSource(device, source);
 }

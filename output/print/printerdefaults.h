@@ -3,8 +3,8 @@
 // it is set up with (paper, orientation, copies, duplex, paper source), one
 // object per host, written from the form's paper before every print run.
 // On the printer these become the job's options (media, orientation,
-// copies, sides, input slot); a user paper size takes a paper of the printer
-// of exactly that size, else a custom media for the job.
+// copies, collate, sides, input slot); a user paper size takes a paper of the
+// printer of exactly that size, else a custom media for the job.
 
 #include "output/print/papers.h"
 #include "output/print/printersystem.h"
@@ -27,6 +27,7 @@ struct PrinterJobSettings {
     QString paperName;         // the printer's paper chosen for a user size
     int orientation = 1;       // 1 portrait, 2 landscape
     int copies = 1;
+    bool collate = false;      // copies set by set
     int source = 0;            // bin number; 0 the printer's own choice
     int duplex = 1;            // 1 one-sided, 2 two-sided long edge, 3 short edge
 
@@ -40,10 +41,14 @@ public:
     // The printer list is held by pointer; a temporary would be gone before the first look-up.
     explicit PrinterDefaults(const PrinterSystem &&) = delete;
 
+    // Defaults for a file (a PDF): any paper a form names, no printer's
+    // papers, trays or offsets.
+    static PrinterDefaults ForFile(const PrinterSystem &printers);
+
     // The printer of the defaults: the one chosen, else the system's default;
-    // empty when there is none (no printer defaults).
+    // empty when there is none (no printer defaults) and for a file.
     QString deviceName() const;
-    bool hasDefaults() const { return !deviceName().isEmpty(); }
+    bool hasDefaults() const { return m_file || !deviceName().isEmpty(); }
     const PrinterSystem &printers() const { return *m_printers; }
 
     // Makes a printer the host's printer: 1, or 0 when it is not installed.
@@ -65,7 +70,7 @@ public:
     // The print-run path: the form's paper, postcards and continuous papers
     // looked up on the printer; 1, or 0 without printer defaults.
     int ApplyFormPaperToPrinter(const PaperSettings &paper);
-    // 0 in orientation, source, copies and duplex leaves that setting.
+    // 0 in code, orientation, source, copies and duplex leaves that setting.
     int PreparePrinterPaper(int code, int orientation, int width, int length, int source,
                             int copies, int duplex);
 
@@ -81,4 +86,5 @@ private:
 
     const PrinterSystem *m_printers;
     QString m_printerName;  // empty: the system's default printer
+    bool m_file = false;    // the defaults of a file, not of a printer
 };

@@ -152,8 +152,9 @@ std::vector<PaperBin> QtPrinterSystem::paperBins(const QString &printer) const
         if (ppd_option_t *slot = c->ppdFindOption(ppd, "InputSlot")) {
             for (int i = 0; i < slot->num_choices; ++i) {
                 const ppd_choice_t &choice = slot->choices[i];
+                const QString key = QString::fromUtf8(choice.choice);
                 const QString text = QString::fromUtf8(choice.text).trimmed();
-                bins.push_back({text.isEmpty() ? QString::fromUtf8(choice.choice) : text, i + 1});
+                bins.push_back({text.isEmpty() ? key : text, PaperBinOfSlot(key, i + 1), key});
             }
         }
         c->ppdClose(ppd);
@@ -215,6 +216,25 @@ QString LastQueueAnswer()
     const ipp_status_t status = c->lastError();
     return status >= IPP_STATUS_ERROR_BAD_REQUEST ? QString::fromUtf8(c->errorName(status))
                                                   : QString();
+}
+
+int PaperBinOfSlot(const QString &key, int place)
+{
+    struct Slot {
+        const char16_t *key;
+        int bin;
+    };
+    static const Slot kSlots[] = {
+        {u"Upper", 1},        {u"Lower", 2},         {u"Middle", 3},         {u"Manual", 4},
+        {u"Envelope", 5},     {u"EnvManual", 6},     {u"Auto", 7},           {u"Tractor", 8},
+        {u"SmallFormat", 9},  {u"LargeFormat", 10},  {u"LargeCapacity", 11}, {u"Cassette", 14},
+        {u"FormSource", 15},
+    };
+    for (const Slot &s : kSlots) {
+        if (key.compare(QStringView(s.key), Qt::CaseInsensitive) == 0)
+            return s.bin;
+    }
+    return 256 + place;
 }
 
 QStringList ListedPrinterSystem::printerNames() const

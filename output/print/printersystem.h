@@ -15,6 +15,7 @@
 struct PaperBin {
     QString name;
     int bin = 0;
+    QString key;  // the queue's own word for it (its "InputSlot" choice); empty when none
 };
 
 // One paper a printer offers.
@@ -75,8 +76,9 @@ public:
     QString defaultPrinterName() const override;
     bool papers(const QString &printer, std::vector<PrinterPaper> *out) const override;
     std::vector<int> paperSources(const QString &printer) const override;
-    // The queue's "InputSlot" choices in the queue's order, numbered from 1;
-    // none when the queue names none (or has no description).
+    // The queue's "InputSlot" choices in the queue's order, each with the
+    // bin number a form keeps for it (PaperBinOfSlot); none when the queue
+    // names none (or has no description).
     std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
@@ -104,6 +106,13 @@ public:
     std::vector<PaperBin> paperBins(const QString &printer) const override;
     bool queueInfo(const QString &printer, PrinterQueueInfo *out) const override;
 };
+
+// The bin number a form keeps for a queue's tray: the standard trays by their
+// word (Upper 1, Lower 2, Middle 3, Manual 4, Envelope 5, EnvManual 6, Auto 7,
+// Tractor 8, SmallFormat 9, LargeFormat 10, LargeCapacity 11, Cassette 14,
+// FormSource 15, compared without regard to case), any other tray 256 + its
+// place in the queue's list (from 1), as a driver numbers its own trays.
+int PaperBinOfSlot(const QString &key, int place);
 
 // The bin number of the first of the printer's bins whose name, cut to the
 // 24 characters a bin name holds, equals `name` exactly; 0 when none does.

@@ -140,7 +140,7 @@ std::unique_ptr<CDC> QPrinterOnDeviceMaker::MakePrinterDC(const PrinterDefaults 
 }
 
 FormPrinter::FormPrinter(CShowCtrl &engine, PrinterDefaults &defaults)
-    : m_engine(engine), m_defaults(defaults)
+    : m_engine(engine), m_host(defaults), m_defaults(&defaults)
 {
 }
 
@@ -166,6 +166,7 @@ QString DocumentNameOf(CShowCtrl &engine)
 int FormPrinter::RunOutput(int type, const PrintChoice &choice, PrintDeviceMaker &maker)
 {
     m_error.clear();
+    m_failure = PrintFailure::None;
     const QString documentName = DocumentName();
     const int layout = m_engine.m_doc.layout.m_nSheetType;
     // Sticker and cross-tab runs keep the count they have, once they have one.
@@ -198,13 +199,14 @@ QString FormPrinter::SelectFormPrinter()
     const QString name = m_engine.m_doc.options.m_strPrintDevice;
     // A form printer that is not installed leaves the host's printer in place.
     if (!name.isEmpty())
-        m_defaults.SelectPrinterByName(name);
+        m_defaults->SelectPrinterByName(name);
     return name;
 }
 
 void FormPrinter::LoadPrintOffsets(const QString &formPath)
 {
-    const PrintOffset o = GetPrintMargins(formPath, m_defaults.deviceName());
+    // A file printed in the host's place keeps the offsets set for it.
+    const PrintOffset o = GetPrintMargins(formPath, m_host.deviceName());
     offsetX = o.left;
     offsetY = o.top;
 }
@@ -322,14 +324,20 @@ bool FormPrinter::endDocument(CFDC *device)
         return true;
     // The first reason stands: a run that failed before its end says why.
     if (m_error.isEmpty()) {
-        m_refusingPrinter = m_defaults.deviceName();
+        m_failure = PrintFailure::Refused;
         const auto *job = dynamic_cast<const QPrinterJobDC *>(m_jobDc.get());
         const QString reason = job && !job->refusal().isEmpty() ? job->refusal()
                                                                 : QStringLiteral("not ended");
         m_error = QStringLiteral("%1 did not take the print job: %2")
-                      .arg(m_defaults.deviceName(), reason);
+                      .arg(m_defaults->deviceName(), reason);
     }
     return false;
+}
+
+void FormPrinter::fail(PrintFailure kind, const QString &error)
+{
+    m_failure = kind;
+    m_error = error;
 }
 
 // The print run's back end over the open job: a new job at each break page
@@ -421,17 +429,20 @@ int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
 {
     EndJob();
     m_error.clear();
-    m_refusingPrinter.clear();
-    m_jobDc = maker.MakePrinterDC(m_defaults, &m_error);
-    if (!m_jobDc)
+    m_failure = PrintFailure::None;
+    m_jobDc = maker.MakePrinterDC(*m_defaults, &m_error);
+    if (!m_jobDc) {
+        m_failure = !maker.WritesFile() && !m_defaults->hasDefaults() ? PrintFailure::NoPrinter
+                                                                      : PrintFailure::Other;
         return 0;
+    }
     m_jobDevice = std::make_unique<CFDC>();
     m_jobDevice->AttachDC(m_jobDc.get());
     if (!startJob(m_jobDevice.get(), name)) {
         m_jobDevice->DetachDC();
         m_jobDevice.reset();
         m_jobDc.reset();
-        m_error = QStringLiteral("the print job could not be started");
+        fail(PrintFailure::Other, QStringLiteral("the print job could not be started"));
         return 0;
     }
     m_jobOpen = true;
@@ -448,7 +459,9 @@ int FormPrinter::PrintJobPages(int first, int last)
     run.lastPage = last;
     const OutputRunResult done = OutputRun(m_engine, target, run);
     if (!done.written) {
-        m_error = done.error;
+        // A queue's refusal at a split stands as the reason.
+        if (m_failure == PrintFailure::None)
+            fail(PrintFailure::Other, done.error);
         return 0;
     }
     return 1;
@@ -466,7 +479,7 @@ int FormPrinter::NextJob(const QString &name)
     }
     if (!startJob(m_jobDevice.get(), name)) {
         m_jobOpen = false;
-        m_error = QStringLiteral("the print job could not be started");
+        fail(PrintFailure::Other, QStringLiteral("the print job could not be started"));
         return 0;
     }
     ++m_jobsInRun;
@@ -494,23 +507,40 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
                             PrintDeviceMaker &maker)
 {
     m_error.clear();
-    m_refusingPrinter.clear();
+    m_failure = PrintFailure::None;
     jobPages.clear();
     SelectFormPrinter();
-    m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     if (!choice.accepted)
         return 0;
-    if (!choice.printerName.isEmpty()
-        && choice.printerName.compare(m_defaults.deviceName(), Qt::CaseInsensitive) != 0) {
-        if (!m_defaults.SelectPrinterByName(choice.printerName)) {
-            m_error = choice.printerName + QStringLiteral(": no such printer");
+    if (!maker.WritesFile() && !choice.printerName.isEmpty()
+        && choice.printerName.compare(m_defaults->deviceName(), Qt::CaseInsensitive) != 0) {
+        if (!m_defaults->SelectPrinterByName(choice.printerName)) {
+            fail(PrintFailure::NoSuchPrinter,
+                 choice.printerName + QStringLiteral(": no such printer"));
             return 0;
         }
-        m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+        m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     }
-    if (choice.copies > 0)
-        m_defaults.settings.copies = std::min(choice.copies, kMaxCopies);
+    if (!maker.WritesFile())
+        return printRange(documentName, choice, maker);
+    // A file is a printer of its own: the form's paper, whatever paper the
+    // host's printer has (or without one).
+    PrinterDefaults file = PrinterDefaults::ForFile(m_defaults->printers());
+    file.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    m_defaults = &file;
+    const int printed = printRange(documentName, choice, maker);
+    m_defaults = &m_host;
+    return printed;
+}
 
+int FormPrinter::printRange(const QString &documentName, const PrintChoice &choice,
+                            PrintDeviceMaker &maker)
+{
+    if (choice.copies > 0) {
+        m_defaults->settings.copies = std::min(choice.copies, kMaxCopies);
+        m_defaults->settings.collate = choice.collate;
+    }
     if (!BeginJob(documentName, maker))
         return 0;
     // Every page of the run, a control form's list included.

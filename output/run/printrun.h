@@ -28,6 +28,16 @@ struct PrintChoice {
     int fromPage = 1;
     int toPage = 1;
     int copies = 0;         // 0: as the printer defaults say
+    bool collate = false;   // with copies: set by set
+};
+
+// Why a print made no output, for the hosts that word it themselves.
+enum class PrintFailure {
+    None,
+    NoPrinter,      // no printer is installed (and no file was chosen)
+    NoSuchPrinter,  // the printer chosen is not installed
+    Refused,        // the queue did not take the job
+    Other,          // the device, the job's start or a page failed
 };
 
 // Makes the device context a run prints on, set up from the printer defaults.
@@ -38,6 +48,9 @@ public:
     // Null when no device context can be made (the reason in *error).
     virtual std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults,
                                                QString *error) = 0;
+    // Whether the jobs go into a file rather than to a printer: the run then
+    // prints on the form's paper whatever printer the host has.
+    virtual bool WritesFile() const { return false; }
 };
 
 // Printing through QPrinter: to the printer of the defaults (CUPS), or into
@@ -48,6 +61,7 @@ class QPrinterDeviceMaker : public PrintDeviceMaker
 public:
     explicit QPrinterDeviceMaker(QString pdfPath = QString()) : m_pdfPath(std::move(pdfPath)) {}
     std::unique_ptr<CDC> MakePrinterDC(const PrinterDefaults &defaults, QString *error) override;
+    bool WritesFile() const override { return !m_pdfPath.isEmpty(); }
 
 private:
     QString m_pdfPath;
@@ -165,11 +179,12 @@ public:
     // view counts them as its print or preview begins).
     bool countPages = true;
 
-    // Why the last run made no output (one line), empty otherwise.
+    // Why the last run made no output (one line, English, for the tools),
+    // empty otherwise; its kind for the hosts that show their own words.
     const QString &lastError() const { return m_error; }
-    // The printer whose queue did not take the last run's job; empty when
-    // the run failed otherwise or not at all.
-    const QString &refusingPrinter() const { return m_refusingPrinter; }
+    PrintFailure lastFailure() const { return m_failure; }
+    // The printer of the last run's jobs (empty: a file or none).
+    QString printerName() const { return m_defaults->deviceName(); }
 
     PrintBreaks breaks;
     int offsetX = 0;  // 0.1 mm, right
@@ -183,11 +198,15 @@ private:
     // Ends the device's job: false, with the queue's answer in m_error,
     // when it did not take the job.
     bool endDocument(CFDC *device);
+    void fail(PrintFailure kind, const QString &error);
+    int printRange(const QString &documentName, const PrintChoice &choice,
+                   PrintDeviceMaker &maker);
 
     CShowCtrl &m_engine;
-    PrinterDefaults &m_defaults;
+    PrinterDefaults &m_host;
+    PrinterDefaults *m_defaults;  // the host's, or a file's for the length of a run
     QString m_error;
-    QString m_refusingPrinter;
+    PrintFailure m_failure = PrintFailure::None;
     std::unique_ptr<CDC> m_jobDc;
     std::unique_ptr<CFDC> m_jobDevice;
     bool m_jobOpen = false;

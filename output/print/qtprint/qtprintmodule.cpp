@@ -3,10 +3,15 @@
 
 #include "output/print/qtprintsupport.h"
 
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 namespace {
+
+// The print engine's key for the options a job hands the queue; Qt's own
+// print dialog sets them through the same key.
+constexpr auto kQueueOptions = QPrintEngine::PrintEnginePropertyKey(0xfe00);
 
 QPrinter *printerOf(QPagedPaintDevice &device)
 {
@@ -65,6 +70,17 @@ public:
     {
         if (QPrinter *printer = printerOf(device))
             printer->setCopyCount(copies);
+    }
+    void setCollateCopies(QPagedPaintDevice &device, bool collate) override
+    {
+        if (QPrinter *printer = printerOf(device))
+            printer->setCollateCopies(collate);
+    }
+    void setQueueOptions(QPagedPaintDevice &device, const QStringList &options) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (printer && printer->outputFormat() == QPrinter::NativeFormat)
+            printer->printEngine()->setProperty(kQueueOptions, options);
     }
     void setDuplex(QPagedPaintDevice &device, int duplex) override
     {

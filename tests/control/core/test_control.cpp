@@ -419,6 +419,28 @@ TEST_F(ControlTest, ExcelDeviceForAFormWithoutExcelSettingsFailsThePrintCall)
     EXPECT_FALSE(call(s.c, QStringLiteral("printReport"), {2}).toBool());
 }
 
+// A file output leaves its pseudo-device as the device in use; the next
+// print goes to the form's printer, else the host's default, never to it.
+TEST_F(ControlTest, AFileOutputsDeviceIsNoPrinterForTheNextPrint)
+{
+    Started s;
+    call(s.c, QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    call(s.c, QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+    for (const QString &device : {CTavrinXCtrl::kPdfDevice, CTavrinXCtrl::kExcelDevice,
+                                  CTavrinXCtrl::kExcelInUse}) {
+        SCOPED_TRACE(device.toStdString());
+        s.c.m_strDeviceInUse = device;
+        s.c.m_Engine.m_doc.options.m_strPrintDevice.clear();
+        EXPECT_EQ(s.c.GetReportPrinterName(), QString());
+        s.c.m_Engine.m_doc.options.m_strPrintDevice = QStringLiteral("Laser");
+        EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("Laser"));
+    }
+    // A printer in use stays the one a form without its own printer takes.
+    s.c.m_strDeviceInUse = QStringLiteral("Office");
+    s.c.m_Engine.m_doc.options.m_strPrintDevice.clear();
+    EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("Office"));
+}
+
 TEST_F(ControlTest, PdfDeviceAfterDeselectFailsThePrintCall)
 {
     Started s;

@@ -7,12 +7,16 @@
 #include "control/window/tavrinxwidget.h"
 #include "control/window/toolbar.h"
 #include "output/print/printersystem.h"
+#include "output/run/pdfrun.h"
 #include "tests/control/window/windowhost.h"
 #include "tests/support/testpaths.h"
+
+#include <cups/cups.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -28,6 +32,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 
 namespace {
@@ -74,6 +79,27 @@ PrintDialogRequest request(int pages = 5)
     r.maxPage = r.toPage = pages;
     r.settings.source = 1;
     return r;
+}
+
+// The jobs a run printed into files: out.pdf, out_2.pdf ... in turn, each by
+// its document title.
+QStringList jobTitles(const QString &first)
+{
+    QStringList titles;
+    for (int n = 1;; ++n) {
+        const QString path = n == 1 ? first : output::pdf::SplitDocumentPath(first, n);
+        if (!QFile::exists(path))
+            return titles;
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {path});
+        info.waitForFinished(60000);
+        QString title;
+        for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n')) {
+            if (line.startsWith(QStringLiteral("Title:")))
+                title = line.mid(6).trimmed();
+        }
+        titles << title;
+    }
 }
 
 int pdfPages(const QString &pdf)
@@ -390,6 +416,12 @@ TEST(PrintWindows, ThePrintButtonAsksThePrintDialogAndPrints)
     EXPECT_TRUE(repainted.count() > 0 || repainted.wait(kWaitBound));
     EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("Laser"));
     EXPECT_EQ(host.dialogs.lastRequest.maxPage, pages);
+    // The dialog opens on the form's paper, whose name it shows from the start.
+    EXPECT_EQ(host.dialogs.lastRequest.settings.paperCode, kPaperA4);
+    {
+        CPrintDlg shown(host.system, host.dialogs.lastRequest);
+        EXPECT_EQ(part<QLabel>(&shown, 1491)->text(), QStringLiteral("A4"));
+    }
     // One report: no report choice; no password.
     EXPECT_EQ(host.dialogs.choiceAsked, 0);
     EXPECT_EQ(host.dialogs.passwordAsked, 0);
@@ -445,6 +477,7 @@ TEST(PrintWindows, ThePrintPasswordIsAskedAndCheckedByTheControl)
 
 TEST(PrintWindows, AChainAsksWhichReportsAndModeThreePrintsItWithoutAsking)
 {
+    const QStringList kChainTitles{QStringLiteral("invoice.qvf_1"), QStringLiteral("objects.qvf_2")};
     {
         PrintHost host;
         ASSERT_TRUE(host.show(QStringLiteral("chain.csv")));
@@ -459,7 +492,8 @@ TEST(PrintWindows, AChainAsksWhichReportsAndModeThreePrintsItWithoutAsking)
         QTest::mouseClick(host.printButton(), Qt::LeftButton);
         EXPECT_EQ(host.dialogs.choiceAsked, 2);
         EXPECT_EQ(host.dialogs.dialogAsked, 1);
-        EXPECT_TRUE(QFile::exists(host.out()))
+        // One job per report of the chain, each named by its own.
+        EXPECT_EQ(jobTitles(host.out()), kChainTitles)
             << host.dialogs.messages.join(u'\n').toStdString();
     }
     PrintHost host;
@@ -467,7 +501,8 @@ TEST(PrintWindows, AChainAsksWhichReportsAndModeThreePrintsItWithoutAsking)
     QTest::mouseClick(host.printButton(), Qt::LeftButton);
     EXPECT_EQ(host.dialogs.choiceAsked, 0);
     EXPECT_EQ(host.dialogs.dialogAsked, 0);
-    EXPECT_TRUE(QFile::exists(host.out())) << host.dialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(jobTitles(host.out()), kChainTitles)
+        << host.dialogs.messages.join(u'\n').toStdString();
 }
 
 TEST(PrintWindows, PrintReportOneShowsTheDialogAndNoOutputDisablesTheButton)
@@ -481,4 +516,118 @@ TEST(PrintWindows, PrintReportOneShowsTheDialogAndNoOutputDisablesTheButton)
     PrintHost quiet;
     ASSERT_TRUE(quiet.show(QStringLiteral("invoice.csv"), "-1"));
     EXPECT_FALSE(quiet.printButton()->isEnabled());
+}
+
+namespace {
+
+// The private cupsd's folder (scripts/cups-test-server.sh, started by CTest).
+QString cupsFolder()
+{
+    QFile state(testsupport::CupsStatePath());
+    if (!state.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(state.readAll()).trimmed();
+}
+
+// What the queue's backend kept of each job it finished ("title=",
+// "copies=", "options=" lines), by job number.
+std::map<int, QString> queueJobs(const QString &cups)
+{
+    std::map<int, QString> jobs;
+    const QDir out(cups + QStringLiteral("/out"));
+    for (const QString &name : out.entryList({QStringLiteral("job-*.txt")}, QDir::Files)) {
+        QFile f(out.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        jobs[name.mid(4).chopped(4).toInt()] = QString::fromUtf8(f.readAll());
+    }
+    return jobs;
+}
+
+// The print host on the private cupsd's queues, printing to them rather than
+// into a file; empty cups() when the server is not running.
+struct QueueHost {
+    QueueHost()
+    {
+        const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+        cupsSetServer(socket.constData());
+        host = std::make_unique<PrintHost>();
+        SetSystemPrinters(&queues);
+        host->control->control().SetPrintToFile(QString());
+    }
+    ~QueueHost()
+    {
+        host.reset();
+        cupsSetServer(nullptr);
+    }
+    // The jobs the queue finished once `count` more than `before` have.
+    std::map<int, QString> waitForJobs(size_t before, size_t count) const
+    {
+        std::map<int, QString> jobs;
+        QTest::qWaitFor([&] {
+            jobs = queueJobs(cups);
+            return jobs.size() >= before + count;
+        }, kWaitBound);
+        return jobs;
+    }
+    const QString cups = cupsFolder();
+    QtPrinterSystem queues;
+    std::unique_ptr<PrintHost> host;
+};
+
+} // namespace
+
+// 印刷 → 全ﾚﾎﾟｰﾄ印刷 on a real queue: the chain is read again from the first
+// report's data and every report goes to the queue as a job of its own.
+TEST(PrintWindows, EveryReportOfAChainReachesTheQueue)
+{
+    QueueHost q;
+    ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    PrintHost &host = *q.host;
+    ASSERT_TRUE(host.show(QStringLiteral("chain.csv")));
+    ASSERT_GE(host.control->control().ReportCount(), 2);
+    const size_t before = queueJobs(q.cups).size();
+    host.dialogs.choice = 1;
+    QTest::mouseClick(host.printButton(), Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.dialogAsked, 1);
+    EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("norvale-pdf"));
+    const std::map<int, QString> jobs = q.waitForJobs(before, 2);
+    ASSERT_EQ(jobs.size(), before + 2) << host.dialogs.messages.join(u'\n').toStdString();
+    auto last = jobs.rbegin();
+    EXPECT_TRUE(last->second.startsWith(QStringLiteral("title=objects.qvf_2\n")))
+        << last->second.toStdString();
+    ++last;
+    EXPECT_TRUE(last->second.startsWith(QStringLiteral("title=invoice.qvf_1\n")))
+        << last->second.toStdString();
+}
+
+// The print button on a form of landscape JIS B5 naming its tray: the job is
+// set up for the form's paper and takes the tray as the queue's InputSlot.
+TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
+{
+    QueueHost q;
+    ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    PrintHost &host = *q.host;
+    QFile form(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    QByteArray bytes = form.readAll();
+    form.close();
+    ASSERT_TRUE(bytes.contains("A4,0,2970,2100,0"));
+    bytes.replace("A4,0,2970,2100,0", "B5,1,2570,1820,0");
+    bytes += "\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n";
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    form.write(bytes);
+    form.close();
+    ASSERT_TRUE(host.show(QStringLiteral("invoice.csv")));
+    const size_t before = queueJobs(q.cups).size();
+    QTest::mouseClick(host.printButton(), Qt::LeftButton);
+    EXPECT_EQ(host.dialogs.dialogAsked, 1);
+    EXPECT_EQ(host.dialogs.lastRequest.settings.paperCode, 13);  // JIS B5
+    const std::map<int, QString> jobs = q.waitForJobs(before, 1);
+    ASSERT_EQ(jobs.size(), before + 1) << host.dialogs.messages.join(u'\n').toStdString();
+    const QString &job = jobs.rbegin()->second;
+    const QStringList options =
+        job.section(QStringLiteral("options="), 1).section(u'\n', 0, 0).split(u' ');
+    EXPECT_TRUE(options.contains(QStringLiteral("media=B5"))) << job.toStdString();
+    EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
 }

@@ -7,6 +7,7 @@
 #include "control/window/toolbar.h"
 #include "tests/control/window/windowhost.h"
 #include "tests/output/excel/templatefixture.h"
+#include "tests/output/excel/xlstesting.h"
 
 #include <QDir>
 #include <QSignalSpy>
@@ -48,25 +49,23 @@ public:
     QString savePath;
 };
 
-} // namespace
-
-TEST(ExcelTemplateWindow, TheExcelButtonFillsTheMacroTemplate)
+// The invoice as an Excel template form over a macro template, shown.
+void showTemplateForm(FixtureWindowHost<TemplateScript> &host)
 {
-    FixtureWindowHost<TemplateScript> host;
     QDir(host.dir.path()).mkpath(QStringLiteral("tmpl"));
     QFile t(host.dir.filePath(QStringLiteral("tmpl/book.xltm")));
-    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(t.open(QIODevice::WriteOnly));
     t.write(templatefixture::makeTemplate(true));
     t.close();
     QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
-    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray form = in.readAll();
     in.close();
     form += "\r\n@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n@ExcelTenplCtrlForm\r\n"
             "$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath,"
             + host.dir.filePath(QStringLiteral("tmpl")).toUtf8()
             + "\r\n$XslTmpSheetIdx,2\r\n\r\n";
-    ASSERT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    EXPECT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
     in.write(form);
     in.close();
     QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
@@ -76,7 +75,16 @@ TEST(ExcelTemplateWindow, TheExcelButtonFillsTheMacroTemplate)
     c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
     c.Invoke(QStringLiteral("printReport"), {0});
     host.window->show();
-    ASSERT_TRUE(shown.wait(15000));
+    EXPECT_TRUE(shown.wait(15000));
+}
+
+} // namespace
+
+TEST(ExcelTemplateWindow, TheExcelButtonFillsTheMacroTemplate)
+{
+    FixtureWindowHost<TemplateScript> host;
+    showTemplateForm(host);
+    TavrinX7 &c = host.control->control();
 
     // A folder in the way of the workbook: told once, the output dialog
     // comes back (and is closed).
@@ -104,4 +112,31 @@ TEST(ExcelTemplateWindow, TheExcelButtonFillsTheMacroTemplate)
     EXPECT_TRUE(QFileInfo(host.dialogs.savePath).isFile());
     EXPECT_EQ(c.LastWritten(), host.dialogs.savePath);
     EXPECT_EQ(host.dialogs.opened, QStringList{host.dialogs.savePath});
+}
+
+// A script's Excel output of the same form goes through the output dispatcher
+// as the window's does: the template is filled (a macro workbook), not an
+// empty ordinary one.
+TEST(ExcelTemplateWindow, AScriptsExcelOutputFillsTheTemplateToo)
+{
+    FixtureWindowHost<TemplateScript> host;
+    showTemplateForm(host);
+    TavrinX7 &c = host.control->control();
+    const QString path = host.dir.filePath(QStringLiteral("script.xlsm"));
+    // The window's save dialog confirms the macro workbook's name.
+    host.dialogs.savePath = path;
+    ASSERT_TRUE(c.Invoke(QStringLiteral("setCommand"),
+                         {QStringLiteral("printer"), QStringLiteral("DeviceName"), QString(),
+                          QStringLiteral("EXCEL"), path})
+                    .toBool());
+    EXPECT_TRUE(c.Invoke(QStringLiteral("printReport"), {2}).toBool())
+        << host.dialogs.messages.join(u'\n').toStdString();
+    const QString written = c.LastWritten();
+    ASSERT_FALSE(written.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+    QFile file(written);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << written.toStdString();
+    const xlstesting::ZipContents zip = xlstesting::readZip(file.readAll());
+    EXPECT_TRUE(zip.error.isEmpty()) << zip.error.toStdString();
+    EXPECT_TRUE(zip.bytes.count(QStringLiteral("xl/vbaProject.bin")))
+        << written.toStdString();
 }

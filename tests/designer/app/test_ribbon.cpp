@@ -222,7 +222,8 @@ TEST(Ribbon, ApplicationMenuQuickAccessAndHelp)
               (std::vector<int>{57600, 57601, 57603, 57604, 32935, 140, 32937, 57602, 57665}));
     EXPECT_EQ(textsOf(menu->actions()).front(), u"&新規作成"_qs);
     EXPECT_EQ(textsOf(menu->actions()).back(), u"アプリケーションの終了"_qs);
-    EXPECT_EQ(idsOf(f.ribbon()->printMenu()->actions()), (std::vector<int>{57607, 57609, 32832}));
+    EXPECT_EQ(idsOf(f.ribbon()->printMenu()->actions()),
+              (std::vector<int>{57607, 57608, 57609, 57606, 32832}));
     EXPECT_EQ(f.ribbon()->printMenu()->title(), u"&印刷"_qs);
     EXPECT_EQ(idsOf(f.ribbon()->quickAccess()->actions()),
               (std::vector<int>{57603, 57607, 57609, 57643}));

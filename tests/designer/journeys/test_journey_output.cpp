@@ -9,8 +9,12 @@
 #include "output/run/printrun.h"
 #include "tests/support/testpaths.h"
 
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QProcess>
@@ -85,10 +89,11 @@ TEST(Journey, ExcelHtmlPreviewAndAHowToPage)
     designer::OutputHostHooks::openFile = nullptr;
 }
 
-// Ctrl+P in the main window: Qt's print dialog, accepted, prints every page
-// of the form into a PDF (never a printer); the pages were counted as the
-// print began, and a dialog that moved the current folder does not leave it
-// moved.
+// Ctrl+P in the main window: in Qt's print dialog the user chooses its file
+// printer ("PDF ファイルに出力") and a file name and presses 印刷; every page of
+// the form goes into that file (never a printer, whether one is installed or
+// not); the pages were counted as the print began, and a dialog that moved
+// the current folder does not leave it moved.
 TEST(Journey, CtrlPPrintsEveryPageIntoAPdf)
 {
     QTemporaryDir dir;
@@ -101,9 +106,13 @@ TEST(Journey, CtrlPPrintsEveryPageIntoAPdf)
     }
     const QString pdf = dir.filePath(QStringLiteral("print.pdf"));
     ModalWatcher modals;
+    QStringList told;  // what the print says in boxes
+    modals.answer = [&told](const QMessageBox &box) {
+        told << box.text();
+        return QMessageBox::Ok;
+    };
     Designer d(form);
     ASSERT_TRUE(d.started);
-    d.view->makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
     int emptied = 0;
     const auto notify = d.view->notifyFrame;
     d.view->notifyFrame = [&emptied, notify](int code, int data) {
@@ -112,19 +121,38 @@ TEST(Journey, CtrlPPrintsEveryPageIntoAPdf)
             notify(code, data);
     };
     const QString before = QDir::currentPath();
-    bool dialogSeen = false;
+    QString chosen;
     modals.work = [&](QDialog &dialog) {
         if (!qobject_cast<QPrintDialog *>(&dialog))
             return false;
-        dialogSeen = true;
+        auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+        auto *file = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+        auto *buttons = dialog.findChild<QDialogButtonBox *>();
+        if (!printers || !file || !buttons)
+            return false;
+        const int index = printers->findText(QStringLiteral("PDF ファイルに出力"));
+        if (index < 0)
+            return false;
+        printers->setCurrentIndex(index);
+        chosen = printers->currentText();
+        file->setText(pdf);
         QDir::setCurrent(elsewhere.path());  // as its print to a file may
-        dialog.done(QDialog::Accepted);
+        QPushButton *print = nullptr;
+        for (QAbstractButton *b : buttons->buttons()) {
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                print = qobject_cast<QPushButton *>(b);
+        }
+        if (!print)
+            return false;
+        print->click();
         return true;
     };
     d.engine().ResetPageCount();  // what the screen counted is not used
+    told.clear();                 // what opening the form said
     d.key(Qt::Key_P, Qt::ControlModifier);
     modals.work = nullptr;
-    EXPECT_TRUE(dialogSeen);
+    ASSERT_EQ(chosen, QStringLiteral("PDF ファイルに出力"));
+    EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
     EXPECT_EQ(QDir::currentPath(), before);
     QDir::setCurrent(before);
     ASSERT_TRUE(QFile::exists(pdf));
@@ -133,8 +161,8 @@ TEST(Journey, CtrlPPrintsEveryPageIntoAPdf)
     EXPECT_FALSE(d.view->printRunning());
     QProcess text;
     text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    if (!text.waitForFinished(20000) || text.exitCode() != 0)
-        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(text.waitForFinished(20000));
+    ASSERT_EQ(text.exitCode(), 0);
     EXPECT_EQ(QString::fromUtf8(text.readAllStandardOutput()).count(u'\f'), pages);
 }
 

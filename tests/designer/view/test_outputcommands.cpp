@@ -20,15 +20,19 @@
 #include "ui/excel/settingsdialogs.h"
 #include "ui/print/specreportdialog.h"
 
+#include <cups/cups.h>
+
 #include <QAbstractButton>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QPrinter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -489,6 +493,20 @@ TEST(PrintCommands, PreviewShowsEveryPageAndHidesThePanesWhileItLasts)
     EXPECT_EQ(previewPages, std::max(1, f.engine.GetPageCount(0)));
 }
 
+namespace {
+
+// The print dialog's answer: its file printer, chosen with a file name.
+std::function<bool(QPrintDialog &)> choosePdfFile(const QString &pdf)
+{
+    return [pdf](QPrintDialog &dialog) {
+        dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        dialog.printer()->setOutputFileName(pdf);
+        return true;
+    };
+}
+
+} // namespace
+
 TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
 {
     ModalCloser closer;
@@ -496,8 +514,7 @@ TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
     ASSERT_TRUE(f.opened);
     QTemporaryDir out;
     const QString pdf = out.filePath(QStringLiteral("print.pdf"));
-    f.view.makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
-    f.view.runPrintDialog = [](QPrintDialog &) { return true; };
+    f.view.runPrintDialog = choosePdfFile(pdf);
     int emptied = 0;
     f.view.notifyFrame = [&emptied](int code, int) { emptied += code == 33; };
     f.engine.Editor().Select(f.at(0), 0);
@@ -512,6 +529,91 @@ TEST(PrintCommands, PrintGoesIntoAPdfThroughTheSameHooks)
         GTEST_SKIP() << "pdftotext is not installed";
     const QString pages = QString::fromUtf8(text.readAllStandardOutput());
     EXPECT_EQ(pages.count(u'\f'), emptied);
+}
+
+// With no printer installed: the print dialog's file printer still writes its
+// file, with no message; the quick print, which has only printers, says so in
+// the window's words.
+TEST(PrintCommands, WithoutAPrinterTheFilePrinterPrintsAndQuickPrintSaysSo)
+{
+    ModalCloser closer;
+    ListedPrinterSystem none;
+    SetSystemPrinters(&none);
+    CanvasFixture f("forms/normal.txt");
+    ASSERT_TRUE(f.opened);
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("print.pdf"));
+    f.view.runPrintDialog = choosePdfFile(pdf);
+    QStringList told;
+    f.view.messageShown = [&told](const QString &text) { told << text; };
+    const struct {
+        int command;
+        bool written;
+        QStringList told;
+    } rows[] = {
+        {57607, true, {}},
+        {57608, false, {QStringLiteral("プリンターがインストールされていません")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.command);
+        QFile::remove(pdf);
+        told.clear();
+        f.view.RunCommand(row.command);
+        EXPECT_EQ(QFile::exists(pdf), row.written);
+        EXPECT_EQ(told, row.told);
+    }
+    SetSystemPrinters(nullptr);
+}
+
+// Ctrl+P to a queue of the private cupsd (scripts/cups-test-server.sh): the
+// queue takes the job, with no message; a queue that refuses jobs is told in
+// the window's words and is no print.
+TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
+{
+    QFile state(testsupport::CupsStatePath());
+    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "the private cupsd did not start";
+    const QString cups = QString::fromUtf8(state.readAll()).trimmed();
+    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+    cupsSetServer(socket.constData());
+    QtPrinterSystem queues;
+    SetSystemPrinters(&queues);
+    {
+        ModalCloser closer;
+        CanvasFixture f("forms/normal.txt");
+        ASSERT_TRUE(f.opened);
+        QStringList told;
+        f.view.messageShown = [&told](const QString &text) { told << text; };
+        const struct {
+            const char *queue;
+            int jobs;
+            QStringList told;
+        } rows[] = {
+            {"norvale-pdf", 1, {}},
+            {"norvale-reject", 0, {QStringLiteral("[norvale-reject]に印刷できません")}},
+        };
+        const QDir out(cups + QStringLiteral("/out"));
+        for (const auto &row : rows) {
+            SCOPED_TRACE(row.queue);
+            const QString queue = QString::fromUtf8(row.queue);
+            f.view.runPrintDialog = [queue](QPrintDialog &dialog) {
+                dialog.printer()->setPrinterName(queue);
+                return true;
+            };
+            told.clear();
+            const qsizetype before = out.entryList({QStringLiteral("job-*.txt")}).size();
+            f.view.RunCommand(57607);
+            EXPECT_EQ(told, row.told);
+            if (row.jobs) {
+                EXPECT_TRUE(QTest::qWaitFor(
+                    [&] { return out.entryList({QStringLiteral("job-*.txt")}).size() > before; },
+                    30000));
+            } else {
+                EXPECT_EQ(out.entryList({QStringLiteral("job-*.txt")}).size(), before);
+            }
+        }
+    }
+    SetSystemPrinters(nullptr);
+    cupsSetServer(nullptr);
 }
 
 TEST(PrintCommands, SpecReportOpensWithNormalPreset)
@@ -610,10 +712,11 @@ TEST(PrintCommands, TheCurrentFolderIsWhereTheRunFoundIt)
     QTemporaryDir elsewhere;
     const QString before = QDir::currentPath();
     const QString pdf = out.filePath(QStringLiteral("print.pdf"));
-    f.view.makePrintDevice = [pdf] { return std::make_unique<QPrinterDeviceMaker>(pdf); };
     for (bool accept : {true, false}) {
         QString during;
-        f.view.runPrintDialog = [&](QPrintDialog &) {
+        f.view.runPrintDialog = [&](QPrintDialog &dialog) {
+            dialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog.printer()->setOutputFileName(pdf);
             QDir::setCurrent(elsewhere.path());
             during = QDir::currentPath();
             return accept;

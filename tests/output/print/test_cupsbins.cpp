@@ -1,6 +1,6 @@
 // The trays of a print queue as the private cupsd (scripts/cups-test-server.sh,
-// started by CTest) describes them: its "InputSlot" choices in order,
-// numbered from 1.
+// started by CTest) describes them: its "InputSlot" choices in order, each
+// with the bin number a form keeps for it and the queue's own word.
 
 #include "output/print/printersystem.h"
 #include "tests/support/testpaths.h"
@@ -29,14 +29,22 @@ TEST(CupsPrinterSystem, TraysAreTheQueuesInputSlots)
     cupsSetServer(socket.constData());
     QtPrinterSystem printers;
     const std::vector<PaperBin> bins = printers.paperBins(QStringLiteral("norvale-pdf"));
-    ASSERT_EQ(bins.size(), 2u);
-    EXPECT_EQ(bins[0].name, QStringLiteral("Upper Tray"));
-    EXPECT_EQ(bins[0].bin, 1);
-    EXPECT_EQ(bins[1].name, QStringLiteral("Manual Feed"));
-    EXPECT_EQ(bins[1].bin, 2);
+    ASSERT_EQ(bins.size(), 3u);
+    const struct {
+        const char *name;
+        int bin;
+        const char *key;
+    } expected[] = {{"Upper Tray", 1, "Upper"}, {"Lower Tray", 2, "Lower"},
+                    {"Manual Feed", 4, "Manual"}};
+    for (size_t i = 0; i < bins.size(); ++i) {
+        SCOPED_TRACE(expected[i].name);
+        EXPECT_EQ(bins[i].name, QString::fromUtf8(expected[i].name));
+        EXPECT_EQ(bins[i].bin, expected[i].bin);
+        EXPECT_EQ(bins[i].key, QString::fromUtf8(expected[i].key));
+    }
     EXPECT_EQ(FindPaperBinByName(printers, QStringLiteral("norvale-pdf"),
                                  QStringLiteral("Manual Feed")),
-              2);
+              4);
     // A queue that does not exist names no trays.
     EXPECT_TRUE(printers.paperBins(QStringLiteral("no-such-queue")).empty());
     EXPECT_TRUE(printers.paperBins(QString()).empty());

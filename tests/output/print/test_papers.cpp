@@ -148,6 +148,26 @@ TEST(PrinterDefaults, RunPathLooksPapersUpAndLeavesZeroSettings)
     EXPECT_EQ(d.settings.paperWidth, 910);
 }
 
+// The control sets source, copies and duplex after the form's paper with
+// code 0: the paper, its size and orientation stay the form's.
+TEST(PrinterDefaults, PaperCodeZeroKeepsThePaper)
+{
+    const ListedPrinterSystem s = printers();
+    PrinterDefaults d(s);
+    ASSERT_EQ(d.ApplyFormPaperToPrinter(paper(QStringLiteral("A4"), 1)), 1);
+    ASSERT_EQ(d.PreparePrinterPaper(0, 0, 0, 0, 2, 3, 2), 1);
+    EXPECT_EQ(d.settings.paperCode, 9);
+    EXPECT_EQ(d.settings.orientation, 2);
+    EXPECT_EQ(d.settings.source, 2);
+    EXPECT_EQ(d.settings.copies, 3);
+    EXPECT_EQ(d.settings.duplex, 2);
+
+    // A file's defaults: no printer, any paper the form names.
+    const PrinterDefaults file = PrinterDefaults::ForFile(s);
+    EXPECT_TRUE(file.hasDefaults());
+    EXPECT_TRUE(file.deviceName().isEmpty());
+}
+
 TEST(PrinterDefaults, SelectPrinterByName)
 {
     const ListedPrinterSystem s = printers();

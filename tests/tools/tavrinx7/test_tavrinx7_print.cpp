@@ -128,6 +128,9 @@ TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
     EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
     EXPECT_TRUE(field(job, QStringLiteral("options")).contains(QStringLiteral("sides=two-sided")))
         << job.toStdString();
+    // Copies not asked to be collated go without "Collate".
+    EXPECT_FALSE(field(job, QStringLiteral("options")).contains(QStringLiteral("Collate")))
+        << job.toStdString();
     const QString text = pdfText(cups + QStringLiteral("/out/job-%1.pdf").arg(id));
     EXPECT_TRUE(text.contains(QStringLiteral("商品01号"))) << text.toStdString();
 }
@@ -209,4 +212,49 @@ TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
         EXPECT_FALSE(out.contains(QStringLiteral("printed:"))) << out.toStdString();
         EXPECT_EQ(finishedJobs(cups).size(), before);
     }
+}
+
+// A form on landscape JIS B5 naming its printer and its tray: the control's
+// job is set up for the form's paper (not the printer's A4) and takes the
+// tray as the queue's InputSlot; an unasked collation sends no Collate.
+TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
+{
+    const QString cups = cupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    {
+        QFile in(testsupport::DataPath("/control/invoice.qvf"));
+        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+        QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
+        ASSERT_TRUE(text.contains(QStringLiteral("A4,0,2970,2100,0")));
+        text.replace(QStringLiteral("A4,0,2970,2100,0"), QStringLiteral("B5,1,2570,1820,0"));
+        text += QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n");
+        QFile out(dir.filePath(QStringLiteral("f.qvf")));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+    }
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                            dir.filePath(QStringLiteral("f.csv"))));
+    const size_t before = finishedJobs(cups).size();
+    QString err;
+    const int code = runHost(cups,
+                             {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+                              QStringLiteral("f.qvf"), QStringLiteral("setData"),
+                              QStringLiteral("f.csv"), QStringLiteral("printReport"),
+                              QStringLiteral("2")},
+                             &err);
+    ASSERT_EQ(code, 0) << err.toStdString();
+    const std::map<int, QString> jobs = waitForJobs(cups, before, 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    const auto &[id, job] = *jobs.rbegin();
+    const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+    EXPECT_TRUE(options.contains(QStringLiteral("media=B5"))) << job.toStdString();
+    EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
+    EXPECT_FALSE(field(job, QStringLiteral("options")).contains(QStringLiteral("Collate")))
+        << job.toStdString();
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {cups + QStringLiteral("/out/job-%1.pdf").arg(id)});
+    ASSERT_TRUE(info.waitForFinished(60000));
+    const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+    EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       729 x 516 pts"))) << pdf.toStdString();
 }
