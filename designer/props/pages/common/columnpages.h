@@ -32,8 +32,10 @@ namespace commonpages {
 
 // The lists and facts of the sheet the pages edit.
 CommonColumnData ResolveColumnData(CEditPropSheet &sheet);
-// A grid's lists and merged display copied into the sheet's record lists,
-// and the pages pointed at them (grid mode, the grid's title height).
+// The pages pointed at the grid sheet's column copy (its data controls,
+// separators and group titles, which an insert or delete on the column page
+// moves with their columns) in grid mode, with the grid's merged display and
+// title height. The column page writes the copy back after OK.
 void BindGridColumns(CEditPropSheet &sheet, CGridObj &grid);
 
 // A text field with spin arrows; the page decides what the text becomes.
@@ -54,10 +56,8 @@ class CComnCntrlPropPage : public CPropPage {
 public:
     explicit CComnCntrlPropPage(CEditPropSheet &sheet);
     ~CComnCntrlPropPage() override;
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
-    void Apply() override;
     ControlPageLogic &Logic() { return m_logic; }
     CMacroSelectDlg *MacroPanel() const { return m_panel; }
     // Message 189: the panel's snippet into the chosen macro field.
@@ -103,11 +103,8 @@ private:
 template <class Logic>
 class CColumnListPage : public CPropPage {
 public:
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
-    // Applies the page's list to an edited grid.
-    void Apply() override;
     void Refresh();
     void FillList();
 
@@ -149,7 +146,6 @@ private:
 class CComnMargPropPage : public CPropPage {
 public:
     explicit CComnMargPropPage(CEditPropSheet &sheet);
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
     // The merged-display requests (44-50), first range 0-based, once the

@@ -1,12 +1,16 @@
 // The grid's sheet (print type 8): "グリッドプロパティ" for one grid,
 // "複数選択グリッドプロパティ" with the general page only for several. The
-// pages work on the sheet's grid values; OK applies them in page order:
-// the general page's requests, then the position, lines, corners,
-// characters and colours through the grid's setters.
+// pages work on the sheet's grid values and its one column copy (the title
+// and column pages and the shared data control, separator and group title
+// pages); OK applies them in page order: the general page's requests, then
+// the position, lines, corners, characters and colours through the grid's
+// setters, the column copy with the bindings that follow its inserts and
+// deletes, and the merged display.
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/gridlaunchers.h"
 #include "designer/props/launchers.h"
+#include "designer/props/pages/common/columnpages.h"
 #include "designer/props/pages/grid/gridpagelogic.h"
 #include "designer/props/proppage.h"
 #include "designer/props/rectpage.h"
@@ -50,6 +54,8 @@ int LaunchGridSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.seed = [grid, &engine, offset = request.displayOffset](CEditPropSheet &s) {
         gridpages::SeedGridCopy(s.Columns().grid, *grid, engine);
         s.Columns().grid.viewOffset = offset;
+        // The shared column pages edit the column copy's lists.
+        commonpages::BindGridColumns(s, *grid);
         s.Values().dispPage = grid->d.PRINTPAGE;
         s.Values().crossDisp = grid->d.SEPARATEPAGEPRT;
         // The corners are bounded by the grid's height.
