@@ -352,10 +352,10 @@ TEST(GridLauncher, ThreeGridsOpenTheMultiSheetAndOkUnchangedAddsNoMarker)
         v.engine.Editor().Select(grids[i], i == 0 ? 0 : 1);
     const QString before = testsupport::FormTextOf(v.engine);
     const size_t entries = v.engine.m_doc.m_undoHistory.entries.size();
-    // The property command opens no sheet for several grids; the sheet comes
-    // from the grid command's door.
+    // The property command opens the sheet for several grids.
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));
     v.onSheet([](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
-    OpenPropertySheetFor(v.engine, nullptr);
+    EXPECT_TRUE(v.view.RunCommand(kProperties));
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択グリッドプロパティ")});
     EXPECT_EQ(v.pages, std::vector<int>{143});
     EXPECT_EQ(v.engine.m_doc.m_undoHistory.entries.size(), entries);
