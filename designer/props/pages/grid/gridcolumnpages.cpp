@@ -31,6 +31,7 @@ ColumnPageSpec titleSpec()
 {
     ColumnPageSpec s = tablepages::TitleColumnSpec();
     s.count = "1039";
+    s.countLabel = u"列の総数";
     s.insert = s.append = s.remove = nullptr;
     s.headers = {u"表示文字", u"表示位置", u"高さ位置"};
     s.length = s.allLengths = s.lineWidth = nullptr;

@@ -17,6 +17,7 @@
 #include "tests/support/gui.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -218,6 +219,12 @@ TEST(GridColumnSheet, TitleAndColumnEditsInsertAndFixedTextsAreOneUndoStep)
         auto *titles = dynamic_cast<CGridTytlPropPage *>(sheet.Page(307));
         ASSERT_NE(titles, nullptr);
         EXPECT_EQ(titles->List()->rowCount(), columns);
+        // The grid's title page keeps "列の総数" (the table's says "列数の総数").
+        QStringList counts;
+        for (const QLabel *label : titles->findChildren<QLabel *>())
+            if (label->text().endsWith(QStringLiteral("総数")))
+                counts << label->text();
+        EXPECT_EQ(counts, QStringList{QStringLiteral("列の総数")});
         titles->SelectRow(0);
         auto *text = child<QLineEdit>(titles, "1451");
         text->setText(QStringLiteral("品名X"));

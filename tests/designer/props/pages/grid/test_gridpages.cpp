@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -652,7 +653,12 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
         EXPECT_FALSE(free.empty());
         return AddedCsvChoice{free.front(), chosenName};
     };
-    hooks.pickSource = [&](QWidget *) { return source; };
+    // The file dialog starts in the form's folder.
+    QStringList folders;
+    hooks.pickSource = [&](QWidget *, const QString &folder) {
+        folders << folder;
+        return source;
+    };
     hooks.openFile = [&](const QString &path) {
         opened << path;
         return true;
@@ -686,6 +692,7 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
     const QString target = v.dir.filePath(QStringLiteral("TestData/fixture_@売上@.csv"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(opened, (QStringList{target, target, target}));
+    EXPECT_EQ(folders, QStringList(2, QFileInfo(v.dir.path()).absoluteFilePath()));
     EXPECT_EQ(edited, QStringList{target});
     EXPECT_EQ(asked, 1);
     // The second choice starts from the number the first import gave.
