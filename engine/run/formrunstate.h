@@ -7,6 +7,7 @@
 // What a host sets (output folder, trust, messages) and what an output run
 // sets around its drawing (printing, preview, clip) are not here.
 
+#include "engine/data/dataengine.h"
 #include "engine/model/drawmarks.h"
 #include "engine/model/pagerecords.h"
 #include "engine/model/printinfo.h"
@@ -86,6 +87,9 @@ struct FormRunState {
     int m_bDrawnOnce = 0;
 
     // ---- record feeding
+    // What the data read found (headings, column kinds, output choices of
+    // its command lines, a control form's lines) and the run's filter.
+    DataRunState m_runState;
     std::array<FixedRows, kDataSets> m_fixedRows;
     QString m_strBreakKey;
     QString m_strSlideKey;

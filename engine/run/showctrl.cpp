@@ -51,6 +51,7 @@ void CShowCtrl::ClearFormSettingsRecord()
 void CShowCtrl::ClearForm()
 {
     ReplaceForm(m_doc.control.m_nCtrlFormType == 4);
+    StartFormRun();
 }
 
 void CShowCtrl::ReplaceForm(bool keepFonts)

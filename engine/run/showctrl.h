@@ -94,9 +94,10 @@ public:
     // Empties the control form's settings and what its run keeps beside them
     // (data and document paths, the form shown, the page-number base).
     void ClearFormSettingsRecord();
-    // Deletes the loaded form: objects, undo history and every section of the
-    // form (FormDocument::ResetForm); the fonts stay for control-form type 4,
-    // whose palette the designer installs before the form is made.
+    // Deletes the loaded form: objects, undo history, every section of the
+    // form (FormDocument::ResetForm) and what the engine worked out for it
+    // (FormRunState); the fonts stay for control-form type 4, whose palette
+    // the designer installs before the form is made.
     void ClearForm();
     // Deletes every object of the object, data-object, tile and deleted lists.
     void DeleteFormObjects();
@@ -609,6 +610,9 @@ public:
     void SetHomePath(const QString &path);
     // Images of the open form may come from http(s) URLs (the control's forms).
     void AllowImageUrls(bool allow);
+    // Images of the open form may be local files (off: web images only, for
+    // a page that may not read the host's files).
+    void AllowLocalImageNames(bool allow);
     // The selection expression the host set for the run's records.
     void SetSelectionExpression(const QString &expression);
     // The folder documents named by the data are confined to.
@@ -724,8 +728,7 @@ public:
     // designer asks for it); kept in memory only, never written or logged.
     QString m_strDbPassword;
 
-    // ---- record feeding
-    DataRunState m_runState;
+    // ---- record feeding (the rest is FormRunState's)
     ValuePool m_valuePool;                      // the values a sticker or ladder run keeps
     FeedCache m_feedCache;                      // tag targets remembered while a file is read
 

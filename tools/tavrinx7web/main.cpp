@@ -2,7 +2,7 @@
 // http(s) address) in a web view; the page's script makes controls with
 // TavrinXHost.create(element) and calls their methods as it would a browser
 // plug-in's. --log-calls writes every call with its result and every message
-// of the control to standard error, one line each. --grab OUT.png writes the
+// and dialog of the control to standard error, one line each. --grab OUT.png writes the
 // window once the first control shows its first page (or has started without
 // a page) and closes it; its message boxes then stay unshown. Exit status 0
 // when every call and replayed call returned TRUE, 1 otherwise or when the
@@ -82,8 +82,8 @@ int main(int argc, char **argv)
         QStringLiteral("ORIGIN"));
     const QCommandLineOption logCalls(
         QStringLiteral("log-calls"),
-        QStringLiteral("Write every call with its result, and every message, to standard "
-                       "error."));
+        QStringLiteral("Write every call with its result, and every message and dialog, to "
+                       "standard error."));
     const QCommandLineOption grab(
         QStringLiteral("grab"),
         QStringLiteral("Write the window to OUT.png once the control shows a page, then close."),

@@ -1,17 +1,20 @@
-// A user opens a label-sheet, ladder or cross-table form, then a plain table
-// form from the folder pane, and saves it: the table form looks, reads and
-// saves exactly as it does when it is the first form of the designer.
+// A form's state as it passes between forms in the real main window: after
+// a save Undo has nothing left to take back and says so; after New (through
+// the real wizard), Close, and New left with Cancel, the folder pane, the
+// data-connection pane and the step guide show the form that is open, or
+// nothing; the first New without a work folder lets the user choose one and
+// goes on with the name typed; the display-data buttons and the test-data
+// dialog both keep the lines of the ".inf" file they do not own.
 
-#include "designer/app/subpane.h"
-#include "designer/view/rulerbar.h"
-#include "designer/view/rulermodel.h"
+#include "tests/designer/journeys/journey.h"
+
 #include "designer/wizard/stepguide.h"
-#include "journey.h"
-#include "engine/base/textfile.h"
-#include "tests/support/testpaths.h"
+#include "engine/data/testdatafiles.h"
+#include "ui/data/districonnect.h"
+#include "ui/data/testdatadialog.h"
 
 #include <QDir>
-#include <QTreeWidget>
+#include <QRadioButton>
 
 #include <gtest/gtest.h>
 
@@ -20,128 +23,292 @@ namespace {
 using namespace journey;
 using designer::CSubPane;
 
-// The sample forms, written into `folder` as the designer's files.
-void WriteSamples(const QString &folder, const QStringList &names)
+const QString kFolderTitle =
+    QStringLiteral("Qvfファイルがあるフォルダーまたは新規作成する作業フォルダーを指定してください");
+
+// A form with one static, 見積書, at (100, -100)-(900, -200).
+QString StaticForm()
 {
-    for (const QString &name : names) {
-        QFile in(testsupport::DataPath("/../../samples/forms/") + name + QStringLiteral(".txt"));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly)) << qPrintable(name);
-        ASSERT_TRUE(WriteFormText(QDir(folder).filePath(name + QStringLiteral(".qvf")),
-                                  QString::fromUtf8(in.readAll())));
-    }
+    return FormHead() + QStringLiteral("@Static\n\"見積書\",100,-100,900,-200,0,0,0,0,1,0,4,0\n\n");
 }
 
-void ClickForm(CSubPane &pane, const QString &name)
+// "order.qvf" in `folder`, bound to its test data (CSV, ".inf" "0,2"
+// followed by `infTail`); its path, or empty when a file failed.
+QString WriteOrderForm(const QString &folder, const QByteArray &infTail = {})
 {
-    QTreeWidget *tree = pane.tree();
-    QTreeWidgetItem *root = tree->topLevelItem(0);
-    QTreeWidgetItem *item = nullptr;
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->text(0) == name)
-            item = root->child(i);
-    }
-    ASSERT_NE(item, nullptr) << qPrintable(name);
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    QApplication::processEvents();
+    const QString form = QDir(folder).filePath(QStringLiteral("order.qvf"));
+    const QString text = FormHead()
+        + QStringLiteral("@Distribute\nCode\n\n@Text\n\"Code\",100,-100,500,-200,0,0,0,0,0,0,4,0\n\n");
+    if (!WriteFormText(form, text) || !QDir(folder).mkpath(QStringLiteral("TestData")))
+        return {};
+    QFile csv(QDir(folder).filePath(QStringLiteral("TestData/order.csv")));
+    QFile inf(QDir(folder).filePath(QStringLiteral("TestData/order.inf")));
+    if (!csv.open(QIODevice::WriteOnly) || !inf.open(QIODevice::WriteOnly))
+        return {};
+    csv.write(platform::encodeText(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"),
+                                   platform::TextCode::ShiftJis));
+    inf.write("0,2\r\n" + infTail);
+    return form;
 }
 
-// What the user sees of the open form and finds in its saved file.
-struct Seen {
-    QList<int> verticalMarkers;
-    QList<int> horizontalMarkers;
-    QList<int> steps;
-    int context = -1;
-    QString saved;
-};
-
-QList<int> markers(const designer::CRulerBar *ruler)
+void settle(Designer &d)
 {
-    QList<int> codes;
-    const int length = ruler->model().orientation() == designer::RulerModel::kHorizontal
-        ? ruler->width()
-        : ruler->height();
-    for (const designer::RulerModel::Marker &m : ruler->model().VisibleMarkers(length))
-        codes << m.code;
-    return codes;
-}
-
-// The saved form's text, unpacked as the reader reads it.
-QString SavedText(const QString &form)
-{
-    CTextFile file;
-    if (!file.Open(form, "r", CTextFile::kCodeAutoForm))
-        return QString();
-    QString text;
-    QString line;
-    while (file.ReadLine(line))
-        text += line + u'\n';
-    return text;
-}
-
-Seen look(Designer &d, const QString &form)
-{
-    Seen s;
-    // The canvas has painted: the rulers show the form's markers.
     d.view->viewport()->repaint();
+    // The panes hear of the read data once the paint is done.
     QApplication::processEvents();
-    s.verticalMarkers = markers(d.frame->verticalRuler());
-    s.horizontalMarkers = markers(d.frame->horizontalRuler());
-    for (int slot = 1; slot <= wizard::CStepWzard::kSlots; ++slot)
-        s.steps << d.frame->stepGuide()->code(slot);
-    s.context = d.engine().Editor().GetContextCode();
-    d.key(Qt::Key_S, Qt::ControlModifier);
-    s.saved = SavedText(form);
-    return s;
 }
 
-TEST(Journey, ATableFormOpenedAfterALabelOrLadderOrCrossFormIsItself)
+// Every text of the data-connection pane's list.
+QStringList PaneTexts(Designer &d)
 {
-    const QString table = QStringLiteral("T_見積");
-    const QStringList others = {QStringLiteral("S_住所ラベル12面"),
-                                QStringLiteral("L_見積書グループ"),
-                                QStringLiteral("X_地域別月別データ")};
+    const datalink::DataLinkList &list = d.frame->dataLinkPane()->list();
+    QStringList texts;
+    for (int row = 0; row < list.listRows(); ++row) {
+        for (int column = 0; column < list.listColumns(); ++column)
+            texts << list.cellText(row, column);
+    }
+    return texts;
+}
+
+bool FileButtonsEnabled(const CSubPane &pane)
+{
+    for (int id : {CSubPane::kDelete, CSubPane::kCopy, CSubPane::kRename, CSubPane::kDataDefCsv}) {
+        if (!pane.button(id)->isEnabled())
+            return false;
+    }
+    return true;
+}
+
+TEST(JourneyFormState, AfterASaveUndoHasNothingToTakeBack)
+{
     QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(WriteFormText(form, StaticForm()));
     ModalWatcher modals;
-    // Nothing is asked of a user who only opened and saved.
-    modals.answer = [](const QMessageBox &) { return QMessageBox::No; };
-
-    // The table form as the first form of the designer.
-    const QString aloneFolder = dir.filePath(QStringLiteral("alone"));
-    QDir().mkpath(aloneFolder);
-    WriteSamples(aloneFolder, {table});
-    Seen alone;
-    {
-        const QString form = QDir(aloneFolder).filePath(table + QStringLiteral(".qvf"));
-        Designer d(form);
-        ASSERT_TRUE(d.started);
-        alone = look(d, form);
-    }
-    ASSERT_FALSE(alone.saved.isEmpty());
-    EXPECT_FALSE(alone.saved.contains(QStringLiteral("@SeetType")));
-    EXPECT_FALSE(alone.saved.contains(QStringLiteral("@LadderType")));
-
-    // The same form after each of the others, in one designer.
-    const QString folder = dir.filePath(QStringLiteral("work"));
-    QDir().mkpath(folder);
-    WriteSamples(folder, QStringList(others) << table);
-    const QString form = QDir(folder).filePath(table + QStringLiteral(".qvf"));
-    Designer d(QDir(folder).filePath(others.front() + QStringLiteral(".qvf")));
+    Designer d(form);
     ASSERT_TRUE(d.started);
-    for (const QString &other : others) {
-        ClickForm(*d.frame->folderPane(), other);
-        ASSERT_EQ(d.engine().Editor().GetContextCode() != alone.context, true)
-            << qPrintable(other) << " is drawn as a layout of its own";
-        ClickForm(*d.frame->folderPane(), table);
-        ASSERT_EQ(d.app->document()->formPath(), form);
-        const Seen after = look(d, form);
-        EXPECT_EQ(after.verticalMarkers, alone.verticalMarkers) << qPrintable(other);
-        EXPECT_EQ(after.horizontalMarkers, alone.horizontalMarkers) << qPrintable(other);
-        EXPECT_EQ(after.steps, alone.steps) << qPrintable(other);
-        EXPECT_EQ(after.context, alone.context) << qPrintable(other);
-        EXPECT_EQ(after.saved, alone.saved) << qPrintable(other);
+    QAction *undo = d.frame->action(designer::cmd::kUndo);
+    QAction *ribbonUndo = RibbonAction(d, designer::cmd::kUndo);
+    ASSERT_TRUE(undo && ribbonUndo);
+    EXPECT_FALSE(undo->isEnabled());
+
+    // The static moved a step to the right: Undo can take it back.
+    CDrawObj *title = FindStatic(d.objects(), QStringLiteral("見積書"));
+    ASSERT_NE(title, nullptr);
+    d.click(500, -150);
+    d.key(Qt::Key_Right, Qt::ShiftModifier);
+    const int moved = title->m_rect.left;
+    ASSERT_NE(moved, 100);
+    EXPECT_TRUE(undo->isEnabled());
+    EXPECT_TRUE(ribbonUndo->isEnabled());
+
+    // Saved: the history is gone, and both Undo buttons say so at once.
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_FALSE(d.app->document()->isModified());
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_FALSE(ribbonUndo->isEnabled());
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title->m_rect.left, moved);
+    CShowCtrl back;
+    ASSERT_EQ(back.OpenForm(nullptr, form), 1);
+    ASSERT_EQ(back.FormObjects().pointers().size(), 1u);
+    EXPECT_EQ(back.FormObjects().pointers().front()->m_rect.left, moved);
+
+    // The next change can be taken back again.
+    d.click((title->m_rect.left + title->m_rect.right) / 2, -150);
+    d.key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_TRUE(undo->isEnabled());
+    d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(title->m_rect.left, moved);
+    EXPECT_FALSE(undo->isEnabled());
+}
+
+TEST(JourneyFormState, NewCloseAndCancelLeaveEveryPaneOnTheFormThatIsOpen)
+{
+    QTemporaryDir work;
+    QTemporaryDir outside;
+    const QString order = WriteOrderForm(work.path());
+    ASSERT_FALSE(order.isEmpty());
+    const QString data = QDir(outside.path()).filePath(QStringLiteral("売上.csv"));
+    {
+        QFile f(data);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(platform::encodeText(QStringLiteral("品名,数量,単価\r\nりんご,3,100\r\n"),
+                                     platform::TextCode::ShiftJis));
     }
-    EXPECT_TRUE(modals.seen.empty()) << qPrintable(modals.lastText());
+    ModalWatcher modals;
+    WizardDriver wizard;
+    modals.work = [&](QDialog &dialog) { return wizard(dialog) || AnswerFileDialog(dialog, data); };
+    Designer d(order);
+    ASSERT_TRUE(d.started);
+    settle(d);
+    CSubPane *files = d.frame->folderPane();
+    wizard::CStepWzard *guide = d.frame->stepGuide();
+    ASSERT_TRUE(files && guide && d.frame->dataLinkPane());
+    EXPECT_EQ(files->selectedText(), QStringLiteral("order"));
+    EXPECT_TRUE(PaneTexts(d).contains(QStringLiteral("品番")));
+    EXPECT_EQ(guide->shownSteps(), 11);
+
+    // New through the wizard: a blank summary table over 売上.csv.
+    NameABlankFormOverData(wizard, QStringLiteral("売上一覧"));
+    wizard.steps[wizard::Page::Step3] = [](const WizardPage &p) { p.next(); };
+    wizard.steps[wizard::Page::Step6] = [](const WizardPage &p) { p.finish(); };
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    settle(d);
+    const QString made = QDir(work.path()).filePath(QStringLiteral("売上一覧.qvf"));
+    ASSERT_TRUE(QFileInfo(made).isFile());
+    EXPECT_EQ(d.app->document()->formPath(), made);
+    // The folder pane has chosen it, its buttons at work; the data pane
+    // lists its data, not order's; the guide shows its steps.
+    EXPECT_EQ(files->selectedText(), QStringLiteral("売上一覧"));
+    EXPECT_EQ(files->currentName(), QStringLiteral("売上一覧"));
+    EXPECT_TRUE(FileButtonsEnabled(*files));
+    const QStringList shown = PaneTexts(d);
+    EXPECT_TRUE(shown.contains(QStringLiteral("単価"))) << qPrintable(shown.join(u'|'));
+    EXPECT_FALSE(shown.contains(QStringLiteral("品番"))) << qPrintable(shown.join(u'|'));
+    EXPECT_EQ(guide->shownSteps(), 11);
+    // Its test data are the CSV copied for it ("0,1"), whatever order's were.
+    EXPECT_EQ(FileBytes(QDir(work.path()).filePath(QStringLiteral("TestData/売上一覧.inf"))),
+              QByteArray("0,1\r\n"));
+    EXPECT_EQ(d.app->document()->displayDataChoice, 1);
+    if (const QByteArray keep = qgetenv("JOURNEY_GRAB_DIR"); !keep.isEmpty())
+        d.frame->grab().save(QString::fromLocal8Bit(keep) + QStringLiteral("/newform-panes.png"));
+
+    // Closed (Ctrl+F4), the new form not saved again: no pane shows it
+    // any more.
+    modals.answer = [](const QMessageBox &) { return QMessageBox::No; };
+    d.key(Qt::Key_F4, Qt::ControlModifier);
+    settle(d);
+    EXPECT_FALSE(d.view->formLoaded());
+    EXPECT_FALSE(d.frame->dataLinkPane()->list().hasData());
+    EXPECT_FALSE(PaneTexts(d).contains(QStringLiteral("単価")));
+    EXPECT_EQ(guide->shownSteps(), 2);
+    EXPECT_FALSE(FileButtonsEnabled(*files));
+
+    // order opened again from the tree, then New left with Cancel.
+    ClickItem(*files, FormItem(*files, QStringLiteral("order")));
+    settle(d);
+    ASSERT_TRUE(d.view->formLoaded());
+    ASSERT_TRUE(PaneTexts(d).contains(QStringLiteral("品番")));
+    wizard.steps = {{wizard::Page::Step0, [](const WizardPage &p) { p.cancel(); }}};
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    settle(d);
+    EXPECT_EQ(wizard.sheets, 2);
+    EXPECT_FALSE(d.view->formLoaded());
+    EXPECT_FALSE(d.frame->dataLinkPane()->list().hasData());
+    EXPECT_FALSE(PaneTexts(d).contains(QStringLiteral("品番")));
+    EXPECT_EQ(guide->shownSteps(), 2);
+    EXPECT_FALSE(FileButtonsEnabled(*files));
+}
+
+TEST(JourneyFormState, TheFirstNewWithoutAWorkFolderChoosesOneAndKeepsTheName)
+{
+    QTemporaryDir dir;
+    const QString folder = QDir::cleanPath(dir.path());
+    ModalWatcher modals;
+    WizardDriver wizard;
+    int folderDialogs = 0;
+    bool chooseNow = false;
+    modals.work = [&](QDialog &dialog) {
+        if (wizard(dialog))
+            return true;
+        if (dialog.windowTitle() != kFolderTitle)
+            return false;
+        ++folderDialogs;
+        return chooseNow && AnswerFileDialog(dialog, folder);
+    };
+    // A machine where the designer never ran: no work folder, no form.
+    Designer d;
+    ASSERT_TRUE(d.started);
+    CSubPane *files = d.frame->folderPane();
+    ASSERT_TRUE(files->workFolder().isEmpty());
+    ASSERT_EQ(folderDialogs, 0);
+
+    // The button beside the empty folder field asks for one, visibly; the
+    // user passes.
+    QTest::mouseClick(files->button(CSubPane::kExplorer), Qt::LeftButton);
+    EXPECT_EQ(folderDialogs, 1);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.front().text,
+              QStringLiteral("タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。"));
+    EXPECT_TRUE(files->workFolder().isEmpty());
+
+    // New: the name typed, 次へ; the Part's message, then the folder chosen
+    // right there, and the wizard goes on with the name to a blank form.
+    wizard.steps[wizard::Page::Step0] = [&](const WizardPage &p) {
+        p.type(1062, QStringLiteral("見積書"));
+        chooseNow = true;
+        p.next();
+    };
+    wizard.steps[wizard::Page::Step1] = [](const WizardPage &p) { p.next(); };
+    wizard.steps[wizard::Page::Step3] = [](const WizardPage &p) { p.next(); };
+    wizard.steps[wizard::Page::Step6] = [](const WizardPage &p) { p.finish(); };
+    const std::size_t before = modals.seen.size();
+    d.key(Qt::Key_N, Qt::ControlModifier);
+    QApplication::processEvents();
+    QStringList said;
+    for (std::size_t i = before; i < modals.seen.size(); ++i) {
+        if (!modals.seen[i].text.isEmpty())
+            said << modals.seen[i].text;
+    }
+    EXPECT_EQ(said, QStringList{QStringLiteral("PRTファイルを保存するホームディレクトリが設定されていません。\n"
+                                               "ホームディレクトリを設定してください。")});
+    EXPECT_EQ(folderDialogs, 2);
+    EXPECT_EQ(wizard.met, (std::vector<wizard::Page>{wizard::Page::Step0, wizard::Page::Step1,
+                                                     wizard::Page::Step3, wizard::Page::Step6}));
+    const QString form = QDir(folder).filePath(QStringLiteral("見積書.qvf"));
+    ASSERT_TRUE(QFileInfo(form).isFile());
+    EXPECT_EQ(d.app->document()->formPath(), form);
+    EXPECT_EQ(d.app->document()->currentFolder(), folder);
+    EXPECT_EQ(files->workFolder(), folder);
+    EXPECT_EQ(files->pathBox()->text(), folder);
+    EXPECT_EQ(files->selectedText(), QStringLiteral("見積書"));
+    EXPECT_TRUE(d.frame->windowTitle().startsWith(QStringLiteral("見積書")));
+    CShowCtrl back;
+    EXPECT_EQ(back.OpenForm(nullptr, form), 1);
+}
+
+TEST(JourneyFormState, TheDataButtonsAndTheTestDataDialogKeepTheInfLinesTheyDoNotOwn)
+{
+    QTemporaryDir work;
+    const QByteArray tail =
+        "9,1,2,3\r\n" + platform::encodeText(QStringLiteral("メモ\r\n"), platform::TextCode::ShiftJis);
+    const QString order = WriteOrderForm(work.path(), tail);
+    ASSERT_FALSE(order.isEmpty());
+    const QString inf = QDir(work.path()).filePath(QStringLiteral("TestData/order.inf"));
+    ModalWatcher modals;
+    // The test-data dialog: "CSVﾌｧｲﾙのﾃﾞｰﾀで表示", its note read, OK.
+    int stage = 0;
+    modals.work = [&](QDialog &dialog) {
+        auto *testData = dynamic_cast<TestDataDialog *>(&dialog);
+        if (!testData)
+            return false;
+        QAbstractButton *next = stage == 0 ? testData->kindButton(kTestDataCsv) : nullptr;
+        if (stage == 1) {
+            for (auto *button : testData->findChildren<QPushButton *>())
+                next = button->text() == QStringLiteral("OK") ? button : next;
+        }
+        if (next && stage < 2) {
+            ++stage;
+            QTimer::singleShot(0, next, [next] {
+                QTest::mouseClick(next, Qt::LeftButton, {}, QPoint(6, next->height() / 2));
+            });
+        }
+        return true;
+    };
+    Designer d(order);
+    ASSERT_TRUE(d.started);
+    CSubPane *files = d.frame->folderPane();
+
+    // D+C in the folder pane: the first line says 1, the rest as it was.
+    QTest::mouseClick(files->button(CSubPane::kDataDefCsv), Qt::LeftButton);
+    EXPECT_EQ(FileBytes(inf), "0,1\r\n" + tail);
+
+    // "テストデータ設定", CSV only, OK: the first line says 2, the rest kept.
+    d.command(32827);
+    EXPECT_EQ(stage, 2);
+    EXPECT_EQ(FileBytes(inf), "0,2\r\n" + tail);
+    EXPECT_EQ(ReadLoaderSourceKind(TestDataFiles::ForForm(order)), kTestDataCsv);
 }
 
 } // namespace
