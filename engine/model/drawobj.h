@@ -117,8 +117,6 @@ struct TableGeometry {
     int headerHeight3 = 0;     // cross tables: third header row
     int underTitleHeight = 0;  // height of the first detail row below the title
     int summaryHeight = 0;
-    // Tables: a summary area exists (handle 12). Grids: the column-handle
-    // flag, 0 while the grid sits at the table's right end.
     int hasSummary = 1;
     int reserved = 0;
     int titleColumnCount = 0;
