@@ -8,7 +8,6 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/macropanel.h"
 #include "designer/props/textwidgets.h"
-#include "engine/grid/gridobj.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
@@ -129,22 +128,6 @@ CommonColumnData ResolveColumnData(CEditPropSheet &sheet)
     if (const CShowCtrl *engine = sheet.Values().engine)
         d.crossTabForm = engine->m_doc.layout.m_nSheetType == kCrossTabForm;
     return d;
-}
-
-void BindGridColumns(CEditPropSheet &sheet, CGridObj &grid)
-{
-    SheetColumnCopy &c = sheet.Columns();
-    GridColumnCopy &columns = c.grid.columns;
-    const auto &m = grid.d.Marg;
-    c.SetSheetMergeData(m[0] + 1, m[1] + 1, m[2], m[3], m[4], 0, 0);
-    SheetColumnCopy::CommonBinding &b = c.common;
-    b = {};
-    b.controls = &columns.Cntrol;
-    b.separators = &columns.Kugiri;
-    b.titleLines = &columns.TytlKeisen;
-    b.columnCount = &c.grid.colmCnt;
-    b.titleHeight = &grid.d.TytlHi;
-    b.editsGrid = 1;
 }
 
 // ---------------------------------------------------------------- TextSpin

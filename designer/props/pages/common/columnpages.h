@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-class CGridObj;
 class CMacroSelectDlg;
 class ColourSwatchButton;
 class QCheckBox;
@@ -32,11 +31,6 @@ namespace commonpages {
 
 // The lists and facts of the sheet the pages edit.
 CommonColumnData ResolveColumnData(CEditPropSheet &sheet);
-// The pages pointed at the grid sheet's column copy (its data controls,
-// separators and group titles, which an insert or delete on the column page
-// moves with their columns) in grid mode, with the grid's merged display and
-// title height. The column page writes the copy back after OK.
-void BindGridColumns(CEditPropSheet &sheet, CGridObj &grid);
 
 // A text field with spin arrows; the page decides what the text becomes.
 class TextSpin : public QAbstractSpinBox {

@@ -10,7 +10,6 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/gridlaunchers.h"
 #include "designer/props/launchers.h"
-#include "designer/props/pages/common/columnpages.h"
 #include "designer/props/pages/grid/gridpagelogic.h"
 #include "designer/props/proppage.h"
 #include "designer/props/rectpage.h"
@@ -29,6 +28,26 @@ constexpr int kMainPage = 143, kPositionPage = 304, kLinePage = 195, kRoundPage 
               kCharacterPage = 163, kColourPage = 284, kTitleColumnPage = 307,
               kTitleLinePage = 150, kDetailColumnPage = 199, kSeparatorPage = 149,
               kControlPage = 344, kMarginPage = 329;
+
+// The shared column pages (data controls, separators, group titles) pointed
+// at the column copy's lists, which an insert or delete on the column page
+// moves with their columns, in grid mode, with the grid's merged display and
+// title height. The column page writes the copy back after OK.
+void bindColumnPages(CEditPropSheet &sheet, CGridObj &grid)
+{
+    SheetColumnCopy &c = sheet.Columns();
+    GridColumnCopy &columns = c.grid.columns;
+    const auto &m = grid.d.Marg;
+    c.SetSheetMergeData(m[0] + 1, m[1] + 1, m[2], m[3], m[4], 0, 0);
+    SheetColumnCopy::CommonBinding &b = c.common;
+    b = {};
+    b.controls = &columns.Cntrol;
+    b.separators = &columns.Kugiri;
+    b.titleLines = &columns.TytlKeisen;
+    b.columnCount = &c.grid.colmCnt;
+    b.titleHeight = &grid.d.TytlHi;
+    b.editsGrid = 1;
+}
 
 } // namespace
 
@@ -55,7 +74,7 @@ int LaunchGridSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         gridpages::SeedGridCopy(s.Columns().grid, *grid, engine);
         s.Columns().grid.viewOffset = offset;
         // The shared column pages edit the column copy's lists.
-        commonpages::BindGridColumns(s, *grid);
+        bindColumnPages(s, *grid);
         s.Values().dispPage = grid->d.PRINTPAGE;
         s.Values().crossDisp = grid->d.SEPARATEPAGEPRT;
         // The corners are bounded by the grid's height.
