@@ -19,11 +19,13 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -304,8 +306,16 @@ TEST(GridColumnSheet, InsertsAndDeletesLeaveTheFormTheCanvasCommandsLeave)
         testsupport::SheetView sheetSide("forms/gridcolumns.txt");
         testsupport::SheetView canvasSide("forms/gridcolumns.txt");
         ASSERT_TRUE(sheetSide.opened && canvasSide.opened);
+        // The canvas's delete tells its message in a box of its own.
         QStringList canvasMessages;
-        canvasSide.view.messageShown = [&](const QString &text) { canvasMessages << text; };
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&canvasMessages] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                canvasMessages << box->text();
+                box->buttons().value(0)->click();
+            }
+        });
         for (testsupport::SheetView *side : {&sheetSide, &canvasSide}) {
             for (CDrawObj *object : side->engine.FormObjects().pointers())
                 if (dynamic_cast<CGridObj *>(object))
@@ -329,12 +339,14 @@ TEST(GridColumnSheet, InsertsAndDeletesLeaveTheFormTheCanvasCommandsLeave)
         });
         EXPECT_TRUE(sheetSide.view.RunCommand(kProperties));
         SetPageDialogHooksForTests({}, {});
+        answer.start();
         for (const Change &c : row.changes) {
             if (c.insert)
                 canvasSide.engine.Editor().InsertTableColumns(1, c.column, 0);
             else
                 canvasSide.engine.Editor().DeleteTableColumn(c.column);
         }
+        answer.stop();
         EXPECT_EQ(pageMessages, row.messages);
         EXPECT_EQ(canvasMessages, row.messages);
         const QString bySheet = testsupport::FormTextOf(sheetSide.engine);

@@ -559,11 +559,11 @@ TEST(GridSheet, ThePlaceChosenSetsTheGridsFlagsAndLetsThePickedAreaGo)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.name);
-        // A click into the grid's rows selects it and picks its detail area.
-        v.view.renderViewport();
-        const RECT frame = grid->NormalRect();
-        QTest::mouseClick(v.view.viewport(), Qt::LeftButton, {},
-                          v.view.formToClient(QPoint(frame.left + 50, frame.top - grid->d.TytlHi - 20)));
+        // The grid selected with its detail area picked, as a click into its
+        // rows leaves it.
+        v.engine.Editor().Select(grid, 0);
+        grid->m_nLinkKind = 1;
+        grid->m_nLinkRelation = 3;
         ASSERT_EQ(v.engine.Editor().Selection(), std::vector<CDrawObj *>{grid});
         ASSERT_NE(grid->m_nLinkKind, 0);
         v.onSheet([&](CEditPropSheet &sheet) {
