@@ -10,6 +10,7 @@
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QHeaderView>
 #include <QTreeWidget>
 #include <QMessageBox>
 #include <QPainter>
@@ -89,6 +90,8 @@ CUsingDlg::CUsingDlg(QWidget *parent) : QDialog(parent)
     m_list->setColumnCount(1);
     m_list->setHeaderLabels({QStringLiteral("　書式")});
     m_list->setRootIsDecorated(false);
+    // The column keeps the width given it below rather than filling the list.
+    m_list->header()->setStretchLastSection(false);
     m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setAllColumnsShowFocus(true);
