@@ -7,6 +7,7 @@
 // crossDisp (EditSheetValues).
 
 #include "engine/grid/gridobj.h"
+#include "engine/table/design/tablesheet.h"
 #include "engine/table/tablerecords.h"
 #include "platform/wintypes.h"
 
@@ -15,10 +16,12 @@
 #include <array>
 #include <vector>
 
-// The grid's columns as its title and column pages edit them: the grid's
-// settings (count, per-column values, titles, fixed texts, and the lists the
-// other column pages edit) and its per-column attribute lists in the records
-// the shared column pages work on. Inserts and deletes shift both.
+// The grid's columns as every page of its sheet edits them, the one copy
+// of everything tied to a column: the grid's settings (count, per-column
+// values, titles, fixed texts) and, in the records the shared pages work on,
+// its per-column attribute lists, column data controls, separators and group
+// titles (`g` keeps no lists of its own while the sheet is open). An insert
+// or delete moves all of them at once.
 struct GridColumnCopy {
     GRIDDEFAULT g;
     std::vector<FONTINFO> TytlFont, MeiFont;
@@ -26,6 +29,12 @@ struct GridColumnCopy {
     std::vector<COLMKAZARI> TytlColmVpos, TytlDrawColmTyp, ColmVpos, DrawColmTyp;
     std::vector<COLMKAZARI> MojiTate, DrawMode, Kinsok;
     std::vector<COLMOFFSET> colmOffset;
+    std::vector<CNTROL> Cntrol;
+    std::vector<KUGIRI> Kugiri;
+    std::vector<TYTLKEISENINFO> TytlKeisen;
+    // The inserts and deletes in the order made: the form's bindings of the
+    // grid's cells follow them after OK.
+    std::vector<tabledesign::ColumnLogEntry> columnLog;
     // A column was inserted or deleted: the form's test data no longer fits.
     bool columnsChanged = false;
 };

@@ -5,10 +5,13 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QColorDialog>
 #include <QDialogButtonBox>
-#include <QListWidget>
+#include <QHeaderView>
+#include <QTreeWidget>
 #include <QMessageBox>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -82,18 +85,28 @@ CUsingDlg::CUsingDlg(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("書式"));
     auto *layout = new QVBoxLayout(this);
-    m_list = new QListWidget(this);
+    // One column of full rows under the heading "　書式".
+    m_list = new QTreeWidget(this);
+    m_list->setColumnCount(1);
+    m_list->setHeaderLabels({QStringLiteral("　書式")});
+    m_list->setRootIsDecorated(false);
+    // The column keeps the width given it below rather than filling the list.
+    m_list->header()->setStretchLastSection(false);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setAllColumnsShowFocus(true);
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0)
-            m_chosen = m_list->item(row)->text();
+    // The chosen format follows the selection; with none it stays as it was.
+    connect(m_list, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+        if (item)
+            m_chosen = item->text(0);
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem *item) {
-        m_chosen = item->text();
+    connect(m_list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
+        m_chosen = item->text(0);
         accept();
     });
 }
@@ -101,9 +114,17 @@ CUsingDlg::CUsingDlg(QWidget *parent) : QDialog(parent)
 void CUsingDlg::SetFormatKind(int kind)
 {
     m_list->clear();
-    m_list->addItems(FormatPickerTexts(kind));
-    m_list->setCurrentRow(-1);
+    for (const QString &text : FormatPickerTexts(kind))
+        m_list->addTopLevelItem(new QTreeWidgetItem(QStringList{text}));
+    m_list->setCurrentItem(nullptr);
     m_chosen.clear();
+}
+
+void CUsingDlg::resizeEvent(QResizeEvent *event)
+{
+    QDialog::resizeEvent(event);
+    // The column is 30 pixels narrower than the list.
+    m_list->setColumnWidth(0, std::max(0, m_list->width() - 30));
 }
 
 void CUsingDlg::SetRunHookForTests(RunHook hook)

@@ -19,7 +19,7 @@
 class CDrawObj;
 class CShowCtrl;
 class QButtonGroup;
-class QListWidget;
+class QTreeWidget;
 
 // A control named by its dialog id, as the pages' tests find it.
 template <class W>
@@ -57,7 +57,7 @@ public:
     void SetFormatKind(int kind);
     // The chosen format; empty when no row was chosen.
     QString GetFormatText() const { return m_chosen; }
-    QListWidget *List() const { return m_list; }
+    QTreeWidget *List() const { return m_list; }
 
     // Runs the picker; the format after OK (empty without a row), nothing
     // after Cancel. Tests replace the modal run.
@@ -65,8 +65,11 @@ public:
     using RunHook = std::function<int(CUsingDlg &)>;
     static void SetRunHookForTests(RunHook hook);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    QListWidget *m_list = nullptr;
+    QTreeWidget *m_list = nullptr;
     QString m_chosen;
 };
 

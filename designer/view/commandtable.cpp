@@ -7,6 +7,7 @@
 #include "engine/model/drawobj.h"
 #include "engine/model/excelsettings.h"
 #include "engine/model/formdocument.h"
+#include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
 
 #include <algorithm>
@@ -371,9 +372,10 @@ CommandUi ownRule(int id, const CommandState &s)
                                   return o.printType == kPrintStatic || o.frameShape;
                               }));
     case 32801: {
-        const bool table = anySelected(s, kPrintGrid) || anySelected(s, kPrintTable)
-                           || anySelected(s, kPrintChart) || anySelected(s, kPrintCrossTable);
-        return on(s.activated && (n == 1 || (n >= 2 && !table)));
+        std::vector<int> types;
+        for (const SelectedObject &o : s.selection)
+            types.push_back(o.printType);
+        return on(s.activated && SheetOpensFor(types));
     }
     case 32849: return on(s.activated);
     case 57643: return on(s.undoAvailable);

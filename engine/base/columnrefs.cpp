@@ -29,3 +29,10 @@ int RenumberMacroColumns(QString &text, bool move, int mode, int a, int b, int c
     }
     return answer;
 }
+
+QString BrokenMacroColumnsMessage(int count)
+{
+    return QStringLiteral("マクロに変換できない列が%1件あり、修正しています。\n"
+                          "[[x] → [<<<##x##>>>]")
+        .arg(count);
+}

@@ -10,3 +10,6 @@
 // marker a deletion left for column a becomes a reference to column b.
 // 0 when a deletion met a reference to the deleted column, else 1.
 int RenumberMacroColumns(QString &text, bool move, int mode, int a, int b, int c);
+
+// What a deletion says when `count` macros named the deleted column.
+QString BrokenMacroColumnsMessage(int count);

@@ -50,7 +50,7 @@ CGridObj::CGridObj(const GRIDDEFAULT &definition, FormObjectOwner *owner)
     m_table.titleHeight = d.TytlHi;
     m_nGridRowCount = d.CurRows;
     m_bGridRowHandles = d.flexgrid;
-    m_bTableAnchored = (d.TSIDE != 0 || d.PrintAt != 0) ? 1 : 0;
+    UpdatePlacementFlags();
     if (!d.flexcolmhi.empty()) {
         auto &heights = TableHandles().rowHeights;
         for (size_t i = 0; i < d.flexcolmhi.size() && i < heights.size(); ++i)
@@ -72,6 +72,12 @@ CGridObj::~CGridObj() = default;
 int CGridObj::ColumnCount() const
 {
     return std::clamp(d.colmCnt, 0, kMaxColumns);
+}
+
+void CGridObj::UpdatePlacementFlags()
+{
+    m_bTableAnchored = (d.TSIDE != 0 || d.PrintAt != 0) ? 1 : 0;
+    m_table.hasSummary = d.TSIDE == 1 ? 0 : 1;
 }
 
 void CGridObj::PrepareColumnAttributes()

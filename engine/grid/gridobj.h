@@ -292,6 +292,10 @@ public:
     // The font of a column's title or detail cells (the grid's font without an entry).
     CFont *ColumnFont(int area, int column) const;
     int ColumnCount() const;
+    // The base's placement flags from TSIDE and PrintAt: anchored to the
+    // table while either is set; the column-handle flag (the base's sixth
+    // geometry word) off while the grid sits at the table's right end.
+    void UpdatePlacementFlags();
 
     // ---- layout
     // Measures the pitch of the detail font and fits its width to WIDTH.

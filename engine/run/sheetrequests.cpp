@@ -292,16 +292,25 @@ int ValidateTagName(CShowCtrl &engine, const CDrawObj *object, const QString &ta
     return 0;
 }
 
-bool CanOpenPropertySheet(const CShowCtrl &engine)
+bool SheetOpensFor(const std::vector<int> &printTypes)
 {
-    const std::vector<CDrawObj *> &selection = engine.Editor().Selection();
-    if (selection.size() < 2)
-        return selection.size() == 1;
-    return std::none_of(selection.begin(), selection.end(), [](const CDrawObj *object) {
-        const int type = object->m_nPrintType;
+    if (printTypes.size() < 2)
+        return printTypes.size() == 1;
+    if (std::all_of(printTypes.begin(), printTypes.end(),
+                    [](int type) { return type == kPrintGrid; }))
+        return true;
+    return std::none_of(printTypes.begin(), printTypes.end(), [](int type) {
         return type == kPrintGrid || type == kPrintTable || type == kPrintChart
             || type == kPrintCrossTable;
     });
+}
+
+bool CanOpenPropertySheet(const CShowCtrl &engine)
+{
+    std::vector<int> types;
+    for (const CDrawObj *object : engine.Editor().Selection())
+        types.push_back(object->m_nPrintType);
+    return SheetOpensFor(types);
 }
 
 int LastPageCode(const CShowCtrl &engine)

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class CDrawObj;
 class CFont;
@@ -77,8 +78,11 @@ void StoreLastPageCode(CShowCtrl &engine, int code);
 void CopyStepToDialogBase(CShowCtrl &engine);
 
 // ---- the property command
-// Whether the selection's sheet may open: one object; several only when none
-// is a grid, table, chart or cross table (their sheets edit one object).
+// Whether the sheet of a selection of these print types may open: one
+// object; several grids (their sheet for several); other selections of
+// several only when none is a grid, table, chart or cross table (their
+// sheets edit one object).
+bool SheetOpensFor(const std::vector<int> &printTypes);
 bool CanOpenPropertySheet(const CShowCtrl &engine);
 
 // ---- tags

@@ -29,11 +29,15 @@ bool IsSameTypeSheetType(int printType)
 
 // The table-placement flag after a sheet: set when the object is placed
 // relative to the table (a page number: at the table's right end).
-void RecomputeTablePlacement(CDrawObj *object)
+void RecomputeTablePlacement(CShowCtrl &engine, CDrawObj *object)
 {
-    // A grid: placed after or before the table, or aligned to its edges.
+    // A grid: placed after or before the table, or aligned to its edges; its
+    // column-handle flag follows its place, the area or column picked in it
+    // is let go, and the form is laid out again.
     if (auto *grid = dynamic_cast<CGridObj *>(object)) {
-        grid->m_bTableAnchored = grid->d.PrintAt != 0 || grid->d.TSIDE != 0 ? 1 : 0;
+        grid->UpdatePlacementFlags();
+        grid->ClearTableLink();
+        engine.SetFormChanged();
         return;
     }
     VisitPrintObject(object, [&](auto &o) {
@@ -101,7 +105,7 @@ void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag
         if (auto *cross = dynamic_cast<CClossTblObj *>(object))
             AfterCrossTableSheet(*this, *cross, result);
         // Whatever the user chose: the placement and a usable size.
-        RecomputeTablePlacement(object);
+        RecomputeTablePlacement(*this, object);
         GiveDefaultSize(*this, object);
         runner.SelectionInfoChanged();
         return;
@@ -120,7 +124,7 @@ void CShowCtrl::OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag
     if (type != -1 && IsSameTypeSheetType(type)) {
         runner.RunLauncher(*this, type, selection.front(), 1, chartKindFlag);
         for (CDrawObj *object : m_editor.Selection())
-            RecomputeTablePlacement(object);
+            RecomputeTablePlacement(*this, object);
     } else {
         runner.RunMixedSheet(*this, chartSelected);
     }

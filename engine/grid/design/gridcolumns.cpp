@@ -230,8 +230,6 @@ int CGridObj::DeleteColumn(int column)
     const int broken = GridDeleteColumns(work, column);
     if (broken > 0)
         if (DesignHost *view = Owner ? Owner->DesignView() : nullptr)
-            view->ShowMessage(QStringLiteral("マクロに変換できない列が%1件あり、修正しています。\n"
-                                             "[[x] → [<<<##x##>>>]")
-                                  .arg(broken));
+            view->ShowMessage(BrokenMacroColumnsMessage(broken));
     return ApplyColumnCopy(work);
 }

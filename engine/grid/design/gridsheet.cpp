@@ -157,7 +157,7 @@ int CGridObj::ApplyPosition(POINT point, int side, int anchor, int printPage, in
     }
     changed |= setField(m_undo, this, kUndoSetting, d.PRINTPAGE, printPage);
     changed |= setField(m_undo, this, kUndoSetting, d.SEPARATEPAGEPRT, separatePage);
-    m_bTableAnchored = (d.TSIDE != 0 || d.PrintAt != 0) ? 1 : 0;
+    UpdatePlacementFlags();
     if (changed)
         m_rect = RECT{d.pnt.x, d.pnt.y, d.pnt.x, d.pnt.y};
     return repaint(*this, changed);

@@ -4,6 +4,7 @@
 
 #include "engine/table/design/tablecolumns.h"
 
+#include "engine/base/columnrefs.h"
 #include "engine/base/texthelpers.h"
 #include "engine/model/designhost.h"
 #include "engine/table/design/tableareas.h"
@@ -440,9 +441,7 @@ int CTblPrtObj::DeleteDetailColumn(int column, bool move)
     TBLSETTING work = s;
     const int broken = DeleteWorkDetailColumn(work, column, move);
     if (broken > 0 && Document())
-        Document()->ShowMessage(
-            QStringLiteral("マクロに変換できない列が%1件あり、修正しています。\n[[x] → [<<<##x##>>>]")
-                .arg(broken));
+        Document()->ShowMessage(BrokenMacroColumnsMessage(broken));
     return CommitColumnLayout(work);
 }
 

@@ -186,6 +186,10 @@ CFont *CTblPrtObj::HitTitleCell(POINT point, RECT *cell, QString *text, int *dra
         bandTop = origin.y - (s.TytlHi - lineHeight * (marks + 1)) / 2;
         bandBottom = bandTop - lineHeight;
     }
+    // The title widths as the page shown lays them out: a title over detail
+    // columns hidden for want of data narrows by them, or goes (-1).
+    TBLSETTING::Cols<int> widths{};
+    MapHiddenColumnWidths(s.TytlcolmCnt, widths, s.tytllen);
     for (int c = 0; c < std::min(s.TytlcolmCnt, tablelimits::kColumns); ++c) {
         for (int m = 0; m < marks; ++m) {
             if (s.tytlSplitPos[size_t(m)] == c) {
@@ -194,7 +198,9 @@ CFont *CTblPrtObj::HitTitleCell(POINT point, RECT *cell, QString *text, int *dra
                 x = origin.x + s.tytlSplitIndent[size_t(m)] * p;
             }
         }
-        const int width = std::max(0, s.tytllen[size_t(c)]);
+        if (widths[size_t(c)] < 0)
+            continue;
+        const int width = widths[size_t(c)];
         RECT box{x, bandTop, x + width * p + 1, bandBottom};
         if (titleDrawType(*this, c) == 0) {
             const int vpos = columnEntry(s.TYTLCOLMVPOS, c, s.Tytlvpos);

@@ -9,6 +9,8 @@
 #include "designer/app/mainframe.h"
 #include "designer/app/statuspanes.h"
 #include "designer/app/subpane.h"
+#include "designer/props/editpropsheet.h"
+#include "designer/props/proppage.h"
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
 #include "designer/wizard/grouppages.h"
@@ -18,6 +20,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
 #include "platform/qttranslations.h"
+#include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
@@ -33,6 +36,7 @@
 #include <QFileInfo>
 #include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -263,6 +267,31 @@ inline bool CanvasMenuCommand(Designer &d, int x, int y, int id)
     QApplication::sendEvent(d.view->viewport(), &event);
     d.view->showContextMenu = nullptr;
     return found;
+}
+
+// Shows the sheet's page with `caption` as a click in its page list does;
+// null when the sheet has no such page.
+inline CPropPage *ShowSheetPage(CEditPropSheet &sheet, const QString &caption)
+{
+    auto *list = sheet.findChild<QListWidget *>();
+    for (int row = 0; list && row < list->count(); ++row) {
+        if (list->item(row)->text() == caption) {
+            list->setCurrentRow(row);
+            return sheet.ActivePage();
+        }
+    }
+    return nullptr;
+}
+
+// The saved form as formtool unpacks it (UTF-8 text); empty when it fails.
+inline QString UnpackedForm(const QTemporaryDir &dir, const QString &form)
+{
+    const QString text = dir.filePath(QFileInfo(form).completeBaseName() + QStringLiteral(".txt"));
+    QFile::remove(text);
+    if (testsupport::RunFormtool({QStringLiteral("unpack"), form, text}).exitCode != 0)
+        return QString();
+    QFile unpacked(text);
+    return unpacked.open(QIODevice::ReadOnly) ? QString::fromUtf8(unpacked.readAll()) : QString();
 }
 
 inline QString StaticText(const CDrawObj *object)

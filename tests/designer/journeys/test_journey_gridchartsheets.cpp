@@ -37,18 +37,6 @@ T *firstOf(const Designer &d)
     return nullptr;
 }
 
-// Shows the sheet's page with `caption` as a click in the page list does.
-CPropPage *show(CEditPropSheet &sheet, const QString &caption)
-{
-    auto *list = sheet.findChild<QListWidget *>();
-    for (int row = 0; row < list->count(); ++row)
-        if (list->item(row)->text() == caption) {
-            list->setCurrentRow(row);
-            return sheet.ActivePage();
-        }
-    return nullptr;
-}
-
 TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
 {
     QTemporaryDir dir;
@@ -68,7 +56,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
         if (!sheet)
             return false;
         // "タイトル欄　列設定": the first title typed anew.
-        CPropPage *titles = show(*sheet, QStringLiteral("タイトル欄　列設定"));
+        CPropPage *titles = ShowSheetPage(*sheet, QStringLiteral("タイトル欄　列設定"));
         if (!titles)
             return false;
         auto *titleList = titles->findChild<QTableWidget *>(QStringLiteral("1260"));
@@ -78,7 +66,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
         text->selectAll();
         QTest::keyClicks(text, QStringLiteral("CODE"));
         // "明細欄　列の設定": a column before the second, written vertically.
-        CPropPage *columns = show(*sheet, QStringLiteral("明細欄　列の設定"));
+        CPropPage *columns = ShowSheetPage(*sheet, QStringLiteral("明細欄　列の設定"));
         auto *list = columns->findChild<QTableWidget *>(QStringLiteral("1075"));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
                           list->visualItemRect(list->item(1, 0)).center());
@@ -127,7 +115,7 @@ TEST(Journey, ChartSheetOnADoubleClickAndTheKindCommandUndoneWithIt)
         if (!sheet)
             return false;
         auto *series = dynamic_cast<chartpages::CGraphSubsidiPropPage *>(
-            show(*sheet, QStringLiteral("系列設定")));
+            ShowSheetPage(*sheet, QStringLiteral("系列設定")));
         if (!series)
             return false;
         QListWidgetItem *first = series->List()->item(0);

@@ -2,7 +2,9 @@
 // rows, sets seven rows on the general page, dotted row lines on the
 // ruled-line page and two blanks around the data on the character page,
 // presses OK and takes the whole sheet back with one Ctrl+Z; done again and
-// saved, formtool finds the values in the file.
+// saved, formtool finds the values in the file. With two grids selected,
+// Alt+Return opens the sheet for several grids: a switch clicked there
+// reaches both, and the file says so.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -13,6 +15,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -115,6 +118,68 @@ TEST(Journey, GridSheetChangedOnThreePagesSavedAndUndoneAtOnce)
     const QString written = QString::fromUtf8(unpacked.readAll());
     for (const char *line : {"!\"Rows\",7", "!\"GyoSenSyu\",1", "!\"AddSpace\",2"})
         EXPECT_TRUE(written.contains(QString::fromUtf8(line))) << line;
+}
+
+TEST(Journey, TwoGridsShareTheSheetForSeveralGrids)
+{
+    QTemporaryDir dir;
+    const QString grids[] = {QStringLiteral("明細"), QStringLiteral("内訳")};
+    QString text = FormHead();
+    for (int i = 0; i < 2; ++i)
+        text += QStringLiteral("@Grid\n!\"Tag\",\"%1\"\n!\"WIDTH\",20\n!\"colmCnt\",2\n"
+                               "!\"txt\",\"品名\",\"数量\"\n!\"len\",16,6\n!\"font\",0,0\n"
+                               "!\"SpDot\",5\n!\"Keisendot\",3\n!\"GYODOT\",1\n"
+                               "!\"pnt\",200,%2\n!\"Rows\",3\n!\"TytlHi\",65\n"
+                               "!\"TytlKeisendot\",3,0\n\n")
+                    .arg(grids[i])
+                    .arg(-300 - 900 * i);
+    const QString form = dir.filePath(QStringLiteral("grids.qvf"));
+    ASSERT_TRUE(WriteFormText(form, text));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    std::vector<CGridObj *> found;
+    for (CDrawObj *object : d.objects())
+        if (auto *g = dynamic_cast<CGridObj *>(object))
+            found.push_back(g);
+    ASSERT_EQ(found.size(), 2u);
+
+    // Both grids selected (Ctrl+A): "プロパティ" is there for them.
+    d.key(Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(d.selection().size(), 2u);
+    QAction *properties = d.frame->action(designer::cmd::kProperties);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_TRUE(properties->isEnabled());
+
+    // Alt+Return: "複数選択グリッドプロパティ" with the general page; the rows
+    // are for one grid only, "ﾃﾞｰﾀﾊﾟｯｸ" is clicked.
+    bool accepted = false;
+    bool rowsOpen = true;
+    modals.work = [&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+        if (!sheet)
+            return false;
+        CPropPage *main = sheet->ActivePage();
+        rowsOpen = main->findChild<QLineEdit *>(QStringLiteral("1224"))->isEnabled();
+        auto *pack = main->findChild<QCheckBox *>(QStringLiteral("1069"));
+        QTest::mouseClick(pack, Qt::LeftButton, {}, QPoint(8, pack->height() / 2));
+        accepted = sheet->PressOk();
+        return true;
+    };
+    d.key(Qt::Key_Return, Qt::AltModifier);
+    modals.work = nullptr;
+    ASSERT_TRUE(accepted);
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.front().title, QStringLiteral("複数選択グリッドプロパティ"));
+    EXPECT_FALSE(rowsOpen);
+    EXPECT_TRUE(ShowsChanged(d));
+    for (CGridObj *g : found)
+        EXPECT_EQ(g->d.packLine, 1);
+
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    const QString written = UnpackedForm(dir, form);
+    ASSERT_FALSE(written.isEmpty());
+    EXPECT_EQ(written.count(QStringLiteral("!\"packLine\",1")), 2) << written.toStdString();
 }
 
 } // namespace

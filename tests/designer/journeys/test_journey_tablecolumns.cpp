@@ -1,7 +1,9 @@
-// A user selects the sales table, opens its properties, inserts a detail
-// column before the second one on "明細欄　列設定", makes it 12 wide and
-// presses OK: the canvas shows the new column with the title and summary
-// above and below it widened. One Ctrl+Z gives the table back.
+// A user selects the sales table, opens its properties, sets a separator on
+// 金額 on "3桁区切罫線", inserts a detail column before the second one on
+// "明細欄　列設定", makes it 12 wide and presses OK: the canvas shows the new
+// column with the title and summary above and below it widened, and the
+// amount keeps its number format and its separator. One Ctrl+Z gives the
+// table back.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -43,11 +45,16 @@ TEST(Journey, TableColumnInsertedOnTheDetailPageAndUndone)
         auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
         if (!sheet)
             return false;
+        // "3桁区切罫線": a separator on the fourth column, 金額.
+        ShowSheetPage(*sheet, QStringLiteral("3桁区切罫線"));
+        QTest::mouseClick(sheet->ActivePage()->findChild<QPushButton *>(QStringLiteral("add")),
+                          Qt::LeftButton);
+        auto *separatorColumn = sheet->ActivePage()->findChild<QSpinBox *>(QStringLiteral("column"));
+        separatorColumn->setFocus();
+        separatorColumn->selectAll();
+        QTest::keyClicks(separatorColumn, QStringLiteral("4"));
         // The tab "明細欄　列設定" from the page list.
-        auto *list = sheet->findChild<QListWidget *>();
-        for (int row = 0; row < list->count(); ++row)
-            if (list->item(row)->text() == QStringLiteral("明細欄　列設定"))
-                list->setCurrentRow(row);
+        ShowSheetPage(*sheet, QStringLiteral("明細欄　列設定"));
         caption = sheet->ActivePage()->Caption();
         auto *page = dynamic_cast<tablepages::CTableColmPropPage *>(sheet->ActivePage());
         if (!page)
@@ -80,6 +87,9 @@ TEST(Journey, TableColumnInsertedOnTheDetailPageAndUndone)
     EXPECT_EQ(table->s.BottomLen[0], old.BottomLen[0] + 13);
     const QString after = testsupport::FormTextOf(d.engine());
     EXPECT_TRUE(after.contains(QStringLiteral("\"Title 2\"")));
+    // 金額, now the fifth column, keeps its format and its separator.
+    EXPECT_TRUE(after.contains(QStringLiteral("!\"CNTROL\",4,1,0,\",\""))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("!\"KUGIRI\",4,0,0,"))) << after.toStdString();
     // The canvas draws the wider table: its frame follows the columns.
     d.view->viewport()->repaint();
     EXPECT_GT(table->m_rect.right - table->m_rect.left, widthBefore);

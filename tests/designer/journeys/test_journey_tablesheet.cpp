@@ -1,17 +1,21 @@
 // A user opens the sales table's property sheet with a double click on its
 // rows, changes a value on the position, ruled-line, character and colour
-// pages, presses OK, and takes the whole sheet back with one Ctrl+Z.
+// pages, presses OK, and takes the whole sheet back with one Ctrl+Z. With
+// the positions measured from the paper's edge, the position page shows the
+// table where the status bar says it is.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/proppage.h"
 #include "designer/props/sheetworkcopy.h"
+#include "designer/view/viewsettings.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/support/editundo.h"
 #include "tests/support/testpaths.h"
 
 #include <QColorDialog>
+#include <QRegularExpression>
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
@@ -116,6 +120,58 @@ TEST(Journey, TableSheetChangedOnEveryPageAndUndoneAtOnce)
     EXPECT_EQ(modals.seen.front().text,
               QStringLiteral("データが変更されています。保存してもいいですか？"));
     EXPECT_FALSE(d.view->formLoaded());
+}
+
+TEST(Journey, TablePositionPageMeasuresFromThePaperEdgeAsTheStatusBarDoes)
+{
+    QTemporaryDir dir;
+    const QString form = CopyFormFixture(dir, QStringLiteral("table/sales.qvf"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    auto *table = dynamic_cast<CTblPrtObj *>(d.engine().m_doc.m_pTable);
+    ASSERT_NE(table, nullptr);
+    const QString before = testsupport::FormTextOf(d.engine());
+    // "位置表示の原点を用紙の端からにする" on (the settings dialog's own
+    // journey clicks it): the rulers count from the paper's edge.
+    designer::ViewSettings fromEdge = d.view->viewSettings();
+    fromEdge.rulersFromPaperEdge = 1;
+    d.view->setViewSettings(fromEdge);
+    ASSERT_TRUE(d.view->rulerOriginOn());
+
+    // The table selected: the status bar shows where it starts.
+    const int x = table->s.pnt.x + 100;
+    const int y = table->s.pnt.y - table->s.TytlHi - 100;
+    d.click(x, y);
+    ASSERT_EQ(d.selection(), std::vector<CDrawObj *>{table});
+    const QString status = d.frame->statusPanes()->paneText(designer::cmd::kPanePosition);
+    const QRegularExpressionMatch at =
+        QRegularExpression(QStringLiteral("^X=([-0-9.]+), Y=([-0-9.]+) \\[mm\\]$")).match(status);
+    ASSERT_TRUE(at.hasMatch()) << status.toStdString();
+
+    // "表示位置" shows the same place in 0.1 mm; OK unchanged moves nothing.
+    QString shownX, shownY;
+    modals.work = [&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+        if (!sheet)
+            return false;
+        CPropPage *position = ShowSheetPage(*sheet, QStringLiteral("表示位置"));
+        if (!position)
+            return false;
+        shownX = position->findChild<QSpinBox *>(QStringLiteral("1046"))->text();
+        shownY = position->findChild<QSpinBox *>(QStringLiteral("1049"))->text();
+        return sheet->PressOk();
+    };
+    d.doubleClick(x, y);
+    modals.work = nullptr;
+    d.view->setViewSettings(designer::ViewSettings{});
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(shownX.toInt(), qRound(at.captured(1).toDouble() * 10)) << status.toStdString();
+    EXPECT_EQ(shownY.toInt(), qRound(at.captured(2).toDouble() * 10)) << status.toStdString();
+    // The paper's edge is 5 mm from where the form counts from.
+    EXPECT_EQ(shownY.toInt(), 50 - table->s.pnt.y);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -386,4 +387,28 @@ TEST_F(TextSheetTest, CharacterCountStartsFromTheFirstShownValue)
         sheet.reject();
     });
     EXPECT_EQ(count, 10);
+}
+
+// "書式": one column of full rows headed "　書式", 30 pixels narrower than
+// the list; a double click takes the row's format and closes with OK.
+TEST(FormatPicker, OneHeadedColumnAndADoubleClickTakesTheRow)
+{
+    CUsingDlg picker(nullptr);
+    picker.SetFormatKind(10);
+    picker.resize(320, 400);
+    picker.show();
+    QTreeWidget *list = picker.List();
+    EXPECT_EQ(picker.windowTitle(), QStringLiteral("書式"));
+    ASSERT_EQ(list->columnCount(), 1);
+    EXPECT_EQ(list->headerItem()->text(0), QStringLiteral("　書式"));
+    EXPECT_EQ(list->columnWidth(0), list->width() - 30);
+    ASSERT_EQ(list->topLevelItemCount(), 15);
+    EXPECT_TRUE(picker.GetFormatText().isEmpty());
+    QTreeWidgetItem *row = list->topLevelItem(4);
+    const QRect cell = list->visualItemRect(row);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(picker.GetFormatText(), QStringLiteral(",.2"));
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, cell.center());
+    EXPECT_EQ(picker.result(), int(QDialog::Accepted));
+    EXPECT_EQ(picker.GetFormatText(), QStringLiteral(",.2"));
 }

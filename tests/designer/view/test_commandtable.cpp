@@ -91,6 +91,48 @@ const RuleCase kRuleCases[] = {
      {32781, 32847}, ui(false, true, false, true)},
     {"GridAndChartToolsOnInPageDisplayMode1", [] { return openForm(); }, {32781, 32847},
      ui(true, true, false, true)},
+    // "プロパティ": one object, several grids (their sheet for several), or
+    // several objects none of which is a grid, table, chart or cross table.
+    {"PropertiesForSeveralGrids",
+     [] {
+         CommandState s = openForm();
+         s.activated = true;
+         s.selection = {object(8, 13), object(8, 13)};
+         return s;
+     },
+     {32801}, ui(true)},
+    {"PropertiesForSeveralTexts",
+     [] {
+         CommandState s = openForm();
+         s.activated = true;
+         s.selection = {object(6, 11), object(5, 10)};
+         return s;
+     },
+     {32801}, ui(true)},
+    {"NoPropertiesForAGridAndAText",
+     [] {
+         CommandState s = openForm();
+         s.activated = true;
+         s.selection = {object(8, 13), object(6, 11)};
+         return s;
+     },
+     {32801}, ui(false)},
+    {"NoPropertiesForAGridAndATable",
+     [] {
+         CommandState s = openForm();
+         s.activated = true;
+         s.selection = {object(8, 13), object(9, 14)};
+         return s;
+     },
+     {32801}, ui(false)},
+    {"NoPropertiesForTwoCharts",
+     [] {
+         CommandState s = openForm();
+         s.activated = true;
+         s.selection = {object(10, 15), object(10, 15)};
+         return s;
+     },
+     {32801}, ui(false)},
     {"OneGroupedObjectCannotBeDeleted",
      [] {
          CommandState s = openForm();

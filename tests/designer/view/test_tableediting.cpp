@@ -9,7 +9,10 @@
 #include "engine/edit/formeditor.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/support/gui.h"
+#include "tests/support/testpaths.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -111,6 +114,49 @@ TEST(TableOnCanvas, TitleCellsAreEditedInPlaceInOneStep)
     EXPECT_EQ(f.steps(), steps + 1);
     EXPECT_TRUE(trip.Check());
     EXPECT_EQ(t->s.titleTexts[0], QStringLiteral("品番"));
+}
+
+// A table that hides its columns without data, with test data whose NAME
+// column is empty: the design view leaves NAME out and QTY's title follows
+// CODE's. A double click on the second title drawn edits QTY's title.
+TEST(TableOnCanvas, ATitleAfterAHiddenColumnIsEditedWhereItIsDrawn)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("hide.qvf"));
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/table/hidecolumns.qvf"), form));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("TestData")));
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/table/hidecolumns.csv"),
+                            dir.filePath(QStringLiteral("TestData/hide.csv"))));
+    {
+        // The test data shown: the CSV file.
+        QFile kind(dir.filePath(QStringLiteral("TestData/hide.inf")));
+        ASSERT_TRUE(kind.open(QIODevice::WriteOnly));
+        kind.write("0,2\r\n");
+    }
+    CShowCtrl engine;
+    designer::CKQEditorView view(engine);
+    view.resize(700, 700);
+    ASSERT_TRUE(view.OpenDocumentForm(form));
+    view.setZoom(100);
+    view.show();
+    view.renderViewport();
+    auto *t = dynamic_cast<CTblPrtObj *>(engine.m_doc.m_pTable);
+    ASSERT_NE(t, nullptr);
+    const int p = t->m_nCharPitch;
+    ASSERT_GT(p, 0);
+    const RECT r = t->NormalRect();
+    // Drawn without NAME: CODE's 8 characters and QTY's 8, nothing between.
+    EXPECT_LT(r.right - r.left, 20 * p);
+    // CODE is 8 wide: the second title drawn starts 9 pitches in.
+    const QPoint second = view.formToClient(QPoint(t->s.pnt.x + 10 * p, r.top - 20));
+    QWidget *port = view.viewport();
+    QTest::mouseClick(port, Qt::LeftButton, {}, second);
+    QTest::mouseDClick(port, Qt::LeftButton, {}, second);
+    designer::InPlaceEditBox *box = view.inPlaceEditBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("QTY"));
+    EXPECT_EQ(t->EditedTitleColumn(), 2);
+    view.EndInPlaceEdit();
 }
 
 TEST(TableOnCanvas, ThePickedAreaIsFramedDotted)

@@ -139,14 +139,31 @@ void seedShared(CEditPropSheet &sheet, CGraphObj &chart, CShowCtrl &engine)
     (void)engine;
 }
 
-// The chart's tag leaves the header's columns (its data come from the sub
-// CSV made for it) or its fixed cells (switched off again).
+// The sub data set a chart fed from a sub CSV reads: the first, the one the
+// sheet offers the choice for (a cross-tab form's added CSV).
+constexpr int kChartSubDataSet = 1;
+
+// Switched on, the chart's data come from the sub CSV made for it: its tag
+// leaves the header's columns for a fixed-cell binding of that data set,
+// whose rows the chart takes whole. Switched off, its fixed-cell lines go.
+// Both record under the sheet's open step.
 void switchSubCsv(CShowCtrl &engine, const CGraphObj &chart, int was, int now)
 {
     if ((was != 0) == (now != 0) || chart.Data.Tag.isEmpty())
         return;
-    const int step = engine.UndoList().step;
-    engine.Editor().UnbindTags(QStringList{chart.Data.Tag}, now ? 1 : 0, step);
+    UndoHistory &history = engine.UndoList();
+    const int sheetStep = history.step;
+    // The step noted before the sheet's own: their writes join the sheet's.
+    const int before = history.dialogBaseStep;
+    if (now) {
+        const FormEditor::CellBinding binding{kChartSubDataSet, 0, 0, chart.Data.Tag};
+        engine.Editor().SetCellBindings({binding}, 1, before);
+    } else {
+        engine.Editor().UnbindTags(QStringList{chart.Data.Tag}, 0, before);
+    }
+    // They step the counter back for a later change of their own; the
+    // sheet's step stays the open one.
+    history.step = std::max(history.step, sheetStep);
 }
 
 // A chart fed row by row from the main data uses no shift columns any more.

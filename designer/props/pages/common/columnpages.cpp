@@ -8,7 +8,6 @@
 #include "designer/props/editpropsheet.h"
 #include "designer/props/macropanel.h"
 #include "designer/props/textwidgets.h"
-#include "engine/grid/gridobj.h"
 #include "engine/macro/macrocheck.h"
 #include "engine/run/sheetrequests.h"
 #include "engine/run/showctrl.h"
@@ -35,7 +34,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <type_traits>
 
 namespace commonpages {
 
@@ -111,47 +109,6 @@ void connectListButtons(Page *page, Logic &logic, QPushButton *add, QPushButton 
     });
 }
 
-CGridObj *editedGrid(CEditPropSheet &sheet)
-{
-    const EditSheetValues &v = sheet.Values();
-    return v.multiSelection ? nullptr : dynamic_cast<CGridObj *>(v.object);
-}
-
-// The grid's lists from the sheet's record lists, written with undo.
-void applyGridLists(CEditPropSheet &sheet, bool controls, bool separators, bool titleLines)
-{
-    CGridObj *grid = editedGrid(sheet);
-    if (!grid || !sheet.Columns().common.editsGrid)
-        return;
-    const SheetColumnCopy &c = sheet.Columns();
-    GRIDDEFAULT wanted = grid->d;
-    if (controls) {
-        wanted.Cntrol.clear();
-        for (const CNTROL &e : c.controls)
-            wanted.Cntrol.push_back({e.nColumn, e.nKind, e.nNumber, e.bT, e.bZ, e.text});
-    }
-    if (separators) {
-        wanted.Kugiri.clear();
-        for (const KUGIRI &e : c.separators)
-            wanted.Kugiri.push_back({e.nColumn, e.nDigits, e.nOffset, e.color});
-    }
-    if (titleLines) {
-        wanted.TytlKeisen.clear();
-        for (const TYTLKEISENINFO &e : c.titleLines)
-            wanted.TytlKeisen.push_back({e.nColumn, e.nCount, e.nHeight, e.nWidth, e.text, e.color});
-    }
-    if (wanted.Cntrol != grid->d.Cntrol || wanted.Kugiri != grid->d.Kugiri
-        || wanted.TytlKeisen != grid->d.TytlKeisen)
-        grid->ApplyColumnCopy(wanted);
-}
-
-void seedForGrid(CEditPropSheet &sheet, CDrawObj *object)
-{
-    auto *grid = dynamic_cast<CGridObj *>(object);
-    if (grid && !sheet.Values().multiSelection && !sheet.Columns().common.editsGrid)
-        BindGridColumns(sheet, *grid);
-}
-
 } // namespace
 
 CommonColumnData ResolveColumnData(CEditPropSheet &sheet)
@@ -171,27 +128,6 @@ CommonColumnData ResolveColumnData(CEditPropSheet &sheet)
     if (const CShowCtrl *engine = sheet.Values().engine)
         d.crossTabForm = engine->m_doc.layout.m_nSheetType == kCrossTabForm;
     return d;
-}
-
-void BindGridColumns(CEditPropSheet &sheet, CGridObj &grid)
-{
-    SheetColumnCopy &c = sheet.Columns();
-    c.controls.clear();
-    for (const grid::CNTROL &e : grid.d.Cntrol)
-        c.controls.push_back({e.column, e.kind, e.code, e.flag, e.param, e.text});
-    c.separators.clear();
-    for (const grid::KUGIRI &e : grid.d.Kugiri)
-        c.separators.push_back({e.column, e.first, e.offset, e.colour});
-    c.titleLines.clear();
-    for (const grid::TYTLKEISENINFO &e : grid.d.TytlKeisen)
-        c.titleLines.push_back({e.first, e.count, e.height, e.lineWidth, e.colour, e.text});
-    const auto &m = grid.d.Marg;
-    c.SetSheetMergeData(m[0] + 1, m[1] + 1, m[2], m[3], m[4], 0, 0);
-    SheetColumnCopy::CommonBinding &b = c.common;
-    b = {};
-    b.columnCount = &c.grid.colmCnt;
-    b.titleHeight = &grid.d.TytlHi;
-    b.editsGrid = 1;
 }
 
 // ---------------------------------------------------------------- TextSpin
@@ -407,16 +343,6 @@ CComnCntrlPropPage::CComnCntrlPropPage(CEditPropSheet &sheet)
 CComnCntrlPropPage::~CComnCntrlPropPage()
 {
     delete m_panel;
-}
-
-void CComnCntrlPropPage::Seed(CDrawObj *object)
-{
-    seedForGrid(Sheet(), object);
-}
-
-void CComnCntrlPropPage::Apply()
-{
-    applyGridLists(Sheet(), true, false, false);
 }
 
 void CComnCntrlPropPage::FillList()
@@ -644,19 +570,6 @@ QSpinBox *CColumnListPage<Logic>::addField(const QString &label, const char *nam
 }
 
 template <class Logic>
-void CColumnListPage<Logic>::Seed(CDrawObj *object)
-{
-    seedForGrid(Sheet(), object);
-}
-
-template <class Logic>
-void CColumnListPage<Logic>::Apply()
-{
-    applyGridLists(Sheet(), false, std::is_same_v<Logic, SeparatorPageLogic>,
-                   std::is_same_v<Logic, TitleLinePageLogic>);
-}
-
-template <class Logic>
 void CColumnListPage<Logic>::FillList()
 {
     const bool was = m_updating;
@@ -851,11 +764,6 @@ CComnMargPropPage::CComnMargPropPage(CEditPropSheet &sheet)
         spin->stepped = [spin](int steps) {
             spin->SetText(M::StepSecond(spin->Text(), steps));
         };
-}
-
-void CComnMargPropPage::Seed(CDrawObj *object)
-{
-    seedForGrid(Sheet(), object);
 }
 
 void CComnMargPropPage::readTexts()

@@ -15,7 +15,6 @@
 #include <utility>
 #include <vector>
 
-class CGridObj;
 class CMacroSelectDlg;
 class ColourSwatchButton;
 class QCheckBox;
@@ -32,9 +31,6 @@ namespace commonpages {
 
 // The lists and facts of the sheet the pages edit.
 CommonColumnData ResolveColumnData(CEditPropSheet &sheet);
-// A grid's lists and merged display copied into the sheet's record lists,
-// and the pages pointed at them (grid mode, the grid's title height).
-void BindGridColumns(CEditPropSheet &sheet, CGridObj &grid);
 
 // A text field with spin arrows; the page decides what the text becomes.
 class TextSpin : public QAbstractSpinBox {
@@ -54,10 +50,8 @@ class CComnCntrlPropPage : public CPropPage {
 public:
     explicit CComnCntrlPropPage(CEditPropSheet &sheet);
     ~CComnCntrlPropPage() override;
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
-    void Apply() override;
     ControlPageLogic &Logic() { return m_logic; }
     CMacroSelectDlg *MacroPanel() const { return m_panel; }
     // Message 189: the panel's snippet into the chosen macro field.
@@ -103,11 +97,8 @@ private:
 template <class Logic>
 class CColumnListPage : public CPropPage {
 public:
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
-    // Applies the page's list to an edited grid.
-    void Apply() override;
     void Refresh();
     void FillList();
 
@@ -149,7 +140,6 @@ private:
 class CComnMargPropPage : public CPropPage {
 public:
     explicit CComnMargPropPage(CEditPropSheet &sheet);
-    void Seed(CDrawObj *object) override;
     void OnSetActive() override;
     bool OnKillActive() override;
     // The merged-display requests (44-50), first range 0-based, once the

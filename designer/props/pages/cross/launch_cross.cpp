@@ -81,8 +81,10 @@ int LaunchCrossSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.reopenCodes = {25, 22, 26, 3, 27, 28, 30, 6, 7};
     // OK answers 1 only when the sheet changed the table.
     spec.resultOnChangeOnly = true;
-    spec.seed = [cross, &engine](CEditPropSheet &s) {
+    spec.seed = [cross, &engine, offset = request.displayOffset](CEditPropSheet &s) {
         crosssheet::SeedCrossSheet(s.Columns(), engine, *cross);
+        // The position page shows X and Y as the view's rulers measure them.
+        s.Columns().table.viewOffset = offset;
     };
     spec.apply = [cross, &engine](CEditPropSheet &s) {
         SheetColumnCopy &copy = s.Columns();

@@ -2,6 +2,7 @@
 
 #include "designer/props/pages/grid/gridcolumnlogic.h"
 
+#include "engine/base/columnrefs.h"
 #include "engine/grid/design/gridcolumns.h"
 
 #include <algorithm>
@@ -17,11 +18,29 @@ FONTINFO toPage(const grid::FONTINFO &e) { return FONTINFO{e.column, e.font}; }
 VERCOLORINFO toPage(const grid::VERCOLORINFO &e) { return VERCOLORINFO{e.column, e.colour}; }
 COLMKAZARI toPage(const grid::COLMKAZARI &e) { return COLMKAZARI{e.column, e.value}; }
 COLMOFFSET toPage(const grid::COLMOFFSET &e) { return COLMOFFSET{e.column, e.set, e.x, e.y}; }
+CNTROL toPage(const grid::CNTROL &e)
+{
+    return CNTROL{e.column, e.kind, e.code, e.flag, e.param, e.text};
+}
+KUGIRI toPage(const grid::KUGIRI &e) { return KUGIRI{e.column, e.first, e.offset, e.colour}; }
+TYTLKEISENINFO toPage(const grid::TYTLKEISENINFO &e)
+{
+    return TYTLKEISENINFO{e.first, e.count, e.height, e.lineWidth, e.colour, e.text};
+}
 grid::VERCOLORINFO toGrid(const VERCOLORINFO &e) { return grid::VERCOLORINFO{e.nColumn, e.color}; }
 grid::COLMKAZARI toGrid(const COLMKAZARI &e) { return grid::COLMKAZARI{e.nColumn, e.nValue}; }
 grid::COLMOFFSET toGrid(const COLMOFFSET &e)
 {
     return grid::COLMOFFSET{e.nColumn, e.bInUse, e.x, e.y};
+}
+grid::CNTROL toGrid(const CNTROL &e)
+{
+    return grid::CNTROL{e.nColumn, e.nKind, e.nNumber, e.bT, e.bZ, e.text};
+}
+grid::KUGIRI toGrid(const KUGIRI &e) { return grid::KUGIRI{e.nColumn, e.nDigits, e.nOffset, e.color}; }
+grid::TYTLKEISENINFO toGrid(const TYTLKEISENINFO &e)
+{
+    return grid::TYTLKEISENINFO{e.nColumn, e.nCount, e.nHeight, e.nWidth, e.text, e.color};
 }
 
 template <class P, class G>
@@ -59,36 +78,33 @@ std::vector<grid::FONTINFO> gridFonts(const std::vector<FONTINFO> &list,
     return out;
 }
 
-// Every attribute list of the copy, for the shifts of an insert or delete.
-template <class F>
-void attributeLists(GridColumnCopy &c, F f)
+// The copy's lists into the grid's records of `w`; fonts keep the numbers
+// of `knownFonts` (title first, then detail).
+void listsIntoGrid(const GridColumnCopy &c, GRIDDEFAULT &w, const GRIDDEFAULT &known,
+                   const std::function<int(const FontRef &)> &fontNumber)
 {
-    f(c.TytlFont);
-    f(c.MeiFont);
-    f(c.TytlClmTxColor);
-    f(c.TytlClmPsColor);
-    f(c.VerTxColor);
-    f(c.VerPsColor);
-    f(c.TytlColmVpos);
-    f(c.TytlDrawColmTyp);
-    f(c.ColmVpos);
-    f(c.DrawColmTyp);
-    f(c.MojiTate);
-    f(c.DrawMode);
-    f(c.Kinsok);
-    f(c.colmOffset);
+    w.TytlFont = gridFonts(c.TytlFont, known.TytlFont, fontNumber);
+    w.MeiFont = gridFonts(c.MeiFont, known.MeiFont, fontNumber);
+    w.TytlClmTxColor = gridList<grid::VERCOLORINFO>(c.TytlClmTxColor);
+    w.TytlClmPsColor = gridList<grid::VERCOLORINFO>(c.TytlClmPsColor);
+    w.VerTxColor = gridList<grid::VERCOLORINFO>(c.VerTxColor);
+    w.VerPsColor = gridList<grid::VERCOLORINFO>(c.VerPsColor);
+    w.TytlColmVpos = gridList<grid::COLMKAZARI>(c.TytlColmVpos);
+    w.TytlDrawColmTyp = gridList<grid::COLMKAZARI>(c.TytlDrawColmTyp);
+    w.ColmVpos = gridList<grid::COLMKAZARI>(c.ColmVpos);
+    w.DrawColmTyp = gridList<grid::COLMKAZARI>(c.DrawColmTyp);
+    w.MojiTate = gridList<grid::COLMKAZARI>(c.MojiTate);
+    w.DrawMode = gridList<grid::COLMKAZARI>(c.DrawMode);
+    w.Kinsok = gridList<grid::COLMKAZARI>(c.Kinsok);
+    w.colmOffset = gridList<grid::COLMOFFSET>(c.colmOffset);
+    w.Cntrol = gridList<grid::CNTROL>(c.Cntrol);
+    w.Kugiri = gridList<grid::KUGIRI>(c.Kugiri);
+    w.TytlKeisen = gridList<grid::TYTLKEISENINFO>(c.TytlKeisen);
 }
 
-int countOf(const GRIDDEFAULT &g)
+// The grid's lists of `d` into the copy's records; `g` keeps none of them.
+void listsFromGrid(GridColumnCopy &c, const GRIDDEFAULT &d)
 {
-    return std::clamp(g.colmCnt, 0, grid::kMaxColumns);
-}
-
-} // namespace
-
-void LoadGridColumns(GridColumnCopy &c, const GRIDDEFAULT &d)
-{
-    c.g = d;
     c.TytlFont = pageList<FONTINFO>(d.TytlFont);
     c.MeiFont = pageList<FONTINFO>(d.MeiFont);
     c.TytlClmTxColor = pageList<VERCOLORINFO>(d.TytlClmTxColor);
@@ -103,6 +119,39 @@ void LoadGridColumns(GridColumnCopy &c, const GRIDDEFAULT &d)
     c.DrawMode = pageList<COLMKAZARI>(d.DrawMode);
     c.Kinsok = pageList<COLMKAZARI>(d.Kinsok);
     c.colmOffset = pageList<COLMOFFSET>(d.colmOffset);
+    c.Cntrol = pageList<CNTROL>(d.Cntrol);
+    c.Kugiri = pageList<KUGIRI>(d.Kugiri);
+    c.TytlKeisen = pageList<TYTLKEISENINFO>(d.TytlKeisen);
+    GRIDDEFAULT &g = c.g;
+    listsIntoGrid(GridColumnCopy{}, g, GRIDDEFAULT{}, {});
+}
+
+// A column change runs the grid's own insert or delete over the whole copy,
+// so that every list follows its columns by the grid's rule (macro column
+// references included).
+template <class Change>
+auto changeColumns(GridColumnCopy &c, Change change)
+{
+    GRIDDEFAULT &g = c.g;
+    listsIntoGrid(c, g, GRIDDEFAULT{}, {});
+    const auto result = change(g);
+    listsFromGrid(c, g);
+    c.columnsChanged = true;
+    return result;
+}
+
+int countOf(const GRIDDEFAULT &g)
+{
+    return std::clamp(g.colmCnt, 0, grid::kMaxColumns);
+}
+
+} // namespace
+
+void LoadGridColumns(GridColumnCopy &c, const GRIDDEFAULT &d)
+{
+    c.g = d;
+    listsFromGrid(c, d);
+    c.columnLog.clear();
     c.columnsChanged = false;
 }
 
@@ -110,27 +159,7 @@ GRIDDEFAULT WantedGridColumns(const GridColumnCopy &c, const GRIDDEFAULT &grid,
                               const std::function<int(const FontRef &)> &fontNumber)
 {
     GRIDDEFAULT w = c.g;
-    w.TytlFont = gridFonts(c.TytlFont, grid.TytlFont, fontNumber);
-    w.MeiFont = gridFonts(c.MeiFont, grid.MeiFont, fontNumber);
-    w.TytlClmTxColor = gridList<grid::VERCOLORINFO>(c.TytlClmTxColor);
-    w.TytlClmPsColor = gridList<grid::VERCOLORINFO>(c.TytlClmPsColor);
-    w.VerTxColor = gridList<grid::VERCOLORINFO>(c.VerTxColor);
-    w.VerPsColor = gridList<grid::VERCOLORINFO>(c.VerPsColor);
-    w.TytlColmVpos = gridList<grid::COLMKAZARI>(c.TytlColmVpos);
-    w.TytlDrawColmTyp = gridList<grid::COLMKAZARI>(c.TytlDrawColmTyp);
-    w.ColmVpos = gridList<grid::COLMKAZARI>(c.ColmVpos);
-    w.DrawColmTyp = gridList<grid::COLMKAZARI>(c.DrawColmTyp);
-    w.MojiTate = gridList<grid::COLMKAZARI>(c.MojiTate);
-    w.DrawMode = gridList<grid::COLMKAZARI>(c.DrawMode);
-    w.Kinsok = gridList<grid::COLMKAZARI>(c.Kinsok);
-    w.colmOffset = gridList<grid::COLMOFFSET>(c.colmOffset);
-    // The lists other pages edit (separators, group titles, controls) follow
-    // the columns only when a column moved; else they stay the grid's.
-    if (!c.columnsChanged) {
-        w.Kugiri = grid.Kugiri;
-        w.TytlKeisen = grid.TytlKeisen;
-        w.Cntrol = grid.Cntrol;
-    }
+    listsIntoGrid(c, w, grid, fontNumber);
     return w;
 }
 
@@ -139,29 +168,21 @@ void InsertGridColumn(GridColumnCopy &c, int column)
     const int count = countOf(c.g);
     if (count >= grid::kMaxColumns || column < 0 || column > count)
         return;
-    // The grid's own operation moves the per-column values, the group
-    // titles, separators and controls (macro references included).
-    GridInsertColumns(c.g, column);
-    attributeLists(c, [column](auto &list) {
-        for (auto &e : list)
-            if (e.nColumn >= column)
-                ++e.nColumn;
+    changeColumns(c, [column](GRIDDEFAULT &g) {
+        GridInsertColumns(g, column);
+        return 0;
     });
-    c.columnsChanged = true;
+    c.columnLog.push_back(tabledesign::ColumnLogEntry{0, column});
 }
 
-void DeleteGridColumn(GridColumnCopy &c, int column)
+int DeleteGridColumn(GridColumnCopy &c, int column)
 {
     if (column < 0 || column >= countOf(c.g))
-        return;
-    GridDeleteColumns(c.g, column);
-    attributeLists(c, [column](auto &list) {
-        std::erase_if(list, [column](const auto &e) { return e.nColumn == column; });
-        for (auto &e : list)
-            if (e.nColumn > column)
-                --e.nColumn;
-    });
-    c.columnsChanged = true;
+        return 0;
+    const int broken =
+        changeColumns(c, [column](GRIDDEFAULT &g) { return GridDeleteColumns(g, column); });
+    c.columnLog.push_back(tabledesign::ColumnLogEntry{1, column});
+    return broken;
 }
 
 // ---------------------------------------------------------------- title
@@ -261,10 +282,10 @@ QString GridDetailColumnLogic::Delete()
     if (!DeleteEnabled())
         return QString();
     const int c = Column();
-    DeleteGridColumn(m_copy.columns, c);
+    const int broken = DeleteGridColumn(m_copy.columns, c);
     m_copy.colmCnt = Count();
     selected = std::max(0, c - 1);
-    return QString();
+    return broken > 0 ? BrokenMacroColumnsMessage(broken) : QString();
 }
 
 QString GridDetailColumnLogic::FixedText() const

@@ -18,16 +18,17 @@ using tablepages::DetailExtraLists;
 
 // The copy from the grid's settings.
 void LoadGridColumns(GridColumnCopy &copy, const GRIDDEFAULT &grid);
-// What the grid is to hold after OK: the settings with the copy's lists.
-// A font entry keeps the number the grid had for that font; another font
-// gets its number from `fontNumber`. Separators, group titles and column
-// controls are taken from the copy only after an insert or delete.
+// What the grid is to hold after OK: the settings with every list of the
+// copy. A font entry keeps the number the grid had for that font; another
+// font gets its number from `fontNumber`.
 GRIDDEFAULT WantedGridColumns(const GridColumnCopy &copy, const GRIDDEFAULT &grid,
                               const std::function<int(const FontRef &)> &fontNumber);
-// One column inserted at `column` (0..count) or deleted; the copy's lists
-// follow their columns.
+// One column inserted at `column` (0..count) or deleted, noted in the copy's
+// log; every list of the copy follows its columns and the column macros'
+// references are renumbered. A delete returns how many macros named the
+// deleted column (marked "[<<<##n##>>>]").
 void InsertGridColumn(GridColumnCopy &copy, int column);
-void DeleteGridColumn(GridColumnCopy &copy, int column);
+int DeleteGridColumn(GridColumnCopy &copy, int column);
 
 // ---------------------------------------------------------------- title
 class GridTitleColumnLogic : public tablepages::ColumnPageLogic {

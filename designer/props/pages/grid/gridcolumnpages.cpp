@@ -8,6 +8,7 @@
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
 #include "engine/data/testdatafiles.h"
+#include "engine/edit/formeditor.h"
 #include "engine/grid/gridobj.h"
 #include "engine/model/undo.h"
 #include "engine/run/showctrl.h"
@@ -30,6 +31,7 @@ ColumnPageSpec titleSpec()
 {
     ColumnPageSpec s = tablepages::TitleColumnSpec();
     s.count = "1039";
+    s.countLabel = u"列の総数";
     s.insert = s.append = s.remove = nullptr;
     s.headers = {u"表示文字", u"表示位置", u"高さ位置"};
     s.length = s.allLengths = s.lineWidth = nullptr;
@@ -138,6 +140,14 @@ void CGridColmPropPage::Apply()
     const GridColumnCopy &copy = Sheet().Columns().grid.columns;
     // The sheet's step (opened here when no page wrote before).
     UndoStep step(grid->m_undo.History());
+    // The form's bindings of the grid's cells follow the inserts and deletes
+    // in the order they were made (under the tag the general page left).
+    for (const tabledesign::ColumnLogEntry &entry : copy.columnLog) {
+        if (entry.operation == 1)
+            engine->Editor().RenumberGridBindingsForDelete(grid->d.Tag, entry.column);
+        else
+            engine->Editor().RenumberGridBindingsForInsert(grid->d.Tag, entry.column, 1);
+    }
     const GRIDDEFAULT wanted = WantedGridColumns(copy, grid->d, [engine](const FontRef &font) {
         return engine->FindFontIndex(font.get());
     });

@@ -34,8 +34,9 @@ public:
     explicit CGridColmPropPage(CEditPropSheet &sheet);
     void OnSetActive() override;
     bool OnKillActive() override;
-    // OK: the column copy back into the grid (both column pages edit it),
-    // one step with the sheet's other changes.
+    // OK: the column copy back into the grid (both column pages and the
+    // shared column pages edit it), after the form's bindings followed its
+    // inserts and deletes; one step with the sheet's other changes.
     void Apply() override;
     GridDetailColumnLogic &Logic() { return m_logic; }
     QPlainTextEdit *FixedTexts() const { return m_fixed; }

@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -39,12 +40,15 @@ GridMainPageHooks &hooks()
     return h;
 }
 
-QString pickSource(QWidget *parent)
+// The dialog starts in the form's folder, as the other data-file dialogs
+// of a form do.
+QString pickSource(QWidget *parent, const QString &formPath)
 {
+    const QString folder = formPath.isEmpty() ? QString() : QFileInfo(formPath).absolutePath();
     if (hooks().pickSource)
-        return hooks().pickSource(parent);
+        return hooks().pickSource(parent, folder);
     return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("データ元CSVファイル選択"), QString(),
+        parent, QStringLiteral("データ元CSVファイル選択"), folder,
         QStringLiteral("コピー元データファイル(*.csv);;(*.tsv)"));
 }
 
@@ -411,7 +415,7 @@ std::optional<AddedCsvChoice> RunAddedCsvImport(QWidget *page, const QString &fo
     const std::optional<AddedCsvChoice> choice = hooks().chooseAddedCsv(page, free, number, name);
     if (!choice)
         return std::nullopt;
-    const QString source = pickSource(page);
+    const QString source = pickSource(page, formPath);
     if (source.isEmpty())
         return std::nullopt;
     const ImportResult result =

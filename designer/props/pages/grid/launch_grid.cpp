@@ -1,8 +1,11 @@
 // The grid's sheet (print type 8): "グリッドプロパティ" for one grid,
 // "複数選択グリッドプロパティ" with the general page only for several. The
-// pages work on the sheet's grid values; OK applies them in page order:
-// the general page's requests, then the position, lines, corners,
-// characters and colours through the grid's setters.
+// pages work on the sheet's grid values and its one column copy (the title
+// and column pages and the shared data control, separator and group title
+// pages); OK applies them in page order: the general page's requests, then
+// the position, lines, corners, characters and colours through the grid's
+// setters, the column copy with the bindings that follow its inserts and
+// deletes, and the merged display.
 
 #include "designer/props/editpropsheet.h"
 #include "designer/props/gridlaunchers.h"
@@ -25,6 +28,26 @@ constexpr int kMainPage = 143, kPositionPage = 304, kLinePage = 195, kRoundPage 
               kCharacterPage = 163, kColourPage = 284, kTitleColumnPage = 307,
               kTitleLinePage = 150, kDetailColumnPage = 199, kSeparatorPage = 149,
               kControlPage = 344, kMarginPage = 329;
+
+// The shared column pages (data controls, separators, group titles) pointed
+// at the column copy's lists, which an insert or delete on the column page
+// moves with their columns, in grid mode, with the grid's merged display and
+// title height. The column page writes the copy back after OK.
+void bindColumnPages(CEditPropSheet &sheet, CGridObj &grid)
+{
+    SheetColumnCopy &c = sheet.Columns();
+    GridColumnCopy &columns = c.grid.columns;
+    const auto &m = grid.d.Marg;
+    c.SetSheetMergeData(m[0] + 1, m[1] + 1, m[2], m[3], m[4], 0, 0);
+    SheetColumnCopy::CommonBinding &b = c.common;
+    b = {};
+    b.controls = &columns.Cntrol;
+    b.separators = &columns.Kugiri;
+    b.titleLines = &columns.TytlKeisen;
+    b.columnCount = &c.grid.colmCnt;
+    b.titleHeight = &grid.d.TytlHi;
+    b.editsGrid = 1;
+}
 
 } // namespace
 
@@ -50,6 +73,8 @@ int LaunchGridSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.seed = [grid, &engine, offset = request.displayOffset](CEditPropSheet &s) {
         gridpages::SeedGridCopy(s.Columns().grid, *grid, engine);
         s.Columns().grid.viewOffset = offset;
+        // The shared column pages edit the column copy's lists.
+        bindColumnPages(s, *grid);
         s.Values().dispPage = grid->d.PRINTPAGE;
         s.Values().crossDisp = grid->d.SEPARATEPAGEPRT;
         // The corners are bounded by the grid's height.

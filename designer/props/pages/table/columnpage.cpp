@@ -67,6 +67,7 @@ ColumnPageSpec TitleColumnSpec()
 {
     ColumnPageSpec s;
     s.count = "1038";
+    s.countLabel = u"列数の総数";
     s.insert = "1148";
     s.append = "1152";
     s.remove = "1149";

@@ -43,10 +43,10 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
     spec.reopenCodes = {22, 26, 3, 27, 28, 29, 4, 30, 5, 6, 23, 24, 7};
     // A table just drawn opens on its position.
     spec.mayReopen = !request.justCreated;
-    spec.seed = [table, &engine](CEditPropSheet &s) {
-        // The view shows the form without display offsets.
+    spec.seed = [table, &engine, offset = request.displayOffset](CEditPropSheet &s) {
+        // The position page shows X and Y as the view's rulers measure them.
         const bool crossTab = engine.m_doc.layout.m_nSheetType == kCrossTabForm;
-        s.Columns().table = tabledesign::CopyTableForSheet(*table, POINT{0, 0}, crossTab ? 1 : 0);
+        s.Columns().table = tabledesign::CopyTableForSheet(*table, offset, crossTab ? 1 : 0);
         // The detail page keeps a cross-tab form's columns within the cross settings.
         if (crossTab)
             s.SetCrossTablePageData(engine, 0);

@@ -4,6 +4,7 @@
 #include "designer/props/pages/table/tablecolumnlogic.h"
 
 #include "designer/props/pagehelpers.h"
+#include "engine/base/columnrefs.h"
 #include "engine/base/numtext.h"
 #include "engine/table/design/tablecolumns.h"
 
@@ -272,9 +273,7 @@ QString DetailColumnLogic::Delete()
     selected = std::max(0, c - 1);
     if (broken <= 0)
         return QString();
-    return QStringLiteral("マクロに変換できない列が%1件あり、修正しています。\n"
-                          "[[x] → [<<<##x##>>>]")
-        .arg(broken);
+    return BrokenMacroColumnsMessage(broken);
 }
 
 LeaveResult DetailColumnLogic::Leave()

@@ -124,6 +124,55 @@ TEST(ChartSheet, ARenamedSeriesAndANewKindAreOneUndoStep)
     EXPECT_EQ(chart->Setting().Disp3DType, 0);
 }
 
+// A cross-tab form's chart switched to the sub CSV made for it: the fixed
+// cell of the main data bound to it gives way to the binding of the first sub
+// data set, whose rows the chart takes whole, in the sheet's one undo step.
+// Switched off again, the chart's fixed-cell line goes.
+TEST(ChartSheet, ASubCsvChartIsBoundToItsDataSetInTheSheetsStep)
+{
+    testsupport::SheetView f("chart/subcsv.txt");
+    ASSERT_TRUE(f.opened);
+    CGraphObj *chart = firstChart(f);
+    ASSERT_NE(chart, nullptr);
+    const QString &cells = f.engine.m_doc.data.m_strDistSetting;
+    ASSERT_EQ(cells, QStringLiteral("2:3:売上"));
+    QStringList said;
+    SetPageDialogHooksForTests([&](const QString &text) { said << text; },
+                               [](const QString &) { return true; });
+    const auto switchSubCsv = [&f] {
+        bool shown = false;
+        f.onSheet([&shown](CEditPropSheet &sheet) {
+            auto *source = dynamic_cast<CGraphPropPage *>(sheet.Page(370));
+            ASSERT_NE(source, nullptr);
+            ASSERT_TRUE(sheet.SetActivePageByCode(8));
+            auto *subCsv = source->findChild<QCheckBox *>(QStringLiteral("1448"));
+            ASSERT_NE(subCsv, nullptr);
+            shown = subCsv->isVisible();
+            subCsv->click();
+            EXPECT_TRUE(sheet.PressOk());
+        });
+        f.engine.Editor().Select(firstChart(f), 0);
+        EXPECT_TRUE(f.view.RunCommand(32801));
+        return shown;
+    };
+    testsupport::UndoRoundTrip trip(f.engine);
+    EXPECT_TRUE(switchSubCsv());
+    EXPECT_EQ(chart->Setting().FromSubCsv, 1);
+    EXPECT_EQ(cells, QStringLiteral("1:1:1.売上"));
+    EXPECT_TRUE(testsupport::FormTextOf(f.engine).contains(QStringLiteral("\nH1:1:1.売上")));
+    EXPECT_TRUE(trip.Check());
+    EXPECT_EQ(cells, QStringLiteral("2:3:売上"));
+
+    EXPECT_TRUE(switchSubCsv());
+    ASSERT_EQ(chart->Setting().FromSubCsv, 1);
+    EXPECT_TRUE(switchSubCsv());
+    EXPECT_EQ(chart->Setting().FromSubCsv, 0);
+    EXPECT_TRUE(cells.isEmpty());
+    SetPageDialogHooksForTests({}, {});
+    EXPECT_TRUE(said.contains(QStringLiteral(
+        "読み込むCSVの系列数を予定値まで増やしておいてください。\nプロパティー：「系列設定」->「追加」")));
+}
+
 TEST(ChartSheet, CancelChangesNothingAndThePieShowsItsPages)
 {
     testsupport::SheetView f("chart/chart.qvf");

@@ -8,8 +8,10 @@
 #include "designer/props/pages/common/columnpages.h"
 #include "designer/props/pages/cross/crosspage.h"
 #include "designer/props/pages/cross/crosssheetcopy.h"
+#include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
+#include "designer/view/viewsettings.h"
 #include "engine/crosstable/crossobj.h"
 #include "engine/edit/formeditor.h"
 #include "engine/table/design/tablesheet.h"
@@ -256,6 +258,40 @@ TEST(CrossSheet, OpensOnTheCrossPageAndOkWithoutChangesRecordsNothing)
               (std::vector<int>{256, 308, 309}));
     EXPECT_EQ(v.activeCode, 25);
     EXPECT_EQ(v.history().entries.size(), entries);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+// The cross table's sheet shows the table's position page: measured from
+// the paper's edge it shows the rulers' X and Y, and OK unchanged keeps the
+// cross table where it was.
+TEST(CrossSheet, ThePositionPageCountsTheViewsDisplayOffset)
+{
+    CrossView v;
+    ASSERT_TRUE(v.opened);
+    ASSERT_NE(v.cross, nullptr);
+    const QString before = testsupport::FormTextOf(v.engine);
+    const auto shown = [&v] {
+        QStringList texts;
+        v.open([&texts](CEditPropSheet &sheet) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(22));
+            auto *position = dynamic_cast<tablepages::CTablePosPropPage *>(sheet.Page(308));
+            ASSERT_NE(position, nullptr);
+            const tablepages::TablePosPageLogic::Fields &f = position->Logic().f;
+            texts << f.x1 << f.y1 << QString::number(f.end1);
+            EXPECT_TRUE(sheet.PressOk());
+        });
+        return texts;
+    };
+    const QStringList plain = shown();
+    ASSERT_EQ(plain.size(), 3);
+    designer::ViewSettings fromEdge;
+    fromEdge.rulersFromPaperEdge = 1;
+    v.view.setViewSettings(fromEdge);
+    const QStringList offset = shown();
+    v.view.setViewSettings(designer::ViewSettings{});
+    ASSERT_EQ(offset.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(offset[i].toInt(), plain[i].toInt() + 50) << i;
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 

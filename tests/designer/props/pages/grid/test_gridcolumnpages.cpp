@@ -8,6 +8,7 @@
 #include "designer/props/propertysheets.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
+#include "engine/base/columnrefs.h"
 #include "engine/edit/formeditor.h"
 #include "engine/grid/design/gridcolumns.h"
 #include "engine/grid/gridobj.h"
@@ -16,12 +17,15 @@
 #include "tests/support/gui.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -161,27 +165,45 @@ TEST(GridColumnPages, AttributeDefaultsAndTheAutomaticOffset)
     EXPECT_EQ(c.columns.MojiTate[0].nValue, 11);
 }
 
-TEST(GridColumnPages, WrittenBackListsKeepTheGridsFontNumbersAndOtherPagesLists)
+TEST(GridColumnPages, WrittenBackListsKeepTheGridsFontNumbersAndFollowTheirColumns)
 {
     GRIDDEFAULT g;
     g.colmCnt = 2;
     g.MeiFont = {grid::FONTINFO{1, 7, {}}};
     g.Kugiri = {grid::KUGIRI{1, 2, 0, 0}};
+    g.Cntrol = {grid::CNTROL{1, 8, 0, 0, 0, QStringLiteral("[1]*[2]")}};
+    g.TytlKeisen = {grid::TYTLKEISENINFO{1, 1, 30, 1, QStringLiteral("欄"), 0}};
     GridColumnCopy c;
     LoadGridColumns(c, g);
-    GRIDDEFAULT later = g;
-    later.Kugiri = {grid::KUGIRI{0, 3, 0, 0}};
-    GRIDDEFAULT w = WantedGridColumns(c, later, [](const FontRef &) { return 99; });
+    GRIDDEFAULT w = WantedGridColumns(c, g, [](const FontRef &) { return 99; });
     ASSERT_EQ(w.MeiFont.size(), 1u);
     EXPECT_EQ(w.MeiFont[0].fontNo, 7);
-    // Without an insert or delete the separators stay the grid's.
-    EXPECT_EQ(w.Kugiri, later.Kugiri);
+    EXPECT_EQ(w.Kugiri, g.Kugiri);
+    EXPECT_EQ(w.Cntrol, g.Cntrol);
+    EXPECT_EQ(w.TytlKeisen, g.TytlKeisen);
+    // A separator added on its page is one of the copy's lists: an insert
+    // moves it with the column data controls, their macros and the group
+    // titles, all from the one copy.
+    c.Kugiri.push_back(KUGIRI{0, 3, 0, 0});
     InsertGridColumn(c, 0);
-    w = WantedGridColumns(c, later, [](const FontRef &) { return 99; });
-    ASSERT_EQ(w.Kugiri.size(), 1u);
+    w = WantedGridColumns(c, g, [](const FontRef &) { return 99; });
+    ASSERT_EQ(w.Kugiri.size(), 2u);
     EXPECT_EQ(w.Kugiri[0].column, 2);
+    EXPECT_EQ(w.Kugiri[1].column, 1);
+    ASSERT_EQ(w.Cntrol.size(), 1u);
+    EXPECT_EQ(w.Cntrol[0].column, 2);
+    EXPECT_EQ(w.Cntrol[0].text, QStringLiteral("[2]*[3]"));
+    ASSERT_EQ(w.TytlKeisen.size(), 1u);
+    EXPECT_EQ(w.TytlKeisen[0].first, 2);
     EXPECT_EQ(w.MeiFont[0].column, 2);
     EXPECT_EQ(w.colmCnt, 3);
+    // The delete marks the macro that named the column; the log keeps both.
+    EXPECT_EQ(DeleteGridColumn(c, 1), 1);
+    EXPECT_EQ(c.Cntrol[0].text, QStringLiteral("[<<<##2##>>>]*[2]"));
+    ASSERT_EQ(c.columnLog.size(), 2u);
+    EXPECT_EQ(c.columnLog[0].operation, 0);
+    EXPECT_EQ(c.columnLog[1].operation, 1);
+    EXPECT_EQ(c.columnLog[1].column, 1);
 }
 
 // ---------------------------------------------------------------- the sheet
@@ -199,6 +221,12 @@ TEST(GridColumnSheet, TitleAndColumnEditsInsertAndFixedTextsAreOneUndoStep)
         auto *titles = dynamic_cast<CGridTytlPropPage *>(sheet.Page(307));
         ASSERT_NE(titles, nullptr);
         EXPECT_EQ(titles->List()->rowCount(), columns);
+        // The grid's title page keeps "列の総数" (the table's says "列数の総数").
+        QStringList counts;
+        for (const QLabel *label : titles->findChildren<QLabel *>())
+            if (label->text().endsWith(QStringLiteral("総数")))
+                counts << label->text();
+        EXPECT_EQ(counts, QStringList{QStringLiteral("列の総数")});
         titles->SelectRow(0);
         auto *text = child<QLineEdit>(titles, "1451");
         text->setText(QStringLiteral("品名X"));
@@ -250,6 +278,85 @@ TEST(GridColumnSheet, TitleAndColumnEditsInsertAndFixedTextsAreOneUndoStep)
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
+// The column page's inserts and deletes and the canvas's column commands
+// leave the same form: the column data controls with their macros, the group
+// titles and every attribute list follow their columns, and so do the
+// distributor items, fixed cells and database fields bound to the grid's
+// cells. One undo gives the sheet's form back.
+TEST(GridColumnSheet, InsertsAndDeletesLeaveTheFormTheCanvasCommandsLeave)
+{
+    struct Change {
+        bool insert;
+        int column;  // the row chosen; an insert at the count appends
+    };
+    struct Row {
+        const char *name;
+        std::vector<Change> changes;
+        QStringList messages;
+    };
+    const QString marked = BrokenMacroColumnsMessage(1);
+    const Row rows[] = {
+        {"insert before the second", {{true, 1}}, {}},
+        {"delete the second, named by a macro", {{false, 1}}, {marked}},
+        {"append", {{true, 4}}, {}},
+        {"insert before the first, then delete the new fourth", {{true, 0}, {false, 3}}, {marked}},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        testsupport::SheetView sheetSide("forms/gridcolumns.txt");
+        testsupport::SheetView canvasSide("forms/gridcolumns.txt");
+        ASSERT_TRUE(sheetSide.opened && canvasSide.opened);
+        // The canvas's delete tells its message in a box of its own.
+        QStringList canvasMessages;
+        QTimer answer;
+        answer.setInterval(5);
+        QObject::connect(&answer, &QTimer::timeout, [&canvasMessages] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+                canvasMessages << box->text();
+                box->buttons().value(0)->click();
+            }
+        });
+        for (testsupport::SheetView *side : {&sheetSide, &canvasSide}) {
+            for (CDrawObj *object : side->engine.FormObjects().pointers())
+                if (dynamic_cast<CGridObj *>(object))
+                    side->engine.Editor().Select(object, 0);
+        }
+        const QString before = testsupport::FormTextOf(sheetSide.engine);
+        QStringList pageMessages;
+        SetPageDialogHooksForTests([&](const QString &text) { pageMessages << text; },
+                                   [](const QString &) { return true; });
+        sheetSide.onSheet([&](CEditPropSheet &sheet) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(30));
+            auto *detail = dynamic_cast<CGridColmPropPage *>(sheet.Page(199));
+            ASSERT_NE(detail, nullptr);
+            for (const Change &c : row.changes) {
+                const bool append = c.insert && c.column == detail->List()->rowCount();
+                if (!append)
+                    detail->SelectRow(c.column);
+                child<QPushButton>(detail, append ? "1055" : c.insert ? "1133" : "1134")->click();
+            }
+            EXPECT_TRUE(sheet.PressOk());
+        });
+        EXPECT_TRUE(sheetSide.view.RunCommand(kProperties));
+        SetPageDialogHooksForTests({}, {});
+        answer.start();
+        for (const Change &c : row.changes) {
+            if (c.insert)
+                canvasSide.engine.Editor().InsertTableColumns(1, c.column, 0);
+            else
+                canvasSide.engine.Editor().DeleteTableColumn(c.column);
+        }
+        answer.stop();
+        EXPECT_EQ(pageMessages, row.messages);
+        EXPECT_EQ(canvasMessages, row.messages);
+        const QString bySheet = testsupport::FormTextOf(sheetSide.engine);
+        EXPECT_NE(bySheet, before);
+        EXPECT_EQ(bySheet, testsupport::FormTextOf(canvasSide.engine));
+        EXPECT_TRUE(sheetSide.view.RunCommand(kUndo));
+        EXPECT_EQ(testsupport::FormTextOf(sheetSide.engine), before);
+    }
+}
+
 TEST(GridLauncher, ThreeGridsOpenTheMultiSheetAndOkUnchangedAddsNoMarker)
 {
     GridView v;
@@ -264,10 +371,10 @@ TEST(GridLauncher, ThreeGridsOpenTheMultiSheetAndOkUnchangedAddsNoMarker)
         v.engine.Editor().Select(grids[i], i == 0 ? 0 : 1);
     const QString before = testsupport::FormTextOf(v.engine);
     const size_t entries = v.engine.m_doc.m_undoHistory.entries.size();
-    // The property command opens no sheet for several grids; the sheet comes
-    // from the grid command's door.
+    // The property command opens the sheet for several grids.
+    EXPECT_TRUE(v.view.CommandEnabled(kProperties));
     v.onSheet([](CEditPropSheet &sheet) { EXPECT_TRUE(sheet.PressOk()); });
-    OpenPropertySheetFor(v.engine, nullptr);
+    EXPECT_TRUE(v.view.RunCommand(kProperties));
     EXPECT_EQ(v.titles, QStringList{QStringLiteral("複数選択グリッドプロパティ")});
     EXPECT_EQ(v.pages, std::vector<int>{143});
     EXPECT_EQ(v.engine.m_doc.m_undoHistory.entries.size(), entries);

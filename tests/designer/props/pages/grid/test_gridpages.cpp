@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -535,6 +536,52 @@ TEST(GridSheet, OkAppliesEveryPageAndOneUndoRestoresTheForm)
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
+// After the sheet the grid's flags follow the place chosen on the position
+// page: at the table's right end its column-handle flag is off; beside the
+// table it is placed by the table; the area picked in it is let go.
+TEST(GridSheet, ThePlaceChosenSetsTheGridsFlagsAndLetsThePickedAreaGo)
+{
+    testsupport::SheetView v("forms/areas.txt");
+    ASSERT_TRUE(v.opened);
+    CGridObj *grid = nullptr;
+    for (CDrawObj *object : v.engine.FormObjects().pointers())
+        if (auto *g = dynamic_cast<CGridObj *>(object))
+            grid = g;
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char *name;
+        const char *side;  // the position choice's radio
+        int tside, handles, anchored;
+    } rows[] = {
+        {"at the table's right end", "1030", 1, 0, 1},
+        {"at the table's left end", "1242", 2, 1, 1},
+        {"where it is", "1029", 0, 1, 0},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        // The grid selected with its detail area picked, as a click into its
+        // rows leaves it.
+        v.engine.Editor().Select(grid, 0);
+        grid->m_nLinkKind = 1;
+        grid->m_nLinkRelation = 3;
+        ASSERT_EQ(v.engine.Editor().Selection(), std::vector<CDrawObj *>{grid});
+        ASSERT_NE(grid->m_nLinkKind, 0);
+        v.onSheet([&](CEditPropSheet &sheet) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(15));
+            auto *side = child<QRadioButton>(sheet.ActivePage(), row.side);
+            ASSERT_TRUE(side && side->isEnabled());
+            side->click();
+            EXPECT_TRUE(sheet.PressOk());
+        });
+        EXPECT_TRUE(v.view.RunCommand(kProperties));
+        EXPECT_EQ(grid->d.TSIDE, row.tside);
+        EXPECT_EQ(grid->m_table.hasSummary, row.handles);
+        EXPECT_EQ(grid->m_bTableAnchored, row.anchored);
+        EXPECT_EQ(grid->m_nLinkKind, 0);
+        EXPECT_EQ(grid->m_nLinkColumn, kNoLinkColumn);
+    }
+}
+
 TEST(GridSheet, OkWithoutEditsChangesNothingAndCancelAppliesNothing)
 {
     GridView v;
@@ -606,7 +653,12 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
         EXPECT_FALSE(free.empty());
         return AddedCsvChoice{free.front(), chosenName};
     };
-    hooks.pickSource = [&](QWidget *) { return source; };
+    // The file dialog starts in the form's folder.
+    QStringList folders;
+    hooks.pickSource = [&](QWidget *, const QString &folder) {
+        folders << folder;
+        return source;
+    };
     hooks.openFile = [&](const QString &path) {
         opened << path;
         return true;
@@ -640,6 +692,7 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
     const QString target = v.dir.filePath(QStringLiteral("TestData/fixture_@売上@.csv"));
     EXPECT_TRUE(QFile::exists(target));
     EXPECT_EQ(opened, (QStringList{target, target, target}));
+    EXPECT_EQ(folders, QStringList(2, QFileInfo(v.dir.path()).absoluteFilePath()));
     EXPECT_EQ(edited, QStringList{target});
     EXPECT_EQ(asked, 1);
     // The second choice starts from the number the first import gave.

@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -26,6 +27,8 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -55,6 +58,27 @@ QStringList rowTexts(QTableWidget *list, int column)
     for (int r = 0; r < list->rowCount(); ++r)
         texts << list->item(r, column)->text();
     return texts;
+}
+
+// The count of the title page is "列数の総数"; the detail and summary pages
+// keep "列の総数".
+TEST(ColumnSheets, EachPageNamesItsColumnCount)
+{
+    ColumnView v;
+    ASSERT_TRUE(v.opened);
+    std::map<int, QStringList> labels;
+    v.open([&](CEditPropSheet &sheet) {
+        for (int code : {29, 30, 24}) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(code));
+            for (const QLabel *label : sheet.ActivePage()->findChildren<QLabel *>())
+                if (label->text().endsWith(QStringLiteral("総数")))
+                    labels[code] << label->text();
+        }
+        sheet.reject();
+    });
+    EXPECT_EQ(labels[29], QStringList{QStringLiteral("列数の総数")});
+    EXPECT_EQ(labels[30], QStringList{QStringLiteral("列の総数")});
+    EXPECT_EQ(labels[24], QStringList{QStringLiteral("列の総数")});
 }
 
 TEST(TitleColumnSheet, InsertRefusedAndDoneFromTheList)

@@ -7,6 +7,7 @@
 #include "designer/props/pages/table/tablepages.h"
 #include "designer/props/sheetworkcopy.h"
 #include "designer/props/textwidgets.h"
+#include "designer/view/viewsettings.h"
 #include "engine/edit/formeditor.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/designer/props/pages/table/tableview.h"
@@ -371,6 +372,40 @@ TEST(TableSheet, OpensWithItsPagesAndWritesOnlyTheTitleTextColour)
     EXPECT_EQ(v.questions, QStringList{QStringLiteral(
                                "テーブル　プロパティダイアログでセットしたデータをＵＮＤＯで戻してよいですか？")});
     EXPECT_EQ(v.table->s.colorT, old);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+// With the rulers measured from the paper's edge the position page shows
+// X and Y as the rulers and the status bar do, 5 mm further; OK unchanged
+// keeps the table where it was.
+TEST(TableSheet, ThePositionPageCountsTheViewsDisplayOffset)
+{
+    TableView v;
+    ASSERT_TRUE(v.opened);
+    const QString before = testsupport::FormTextOf(v.engine);
+    const auto shown = [&v] {
+        QStringList texts;
+        v.open([&texts](CEditPropSheet &sheet) {
+            ASSERT_TRUE(sheet.SetActivePageByCode(22));
+            auto *position = page<CTablePosPropPage>(sheet, 308);
+            ASSERT_NE(position, nullptr);
+            const TablePosPageLogic::Fields &f = position->Logic().f;
+            texts << f.x1 << f.y1 << QString::number(f.end1) << f.x2 << f.y2;
+            EXPECT_TRUE(sheet.PressOk());
+        });
+        return texts;
+    };
+    const QStringList plain = shown();
+    ASSERT_EQ(plain.size(), 5);
+    designer::ViewSettings fromEdge;
+    fromEdge.rulersFromPaperEdge = 1;
+    v.view.setViewSettings(fromEdge);
+    ASSERT_EQ(v.view.rulerOrigin(), QPoint(50, 50));
+    const QStringList offset = shown();
+    v.view.setViewSettings(designer::ViewSettings{});
+    ASSERT_EQ(offset.size(), 5);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(offset[i].toInt(), plain[i].toInt() + 50) << i;
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
