@@ -602,8 +602,8 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
 {
     const struct {
         LONG weight;
-        const char *mode;
-    } cases[] = {{400, "0 Tr\n"}, {599, "0 Tr\n"}, {600, "2 Tr\n2 w\n"}, {700, "2 Tr\n2 w\n"}};
+        bool bold;
+    } cases[] = {{400, false}, {599, false}, {600, true}, {700, true}};
     for (const auto &c : cases) {
         Document doc;
         doc.page();
@@ -611,9 +611,13 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
         font.font.lfWeight = c.weight;
         doc.device->SelectObject(font);
         doc.dc.TextOut(0, 0, QStringLiteral("字"));
-        EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
-            << c.weight << "\n" << doc.device->pageContent().constData()
+        const QByteArray content = doc.device->pageContent();
+        // Only a stroked outline needs the stroke's colour and width.
+        EXPECT_TRUE(content.contains(c.bold ? "2 Tr\n" : "0 Tr\n"))
+            << c.weight << "\n" << content.constData()
             << doc.device->Problems().join(u'|').toStdString();
+        EXPECT_EQ(content.contains("\n2 w\n"), c.bold) << c.weight << "\n" << content.constData();
+        EXPECT_EQ(content.contains(" RG\n"), c.bold) << c.weight << "\n" << content.constData();
     }
 }
 
@@ -892,9 +896,11 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
 }
 
 
-// Path operators between two texts leave the font, its size, Tc and Tz in
-// force (only a restored state takes them back); the colours and the line
-// width they may have changed are written again.
+// What a page's graphics state holds is written only when something asks
+// for another value: path operators between two texts leave the font, its
+// size, Tc and Tz in force, a rule's pen leaves the text's fill colour, and a
+// clip set and released (q ... Q) gives back all that was in force before it.
+// A fill's colour is the text's no more, so the text writes it again.
 TEST(PdfDevice, TextStateKeptAcrossPathOperators)
 {
     CPen pen;
@@ -904,23 +910,22 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
     const struct {
         const char *name;
         std::function<void(CFDC &)> between;
-        int fonts;    // Tf written
         int colours;  // the text's "0 0 0 rg"
     } cases[] = {
-        {"nothing", [](CFDC &) {}, 1, 1},
+        {"nothing", [](CFDC &) {}, 1},
         {"a rule",
          [&](CFDC &dc) {
              dc.SelectPen(&pen);
              dc.MoveTo(0, -50);
              dc.LineTo(500, -50);
          },
-         1, 2},
+         1},
         {"a filled box",
          [&](CFDC &dc) {
              dc.SelectBrush(&brush);
              dc.RectangleXY(0, -40, 500, -60);
          },
-         1, 2},
+         2},
         {"a clip set and released",
          [&](CFDC &dc) {
              CRgn region;
@@ -930,7 +935,7 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
              dc.SelectClipRgn(&region);
              dc.SelectClipRgn(nullptr);
          },
-         2, 2},
+         1},
     };
     for (const auto &c : cases) {
         Document doc;
@@ -941,11 +946,42 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
         c.between(doc.dc);
         doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
         const QByteArray content = doc.device->pageContent();
-        EXPECT_EQ(content.count(" Tf\n"), c.fonts) << c.name << "\n" << content.constData();
-        EXPECT_EQ(content.count(" Tz\n"), c.fonts) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(" Tf\n"), 1) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(" Tz\n"), 1) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("0 0 0 rg\n"), c.colours) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("BT\n"), 2) << c.name;
     }
+}
+
+// A pen's width, caps and joins, dash and colour are written once while
+// they stay in force: texts between rules take nothing of them back, and a
+// pen that differs in its colour alone writes its colour alone.
+TEST(PdfDevice, PenStateWrittenOnlyWhenItChanges)
+{
+    CPen blue;
+    blue.CreatePen(PS_SOLID, 5, 0xFF0000);
+    CPen red;
+    red.CreatePen(PS_SOLID, 5, 0x0000FF);
+    Document doc;
+    doc.page();
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+    doc.dc.SetBkMode(TRANSPARENT);
+    for (int row = 0; row < 3; ++row) {
+        doc.dc.TextOut(0, -100 * row, QStringLiteral("請求書"));
+        doc.dc.SelectPen(&blue);
+        doc.dc.MoveTo(0, -100 * row - 50);
+        doc.dc.LineTo(500, -100 * row - 50);
+    }
+    doc.dc.SelectPen(&red);
+    doc.dc.MoveTo(0, -400);
+    doc.dc.LineTo(500, -400);
+    const QByteArray content = doc.device->pageContent();
+    EXPECT_EQ(content.count(" w\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("1 J\n1 j\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("] 0 d\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("0 0 1 RG\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("1 0 0 RG\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("0 0 0 rg\n"), 1) << content.constData();
 }
 
 // An opaque text's background box is filled in the background colour; the
