@@ -294,6 +294,15 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 // of a zero is that zero (with its sign) and its cosine one, as the library
 // answers, without its call.
 inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
+
+// Whether the box from x0 to x1 and y0 to y1 (logical units, either way
+// round vertically) lies within a rectangle given either way round.
+inline bool rectHolds(const RECT &r, double x0, double x1, double y0, double y1)
+{
+    return std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right)
+           && std::min(r.top, r.bottom) <= std::min(y0, y1)
+           && std::max(y0, y1) <= std::max(r.top, r.bottom);
+}
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
 // The letter after the back slash that a byte takes inside a literal
@@ -2458,9 +2467,7 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
-    return std::min(clip.left, clip.right) <= x0 && x1 <= std::max(clip.left, clip.right)
-           && std::min(clip.top, clip.bottom) <= std::min(y0, y1)
-           && std::max(y0, y1) <= std::max(clip.top, clip.bottom);
+    return rectHolds(clip, x0, x1, y0, y1);
 }
 
 bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
@@ -2489,9 +2496,130 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
         depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
-    return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
-           && std::min(clip.top, clip.bottom) <= std::min(top, bottom)
-           && std::max(top, bottom) <= std::max(clip.top, clip.bottom);
+    return rectHolds(clip, left, right, top, bottom);
+}
+
+void PdfDevice::beginTextClip(const RECT &clip)
+{
+    saveState();
+    ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
+    w.number(pageX(clip.left));
+    w.number(pageY(clip.top));
+    w.number(scale(clip.right - clip.left));
+    w.number(-scale(std::abs(clip.bottom - clip.top)));
+    w.text("re W n\n");
+}
+
+bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
+                             const int *advances, const FontState &font)
+{
+    // One pass over the glyphs gives what textOut, inkInside and drawTextRun
+    // work out in turn for any text: each glyph's own width and advance, the
+    // outline boxes' extremes, and whether every glyph moves by the same
+    // adjustment from its own width to its advance.
+    const qsizetype count = text.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
+    QVarLengthArray<double, 64> widths(count);
+    QVarLengthArray<int, 64> own(count);
+    const WidthTable &table = m_widthTables[widthTableFor(font.font)];
+    const quint16 *known = table.widths.data();
+    const double size = font.sizeLogical;
+    const double em = size / 1000.0;
+    const double stretch = font.widthScale;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double left = kNone, right = -kNone;
+    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+    double pen = 0;
+    bool evenRun = true;
+    double even = 0;
+    const bool eudc = m_info.nUseEudc != 0;
+    // The boxes matter only for a text that a clip rectangle may cut.
+    bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                             && clip->bottom == -1);
+    for (qsizetype k = 0; k < count; ++k) {
+        const char16_t c = chars[k];
+        // A private-use character is a run of its own: the general way.
+        if (eudc && isPrivateUse(c))
+            return false;
+        own[k] = known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
+        widths[k] = advances ? double(advances[k]) : size * own[k] / 1000.0 * font.widthScale;
+        if (clipped) {
+            const WidthTable::KnownBox &box = table.boxes[c];
+            GlyphBox glyph;
+            if (box.known == 2) {
+                glyph = GlyphBox{box.left, box.bottom, box.right, box.top};
+            } else if (box.known == 1) {
+                return false;  // no box: the cell decides, the general way
+            } else if (const std::optional<GlyphBox> asked = glyphBox(font.font, c)) {
+                glyph = *asked;
+            } else {
+                return false;
+            }
+            // An empty outline (a blank) draws nothing.
+            if (glyph.left != glyph.right || glyph.bottom != glyph.top) {
+                left = std::min(left, pen + glyph.left * em * font.widthScale);
+                right = std::max(right, pen + glyph.right * em * font.widthScale);
+                top = std::max(top, int(glyph.top));
+                bottom = std::min(bottom, int(glyph.bottom));
+            }
+            pen += widths[k];
+        }
+        if (k + 1 < count) {
+            const double adjustment =
+                (own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0;
+            if (k == 0)
+                even = adjustment;
+            else
+                evenRun = evenRun && std::fabs(adjustment - even) < 1e-9;
+        }
+    }
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    if (clipped && left != kNone) {
+        // Inside when the outlines, with the margin inkInside gives them,
+        // lie within the clip rectangle.
+        const double baseline = y - yFlip * font.ascent;
+        const double high = top * em, low = bottom * em;
+        const double margin = font.bold ? font.twoDots : font.oneDot;
+        const double x0 = x + left - margin, x1 = x + right + margin;
+        const double y0 = baseline + yFlip * (high + margin);
+        const double y1 = baseline + yFlip * (low - margin);
+        clipped = !rectHolds(*clip, x0, x1, y0, y1);
+    } else if (clipped) {
+        clipped = false;  // nothing drawn reaches out
+    }
+    writeTextState(font);
+    if (clipped)
+        beginTextClip(*clip);
+    if (count >= 2)
+        writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
+    writeHorizontalScale(stretch);
+    {
+        ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
+                                       + count * (16 + ContentWriter::numbers(1)));
+        w.text("BT\n");
+        // The baseline's start: an unturned text's origin less its ascent.
+        w.number(pageX(x - 0.0 * font.ascent));
+        w.number(pageY(y - yFlip * 1.0 * font.ascent));
+        w.text("Td\n");
+        if (evenRun) {
+            w.text("(");
+            for (qsizetype k = 0; k < count; ++k)
+                w.codeBytes(chars[k]);
+            w.text(") Tj\n");
+        } else {
+            w.text("[");
+            for (qsizetype k = 0; k < count; ++k) {
+                w.code(chars[k]);
+                if (k + 1 < count)
+                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3);
+            }
+            w.text("] TJ\n");
+        }
+        w.text("ET\n");
+    }
+    if (clipped)
+        restoreState();
+    return true;
 }
 
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
@@ -2507,6 +2635,12 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     // Kept where it is: nothing below asks for another font's state.
     const FontState &font = fontState();
+    if (m_plainTextPath && !opaque && font.angle == 0 && !font.vertical && !font.italic
+        && !font.underline && !font.strike && font.font && font.widthScale > 0
+        && plainTextOut(x, y, clip, text, advances, font)) {
+        m_lastPaintAt = -1;
+        return 1;
+    }
     std::vector<double> &widths = m_advances;
     double total = 0;
     double naturalLast = 0;
@@ -2559,15 +2693,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
-    if (clipped) {
-        saveState();
-        ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
-        w.number(pageX(clip->left));
-        w.number(pageY(clip->top));
-        w.number(scale(clip->right - clip->left));
-        w.number(-scale(std::abs(clip->bottom - clip->top)));
-        w.text("re W n\n");
-    }
+    if (clipped)
+        beginTextClip(*clip);
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {

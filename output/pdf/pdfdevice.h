@@ -106,6 +106,9 @@ public:
                       ULONG mode) override;
 
     // ---- for tests ----
+    // Off: every text takes the general way (the one-pass way must write the
+    // same content).
+    void setPlainTextPath(bool on) { m_plainTextPath = on; }
     // The content written so far on the current page (uncompressed).
     QByteArray pageContent() const { return m_content.toByteArray(); }
     int objectCount() const { return int(m_objects.size()); }
@@ -289,6 +292,14 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // textOut for an upright, unturned text without slant, bars or a
+    // background, every glyph's box known: the same content, worked out in
+    // one pass. False, with nothing written, for a text that takes the
+    // general way.
+    bool plainTextOut(int x, int y, const RECT *clip, QStringView text, const int *advances,
+                      const FontState &font);
+    // A text's clip group: q and the rectangle's clip, closed by restoreState.
+    void beginTextClip(const RECT &clip);
     // Whether a text's glyph cells at (x, y), `total` across in the advances
     // now in m_advances, lie inside its clip rectangle, which then needs no
     // clip group.
@@ -454,6 +465,7 @@ private:
     // the document used: at the save.
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
+    bool m_plainTextPath = true;
     std::vector<double> m_advances;  // textOut's, kept for its capacity
     qsizetype m_advanceCount = 0;    // the advances of the text being drawn
     std::vector<int> m_ownWidths;    // the same text's widths in the font

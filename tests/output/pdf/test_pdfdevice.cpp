@@ -711,6 +711,63 @@ TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
     }
 }
 
+// An upright text (the most of a page) is written in one pass over its
+// glyphs: the content must be the general way's to the byte, clipped or not,
+// with even or uneven advances, narrowed, bold, one glyph or many.
+TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
+{
+    const struct {
+        const char *name;
+        QString text;
+        bool clipped;
+        RECT clip;
+        std::vector<int> advances;  // empty: none given
+        LONG width, weight;
+    } cases[] = {
+        {"no clip", QStringLiteral("請求書"), false, {}, {}, 0, 400},
+        {"roomy cell", QStringLiteral("請求書"), true, {-100, 100, 2000, -200}, {}, 0, 400},
+        {"cell that cuts the ink", QStringLiteral("ボールペン（黒）"), true, {0, -10, 2000, -40},
+         {}, 0, 400},
+        {"the empty clip", QStringLiteral("123"), true, {0, 0, -1, -1}, {}, 0, 400},
+        {"even advances", QStringLiteral("請求書"), true, {-100, 100, 2000, -200}, {40, 40, 40},
+         0, 400},
+        {"uneven advances", QStringLiteral("請A求"), true, {-100, 100, 2000, -200}, {40, 30, 40},
+         0, 400},
+        {"narrowed digits", QStringLiteral("1,234"), true, {-100, -2, 40, -44}, {}, 12, 400},
+        {"bold descenders", QStringLiteral("gyp"), true, {-100, -2, 2000, -44}, {}, 0, 700},
+        {"one glyph", QStringLiteral("字"), true, {-100, 100, 2000, -200}, {50}, 0, 400},
+        {"blanks only", QStringLiteral("  "), true, {0, 0, 10, -10}, {}, 0, 400},
+    };
+    for (const auto &c : cases) {
+        QByteArray written[2];
+        for (const bool plain : {true, false}) {
+            Document doc;
+            doc.page();
+            doc.device->setPlainTextPath(plain);
+            FontAnalyzeResolver resolver;
+            GDIOBJINFO font;
+            font.kind = 3;
+            font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+            font.font.lfWidth = c.width;
+            font.font.lfWeight = c.weight;
+            resolver.describeFace(font.font, &font.face);
+            ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
+            font.face.scripts = 2;
+            doc.device->SelectObject(font);
+            doc.dc.SetBkMode(TRANSPARENT);
+            doc.dc.SetTextColor(0x0000C0);
+            // Twice: the second text finds the state the first one wrote.
+            for (int i = 0; i < 2; ++i)
+                doc.dc.ExtTextOut(0, -60 * i, c.clipped ? ETO_CLIPPED : 0,
+                                  c.clipped ? &c.clip : nullptr, c.text,
+                                  c.advances.empty() ? nullptr : c.advances.data());
+            written[plain ? 0 : 1] = doc.device->pageContent();
+        }
+        EXPECT_EQ(written[0], written[1]) << c.name;
+        EXPECT_TRUE(written[0].contains("BT\n")) << c.name;
+    }
+}
+
 // A finished page keeps only its compressed content until the save, and the
 // file still reads back the same content (unencrypted and encrypted).
 TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
