@@ -469,15 +469,15 @@ bool IsFarEastCharset(int charset)
     }
 }
 
+// Every field of the record, the whole face name array included: the record
+// has no padding, so its bytes say it at once (a table's cells ask this of
+// the same few fonts thousands of times a run).
+static_assert(sizeof(LOGFONT) == 5 * sizeof(LONG) + 8 + sizeof(LOGFONT::lfFaceName),
+              "LOGFONT has padding: compare it field by field");
+
 bool SameFont(const LOGFONT &a, const LOGFONT &b)
 {
-    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement
-           && a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight
-           && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline
-           && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet
-           && a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision
-           && a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily
-           && std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+    return std::memcmp(&a, &b, sizeof(LOGFONT)) == 0;
 }
 
 LOGFONT JapaneseSubstituteFont(const LOGFONT &font, int internalLeading)
