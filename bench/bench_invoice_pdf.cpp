@@ -23,6 +23,7 @@
 //                     [--tavrinx7=PATH]
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
+#include "bench/invoicedata.h"
 #include "bench/samplepath.h"
 
 QString BenchTavrinx7Path();
@@ -62,10 +63,6 @@ constexpr int kDpi = 600;
 int g_rowsPerPage = 0;
 // The table's row pitch, 0.1 mm.
 int g_rowPitch = 52;
-const char *const kItems[] = {"ボールペン（黒）", "ノート A4 方眼", "付箋 75×75",
-                              "クリアファイル", "ホチキス針", "コピー用紙 A4",
-                              "油性マーカー", "電卓 12桁", "封筒 長形3号", "綴じ紐"};
-
 struct Measure {
     double seconds = 0;
     qint64 bytes = 0;
@@ -86,65 +83,25 @@ QString dataPath(const QString &folder, int pages)
     return folder + QStringLiteral("/invoice-%1.csv").arg(pages);
 }
 
-// The form as the engine reads plain form files: Shift-JIS.
 bool writeForm(const QString &folder)
 {
-    QFile source(BenchFilePath("/invoice.txt"));
-    QFile out(formPath(folder));
-    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    const QString text = QString::fromUtf8(source.readAll());
-    out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
-    return true;
-}
-
-struct Row {
-    QString code, item;
-    qint64 quantity = 0, price = 0, amount = 0;
-};
-
-Row makeRow(int i)
-{
-    Row r;
-    r.code = QStringLiteral("A-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-    r.item = QString::fromUtf8(kItems[i % 10]);
-    r.quantity = 1 + i % 9;
-    r.price = 120 + (qint64(i) * 37) % 48000;
-    r.amount = r.quantity * r.price;
-    return r;
+    return benchinvoice::WriteForm("invoice.txt", formPath(folder));
 }
 
 bool writeData(const QString &folder, int pages)
 {
-    QByteArray text;
-    for (int i = 0; i < pages * g_rowsPerPage; ++i) {
-        const Row r = makeRow(i);
-        text += platform::encodeText(
-            r.code + u',' + r.item + u',' + QString::number(r.quantity) + u','
-                + QString::number(r.price) + u',' + QString::number(r.amount) + QStringLiteral("\r\n"),
-            platform::TextCode::ShiftJis);
-    }
-    QFile out(dataPath(folder, pages));
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    return benchinvoice::WriteRows(dataPath(folder, pages), qint64(pages) * g_rowsPerPage);
 }
-
-// ---- the form's table ------------------------------------------------------------------------
 
 // The rows a page and the row pitch of the form's table, as the engine lays
 // it out; false when the form or its table cannot be read.
 bool readTableShape(const QString &folder)
 {
-    CShowCtrl engine;
-    engine.m_bControlHost = 1;
-    if (!engine.OpenForm(nullptr, formPath(folder)))
+    const benchinvoice::TableShape shape = benchinvoice::ReadTableShape(formPath(folder));
+    if (shape.rowsPerPage <= 0)
         return false;
-    engine.CountPages(nullptr, 1);
-    CTblPrtObj *table = engine.FormTable();
-    if (!table || table->m_nPage1Rows <= 0 || table->m_nPage1Rows != table->m_nPage2Rows)
-        return false;
-    g_rowsPerPage = table->m_nPage1Rows;
-    if (table->m_nRowPitch > 0)
-        g_rowPitch = table->m_nRowPitch;
+    g_rowsPerPage = shape.rowsPerPage;
+    g_rowPitch = shape.rowPitch;
     return true;
 }
 
