@@ -1008,7 +1008,7 @@ int PdfDevice::applyPen()
         // No pen: a thin black line.
         m_lastPen.reset();
         m_lastPenWidth = 1;
-        m_lastPenDash.clear();
+        m_lastPenDash = 0;
         m_lastPenColour = 0;
     } else if (!m_lastPen || !samePen(*m_lastPen, *pen)) {
         m_lastPen = *pen;
@@ -1039,20 +1039,23 @@ int PdfDevice::applyPen()
             default: break;
             }
         }
-        m_lastPenDash = entries;
+        const auto known = std::find(m_dashes.begin(), m_dashes.end(), entries);
+        m_lastPenDash = int(known - m_dashes.begin());
+        if (known == m_dashes.end())
+            m_dashes.push_back(entries);
     }
     setLineWidth(m_lastPenWidth);
     if (!m_paint.capsAndJoins) {
         m_content += "1 J\n1 j\n";
         m_paint.capsAndJoins = true;
     }
-    if (!m_paint.dashKnown || m_paint.dash != m_lastPenDash) {
-        ContentWriter w(m_content, m_lastPenDash.size() + 8);
+    if (m_paint.dash != m_lastPenDash) {
+        const QByteArray &dash = m_dashes[size_t(m_lastPenDash)];
+        ContentWriter w(m_content, dash.size() + 8);
         w.text("[");
-        w.bytes(m_lastPenDash);
+        w.bytes(dash);
         w.text("] 0 d\n");
         m_paint.dash = m_lastPenDash;
-        m_paint.dashKnown = true;
     }
     setStroke(m_lastPenColour);
     return pen ? int(pen->pen.lopnStyle) : PS_SOLID;

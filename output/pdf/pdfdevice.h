@@ -185,8 +185,7 @@ private:
         COLORREF stroke = CLR_INVALID;  // RG
         double width = std::numeric_limits<double>::quiet_NaN();  // w, dots
         bool capsAndJoins = false;      // "1 J" and "1 j" in force
-        bool dashKnown = false;
-        QByteArray dash;                // the dash array's entries in force
+        int dash = -1;                  // the dash in force: its place in m_dashes, -1 unknown
     };
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
@@ -391,7 +390,10 @@ private:
     // dash entries and colour, worked out when the pen changes.
     std::optional<GDIOBJINFO> m_lastPen;
     double m_lastPenWidth = 0;
-    QByteArray m_lastPenDash;
+    int m_lastPenDash = 0;
+    // The dash arrays' entries met, "" (solid) first: a state records its
+    // dash by place, so that saving a state copies no text.
+    std::vector<QByteArray> m_dashes{QByteArray()};
     COLORREF m_lastPenColour = 0;
     // The hatched or pattern brush whose pattern is the fill in force.
     std::optional<GDIOBJINFO> m_writtenPattern;
