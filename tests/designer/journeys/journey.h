@@ -7,6 +7,7 @@
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
+#include "designer/app/ribbon.h"
 #include "designer/app/statuspanes.h"
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
@@ -26,10 +27,12 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -203,9 +206,23 @@ struct Designer {
     bool started = false;
 };
 
-// The ribbon's button action of command `id`, or null.
+// The ribbon's button action of command `id`, or null. As a user reaches it:
+// the tab of the page that holds it is opened first (a page's buttons are
+// made when it is first shown).
 inline QAction *RibbonAction(const Designer &d, int id)
 {
+    designer::CRibbonBar *ribbon = d.frame->ribbon();
+    QTabWidget *tabs = ribbon ? ribbon->tabs() : nullptr;
+    for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+        const QString name = tabs->tabText(tab);
+        for (const QString &panel : ribbon->panelNames(name)) {
+            const std::vector<int> ids = ribbon->panelIds(name, panel);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+                tabs->setCurrentIndex(tab);
+                return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
+            }
+        }
+    }
     return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
 }
 
