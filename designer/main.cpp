@@ -3,6 +3,7 @@
 
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/mainframe.h"
+#include "platform/commandhelp.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 #include "platform/paths.h"
@@ -18,20 +19,40 @@ int main(int argc, char *argv[])
     platform::ExitOnOutOfMemory("KQEditor");
     platform::ensureRuntimeFolder();
     QApplication app(argc, argv);
-    platform::installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("KQEditor"));
     QApplication::setOrganizationName(QStringLiteral("Norvale"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Form designer"));
-    parser.addHelpOption();
-    const QCommandLineOption grab(QStringLiteral("grab"),
-                                  QStringLiteral("Write the main window to OUT.png and exit."),
-                                  QStringLiteral("OUT.png"));
-    parser.addOption(grab);
-    parser.addPositionalArgument(QStringLiteral("form"), QStringLiteral("A form file (.qvf)."),
-                                 QStringLiteral("[FORM.qvf [DATA]]"));
-    parser.process(app);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print this help and exit."));
+    const QCommandLineOption grab(
+        QStringLiteral("grab"),
+        QStringLiteral("Write the main window to OUT.png once the form is drawn, then exit."),
+        QStringLiteral("OUT.png"));
+    parser.addOptions({help, grab});
+    if (!parser.parse(app.arguments())) {
+        std::fprintf(stderr, "KQEditor: %s\n(KQEditor --help lists the options)\n",
+                     qPrintable(parser.errorText()));
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        const QString text = platform::CommandHelp(
+            {QStringLiteral("KQEditor [OPTIONS] [FORM.qvf [DATA]]")},
+            QStringLiteral("The form designer: opens FORM (with DATA as its test data), or a "
+                           "new form."),
+            {{QStringLiteral("Arguments"),
+              {{QStringLiteral("FORM.qvf"), QStringLiteral("A form file to open.")},
+               {QStringLiteral("DATA"),
+                QStringLiteral("A data file (CSV or TSV) to show the form with; alone, it "
+                               "starts a new form over it.")}}},
+             {QStringLiteral("Options"),
+              {platform::OptionHelp(help), platform::OptionHelp(grab)}}});
+        std::printf("%s", qPrintable(text));
+        return 0;
+    }
+    // After the command line: its messages stay in English, the windows'
+    // standard buttons and dialogs speak Japanese.
+    platform::installQtTranslations(app);
     const bool grabbing = parser.isSet(grab);
 
     designer::CKQEditorApp::InitEngineServices();

@@ -2,6 +2,7 @@
 // "@ClossTable" block build a table that takes the same lines as records,
 // lays itself out, draws every sheet and writes a block that reads back.
 
+#include "fuzzapp.h"
 #include "engine/crosstable/crossobj.h"
 #include "engine/crosstable/crossprops.h"
 #include "engine/device/fdc.h"
@@ -15,15 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QGuiApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_crossblock";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    MakeFuzzApplication<QGuiApplication>();
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = text.split(u'\n');

@@ -1,6 +1,7 @@
 // Metafiles from outside: any bytes read as an enhanced metafile and played
 // must draw or stop cleanly, on the recording context and on pixels.
 
+#include "fuzzapp.h"
 #include "platform/dc/emfplayer.h"
 #include "platform/dc/painterdc.h"
 #include "platform/dc/recordingdc.h"
@@ -12,16 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // Fonts need a GUI application; the offscreen platform needs no display.
-    static QGuiApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_emf";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    MakeFuzzApplication<QGuiApplication>();
 
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
     const platform::EnhMetaFile emf = platform::SetEnhMetaFileBits(bytes);

@@ -2,6 +2,7 @@
 // chart that takes data lines, draws every kind and writes a block that
 // reads back to the same settings.
 
+#include "fuzzapp.h"
 #include "engine/chart/graphblock.h"
 #include "engine/chart/graphobj.h"
 #include "engine/device/fdc.h"
@@ -16,15 +17,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static QGuiApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_graphblock";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    MakeFuzzApplication<QGuiApplication>();
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = text.split(u'\n');

@@ -1,6 +1,7 @@
 // Grid blocks from outside: any lines read as a "@Grid" block must build a
 // grid that takes records, draws and writes a block that reads back cleanly.
 
+#include "fuzzapp.h"
 #include "engine/device/fdc.h"
 #include "engine/drawers/drawerhost.h"
 #include "engine/grid/gridblock.h"
@@ -13,16 +14,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // Fonts need a GUI application; the offscreen platform needs no display.
-    static QGuiApplication *app = [] {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "fuzz_gridblock";
-        static char *argv[] = {name, nullptr};
-        return new QGuiApplication(argc, argv);
-    }();
-    (void)app;
+    MakeFuzzApplication<QGuiApplication>();
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const QStringList lines = text.split(u'\n');

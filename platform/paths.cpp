@@ -151,6 +151,13 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes, QS
     return true;
 }
 
+bool isReadOnlyFile(const QFileInfo &info)
+{
+    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
+        | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
 QString replaceExtension(const QString &path, const QString &newExtension)
 {
     QString ext = newExtension;

@@ -6,6 +6,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileInfo;
+
 namespace platform {
 
 enum class PathKind {
@@ -43,6 +45,10 @@ bool readRegularFile(const QString &path, qint64 maxBytes, QByteArray *bytes,
 // than a regular file, or an empty text when it is one (or does not exist).
 // The reason names shownName, or the path when none is given.
 QString notRegularFileReason(const QString &path, const QString &shownName = QString());
+
+// Read-only as a file attribute: no one may write it (even where the
+// current user, root for one, could), or the current user may not.
+bool isReadOnlyFile(const QFileInfo &info);
 
 // Replaces `extension` (with or without its dot) of the path's file name.
 QString replaceExtension(const QString &path, const QString &newExtension);

@@ -242,6 +242,40 @@ const LibPq &pq()
     return api;
 }
 
+// A driver's error as one line: the server's own words (their first line),
+// else the driver's ("QPSQL: Unable to connect" is what Qt adds below them).
+QString oneLine(const QSqlError &error)
+{
+    for (const QString &text : {error.databaseText(), error.driverText()}) {
+        const QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return error.text().trimmed().section(u'\n', 0, 0);
+}
+
+// sqlite3_interrupt, looked up in the library Qt's SQLite driver loaded.
+using SqliteInterrupt = void (*)(void *);
+SqliteInterrupt sqliteInterrupt()
+{
+    static const SqliteInterrupt interrupt = [] {
+        SqliteInterrupt found = nullptr;
+        const QString error =
+            platform::OpenSharedLibrary("libsqlite3.so.0", {{"sqlite3_interrupt", found}});
+        return error.isEmpty() ? found : nullptr;
+    }();
+    return interrupt;
+}
+
+// The SQLite connection under a Qt SQLite connection, or null.
+void *sqliteHandle(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<void *const *>(handle.constData());
+}
+
 // The libpq connection under a Qt PostgreSQL connection, or null.
 PGconn *pgConnection(const QSqlDatabase &db)
 {
@@ -499,6 +533,8 @@ CRds::~CRds()
 int CRds::Open(const QString &connection, const QString &password)
 {
     Close();
+    if (stopped())
+        return 2;
     const RdsConnection c = ParseRdsConnection(connection);
     if (c.driver.isEmpty() || !QSqlDatabase::isDriverAvailable(c.driver)) {
         m_strError = c.driver.isEmpty() ? QStringLiteral("unknown database provider")
@@ -529,7 +565,7 @@ int CRds::Open(const QString &connection, const QString &password)
     else if (c.driver == u"QODBC")
         db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
     if (!db.open()) {
-        m_strError = db.lastError().text();
+        m_strError = oneLine(db.lastError());
         Close();
         return 2;
     }
@@ -548,14 +584,68 @@ int CRds::Open(const QString &connection, const QString &password)
             }
         }
     }
+    // What stops a running statement from another thread: the server's
+    // cancel request (made for this connection now), or SQLite's interrupt.
+    if (m_stop) {
+        PGconn *conn = c.driver == u"QPSQL" ? pgConnection(db) : nullptr;
+        if (conn) {
+            if (PGcancel *cancel = pq().getCancel(conn)) {
+                std::shared_ptr<PGcancel> request(cancel, pq().freeCancel);
+                m_stop->Arm([request] {
+                    char error[256];
+                    pq().cancel(request.get(), error, int(sizeof error));
+                });
+            }
+        } else if (void *handle = sqliteHandle(db); handle && sqliteInterrupt()) {
+            m_stop->Arm([handle] { sqliteInterrupt()(handle); });
+        }
+    }
     m_nState = 2;
     return 0;
+}
+
+bool CRds::stopped()
+{
+    if (!m_stop || !m_stop->IsStopped())
+        return false;
+    m_strError = QStringLiteral("stopped");
+    return true;
+}
+
+void RdsStopSwitch::Stop()
+{
+    // Under the lock: the reader's thread cannot close the connection (and
+    // SQLite's handle with it) while the stop reaches it.
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopped = true;
+    if (m_stop)
+        m_stop();
+}
+
+bool RdsStopSwitch::IsStopped() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stopped;
+}
+
+void RdsStopSwitch::Arm(std::function<void()> stop)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = std::move(stop);
+}
+
+void RdsStopSwitch::Disarm()
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stop = nullptr;
 }
 
 int CRds::Execute(const QString &sql, const QStringList &fieldNames)
 {
     if (m_nState < 2 || !m_impl)
         return -1;
+    if (stopped())
+        return -3;
     m_columns.clear();
     m_bEOF = true;
     m_impl->query.reset();
@@ -579,9 +669,8 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
     // SQLite compiles one statement only (Qt refuses a text with more).
     if (!query.exec(sql) || !query.isSelect()) {
         // One line: the server's first line says what failed.
-        m_strError = query.isActive()
-            ? QStringLiteral("the statement returns no rows")
-            : query.lastError().text().trimmed().section(u'\n', 0, 0);
+        m_strError = query.isActive() ? QStringLiteral("the statement returns no rows")
+                                      : oneLine(query.lastError());
         m_impl->query.reset();
         if (pg)
             pgReadOnlyTransaction(pg, m_limits.statementTimeoutSeconds);
@@ -667,7 +756,7 @@ int CRds::ListTables(QStringList *tables, QStringList *views)
     list(QSql::Tables, tables);
     list(QSql::Views, views);
     if (m_impl->db.lastError().isValid()) {
-        m_strError = m_impl->db.lastError().text().trimmed().section(u'\n', 0, 0);
+        m_strError = oneLine(m_impl->db.lastError());
         return -1;
     }
     return 0;
@@ -697,6 +786,9 @@ void CRds::Close()
     m_nState = 0;
     if (!m_impl)
         return;
+    // Nothing may stop a connection that is going (SQLite's handle dies with it).
+    if (m_stop)
+        m_stop->Disarm();
     // A run that stops while the server still works on its statement stops
     // the statement too.
     if (m_impl->db.isOpen() && m_impl->db.driverName() == u"QPSQL") {

@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <mutex>
 
 // A stored connection string taken apart.
 struct RdsConnection {
@@ -61,6 +63,28 @@ struct RdsLimits {
     static RdsLimits FromSettings();
 };
 
+// Stops a reader's work from another thread: a window's キャンセル while a
+// worker thread runs the statement. The reader is handed the switch before it
+// opens; Stop() stops the statement it runs at that moment (the server
+// cancels a PostgreSQL statement, SQLite stops at its next step) and makes its
+// later Open and Execute calls fail. Safe to call from any thread, any time.
+class RdsStopSwitch
+{
+public:
+    void Stop();
+    bool IsStopped() const;
+
+private:
+    friend class CRds;
+    // What stops the open connection's running statement; none once closed.
+    void Arm(std::function<void()> stop);
+    void Disarm();
+
+    mutable std::mutex m_mutex;
+    bool m_stopped = false;
+    std::function<void()> m_stop;
+};
+
 class CRds {
 public:
     CRds();
@@ -70,6 +94,8 @@ public:
 
     // The limits for the next Open (the settings' until then).
     void SetLimits(const RdsLimits &limits) { m_limits = limits; }
+    // The switch another thread may stop this reader's work with.
+    void SetStopSwitch(std::shared_ptr<RdsStopSwitch> stop) { m_stop = std::move(stop); }
     // Opens and connects, read-only. `password`, when given, is the host's
     // (a stored one serves older forms). 0, 1 when the string names no usable
     // driver, 2 when the connection cannot be made or its role is refused.
@@ -103,7 +129,10 @@ public:
     const QString &LastError() const { return m_strError; }
 
 private:
+    bool stopped();
+
     RdsLimits m_limits = RdsLimits::FromSettings();
+    std::shared_ptr<RdsStopSwitch> m_stop;
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     int m_nState = 0;  // 0 closed, 2 connected, 3 executed

@@ -1,5 +1,8 @@
 #!/bin/sh
-# Configures and builds everything (programs, tests, benchmarks) into build/.
+# Configures build/ and builds the given targets: by default `programs` (the
+# libraries, formtool, tavrinx7, tavrinx7web, KQEditor, pelvane and the packed
+# samples and designer forms); `scripts/build.sh all` builds everything
+# (tests, benchmarks, fuzz replays too), as scripts/test.sh does.
 set -e
 cd "$(dirname "$0")/.."
 BUILD_DIR=${BUILD_DIR:-build}
@@ -8,4 +11,5 @@ if command -v ninja >/dev/null 2>&1; then GEN="-G Ninja"; fi
 if [ ! -f "$BUILD_DIR/CMakeCache.txt" ]; then
     cmake -S . -B "$BUILD_DIR" $GEN -DCMAKE_BUILD_TYPE=RelWithDebInfo $CMAKE_ARGS
 fi
-cmake --build "$BUILD_DIR" -j "$(nproc)"
+[ $# -gt 0 ] || set -- programs
+cmake --build "$BUILD_DIR" -j "$(nproc)" --target "$@"

@@ -3,8 +3,9 @@
 # configuration, spool and logs in a temporary folder, listening only on a
 # Unix socket there, with one queue "norvale-pdf" whose small backend keeps
 # each job's document as out/job-ID.pdf and what the scheduler handed it
-# (title, copies, options) as out/job-ID.txt. No port, system queue or system
-# server is touched. "start" writes the folder to STATE; the tests talk to
+# (title, copies, options) as out/job-ID.txt, and a second queue
+# "norvale-reject" of the same kind that refuses every job (cupsreject). No
+# port, system queue or system server is touched. "start" writes the folder to STATE; the tests talk to
 # the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
 # the server does not come up, STATE stays absent and the tests say so.
 #
@@ -153,6 +154,13 @@ CONF
         exit 0
     fi
     lpadmin -h "$dir/cups.sock" -d norvale-pdf >/dev/null 2>&1
+    if ! lpadmin -h "$dir/cups.sock" -p norvale-reject -E -v "norvale:$dir/out" \
+            -P "$dir/norvale.ppd" -D "Norvale queue refusing jobs" >>"$dir/log/lpadmin.out" 2>&1 \
+        || ! cupsreject -h "$dir/cups.sock" -r "refused for the tests" norvale-reject \
+            >>"$dir/log/lpadmin.out" 2>&1; then
+        echo "the private cupsd's refusing queue did not come up"
+        cat "$dir/log/lpadmin.out" 2>/dev/null
+    fi
     echo "$dir" >"$state"
     ;;
 stop)

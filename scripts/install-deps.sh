@@ -31,6 +31,9 @@ $SUDO apt-get install -y --no-install-recommends libqt6sql6-psql libqt6sql6-odbc
 # the print-queue tests run a private cupsd (scripts/cups-test-server.sh).
 $SUDO apt-get install -y --no-install-recommends libcups2-dev cups-daemon cups-client
 $SUDO apt-get install -y --no-install-recommends chromium
+# The MIME database's compiler: the install test reads the form files' type
+# as a desktop does (the programs themselves do not need it).
+$SUDO apt-get install -y --no-install-recommends shared-mime-info
 # A locale that writes numbers with a decimal comma, for the tests that check
 # files stay in the C locale's numbers whatever the user's locale is.
 $SUDO apt-get install -y --no-install-recommends locales

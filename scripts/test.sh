@@ -35,7 +35,7 @@ run_tests() {
     return $status
 }
 
-scripts/build.sh
+scripts/build.sh all
 phase_done "build"
 run_tests "$BUILD_DIR" tests ctest --output-on-failure -j "$JOBS" --timeout 300
 python3 scripts/slow-test-cases "$BUILD_DIR"

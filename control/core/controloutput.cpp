@@ -398,6 +398,12 @@ bool CTavrinXCtrl::OutputExcelTemplate()
         ShowMessage(QStringLiteral("EXCELテンプレートがありません: ") + c.m_strExcelTmpName);
         return false;
     }
+    // A form from a page that may not read the host's files names its
+    // template on the web only.
+    if (!m_bLocalFilesAllowed && !platform::isHttpUrl(location)) {
+        ShowMessage(QStringLiteral("[%1]はこのページからは読めません").arg(location));
+        return false;
+    }
     // A script's or dialog's path is the user's; else the document's name,
     // confined to the output folder.
     const bool scripted = !m_strExcelPath.isEmpty();

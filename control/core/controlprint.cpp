@@ -26,10 +26,9 @@ PrinterDefaults &CTavrinXCtrl::AppPrinter()
     return *m_appPrinter;
 }
 
-void CTavrinXCtrl::endPrintJob()
+bool CTavrinXCtrl::endPrintJob()
 {
-    if (m_jobPrinter)
-        m_jobPrinter->EndJob();
+    return !m_jobPrinter || m_jobPrinter->EndJob();
 }
 
 QString CTavrinXCtrl::SingleFormJobName()
@@ -119,7 +118,10 @@ bool CTavrinXCtrl::OutputReport(bool noDialog, int kind)
         first = false;
         noDialog = noDialog || endJob != 0 || spool < 2 || type == 2;
     }
-    endPrintJob();
+    if (!endPrintJob() && ok) {
+        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
+        ok = false;
+    }
     m_Engine.SelectPageForm(nullptr, std::max(1, m_nCurPage));
     return done(ok);
 }
@@ -199,7 +201,12 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
     const bool startNew = !open
         || (newJob && (spool == 2 || (spool == 0 && wanted != m_strDeviceInUse)));
     if (startNew) {
-        endPrintJob();
+        // The job before, on another printer or ended by the spool type: a
+        // queue that does not take it stops the run.
+        if (!endPrintJob()) {
+            ShowMessage(QStringLiteral("[%1]に印刷できません").arg(m_strDeviceInUse));
+            return 0;
+        }
         if (!wanted.isEmpty() && !printer.SelectPrinterByName(wanted) && m_strPrintToFile.isEmpty()) {
             ShowMessage(QStringLiteral("[%1]に印刷できません").arg(wanted));
             return 0;
@@ -299,8 +306,10 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         }
     } else if (formChanged && m_nJobsDone > 0) {
         // A later form on other paper: a job of its own, started after the message.
-        if (!job.NextJob(jobName))
+        if (!job.NextJob(jobName)) {
+            ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
             return 0;
+        }
     }
     if (confirm && (firstJob || formChanged)) {
         m_strConfirmForm = m_Engine.m_ctrl.openPath;
@@ -326,8 +335,12 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
         return 0;
     }
-    if (endJob)
-        endPrintJob();
+    // The job's end hands it to the queue: one that does not take it is a
+    // failed job, told once.
+    if (endJob && !endPrintJob()) {
+        ShowMessage(QStringLiteral("[%1]に印刷できません").arg(chosen));
+        return 0;
+    }
     ++m_nJobsDone;
     return 1;
 }

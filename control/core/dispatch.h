@@ -25,6 +25,7 @@ struct DispatchEntry {
     const char16_t *name;
     const char *params;  // one letter per parameter: 'S' text, 'I' short
     ResultKind result;
+    const char *summary;  // one line in English, for the hosts' --help
 
     int paramCount() const;
     ParamKind param(int index) const;

@@ -101,6 +101,7 @@ bool CTavrinXCtrl::openForm(const QString &givenPath, bool quiet)
     }
     m_Engine.SetHomePath(m_strHomePath);
     m_Engine.AllowImageUrls(true);
+    m_Engine.AllowLocalImageNames(m_bLocalFilesAllowed);
     if (quiet) {
         // A sub-form that is not there is not reported.
         while (int(m_shownMessages.size()) > before)

@@ -5,9 +5,37 @@
 #include "control/core/tavrinxctrl.h"
 
 #include "control/core/dispatch.h"
+#include "output/print/printerdefaults.h"
 
+#include <optional>
 
 namespace {
+
+// The copies a script asks for, read as the control reads its numbers (the
+// leading digits): no number is 0, which leaves the form's copies; any other
+// count outside the print dialogs' range is refused (the scheduler refuses a
+// huge one, and takes a negative one as one copy).
+std::optional<int> scriptCopies(const QString &text)
+{
+    const QString t = text.trimmed();
+    qsizetype i = 0;
+    const bool negative = i < t.size() && t.at(i) == u'-';
+    if (i < t.size() && (t.at(i) == u'-' || t.at(i) == u'+'))
+        ++i;
+    while (i < t.size() && t.at(i) == u'0')
+        ++i;
+    const qsizetype start = i;
+    while (i < t.size() && t.at(i) >= u'0' && t.at(i) <= u'9')
+        ++i;
+    if (i == start)
+        return 0;
+    if (negative || i - start > 3)
+        return std::nullopt;
+    const int copies = t.mid(start, i - start).toInt();
+    if (copies < kMinCopies || copies > kMaxCopies)
+        return std::nullopt;
+    return copies;
+}
 
 bool hasExcelSettings(const CShowCtrl &engine)
 {
@@ -48,7 +76,10 @@ bool CTavrinXCtrl::setCommand(const QString &operation, const QString &property,
             return true;
         }
         if (property == u"Copies") {
-            m_nCopies = control::LeadingInteger(value1);
+            const std::optional<int> copies = scriptCopies(value1);
+            if (!copies)
+                return false;
+            m_nCopies = *copies;
             return true;
         }
         if (property == u"Duplex") {

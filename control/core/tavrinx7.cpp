@@ -98,6 +98,12 @@ void TavrinX7::SetAllowPlainHttp(bool allow)
     d->m_bAllowPlainHttp = allow;
 }
 
+void TavrinX7::SetLocalFilesAllowed(bool allowed)
+{
+    d->m_bLocalFilesAllowed = allowed;
+    d->m_Engine.AllowLocalImageNames(allowed);
+}
+
 QStringList TavrinX7::FailedReplays() const
 {
     return d->m_failedReplays;

@@ -79,6 +79,11 @@ public:
     void SetAllowedOutputFolder(const QString &folder);
     // Plain http for data, images and templates (https is always allowed).
     void SetAllowPlainHttp(bool allow);
+    // Local files named inside the forms and data the control reads (image
+    // names, the logo, an Excel template's folder). A host whose caller may
+    // not read its files turns it off: those forms then name web resources
+    // only, as the caller's own names do.
+    void SetLocalFilesAllowed(bool allowed);
 
     // ---- what a run reports
     // The methods whose replayed call returned FALSE, in replay order.

@@ -145,6 +145,9 @@ public:
     // Plain http for images and templates, only where the host allows it
     // (https is always allowed).
     bool m_bAllowPlainHttp = false;
+    // Local files named inside forms and data (images, the logo, template
+    // folders); off for a page that may not read the host's files.
+    bool m_bLocalFilesAllowed = true;
     // The fetcher images come through; replaced by tests.
     void SetImageFetcher(std::shared_ptr<ImageFetcher> fetcher);
 
@@ -399,6 +402,7 @@ private:
     std::unique_ptr<DiagnosticSink> m_engineSink;
     std::unique_ptr<PrinterDefaults> m_appPrinter;
     std::unique_ptr<FormPrinter> m_jobPrinter;
-    void endPrintJob();
+    // Ends the open print job: false when its queue did not take it.
+    bool endPrintJob();
     std::shared_ptr<ImageFetcher> m_fetcher;
 };

@@ -12,6 +12,7 @@
 #include "engine/run/engineimages.h"
 #include "engine/run/runner.h"
 #include "platform/dc/painterdc.h"
+#include "platform/paths.h"
 
 #include <QImage>
 #include <QPainter>
@@ -156,7 +157,8 @@ QString TavrinX7::HomePath() const
 
 QImage TavrinX7::LoadPicture(const QString &path)
 {
-    if (path.isEmpty())
+    // A page that may not read the host's files has web pictures only.
+    if (path.isEmpty() || (!d->m_bLocalFilesAllowed && !platform::isHttpUrl(path)))
         return QImage();
     // Read as the engine reads images (URLs through the control's fetcher),
     // decoded by what the bytes are; not kept in the form's cache, since the

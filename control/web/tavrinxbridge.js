@@ -93,6 +93,9 @@
             else
                 answer.resolve(result === null ? undefined : result);
         });
+        // A new document, told before anything else it sends: the host
+        // drops the controls of the document before (a reload's included).
+        bridge.begin();
         var waiting = outbox;
         outbox = [];
         waiting.forEach(function (message) { message(bridge); });

@@ -5,8 +5,12 @@
 #include "control/window/tavrinxwidget.h"
 #include "platform/http.h"
 
+#include <QDialog>
 #include <QTimer>
 #include <QWidget>
+
+#include <algorithm>
+#include <type_traits>
 
 #include <cmath>
 
@@ -55,7 +59,8 @@ QString shownResult(const QVariant &result)
 } // namespace
 
 // The control's dialogs as the page's host sees them: while one is open the
-// page's calls wait, and each message is also a line of the call log.
+// page's calls wait, and each message is also a line of the call log. A
+// control whose document has gone shows none: each answers as cancelled.
 class WebBridge::Dialogs : public ControlDialogs
 {
 public:
@@ -63,99 +68,140 @@ public:
     void ShowMessage(QWidget *parent, const QString &text) override
     {
         m_bridge->log(QStringLiteral("message: ") + text);
-        const Open open(m_bridge);
-        m_inner->ShowMessage(parent, text);
+        ask(parent, nullptr, [&] { m_inner->ShowMessage(parent, text); }, [] {});
     }
     void EditPrintOffsets(QWidget *parent, const QString &formName,
                           const QString &printer) override
     {
-        const Open open(m_bridge);
-        m_inner->EditPrintOffsets(parent, formName, printer);
+        ask(parent, "print offsets",
+            [&] { m_inner->EditPrintOffsets(parent, formName, printer); }, [] {});
     }
     QString AskArchivePassword(QWidget *parent) override
     {
-        const Open open(m_bridge);
-        return m_inner->AskArchivePassword(parent);
+        return ask(parent, "archive password",
+                   [&] { return m_inner->AskArchivePassword(parent); },
+                   [] { return QString(); });
     }
     bool AskPrintPassword(QWidget *parent,
                           const std::function<bool(const QString &)> &check) override
     {
-        const Open open(m_bridge);
-        return m_inner->AskPrintPassword(parent, check);
+        return ask(parent, "print password",
+                   [&] { return m_inner->AskPrintPassword(parent, check); },
+                   [&] { return ControlDialogs::AskPrintPassword(parent, check); });
     }
     int ChooseReports(QWidget *parent) override
     {
-        const Open open(m_bridge);
-        return m_inner->ChooseReports(parent);
+        return ask(parent, "report choice", [&] { return m_inner->ChooseReports(parent); },
+                   [&] { return ControlDialogs::ChooseReports(parent); });
     }
     bool EditPrintJob(QWidget *parent, PrintDialogRequest &request) override
     {
-        const Open open(m_bridge);
-        return m_inner->EditPrintJob(parent, request);
+        return ask(parent, "print", [&] { return m_inner->EditPrintJob(parent, request); },
+                   [&] { return ControlDialogs::EditPrintJob(parent, request); });
     }
     void StartPrintProgress(QWidget *parent, int last, int first) override
     {
-        m_inner->StartPrintProgress(parent, last, first);
+        if (!m_bridge->detached(ownerOf(parent)))
+            m_inner->StartPrintProgress(parent, last, first);
     }
     void StepPrintProgress(int page) override { m_inner->StepPrintProgress(page); }
     void HidePrintProgress() override { m_inner->HidePrintProgress(); }
     void ShowErrorList(QWidget *parent, const QString &text) override
     {
-        const Open open(m_bridge);
-        m_inner->ShowErrorList(parent, text);
+        ask(parent, "error list", [&] { m_inner->ShowErrorList(parent, text); }, [] {});
     }
     int ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode, bool pdfButton,
                   bool plain) override
     {
-        const Open open(m_bridge);
-        return m_inner->ShowAbout(parent, texts, textCode, pdfButton, plain);
+        return ask(parent, "about",
+                   [&] { return m_inner->ShowAbout(parent, texts, textCode, pdfButton, plain); },
+                   [&] { return textCode; });
     }
     int ChooseFile(QWidget *parent, const QStringList &names) override
     {
-        const Open open(m_bridge);
-        return m_inner->ChooseFile(parent, names);
+        return ask(parent, "file choice", [&] { return m_inner->ChooseFile(parent, names); },
+                   [&] { return ControlDialogs::ChooseFile(parent, names); });
     }
     int ShowOutput(QWidget *parent, const FileOutButtons &buttons,
                    const StickerChoice &sheet) override
     {
-        const Open open(m_bridge);
-        return m_inner->ShowOutput(parent, buttons, sheet);
+        return ask(parent, "output",
+                   [&] { return m_inner->ShowOutput(parent, buttons, sheet); },
+                   [&] { return ControlDialogs::ShowOutput(parent, buttons, sheet); });
     }
     int ChooseCsvData(QWidget *parent) override
     {
-        const Open open(m_bridge);
-        return m_inner->ChooseCsvData(parent);
+        return ask(parent, "CSV data", [&] { return m_inner->ChooseCsvData(parent); },
+                   [&] { return ControlDialogs::ChooseCsvData(parent); });
     }
     QString AskSavePath(QWidget *parent, const SaveRequest &request) override
     {
-        const Open open(m_bridge);
-        return m_inner->AskSavePath(parent, request);
+        return ask(parent, "save", [&] { return m_inner->AskSavePath(parent, request); },
+                   [&] { return ControlDialogs::AskSavePath(parent, request); });
     }
     bool EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QString &paperText) override
     {
-        const Open open(m_bridge);
-        return m_inner->EditPdfPrint(parent, info, paperText);
+        return ask(parent, "PDF print",
+                   [&] { return m_inner->EditPdfPrint(parent, info, paperText); },
+                   [&] { return ControlDialogs::EditPdfPrint(parent, info, paperText); });
     }
     int AskYesNoCancel(QWidget *parent, const QString &text) override
     {
-        const Open open(m_bridge);
-        return m_inner->AskYesNoCancel(parent, text);
+        return ask(parent, "question",
+                   [&] { return m_inner->AskYesNoCancel(parent, text); },
+                   [&] { return ControlDialogs::AskYesNoCancel(parent, text); });
     }
     void OpenWrittenFile(const QString &path) override { m_inner->OpenWrittenFile(path); }
     bool EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode, int restriction,
                          bool chart, const QString &paperText) override
     {
-        const Open open(m_bridge);
-        return m_inner->EditExcelOutput(parent, record, layoutMode, restriction, chart,
-                                        paperText);
+        return ask(parent, "Excel output",
+                   [&] {
+                       return m_inner->EditExcelOutput(parent, record, layoutMode, restriction,
+                                                       chart, paperText);
+                   },
+                   [&] {
+                       return ControlDialogs::EditExcelOutput(parent, record, layoutMode,
+                                                              restriction, chart, paperText);
+                   });
+    }
+
+    // The control a dialog's parent belongs to (the dialogs of its dialogs
+    // included); null when it belongs to none.
+    static QObject *ownerOf(QWidget *parent)
+    {
+        for (QWidget *w = parent; w; w = w->parentWidget()) {
+            if (auto *control = qobject_cast<TavrinXWidget *>(w))
+                return control;
+        }
+        return nullptr;
     }
 
 private:
-    struct Open {
-        explicit Open(WebBridge *bridge) : bridge(bridge) { bridge->dialogOpened(); }
-        ~Open() { bridge->dialogClosed(); }
-        WebBridge *bridge;
-    };
+    // Shows the dialog through `shown` while the bridge counts it open (and
+    // logs it by `what`, a message has its own line), or answers `cancelled`
+    // for a control whose document has gone.
+    template <typename Shown, typename Cancelled>
+    std::invoke_result_t<Shown> ask(QWidget *parent, const char *what, Shown shown,
+                                    Cancelled cancelled)
+    {
+        QObject *owner = ownerOf(parent);
+        if (m_bridge->detached(owner))
+            return cancelled();
+        if (what)
+            m_bridge->log(QStringLiteral("dialog: ") + QLatin1String(what));
+        struct Open {
+            Open(WebBridge *bridge, QObject *owner) : bridge(bridge), owner(owner)
+            {
+                bridge->dialogOpened(owner);
+            }
+            ~Open() { bridge->dialogClosed(owner); }
+            WebBridge *bridge;
+            QObject *owner;
+        } open(m_bridge, owner);
+        return shown();
+    }
+
     WebBridge *m_bridge;
     ControlDialogs *m_inner;
 };
@@ -175,6 +221,8 @@ WebBridge::~WebBridge()
     // The controls refer to the dialogs: they go first.
     for (auto &[number, widget] : m_controls)
         delete widget.data();
+    for (const QPointer<TavrinXWidget> &widget : m_detached)
+        delete widget.data();
 }
 
 void WebBridge::log(const QString &line)
@@ -185,10 +233,24 @@ void WebBridge::log(const QString &line)
 
 void WebBridge::Reset(const WebCallPolicy &policy, const QString &home)
 {
+    ++m_document;
     for (auto &[number, widget] : m_controls) {
-        if (widget) {
-            widget->hide();
+        if (!widget)
+            continue;
+        widget->hide();
+        if (!m_openDialogs.count(widget.data())) {
             widget->deleteLater();
+            continue;
+        }
+        // Its dialog runs a loop of its own under the control's frames: the
+        // control is kept, detached, until that loop has returned (a delete
+        // now, or one that loop would run, pulls the frames from under it).
+        // The dialogs close as cancelled; any later one is not shown.
+        m_detached.push_back(widget);
+        const QList<QDialog *> dialogs = widget->findChildren<QDialog *>();
+        for (QDialog *dialog : dialogs) {
+            if (dialog->isVisible())
+                dialog->reject();
         }
     }
     m_controls.clear();
@@ -196,6 +258,24 @@ void WebBridge::Reset(const WebCallPolicy &policy, const QString &home)
     m_waiting.clear();
     m_policy = policy;
     m_home = home;
+}
+
+int WebBridge::detachedCount() const
+{
+    return int(std::count_if(m_detached.begin(), m_detached.end(),
+                             [](const QPointer<TavrinXWidget> &w) { return !w.isNull(); }));
+}
+
+bool WebBridge::detached(QObject *owner) const
+{
+    return owner && std::any_of(m_detached.begin(), m_detached.end(),
+                                [owner](const QPointer<TavrinXWidget> &w) { return w == owner; });
+}
+
+void WebBridge::begin()
+{
+    if (m_documentStart)
+        m_documentStart();
 }
 
 TavrinXWidget *WebBridge::control(int number) const
@@ -219,6 +299,8 @@ void WebBridge::create(int number)
     TavrinX7 &control = widget->control();
     const bool trusted = m_policy.trusted();
     control.SetAllowPlainHttp(trusted);
+    // What its forms name is read from the web only, as its own names are.
+    control.SetLocalFilesAllowed(trusted);
     // An untrusted page prints only through the print dialog, where the user decides.
     control.SetDirectPrintAllowed(trusted);
     if (!m_outputFolder.isEmpty())
@@ -243,19 +325,22 @@ void WebBridge::create(int number)
                 + (error.isEmpty() ? shownResult(result) : error));
         }
     }
-    connect(widget, &TavrinXWidget::started, this, [this, number] {
-        TavrinXWidget *started = this->control(number);
-        if (!started)
+    // A control of a gone document (detached while its replay showed a
+    // dialog) reports nothing: the number is the new document's.
+    connect(widget, &TavrinXWidget::started, this, [this, number, widget] {
+        if (this->control(number) != widget)
             return;
-        for (const QString &method : started->control().FailedReplays()) {
+        for (const QString &method : widget->control().FailedReplays()) {
             m_allTrue = false;
             log(QStringLiteral("replay %1 = FALSE").arg(method));
         }
         log(QStringLiteral("started: control %1").arg(number));
         emit controlStarted(number);
     });
-    connect(widget, &TavrinXWidget::firstPageShown, this,
-            [this, number] { emit firstPageShown(number); });
+    connect(widget, &TavrinXWidget::firstPageShown, this, [this, number, widget] {
+        if (this->control(number) == widget)
+            emit firstPageShown(number);
+    });
 }
 
 void WebBridge::invoke(int number, int call, const QString &name, const QVariantList &arguments)
@@ -285,6 +370,7 @@ void WebBridge::serve(const Waiting &waiting)
     // A call of a document that has gone finds its control gone with it.
     if (m_documentCheck)
         m_documentCheck();
+    const quint64 document = m_document;
     const QString shown = shownCall(waiting.name, waiting.arguments);
     const auto fail = [&](const QString &error) {
         m_allTrue = false;
@@ -307,6 +393,12 @@ void WebBridge::serve(const Waiting &waiting)
     }
     QString error;
     const QVariant result = widget->control().Invoke(waiting.name, waiting.arguments, &error);
+    if (document != m_document) {
+        // The page went while the call ran (a dialog of it was open): the
+        // new document's calls are numbered afresh, so no answer goes out.
+        log(QStringLiteral("call ") + shown + QStringLiteral(" ended after its page had gone"));
+        return;
+    }
     if (!error.isEmpty())
         return fail(error);
     if (result.isValid() && !result.toBool())
@@ -336,14 +428,30 @@ void WebBridge::place(int number, double x, double y, double width, double heigh
     widget->raise();
 }
 
-void WebBridge::dialogOpened()
+void WebBridge::dialogOpened(QObject *owner)
 {
     ++m_busy;
+    ++m_openDialogs[owner];
 }
 
-void WebBridge::dialogClosed()
+void WebBridge::dialogClosed(QObject *owner)
 {
     --m_busy;
+    const auto open = m_openDialogs.find(owner);
+    if (open != m_openDialogs.end() && --open->second == 0) {
+        m_openDialogs.erase(open);
+        // The last dialog of a detached control has returned from its loop:
+        // deleted once the event that ran it is done.
+        for (auto it = m_detached.begin(); it != m_detached.end();) {
+            if (it->isNull() || *it == owner) {
+                if (!it->isNull())
+                    (*it)->deleteLater();
+                it = m_detached.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     // The calls that waited go out once the dialog's own loop has unwound.
     if (m_busy == 0 && !m_waiting.empty())
         QTimer::singleShot(0, this, &WebBridge::serveWaiting);

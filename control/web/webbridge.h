@@ -4,7 +4,10 @@
 // laid over the element; the page's calls reach the control's Invoke one at a
 // time, in the order they were sent, and each is answered with its result.
 // Calls that arrive while one of the control's dialogs is open wait until it
-// closes. The bridge knows no web engine: tests drive it directly.
+// closes. A control whose document goes while a dialog of its own is open
+// is detached from the page at once, its dialogs answer as cancelled, and
+// it is deleted only once their loops have returned. The bridge knows no web
+// engine: tests drive it directly.
 
 #include "control/web/webcallpolicy.h"
 
@@ -14,15 +17,16 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QWidget>
 
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 class ControlDialogs;
 class TavrinXWidget;
-class QWidget;
 
 class WebBridge : public QObject
 {
@@ -40,12 +44,16 @@ public:
 
     // A new document: its controls go, and `policy` and `home` (the folder or
     // address the page's relative names are read from) hold for the next.
+    // Calls of the old document still being served are answered to no one.
     void Reset(const WebCallPolicy &policy, const QString &home);
     // CSS pixels to the surface's pixels (the view's zoom).
     void SetScale(double scale) { m_scale = scale; }
     // Runs before each create and call: the host makes sure the bridge
     // serves the page's committed document (Reset when it changed).
     void SetDocumentCheck(std::function<void()> check) { m_documentCheck = std::move(check); }
+    // Told when a document's bridge script has its channel set up (begin()):
+    // the first thing every new document sends, a reload's included.
+    void SetDocumentStart(std::function<void()> started) { m_documentStart = std::move(started); }
     // One line per call with its result, per message and per replay failure.
     // Addresses in it carry no user information or query, and each argument
     // is cut to kMaxLoggedArgument characters.
@@ -63,12 +71,16 @@ public:
 
     TavrinXWidget *control(int number) const;
     int controlCount() const { return int(m_controls.size()); }
+    // Controls of gone documents whose dialogs are still closing.
+    int detachedCount() const;
     // False once a call or a replayed call returned FALSE or failed.
     bool allTrue() const { return m_allTrue; }
     // A dialog of a control is open (calls wait).
     bool busy() const { return m_busy > 0 || m_serving; }
 
 public slots:
+    // The page's script, once its channel is up: a document begins here.
+    void begin();
     // The page's script: make control `number` (1, 2, … in the page's order).
     void create(int number);
     // Call `name` on control `number`; answered(call, …) carries the result.
@@ -96,14 +108,20 @@ private:
     };
     void serveWaiting();
     void serve(const Waiting &waiting);
-    void dialogOpened();
-    void dialogClosed();
+    // A dialog of the control that `parent` belongs to opens or closes.
+    void dialogOpened(QObject *owner);
+    void dialogClosed(QObject *owner);
+    // The control whose document has gone (its dialogs answer as cancelled).
+    bool detached(QObject *owner) const;
     void log(const QString &line);
 
     QPointer<QWidget> m_surface;
     std::unique_ptr<ControlDialogs> m_ownDialogs;
     std::unique_ptr<Dialogs> m_dialogs;
     std::map<int, QPointer<TavrinXWidget>> m_controls;
+    // Dialogs open per control (keyed by the control, or null for none).
+    std::map<QObject *, int> m_openDialogs;
+    std::vector<QPointer<TavrinXWidget>> m_detached;
     std::deque<Waiting> m_waiting;
     WebCallPolicy m_policy;
     QString m_home;
@@ -112,6 +130,9 @@ private:
     QPointer<QWidget> m_hostWindow;
     std::function<void(const QString &)> m_log;
     std::function<void()> m_documentCheck;
+    std::function<void()> m_documentStart;
+    // Counts documents: a call answers only the document it came from.
+    quint64 m_document = 0;
     double m_scale = 1.0;
     int m_busy = 0;
     bool m_serving = false;

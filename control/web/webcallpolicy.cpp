@@ -1,6 +1,7 @@
 #include "control/web/webcallpolicy.h"
 
 #include "control/core/dispatch.h"
+#include "engine/base/textfile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -193,15 +194,26 @@ WebCallPolicy::Verdict WebCallPolicy::Check(const QString &name,
     }
     if (entry->paramCount() == 1 && entry->param(0) == control::ParamKind::Text) {
         const QString name = text(0);
-        if (IsWebAddress(name))
-            return verdict;
         // The home is where relative names are read from: for an untrusted
         // page only a web address, so that "../x" never walks the host's disk.
-        if (method == u"SetHomePath")
+        if (method == u"SetHomePath") {
+            if (IsWebAddress(name))
+                return verdict;
             return refuse(QStringLiteral("an untrusted page's home can only be an http(s) "
                                          "address"));
-        if (isLocalName(name) || !m_webHome)
+        }
+        // Whatever the name looks like, the control's resolver decides where
+        // it is read from; a name that looks local is refused all the same.
+        if (isLocalName(name) || !ResolvesToWeb(name, m_home))
             return refuse(QStringLiteral("an untrusted page cannot read local files"));
     }
     return verdict;
+}
+
+bool WebCallPolicy::ResolvesToWeb(const QString &name, const QString &home)
+{
+    QString folder, file;
+    return ResolveFormPath(folder, file, name,
+                           home.isEmpty() ? std::nullopt : std::optional<QString>(home))
+        == 1;
 }

@@ -49,14 +49,21 @@ public:
     // Calls waiting while the control is busy with a dialog.
     static constexpr int kMaxWaitingCalls = 1000;
 
-    // `webHome`: the page's own home (WebHost::HomeOf) is an http(s) address,
-    // so that relative names an untrusted page gives reach its server; for
-    // an untrusted page with a local home they would read the host's files.
-    explicit WebCallPolicy(bool trusted = false, bool webHome = true)
-        : m_trusted(trusted), m_webHome(webHome)
+    // `home`: the page's own home (WebHost::HomeOf), the folder or address
+    // the control reads the page's relative names from. An untrusted page
+    // names only what the control's own resolver (ResolveFormPath) makes an
+    // http(s) address of under that home: with a local home (or none) that
+    // is only a full address, and no name reaches the host's files.
+    explicit WebCallPolicy(bool trusted = false, QString home = QString())
+        : m_trusted(trusted), m_home(std::move(home))
     {
     }
     bool trusted() const { return m_trusted; }
+    const QString &home() const { return m_home; }
+
+    // The name as the control reads it under `home`: true when that is an
+    // http(s) address (the resolver's own answer, not a copy of its rule).
+    static bool ResolvesToWeb(const QString &name, const QString &home);
 
     // An absolute http or https address.
     static bool IsWebAddress(const QString &text);
@@ -71,5 +78,5 @@ public:
 
 private:
     bool m_trusted;
-    bool m_webHome;
+    QString m_home;
 };

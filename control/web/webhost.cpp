@@ -39,12 +39,6 @@ QWebEngineScript bridgeScript()
     return script;
 }
 
-QUrl withoutFragment(QUrl url)
-{
-    url.setFragment(QString());
-    return url;
-}
-
 } // namespace
 
 WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
@@ -76,10 +70,11 @@ WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
     // The page's url() is the committed document's: a navigation that has
     // only started leaves it as it is. Each call checks it again (the
     // bridge's document check), so no call is served under another
-    // document's trust, whatever order the signals come in.
+    // origin's trust, whatever order the signals come in.
     connect(page, &QWebEnginePage::urlChanged, this, [this] { followDocument(); });
     connect(page, &QWebEnginePage::loadingChanged, this, [this] { followDocument(); });
     m_bridge->SetDocumentCheck([this] { followDocument(); });
+    m_bridge->SetDocumentStart([this] { documentStarted(); });
     connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) {
         if (!m_startLoaded) {
             m_startLoaded = true;
@@ -113,18 +108,52 @@ QString WebHost::HomeOf(const QUrl &page)
     return folder.toString(QUrl::FullyEncoded);
 }
 
+QString WebHost::DocumentKey(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"http" || scheme == u"https")
+        return url.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                            | QUrl::RemoveUserInfo)
+            .toString(QUrl::FullyEncoded);
+    // A local page changes its own address only in its query or fragment.
+    return url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
+}
+
 void WebHost::followDocument()
 {
     if (!m_view)
         return;
     const QUrl url = m_view->page()->url();
-    // A jump within the document keeps its controls; nothing committed yet
-    // (the empty page before the start page) has none to serve.
-    if (url.isEmpty()
-        || (m_haveDocument && withoutFragment(url) == withoutFragment(m_document)))
+    // Nothing committed yet (the empty page before the start page) has
+    // nothing to serve; an address the document could have given itself
+    // keeps it.
+    if (url.isEmpty() || (!m_documentKey.isEmpty() && DocumentKey(url) == m_documentKey))
         return;
-    m_haveDocument = true;
-    m_document = url;
+    newDocument(url);
+}
+
+void WebHost::documentStarted()
+{
+    if (!m_view)
+        return;
+    const QUrl url = m_view->page()->url();
+    if (url.isEmpty())
+        return;
+    // The first begin() of a document its address already announced starts
+    // nothing new; any other is a document of its own (a reload, or a page
+    // of the same origin).
+    if (!m_documentKey.isEmpty() && DocumentKey(url) == m_documentKey && !m_documentBegun) {
+        m_documentBegun = true;
+        return;
+    }
+    newDocument(url);
+    m_documentBegun = true;
+}
+
+void WebHost::newDocument(const QUrl &url)
+{
+    m_documentKey = DocumentKey(url);
+    m_documentBegun = false;
     const bool trusted = m_trust.IsTrusted(url);
     if (m_options.log) {
         m_options.log(QStringLiteral("page: %1 (%2)")
@@ -133,7 +162,7 @@ void WebHost::followDocument()
                                        : QStringLiteral("untrusted")));
     }
     const QString home = HomeOf(url);
-    m_bridge->Reset(WebCallPolicy(trusted, WebCallPolicy::IsWebAddress(home)), home);
+    m_bridge->Reset(WebCallPolicy(trusted, home), home);
 }
 
 void WebHost::Open()

@@ -5,6 +5,10 @@
 // (PageTrust), checked again for every call: a navigation that starts and
 // never commits (stopped, answered 204, a download), a redirect or a page
 // moving on during its own load never lends one page's trust to another.
+// A new document is told by its bridge script setting up its channel (a
+// reload's too) or by a committed address whose origin (a local page: whose
+// file) differs; an address the document changes itself (history.pushState,
+// a fragment) keeps its controls, its trust and its home.
 
 #include "control/web/webbridge.h"
 #include "control/web/webcallpolicy.h"
@@ -49,16 +53,23 @@ signals:
     void startPageLoaded(bool ok);
 
 private:
-    // The page's committed document is not the one the bridge serves: its
-    // controls go and its trust and home come from the committed address.
+    // The committed address belongs to another document than the one the
+    // bridge serves (its origin differs): a new document.
     void followDocument();
+    // A document's bridge script set up its channel.
+    void documentStarted();
+    // The controls go; trust and home come from the committed address.
+    void newDocument(const QUrl &url);
+    // What a document keeps while it changes its own address: the origin of
+    // a web page, the file of a local one, the whole address of any other.
+    static QString DocumentKey(const QUrl &url);
 
     Options m_options;
     PageTrust m_trust;
     QWebEngineProfile *m_profile = nullptr;
     QWebEngineView *m_view = nullptr;
     WebBridge *m_bridge = nullptr;
-    QUrl m_document;
-    bool m_haveDocument = false;
+    QString m_documentKey;        // empty: no document yet
+    bool m_documentBegun = false; // the document's bridge script has said begin()
     bool m_startLoaded = false;
 };

@@ -186,7 +186,7 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
     copiesGrid->addWidget(new QLabel(QStringLiteral("部数(C）："), copiesBox), 0, 0);
     // The edit with its up-down control: never below 1.
     m_copies = withId(new QSpinBox(copiesBox), 1481);
-    m_copies->setRange(1, 9999);
+    m_copies->setRange(kMinCopies, kMaxCopies);
     copiesGrid->addWidget(m_copies, 0, 1);
     m_collate = withId(new QCheckBox(QStringLiteral("部単位で印刷"), copiesBox), 1482);
     copiesGrid->addWidget(m_collate, 1, 0, 1, 2);

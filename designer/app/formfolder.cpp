@@ -432,11 +432,8 @@ bool FormFolder::WriteDisplayChoice(const QString &name, int choice) const
     TestDataFiles files;
     files.folder = m_folder;
     files.name = name;
-    const QString inf = findInside(testDataFolder(), name + QStringLiteral(".inf"));
-    if (!inf.isEmpty() && !QFileInfo(inf).isWritable())
-        return false;
     QString error;
-    return WriteSourceKind(files, choice, &error, SourceKindWrite::FirstLineOnly);
+    return WriteSourceKind(files, choice, &error);
 }
 
 } // namespace designer

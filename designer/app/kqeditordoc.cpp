@@ -52,6 +52,7 @@ bool CKQEditorDoc::OnSaveDocument(const QString &requested)
         if (savedUnderNewPath)
             savedUnderNewPath(path);
     }
+    emit saved();
     return true;
 }
 

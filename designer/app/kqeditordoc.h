@@ -63,6 +63,8 @@ public:
 
 signals:
     void modifiedChanged(bool modified);
+    // A save went through: the engine's undo history starts afresh.
+    void saved();
     void titleChanged(const QString &title);
 
 private:

@@ -22,6 +22,7 @@
 #include "engine/data/testdatafiles.h"
 #include "engine/edit/csvdataedit.h"
 #include "platform/launch.h"
+#include "output/run/htmlrun.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
 #include "ui/data/headerrows.h"
@@ -118,6 +119,8 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
     connect(m_view, &CKQEditorView::titleChanged, &m_doc, &CKQEditorDoc::setTitle);
     connect(&m_doc, &CKQEditorDoc::titleChanged, this, &CMainFrame::updateTitle);
     connect(&m_doc, &CKQEditorDoc::modifiedChanged, this, &CMainFrame::updateTitle);
+    // A save empties the undo history: Undo and the other commands follow.
+    connect(&m_doc, &CKQEditorDoc::saved, this, &CMainFrame::updateCanvasCommands);
     m_view->notifyFrame = [this](int code, int data) { BroadcastViewEvent(0, code, data); };
     m_view->hasCurrentFolder = [this] { return !m_doc.currentFolder().isEmpty(); };
     m_view->modified = [this] { m_doc.SetModifiedFlag(true); };
@@ -430,6 +433,7 @@ void CMainFrame::buildDocks()
         m_view->RunCommand(cmd::kNew);
         UpdateCommands();
     };
+    m_view->chooseWorkFolder = [this] { return m_folderPane->ChooseWorkFolderForNew(); };
     files->setWidget(m_folderPane);
     addDockWidget(Qt::LeftDockWidgetArea, files);
 }
@@ -585,8 +589,12 @@ bool CMainFrame::eventFilter(QObject *watched, QEvent *event)
 
 void CMainFrame::RefreshDataLinkPane()
 {
-    if (m_dataLink)
-        m_dataLink->SetLinkData(datalink::LinkSourceFromEngine(m_doc.engine()));
+    if (!m_dataLink)
+        return;
+    // Without a form the pane is empty, whatever data the last one read.
+    m_dataLink->SetLinkData(m_view && m_view->formLoaded()
+                                ? datalink::LinkSourceFromEngine(m_doc.engine())
+                                : datalink::LinkSource{});
 }
 
 QDockWidget *CMainFrame::dock(int id) const
@@ -601,8 +609,9 @@ void CMainFrame::BroadcastViewEvent(int reach, int code, int data)
         m_view->OnViewEvent(code, data);
         m_rulerCorner->OnViewEvent(code);
     }
-    // A form opened or closed: the guide shows the steps of its kind.
-    if ((code == kFormOpenedEvent || code == kFormClosedEvent) && m_stepGuide)
+    // A form opened, made new or closed: the guide shows the steps of its kind.
+    if ((code == kFormOpenedEvent || code == kNewFormEvent || code == kFormClosedEvent)
+        && m_stepGuide)
         m_stepGuide->RefreshSteps();
     if (reach == 0 || reach == 1) {
         if (m_folderPane)
@@ -839,7 +848,12 @@ void CMainFrame::buildStepGuide(QDockWidget *dock)
 
 QString CMainFrame::HelpFolder()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    // Beside the program in a build folder; in the data folder once installed.
+    const QString beside =
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("help"));
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QDir(DefaultProgramDataDir()).filePath(QStringLiteral("help"));
 }
 
 void CMainFrame::ShowZoom(int zoom)

@@ -35,9 +35,11 @@ namespace designer {
 class CRulerBar;
 class CRulerBarM;
 
-// Designer events: a form was opened, the form was closed.
+// Designer events: a form was opened, the form was closed, a new form was
+// made (the document holds its name).
 inline constexpr int kFormOpenedEvent = 15;
 inline constexpr int kFormClosedEvent = 16;
+inline constexpr int kNewFormEvent = 21;
 
 class CKQEditorDoc;
 class CKQEditorView;

@@ -128,7 +128,9 @@ CSubPane::CSubPane(CKQEditorDoc &document, UserSettings &settings, CMainFrame *f
     chooseFolder = [this](const QString &title, const QString &start) {
         if (!m_interactive)
             return QString();
-        return QFileDialog::getExistingDirectory(window(), title, start,
+        // Over the wizard when the wizard asks, else over the main window.
+        QWidget *owner = QApplication::activeModalWidget();
+        return QFileDialog::getExistingDirectory(owner ? owner : window(), title, start,
                                                  QFileDialog::ShowDirsOnly
                                                      | QFileDialog::DontUseNativeDialog);
     };
@@ -451,6 +453,20 @@ void CSubPane::AddPreviousForm(const QString &previousPath)
     }
 }
 
+void CSubPane::chooseDocumentForm()
+{
+    const QFileInfo form(m_doc.formPath());
+    if (!m_root || m_doc.formPath().isEmpty()
+        || QDir::cleanPath(form.absolutePath()) != QDir::cleanPath(rootText()))
+        return;
+    m_currentName = FormNameOfFile(form.fileName());
+    // The view has the form open already: its item is chosen without a word.
+    m_filling = true;
+    QTreeWidgetItem *item = FindItemByName(m_currentName);
+    m_tree->setCurrentItem(item ? item : insertChild(m_currentName));
+    m_filling = false;
+}
+
 void CSubPane::addRecentFolder(const QString &folder)
 {
     if (folder.isEmpty())
@@ -465,30 +481,52 @@ void CSubPane::OnChangeHomeFolder()
     if (m_workFolder.isEmpty())
         say(QStringLiteral("タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。"));
     const QString old = m_workFolder;
-    const QString start = m_pathBox->text().isEmpty() ? QDir::currentPath() : m_pathBox->text();
-    QString chosen = chooseFolder ? chooseFolder(kRootChoiceTitle, start) : QString();
+    const QString chosen = askWorkFolder();
     if (chosen.isEmpty()) {
         m_workFolder = m_pathBox->text();
         return;
     }
-    chosen = QDir::cleanPath(chosen);
-    if (chosen == old)
+    if (chosen == old || !useWorkFolder(chosen))
         return;
+    NotifyFrame(kReachAll, kEventClose);
+    m_doc.setFormPath(QString());
+}
+
+QString CSubPane::askWorkFolder()
+{
+    const QString start = m_pathBox->text().isEmpty() ? QDir::currentPath() : m_pathBox->text();
+    const QString chosen = chooseFolder ? chooseFolder(kRootChoiceTitle, start) : QString();
+    return chosen.isEmpty() ? QString() : QDir::cleanPath(chosen);
+}
+
+bool CSubPane::useWorkFolder(const QString &folder)
+{
     m_currentName.clear();
     m_filling = true;
     m_tree->setCurrentItem(nullptr);
     m_filling = false;
     QStringList names;
-    if (ListFormFiles(chosen, &names) < 0)
-        return;
-    m_workFolder = chosen;
-    FillTree(chosen, names);
+    if (ListFormFiles(folder, &names) < 0)
+        return false;
+    m_workFolder = folder;
+    FillTree(folder, names);
     if (!m_doc.currentFolder().isEmpty())
         addRecentFolder(m_doc.currentFolder());
-    m_pathBox->setText(chosen);
-    m_doc.setCurrentFolder(chosen);
-    NotifyFrame(kReachAll, kEventClose);
-    m_doc.setFormPath(QString());
+    m_pathBox->setText(folder);
+    m_doc.setCurrentFolder(folder);
+    return true;
+}
+
+QString CSubPane::ChooseWorkFolderForNew()
+{
+    const QString chosen = askWorkFolder();
+    if (chosen.isEmpty())
+        return QString();
+    // No form is open while the wizard runs: nothing to close here.
+    if (chosen != m_workFolder && !useWorkFolder(chosen))
+        return QString();
+    updateButtons(0);
+    return m_workFolder;
 }
 
 void CSubPane::OpenRecentFolder(const QString &folder)
@@ -809,8 +847,14 @@ void CSubPane::contextMenuEvent(QContextMenuEvent *event)
 
 void CSubPane::OnOpenExplorer()
 {
-    if (!m_doc.currentFolder().isEmpty() && openFolder)
-        openFolder(m_doc.currentFolder());
+    const QString folder = m_doc.currentFolder();
+    // Without a work folder there is nothing to show: the user chooses one.
+    if (folder.isEmpty()) {
+        OnChangeHomeFolder();
+        return;
+    }
+    if (!openFolder || !openFolder(folder))
+        say(QStringLiteral("フォルダーを開けません。[%1]").arg(folder), true);
 }
 
 // ---------------------------------------------------------------- display data
@@ -1005,11 +1049,14 @@ void CSubPane::OnViewEvent(int code)
         return;
     case 20: ImportFormFile(); break;
     case 21:
+        // A new form was made: it is the document's, and the pane's too.
+        chooseDocumentForm();
+        m_openedPath = m_doc.formPath();
         m_pagePart = 1;
         releaseAll();
         m_toggles[0]->setChecked(true);
         SetDisplayData(m_doc.displayDataChoice);
-        return;
+        break;
     case 23:
     case 29:
         setToggles(true, true, true, false);

@@ -77,6 +77,11 @@ public:
     void SetDisplayData(int choice);
     void RefreshList();
 
+    // The work folder chosen for a new form while the wizard asks for one
+    // (none was set): the pane lists it and the document takes it. The
+    // folder, or empty when the user cancelled or it cannot be listed.
+    QString ChooseWorkFolderForNew();
+
     // The buttons' commands.
     void OnChangeHomeFolder();
     void OnOpenExplorer();
@@ -147,12 +152,21 @@ private:
     void FillTree(const QString &folder, const QStringList &names, bool open = true);
     void OnSelChanged(QTreeWidgetItem *item);
     void AddPreviousForm(const QString &previousPath);
+    // The document's form, when it lies in the listed folder, becomes the
+    // current name and the chosen item, without opening it again.
+    void chooseDocumentForm();
     QTreeWidgetItem *FindItemByName(const QString &name) const;
     QTreeWidgetItem *insertChild(const QString &name);
     void sortChildren();
     void select(QTreeWidgetItem *item);
     void addRecentFolder(const QString &folder);
     void clearAppDataPaths(bool keepDataPathWhileStarting);
+    // The folder chooser ("Qvfファイルがある…"), cleaned; empty on Cancel.
+    QString askWorkFolder();
+    // Lists `folder` as the work folder (tree, path box, the document's
+    // folder, the old one among the recent folders); false when it cannot
+    // be listed (after the message).
+    bool useWorkFolder(const QString &folder);
     void CopyModifiedForm(const QString &source, const QString &target, const QString &oldName);
     void CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking);
     void updateButtons(int code);

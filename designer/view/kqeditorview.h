@@ -322,6 +322,12 @@ public:
     bool SaveForm();
     bool CloseForm();
 
+private:
+    // Closes the form without a question: the engine, the document, the
+    // rulers and every pane (events 16, formPresence) let it go.
+    void dropForm();
+
+public:
     // Set by the frame: the document's save (false when it failed, the
     // document then stays modified), its modified flag, its form path, and
     // what the document forgets when the form is closed.
@@ -454,6 +460,9 @@ public:
     // Set by the frame and the application.
     std::function<int(const wizard::NewFormWizardInput &input, NewFormRecord &record)> runWizard;
     std::function<QString()> documentFolder;
+    // The work folder chosen when the wizard finds none (the document's
+    // folder afterwards); empty when cancelled.
+    std::function<QString()> chooseWorkFolder;
     // The sample list "サンプル選択" on `folder`: the chosen row and name;
     // false on Cancel or without a choice. Unset: the wizard's template page
     // has nothing to choose from.

@@ -544,6 +544,12 @@ bool CKQEditorView::CloseForm()
         // The save failed: the form stays open and modified.
         return false;
     }
+    dropForm();
+    return true;
+}
+
+void CKQEditorView::dropForm()
+{
     m_engine.ClearForm();
     m_engine.ClearFormSettingsRecord();
     if (documentClosed)
@@ -551,13 +557,12 @@ bool CKQEditorView::CloseForm()
     NotifyFrame(kEventFormClosed);
     m_formPath.clear();
     m_rightClickPoint = QPoint();
-    // Without a form the rulers show nothing.
+    // Without a form the rulers show nothing, and no pane shows the old form.
     UpdateRulerOrigin();
     UpdateRulers(0);
     emit formPresence(false);
     ShowSelectionPosition();
     changed();
-    return true;
 }
 
 void CKQEditorView::openContextMenu(QPoint globalPosition)

@@ -9,6 +9,7 @@
 #include "designer/wizard/newformwizard.h"
 #include "engine/crosstable/crosssettings.h"
 #include "engine/data/csvsplit.h"
+#include "engine/data/testdatafiles.h"
 #include "engine/edit/autolayout.h"
 #include "engine/edit/formeditor.h"
 #include "engine/edit/newformsettings.h"
@@ -19,6 +20,7 @@
 #include "output/print/printerdefaults.h"
 #include "output/run/htmlrun.h"
 #include "platform/codepage.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -184,6 +186,8 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
             return chooseSampleForm(parent, samples, index, name);
         };
     }
+    // Without a work folder the first page lets the user choose one.
+    input.chooseWorkFolder = chooseWorkFolder;
     NewFormRecord record;
     if (newFormDefaults)
         record.paletteFaces = newFormDefaults().paletteFaces;
@@ -290,14 +294,14 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     m_formPath = formPath;
     ApplyNewFormSettings(m_engine.m_doc,
                          newFormDefaults ? newFormDefaults() : NewFormDefaults{});
-    // The test-data settings file: "0,1" makes the copied file the form's data.
-    const QString inf = QDir(QDir(folder).filePath(kTestDataFolder)).filePath(name + QStringLiteral(".inf"));
-    if (QFileInfo::exists(inf))
-        QFile::remove(inf);
+    // The test-data settings file starts afresh: "0,1" makes the copied
+    // file the form's data; a file that cannot be written is passed over.
+    const TestDataFiles testData = TestDataFiles::ForForm(formPath);
+    if (const QFileInfo inf(testData.kindPath()); inf.exists() && !platform::isReadOnlyFile(inf))
+        QFile::remove(inf.filePath());
     if (testDataCopied) {
-        QFile settings(inf);
-        if (settings.open(QIODevice::WriteOnly))
-            settings.write("0,1\r\n");
+        QString error;
+        WriteSourceKind(testData, kTestDataCsvAndSample, &error);
     }
     // The printer's set-up takes the new form's paper.
     printerDefaults().SelectFormPaper(m_engine.m_doc.paper);
@@ -316,6 +320,8 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     // A form of outside data is not announced as a new layout.
     if (m_engine.m_doc.control.m_nCtrlFormType != kOutsideDataForm)
         NotifyFrame(kEventNewForm);
+    // The panes show the new form under its own path, with its test data.
+    emit formPresence(true);
     viewport()->update();
     emit commandStateChanged();
     return 1;
@@ -337,18 +343,12 @@ void CKQEditorView::OnFileNew()
                     return;
             }
         }
-        m_engine.ClearForm();
-        m_engine.ClearFormSettingsRecord();
-        if (documentClosed)
-            documentClosed();
-        m_formPath.clear();
-        NotifyFrame(16);
-        viewport()->update();
+        dropForm();
     }
-    if (RunNewFormWizard(QString()) == 0 && formLoaded()) {
-        m_engine.ClearForm();
-        m_formPath.clear();
-    }
+    // A build that failed half way (a control form's dialog cancelled)
+    // leaves no form behind.
+    if (RunNewFormWizard(QString()) == 0 && formLoaded())
+        dropForm();
     viewport()->update();
     emit commandStateChanged();
 }

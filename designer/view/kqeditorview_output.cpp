@@ -301,7 +301,10 @@ void CKQEditorView::printForm(bool askDialog)
     const int printed = printer.RunOutput(0, choice, *maker);
     OnEndPrinting(false);
     m_engine.SetFormChanged();
-    if (!printed && !printer.lastError().isEmpty())
+    // A queue that did not take the job is told in the window's words.
+    if (!printed && !printer.refusingPrinter().isEmpty())
+        reportMessage(QStringLiteral("[%1]に印刷できません").arg(printer.refusingPrinter()));
+    else if (!printed && !printer.lastError().isEmpty())
         reportMessage(printer.lastError());
 }
 

@@ -19,6 +19,9 @@ struct NewFormWizardInput {
     // Picks a form of the "Template" folder (index and name); false on
     // Cancel. Without it the template page's button stays disabled.
     std::function<bool(QWidget *parent, int &index, QString &name)> chooseTemplateForm;
+    // Chooses the work folder when none is set, over the wizard: the folder
+    // (which the designer then uses), or empty when cancelled.
+    std::function<QString()> chooseWorkFolder;
 };
 
 // Runs the wizard; NewFormRecord::kFinished when it ended with Finish (or a

@@ -31,7 +31,7 @@ void Step0Logic::OnSetActive()
 Move Step0Logic::OnKillActive()
 {
     constexpr int kNameEdit = 1062;
-    const int check = CheckNewName(m_flow.workFolder, nameText);
+    int check = CheckNewName(m_flow.workFolder, nameText);
     if (nameText.isEmpty()) {
         m_flow.Message(QStringLiteral("ファイル名を入力してください。"), kNameEdit);
         return Move::Stay;
@@ -40,16 +40,24 @@ Move Step0Logic::OnKillActive()
         m_flow.Message(BadNameMessage(), kNameEdit);
         return Move::Stay;
     }
+    if (check > 0) {
+        m_flow.Message(QStringLiteral("PRTファイルを保存するホームディレクトリが設定されていません。\n"
+                                      "ホームディレクトリを設定してください。"));
+        // The folder is chosen right here, and the wizard goes on with the
+        // name typed; only a cancelled choice ends it.
+        const QString folder = m_flow.chooseWorkFolder ? m_flow.chooseWorkFolder() : QString();
+        if (folder.isEmpty())
+            return Move::EndCancel;
+        m_flow.workFolder = folder;
+        check = CheckNewName(folder, nameText);
+        if (check > 0)
+            return Move::EndCancel;
+    }
     if (check < 0) {
         m_flow.Message(
             QStringLiteral("そのファイルはすでに存在します。別のファイル名を指定してください。"),
             kNameEdit);
         return Move::Stay;
-    }
-    if (check > 0) {
-        m_flow.Message(QStringLiteral("PRTファイルを保存するホームディレクトリが設定されていません。\n"
-                                      "ホームディレクトリを設定してください。"));
-        return Move::EndCancel;
     }
     fileName = FormFileName(nameText);
     if (fileKind == 1) {

@@ -496,6 +496,9 @@ public:
     std::function<void(const WizardMessage &)> showMessage;
     // Questions with Yes and No the pages ask; without one the answer is No.
     AskFunction askQuestion;
+    // Lets the user choose the work folder when none is set (Step0); the
+    // folder, or empty when cancelled. Unset: none can be chosen.
+    std::function<QString()> chooseWorkFolder;
     void Message(const QString &text, int focus = 0, bool error = false);
 
     // The run.

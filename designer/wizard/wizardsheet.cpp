@@ -157,6 +157,7 @@ int RunNewFormWizard(QWidget *parent, const NewFormWizardInput &input, NewFormRe
     flow.dataFilePath = input.dataPath;
     flow.step0.nameText = input.proposedName;
     sheet.chooseTemplateForm = input.chooseTemplateForm;
+    flow.chooseWorkFolder = input.chooseWorkFolder;
     sheet.Begin();
     const int result = sheet.exec();
     if (result == NewFormRecord::kFinished)

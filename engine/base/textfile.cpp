@@ -80,15 +80,6 @@ int japaneseScore(const QString &text)
     return score;
 }
 
-// Read-only as a file attribute: no one may write it (even where the current
-// user could), or the current user may not.
-bool isReadOnlyFile(const QFileInfo &info)
-{
-    const auto anyWrite = QFileDevice::WriteOwner | QFileDevice::WriteGroup
-        | QFileDevice::WriteOther;
-    return !info.isWritable() || !(info.permissions() & anyWrite);
-}
-
 // Every "\n" not already preceded by "\r" becomes "\r\n".
 QString withCrLf(const QString &text)
 {
@@ -192,7 +183,7 @@ bool CTextFile::OpenForWriting()
     const QFileInfo info(m_strFilePath);
     if (info.isDir())
         return Fail(QStringLiteral("%1 is a folder, not a file").arg(shownPath(m_strPath)));
-    if (info.exists() && isReadOnlyFile(info))
+    if (info.exists() && platform::isReadOnlyFile(info))
         return Fail(QStringLiteral("%1 is read-only").arg(shownPath(m_strPath)));
     if (m_bPacked) {
         // Nothing is created before Close(): the packed writer gathers the text.
@@ -247,7 +238,7 @@ bool CTextFile::OpenForReading()
     if (const QString reason = platform::notRegularFileReason(m_strFilePath, m_strPath);
         !reason.isEmpty())
         return Fail(reason);
-    m_bReadOnly = isReadOnlyFile(info);
+    m_bReadOnly = platform::isReadOnlyFile(info);
     if (m_bPacked)
         return ReadPackedFile(m_strFilePath, false);
 
@@ -786,19 +777,19 @@ int ResolveFormPath(QString &folder, QString &name, const QString &path,
             *warning = text;
     };
     const QString mismatch = QStringLiteral("ホームパスと相対パスの設定が正しく有りません");
-    auto isWeb = [](const QString &text) {
-        return text.startsWith(QLatin1String("http:"), Qt::CaseInsensitive)
-            || text.startsWith(QLatin1String("https:"), Qt::CaseInsensitive);
-    };
     QString joined = path;
     if (home) {
         const QString &h = *home;
-        const bool webHome = isWeb(h);
-        // A path of this system that starts with "/" is absolute, except
-        // under a web home, where it is taken from the home.
-        const bool absolute = isWeb(path) || path.startsWith(QLatin1String("\\\\"))
-            || path.contains(QLatin1Char(':'))
-            || (!webHome && path.startsWith(QLatin1Char('/')));
+        const bool webHome = platform::isHttpUrl(h);
+        // Names are told apart as the platform tells paths: an http(s)
+        // address, a drive letter or a network name (unreachable here, but
+        // never joined to a home) and a path from "/" stand alone, except
+        // that under a web home "/" starts from the home. Any other name is
+        // relative, a colon in it or not ("a:b.qvf", "http:/x", "qq:/x").
+        const platform::PathKind kind = platform::classifyPath(path);
+        const bool absolute = kind == platform::PathKind::HttpUrl
+            || kind == platform::PathKind::WindowsOnly
+            || (!webHome && kind == platform::PathKind::Absolute);
         if (!absolute) {
             const bool slashForm = path.contains(QLatin1Char('/'));
             const bool backslashForm = !slashForm && path.contains(QLatin1Char('\\'));

@@ -13,6 +13,8 @@
 #include "engine/model/printobjs.h"
 #include "engine/model/printinfo.h"
 
+#include <algorithm>
+
 namespace {
 
 CGraphObj *asChart(CDrawObj &object)
@@ -64,7 +66,8 @@ ChartPageContext MakeChartPageContext(const PrintInfo &info, const DrawerHost &h
     page.layout = info.nLayout;
     page.page = info.nPage > 0 ? info.nPage : pageIndex + 1;
     page.pageCount = info.nTotalPages;
-    page.recordIndex = info.nDataRow;
+    // The page's record is counted from 1 (0: the page names none).
+    page.recordIndex = std::max(info.nDataRow - 1, 0);
     page.printing = host.m_bPrinting;
     page.design = host.m_bDesignCanvas;
     if (info.nLayout == 1) {

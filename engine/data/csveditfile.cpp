@@ -40,7 +40,10 @@ QString encodeCell(const QString &cell, QChar separator, bool doubled)
 {
     if (cell.isEmpty())
         return cell;
-    bool quote = cell.front() == u'"' || csvsplit::IsBlank(cell.back());
+    // A cell that begins with U+FEFF is quoted: at the start of a file a
+    // reader takes that character for the file's byte order mark.
+    bool quote = cell.front() == u'"' || cell.front() == QChar(0xFEFF)
+        || csvsplit::IsBlank(cell.back());
     for (const QChar c : cell) {
         if (c == separator || c == u',' || c == u'\n' || c == u'\r') {
             quote = true;

@@ -118,20 +118,23 @@ int ReadSourceKind(const TestDataFiles &files, int kind)
     return kind;
 }
 
-bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error,
-                     SourceKindWrite mode)
+bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error)
 {
+    const auto fail = [error] {
+        if (error)
+            *error = QStringLiteral("ファイルを作成できませんでした。");
+        return false;
+    };
     const QByteArray line = QByteArray("0,") + QByteArray::number(kind);
     QByteArray bytes = line + "\r\n";
     const QString found = existing(files.kindPath());
     const QString path = found.isEmpty() ? files.kindPath() : found;
-    if (mode == SourceKindWrite::FirstLineOnly && !found.isEmpty()) {
+    if (!found.isEmpty()) {
+        // Renaming over a read-only file would succeed: the file says no.
         QByteArray old;
-        if (!platform::readRegularFile(found, kMaxKindFileBytes, &old)) {
-            if (error)
-                *error = QStringLiteral("ファイルを作成できませんでした。");
-            return false;
-        }
+        if (platform::isReadOnlyFile(QFileInfo(found))
+            || !platform::readRegularFile(found, kMaxKindFileBytes, &old))
+            return fail();
         const qsizetype end = old.indexOf('\n');
         if (end >= 0) {
             // The first line's own line end stays with it.
@@ -140,11 +143,10 @@ bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error,
         }
     }
     QSaveFile file(path);
-    const bool written = QDir().mkpath(files.dataFolder()) && file.open(QIODevice::WriteOnly)
-        && file.write(bytes) == bytes.size() && file.commit();
-    if (!written && error)
-        *error = QStringLiteral("ファイルを作成できませんでした。");
-    return written;
+    if ((found.isEmpty() && !QDir().mkpath(files.dataFolder())) || !file.open(QIODevice::WriteOnly)
+        || file.write(bytes) != bytes.size() || !file.commit())
+        return fail();
+    return true;
 }
 
 TestDataKindTexts TextsForTestDataKind(int kind)

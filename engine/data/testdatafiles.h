@@ -38,14 +38,14 @@ int ReadLoaderSourceKind(const TestDataFiles &files);
 // The kind as the dialog reads it: every line whose first field is 0 sets it
 // to the line's last field; `kind` when none does.
 int ReadSourceKind(const TestDataFiles &files, int kind);
-// How WriteSourceKind treats an existing file: replaced by the one line, or
-// only its first line replaced and every other byte kept.
-enum class SourceKindWrite { WholeFile, FirstLineOnly };
-// Writes "0,<kind>" (Shift-JIS, CR LF), creating the TestData folder; false
-// with "ファイルを作成できませんでした。" in `error` when that fails. The
-// file is replaced through a temporary file beside it.
-bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error,
-                     SourceKindWrite mode = SourceKindWrite::WholeFile);
+// The one writer of the ".inf" file, for every command that sets the kind:
+// its first line becomes "0,<kind>" (Shift-JIS) and every byte after that
+// line stays as it was, since other lines belong to other readers. A missing
+// file is made with that one line and CR LF, creating the TestData folder.
+// An existing file that is read-only or not a regular file is left alone.
+// False with "ファイルを作成できませんでした。" in `error` when nothing was
+// written. The file is replaced through a temporary file beside it.
+bool WriteSourceKind(const TestDataFiles &files, int kind, QString *error);
 
 // What choosing a kind says: the message box text (empty for kind 0) and the
 // description shown beside the choices.

@@ -624,6 +624,11 @@ int DrawDataTextObject(CStrPrntObj &object, CFDC *dc, const PrintInfo &info, Dra
         // A ladder aggregate is kept under its group's record, under 1 in the
         // report bands and under the page in the page bands.
         int valueRow = row;
+        // A field that keeps a value per record shows, on a normal page, the
+        // record of the page (the one value a field keeps for the whole run
+        // is already the page's own while the page is drawn).
+        if ((info.nLayout == 0 || info.nLayout == 4) && d.m_nDataSet != 0 && info.nDataRow > 0)
+            valueRow = info.nDataRow;
         if (info.nLayout == 2 && !d.m_strSumTags.isEmpty()) {
             if (object.m_nBand == 0 || object.m_nBand == 5)
                 valueRow = 1;
@@ -722,6 +727,8 @@ void RunObjectLoadMacro(CStrPrntObj &object, RowValues &values, PrintInfo &state
         entry.rowNo = current;
         state.nLastAppendedRow = current;
     } else if (!rows.empty()) {
+        if ((layout == 0 || layout == 4) && flag == 0)
+            RowValues::KeepEarlierRecord(entry);
         rows.front().strValue = text;
     } else {
         rows.push_back(STR_ITEM{1, text});

@@ -33,6 +33,9 @@ struct FormImages {
     ImageCache cache;
     std::vector<ImageListEntry> list;  // decoded entries, in list order
     bool allowUrls = false;            // http(s) image names: the control only
+    // Local image names (absolute, or under a local folder); off in a control
+    // whose page may not read the host's files: its forms name web images only.
+    bool allowLocalNames = true;
 };
 
 // Loads `entry` from the list folder by its file name's extension (".bmp",

@@ -129,7 +129,7 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
             return {ImagePathStatus::Refused, QString()};
         return {ImagePathStatus::Url, name};
     case platform::PathKind::Absolute: {
-        if (hasForbiddenCharacter(name, true))
+        if (folders.webOnly || hasForbiddenCharacter(name, true))
             return {ImagePathStatus::Refused, QString()};
         const QString clean = QDir::cleanPath(platform::toSlashes(name));
         if (isPseudoFileSystem(clean))
@@ -162,6 +162,8 @@ ResolvedImagePath resolveImagePath(const ImageFolders &folders, const QString &n
             url += QLatin1Char('/');
         return {ImagePathStatus::Url, url + segments.join(QLatin1Char('/'))};
     }
+    if (folders.webOnly)
+        return {ImagePathStatus::Refused, QString()};
     if (platform::classifyPath(base) != platform::PathKind::Absolute)
         return {ImagePathStatus::NotFound, QString()};
     const QString folder = QDir::cleanPath(platform::toSlashes(base));

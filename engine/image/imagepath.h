@@ -12,7 +12,8 @@
 //    refused; characters that no path of a form may hold are refused;
 //  - drive letters and \\server names cannot be reached here: not found;
 //  - http(s) names (and relative names in an http(s) folder) only when the
-//    host allows URLs, which only the control does.
+//    host allows URLs, which only the control does; a control whose page may
+//    not read local files refuses every local name (webOnly).
 
 #include <QString>
 
@@ -27,6 +28,9 @@ struct ImageFolders {
     // Every local name must lie (real path) in formFolder: the image folders
     // are the form's own text and widen nothing.
     bool confineAbsolute = false;
+    // Every local name is refused: only http(s) images (where allowUrls
+    // allows them) are read, whatever the name or the folder says.
+    bool webOnly = false;
 };
 
 enum class ImagePathStatus {

@@ -34,6 +34,7 @@ imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
         : absoluteFolder(doc, doc.imageList.m_strImageFolder2);
     folders.useFolder2 = doc.imageList.m_bImageFolderSwitch != 0;
     folders.allowUrls = doc.imageList.m_images.allowUrls;
+    folders.webOnly = !doc.imageList.m_images.allowLocalNames;
     if (!doc.header.m_strFormPath.isEmpty())
         folders.formFolder =
             QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();

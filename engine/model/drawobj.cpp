@@ -1,5 +1,6 @@
 #include "engine/model/drawobj.h"
 
+#include "engine/model/formdocument.h"
 #include "engine/model/objectowner.h"
 
 #include <QPainterPath>
@@ -21,8 +22,8 @@ const DesignHost &hostFor(const CDrawObj *object, const FormObjectOwner *engine)
     static const DesignHost neutral;
     if (engine && engine->DesignView())
         return *engine->DesignView();
-    if (object->m_pDocument)
-        return *object->m_pDocument;
+    if (object->Document())
+        return *object->Document();
     return neutral;
 }
 
@@ -90,6 +91,11 @@ bool isHidden(POINT p) { return p.x < -999; }
 bool isCorner(int handle) { return handle == 1 || handle == 3 || handle == 5 || handle == 7; }
 
 } // namespace
+
+DesignHost *CDrawObj::Document() const
+{
+    return m_pForm ? m_pForm->m_pView : nullptr;
+}
 
 RECT MakeNormalRect(int left, int top, int right, int bottom)
 {
@@ -176,16 +182,16 @@ void CDrawObj::ChangeLineColor(COLORREF colour)
 {
     m_crPen = colour;
     InvalidateInView();
-    if (m_pDocument)
-        m_pDocument->SetModified();
+    if (Document())
+        Document()->SetModified();
 }
 
 void CDrawObj::ChangeFillColor(COLORREF colour)
 {
     m_crBrush = colour;
     InvalidateInView();
-    if (m_pDocument)
-        m_pDocument->SetModified();
+    if (Document())
+        Document()->SetModified();
 }
 
 void CDrawObj::DrawSelectionMarks(CFDC *dc, int state, int mode)
@@ -363,8 +369,8 @@ RECT CDrawObj::GetHandleRect(int handle, FormObjectOwner *engine) const
 
 void CDrawObj::InvalidateInView()
 {
-    if (m_pDocument)
-        m_pDocument->InvalidateObjectArea(this);
+    if (Document())
+        Document()->InvalidateObjectArea(this);
 }
 
 void CDrawObj::ResizeByDelta(int handle, int direction, int dx, int dy, int modifiers,
@@ -897,8 +903,8 @@ void CDrawPoly::AddPoint(POINT point, FormObjectOwner *engine)
     m_points.push_back(point);
     if (!RecalcBounds(engine))
         invalidate(engine);
-    if (m_pDocument)
-        m_pDocument->SetModified();
+    if (Document())
+        Document()->SetModified();
 }
 
 int CDrawPoly::RecalcBounds(FormObjectOwner *engine)
@@ -951,7 +957,7 @@ void CZoomRect::DragHandle(int handle, POINT point, FormObjectOwner *engine)
 {
     (void)handle;
     m_ptDrag = point;
-    DesignHost *host = engine ? engine->DesignView() : m_pDocument;
+    DesignHost *host = engine ? engine->DesignView() : Document();
     if (host)
         host->InvalidateFormRect(MakeNormalRect(m_rect.left, m_rect.top, point.x, point.y), 200);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 class FormObjectOwner;
+class FormDocument;
 class CFDC;
 
 // The engine's code of an object.
@@ -198,7 +199,12 @@ public:
     // Counts the design edits that refilled the sample rows, so that a run's
     // cleared values (RowValues) give way to the new samples.
     int m_nSampleFill = 0;
-    DesignHost *m_pDocument = nullptr;  // the designer; colour changes mark it modified
+    // The document whose lists hold the object, set as it enters them (read,
+    // made, pasted, undone) and cleared as it leaves; null outside a form.
+    FormDocument *m_pForm = nullptr;
+    // The designer's view of that document (changes mark it modified,
+    // repaint it, show their messages); null in the control or outside a form.
+    DesignHost *Document() const;
     int m_nPrintType = 0;
     int m_nObjectKind = 0;
     int m_bTableAnchored = 0;

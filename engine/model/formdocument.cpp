@@ -15,6 +15,14 @@
 
 FormDocument::FormDocument()
 {
+    // Every object knows the form it is in from the moment it enters it,
+    // whichever way it came (read, made, pasted, undone).
+    auto link = [this](CDrawObj *object, bool entering) {
+        object->m_pForm = entering ? this : nullptr;
+    };
+    m_objects.SetLink(link);
+    m_dataObjects.SetLink([link](CDataObj *object, bool entering) { link(object, entering); });
+    m_tiles.SetLink([link](CTyleObject *tile, bool entering) { link(tile, entering); });
     // The design font: 3.9 mm Mincho in the Shift-JIS character set.
     m_pDefaultFont = std::make_shared<CFont>();
     m_pDefaultFont->CreateFont(39, 0, 0, 0, 0, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
@@ -160,6 +168,25 @@ void FormDocument::DeleteObjects()
     m_pTable = nullptr;
     m_pCrossTables = {};
     m_bHasTable = 0;
+}
+
+void FormDocument::ResetForm(bool keepFonts)
+{
+    const QString homePath = header.m_strHomePath;
+    const QString productVersion = header.m_szProductVersion;
+    const QString editorVersion = header.m_szEditorVersion;
+    const bool imageUrls = imageList.m_images.allowUrls;
+
+    DeleteObjects();
+    if (!keepFonts)
+        DeleteFonts();
+    m_nObjectCounter = 0;
+    static_cast<FormSections &>(*this) = FormSections{};
+
+    header.m_strHomePath = homePath;
+    header.m_szProductVersion = productVersion;
+    header.m_szEditorVersion = editorVersion;
+    imageList.m_images.allowUrls = imageUrls;
 }
 
 // ---------------------------------------------------------- paper and groups

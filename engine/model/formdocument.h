@@ -196,7 +196,10 @@ struct OutputSettings {
     std::array<int, 12> m_excelConv{0, 0, 0, 20, 10, 100, 100, 0, 0, 0, 0, 0};
     std::array<double, 6> m_excelOptionValues{0, 0, -0.1, -0.1, -0.1, -0.1};
     std::array<QString, 9> m_excelOptionTexts;
-    std::array<int, 4> m_htmlConv{0, 0, 100, 0};
+    // What a form without "@HtmlConvInfo" has: output off, form image, 100 %,
+    // SVG.
+    static constexpr std::array<int, 4> kHtmlConvDefaults{0, 0, 100, 0};
+    std::array<int, 4> m_htmlConv = kHtmlConvDefaults;
 };
 
 // "@CtrlForm" and "@ExcelTenplCtrlForm".
@@ -244,7 +247,24 @@ struct FontMeasure {
     std::function<int(const CFont &font)> leadingOf;
 };
 
-class FormDocument {
+// Every section a form file defines, each from its defaults. Open and New
+// replace the whole of it (FormDocument::ResetForm), so that a section added
+// later starts from its defaults too and nothing of one form reaches the next.
+struct FormSections {
+    FormHeader header;
+    PaperSettings paper;
+    LayoutSettings layout;
+    LockSettings locks;
+    UnderlaySettings underlay;
+    FormOptions options;
+    GroupSelections groups;
+    DataSettings data;
+    OutputSettings output;
+    ControlFormSettings control;
+    ImageListSettings imageList;
+};
+
+class FormDocument : public FormSections {
 public:
     static constexpr int kMaxFonts = 256;
 
@@ -296,18 +316,15 @@ public:
     // forgets the locks and groups that refer to them.
     void DeleteObjects();
 
-    // ---- sections
-    FormHeader header;
-    PaperSettings paper;
-    LayoutSettings layout;
-    LockSettings locks;
-    UnderlaySettings underlay;
-    FormOptions options;
-    GroupSelections groups;
-    DataSettings data;
-    OutputSettings output;
-    ControlFormSettings control;
-    ImageListSettings imageList;
+    // ---- the whole form
+    // Makes this the empty form that precedes every open and New: every
+    // section from its defaults, no objects, no grouped selections, the font
+    // table emptied unless `keepFonts`. The undo list is the engine's to
+    // empty (its recorders hold values of the objects). What outlives a form
+    // is the host's and this program's, named in ResetForm alone: the home
+    // path forms are read under, whether images may come from the web, and
+    // this program's version texts.
+    void ResetForm(bool keepFonts);
 
     // ---- host links
     // The owner handed to the objects this document makes (the engine); may be null.

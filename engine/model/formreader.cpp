@@ -137,7 +137,7 @@ void CFormReader::ResetFormSettings()
     e.data.m_bDistTagData = 0;
     e.data.m_nDistTagColumn = 0;
     e.data.m_nDistValueColumn = 0;
-    e.output.m_htmlConv = {0, 0, 100, 0};
+    e.output.m_htmlConv = OutputSettings::kHtmlConvDefaults;
 }
 
 int CFormReader::ReadFormFile(const QString &path, int quiet)

@@ -257,7 +257,7 @@ void CFormReader::ReadExcelProtectInfo()
 
 void CFormReader::ReadHtmlConvInfo()
 {
-    m_doc.output.m_htmlConv = {0, 0, 100, 0};
+    m_doc.output.m_htmlConv = OutputSettings::kHtmlConvDefaults;
     QStringView line;
     if (NextValueLine(line))
         readNumbers(QStringView(line), m_doc.output.m_htmlConv);

@@ -124,7 +124,11 @@ void CFormWriter::WriteHeader(QString &out) const
         option += plainOrQuotedText(e.output.m_excelOptionTexts[i]);
     }
     oneValueSection(out, u"@ExcelOptionInfo", option);
-    if (e.output.m_htmlConv[0] >= 1) {
+    // Written whenever a value differs from what a form without the section
+    // reads (HTML output off, 0, 100 %, SVG): the HTML run draws by all four
+    // values, so a form whose output switch is off keeps its drawing method
+    // and resolution through a save.
+    if (e.output.m_htmlConv != OutputSettings::kHtmlConvDefaults) {
         out += u'\n';
         oneValueSection(out, u"@HtmlConvInfo", joinNumbers(e.output.m_htmlConv));
     }

@@ -2,10 +2,13 @@
 // A list that owns its elements but reads like a list of plain pointers: the
 // form's object lists hand out `T *` to every caller (drawers, the selection,
 // tiles and groups keep such pointers), while deleting the elements stays the
-// list's job alone.
+// list's job alone. A list may be told what its elements belong to
+// (SetLink): every element that enters it, by any of its ways in, is linked,
+// and every element taken out is unlinked, so that no caller has to remember.
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <vector>
@@ -57,6 +60,10 @@ public:
     OwnedList(OwnedList &&) = default;
     OwnedList &operator=(OwnedList &&) = default;
 
+    // Called with each element as it enters (true) or leaves (false) the list.
+    using Link = std::function<void(T *, bool)>;
+    void SetLink(Link link) { m_link = std::move(link); }
+
     const_iterator begin() const { return const_iterator(m_items.cbegin()); }
     const_iterator end() const { return const_iterator(m_items.cend()); }
     std::reverse_iterator<const_iterator> rbegin() const
@@ -84,13 +91,18 @@ public:
     // Takes ownership of `item` and appends it (a null item is ignored).
     void push_back(T *item)
     {
-        if (item)
-            m_items.emplace_back(item);
+        if (!item)
+            return;
+        m_items.emplace_back(item);
+        linked(item, true);
     }
     void push_back(std::unique_ptr<T> item)
     {
-        if (item)
-            m_items.push_back(std::move(item));
+        if (!item)
+            return;
+        T *entering = item.get();
+        m_items.push_back(std::move(item));
+        linked(entering, true);
     }
     // Takes ownership of `item` and puts it before `at` (at most size()).
     void insertAt(size_type at, T *item)
@@ -99,6 +111,7 @@ public:
             return;
         at = std::min(at, m_items.size());
         m_items.emplace(m_items.begin() + std::ptrdiff_t(at), item);
+        linked(item, true);
     }
     // The place of `item`, or -1.
     int indexOf(const T *item) const
@@ -119,6 +132,7 @@ public:
             return nullptr;
         std::unique_ptr<T> out = std::move(m_items[size_type(i)]);
         m_items.erase(m_items.begin() + i);
+        linked(out.get(), false);
         return out;
     }
     // Deletes the element at `at`.
@@ -127,5 +141,12 @@ public:
     void clear() { m_items.clear(); }
 
 private:
+    void linked(T *item, bool entering) const
+    {
+        if (m_link)
+            m_link(item, entering);
+    }
+
     Storage m_items;
+    Link m_link;
 };

@@ -34,9 +34,10 @@ bool keepsOneValue(int area, int dataSet, const PrintInfo &info, int single)
 // fresh entries (and the single entry being overwritten) take the value as
 // new, an entry of the same row only has its value replaced.
 template <class List, class Assign>
-int addRowValue(List &list, int &lastRow, int &rowNo, int area, int dataSet,
-                PrintInfo &info, int single, Assign assign)
+int addRowValue(RowValues::Entry &entry, List &list, int area, int dataSet, PrintInfo &info,
+                int single, Assign assign)
 {
+    int &lastRow = entry.lastRow;
     const int row = info.nDataRow + 1;
     if (lastRow == row && !list.empty()) {
         assign(list.back(), false);
@@ -45,19 +46,22 @@ int addRowValue(List &list, int &lastRow, int &rowNo, int area, int dataSet,
     if (keepsOneValue(area, dataSet, info, single)) {
         int result = 0;
         if (list.empty()) {
-            rowNo = 1;
+            entry.rowNo = 1;
             typename List::value_type item;
             item.nRow = 1;
             assign(item, true);
             list.push_back(std::move(item));
             result = row == 1 ? 1 : 0;
         } else {
+            // A value forced on every row (single) serves every page alike.
+            if ((info.nLayout == 0 || info.nLayout == 4) && single == 0)
+                RowValues::KeepEarlierRecord(entry);
             assign(list.front(), true);
         }
         lastRow = row;
         return result;
     }
-    rowNo = row;
+    entry.rowNo = row;
     info.nLastAppendedRow = row;
     typename List::value_type item;
     item.nRow = row;
@@ -93,7 +97,7 @@ template <class Object>
 const auto &shownTexts(const RowValues &values, const Object &object)
 {
     const RowValues::Entry *entry = values.Find(object);
-    return entry ? entry->texts.rows() : object.m_aSampleRows.rows();
+    return entry ? values.ShownTexts(*entry) : object.m_aSampleRows.rows();
 }
 
 // The run's entry of an object, with the single-value switch of this value.
@@ -110,8 +114,8 @@ int addTextRowValue(RowValues &values, const Object &object, QString &text, Prin
                     int single)
 {
     RowValues::Entry &entry = entryFor(values, object, single);
-    return addRowValue(entry.texts.rows(), entry.lastRow, entry.rowNo, object.m_nBand,
-                       object.m_data.m_nDataSet, info, single, plainAssign(text));
+    return addRowValue(entry, entry.texts.rows(), object.m_nBand, object.m_data.m_nDataSet, info,
+                       single, plainAssign(text));
 }
 
 } // namespace
@@ -139,11 +143,33 @@ RowValues::Entry &RowValues::Cleared(const CDrawObj &object)
     Entry &entry = *found;
     entry.texts.clear();
     entry.stamps.clear();
+    entry.earlier.clear();
     entry.lastRow = -1;
     entry.rowNo = 0;
     entry.single = 0;
     entry.sampleFill = object.m_nSampleFill;
     return entry;
+}
+
+void RowValues::KeepEarlierRecord(Entry &entry)
+{
+    if (entry.lastRow < 1 || (entry.texts.empty() && entry.stamps.empty()))
+        return;
+    // Rows only grow within a run: a record is kept once, in order.
+    if (!entry.earlier.empty() && entry.earlier.back().record >= entry.lastRow)
+        return;
+    entry.earlier.push_back(Earlier{entry.lastRow, entry.texts.rows(), entry.stamps.rows()});
+}
+
+const RowValues::Earlier *RowValues::earlierShown(const Entry &entry) const
+{
+    if (m_shownRecord < 1 || entry.earlier.empty() || m_shownRecord == entry.lastRow)
+        return nullptr;
+    const auto at = std::lower_bound(
+        entry.earlier.begin(), entry.earlier.end(), m_shownRecord,
+        [](const Earlier &kept, int record) { return kept.record < record; });
+    // A record that brought no value of its own shows the latest.
+    return at != entry.earlier.end() && at->record == m_shownRecord ? &*at : nullptr;
 }
 
 void RowValues::Forget(const CDrawObj &object)
@@ -178,7 +204,7 @@ const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CBarCodePrnt
 const RowVector<STAMP_ITEM> &ShownRows(const RowValues &values, const CStampPrntObj &object)
 {
     const RowValues::Entry *entry = values.Find(object);
-    return entry ? entry->stamps.rows() : object.m_aSampleRows.rows();
+    return entry ? values.ShownStamps(*entry) : object.m_aSampleRows.rows();
 }
 
 const RowVector<STR_ITEM> &ShownRows(const RowValues &values, const CDataObj &object)
@@ -378,8 +404,8 @@ int CStampPrntObj::AddRowValue(RowValues &values, int part, const QString &text,
             item.strDate = text;
         }
     };
-    return addRowValue(entry.stamps.rows(), entry.lastRow, entry.rowNo, m_nBand,
-                       m_data.m_nDataSet, info, single, assign);
+    return addRowValue(entry, entry.stamps.rows(), m_nBand, m_data.m_nDataSet, info, single,
+                       assign);
 }
 
 void CStampPrntObj::ClearRowValues(RowValues &values) const { values.Cleared(*this); }

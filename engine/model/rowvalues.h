@@ -6,6 +6,11 @@
 // as run pages in any order. An object the run has not touched shows its own
 // sample rows (the design view's); once the run clears or feeds it, its entry
 // here answers instead, until the designer refills the samples.
+//
+// A value the run keeps once for all its records (a field above a table)
+// is replaced by every record that brings one; each page of a table form
+// shows one record, so the value each earlier record left is kept beside
+// the latest and a page's drawing answers with its own record's.
 
 #include "engine/model/drawobj.h"
 #include "engine/model/printrecords.h"
@@ -14,9 +19,16 @@
 #include <array>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 class RowValues {
 public:
+    // The shared value as an earlier record left it.
+    struct Earlier {
+        int record = 0;                // the record's row (from 1)
+        RowVector<STR_ITEM> texts;
+        RowVector<STAMP_ITEM> stamps;
+    };
     struct Entry {
         RowList<STR_ITEM> texts;     // text fields, images, barcodes, data objects
         RowList<STAMP_ITEM> stamps;  // stamps: a name and a date per row
@@ -24,7 +36,27 @@ public:
         int rowNo = 0;               // the row of the newest entry; 0 none
         int single = 0;              // one value for the whole run
         int sampleFill = 0;          // the object's sample fill the entry replaced
+        std::vector<Earlier> earlier;  // ascending records, none the last row
     };
+
+    // Before a value shared by the whole run of a normal or cross-tab form
+    // replaces the one of an earlier record (entry.lastRow): keeps that one.
+    static void KeepEarlierRecord(Entry &entry);
+
+    // The record whose pages are being drawn (from 1; 0: the run's latest
+    // values). While it is set, a shared value answers as that record left it.
+    void ShowRecord(int record) { m_shownRecord = record; }
+    int ShownRecord() const { return m_shownRecord; }
+    const RowVector<STR_ITEM> &ShownTexts(const Entry &entry) const
+    {
+        const Earlier *kept = earlierShown(entry);
+        return kept ? kept->texts : entry.texts.rows();
+    }
+    const RowVector<STAMP_ITEM> &ShownStamps(const Entry &entry) const
+    {
+        const Earlier *kept = earlierShown(entry);
+        return kept ? kept->stamps : entry.stamps.rows();
+    }
 
     // The object's entry while it is current (null when the object shows its
     // samples): an entry made before the designer refilled the samples is not.
@@ -72,7 +104,9 @@ private:
         return slot.object == &object ? slot.entry : lookUp(object);
     }
     Entry *lookUp(const CDrawObj &object) const;
+    const Earlier *earlierShown(const Entry &entry) const;
 
+    int m_shownRecord = 0;
     std::unordered_map<const CDrawObj *, Entry> m_entries;  // node-based: entries stay put
     mutable std::array<Recent, size_t(1) << kRecentBits> m_recent{};
 };

@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class CDrawObj;
@@ -78,6 +79,9 @@ struct UndoHistory {
     static constexpr int kLastDialogMarker = 113;
 
     std::deque<UNDOINDEX> entries;  // recording order; new entries at the tail
+    // Told of every entry recorded: every change of the form passes here, so
+    // the host marks the form changed in this one place. Outlives Clear.
+    std::function<void()> onRecord;
     int step = 0;                   // the global step counter
     int dialogBaseStep = 0;         // the counter's value when a dialog opened
     bool dialogOpen = false;        // a dialog session is open (BeginDialog)
@@ -123,11 +127,13 @@ struct UndoHistory {
     // Appends an entry whose value needs no saved copy.
     void AddIndex(int kind, CDrawObj *object, int stepNumber)
     {
-        entries.push_back(UNDOINDEX{stepNumber, std::int16_t(kind), 0, object});
+        AddIndexValue(kind, 0, object, stepNumber);
     }
     void AddIndexValue(int kind, int value, CDrawObj *object, int stepNumber)
     {
         entries.push_back(UNDOINDEX{stepNumber, std::int16_t(kind), value, object});
+        if (onRecord)
+            onRecord();
     }
     // Empties the list and its counters.
     void Clear()

@@ -14,6 +14,12 @@ CShowCtrl::CShowCtrl()
     m_doc.header.m_szProductVersion = platform::productVersionText().left(99);
     m_doc.header.m_szEditorVersion = m_doc.header.m_szProductVersion;
     m_doc.m_pOwner = this;
+    // Every recorded change marks the designer's form changed (no view in
+    // the control: nothing to mark).
+    m_doc.m_undoHistory.onRecord = [this] {
+        if (m_doc.m_pView)
+            m_doc.m_pView->SetModified();
+    };
     ResetFormState();
     // The designer's edit box shows a text field's value from the loaded data.
     m_editor.SetShownTextSource([this](const CDrawObj &field, int page) {
@@ -30,87 +36,45 @@ CShowCtrl::~CShowCtrl()
     m_doc.m_pOwner = nullptr;
 }
 
-void CShowCtrl::ClearControlFormSettings()
+void CShowCtrl::ClearFormSettingsRecord()
 {
-    m_doc.control.m_nFormColm = 0;
-    m_doc.control.m_nMultBreakColm = -1;
-    m_doc.control.m_nMultBreakColm2 = 0;
-    m_doc.control.m_nSkipData = 0;
-    m_doc.control.m_nSerialPageFg = 0;
-    m_doc.control.m_nMacroFg = 0;
-    m_doc.control.m_nSpoolTyp = 0;
-    m_doc.control.m_nCtrlFormArar = 0;
-    m_doc.control.m_strDefaultForm.clear();
-    m_doc.control.m_nExcelOutSetting = 0;
-    m_doc.control.m_ctrlForms.clear();
+    m_doc.control = ControlFormSettings{};
+    m_strCtrlDataPath.clear();
+    m_strDocumentPath.clear();
+    m_strOutputFolder.clear();
+    m_bCtrlDataLoaded = 0;
+    m_nFormPosition = -1;
     m_nCtrlFormIndex = -1;
     m_nPageNumberBase = 1;
 }
 
-void CShowCtrl::ClearFormSettingsRecord()
-{
-    m_strCtrlDataPath.clear();
-    m_doc.control.m_strDefaultForm.clear();
-    m_strDocumentPath.clear();
-    m_strOutputFolder.clear();
-    m_doc.control.m_strCtrlFormPath.clear();
-    m_doc.control.m_strExcelTmpName.clear();
-    m_doc.control.m_strXslTmpOperatPath.clear();
-    m_doc.control.m_strXslTmpSheetIdx.clear();
-    m_doc.control.m_strExcelTemplateFormPath.clear();
-    m_doc.control.m_nCtrlFormType = 0;
-    m_bCtrlDataLoaded = 0;
-    m_doc.control.m_nCtrlFormOptions = 0;
-    m_doc.control.m_nShiftColm = -1;
-    m_nFormPosition = -1;
-    ClearControlFormSettings();
-}
-
 void CShowCtrl::ClearForm()
 {
-    if (m_doc.control.m_nCtrlFormType != 4)
-        DeleteFonts();
+    ReplaceForm(m_doc.control.m_nCtrlFormType == 4);
+    StartFormRun();
+}
 
-    m_doc.imageList.m_nImageCount = 0;
-    m_doc.imageList.m_strImageFolder.clear();
-    m_doc.imageList.m_strImageFolder2.clear();
-    for (int i = 0; i < kMaxImages; ++i) {
-        m_doc.imageList.m_imageIds[size_t(i)].clear();
-        m_doc.imageList.m_imageFiles[size_t(i)].clear();
-    }
-    m_doc.imageList.m_images.list.clear();
-
+void CShowCtrl::ReplaceForm(bool keepFonts)
+{
     m_doc.header.m_bFormLoaded = 0;
-    m_doc.header.m_bContentNotKept = 0;
     ClearUndoHistory();
     m_editor.DeleteListedObjects();
-    m_doc.underlay.m_strTemplateFile.clear();
-    m_doc.underlay.m_bTemplateLoaded = 0;
-    m_doc.underlay.m_bTemplateEnabled = 0;
-    m_doc.underlay.m_templateImage = {};
-    m_doc.underlay.m_nTemplateOffsetX = 0;
-    m_doc.underlay.m_nTemplateOffsetY = 0;
-
     DeleteFormObjects();
-
+    m_doc.ResetForm(keepFonts);
     m_nDistRecordCounter = 0;
     m_nDistRecordCounter2 = 0;
-    m_doc.data.m_nDistBreak.fill(-1);
-    m_doc.data.m_nDistSlide.fill(-1);
-    m_doc.data.m_nDbBreak.fill(-1);
-    m_doc.data.m_nDbSlide.fill(-1);
-    m_doc.data.m_strDistHeader.clear();
-    m_doc.data.m_strDistSetting.clear();
-    m_doc.data.m_strDistText.clear();
-    m_doc.data.m_strDistText2.clear();
-    m_doc.data.m_strConnect.clear();
-    m_doc.data.m_strSql.clear();
-    m_doc.data.m_strWhere.clear();
-    m_doc.data.m_dbFields.clear();
-    m_doc.data.m_distributor.clear();
-
     ClearRunLists();
-    m_doc.layout.m_ladderGroups.clear();
+}
+
+void CShowCtrl::StartFormRun()
+{
+    static_cast<FormRunState &>(*this) = FormRunState{};
+    // Held apart: the pool is not copied, and the cache may be remembering
+    // for a reader in progress; both let go of the form before.
+    m_valuePool.Release();
+    m_feedCache.Forget();
+    ResetRun();
+    ResetFormState();
 }
 
 void CShowCtrl::DeleteFormObjects()

@@ -39,6 +39,7 @@
 #include "engine/model/propaccess.h"
 #include "engine/run/subdata.h"
 #include "engine/run/feedcache.h"
+#include "engine/run/formrunstate.h"
 #include "engine/run/recordmarks.h"
 #include "engine/run/valuepool.h"
 #include "platform/wintypes.h"
@@ -70,7 +71,8 @@ class CClossTblObj;
 class CShowCtrl : public MacroCheckHost,
                   public EditHost,
                   public DataEngine,
-                  public MacroHost {
+                  public MacroHost,
+                  public FormRunState {
 public:
     static constexpr int kMaxFonts = FormDocument::kMaxFonts;
     static constexpr int kGroupSelectLists = GroupSelections::kLists;
@@ -78,7 +80,7 @@ public:
     static constexpr int kRecordMarkStep = 10000;
     static constexpr int kMaxFormVersionLength = FormHeader::kMaxVersionLength;
     static constexpr std::uint16_t kMarkPageBreak = RecordMarks::kPageBit;
-    static constexpr int kDataSets = 6;          // 0 the main data, 1-5 the sub data sets
+    using FormRunState::kDataSets;
     static constexpr int kFixedRowLimit = 1000;  // rows of a fixed-row (sub-CSV) table
     static constexpr int kFixedRowColumns = 256;
     static constexpr int kMaxCopies = 100;       // copies of one sticker record
@@ -89,14 +91,21 @@ public:
     CShowCtrl &operator=(const CShowCtrl &) = delete;
 
     // ---- resets ---------------------------------------------------------------
-    // Empties the form's settings before another form is read.
+    // Empties the control form's settings and what its run keeps beside them
+    // (data and document paths, the form shown, the page-number base).
     void ClearFormSettingsRecord();
-    void ClearControlFormSettings();
-    // Deletes the loaded form: fonts (kept for control-form type 4), objects,
-    // undo history, data settings and ladder pages and groups.
+    // Deletes the loaded form: objects, undo history, every section of the
+    // form (FormDocument::ResetForm) and what the engine worked out for it
+    // (FormRunState); the fonts stay for control-form type 4, whose palette
+    // the designer installs before the form is made.
     void ClearForm();
     // Deletes every object of the object, data-object, tile and deleted lists.
     void DeleteFormObjects();
+    // ClearForm's body: the form goes whole, its fonts unless `keepFonts`.
+    void ReplaceForm(bool keepFonts);
+    // Starts what the engine works out for a newly opened form from nothing
+    // (FormRunState), then as a new run starts.
+    void StartFormRun();
     // Starts a new run: counters, record marks and every object's row values.
     void ResetRun();
     // Makes room for the mark byte of the next record.
@@ -336,7 +345,6 @@ public:
     // The paper sheets of a cross-tab run that prints pages side by side;
     // false (the list untouched) without such pages or a main cross table.
     bool BuildCrossSideBySideSheets();
-    int m_nCrossTablePage = -1;
     // The values of the listed columns that lie inside the record, joined; 1
     // when a column was used.
     static int BuildBreakKey(QString &out, DataFields fields, const std::array<int, 4> &columns);
@@ -482,9 +490,6 @@ public:
     // Whether page (sheet) n of a ladder or sticker run is marked as a break
     // page; 1 outside the page list.
     int IsPageStartOfBreak(int n) const;
-    // Sticker sheets of the run, or the pages printed side by side on each
-    // sheet when several pages share one (pages per sheet above 0).
-    std::vector<SEELPAGEINFO> m_sheets;
 
     // ---- ladder layout (showctrl_ladder.cpp, showctrl_aggregates.cpp)
     // A band position in 0.1 mm: 1 report-header boundary, 2 detail boundary,
@@ -571,11 +576,6 @@ public:
     void DrawLadderBandNames(CFDC *device);
     // The design view's shading of the detail area, or of the report footer.
     void DrawLadderDesignArea(CFDC *device, int mode);
-    std::vector<CLaderPage> m_ladderPages;
-    int m_nLadderPitch = 0;          // detail row pitch, 0.01 mm (negative: rows go down)
-    int m_nLadderRowsPerPage = 0;
-    int m_bBreakPage = 0;            // the page drawn starts a break unit
-    int m_bPreviousBreakPage = 0;    // the page before it did
 
     // ---- post-load passes (showctrl_postload.cpp)
     // The column mapping file of a form: its folder + "TestData/" + its name
@@ -612,6 +612,9 @@ public:
     void SetHomePath(const QString &path);
     // Images of the open form may come from http(s) URLs (the control's forms).
     void AllowImageUrls(bool allow);
+    // Images of the open form may be local files (off: web images only, for
+    // a page that may not read the host's files).
+    void AllowLocalImageNames(bool allow);
     // The selection expression the host set for the run's records.
     void SetSelectionExpression(const QString &expression);
     // The folder documents named by the data are confined to.
@@ -640,8 +643,11 @@ public:
     void OpenPropertySheet(PropertySheetRunner &runner, int chartKindFlag = 0);
 
     // ---- opening a form
-    // Resets the run and the form, reads the form (none for an empty path) and
-    // prepares it; 1 when a form is loaded, 0 when the file cannot be read.
+    // Replaces the form and everything worked out for it by the file's form
+    // (an empty form for an empty path): every section from its defaults
+    // first, fonts included, so that nothing of the form before survives;
+    // a control form's run keeps its own state while it opens its forms.
+    // 1 when a form is loaded, 0 when the file cannot be read.
     int OpenForm(CFDC *device, const QString &path);
     // Reads a data file into a fresh run through the data reader; 1 when read.
     // The reader's errors are shown through the message handler.
@@ -679,19 +685,10 @@ public:
     int m_bVersionDialogOff = 0;
     int m_bWarnNewerVersion = 0;
 
-    // ---- data state of the run
-    int m_nRecordCounter = 0;         // records of the run
-    int m_bRecordOpen = 0;            // the current record already holds data
-    int m_nDesignRecordCounter = 0;
-    // The run's main data were read (a data file, the test data, a database):
-    // its output shows the records they gave, no sample records.
-    int m_bDataRun = 0;
-    int m_nDistRecordCounter = 0;
-    int m_nDistRecordCounter2 = 0;
+    // ---- how the table's rows are split into pages (SetTablePageOptions)
     int m_nTablePageMode = 0;
     int m_bTableOnePage = 0;
     int m_bFirstAreaAfterBreak = 0;
-    int m_nLoadedTableRecords = 0;    // records loaded into the table or cross table
 
     // ---- control-form run
     int m_bCtrlDataLoaded = 0;
@@ -703,37 +700,11 @@ public:
     QString m_strOutputFolder;
 
     // ---- run state
-    PrintInfo pInfo;
-    // What the drawers marked per object on the page drawn last; the objects
-    // themselves stay as the form states them.
-    DrawMarks m_drawMarks;
-    // The values the run gave the data-bound objects, row by row; an object
-    // the run has not touched shows its own sample rows.
-    RowValues m_rowValues;
-    // One mark per record of the run: bits 0-7 the ladder groups that break
-    // before the record, kMarkPageBreak a new page or sheet. Kept apart so that
-    // the eighth group breaks without starting a page.
-    RecordMarks m_recordMarks;
-    int m_nTotalPages = 0;
-    int m_nCurrentPage = 0;
-    int m_nLastPageDrawn = 0;
-    int m_nPageKind = 1;
-    int m_nLadderPageCount = 0;
-    int m_nStartingPage = -999;
     int m_nMarginX = 0;
     int m_nMarginY = 0;
     int m_nHideTemplate = 0;
-    // Depth (0.1 mm) below the table's end that the tallest grid printed
-    // after the table on the last page reaches; 0 when there is none.
-    int m_nGridPageCountMax = 0;
-    // The same for the grids kept inside the table's frame at its end: the
-    // room the table's last page leaves for them.
-    int m_nGridReserve = 0;
 
     // ---- run flags
-    int m_bLayoutChanged = 0;
-    int m_bDataReloadNeeded = 0;
-    int m_bDrawnOnce = 0;
     int m_bDrawing = 0;
     int m_bPrinting = 0;
     int m_bDesignDisplay = 0;
@@ -741,7 +712,6 @@ public:
     RECT m_rcClipBox{};
     int m_nContinuousOutput = 0;
     int m_nDrawMode = 0;
-    int m_nSheetPitch = 0;           // pitch of the pages of a sheet, 0.1 mm
 
     // ---- host switches
     // The control's variant of the engine: OpenForm stops after the section
@@ -759,33 +729,8 @@ public:
     // The password of the form's database connection, from the host (the
     // designer asks for it); kept in memory only, never written or logged.
     QString m_strDbPassword;
-    // The designer's source of test data (TestDataKind); read from the
-    // form's ".inf" file while 0.
-    int m_nTestDataKind = 0;
-    int m_bGroupHeaderDisplay = 0;
 
-    // ---- record feeding
-    // The leading rows of a data set kept apart from its records: the heading
-    // rows of the main data, the rows of a sub data set (its sub-CSV table).
-    struct FixedRows {
-        std::vector<std::vector<QString>> rows;
-        int widest = 0;
-        int count() const { return int(rows.size()); }
-        QString cell(int row, int column) const;
-    };
-    std::array<FixedRows, kDataSets> m_fixedRows;
-    DataRunState m_runState;
-    QString m_strBreakKey;
-    QString m_strSlideKey;
-    QString m_strDbKey;
-    QString m_strDbSlideKey;
-    int m_nDbRecordCounter = 0;
-    std::vector<QString> m_previousRecord;      // what the record filter reads as "before"
-    std::vector<int> m_columnMapping;           // 1-based source columns, for the next record
-    int m_bHasData = 0;
-    int m_bFilterErrorShown = 0;
-    // Ladder groups: the break-tag values of the last record, per group in list order.
-    std::vector<std::array<QString, 8>> m_groupValues;
+    // ---- record feeding (the rest is FormRunState's)
     ValuePool m_valuePool;                      // the values a sticker or ladder run keeps
     FeedCache m_feedCache;                      // tag targets remembered while a file is read
 

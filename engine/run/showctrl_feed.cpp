@@ -61,7 +61,7 @@ constexpr int kDatabaseTableWidth = 72;
 
 } // namespace
 
-QString CShowCtrl::FixedRows::cell(int row, int column) const
+QString FixedRows::cell(int row, int column) const
 {
     if (row < 0 || row >= count() || column < 0)
         return {};

@@ -36,6 +36,11 @@ void CShowCtrl::AllowImageUrls(bool allow)
     m_doc.imageList.m_images.allowUrls = allow;
 }
 
+void CShowCtrl::AllowLocalImageNames(bool allow)
+{
+    m_doc.imageList.m_images.allowLocalNames = allow;
+}
+
 void CShowCtrl::SetSelectionExpression(const QString &expression)
 {
     m_runState.selectionExpression = expression;

@@ -13,6 +13,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace {
 
 // Sub-CSV tables are the fixed rows of the sub data sets 1 to 5; columns
@@ -293,12 +295,16 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
     }
     const int repeat = field.m_data.m_nDataSet;
     if (m_doc.m_bHasTable) {
-        // A field that keeps one value answers with it; one that changes
-        // with the data answers, inside a table row, for the record of that
-        // row, and elsewhere for the first record (the display area names
-        // no record of its own).
-        if (repeat == 0 || !request.tableRowFlag)
+        // A field that keeps one value answers with it (while a page is
+        // drawn, the value its record left); one that changes with the data
+        // answers, inside a table row, for the record of that row, elsewhere
+        // for the record of the page drawn, or the first record.
+        if (repeat == 0)
             return answer(field.GetRowText(m_rowValues, 1, 0));
+        if (!request.tableRowFlag) {
+            const int shown = std::max(m_rowValues.ShownRecord(), 1);
+            return answer(field.GetRowText(m_rowValues, shown, 0));
+        }
         const CTblPrtObj *table = FormTable();
         const int record = table ? table->MapRowToRecord(request.row) : request.row;
         if (record < 1) {

@@ -13,6 +13,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/runner.h"
+#include "engine/table/tblprtobj.h"
 #include "engine/device/drawimage.h"
 #include "engine/image/imagegeometry.h"
 
@@ -29,19 +30,41 @@ constexpr int kPageSecond = 10000000;
 constexpr int kPageLast = 10000001;
 constexpr int kPageSecondOrLast = 10000002;
 
+// The record a page of a normal form shows (from 1; 0 none). Records of a
+// run follow each other at its page breaks, and the table's pages count the
+// same breaks as break groups: the fields outside the table show the record
+// of the page's group, so that each invoice of a run names its own customer.
+int pageRecord(const CShowCtrl &engine, CTblPrtObj *table, int index)
+{
+    if (engine.m_doc.layout.m_nSheetType != 0 || !engine.m_bHasData || !table
+        || table->m_pages.empty())
+        return 0;
+    const int pages = int(table->m_pages.size());
+    return table->m_pages[size_t(std::clamp(index, 1, pages) - 1)].nGroup;
+}
+
 } // namespace
 
 int CShowCtrl::OpenForm(CFDC *device, const QString &path)
 {
-    ResetRun();
-    ClearForm();
-    ResetFormState();
-    m_doc.options.m_bMacroErrorReported = 0;
+    if (m_ctrl.building) {
+        // A control form's run goes on over the forms it opens: its pages,
+        // counters and data lines stay, and so do its settings, which the
+        // feeding of its lines reads.
+        const ControlFormSettings control = m_doc.control;
+        ResetRun();
+        ReplaceForm(false);
+        m_doc.control = control;
+        ResetFormState();
+    } else {
+        ReplaceForm(false);
+        StartFormRun();
+    }
     m_doc.header.m_strFormPath = path;
     m_bVersionDialogShown = 0;
     if (!path.isEmpty() && !ReadFormFile(path, device, 0)) {
         // What the failed read left behind goes: the engine holds no form.
-        ClearForm();
+        ReplaceForm(false);
         ClearFormSettingsRecord();
         if (!m_ctrl.building)
             m_ctrl = ControlRun{};
@@ -462,7 +485,8 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     info.nPage = index;
     info.nTotalPages = m_nTotalPages;
     info.nLayout = l.m_nSheetType;
-    info.nDataRow = 0;
+    info.nDataRow = pageRecord(*this, m_doc.m_bHasTable ? FormTable() : nullptr, index);
+    m_rowValues.ShowRecord(info.nDataRow);
     info.bBreakStart = 1;
     info.bBreakEnd = 1;
     info.nStickerCols = l.m_nStickerCols;
@@ -483,6 +507,10 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     DrawFormPageObjects(*this, device, host, index);
     if (l.m_nSheetType == 2)
         DrawLadderBands(device, 1, mode);
+    // The page's record lives while the page is drawn: the run's latest
+    // values answer again, and data fed later count their own records.
+    info.nDataRow = 0;
+    m_rowValues.ShowRecord(0);
     const int last = index >= m_nTotalPages && index != m_nLastPageDrawn ? 1 : 0;
     m_nLastPageDrawn = index;
     return last;

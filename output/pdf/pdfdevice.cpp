@@ -1479,6 +1479,17 @@ void PdfDevice::endClip()
     }
 }
 
+QPointF PdfDevice::devicePointToPage(const QPoint &p) const
+{
+    const double fx = m_info.fDpiX > 0 ? m_fDpi / m_info.fDpiX : 1.0;
+    const double fy = m_info.fDpiY > 0 ? m_fDpi / m_info.fDpiY : 1.0;
+    const double dx = scale(std::trunc(m_info.fOffsetX2)) + scale(std::trunc(m_info.fOffsetX))
+                      + scale(m_origin.x);
+    const double dy = scale(std::trunc(m_info.fOffsetY2)) - scale(std::trunc(m_info.fOffsetY))
+                      + scale(m_origin.y);
+    return QPointF(p.x() * fx + dx, pageHeightDots() - p.y() * fy + dy);
+}
+
 QRectF PdfDevice::deviceRectToPage(const QRect &r) const
 {
     const double fx = m_info.fDpiX > 0 ? m_fDpi / m_info.fDpiX : 1.0;
@@ -1519,10 +1530,31 @@ void PdfDevice::clipRects(const QList<QRect> &rects, bool fill)
     m_lastPaintAt = -1;
 }
 
+void PdfDevice::clipOutline(const QPolygon &outline, Qt::FillRule rule)
+{
+    endClip();
+    QByteArray path;
+    for (int i = 0; i < outline.size(); ++i) {
+        const QPointF p = devicePointToPage(outline.at(i));
+        path += n(p.x()) + ' ' + n(p.y()) + (i == 0 ? " m\n" : " l\n");
+    }
+    op("q");
+    ++m_clipDepth;
+    m_content += path;
+    op(rule == Qt::WindingFill ? "h W n" : "h W* n");
+    m_lastPaintAt = -1;
+}
+
 int PdfDevice::SelectClipRgn(const CRgn *region)
 {
     if (!m_page)
         return 0;
+    // A polygon clips as its outline: a few path points, where its region
+    // at the page's resolution is a rectangle per row it spans.
+    if (region && region->area().isOutline()) {
+        clipOutline(region->area().outline(), region->area().fillRule());
+        return 0;
+    }
     if (!region || region->region().isEmpty()) {
         endClip();
         return 0;

@@ -249,7 +249,10 @@ private:
                    double pi);
     void endClip();
     void clipRects(const QList<QRect> &rects, bool fill);
+    // Clips to a polygon's outline as a path (the rule: winding or even-odd).
+    void clipOutline(const QPolygon &outline, Qt::FillRule rule);
     QRectF deviceRectToPage(const QRect &r) const;
+    QPointF devicePointToPage(const QPoint &p) const;
     bool writePendingGradient();
 
     void registerDefaultMincho();

@@ -7,7 +7,7 @@
 PrintDialogLogic::PrintDialogLogic(const PrinterSystem &printers, PrintDialogRequest request)
     : m_printers(printers), m_request(std::move(request))
 {
-    m_request.settings.copies = std::max(1, m_request.settings.copies);
+    m_request.settings.copies = std::clamp(m_request.settings.copies, kMinCopies, kMaxCopies);
     m_untouchedCopies = m_request.settings.copies;
     m_dialogCopies = m_request.settings.copies;
     if (!PagesAllowed())
@@ -127,7 +127,7 @@ void PrintDialogLogic::SetAllPages()
 
 void PrintDialogLogic::SetCopies(int copies)
 {
-    m_request.settings.copies = std::max(1, copies);
+    m_request.settings.copies = std::clamp(copies, kMinCopies, kMaxCopies);
     m_dialogCopies = m_request.settings.copies;
     if (m_request.settings.copies <= 1)
         m_request.collate = false;

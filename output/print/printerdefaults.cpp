@@ -9,6 +9,8 @@
 // The printer's place in the class tree only: its calls go through QtPrint().
 #include <QPrinter>
 
+#include <algorithm>
+
 PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
 
 QString PrinterDefaults::deviceName() const
@@ -169,7 +171,7 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
         device.setPageSize(size);
     device.setPageOrientation(settings.orientation == 2 ? QPageLayout::Landscape
                                                         : QPageLayout::Portrait);
-    qt->setCopyCount(device, std::max(1, settings.copies));
+    qt->setCopyCount(device, std::clamp(settings.copies, kMinCopies, kMaxCopies));
     qt->setDuplex(device, settings.duplex);
     // A bin the queue does not list leaves its input slot alone.
     if (settings.source != 0 && native) {

@@ -14,6 +14,11 @@
 class QPrinter;
 struct PaperSettings;
 
+// The copies of one print job wherever they are asked for (a script's
+// setCommand, the form, the print dialogs, formtool's --copies).
+inline constexpr int kMinCopies = 1;
+inline constexpr int kMaxCopies = 999;
+
 // What the next job is set up with (the device mode's counterpart).
 struct PrinterJobSettings {
     int paperCode = kPaperA4;  // 256: the size below, a custom media of this job

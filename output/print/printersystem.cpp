@@ -48,6 +48,8 @@ struct Cups {
     decltype(&::cupsFreeDests) freeDests = nullptr;
     decltype(&::cupsGetJobs2) getJobs2 = nullptr;
     decltype(&::cupsFreeJobs) freeJobs = nullptr;
+    decltype(&::cupsLastError) lastError = nullptr;
+    decltype(&::ippErrorString) errorName = nullptr;
     QString error;  // why there is no libcups; empty when loaded
 };
 #pragma GCC diagnostic pop
@@ -68,7 +70,9 @@ const Cups *cups()
                                                {"cupsGetOption", c.getOption},
                                                {"cupsFreeDests", c.freeDests},
                                                {"cupsGetJobs2", c.getJobs2},
-                                               {"cupsFreeJobs", c.freeJobs}});
+                                               {"cupsFreeJobs", c.freeJobs},
+                                               {"cupsLastError", c.lastError},
+                                               {"ippErrorString", c.errorName}});
         if (!c.error.isEmpty())
             qWarning("%s", qPrintable(c.error));
         return c;
@@ -185,6 +189,32 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     if (jobs)
         c->freeJobs(count, jobs);
     return true;
+}
+
+QString QueueRefusingJobs(const QString &printer)
+{
+    const Cups *c = cups();
+    if (!c || printer.isEmpty())
+        return QString();
+    // A name with an instance ("queue/instance") is the queue's.
+    const QByteArray name = printer.section(u'/', 0, 0).toUtf8();
+    cups_dest_t *dest = c->getNamedDest(CUPS_HTTP_DEFAULT, name.constData(), nullptr);
+    if (!dest)
+        return QString();
+    const QString accepting = QString::fromUtf8(
+        c->getOption("printer-is-accepting-jobs", dest->num_options, dest->options));
+    c->freeDests(1, dest);
+    return accepting == u"false" ? QStringLiteral("the queue is not accepting jobs") : QString();
+}
+
+QString LastQueueAnswer()
+{
+    const Cups *c = cups();
+    if (!c)
+        return QString();
+    const ipp_status_t status = c->lastError();
+    return status >= IPP_STATUS_ERROR_BAD_REQUEST ? QString::fromUtf8(c->errorName(status))
+                                                  : QString();
 }
 
 QStringList ListedPrinterSystem::printerNames() const

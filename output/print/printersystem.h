@@ -122,6 +122,16 @@ int PaperSourceToQt(int bin);
 // that are not found are not electronic.
 bool IsElectronicPrinter(const QString &printer, const PrinterSystem &printers = SystemPrinters());
 
+// A job's hand-over to a queue, for a print run. Qt hands the queue its job
+// as the job's painter ends and keeps libcups' answer to itself, so the run
+// asks the queue just before whether it takes jobs now (a reason when it
+// refuses them, "the queue is not accepting jobs"; empty otherwise, also
+// when the queue cannot be asked) and reads libcups' answer to this
+// thread's last request just after (its IPP status name, such as
+// "server-error-not-accepting-jobs", when it failed; empty when it did not).
+QString QueueRefusingJobs(const QString &printer);
+QString LastQueueAnswer();
+
 // The paper code of a printer's paper named exactly `paperName`; 0 when the
 // printer or the paper is not found.
 int FindPrinterPaperByName(const QString &printer, const QString &paperName,

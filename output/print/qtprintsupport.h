@@ -35,6 +35,7 @@ public:
     virtual void setOutputFileName(QPagedPaintDevice &printer, const QString &file) = 0;
     virtual void setDocName(QPagedPaintDevice &printer, const QString &name) = 0;
     virtual void setPrinterName(QPagedPaintDevice &printer, const QString &name) = 0;
+    virtual QString printerName(QPagedPaintDevice &printer) = 0;
     virtual void setCopyCount(QPagedPaintDevice &printer, int copies) = 0;
     // 1 one-sided, 2 long edge, 3 short edge.
     virtual void setDuplex(QPagedPaintDevice &printer, int duplex) = 0;

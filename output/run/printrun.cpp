@@ -34,7 +34,8 @@ QString outputName(int type)
 }
 
 // A device context on a QPrinter whose jobs carry their document names; in
-// PDF output each further job of a split run writes a file of its own.
+// PDF output each further job of a split run writes a file of its own. A job
+// the queue does not take fails at its end, with the queue's answer.
 class QPrinterJobDC : public platform::PainterDC
 {
 public:
@@ -45,6 +46,24 @@ public:
     {
     }
     ~QPrinterJobDC() override { flush(); }
+
+    int EndDoc() override
+    {
+        // The job goes to the queue as the painter ends; Qt keeps libcups'
+        // answer to itself. The queue's state just before and libcups'
+        // answer just after tell a refused or failed job.
+        const bool queue = m_pdfPath.isEmpty() && m_qt.printsNatively(*m_printer);
+        m_refusal = queue ? QueueRefusingJobs(m_qt.printerName(*m_printer)) : QString();
+        const int ended = platform::PainterDC::EndDoc();
+        if (queue) {
+            const QString answer = LastQueueAnswer();
+            if (!answer.isEmpty())
+                m_refusal = answer;
+        }
+        return m_refusal.isEmpty() ? ended : -1;
+    }
+    // Why the queue did not take the last job; empty when it did.
+    const QString &refusal() const { return m_refusal; }
 
     int StartDoc(const DOCINFO *info) override
     {
@@ -64,6 +83,7 @@ private:
     std::unique_ptr<QPagedPaintDevice> m_printer;
     QString m_pdfPath;
     int m_jobs = 0;
+    QString m_refusal;
 };
 
 } // namespace
@@ -290,11 +310,26 @@ int FormPrinter::SplitPrintJobAtBreak(CFDC *device, int jobsStarted, int page)
     QString name;
     if (m_engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), name, record) != 1)
         name = m_engine.m_doc.header.m_strFormPath;
-    device->EndDoc();
-    if (startJob(device, name))
+    if (endDocument(device) && startJob(device, name))
         return 1;
     m_splitStartFailed = true;
     return 0;
+}
+
+bool FormPrinter::endDocument(CFDC *device)
+{
+    if (device->EndDoc() > 0)
+        return true;
+    // The first reason stands: a run that failed before its end says why.
+    if (m_error.isEmpty()) {
+        m_refusingPrinter = m_defaults.deviceName();
+        const auto *job = dynamic_cast<const QPrinterJobDC *>(m_jobDc.get());
+        const QString reason = job && !job->refusal().isEmpty() ? job->refusal()
+                                                                : QStringLiteral("not ended");
+        m_error = QStringLiteral("%1 did not take the print job: %2")
+                      .arg(m_defaults.deviceName(), reason);
+    }
+    return false;
 }
 
 // The print run's back end over the open job: a new job at each break page
@@ -334,7 +369,9 @@ public:
             m_printer.jobPages.push_back(m_printer.m_pagesInJob);
             m_printer.m_pagesInJob = 0;
             m_printer.m_jobOpen = false;
-            *error = QStringLiteral("the print job from page %1 could not be started").arg(page);
+            *error = !m_printer.m_error.isEmpty()
+                ? m_printer.m_error
+                : QStringLiteral("the print job from page %1 could not be started").arg(page);
             return nullptr;
         }
         return device;
@@ -384,6 +421,7 @@ int FormPrinter::BeginJob(const QString &name, PrintDeviceMaker &maker)
 {
     EndJob();
     m_error.clear();
+    m_refusingPrinter.clear();
     m_jobDc = maker.MakePrinterDC(m_defaults, &m_error);
     if (!m_jobDc)
         return 0;
@@ -422,7 +460,10 @@ int FormPrinter::NextJob(const QString &name)
         return 0;
     jobPages.push_back(m_pagesInJob);
     m_pagesInJob = 0;
-    m_jobDevice->EndDoc();
+    if (!endDocument(m_jobDevice.get())) {
+        m_jobOpen = false;
+        return 0;
+    }
     if (!startJob(m_jobDevice.get(), name)) {
         m_jobOpen = false;
         m_error = QStringLiteral("the print job could not be started");
@@ -432,12 +473,13 @@ int FormPrinter::NextJob(const QString &name)
     return 1;
 }
 
-void FormPrinter::EndJob()
+bool FormPrinter::EndJob()
 {
+    bool ended = true;
     if (m_jobOpen) {
         if (m_pagesInJob > 0 || jobPages.empty())
             jobPages.push_back(m_pagesInJob);
-        m_jobDevice->EndDoc();
+        ended = endDocument(m_jobDevice.get());
     }
     m_jobOpen = false;
     m_pagesInJob = 0;
@@ -445,12 +487,14 @@ void FormPrinter::EndJob()
         m_jobDevice->DetachDC();
     m_jobDevice.reset();
     m_jobDc.reset();
+    return ended;
 }
 
 int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
 {
     m_error.clear();
+    m_refusingPrinter.clear();
     jobPages.clear();
     SelectFormPrinter();
     m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
@@ -465,7 +509,7 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
         m_defaults.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     }
     if (choice.copies > 0)
-        m_defaults.settings.copies = choice.copies;
+        m_defaults.settings.copies = std::min(choice.copies, kMaxCopies);
 
     if (!BeginJob(documentName, maker))
         return 0;
@@ -479,6 +523,6 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     LoadPrintOffsets(m_engine.m_doc.header.m_strFormPath);
     const int printed = PrintJobPages(first, last);
     const bool open = m_jobOpen;
-    EndJob();
-    return printed && open ? 1 : 0;
+    const bool ended = EndJob();
+    return printed && open && ended ? 1 : 0;
 }

@@ -145,8 +145,9 @@ public:
     // Ends the open job and starts the next on the same printer: 1, or 0 when
     // it does not start (the job is closed then).
     int NextJob(const QString &name);
-    // Ends the open job and releases its device context.
-    void EndJob();
+    // Ends the open job and releases its device context; false (with
+    // lastError() set) when the job's queue did not take it.
+    bool EndJob();
     bool JobOpen() const { return m_jobOpen; }
     // The open job's device context (the paper confirmation and tests read it).
     CDC *JobDC() const { return m_jobDc.get(); }
@@ -166,6 +167,9 @@ public:
 
     // Why the last run made no output (one line), empty otherwise.
     const QString &lastError() const { return m_error; }
+    // The printer whose queue did not take the last run's job; empty when
+    // the run failed otherwise or not at all.
+    const QString &refusingPrinter() const { return m_refusingPrinter; }
 
     PrintBreaks breaks;
     int offsetX = 0;  // 0.1 mm, right
@@ -176,10 +180,14 @@ public:
 private:
     class PrintPageTarget;
     int startJob(CFDC *device, const QString &name);
+    // Ends the device's job: false, with the queue's answer in m_error,
+    // when it did not take the job.
+    bool endDocument(CFDC *device);
 
     CShowCtrl &m_engine;
     PrinterDefaults &m_defaults;
     QString m_error;
+    QString m_refusingPrinter;
     std::unique_ptr<CDC> m_jobDc;
     std::unique_ptr<CFDC> m_jobDevice;
     bool m_jobOpen = false;

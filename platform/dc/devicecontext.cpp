@@ -440,7 +440,7 @@ int CDC::GetClipBox(RECT *rect) const
         return RGN_ERROR;
     const QSize size = deviceSize();
     const QRegion region = m_state.hasClip
-        ? m_state.clip
+        ? m_state.clip.region()
         : QRegion(QRect(QPoint(0, 0), size));
     const QRect box = region.boundingRect();
     if (region.isEmpty())
@@ -455,12 +455,13 @@ int CDC::SelectClipRgn(CRgn *region)
 {
     if (!region) {
         m_state.hasClip = false;
-        m_state.clip = QRegion();
+        m_state.clip = ClipArea();
         return SIMPLEREGION;
     }
     m_state.hasClip = true;
-    m_state.clip = region->region();
-    return regionType(m_state.clip);
+    // A polygon stays its outline: painters clip with it as a path.
+    m_state.clip = region->area();
+    return m_state.clip.type();
 }
 
 int CDC::SelectClipRgn(CRgn *region, int mode)
@@ -470,18 +471,20 @@ int CDC::SelectClipRgn(CRgn *region, int mode)
     if (!region)
         return RGN_ERROR;
     const QRegion current = m_state.hasClip
-        ? m_state.clip
+        ? m_state.clip.region()
         : QRegion(QRect(QPoint(0, 0), deviceSize()));
     const QRegion &other = region->region();
+    QRegion combined;
     switch (mode) {
-    case RGN_AND: m_state.clip = current.intersected(other); break;
-    case RGN_OR: m_state.clip = current.united(other); break;
-    case RGN_XOR: m_state.clip = current.xored(other); break;
-    case RGN_DIFF: m_state.clip = current.subtracted(other); break;
+    case RGN_AND: combined = current.intersected(other); break;
+    case RGN_OR: combined = current.united(other); break;
+    case RGN_XOR: combined = current.xored(other); break;
+    case RGN_DIFF: combined = current.subtracted(other); break;
     default: return RGN_ERROR;
     }
+    m_state.clip = ClipArea(combined);
     m_state.hasClip = true;
-    return regionType(m_state.clip);
+    return regionType(combined);
 }
 
 int CDC::IntersectClipRect(int left, int top, int right, int bottom)
@@ -502,7 +505,7 @@ int CDC::GetClipRgn(CRgn *region) const
 {
     if (!region || !m_state.hasClip)
         return 0;
-    region->setRegion(m_state.clip);
+    region->setArea(m_state.clip);
     return 1;
 }
 

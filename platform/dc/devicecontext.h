@@ -134,7 +134,7 @@ public:
     // 1 with a copy of the clip in *region, 0 when there is no clip.
     virtual int GetClipRgn(CRgn *region) const;
     bool hasClip() const { return m_state.hasClip; }
-    const QRegion &clipRegion() const { return m_state.clip; }
+    const QRegion &clipRegion() const { return m_state.clip.region(); }
 
     // ---- saved states ----------------------------------------------------------------
     // Returns the new save level (from 1); RestoreDC(-1) goes back one level.
@@ -277,7 +277,7 @@ public:
         SIZE viewportExt{1, 1};
         SIZE windowExt{1, 1};
         bool hasClip = false;
-        QRegion clip;  // device units
+        ClipArea clip;  // device units
         POINT position;
     };
 

@@ -498,13 +498,13 @@ BOOL CRgn::CreateEllipticRgn(int left, int top, int right, int bottom)
 {
     const QRect r = normalRect(left, top, right, bottom);
     if (!r.isValid()) {
-        m_region = QRegion();
+        m_area = ClipArea();
     } else if (insideBound(r)) {
-        m_region = ellipseRegion(r);
+        m_area = ClipArea(ellipseRegion(r));
     } else {
         QPainterPath path;
         path.addEllipse(wideRect(r));
-        m_region = boundedPathRegion(path, Qt::WindingFill);
+        m_area = ClipArea(boundedPathRegion(path, Qt::WindingFill));
     }
     markCreated();
     return TRUE;
@@ -519,13 +519,13 @@ BOOL CRgn::CreateRoundRectRgn(int left, int top, int right, int bottom, int widt
 {
     const QRect r = normalRect(left, top, right, bottom);
     if (!r.isValid()) {
-        m_region = QRegion();
+        m_area = ClipArea();
     } else {
         QPainterPath path;
         path.addRoundedRect(wideRect(r), std::abs(width) / 2.0, std::abs(height) / 2.0);
-        m_region = insideBound(r)
-            ? QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)
-            : boundedPathRegion(path, Qt::WindingFill);
+        m_area = ClipArea(insideBound(r)
+                              ? QRegion(path.toFillPolygon().toPolygon(), Qt::WindingFill)
+                              : boundedPathRegion(path, Qt::WindingFill));
     }
     markCreated();
     return TRUE;
@@ -540,9 +540,11 @@ BOOL CRgn::CreatePolygonRgn(const POINT *points, int count, int fillMode)
     polygon.reserve(int(cut.size()));
     for (const POINT &p : cut)
         polygon << QPoint(p.x, p.y);
-    m_region = polygon.size() >= 3
-        ? QRegion(polygon, fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill)
-        : QRegion();
+    // Kept as its outline: scan converting it at a printer's or a PDF page's
+    // resolution makes one rectangle per row, for every clip that uses it.
+    m_area = polygon.size() >= 3
+        ? ClipArea(std::move(polygon), fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill)
+        : ClipArea();
     markCreated();
     return TRUE;
 }
@@ -550,7 +552,7 @@ BOOL CRgn::CreatePolygonRgn(const POINT *points, int count, int fillMode)
 void CRgn::SetRectRgn(int left, int top, int right, int bottom)
 {
     const QRect r = normalRect(left, top, right, bottom);
-    m_region = r.isValid() ? QRegion(r) : QRegion();
+    m_area = ClipArea(r.isValid() ? QRegion(r) : QRegion());
     markCreated();
 }
 
@@ -559,15 +561,15 @@ int CRgn::CombineRgn(const CRgn *a, const CRgn *b, int mode)
     if (!a || (mode != RGN_COPY && !b))
         return RGN_ERROR;
     switch (mode) {
-    case RGN_AND: m_region = a->m_region.intersected(b->m_region); break;
-    case RGN_OR: m_region = a->m_region.united(b->m_region); break;
-    case RGN_XOR: m_region = a->m_region.xored(b->m_region); break;
-    case RGN_DIFF: m_region = a->m_region.subtracted(b->m_region); break;
-    case RGN_COPY: m_region = a->m_region; break;
+    case RGN_AND: m_area = ClipArea(a->region().intersected(b->region())); break;
+    case RGN_OR: m_area = ClipArea(a->region().united(b->region())); break;
+    case RGN_XOR: m_area = ClipArea(a->region().xored(b->region())); break;
+    case RGN_DIFF: m_area = ClipArea(a->region().subtracted(b->region())); break;
+    case RGN_COPY: m_area = a->m_area; break;
     default: return RGN_ERROR;
     }
     markCreated();
-    return regionType(m_region);
+    return m_area.type();
 }
 
 int CRgn::CopyRgn(const CRgn *source)
@@ -577,36 +579,71 @@ int CRgn::CopyRgn(const CRgn *source)
 
 BOOL CRgn::EqualRgn(const CRgn *other) const
 {
-    return other && m_region == other->m_region;
+    return other && region() == other->region();
 }
 
 int CRgn::GetRgnBox(RECT *rect) const
 {
     if (!rect)
         return RGN_ERROR;
-    const QRect box = m_region.boundingRect();
-    if (m_region.isEmpty())
+    const QRegion &area = region();
+    const QRect box = area.boundingRect();
+    if (area.isEmpty())
         *rect = RECT{};
     else
         *rect = RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
-    return regionType(m_region);
+    return regionType(area);
 }
 
 BOOL CRgn::PtInRegion(int x, int y) const
 {
-    return m_region.contains(QPoint(x, y));
+    return region().contains(QPoint(x, y));
 }
 
 int CRgn::OffsetRgn(int dx, int dy)
 {
-    m_region.translate(dx, dy);
-    return regionType(m_region);
+    m_area.translate(dx, dy);
+    return m_area.type();
 }
 
 void CRgn::setRegion(const QRegion &region)
 {
-    m_region = region;
+    m_area = ClipArea(region);
     markCreated();
+}
+
+void CRgn::setArea(const ClipArea &area)
+{
+    m_area = area;
+    markCreated();
+}
+
+// ---- ClipArea ---------------------------------------------------------------------
+
+ClipArea::ClipArea(QPolygon polygon, Qt::FillRule rule)
+    : m_regionMade(false), m_outline(std::move(polygon)), m_rule(rule)
+{
+}
+
+const QRegion &ClipArea::region() const
+{
+    if (!m_regionMade) {
+        m_region = QRegion(m_outline, m_rule);
+        m_regionMade = true;
+    }
+    return m_region;
+}
+
+int ClipArea::type() const
+{
+    return isOutline() ? COMPLEXREGION : regionType(m_region);
+}
+
+void ClipArea::translate(int dx, int dy)
+{
+    m_outline.translate(dx, dy);
+    if (m_regionMade)
+        m_region.translate(dx, dy);
 }
 
 // ---- stock objects ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "platform/dc/gditypes.h"
 
 #include <QImage>
+#include <QPolygon>
 #include <QRegion>
 #include <QString>
 
@@ -160,6 +161,36 @@ private:
 
 // A set of device pixels. Coordinates are device units, as with the clip regions
 // that a device context takes.
+// An area in device pixels: a region of rectangles, or a polygon's outline
+// kept as it was given. A painter or a PDF page clips with the outline as a
+// path, at any resolution and whatever its size; the outline's region (its
+// scan conversion, one rectangle per row it spans) is made only when an
+// operation asks for it.
+class ClipArea
+{
+public:
+    ClipArea() = default;
+    explicit ClipArea(QRegion region) : m_region(std::move(region)) {}
+    // `polygon`: at least 3 points, already bounded (see CRgn::CreatePolygonRgn).
+    ClipArea(QPolygon polygon, Qt::FillRule rule);
+
+    bool isOutline() const { return !m_outline.isEmpty(); }
+    const QPolygon &outline() const { return m_outline; }
+    Qt::FillRule fillRule() const { return m_rule; }
+    // The area as a region; an outline's is made on the first call.
+    const QRegion &region() const;
+    bool isEmpty() const { return isOutline() ? false : m_region.isEmpty(); }
+    // NULLREGION, SIMPLEREGION or COMPLEXREGION; an outline is complex.
+    int type() const;
+    void translate(int dx, int dy);
+
+private:
+    mutable QRegion m_region;
+    mutable bool m_regionMade = true;
+    QPolygon m_outline;
+    Qt::FillRule m_rule = Qt::OddEvenFill;
+};
+
 class CRgn : public CGdiObject
 {
 public:
@@ -182,11 +213,13 @@ public:
     BOOL PtInRegion(int x, int y) const;
     int OffsetRgn(int dx, int dy);
 
-    const QRegion &region() const { return m_region; }
+    const QRegion &region() const { return m_area.region(); }
+    const ClipArea &area() const { return m_area; }
     void setRegion(const QRegion &region);
+    void setArea(const ClipArea &area);
 
 private:
-    QRegion m_region;
+    ClipArea m_area;
 };
 
 // The process-wide stock objects (WHITE_BRUSH ... DEFAULT_GUI_FONT); null for

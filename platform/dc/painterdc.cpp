@@ -256,18 +256,30 @@ class PaintScope
 public:
     PaintScope(QPainter *painter, const QRegion *clip) : m_painter(painter)
     {
-        if (!m_painter)
+        if (!begin())
             return;
-        m_painter->save();
-        m_painter->resetTransform();
-        m_painter->setRenderHint(QPainter::Antialiasing, false);
-        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
-        m_painter->setOpacity(1.0);
-        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
         if (clip)
             m_painter->setClipRegion(*clip);
         else
             m_painter->setClipping(false);
+    }
+    // An outline clips as its path: the same area at any resolution without
+    // scan converting it.
+    PaintScope(QPainter *painter, const ClipArea *clip) : m_painter(painter)
+    {
+        if (!begin())
+            return;
+        if (clip && clip->isOutline()) {
+            QPainterPath path;
+            path.addPolygon(QPolygonF(clip->outline()));
+            path.closeSubpath();
+            path.setFillRule(clip->fillRule());
+            m_painter->setClipPath(path);
+        } else if (clip) {
+            m_painter->setClipRegion(clip->region());
+        } else {
+            m_painter->setClipping(false);
+        }
     }
     ~PaintScope()
     {
@@ -279,6 +291,19 @@ public:
     QPainter *get() const { return m_painter; }
 
 private:
+    bool begin()
+    {
+        if (!m_painter)
+            return false;
+        m_painter->save();
+        m_painter->resetTransform();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+        m_painter->setRenderHint(QPainter::TextAntialiasing, true);
+        m_painter->setOpacity(1.0);
+        m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        return true;
+    }
+
     QPainter *m_painter;
 };
 
@@ -561,7 +586,7 @@ enum class Shape { Outline, Filled };
 } // namespace
 
 static void drawPaths(PainterDC *dc, PainterDC::Impl *d, CBitmap *bitmap, const CDC::State &st,
-                      double scale, bool rasterOps, const QRegion *clip,
+                      double scale, bool rasterOps, const ClipArea *clip,
                       const QPainterPath *fill, const QPainterPath &stroke)
 {
     PaintScope p(beginPainting(d, bitmap), clip);
@@ -905,7 +930,7 @@ void PainterDC::FrameRect(const RECT *rect, CBrush *brush)
         return;
     const QRect box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
     const QRegion frame = QRegion(box).subtracted(QRegion(box.adjusted(1, 1, -1, -1)));
-    const QRegion area = m_state.hasClip ? frame.intersected(m_state.clip) : frame;
+    const QRegion area = m_state.hasClip ? frame.intersected(m_state.clip.region()) : frame;
     PaintScope p(beginPainting(d.get(), m_bitmap), &area);
     if (!p)
         return;
@@ -929,7 +954,7 @@ void PainterDC::InvertRect(const RECT *rect)
         return;
     QRegion area(deviceRectOf(rect->left, rect->top, rect->right, rect->bottom));
     if (m_state.hasClip)
-        area = area.intersected(m_state.clip);
+        area = area.intersected(m_state.clip.region());
     invertArea(beginPainting(d.get(), m_bitmap), area, supportsRasterOps());
 }
 
@@ -937,7 +962,7 @@ BOOL PainterDC::FillRgn(CRgn *region, CBrush *brush)
 {
     if (!region || !brush || !brush->isCreated())
         return FALSE;
-    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip.region())
                                          : region->region();
     PaintScope p(beginPainting(d.get(), m_bitmap), &area);
     if (!p)
@@ -951,7 +976,7 @@ BOOL PainterDC::PaintRgn(CRgn *region)
 {
     if (!region)
         return FALSE;
-    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip.region())
                                          : region->region();
     PaintScope p(beginPainting(d.get(), m_bitmap), &area);
     if (!p)
@@ -964,7 +989,7 @@ BOOL PainterDC::InvertRgn(CRgn *region)
 {
     if (!region)
         return FALSE;
-    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip)
+    const QRegion area = m_state.hasClip ? region->region().intersected(m_state.clip.region())
                                          : region->region();
     invertArea(beginPainting(d.get(), m_bitmap), area, supportsRasterOps());
     return TRUE;
@@ -975,7 +1000,7 @@ BOOL PainterDC::PatBlt(int x, int y, int width, int height, DWORD rop)
     const QRect box = deviceRectOf(x, y, x + width, y + height);
     QRegion area(box);
     if (m_state.hasClip)
-        area = area.intersected(m_state.clip);
+        area = area.intersected(m_state.clip.region());
     const bool rasterOps = supportsRasterOps();
     if (rop == DSTINVERT) {
         invertArea(beginPainting(d.get(), m_bitmap), area, rasterOps);
@@ -1345,7 +1370,8 @@ BOOL PainterDC::TextOut(int x, int y, const QString &text)
 BOOL PainterDC::ExtTextOut(int x, int y, UINT options, const RECT *rect, const QString &text,
                            const int *advances)
 {
-    QRegion clip = m_state.hasClip ? m_state.clip : QRegion(QRect(QPoint(0, 0), deviceSize()));
+    QRegion clip = m_state.hasClip ? m_state.clip.region()
+                                   : QRegion(QRect(QPoint(0, 0), deviceSize()));
     QRect box;
     if (rect) {
         box = deviceRectOf(rect->left, rect->top, rect->right, rect->bottom);
@@ -1383,7 +1409,8 @@ int PainterDC::DrawText(const QString &text, RECT *rect, UINT format)
         rect->bottom = rect->top + (scaleY() < 0 ? -1 : 1) * LONG(std::lround(layout.height / sy));
         return int(std::lround(layout.height / sy));
     }
-    QRegion clip = m_state.hasClip ? m_state.clip : QRegion(QRect(QPoint(0, 0), deviceSize()));
+    QRegion clip = m_state.hasClip ? m_state.clip.region()
+                                   : QRegion(QRect(QPoint(0, 0), deviceSize()));
     if (!(format & DT_NOCLIP))
         clip = clip.intersected(box);
     PaintScope p(beginPainting(d.get(), m_bitmap), &clip);

@@ -5,6 +5,7 @@
 
 #include "tests/support/golden.h"
 #include "tests/support/rowname.h"
+#include "tests/support/samplemanifest.h"
 #include "tests/support/testpaths.h"
 
 #include <QColor>
@@ -25,19 +26,8 @@
 
 namespace {
 
-// One run of samples/manifest.tsv (the columns this test reads).
-struct SampleRow {
-    QString page;
-    QString form;
-    QString barcodes;  // "Format:text|Format:text" or "-"
-    QString pixels;    // "x,y=rrggbb;..." at 100 dpi
-    QString gallery;   // file in samples/gallery/ or "-"
-};
-
-QString projectPath(const QString &rel)
-{
-    return QDir::cleanPath(testsupport::DataPath("/../..") + rel);
-}
+using testsupport::ProjectPath;
+using testsupport::SampleRow;
 
 QString pageImagePath(const SampleRow &row)
 {
@@ -45,26 +35,9 @@ QString pageImagePath(const SampleRow &row)
                            + QStringLiteral(".png"));
 }
 
-std::vector<SampleRow> readManifest()
-{
-    std::vector<SampleRow> rows;
-    QFile file(projectPath(QStringLiteral("/samples/manifest.tsv")));
-    if (!file.open(QIODevice::ReadOnly))
-        return rows;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        const QStringList f = line.split(u'\t');
-        if (f.size() != 11)
-            continue;  // counted by ManifestRowsHaveElevenColumns
-        rows.push_back({f[0], f[1], f[8], f[9], f[10]});
-    }
-    return rows;
-}
-
 const std::vector<SampleRow> &manifest()
 {
-    static const std::vector<SampleRow> rows = readManifest();
+    static const std::vector<SampleRow> rows = testsupport::ReadSampleManifest();
     return rows;
 }
 
@@ -87,21 +60,16 @@ protected:
 
 TEST(SampleManifest, RowsHaveElevenColumns)
 {
-    QFile file(projectPath(QStringLiteral("/samples/manifest.tsv")));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    int rows = 0;
-    for (const QString &line : QString::fromUtf8(file.readAll()).split(u'\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
-            continue;
-        ++rows;
+    const QStringList lines = testsupport::SampleManifestLines();
+    for (const QString &line : lines) {
         const QStringList fields = line.split(u'\t');
-        EXPECT_EQ(fields.size(), 11) << line.toStdString();
+        EXPECT_EQ(fields.size(), testsupport::kManifestColumns) << line.toStdString();
         for (const QString &field : fields)
             EXPECT_FALSE(field.isEmpty()) << "empty field (\"-\" stands for none): "
                                           << line.toStdString();
     }
     // One row per sample page.
-    EXPECT_EQ(rows, 25);
+    EXPECT_EQ(lines.size(), 25);
 }
 
 // Paper, rules and fills where the row says: a page whose rows lie under a
@@ -170,7 +138,7 @@ TEST_P(SampleRows, GalleryMatchesAFreshRender)
     QImage image;
     ASSERT_TRUE(loadPage(row(), &image));
     testsupport::GoldenPlaces places;
-    places.goldenDir = projectPath(QStringLiteral("/samples/gallery"));
+    places.goldenDir = ProjectPath(QStringLiteral("/samples/gallery"));
     places.outputDir = testsupport::OutputPath("/samples");
     EXPECT_TRUE(testsupport::matchesGoldenImage(image, row().gallery, {32, 0.002}, places));
 }

@@ -462,3 +462,31 @@ TEST(FormtoolExcel, SampleInvoiceKeepsEveryItemCode)
         EXPECT_EQ(texts.count(code), 1) << code.toStdString();
     }
 }
+
+// The wizard's invoice over three invoices (tests/data/run/invoice), a page
+// break at each new invoice number: the cells of every page name the page's
+// own customer (twice: the field and its per-record copy), so the second
+// invoice's two pages give four.
+TEST(FormtoolExcel, EachInvoicePageNamesItsOwnCustomer)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("invoice"), dir));
+    const QString out = dir.filePath(QStringLiteral("invoice.xlsx"));
+    const auto run =
+        RunFormtool({QStringLiteral("render"), dir.filePath(QStringLiteral("invoice.qvf")), out,
+                     QStringLiteral("--data"), dir.filePath(QStringLiteral("invoice.csv"))});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const Sheet sheet = readSheet(packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml")));
+    ASSERT_TRUE(sheet.wellFormed);
+    const QStringList strings
+        = sharedStrings(packagePart(out, QStringLiteral("xl/sharedStrings.xml")));
+    QStringList texts;
+    for (auto it = sheet.cells.begin(); it != sheet.cells.end(); ++it) {
+        if (it.value().first == QLatin1String("s"))
+            texts << strings.value(it.value().second.toInt());
+    }
+    const std::string cells = texts.join(u' ').toStdString();
+    EXPECT_EQ(texts.count(QStringLiteral("株式会社さくら設計事務所")), 2) << cells;
+    EXPECT_EQ(texts.count(QStringLiteral("有限会社かもめ工務店")), 4) << cells;
+    EXPECT_EQ(texts.count(QStringLiteral("青葉法律事務所")), 2) << cells;
+}

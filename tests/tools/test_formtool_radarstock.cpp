@@ -5,6 +5,8 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,6 +56,38 @@ TEST(FormtoolRenderCharts, RadarAndStockChartsDrawTheirData)
     ASSERT_GE(red, 0) << "a rising body";
     ASSERT_GE(blue, 0) << "a falling body";
     EXPECT_LT(red, blue);
+}
+
+// A radar chart clips each filled area with its web's outline, on every
+// device: a chart rectangle a metre wide writes a PDF page about as large as
+// the ordinary chart's (the web's region at the PDF's 600 dpi was a
+// rectangle per row for every area, most of a megabyte a page).
+TEST(FormtoolRenderCharts, AHugeRadarChartWritesAPageAsSmallAsAnOrdinaryOne)
+{
+    QTemporaryDir dir;
+    QFile form(testsupport::DataPath("/chart/radarstock.qvf"));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    const QByteArray ordinary = form.readAll();
+    QByteArray huge = ordinary;
+    huge.replace("!\"RECT\",200,-300,1000,-1100", "!\"RECT\",200,-300,10200,-10300");
+    ASSERT_NE(huge, ordinary);
+    qint64 sizes[2] = {0, 0};
+    int i = 0;
+    for (const QByteArray &text : {ordinary, huge}) {
+        const QString path = dir.filePath(QStringLiteral("radar%1.qvf").arg(i));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(text);
+        out.close();
+        const QString pdf = dir.filePath(QStringLiteral("radar%1.pdf").arg(i));
+        const auto run = RunFormtool({QStringLiteral("render"), path, pdf,
+                                      QStringLiteral("--data"),
+                                      testsupport::DataPath("/chart/radarstock.csv")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        sizes[i++] = QFileInfo(pdf).size();
+    }
+    ASSERT_GT(sizes[0], 0);
+    EXPECT_LT(sizes[1], 2 * sizes[0] + 20000) << sizes[0] << " " << sizes[1];
 }
 
 } // namespace

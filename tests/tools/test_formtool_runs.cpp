@@ -320,3 +320,32 @@ TEST_F(FormtoolRuns, ATableRowShowsTheTextFieldOfItsRecord)
     EXPECT_EQ(lines(pdfText(pdf, 2)),
               (QStringList{QStringLiteral("code name memo"), QStringLiteral("C cherry third")}));
 }
+
+// The wizard's invoice over three invoices, its pages broken at each new
+// invoice number: every page of the PDF names its own invoice and customer
+// above the table, the second invoice's second page too.
+TEST_F(FormtoolRuns, EachInvoicePageNamesItsOwnCustomer)
+{
+    if (!havePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    ASSERT_TRUE(UnpackRunFixture(QStringLiteral("invoice"), dir));
+    ASSERT_TRUE(renderPdf(QStringLiteral("invoice.qvf"), QStringLiteral("invoice.csv")))
+        << errors.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("pages: 4"))) << output.toStdString();
+    const QStringList customers{QStringLiteral("株式会社さくら設計事務所"),
+                                QStringLiteral("有限会社かもめ工務店"),
+                                QStringLiteral("青葉法律事務所")};
+    const struct {
+        int page;
+        const char *number;
+        int customer;
+    } pages[] = {{1, "INV-2024-001", 0}, {2, "INV-2024-002", 1}, {3, "INV-2024-002", 1},
+                 {4, "INV-2024-020", 2}};
+    for (const auto &p : pages) {
+        const QString text = pdfText(pdf, p.page).remove(u' ');
+        EXPECT_TRUE(text.contains(QString::fromUtf8(p.number))) << p.page << text.toStdString();
+        for (int c = 0; c < int(customers.size()); ++c)
+            EXPECT_EQ(text.count(customers[c]), c == p.customer ? 3 : 0)
+                << "page " << p.page << ": " << customers[c].toStdString();
+    }
+}

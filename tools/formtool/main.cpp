@@ -20,6 +20,7 @@
 #include "engine/base/sinks/deterministic.h"
 #include "output/run/pdfrun.h"
 #include "platform/codepage.h"
+#include "platform/commandhelp.h"
 #include "platform/outofmemory.h"
 #include "platform/paths.h"
 #include "tools/formtool/exceloutput.h"
@@ -109,27 +110,25 @@ const QCommandLineOption kVersionOption(QStringLiteral("version"),
                                         QStringLiteral("Print the version and exit."));
 const QCommandLineOption kDeterministicOption(
     QStringLiteral("deterministic"),
-    QStringLiteral("Every file written is the same bytes on every run (fixed times, "
-                   "identifiers and salts), for comparisons with references."));
+    QStringLiteral("Write the same bytes on every run (fixed times, identifiers and "
+                   "salts)."));
 const QCommandLineOption kDpiOption(
     QStringLiteral("dpi"),
-    QStringLiteral("Resolution in dots per inch (150): 1 to %1, and no more than the "
-                   "paper allows (for A4, 833).")
+    QStringLiteral("Dots per inch, 150 by default: a PNG 1 to %1 (A4 at most 833), a PDF's "
+                   "pictures 100 to 2000 (600).")
         .arg(kMaxRenderDpi),
     QStringLiteral("N"), QStringLiteral("150"));
 const QCommandLineOption kDataOption(
     QStringLiteral("data"),
-    QStringLiteral("Read the data file into a run of the form, print \"pages: N\" and "
-                   "draw a page of the run as output."),
+    QStringLiteral("Run the form over this data file (CSV or TSV); prints \"pages: N\"."),
     QStringLiteral("DATA"));
 const QCommandLineOption kTestDataOption(
     QStringLiteral("test-data"),
-    QStringLiteral("Draw the first page with the form's test data (its TestData folder, "
-                   "or its database), as the designer shows it; images only."));
+    QStringLiteral("PNG: draw the first page with the form's test data, as the designer "
+                   "shows it."));
 const QCommandLineOption kPageOption(
     QStringLiteral("page"),
-    QStringLiteral("The page of the run to draw (1); needs --data; images only (a PDF or HTML "
-                   "output holds every page)."),
+    QStringLiteral("PNG: the page of the --data run to draw (1)."),
     QStringLiteral("N"), QStringLiteral("1"));
 const QCommandLineOption kEmbedFontsOption(
     QStringLiteral("embed-fonts"),
@@ -155,24 +154,29 @@ struct Command {
     std::vector<const QCommandLineOption *> options;
 };
 
+// Pointers to a command's own options kept in a list elsewhere.
+std::vector<const QCommandLineOption *> optionsOf(const QList<QCommandLineOption> &list)
+{
+    std::vector<const QCommandLineOption *> out;
+    for (const QCommandLineOption &option : list)
+        out.push_back(&option);
+    return out;
+}
+
+// Each description is one line of --help; docs/formtool.md says more.
 const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
         {"unpack", {QStringLiteral("IN"), QStringLiteral("OUT")},
          QStringLiteral("Write the text a packed form holds, as stored (UTF-8)."), {}},
         {"pack", {QStringLiteral("IN"), QStringLiteral("OUT")},
-         QStringLiteral("Pack a form text (UTF-8, or a plain Shift-JIS form) into a "
-                        "packed form."),
+         QStringLiteral("Pack a form text (UTF-8, or a plain Shift-JIS form) into a packed form."),
          {}},
         {"resave", {QStringLiteral("IN"), QStringLiteral("OUT")},
-         QStringLiteral("Read the form into the engine and write it again."), {}},
+         QStringLiteral("Read the form into the engine and write it again, packed."), {}},
         {"render", {QStringLiteral("IN"), QStringLiteral("OUT")},
-         QStringLiteral("Draw the form's first page, as it appears with no data, onto a "
-                        "white page image (.png), or every page into one PDF file (.pdf, "
-                        "600 dpi, %1 to %2) or HTML page (.html, saved as OUT's folder/"
-                        "<name>/<name>.html) or Excel workbook (.xlsx); the output name must "
-                        "end in %3.")
-             .arg(kMinPdfDpi).arg(kMaxPdfDpi).arg(renderExtensions()),
+         QStringLiteral("Draw the form into OUT (%1): a PNG of one page, else every page.")
+             .arg(renderExtensions()),
          {&kDpiOption, &kDataOption, &kTestDataOption, &kPageOption, &kEmbedFontsOption}},
         {"html", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
          QStringLiteral("The HTML run of the form, saved as OUTDIR/<form name>/<form name>.html."),
@@ -181,25 +185,19 @@ const std::vector<Command> &commands()
          QStringLiteral("The print run of the form, on a printer or into a PDF file."),
          {&kDataOption, &kPrinterOption, &kPagesOption, &kCopiesOption, &kPdfOption}},
         {"table", {QStringLiteral("IN")},
-         QStringLiteral("Print the table's stored rows and pages: of the run over --data, or "
-                        "of the design view's sample rows."),
+         QStringLiteral("List the table's rows and pages (of the --data run, else the sample rows)."),
          {&kDataOption}},
         {"cross", {QStringLiteral("IN")},
-         QStringLiteral("Print each cross table's rows, pages, column pages and sheets: of "
-                        "the run over --data, or of the design view's sample rows."),
+         QStringLiteral("List each cross table's rows, pages, column pages and sheets."),
          {&kDataOption}},
         {"spec", {QStringLiteral("IN"), QStringLiteral("OUTDIR")},
-         QStringLiteral("Write the form's specification report into OUTDIR; options "
-                        "--report basic|csv|ado, --mode full|normal|special, --bindings."),
-         {}},
+         QStringLiteral("Write the form's design report (CSV files) into OUTDIR."),
+         optionsOf(SpecOptions())},
         {"source", {QStringLiteral("IN")},
-         QStringLiteral("Write a sample source that feeds the form's data, into "
-                        "<form folder>/SourceOut; options --language vc|vb|java|cs|php|asp, "
-                        "--method tag|taglist|distributor|ado, --out FILE."),
-         {}},
+         QStringLiteral("Write a sample program that feeds the form its data."),
+         optionsOf(SourceOptions())},
         {"check", {QStringLiteral("IN")},
-         QStringLiteral("Print the macro check of every object; exit 1 when anything "
-                        "was found, 3 when the form cannot be read."),
+         QStringLiteral("Check every macro; exit 1 when anything was found, 3 when unreadable."),
          {}},
     };
     return table;
@@ -214,45 +212,41 @@ const Command *findCommand(const QString &name)
     return nullptr;
 }
 
-QString optionSyntax(const QCommandLineOption &option)
-{
-    QStringList names;
-    for (const QString &name : option.names())
-        names.append((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
-    QString text = names.join(QStringLiteral(", "));
-    if (!option.valueName().isEmpty())
-        text += u' ' + option.valueName();
-    return text;
-}
-
 QString commandSyntax(const Command &command)
 {
     QString text = QLatin1String(command.name) + u' ' + command.arguments.join(u' ');
     for (const QCommandLineOption *option : command.options)
-        text += QStringLiteral(" [") + optionSyntax(*option) + u']';
+        text += QStringLiteral(" [") + platform::OptionHelp(*option).words + u']';
     return text;
 }
 
 QString helpText()
 {
-    const auto entry = [](const QString &left, const QString &right) {
-        return QStringLiteral("  %1\n      %2\n").arg(left, right);
-    };
-    QString text = QStringLiteral("Usage: formtool [--deterministic] COMMAND ARGUMENTS [OPTIONS]\n"
-                                  "       formtool --help | --version\n\n"
-                                  "Commands:\n");
+    std::vector<platform::HelpSection> sections;
+    platform::HelpSection list{QStringLiteral("Commands"), {}};
+    for (const Command &command : commands())
+        list.entries.push_back({QLatin1String(command.name) + u' ' + command.arguments.join(u' '),
+                                command.description});
+    sections.push_back(list);
     for (const Command &command : commands()) {
-        text += entry(commandSyntax(command), command.description);
+        if (command.options.empty())
+            continue;
+        platform::HelpSection own{QStringLiteral("Options of %1").arg(QLatin1String(command.name)),
+                                  {}};
         for (const QCommandLineOption *option : command.options)
-            text += QStringLiteral("        %1\n            %2\n")
-                        .arg(optionSyntax(*option), option->description());
+            own.entries.push_back(platform::OptionHelp(*option));
+        sections.push_back(own);
     }
-    text += QStringLiteral("\nOptions of every command:\n");
+    platform::HelpSection every{QStringLiteral("Options of every command"), {}};
     for (const QCommandLineOption *option : {&kDeterministicOption, &kHelpOption, &kVersionOption})
-        text += entry(optionSyntax(*option), option->description());
-    text += QStringLiteral("\nEvery failure ends with one line on stderr and a non-zero exit "
-                           "(2 for a command line that is not understood).\n");
-    return text;
+        every.entries.push_back(platform::OptionHelp(*option));
+    sections.push_back(every);
+    return platform::CommandHelp(
+               {QStringLiteral("formtool [--deterministic] COMMAND ARGUMENTS [OPTIONS]"),
+                QStringLiteral("formtool --help | --version")},
+               QStringLiteral("Reads, writes, draws and prints form files (.qvf)."), sections)
+           + QStringLiteral("\nA failure ends with one line on stderr and a non-zero exit status "
+                            "(2: a command line not understood).\n");
 }
 
 int usage(const QString &problem = QString())

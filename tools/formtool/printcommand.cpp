@@ -6,6 +6,7 @@
 
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
+#include "output/print/printerdefaults.h"
 #include "output/run/printrun.h"
 
 #include <QFileInfo>
@@ -44,8 +45,10 @@ int printForm(const PrintArguments &arguments)
     if (!arguments.copies.isEmpty()) {
         bool ok = false;
         const int copies = arguments.copies.toInt(&ok);
-        if (!ok || copies < 1 || copies > 999)
-            return printFailure(QStringLiteral("--copies takes a whole number from 1 to 999"));
+        if (!ok || copies < kMinCopies || copies > kMaxCopies)
+            return printFailure(QStringLiteral("--copies takes a whole number from %1 to %2")
+                                    .arg(kMinCopies)
+                                    .arg(kMaxCopies));
         choice.copies = copies;
     }
 

@@ -12,6 +12,32 @@
 
 namespace {
 
+const QList<QCommandLineOption> kSpecOptions = {
+    QCommandLineOption(QStringLiteral("report"),
+                       QStringLiteral("Which report: basic (Report.csv, the default), csv "
+                                      "(ReportCsvDist.csv) or ado (ReportAdo.csv)."),
+                       QStringLiteral("KIND"), QStringLiteral("basic")),
+    QCommandLineOption(QStringLiteral("mode"),
+                       QStringLiteral("How much of each object: full, normal (the default) or "
+                                      "special."),
+                       QStringLiteral("MODE"), QStringLiteral("normal")),
+    QCommandLineOption(QStringLiteral("bindings"),
+                       QStringLiteral("Add the binding list to the basic report.")),
+};
+
+const QList<QCommandLineOption> kSourceOptions = {
+    QCommandLineOption(QStringLiteral("language"),
+                       QStringLiteral("vc, vb (the default), java, cs, php or asp."),
+                       QStringLiteral("NAME"), QStringLiteral("vb")),
+    QCommandLineOption(QStringLiteral("method"),
+                       QStringLiteral("How the data reach the form: tag (the default), taglist, "
+                                      "distributor or ado."),
+                       QStringLiteral("NAME"), QStringLiteral("tag")),
+    QCommandLineOption(QStringLiteral("out"),
+                       QStringLiteral("Write this file instead of <form folder>/SourceOut/..."),
+                       QStringLiteral("FILE")),
+};
+
 int specFail(int code, const QString &text)
 {
     std::fprintf(stderr, "formtool spec: %s\n", text.toUtf8().constData());
@@ -20,17 +46,23 @@ int specFail(int code, const QString &text)
 
 } // namespace
 
+const QList<QCommandLineOption> &SpecOptions()
+{
+    return kSpecOptions;
+}
+
+const QList<QCommandLineOption> &SourceOptions()
+{
+    return kSourceOptions;
+}
+
 int runSpecCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption report(QStringLiteral("report"),
-                                    QStringLiteral("basic (Report.csv), csv or ado."),
-                                    QStringLiteral("KIND"), QStringLiteral("basic"));
-    const QCommandLineOption mode(QStringLiteral("mode"), QStringLiteral("full, normal or special."),
-                                  QStringLiteral("MODE"), QStringLiteral("normal"));
-    const QCommandLineOption bindings(QStringLiteral("bindings"),
-                                      QStringLiteral("Add the binding list to the basic report."));
-    parser.addOptions({report, mode, bindings});
+    const QCommandLineOption &report = kSpecOptions[0];
+    const QCommandLineOption &mode = kSpecOptions[1];
+    const QCommandLineOption &bindings = kSpecOptions[2];
+    parser.addOptions(kSpecOptions);
     if (!parser.parse(arguments))
         return specFail(2, parser.errorText());
     const QStringList positional = parser.positionalArguments();
@@ -95,16 +127,10 @@ int runSourceCommand(const QStringList &arguments)
     static const QStringList methods = {QStringLiteral("tag"), QStringLiteral("taglist"),
                                         QStringLiteral("distributor"), QStringLiteral("ado")};
     QCommandLineParser parser;
-    const QCommandLineOption language(QStringLiteral("language"),
-                                      QStringLiteral("vc, vb, java, cs, php or asp."),
-                                      QStringLiteral("NAME"), QStringLiteral("vb"));
-    const QCommandLineOption method(QStringLiteral("method"),
-                                    QStringLiteral("tag, taglist, distributor or ado."),
-                                    QStringLiteral("NAME"), QStringLiteral("tag"));
-    const QCommandLineOption out(QStringLiteral("out"),
-                                 QStringLiteral("Write here instead of <form folder>/SourceOut."),
-                                 QStringLiteral("FILE"));
-    parser.addOptions({language, method, out});
+    const QCommandLineOption &language = kSourceOptions[0];
+    const QCommandLineOption &method = kSourceOptions[1];
+    const QCommandLineOption &out = kSourceOptions[2];
+    parser.addOptions(kSourceOptions);
     if (!parser.parse(arguments))
         return sourceFail(2, parser.errorText());
     const QStringList positional = parser.positionalArguments();

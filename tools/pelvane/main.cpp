@@ -3,6 +3,7 @@
 // program takes no arguments; a page that cannot be written is reported on
 // its own line and the others are still written.
 
+#include "platform/commandhelp.h"
 #include "tools/pelvane/samplepages.h"
 
 #include <QCoreApplication>
@@ -19,8 +20,17 @@ namespace {
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] =
-    "Usage: pelvane (writes the browser sample pages into the current folder)\n";
+const char kUsage[] = "Usage: pelvane (pelvane --help says more)\n";
+
+QString helpText()
+{
+    return platform::CommandHelp(
+        {QStringLiteral("pelvane")},
+        QStringLiteral("Writes the browser sample pages (25 Shift-JIS pages) into the current "
+                       "folder, which holds the sample set's qvf/ and Data/."),
+        {{QStringLiteral("Options"),
+          {{QStringLiteral("-h, --help"), QStringLiteral("Print this help and exit.")}}}});
+}
 
 // The current folder as the kernel has it; empty with *error when it cannot
 // be read or when its name does not come back exactly from text (the pages
@@ -53,7 +63,7 @@ int main(int argc, char *argv[])
     const QStringList arguments = QCoreApplication::arguments().mid(1);
     if (arguments == QStringList{QStringLiteral("--help")}
         || arguments == QStringList{QStringLiteral("-h")}) {
-        std::fputs(kUsage, stdout);
+        std::fputs(helpText().toUtf8().constData(), stdout);
         return 0;
     }
     if (!arguments.isEmpty()) {

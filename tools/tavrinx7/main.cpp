@@ -15,6 +15,7 @@
 // neither the widgets nor the control's window code.
 
 #include "control/core/tavrinx7.h"
+#include "platform/commandhelp.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
 
@@ -39,7 +40,6 @@
 #endif
 
 #include <QCommandLineOption>
-#include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,29 +61,27 @@ const QCommandLineOption kVersionOption(QStringLiteral("version"),
                                         QStringLiteral("Print the version and exit."));
 const QCommandLineOption kHomeOption(
     QStringLiteral("home"),
-    QStringLiteral("SetHomePath DIR: the folder or http(s) address relative names are "
-                   "read from."),
+    QStringLiteral("SetHomePath DIR: where relative names are read from (a folder or https)."),
     QStringLiteral("DIR"));
 const QCommandLineOption kDataOption(QStringLiteral("data"),
                                      QStringLiteral("setData DATA: the data file of the run."),
                                      QStringLiteral("DATA"));
 const QCommandLineOption kPdfOption(
     QStringLiteral("pdf"),
-    QStringLiteral("Write the run into this PDF file (setCommand printer DeviceName \"\" PDF "
-                   "OUT, then printReport 2)."),
+    QStringLiteral("Write the run into this PDF file (as setCommand printer DeviceName \"\" PDF "
+                   "OUT printReport 2)."),
     QStringLiteral("OUT"));
 const QCommandLineOption kPrintOption(
     QStringLiteral("print"),
     QStringLiteral("Print the run without a dialog on the report's printer (printReport 2)."));
 const QCommandLineOption kCommandOption(
     QStringLiteral("command"),
-    QStringLiteral("setCommand with the words of TEXT (quoted words keep their blanks; missing "
-                   "words are empty), e.g. --command 'printer Copies \"\" 2'. May be repeated."),
+    QStringLiteral("setCommand with the words of TEXT, e.g. 'printer Copies \"\" 2'; may be "
+                   "repeated."),
     QStringLiteral("TEXT"));
 const QCommandLineOption kOutputFolderOption(
     QStringLiteral("output-folder"),
-    QStringLiteral("The folder that output names taken from data files are kept in (the "
-                   "current folder)."),
+    QStringLiteral("Output names taken from data files stay in DIR (the current folder)."),
     QStringLiteral("DIR"));
 const QCommandLineOption kAllowHttpOption(
     QStringLiteral("allow-http"),
@@ -94,15 +92,13 @@ const QCommandLineOption kWindowOption(
                    "closes."));
 const QCommandLineOption kGrabOption(
     QStringLiteral("grab"),
-    QStringLiteral("With --window: write the window into this PNG file once the first page "
-                   "is drawn, then close it."),
+    QStringLiteral("With --window: write the window to OUT.png once a page shows, then close."),
     QStringLiteral("OUT.png"));
 
 const QCommandLineOption kGrabPagesOption(
     QStringLiteral("grab-pages"),
-    QStringLiteral("With --window: step through every page with the page bar, forward and "
-                   "back, writing DIR/page-N.png for page N; exit status 1 when a page "
-                   "looks different the second time. Then close the window."),
+    QStringLiteral("With --window: step every page forward and back, writing DIR/page-N.png; "
+                   "then close."),
     QStringLiteral("DIR"));
 
 const std::vector<const QCommandLineOption *> &options()
@@ -116,31 +112,33 @@ const std::vector<const QCommandLineOption *> &options()
 
 QString helpText()
 {
-    QCommandLineParser parser;
+    platform::HelpSection optionList{QStringLiteral("Options (anywhere among the calls)"), {}};
     for (const QCommandLineOption *option : options())
-        parser.addOption(*option);
-    parser.addPositionalArgument(QStringLiteral("FORM"),
-                                 QStringLiteral("A form file to open (open FORM)."),
-                                 QStringLiteral("[FORM]"));
-    parser.addPositionalArgument(QStringLiteral("CALLS"),
-                                 QStringLiteral("Script calls: a method name and its "
-                                                "arguments, repeated."),
-                                 QStringLiteral("[METHOD ARGS...]..."));
-    QString text = parser.helpText();
-    text += QStringLiteral("\nMethods (names in any case):\n");
+        optionList.entries.push_back(platform::OptionHelp(*option));
+    platform::HelpSection methods{
+        QStringLiteral("Methods (names in any case; N a number, TEXT a text, \"\" an empty one)"),
+        {}};
     for (const control::DispatchEntry &entry : control::DispatchTable()) {
-        QString line = QStringLiteral("  ") + QString::fromUtf16(entry.name);
+        QString words = QString::fromUtf16(entry.name);
         for (int i = 0; i < entry.paramCount(); ++i)
-            line += entry.param(i) == control::ParamKind::Short ? QStringLiteral(" N")
-                                                                 : QStringLiteral(" TEXT");
-        text += line + u'\n';
+            words += entry.param(i) == control::ParamKind::Short ? QStringLiteral(" N")
+                                                                  : QStringLiteral(" TEXT");
+        methods.entries.push_back({words, QString::fromUtf8(entry.summary)});
     }
-    text += QStringLiteral(
-        "\nExample:\n  tavrinx7 SetHomePath samples open invoice.qvf setData invoice.csv "
-        "setCommand printer DeviceName \"\" PDF out/invoice.pdf printReport 2\n"
-        "  tavrinx7 --window SetHomePath samples open invoice.qvf setData invoice.csv "
-        "printReport 0\n");
-    return text;
+    return platform::CommandHelp(
+               {QStringLiteral("tavrinx7 [OPTIONS] [FORM] [METHOD ARGUMENTS...]...")},
+               QStringLiteral("Makes the control's script calls in order, then starts the "
+                              "control; exit 0 when every call answered TRUE."),
+               {{QStringLiteral("Arguments"),
+                 {{QStringLiteral("FORM"), QStringLiteral("A form file to open (as open FORM).")},
+                  {QStringLiteral("METHOD ARGUMENTS..."),
+                   QStringLiteral("A script call: a method below and its arguments.")}}},
+                optionList, methods})
+           + QStringLiteral(
+               "\nExamples:\n  tavrinx7 SetHomePath samples open invoice.qvf setData invoice.csv "
+               "setCommand printer DeviceName \"\" PDF out/invoice.pdf printReport 2\n"
+               "  tavrinx7 --window SetHomePath samples open invoice.qvf setData invoice.csv "
+               "printReport 0\n");
 }
 
 int usage(const QString &text)

@@ -2,7 +2,7 @@
 // http(s) address) in a web view; the page's script makes controls with
 // TavrinXHost.create(element) and calls their methods as it would a browser
 // plug-in's. --log-calls writes every call with its result and every message
-// of the control to standard error, one line each. --grab OUT.png writes the
+// and dialog of the control to standard error, one line each. --grab OUT.png writes the
 // window once the first control shows its first page (or has started without
 // a page) and closes it; its message boxes then stay unshown. Exit status 0
 // when every call and replayed call returned TRUE, 1 otherwise or when the
@@ -13,6 +13,7 @@
 #include "control/window/controldialogs.h"
 #include "control/window/previewwind.h"
 #include "control/window/tavrinxwidget.h"
+#include "platform/commandhelp.h"
 #include "platform/http.h"
 #include "platform/outofmemory.h"
 #include "platform/qttranslations.h"
@@ -69,49 +70,52 @@ int main(int argc, char **argv)
     platform::ExitOnOutOfMemory("tavrinx7web");
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
-    platform::installQtTranslations(app);
     QApplication::setApplicationName(QStringLiteral("tavrinx7web"));
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Opens a page that embeds the control (TavrinX8.js and its kin) in a web view."));
-    parser.addHelpOption();
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Print this help and exit."));
     const QCommandLineOption trust(
         QStringLiteral("trust"),
-        QStringLiteral("Also trust pages of this origin (e.g. https://intra.example): they may "
-                       "write files, print without a dialog and close the host. The folder of "
-                       "a local start page is always trusted."),
+        QStringLiteral("Trust pages of this origin too (e.g. https://intra.example); may be "
+                       "repeated."),
         QStringLiteral("ORIGIN"));
     const QCommandLineOption logCalls(
         QStringLiteral("log-calls"),
-        QStringLiteral("Write every call with its result, and every message, to standard "
-                       "error."));
+        QStringLiteral("Write every call with its result, and every message and dialog, to "
+                       "standard error."));
     const QCommandLineOption grab(
         QStringLiteral("grab"),
-        QStringLiteral("Write the window into this PNG file once the control shows its first "
-                       "page, then close it (no dialogs are shown)."),
+        QStringLiteral("Write the window to OUT.png once the control shows a page, then close."),
         QStringLiteral("OUT.png"));
     const QCommandLineOption pdf(
         QStringLiteral("pdf"),
-        QStringLiteral("A trusted page's printing goes into this PDF file (setCommand printer "
-                       "DeviceName \"\" PDF OUT before the page's calls)."),
+        QStringLiteral("A trusted page's printing goes into this PDF file."),
         QStringLiteral("OUT"));
     const QCommandLineOption grabPages(
         QStringLiteral("grab-pages"),
-        QStringLiteral("Once the control shows its first page, step through every page with "
-                       "the page bar, forward and back, writing DIR/page-N.png for page N, "
-                       "then close the window (no dialogs are shown); exit status 1 when a "
-                       "page looks different the second time."),
+        QStringLiteral("Step every page forward and back, writing DIR/page-N.png; then close."),
         QStringLiteral("DIR"));
-    parser.addOptions({trust, logCalls, grab, grabPages, pdf});
-    parser.addPositionalArgument(QStringLiteral("PAGE"),
-                                 QStringLiteral("A page file or an http(s) address."));
+    parser.addOptions({help, trust, logCalls, grab, grabPages, pdf});
     if (!parser.parse(app.arguments()))
         return usage(parser.errorText());
-    if (parser.isSet(QStringLiteral("help"))) {
-        std::printf("%s", parser.helpText().toUtf8().constData());
+    if (parser.isSet(help)) {
+        platform::HelpSection options{QStringLiteral("Options"), {}};
+        for (const QCommandLineOption *option : {&help, &trust, &logCalls, &grab, &grabPages, &pdf})
+            options.entries.push_back(platform::OptionHelp(*option));
+        const QString text = platform::CommandHelp(
+            {QStringLiteral("tavrinx7web [OPTIONS] PAGE")},
+            QStringLiteral("Opens a page that embeds the control (TavrinX8.js) in a web view; "
+                           "a local page's folder is trusted."),
+            {{QStringLiteral("Arguments"),
+              {{QStringLiteral("PAGE"), QStringLiteral("A page file or an http(s) address.")}}},
+             options});
+        std::printf("%s", text.toUtf8().constData());
         return 0;
     }
+    // After the command line: its messages stay in English, the windows'
+    // standard buttons and dialogs speak Japanese.
+    platform::installQtTranslations(app);
     if (parser.positionalArguments().size() != 1)
         return usage(QStringLiteral("give one page"));
 

@@ -4,6 +4,7 @@
 #include "engine/run/dbpassword.h"
 #include "engine/run/showctrl.h"
 #include "ui/common/messageasker.h"
+#include "ui/common/stoppablework.h"
 #include "ui/data/dialogbuttons.h"
 
 #include <QApplication>
@@ -252,6 +253,11 @@ CDBDlg::CDBDlg(CShowCtrl &engine, QWidget *parent) : QDialog(parent), m_engine(e
             return std::nullopt;
         return picker.Chosen();
     };
+    // Connections and statements run off the window's thread and can be stopped.
+    m_logic.run = [this](const std::function<void()> &work, const std::function<void()> &stop) {
+        return uicommon::RunStoppable(this, QStringLiteral("データベースに問い合わせています…"),
+                                      work, stop);
+    };
 
     const char16_t *texts[8] = {u"データベース選択", u"接続文字反映", u"フィールド作成", u"末尾へ追加",
                                 u"フィールドの挿入", u"フィールドの削除", u"運用SQL表示", u"ヘルプ"};
@@ -447,8 +453,8 @@ void CDBDlg::selectDatabase()
         }
     }
     m_logic.connected = result == 0;
-    if (result != 0)
-        m_logic.say(dbaccess::DbAccessLogic::ConnectMessage(result, false));
+    if (const QString report = m_logic.ConnectReport(result, false); !report.isEmpty())
+        m_logic.say(report);
     showValues();
 }
 
@@ -465,8 +471,8 @@ void CDBDlg::applyConnectString()
         result = m_logic.Connect(m_logic.connect);
     }
     m_logic.connected = result == 0;
-    if (result != 0)
-        m_logic.say(dbaccess::DbAccessLogic::ConnectMessage(result, true));
+    if (const QString report = m_logic.ConnectReport(result, true); !report.isEmpty())
+        m_logic.say(report);
     showValues();
 }
 

@@ -211,33 +211,57 @@ int DbAccessLogic::Connect(const QString &text)
     } else {
         connect = text;
     }
-    CRds reader;
-    const int opened = reader.Open(connect, password);
-    if (opened == 1)
-        return 4;
-    if (opened != 0)
-        return 2;
-    kind = reader.DriverName();
-    user = reader.UserName();
-    QStringList names;
-    QStringList views;
+    // Worked out off the window's thread, then taken over here.
+    struct Listed {
+        int result = 2;
+        QString reason, kind, user;
+        QStringList names;
+        std::map<QString, QString> quoted;
+    } listed;
+    const QString connection = connect, secret = password;
+    const bool finished = runReader([&](CRds &reader) {
+        const int opened = reader.Open(connection, secret);
+        if (opened != 0) {
+            listed.result = opened == 1 ? 4 : 2;
+            listed.reason = reader.LastError();
+            return;
+        }
+        listed.kind = reader.DriverName();
+        listed.user = reader.UserName();
+        QStringList views;
+        if (reader.ListTables(&listed.names, &views) != 0) {
+            listed.result = 3;
+            listed.reason = reader.LastError();
+            return;
+        }
+        listed.names << views;
+        listed.names.sort();
+        listed.names.removeDuplicates();
+        for (const QString &name : listed.names)
+            listed.quoted[name] = reader.QuoteIdentifier(name);
+        listed.result = 0;
+    });
+    m_reason = finished ? listed.reason : QString();
+    if (!finished)
+        return 5;
+    if (listed.result == 2 || listed.result == 4)
+        return listed.result;
+    kind = listed.kind;
+    user = listed.user;
     tables.clear();
     m_quoted.clear();
-    if (reader.ListTables(&names, &views) != 0)
-        return 3;
-    names << views;
-    names.sort();
-    names.removeDuplicates();
-    tables = names;
-    for (const QString &name : tables)
-        m_quoted[name] = reader.QuoteIdentifier(name);
+    if (listed.result != 0)
+        return listed.result;
+    tables = listed.names;
+    m_quoted = std::move(listed.quoted);
     return 0;
 }
 
 QString DbAccessLogic::ConnectMessage(int result, bool apply)
 {
     switch (result) {
-    case 0: return {};
+    case 0:
+    case 5: return {};
     case 1:
         return apply ? QStringLiteral("データソースが設定されていません。")
                      : QStringLiteral("データソースが設定されていません");
@@ -247,6 +271,32 @@ QString DbAccessLogic::ConnectMessage(int result, bool apply)
         return apply ? QStringLiteral("データソースが設定されていません。接続文字列が不正です。")
                      : QStringLiteral("データソースが設定されていません");
     }
+}
+
+QString DbAccessLogic::ConnectReport(int result, bool apply) const
+{
+    const QString message = ConnectMessage(result, apply);
+    return message.isEmpty() ? message : withReason(message, m_reason);
+}
+
+QString DbAccessLogic::withReason(const QString &message, const QString &reason)
+{
+    return reason.isEmpty() ? message : message + u'\n' + reason;
+}
+
+bool DbAccessLogic::runReader(const std::function<void(CRds &reader)> &work)
+{
+    auto stop = std::make_shared<RdsStopSwitch>();
+    const auto job = [&] {
+        CRds reader;
+        reader.SetStopSwitch(stop);
+        work(reader);
+    };
+    if (!run) {
+        job();
+        return true;
+    }
+    return run(job, [stop] { stop->Stop(); });
 }
 
 QString DbAccessLogic::QuotedTable(const QString &name) const
@@ -266,62 +316,90 @@ void DbAccessLogic::ReadColumns(bool show)
             tell(QStringLiteral("データソースが設定されていません"));
         return;
     }
-    CRds reader;
-    const int opened = reader.Open(connect, password);
-    if (opened != 0) {
-        tell(opened == 1 ? QStringLiteral("データソースが設定されていません")
-                         : QStringLiteral("データソースが設定されていません"));
-        return;
-    }
-    if (sql.isEmpty()) {
-        tell(QStringLiteral("SQL文が未入力です。"));
-        return;
-    }
-    QStringList found;
+    // Worked out off the window's thread (the statement may run long), then
+    // taken over here; a run the user stopped changes nothing.
+    struct Read {
+        QStringList messages;
+        QStringList found;
+        bool read = false;
+    } result;
     const SqlParse parse = ParseSql(sql, where);
-    if (parse.result == 1) {
-        for (const QString &table : parse.tables) {
-            const QString query =
-                QStringLiteral("SELECT %1.* FROM %2").arg(QuotedTable(table), parse.fromText);
-            if (reader.Execute(query, {}) != 0) {
-                tell(QStringLiteral("SQL解析エラー"));
-                return;
-            }
-            for (const QString &column : reader.ColumnNames())
-                found << QStringLiteral("%1.%2").arg(table, column);
-        }
-    } else if (parse.result == 2) {
-        if (reader.Execute(AddSqlCondition(sql, where), {}) != 0) {
-            tell(QStringLiteral("SQL解析エラー"));
+    QStringList queries;
+    for (const QString &table : parse.tables)
+        queries << QStringLiteral("SELECT %1.* FROM %2").arg(QuotedTable(table), parse.fromText);
+    const QString connection = connect, secret = password, statement = sql;
+    const QString checked = AddSqlCondition(sql, where);
+    const bool finished = runReader([&](CRds &reader) {
+        if (reader.Open(connection, secret) != 0) {
+            result.messages << withReason(QStringLiteral("データソースが設定されていません"),
+                                          reader.LastError());
             return;
         }
-        found = reader.ColumnNames();
-    } else {
-        tell(QStringLiteral("SQL解析エラー"));
-    }
-    if (reader.Execute(AddSqlCondition(sql, where), {}) != 0) {
-        tell(QStringLiteral("SQL文法エラー"));
+        if (statement.isEmpty()) {
+            result.messages << QStringLiteral("SQL文が未入力です。");
+            return;
+        }
+        if (parse.result == 1) {
+            for (qsizetype i = 0; i < queries.size(); ++i) {
+                if (reader.Execute(queries[i], {}) != 0) {
+                    result.messages << withReason(QStringLiteral("SQL解析エラー"),
+                                                  reader.LastError());
+                    return;
+                }
+                for (const QString &column : reader.ColumnNames())
+                    result.found << QStringLiteral("%1.%2").arg(parse.tables[i], column);
+            }
+        } else if (parse.result == 2) {
+            if (reader.Execute(checked, {}) != 0) {
+                result.messages << withReason(QStringLiteral("SQL解析エラー"),
+                                              reader.LastError());
+                return;
+            }
+            result.found = reader.ColumnNames();
+        } else {
+            result.messages << QStringLiteral("SQL解析エラー");
+        }
+        if (reader.Execute(checked, {}) != 0) {
+            result.messages << withReason(QStringLiteral("SQL文法エラー"), reader.LastError());
+            return;
+        }
+        result.read = true;
+    });
+    if (!finished)
         return;
-    }
+    for (const QString &message : result.messages)
+        tell(message);
+    if (!result.read)
+        return;
     available.clear();
-    for (const QString &name : found)
+    for (const QString &name : result.found)
         available.push_back({name, show});
     if (show)
-        fields << found;
+        fields << result.found;
 }
 
 void DbAccessLogic::addTableColumns(const QString &name)
 {
     if (connect.isEmpty())
         return;
-    CRds reader;
-    if (reader.Open(connect, password) != 0)
+    QString message;
+    QStringList columns;
+    const QString connection = connect, secret = password;
+    const QString query = QStringLiteral("Select * from %1").arg(QuotedTable(name));
+    const bool finished = runReader([&](CRds &reader) {
+        if (reader.Open(connection, secret) != 0)
+            return;
+        if (reader.Execute(query, {}) != 0) {
+            message = withReason(QStringLiteral("SQL解析エラー"), reader.LastError());
+            return;
+        }
+        columns = reader.ColumnNames();
+    });
+    if (!finished)
         return;
-    if (reader.Execute(QStringLiteral("Select * from %1").arg(QuotedTable(name)), {}) != 0) {
-        tell(QStringLiteral("SQL解析エラー"));
-        return;
-    }
-    for (const QString &column : reader.ColumnNames())
+    if (!message.isEmpty())
+        tell(message);
+    for (const QString &column : columns)
         available.push_back({QStringLiteral("%1.%2").arg(name, column), false});
 }
 

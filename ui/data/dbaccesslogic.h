@@ -10,6 +10,8 @@
 #include <QStringList>
 
 #include <functional>
+
+class CRds;
 #include <map>
 #include <optional>
 #include <vector>
@@ -74,17 +76,26 @@ public:
     // The field picker: the chosen names in picking order, or nothing when
     // cancelled.
     std::function<std::optional<QStringList>(const QStringList &candidates)> pick;
+    // Runs database work (a connection, a statement) off the window's thread:
+    // `work` runs on a thread of its own and `stop`, called when the user
+    // stops it, makes it end soon; the call returns once `work` has ended,
+    // false when the user stopped it (nothing is then taken from it). None:
+    // the work runs here.
+    std::function<bool(const std::function<void()> &work, const std::function<void()> &stop)>
+        run;
 
     // Opening: reads the columns quietly, connects when a string is set, and
     // lists the form's field names (with or without a connection string).
     void Open(const QStringList &formFields);
     // 0 connected; 2 the connection cannot be made; 3 the tables and views
-    // cannot be listed; 4 the string is not usable. A password in `text`
-    // moves to the password and out of the string.
+    // cannot be listed; 4 the string is not usable; 5 the user stopped it. A
+    // password in `text` moves to the password and out of the string.
     int Connect(const QString &text);
     // The messages of Connect's results for "データベース選択" (apply false)
-    // and "接続文字反映" (apply true); empty for 0.
+    // and "接続文字反映" (apply true); empty for 0 and 5.
     static QString ConnectMessage(int result, bool apply);
+    // The message with the reader's one-line reason under it, when it gave one.
+    QString ConnectReport(int result, bool apply) const;
     // "フィールド作成" (show) and the quiet read at opening.
     void ReadColumns(bool show);
     // A double click on a listed table.
@@ -106,6 +117,9 @@ public:
     QString QuotedTable(const QString &name) const;
 
 private:
+    static QString withReason(const QString &message, const QString &reason);
+    // Runs `work` with a reader through `run`; false when the user stopped it.
+    bool runReader(const std::function<void(CRds &reader)> &work);
     void tell(const QString &text);
     bool question(const QString &text);
     void addTableColumns(const QString &name);
@@ -113,6 +127,7 @@ private:
     void markUsed(const QString &name, bool used);
 
     std::map<QString, QString> m_quoted;  // listed name -> identifier
+    QString m_reason;  // the reader's words for the last Connect's failure
 };
 
 } // namespace dbaccess

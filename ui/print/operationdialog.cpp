@@ -71,7 +71,7 @@ CPrintIdDlg::CPrintIdDlg(const OperationValues &values, const PrinterSystem &pri
     auto *print = new QGroupBox(QStringLiteral("印刷"), this);
     auto *printGrid = new QGridLayout(print);
     m_copies = new QLineEdit(values.copies > 0 ? QString::number(values.copies) : QString(), print);
-    m_copies->setValidator(new QIntValidator(0, 9999, m_copies));
+    m_copies->setValidator(new QIntValidator(0, kMaxCopies, m_copies));
     m_copies->setMaximumWidth(80);
     auto *up = new QToolButton(print);
     up->setArrowType(Qt::UpArrow);

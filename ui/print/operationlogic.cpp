@@ -85,7 +85,7 @@ void OperationDialogLogic::ChooseTray(int index)
 QString OperationDialogLogic::SpinCopies(const QString &text, int steps)
 {
     const int value = text.trimmed().toInt() + steps;
-    return QString::number(std::max(0, value));
+    return QString::number(std::clamp(value, 0, kMaxCopies));
 }
 
 bool OperationDialogLogic::PasswordEditable(Password which) const

@@ -6,11 +6,13 @@
 // one may be typed only after the current one was given.
 
 #include "engine/edit/papersettings.h"
+#include "output/print/printerdefaults.h"
 #include "output/print/printersystem.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <vector>
 
 namespace printdialogs {
@@ -65,7 +67,11 @@ public:
     void SetCache(int on) { m_values.cache = on ? 1 : 0; }
     void SetSpoolSplit(int on) { m_values.spoolSplit = on ? 1 : 0; }
     void SetDuplex(int duplex) { m_values.duplex = duplex >= 0 && duplex <= 3 ? duplex : 0; }
-    void SetCopiesText(const QString &text) { m_values.copies = std::max(0, text.trimmed().toInt()); }
+    // 0 leaves the printer's copies; more than the print dialogs offer is cut.
+    void SetCopiesText(const QString &text)
+    {
+        m_values.copies = std::clamp(text.trimmed().toInt(), 0, kMaxCopies);
+    }
     const OperationValues &values() const { return m_values; }
 
     // OK's check: empty, or the message that keeps the dialog open.

@@ -114,9 +114,9 @@ void writeTexts(CTblPrtObj &t, std::vector<QString> &field, const std::vector<QS
 void afterAreaChange(CTblPrtObj &t)
 {
     t.ClearTableLink();
-    if (t.m_pDocument) {
-        t.m_pDocument->SetModified();
-        t.m_pDocument->InvalidateAll();
+    if (t.Document()) {
+        t.Document()->SetModified();
+        t.Document()->InvalidateAll();
     }
 }
 
@@ -199,8 +199,8 @@ int SetFontDecorations(CTblPrtObj &t, int area, int count, const Ints &bytes)
     int changed = 0;
     for (int c = 0; c < clampCount(count); ++c)
         changed |= setField(t.m_undo, &t, kEntrySetting, (*field)[size_t(c)], bytes[size_t(c)]);
-    if (changed && t.m_pDocument)
-        t.m_pDocument->InvalidateAll();
+    if (changed && t.Document())
+        t.Document()->InvalidateAll();
     return changed;
 }
 

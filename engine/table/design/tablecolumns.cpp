@@ -410,9 +410,9 @@ void CTblPrtObj::AfterColumnLayoutChange()
     BuildColumnFlags();
     FrameFollowsColumns(*this);
     FillSampleRows();
-    if (m_pDocument) {
-        m_pDocument->SetModified();
-        m_pDocument->InvalidateAll();
+    if (Document()) {
+        Document()->SetModified();
+        Document()->InvalidateAll();
     }
 }
 
@@ -423,8 +423,8 @@ int CTblPrtObj::InsertDetailColumns(int count, int position, int width)
     TBLSETTING work = s;
     for (int d = 0; d < count; ++d) {
         if (work.colmCnt >= kMaxAreaColumns) {
-            if (m_pDocument)
-                m_pDocument->ShowMessage(
+            if (Document())
+                Document()->ShowMessage(
                     QStringLiteral("列の総数が%1以上になったので中止しました。").arg(kMaxAreaColumns));
             return 0;
         }
@@ -439,8 +439,8 @@ int CTblPrtObj::DeleteDetailColumn(int column, bool move)
         return 0;
     TBLSETTING work = s;
     const int broken = DeleteWorkDetailColumn(work, column, move);
-    if (broken > 0 && m_pDocument)
-        m_pDocument->ShowMessage(
+    if (broken > 0 && Document())
+        Document()->ShowMessage(
             QStringLiteral("マクロに変換できない列が%1件あり、修正しています。\n[[x] → [<<<##x##>>>]")
                 .arg(broken));
     return CommitColumnLayout(work);
@@ -468,14 +468,14 @@ int CTblPrtObj::InsertTitleColumns(int count, int position)
     for (int i = 0; i < count; ++i) {
         const int at = position + i;
         if (at < work.TytlcolmCnt && work.tytllen[size_t(at)] < 4) {
-            if (m_pDocument)
-                m_pDocument->ShowMessage(QStringLiteral(
+            if (Document())
+                Document()->ShowMessage(QStringLiteral(
                     "列の挿入幅の余裕がないため、挿入を途中で中止しました。"));
             break;
         }
         if (work.TytlcolmCnt >= kMaxAreaColumns) {
-            if (m_pDocument)
-                m_pDocument->ShowMessage(
+            if (Document())
+                Document()->ShowMessage(
                     QStringLiteral("列の総数が%1以上になったので中止しました。").arg(kMaxAreaColumns));
             break;
         }
@@ -548,9 +548,9 @@ int CTblPrtObj::FitColumnWidths(bool all)
         return 0;
     FrameFollowsColumns(*this);
     FillSampleRows();
-    if (m_pDocument) {
-        m_pDocument->SetModified();
-        m_pDocument->InvalidateAll();
+    if (Document()) {
+        Document()->SetModified();
+        Document()->InvalidateAll();
     }
     return 1;
 }

@@ -114,8 +114,8 @@ int CTblPrtObj::SetAreaFromRect(const RECT &rect, int pageShown, bool followX)
         if (height < T + R + S)
             return 0;
         if (s.nextpnt.y + s.nextendline - T - R - S - 2 < 0) {
-            if (m_pDocument)
-                m_pDocument->ShowMessage(QStringLiteral(
+            if (Document())
+                Document()->ShowMessage(QStringLiteral(
                     "２ページ目以降の表示高さが足りません。2ページ目を修正してから再設定してください"));
             return 0;
         }

@@ -110,8 +110,8 @@ static int replaceList(CTblPrtObj &t, std::vector<T> &field, const std::vector<T
         [target, copy = field](CTblPrtObj &) { *target = copy; });
     t.m_undo.RecordObjectEx2(kEntryList, subKind, selector2, selector1, nullptr, &t, step);
     field = wanted;
-    if (t.m_pDocument)
-        t.m_pDocument->InvalidateAll();
+    if (t.Document())
+        t.Document()->InvalidateAll();
     return 1;
 }
 
@@ -476,8 +476,8 @@ int CTblPrtObj::SetLineSettings(const LineSettings &v)
     // The sheet offers the double line as its fourth entry.
     set(s.NGyoCnt[2], v.nGyoKind == 3 ? 9 : v.nGyoKind);
     set(s.BottomKeisensyu, v.BottomKeisensyu);
-    if (changed && m_pDocument)
-        m_pDocument->InvalidateAll();
+    if (changed && Document())
+        Document()->InvalidateAll();
     return changed;
 }
 
@@ -486,7 +486,7 @@ int CTblPrtObj::SetKurikosi(int kind, const QString &text, int value)
     int changed = setField(m_undo, this, kEntrySetting, s.KurikosiKind, kind);
     changed |= printobj::setText(m_undo, this, s.Kurikosi, text, kEntrySetting);
     changed |= setField(m_undo, this, kEntrySetting, s.KurikosiColumn, value);
-    if (changed && m_pDocument)
-        m_pDocument->InvalidateAll();
+    if (changed && Document())
+        Document()->InvalidateAll();
     return changed;
 }

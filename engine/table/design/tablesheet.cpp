@@ -56,8 +56,8 @@ int setPoint(CTblPrtObj &t, POINT &field, POINT value)
 // The document is marked changed and the design view repainted.
 void repaint(CTblPrtObj &t, int changed)
 {
-    if (changed && t.m_pDocument)
-        t.m_pDocument->InvalidateAll();
+    if (changed && t.Document())
+        t.Document()->InvalidateAll();
 }
 
 } // namespace

@@ -56,6 +56,11 @@ public:
         if (QPrinter *printer = printerOf(device))
             printer->setPrinterName(name);
     }
+    QString printerName(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer ? printer->printerName() : QString();
+    }
     void setCopyCount(QPagedPaintDevice &device, int copies) override
     {
         if (QPrinter *printer = printerOf(device))

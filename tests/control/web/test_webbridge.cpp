@@ -6,20 +6,24 @@
 #include "control/web/webcallpolicy.h"
 #include "control/window/controldialogs.h"
 #include "control/window/tavrinxwidget.h"
+#include "engine/base/textfile.h"
 #include "output/print/printersystem.h"
 #include "output/pdf/pdfsettings.h"
 #include "platform/settings.h"
 #include "control/window/toolbar.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
+#include "tests/output/excel/templatefixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QAbstractButton>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -29,6 +33,9 @@
 namespace {
 
 constexpr int kWaitBound = 10000;  // ms
+// The web home an untrusted page's rules are checked against where the
+// fixture folder stands in for its server.
+const QString kServer = QStringLiteral("https://forms.example/app/");
 
 class ScriptedDialogs : public ControlDialogs
 {
@@ -51,6 +58,10 @@ public:
     // answered as scripted.
     int ShowOutput(QWidget *parent, const FileOutButtons &buttons, const StickerChoice &) override
     {
+        if (excelOnce) {
+            excelOnce = false;
+            return kOutputExcelRequested;
+        }
         csvWritten = buttons.csv && buttons.writeCsv && buttons.writeCsv(parent);
         return 0;
     }
@@ -73,6 +84,7 @@ public:
     bool printOk = false;
     std::function<void()> whileOpen;
     bool csvWritten = false;
+    bool excelOnce = false;  // the output dialog's Excel button, once
     QStringList proposals;
     QString savePath;
     int pdfDialogs = 0;
@@ -89,7 +101,7 @@ struct Page {
     explicit Page(bool trusted = true, const QString &home = testsupport::DataPath("/control"))
         : bridge(&surface, &dialogs)
     {
-        bridge.Reset(WebCallPolicy(trusted, WebCallPolicy::IsWebAddress(home)), home);
+        bridge.Reset(WebCallPolicy(trusted, home), home);
         bridge.SetLog([this](const QString &line) { log.append(line); });
         QObject::connect(&bridge, &WebBridge::answered,
                          [this](int call, const QVariant &result, const QString &error) {
@@ -104,6 +116,22 @@ struct Page {
     void start()
     {
         bridge.control(1)->OnTimer(TavrinXWidget::kStartTimer);
+    }
+    // Control 1 with `form` and `data` of the page's home (calls 1 to 3),
+    // laid over the whole surface and started: null when its first page does
+    // not show.
+    TavrinXWidget *showForm(const QString &form, const QString &data)
+    {
+        bridge.create(1);
+        call(1, QStringLiteral("open"), {form});
+        call(2, QStringLiteral("setData"), {data});
+        call(3, QStringLiteral("printReport"), {0});
+        bridge.place(1, 0, 0, 800, 600);
+        surface.show();
+        TavrinXWidget *control = bridge.control(1);
+        QSignalSpy shown(control, &TavrinXWidget::firstPageShown);
+        start();
+        return shown.count() > 0 || shown.wait(kWaitBound) ? control : nullptr;
     }
 
     QWidget surface;
@@ -169,6 +197,122 @@ TEST(WebBridge, CallsWaitWhileAMessageOfTheControlIsOpen)
     EXPECT_EQ(page.answers[0].result, QVariant(false));
     EXPECT_EQ(page.answers[1].call, 11);
     EXPECT_TRUE(page.log.contains(QStringLiteral("message: フォームファイルが設定されていません")));
+}
+
+// A new document while a dialog of the control is open: the control is
+// detached at once, its later dialogs answer as cancelled without showing,
+// the call that opened the dialog is answered to no one (the new document
+// numbers its calls afresh), and the control goes only after the dialog has
+// returned.
+TEST(WebBridge, ANewDocumentWhileADialogIsOpenDetachesTheControl)
+{
+    Page page;
+    page.bridge.create(1);
+    page.start();
+    QPointer<TavrinXWidget> old = page.bridge.control(1);
+    bool aliveWhileOpen = false;
+    bool navigated = false;
+    page.dialogs.whileOpen = [&] {
+        if (navigated)
+            return;
+        navigated = true;
+        page.bridge.Reset(WebCallPolicy(true), testsupport::DataPath("/control"));
+        aliveWhileOpen = !old.isNull() && page.bridge.detachedCount() == 1;
+        // The detached control's next message is not shown.
+        old->control().Invoke(QStringLiteral("setData"), {QStringLiteral("x.csv")});
+        // The new document makes its control meanwhile.
+        page.bridge.create(1);
+    };
+    page.call(10, QStringLiteral("printReport"), {0});
+    EXPECT_TRUE(aliveWhileOpen);
+    EXPECT_EQ(page.dialogs.messages,
+              QStringList{QStringLiteral("フォームファイルが設定されていません")});
+    EXPECT_TRUE(page.answers.empty());
+    EXPECT_TRUE(page.log.contains(
+        QStringLiteral("call printReport(0) ended after its page had gone")))
+        << page.log.join(u'\n').toStdString();
+    ASSERT_EQ(page.bridge.controlCount(), 1);
+    EXPECT_NE(page.bridge.control(1), old.data());
+    EXPECT_EQ(page.bridge.detachedCount(), 0);
+    ASSERT_FALSE(old.isNull());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(old.isNull());
+    // The new document's own calls are served and answered.
+    page.call(11, QStringLiteral("setPreviewZoom"), {100});
+    ASSERT_EQ(page.answers.size(), 1u);
+    EXPECT_EQ(page.answers[0].call, 11);
+    EXPECT_TRUE(page.answers[0].error.isEmpty());
+}
+
+// The same with the desktop's dialogs, whose boxes run loops of their own:
+// the page goes while the control's message box or print dialog (a trusted
+// page's printReport 1, an untrusted page's printReport 2) is open. The box
+// closes as cancelled, nothing is deleted under it, and the control goes
+// once its loop has returned.
+TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
+{
+    ListedPrinterSystem printers;
+    printers.printers = {{QStringLiteral("Laser"), {{QStringLiteral("A4"), 2100, 2970, 9}}, {}}};
+    printers.defaultName = QStringLiteral("Laser");
+    SetSystemPrinters(&printers);
+    struct Row {
+        const char *name;
+        bool trusted;
+        std::vector<std::pair<QString, QVariantList>> calls;
+    };
+    const std::pair<QString, QVariantList> form[] = {
+        {QStringLiteral("open"), {QStringLiteral("invoice.qvf")}},
+        {QStringLiteral("setData"), {QStringLiteral("invoice.csv")}}};
+    const Row rows[] = {
+        {"MessageBox", true, {{QStringLiteral("printReport"), {0}}}},
+        {"PrintDialog",
+         true,
+         {form[0], form[1],
+          {QStringLiteral("setCommand"),
+           {QStringLiteral("pdf"), QStringLiteral("DeSelect"), QString(), QString(), QString()}},
+          {QStringLiteral("printReport"), {1}}}},
+        // An untrusted page's printReport 2 asks with the print dialog.
+        {"UntrustedDirectPrint", false, {form[0], form[1], {QStringLiteral("printReport"), {2}}}},
+    };
+    const QString kFixtures = testsupport::DataPath("/control");
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        QWidget surface;
+        surface.resize(800, 600);
+        WebBridge bridge(&surface);
+        QStringList log;
+        bridge.SetLog([&](const QString &line) { log.append(line); });
+        // The untrusted page's server stands in the fixture folder.
+        bridge.Reset(WebCallPolicy(row.trusted, row.trusted ? kFixtures : kServer), kFixtures);
+        int answered = 0;
+        QObject::connect(&bridge, &WebBridge::answered, [&] { ++answered; });
+        bridge.create(1);
+        bridge.control(1)->OnTimer(TavrinXWidget::kStartTimer);
+        QPointer<TavrinXWidget> old = bridge.control(1);
+        // The page goes as soon as a dialog shows.
+        QTimer watch;
+        watch.setInterval(5);
+        bool reset = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (!reset && QApplication::activeModalWidget()) {
+                reset = true;
+                bridge.Reset(WebCallPolicy(row.trusted, kFixtures), kFixtures);
+            }
+        });
+        watch.start();
+        int call = 0;
+        for (const auto &[name, arguments] : row.calls)
+            bridge.invoke(1, ++call, name, arguments);
+        watch.stop();
+        EXPECT_TRUE(reset) << log.join(u'\n').toStdString();
+        EXPECT_EQ(answered, call - 1) << log.join(u'\n').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        ASSERT_FALSE(old.isNull());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(old.isNull());
+        EXPECT_EQ(bridge.controlCount(), 0);
+    }
+    SetSystemPrinters(nullptr);
 }
 
 TEST(WebBridge, AWindowsDrivePathIsReportedAsNotFound)
@@ -263,7 +407,8 @@ TEST(WebBridge, AnUntrustedPagePrintsOnlyThroughThePrintDialog)
     for (const Row &row : rows) {
         // An untrusted page whose server is simulated by the fixture folder.
         Page page(row.trusted);
-        page.bridge.Reset(WebCallPolicy(row.trusted, true), testsupport::DataPath("/control"));
+        page.bridge.Reset(WebCallPolicy(row.trusted, kServer),
+                          testsupport::DataPath("/control"));
         page.dialogs.printOk = row.ok;
         page.bridge.create(1);
         const QString out = dir.filePath(QStringLiteral("out%1.pdf").arg(++n));
@@ -291,6 +436,90 @@ TEST(WebBridge, AnUntrustedPagePrintsOnlyThroughThePrintDialog)
     SetSystemPrinters(nullptr);
 }
 
+// A form an untrusted page's control reads names web resources only, as the
+// page's own calls do: an image object naming a file elsewhere on the disk
+// is not drawn, and an Excel template in a local folder is not read (no save
+// dialog follows). A trusted page's control reads both. The fixture folder
+// stands in for the untrusted page's server.
+TEST(WebBridge, AnUntrustedPagesFormsNameWebResourcesOnly)
+{
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    const QString secret = elsewhere.filePath(QStringLiteral("secret.png"));
+    // A colour nothing else on the page has (a picture not found is marked in red).
+    const QRgb colour = qRgb(0, 128, 255);
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(colour);
+    ASSERT_TRUE(picture.save(secret));
+    const QString folder = elsewhere.filePath(QStringLiteral("tmpl"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile book(folder + QStringLiteral("/book.xltm"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write(templatefixture::makeTemplate(true));
+    book.close();
+    QFile invoice(testsupport::DataPath("/control/invoice.qvf"));
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly));
+    const QByteArray form = invoice.readAll();
+    // The picture on the invoice; the template form of the invoice.
+    const struct {
+        const char *name;
+        QByteArray text;
+    } forms[] = {
+        {"picture.qvf",
+         form + "\r\n@Bitmap\r\n\"secret\",\"" + secret.toUtf8()
+             + "\",100,-400,2000,-2600,0,0,0\r\n\r\n"},
+        {"template.qvf",
+         form + "\r\n@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n@ExcelTenplCtrlForm\r\n"
+                "$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath,"
+             + folder.toUtf8() + "\r\n$XslTmpSheetIdx,2\r\n\r\n"},
+    };
+    for (const auto &f : forms) {
+        QFile file(dir.filePath(QLatin1String(f.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.text);
+    }
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                            dir.filePath(QStringLiteral("invoice.csv"))));
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        Page picture(trusted);
+        picture.bridge.Reset(WebCallPolicy(trusted, kServer), dir.path());
+        TavrinXWidget *control =
+            picture.showForm(QStringLiteral("picture.qvf"), QStringLiteral("invoice.csv"));
+        ASSERT_NE(control, nullptr);
+        int shown = -1;
+        QString error;
+        EXPECT_TRUE(control->StepEveryPage(
+            [&](int number, const QImage &grab) {
+                if (number == 1 && shown < 0) {
+                    shown = 0;
+                    for (int y = 0; y < grab.height(); ++y)
+                        for (int x = 0; x < grab.width(); ++x)
+                            shown += grab.pixel(x, y) == colour;
+                }
+                return true;
+            },
+            &error))
+            << error.toStdString();
+        EXPECT_EQ(shown > 10000, trusted) << shown;
+        EXPECT_TRUE(trusted || shown == 0) << shown;
+
+        Page excel(trusted);
+        excel.bridge.Reset(WebCallPolicy(trusted, kServer), dir.path());
+        control = excel.showForm(QStringLiteral("template.qvf"), QStringLiteral("invoice.csv"));
+        ASSERT_NE(control, nullptr);
+        excel.dialogs.excelOnce = true;
+        QTest::mouseClick(control->button(toolbar::kOutput), Qt::LeftButton);
+        const QString refused =
+            QStringLiteral("[%1/book.xltm]はこのページからは読めません").arg(folder);
+        EXPECT_EQ(excel.dialogs.messages.contains(refused), !trusted)
+            << excel.dialogs.messages.join(u'\n').toStdString();
+        // The save dialog comes only after the template has been read.
+        EXPECT_EQ(excel.dialogs.proposals.size(), trusted ? 1 : 0)
+            << excel.dialogs.messages.join(u'\n').toStdString();
+    }
+}
+
 // The host's document check runs before each create and call: when it finds
 // another document committed (and resets the bridge), a call of the old one
 // finds no control and no call is served under the old document's trust.
@@ -304,7 +533,8 @@ TEST(WebBridge, ACallAfterTheDocumentChangedFindsNoControl)
     int checks = 0;
     page.bridge.SetDocumentCheck([&] {
         if (++checks == 1)
-            page.bridge.Reset(WebCallPolicy(false), QStringLiteral("https://example.com/"));
+            page.bridge.Reset(WebCallPolicy(false, QStringLiteral("https://example.com/")),
+                              QStringLiteral("https://example.com/"));
     });
     page.call(2, QStringLiteral("setCommand"),
               {QStringLiteral("process"), QStringLiteral("ShutDown"), QString(), QString(),
@@ -355,7 +585,8 @@ TEST_P(WebCallPolicyRows, DecidesTheCall)
 {
     const PolicyRow &row = GetParam();
     const WebCallPolicy::Verdict verdict =
-        WebCallPolicy(row.trusted).Check(QString::fromUtf8(row.method), row.arguments);
+        WebCallPolicy(row.trusted, kServer)
+            .Check(QString::fromUtf8(row.method), row.arguments);
     EXPECT_TRUE(verdict.error.isEmpty());
     EXPECT_EQ(verdict.allowed, row.allowed);
     if (!row.allowed) {
@@ -432,7 +663,7 @@ INSTANTIATE_TEST_SUITE_P(
 // folder) gives no relative names: they would read the host's files.
 TEST(WebCallPolicy, AnUntrustedPageWithALocalHomeNamesOnlyAddresses)
 {
-    const WebCallPolicy policy(false, false);
+    const WebCallPolicy policy(false, QStringLiteral("/srv/pages"));
     for (const char *method : {"open", "setData", "setData6", "setArchiveData", "setSubForm"}) {
         SCOPED_TRACE(method);
         EXPECT_FALSE(policy.Check(QString::fromUtf8(method), {QStringLiteral("a.qvf")}).allowed);
@@ -441,8 +672,56 @@ TEST(WebCallPolicy, AnUntrustedPageWithALocalHomeNamesOnlyAddresses)
                                  {QStringLiteral("https://example.com/a.qvf")})
                         .allowed);
     }
-    EXPECT_TRUE(WebCallPolicy(true, false).Check(QStringLiteral("open"),
-                                                 {QStringLiteral("a.qvf")}).allowed);
+    EXPECT_TRUE(WebCallPolicy(true, QStringLiteral("/srv/pages"))
+                    .Check(QStringLiteral("open"), {QStringLiteral("a.qvf")})
+                    .allowed);
+}
+
+// Names with a colon are not addresses: under a web home the control reads
+// them from the page's server, and with a local home (or none) the page may
+// not give them at all. Asked of the resolver the control reads with.
+TEST(WebCallPolicy, AnUntrustedPagesNamesAreWhatTheResolverMakesOfThem)
+{
+    const QString web = QStringLiteral("https://example.com/app/");
+    const struct {
+        const char *name;
+        bool underWebHome;  // allowed under the web home
+    } rows[] = {
+        {"qq:/../../../home/u/secret.qvf", true},
+        {"http:/home/u/secret.qvf", true},
+        {"https:/home/u/secret.qvf", true},
+        {"HTTP:/home/u/secret.qvf", true},
+        {"../secret/a:b.qvf", true},
+        {"ab:c.qvf", true},
+        {"a:b.qvf", false},  // a drive letter
+        {"C:\\forms\\a.qvf", false},
+        {"c:a.qvf", false},
+        {"\\\\server\\a.qvf", false},
+        {"/home/u/secret.qvf", false},
+        {"file:///home/u/secret.qvf", false},
+        {"~/secret.qvf", false},
+        {"", false},
+    };
+    for (const auto &row : rows) {
+        const QString name = QString::fromUtf8(row.name);
+        SCOPED_TRACE(row.name);
+        for (const char *method : {"open", "setData", "setData3", "setArchiveData", "setSubForm"}) {
+            EXPECT_EQ(WebCallPolicy(false, web).Check(QString::fromUtf8(method), {name}).allowed,
+                      row.underWebHome)
+                << method;
+            for (const QString &home : {QStringLiteral("/srv/pages"), QString()}) {
+                EXPECT_FALSE(WebCallPolicy(false, home)
+                                 .Check(QString::fromUtf8(method), {name})
+                                 .allowed)
+                    << method;
+            }
+        }
+        if (row.underWebHome) {
+            QString folder, file;
+            EXPECT_EQ(ResolveFormPath(folder, file, name, web), 1);
+            EXPECT_TRUE(folder.startsWith(web.chopped(1))) << folder.toStdString();
+        }
+    }
 }
 
 TEST(WebCallPolicy, OversizedCallsAreErrorsForEveryPage)
@@ -568,18 +847,11 @@ TEST(WebBridge, TheCsvAndPdfDialogsFromTheToolbar)
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     // An untrusted page whose server is simulated by the fixture folder.
     Page page(false);
-    page.bridge.Reset(WebCallPolicy(false, true), testsupport::DataPath("/control"));
-    page.bridge.create(1);
-    page.call(1, QStringLiteral("open"), {QStringLiteral("csvout.qvf")});
-    page.call(2, QStringLiteral("setData"), {QStringLiteral("csvout.csv")});
-    page.call(3, QStringLiteral("printReport"), {0});
+    page.bridge.Reset(WebCallPolicy(false, kServer), testsupport::DataPath("/control"));
+    TavrinXWidget *control =
+        page.showForm(QStringLiteral("csvout.qvf"), QStringLiteral("csvout.csv"));
+    ASSERT_NE(control, nullptr);
     ASSERT_EQ(page.answers.size(), 3u);
-    page.bridge.place(1, 0, 0, 800, 600);
-    page.surface.show();
-    TavrinXWidget *control = page.bridge.control(1);
-    QSignalSpy shown(control, &TavrinXWidget::firstPageShown);
-    page.start();
-    ASSERT_TRUE(shown.count() > 0 || shown.wait(kWaitBound));
 
     page.dialogs.savePath = dir.filePath(QStringLiteral("data.csv"));
     QTest::mouseClick(control->button(toolbar::kOutput), Qt::LeftButton);

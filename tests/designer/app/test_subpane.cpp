@@ -429,6 +429,74 @@ TEST(FolderPane, AfterASaveTheListIsReadAgainWithoutReopening)
     EXPECT_TRUE(p.sent().empty());
 }
 
+// A new form made by the view (events 16, 17, 21, its path in the
+// document) is the pane's chosen form at once, its buttons at work, and it
+// is not opened a second time.
+TEST(FolderPane, ANewFormIsChosenWithoutOpeningItAgain)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.pane->OnViewEvent(16);  // New closes the open form first
+    EXPECT_FALSE(p.pane->button(CSubPane::kCopy)->isEnabled());
+    p.sent();
+    w.touch(QStringLiteral("N.qvf"));
+    p.doc.setFormPath(w.file(QStringLiteral("N.qvf")));
+    p.doc.displayDataChoice = 1;
+    p.pane->OnViewEvent(17);
+    p.pane->OnViewEvent(21);
+    EXPECT_EQ(p.pane->formNames(), QStringList({"A", "N"}));
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("N"));
+    EXPECT_EQ(p.pane->currentName(), QStringLiteral("N"));
+    for (int id : {CSubPane::kDelete, CSubPane::kCopy, CSubPane::kRename, CSubPane::kDataDef})
+        EXPECT_TRUE(p.pane->button(id)->isEnabled()) << id;
+    EXPECT_EQ(p.pane->dataButton(), 1);
+    EXPECT_EQ(p.pane->pagePart(), 1);
+    // Only the display data went out; the form was not opened again.
+    EXPECT_EQ(p.sent(), std::vector<int>{54});
+    EXPECT_EQ(w.read(QStringLiteral("TestData/N.inf")), QByteArray("0,1\r\n"));
+}
+
+// Without a work folder the button beside the folder field asks for one
+// (it would have nothing to show); a folder that cannot be shown is said.
+// The wizard's own choice lists the folder without closing anything.
+TEST(FolderPane, WithoutAWorkFolderTheButtonsAskForOne)
+{
+    WorkFolder w;
+    w.touchAll(Split("one/a.qvf two/b.qvf"));
+    Pane p{QString()};
+    p.start();
+    p.sent();
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.said, QStringList{QStringLiteral(
+                          "タヴリン用の 「.qvf」 ファイルが存在するディレクトリを指定してください。")});
+    EXPECT_EQ(p.asked.size(), 1);
+    EXPECT_TRUE(p.opened.isEmpty());
+    p.chosenFolder = w.file(QStringLiteral("one"));
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.pane->workFolder(), w.file(QStringLiteral("one")));
+    p.pane->openFolder = [](const QString &) { return false; };
+    p.said.clear();
+    p.click(CSubPane::kExplorer);
+    EXPECT_EQ(p.said, QStringList{QStringLiteral("フォルダーを開けません。[%1]")
+                                      .arg(w.file(QStringLiteral("one")))});
+
+    // For a new form: cancelled, nothing changes; chosen, listed quietly.
+    Pane fresh{QString()};
+    fresh.start();
+    fresh.sent();
+    EXPECT_TRUE(fresh.pane->ChooseWorkFolderForNew().isEmpty());
+    EXPECT_TRUE(fresh.doc.currentFolder().isEmpty());
+    fresh.chosenFolder = w.file(QStringLiteral("two"));
+    EXPECT_EQ(fresh.pane->ChooseWorkFolderForNew(), w.file(QStringLiteral("two")));
+    EXPECT_EQ(fresh.doc.currentFolder(), w.file(QStringLiteral("two")));
+    EXPECT_EQ(fresh.pane->formNames(), QStringList{"b"});
+    EXPECT_EQ(fresh.pane->pathBox()->text(), w.file(QStringLiteral("two")));
+    EXPECT_TRUE(fresh.said.isEmpty());
+    EXPECT_TRUE(fresh.sent().empty());
+}
+
 // ---------------------------------------------------------------- display data
 
 TEST(FolderPane, DisplayDataWritesTheFirstLineAndSendsItsCode)

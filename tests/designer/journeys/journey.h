@@ -9,8 +9,12 @@
 #include "designer/app/mainframe.h"
 #include "designer/app/ribbon.h"
 #include "designer/app/statuspanes.h"
+#include "designer/app/subpane.h"
 #include "designer/view/commandids.h"
 #include "designer/view/kqeditorview.h"
+#include "designer/wizard/grouppages.h"
+#include "designer/wizard/wizardpages.h"
+#include "designer/wizard/wizardsheet.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
@@ -18,22 +22,34 @@
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCompleter>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItem>
 
 #include <algorithm>
 #include <functional>
+#include <gtest/gtest.h>
+#include <map>
 #include <memory>
 
 namespace journey {
@@ -57,6 +73,13 @@ inline QString CopyFormFixture(const QTemporaryDir &dir, const QString &fixture)
         return QString();
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
     return copy;
+}
+
+// A file's bytes, empty when it cannot be read.
+inline QByteArray FileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline QString FormHead()
@@ -206,6 +229,18 @@ struct Designer {
     bool started = false;
 };
 
+// What a user sees of a form with unsaved changes: the "*" after its name in
+// the title, and the document that asks before it is closed.
+inline ::testing::AssertionResult ShowsChanged(const Designer &d)
+{
+    const QString title = d.frame->windowTitle();
+    if (!d.app->document()->isModified())
+        return ::testing::AssertionFailure() << "the document is not marked changed";
+    if (!title.contains(QStringLiteral("* - KQEditor")))
+        return ::testing::AssertionFailure() << "the title shows no change: " << qPrintable(title);
+    return ::testing::AssertionSuccess();
+}
+
 // The ribbon's button action of command `id`, or null. As a user reaches it:
 // the tab of the page that holds it is opened first (a page's buttons are
 // made when it is first shown).
@@ -261,6 +296,205 @@ inline CDrawObj *FindStatic(const std::vector<CDrawObj *> &objects, const QStrin
             return object;
     }
     return nullptr;
+}
+
+// The folder pane's item of the form `name`, or null.
+inline QTreeWidgetItem *FormItem(const designer::CSubPane &pane, const QString &name)
+{
+    QTreeWidgetItem *root = pane.tree()->topLevelItem(0);
+    for (int i = 0; root && i < root->childCount(); ++i) {
+        if (root->child(i)->text(0) == name)
+            return root->child(i);
+    }
+    return nullptr;
+}
+
+// A click on a form of the folder pane, which opens it.
+inline void ClickItem(designer::CSubPane &pane, QTreeWidgetItem *item)
+{
+    if (!item)
+        return;
+    QTreeWidget *tree = pane.tree();
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    // The user sees the form drawn before going on.
+    QApplication::processEvents();
+}
+
+// Types `text` into the focused field as a user does: Latin letters key by
+// key, anything else committed by the input method, as Japanese is. What
+// the field held is selected first and replaced.
+inline void TypeText(QWidget *field, const QString &text)
+{
+    field->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QString latin;
+    auto flush = [&] {
+        QTest::keyClicks(field, latin);
+        latin.clear();
+    };
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80) {
+            latin += c;
+            continue;
+        }
+        flush();
+        QInputMethodEvent typed;
+        typed.setCommitString(QString(c));
+        QApplication::sendEvent(field, &typed);
+    }
+    flush();
+}
+
+// A file dialog answered as a user does: gone to the folder of `path`, its
+// name typed into the name field and the accept button clicked. False when
+// `dialog` is no file dialog.
+inline bool AnswerFileDialog(QDialog &dialog, const QString &path)
+{
+    auto *files = qobject_cast<QFileDialog *>(&dialog);
+    auto *name = files ? files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")) : nullptr;
+    auto *box = files ? files->findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")) : nullptr;
+    if (!name || !box)
+        return false;
+    const QFileInfo target(path);
+    files->setDirectory(target.absolutePath());
+    TypeText(name, target.fileName());
+    // The completion list the typing may have opened goes, as a click
+    // elsewhere closes it.
+    if (QCompleter *completer = name->completer(); completer && completer->popup()->isVisible())
+        completer->popup()->hide();
+    for (QAbstractButton *button : box->buttons()) {
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Drags row `row` of a wizard's item list onto row `targetRow` of another
+// with the mouse: picked with a click, pressed, moved past the drag
+// distance, moved over the target and released there.
+inline void DragListRow(wizard::CWzdDivGrpListCtrl *source, int row,
+                        wizard::CWzdDivGrpListCtrl *target, int targetRow)
+{
+    QTreeWidgetItem *from = source->topLevelItem(row);
+    QTreeWidgetItem *to = target->topLevelItem(targetRow);
+    if (!from || !to)
+        return;
+    QWidget *port = source->viewport();
+    const QPoint at = source->visualItemRect(from).center();
+    const QPoint drop = target->visualItemRect(to).center();
+    QTest::mouseClick(port, Qt::LeftButton, {}, at);
+    QTest::mouseMove(port, at);
+    QTest::mousePress(port, Qt::LeftButton, {}, at);
+    QTest::mouseMove(port, at + QPoint(0, 12));
+    QTest::mouseMove(target->viewport(), drop - QPoint(2, 0));
+    QTest::mouseMove(target->viewport(), drop);
+    QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, drop);
+}
+
+// The page of the new-form wizard on screen, worked by its controls
+// (object names "c<id>").
+struct WizardPage {
+    wizard::CWzdFileNewSheet &sheet;
+    wizard::Page page;
+
+    template <class W = QWidget>
+    W *control(int id) const
+    {
+        QWidget *shown = sheet.page(page);
+        return shown ? shown->findChild<W *>(QStringLiteral("c%1").arg(id)) : nullptr;
+    }
+    void type(int id, const QString &text) const
+    {
+        if (QWidget *field = control(id))
+            TypeText(field, text);
+    }
+    void click(int id) const
+    {
+        if (auto *button = control<QAbstractButton>(id))
+            QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(6, button->height() / 2));
+    }
+    void next() const { QTest::mouseClick(sheet.nextButton(), Qt::LeftButton); }
+    void finish() const { QTest::mouseClick(sheet.finishButton(), Qt::LeftButton); }
+    void cancel() const
+    {
+        if (auto *button = sheet.findChild<QPushButton *>(QStringLiteral("cancel")))
+            QTest::mouseClick(button, Qt::LeftButton);
+    }
+};
+
+// Works the real new-form wizard as a user does, for a ModalWatcher: each
+// time the sheet shows a page, that page's step runs once, from the event
+// loop as a user's clicks come (so a box a click opens is answered by the
+// watcher meanwhile). A page without a step is left with Cancel; a page that
+// stays after its step (a refusal) is cancelled after a while, so that the
+// journey fails on what it checks instead of hanging.
+class WizardDriver
+{
+public:
+    using Step = std::function<void(const WizardPage &page)>;
+    std::map<wizard::Page, Step> steps;
+    std::vector<wizard::Page> met;  // the pages in the order they were shown
+    int sheets = 0;                 // wizards met
+
+    // For ModalWatcher::work: true when `dialog` is the wizard.
+    bool operator()(QDialog &dialog)
+    {
+        auto *sheet = dynamic_cast<wizard::CWzdFileNewSheet *>(&dialog);
+        if (!sheet)
+            return false;
+        if (m_pending)
+            return true;
+        const wizard::Page page = sheet->flow().current();
+        if (sheet == m_sheet.data() && page == m_page) {
+            // 2 s of ticks: the step's page did not go.
+            if (++m_waited > kPatience)
+                dialog.reject();
+            return true;
+        }
+        if (sheet != m_sheet.data())
+            ++sheets;
+        m_sheet = sheet;
+        m_page = page;
+        m_waited = 0;
+        met.push_back(page);
+        const auto found = steps.find(page);
+        if (found == steps.end()) {
+            dialog.reject();
+            return true;
+        }
+        m_pending = true;
+        QTimer::singleShot(0, sheet, [this, sheet, page, step = found->second] {
+            m_pending = false;
+            step(WizardPage{*sheet, page});
+        });
+        return true;
+    }
+
+private:
+    static constexpr int kPatience = 400;
+    QPointer<QDialog> m_sheet;
+    wizard::Page m_page = wizard::Page::Step0;
+    int m_waited = 0;
+    bool m_pending = false;
+};
+
+// The wizard's first two pages as a user fills them for a blank form over a
+// data file: the name typed, 次へ; "用意してある", "CSVﾌｧｲﾙ指定" (the
+// watcher answers its file dialog), 次へ.
+inline void NameABlankFormOverData(WizardDriver &driver, const QString &name)
+{
+    driver.steps[wizard::Page::Step0] = [name](const WizardPage &p) {
+        p.type(1062, name);
+        p.next();
+    };
+    driver.steps[wizard::Page::Step1] = [](const WizardPage &p) {
+        p.click(1397);
+        p.click(1200);
+        p.next();
+    };
 }
 
 } // namespace journey

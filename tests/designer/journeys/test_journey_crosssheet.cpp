@@ -69,6 +69,7 @@ TEST(Journey, CrossTableTitleRowsSetOnTheSheetAndUndone)
     d.doubleClick(at.x + 100, at.y - cross->s.TytlHi - 100);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("クロステーブルプロパティ"));
     EXPECT_EQ(pageShown, QStringLiteral("クロス設定"));

@@ -54,17 +54,11 @@ QString makeDatabase(const QTemporaryDir &dir)
     return path;
 }
 
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 TEST(JourneyDataSettings, ReadOptionsCodePackingSecondCsvAndDatabase)
 {
     QTemporaryDir dir;
     const QString database = makeDatabase(dir);
-    const QByteArray databaseBytes = bytesOf(database);
+    const QByteArray databaseBytes = FileBytes(database);
     const QString form = QDir(dir.path()).filePath(QStringLiteral("売上表.qvf"));
     ASSERT_TRUE(WriteFormText(form, FormHead()
                                         + QStringLiteral("@Text\n\"Price\",100,-400,500,-500,0,0,0,0,0,0,4,0\n")));
@@ -187,7 +181,7 @@ TEST(JourneyDataSettings, ReadOptionsCodePackingSecondCsvAndDatabase)
         d.key(Qt::Key_S, Qt::ControlModifier);
         EXPECT_FALSE(d.app->document()->isModified());
     }
-    EXPECT_EQ(bytesOf(database), databaseBytes);
+    EXPECT_EQ(FileBytes(database), databaseBytes);
 
     CShowCtrl back;
     ASSERT_EQ(back.OpenForm(nullptr, form), 1);
@@ -198,7 +192,7 @@ TEST(JourneyDataSettings, ReadOptionsCodePackingSecondCsvAndDatabase)
     EXPECT_EQ(back.m_doc.data.m_nAddCsvCount, 1);
     EXPECT_EQ(back.m_doc.data.m_strSql, QStringLiteral("SELECT * FROM \"売上\""));
     ASSERT_EQ(back.m_doc.data.m_dbFields.size(), 2u);
-    EXPECT_FALSE(bytesOf(form).contains("Password"));
+    EXPECT_FALSE(FileBytes(form).contains("Password"));
 }
 
 } // namespace

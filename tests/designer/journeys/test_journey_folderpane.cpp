@@ -5,7 +5,6 @@
 // recent folder opened from the ribbon, and the folder kept at exit.
 
 #include "designer/app/subpane.h"
-#include "designer/wizard/newformwizard.h"
 #include "journey.h"
 #include "tests/support/testpaths.h"
 #include "ui/data/smalldatadialogs.h"
@@ -23,25 +22,6 @@ namespace {
 
 using namespace journey;
 using designer::CSubPane;
-
-QTreeWidgetItem *FormItem(const CSubPane &pane, const QString &name)
-{
-    QTreeWidgetItem *root = pane.tree()->topLevelItem(0);
-    for (int i = 0; root && i < root->childCount(); ++i) {
-        if (root->child(i)->text(0) == name)
-            return root->child(i);
-    }
-    return nullptr;
-}
-
-void ClickItem(CSubPane &pane, QTreeWidgetItem *item)
-{
-    QTreeWidget *tree = pane.tree();
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    // The user sees the form drawn before going on.
-    QApplication::processEvents();
-}
 
 // The trash is a folder of the test's own.
 struct DataHome {
@@ -225,11 +205,16 @@ TEST(Journey, NewFromInsideTheFolderPaneGoesToTheView)
     ASSERT_TRUE(d.started);
     CSubPane *pane = d.frame->folderPane();
     ASSERT_NE(pane, nullptr);
+    // The wizard's first page: was the view the window's focus when it
+    // came? The user leaves the wizard.
     std::vector<bool> viewFocused;
-    d.view->runWizard = [&](const wizard::NewFormWizardInput &, NewFormRecord &) {
-        viewFocused.push_back(d.view->hasFocus() || d.view->viewport()->hasFocus());
-        return 0;  // the user leaves the wizard
+    WizardDriver wizard;
+    wizard.steps[wizard::Page::Step0] = [&](const WizardPage &p) {
+        QWidget *focus = d.frame->focusWidget();
+        viewFocused.push_back(focus == d.view || focus == d.view->viewport());
+        p.cancel();
     };
+    modals.work = [&](QDialog &dialog) { return wizard(dialog); };
 
     ClickItem(*pane, FormItem(*pane, QStringLiteral("first")));
     pane->tree()->setFocus(Qt::MouseFocusReason);
@@ -252,10 +237,12 @@ TEST(Journey, NewFromInsideTheFolderPaneGoesToTheView)
     menu->close();
     QApplication::processEvents();
     EXPECT_EQ(viewFocused, (std::vector<bool>{true, true}));
+    EXPECT_EQ(wizard.sheets, 2);
     // As New does from anywhere: the unchanged form was closed without a
     // question, the wizard left, nothing made.
     EXPECT_FALSE(d.view->formLoaded());
-    EXPECT_TRUE(modals.seen.empty());
+    for (const ModalSeen &seen : modals.seen)
+        EXPECT_TRUE(seen.text.isEmpty()) << qPrintable(seen.text);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("first.qvf")});
 }
 

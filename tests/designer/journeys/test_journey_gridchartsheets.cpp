@@ -91,6 +91,7 @@ TEST(Journey, GridColumnsEditedOnTheSheetAndUndoneAtOnce)
     d.doubleClick(old.pnt.x + 100, old.pnt.y - old.TytlHi - 100);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     EXPECT_EQ(grid->d.colmCnt, old.colmCnt + 1);
     EXPECT_EQ(grid->d.titles[0], QStringLiteral("CODE"));
     ASSERT_EQ(grid->d.MojiTate.size(), 1u);
@@ -139,6 +140,7 @@ TEST(Journey, ChartSheetOnADoubleClickAndTheKindCommandUndoneWithIt)
     d.doubleClick(x, y);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("棒グラフ プロパティ"));
     EXPECT_EQ(chart->Data.Series[0].Name, QStringLiteral("売上高"));

@@ -76,6 +76,7 @@ TEST(Journey, GridSheetChangedOnThreePagesSavedAndUndoneAtOnce)
     d.doubleClick(old.pnt.x + 100, old.pnt.y - old.TytlHi - 100);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("グリッドプロパティ"));
     EXPECT_EQ(pagesSeen, (QStringList{QStringLiteral("固有項目"), QStringLiteral("罫線"),

@@ -84,6 +84,7 @@ TEST(JourneyImageBarcode, ImageTakesAListEntryAndABarcodeOpensOnItsPage)
     EXPECT_EQ(listed, QStringList{QStringLiteral("PNG1 black.png")});
     EXPECT_EQ(shownFile, QStringLiteral("[PNG1]"));
     EXPECT_EQ(image->m_data.m_strFile, QStringLiteral("[PNG1]"));
+    EXPECT_TRUE(ShowsChanged(d));
     d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(image->m_data.m_strFile, QStringLiteral("a.png"));
 

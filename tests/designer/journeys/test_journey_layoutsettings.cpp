@@ -75,7 +75,7 @@ TEST(JourneyLayoutSettings, StickerSheetFromTheRibbonUndoneWithCtrlZ)
     EXPECT_EQ(doc.layout.m_nStickerRows, 4);
     EXPECT_EQ(doc.layout.m_nStickerWidth, 6000);
     EXPECT_EQ(doc.layout.m_nStickerOrder, 1);
-    EXPECT_TRUE(d.app->document()->isModified());
+    EXPECT_TRUE(ShowsChanged(d));
     d.view->viewport()->repaint();
     EXPECT_NE(d.view->viewport()->grab().toImage(), canvasBefore);
 

@@ -1,15 +1,16 @@
 // A new form as a user makes it in the real main window: Ctrl+N with the
-// open form unchanged goes to the wizard, whose Finish (the wizard's result
-// as the user chose it) builds the form from a data file; the form is saved
-// in the work folder with its test data, the title takes its name, Ctrl+S
-// saves it again, it reopens from its path, and a data file dropped on the
-// canvas becomes its data.
+// open form unchanged goes to the wizard, worked page by page (the name
+// typed, the data file chosen in its file dialog, the layout's title and
+// columns dragged onto the page); Finish builds the form from the data
+// file; it is saved in the work folder with its test data, the title takes
+// its name, Ctrl+S saves it again, it reopens from its path, and a data file
+// dropped on the canvas becomes its data.
 
 #include "designer/app/samplelistdlg.h"
 #include "designer/app/subpane.h"
 #include "designer/wizard/wizardpages.h"
 #include "designer/wizard/wizardsheet.h"
-#include "designer/wizard/newformwizard.h"
+#include "designer/wizard/grouppages.h"
 #include "journey.h"
 #include "ui/run/controlformdialogs.h"
 
@@ -26,6 +27,8 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -46,33 +49,46 @@ TEST(JourneyNewForm, CtrlNBuildsSavesAndReopensAFormFromData)
         f.write(kData);
     }
     ModalWatcher modals;
+    WizardDriver wizard;
+    modals.work = [&](QDialog &dialog) { return wizard(dialog) || AnswerFileDialog(dialog, data); };
     Designer d(start);
     ASSERT_TRUE(d.started);
     ASSERT_TRUE(d.view->formLoaded());
 
-    // The wizard ends with Finish and these choices.
-    int wizardRuns = 0;
-    d.view->runWizard = [&](const wizard::NewFormWizardInput &input, NewFormRecord &r) {
-        ++wizardRuns;
-        EXPECT_EQ(input.workFolder, work.path());
-        r.fileName = QStringLiteral("売上一覧.qvf");
-        r.paperName = QStringLiteral("A4");
-        r.paperSide1 = 2970;
-        r.paperSide2 = 2100;
-        r.dataFilePath = data;
-        r.sampleLines = QString::fromUtf8(kData).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-        r.layoutTitle = QStringLiteral("売上一覧");
-        r.pageNumber = 1;
-        r.tableTitle = 1;
-        r.areaItems[1] = {GRPCSVDATA{0, 4, QStringLiteral("品名"), {}},
-                          GRPCSVDATA{1, 2, QStringLiteral("数量"), {}},
-                          GRPCSVDATA{2, 3, QStringLiteral("単価"), {}}};
-        return NewFormRecord::kFinished;
+    // The name, a blank form; the data file chosen in its dialog; a summary
+    // table through the first convenience button; the title, the page
+    // number and the three columns dragged into the detail row.
+    NameABlankFormOverData(wizard, QStringLiteral("売上一覧"));
+    wizard.steps[wizard::Page::Step3] = [](const WizardPage &p) {
+        // The summary table's "便利機能" button, the one enabled.
+        for (int id : {1113, 1114, 1115, 1116}) {
+            if (auto *button = p.control<QPushButton>(id); button && button->isEnabled()) {
+                p.click(id);
+                return;
+            }
+        }
     };
+    wizard.steps[wizard::Page::Step8] = [](const WizardPage &p) {
+        p.type(1024, QStringLiteral("売上一覧"));
+        p.click(1092);  // "ページ"
+        auto *items = p.control<wizard::CWzdDivGrpListCtrl>(1413);
+        auto *detail = p.control<wizard::CWzdDivGrpListCtrl>(1115);
+        if (!items || !detail)
+            return;
+        for (int row = 0; row < 3; ++row)
+            DragListRow(items, row, detail, detail->topLevelItemCount() - 1);
+        p.next();
+    };
+    wizard.steps[wizard::Page::Step6] = [](const WizardPage &p) { p.finish(); };
     d.key(Qt::Key_N, Qt::ControlModifier);
     QApplication::processEvents();
-    EXPECT_EQ(wizardRuns, 1);
-    EXPECT_TRUE(modals.seen.empty());   // the unchanged form was not offered for saving
+    EXPECT_EQ(wizard.sheets, 1);
+    EXPECT_EQ(wizard.met, (std::vector<wizard::Page>{wizard::Page::Step0, wizard::Page::Step1,
+                                                     wizard::Page::Step3, wizard::Page::Step8,
+                                                     wizard::Page::Step6}));
+    // The unchanged form was not offered for saving; no box was met.
+    for (const ModalSeen &seen : modals.seen)
+        EXPECT_TRUE(seen.text.isEmpty()) << qPrintable(seen.text);
 
     const QString form = QDir(work.path()).filePath(QStringLiteral("売上一覧.qvf"));
     EXPECT_TRUE(QFileInfo(form).isFile());
@@ -99,6 +115,11 @@ TEST(JourneyNewForm, CtrlNBuildsSavesAndReopensAFormFromData)
     QApplication::processEvents();
     EXPECT_TRUE(FindStatic(d.objects(), QStringLiteral("売上一覧")));
 
+    // The three columns are a table on the page.
+    const std::vector<CDrawObj *> objects = d.objects();
+    EXPECT_TRUE(std::any_of(objects.begin(), objects.end(),
+                            [](const CDrawObj *o) { return o->m_nPrintType == kPrintTable; }));
+
     // A data file dropped on the canvas with the form open becomes its data.
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(data)});
@@ -108,7 +129,7 @@ TEST(JourneyNewForm, CtrlNBuildsSavesAndReopensAFormFromData)
     QDropEvent dropped(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(port, &dropped);
     EXPECT_EQ(d.app->dataPath(), data);
-    EXPECT_EQ(wizardRuns, 1);
+    EXPECT_EQ(wizard.sheets, 1);
 }
 
 // Ctrl+N, "既存フォームのコピー", "ﾌｧｲﾙ選択": the sample list shows the forms

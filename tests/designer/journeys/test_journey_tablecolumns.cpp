@@ -71,6 +71,7 @@ TEST(Journey, TableColumnInsertedOnTheDetailPageAndUndone)
     d.command(designer::cmd::kProperties);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     EXPECT_EQ(caption, QStringLiteral("明細欄　列設定"));
     EXPECT_EQ(table->s.colmCnt, 5);
     EXPECT_EQ(table->s.len[1], 12);

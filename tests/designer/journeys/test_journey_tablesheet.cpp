@@ -85,6 +85,7 @@ TEST(Journey, TableSheetChangedOnEveryPageAndUndoneAtOnce)
     d.doubleClick(x, y);
     modals.work = nullptr;
     ASSERT_TRUE(accepted);
+    EXPECT_TRUE(ShowsChanged(d));
     ASSERT_FALSE(modals.seen.empty());
     EXPECT_EQ(modals.seen.front().title, QStringLiteral("テーブルプロパティ"));
     EXPECT_EQ(pagesSeen, (QStringList{QStringLiteral("表示位置"), QStringLiteral("罫線"),
@@ -106,6 +107,15 @@ TEST(Journey, TableSheetChangedOnEveryPageAndUndoneAtOnce)
     EXPECT_EQ(table->s.colorT, old.colorT);
     EXPECT_EQ(table->s.pnt.x, old.pnt.x);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+
+    // Closing asks before the changes of this session go.
+    modals.seen.clear();
+    modals.answer = [](const QMessageBox &) { return QMessageBox::No; };
+    d.key(Qt::Key_F4, Qt::ControlModifier);
+    ASSERT_EQ(modals.seen.size(), 1u);
+    EXPECT_EQ(modals.seen.front().text,
+              QStringLiteral("データが変更されています。保存してもいいですか？"));
+    EXPECT_FALSE(d.view->formLoaded());
 }
 
 } // namespace

@@ -470,7 +470,8 @@ TEST(DesignArrange, AltDoubleClickFitsToRuledLinesInTheHiddenMode)
     v.send(QEvent::MouseButtonDblClick, inside, Qt::LeftButton, Qt::AltModifier);
     v.release(inside, Qt::AltModifier);
     EXPECT_EQ(MakeNormalRect(v.at(Field)->m_rect), (RECT{420, -470, 760, -590}));
-    EXPECT_EQ(modified, 1);
+    // Marked changed (every record of the step marks it).
+    EXPECT_GT(modified, 0);
     EXPECT_TRUE(trip.Check());
 }
 

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -437,6 +438,26 @@ TEST(NewCommand, AsksOnlyForAChangedFormAndCancelKeepsIt)
     EXPECT_FALSE(v.view.formLoaded());
     // The command is the view's own and always enabled.
     EXPECT_TRUE(v.view.CommandEnabled(57600));
+}
+
+// The panes follow: New closing the form says it has gone (its event 16
+// and formPresence), and a new form says it has come once its path and data
+// are in place; the wizard left, nothing comes.
+TEST(NewCommand, ThePanesHearTheOldFormGoAndTheNewOneCome)
+{
+    LoaderView v;
+    QSignalSpy presence(&v.view, &CKQEditorView::formPresence);
+    ASSERT_EQ(v.view.BuildNewForm(v.record(v.dataFile()), QString()), 1);
+    ASSERT_FALSE(presence.isEmpty());
+    EXPECT_TRUE(presence.last().at(0).toBool());
+    EXPECT_EQ(v.events.back(), 21);
+    presence.clear();
+    v.events.clear();
+    v.view.OnFileNew();
+    EXPECT_EQ(v.wizardRuns, 1);
+    ASSERT_EQ(presence.size(), 1);
+    EXPECT_FALSE(presence.front().at(0).toBool());
+    EXPECT_EQ(v.events, std::vector<int>{16});
 }
 
 // Drops a list of local files on the view.

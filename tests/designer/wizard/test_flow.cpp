@@ -296,4 +296,57 @@ TEST(WizardFlow, MissingWorkFolderEndsTheWizardCancelled)
                              "ホームディレクトリを設定してください。"));
 }
 
+// Without a work folder the message is said, then the folder is chosen on
+// the spot: the wizard goes on with the name typed, stays on the name when
+// the chosen folder has a form of it, and ends cancelled only when the user
+// cancels the choice.
+TEST(WizardFlow, MissingWorkFolderIsChosenAndTheNameKept)
+{
+    struct Row {
+        const char *name;
+        bool choose;        // false: the folder choice is cancelled
+        bool formThere;     // the chosen folder already has "abc.qvf"
+        int result;         // 0 running, -1 cancelled
+        Page page;          // where the flow is afterwards (running)
+        int messages;
+    };
+    const Row rows[] = {
+        {"chosen", true, false, 0, Page::Step1, 1},
+        {"chosen, the name taken there", true, true, 0, Page::Step0, 2},
+        {"cancelled", false, false, -1, Page::Step0, 1},
+    };
+    for (const Row &row : rows) {
+        FlowFixture f;
+        if (row.formThere)
+            f.Touch(QStringLiteral("ABC.qvf"));
+        const QString chosen = f.folder.path();
+        f.flow.workFolder.clear();
+        int asked = 0;
+        f.flow.chooseWorkFolder = [&] {
+            ++asked;
+            return row.choose ? chosen : QString();
+        };
+        f.flow.Start();
+        f.flow.Next();
+        EXPECT_EQ(asked, 1) << row.name;
+        EXPECT_EQ(f.flow.result(), row.result) << row.name;
+        ASSERT_EQ(int(f.messages.size()), row.messages) << row.name;
+        EXPECT_EQ(f.messages.front().text,
+                  QStringLiteral("PRTファイルを保存するホームディレクトリが設定されていません。\n"
+                                 "ホームディレクトリを設定してください。"))
+            << row.name;
+        if (row.result != 0)
+            continue;
+        EXPECT_EQ(f.flow.current(), row.page) << row.name;
+        EXPECT_EQ(f.flow.workFolder, chosen) << row.name;
+        EXPECT_EQ(f.flow.step0.nameText, QStringLiteral("abc")) << row.name;
+        if (row.page == Page::Step1)
+            EXPECT_EQ(f.flow.step0.fileName, QStringLiteral("abc.qvf")) << row.name;
+        else
+            EXPECT_EQ(f.LastMessage(),
+                      QStringLiteral("そのファイルはすでに存在します。別のファイル名を指定してください。"))
+                << row.name;
+    }
+}
+
 } // namespace

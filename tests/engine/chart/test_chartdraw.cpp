@@ -4,6 +4,7 @@
 
 #include "charttesting.h"
 
+#include "engine/chart/chartkind.h"
 #include "engine/chart/chartsteps.h"
 #include "engine/model/printinfo.h"
 
@@ -185,6 +186,37 @@ TEST(ChartDraw, StickerPagesDrawOneCopyPerLabelWithItsKey)
         page.stickerPitchY = 7000;
         g->DrawChart(&d.dc, d.host, page);
         EXPECT_EQ(d.calls("Pie(").size(), perRecord ? 2 : 24) << perRecord;
+    }
+}
+
+// A chart of one data set per record on a normal form: each page draws the
+// record the page shows (a table's break group, from 1), none named the first.
+TEST(ChartDraw, ANormalPageDrawsItsOwnRecordsData)
+{
+    auto g = pie({});
+    g->Data.Setting.PerRecordData = 1;
+    g->ClearData();
+    PrintInfo feed;
+    const std::vector<std::vector<QString>> records{
+        {QStringLiteral("3"), QStringLiteral("1")},
+        {QStringLiteral("3"), QStringLiteral("1"), QStringLiteral("2")}};
+    for (int record = 0; record < int(records.size()); ++record) {
+        feed.nDataRow = record;
+        std::vector<QString> f = records[size_t(record)];
+        g->AddDataRecord(0, 1, 0, 0, f.data(), int(f.size()), &feed, 1);
+    }
+    const struct {
+        int pageRecord;
+        qsizetype slices;
+    } pages[] = {{0, 2}, {1, 2}, {2, 3}};
+    for (const auto &p : pages) {
+        charttest::Drawing d;
+        PrintInfo info;
+        info.nPage = 1;
+        info.nTotalPages = 1;
+        info.nDataRow = p.pageRecord;
+        g->DrawChart(&d.dc, d.host, MakeChartPageContext(info, d.host, 0));
+        EXPECT_EQ(d.calls("Pie(").size(), p.slices) << "page record " << p.pageRecord;
     }
 }
 

@@ -254,3 +254,34 @@ TEST_F(ImagePathTest, CheckImageDirectory)
     EXPECT_EQ(imagepath::CheckImageDirectory(images + "/a.png", nullptr), 2);
     EXPECT_EQ(imagepath::CheckImageDirectory("https://example.invalid/img", nullptr), 0);
 }
+
+// A control whose page may not read the host's files (webOnly): every local
+// name is refused, absolute or relative, existing or not, under a local
+// folder or none; web images are read as before, where URLs are allowed.
+TEST_F(ImagePathTest, WebOnlyFoldersRefuseEveryLocalName)
+{
+    folders.webOnly = true;
+    folders.allowUrls = true;
+    struct Case {
+        QString name;
+        ImagePathStatus status;
+    } cases[] = {
+        {images + "/a.png", ImagePathStatus::Refused},
+        {root + "/outside.png", ImagePathStatus::Refused},
+        {"/etc/passwd", ImagePathStatus::Refused},
+        {"a.png", ImagePathStatus::Refused},
+        {"sub/b.png", ImagePathStatus::Refused},
+        {"missing.png", ImagePathStatus::Refused},
+        {"https://example.com/a.png", ImagePathStatus::Url},
+        {"C:\\images\\a.png", ImagePathStatus::NotFound},
+    };
+    for (const auto &c : cases)
+        EXPECT_STREQ(statusName(imagepath::resolveImagePath(folders, c.name).status),
+                     statusName(c.status))
+            << c.name.toStdString();
+    // Under a web folder, relative names are addresses on it.
+    folders.folder = "https://example.com/forms/img";
+    const imagepath::ResolvedImagePath web = imagepath::resolveImagePath(folders, "sub/b.png");
+    EXPECT_STREQ(statusName(web.status), statusName(ImagePathStatus::Url));
+    EXPECT_EQ(web.path, QStringLiteral("https://example.com/forms/img/sub/b.png"));
+}

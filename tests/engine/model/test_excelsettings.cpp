@@ -106,4 +106,44 @@ TEST(ExcelSettings, OptionsAndProtectionReachTheRecordAndGoBack)
     EXPECT_EQ(back.szHeaderCenter, c.szHeaderCenter);
 }
 
+// The HTML settings survive a save: the section is written whenever a value
+// differs from what a form without it reads (0,0,100,0), whatever the first
+// value says, and reads back unchanged; the defaults write no section.
+struct HtmlConvCase {
+    const char *name;
+    std::array<int, 4> values;
+    bool written;
+};
+
+const HtmlConvCase kHtmlConvCases[] = {
+    {"DefaultsWriteNoSection", {0, 0, 100, 0}, false},
+    {"CanvasWithOutputOff", {0, 0, 100, 1}, true},
+    {"ListFormWithOutputOff", {0, 1, 100, 0}, true},
+    {"ResolutionWithOutputOff", {0, 0, 150, 0}, true},
+    {"OutputOn", {1, 0, 100, 0}, true},
+};
+
+void PrintTo(const HtmlConvCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HtmlConvSave : public ::testing::TestWithParam<HtmlConvCase> {};
+
+TEST_P(HtmlConvSave, ValuesReadBackAsStored)
+{
+    const HtmlConvCase &c = GetParam();
+    QTemporaryDir dir;
+    auto r = readText(dir, QStringLiteral("@PaperSize\nA4,0,2970,2100,0\n"));
+    r->engine->m_doc.output.m_htmlConv = c.values;
+    const QString saved = dir.filePath(QStringLiteral("saved.qvf"));
+    ASSERT_EQ(r->engine->WriteFormFile(saved), 1);
+    EXPECT_EQ(formtest::unpackForm(saved).contains(QStringLiteral("@HtmlConvInfo")), c.written);
+    auto back = formtest::readForm(saved);
+    EXPECT_EQ(back->engine->m_doc.output.m_htmlConv, c.values);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, HtmlConvSave, ::testing::ValuesIn(kHtmlConvCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
 } // namespace

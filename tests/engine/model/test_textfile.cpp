@@ -717,6 +717,28 @@ TEST(ResolveFormPath, SplitsAndJoins)
          0, QStringLiteral("/x"), QStringLiteral("a.qvf"), false},
         {"url ignores home", QStringLiteral("https://h/a.qvf"), QStringLiteral("/srv"), 1,
          QStringLiteral("https://h"), QStringLiteral("a.qvf"), false},
+        // A colon makes no name absolute: only an address, a drive letter,
+        // a network name or (outside a web home) "/" do.
+        {"colon name under web home", QStringLiteral("../secret/a:b.qvf"),
+         QStringLiteral("https://host/app"), 1, QStringLiteral("https://host/app/../secret"),
+         QStringLiteral("a:b.qvf"), false},
+        {"http colon slash under web home", QStringLiteral("http:/home/u/s.qvf"),
+         QStringLiteral("https://host/app/"), 1, QStringLiteral("https://host/app/http:/home/u"),
+         QStringLiteral("s.qvf"), false},
+        {"https colon slash under web home", QStringLiteral("https:/home/u/s.qvf"),
+         QStringLiteral("https://host/app"), 1, QStringLiteral("https://host/app/https:/home/u"),
+         QStringLiteral("s.qvf"), false},
+        {"other scheme under web home", QStringLiteral("qq:/../../s.qvf"),
+         QStringLiteral("https://host/app/"), 1, QStringLiteral("https://host/app/qq:/../.."),
+         QStringLiteral("s.qvf"), false},
+        {"colon name under local home", QStringLiteral("ab:c.qvf"), QStringLiteral("/srv/forms"),
+         0, QStringLiteral("/srv/forms"), QStringLiteral("ab:c.qvf"), false},
+        {"drive letter under web home", QStringLiteral("C:\\f\\a.qvf"),
+         QStringLiteral("https://host/app"), 0, QStringLiteral("C:\\f"), QStringLiteral("a.qvf"),
+         false},
+        {"network name under web home", QStringLiteral("\\\\srv\\a.qvf"),
+         QStringLiteral("https://host/app"), 0, QStringLiteral("\\\\srv"),
+         QStringLiteral("a.qvf"), false},
     };
     for (const ResolveCase &c : cases) {
         QString folder;

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -360,6 +361,53 @@ TEST(TestDataKindFile, WrittenAsTheDialogAndTheLoaderReadIt)
     const TestDataFiles blocked{dir.filePath(QStringLiteral("x")), QStringLiteral("f")};
     EXPECT_FALSE(WriteSourceKind(blocked, 1, &error));
     EXPECT_EQ(error, QStringLiteral("ファイルを作成できませんでした。"));
+}
+
+// The one writer of the ".inf" file: its first line is the kind, every byte
+// after that line belongs to other readers and stays; a file it may not
+// write stays as it was.
+TEST(TestDataKindFile, TheWriterKeepsTheLinesItDoesNotOwn)
+{
+    struct Row {
+        const char *name;
+        std::optional<QByteArray> before;  // none: no file
+        bool readOnly;
+        bool written;
+        QByteArray after;
+    };
+    const QByteArray memo = "\x83\x81\x83\x82\r\n";  // "メモ" in Shift-JIS
+    const Row rows[] = {
+        {"no file", std::nullopt, false, true, "0,4\r\n"},
+        {"one line", QByteArray("0,2\r\n"), false, true, "0,4\r\n"},
+        {"one line without its end", QByteArray("0,2"), false, true, "0,4\r\n"},
+        {"empty", QByteArray(""), false, true, "0,4\r\n"},
+        {"more lines", "0,2\r\n9,1,2,3\r\n" + memo, false, true, "0,4\r\n9,1,2,3\r\n" + memo},
+        {"a long first line", "0,1,2,3,4,5,6,7,8,9,10,11,12,13,14,2\r\nx", false, true,
+         "0,4\r\nx"},
+        {"line feeds", QByteArray("0,2\nx\ny\n"), false, true, "0,4\nx\ny\n"},
+        {"read-only", QByteArray("0,2\r\nx\r\n"), true, false, "0,2\r\nx\r\n"},
+    };
+    for (const Row &row : rows) {
+        QTemporaryDir dir;
+        const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
+        if (row.before) {
+            ASSERT_TRUE(QDir().mkpath(files.dataFolder()));
+            QFile file(files.kindPath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(*row.before);
+            file.close();
+            if (row.readOnly)
+                file.setPermissions(QFile::ReadOwner);
+        }
+        QString error;
+        EXPECT_EQ(WriteSourceKind(files, 4, &error), row.written) << row.name;
+        EXPECT_EQ(error.isEmpty(), row.written) << row.name;
+        QFile written(files.kindPath());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << row.name;
+        EXPECT_EQ(written.readAll(), row.after) << row.name;
+        if (row.written)
+            EXPECT_EQ(ReadSourceKind(files, -1), 4) << row.name;
+    }
 }
 
 TEST_F(DatabaseForm, ChoosingACsvKindWithoutAFileFallsBackToDefault)

@@ -23,9 +23,9 @@ using namespace tabledesign;
 // forms/areas.txt: detail 8 24 6, title 8 24 6, summary 38 12.
 struct ColumnForm {
     QTemporaryDir dir;
+    testsupport::FakeDesignHost host;
     CShowCtrl engine;
     CTblPrtObj *table = nullptr;
-    testsupport::FakeDesignHost host;
 
     explicit ColumnForm(const char *path = "forms/areas.txt")
     {
@@ -38,13 +38,11 @@ struct ColumnForm {
         const TBLSETTING &s = table->s;
         table->SetDesignGeometry(1, s.pnt.x - 10, s.pnt.x - 10 + 41 * 20, s.pnt.y, -2000, -2100,
                                  40);
-        table->m_pDocument = &host;
+        // The designer's view of the form: the table reaches it through
+        // the form it is in.
+        engine.SetDesignView(&host);
     }
-    ~ColumnForm()
-    {
-        if (table)
-            table->m_pDocument = nullptr;
-    }
+    ~ColumnForm() { engine.SetDesignView(nullptr); }
     size_t entries() const { return engine.m_doc.m_undoHistory.entries.size(); }
     // Runs `change` as one user action and checks that one undo gives the
     // form text back.

@@ -429,11 +429,11 @@ TEST(TableDesignGeometry, SamePageAreasMoveTogether)
 
 TEST(TableDesignGeometry, TooLowAreasAreRefused)
 {
+    testsupport::FakeDesignHost host;
     TableForm f;
     ASSERT_NE(f.table, nullptr);
     CTblPrtObj &t = *f.table;
-    testsupport::FakeDesignHost host;
-    t.m_pDocument = &host;
+    f.engine.SetDesignView(&host);
     const TBLSETTING before = t.s;
     RECT low = t.m_rect;
     low.bottom = low.top - 20;
@@ -445,7 +445,7 @@ TEST(TableDesignGeometry, TooLowAreasAreRefused)
     ASSERT_EQ(host.messages.size(), 1u);
     EXPECT_EQ(host.messages[0].text,
               QStringLiteral("２ページ目以降の表示高さが足りません。2ページ目を修正してから再設定してください"));
-    t.m_pDocument = nullptr;
+    f.engine.SetDesignView(nullptr);
 }
 
 TEST(TableDesignGeometry, RowPitchBelowTheFontGivesNoSpacing)

@@ -274,6 +274,33 @@ TEST(PdfDevice, ClipRegionIsSavedAndReleased)
     EXPECT_TRUE(doc.device->pageContent().endsWith("W n\nQ\n")) << "no clip: nothing written";
 }
 
+// A polygon clips as its outline: a few path points whatever its size and
+// the page's resolution, never the rectangle per row its region would make;
+// the even-odd rule as W*, winding as W.
+TEST(PdfDevice, APolygonClipIsItsOutline)
+{
+    for (int mode : {WINDING, ALTERNATE}) {
+        Document doc;
+        doc.page();
+        // A triangle spanning far more device rows than the page has.
+        POINT web[] = {{0, 0}, {2000, -30000}, {-2000, -30000}};
+        doc.dc.LPtoDP(web, 3);
+        CRgn region;
+        region.CreatePolygonRgn(web, 3, mode);
+        const qsizetype before = doc.device->pageContent().size();
+        doc.dc.SelectClipRgn(&region);
+        const QByteArray clip = doc.device->pageContent().mid(before);
+        EXPECT_FALSE(clip.contains(" re\n")) << clip.left(300).constData();
+        EXPECT_EQ(clip.count(" m\n"), 1) << clip.constData();
+        EXPECT_EQ(clip.count(" l\n"), 2) << clip.constData();
+        EXPECT_TRUE(clip.endsWith(mode == WINDING ? "h W n\n" : "h W* n\n")) << clip.constData();
+        EXPECT_LT(clip.size(), 200);
+        doc.dc.SelectClipRgn(nullptr);
+        EXPECT_TRUE(doc.device->pageContent().endsWith("W n\nQ\n")
+                    || doc.device->pageContent().endsWith("W* n\nQ\n"));
+    }
+}
+
 QByteArray dib24(int w, int h, COLORREF colour)
 {
     BITMAPINFOHEADER hdr;

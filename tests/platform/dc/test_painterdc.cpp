@@ -365,6 +365,38 @@ TEST(PainterDCClip, ClipLimitsFillsAndSavedStatesComeBack)
     EXPECT_EQ(box, (RECT{0, 0, 20, 20}));
 }
 
+// A polygon clip stays the polygon's outline (painters clip with it as a
+// path, at any resolution and size) and paints exactly its inside: here a
+// triangle over the upper-left half of the image, the rest left white.
+TEST(PainterDCClip, APolygonClipsAsItsOutline)
+{
+    QImage image = whiteImage(40, 40, 96);
+    PainterDC dc(&image);
+    const POINT triangle[] = {{0, 0}, {40, 0}, {0, 40}};
+    CRgn region;
+    region.CreatePolygonRgn(triangle, 3, WINDING);
+    EXPECT_EQ(dc.SelectClipRgn(&region), COMPLEXREGION);
+    CRgn kept;
+    ASSERT_EQ(dc.GetClipRgn(&kept), 1);
+    EXPECT_TRUE(kept.area().isOutline());
+    CBrush blue(RGB(0, 0, 255));
+    dc.SelectObject(&blue);
+    dc.SelectStockObject(NULL_PEN);
+    dc.Rectangle(0, 0, 40, 40);
+    dc.flush();
+    EXPECT_TRUE(isColor(image, 2, 2, qRgb(0, 0, 255)));
+    EXPECT_TRUE(isColor(image, 30, 5, qRgb(0, 0, 255)));
+    EXPECT_TRUE(isColor(image, 37, 37, qRgb(255, 255, 255)));
+    EXPECT_TRUE(isColor(image, 25, 25, qRgb(255, 255, 255)));
+    // The blue half, give or take the diagonal's pixels.
+    const int painted = countColor(image, image.rect(), qRgb(0, 0, 255));
+    EXPECT_NEAR(painted, 40 * 40 / 2, 60);
+    RECT box;
+    dc.GetClipBox(&box);
+    EXPECT_EQ(box.left, 0);
+    EXPECT_EQ(box.top, 0);
+}
+
 TEST(PainterDCShapes, ArcRunsCounterClockwiseThroughItsCorner)
 {
     // In form units: from the top of the circle to its left end is the

@@ -3,6 +3,7 @@
 // CTest starts a private server (scripts/pg-test-server.sh) and names its
 // socket folder in a state file; without it the tests are skipped.
 #include "platform/rds.h"
+#include "tests/platform/postgres/postgresfixture.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -17,67 +18,8 @@
 
 namespace {
 
-// The private server's socket folder, or empty when none runs.
-QString serverFolder()
-{
-    QFile file(testsupport::PostgresStatePath());
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromLocal8Bit(file.readAll()).trimmed();
-}
-
-// A form's connection: by default as "reader", a role that may log in and
-// read the table and nothing more (the server's own "postgres" is a superuser,
-// which the reader refuses).
-QString connectionFor(const QString &folder, const QString &user = QStringLiteral("reader"))
-{
-    return QStringLiteral("Provider=PostgreSQL OLE DB Provider;Data Source=%1;location=postgres;"
-                          "User ID=%2")
-        .arg(folder, user);
-}
-
-class Postgres : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        folder = serverFolder();
-        if (folder.isEmpty())
-            GTEST_SKIP() << "no private PostgreSQL server (scripts/pg-test-server.sh)";
-        // A writable connection of the test's own sets the table up.
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"),
-                                                    QStringLiteral("pg-setup"));
-        db.setHostName(folder);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.setUserName(QStringLiteral("postgres"));
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const char *s : {
-                 // The listing test's view depends on the table: it goes with it.
-                 "drop table if exists vals cascade",
-                 "create table vals (id integer, amount numeric(30,10), flag boolean, "
-                 "day date, stamp timestamp, pic bytea, ref uuid, ratio double precision, "
-                 "big bigint, small smallint, name text)",
-                 "insert into vals values (1, 12345678901234567890.1234500000, true, "
-                 "'2024-03-05', '2024-03-05 07:08:09.5', '\\x0102', "
-                 "'12345678-1234-1234-1234-123456789abc', 0.1, 9223372036854775807, -32768, "
-                 "'りんご')",
-                 "insert into vals values (2, 0.0000000001, false, null, null, null, null, "
-                 "1.5, -1, 0, null)",
-                 "do $$ begin if not exists (select from pg_roles where rolname = 'reader') "
-                 "then create role reader login; end if; "
-                 "if not exists (select from pg_roles where rolname = 'filewriter') "
-                 "then create role filewriter login in role pg_write_server_files; end if; "
-                 "end $$",
-                 "grant select on vals to reader, filewriter",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << q.lastError().text().toStdString();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("pg-setup"));
-    }
-
-    QString folder;
-};
+using pgtest::connectionFor;
+using pgtest::Postgres;
 
 } // namespace
 
@@ -284,6 +226,8 @@ TEST_F(Postgres, FormtoolWarnsOncePerDatabaseFailure)
             log.split(u'\n').filter(QStringLiteral("database not read"));
         ASSERT_EQ(warnings.size(), 1) << log.toStdString();
         EXPECT_TRUE(warnings[0].contains(QString::fromUtf8(row.why))) << log.toStdString();
+        // The warning is the only line: no driver's words on a line of their own.
+        EXPECT_EQ(log.trimmed().count(u'\n'), 0) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("User ID"))) << log.toStdString();
     }
 }
@@ -332,26 +276,14 @@ TEST_F(Postgres, AFormsStatementWritesNothingThroughFormtool)
 // another schema's tables are left out. Listing writes nothing.
 TEST_F(Postgres, TablesAndViewsAreListedForTheUser)
 {
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), QStringLiteral("pg-list"));
-        db.setHostName(folder);
-        db.setDatabaseName(QStringLiteral("postgres"));
-        db.setUserName(QStringLiteral("postgres"));
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QSqlQuery q(db);
-        for (const char *s : {
-                 "create or replace view vals_view as select id from vals",
-                 "create schema if not exists reader authorization reader",
-                 "create table if not exists reader.own_rows (a integer)",
-                 "create schema if not exists elsewhere",
-                 "create table if not exists elsewhere.hidden_rows (a integer)",
-                 "grant select on vals_view to reader",
-             })
-            ASSERT_TRUE(q.exec(QString::fromUtf8(s))) << s << q.lastError().text().toStdString();
-        db.close();
-        db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(QStringLiteral("pg-list"));
-    }
+    pgtest::runAsPostgres(folder, QStringLiteral("pg-list"), {
+        "create or replace view vals_view as select id from vals",
+        "create schema if not exists reader authorization reader",
+        "create table if not exists reader.own_rows (a integer)",
+        "create schema if not exists elsewhere",
+        "create table if not exists elsewhere.hidden_rows (a integer)",
+        "grant select on vals_view to reader",
+    });
     CRds reader;
     ASSERT_EQ(reader.Open(connectionFor(folder)), 0) << reader.LastError().toStdString();
     EXPECT_EQ(reader.DriverName(), QStringLiteral("QPSQL"));

@@ -390,13 +390,13 @@ TEST_F(PelvaneRun, APageThatCannotBeWrittenDoesNotStopTheOthers)
     EXPECT_TRUE(QFileInfo(m_folder + QStringLiteral("/払込伝票付納品書.html")).isDir());
 }
 
-TEST_F(PelvaneRun, HelpPrintsOneUsageLineAndArgumentsAreRefused)
+TEST_F(PelvaneRun, HelpSaysWhatItWritesAndArgumentsAreRefused)
 {
     const ToolRun help = runPelvane(m_folder, {QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
-    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: pelvane (")));
-    EXPECT_EQ(help.out.count(u'\n'), 1);
-    EXPECT_FALSE(help.out.contains(QStringLiteral("  "))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.startsWith(QStringLiteral("Usage: pelvane\n")));
+    EXPECT_TRUE(help.out.contains(QStringLiteral("current folder"))) << help.out.toStdString();
+    EXPECT_TRUE(help.out.contains(QStringLiteral("-h, --help"))) << help.out.toStdString();
 
     for (const QString &argument : {QStringLiteral("somewhere"), QStringLiteral("--verbose")}) {
         const ToolRun refused = runPelvane(m_folder, {argument});

@@ -534,3 +534,30 @@ TEST(Tavrinx7, EarlierSampleInvoiceShowsEveryRowOnEveryPage)
                             home.filePath(QStringLiteral("invoice.csv"))));
     expectMainJobShowsEveryRow(home.path());
 }
+
+// The wizard's invoice over three invoices (tests/data/run/invoice), a page
+// break at each new invoice number, printed to PDF by the control: each page
+// names its own invoice and customer above the table.
+TEST(Tavrinx7, EachInvoicePageNamesItsOwnCustomer)
+{
+    if (!havePdfTools())
+        GTEST_SKIP() << "qpdf and pdftotext are not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(testsupport::UnpackRunFixture(QStringLiteral("invoice"), dir));
+    const QString out = dir.filePath(QStringLiteral("invoice.pdf"));
+    const HostRun run =
+        tavrinx7({dir.filePath(QStringLiteral("invoice.qvf")), QStringLiteral("--data"),
+                  dir.filePath(QStringLiteral("invoice.csv")), QStringLiteral("--pdf"), out});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    ASSERT_EQ(pdfPages(out), 4);
+    const QString customers[] = {QStringLiteral("株式会社さくら設計事務所"),
+                                 QStringLiteral("有限会社かもめ工務店"),
+                                 QStringLiteral("青葉法律事務所")};
+    const int customerOfPage[] = {0, 1, 1, 2};
+    for (int page = 1; page <= 4; ++page) {
+        const QString text = pdfText(out, page, page).remove(u' ');
+        for (int c = 0; c < 3; ++c)
+            EXPECT_EQ(text.count(customers[c]), c == customerOfPage[page - 1] ? 3 : 0)
+                << "page " << page << ": " << customers[c].toStdString();
+    }
+}

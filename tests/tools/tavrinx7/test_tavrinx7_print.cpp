@@ -26,17 +26,21 @@ QString cupsFolder()
     return QString::fromUtf8(state.readAll()).trimmed();
 }
 
-int runHost(const QString &cups, const QStringList &args, QString *err)
+// Runs a tool (tavrinx7 unless named) against the private server.
+int runHost(const QString &cups, const QStringList &args, QString *err,
+            const char *tool = "/tavrinx7", QString *out = nullptr)
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("CUPS_SERVER"), cups + QStringLiteral("/cups.sock"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(env);
-    process.start(testsupport::ToolPath("/tavrinx7"), args);
+    process.start(testsupport::ToolPath(tool), args);
     if (!process.waitForFinished(120000))
         return -1;
     *err = QString::fromUtf8(process.readAllStandardError());
+    if (out)
+        *out = QString::fromUtf8(process.readAllStandardOutput());
     return process.exitCode();
 }
 
@@ -157,4 +161,52 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
         titles.prepend(field(it->second, QStringLiteral("title")));
     EXPECT_EQ(titles, (QStringList{QStringLiteral("switch"), QStringLiteral("switch_2"),
                                    QStringLiteral("switch_3")}));
+}
+
+// A queue that refuses jobs (cupsreject): the job handed to it fails, told in
+// one line, with a failing exit status (printReport answers FALSE), and
+// nothing reaches the queue's backend. formtool's print is the designer's
+// print run; tavrinx7's printReport 2 is the control's, which its window's
+// print button shares.
+TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
+{
+    const QString cups = cupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const QString queue = QStringLiteral("norvale-reject");
+    struct Row {
+        const char *name;
+        const char *tool;
+        QStringList args;
+        QString line;  // the whole of standard error
+    } rows[] = {
+        {"formtool",
+         "/formtool",
+         {QStringLiteral("print"), testsupport::DataPath("/print/box.txt"),
+          QStringLiteral("--data"), testsupport::DataPath("/print/names.csv"),
+          QStringLiteral("--printer"), queue},
+         QStringLiteral("formtool print: norvale-reject did not take the print job: "
+                        "server-error-not-accepting-jobs\n")},
+        {"tavrinx7",
+         "/tavrinx7",
+         {QStringLiteral("SetHomePath"), testsupport::DataPath("/control"), QStringLiteral("open"),
+          QStringLiteral("invoice.qvf"), QStringLiteral("setData"), QStringLiteral("invoice.csv"),
+          QStringLiteral("setCommand"), QStringLiteral("printer"), QStringLiteral("DeviceName"),
+          QString(), queue, QString(), QStringLiteral("printReport"), QStringLiteral("2")},
+         // The control's one line, and the host's line for the call that answered FALSE.
+         QStringLiteral("[norvale-reject]に印刷できません\n"
+                        "tavrinx7: printReport returned FALSE\n")},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const size_t before = finishedJobs(cups).size();
+        QString err, out;
+        const int code = runHost(cups, row.args, &err, row.tool, &out);
+        EXPECT_EQ(code, 1) << err.toStdString() << out.toStdString();
+        // Qt's own notes on the test machine's environment aside.
+        QStringList lines = err.split(u'\n');
+        lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
+        EXPECT_EQ(lines.join(u'\n').toStdString(), row.line.toStdString());
+        EXPECT_FALSE(out.contains(QStringLiteral("printed:"))) << out.toStdString();
+        EXPECT_EQ(finishedJobs(cups).size(), before);
+    }
 }

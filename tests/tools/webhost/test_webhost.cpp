@@ -16,6 +16,9 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -315,10 +318,183 @@ protected:
         EXPECT_FALSE(QFileInfo::exists(pdf)) << log.toStdString();
     }
 
+    // Runs the host on `start` with the trusted server named, shown as a
+    // user sees it (its dialogs open and wait); returns once the call log
+    // holds `marker`, the host has ended or the bound has passed.
+    void startTrusting(const QString &start)
+    {
+        m_host.setProcessChannelMode(QProcess::SeparateChannels);
+        m_host.setReadChannel(QProcess::StandardError);
+        m_host.start(hostPath(), {QStringLiteral("--log-calls"), QStringLiteral("--trust"),
+                                  trusted.url(QStringLiteral("/")), start});
+    }
+    bool waitForLog(const QString &marker, QString *log)
+    {
+        QDeadlineTimer deadline(kRunBound);
+        while (!log->contains(marker) && !deadline.hasExpired()
+               && m_host.state() != QProcess::NotRunning) {
+            m_host.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime())));
+            *log += QString::fromUtf8(m_host.readAllStandardError());
+        }
+        *log += QString::fromUtf8(m_host.readAllStandardError());
+        return log->contains(marker);
+    }
+    // Lets a page's when(path, …) go on: the path answers 200 from now on.
+    void release(const QByteArray &path)
+    {
+        testsupport::LocalHttpServer::Reply reply;
+        reply.body = "go";
+        trusted.route(path, reply);
+    }
+    // A trusted page with a control that makes `calls`, and when(path, then)
+    // that runs `then` once the server answers `path` with 200 (the test
+    // says when); `steps` runs at once.
+    QString steppedPage(const QString &calls, const QString &steps) const
+    {
+        return QStringLiteral(
+                   "<html><body><div id=\"x\" style=\"width:400px;height:300px\"></div>"
+                   "<script>\n"
+                   "function when(path, then) {\n"
+                   "  var done = false;\n"
+                   "  var timer = setInterval(function () {\n"
+                   "    fetch(path).then(function (r) {\n"
+                   "      if (r.status === 200 && !done) {\n"
+                   "        done = true; clearInterval(timer); then();\n"
+                   "      }\n"
+                   "    });\n"
+                   "  }, 50);\n"
+                   "}\n"
+                   "var c = TavrinXHost.create(document.getElementById(\"x\"));\n%1\n%2\n"
+                   "</script></body></html>")
+            .arg(calls, steps);
+    }
+    // The calls of a page that shows the invoice and closes the host.
+    QString closingCalls(const testsupport::LocalHttpServer &server) const
+    {
+        return QStringLiteral("c.open(\"%1\"); c.setData(\"%2\");\n"
+                              "c.setCommand(\"process\", \"ShutDown\", \"\", \"\", \"\");\n"
+                              "c.printReport(0);")
+            .arg(server.url(QStringLiteral("/control/invoice.qvf")),
+                 server.url(QStringLiteral("/control/invoice.csv")));
+    }
+
     testsupport::LocalHttpServer trusted;
     testsupport::LocalHttpServer other;
     QString pdf;
 };
+
+// A page that goes while one of its control's dialogs is open (a message box,
+// the print dialog; an address changed by history.pushState with a box open
+// first): the dialog closes, the host carries on with the next page, whose
+// control shows its form and closes the host. The control is never deleted
+// under its own dialog.
+TEST_F(TwoOrigins, APageGoingWhileADialogOfItsControlIsOpenLeavesTheHostWorking)
+{
+    const QString printing = QStringLiteral(
+        "c.open(\"%1\"); c.setData(\"%2\");\n"
+        "c.setCommand(\"pdf\", \"DeSelect\", \"\", \"\", \"\");\nc.printReport(1);")
+        .arg(trusted.url(QStringLiteral("/control/invoice.qvf")),
+             trusted.url(QStringLiteral("/control/invoice.csv")));
+    const QString away = QStringLiteral("location.href = \"/next.html\";");
+    struct Row {
+        const char *name;
+        QString calls;
+        QString marker;  // the log line of the open dialog
+        bool pushState;
+    } rows[] = {
+        {"MessageBox", QStringLiteral("c.printReport(0);"),
+         QStringLiteral("message: フォームファイルが設定されていません"), false},
+        {"PrintDialog", printing, QStringLiteral("dialog: print"), false},
+        {"PushStateFirst", QStringLiteral("c.printReport(0);"),
+         QStringLiteral("message: フォームファイルが設定されていません"), true},
+    };
+    page(trusted, "/next.html", steppedPage(closingCalls(trusted), QString()));
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char *path : {"/go", "/go2"})
+            answer(trusted, path, 404);
+        const QString steps = row.pushState
+            ? QStringLiteral("when(\"/go\", function () {\n"
+                             "  history.pushState({}, \"\", \"/moved.html\");\n"
+                             "  fetch(\"/pushed\");\n"
+                             "  when(\"/go2\", function () { %1 });\n});")
+                  .arg(away)
+            : QStringLiteral("when(\"/go\", function () { %1 });").arg(away);
+        page(trusted, "/first.html", steppedPage(row.calls, steps));
+        const size_t before = trusted.requests().size();
+        startTrusting(trusted.url(QStringLiteral("/first.html")));
+        QString log;
+        ASSERT_TRUE(waitForLog(row.marker, &log)) << log.toStdString();
+        release("/go");
+        if (row.pushState) {
+            // The page changed its own address: the same document, whose
+            // control and open box stay.
+            const bool pushed = QTest::qWaitFor([&] {
+                const auto seen = trusted.requests();
+                return std::any_of(seen.begin() + qsizetype(before), seen.end(),
+                                   [](const auto &r) { return r.target == "/pushed"; });
+            }, kRunBound);
+            EXPECT_TRUE(pushed);
+            EXPECT_EQ(m_host.state(), QProcess::Running);
+            log += QString::fromUtf8(m_host.readAllStandardError());
+            EXPECT_EQ(log.count(QStringLiteral("page: ")), 1) << log.toStdString();
+            release("/go2");
+        }
+        EXPECT_TRUE(m_host.waitForFinished(kRunBound));
+        log += QString::fromUtf8(m_host.readAllStandardError());
+        EXPECT_EQ(m_host.exitStatus(), QProcess::NormalExit) << log.toStdString();
+        EXPECT_EQ(m_host.exitCode(), 0) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("page: %1 (trusted)")
+                                     .arg(trusted.url(QStringLiteral("/next.html")))))
+            << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("started: control 1"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("no control"))) << log.toStdString();
+    }
+}
+
+// A document is told by its own start, not by its address: a page that
+// reloads itself gets a fresh control, and a page that changes its address
+// with history.pushState keeps the one it has. Either way the control shows
+// the form and closes the host.
+TEST_F(TwoOrigins, AReloadIsANewDocumentAndAnAddressChangedByThePageIsNot)
+{
+    const QString closing = closingCalls(trusted);
+    struct Row {
+        const char *name;
+        QString calls;
+        int documents;  // "page:" lines
+    } rows[] = {
+        {"Reload",
+         QStringLiteral("if (!sessionStorage.getItem(\"reloaded\")) {\n"
+                        "  sessionStorage.setItem(\"reloaded\", \"1\");\n"
+                        "  c.open(\"%1\").then(function () { location.reload(); });\n"
+                        "} else {\n%2\n}")
+             .arg(trusted.url(QStringLiteral("/control/invoice.qvf")), closing),
+         2},
+        {"PushState",
+         QStringLiteral("c.setPreviewZoom(100).then(function () {\n"
+                        "  history.pushState({}, \"\", \"/elsewhere/moved.html\");\n%1\n});")
+             .arg(closing),
+         1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        page(trusted, "/self.html", steppedPage(row.calls, QString()));
+        startTrusting(trusted.url(QStringLiteral("/self.html")));
+        EXPECT_TRUE(m_host.waitForFinished(kRunBound));
+        const QString log = QString::fromUtf8(m_host.readAllStandardError());
+        EXPECT_EQ(m_host.exitStatus(), QProcess::NormalExit) << log.toStdString();
+        EXPECT_EQ(m_host.exitCode(), 0) << log.toStdString();
+        EXPECT_EQ(log.count(QStringLiteral("page: %1 (trusted)")
+                                .arg(trusted.url(QStringLiteral("/self.html")))),
+                  row.documents)
+            << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("refused"))) << log.toStdString();
+        EXPECT_FALSE(log.contains(QStringLiteral("no control"))) << log.toStdString();
+        EXPECT_TRUE(log.contains(QStringLiteral("call printReport(0) = TRUE")))
+            << log.toStdString();
+    }
+}
 
 // An untrusted page starts a navigation to a trusted address that never
 // commits, then makes its calls: they stay the untrusted page's.

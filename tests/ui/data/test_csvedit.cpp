@@ -108,6 +108,9 @@ TEST(CsvEditFile, EdgeCasesOfTheDialect)
         {{"say \"hi\"", "x"}, false, true, "say \"hi\",x"},
         {{"\"q", "x"}, false, true, "\"\"\"q\",x"},
         {{"trail ", ""}, false, false, "\"trail \","},
+        // U+FEFF first in a cell is quoted: first in a file it reads as a BOM.
+        {{QStringLiteral("\uFEFF\""), "x"}, false, true, QStringLiteral("\"\uFEFF\"\"\",x")},
+        {{QStringLiteral("\uFEFFa")}, true, false, QStringLiteral("\"\uFEFFa\"")},
         // A literal backslash-n in a field that must be quoted cannot be written.
         {{"a\\nb,c"}, false, false, ""},
     };
@@ -123,6 +126,30 @@ TEST(CsvEditFile, EdgeCasesOfTheDialect)
             EXPECT_EQ(line, c.line);
         }
     }
+}
+
+// A file whose first cell begins with U+FEFF inside its quotes (the fuzz
+// target's find): saved and read back, the cell keeps the character, which
+// written bare at the file's start read back as the file's byte order mark.
+TEST(CsvEditFile, AFirstCellBeginningWithABomReadsBackTheSame)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bom.csv"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\"\xEF\xBB\xBF\"\"\"\n");
+    }
+    CsvEditFile file;
+    QString error;
+    ASSERT_TRUE(LoadCsvEditFile(path, 8, true, file, &error)) << qPrintable(error);
+    ASSERT_EQ(file.rowCount(), 1);
+    EXPECT_EQ(file.cell(0, 0), QStringLiteral("\uFEFF\""));
+    const QString copy = dir.filePath(QStringLiteral("copy.csv"));
+    ASSERT_TRUE(SaveCsvEditFile(copy, file, &error)) << qPrintable(error);
+    CsvEditFile again;
+    ASSERT_TRUE(LoadCsvEditFile(copy, file.code, true, again, &error)) << qPrintable(error);
+    EXPECT_EQ(again.cell(0, 0), file.cell(0, 0));
 }
 
 TEST(CsvEditFile, FilesThatDoNotFitAreNeverWrittenOver)

@@ -218,7 +218,12 @@ TEST(DbAccessLogicTest, FieldsReadFromTheStatement)
     EXPECT_EQ(heard.said.value(0), QStringLiteral("SQL文が未入力です。"));
     logic.sql = QStringLiteral("select * from Missing");
     logic.ReadColumns(true);
-    EXPECT_EQ(heard.said.value(1), QStringLiteral("SQL解析エラー"));
+    // The dialog's words, and the reader's one-line reason under them.
+    EXPECT_TRUE(heard.said.value(1).startsWith(QStringLiteral("SQL解析エラー\n")))
+        << heard.said.value(1).toStdString();
+    EXPECT_TRUE(heard.said.value(1).contains(QStringLiteral("Missing")))
+        << heard.said.value(1).toStdString();
+    EXPECT_EQ(heard.said.value(1).count(u'\n'), 1);
     logic.connect.clear();
     logic.ReadColumns(true);
     EXPECT_EQ(heard.said.value(2), QStringLiteral("データソースが設定されていません"));
@@ -323,7 +328,9 @@ TEST(DbAccessLogicTest, OpeningListsTheFormsFieldsEvenWithoutAConnection)
     heard.attach(unreachable);
     unreachable.connect = QStringLiteral("Driver=QSQLITE;Database=/nonexistent/dir/x.db");
     unreachable.Open({QStringLiteral("a")});
-    EXPECT_EQ(heard.said.value(0), QStringLiteral("データソースが設定されていません"));
+    EXPECT_TRUE(heard.said.value(0).startsWith(QStringLiteral("データソースが設定されていません\n")))
+        << heard.said.value(0).toStdString();
+    EXPECT_EQ(heard.said.value(0).count(u'\n'), 1);
     EXPECT_EQ(unreachable.fields, QStringList{"a"});
     unreachable.AddField();
     EXPECT_EQ(unreachable.fields.value(1), QStringLiteral("フィールド名2"));

@@ -91,6 +91,20 @@ TEST(TestDataDialogWidget, ChoosingCsvAndOkWritesTheKind)
     EXPECT_EQ(f.inf(), QByteArray("0,2\r\n"));
 }
 
+// OK writes the chosen kind through the one ".inf" writer: the lines after
+// the first belong to others and stay.
+TEST(TestDataDialogWidget, OkKeepsTheLinesItDoesNotOwn)
+{
+    TestDataForm f;
+    f.write(QStringLiteral("TestData/f.inf"), "0,1\r\n9,1,2,3\r\nx\r\n");
+    TestDataDialog dialog(TestDataChoice::ForForm(f.engine, f.form, nullptr));
+    dialog.messageShown = [](const QString &) {};
+    EXPECT_EQ(dialog.choice().kind, 1);
+    QTest::mouseClick(dialog.kindButton(2), Qt::LeftButton);
+    EXPECT_EQ(dialog.choice().Apply(f.engine), 2);
+    EXPECT_EQ(f.inf(), QByteArray("0,2\r\n9,1,2,3\r\nx\r\n"));
+}
+
 TEST(TestDataDialogWidget, ReplacingTheTestFileCopiesTheChosenFile)
 {
     TestDataForm f;
