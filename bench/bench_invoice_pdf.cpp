@@ -5,27 +5,37 @@
 // device, file saved), against bare QPainter on QPdfWriter drawing the same
 // texts from the same rows, in two ways: every cell's four borders drawn, and
 // every rule drawn once. The rows a page come from the form's table, so both
-// sides draw the same pages.
+// sides draw the same pages. Like with like: both sides embed their fonts
+// (QPdfWriter always does; ours is asked to, the control through settings of
+// its own), and the QPdfWriter program reads its data as ours does, streamed
+// a line at a time.
 //
 // Each side is measured twice: in this process, and as a whole process
 // started as a child (ours: the command-line control `tavrinx7`; QPdfWriter:
 // this program again), start-up included. The runs take turns in every
-// repetition. Peak memory is the whole process's, at the page count and at
-// ten times it. `tavrinx7`'s start-up is the time from its start until it
-// opens the data file.
+// repetition; medians are printed with their smallest and largest. At ten
+// times the pages every series runs once more; peak memory is given for the
+// whole processes only. `tavrinx7`'s start-up is the time from its start
+// until it opens the data file. Its one-page run's page faults are printed
+// against those of a bare Qt program (bench_bareqt) and, with
+// --instructions=1, the instructions callgrind counts before the first record
+// is read against the bare program's.
 //
-// Targets (whole process, one core): at least 2,000 pages/s and 5 times the
+// Targets (whole process, one core): at least 2,000 pages/s and 12 times the
 // rules-once QPdfWriter program, start-up to the first record read at most
 // 50 ms, at most 4 kB a page, peak memory at 10 times the pages no more than
-// 1.3 times.
+// 1.3 times; a one-page run's page faults at most 1.2 times the bare
+// program's, its instructions to the first record at most 1.05 times.
 //
 //   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0] [--process=0]
-//                     [--tavrinx7=PATH]
+//                     [--instructions=1] [--tavrinx7=PATH] [--bare=PATH]
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
+#include "bench/invoicedata.h"
 #include "bench/samplepath.h"
 
 QString BenchTavrinx7Path();
+QString BenchBareQtPath();
 #include "engine/run/runner.h"
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
@@ -40,6 +50,7 @@ QString BenchTavrinx7Path();
 #include <QPainter>
 #include <QPdfWriter>
 #include <QProcess>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -53,6 +64,7 @@ QString BenchTavrinx7Path();
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -62,16 +74,13 @@ constexpr int kDpi = 600;
 int g_rowsPerPage = 0;
 // The table's row pitch, 0.1 mm.
 int g_rowPitch = 52;
-const char *const kItems[] = {"ボールペン（黒）", "ノート A4 方眼", "付箋 75×75",
-                              "クリアファイル", "ホチキス針", "コピー用紙 A4",
-                              "油性マーカー", "電卓 12桁", "封筒 長形3号", "綴じ紐"};
-
 struct Measure {
     double seconds = 0;
     qint64 bytes = 0;
     int pages = 0;
     long peakKiB = 0;
     double firstOpen = 0;  // seconds from start to the data file opened, 0: not seen
+    long faults = 0;       // page faults of a whole process
 };
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -86,65 +95,25 @@ QString dataPath(const QString &folder, int pages)
     return folder + QStringLiteral("/invoice-%1.csv").arg(pages);
 }
 
-// The form as the engine reads plain form files: Shift-JIS.
 bool writeForm(const QString &folder)
 {
-    QFile source(BenchFilePath("/invoice.txt"));
-    QFile out(formPath(folder));
-    if (!source.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly))
-        return false;
-    const QString text = QString::fromUtf8(source.readAll());
-    out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
-    return true;
-}
-
-struct Row {
-    QString code, item;
-    qint64 quantity = 0, price = 0, amount = 0;
-};
-
-Row makeRow(int i)
-{
-    Row r;
-    r.code = QStringLiteral("A-%1").arg(i + 1, 6, 10, QLatin1Char('0'));
-    r.item = QString::fromUtf8(kItems[i % 10]);
-    r.quantity = 1 + i % 9;
-    r.price = 120 + (qint64(i) * 37) % 48000;
-    r.amount = r.quantity * r.price;
-    return r;
+    return benchinvoice::WriteForm("invoice.txt", formPath(folder));
 }
 
 bool writeData(const QString &folder, int pages)
 {
-    QByteArray text;
-    for (int i = 0; i < pages * g_rowsPerPage; ++i) {
-        const Row r = makeRow(i);
-        text += platform::encodeText(
-            r.code + u',' + r.item + u',' + QString::number(r.quantity) + u','
-                + QString::number(r.price) + u',' + QString::number(r.amount) + QStringLiteral("\r\n"),
-            platform::TextCode::ShiftJis);
-    }
-    QFile out(dataPath(folder, pages));
-    return out.open(QIODevice::WriteOnly) && out.write(text) == text.size();
+    return benchinvoice::WriteRows(dataPath(folder, pages), qint64(pages) * g_rowsPerPage);
 }
-
-// ---- the form's table ------------------------------------------------------------------------
 
 // The rows a page and the row pitch of the form's table, as the engine lays
 // it out; false when the form or its table cannot be read.
 bool readTableShape(const QString &folder)
 {
-    CShowCtrl engine;
-    engine.m_bControlHost = 1;
-    if (!engine.OpenForm(nullptr, formPath(folder)))
+    const benchinvoice::TableShape shape = benchinvoice::ReadTableShape(formPath(folder));
+    if (shape.rowsPerPage <= 0)
         return false;
-    engine.CountPages(nullptr, 1);
-    CTblPrtObj *table = engine.FormTable();
-    if (!table || table->m_nPage1Rows <= 0 || table->m_nPage1Rows != table->m_nPage2Rows)
-        return false;
-    g_rowsPerPage = table->m_nPage1Rows;
-    if (table->m_nRowPitch > 0)
-        g_rowPitch = table->m_nRowPitch;
+    g_rowsPerPage = shape.rowsPerPage;
+    g_rowPitch = shape.rowPitch;
     return true;
 }
 
@@ -166,6 +135,8 @@ Measure runOurs(const QString &folder, int pages)
         engine.CountPages(nullptr, 1);
         output::pdf::PdfRunOptions options;
         options.dpi = kDpi;
+        // Embedded, as QPdfWriter embeds its fonts: like with like.
+        options.embedFonts = true;
         const output::pdf::PdfRunResult result = output::pdf::WriteRunPdf(engine, pdf, options,
                                                                           true);
         if (!result.written)
@@ -190,6 +161,32 @@ QString grouped(qint64 v)
 
 enum class Rules { Once, FourBorders };
 
+// The rows (non-empty lines) of a data file, read in pieces; -1 when it
+// cannot be read.
+qint64 countRows(QFile &file)
+{
+    QByteArray piece(64 * 1024, Qt::Uninitialized);
+    qint64 rows = 0;
+    bool content = false;
+    for (;;) {
+        const qint64 n = file.read(piece.data(), piece.size());
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        for (qint64 i = 0; i < n; ++i) {
+            const char c = piece[i];
+            if (c == '\n') {
+                rows += content ? 1 : 0;
+                content = false;
+            } else if (c != '\r') {
+                content = true;
+            }
+        }
+    }
+    return rows + (content ? 1 : 0);
+}
+
 Measure runQt(const QString &folder, int pages, Rules rules)
 {
     Measure m;
@@ -197,11 +194,33 @@ Measure runQt(const QString &folder, int pages, Rules rules)
                                                        : QStringLiteral("/qt-four.pdf"));
     const auto start = std::chrono::steady_clock::now();
     {
+        // The data is read as ours reads it: streamed, a line at a time, the
+        // rows counted first for the page count "n / N".
         QFile data(dataPath(folder, pages));
         if (!data.open(QIODevice::ReadOnly))
             return m;
-        const QString text = platform::decodeText(data.readAll(), platform::TextCode::ShiftJis);
-        const QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        const qint64 rowCount = countRows(data);
+        if (rowCount < 0 || !data.seek(0))
+            return m;
+        QByteArray line;
+        line.reserve(256);
+        // The next row's cells; false at the end.
+        auto nextRow = [&](QStringList &cells) {
+            while (!data.atEnd()) {
+                line.resize(256);
+                const qint64 n = data.readLine(line.data(), line.size());
+                if (n <= 0)
+                    return false;
+                line.resize(n);
+                while (line.endsWith('\n') || line.endsWith('\r'))
+                    line.chop(1);
+                if (line.isEmpty())
+                    continue;
+                cells = platform::decodeText(line, platform::TextCode::ShiftJis).split(u',');
+                return true;
+            }
+            return false;
+        };
 
         QPdfWriter writer(pdf);
         writer.setResolution(kDpi);
@@ -222,7 +241,8 @@ Measure runQt(const QString &folder, int pages, Rules rules)
             return QRectF(a, z);
         };
         const int rowsPerPage = g_rowsPerPage;
-        const int pageCount = int((lines.size() + rowsPerPage - 1) / rowsPerPage);
+        const int pageCount = int((rowCount + rowsPerPage - 1) / rowsPerPage);
+        QStringList cells;
         for (int page = 0; page < pageCount; ++page) {
             if (page > 0)
                 writer.newPage();
@@ -248,10 +268,8 @@ Measure runQt(const QString &folder, int pages, Rules rules)
                     painter.drawRect(cell);
                 x += widths[c];
             }
-            const int first = page * rowsPerPage;
-            const int rows = std::min<int>(rowsPerPage, int(lines.size()) - first);
-            for (int r = 0; r < rows; ++r) {
-                const QStringList cells = lines[first + r].split(u',');
+            int rows = 0;
+            for (int r = 0; r < rowsPerPage && nextRow(cells); ++r, ++rows) {
                 const int y = top - titleHeight - r * rowPitch;
                 x = left;
                 for (int c = 0; c < 5 && c < cells.size(); ++c) {
@@ -362,8 +380,9 @@ int launchMain(int argc, char **argv)
     if (wait4(pid, &status, 0, &usage) != pid)
         return 1;
     const double seconds = secondsSince(start);
-    std::printf("LAUNCH %.6f %ld %d %.6f\n", seconds, long(usage.ru_maxrss),
-                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), firstOpen);
+    std::printf("LAUNCH %.6f %ld %d %.6f %ld\n", seconds, long(usage.ru_maxrss),
+                WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), firstOpen,
+                long(usage.ru_minflt + usage.ru_majflt));
     std::fflush(stdout);
     return 0;
 }
@@ -386,13 +405,25 @@ int pdfPages(const QString &pdf)
     return count;
 }
 
+// The settings folder of the control's runs (XDG_CONFIG_HOME): PDF fonts
+// embedded, as QPdfWriter embeds them.
+QString g_configHome;
+
+// `program` as a whole process, through --launch; with `pdf`, the pages and
+// size of the PDF it wrote (none written: the run failed).
 Measure inProcess(const QString &program, const QStringList &arguments, const QString &pdf,
                   const QString &watched = {})
 {
     Measure m;
-    QFile::remove(pdf);
+    if (!pdf.isEmpty())
+        QFile::remove(pdf);
     QProcess launcher;
     launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (!g_configHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), g_configHome);
+        launcher.setProcessEnvironment(environment);
+    }
     QStringList launch{QStringLiteral("--launch")};
     if (!watched.isEmpty())
         launch << QStringLiteral("--first-open=") + watched;
@@ -401,21 +432,24 @@ Measure inProcess(const QString &program, const QStringList &arguments, const QS
         return m;
     for (const QByteArray &line : launcher.readAllStandardOutput().split('\n')) {
         double seconds = 0, firstOpen = 0;
-        long peak = 0;
+        long peak = 0, faults = 0;
         int code = -1;
-        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d %lf", &seconds, &peak, &code,
-                        &firstOpen)
-                == 4
+        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d %lf %ld", &seconds, &peak, &code,
+                        &firstOpen, &faults)
+                == 5
             && code == 0) {
             m.seconds = seconds;
             m.peakKiB = peak;
             m.firstOpen = firstOpen;
+            m.faults = faults;
         }
     }
-    if (m.seconds <= 0 || !QFile::exists(pdf))
+    if (m.seconds <= 0 || (!pdf.isEmpty() && !QFile::exists(pdf)))
         return Measure{};
-    m.bytes = QFileInfo(pdf).size();
-    m.pages = pdfPages(pdf);
+    if (!pdf.isEmpty()) {
+        m.bytes = QFileInfo(pdf).size();
+        m.pages = pdfPages(pdf);
+    }
     return m;
 }
 
@@ -488,6 +522,60 @@ struct Series {
 
 double rate(const Measure &m) { return m.seconds > 0 ? m.pages / m.seconds : 0.0; }
 
+// The median and the smallest and largest of some figures, as one text.
+std::string spreadText(const std::vector<double> &values, const char *format)
+{
+    if (values.empty())
+        return "-";
+    std::vector<double> sorted = values;
+    std::sort(sorted.begin(), sorted.end());
+    char text[128];
+    const std::string f = std::string(format) + " (" + format + "-" + format + ")";
+    std::snprintf(text, sizeof text, f.c_str(), BenchMedian(values), sorted.front(),
+                  sorted.back());
+    return text;
+}
+
+// Instructions counted by callgrind: the whole run of `args`, or, with
+// `before`, the run up to the first call of that function. -1 without
+// valgrind or when the count cannot be read.
+double callgrindInstructions(const QStringList &args, const QString &before)
+{
+    QTemporaryDir out;
+    QStringList valgrind{QStringLiteral("--tool=callgrind"),
+                         QStringLiteral("--callgrind-out-file=") + out.filePath(QStringLiteral("cg"))};
+    if (!before.isEmpty())
+        valgrind << QStringLiteral("--dump-before=") + before;
+    QProcess run;
+    run.setStandardOutputFile(QProcess::nullDevice());
+    run.setStandardErrorFile(QProcess::nullDevice());
+    if (!g_configHome.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), g_configHome);
+        run.setProcessEnvironment(environment);
+    }
+    run.start(QStringLiteral("valgrind"), valgrind + args);
+    if (!run.waitForFinished(-1) || run.exitStatus() != QProcess::NormalExit)
+        return -1;
+    // The first part dumped holds what ran before the function; without a
+    // dump, the whole run is in the file itself.
+    const QStringList parts = QDir(out.path()).entryList({QStringLiteral("cg*")}, QDir::Files,
+                                                         QDir::Name);
+    if (parts.isEmpty())
+        return -1;
+    QString chosen = parts.first();
+    for (const QString &part : parts)
+        if (part.endsWith(QStringLiteral(".1")))
+            chosen = part;
+    QFile file(out.filePath(chosen));
+    if (!file.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith("summary:") || line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -506,8 +594,9 @@ int main(int argc, char **argv)
     const int bigPages = pages * 10;
     const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
     const bool process = intArgument(argc, argv, "--process", 1, 0) != 0;
-    g_tavrinx7 = textArgument(argc, argv, "--tavrinx7",
-                              BenchTavrinx7Path());
+    const bool instructions = intArgument(argc, argv, "--instructions", 0, 0) != 0;
+    g_tavrinx7 = textArgument(argc, argv, "--tavrinx7", BenchTavrinx7Path());
+    const QString bare = textArgument(argc, argv, "--bare", BenchBareQtPath());
     if (process && !QFileInfo(g_tavrinx7).isExecutable()) {
         std::fprintf(stderr, "bench_invoice_pdf: no tavrinx7 at %s (--tavrinx7=PATH)\n",
                      qPrintable(g_tavrinx7));
@@ -519,9 +608,18 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_invoice_pdf: the form or its table could not be read\n");
         return 1;
     }
-    if (!writeData(folder, pages) || (memory && !writeData(folder, bigPages))) {
+    if (!writeData(folder, pages) || !writeData(folder, 1)
+        || (memory && !writeData(folder, bigPages))) {
         std::fprintf(stderr, "bench_invoice_pdf: the data could not be written\n");
         return 1;
+    }
+    // The control's settings of its own: its PDF fonts embedded.
+    g_configHome = folder + QStringLiteral("/config");
+    {
+        QSettings settings(g_configHome + QStringLiteral("/Norvale/Norvale.ini"),
+                           QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Tavrin/PDF/PDF_PropData/FontEmbedded"),
+                          QStringLiteral("1"));
     }
 
     // Paired runs, in turns: every series once per repetition.
@@ -572,52 +670,70 @@ int main(int argc, char **argv)
                     onceIn.rates.back(), fourIn.rates.back());
         std::fflush(stdout);
     }
-    // Fonts embedded, read from the files of the last repetition.
+    // Fonts embedded, read from the files of the last repetition: both sides
+    // must embed, or the comparison is not of like with like.
     const int oursFonts = embeddedFonts(folder + QStringLiteral("/ours.pdf"));
     const int qtFonts = embeddedFonts(folder + QStringLiteral("/qt-once.pdf"));
+    const int controlFonts = process ? embeddedFonts(folder + QStringLiteral("/ours-process.pdf"))
+                                     : oursFonts;
+    if (oursFonts <= 0 || qtFonts <= 0 || controlFonts <= 0) {
+        std::fprintf(stderr, "bench_invoice_pdf: a side embeds no fonts (ours %d, tavrinx7 %d, "
+                             "QPdfWriter %d)\n",
+                     oursFonts, controlFonts, qtFonts);
+        return 1;
+    }
 
-    // Peak memory: every series as a whole process at both page counts (the
-    // in-process runs of ours in a child of their own).
+    // Ten times the pages, each series once: every figure measured in this
+    // run. In process the rate only (the process's peak is the benchmark's
+    // own); peak memory of whole processes.
     if (memory) {
-        oursIn.big = childWhole("ours", folder, bigPages);
+        oursIn.big = runOurs(folder, bigPages);
+        onceIn.big = runQt(folder, bigPages, Rules::Once);
+        fourIn.big = runQt(folder, bigPages, Rules::FourBorders);
         if (process) {
             oursProc.big = oursWhole(folder, bigPages);
             onceProc.big = childWhole("qt-once", folder, bigPages);
             fourProc.big = childWhole("qt-four", folder, bigPages);
         }
-        const Measure small = childWhole("ours", folder, pages);
-        oursIn.last.peakKiB = small.peakKiB;
-        onceIn.big = onceProc.big;
-        fourIn.big = fourProc.big;
-        onceIn.last.peakKiB = onceProc.last.peakKiB;
-        fourIn.last.peakKiB = fourProc.last.peakKiB;
     }
 
-    std::printf("\n%d pages of the invoice (%d rows a page, from the form) at %d dpi, "
-                "median of %d paired runs\n",
+    std::printf("\n%d pages of the invoice (%d rows a page, from the form) at %d dpi, fonts "
+                "embedded on both sides, medians (min-max) of %d paired runs\n",
                 oursIn.last.pages, g_rowsPerPage, kDpi, repetitions);
-    std::printf("%-36s %9s %11s %10s | %9s %10s  (%d pages)\n", "", "pages/s", "bytes/page",
+    std::printf("%-36s %24s %11s %9s | %9s %9s  (%d pages)\n", "", "pages/s", "bytes/page",
                 "peak MiB", "pages/s", "peak MiB", bigPages);
-    auto line = [&](const Series &s) {
+    auto line = [&](const Series &s, bool whole) {
         if (s.rates.empty())
             return;
-        std::printf("%-36s %9.1f %11.0f %10.1f | %9.1f %10.1f\n", s.name, BenchMedian(s.rates),
+        const auto peak = [&](const Measure &m) {
+            return whole && m.peakKiB > 0 ? QString::number(m.peakKiB / 1024.0, 'f', 1)
+                                          : QStringLiteral("-");
+        };
+        std::printf("%-36s %24s %11.0f %9s | %9s %9s\n", s.name,
+                    spreadText(s.rates, "%.0f").c_str(),
                     s.last.pages ? double(s.last.bytes) / s.last.pages : 0.0,
-                    s.last.peakKiB / 1024.0, rate(s.big), s.big.peakKiB / 1024.0);
+                    qPrintable(peak(s.last)),
+                    memory ? qPrintable(QString::number(rate(s.big), 'f', 0)) : "-",
+                    qPrintable(peak(s.big)));
     };
-    for (const Series *s : {&oursProc, &oursIn, &onceProc, &onceIn, &fourProc, &fourIn})
-        line(*s);
-    std::printf("fonts embedded: ours %d font file(s), QPdfWriter %d (subsets of the faces drawn)\n",
-                oursFonts, qtFonts);
-    std::printf("ours in process: x%.2f of QPdfWriter rules once, x%.2f of four borders\n",
-                BenchMedian(inOnce), BenchMedian(inFour));
+    line(oursProc, true);
+    line(oursIn, false);
+    line(onceProc, true);
+    line(onceIn, false);
+    line(fourProc, true);
+    line(fourIn, false);
+    std::printf("fonts embedded: ours %d font file(s) (tavrinx7 %d), QPdfWriter %d (subsets of "
+                "the faces drawn)\n",
+                oursFonts, controlFonts, qtFonts);
+    std::printf("ours in process: x%s of QPdfWriter rules once, x%s of four borders\n",
+                spreadText(inOnce, "%.2f").c_str(), spreadText(inFour, "%.2f").c_str());
     if (process) {
         const Measure &p = oursProc.last;
-        std::printf("ours as tavrinx7: x%.2f of QPdfWriter rules once, x%.2f of four borders "
-                    "(whole processes)\n",
-                    BenchMedian(procOnce), BenchMedian(procFour));
+        std::printf("ours as tavrinx7: x%s of QPdfWriter rules once, x%s of four borders (whole "
+                    "processes)\n",
+                    spreadText(procOnce, "%.2f").c_str(), spreadText(procFour, "%.2f").c_str());
         std::printf("targets, whole process: %.0f pages/s (at least 2000), x%.2f of rules once "
-                    "(at least 5), start-up to the first record read %.1f ms (at most 50), "
+                    "(at least 12), start-up to the first record read %.1f ms (at most 50), "
                     "%.0f bytes/page (at most 4000), peak memory x%.2f from %d to "
                     "%d pages (at most 1.3)\n",
                     BenchMedian(oursProc.rates), BenchMedian(procOnce),
@@ -627,6 +743,56 @@ int main(int argc, char **argv)
                         ? double(oursProc.big.peakKiB) / p.peakKiB
                         : 0.0,
                     pages, bigPages);
+
+        // Start-up: a one-page run of tavrinx7 against a bare Qt program (a
+        // QGuiApplication made and left), both whole processes, in turns.
+        if (QFileInfo(bare).isExecutable()) {
+            std::vector<double> oneFaults, bareFaults, oneMs, bareMs, faultRatios;
+            for (int r = 0; r < repetitions; ++r) {
+                const Measure one = oursWhole(folder, 1);
+                const Measure empty = inProcess(bare, {}, QString());
+                if (one.faults <= 0 || empty.faults <= 0)
+                    continue;
+                oneFaults.push_back(double(one.faults));
+                bareFaults.push_back(double(empty.faults));
+                faultRatios.push_back(double(one.faults) / double(empty.faults));
+                oneMs.push_back(one.seconds * 1000);
+                bareMs.push_back(empty.seconds * 1000);
+            }
+            std::printf("start-up: a one-page run as tavrinx7 %s page faults, %s ms; a bare Qt "
+                        "program %s page faults, %s ms; page faults x%s (target at most 1.2)\n",
+                        spreadText(oneFaults, "%.0f").c_str(), spreadText(oneMs, "%.1f").c_str(),
+                        spreadText(bareFaults, "%.0f").c_str(),
+                        spreadText(bareMs, "%.1f").c_str(),
+                        spreadText(faultRatios, "%.2f").c_str());
+            if (instructions) {
+                const QStringList oneRun{g_tavrinx7,
+                                         QStringLiteral("SetHomePath"),
+                                         folder,
+                                         QStringLiteral("open"),
+                                         QFileInfo(formPath(folder)).fileName(),
+                                         QStringLiteral("setData"),
+                                         QFileInfo(dataPath(folder, 1)).fileName(),
+                                         QStringLiteral("setCommand"),
+                                         QStringLiteral("printer"),
+                                         QStringLiteral("DeviceName"),
+                                         QString(),
+                                         QStringLiteral("PDF"),
+                                         folder + QStringLiteral("/one.pdf"),
+                                         QStringLiteral("printReport"),
+                                         QStringLiteral("2")};
+                const double toFirst =
+                    callgrindInstructions(oneRun, QStringLiteral("*CTestDataDlg::ReadDataFile*"));
+                const double bareAll = callgrindInstructions({bare}, QString());
+                if (toFirst > 0 && bareAll > 0)
+                    std::printf("start-up instructions (callgrind): to the first record read "
+                                "%.1f M, a bare Qt program %.1f M: x%.3f (target at most "
+                                "1.05)\n",
+                                toFirst / 1e6, bareAll / 1e6, toFirst / bareAll);
+                else
+                    std::printf("start-up instructions: not counted (valgrind not found)\n");
+            }
+        }
     }
     return 0;
 }

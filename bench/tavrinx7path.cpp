@@ -1,9 +1,14 @@
-// The command-line control's path, compiled into this one small file so that
-// the compiler cache shares bench_invoice_pdf.cpp between checkouts in
-// different folders.
+// The command-line control's path and the bare Qt program's, compiled into
+// this one small file so that the compiler cache shares bench_invoice_pdf.cpp
+// between checkouts in different folders.
 #include <QString>
 
 QString BenchTavrinx7Path()
 {
     return QStringLiteral(NORVALE_TAVRINX7_PATH);
+}
+
+QString BenchBareQtPath()
+{
+    return QStringLiteral(NORVALE_BAREQT_PATH);
 }

@@ -209,6 +209,11 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
     buildCategories();
     buildContextCategories();
     buildCorner();
+    // A page is made when it is first shown.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) {
+        if (Category *shown = categoryOfPage(m_tabs->widget(index)))
+            build(*shown);
+    });
 }
 
 QAction *CRibbonBar::standIn(int id, const QString &label, QObject *owner)
@@ -355,7 +360,30 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     category.page->setObjectName(QStringLiteral("category:") + name);
     category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
     category.page->setMovable(false);
+    category.definition = panels;
+    category.hidden = hidden;
     for (const auto &[panelName, items] : panels) {
+        std::vector<int> ids;
+        for (const RibbonItem &item : items)
+            if (item.id)
+                ids.push_back(item.id);
+        category.panels.emplace_back(QString::fromUtf16(panelName), ids);
+    }
+    m_categories.push_back(std::move(category));
+    Category &added = m_categories.back();
+    m_tabs->addTab(added.page, name);
+    // The first page shows from the start.
+    if (m_categories.size() == 1)
+        build(added);
+    return added;
+}
+
+void CRibbonBar::build(Category &category)
+{
+    if (category.built)
+        return;
+    category.built = true;
+    for (const auto &[panelName, items] : category.definition) {
         auto *panel = new QWidget;
         panel->setObjectName(QStringLiteral("panel:") + QString::fromUtf16(panelName));
         auto *column = new QVBoxLayout(panel);
@@ -367,7 +395,6 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
         grid->setSpacing(1);
         grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         column->addLayout(grid);
-        std::vector<int> ids;
         int row = 0;
         int col = 0;
         for (const RibbonItem &item : items) {
@@ -379,7 +406,6 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
                 continue;
             }
             grid->addWidget(makeControl(category, item, panel), row, col, Qt::AlignLeft);
-            ids.push_back(item.id);
             if (++row == kPanelRows) {
                 row = 0;
                 ++col;
@@ -392,15 +418,44 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
         column->addWidget(caption);
         category.page->addWidget(panel);
         category.page->addWidget(separatorLine());
-        category.panels.emplace_back(QString::fromUtf16(panelName), ids);
     }
-    // Entries kept for the quick access toolbar only.
-    for (const RibbonItem &item : hidden)
+    for (const RibbonItem &item : category.hidden)
         category.items[item.id] = standIn(item.id, QString::fromUtf16(item.label), category.page);
-    m_categories.push_back(std::move(category));
-    Category &added = m_categories.back();
-    m_tabs->addTab(added.page, name);
-    return added;
+}
+
+CRibbonBar::Category *CRibbonBar::categoryOfPage(QWidget *page)
+{
+    for (Category &c : m_categories)
+        if (c.page == page)
+            return &c;
+    for (auto &[id, c] : m_contexts)
+        if (c.page == page)
+            return &c;
+    return nullptr;
+}
+
+CRibbonBar::Category *CRibbonBar::categoryHolding(int id)
+{
+    auto holds = [id](const Category &c) {
+        for (const auto &[panelName, items] : c.definition)
+            for (const RibbonItem &item : items)
+                if (item.id == id)
+                    return true;
+        return false;
+    };
+    for (Category &c : m_categories)
+        if (holds(c))
+            return &c;
+    for (auto &[contextId, c] : m_contexts)
+        if (holds(c))
+            return &c;
+    return nullptr;
+}
+
+void CRibbonBar::buildHolding(int id)
+{
+    if (Category *holder = categoryHolding(id))
+        build(*holder);
 }
 
 void CRibbonBar::buildCategories()
@@ -492,12 +547,12 @@ void CRibbonBar::buildContextCategories()
         Panels panels{{u"チュートリアル", def.tutorial}};
         if (!def.trouble.empty())
             panels.push_back({u"トラブルシューティング", def.trouble});
-        Category &built = addCategory(ContextCategoryCaption(), panels, {});
-        m_tabs->removeTab(m_tabs->indexOf(built.page));
-        built.page->setObjectName(QStringLiteral("context%1").arg(def.id));
-        built.page->setParent(this);
-        built.page->hide();
-        m_contexts[def.id] = std::move(built);
+        Category &listed = addCategory(ContextCategoryCaption(), panels, {});
+        m_tabs->removeTab(m_tabs->indexOf(listed.page));
+        listed.page->setObjectName(QStringLiteral("context%1").arg(def.id));
+        listed.page->setParent(this);
+        listed.page->hide();
+        m_contexts[def.id] = std::move(listed);
         m_categories.pop_back();
     }
 }
@@ -557,17 +612,25 @@ QStringList CRibbonBar::tabCaptions() const
 
 QToolBar *CRibbonBar::category(const QString &name) const
 {
-    for (const Category &c : m_categories) {
-        if (c.name == name)
+    // A page asked for is made first: its controls are what it is asked for.
+    auto *self = const_cast<CRibbonBar *>(this);
+    for (Category &c : self->m_categories) {
+        if (c.name == name) {
+            self->build(c);
             return c.page;
+        }
     }
     return nullptr;
 }
 
 QToolBar *CRibbonBar::contextCategory(int contextId) const
 {
-    const auto found = m_contexts.find(contextId);
-    return found == m_contexts.end() ? nullptr : found->second.page;
+    auto *self = const_cast<CRibbonBar *>(this);
+    const auto found = self->m_contexts.find(contextId);
+    if (found == self->m_contexts.end())
+        return nullptr;
+    self->build(found->second);
+    return found->second.page;
 }
 
 QStringList CRibbonBar::panelNames(const QString &name) const
@@ -597,9 +660,11 @@ std::vector<int> CRibbonBar::panelIds(const QString &name, const QString &panel)
 
 QAction *CRibbonBar::item(const QString &name, int id) const
 {
-    for (const Category &c : m_categories) {
+    auto *self = const_cast<CRibbonBar *>(this);
+    for (Category &c : self->m_categories) {
         if (c.name != name)
             continue;
+        self->build(c);
         const auto found = c.items.find(id);
         return found == c.items.end() ? nullptr : found->second;
     }
@@ -608,12 +673,17 @@ QAction *CRibbonBar::item(const QString &name, int id) const
 
 QComboBox *CRibbonBar::combo(int id) const
 {
+    // A box on a page not yet shown (the zoom's) is made with its page.
+    if (!m_combos.count(id))
+        const_cast<CRibbonBar *>(this)->buildHolding(id);
     const auto found = m_combos.find(id);
     return found == m_combos.end() ? nullptr : found->second;
 }
 
 ColourButton *CRibbonBar::colourButton(int id) const
 {
+    if (!m_colourButtons.count(id))
+        const_cast<CRibbonBar *>(this)->buildHolding(id);
     const auto found = m_colourButtons.find(id);
     return found == m_colourButtons.end() ? nullptr : found->second;
 }

@@ -96,16 +96,30 @@ signals:
     void comboActivated(int id, int index);
 
 private:
+    using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;
+    // A category is listed from its table at once (its tab, its panels' names
+    // and ids); its buttons are made when its page is first shown or asked
+    // for: most of a ribbon's pages are never opened in a session, and
+    // making and polishing their controls was most of the designer's start.
     struct Category {
         QString name;
         QToolBar *page = nullptr;
         std::vector<std::pair<QString, std::vector<int>>> panels;
         std::map<int, QAction *> items;
+        PanelList definition;             // the table it is made from
+        std::vector<RibbonItem> hidden;   // entries kept for the quick access toolbar
+        bool built = false;
     };
     QAction *standIn(int id, const QString &label, QObject *owner);
-    using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;
     Category &addCategory(const QString &name, const PanelList &panels,
                           const std::vector<RibbonItem> &hidden);
+    // Makes the category's controls the first time; a no-op after.
+    void build(Category &category);
+    // The category (or context category) whose page `page` is, or null.
+    Category *categoryOfPage(QWidget *page);
+    // The category whose table lists command `id`, or null; and making it.
+    Category *categoryHolding(int id);
+    void buildHolding(int id);
     QWidget *makeControl(Category &category, const RibbonItem &item, QWidget *panel);
     void buildApplicationMenu();
     void buildCategories();

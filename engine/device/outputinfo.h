@@ -85,6 +85,11 @@ struct HTMLOUTPUTINFO {
     QString szProgramDir{};  // the program's data folder
     QString szSupportDir{};  // szProgramDir + "/QvfHtml": base of the support-file links
     QString szWorkDir{};     // holds the image work folder "HtmlWork" (the user's cache folder)
+    // Where the page's file is written while its pages are drawn: the save
+    // renames it into place when it lies in the same file system, else
+    // copies it there. Best the folder the page is saved in (or beside it);
+    // empty: the system's temporary folder.
+    QString szSpoolDir{};
     // The save dialog: given the document name, the chosen page path, or empty
     // when cancelled. Unset: saving is cancelled.
     std::function<QString(const QString &name)> chooseSavePath{};

@@ -469,15 +469,15 @@ bool IsFarEastCharset(int charset)
     }
 }
 
+// Every field of the record, the whole face name array included: the record
+// has no padding, so its bytes say it at once (a table's cells ask this of
+// the same few fonts thousands of times a run).
+static_assert(sizeof(LOGFONT) == 5 * sizeof(LONG) + 8 + sizeof(LOGFONT::lfFaceName),
+              "LOGFONT has padding: compare it field by field");
+
 bool SameFont(const LOGFONT &a, const LOGFONT &b)
 {
-    return a.lfHeight == b.lfHeight && a.lfWidth == b.lfWidth && a.lfEscapement == b.lfEscapement
-           && a.lfOrientation == b.lfOrientation && a.lfWeight == b.lfWeight
-           && a.lfItalic == b.lfItalic && a.lfUnderline == b.lfUnderline
-           && a.lfStrikeOut == b.lfStrikeOut && a.lfCharSet == b.lfCharSet
-           && a.lfOutPrecision == b.lfOutPrecision && a.lfClipPrecision == b.lfClipPrecision
-           && a.lfQuality == b.lfQuality && a.lfPitchAndFamily == b.lfPitchAndFamily
-           && std::memcmp(a.lfFaceName, b.lfFaceName, sizeof a.lfFaceName) == 0;
+    return std::memcmp(&a, &b, sizeof(LOGFONT)) == 0;
 }
 
 LOGFONT JapaneseSubstituteFont(const LOGFONT &font, int internalLeading)
@@ -674,6 +674,62 @@ TextBoxLayout LayoutTextBox(TextDevice &device, QStringView text, int width, UIN
     return out;
 }
 
+namespace {
+
+// A text of one line in a font with Japanese glyphs, without tags, spacing
+// or a strike-out bar, every character's width measured before (a table's
+// cell, nearly every text of a page): laid out and placed in one pass, as
+// the layout and the placement of DrawTextBox would lay out and place it.
+// False, with nothing drawn, for any other text.
+bool drawKnownOneLine(TextDevice &device, const QString &text, const RECT &rect, UINT flags,
+                      int lineSpacing)
+{
+    if (text.isEmpty() || text.size() > kMaxLayoutChars || !isOneLine(text, flags, 0))
+        return false;
+    const LOGFONT font = device.currentFont();
+    // Thai and the sets without Japanese glyphs measure by rules of their own.
+    if (!IsFarEastCharset(font.lfCharSet) || (font.lfCharSet & 0xFF) == kCharsetThai)
+        return false;
+    const int *known = device.knownCharWidths(font);
+    if (!known)
+        return false;
+    QVarLengthArray<int, 64> advances(text.size());
+    int width = 0;
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    for (qsizetype p = 0; p < text.size(); ++p) {
+        const char16_t c = chars[p];
+        // The table keeps width + 1: 0 (not measured yet) reads as -1.
+        const int k = QChar::isSurrogate(c) ? -1 : known[c] - 1;
+        if (k < 0)
+            return false;
+        advances[p] = k;
+        width += k;
+    }
+    if (width <= 0)
+        return true;  // no line: nothing is drawn
+    const int h = font.lfHeight;
+    const int P = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
+    const int W = rect.right - rect.left;
+    const int H = rect.bottom - rect.top;
+    const bool fits = P + lineSpacing >= H;
+    const bool bottom = (flags & DT_BOTTOM) != 0;
+    const bool vcenter = !bottom && (flags & DT_VCENTER);
+    int x = rect.left;
+    if (flags & DT_RIGHT)
+        x = rect.right - (font.lfItalic ? h / 10 + 1 : 0) - width;
+    else if (flags & DT_CENTER)
+        x = rect.left + (W - width) / 2;
+    int y = rect.top;
+    if (bottom && fits)
+        y = rect.top + H - lineSpacing - P;
+    else if (vcenter && fits)
+        y = rect.top + (H - P - lineSpacing) / 2;
+    device.drawChars(x, y, rect, QStringView(text), advances.constData());
+    return true;
+}
+
+} // namespace
+
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
                  int charSpacing, int lineSpacing, int strikeLine, int kinsoku)
 {
@@ -693,6 +749,9 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
     const int W = rect->right - rect->left;
     const int H = rect->bottom - rect->top;
     if (!measureOnly && (W == 0 || H == 0))
+        return;
+    if (!measureOnly && !tags && !charSpacing && !strikeLine && !device.wantsTextMarkup()
+        && drawKnownOneLine(device, text, *rect, flags, lineSpacing))
         return;
 
     DrawLayout drawLayout;

@@ -367,6 +367,8 @@ public:
     // Tables, grids and charts arrive with their objects; until then their
     // setters find no target and answer 0.
     int PutTableRecord(DataFields fields) override;
+    // The same into the form's table, found already.
+    int PutTableRecord(CTblPrtObj &table, DataFields fields);
     int SetTableCellText(int row, int column, const QString &text) override;
     int SetTableColumnFont(int column, int font) override;
     int SetTableColumnFontStyle(int column, int style) override;

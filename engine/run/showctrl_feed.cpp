@@ -190,13 +190,16 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     // The table takes the record as a row, after the break its distributor
     // asked for: the columns its "@T@(n)" bindings name, or, on a form that
     // binds none, the record's columns in their order.
-    if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && FormTable()) {
+    // The form's table is looked up once for the record.
+    CTblPrtObj *const formTable = FormTable();
+    if (dataSet == 0 && m_doc.layout.m_nSheetType == 0 && formTable) {
         if (!hasTableBinding(dist.headerSet().table)) {
-            if (!PutTableRecord(fields))
+            if (!PutTableRecord(*formTable, fields))
                 return 0;
         } else if (const std::vector<QString> row = boundTableRow(
                        dist.headerSet().table, fields, kDistributedTableWidth);
-                   !row.empty() && !PutTableRecord(DataFields(row.data(), row.size()))) {
+                   !row.empty()
+                   && !PutTableRecord(*formTable, DataFields(row.data(), row.size()))) {
             return 0;
         }
     }
@@ -206,7 +209,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     // a normal form would otherwise lose its sample rows to the run and show
     // nothing.
     const int crossSlot = dataSet == 1 && !feedsObjects ? 1 : 0;
-    if (dataSet <= 1 && !FormTable() && FormCrossTable(crossSlot)
+    if (dataSet <= 1 && !formTable && FormCrossTable(crossSlot)
         && !PutCrossRecord(crossSlot, fields))
         return 0;
 

@@ -58,12 +58,15 @@ CTblPrtObj *CShowCtrl::FormTable()
 int CShowCtrl::PutTableRecord(DataFields fields)
 {
     CTblPrtObj *table = FormTable();
-    if (!table)
-        return 0;
-    table->BeginRunData();
+    return table ? PutTableRecord(*table, fields) : 0;
+}
+
+int CShowCtrl::PutTableRecord(CTblPrtObj &table, DataFields fields)
+{
+    table.BeginRunData();
     // The table copies the fields it keeps: they are read where they are.
-    const int taken = table->ImportRecord(fields.data(), int(fields.size()));
-    m_nLoadedTableRecords = table->RowCount();
+    const int taken = table.ImportRecord(fields.data(), int(fields.size()));
+    m_nLoadedTableRecords = table.RowCount();
     if (taken)
         m_bHasData = 1;  // a table row is a data record of the run
     return taken;

@@ -409,10 +409,11 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     dc->SetTextColor(colourOr(s.colorC, 0));
     DrawTableDigitMarks(t, dc, host, g);
     {
+        TableCellFonts cellFonts(dc);
         int offset = 0;
         for (size_t i = 0; i < rowIndexes.size(); ++i) {
             const int r = rowIndexes[i];
-            DrawTableRowBlock(t, dc, host, g, r, offset);
+            DrawTableRowBlock(t, dc, host, g, r, offset, cellFonts);
             offset += std::clamp(r < int(t.m_lineCounts.size()) ? t.m_lineCounts[size_t(r)] : 1,
                                  1, 10000);
         }

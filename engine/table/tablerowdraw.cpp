@@ -144,8 +144,63 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
     }
 }
 
+TableCellFonts::TableCellFonts(CFDC *dc)
+    : m_dc(dc), m_detail(dc->GetCurrentFont()), m_selected(m_detail)
+{
+}
+
+TableCellFonts::~TableCellFonts()
+{
+    // Before the styled fonts go: none of them stays selected.
+    if (m_selected != m_detail && m_detail)
+        m_dc->SelectFont(m_detail);
+}
+
+void TableCellFonts::use(CFont *font, int decoration)
+{
+    CFont *source = font ? font : m_detail;
+    if (!source)
+        return;
+    CFont *wanted = nullptr;
+    for (const Resolved &known : m_resolved)
+        if (known.source == source && known.decoration == decoration) {
+            wanted = known.font;
+            break;
+        }
+    if (!wanted) {
+        wanted = resolve(source, decoration);
+        if (!wanted)
+            return;
+        m_resolved.push_back({source, decoration, wanted});
+    }
+    if (wanted == m_selected)
+        return;
+    m_dc->SelectFont(wanted);
+    m_selected = wanted;
+}
+
+CFont *TableCellFonts::resolve(CFont *source, int decoration)
+{
+    LOGFONT logFont = source->description();
+    const bool styled = ApplyFontStyleFlags(logFont, decoration);
+    // A font that describes the same face, size and style draws the same:
+    // the one met first stands for it.
+    if (m_detail && SameFont(m_detail->description(), logFont))
+        return m_detail;
+    for (const Resolved &known : m_resolved)
+        if (SameFont(known.font->description(), logFont))
+            return known.font;
+    if (!styled)
+        return source;
+    auto made = std::make_unique<CFont>();
+    if (!made->CreateFontIndirect(&logFont))
+        return nullptr;
+    m_made.push_back(std::move(made));
+    return m_made.back().get();
+}
+
 void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
-                       int row, int lineOffset)
+                       int row, int lineOffset, TableCellFonts &fonts)
 {
     const TBLSETTING &s = t.s;
     if (row < 0 || row >= t.RowCount())
@@ -165,7 +220,6 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             if (entry.nColumn == -1 || entry.nColumn == c)
                 textColours[size_t(c)] = entry.color;
     }
-    CFont *detail = dc->GetCurrentFont();
     int lastJoined = -1;
     int x = g.x;
     int top = place.top;
@@ -283,16 +337,12 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         }
         if (!font && deco.font >= 0 && deco.font < host.FontCount())
             font = host.FontAt(deco.font);
-        bool ownFont = font != nullptr;
         if (!font)
             for (const FONTINFO &f : s.MeiFont)
                 if (f.nColumn == c && f.font) {
                     font = f.font;
-                    ownFont = true;
                     break;
                 }
-        if (!font)
-            font = detail;
         int decoration = -1;
         for (const TABLEFONTITEM &item : rowDecorations)
             if (item.nRow == row && (item.nColumn == c || item.nColumn == -1)) {
@@ -301,16 +351,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             }
         if (decoration < 0)
             decoration = deco.style >= 0 ? deco.style : s.FontKazari[size_t(c)];
-        std::unique_ptr<CFont> made;
-        if (font) {
-            LOGFONT logFont = font->description();
-            const bool changed = ApplyFontStyleFlags(logFont, decoration);
-            if (changed || ownFont) {
-                made = std::make_unique<CFont>();
-                if (made->CreateFontIndirect(&logFont))
-                    dc->SelectFont(made.get());
-            }
-        }
+        fonts.use(font, decoration);
         // Special content, then the text.
         bool drawn = false;
         const bool inSingle = singleRange && c >= s.SinglMarg[0] && c <= s.SinglMarg[1];
@@ -339,8 +380,6 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             dc->SetTextColor(before);
         if (joined)
             lastJoined = c + n - 1;
-        if (made)
-            dc->SelectFont(detail);
     }
 }
 

@@ -7,11 +7,47 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 class CFDC;
+class CFont;
 class CTblPrtObj;
 class DrawerHost;
+
+// The fonts of one page's detail cells. A cell's font (its own, its
+// column's, else the detail font, with the cell's or the column's
+// decoration) is made once a page, not once a cell, and is selected only
+// where it differs from the font in force; the detail font in force when the
+// page's rows began is selected again at the end.
+class TableCellFonts
+{
+public:
+    explicit TableCellFonts(CFDC *dc);
+    ~TableCellFonts();
+    TableCellFonts(const TableCellFonts &) = delete;
+    TableCellFonts &operator=(const TableCellFonts &) = delete;
+
+    // Selects `font` (null: the detail font) with the style bits of
+    // `decoration` applied.
+    void use(CFont *font, int decoration);
+
+private:
+    // The font a cell asks for resolved to the font it selects: one object
+    // for every description, so that fonts are told apart by their address.
+    struct Resolved {
+        CFont *source;
+        int decoration;
+        CFont *font;
+    };
+    CFont *resolve(CFont *source, int decoration);
+
+    CFDC *m_dc;
+    CFont *m_detail;
+    CFont *m_selected;
+    std::vector<Resolved> m_resolved;
+    std::vector<std::unique_ptr<CFont>> m_made;
+};
 
 // Fills the cell backgrounds of one stored row (filler: an empty slot below
 // the rows, one line high).
@@ -19,7 +55,7 @@ void FillTableRowBackground(CTblPrtObj &table, CFDC *dc, const TablePageGeometry
                             bool filler, int lineOffset);
 // Draws the cells of one stored row, `lineOffset` lines below the detail top.
 void DrawTableRowBlock(CTblPrtObj &table, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
-                       int row, int lineOffset);
+                       int row, int lineOffset, TableCellFonts &fonts);
 // Draws what a cell shows other than text: a shape text made by a decoration
 // macro (drawingText), a barcode, an image or the diagonal of an empty cell.
 // Non-zero when something was drawn in place of the text.

@@ -475,17 +475,15 @@ constexpr qsizetype kPieceUnits = 256 * 1024;
 // that reaches kPieceUnits).
 constexpr qsizetype kPieceRoom = kPieceUnits + 64 * 1024;
 
-// Copies a spool file from its start to `write` in pieces; false when a read
-// or a write fails.
-bool copySpool(QTemporaryFile *spool, const std::function<bool(QByteArrayView)> &write)
+// Copies a file from its start to `write` in pieces; false when a read or a
+// write fails.
+bool copyFile(QFile &file, const std::function<bool(QByteArrayView)> &write)
 {
-    if (!spool)
-        return true;
-    if (!spool->flush() || !spool->seek(0))
+    if (!file.seek(0))
         return false;
     QByteArray piece(1 << 20, Qt::Uninitialized);
     for (;;) {
-        const qint64 n = spool->read(piece.data(), piece.size());
+        const qint64 n = file.read(piece.data(), piece.size());
         if (n < 0)
             return false;
         if (n == 0)
@@ -493,7 +491,14 @@ bool copySpool(QTemporaryFile *spool, const std::function<bool(QByteArrayView)> 
         if (!write(QByteArrayView(piece.constData(), n)))
             return false;
     }
-    return spool->seek(spool->size());
+    return true;
+}
+
+bool copySpool(QTemporaryFile *spool, const std::function<bool(QByteArrayView)> &write)
+{
+    if (!spool)
+        return true;
+    return spool->flush() && copyFile(*spool, write) && spool->seek(spool->size());
 }
 
 } // namespace
@@ -502,6 +507,32 @@ bool HtmlDocumentWriter::WriteDocument(const std::function<bool(QByteArrayView)>
 {
     if (m_spoolFailed)
         return false;
+    // The page's start: spooled (its head and finished pages), saved from
+    // the spool, or still all in memory.
+    const QString written = !m_savedPage.isEmpty() ? m_savedPage
+                            : m_page             ? QFile::decodeName(m_page->temporaryPath())
+                                                 : QString();
+    if (!m_savedPage.isEmpty()) {
+        // The saved file is the whole page.
+        QFile file(written);
+        return file.open(QIODevice::ReadOnly) && copyFile(file, write);
+    }
+    if (m_page) {
+        QFile file(written);
+        if (!m_page->flush() || !file.open(QIODevice::ReadOnly) || !copyFile(file, write))
+            return false;
+    } else {
+        QString out;
+        for (const QString &line : m_arHead)
+            out += line;
+        if (!write(out.toUtf8()))
+            return false;
+    }
+    return WriteDocumentRest(write);
+}
+
+bool HtmlDocumentWriter::WriteDocumentRest(const std::function<bool(QByteArrayView)> &write) const
+{
     QString out;
     out.reserve(kPieceRoom);
     auto flush = [&](bool always) {
@@ -511,10 +542,6 @@ bool HtmlDocumentWriter::WriteDocument(const std::function<bool(QByteArrayView)>
         out.resize(0);
         return write(bytes);
     };
-    for (const QString &line : m_arHead)
-        out += line;
-    if (!flush(true) || !copySpool(m_bodySpool.get(), write))
-        return false;
     PlaceholderCounts at = m_spooledCounts;
     for (const QString &line : m_arBody) {
         AppendBodyLine(line, at, out);
@@ -545,7 +572,8 @@ QString HtmlDocumentWriter::DocumentText() const
 
 void HtmlDocumentWriter::ResetSpool()
 {
-    m_bodySpool.reset();
+    m_page.reset();
+    m_savedPage.clear();
     m_callSpool.reset();
     m_spooledCounts = PlaceholderCounts{};
     m_spooledLines = 0;
@@ -566,32 +594,44 @@ void HtmlDocumentWriter::SpoolFinishedPages()
             held += line.size();
     if (held < m_spoolThreshold)
         return;
-    auto open = [](std::unique_ptr<QTemporaryFile> &spool) {
-        if (!spool) {
-            spool = std::make_unique<QTemporaryFile>();
-            if (!spool->open())
-                spool.reset();
+    if (calls && !m_callSpool) {
+        m_callSpool = std::make_unique<QTemporaryFile>();
+        if (!m_callSpool->open()) {
+            // Without a spool file the pages stay in memory, as before.
+            m_callSpool.reset();
+            return;
         }
-        return spool != nullptr;
-    };
-    // Without a spool file the pages stay in memory, as before.
-    if (!open(m_bodySpool) || (calls && !open(m_callSpool)))
-        return;
-    auto spool = [this](QTemporaryFile &file, const QString &text) {
+    }
+    const bool starting = !m_page;
+    if (starting) {
+        m_page = std::make_unique<output::AtomicFileSink>(
+            output::AtomicFileSink::NamedLater{m_Info.szSpoolDir});
+        if (m_page->failed()) {
+            m_page.reset();
+            return;
+        }
+    }
+    auto spool = [this](QIODevice *file, const QString &text) {
         const QByteArray bytes = text.toUtf8();
-        if (file.write(bytes) != bytes.size())
+        const bool written = file ? file->write(bytes) == bytes.size() : m_page->write(bytes);
+        if (!written)
             m_spoolFailed = true;  // the save then fails and says so
     };
     QString out;
     out.reserve(kPieceRoom);
+    if (starting) {
+        // The page's file begins with its head, which is complete from the start.
+        for (const QString &line : std::as_const(m_arHead))
+            out += line;
+    }
     for (const QString &line : std::as_const(m_arBody)) {
         AppendBodyLine(line, m_spooledCounts, out);
         if (out.size() >= kPieceUnits) {
-            spool(*m_bodySpool, out);
+            spool(nullptr, out);
             out.resize(0);
         }
     }
-    spool(*m_bodySpool, out);
+    spool(nullptr, out);
     out.resize(0);
     m_spooledLines += m_arBody.size();
     m_arBody.clear();
@@ -603,11 +643,11 @@ void HtmlDocumentWriter::SpoolFinishedPages()
         for (const QString &line : std::as_const(m_arCanvasCall)) {
             out += line;
             if (out.size() >= kPieceUnits) {
-                spool(*m_callSpool, out);
+                spool(m_callSpool.get(), out);
                 out.resize(0);
             }
         }
-        spool(*m_callSpool, out);
+        spool(m_callSpool.get(), out);
         m_spooledLines += m_arCanvasCall.size();
         m_arCanvasCall.clear();
     }
@@ -620,10 +660,26 @@ int HtmlDocumentWriter::SaveFile(const QString &path)
         return -1;
     }
     // The page goes to a temporary file renamed over the old one: a failed
-    // save keeps the page that was there.
-    output::AtomicFileSink file(path);
-    const bool written = WriteDocument([&file](QByteArrayView piece) { return file.write(piece); });
-    if (!written || !file.finish()) {
+    // save keeps the page that was there. Pages spooled already are in that
+    // file: the rest follows them, and the file is named.
+    bool saved = false;
+    if (m_page && !m_spoolFailed) {
+        output::AtomicFileSink &file = *m_page;
+        file.setTarget(path);
+        saved = WriteDocumentRest([&file](QByteArrayView piece) { return file.write(piece); })
+                && file.finish();
+        if (saved)
+            m_savedPage = path;
+        m_page.reset();  // a failed file is gone with it
+        m_spoolFailed = !saved;
+    } else if (!m_spoolFailed) {
+        output::AtomicFileSink file(path);
+        saved = WriteDocument([&file](QByteArrayView piece) { return file.write(piece); })
+                && file.finish();
+        if (saved && !m_savedPage.isEmpty())
+            m_savedPage = path;
+    }
+    if (!saved) {
         ShowMessage(QStringLiteral("保存できません、使用中では有りませんか。"));
         return -1;
     }

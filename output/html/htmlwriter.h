@@ -13,6 +13,7 @@
 // Coordinates arrive in 0.1 mm with y up (page points have y <= 0); elements
 // sit 5 mm right of and below their form position.
 
+#include "engine/base/sinks/atomicfilesink.h"
 #include "engine/device/backends.h"
 
 #include <QList>
@@ -157,8 +158,9 @@ public:
     // The page as SaveFile writes it.
     QString DocumentText() const;
     // Once the pages held in memory pass this many UTF-16 units, those before
-    // the page being begun go to a spool file and leave memory; the save
-    // copies them into the page. 0 keeps every page in memory.
+    // the page being begun are written to the page's file and leave memory;
+    // the save writes the rest and names the file. 0 keeps every page in
+    // memory until the save.
     void SetSpoolThreshold(qsizetype units) { m_spoolThreshold = units; }
     // Lines of the body and canvas calls written to the spool so far.
     qsizetype spooledLines() const { return m_spooledLines; }
@@ -202,6 +204,9 @@ private:
     void AppendBodyLine(const QString &line, PlaceholderCounts &at, QString &out) const;
     // Hands the whole page to `write` in UTF-8 pieces; false once it fails.
     bool WriteDocument(const std::function<bool(QByteArrayView)> &write) const;
+    // What follows the spooled start of the page: the body held in memory,
+    // the canvas calls and the tail.
+    bool WriteDocumentRest(const std::function<bool(QByteArrayView)> &write) const;
     // Writes the finished pages held in memory to the spool files.
     void SpoolFinishedPages();
     void ResetSpool();
@@ -294,9 +299,13 @@ private:
     QStringList m_arSvgClipRef;
     QList<SvgClip> m_arSvgClip;
 
-    // Finished pages out of memory: the resolved body and canvas calls, in
-    // UTF-8, each in its own unnamed temporary file.
-    std::unique_ptr<QTemporaryFile> m_bodySpool;
+    // Finished pages out of memory. The page itself, from its head on, is
+    // written once into the file that the save names (m_page: renamed into
+    // place, copied only where the page's folder lies in another file
+    // system); the canvas calls, which follow the body, wait in a temporary
+    // file of their own.
+    std::unique_ptr<output::AtomicFileSink> m_page;
+    QString m_savedPage;  // the file the spooled page became at its save
     std::unique_ptr<QTemporaryFile> m_callSpool;
     PlaceholderCounts m_spooledCounts;
     qsizetype m_spooledLines = 0;

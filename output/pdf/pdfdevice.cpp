@@ -294,6 +294,15 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 // of a zero is that zero (with its sign) and its cosine one, as the library
 // answers, without its call.
 inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
+
+// Whether the box from x0 to x1 and y0 to y1 (logical units, either way
+// round vertically) lies within a rectangle given either way round.
+inline bool rectHolds(const RECT &r, double x0, double x1, double y0, double y1)
+{
+    return std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right)
+           && std::min(r.top, r.bottom) <= std::min(y0, y1)
+           && std::max(y0, y1) <= std::max(r.top, r.bottom);
+}
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
 // The letter after the back slash that a byte takes inside a literal
@@ -489,10 +498,11 @@ void PdfDevice::AddPage()
     // One buffer serves every page: emptied, never given back.
     m_content.clear();
     m_textState = TextGraphicsState();
+    m_paint = PaintState();
+    m_savedStates.clear();
     m_localFonts.clear();
     m_localFontsPage = m_page;
-    m_writtenPen.reset();
-    m_writtenBrush.reset();
+    m_writtenPattern.reset();
     m_lastPaintAt = -1;
     m_clipDepth = 0;
     if (m_page) {
@@ -538,7 +548,6 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
         w.number(k, 6);
         w.text("0 0 cm\n");
     }
-    pathWritten();
 }
 
 void PdfDevice::SetResolution(float x, float y)
@@ -552,7 +561,7 @@ int PdfDevice::EndPage()
     if (!m_page)
         return 0;
     while (m_clipDepth > 0) {
-        op("Q");
+        restoreState();
         --m_clipDepth;
     }
     auto *attr = static_cast<HPDF_PageAttr>(m_page->attr);
@@ -851,19 +860,6 @@ double PdfDevice::otherPageY(double y) const
     }
 }
 
-QByteArray PdfDevice::colourOp(COLORREF c, const char *name) const
-{
-    if (c >= 0x1000000)
-        c = 0;
-    QByteArray out;
-    out.reserve(3 * 6 + 4);
-    for (const int component : {GetRValue(c), GetGValue(c), GetBValue(c)}) {
-        appendPdfNumber(out, component / 255.0, 3);
-        out += ' ';
-    }
-    return out + name;
-}
-
 // ---- state ------------------------------------------------------------------------------------
 
 void PdfDevice::SelectObject(const GDIOBJINFO &info)
@@ -1009,89 +1005,143 @@ int PdfDevice::applyPen()
 {
     const GDIOBJINFO *pen = current(2);
     if (!pen) {
-        if (!m_writtenNoPen || m_writtenPen) {
-            op("1 w\n1 J\n1 j\n[] 0 d\n0 0 0 RG");
-            m_writtenPen.reset();
-            m_writtenNoPen = true;
+        // No pen: a thin black line.
+        m_lastPen.reset();
+        m_lastPenWidth = 1;
+        m_lastPenDash = 0;
+        m_lastPenColour = 0;
+    } else if (!m_lastPen || !samePen(*m_lastPen, *pen)) {
+        m_lastPen = *pen;
+        m_lastPenWidth = scale(pen->pen.lopnWidth.x);
+        m_lastPenColour = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
+        // Dash lengths in dots, whatever the line width.
+        QByteArray entries;
+        if (!pen->styleEntries.empty()) {
+            bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
+            for (DWORD e : pen->styleEntries) {
+                const int v = int(e & 0xFFFF);
+                valid = valid && v >= 1 && v <= 100;
+                if (!entries.isEmpty())
+                    entries += ' ';
+                entries += QByteArray::number(v);
+            }
+            if (!valid) {
+                noteProblem(
+                    QStringLiteral("a user line style out of the range 1 to 100 was drawn solid"));
+                entries.clear();
+            }
+        } else {
+            switch (int(pen->pen.lopnStyle) & PS_STYLE_MASK) {
+            case PS_DASH: entries = "3"; break;
+            case PS_DOT: entries = "7 3"; break;
+            case PS_DASHDOT:
+            case PS_DASHDOTDOT: entries = "8 7 2 7"; break;
+            default: break;
+            }
         }
-        return PS_SOLID;
+        const auto known = std::find(m_dashes.begin(), m_dashes.end(), entries);
+        m_lastPenDash = int(known - m_dashes.begin());
+        if (known == m_dashes.end())
+            m_dashes.push_back(entries);
     }
-    const int style = int(pen->pen.lopnStyle);
-    if (m_writtenPen && samePen(*m_writtenPen, *pen))
-        return style;
-    m_writtenPen = *pen;
-    m_writtenNoPen = false;
-    // Dash lengths in dots, whatever the line width.
-    const char *dash = "";
-    QByteArray entries;
-    if (!pen->styleEntries.empty()) {
-        bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
-        for (DWORD e : pen->styleEntries) {
-            const int v = int(e & 0xFFFF);
-            valid = valid && v >= 1 && v <= 100;
-            if (!entries.isEmpty())
-                entries += ' ';
-            entries += QByteArray::number(v);
-        }
-        if (!valid) {
-            noteProblem(QStringLiteral("a user line style out of the range 1 to 100 was drawn solid"));
-            entries.clear();
-        }
-        dash = entries.constData();
-    } else {
-        switch (style & PS_STYLE_MASK) {
-        case PS_DASH: dash = "3"; break;
-        case PS_DOT: dash = "7 3"; break;
-        case PS_DASHDOT:
-        case PS_DASHDOTDOT: dash = "8 7 2 7"; break;
-        default: break;
-        }
+    setLineWidth(m_lastPenWidth);
+    if (!m_paint.capsAndJoins) {
+        m_content += "1 J\n1 j\n";
+        m_paint.capsAndJoins = true;
     }
-    const size_t dashLength = std::strlen(dash);
-    const COLORREF c = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
-    {
-        ContentWriter w(m_content, ContentWriter::numbers(4) + qsizetype(dashLength) + 32);
-        w.number(scale(pen->pen.lopnWidth.x));
-        w.text("w\n1 J\n1 j\n[");
-        w.chars(dash, dashLength);
+    if (m_paint.dash != m_lastPenDash) {
+        const QByteArray &dash = m_dashes[size_t(m_lastPenDash)];
+        ContentWriter w(m_content, dash.size() + 8);
+        w.text("[");
+        w.bytes(dash);
         w.text("] 0 d\n");
-        w.component(GetRValue(c));
-        w.component(GetGValue(c));
-        w.component(GetBValue(c));
-        w.text("RG\n");
+        m_paint.dash = m_lastPenDash;
     }
-    pathWritten();
-    return style;
+    setStroke(m_lastPenColour);
+    return pen ? int(pen->pen.lopnStyle) : PS_SOLID;
+}
+
+bool PdfDevice::setColour(COLORREF &inForce, COLORREF c, const char *name)
+{
+    if (c >= 0x1000000)
+        c = 0;
+    if (inForce == c)
+        return false;
+    putColour(c, name);
+    inForce = c;
+    return true;
+}
+
+void PdfDevice::setFill(COLORREF c)
+{
+    // A colour given ends the pattern in force.
+    if (setColour(m_paint.fill, c, "rg"))
+        m_writtenPattern.reset();
+}
+
+void PdfDevice::setStroke(COLORREF c)
+{
+    setColour(m_paint.stroke, c, "RG");
+}
+
+void PdfDevice::setLineWidth(double dots)
+{
+    if (m_paint.width == dots)
+        return;
+    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
+    w.number(dots);
+    w.text("w\n");
+    m_paint.width = dots;
+}
+
+void PdfDevice::saveState()
+{
+    m_content += "q\n";
+    m_savedStates.emplace_back(m_paint, m_textState);
+}
+
+void PdfDevice::restoreState()
+{
+    m_content += "Q\n";
+    if (m_savedStates.empty()) {
+        m_paint = PaintState();
+        m_textState = TextGraphicsState();
+        m_writtenPattern.reset();
+        return;
+    }
+    m_paint = m_savedStates.back().first;
+    m_textState = m_savedStates.back().second;
+    m_savedStates.pop_back();
+    // A pattern set inside the group is gone; one set before it is known
+    // only as an unknown fill.
+    if (m_paint.fill == CLR_INVALID)
+        m_writtenPattern.reset();
 }
 
 int PdfDevice::applyBrush()
 {
     if (!m_gradients.empty()) {
         writePendingGradient();
-        m_writtenBrush.reset();
+        m_paint.fill = CLR_INVALID;
+        m_writtenPattern.reset();
         return BS_SOLID;
     }
     const GDIOBJINFO *brush = current(1);
     if (!brush) {
-        GDIOBJINFO none;
-        none.kind = 1;
-        none.brush.lbStyle = BS_NULL;
-        if (!m_writtenBrush || !sameBrush(*m_writtenBrush, none)) {
-            op("1 1 1 rg");
-            m_writtenBrush = none;
-        }
+        setFill(0xFFFFFF);
         return BS_NULL;
     }
     const int style = int(brush->brush.lbStyle);
-    if (m_writtenBrush && sameBrush(*m_writtenBrush, *brush))
-        return style;
     switch (style) {
     case BS_NULL: return style;  // nothing is written for it
-    case BS_SOLID:
-        putColour(brush->brush.lbColor, "rg");
-        pathWritten();
-        break;
-    case BS_HATCHED: {
+    case BS_SOLID: setFill(brush->brush.lbColor); return style;
+    case BS_HATCHED:
+    case BS_PATTERN: break;
+    default: return style;
+    }
+    if (m_writtenPattern && sameBrush(*m_writtenPattern, *brush))
+        return style;
+    if (style == BS_HATCHED) {
         const char *name = hatchPatternName(int(brush->brush.lbHatch));
         if (!name)
             return BS_NULL;
@@ -1099,9 +1149,7 @@ int PdfDevice::applyBrush()
         op("/CS1 cs\n" + pdfNumber(GetRValue(c) / 255.0, 3) + ' '
            + pdfNumber(GetGValue(c) / 255.0, 3) + ' ' + pdfNumber(GetBValue(c) / 255.0, 3) + " /"
            + name + " scn");
-        break;
-    }
-    case BS_PATTERN: {
+    } else {
         const auto &p = brush->pattern;
         const int w = int(p.header.biWidth), h = std::abs(int(p.header.biHeight));
         if (w <= 0 || h <= 0 || p.bits.size() < qsizetype(w) * h * 4)
@@ -1120,11 +1168,9 @@ int PdfDevice::applyBrush()
         if (name.isEmpty())
             return BS_NULL;
         op("/Pattern cs /" + name + " scn");
-        break;
     }
-    default: return style;
-    }
-    m_writtenBrush = *brush;
+    m_paint.fill = CLR_INVALID;
+    m_writtenPattern = *brush;
     return style;
 }
 
@@ -1192,7 +1238,6 @@ BOOL PdfDevice::LineTo(int x, int y)
         w.number(pageY(y));
         w.text("l\n");
     }
-    pathWritten();
     m_currentPoint = POINT{x, y};
     m_lastPaintAt = m_content.size();
     op("S");
@@ -1404,10 +1449,9 @@ void PdfDevice::FillRect(const RECT *rect, const CBrush *brush)
         return;
     const double l = pageX(rect->left), r = pageX(rect->right);
     const double t = pageY(rect->top), b = pageY(rect->bottom);
-    op(colourOp(lb.lbColor, "rg"));
+    setFill(lb.lbColor);
     op(n(l) + ' ' + n(t) + " m\n" + n(r) + ' ' + n(t) + " l\n" + n(r) + ' ' + n(b) + " l\n" + n(l)
        + ' ' + n(b) + " l\n" + n(l) + ' ' + n(t) + " l\nf");
-    m_writtenBrush.reset();
     m_lastPaintAt = -1;
 }
 
@@ -1416,11 +1460,10 @@ void PdfDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF c)
     if (!m_page)
         return;
     // The colour asked for, not always black.
-    op(colourOp(c, "rg"));
+    setFill(c);
     const double l = pageX(x), r = pageX(x + cx), t = pageY(y), b = pageY(y - cy);
     op(n(l) + ' ' + n(t) + " m\n" + n(r) + ' ' + n(t) + " l\n" + n(r) + ' ' + n(b) + " l\n" + n(l)
        + ' ' + n(b) + " l\n" + n(l) + ' ' + n(t) + " l\nf");
-    m_writtenBrush.reset();
     m_lastPaintAt = -1;
 }
 
@@ -1429,13 +1472,9 @@ void PdfDevice::FillSolidRect(int x, int y, int cx, int cy, COLORREF c)
 void PdfDevice::endClip()
 {
     if (m_clipDepth > 0) {
-        op("Q");
+        // The restored state is the one before the clip.
+        restoreState();
         --m_clipDepth;
-        // The restored state is the one before the clip: written pens and
-        // brushes are no longer known.
-        m_writtenPen.reset();
-        m_writtenBrush.reset();
-        m_writtenNoPen = false;
         m_lastPaintAt = -1;
     }
 }
@@ -1484,7 +1523,7 @@ void PdfDevice::clipRects(const QList<QRect> &rects, bool fill)
     endClip();
     if (rects.isEmpty())
         return;
-    op("q");
+    saveState();
     ++m_clipDepth;
     m_content += path;
     op("W n");
@@ -2203,24 +2242,17 @@ void PdfDevice::writeTextState(const FontState &font)
         m_textState.font = font.font;
         m_textState.size = font.size;
     }
-    const COLORREF colour = m_textColor >= 0x1000000 ? 0 : m_textColor;
-    if (m_textState.fill != colour) {
-        putColour(colour, "rg");
-        m_textState.fill = colour;
-    }
-    if (m_textState.stroke != colour) {
-        putColour(colour, "RG");
-        m_textState.stroke = colour;
-    }
-    // Simulated bold: the outline stroked 2 dots wide, from semi-bold up.
+    setFill(m_textColor);
+    // Simulated bold: the outline stroked 2 dots wide, from semi-bold up. The
+    // stroke's colour and width matter only then.
     const int render = font.bold ? 2 : 0;
     if (m_textState.render != render) {
         put(font.bold ? "2 Tr\n" : "0 Tr\n");
         m_textState.render = render;
     }
-    if (font.bold && !m_textState.boldWidth) {
-        put("2 w\n");
-        m_textState.boldWidth = true;
+    if (font.bold) {
+        setStroke(m_textColor);
+        setLineWidth(2);
     }
 }
 
@@ -2405,10 +2437,6 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             }
             w.text("ET\n");
         }
-        // Text set the fill and stroke colours and maybe the line width.
-        m_writtenPen.reset();
-        m_writtenBrush.reset();
-        m_writtenNoPen = false;
         i = end;
         if (i < text.size()) {
             // The next sub-run starts where this one ends.
@@ -2474,9 +2502,7 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
-    return std::min(clip.left, clip.right) <= x0 && x1 <= std::max(clip.left, clip.right)
-           && std::min(clip.top, clip.bottom) <= std::min(y0, y1)
-           && std::max(y0, y1) <= std::max(clip.top, clip.bottom);
+    return rectHolds(clip, x0, x1, y0, y1);
 }
 
 bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
@@ -2505,9 +2531,130 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
         depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
-    return std::min(clip.left, clip.right) <= left && right <= std::max(clip.left, clip.right)
-           && std::min(clip.top, clip.bottom) <= std::min(top, bottom)
-           && std::max(top, bottom) <= std::max(clip.top, clip.bottom);
+    return rectHolds(clip, left, right, top, bottom);
+}
+
+void PdfDevice::beginTextClip(const RECT &clip)
+{
+    saveState();
+    ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
+    w.number(pageX(clip.left));
+    w.number(pageY(clip.top));
+    w.number(scale(clip.right - clip.left));
+    w.number(-scale(std::abs(clip.bottom - clip.top)));
+    w.text("re W n\n");
+}
+
+bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
+                             const int *advances, const FontState &font)
+{
+    // One pass over the glyphs gives what textOut, inkInside and drawTextRun
+    // work out in turn for any text: each glyph's own width and advance, the
+    // outline boxes' extremes, and whether every glyph moves by the same
+    // adjustment from its own width to its advance.
+    const qsizetype count = text.size();
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
+    QVarLengthArray<double, 64> widths(count);
+    QVarLengthArray<int, 64> own(count);
+    const WidthTable &table = m_widthTables[widthTableFor(font.font)];
+    const quint16 *known = table.widths.data();
+    const double size = font.sizeLogical;
+    const double em = size / 1000.0;
+    const double stretch = font.widthScale;
+    constexpr double kNone = std::numeric_limits<double>::infinity();
+    double left = kNone, right = -kNone;
+    int top = std::numeric_limits<int>::min(), bottom = std::numeric_limits<int>::max();
+    double pen = 0;
+    bool evenRun = true;
+    double even = 0;
+    const bool eudc = m_info.nUseEudc != 0;
+    // The boxes matter only for a text that a clip rectangle may cut.
+    bool clipped = clip && !(clip->left == 0 && clip->top == 0 && clip->right == -1
+                             && clip->bottom == -1);
+    for (qsizetype k = 0; k < count; ++k) {
+        const char16_t c = chars[k];
+        // A private-use character is a run of its own: the general way.
+        if (eudc && isPrivateUse(c))
+            return false;
+        own[k] = known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
+        widths[k] = advances ? double(advances[k]) : size * own[k] / 1000.0 * font.widthScale;
+        if (clipped) {
+            const WidthTable::KnownBox &box = table.boxes[c];
+            GlyphBox glyph;
+            if (box.known == 2) {
+                glyph = GlyphBox{box.left, box.bottom, box.right, box.top};
+            } else if (box.known == 1) {
+                return false;  // no box: the cell decides, the general way
+            } else if (const std::optional<GlyphBox> asked = glyphBox(font.font, c)) {
+                glyph = *asked;
+            } else {
+                return false;
+            }
+            // An empty outline (a blank) draws nothing.
+            if (glyph.left != glyph.right || glyph.bottom != glyph.top) {
+                left = std::min(left, pen + glyph.left * em * font.widthScale);
+                right = std::max(right, pen + glyph.right * em * font.widthScale);
+                top = std::max(top, int(glyph.top));
+                bottom = std::min(bottom, int(glyph.bottom));
+            }
+            pen += widths[k];
+        }
+        if (k + 1 < count) {
+            const double adjustment =
+                (own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0;
+            if (k == 0)
+                even = adjustment;
+            else
+                evenRun = evenRun && std::fabs(adjustment - even) < 1e-9;
+        }
+    }
+    const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    if (clipped && left != kNone) {
+        // Inside when the outlines, with the margin inkInside gives them,
+        // lie within the clip rectangle.
+        const double baseline = y - yFlip * font.ascent;
+        const double high = top * em, low = bottom * em;
+        const double margin = font.bold ? font.twoDots : font.oneDot;
+        const double x0 = x + left - margin, x1 = x + right + margin;
+        const double y0 = baseline + yFlip * (high + margin);
+        const double y1 = baseline + yFlip * (low - margin);
+        clipped = !rectHolds(*clip, x0, x1, y0, y1);
+    } else if (clipped) {
+        clipped = false;  // nothing drawn reaches out
+    }
+    writeTextState(font);
+    if (clipped)
+        beginTextClip(*clip);
+    if (count >= 2)
+        writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
+    writeHorizontalScale(stretch);
+    {
+        ContentWriter w(m_content, 64 + ContentWriter::numbers(2)
+                                       + count * (16 + ContentWriter::numbers(1)));
+        w.text("BT\n");
+        // The baseline's start: an unturned text's origin less its ascent.
+        w.number(pageX(x - 0.0 * font.ascent));
+        w.number(pageY(y - yFlip * 1.0 * font.ascent));
+        w.text("Td\n");
+        if (evenRun) {
+            w.text("(");
+            for (qsizetype k = 0; k < count; ++k)
+                w.codeBytes(chars[k]);
+            w.text(") Tj\n");
+        } else {
+            w.text("[");
+            for (qsizetype k = 0; k < count; ++k) {
+                w.code(chars[k]);
+                if (k + 1 < count)
+                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3);
+            }
+            w.text("] TJ\n");
+        }
+        w.text("ET\n");
+    }
+    if (clipped)
+        restoreState();
+    return true;
 }
 
 int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
@@ -2523,6 +2670,12 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     // Kept where it is: nothing below asks for another font's state.
     const FontState &font = fontState();
+    if (m_plainTextPath && !opaque && font.angle == 0 && !font.vertical && !font.italic
+        && !font.underline && !font.strike && font.font && font.widthScale > 0
+        && plainTextOut(x, y, clip, text, advances, font)) {
+        m_lastPaintAt = -1;
+        return 1;
+    }
     std::vector<double> &widths = m_advances;
     double total = 0;
     double naturalLast = 0;
@@ -2575,17 +2728,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     // The text's state goes before its clip group, so that it stays in force
     // for the next text after the group's Q.
     writeTextState(font);
-    std::optional<TextGraphicsState> outside;
-    if (clipped) {
-        outside = m_textState;
-        ContentWriter w(m_content, 16 + ContentWriter::numbers(4));
-        w.text("q\n");
-        w.number(pageX(clip->left));
-        w.number(pageY(clip->top));
-        w.number(scale(clip->right - clip->left));
-        w.number(-scale(std::abs(clip->bottom - clip->top)));
-        w.text("re W n\n");
-    }
+    if (clipped)
+        beginTextClip(*clip);
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
@@ -2597,8 +2741,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             putNumber(pageY(py));
             put(name);
         };
-        putColour(m_bkColor, "rg");
-        m_textState.fill = CLR_INVALID;
+            setFill(m_bkColor);
         corner(0, 0, "m\n");
         corner(total, 0, "l\n");
         corner(total, h, "l\n");
@@ -2631,8 +2774,7 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         i = end;
     }
     if (font.underline || font.strike) {
-        op(colourOp(m_textColor, "rg"));
-        m_writtenBrush.reset();
+            setFill(m_textColor);
         const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
         const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
@@ -2653,12 +2795,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
     }
     if (clipped) {
-        put("Q\n");
         // The group's end restores what was in force before it.
-        m_textState = *outside;
-        m_writtenPen.reset();
-        m_writtenBrush.reset();
-        m_writtenNoPen = false;
+        restoreState();
     }
     m_lastPaintAt = -1;
     return 1;

@@ -106,6 +106,9 @@ public:
                       ULONG mode) override;
 
     // ---- for tests ----
+    // Off: every text takes the general way (the one-pass way must write the
+    // same content).
+    void setPlainTextPath(bool on) { m_plainTextPath = on; }
     // The content written so far on the current page (uncompressed).
     QByteArray pageContent() const { return m_content.toByteArray(); }
     int objectCount() const { return int(m_objects.size()); }
@@ -166,46 +169,50 @@ private:
         COLORREF textColor;
     };
 
-    // What text last set in the page's graphics state; unknown after any
-    // other operator, at a page start and after a restored state.
+    // The text state last written on the page; unknown at a page start and
+    // after a restored state it was not saved with.
     struct TextGraphicsState {
         HPDF_Font font = nullptr;
         double size = -1;           // dots, as written
-        COLORREF fill = CLR_INVALID;
-        COLORREF stroke = CLR_INVALID;
         int render = -1;            // Tr
-        bool boldWidth = false;     // "2 w" in force
         double charSpacing = std::numeric_limits<double>::quiet_NaN();  // Tc, dots
         double horizontalScale = std::numeric_limits<double>::quiet_NaN();  // stretch of Tz
+    };
+    // The colours and line state last written on the page, shared by paths
+    // and texts: each is written only when what is asked differs from it.
+    struct PaintState {
+        COLORREF fill = CLR_INVALID;    // rg (DeviceRGB) in force; invalid: unknown or a pattern
+        COLORREF stroke = CLR_INVALID;  // RG
+        double width = std::numeric_limits<double>::quiet_NaN();  // w, dots
+        bool capsAndJoins = false;      // "1 J" and "1 j" in force
+        int dash = -1;                  // the dash in force: its place in m_dashes, -1 unknown
     };
 
     static void onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self);
     void noteProblem(const QString &text);
-    // An operator of a path, fill, clip or image. Colours and the line width
-    // may have changed; the font, its size, Tc, Tz and Tr stay as they were:
-    // only text operators and a restored state (Q) change those.
+    // An operator of a path, fill, clip or image.
+    // It leaves the colours, the line state and the text state as they were:
+    // what changes them says so (setFill, setStroke, restoreState).
     void op(const QByteArray &text)
     {
         m_content += text;
         m_content += '\n';
-        pathWritten();
     }
     // The same for an operator written as it stands ("S", "f"): no array made for it.
     void op(const char *text)
     {
         m_content += text;
         m_content += '\n';
-        if (text[0] == 'Q' && text[1] == 0)
-            m_textState = TextGraphicsState();
-        else
-            pathWritten();
     }
-    void pathWritten()
-    {
-        m_textState.fill = CLR_INVALID;
-        m_textState.stroke = CLR_INVALID;
-        m_textState.boldWidth = false;
-    }
+    // "q" and "Q" with what they keep: the state written before a group is in
+    // force again after it.
+    void saveState();
+    void restoreState();
+    // rg, RG and w, written when they differ from what is in force.
+    bool setColour(COLORREF &inForce, COLORREF c, const char *name);
+    void setFill(COLORREF c);
+    void setStroke(COLORREF c);
+    void setLineWidth(double dots);
     // A text operator line, appended as it is built.
     void put(const char *text) { m_content += text; }
     void putNumber(double v);         // n() appended, then a blank
@@ -223,7 +230,6 @@ private:
     [[gnu::always_inline]] double lometric(double v) const { return v * m_fDpi / 254.0; }
     double otherPageX(double x) const;
     double otherPageY(double y) const;
-    QByteArray colourOp(COLORREF c, const char *op) const;
 
     const GDIOBJINFO *current(int kind) const;
     int applyPen();
@@ -288,6 +294,14 @@ private:
                      const int *ownWidths, const FontState &first);
     int textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
                 const int *advances);
+    // textOut for an upright, unturned text without slant, bars or a
+    // background, every glyph's box known: the same content, worked out in
+    // one pass. False, with nothing written, for a text that takes the
+    // general way.
+    bool plainTextOut(int x, int y, const RECT *clip, QStringView text, const int *advances,
+                      const FontState &font);
+    // A text's clip group: q and the rectangle's clip, closed by restoreState.
+    void beginTextClip(const RECT &clip);
     // Whether a text's glyph cells at (x, y), `total` across in the advances
     // now in m_advances, lie inside its clip rectangle, which then needs no
     // clip group.
@@ -375,11 +389,19 @@ private:
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
     std::array<std::vector<int>, 4> m_objectsOfKind;  // indices in m_objects by kind
-    // The last pen and brush written on the page; null: none yet (page start,
-    // after text, after a restored graphics state).
-    std::optional<GDIOBJINFO> m_writtenPen;
-    std::optional<GDIOBJINFO> m_writtenBrush;
-    bool m_writtenNoPen = false;
+    // The pen applied last and what it asks of the page: its line width,
+    // dash entries and colour, worked out when the pen changes.
+    std::optional<GDIOBJINFO> m_lastPen;
+    double m_lastPenWidth = 0;
+    int m_lastPenDash = 0;
+    // The dash arrays' entries met, "" (solid) first: a state records its
+    // dash by place, so that saving a state copies no text.
+    std::vector<QByteArray> m_dashes{QByteArray()};
+    COLORREF m_lastPenColour = 0;
+    // The hatched or pattern brush whose pattern is the fill in force.
+    std::optional<GDIOBJINFO> m_writtenPattern;
+    PaintState m_paint;
+    std::vector<std::pair<PaintState, TextGraphicsState>> m_savedStates;  // by q
 
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
@@ -448,6 +470,7 @@ private:
     // the document used: at the save.
     void completeSparseFonts();
     size_t m_lastWidths = 0;  // the table asked for last
+    bool m_plainTextPath = true;
     std::vector<double> m_advances;  // textOut's, kept for its capacity
     qsizetype m_advanceCount = 0;    // the advances of the text being drawn
     std::vector<int> m_ownWidths;    // the same text's widths in the font

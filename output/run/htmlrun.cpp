@@ -79,6 +79,7 @@ HTMLOUTPUTINFO MakeHtmlOutputInfo(const CShowCtrl &engine, const HTMLRUNINFO &ru
     info.szProgramDir = host.programDir;
     info.szSupportDir = host.programDir + QStringLiteral("/QvfHtml");
     info.szWorkDir = host.workDir;
+    info.szSpoolDir = host.spoolDir;
     info.chooseSavePath = host.chooseSavePath;
     info.showMessage = host.showMessage;
     return info;

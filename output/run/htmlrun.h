@@ -23,6 +23,9 @@ struct HTMLRUNINFO {
 struct HtmlRunHost {
     QString programDir;  // holds "QvfHtml" with the support files
     QString workDir;     // holds the image work folder; empty: the user's cache folder
+    // Where the page is written while it is drawn (HTMLOUTPUTINFO::szSpoolDir):
+    // the folder it will be saved in when the host knows it.
+    QString spoolDir;
     std::function<QString(const QString &name)> chooseSavePath;
     std::function<void(const QString &text)> showMessage;
     // Opens a saved page; unset: the desktop's default browser.

@@ -38,6 +38,8 @@ int WriteHtmlOutput(const QString &form, const QString &outDir, const QString &n
     host.chooseSavePath = [folder](const QString &documentName) {
         return folder + u'/' + documentName + QStringLiteral(".html");
     };
+    // The page is written beside its folder, then renamed into it: once.
+    host.spoolDir = folder;
     host.showMessage = [&messages](const QString &text) { messages << text; };
     // A command-line tool opens no browser; it says where the page went.
     QString saved;

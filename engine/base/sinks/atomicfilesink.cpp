@@ -1,5 +1,6 @@
 #include "engine/base/sinks/atomicfilesink.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
 
@@ -16,6 +17,8 @@ namespace {
 
 // Small writes are gathered up to this size before they reach the kernel.
 constexpr qsizetype kBufferSize = 64 * 1024;
+// A long file is handed to the disk and dropped from memory in pieces of this size.
+constexpr qint64 kWriteBackPiece = 8 * 1024 * 1024;
 // Room left in a file name for the temporary file's prefix and suffix.
 constexpr qsizetype kMaxBaseName = 200;
 
@@ -56,21 +59,29 @@ AtomicFileSink::AtomicFileSink(const QString &path)
         fail(QStringLiteral("Cannot write %1: the path names no file").arg(m_path));
         return;
     }
-    // Only a regular file (or a link, which the rename replaces) is replaced:
-    // a pipe or a device node at the path would otherwise become a file.
-    struct stat existing;
-    if (::lstat(m_target.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
-        && !S_ISLNK(existing.st_mode)) {
-        fail(S_ISDIR(existing.st_mode)
-                 ? QStringLiteral("Cannot write %1: %2").arg(m_path, reasonText(EISDIR))
-                 : QStringLiteral("Cannot write %1: it is not a regular file (a device, pipe "
-                                  "or socket)")
-                       .arg(m_path));
+    if (!targetReplaceable())
         return;
-    }
     // Hidden, beside the target (a rename is atomic only within one file
     // system), and unique: the random part is never part of the output.
-    const QByteArray prefix = folder + '.' + name.left(kMaxBaseName) + '.';
+    if (!openTemporary(folder + '.' + name.left(kMaxBaseName) + '.'))
+        return;
+    m_targetChecked = true;
+    struct stat old;
+    if (::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+        ::fchmod(m_fd, old.st_mode & 07777);
+}
+
+AtomicFileSink::AtomicFileSink(const NamedLater &where)
+{
+    QByteArray folder = QFile::encodeName(where.folder.isEmpty() ? QDir::tempPath()
+                                                                 : where.folder);
+    if (!folder.endsWith('/'))
+        folder += '/';
+    openTemporary(folder + ".page.");
+}
+
+bool AtomicFileSink::openTemporary(const QByteArray &prefix)
+{
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
         const QByteArray candidate =
@@ -83,14 +94,41 @@ AtomicFileSink::AtomicFileSink(const QString &path)
         }
         error = errno;
     }
-    if (m_fd < 0) {
-        fail(QStringLiteral("Cannot write %1: %2").arg(m_path, reasonText(error)));
-        return;
-    }
-    struct stat old;
-    if (::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(m_fd, old.st_mode & 07777);
+    if (m_fd < 0)
+        return fail(QStringLiteral("Cannot write %1: %2")
+                        .arg(m_path.isEmpty() ? QFile::decodeName(prefix) : m_path,
+                             reasonText(error)));
     m_buffer.reserve(kBufferSize);
+    return true;
+}
+
+bool AtomicFileSink::targetReplaceable()
+{
+    // Only a regular file (or a link, which the rename replaces) is replaced:
+    // a pipe or a device node at the path would otherwise become a file.
+    struct stat existing;
+    if (::lstat(m_target.constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
+        && !S_ISLNK(existing.st_mode)) {
+        return fail(S_ISDIR(existing.st_mode)
+                        ? QStringLiteral("Cannot write %1: %2").arg(m_path, reasonText(EISDIR))
+                        : QStringLiteral("Cannot write %1: it is not a regular file (a device, "
+                                         "pipe or socket)")
+                              .arg(m_path));
+    }
+    return true;
+}
+
+void AtomicFileSink::setTarget(const QString &path)
+{
+    if (m_targetChecked)
+        return;  // named when made
+    m_path = path;
+    m_target = QFile::encodeName(path);
+}
+
+bool AtomicFileSink::flush()
+{
+    return m_fd >= 0 && flushBuffer();
 }
 
 AtomicFileSink::~AtomicFileSink()
@@ -116,6 +154,27 @@ bool AtomicFileSink::failWith(int error)
     return fail(QStringLiteral("Cannot write %1: %2").arg(m_path, reasonText(error)));
 }
 
+void AtomicFileSink::writeBackAsWritten()
+{
+    // A long file leaves the page cache as it is written: each piece is
+    // handed to the disk once the next one is full, and dropped from memory
+    // once written. The kernel otherwise keeps gigabytes of it dirty and
+    // spends ever more time finding room for the next pages.
+    if (m_written - m_handedOn < kWriteBackPiece)
+        return;
+    const off_t piece = off_t(m_written - m_handedOn);
+    if (m_handedOn > m_dropped) {
+        const off_t previous = off_t(m_handedOn - m_dropped);
+        ::sync_file_range(m_fd, off_t(m_dropped), previous,
+                          SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE
+                              | SYNC_FILE_RANGE_WAIT_AFTER);
+        ::posix_fadvise(m_fd, off_t(m_dropped), previous, POSIX_FADV_DONTNEED);
+        m_dropped = m_handedOn;
+    }
+    ::sync_file_range(m_fd, off_t(m_handedOn), piece, SYNC_FILE_RANGE_WRITE);
+    m_handedOn = m_written;
+}
+
 bool AtomicFileSink::writeAll(const char *data, qsizetype size)
 {
     while (size > 0) {
@@ -130,7 +189,9 @@ bool AtomicFileSink::writeAll(const char *data, qsizetype size)
             return failWith(ENOSPC);
         data += n;
         size -= n;
+        m_written += n;
     }
+    writeBackAsWritten();
     return true;
 }
 
@@ -156,6 +217,21 @@ bool AtomicFileSink::finishBytes()
 {
     if (m_fd < 0 || !flushBuffer())
         return false;
+    if (!m_targetChecked) {
+        // Named only now: the checks the constructor makes for a named file.
+        const qsizetype slash = m_target.lastIndexOf('/');
+        if (m_target.isEmpty() || slash == m_target.size() - 1) {
+            discard();
+            return fail(QStringLiteral("Cannot write %1: the path names no file").arg(m_path));
+        }
+        if (!targetReplaceable()) {
+            discard();
+            return false;
+        }
+        struct stat old;
+        if (::stat(m_target.constData(), &old) == 0 && S_ISREG(old.st_mode))
+            ::fchmod(m_fd, old.st_mode & 07777);
+    }
     // The data must be on the disk before the new name points at it, or a
     // crash could leave an empty file where the old one was.
     if (::fsync(m_fd) != 0)
@@ -163,8 +239,11 @@ bool AtomicFileSink::finishBytes()
     const int fd = std::exchange(m_fd, -1);
     if (::close(fd) != 0)
         return failWith(errno);
-    if (::rename(m_temporary.constData(), m_target.constData()) != 0)
+    if (::rename(m_temporary.constData(), m_target.constData()) != 0) {
+        if (errno == EXDEV && !m_targetChecked)
+            return copyToTarget();
         return failWith(errno);
+    }
     m_temporary.clear();
     // Makes the rename itself durable; the file is complete either way.
     const int folder = ::open(folderOf(m_target).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -172,6 +251,30 @@ bool AtomicFileSink::finishBytes()
         ::fsync(folder);
         ::close(folder);
     }
+    return true;
+}
+
+bool AtomicFileSink::copyToTarget()
+{
+    QFile written(QFile::decodeName(m_temporary));
+    AtomicFileSink copy(m_path);
+    bool ok = written.open(QIODevice::ReadOnly);
+    QByteArray piece(qsizetype(kBufferSize), Qt::Uninitialized);
+    while (ok) {
+        const qint64 n = written.read(piece.data(), piece.size());
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = copy.write(piece.constData(), qsizetype(n));
+    }
+    ok = ok && copy.finish();
+    discard();
+    if (!ok)
+        return fail(copy.failed() ? copy.errorText()
+                                  : QStringLiteral("Cannot write %1: the written page could not be "
+                                                   "read back")
+                                        .arg(m_path));
     return true;
 }
 

@@ -160,9 +160,14 @@ bool inflateBytes(QByteArrayView compressed, DeflateFormat format, QByteArray &o
 
 struct WholeBufferDeflater::State {
 #ifdef NORVALE_HAVE_ISAL
-    // The match finder's tables and the block's tokens, kept for the next
-    // buffer (a page's content is some 12 kB: the small token room holds it).
-    std::vector<unsigned char> levelBuffer;
+    // The Huffman codes of the buffers, made from the first buffer's bytes
+    // and made again every kBuffersPerCodes buffers: a page's content looks
+    // like the page before, and making the codes for each buffer took a third
+    // of the compression's instructions for 1 % fewer bytes. Every buffer
+    // still carries its codes: each is a whole stream of its own.
+    static constexpr int kBuffersPerCodes = 64;
+    isal_hufftables codes{};
+    int buffersLeft = 0;  // 0: make codes from the next buffer
 #endif
 };
 
@@ -177,14 +182,26 @@ bool WholeBufferDeflater::compress(QByteArrayView in, QByteArray &out, QString *
     // shrink; a buffer that still overflows goes through zlib below.
     const qsizetype room = in.size() + in.size() / 16 + 1024;
     if (in.size() <= qsizetype(std::numeric_limits<uint32_t>::max() / 2)) {
-        if (m_state->levelBuffer.empty())
-            m_state->levelBuffer.resize(ISAL_DEF_LVL1_SMALL);
+        State &state = *m_state;
+        if (state.buffersLeft <= 0) {
+            isal_huff_histogram histogram{};
+            isal_update_histogram(reinterpret_cast<uint8_t *>(const_cast<char *>(in.data())),
+                                  int(std::min<qsizetype>(in.size(), 1 << 30)), &histogram);
+            // Every symbol gets a code, so that any later buffer can be written.
+            state.buffersLeft = isal_create_hufftables(&state.codes, &histogram) == 0
+                                    ? State::kBuffersPerCodes
+                                    : 0;
+        }
         out.resize(room);
         isal_zstream stream;
         isal_deflate_stateless_init(&stream);
-        stream.level = 1;
-        stream.level_buf = m_state->levelBuffer.data();
-        stream.level_buf_size = uint32_t(m_state->levelBuffer.size());
+        // Level 0 with the codes given: the match finder of the fastest
+        // level, no codes made.
+        stream.level = 0;
+        if (state.buffersLeft > 0) {
+            stream.hufftables = &state.codes;
+            --state.buffersLeft;
+        }
         stream.gzip_flag = IGZIP_ZLIB;
         stream.flush = NO_FLUSH;
         stream.end_of_stream = 1;

@@ -45,8 +45,9 @@ private:
 // level: ISA-L's deflate where it is installed (its vectorised match finder
 // takes half the instructions of libdeflate's fastest level and a sixth of
 // zlib's, for some 2 % more bytes on a page's content), else zlib. The
-// compressor's tables are kept for the next buffer, so one instance serves a
-// writer's many pieces.
+// Huffman codes are made from the first buffer and kept for the next ones
+// (made again now and then), so one instance serves a writer's many pieces
+// of one kind; each buffer is still a whole stream of its own.
 class WholeBufferDeflater
 {
 public:

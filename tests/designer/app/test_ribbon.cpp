@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,51 @@ TEST(Ribbon, CategoriesInTabOrderWithTheirPanels)
     EXPECT_EQ(f.ribbon()->combo(130)->currentText(), u"1"_qs);
     EXPECT_EQ(f.ribbon()->combo(129)->currentText(), u"実線"_qs);
     EXPECT_EQ(f.ribbon()->combo(131)->currentText(), u"100%"_qs);
+}
+
+// The command buttons on a ribbon page (a tool bar has buttons of its own).
+QList<QToolButton *> commandButtons(QWidget *page)
+{
+    QList<QToolButton *> buttons;
+    for (QToolButton *button : page->findChildren<QToolButton *>())
+        if (button->objectName().startsWith(u"button"_qs))
+            buttons << button;
+    return buttons;
+}
+
+// A page's buttons are made when its tab is first shown, and then follow the
+// state their commands have reached meanwhile.
+TEST(Ribbon, PagesAreMadeWhenFirstShownWithTheirCommandsState)
+{
+    RibbonFrame f;
+    const QString name = u"運用設定"_qs;
+    QTabWidget *tabs = f.ribbon()->tabs();
+    const int tab = int(f.ribbon()->tabCaptions().indexOf(name));
+    ASSERT_GE(tab, 1);
+    QWidget *page = tabs->widget(tab);
+    EXPECT_TRUE(commandButtons(page).isEmpty());
+    EXPECT_FALSE(commandButtons(tabs->widget(0)).isEmpty());
+    ASSERT_TRUE(f.open("designer/ribbon.txt"));
+
+    tabs->setCurrentIndex(tab);
+    std::vector<int> shown;
+    for (QToolButton *button : commandButtons(page)) {
+        QAction *proxy = button->defaultAction();
+        ASSERT_NE(proxy, nullptr);
+        const int id = proxy->data().toInt();
+        shown.push_back(id);
+        ASSERT_NE(f.frame->action(id), nullptr) << id;
+        EXPECT_EQ(proxy->isEnabled(), f.frame->action(id)->isEnabled()) << id;
+    }
+    std::vector<int> listed;
+    for (const QString &panel : f.ribbon()->panelNames(name))
+        for (int id : f.ribbon()->panelIds(name, panel))
+            listed.push_back(id);
+    EXPECT_EQ(shown, listed);
+    // Shown again, the page keeps the buttons it has.
+    tabs->setCurrentIndex(0);
+    tabs->setCurrentIndex(tab);
+    EXPECT_EQ(commandButtons(page).size(), qsizetype(listed.size()));
 }
 
 TEST(Ribbon, ApplicationMenuQuickAccessAndHelp)

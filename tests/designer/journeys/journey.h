@@ -7,6 +7,7 @@
 #include "designer/app/kqeditorapp.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
+#include "designer/app/ribbon.h"
 #include "designer/app/statuspanes.h"
 #include "designer/app/subpane.h"
 #include "designer/props/editpropsheet.h"
@@ -42,12 +43,14 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QSettings>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItem>
 
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
@@ -242,9 +245,23 @@ inline ::testing::AssertionResult ShowsChanged(const Designer &d)
     return ::testing::AssertionSuccess();
 }
 
-// The ribbon's button action of command `id`, or null.
+// The ribbon's button action of command `id`, or null. As a user reaches it:
+// the tab of the page that holds it is opened first (a page's buttons are
+// made when it is first shown).
 inline QAction *RibbonAction(const Designer &d, int id)
 {
+    designer::CRibbonBar *ribbon = d.frame->ribbon();
+    QTabWidget *tabs = ribbon ? ribbon->tabs() : nullptr;
+    for (int tab = 0; tabs && tab < tabs->count(); ++tab) {
+        const QString name = tabs->tabText(tab);
+        for (const QString &panel : ribbon->panelNames(name)) {
+            const std::vector<int> ids = ribbon->panelIds(name, panel);
+            if (std::find(ids.begin(), ids.end(), id) != ids.end()) {
+                tabs->setCurrentIndex(tab);
+                return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
+            }
+        }
+    }
     return d.frame->findChild<QAction *>(QStringLiteral("ribbon%1").arg(id));
 }
 

@@ -523,4 +523,91 @@ INSTANTIATE_TEST_SUITE_P(Cases, OneLineLayout, ::testing::ValuesIn(kOneLine),
                              return testsupport::RowName(info.param.why);
                          });
 
+// A line whose every width the device knows is laid out and placed in one
+// pass: it must land where the layout would put it, with the same advances,
+// and measure nothing.
+class AllKnowingTextDevice : public FakeTextDevice
+{
+public:
+    using FakeTextDevice::FakeTextDevice;
+    const int *knownCharWidths(const LOGFONT &lf) override
+    {
+        m_known.assign(0x10000, 0);
+        for (char32_t c = 1; c < 0x10000; ++c)
+            if (!QChar::isSurrogate(c)) {
+                const char16_t unit = char16_t(c);
+                m_known[c] = FakeTextDevice::charWidth(lf, QStringView(&unit, 1)) + 1;
+            }
+        measured = 0;
+        return m_known.data();
+    }
+
+private:
+    std::vector<int> m_known;
+};
+
+struct PlacedLineCase {
+    const char *why;
+    const char16_t *text;
+    UINT flags;
+    int height;
+    int lineSpacing;
+    RECT rect;
+    BYTE italic;
+};
+
+class KnownLinePlacement : public ::testing::TestWithParam<PlacedLineCase> {};
+
+TEST_P(KnownLinePlacement, LandsWhereTheLayoutPutsIt)
+{
+    const PlacedLineCase &c = GetParam();
+    FakeTextDevice walk(c.height);
+    AllKnowingTextDevice known(c.height);
+    walk.font.lfItalic = known.font.lfItalic = c.italic;
+    QString a = QString::fromUtf16(c.text), b = a;
+    RECT ra = c.rect, rb = c.rect;
+    DrawTextBox(walk, a, &ra, c.flags, 0, 0, c.lineSpacing, 0, 0);
+    DrawTextBox(known, b, &rb, c.flags, 0, 0, c.lineSpacing, 0, 0);
+    // A surrogate pair is measured whole: that line takes the general way.
+    const bool pairs = std::any_of(a.cbegin(), a.cend(), [](QChar ch) { return ch.isSurrogate(); });
+    EXPECT_EQ(known.measured == 0, !pairs) << c.why;
+    ASSERT_EQ(walk.calls.size(), known.calls.size()) << c.why;
+    for (qsizetype i = 0; i < walk.calls.size(); ++i) {
+        const FakeCall &w = walk.calls[i], &k = known.calls[i];
+        EXPECT_EQ(w.what, k.what) << c.why;
+        EXPECT_EQ(w.x, k.x) << c.why;
+        EXPECT_EQ(w.y, k.y) << c.why;
+        EXPECT_EQ(w.text, k.text) << c.why;
+        EXPECT_EQ(w.advances, k.advances) << c.why;
+    }
+}
+
+const PlacedLineCase kPlacedLines[] = {
+    {"left, top", u"A-000123", DT_SINGLELINE, 20, 0, {0, 0, 300, 60}, 0},
+    {"centred, middle", u"品番", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 20, 0, {0, 0, 300, 60},
+     0},
+    {"right, middle, italic", u"1,234,567", DT_SINGLELINE | DT_RIGHT | DT_VCENTER, 20, 0,
+     {0, 0, 300, 60}, 1},
+    {"bottom with line spacing", u"ボールペン（黒）", DT_SINGLELINE | DT_BOTTOM, 20, 4,
+     {0, 0, 300, 60}, 0},
+    {"middle of a box lower than the line", u"abc", DT_SINGLELINE | DT_VCENTER, 20, 0,
+     {0, 0, 300, 10}, 0},
+    {"bottom of a box lower than the line", u"abc", DT_SINGLELINE | DT_BOTTOM, 20, 0,
+     {0, 0, 300, 10}, 0},
+    {"y growing downward", u"あいう", DT_SINGLELINE | DT_VCENTER | DT_RIGHT, 20, 2,
+     {10, 0, 400, -50}, 0},
+    {"negative height", u"abc あ", DT_SINGLELINE | DT_CENTER, -24, 0, {0, 0, 200, 40}, 0},
+    {"wider than the box", u"ノート A4 方眼 ノート A4 方眼", DT_SINGLELINE | DT_CENTER, 20, 0,
+     {0, 0, 50, 40}, 0},
+    {"a line feed kept by a single line", u"AB\nCD", DT_SINGLELINE, 20, 0, {0, 0, 300, 60}, 0},
+    {"no line feed, not single-line", u"ABCD", DT_VCENTER, 20, 0, {0, 0, 300, 60}, 0},
+    {"blanks only", u"   ", DT_SINGLELINE, 20, 0, {0, 0, 300, 60}, 0},
+    {"surrogate pair", u"𠮷野家", DT_SINGLELINE, 20, 0, {0, 0, 300, 60}, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, KnownLinePlacement, ::testing::ValuesIn(kPlacedLines),
+                         [](const ::testing::TestParamInfo<PlacedLineCase> &info) {
+                             return testsupport::RowName(info.param.why);
+                         });
+
 } // namespace

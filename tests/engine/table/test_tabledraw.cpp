@@ -3,6 +3,7 @@
 
 #include "salesrun.h"
 
+#include "engine/device/geometry.h"
 #include "engine/table/tabledraw.h"
 #include "tests/engine/drawers/drawertesting.h"
 
@@ -173,3 +174,61 @@ TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
 }
 
 } // namespace
+
+// A cell's font is made once a page and selected only where it differs from
+// the font in force: two neighbouring columns in one font of their own, a
+// column whose own font describes the detail font, and a bold column take no
+// more than a selection for each change of font along a row, and every text
+// is drawn in its column's font.
+TEST(TableDraw, ColumnFontsSelectedOnlyWhereTheFontChanges)
+{
+    SalesRun &run = salesRun();
+    ASSERT_NE(run.table, nullptr);
+    RecordedPage probe;
+    TestHost probeHost;
+    DrawTablePage(*run.table, &probe.dc, probeHost, 1);
+    CFont *detail = probe.dc.GetCurrentFont();
+    ASSERT_NE(detail, nullptr);
+    LOGFONT detailLf = detail->description();
+    CFont mincho;
+    mincho.CreateFont(-40, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                      QStringLiteral("ＭＳ 明朝"));
+    CFont likeDetail;
+    likeDetail.CreateFontIndirect(&detailLf);
+    Setting<std::vector<FONTINFO>> columnFonts(
+        run.table->s.MeiFont, {{0, FontRef::Unowned(&mincho)}, {1, FontRef::Unowned(&mincho)},
+                               {2, FontRef::Unowned(&likeDetail)}});
+    Setting<int> bold(run.table->s.FontKazari[3], kFontStyleBold);
+    RecordedPage page;
+    TestHost host;
+    DrawTablePage(*run.table, &page.dc, host, 1);
+    const QStringList calls = page.rec.calls();
+    // Detail cells of the first two columns (the titles are not).
+    static const QRegularExpression itemCell(QStringLiteral("\"品名\\d"));
+    static const QRegularExpression branchCell(QStringLiteral("\"支店\\d\""));
+    int rows = 0, selections = 0, measuring = 0;
+    QString font;
+    for (const QString &call : calls) {
+        // The layout measures in fonts of its own inside a saved state.
+        if (call.startsWith(QStringLiteral("SaveDC(")))
+            ++measuring;
+        else if (call.startsWith(QStringLiteral("RestoreDC(")))
+            --measuring;
+        else if (measuring > 0)
+            continue;
+        if (call.startsWith(QStringLiteral("SelectObject(font:"))) {
+            ++selections;
+            font = call;
+        } else if (call.startsWith(QStringLiteral("ExtTextOut")) && call.contains(itemCell)) {
+            ++rows;
+            EXPECT_TRUE(font.contains(QStringLiteral("ＭＳ 明朝"))) << call.toStdString();
+        } else if (call.startsWith(QStringLiteral("ExtTextOut")) && call.contains(branchCell)) {
+            EXPECT_TRUE(font.contains(QStringLiteral("ＭＳ 明朝"))) << call.toStdString();
+        }
+    }
+    ASSERT_GT(rows, 3) << calls.join(u'\n').left(3000).toStdString();
+    // Per row: to Mincho, to the detail face (the third column's font draws
+    // as it), to bold for the fourth, back to the detail font; before, every
+    // cell with a font of its own selected it and the detail font again.
+    EXPECT_LE(selections, 4 * rows + 4) << calls.join(u'\n').left(3000).toStdString();
+}

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace htmltest;
 
 namespace {
@@ -599,4 +601,47 @@ TEST(HtmlSave, SpooledPagesGiveTheSamePage)
             EXPECT_EQ(text[1], text[0]) << "mode " << mode << " list " << listType;
         }
     }
+}
+
+// A page whose first pages left memory is written once: its head and those
+// pages went into the file in the spool folder, the save appends the rest and
+// renames that very file into place (the saved page is the spooled file).
+TEST(HtmlSave, SpooledPageIsRenamedIntoPlaceNotCopied)
+{
+    QTemporaryDir work;
+    HTMLOUTPUTINFO info = pageInfo(0, work.path());
+    info.szSpoolDir = work.path();
+    HtmlDocumentWriter writer;
+    writer.SetSpoolThreshold(1);
+    writer.WriteDocumentHead(info);
+    writer.BeginBody();
+    for (int page = 0; page < 3; ++page) {
+        if (page > 0)
+            writer.NextPage(info);
+        writer.StartPage();
+        writer.EndPage();
+    }
+    writer.EndBody(-1000);
+    writer.EndDocument();
+    ASSERT_GT(writer.spooledLines(), 0);
+    const QStringList spooled = QDir(work.path()).entryList(
+        {QStringLiteral(".page.*.tmp")}, QDir::Files | QDir::Hidden);
+    ASSERT_EQ(spooled.size(), 1);
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(work.filePath(spooled[0])).constData(), &before), 0);
+    const QString text = writer.DocumentText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("<!DOCTYPE html>")));
+    const QString path = work.filePath(QStringLiteral("out/page.html"));
+    QDir().mkpath(work.filePath(QStringLiteral("out")));
+    ASSERT_EQ(writer.SaveFile(path), 0);
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino) << "the spooled file itself";
+    QFile saved(path);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(saved.readAll()), text);
+    EXPECT_TRUE(QDir(work.path()).entryList({QStringLiteral(".page.*")}, QDir::Files | QDir::Hidden)
+                    .isEmpty());
+    // The page reads back as saved.
+    EXPECT_EQ(writer.DocumentText(), text);
 }

@@ -629,8 +629,8 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
 {
     const struct {
         LONG weight;
-        const char *mode;
-    } cases[] = {{400, "0 Tr\n"}, {599, "0 Tr\n"}, {600, "2 Tr\n2 w\n"}, {700, "2 Tr\n2 w\n"}};
+        bool bold;
+    } cases[] = {{400, false}, {599, false}, {600, true}, {700, true}};
     for (const auto &c : cases) {
         Document doc;
         doc.page();
@@ -638,9 +638,13 @@ TEST(PdfDevice, BoldFromSemiBoldUp)
         font.font.lfWeight = c.weight;
         doc.device->SelectObject(font);
         doc.dc.TextOut(0, 0, QStringLiteral("字"));
-        EXPECT_TRUE(doc.device->pageContent().contains(c.mode))
-            << c.weight << "\n" << doc.device->pageContent().constData()
+        const QByteArray content = doc.device->pageContent();
+        // Only a stroked outline needs the stroke's colour and width.
+        EXPECT_TRUE(content.contains(c.bold ? "2 Tr\n" : "0 Tr\n"))
+            << c.weight << "\n" << content.constData()
             << doc.device->Problems().join(u'|').toStdString();
+        EXPECT_EQ(content.contains("\n2 w\n"), c.bold) << c.weight << "\n" << content.constData();
+        EXPECT_EQ(content.contains(" RG\n"), c.bold) << c.weight << "\n" << content.constData();
     }
 }
 
@@ -731,6 +735,63 @@ TEST(PdfDevice, ClipGroupFromTheGlyphsOwnBoxes)
         const QByteArray content = doc.device->pageContent();
         EXPECT_EQ(content.contains("re W n\n"), c.grouped) << c.name << "\n" << content.constData();
         EXPECT_TRUE(content.contains("BT\n")) << c.name;
+    }
+}
+
+// An upright text (the most of a page) is written in one pass over its
+// glyphs: the content must be the general way's to the byte, clipped or not,
+// with even or uneven advances, narrowed, bold, one glyph or many.
+TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
+{
+    const struct {
+        const char *name;
+        QString text;
+        bool clipped;
+        RECT clip;
+        std::vector<int> advances;  // empty: none given
+        LONG width, weight;
+    } cases[] = {
+        {"no clip", QStringLiteral("請求書"), false, {}, {}, 0, 400},
+        {"roomy cell", QStringLiteral("請求書"), true, {-100, 100, 2000, -200}, {}, 0, 400},
+        {"cell that cuts the ink", QStringLiteral("ボールペン（黒）"), true, {0, -10, 2000, -40},
+         {}, 0, 400},
+        {"the empty clip", QStringLiteral("123"), true, {0, 0, -1, -1}, {}, 0, 400},
+        {"even advances", QStringLiteral("請求書"), true, {-100, 100, 2000, -200}, {40, 40, 40},
+         0, 400},
+        {"uneven advances", QStringLiteral("請A求"), true, {-100, 100, 2000, -200}, {40, 30, 40},
+         0, 400},
+        {"narrowed digits", QStringLiteral("1,234"), true, {-100, -2, 40, -44}, {}, 12, 400},
+        {"bold descenders", QStringLiteral("gyp"), true, {-100, -2, 2000, -44}, {}, 0, 700},
+        {"one glyph", QStringLiteral("字"), true, {-100, 100, 2000, -200}, {50}, 0, 400},
+        {"blanks only", QStringLiteral("  "), true, {0, 0, 10, -10}, {}, 0, 400},
+    };
+    for (const auto &c : cases) {
+        QByteArray written[2];
+        for (const bool plain : {true, false}) {
+            Document doc;
+            doc.page();
+            doc.device->setPlainTextPath(plain);
+            FontAnalyzeResolver resolver;
+            GDIOBJINFO font;
+            font.kind = 3;
+            font.font = faceFont(QStringLiteral("ＭＳ 明朝"));
+            font.font.lfWidth = c.width;
+            font.font.lfWeight = c.weight;
+            resolver.describeFace(font.font, &font.face);
+            ASSERT_FALSE(font.face.filePath.isEmpty()) << c.name << ": the IPA fonts are missing";
+            font.face.scripts = 2;
+            doc.device->SelectObject(font);
+            doc.dc.SetBkMode(TRANSPARENT);
+            doc.dc.SetTextColor(0x0000C0);
+            // Twice: the second text finds the state the first one wrote.
+            for (int i = 0; i < 2; ++i)
+                doc.dc.ExtTextOut(0, -60 * i, c.clipped ? ETO_CLIPPED : 0,
+                                  c.clipped ? &c.clip : nullptr, c.text,
+                                  c.advances.empty() ? nullptr : c.advances.data());
+            written[plain ? 0 : 1] = doc.device->pageContent();
+        }
+        EXPECT_EQ(written[0], written[1]) << c.name;
+        EXPECT_TRUE(written[0].contains("BT\n")) << c.name;
     }
 }
 
@@ -919,9 +980,11 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
 }
 
 
-// Path operators between two texts leave the font, its size, Tc and Tz in
-// force (only a restored state takes them back); the colours and the line
-// width they may have changed are written again.
+// What a page's graphics state holds is written only when something asks
+// for another value: path operators between two texts leave the font, its
+// size, Tc and Tz in force, a rule's pen leaves the text's fill colour, and a
+// clip set and released (q ... Q) gives back all that was in force before it.
+// A fill's colour is the text's no more, so the text writes it again.
 TEST(PdfDevice, TextStateKeptAcrossPathOperators)
 {
     CPen pen;
@@ -931,23 +994,22 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
     const struct {
         const char *name;
         std::function<void(CFDC &)> between;
-        int fonts;    // Tf written
         int colours;  // the text's "0 0 0 rg"
     } cases[] = {
-        {"nothing", [](CFDC &) {}, 1, 1},
+        {"nothing", [](CFDC &) {}, 1},
         {"a rule",
          [&](CFDC &dc) {
              dc.SelectPen(&pen);
              dc.MoveTo(0, -50);
              dc.LineTo(500, -50);
          },
-         1, 2},
+         1},
         {"a filled box",
          [&](CFDC &dc) {
              dc.SelectBrush(&brush);
              dc.RectangleXY(0, -40, 500, -60);
          },
-         1, 2},
+         2},
         {"a clip set and released",
          [&](CFDC &dc) {
              CRgn region;
@@ -957,7 +1019,7 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
              dc.SelectClipRgn(&region);
              dc.SelectClipRgn(nullptr);
          },
-         2, 2},
+         1},
     };
     for (const auto &c : cases) {
         Document doc;
@@ -968,11 +1030,42 @@ TEST(PdfDevice, TextStateKeptAcrossPathOperators)
         c.between(doc.dc);
         doc.dc.TextOut(0, -100, QStringLiteral("請求書"));
         const QByteArray content = doc.device->pageContent();
-        EXPECT_EQ(content.count(" Tf\n"), c.fonts) << c.name << "\n" << content.constData();
-        EXPECT_EQ(content.count(" Tz\n"), c.fonts) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(" Tf\n"), 1) << c.name << "\n" << content.constData();
+        EXPECT_EQ(content.count(" Tz\n"), 1) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("0 0 0 rg\n"), c.colours) << c.name << "\n" << content.constData();
         EXPECT_EQ(content.count("BT\n"), 2) << c.name;
     }
+}
+
+// A pen's width, caps and joins, dash and colour are written once while
+// they stay in force: texts between rules take nothing of them back, and a
+// pen that differs in its colour alone writes its colour alone.
+TEST(PdfDevice, PenStateWrittenOnlyWhenItChanges)
+{
+    CPen blue;
+    blue.CreatePen(PS_SOLID, 5, 0xFF0000);
+    CPen red;
+    red.CreatePen(PS_SOLID, 5, 0x0000FF);
+    Document doc;
+    doc.page();
+    selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+    doc.dc.SetBkMode(TRANSPARENT);
+    for (int row = 0; row < 3; ++row) {
+        doc.dc.TextOut(0, -100 * row, QStringLiteral("請求書"));
+        doc.dc.SelectPen(&blue);
+        doc.dc.MoveTo(0, -100 * row - 50);
+        doc.dc.LineTo(500, -100 * row - 50);
+    }
+    doc.dc.SelectPen(&red);
+    doc.dc.MoveTo(0, -400);
+    doc.dc.LineTo(500, -400);
+    const QByteArray content = doc.device->pageContent();
+    EXPECT_EQ(content.count(" w\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("1 J\n1 j\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("] 0 d\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("0 0 1 RG\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("1 0 0 RG\n"), 1) << content.constData();
+    EXPECT_EQ(content.count("0 0 0 rg\n"), 1) << content.constData();
 }
 
 // An opaque text's background box is filled in the background colour; the

@@ -1,6 +1,8 @@
 #include "engine/base/sinks/atomicfilesink.h"
 #include "tests/engine/base/sinks/sinktesting.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -192,3 +194,56 @@ TEST(AtomicFileSink, PathWithoutAFileNameIsRefused)
 }
 
 } // namespace
+
+// A file named only when complete: written in one folder, renamed to its
+// name (the old file's permissions kept), or copied where the name lies in
+// another file system (/dev/shm, where it is one); nothing temporary stays,
+// and a long file is handed on to the disk as it is written.
+TEST(AtomicFileSink, NamedWhenCompleteLandsWhereNamed)
+{
+    QTemporaryDir work;
+    QTemporaryDir other(QStringLiteral("/dev/shm/atomicfilesink-XXXXXX"));
+    const QByteArray data = sinktest::mixedBytes(20 * 1000 * 1000);
+    const QString targets[] = {work.filePath(QStringLiteral("page/page.html")),
+                               other.isValid() ? other.filePath(QStringLiteral("page.html"))
+                                               : work.filePath(QStringLiteral("page2.html"))};
+    QDir().mkpath(work.filePath(QStringLiteral("page")));
+    for (const QString &target : targets) {
+        ASSERT_TRUE(sinktest::writeFile(target, kOldBytes));
+        ASSERT_EQ(::chmod(QFile::encodeName(target).constData(), 0604), 0);
+        AtomicFileSink sink(AtomicFileSink::NamedLater{work.path()});
+        ASSERT_FALSE(sink.failed()) << sink.errorText().toStdString();
+        for (qsizetype at = 0; at < data.size(); at += 1 << 20)
+            ASSERT_TRUE(sink.write(data.mid(at, 1 << 20)));
+        EXPECT_EQ(fileBytes(target), kOldBytes) << "the old file stays until finish";
+        sink.setTarget(target);
+        ASSERT_TRUE(sink.finish()) << sink.errorText().toStdString();
+        EXPECT_TRUE(fileBytes(target) == data) << target.toStdString();
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0604u);
+        for (const QString &entry : folderEntries(work.path()))
+            EXPECT_FALSE(entry.endsWith(QStringLiteral(".tmp"))) << entry.toStdString();
+        QFile::remove(target);
+    }
+    if (other.isValid()) {
+        EXPECT_TRUE(folderEntries(other.path()).isEmpty());
+    }
+}
+
+// A name that turns out to be a folder is refused at the end, as a sink named
+// from the start refuses it: the folder stays, the written file goes.
+TEST(AtomicFileSink, NamedWhenCompleteRefusesAFolder)
+{
+    QTemporaryDir work;
+    const QString target = work.filePath(QStringLiteral("busy.html"));
+    QDir().mkpath(target + QStringLiteral("/inside"));
+    AtomicFileSink sink(AtomicFileSink::NamedLater{work.path()});
+    ASSERT_TRUE(sink.write("<html></html>"));
+    sink.setTarget(target);
+    EXPECT_FALSE(sink.finish());
+    EXPECT_TRUE(sink.errorText().contains(QStringLiteral("a folder has that name")))
+        << sink.errorText().toStdString();
+    EXPECT_TRUE(QFileInfo(target + QStringLiteral("/inside")).isDir());
+    EXPECT_EQ(folderEntries(work.path()), QStringList{QStringLiteral("busy.html")});
+}

@@ -75,6 +75,28 @@ TEST_P(DeflateRoundTrip, WholeBuffersInflateBackWithOneDeflaterReused)
     }
 }
 
+// One deflater's codes come from its first buffer and serve the next ones:
+// a buffer of other bytes (every byte value, after a first one of a single
+// letter), an empty one, and buffers past the point where the codes are made
+// again all inflate back.
+TEST(WholeBufferDeflater, BuffersUnlikeTheFirstInflateBack)
+{
+    WholeBufferDeflater deflater;
+    const QByteArray pieces[] = {QByteArray(5000, 'a'), sinktest::noiseBytes(40 * 1000, 3),
+                                 QByteArray(), sinktest::mixedBytes(12 * 1000),
+                                 QByteArray("BT /F1 12 Tf 72 712 Td (Invoice) Tj ET")};
+    for (int round = 0; round < 150; ++round) {
+        const QByteArray &data = pieces[round % std::size(pieces)];
+        QByteArray packed;
+        QString error;
+        ASSERT_TRUE(deflater.compress(data, packed, &error)) << error.toStdString();
+        QByteArray back;
+        ASSERT_TRUE(inflateBytes(packed, DeflateFormat::Zlib, back, &error))
+            << round << ": " << error.toStdString();
+        ASSERT_TRUE(back == data) << "round " << round;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Data, DeflateRoundTrip,
     ::testing::Values(RoundTrip{"empty", QByteArray(), 1},

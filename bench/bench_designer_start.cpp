@@ -1,0 +1,261 @@
+// The designer's start to its first paint: KQEditor opening the largest
+// sample form (samples/forms, packed by formtool) and painting its main
+// window into an image (--grab), against a bare Qt main window shown and
+// painted the same way (bench_barewindow), both whole processes in turns,
+// offscreen and, where Xvfb is installed, on a virtual X display (xvfb-run).
+// Prints the time from the start until the image is written (seen through
+// inotify, so that neither program carries a probe) and to the program's
+// end, medians with their smallest and largest, and the ratio pair by pair.
+// With --instructions=1 it also counts, by callgrind, the instructions of
+// each up to the point the program leaves its event loop (the paint done),
+// which do not depend on the machine's load.
+//
+// Target: the designer at most 1.3 times the bare window.
+//
+//   bench_designer_start [--repetitions=N] [--instructions=1] [--smoke]
+#include "bench/benchchild.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+QString BenchDesignerPath();
+QString BenchBareWindowPath();
+QString BenchFormtoolPath();
+QString BenchSamplesPath();
+
+namespace {
+
+int intArgument(int argc, char **argv, const char *name, int fallback)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::max(0, std::atoi(argv[i] + length + 1));
+    return fallback;
+}
+
+// The largest form of the sample set.
+QString largestSample()
+{
+    const QFileInfoList forms = QDir(BenchSamplesPath() + QStringLiteral("/forms"))
+                                    .entryInfoList({QStringLiteral("*.txt")}, QDir::Files,
+                                                   QDir::Size);
+    return forms.isEmpty() ? QString() : forms.first().absoluteFilePath();
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Timed {
+    bool ok = false;
+    double painted = 0;   // seconds until the image was written
+    double ended = 0;     // seconds until the program ended
+};
+
+// Runs `args`, which write `image` once their window is painted; the image's
+// folder is watched for the file's closing after a write.
+Timed timedRun(const std::vector<std::string> &args, const std::string &image)
+{
+    Timed t;
+    std::remove(image.c_str());
+    const std::string folder = QFileInfo(QString::fromStdString(image)).absolutePath()
+                                   .toStdString();
+    const std::string name = QFileInfo(QString::fromStdString(image)).fileName().toStdString();
+    const int notify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    if (notify < 0 || inotify_add_watch(notify, folder.c_str(), IN_CLOSE_WRITE) < 0) {
+        if (notify >= 0)
+            ::close(notify);
+        return t;
+    }
+    std::vector<char *> argv;
+    for (const std::string &a : args)
+        argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        if (null >= 0) {
+            dup2(null, STDOUT_FILENO);
+            dup2(null, STDERR_FILENO);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    if (pid < 0) {
+        ::close(notify);
+        return t;
+    }
+    alignas(inotify_event) char buffer[4096];
+    while (t.painted == 0) {
+        pollfd ready{notify, POLLIN, 0};
+        if (::poll(&ready, 1, 5) > 0) {
+            const ssize_t n = ::read(notify, buffer, sizeof buffer);
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len && name == event->name)
+                    t.painted = secondsSince(start);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        siginfo_t exited{};
+        if (t.painted == 0
+            && (waitid(P_PID, id_t(pid), &exited, WEXITED | WNOHANG | WNOWAIT) != 0
+                || exited.si_pid != 0))
+            break;
+    }
+    ::close(notify);
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid)
+        return t;
+    t.ended = secondsSince(start);
+    t.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0 && t.painted > 0;
+    return t;
+}
+
+// The instructions callgrind counts for `args` up to their leaving the event
+// loop (QCoreApplication::exit, called once the image is written); -1 when
+// valgrind is missing or the count cannot be read.
+double instructionsToPaint(const std::vector<std::string> &args, const QString &folder)
+{
+    const QString out = folder + QStringLiteral("/cg");
+    std::vector<std::string> run{"/usr/bin/env", "valgrind", "--tool=callgrind",
+                                 "--dump-before=*QCoreApplication::exit*",
+                                 "--callgrind-out-file=" + out.toStdString()};
+    run.insert(run.end(), args.begin(), args.end());
+    for (const QString &old : QDir(folder).entryList({QStringLiteral("cg*")}, QDir::Files))
+        QFile::remove(folder + QLatin1Char('/') + old);
+    const int null = ::open("/dev/null", O_WRONLY);
+    const int saved = dup(STDERR_FILENO);
+    if (null >= 0)
+        dup2(null, STDERR_FILENO);
+    const benchchild::Run r = benchchild::RunChild(run);
+    if (saved >= 0) {
+        dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+    if (null >= 0)
+        ::close(null);
+    if (!r.ok)
+        return -1;
+    // The first part dumped holds what ran before the exit.
+    QFile part(out + QStringLiteral(".1"));
+    if (!part.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : part.readAll().split('\n'))
+        if (line.startsWith("summary:") || line.startsWith("totals:"))
+            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
+    const int repetitions = smoke ? 1 : std::max(1, intArgument(argc, argv, "--repetitions", 7));
+    const bool instructions = !smoke && intArgument(argc, argv, "--instructions", 0) != 0;
+    const std::string designer = BenchDesignerPath().toStdString();
+    const std::string bare = BenchBareWindowPath().toStdString();
+    if (designer.empty() || !QFileInfo(QString::fromStdString(designer)).isExecutable()) {
+        std::fprintf(stderr, "bench_designer_start: KQEditor was not built\n");
+        return smoke ? 0 : 1;
+    }
+    QTemporaryDir work;
+    const QString sample = largestSample();
+    const QString form = work.filePath(QFileInfo(sample).completeBaseName() + ".qvf");
+    if (sample.isEmpty()
+        || !benchchild::RunChild({BenchFormtoolPath().toStdString(), "pack",
+                                  sample.toStdString(), form.toStdString()})
+                .ok) {
+        std::fprintf(stderr, "bench_designer_start: the sample form could not be packed\n");
+        return 1;
+    }
+    const std::string image = work.filePath(QStringLiteral("grab.png")).toStdString();
+    struct Display {
+        const char *name;
+        std::vector<std::string> prefix;
+    };
+    std::vector<Display> displays{{"offscreen", {}}};
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+    if (!xvfb.isEmpty())
+        displays.push_back({"Xvfb", {xvfb.toStdString(), "-a"}});
+    else
+        std::printf("Xvfb: not installed, offscreen only\n");
+    // The designer's settings of its own, so that every run starts alike.
+    qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
+    const std::vector<std::string> ourArgs{designer, "--grab", image, form.toStdString()};
+    const std::vector<std::string> bareArgs{bare, "--grab", image};
+    int failures = 0;
+    for (const Display &display : displays) {
+        qputenv("QT_QPA_PLATFORM",
+                std::strcmp(display.name, "offscreen") == 0 ? "offscreen" : "xcb");
+        std::vector<double> ourPaint, barePaint, paintRatio, ourEnd, bareEnd, endRatio;
+        for (int r = 0; r < repetitions; ++r) {
+            std::vector<std::string> a = display.prefix, b = display.prefix;
+            a.insert(a.end(), ourArgs.begin(), ourArgs.end());
+            b.insert(b.end(), bareArgs.begin(), bareArgs.end());
+            const Timed runA = timedRun(a, image);
+            const Timed runB = timedRun(b, image);
+            if (!runA.ok || !runB.ok) {
+                std::fprintf(stderr, "bench_designer_start: a run failed on %s\n", display.name);
+                ++failures;
+                break;
+            }
+            ourPaint.push_back(runA.painted * 1000);
+            barePaint.push_back(runB.painted * 1000);
+            paintRatio.push_back(runA.painted / runB.painted);
+            ourEnd.push_back(runA.ended * 1000);
+            bareEnd.push_back(runB.ended * 1000);
+            endRatio.push_back(runA.ended / runB.ended);
+        }
+        if (paintRatio.empty())
+            continue;
+        auto print = [&](const char *what, const std::vector<double> &ours,
+                         const std::vector<double> &base, const std::vector<double> &ratios) {
+            const benchchild::Spread a = benchchild::SpreadOf(ours);
+            const benchchild::Spread b = benchchild::SpreadOf(base);
+            const benchchild::Spread q = benchchild::SpreadOf(ratios);
+            std::printf("%s, %s, %s: designer %.0f ms (%.0f-%.0f), bare main window %.0f ms "
+                        "(%.0f-%.0f): x%.2f (%.2f-%.2f), medians of %d paired runs\n",
+                        display.name, qPrintable(QFileInfo(sample).fileName()), what, a.median,
+                        a.min, a.max, b.median, b.min, b.max, q.median, q.min, q.max,
+                        int(ratios.size()));
+        };
+        print("start to first paint (target at most x1.3)", ourPaint, barePaint, paintRatio);
+        print("start to exit", ourEnd, bareEnd, endRatio);
+        if (instructions && display.prefix.empty()) {
+            const QString folder = work.path();
+            const double ours = instructionsToPaint(ourArgs, folder);
+            const double base = instructionsToPaint(bareArgs, folder);
+            if (ours > 0 && base > 0)
+                std::printf("%s, instructions to first paint (callgrind): designer %.1f M, "
+                            "bare main window %.1f M: x%.2f\n",
+                            display.name, ours / 1e6, base / 1e6, ours / base);
+            else
+                std::printf("%s, instructions: not counted (valgrind not found)\n",
+                            display.name);
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
