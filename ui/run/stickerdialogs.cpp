@@ -87,6 +87,8 @@ CSeelTypePropDlg::CSeelTypePropDlg(QWidget *parent) : QDialog(parent)
         }
     });
     connect(m_direction, &QButtonGroup::idClicked, this, [this](int id) {
+        // What was just typed in the other fields stays.
+        ReadFields();
         m_logic.ChooseDirection(id);
         ShowFields();
     });

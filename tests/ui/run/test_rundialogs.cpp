@@ -72,6 +72,49 @@ TEST(RunDialogs, StickerSheetSpinsDefaultsAndRefusal)
     EXPECT_EQ(d.GetSettings().height, -100);
 }
 
+// A size or start typed, then a click on 行毎に印刷 or 列毎に印刷: the typed
+// value stays in its field and OK stores it with the chosen order.
+TEST(RunDialogs, StickerSheetKeepsTypedValuesOverTheOrderClick)
+{
+    const struct Row {
+        int field;
+        const char *typed;
+        int direction;
+        int StickerSheet::*stored;
+        int expected;
+    } rows[] = {
+        {StickerTypeLogic::Width, "8000", 0, &StickerSheet::width, 8000},
+        {StickerTypeLogic::Height, "3000", 1, &StickerSheet::height, -3000},
+        {StickerTypeLogic::HStart, "700", 0, &StickerSheet::hstart, 700},
+        {StickerTypeLogic::VStart, "900", 0, &StickerSheet::vstart, 900},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        Said said;
+        LayoutSettings l;
+        l.m_nStickerCols = 2;
+        l.m_nStickerRows = 2;
+        l.m_nStickerWidth = 9000;
+        l.m_nStickerHeight = -4000;
+        l.m_nStickerOrder = 1 - row.direction;
+        CSeelTypePropDlg d;
+        d.logic().SetSingleStickerDefaults(-500, -500, 21000, 29700);
+        d.LoadSettings(l, 0, 0);
+        d.show();
+        QLineEdit *field = d.edit(row.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(row.typed));
+        QTest::mouseClick(d.directionRadio(row.direction), Qt::LeftButton);
+        EXPECT_TRUE(d.directionRadio(row.direction)->isChecked());
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.typed));
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << said.texts.join(u'|').toStdString();
+        EXPECT_EQ(d.GetSettings().*row.stored, row.expected);
+        EXPECT_EQ(d.GetSettings().order, row.direction);
+    }
+}
+
 TEST(RunDialogs, DisplayAreaDefaultsClearAndShapes)
 {
     LayoutSettings l;
