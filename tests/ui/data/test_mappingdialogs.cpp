@@ -79,6 +79,26 @@ TEST(MappingDialogs, LabelEditWalksWithEnterToTheLastRow)
     EXPECT_EQ(dialog.logic().RowText(0), QStringLiteral("a"));
 }
 
+// Esc closes the dialog with Cancel whichever list has the focus.
+TEST(MappingDialogs, EscapeClosesTheDialogFromEitherList)
+{
+    for (const bool tags : {true, false}) {
+        SCOPED_TRACE(tags ? "the tag list" : "the mapping list");
+        CDistribute dialog;
+        DistributeValues values;
+        values.tagColumnText = QStringLiteral("a\r\nb");
+        dialog.SetData(values, QString(), smallForm(), 0);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        MappingListView *list = tags ? dialog.tagList() : dialog.mappingList();
+        list->setFocus();
+        list->setCurrentIndex(list->model()->index(0, 0));
+        QTest::keyClick(list, Qt::Key_Escape);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
+}
+
 TEST(MappingDialogs, CtrlDropJoinsTheTags)
 {
     testsupport::Told told;
