@@ -514,7 +514,8 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
     };
     hooks.importAddedCsv = [this, &engine, addedCsvPath] {
         const QString source = QFileDialog::getOpenFileName(
-            this, QStringLiteral("データ元CSVファイル選択"), QString(),
+            this, QStringLiteral("データ元CSVファイル選択"),
+            TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).folder,
             QStringLiteral("コピー元データファイル(*.csv)"));
         if (source.isEmpty())
             return;

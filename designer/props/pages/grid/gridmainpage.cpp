@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -39,12 +40,12 @@ GridMainPageHooks &hooks()
     return h;
 }
 
-QString pickSource(QWidget *parent)
+QString pickSource(QWidget *parent, const QString &folder)
 {
     if (hooks().pickSource)
-        return hooks().pickSource(parent);
+        return hooks().pickSource(parent, folder);
     return QFileDialog::getOpenFileName(
-        parent, QStringLiteral("データ元CSVファイル選択"), QString(),
+        parent, QStringLiteral("データ元CSVファイル選択"), folder,
         QStringLiteral("コピー元データファイル(*.csv);;(*.tsv)"));
 }
 
@@ -411,7 +412,7 @@ std::optional<AddedCsvChoice> RunAddedCsvImport(QWidget *page, const QString &fo
     const std::optional<AddedCsvChoice> choice = hooks().chooseAddedCsv(page, free, number, name);
     if (!choice)
         return std::nullopt;
-    const QString source = pickSource(page);
+    const QString source = pickSource(page, QFileInfo(formPath).absolutePath());
     if (source.isEmpty())
         return std::nullopt;
     const ImportResult result =

@@ -42,8 +42,9 @@ struct GridMainPageHooks {
     std::function<std::optional<AddedCsvChoice>(QWidget *, const std::vector<int> &, int,
                                                 const QString &)>
         chooseAddedCsv;
-    // The data file to copy ("データ元CSVファイル選択"); empty on Cancel.
-    std::function<QString(QWidget *)> pickSource;
+    // The data file to copy ("データ元CSVファイル選択"), the dialog opening in
+    // the given folder (the form's); empty on Cancel.
+    std::function<QString(QWidget *, const QString &)> pickSource;
     // Opens a file with the desktop's handler.
     std::function<bool(const QString &)> openFile;
     // The tool for "CSV" without a key (CCsvEditSelect): 0 the CSV editor,

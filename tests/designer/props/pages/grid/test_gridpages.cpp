@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -606,7 +607,11 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
         EXPECT_FALSE(free.empty());
         return AddedCsvChoice{free.front(), chosenName};
     };
-    hooks.pickSource = [&](QWidget *) { return source; };
+    QStringList startFolders;
+    hooks.pickSource = [&](QWidget *, const QString &folder) {
+        startFolders << folder;
+        return source;
+    };
     hooks.openFile = [&](const QString &path) {
         opened << path;
         return true;
@@ -642,6 +647,8 @@ TEST(GridSheet, ImportWaitsForItsChoiceDialogThenCopiesAndKeepsTheNameOnFailure)
     EXPECT_EQ(opened, (QStringList{target, target, target}));
     EXPECT_EQ(edited, QStringList{target});
     EXPECT_EQ(asked, 1);
+    // The file dialog opens in the form's folder each time.
+    EXPECT_EQ(startFolders, QStringList(2, QFileInfo(v.dir.filePath(QStringLiteral("x"))).absolutePath()));
     // The second choice starts from the number the first import gave.
     EXPECT_EQ(currents, (std::vector<int>{0, 2}));
     ASSERT_EQ(v.messages.size(), 2);
