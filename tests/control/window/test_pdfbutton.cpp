@@ -60,6 +60,19 @@ int pdfPageCount(const QString &path)
     return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
+// The stored PDF settings: saved into `folder`, the file name asked for,
+// overwriting asked about, the written file opened when `open` says so.
+void StorePdfSettings(const QString &folder, bool open)
+{
+    PDFPROPINFO stored;
+    output::pdf::SetPdfDefaults(&stored);
+    stored.nDpi = 150;
+    stored.szSaveFolder = folder;
+    stored.nSaveCheck = stored.nFileOverwrite = 1;
+    stored.nSaveToOpen = open ? 1 : 0;
+    output::pdf::SavePdfSettings(&stored);
+}
+
 } // namespace
 
 TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
@@ -69,21 +82,9 @@ TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
     // The settings store keeps the folder it found first: the group goes.
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     FixtureWindowHost<PdfScript> host;
-    PDFPROPINFO stored;
-    output::pdf::SetPdfDefaults(&stored);
-    stored.nDpi = 150;
-    stored.szSaveFolder = host.dir.path();
-    stored.nSaveCheck = stored.nFileOverwrite = stored.nSaveToOpen = 1;
-    output::pdf::SavePdfSettings(&stored);
-
-    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+    StorePdfSettings(host.dir.path(), true);
+    ASSERT_TRUE(host.ShowInvoice());
     TavrinX7 &c = host.control->control();
-    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
-    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
-    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
-    c.Invoke(QStringLiteral("printReport"), {0});
-    host.window->show();
-    ASSERT_TRUE(shown.wait(15000));
     const int pages = host.control->GetRunPageCount();
     ASSERT_GE(pages, 2);
     QAbstractButton *pdf = host.control->button(toolbar::kSavePdf);
@@ -197,23 +198,10 @@ TEST(PdfButton, TheSaveDialogAndTheOverwriteQuestionSpeakJapanese)
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     FixtureWindowHost<RealSaveDialogs> host;
-    PDFPROPINFO stored;
-    output::pdf::SetPdfDefaults(&stored);
-    stored.szSaveFolder = host.dir.path();
-    stored.nSaveCheck = stored.nFileOverwrite = 1;
-    stored.nSaveToOpen = 0;
-    output::pdf::SavePdfSettings(&stored);
+    StorePdfSettings(host.dir.path(), false);
     const QString taken = host.dir.filePath(QStringLiteral("taken.pdf"));
     QFile(taken).open(QIODevice::WriteOnly);
-
-    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
-    TavrinX7 &c = host.control->control();
-    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
-    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
-    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
-    c.Invoke(QStringLiteral("printReport"), {0});
-    host.window->show();
-    ASSERT_TRUE(shown.wait(15000));
+    ASSERT_TRUE(host.ShowInvoice());
 
     QStringList filters;
     QString caption;
