@@ -767,6 +767,25 @@ TEST(TableTotalsSheet, ABreakColumnTypedAsATitleIsRefusedWithAWord)
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
 }
 
+// After OK on the table's sheet the canvas shows the pages counted again at
+// once (a page number object would read "1 / 0" until the next change).
+TEST(TableTotalsSheet, OkCountsThePagesAgainAtTheNextDraw)
+{
+    TotalsView v;
+    ASSERT_TRUE(v.opened);
+    ASSERT_GE(v.engine.GetPageCount(0), 1);
+    v.open([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 620);
+        ASSERT_TRUE(sheet.SetActivePageByCode(23));
+        clickRadio(control<QRadioButton>(sheet, "1149"));
+        QTest::mouseClick(control<QPushButton>(sheet, "1066"), Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(sheet, "1073"), QStringLiteral("1"));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    v.view.renderViewport();
+    EXPECT_GE(v.engine.GetPageCount(0), 1);
+}
+
 TEST(TableTotalsSheet, TheCategoryButtonStoresTheDialogsChoiceOnOkOnly)
 {
     TotalsView v;
