@@ -217,12 +217,6 @@ void MappingListView::mousePressEvent(QMouseEvent *event)
 
 void MappingListView::keyPressEvent(QKeyEvent *event)
 {
-    // Esc outside a label edit is the dialog's: the view would take it as
-    // a letter of its keyboard search.
-    if (event->key() == Qt::Key_Escape && state() != EditingState) {
-        event->ignore();
-        return;
-    }
     if (event->key() == Qt::Key_F2 && m_onEdited && state() != EditingState) {
         const std::vector<int> rows = SelectedRows();
         if (rows.size() == 1)

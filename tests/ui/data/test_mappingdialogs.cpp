@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -91,9 +92,13 @@ TEST(MappingDialogs, EscapeClosesTheDialogFromEitherList)
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         MappingListView *list = tags ? dialog.tagList() : dialog.mappingList();
-        list->setFocus();
-        list->setCurrentIndex(list->model()->index(0, 0));
-        QTest::keyClick(list, Qt::Key_Escape);
+        // A row clicked, as a user picks a tag, puts the focus in the list.
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_TRUE(list->hasFocus());
+        // As the window system sends it: the key with its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(list, &press);
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
     }
