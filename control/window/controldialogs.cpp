@@ -141,8 +141,8 @@ bool WidgetDialogs::EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QStri
 
 int WidgetDialogs::AskYesNoCancel(QWidget *parent, const QString &text)
 {
-    const auto answer = QMessageBox::question(
-        parent, QString(), text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    const auto answer = QMessageBox::question(parent, OverwriteQuestionTitle(), text,
+                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
 }
 

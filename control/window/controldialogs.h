@@ -122,7 +122,9 @@ public:
             (void)paperText;
         return false;
     }
-    // A question with Yes, No and Cancel: 1, 0, -1.
+    // The question before a written file is replaced, with Yes, No and
+    // Cancel: 1, 0, -1. Its box is captioned OverwriteQuestionTitle().
+    static QString OverwriteQuestionTitle() { return QStringLiteral("ファイルの上書き確認"); }
     virtual int AskYesNoCancel(QWidget *parent, const QString &text)
     {
         (void)parent, (void)text;

@@ -58,7 +58,7 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         [this](const QString &proposed) {
             SaveRequest request;
             request.proposed = proposed;
-            request.filter = QStringLiteral("PDF Files (*.pdf);;All Files (*)");
+            request.filter = QStringLiteral("PDFファイル (*.pdf);;すべてのファイル (*)");
             request.suffix = QStringLiteral("pdf");
             // The control asks its own overwrite question.
             request.confirmOverwrite = false;
@@ -80,8 +80,8 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
             request.proposed = proposed;
             // A macro-enabled template's workbook keeps its kind.
             const bool macro = proposed.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive);
-            request.filter = macro ? QStringLiteral("EXCEL Files (*.xlsm);;All Files (*)")
-                                   : QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
+            request.filter = macro ? QStringLiteral("EXCELファイル (*.xlsm);;すべてのファイル (*)")
+                                   : QStringLiteral("EXCELファイル (*.xlsx);;すべてのファイル (*)");
             request.suffix = macro ? QStringLiteral("xlsm") : QStringLiteral("xlsx");
             return m_dialogs->AskSavePath(this, request);
         });

@@ -11,7 +11,7 @@ namespace {
 
 // The close button's place is set when the toolbar is laid out (x = 0 here).
 constexpr std::array<ButtonSpec, 12> kButtons{{
-    {kInfo, u"INFO", 3, 3, 103, 29, true},
+    {kInfo, u"バージョン情報", 3, 3, 103, 29, true},
     {kMargin, u"マージン", 106, 3, 185, 29, true},
     {kSavePdf, u"PDF", 188, 3, 214, 29, false},
     {kOutput, u"出力", 217, 3, 243, 29, true},

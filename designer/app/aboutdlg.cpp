@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStyle>
@@ -34,6 +35,12 @@ CAboutDlg::CAboutDlg(QWidget *parent) : QDialog(parent)
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     top->addWidget(buttons);
+    // The box is as wide as its caption, which the title bar shows beside
+    // its icon and buttons; the version line alone would make it narrower.
+    // Window managers often draw captions a size larger than the dialogs'
+    // text: a quarter more is allowed for.
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    setMinimumWidth(caption.horizontalAdvance(Title()) * 5 / 4 + kTitleBarRoom);
 }
 
 } // namespace designer

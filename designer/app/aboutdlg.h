@@ -14,6 +14,9 @@ class CAboutDlg : public QDialog
 public:
     static constexpr int kDialogId = 100;
     static constexpr int kVersionLine = 1139;
+    // Room the title bar takes beside the caption: the window icon and the
+    // close, minimise and maximise buttons.
+    static constexpr int kTitleBarRoom = 160;
     static QString Title() { return QStringLiteral("タヴリンエディターのﾊﾞｰｼﾞｮﾝ情報"); }
     // "Tavrin Editor  Version <version>" (two spaces, as the line always read).
     static QString VersionLine(const QString &version);

@@ -499,7 +499,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         m_view->viewport()->update();
     };
     const auto addedCsvPath = [&engine] {
-        return TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).additionalPath(1);
+        return TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).additionalFile(1);
     };
     hooks.openAddedCsv = [this, &engine, addedCsvPath] {
         const QString path = addedCsvPath();
@@ -514,7 +514,8 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
     };
     hooks.importAddedCsv = [this, &engine, addedCsvPath] {
         const QString source = QFileDialog::getOpenFileName(
-            this, QStringLiteral("データ元CSVファイル選択"), QString(),
+            this, QStringLiteral("データ元CSVファイル選択"),
+            TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).folder,
             QStringLiteral("コピー元データファイル(*.csv)"));
         if (source.isEmpty())
             return;

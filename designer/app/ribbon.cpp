@@ -19,6 +19,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace designer {
 
 namespace {
@@ -33,6 +35,7 @@ constexpr int kLineTypeCombo = 129;
 constexpr int kLineWidthCombo = 130;
 constexpr int kZoomCombo = 131;
 constexpr int kWindowButton = 9056;
+constexpr int kGridSettingsButton = 32818;
 constexpr int kRecentFolders = 134;
 constexpr int kRecentFirst = 4101;
 constexpr int kHelpButton = 32828;
@@ -337,17 +340,28 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
     QAction *proxy = standIn(item.id, label, button);
     button->setDefaultAction(proxy);
     category.items[item.id] = proxy;
-    if (item.id == kWindowButton) {
-        // Menu 258: the panes, the rulers and the status bar.
+    // A button with a menu of its kin: menu 258 the panes, the rulers and the
+    // status bar; 格子設定's the grid's view and snapping commands, the
+    // button itself still opening the grid settings.
+    const auto addMenu = [this, button](const QString &name, std::initializer_list<RibbonItem> entries,
+                                        QToolButton::ToolButtonPopupMode mode) {
         auto *menu = new QMenu(button);
-        menu->setObjectName(QStringLiteral("menu258"));
-        const RibbonItem entries[] = {{32936, u"ファイル情報"}, {32842, u"CSVデータ繋ぎ情報"},
-                                      {32810, u"ルーラー"}, {59393, u"ステータスバー"}};
+        menu->setObjectName(name);
         for (const RibbonItem &entry : entries)
             menu->addAction(standIn(entry.id, QString::fromUtf16(entry.label), menu));
         button->setMenu(menu);
-        button->setPopupMode(QToolButton::InstantPopup);
-    }
+        button->setPopupMode(mode);
+    };
+    if (item.id == kWindowButton)
+        addMenu(QStringLiteral("menu258"),
+                {{32936, u"ファイル情報"}, {32842, u"CSVデータ繋ぎ情報"}, {32810, u"ルーラー"},
+                 {59393, u"ステータスバー"}},
+                QToolButton::InstantPopup);
+    else if (item.id == kGridSettingsButton)
+        addMenu(QStringLiteral("menuGrid"),
+                {{32863, u"格子を表示"}, {32797, u"格子に合わせる"},
+                 {4601, u"近くのコントロールに合わせる"}, {32851, u"ルーラーを格子に合わせる"}},
+                QToolButton::MenuButtonPopup);
     return button;
 }
 
@@ -484,10 +498,11 @@ void CRibbonBar::buildCategories()
                  {u"補助", {{32845, u"検索"}}}},
                 {{57643, u"Undo"}});
     addCategory(QStringLiteral("編集"),
-                {{u"表示", {{kWindowButton, u"ウィンドウ"}, {32868, u"フルスクリーン"}}},
+                {{u"表示", {{kWindowButton, u"ウィンドウ"}, {32868, u"フルスクリーン"}, {0, nullptr},
+                           {32789, u"Z層表示"}, {32790, u"Z層非表示"}}},
                  {u"拡大・縮小、移動", {{32795, u"移動"}, {32799, u"拡大・縮小"},
                                        {kZoomCombo, u"表示倍率"}}},
-                 {u"重ね順", {{32789, u"Z層表示"}, {32786, u"前面"}, {32787, u"背面"},
+                 {u"重ね順", {{32786, u"前面"}, {32787, u"背面"},
                              {0, nullptr}, {32784, u"最前面"}, {32785, u"最背面"}}},
                  {u"ロック", {{6001, u"ロック"}, {0, nullptr}, {32792, u"選択ロック"},
                              {32793, u"選択ロック全解除"}, {4110, u"アイテムロック"}}},
@@ -499,7 +514,7 @@ void CRibbonBar::buildCategories()
     addCategory(QStringLiteral("フォーム定義"),
                 {{u"用紙", {{32791, u"用紙設定"}, {32822, u"シールサイズ"},
                            {32843, u"シール表示領域"}, {0, nullptr}, {32838, u"ラダー領域"},
-                           {7001, u"ラダーグループ"}}},
+                           {7001, u"ラダーグループ"}, {32840, u"用紙情報"}}},
                  {u"CSVデータ", {{201, u"データマッピング"}, {9064, u"文字コード設定"},
                                 {32827, u"テストデータ設定"}, {0, nullptr},
                                 {32870, u"データ前処理"}, {0, nullptr},

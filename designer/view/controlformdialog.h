@@ -24,6 +24,9 @@ class CKQEditorView;
 // change the document is modified, the layout changed and the data to be
 // reloaded.
 bool OpenControlFormDialog(CKQEditorView &view);
+// The same for the dialog of control-form kind `kind` (1 to 3), as the step
+// guide's ▶ asks for it whatever the form's own kind.
+bool OpenControlFormDialogOfKind(CKQEditorView &view, int kind);
 
 // The settings dialog of a new control form of the wizard's kind (0 the
 // switch form and 1 the multi-page form, listing the forms of `folder`; 2 the

@@ -46,11 +46,16 @@ bool AskPasteCellSize(CExcelPastIni &dialog)
 
 bool OpenControlFormDialog(CKQEditorView &view)
 {
+    return OpenControlFormDialogOfKind(view, view.engine().m_doc.control.m_nCtrlFormType);
+}
+
+bool OpenControlFormDialogOfKind(CKQEditorView &view, int kind)
+{
     if (!view.formLoaded())
         return false;
     CShowCtrl &engine = view.engine();
     bool changed = false;
-    switch (engine.m_doc.control.m_nCtrlFormType) {
+    switch (kind) {
     case 1:
         changed = RunFormListDialog(view, ExcelDialogHooks::runSwitchForm);
         break;

@@ -486,6 +486,10 @@ void CKQEditorView::RunStepGuideAction(int code)
         RunCommand(32838);
     else if (part == 3000 && kind == 6)
         RunCommand(7001);
+    else if (part == 4000 && kind == 3)
+        OpenControlFormDialogOfKind(*this, 1);
+    else if (part == 6000 && kind == 3)
+        OpenControlFormDialogOfKind(*this, 2);
 }
 
 } // namespace designer

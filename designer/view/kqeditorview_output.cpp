@@ -425,8 +425,9 @@ void CKQEditorView::fileOutputSettings()
     form.flags = in.flags;
     form.hasTable = doc.m_bHasTable != 0;
     form.tableHeaderCr = doc.layout.m_bTblHedCr;
+    // The paper text the preparation gives is not the dialog's caption: it
+    // keeps its own, "ファイル出力設定".
     CExcelCnvInfoDlg dialog(in.conv, in.excelSwitch, in.html, in.csvMode, form, this);
-    dialog.setWindowTitle(in.title);
     dialog.lockCandidates = exceldialogs::OptionLogic::LockCandidatesOf(doc);
     dialog.cellNameCandidates = exceldialogs::OptionLogic::CellNameCandidatesOf(doc);
     const bool ok = runFileOutputDialog ? runFileOutputDialog(dialog)

@@ -45,6 +45,9 @@ void Step8Logic::Initialise()
     dataItems.Fill(m_flow.sampleLines, m_flow.tabSeparated != 0);
     for (auto &area : areas)
         area.clear();
+    m_madeFromLines = m_flow.sampleLines;
+    m_madeFromTab = m_flow.tabSeparated;
+    m_madeFromRows = detailRows;
     initialised = true;
 }
 
@@ -262,7 +265,8 @@ void Step8Logic::OnSetActive()
 {
     buttons = kBack | kNext;
     m_flow.TrimPages(6);
-    if (!initialised)
+    if (!initialised || m_madeFromLines != m_flow.sampleLines
+        || m_madeFromTab != m_flow.tabSeparated || m_madeFromRows != detailRows)
         Initialise();
 }
 
@@ -275,7 +279,6 @@ Move Step8Logic::OnWizardNext()
 void Step8Logic::OnWizardBack()
 {
     m_flow.backFlags[2] = 1;
-    initialised = false;
 }
 
 } // namespace wizard

@@ -1024,7 +1024,8 @@ public:
             CWzdDivGrpListCtrl *list = m_areas[size_t(a)];
             if (a == highlighted) {
                 // The area's last cells come into view, ending with the blank one.
-                list->scrollToItem(list->topLevelItem(list->topLevelItemCount() - 1));
+                // (scrollTo, not scrollToItem, which scrolls as a tree would.)
+                list->scrollTo(list->model()->index(list->topLevelItemCount() - 1, 0));
                 list->SetDropRow(list->topLevelItemCount() - 1);
             }
             else if (highlighted >= 0 || dropRow == -1)

@@ -424,6 +424,11 @@ public:
 private:
     bool DropOnCell(const std::vector<int> &rows, const QStringList &captions, int p, bool overwrite);
     void ColumnLimitMessage();
+    // What the areas were made from: they stay over 戻る and a return
+    // through 便利機能 while the data and the number of detail rows do.
+    QStringList m_madeFromLines;
+    int m_madeFromTab = -1;
+    int m_madeFromRows = 0;
 };
 
 // Step9: the label split.

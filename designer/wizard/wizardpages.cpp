@@ -614,6 +614,23 @@ public:
             for (int c = 0; c < fields.size(); ++c)
                 setItem(r, c + 1, new QTableWidgetItem(fields[c]));
         }
+        FitColumns();
+    }
+
+protected:
+    // A tenth of the list's width as it is laid out: the page fills the
+    // list before the sheet is shown, and again whenever the list's
+    // viewport changes size (the window's size, a scroll bar coming).
+    bool viewportEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::Resize)
+            FitColumns();
+        return QTableWidget::viewportEvent(event);
+    }
+
+private:
+    void FitColumns()
+    {
         const int width = std::max(viewport()->width() / 10, 30);
         for (int c = 0; c < columnCount(); ++c)
             setColumnWidth(c, width);

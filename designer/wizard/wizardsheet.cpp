@@ -129,6 +129,9 @@ void CWzdFileNewSheet::Sync()
     m_next->setVisible(!(buttons & kFinish));
     m_next->setEnabled(buttons & kNext);
     m_finish->setVisible(buttons & kFinish);
+    // Return goes on as the page's own button would: 完了 where it shows.
+    m_finish->setDefault(buttons & kFinish);
+    m_next->setDefault(!(buttons & kFinish) && (buttons & kNext));
 }
 
 void CWzdFileNewSheet::reject()

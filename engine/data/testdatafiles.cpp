@@ -67,7 +67,18 @@ QString TestDataFiles::kindPath() const
 
 QString TestDataFiles::additionalPath(int dataSet) const
 {
-    return dataFolder() + u'/' + name + QStringLiteral("_@%1@.CSV").arg(dataSet + 1);
+    return dataFolder() + u'/' + name + QStringLiteral("_@%1@.csv").arg(dataSet + 1);
+}
+
+QString TestDataFiles::existingAdditional(int dataSet) const
+{
+    return existing(additionalPath(dataSet));
+}
+
+QString TestDataFiles::additionalFile(int dataSet) const
+{
+    const QString found = existingAdditional(dataSet);
+    return found.isEmpty() ? additionalPath(dataSet) : found;
 }
 
 QString TestDataFiles::existingMain() const
@@ -211,10 +222,8 @@ QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributo
 bool ReplaceTestFile(const TestDataFiles &files, const QString &source, bool additional,
                      QString *message)
 {
-    const QString stem = files.dataFolder() + u'/' + files.name
-        + (additional ? QStringLiteral("_@2@") : QString());
-    const QString csvTarget = stem + QStringLiteral(".csv");
-    const QString tsvTarget = stem + QStringLiteral(".tsv");
+    const QString csvTarget = additional ? files.additionalPath(1) : files.mainCsvPath();
+    const QString tsvTarget = csvTarget.left(csvTarget.size() - 4) + QStringLiteral(".tsv");
     const QString from = QFileInfo(source).absoluteFilePath();
     const QString ownCsv = existing(csvTarget);
     const QString ownTsv = existing(tsvTarget);

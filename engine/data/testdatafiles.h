@@ -1,8 +1,9 @@
 #pragma once
 // The designer's test data of a form: a "TestData" folder beside the form
 // with the main test file (name.csv, else name.tsv), the additional data sets
-// (name_@2@.CSV for set 1, ...) and name.inf, which keeps the chosen source
-// kind as one Shift-JIS line "0,<kind>". Names are matched ignoring case.
+// (name_@2@.csv for set 1, ...) and name.inf, which keeps the chosen source
+// kind as one Shift-JIS line "0,<kind>". Names are matched ignoring case:
+// a file another program wrote as "name_@2@.CSV" is the same file.
 
 #include <QString>
 
@@ -25,8 +26,15 @@ struct TestDataFiles {
     QString mainCsvPath() const;
     QString mainTsvPath() const;
     QString kindPath() const;
-    // The file of additional data set n (from 1): "<name>_@<n+1>@.CSV".
+    // The name of additional data set n (from 1): "<name>_@<n+1>@.csv".
     QString additionalPath(int dataSet) const;
+    // The file of additional data set n as it exists in any letter case, or
+    // empty.
+    QString existingAdditional(int dataSet) const;
+    // The file to open, write or replace for additional data set n: the
+    // existing one in any letter case, else additionalPath's name, so that
+    // no second file differing only in case is ever made.
+    QString additionalFile(int dataSet) const;
     // The existing main test file (".csv" first), or empty.
     QString existingMain() const;
 };

@@ -42,10 +42,15 @@ int ClipboardRowHeight(int points)
     return -int((p * 254 + 36) / 72);
 }
 
-std::vector<ClipboardStatic> LayOutClipboardText(const QString &text, POINT origin,
+std::vector<ClipboardStatic> LayOutClipboardText(const QString &given, POINT origin,
                                                  int cellWidth, int rowHeight)
 {
     std::vector<ClipboardStatic> statics;
+    // Spreadsheets and editors on Linux put LF line ends on the clipboard,
+    // Windows programs CR LF: both end a row.
+    QString text = given;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\n', QStringLiteral("\r\n"));
     // Sizes as ClipboardCellWidth and ClipboardRowHeight can give them.
     cellWidth = std::clamp(cellWidth, 0, ClipboardCellWidth(1000));
     rowHeight = std::clamp(rowHeight, ClipboardRowHeight(1000), 0);

@@ -10,33 +10,6 @@ namespace dbaccess {
 
 namespace {
 
-bool isBlank(QChar c)
-{
-    return c.unicode() <= 13 || c == u' ' || c == QChar(0x3000);
-}
-
-QString trimEnd(QString text)
-{
-    while (!text.isEmpty() && isBlank(text.back()))
-        text.chop(1);
-    return text;
-}
-
-QString trimBoth(const QString &text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    return trimEnd(text.mid(i));
-}
-
-QString unquote(const QString &text)
-{
-    if (text.size() >= 2 && text.front() == u'"' && text.back() == u'"')
-        return text.mid(1, text.size() - 2);
-    return text;
-}
-
 // Values that hold ";" or begin with a quote are quoted as the connection
 // reader expects; a value with both kinds of quote cannot be written.
 bool appendEntry(QStringList &parts, const QString &key, const QString &value)
@@ -61,23 +34,8 @@ bool appendEntry(QStringList &parts, const QString &key, const QString &value)
 QStringList SplitCommaList(const QString &text)
 {
     QStringList entries;
-    if (trimEnd(text).isEmpty())
-        return entries;
-    QString rest = text;
-    while (true) {
-        const bool quoted = rest.startsWith(u'"');
-        qsizetype end = quoted ? FindSqlKeyword(rest, QStringLiteral("\","))
-                               : FindSqlKeyword(rest, QStringLiteral(","));
-        if (end < 0) {
-            if (!rest.isEmpty())
-                entries << unquote(rest);
-            break;
-        }
-        if (quoted)
-            ++end;  // the quote belongs to the entry
-        entries << unquote(trimEnd(rest.left(end)));
-        rest = rest.mid(end + 1);
-    }
+    for (const SqlListEntry &entry : SplitSqlCommaList(text))
+        entries << entry.text;
     return entries;
 }
 
@@ -92,9 +50,9 @@ SqlParse ParseSql(const QString &sql, const QString &where)
     if (from < 0 || from - listStart < 1)
         return parse;
     const QStringList list = SplitCommaList(sql.mid(listStart, from - listStart));
-    if (list.size() != 1 || trimBoth(list.front()) != u"*") {
+    if (list.size() != 1 || TrimSql(list.front()) != u"*") {
         for (const QString &entry : list)
-            parse.selected << trimBoth(entry);
+            parse.selected << TrimSql(entry);
         parse.result = 2;
         return parse;
     }
@@ -105,10 +63,12 @@ SqlParse ParseSql(const QString &sql, const QString &where)
     if (end >= 0)
         fromText.truncate(end);
     parse.fromText = fromText;
-    for (const QString &entry : SplitCommaList(fromText)) {
-        const QString table = trimBoth(entry);
-        if (!table.isEmpty())
-            parse.tables << table;
+    for (const SqlListEntry &entry : SplitSqlCommaList(fromText)) {
+        const QString table = TrimSql(entry.text);
+        if (table.isEmpty())
+            continue;
+        parse.tables << table;
+        parse.quotedTables << entry.quoted;
     }
     parse.result = 1;
     return parse;
@@ -325,8 +285,12 @@ void DbAccessLogic::ReadColumns(bool show)
     } result;
     const SqlParse parse = ParseSql(sql, where);
     QStringList queries;
-    for (const QString &table : parse.tables)
-        queries << QStringLiteral("SELECT %1.* FROM %2").arg(QuotedTable(table), parse.fromText);
+    for (qsizetype i = 0; i < parse.tables.size(); ++i) {
+        // A table the FROM list quotes is named the same way here.
+        const QString &table = parse.tables[i];
+        const QString named = parse.quotedTables[i] ? u'"' + table + u'"' : QuotedTable(table);
+        queries << QStringLiteral("SELECT %1.* FROM %2").arg(named, parse.fromText);
+    }
     const QString connection = connect, secret = password, statement = sql;
     const QString checked = AddSqlCondition(sql, where);
     const bool finished = runReader([&](CRds &reader) {

@@ -18,16 +18,14 @@ class CRds;
 
 namespace dbaccess {
 
-// The comma list of a select or FROM list: an entry that starts with a
-// double quote ends at the next `",`, any other at the next comma (commas
-// in quotes or parentheses do not count); trailing blanks go, and an entry
-// quoted at both ends loses its quotes. No limit on entries or their length.
+// The texts of SplitSqlCommaList's entries (engine/data/databasesql.h).
 QStringList SplitCommaList(const QString &text);
 
 struct SqlParse {
     int result = 0;       // 0 cannot be split, 1 select list "*", 2 any other list
     QString fromText;     // the FROM list with the where text put in for " <@@@>"
-    QStringList tables;   // its entries, trimmed
+    QStringList tables;   // its entries, trimmed, without their quotes
+    QList<bool> quotedTables;  // per table: written in double quotes
     QStringList selected; // the select list's entries, trimmed (result 2)
 };
 // Keywords are found in any letter case, outside quotes and parentheses.

@@ -27,7 +27,7 @@ TestDataChoice TestDataChoice::ForForm(const CShowCtrl &engine, const QString &f
                       && !data.m_dbFields.empty();
     c.distributor = !data.m_strDistHeader.isEmpty();
     const TestDataFiles files = TestDataFiles::ForForm(formPath);
-    c.additionalCsv = QFileInfo::exists(files.additionalPath(1));
+    c.additionalCsv = !files.existingAdditional(1).isEmpty();
     c.dataPath = engine.m_strDataPath;
     c.distributorHeader = data.m_strDistHeader;
     c.hasTable = engine.m_doc.m_pTable != nullptr;
@@ -85,7 +85,7 @@ QString TestDataChoice::EditFilePath(bool *external, QString *message) const
         return dataPath;
     const TestDataFiles files = TestDataFiles::ForForm(formPath);
     if (additional)
-        return files.additionalPath(1);
+        return files.additionalFile(1);
     return EnsureMainTestFile(files, distributorHeader, hasTable, gridTags, message);
 }
 

@@ -151,15 +151,28 @@ void OptionLogic::RemoveTag(int row)
         list.removeAt(row);
 }
 
+QString OptionLogic::ReadMargin(double *margin) const
+{
+    const double stored = m_tab == Header ? m_settings.dHeaderMargin : m_settings.dMarginBottom;
+    if (m_marginText == MarginText(stored)) {
+        *margin = stored;
+        return {};
+    }
+    bool ok = false;
+    *margin = m_marginText.trimmed().toDouble(&ok);
+    if (!ok)
+        return QStringLiteral("数字を入力してください。");
+    if (!(*margin >= 0 && *margin <= 1000))
+        return QStringLiteral("%1 から %2 までの数字を入力してください。").arg(0).arg(1000);
+    return {};
+}
+
 QString OptionLogic::SaveTab()
 {
     if (m_tab == Header || m_tab == Footer) {
-        bool ok = false;
-        const double margin = m_marginText.trimmed().toDouble(&ok);
-        if (!ok)
-            return QStringLiteral("数字を入力してください。");
-        if (!(margin >= 0 && margin <= 1000))
-            return QStringLiteral("%1 から %2 までの数字を入力してください。").arg(0).arg(1000);
+        double margin = 0;
+        if (const QString refused = ReadMargin(&margin); !refused.isEmpty())
+            return refused;
         if (m_tab == Header) {
             m_settings.szHeaderLeft = m_sections[0];
             m_settings.szHeaderCenter = m_sections[1];
@@ -215,14 +228,8 @@ OptionLogic::Verdict OptionLogic::Accept(QString *message)
 {
     if (m_tab == Header || m_tab == Footer) {
         // The header/footer page is read first: a bad margin keeps the dialog.
-        bool ok = false;
-        const double margin = m_marginText.trimmed().toDouble(&ok);
-        QString refused;
-        if (!ok)
-            refused = QStringLiteral("数字を入力してください。");
-        else if (!(margin >= 0 && margin <= 1000))
-            refused = QStringLiteral("%1 から %2 までの数字を入力してください。").arg(0).arg(1000);
-        if (!refused.isEmpty()) {
+        double margin = 0;
+        if (const QString refused = ReadMargin(&margin); !refused.isEmpty()) {
             *message = refused;
             return Refused;
         }

@@ -80,6 +80,9 @@ public:
 private:
     QString SaveTab();
     void LoadTab();
+    // The margin of the header or footer page, or the refusal of its text.
+    // The stored margin the user left untouched is kept, whatever it is.
+    QString ReadMargin(double *margin) const;
 
     EXCELCONVINFO m_settings;
     QStringList m_lockCandidates, m_cellCandidates;

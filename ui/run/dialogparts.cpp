@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace rundialogs {
@@ -34,11 +35,14 @@ QGroupBox *EditPair(QWidget *parent, const QString &title, const QString &firstL
     return box;
 }
 
-void AddOkCancel(QDialog *dialog, QVBoxLayout *layout, const QString &cancel)
+void AddOkCancel(QDialog *dialog, QVBoxLayout *layout, const QString &cancel, bool help)
 {
     auto *box = new QDialogButtonBox(dialog);
     box->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     box->addButton(cancel, QDialogButtonBox::RejectRole);
+    // No help viewer comes with the system: the button is there, disabled.
+    if (help)
+        box->addButton(QStringLiteral("ヘルプ"), QDialogButtonBox::HelpRole)->setEnabled(false);
     QObject::connect(box, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(box, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
     layout->addWidget(box);

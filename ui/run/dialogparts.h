@@ -19,7 +19,8 @@ QLineEdit *NumberEdit(QWidget *parent);
 // A group box titled `title` with `first` and `second` each labelled.
 QGroupBox *EditPair(QWidget *parent, const QString &title, const QString &firstLabel,
                     QLineEdit *&first, const QString &secondLabel, QLineEdit *&second);
-void AddOkCancel(QDialog *dialog, QVBoxLayout *layout, const QString &cancel);
+// "OK", the dialog's cancel text and, with `help`, a "ヘルプ" button.
+void AddOkCancel(QDialog *dialog, QVBoxLayout *layout, const QString &cancel, bool help = false);
 // Tells the refusal's message and puts the focus on `field` (when given).
 void ShowRefusal(QDialog *dialog, const Refusal &refusal, QLineEdit *field);
 

@@ -111,7 +111,7 @@ CGrHeadPropDlg::CGrHeadPropDlg(QWidget *parent) : QDialog(parent)
     right->addWidget(m_pageBreak, 7, 0, 1, 3);
     right->addWidget(m_footerFirst, 8, 0, 1, 3);
     body->addLayout(right);
-    AddOkCancel(this, top, QStringLiteral("ｷｬﾝｾﾙ"));
+    AddOkCancel(this, top, QStringLiteral("ｷｬﾝｾﾙ"), true);
 
     m_kinds->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Text")}));
     m_kinds->addTopLevelItem(new QTreeWidgetItem({QStringLiteral("Data")}));

@@ -8,12 +8,16 @@
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <array>
+#include <utility>
 
 namespace rundialogs {
 
@@ -42,6 +46,48 @@ private:
     const LadderAreaLogic &m_logic;
 };
 
+// The page's areas from top to bottom, as the boundaries beside it divide
+// them: a picture for finding which field moves which edge.
+class AreasPicture : public QWidget
+{
+public:
+    explicit AreasPicture(QWidget *parent) : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("areasPicture"));
+        setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("ﾚﾎﾟｰﾄﾍｯﾀﾞｰ")) * 2);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+
+    // The areas' names and their share of the page's height.
+    static constexpr std::array<std::pair<const char16_t *, int>, 6> kAreas{{
+        {u"ﾚﾎﾟｰﾄﾍｯﾀﾞｰ", 2}, {u"ﾍﾟｰｼﾞﾍｯﾀﾞｰ", 2}, {u"明細部", 5}, {u"明細部フッタ", 2},
+        {u"ページフッタ", 2}, {u"レポートフッタ", 2}}};
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        const QRect page = rect().adjusted(4, 4, -5, -5);
+        p.fillRect(page, Qt::white);
+        p.setPen(Qt::black);
+        int total = 0;
+        for (const auto &area : kAreas)
+            total += area.second;
+        int top = page.top();
+        int used = 0;
+        for (const auto &[name, share] : kAreas) {
+            used += share;
+            const int bottom = page.top() + page.height() * used / total;
+            const QRect band(page.left(), top, page.width(), bottom - top);
+            if (top != page.top())
+                p.drawLine(band.topLeft(), band.topRight());
+            p.drawText(band, Qt::AlignCenter, QString::fromUtf16(name));
+            top = bottom;
+        }
+        p.drawRect(page);
+    }
+};
+
 } // namespace
 
 CLadderTypePropDlg::CLadderTypePropDlg(bool marginsShown, QWidget *parent)
@@ -61,7 +107,10 @@ CLadderTypePropDlg::CLadderTypePropDlg(bool marginsShown, QWidget *parent)
         grid->addWidget(new QLabel(QString::fromUtf8(labels[i]), this), i, 0);
         grid->addWidget(m_edits[size_t(i)], i, 1);
     }
-    top->addLayout(grid);
+    auto *fieldsRow = new QHBoxLayout;
+    fieldsRow->addWidget(new AreasPicture(this));
+    fieldsRow->addLayout(grid, 1);
+    top->addLayout(fieldsRow);
 
     auto *fill = new QGroupBox(QStringLiteral("明細1行おき塗りつぶし色"), this);
     auto *fg = new QGridLayout(fill);
@@ -80,7 +129,7 @@ CLadderTypePropDlg::CLadderTypePropDlg(bool marginsShown, QWidget *parent)
     fg->addWidget(m_start->button(1), 3, 1);
     top->addWidget(fill);
 
-    AddOkCancel(this, top, QStringLiteral("キャンセル"));
+    AddOkCancel(this, top, QStringLiteral("キャンセル"), true);
 
     m_swatch = new Swatch(m_logic, this);
     setMinimumSize(kSwatchX + 120, kSwatchY + 100);

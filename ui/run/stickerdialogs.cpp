@@ -68,7 +68,7 @@ CSeelTypePropDlg::CSeelTypePropDlg(QWidget *parent) : QDialog(parent)
     dl->addWidget(m_direction->button(0));
     dl->addWidget(m_direction->button(1));
     top->addWidget(dir);
-    AddOkCancel(this, top, QStringLiteral("ｷｬﾝｾﾙ"));
+    AddOkCancel(this, top, QStringLiteral("ｷｬﾝｾﾙ"), true);
 
     connect(m_colUp, &QToolButton::clicked, this, [this] { Spin(true, 1); });
     connect(m_colDown, &QToolButton::clicked, this, [this] { Spin(true, -1); });
@@ -87,6 +87,8 @@ CSeelTypePropDlg::CSeelTypePropDlg(QWidget *parent) : QDialog(parent)
         }
     });
     connect(m_direction, &QButtonGroup::idClicked, this, [this](int id) {
+        // What was just typed in the other fields stays.
+        ReadFields();
         m_logic.ChooseDirection(id);
         ShowFields();
     });

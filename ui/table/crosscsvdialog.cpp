@@ -56,8 +56,7 @@ QString CrossCsvSelection::TargetPath() const
 {
     if (formPath.isEmpty())
         return QString();
-    const TestDataFiles files = TestDataFiles::ForForm(formPath);
-    return files.dataFolder() + QStringLiteral("/") + files.name + QStringLiteral("_@2@.csv");
+    return TestDataFiles::ForForm(formPath).additionalFile(1);
 }
 
 QString CrossCsvSelection::Accept(const std::function<bool(const QString &)> &askOverwrite)

@@ -32,7 +32,8 @@ public:
     // Reads the first lines of `path` and guesses the numbers; the message
     // to show when the file cannot be read (nothing changes then).
     QString ReadFile(const QString &path);
-    // The target of the copy: "<form folder>/TestData/<name>_@2@.csv".
+    // The target of the copy: "<form folder>/TestData/<name>_@2@.csv", or
+    // the existing file of that name in another letter case.
     QString TargetPath() const;
     // OK: the checks, then the copy. An existing target is replaced only
     // when `askOverwrite` says yes. Empty when the dialog may close.

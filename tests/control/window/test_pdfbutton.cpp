@@ -60,6 +60,19 @@ int pdfPageCount(const QString &path)
     return int(QString::fromLatin1(file.readAll()).count(page));
 }
 
+// The stored PDF settings: saved into `folder`, the file name asked for,
+// overwriting asked about, the written file opened when `open` says so.
+void StorePdfSettings(const QString &folder, bool open)
+{
+    PDFPROPINFO stored;
+    output::pdf::SetPdfDefaults(&stored);
+    stored.nDpi = 150;
+    stored.szSaveFolder = folder;
+    stored.nSaveCheck = stored.nFileOverwrite = 1;
+    stored.nSaveToOpen = open ? 1 : 0;
+    output::pdf::SavePdfSettings(&stored);
+}
+
 } // namespace
 
 TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
@@ -69,21 +82,9 @@ TEST(PdfButton, RangeSaveDialogOverwriteQuestionAndOpening)
     // The settings store keeps the folder it found first: the group goes.
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     FixtureWindowHost<PdfScript> host;
-    PDFPROPINFO stored;
-    output::pdf::SetPdfDefaults(&stored);
-    stored.nDpi = 150;
-    stored.szSaveFolder = host.dir.path();
-    stored.nSaveCheck = stored.nFileOverwrite = stored.nSaveToOpen = 1;
-    output::pdf::SavePdfSettings(&stored);
-
-    QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+    StorePdfSettings(host.dir.path(), true);
+    ASSERT_TRUE(host.ShowInvoice());
     TavrinX7 &c = host.control->control();
-    c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
-    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
-    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
-    c.Invoke(QStringLiteral("printReport"), {0});
-    host.window->show();
-    ASSERT_TRUE(shown.wait(15000));
     const int pages = host.control->GetRunPageCount();
     ASSERT_GE(pages, 2);
     QAbstractButton *pdf = host.control->button(toolbar::kSavePdf);
@@ -165,6 +166,66 @@ TEST(PdfButton, TheAboutBoxsPdfPropertiesStoreOnOk)
         output::pdf::LoadPdfSettings(&stored);
         EXPECT_EQ(stored.nDpi, ok ? 300 : 600) << ok;
     }
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace {
+
+// The window's own save dialog and question, with only the PDF settings
+// dialog taken as OK.
+class RealSaveDialogs : public WidgetDialogs
+{
+public:
+    bool EditPdfPrint(QWidget *, PDFPROPINFO &, const QString &) override { return true; }
+    void ShowMessage(QWidget *, const QString &text) override { messages << text; }
+    void OpenWrittenFile(const QString &) override {}
+    QStringList messages;
+};
+
+} // namespace
+
+// The PDF button on a file that exists: the save dialog offers PDF files
+// by a Japanese name, the overwrite question comes captioned, and Cancel
+// there writes nothing.
+TEST(PdfButton, TheSaveDialogAndTheOverwriteQuestionSpeakJapanese)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    FixtureWindowHost<RealSaveDialogs> host;
+    StorePdfSettings(host.dir.path(), false);
+    const QString taken = host.dir.filePath(QStringLiteral("taken.pdf"));
+    QFile(taken).open(QIODevice::WriteOnly);
+    ASSERT_TRUE(host.ShowInvoice());
+
+    QStringList filters;
+    QString caption;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            filters = files->nameFilters();
+            files->selectFile(taken);
+            QMetaObject::invokeMethod(files, "accept");
+        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            caption = box->windowTitle();
+            box->button(QMessageBox::Cancel)->click();
+        }
+    });
+    answer.start();
+    QTest::mouseClick(host.control->button(toolbar::kSavePdf), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("PDFファイル (*.pdf)"),
+                                    QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(caption, QStringLiteral("ファイルの上書き確認"));
+    EXPECT_EQ(QFileInfo(taken).size(), 0);
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     qunsetenv("XDG_CONFIG_HOME");
 }

@@ -189,7 +189,7 @@ TEST(PreviewRules, ToolbarTable)
         QRect rect;
         bool visible;
     } cases[] = {
-        {103, "INFO", QRect(3, 3, 100, 26), true},
+        {103, "バージョン情報", QRect(3, 3, 100, 26), true},
         {123, "マージン", QRect(106, 3, 79, 26), true},
         {125, "PDF", QRect(188, 3, 26, 26), false},
         {128, "出力", QRect(217, 3, 26, 26), true},

@@ -6,6 +6,7 @@
 #include "tests/support/testpaths.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -30,5 +31,19 @@ struct FixtureWindowHost {
         layout->addWidget(control);
         window->resize(800, 600);
         control->SetHostWindow(window.get());
+    }
+
+    // The invoice fixture opened over its data and run, the window shown;
+    // true once the first page is shown.
+    bool ShowInvoice()
+    {
+        QSignalSpy shown(control, &TavrinXWidget::firstPageShown);
+        TavrinX7 &c = control->control();
+        c.Invoke(QStringLiteral("SetHomePath"), {dir.path()});
+        c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+        c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+        c.Invoke(QStringLiteral("printReport"), {0});
+        window->show();
+        return shown.wait(15000);
     }
 };

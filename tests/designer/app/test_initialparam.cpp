@@ -10,8 +10,10 @@
 #include "tests/support/testpaths.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -380,6 +382,10 @@ TEST(AboutBox, ShowsTheVersionLine)
     EXPECT_EQ(about.versionLabel()->text(),
               QStringLiteral("Tavrin Editor  Version ") + platform::productVersionText());
     about.show();
+    // Wide enough for the whole caption beside the title bar's buttons.
+    const QFontMetrics caption(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GE(about.width(), caption.horizontalAdvance(about.windowTitle()) + CAboutDlg::kTitleBarRoom);
+    EXPECT_GE(about.width(), about.fontMetrics().horizontalAdvance(about.windowTitle()) + CAboutDlg::kTitleBarRoom);
     about.accept();
     EXPECT_FALSE(about.isVisible());
 }

@@ -203,7 +203,7 @@ TEST(Ribbon, CategoriesInTabOrderWithTheirPanels)
               (std::vector<int>{4801, 4802, 129, 130, 32811, 32812, 32813, 32814, 149, 150,
                                 151, 4701, 133}));
     EXPECT_EQ(f.ribbon()->panelIds(u"編集"_qs, u"重ね順"_qs),
-              (std::vector<int>{32789, 32786, 32787, 32784, 32785}));
+              (std::vector<int>{32786, 32787, 32784, 32785}));
     EXPECT_EQ(f.ribbon()->panelIds(u"運用設定"_qs, u"出力"_qs), (std::vector<int>{32837, 32841}));
     EXPECT_EQ(f.ribbon()->item(u"ホーム"_qs, 4309)->text(), u"全体"_qs);
     EXPECT_EQ(f.ribbon()->item(u"ホーム"_qs, 4309)->statusTip(),

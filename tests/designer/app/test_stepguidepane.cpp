@@ -5,11 +5,14 @@
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/mainframe.h"
 #include "designer/view/commandids.h"
+#include "designer/view/controlformdialog.h"
 #include "designer/view/kqeditorview.h"
 #include "designer/wizard/stepguide.h"
 #include "engine/run/contextcode.h"
 #include "tests/support/editundo.h"
+#include "ui/run/controlformdialogs.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QLabel>
 #include <QPushButton>
@@ -71,6 +74,56 @@ TEST(StepGuidePane, FillsThePaneAndFollowsTheOpenForm)
     EXPECT_TRUE(f.opened.back().endsWith(QStringLiteral("/help/html/S_ラダー_領域.htm")));
     // The perform buttons run their step through the view.
     EXPECT_TRUE(f.guide()->performButton(4)->isEnabled());
+}
+
+// ▶ beside 設定方法 of a switch form and of a multi-page form opens that
+// form's dialog; OK with a change marks the form changed.
+TEST(StepGuidePane, TheSettingStepOfSwitchAndMultiPageFormsOpensTheirDialog)
+{
+    struct HooksReset {
+        ~HooksReset()
+        {
+            ExcelDialogHooks::runSwitchForm = nullptr;
+            ExcelDialogHooks::runMultiPage = nullptr;
+        }
+    } reset;
+    int switchRuns = 0, multiRuns = 0;
+    ExcelDialogHooks::runSwitchForm = [&](rundialogs::CSwitchFormDlg &dialog) {
+        ++switchRuns;
+        dialog.state().defaultForm = QStringLiteral("b");
+        dialog.defaultBox()->setEditText(QStringLiteral("b"));
+        dialog.accept();
+        return true;
+    };
+    ExcelDialogHooks::runMultiPage = [&](rundialogs::CMultiPageFormDlg &) {
+        ++multiRuns;
+        return false;
+    };
+    const struct Row {
+        const char *fixture;
+        int code;
+        int switchRuns, multiRuns;
+        bool modified;
+    } rows[] = {
+        {"hosts/switch.txt", 4003, 1, 0, true},
+        {"run/switchform/multi.txt", 6003, 1, 1, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.fixture);
+        GuideFrame f;
+        ASSERT_TRUE(f.open(row.fixture));
+        f.frame->BroadcastViewEvent(0, kFormOpenedEvent, 0);
+        int step = -1;
+        for (int i = 1; i <= f.guide()->shownSteps(); ++i)
+            if (f.guide()->code(i) == row.code)
+                step = i;
+        ASSERT_GT(step, 0);
+        ASSERT_TRUE(f.guide()->performButton(step)->isEnabled());
+        f.guide()->performButton(step)->click();
+        EXPECT_EQ(switchRuns, row.switchRuns);
+        EXPECT_EQ(multiRuns, row.multiRuns);
+        EXPECT_EQ(f.doc.isModified(), row.modified);
+    }
 }
 
 TEST(StepGuidePane, LabelSheetAndClosedForm)

@@ -23,6 +23,7 @@
 #include "platform/qttranslations.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
+#include "tests/support/typing.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -350,30 +351,8 @@ inline void ClickItem(designer::CSubPane &pane, QTreeWidgetItem *item)
     QApplication::processEvents();
 }
 
-// Types `text` into the focused field as a user does: Latin letters key by
-// key, anything else committed by the input method, as Japanese is. What
-// the field held is selected first and replaced.
-inline void TypeText(QWidget *field, const QString &text)
-{
-    field->setFocus(Qt::OtherFocusReason);
-    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
-    QString latin;
-    auto flush = [&] {
-        QTest::keyClicks(field, latin);
-        latin.clear();
-    };
-    for (const QChar c : text) {
-        if (c.unicode() < 0x80) {
-            latin += c;
-            continue;
-        }
-        flush();
-        QInputMethodEvent typed;
-        typed.setCommitString(QString(c));
-        QApplication::sendEvent(field, &typed);
-    }
-    flush();
-}
+// Types `text` into the focused field as a user does (tests/support/typing.h).
+using testsupport::TypeText;
 
 // A file dialog answered as a user does: gone to the folder of `path`, its
 // name typed into the name field and the accept button clicked. False when

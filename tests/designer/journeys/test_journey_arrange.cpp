@@ -7,6 +7,7 @@
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/app/ribbon.h"
 #include "designer/view/arrangedialogs.h"
 #include "designer/view/rulerbar.h"
 #include "designer/view/scrolltool.h"
@@ -19,6 +20,10 @@
 #include <QFile>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +154,72 @@ TEST(Journey, EstimateArrangedOnTheGridAlignedAndSaved)
 // starts in) fits a text field to the ruled lines around it with Alt +
 // double-click, shows the order numbers and object frames from the 重ね順
 // and 格子 panels, and locks the form against moves from the ロック panel.
+// The grid's view and snapping commands, the order numbers' off switch and
+// the paper information each have a place on the ribbon: the user opens the
+// category, clicks the panel's button or picks from its menu, and the
+// command does what it says.
+TEST(Journey, GridOrderAndPaperCommandsReachedFromTheRibbon)
+{
+    QTemporaryDir dir;
+    const QString form = CopyFormFixture(dir, QStringLiteral("../../samples/estimate.qvf"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    designer::CRibbonBar *ribbon = d.frame->ribbon();
+    auto *tabs = ribbon->findChild<QTabWidget *>();
+    ASSERT_NE(tabs, nullptr);
+    // The category opened, then the panel button of `id`, or the entry
+    // `id` of the menu of the panel button `menuOf`, clicked.
+    const auto pick = [&](const QString &category, int id, int menuOf = 0) {
+        QToolBar *page = ribbon->category(category);
+        if (!page)
+            return false;
+        tabs->setCurrentWidget(page);
+        QApplication::processEvents();
+        auto *button = page->findChild<QToolButton *>(QStringLiteral("button%1").arg(menuOf ? menuOf : id));
+        if (!button || !button->isVisible())
+            return false;
+        if (!menuOf) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+        if (!button->menu())
+            return false;
+        for (QAction *entry : button->menu()->actions()) {
+            if (entry->data().toInt() == id && entry->isEnabled()) {
+                entry->trigger();
+                return true;
+            }
+        }
+        return false;
+    };
+    const QString home = QStringLiteral("ホーム");
+    ASSERT_TRUE(pick(home, 32863, 32818));  // 格子を表示
+    EXPECT_TRUE(d.view->gridShown());
+    ASSERT_TRUE(pick(home, 32797, 32818));  // 格子に合わせる
+    EXPECT_TRUE(d.view->snapToGrid());
+    const bool nearOff = d.view->nearSnapOff();
+    ASSERT_TRUE(pick(home, 4601, 32818));  // 近くのコントロールに合わせる
+    EXPECT_NE(d.view->nearSnapOff(), nearOff);
+    d.command(32810);  // the rulers shown, as the ruler snap asks
+    const bool rulerSnap = d.view->rulerSnapOn();
+    ASSERT_TRUE(pick(home, 32851, 32818));  // ルーラーを格子に合わせる
+    EXPECT_NE(d.view->rulerSnapOn(), rulerSnap);
+
+    const QString edit = QStringLiteral("編集");
+    ASSERT_TRUE(pick(edit, 32789));  // Z層表示
+    EXPECT_TRUE(d.view->drawingOrderShown());
+    ASSERT_TRUE(pick(edit, 32790));  // Z層非表示
+    EXPECT_FALSE(d.view->drawingOrderShown());
+    EXPECT_EQ(ribbon->panelIds(edit, QStringLiteral("表示")),
+              (std::vector<int>{9056, 32868, 32789, 32790}));
+
+    ASSERT_TRUE(pick(QStringLiteral("フォーム定義"), 32840));  // 用紙情報
+    ASSERT_FALSE(modals.seen.empty());
+    EXPECT_EQ(modals.seen.back().title, QStringLiteral("環境設定"));
+}
+
 TEST(Journey, RuledFitOrderNumbersFramesAndMoveLock)
 {
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 
 #include "ui/data/csveditdialog.h"
 #include "ui/data/districonnect.h"
+#include "ui/data/districonnectheader.h"
 #include "ui/data/smalldatadialogs.h"
 
 #include <QComboBox>
@@ -274,6 +275,61 @@ TEST(JourneyDataPane, CsvEditorCopiesACellAndDeletesARowByTheKeyboard)
     settle(d);
     EXPECT_EQ(pane->list().cellText(1, 1), QStringLiteral("ZX-81"));
     EXPECT_EQ(pane->list().cellText(1, 2), QStringLiteral("ZX-81"));
+}
+
+// The user imports an added CSV twice from the pane's ｲﾝﾎﾟｰﾄ: the second
+// time the designer asks before it replaces the file, and a file another
+// program wrote as "order_@2@.CSV" is that same file: asked about and
+// replaced, never kept beside a second one differing in case.
+TEST(JourneyDataPane, AddedCsvImportAsksBeforeReplacingAndKeepsOneFile)
+{
+    const struct Row {
+        const char *name;
+        const char *existing;  // under TestData before the first import, or null
+        int questionsFirst;    // overwrite questions at the first import
+    } rows[] = {
+        {"no added file yet", nullptr, 0},
+        {"an added file in capitals", "order_@2@.CSV", 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        OrderSession session(QStringLiteral("品番,品名,数量\r\nZX-81,ボールペン,8\r\n"));
+        ASSERT_TRUE(session.ready());
+        Designer &d = *session.d;
+        if (row.existing) {
+            QFile old(session.dir.filePath(QStringLiteral("TestData/") + QLatin1String(row.existing)));
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old\r\n");
+        }
+        const QString source = session.dir.filePath(QStringLiteral("source.csv"));
+        QFile sourceFile(source);
+        ASSERT_TRUE(sourceFile.open(QIODevice::WriteOnly));
+        sourceFile.write("A,B\r\n1,2\r\n");
+        sourceFile.close();
+
+        datalink::CDistriConnect *pane = d.frame->dataLinkPane();
+        QTest::mouseClick(pane->addedCsvButton(), Qt::LeftButton);
+        ASSERT_NE(pane->infoWindow(), nullptr);
+        session.modals.work = [&](QDialog &dialog) { return AnswerFileDialog(dialog, source); };
+        session.modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+        const auto questions = [&] {
+            int n = 0;
+            for (const ModalSeen &seen : session.modals.seen)
+                n += seen.text == QStringLiteral("すでにデータファイルが存在します。\nファイルを上書きしますか？");
+            return n;
+        };
+        QTest::mouseClick(pane->infoWindow()->importButton(), Qt::LeftButton);
+        EXPECT_EQ(questions(), row.questionsFirst);
+        QTest::mouseClick(pane->infoWindow()->importButton(), Qt::LeftButton);
+        EXPECT_EQ(questions(), row.questionsFirst + 1);
+        session.modals.work = nullptr;
+
+        const QStringList added = QDir(session.dir.filePath(QStringLiteral("TestData")))
+                                      .entryList({QStringLiteral("order_@2@.*")}, QDir::Files);
+        ASSERT_EQ(added.size(), 1) << added.join(u' ').toStdString();
+        EXPECT_EQ(FileBytes(session.dir.filePath(QStringLiteral("TestData/") + added[0])),
+                  QByteArray("A,B\r\n1,2\r\n"));
+    }
 }
 
 } // namespace

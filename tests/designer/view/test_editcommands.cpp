@@ -455,6 +455,35 @@ TEST(EditCommands, ClipboardTextLandsAtTheRightClickPointInOneStep)
     EXPECT_TRUE(v.doc.isModified());
 }
 
+// Text copied from a spreadsheet on Linux ends its rows with LF, from one on
+// Windows with CR LF: either gives one static per cell, row under row.
+TEST(EditCommands, ClipboardRowsEndAtLfAsAtCrLf)
+{
+    ExcelHooksReset reset;
+    designer::ExcelDialogHooks::runPasteCellSize = [](CExcelPastIni &dialog) {
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    };
+    for (const char *text : {"品名\t数量\n鉛筆\t3\n", "品名\t数量\r\n鉛筆\t3\r\n",
+                             "品名\t数量\r\n鉛筆\t3\n"}) {
+        SCOPED_TRACE(text);
+        CommandView v;
+        ASSERT_TRUE(v.opened);
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(text));
+        v.rightClick(QPoint(200, -1600));
+        const size_t before = v.count();
+        v.view.RunCommand(32864);
+        ASSERT_EQ(v.count(), before + 4);
+        QStringList texts;
+        for (size_t i = before; i < v.count(); ++i)
+            if (const auto *text = dynamic_cast<const CStaticPrntObj *>(v.at(int(i))))
+                texts << text->m_data.m_strText;
+        EXPECT_EQ(texts, (QStringList{"品名", "数量", "鉛筆", "3"}));
+        EXPECT_EQ(v.at(int(before))->NormalRect().top, v.at(int(before) + 1)->NormalRect().top);
+        EXPECT_LT(v.at(int(before) + 2)->NormalRect().top, v.at(int(before))->NormalRect().top);
+    }
+}
+
 TEST(EditCommands, DoubleClickOnAnExcelTemplateFormOpensItsDialog)
 {
     ExcelHooksReset reset;

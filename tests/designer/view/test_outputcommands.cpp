@@ -337,8 +337,8 @@ TEST(FileOutputCommand, OkStoresOneStepAndOneUndoRestores)
     f.view.messageShown = [&told](const QString &text) { told << text; };
     f.view.RunCommand(32794);
     EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-    EXPECT_EQ(title, FileOutputTitle(f.engine.m_doc.paper.m_szPaperName,
-                                     f.engine.m_doc.paper.m_nOrientation));
+    // Captioned as the dialog is named, not with the paper ("A4　縦").
+    EXPECT_EQ(title, QStringLiteral("ファイル出力設定"));
     EXPECT_EQ(ExcelConvInfoOf(f.engine.m_doc.output).nScaleX, 90);
     EXPECT_EQ(f.engine.m_doc.m_undoHistory.entries.back().kind, 111);
     EXPECT_TRUE(roundTrip.Check());

@@ -7,10 +7,13 @@
 #include "designer/wizard/wizardsheet.h"
 #include "wizardfixture.h"
 
+#include "tests/support/typing.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTest>
@@ -289,6 +292,48 @@ TEST(AreaPageWindow, DragsItemsIntoTheAreas)
 
 namespace {
 
+// What the user set on the area page stays when they go back, from the
+// summary page and to the paper page, coming forward again with 次へ and
+// with 便利機能 １; another form type's rows start afresh.
+TEST(AreaPageWindow, AreasStayOverBackAndTheConvenienceButton)
+{
+    GroupSheet f(1001);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step8);
+    CWzdDivGrpListCtrl *items = f.List(1413);
+    CWzdDivGrpListCtrl *footer = f.List(1116);
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 2));
+    Drag(items, RowCentre(items, 2), footer->viewport(), RowCentre(footer, 0));
+    ASSERT_EQ(f.sheet.flow().step8.areas[4].size(), 1u);
+    auto *title = Control<QLineEdit>(f.Current(), 1024);
+    ASSERT_NE(title, nullptr);
+    testsupport::TypeText(title, QStringLiteral("月報"));
+    const auto kept = [&f] {
+        ASSERT_EQ(f.sheet.flow().current(), Page::Step8);
+        ASSERT_EQ(f.sheet.flow().step8.areas[4].size(), 1u);
+        EXPECT_EQ(f.List(1116)->topLevelItem(0)->text(0), QStringLiteral("単価"));
+        EXPECT_EQ(Control<QLineEdit>(f.Current(), 1024)->text(), QStringLiteral("月報"));
+    };
+
+    // The summary page and back.
+    QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step6);
+    QTest::mouseClick(f.sheet.backButton(), Qt::LeftButton);
+    kept();
+
+    // Back to the paper page, and forward through 便利機能 １.
+    QTest::mouseClick(f.sheet.backButton(), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step3);
+    QTest::mouseClick(Control<QPushButton>(f.Current(), 1113), Qt::LeftButton);
+    kept();
+
+    // A ladder form instead: its own rows, made afresh.
+    QTest::mouseClick(f.sheet.backButton(), Qt::LeftButton);
+    ClickRadio(Control<QRadioButton>(f.Current(), 1048));
+    QTest::mouseClick(Control<QPushButton>(f.Current(), 1116), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step8);
+    EXPECT_TRUE(f.sheet.flow().step8.areas[4].empty());
+}
+
 TEST(AreaPageWindow, LadderShowsThreeRowsOverAGreyStrip)
 {
     GroupSheet f(1048);
@@ -310,6 +355,60 @@ TEST(AreaPageWindow, LadderShowsThreeRowsOverAGreyStrip)
     EXPECT_EQ(page.pixelColor(r.right() - 3, r.bottom() - 1), QColor(220, 220, 220));
     if (const QString out = qEnvironmentVariable("KQ_WIZARD_GRABS"); !out.isEmpty())
         page.save(out + QStringLiteral("/ladderpage.png"));
+}
+
+} // namespace
+
+namespace {
+
+// At the wizard's own size an area list holds fewer cells than it has: a
+// drag over its free space (here its scroll bar) scrolls its last cells
+// into view, ending with the blank one, and the drop lands there.
+TEST(AreaPageWindow, ADragOverANarrowAreaBringsItsLastCellsIntoView)
+{
+    QTemporaryDir folder;
+    wizard::CWzdFileNewSheet sheet;
+    sheet.flow().workFolder = folder.path();
+    sheet.flow().dataFilePath = Fixture("titled.csv");
+    sheet.Begin();
+    sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&sheet));
+    const auto current = [&] { return sheet.page(sheet.flow().current()); };
+    QTest::keyClicks(Control<QLineEdit>(current(), 1062), QStringLiteral("sheet"));
+    QTest::mouseClick(sheet.nextButton(), Qt::LeftButton);
+    ClickRadio(Control<QRadioButton>(current(), 1001));
+    QTest::mouseClick(Control<QPushButton>(current(), 1113), Qt::LeftButton);
+    ASSERT_EQ(sheet.flow().current(), Page::Step8);
+    CWzdDivGrpListCtrl *items = Control<CWzdDivGrpListCtrl>(current(), 1413);
+    CWzdDivGrpListCtrl *header = Control<CWzdDivGrpListCtrl>(current(), 1119);
+    // Three items side by side: more than the list shows at this size.
+    for (int row = 0; row < 3; ++row) {
+        QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, row));
+        const QModelIndex end = header->model()->index(header->topLevelItemCount() - 1, 0);
+        header->doItemsLayout();
+        header->scrollTo(end);
+        const QRect blank = header->visualRect(end);
+        Drag(items, RowCentre(items, row), header->viewport(), blank.center());
+        ASSERT_EQ(sheet.flow().step8.areas[0].size(), size_t(row + 1));
+    }
+    QApplication::processEvents();
+    QScrollBar *bar = header->horizontalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(0);
+    // The fourth item over the list's scroll bar, then dropped there.
+    QTest::mouseClick(items->viewport(), Qt::LeftButton, {}, RowCentre(items, 3));
+    const QPoint overBar(header->width() / 2, header->height() - 8);
+    QWidget *vp = items->viewport();
+    QTest::mousePress(vp, Qt::LeftButton, {}, RowCentre(items, 3));
+    QTest::mouseMove(vp, RowCentre(items, 3) + QPoint(0, 12));
+    QTest::mouseMove(header, overBar - QPoint(2, 0));
+    QTest::mouseMove(header, overBar);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    const QRect blank = header->visualRect(header->model()->index(header->topLevelItemCount() - 1, 0));
+    EXPECT_TRUE(header->viewport()->rect().contains(blank)) << blank.x() << "," << blank.right();
+    QTest::mouseRelease(header, Qt::LeftButton, {}, overBar);
+    ASSERT_EQ(sheet.flow().step8.areas[0].size(), 4u);
+    EXPECT_EQ(header->topLevelItem(3)->text(0), QStringLiteral("数量"));
 }
 
 } // namespace

@@ -14,10 +14,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLabel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -117,6 +119,37 @@ TEST(WizardSheet, BlankSummaryTableFromDataThroughAllPages)
     EXPECT_EQ(r.titleLineNumber, 1);
     EXPECT_EQ(r.tableRequest, 1);
     EXPECT_EQ(r.crossTableRequest, 0);
+}
+
+// A cross-tabulation form: the preview's columns are a tenth of the list as
+// it is laid out, so "行番号" shows whole; on the summary page Return is 完了.
+TEST(WizardSheet, CrossPreviewColumnsFitTheListAndReturnFinishes)
+{
+    SheetFixture f;
+    f.sheet.flow().dataFilePath = Fixture("months4.csv");  // preset: straight to the paper page
+    f.sheet.Begin();
+    f.sheet.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.sheet));
+    QTest::keyClicks(Control<QLineEdit>(f.Current(), 1062), QStringLiteral("cross"));
+    QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step3);
+    ClickRadio(Control<QRadioButton>(f.Current(), 1269));
+    QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step5);
+    QApplication::processEvents();
+    auto *list = Control<QTableWidget>(f.Current(), 1413);
+    ASSERT_GT(list->columnCount(), 1);
+    EXPECT_EQ(list->horizontalHeaderItem(0)->text(), QStringLiteral("行番号"));
+    EXPECT_EQ(list->columnWidth(0), list->viewport()->width() / 10);
+    EXPECT_GE(list->columnWidth(0),
+              list->horizontalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("行番号")));
+
+    QTest::mouseClick(f.sheet.nextButton(), Qt::LeftButton);
+    ASSERT_EQ(f.sheet.flow().current(), Page::Step6);
+    EXPECT_TRUE(f.sheet.finishButton()->isDefault());
+    QTest::keyClick(f.Current(), Qt::Key_Return);
+    EXPECT_EQ(f.sheet.result(), NewFormRecord::kFinished);
+    EXPECT_EQ(f.sheet.flow().record.formType, 4);
 }
 
 TEST(WizardSheet, PagesUseTheSubstitutedPageFont)

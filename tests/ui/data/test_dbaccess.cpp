@@ -112,6 +112,9 @@ TEST(DbAccessParse, CommaListsKeepQuotedEntriesAndAnySize)
     EXPECT_EQ(SplitCommaList(QStringLiteral("a ,b")), (QStringList{"a", "b"}));
     EXPECT_EQ(SplitCommaList(QStringLiteral("\"x, y\", z")), (QStringList{"x, y", " z"}));
     EXPECT_EQ(SplitCommaList(QStringLiteral("'p,q', r")), (QStringList{"'p,q'", " r"}));
+    // The blank after a comma does not hide the quote that opens the entry.
+    EXPECT_EQ(SplitCommaList(QStringLiteral("\"A\", \"B\"")), (QStringList{"A", "B"}));
+    EXPECT_EQ(SplitCommaList(QStringLiteral("\"A\",\u3000\"B, C\",d")), (QStringList{"A", "B, C", "d"}));
     QStringList many;
     for (int i = 0; i < 1500; ++i)
         many << QStringLiteral("c%1").arg(i);
@@ -423,6 +426,47 @@ TEST(DbAccessDialog, DeleteKeyOnlyInTheFieldList)
     dialog.companionBox()->setChecked(true);
     dialog.accept();
     EXPECT_EQ(engine.m_doc.data.m_bConnectInQva, 1);
+}
+
+// The user types a statement over quoted tables, with blanks after the
+// comma, and clicks フィールド作成: every field is "table.column" without the
+// quotes, OK stores them so, and the statement the run sends (運用SQL表示)
+// names each quoted table in quotes in the field list as the FROM list does.
+TEST(DbAccessDialog, QuotedTablesGiveThePlainFieldNamesAndTheRunQuotesThem)
+{
+    SqliteFixture fixture;
+    CShowCtrl engine;
+    CDBDlg dialog(engine);
+    dialog.SetConnectString(fixture.connect);
+    QStringList said;
+    dialog.logic().say = [&](const QString &t) { said << t; };
+    dialog.logic().ask = [](const QString &) { return true; };
+    dialog.Open();
+    said.clear();  // opening without a statement says so
+    dialog.show();
+    QApplication::processEvents();
+    dialog.sqlEdit()->setFocus();
+    dialog.sqlEdit()->selectAll();
+    QTest::keyClicks(dialog.sqlEdit(), QStringLiteral("SELECT * FROM \"A\",  \"B\""));
+    QTest::mouseClick(dialog.button(1003), Qt::LeftButton);
+    QStringList shown;
+    for (int i = 0; i < dialog.fieldList()->count(); ++i)
+        shown << dialog.fieldList()->item(i)->text();
+    EXPECT_EQ(shown, (QStringList{"A.id", "A.x", "B.id", "B.y"}));
+    QString run;
+    dialog.runMessageDialog = [&](CDBMsgDlg &message) { run = message.edit()->toPlainText(); };
+    QTest::mouseClick(dialog.button(1110), Qt::LeftButton);
+    EXPECT_EQ(run, QStringLiteral("SELECT \"A\".id, \"A\".x, \"B\".id, \"B\".y FROM \"A\",  \"B\""));
+    dialog.accept();
+    EXPECT_TRUE(said.isEmpty()) << said.join(u'|').toStdString();
+    DatabaseValues values{dialog.GetConnectString(), dialog.GetSql(), dialog.GetWhere(),
+                          dialog.GetFieldNames()};
+    ApplyDatabaseValues(engine.Editor(), engine.m_doc, values);
+    QStringList stored;
+    for (const DBFIELD &field : engine.m_doc.data.m_dbFields)
+        stored << field.m_strName;
+    EXPECT_EQ(stored, (QStringList{"A.id", "A.x", "B.id", "B.y"}));
+    EXPECT_EQ(fixture.read(), fixture.bytes);
 }
 
 TEST(DbAccessDialog, PickerKeepsThePickingOrderAndShiftRanges)

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStandardItemModel>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -77,6 +78,30 @@ TEST(MappingDialogs, LabelEditWalksWithEnterToTheLastRow)
     EXPECT_EQ(list->EditingRow(), 0);
     QTest::keyClick(editorOf(list), Qt::Key_Escape);
     EXPECT_EQ(dialog.logic().RowText(0), QStringLiteral("a"));
+}
+
+// Esc closes the dialog with Cancel whichever list has the focus.
+TEST(MappingDialogs, EscapeClosesTheDialogFromEitherList)
+{
+    for (const bool tags : {true, false}) {
+        SCOPED_TRACE(tags ? "the tag list" : "the mapping list");
+        CDistribute dialog;
+        DistributeValues values;
+        values.tagColumnText = QStringLiteral("a\r\nb");
+        dialog.SetData(values, QString(), smallForm(), 0);
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        MappingListView *list = tags ? dialog.tagList() : dialog.mappingList();
+        // A row clicked, as a user picks a tag, puts the focus in the list.
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, row.center());
+        ASSERT_TRUE(list->hasFocus());
+        // As the window system sends it: the key with its text.
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier, QStringLiteral("\x1b"));
+        QApplication::sendEvent(list, &press);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    }
 }
 
 TEST(MappingDialogs, CtrlDropJoinsTheTags)

@@ -132,17 +132,24 @@ TEST(TestDataChoiceLogic, TheFileToEdit)
         bool removeMain;
         QString expected;  // file name under the form's folder, or the data path
         bool external;
+        QString existing;  // a file made first under the form's folder
     } rows[] = {
-        {"the main test file", {}, false, false, "TestData/f.csv", false},
-        {"the first additional file", {}, true, false, "TestData/f_@2@.CSV", false},
-        {"the started data file", "/data/in.csv", false, false, "/data/in.csv", true},
-        {"a missing test file is made", {}, false, true, "TestData/f.csv", false},
+        {"the main test file", {}, false, false, "TestData/f.csv", false, {}},
+        {"the first additional file", {}, true, false, "TestData/f_@2@.csv", false, {}},
+        {"an additional file written in capitals is that file", {}, true, false,
+         "TestData/f_@2@.CSV", false, "TestData/f_@2@.CSV"},
+        {"the started data file", "/data/in.csv", false, false, "/data/in.csv", true, {}},
+        {"a missing test file is made", {}, false, true, "TestData/f.csv", false, {}},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         TestDataForm f;
         if (row.removeMain)
             ASSERT_TRUE(QFile::remove(f.dir.filePath(QStringLiteral("TestData/f.csv"))));
+        if (!row.existing.isEmpty()) {
+            QFile made(f.dir.filePath(row.existing));
+            ASSERT_TRUE(made.open(QIODevice::WriteOnly));
+        }
         TestDataChoice choice = TestDataChoice::ForForm(f.engine, f.form, nullptr);
         choice.dataPath = row.dataPath;
         choice.additional = row.additional;

@@ -85,6 +85,53 @@ TEST(ExcelDialogs, TemplateBrowseMessageOnAMissingFile)
     EXPECT_FALSE(dialog.openButton()->isEnabled());
 }
 
+// The footer page shows the stored bottom margin (-0.1 by default); a user
+// who only looked at it gets OK, the value kept; one who types a value out
+// of range is refused; a value in range is stored.
+TEST(ExcelDialogs, OptionsKeepAnUntouchedStoredMarginAndCheckTypedOnes)
+{
+    const struct Row {
+        const char *typed;  // null: the page only visited
+        const char *refusal;
+        double stored;
+    } rows[] = {
+        {nullptr, nullptr, -0.1},
+        {"-1", "0 から 1000 までの数字を入力してください。", -0.1},
+        {"2.5", nullptr, 2.5},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed ? row.typed : "visited");
+        CExcelOptionDlg dialog(EXCELCONVINFO{}, {}, {});
+        QStringList said;
+        dialog.messageShown = [&](const QString &text) { said << text; };
+        dialog.resize(520, 420);
+        dialog.show();
+        QTabBar *tabs = dialog.tabs();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        ASSERT_EQ(tabs->currentIndex(), 1);
+        EXPECT_EQ(dialog.marginEdit()->text(), QStringLiteral("-0.1"));
+        if (row.typed) {
+            dialog.marginEdit()->setFocus();
+            dialog.marginEdit()->selectAll();
+            QTest::keyClicks(dialog.marginEdit(), QString::fromUtf8(row.typed));
+        }
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("OK"))
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        if (row.refusal) {
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+            EXPECT_EQ(said, QStringList{QString::fromUtf8(row.refusal)});
+            continue;
+        }
+        EXPECT_EQ(dialog.result(), QDialog::Accepted) << said.join(u'|').toStdString();
+        EXPECT_TRUE(said.isEmpty());
+        EXPECT_EQ(dialog.settings().dMarginBottom, row.stored);
+    }
+}
+
 TEST(ExcelDialogs, OptionsTabsKeepHeaderAndFooter)
 {
     EXCELCONVINFO s;

@@ -13,6 +13,7 @@
 #include "ui/run/stickerdialogs.h"
 
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -70,6 +71,101 @@ TEST(RunDialogs, StickerSheetSpinsDefaultsAndRefusal)
     d.accept();
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(d.GetSettings().height, -100);
+}
+
+// A size or start typed, then a click on 行毎に印刷 or 列毎に印刷: the typed
+// value stays in its field and OK stores it with the chosen order.
+TEST(RunDialogs, StickerSheetKeepsTypedValuesOverTheOrderClick)
+{
+    const struct Row {
+        int field;
+        const char *typed;
+        int direction;
+        int StickerSheet::*stored;
+        int expected;
+    } rows[] = {
+        {StickerTypeLogic::Width, "8000", 0, &StickerSheet::width, 8000},
+        {StickerTypeLogic::Height, "3000", 1, &StickerSheet::height, -3000},
+        {StickerTypeLogic::HStart, "700", 0, &StickerSheet::hstart, 700},
+        {StickerTypeLogic::VStart, "900", 0, &StickerSheet::vstart, 900},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.typed);
+        Said said;
+        LayoutSettings l;
+        l.m_nStickerCols = 2;
+        l.m_nStickerRows = 2;
+        l.m_nStickerWidth = 9000;
+        l.m_nStickerHeight = -4000;
+        l.m_nStickerOrder = 1 - row.direction;
+        CSeelTypePropDlg d;
+        d.logic().SetSingleStickerDefaults(-500, -500, 21000, 29700);
+        d.LoadSettings(l, 0, 0);
+        d.show();
+        QLineEdit *field = d.edit(row.field);
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, QString::fromUtf8(row.typed));
+        QTest::mouseClick(d.directionRadio(row.direction), Qt::LeftButton);
+        EXPECT_TRUE(d.directionRadio(row.direction)->isChecked());
+        EXPECT_EQ(field->text(), QString::fromUtf8(row.typed));
+        d.accept();
+        ASSERT_EQ(d.result(), QDialog::Accepted) << said.texts.join(u'|').toStdString();
+        EXPECT_EQ(d.GetSettings().*row.stored, row.expected);
+        EXPECT_EQ(d.GetSettings().order, row.direction);
+    }
+}
+
+// The sticker, ladder-area and ladder-group dialogs each carry ヘルプ beside
+// OK and the cancel button (no help viewer: shown disabled).
+TEST(RunDialogs, StickerAndLadderDialogsShowTheirHelpButton)
+{
+    CSeelTypePropDlg sticker;
+    CLadderTypePropDlg ladder(false);
+    CGrHeadPropDlg group;
+    for (QDialog *dialog : std::initializer_list<QDialog *>{&sticker, &ladder, &group}) {
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        auto *box = dialog->findChild<QDialogButtonBox *>();
+        ASSERT_NE(box, nullptr);
+        QStringList texts;
+        QList<QAbstractButton *> help;
+        for (QAbstractButton *button : box->buttons()) {
+            texts << button->text();
+            if (box->buttonRole(button) == QDialogButtonBox::HelpRole)
+                help << button;
+        }
+        EXPECT_TRUE(texts.contains(QStringLiteral("OK")));
+        ASSERT_EQ(help.size(), 1);
+        EXPECT_EQ(help.front()->text(), QStringLiteral("ヘルプ"));
+        EXPECT_FALSE(help.front()->isEnabled());
+    }
+}
+
+// The ladder area dialog draws the page's areas at its left, beside the
+// boundary fields, divided from top to bottom.
+TEST(RunDialogs, LadderAreaDialogDrawsThePageAreasAtItsLeft)
+{
+    CLadderTypePropDlg d(false);
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    auto *picture = d.findChild<QWidget *>(QStringLiteral("areasPicture"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_TRUE(picture->isVisible());
+    QLineEdit *first = d.edit(LadderAreaLogic::kFields[0]);
+    EXPECT_LT(picture->mapTo(&d, QPoint(picture->width(), 0)).x(), first->mapTo(&d, QPoint(0, 0)).x());
+    EXPECT_GT(picture->height(), 150);
+    // Five lines across the page between the six areas: dark pixels down
+    // the page's middle column.
+    const QImage shot = picture->grab().toImage();
+    const int x = int(4 * shot.devicePixelRatio());
+    int lines = 0;
+    bool dark = false;
+    for (int y = int(8 * shot.devicePixelRatio()); y < shot.height() - int(8 * shot.devicePixelRatio()); ++y) {
+        const bool now = qGray(shot.pixel(x + 2, y)) < 80;
+        lines += now && !dark;
+        dark = now;
+    }
+    EXPECT_EQ(lines, 5);
 }
 
 TEST(RunDialogs, DisplayAreaDefaultsClearAndShapes)

@@ -122,6 +122,7 @@ int LaunchCrossSheet(CEditPropSheet &sheet, const LaunchRequest &request)
         SetSumTexts(*cross, wanted);
         SetExtraTotalRows(*cross, wanted);
         engine.ResetPageCount();
+        engine.SetFormChanged();  // counted again at the next draw
         FinishSheetWriteBack(*cross, before);
     };
     return RunSheetProtocol(sheet, request, spec);

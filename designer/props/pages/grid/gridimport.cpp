@@ -87,7 +87,9 @@ QString AddedCsvPath(const QString &formPath, const QString &name, int number, Q
     // The name may not lead out of the form's test data.
     if (QFileInfo(target).absolutePath() != QFileInfo(folder + QStringLiteral("/x")).absolutePath())
         return refuse(QStringLiteral("ファイル名に使えない文字が入っています。"));
-    return target;
+    // A file of the same name in another letter case is this one.
+    const QString found = platform::findFileCaseInsensitive(target);
+    return found.isEmpty() ? target : found;
 }
 
 QString OverwriteQuestion()

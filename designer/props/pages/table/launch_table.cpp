@@ -65,7 +65,12 @@ int LaunchTableSheet(CEditPropSheet &sheet, const LaunchRequest &request)
             engine.Editor().RenumberBindingsForDelete(column);
         };
         hooks.flagGrids = [&engine] { engine.Editor().FlagSelectedGrids(); };
-        hooks.resetPageCount = [&engine] { engine.ResetPageCount(); };
+        // The pages are counted again at the next draw, not left at 0
+        // until the next change.
+        hooks.resetPageCount = [&engine] {
+            engine.ResetPageCount();
+            engine.SetFormChanged();
+        };
         tabledesign::WriteBackTableSheet(*table, s.Columns().table, hooks);
         // Columns inserted or deleted on the pages: the test data no longer fits.
         if (s.Columns().table.columnsChanged)

@@ -559,7 +559,16 @@ bool TableTotalsLogic::ParseBreakColumns(const QString &breakText, int n, SYOUKE
             return false;
         }
         // A negative number names no column; it counts as an empty piece.
-        const int number = std::max(0, TextNumber(piece));
+        // Anything else that is no number (a data title typed for the
+        // column) is refused rather than emptied without a word.
+        bool isNumber = false;
+        const int typed = piece.trimmed().toInt(&isNumber);
+        if (!isNumber && !piece.trimmed().isEmpty()) {
+            messages << QStringLiteral("ブレーク列は列番号を数字で設定してください。");
+            focus = BreakText;
+            return false;
+        }
+        const int number = std::max(0, isNumber ? typed : 0);
         if (number > n + tablelimits::kSpareCells) {
             tooLarge = true;
             continue;

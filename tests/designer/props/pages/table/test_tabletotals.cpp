@@ -11,6 +11,7 @@
 #include "engine/table/tblprtobj.h"
 #include "tests/designer/props/sheetview.h"
 #include "tests/support/gui.h"
+#include "tests/support/typing.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -266,7 +267,8 @@ TEST(TableTotalsPage, BreakTextsAreParsedWhenThePageIsLeft)
         {"1,2,3,4,5,6,7,8,9", false, {1, 2, 3, 4, 5, 6, 7, 8},
          "ブレーク列は８つまでしか設定できません。"},
         {"19", false, {}, "ブレーク列は列数＋８より大きい値は設定できません。\n設定を見直してください。"},
-        {"3,x", true, {3, 0}, ""},
+        {"3,,-1", true, {3, 0, 0}, ""},
+        {"3,品名", false, {3}, "ブレーク列は列番号を数字で設定してください。"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.text);
@@ -738,6 +740,50 @@ TEST(TableTotalsSheet, TypedValuesAreCheckedWhereTheyAreTyped)
     EXPECT_TRUE(stayed);
     EXPECT_TRUE(focused);
     EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+// A data title typed as a break column: OK says why and keeps the page,
+// with the break field in front of the user; the form stays as it was.
+TEST(TableTotalsSheet, ABreakColumnTypedAsATitleIsRefusedWithAWord)
+{
+    TotalsView v;
+    ASSERT_TRUE(v.opened);
+    const QString before = testsupport::FormTextOf(v.engine);
+    bool stayed = false, focused = false;
+    v.open([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 620);
+        ASSERT_TRUE(sheet.SetActivePageByCode(23));
+        auto *breaks = control<QLineEdit>(sheet, "1073");
+        testsupport::TypeText(breaks, QStringLiteral("品名"));
+        EXPECT_FALSE(sheet.PressOk());
+        stayed = sheet.ActivePage()->DialogId() == 181;
+        focused = QApplication::focusWidget() == breaks;
+        EXPECT_EQ(breaks->text(), QStringLiteral("品名"));
+        sheet.reject();
+    });
+    EXPECT_EQ(v.messages, QStringList{QStringLiteral("ブレーク列は列番号を数字で設定してください。")});
+    EXPECT_TRUE(stayed);
+    EXPECT_TRUE(focused);
+    EXPECT_EQ(testsupport::FormTextOf(v.engine), before);
+}
+
+// After OK on the table's sheet the canvas shows the pages counted again at
+// once (a page number object would read "1 / 0" until the next change).
+TEST(TableTotalsSheet, OkCountsThePagesAgainAtTheNextDraw)
+{
+    TotalsView v;
+    ASSERT_TRUE(v.opened);
+    ASSERT_GE(v.engine.GetPageCount(0), 1);
+    v.open([&](CEditPropSheet &sheet) {
+        sheet.resize(900, 620);
+        ASSERT_TRUE(sheet.SetActivePageByCode(23));
+        clickRadio(control<QRadioButton>(sheet, "1149"));
+        QTest::mouseClick(control<QPushButton>(sheet, "1066"), Qt::LeftButton);
+        QTest::keyClicks(control<QLineEdit>(sheet, "1073"), QStringLiteral("1"));
+        EXPECT_TRUE(sheet.PressOk());
+    });
+    v.view.renderViewport();
+    EXPECT_GE(v.engine.GetPageCount(0), 1);
 }
 
 TEST(TableTotalsSheet, TheCategoryButtonStoresTheDialogsChoiceOnOkOnly)
