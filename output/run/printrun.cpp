@@ -513,7 +513,9 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     if (!choice.accepted)
         return 0;
-    if (!maker.WritesFile() && !choice.printerName.isEmpty()
+    // A printer named that does not exist is refused, even where the pages go
+    // into a file: the name is a mistake the user should hear of.
+    if (!choice.printerName.isEmpty()
         && choice.printerName.compare(m_defaults->deviceName(), Qt::CaseInsensitive) != 0) {
         if (!m_defaults->SelectPrinterByName(choice.printerName)) {
             fail(PrintFailure::NoSuchPrinter,
