@@ -428,6 +428,31 @@ private:
     char *m_p = nullptr;
 };
 
+// A text state line ("value Tc\n") made by `make` at a room of
+// kMaxPdfNumberLength + 8 bytes, or copied from `lines`, where the line last
+// made from the same value at the same place is kept.
+template <typename Lines, typename Make>
+void writeStateLine(ContentBuffer &content, Lines &lines, double value, Make make)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto &line = lines[(bits * 0x9E3779B97F4A7C15ull) >> 61];
+    static_assert(std::tuple_size_v<Lines> == 8, "the index takes three bits");
+    ContentWriter w(content, kMaxPdfNumberLength + 8);
+    if (line.length != 0 && line.bits == bits) {
+        w.chars(line.text, line.length);
+        return;
+    }
+    char made[kMaxPdfNumberLength + 8];
+    const auto length = size_t(make(made, value) - made);
+    if (length <= sizeof line.text) {
+        line.bits = bits;
+        line.length = std::uint8_t(length);
+        std::memcpy(line.text, made, length);
+    }
+    w.chars(made, length);
+}
+
 
 } // namespace
 
@@ -2189,9 +2214,11 @@ void PdfDevice::writeCharSpacing(double spacing)
 {
     if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
         return;
-    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
-    w.number(spacing, 4);
-    w.text("Tc\n");
+    writeStateLine(m_content, m_charSpacingLines, spacing, [](char *out, double value) {
+        out = writePdfNumber(out, value, 4, true);
+        std::memcpy(out, " Tc\n", 4);
+        return out + 4;
+    });
     m_textState.charSpacing = spacing;
 }
 
@@ -2214,14 +2241,16 @@ void PdfDevice::writeHorizontalScale(double stretch)
 {
     if (m_textState.horizontalScale == stretch)
         return;
-    // The stretch as a text matrix writes it, four places, in per cent.
-    char buffer[kMaxPdfNumberLength];
-    const char *end = writePdfNumber(buffer, stretch, 4, true);
-    double written = 1.0;
-    std::from_chars(buffer, end, written);
-    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
-    w.number(written * 100.0);
-    w.text("Tz\n");
+    writeStateLine(m_content, m_horizontalScaleLines, stretch, [](char *out, double value) {
+        // The stretch as a text matrix writes it, four places, in per cent.
+        char buffer[kMaxPdfNumberLength];
+        const char *end = writePdfNumber(buffer, value, 4, true);
+        double written = 1.0;
+        std::from_chars(buffer, end, written);
+        out = writePdfNumber(out, written * 100.0, 2, true);
+        std::memcpy(out, " Tz\n", 4);
+        return out + 4;
+    });
     m_textState.horizontalScale = stretch;
 }
 
