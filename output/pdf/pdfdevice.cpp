@@ -911,6 +911,20 @@ void PdfDevice::SelectObject(const GDIOBJINFO &info)
         m_current[info.kind] = int(m_objects.size()) - 1;
 }
 
+int PdfDevice::SelectedObject(int kind) const
+{
+    return kind >= 1 && kind <= 3 ? m_current[kind] : -1;
+}
+
+bool PdfDevice::SelectObjectAt(int kind, int index)
+{
+    if (kind < 1 || kind > 3 || index < 0 || size_t(index) >= m_objects.size()
+        || m_objects[size_t(index)].kind != kind)
+        return false;
+    m_current[kind] = index;
+    return true;
+}
+
 COLORREF PdfDevice::SetTextColor(COLORREF c)
 {
     return std::exchange(m_textColor, c);

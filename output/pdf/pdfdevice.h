@@ -61,6 +61,8 @@ public:
 
     // ---- state ----
     void SelectObject(const GDIOBJINFO &info) override;
+    int SelectedObject(int kind) const override;
+    bool SelectObjectAt(int kind, int index) override;
     COLORREF SetTextColor(COLORREF c) override;
     COLORREF SetBkColor(COLORREF c) override;
     COLORREF GetBkColor() const override { return m_bkColor; }
