@@ -368,6 +368,30 @@ public:
     }
     // A number as pdfFixed writes it.
     void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
+    // The same, copied from `kept` where the text of the same value was
+    // made before (the places of one `decimals` only): a text's adjustments
+    // between glyphs come from a few widths.
+    template <typename Kept>
+    void fixed(double v, int decimals, Kept &kept)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> 61];
+        static_assert(std::tuple_size_v<Kept> == 8, "the index takes three bits");
+        if (line.length != 0 && line.bits == bits) {
+            std::memcpy(m_p, line.text, line.length);
+            m_p += line.length;
+            return;
+        }
+        char *const start = m_p;
+        m_p = writePdfNumber(m_p, v, decimals, false);
+        const auto length = size_t(m_p - start);
+        if (length <= sizeof line.text) {
+            line.bits = bits;
+            line.length = std::uint8_t(length);
+            std::memcpy(line.text, start, length);
+        }
+    }
     // "(..)": a 16-bit code as the UCS-2 CMaps take it, high byte first.
     void code(char16_t c)
     {
@@ -2689,7 +2713,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             for (qsizetype k = 0; k < count; ++k) {
                 w.code(chars[k]);
                 if (k + 1 < count)
-                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3);
+                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3,
+                            m_adjustmentTexts);
             }
             w.text("] TJ\n");
         }

@@ -443,6 +443,7 @@ private:
     };
     std::array<StateLine, 8> m_charSpacingLines{};
     std::array<StateLine, 8> m_horizontalScaleLines{};
+    std::array<StateLine, 8> m_adjustmentTexts{};  // TJ's, three places
     // fontState()'s cache: the font index, map mode and resolution it is for.
     std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;
