@@ -335,6 +335,19 @@ int decodeRuns(iconv_t cd, TextCode code, bool initial, const char *data, qsizet
     const auto *bytes = reinterpret_cast<const unsigned char *>(data);
     qsizetype at = 0;
     while (at < size) {
+        // Eight ASCII bytes at a time where the next eight are all ASCII.
+        while (at + 8 <= size) {
+            std::uint64_t eight;
+            std::memcpy(&eight, bytes + at, sizeof eight);
+            if (eight & 0x8080808080808080ull)
+                break;
+            for (int k = 0; k < 8; ++k)
+                dst[k] = char16_t(bytes[at + k]);
+            dst += 8;
+            at += 8;
+        }
+        if (at >= size)
+            break;
         if (bytes[at] < 0x80) {
             *dst++ = char16_t(bytes[at++]);
             continue;

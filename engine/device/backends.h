@@ -82,6 +82,12 @@ public:
     virtual QStringList Problems() const { return {}; }
 
     virtual void SelectObject(const GDIOBJINFO &info) { (void)info; }
+    // The place in the device's table of the object of a kind in use (-1:
+    // none or not told), and the object at a place made current again: a
+    // caller that selects the same few objects over and over names them by
+    // their places. False where the place holds no object of the kind.
+    virtual int SelectedObject(int kind) const { (void)kind; return -1; }
+    virtual bool SelectObjectAt(int kind, int index) { (void)kind; (void)index; return false; }
     // Fills the record of a stock object (brushes 0-5, pens 6-8).
     virtual void StockObjectInfo(int index, GDIOBJINFO *info);
 

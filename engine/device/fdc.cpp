@@ -107,6 +107,7 @@ bool CFDC::StartPdf(const PDFDOCINFO &info)
         if (!backends().pdf)
             return false;
         m_pPdfDC = backends().pdf();
+        m_pdfFontPicksOf = nullptr;  // a new device may take a freed one's address
         if (!m_pPdfDC)
             return false;
     }
@@ -255,8 +256,10 @@ HDC CFDC::DetachDC()
 void CFDC::BeginPdf(std::unique_ptr<CPdfDC> pdf, const PDFDOCINFO &info,
                     std::unique_ptr<FontFaceResolver> resolver)
 {
-    if (!m_pPdfDC)
+    if (!m_pPdfDC) {
         m_pPdfDC = std::move(pdf);
+        m_pdfFontPicksOf = nullptr;  // a new device may take a freed one's address
+    }
     if (!m_pFontAnalyze)
         m_pFontAnalyze = std::move(resolver);
     m_nOutputMode = ModePdf;
@@ -454,6 +457,32 @@ CBrush *CFDC::SelectBrush(CBrush *brush)
     return nullptr;
 }
 
+void CFDC::selectPdfFont(CPdfDC &pdf, CFont *font)
+{
+    // The device's table only grows and an equal record is always found at
+    // its first place, so a place once found stays the font's for as long
+    // as the device lives.
+    if (m_pdfFontPicksOf != &pdf || m_pdfFontPicksFaces != m_pFontAnalyze.get()) {
+        m_pdfFontPicks.fill(PdfFontPick{});
+        m_pdfFontPicksOf = &pdf;
+        m_pdfFontPicksFaces = m_pFontAnalyze.get();
+    }
+    LOGFONT lf;
+    const bool described = font->GetLogFont(&lf) != 0;
+    if (described) {
+        for (const PdfFontPick &pick : m_pdfFontPicks) {
+            if (pick.index >= 0 && SameFont(pick.font, lf) && pdf.SelectObjectAt(3, pick.index))
+                return;
+        }
+    }
+    pdf.SelectObject(objectInfo(font));
+    const int index = pdf.SelectedObject(3);
+    if (described && index >= 0) {
+        m_pdfFontPicks[m_nextPdfFontPick] = PdfFontPick{lf, index};
+        m_nextPdfFontPick = (m_nextPdfFontPick + 1) % m_pdfFontPicks.size();
+    }
+}
+
 CFont *CFDC::SelectFont(CFont *font)
 {
     if (!font)
@@ -461,7 +490,7 @@ CFont *CFDC::SelectFont(CFont *font)
     if (CDC *dc = gdi())
         return dc->SelectObject(font);
     if (CPdfDC *p = pdf()) {
-        p->SelectObject(objectInfo(font));
+        selectPdfFont(*p, font);
         return m_pScreenDC->SelectObject(font);
     }
     if (CExcellDC *x = excel()) {

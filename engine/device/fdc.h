@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -324,4 +325,17 @@ private:
     };
     std::vector<MeasuredWidths> m_measuredWidths;
     size_t m_lastMeasuredWidths = 0;
+    // The PDF device's places of the fonts selected on it (round robin): a
+    // table with fonts of its own for its columns selects a few fonts at
+    // every cell, and a font described before is chosen again by its place,
+    // without describing its face and searching the device's table again.
+    struct PdfFontPick {
+        LOGFONT font;
+        int index = -1;
+    };
+    std::array<PdfFontPick, 8> m_pdfFontPicks{};
+    size_t m_nextPdfFontPick = 0;
+    const CPdfDC *m_pdfFontPicksOf = nullptr;
+    const void *m_pdfFontPicksFaces = nullptr;  // the face resolver they were described by
+    void selectPdfFont(CPdfDC &pdf, CFont *font);
 };

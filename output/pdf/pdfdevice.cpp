@@ -368,6 +368,30 @@ public:
     }
     // A number as pdfFixed writes it.
     void fixed(double v, int decimals) { m_p = writePdfNumber(m_p, v, decimals, false); }
+    // The same, copied from `kept` where the text of the same value was
+    // made before (the places of one `decimals` only): a text's adjustments
+    // between glyphs come from a few widths.
+    template <typename Kept>
+    void fixed(double v, int decimals, Kept &kept)
+    {
+        std::uint64_t bits;
+        std::memcpy(&bits, &v, sizeof bits);
+        auto &line = kept[(bits * 0x9E3779B97F4A7C15ull) >> 61];
+        static_assert(std::tuple_size_v<Kept> == 8, "the index takes three bits");
+        if (line.length != 0 && line.bits == bits) {
+            std::memcpy(m_p, line.text, line.length);
+            m_p += line.length;
+            return;
+        }
+        char *const start = m_p;
+        m_p = writePdfNumber(m_p, v, decimals, false);
+        const auto length = size_t(m_p - start);
+        if (length <= sizeof line.text) {
+            line.bits = bits;
+            line.length = std::uint8_t(length);
+            std::memcpy(line.text, start, length);
+        }
+    }
     // "(..)": a 16-bit code as the UCS-2 CMaps take it, high byte first.
     void code(char16_t c)
     {
@@ -427,6 +451,31 @@ private:
     ContentBuffer &m_out;
     char *m_p = nullptr;
 };
+
+// A text state line ("value Tc\n") made by `make` at a room of
+// kMaxPdfNumberLength + 8 bytes, or copied from `lines`, where the line last
+// made from the same value at the same place is kept.
+template <typename Lines, typename Make>
+void writeStateLine(ContentBuffer &content, Lines &lines, double value, Make make)
+{
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    auto &line = lines[(bits * 0x9E3779B97F4A7C15ull) >> 61];
+    static_assert(std::tuple_size_v<Lines> == 8, "the index takes three bits");
+    ContentWriter w(content, kMaxPdfNumberLength + 8);
+    if (line.length != 0 && line.bits == bits) {
+        w.chars(line.text, line.length);
+        return;
+    }
+    char made[kMaxPdfNumberLength + 8];
+    const auto length = size_t(make(made, value) - made);
+    if (length <= sizeof line.text) {
+        line.bits = bits;
+        line.length = std::uint8_t(length);
+        std::memcpy(line.text, made, length);
+    }
+    w.chars(made, length);
+}
 
 
 } // namespace
@@ -884,6 +933,20 @@ void PdfDevice::SelectObject(const GDIOBJINFO &info)
     m_objects.push_back(info);
     if (info.used)
         m_current[info.kind] = int(m_objects.size()) - 1;
+}
+
+int PdfDevice::SelectedObject(int kind) const
+{
+    return kind >= 1 && kind <= 3 ? m_current[kind] : -1;
+}
+
+bool PdfDevice::SelectObjectAt(int kind, int index)
+{
+    if (kind < 1 || kind > 3 || index < 0 || size_t(index) >= m_objects.size()
+        || m_objects[size_t(index)].kind != kind)
+        return false;
+    m_current[kind] = index;
+    return true;
 }
 
 COLORREF PdfDevice::SetTextColor(COLORREF c)
@@ -2189,9 +2252,11 @@ void PdfDevice::writeCharSpacing(double spacing)
 {
     if (std::fabs(m_textState.charSpacing - spacing) < 1e-9)
         return;
-    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
-    w.number(spacing, 4);
-    w.text("Tc\n");
+    writeStateLine(m_content, m_charSpacingLines, spacing, [](char *out, double value) {
+        out = writePdfNumber(out, value, 4, true);
+        std::memcpy(out, " Tc\n", 4);
+        return out + 4;
+    });
     m_textState.charSpacing = spacing;
 }
 
@@ -2214,14 +2279,16 @@ void PdfDevice::writeHorizontalScale(double stretch)
 {
     if (m_textState.horizontalScale == stretch)
         return;
-    // The stretch as a text matrix writes it, four places, in per cent.
-    char buffer[kMaxPdfNumberLength];
-    const char *end = writePdfNumber(buffer, stretch, 4, true);
-    double written = 1.0;
-    std::from_chars(buffer, end, written);
-    ContentWriter w(m_content, ContentWriter::numbers(1) + 4);
-    w.number(written * 100.0);
-    w.text("Tz\n");
+    writeStateLine(m_content, m_horizontalScaleLines, stretch, [](char *out, double value) {
+        // The stretch as a text matrix writes it, four places, in per cent.
+        char buffer[kMaxPdfNumberLength];
+        const char *end = writePdfNumber(buffer, value, 4, true);
+        double written = 1.0;
+        std::from_chars(buffer, end, written);
+        out = writePdfNumber(out, written * 100.0, 2, true);
+        std::memcpy(out, " Tz\n", 4);
+        return out + 4;
+    });
     m_textState.horizontalScale = stretch;
 }
 
@@ -2646,7 +2713,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
             for (qsizetype k = 0; k < count; ++k) {
                 w.code(chars[k]);
                 if (k + 1 < count)
-                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3);
+                    w.fixed((own[k] / 1000.0 * size - widths[k] / stretch) / size * 1000.0, 3,
+                            m_adjustmentTexts);
             }
             w.text("] TJ\n");
         }

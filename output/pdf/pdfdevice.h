@@ -61,6 +61,8 @@ public:
 
     // ---- state ----
     void SelectObject(const GDIOBJINFO &info) override;
+    int SelectedObject(int kind) const override;
+    bool SelectObjectAt(int kind, int index) override;
     COLORREF SetTextColor(COLORREF c) override;
     COLORREF SetBkColor(COLORREF c) override;
     COLORREF GetBkColor() const override { return m_bkColor; }
@@ -431,6 +433,17 @@ private:
     bool m_jpFontsLoaded = false;
 
     TextGraphicsState m_textState;
+    // The lines that set a text state value ("-1.1387 Tc", "86.05 Tz"), kept
+    // by the value they were made from: a table with fonts of its own for its
+    // columns sets them again at nearly every cell, from a few values a page.
+    struct StateLine {
+        std::uint64_t bits = 0;
+        std::uint8_t length = 0;  // 0: nothing kept here
+        char text[23] = {};
+    };
+    std::array<StateLine, 8> m_charSpacingLines{};
+    std::array<StateLine, 8> m_horizontalScaleLines{};
+    std::array<StateLine, 8> m_adjustmentTexts{};  // TJ's, three places
     // fontState()'s cache: the font index, map mode and resolution it is for.
     std::vector<std::optional<FontState>> m_fontStates;
     int m_fontStateMapMode = 0;

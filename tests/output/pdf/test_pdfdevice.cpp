@@ -980,6 +980,52 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
 }
 
 
+// Fonts selected again and again, as a table's column fonts are at every
+// cell, are chosen by their places in the device's table: each text is
+// written in the font selected for it, a font object made again with another
+// size among them, and the table holds one entry for each description.
+TEST(PdfDevice, FontsSelectedAgainWriteTheirOwnSizes)
+{
+    Document doc;
+    doc.page();
+    doc.dc.SetBkMode(TRANSPARENT);
+    const auto make = [](CFont &font, int height) {
+        font.CreateFont(height, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0,
+                        QStringLiteral("ＭＳ ゴシック"));
+    };
+    CFont small, large;
+    make(small, 100);
+    make(large, 150);
+    const int before = doc.device->objectCount();
+    int y = 0;
+    const auto draw = [&](CFont &font) {
+        doc.dc.SelectFont(&font);
+        doc.dc.TextOut(0, y, QStringLiteral("請求"));
+        y -= 200;
+    };
+    draw(small);
+    draw(large);
+    draw(small);
+    draw(large);
+    EXPECT_EQ(doc.device->objectCount(), before + 2) << "one entry for each description";
+    make(small, 200);  // the same object, described anew
+    draw(small);
+    draw(large);
+    const QByteArray content = doc.device->pageContent();
+    QList<QByteArray> sizes;
+    static const QRegularExpression tf(QStringLiteral("/F\\d+ ([0-9.]+) Tf"));
+    for (auto it = tf.globalMatch(QString::fromLatin1(content)); it.hasNext();)
+        sizes.append(it.next().captured(1).toLatin1());
+    ASSERT_EQ(sizes.size(), 6) << content.constData();
+    EXPECT_EQ(sizes[0], sizes[2]);
+    EXPECT_EQ(sizes[1], sizes[3]);
+    EXPECT_EQ(sizes[1], sizes[5]);
+    EXPECT_NE(sizes[0], sizes[1]);
+    EXPECT_NE(sizes[4], sizes[0]);
+    EXPECT_NE(sizes[4], sizes[1]);
+    EXPECT_GT(sizes[4].toDouble(), sizes[1].toDouble()) << "the font made again is the largest";
+}
+
 // What a page's graphics state holds is written only when something asks
 // for another value: path operators between two texts leave the font, its
 // size, Tc and Tz in force, a rule's pen leaves the text's fill colour, and a
