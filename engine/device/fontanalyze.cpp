@@ -333,7 +333,9 @@ bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFA
     read.unitsPerEm = ushort(unitsPerEm);
     read.macStyle = short(bigEndian(head.data + 44, 2));
     if (os2.data) {
-        // The length each version of the table needs.
+        // The length each version of the table needs (version 0 the least).
+        if (os2.length < 78)
+            return false;
         const quint32 os2Version = bigEndian(os2.data, 2);
         const quint32 needed = os2Version >= 5 ? 100 : os2Version >= 2 ? 96
                                : os2Version == 1 ? 86 : 78;
