@@ -15,9 +15,26 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 #include <cstdint>
 #include <cstdlib>
+
+namespace {
+
+QString webHome(const QString &folder)
+{
+    if (!platform::isHttpUrl(folder))
+        return QString();
+    const QUrl url(folder);
+    if (!url.isValid() || url.host().isEmpty())
+        return QString();
+    return url.adjusted(QUrl::NormalizePathSegments | QUrl::RemoveQuery | QUrl::RemoveFragment
+                        | QUrl::RemoveFilename)
+        .toString(QUrl::FullyEncoded);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -48,12 +65,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                     && !platform::isHttpUrl(resolved.path))
                     std::abort();
             }
-            // A page's relative name under a web home: an address on it.
-            if (!platform::isHttpUrl(folder))
+            // A page's relative name under a web home: an address on it (or
+            // the home itself, as "." names it). The home is a page's folder
+            // as the browser gives it: with a host and its dot segments
+            // already resolved.
+            const QString home = webHome(folder);
+            if (home.isEmpty())
                 continue;
             QString at, file;
-            if (ResolveFormPath(at, file, name, folder) == 1 && !platform::isHttpUrl(name)
-                && !at.startsWith(folder))
+            if (ResolveFormPath(at, file, name, home) == 1 && !platform::isHttpUrl(name)
+                && !at.startsWith(home) && at + u'/' != home)
                 std::abort();
         }
     }
