@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace designer {
@@ -174,8 +175,10 @@ void CSubPane::buildControls()
     m_pathBox->setReadOnly(true);
 
     QStyle *s = style();
+    m_folderIcon = s->standardIcon(QStyle::SP_DirOpenIcon);
+    m_formIcon = s->standardIcon(QStyle::SP_FileIcon);
     const std::map<int, QIcon> icons{
-        {kChangeFolder, s->standardIcon(QStyle::SP_DirOpenIcon)},
+        {kChangeFolder, m_folderIcon},
         {kExplorer, s->standardIcon(QStyle::SP_DirLinkIcon)},
         {kDelete, s->standardIcon(QStyle::SP_TrashIcon)},
         {kCopy, s->standardIcon(QStyle::SP_FileDialogNewFolder)},
@@ -336,10 +339,19 @@ void CSubPane::FillTree(const QString &folder, const QStringList &names, bool op
     m_filling = true;
     m_tree->clear();
     m_root = new QTreeWidgetItem(m_tree, QStringList{folder});
-    m_root->setIcon(0, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    m_root->setIcon(0, m_folderIcon);
     m_root->setData(0, Qt::UserRole, 0);
-    for (const QString &name : names)
-        insertChild(name);
+    // Sorted once and added together, in the order inserting one by one
+    // gives (a name after those that compare equal to it).
+    QStringList sorted = names;
+    std::stable_sort(sorted.begin(), sorted.end(), [](const QString &a, const QString &b) {
+        return a.compare(b, Qt::CaseInsensitive) < 0;
+    });
+    QList<QTreeWidgetItem *> children;
+    children.reserve(sorted.size());
+    for (const QString &name : sorted)
+        children.append(newFormItem(name));
+    m_root->addChildren(children);
     m_root->setExpanded(true);
     m_filling = false;
     if (m_root->childCount() > 0)
@@ -353,15 +365,26 @@ void CSubPane::FillTree(const QString &folder, const QStringList &names, bool op
     }
 }
 
-QTreeWidgetItem *CSubPane::insertChild(const QString &name)
+QTreeWidgetItem *CSubPane::newFormItem(const QString &name) const
 {
     auto *item = new QTreeWidgetItem(QStringList{name});
-    item->setIcon(0, style()->standardIcon(QStyle::SP_FileIcon));
-    int at = 0;
-    while (at < m_root->childCount()
-           && m_root->child(at)->text(0).compare(name, Qt::CaseInsensitive) <= 0)
-        ++at;
-    m_root->insertChild(at, item);
+    item->setIcon(0, m_formIcon);
+    return item;
+}
+
+QTreeWidgetItem *CSubPane::insertChild(const QString &name)
+{
+    QTreeWidgetItem *item = newFormItem(name);
+    // The children are sorted: the first whose name comes after this one.
+    int low = 0, high = m_root->childCount();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (m_root->child(middle)->text(0).compare(name, Qt::CaseInsensitive) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    m_root->insertChild(low, item);
     return item;
 }
 

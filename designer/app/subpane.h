@@ -157,6 +157,7 @@ private:
     void chooseDocumentForm();
     QTreeWidgetItem *FindItemByName(const QString &name) const;
     QTreeWidgetItem *insertChild(const QString &name);
+    QTreeWidgetItem *newFormItem(const QString &name) const;
     void sortChildren();
     void select(QTreeWidgetItem *item);
     void addRecentFolder(const QString &folder);
@@ -188,6 +189,11 @@ private:
 
     QTreeWidget *m_tree = nullptr;
     QTreeWidgetItem *m_root = nullptr;
+    // The style's icons of the folder and of a form, made once: the style
+    // reads every size of an icon from its files each time it is asked, and
+    // a folder lists up to hundreds of forms.
+    QIcon m_folderIcon;
+    QIcon m_formIcon;
     QLineEdit *m_pathBox = nullptr;
     QLabel *m_dataPicture = nullptr;
     std::map<int, QAbstractButton *> m_buttons;

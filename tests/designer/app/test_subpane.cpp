@@ -148,6 +148,27 @@ TEST(FolderPane, ListsTheFormsUnderOneRootAndReopensTheLastOne)
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A"));
 }
 
+// The list is in name order whatever the letter case, and a form added
+// afterwards (a copy) takes its place in that order; every form shows the
+// one icon.
+TEST(FolderPane, FormsKeepNameOrderAsTheyAreListedAndAdded)
+{
+    WorkFolder w;
+    w.touchAll(Split("d.qvf B.qvf a.qvf C.qvf e2.qvf E1.qvf"));
+    Pane p(w.path(), QStringLiteral("a"));
+    p.start();
+    EXPECT_EQ(p.pane->formNames(), QStringList({"a", "B", "C", "d", "E1", "e2"}));
+    p.names = {QStringLiteral("c1")};
+    p.click(CSubPane::kCopy);
+    p.choose(QStringLiteral("E1"));
+    p.names = {QStringLiteral("0")};
+    p.click(CSubPane::kCopy);
+    EXPECT_EQ(p.pane->formNames(), QStringList({"0", "a", "B", "C", "c1", "d", "E1", "e2"}));
+    const QTreeWidgetItem *root = p.pane->tree()->topLevelItem(0);
+    for (int i = 1; i < root->childCount(); ++i)
+        EXPECT_EQ(root->child(i)->icon(0).cacheKey(), root->child(0)->icon(0).cacheKey()) << i;
+}
+
 TEST(FolderPane, WithoutALastFormTheRootClosesAndTheButtonsWait)
 {
     WorkFolder w;
