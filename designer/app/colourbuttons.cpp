@@ -77,6 +77,7 @@ ColourButton::ColourButton(int id, const QString &label, QWidget *parent)
     setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_menu = new QMenu(this);
     setMenu(m_menu);
+    connect(m_menu, &QMenu::aboutToShow, this, &ColourButton::buildPalette);
     setColour(AutomaticColour(id));
     // The button itself applies the colour shown on it again.
     connect(this, &QToolButton::clicked, this, [this] { emit colourChosen(m_id, m_colour); });
@@ -112,6 +113,16 @@ QAction *ColourButton::addColour(QWidget *grid, int index, COLORREF colour, cons
 
 void ColourButton::SetupColours(const std::vector<COLORREF> &customColours)
 {
+    m_customColours = customColours;
+    m_paletteBuilt = false;
+}
+
+void ColourButton::buildPalette()
+{
+    if (m_paletteBuilt)
+        return;
+    m_paletteBuilt = true;
+    const std::vector<COLORREF> &customColours = m_customColours;
     m_menu->clear();
     m_standard.clear();
     m_custom.clear();

@@ -41,15 +41,17 @@ public:
     int id() const { return m_id; }
     COLORREF colour() const { return m_colour; }
     void setColour(COLORREF colour);
-    // Lays the drop-down out again with these custom colours.
+    // Lays the drop-down out again with these custom colours; the boxes are
+    // made when the drop-down is first opened or its entries asked for (some
+    // hundred widgets a button that a start would make for nothing).
     void SetupColours(const std::vector<COLORREF> &customColours);
     // The drop-down's entries, for the keyboard and for tests: the automatic
     // entry, the standard colours, the custom colours and the other-colour entry.
-    QAction *automaticAction() const { return m_automatic; }
-    const std::vector<QAction *> &standardActions() const { return m_standard; }
-    const std::vector<QAction *> &customActions() const { return m_custom; }
-    QAction *otherAction() const { return m_other; }
-    QMenu *palette() const { return m_menu; }
+    QAction *automaticAction() { buildPalette(); return m_automatic; }
+    const std::vector<QAction *> &standardActions() { buildPalette(); return m_standard; }
+    const std::vector<QAction *> &customActions() { buildPalette(); return m_custom; }
+    QAction *otherAction() { buildPalette(); return m_other; }
+    QMenu *palette() { buildPalette(); return m_menu; }
 
 signals:
     void colourChosen(int id, COLORREF colour);
@@ -59,6 +61,7 @@ signals:
 private:
     QAction *addColour(QWidget *grid, int index, COLORREF colour, const QString &tip);
     void choose(COLORREF colour);
+    void buildPalette();
 
     int m_id;
     COLORREF m_colour = 0;
@@ -67,6 +70,8 @@ private:
     QAction *m_other = nullptr;
     std::vector<QAction *> m_standard;
     std::vector<QAction *> m_custom;
+    std::vector<COLORREF> m_customColours;
+    bool m_paletteBuilt = false;
 };
 
 } // namespace designer
