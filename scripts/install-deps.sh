@@ -13,6 +13,7 @@ $SUDO apt-get install -y --no-install-recommends \
     libgtest-dev libgmock-dev googletest libbenchmark-dev \
     zlib1g-dev libminizip-dev libpng-dev libtiff-dev libjpeg-dev libgif-dev \
     libhpdf-dev libisal-dev libfreetype-dev libfontconfig-dev libcurl4-openssl-dev \
+    libharfbuzz-dev \
     fontconfig fonts-ipafont fonts-ipaexfont fonts-liberation2 \
     libzxing-dev \
     poppler-data poppler-utils qpdf

@@ -6,6 +6,7 @@
 #include "output/pdf/ucs2cmaps.h"
 #include "platform/codepage.h"
 #include "platform/dc/fontcell.h"
+#include "platform/fontsubset.h"
 
 #include <QFile>
 #include <QRegion>
@@ -1976,6 +1977,95 @@ void PdfDevice::completeSparseFonts()
     }
 }
 
+void PdfDevice::embedFaceSubsets()
+{
+    // The tables the library copies into an embedded face: the outlines and
+    // what a reader needs to draw them (hinting included).
+    static const std::vector<QByteArray> kKeptTables{"OS/2", "cmap", "cvt ", "fpgm", "glyf",
+                                                     "head", "hhea", "hmtx", "loca", "maxp",
+                                                     "name", "post", "prep"};
+    std::vector<HPDF_FontDef> done;
+    for (const SparseFont &sparse : m_sparseFonts) {
+        auto *attr = static_cast<HPDF_FontAttr>(sparse.font->attr);
+        HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+        if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE || def->descriptor
+            || std::find(done.begin(), done.end(), def) != done.end())
+            continue;
+        auto *tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+        if (!tt || !tt->embedding || !tt->glyph_tbl.flgs)
+            continue;
+        done.push_back(def);
+        const QString path = m_fontFiles.value(QByteArray(def->base_font));
+        QFile file(path);
+        const uchar *bytes = !path.isEmpty() && file.open(QIODevice::ReadOnly)
+                                 ? file.map(0, file.size())
+                                 : nullptr;
+        if (!bytes)
+            continue;  // the library embeds the face as it read it
+        // The glyphs the library marked as drawn (it adds the outline of
+        // glyph 0), and the characters drawn in any of the face's fonts.
+        std::vector<unsigned> glyphs;
+        for (unsigned gid = 0; gid < tt->num_glyphs; ++gid)
+            if (tt->glyph_tbl.flgs[gid])
+                glyphs.push_back(gid);
+        std::vector<char32_t> codes;
+        for (const WidthTable &table : m_widthTables) {
+            auto *fontAttr = table.font ? static_cast<HPDF_FontAttr>(table.font->attr) : nullptr;
+            if (!fontAttr || fontAttr->fontdef != def)
+                continue;
+            for (size_t code = 1; code < 0x10000; ++code) {
+                if (!table.askedBlocks.test(code >> 8)) {
+                    code |= 0xFF;
+                    continue;
+                }
+                if (table.widths[code] != 0)
+                    codes.push_back(char32_t(code));
+            }
+        }
+        QString why;
+        const QByteArray program = platform::SubsetTrueTypeFace(
+            QByteArrayView(reinterpret_cast<const char *>(bytes), file.size()),
+            m_fontFaceIndexes.value(QByteArray(def->base_font)), glyphs, codes, kKeptTables,
+            &why);
+        if (program.isEmpty())
+            continue;  // the library's own copy, as before
+        // The descriptor the library would make, with the cut face as its
+        // program; the library then only names it in the font.
+        HPDF_Dict descriptor = HPDF_Dict_New(m_doc->mmgr);
+        if (!descriptor)
+            continue;
+        HPDF_Dict fontData = HPDF_DictStream_New(m_doc->mmgr, attr->xref);
+        if (!fontData) {
+            HPDF_Dict_Free(descriptor);
+            continue;
+        }
+        HPDF_STATUS ret = HPDF_Stream_Write(fontData->stream,
+                                            reinterpret_cast<const HPDF_BYTE *>(program.constData()),
+                                            HPDF_UINT(program.size()));
+        ret += HPDF_Dict_Add(descriptor, "FontFile2", fontData);
+        ret += HPDF_Dict_AddNumber(fontData, "Length1", HPDF_INT32(program.size()));
+        ret += HPDF_Dict_AddNumber(fontData, "Length2", 0);
+        ret += HPDF_Dict_AddNumber(fontData, "Length3", 0);
+        fontData->filter = sparse.font->filter;
+        ret += HPDF_Xref_Add(attr->xref, descriptor);
+        ret += HPDF_Dict_AddName(descriptor, "Type", "FontDescriptor");
+        ret += HPDF_Dict_AddNumber(descriptor, "Ascent", def->ascent);
+        ret += HPDF_Dict_AddNumber(descriptor, "Descent", def->descent);
+        ret += HPDF_Dict_AddNumber(descriptor, "Flags", def->flags);
+        ret += HPDF_Dict_Add(descriptor, "FontBBox", HPDF_Box_Array_New(m_doc->mmgr, def->font_bbox));
+        ret += HPDF_Dict_AddName(descriptor, "FontName", tt->base_font);
+        ret += HPDF_Dict_AddNumber(descriptor, "ItalicAngle", def->italic_angle);
+        ret += HPDF_Dict_AddNumber(descriptor, "StemV", def->stemv);
+        ret += HPDF_Dict_AddNumber(descriptor, "XHeight", def->x_height);
+        if (ret != HPDF_OK) {
+            noteProblem(QStringLiteral("%1: the embedded font could not be written").arg(path));
+            m_spoiled = true;
+            return;
+        }
+        def->descriptor = descriptor;
+    }
+}
+
 void PdfDevice::registerDefaultMincho()
 {
     // "MS-Mincyo": a CID font that is never embedded, with the descriptor the
@@ -2067,6 +2157,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         fontName = loaded;
         m_loadedFiles.insert(fileKey, fontName);
         m_fontFiles.insert(fontName, path);
+        m_fontFaceIndexes.insert(fontName, collection ? std::max(index, 0) : 0);
     }
     Face f;
     f.fontName = fontName;
@@ -2980,6 +3071,7 @@ qint64 PdfDevice::SaveToStream()
     if (!finishDocument())
         return 0;
     completeSparseFonts();
+    embedFaceSubsets();
     // Serialised into a temporary file rather than the library's memory
     // stream: the whole file is never held in memory next to the pages.
     m_savedFile = std::make_unique<QTemporaryFile>();

@@ -429,6 +429,7 @@ private:
     QHash<QString, Face> m_faces;
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
     QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
+    QHash<QByteArray, int> m_fontFaceIndexes;   // font name -> its face in the file
     bool m_templateLayer = false;
     bool m_jpFontsLoaded = false;
 
@@ -482,6 +483,9 @@ private:
     // Their widths and, for embedded faces, their glyph maps, for the codes
     // the document used: at the save.
     void completeSparseFonts();
+    // The embedded faces' programs, cut to the glyphs drawn: at the save,
+    // before the library would copy each face whole but for its outlines.
+    void embedFaceSubsets();
     size_t m_lastWidths = 0;  // the table asked for last
     bool m_plainTextPath = true;
     std::vector<double> m_advances;  // textOut's, kept for its capacity

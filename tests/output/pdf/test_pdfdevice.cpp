@@ -979,6 +979,77 @@ TEST(PdfDevice, TrueTypeWidthsCoverTheCodesDrawn)
     EXPECT_NEAR(dark[1], dark[0], dark[0] / 20);
 }
 
+// An embedded face is cut to the glyphs drawn: its program is a small part
+// of the face's file (the whole face is some megabytes), and the page, its
+// text and its fonts' names are what the face installed gives.
+TEST(PdfDevice, AnEmbeddedFaceIsCutToTheGlyphsDrawn)
+{
+    REQUIRE_TOOL("pdftoppm");
+    REQUIRE_TOOL("pdftotext");
+    REQUIRE_TOOL("pdffonts");
+    // Characters whose codes the CMap and a reader's way back to the
+    // installed face's glyphs agree on (a fullwidth minus, for one, comes
+    // back as the minus sign's glyph when the face is not embedded).
+    const QString lines[] = {QStringLiteral("請求書 No.12345 ｱｲｳｴｵ"),
+                             QStringLiteral("御中　合計金額 1,234,567円")};
+    QImage pages[2];
+    QString texts[2];
+    for (int embed : {0, 1}) {
+        PDFDOCINFO info;
+        info.nFontEmbedded = embed;
+        Document doc(info);
+        doc.page();
+        int y = -200;
+        for (const QString &face : {QStringLiteral("ＭＳ ゴシック"), QStringLiteral("ＭＳ 明朝")}) {
+            CFont font;
+            font.CreateFont(80, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0, 0, 0, 0, face);
+            doc.dc.SelectFont(&font);
+            for (const QString &line : lines) {
+                doc.dc.TextOut(200, y, line);
+                y -= 120;
+            }
+        }
+        const QByteArray pdf = doc.save();
+        ASSERT_FALSE(pdf.isEmpty()) << embed;
+        QTemporaryDir dir;
+        pages[embed] = pdftest::FirstPageImage(doc.path(), dir.path(), 150);
+        texts[embed] = runTool(QStringLiteral("pdftotext"), {doc.path(), QStringLiteral("-")});
+        if (embed == 0)
+            continue;
+        const QString fonts = runTool(QStringLiteral("pdffonts"), {doc.path()});
+        EXPECT_EQ(fonts.count(QStringLiteral("CID TrueType")), 2) << fonts.toStdString();
+        for (const QString &line : fonts.split(u'\n').filter(QStringLiteral("CID TrueType"))) {
+            EXPECT_TRUE(line.section(u' ', 0, 0).contains(u'+')) << line.toStdString();
+            EXPECT_EQ(line.simplified().section(u' ', 4, 5), QStringLiteral("yes yes"))
+                << line.toStdString();
+        }
+        // Each face's program: the face cut, its glyph numbers kept.
+        const QRegularExpression length(QStringLiteral("/Length1 (\\d+)"));
+        int programs = 0;
+        for (const QRegularExpressionMatch &m : length.globalMatch(QString::fromLatin1(pdf))) {
+            ++programs;
+            EXPECT_LT(m.captured(1).toInt(), 160000) << m.captured(0).toStdString();
+        }
+        EXPECT_EQ(programs, 2);
+    }
+    // A reader draws the installed face through its own font loading, so the
+    // pages differ in the shades of some edge pixels (as with the whole face
+    // embedded); a glyph missing from the cut face would leave ink out.
+    ASSERT_FALSE(pages[0].isNull());
+    ASSERT_EQ(pages[1].size(), pages[0].size());
+    int ink = 0, inkOnlyOnOnePage = 0;
+    for (int y = 0; y < pages[0].height(); ++y) {
+        for (int x = 0; x < pages[0].width(); ++x) {
+            const int a = qGray(pages[0].pixel(x, y)), b = qGray(pages[1].pixel(x, y));
+            ink += a < 128 ? 1 : 0;
+            inkOnlyOnOnePage += (a < 96 && b > 200) || (b < 96 && a > 200) ? 1 : 0;
+        }
+    }
+    EXPECT_GT(ink, 2000);
+    EXPECT_EQ(inkOnlyOnOnePage, 0) << "of " << ink << " ink pixels";
+    EXPECT_EQ(texts[1], texts[0]);
+}
+
 
 // Fonts selected again and again, as a table's column fonts are at every
 // cell, are chosen by their places in the device's table: each text is
