@@ -229,34 +229,26 @@ HPDF_UINT32 sizeOfMappedFont(HPDF_Stream stream)
     return static_cast<MappedFont *>(stream->attr)->size;
 }
 
-// A TrueType font the document references without embedding it, read from
-// the file mapped into memory: the library's own file reader goes through
-// the C stream for every two or four bytes (some 130,000 calls for a
-// Japanese face). Null when the file cannot be mapped or the library refuses
+// A TrueType font read from its file mapped into memory: the library's own
+// file reader goes through the C stream for every two or four bytes (some
+// 130,000 calls for a Japanese face). A face the document references without
+// embedding it is read only while it is loaded; an embedded one keeps the
+// stream (the library reads glyphs from it as they are drawn), so its
+// mapping must stay as long as the document. Null when the library refuses
 // the font here (a face of that name already loaded among them): the caller
 // then asks the library's file loader, which reports the problem as before.
-// The bytes are only read while the font is loaded; an embedded font keeps
-// its stream for the subset and is loaded from the file.
-const char *loadReferencedTrueType(HPDF_Doc doc, const QString &path, int index)
+const char *loadMappedTrueType(HPDF_Doc doc, MappedFont &font, int index, bool embed)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0
-        || file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
-        return nullptr;
-    MappedFont font;
-    font.bytes = file.map(0, file.size());
-    font.size = HPDF_UINT(file.size());
-    if (!font.bytes)
-        return nullptr;
     HPDF_Stream stream = HPDF_CallbackReader_New(doc->mmgr, readMappedFont, seekMappedFont,
                                                  tellMappedFont, sizeOfMappedFont, &font);
     if (!stream)
         return nullptr;
-    // The loader takes the stream over and frees it when it fails or once
-    // the font is read, before the mapping goes.
+    // The loader takes the stream over and frees it when it fails, or once
+    // the font is read unless the font is embedded.
+    const HPDF_BOOL embedding = embed ? HPDF_TRUE : HPDF_FALSE;
     HPDF_FontDef def = index >= 0 ? HPDF_TTFontDef_Load2(doc->mmgr, stream, HPDF_UINT(index),
-                                                         HPDF_FALSE)
-                                  : HPDF_TTFontDef_Load(doc->mmgr, stream, HPDF_FALSE);
+                                                         embedding)
+                                  : HPDF_TTFontDef_Load(doc->mmgr, stream, embedding);
     if (!def) {
         HPDF_ResetError(doc);
         return nullptr;
@@ -267,7 +259,33 @@ const char *loadReferencedTrueType(HPDF_Doc doc, const QString &path, int index)
         HPDF_ResetError(doc);
         return nullptr;
     }
+    if (embed) {
+        // The subset's tag, the next of the document's as the library's own
+        // loader gives it ("HPDFAA", "HPDFAB", ...).
+        if (doc->ttfont_tag[0] == 0) {
+            std::memcpy(doc->ttfont_tag, "HPDFAA", 6);
+        } else {
+            for (int i = 5; i >= 0; --i) {
+                if (++doc->ttfont_tag[i] <= 'Z')
+                    break;
+                doc->ttfont_tag[i] = 'A';
+            }
+        }
+        HPDF_TTFontDef_SetTagName(def, reinterpret_cast<char *>(doc->ttfont_tag));
+    }
     return def->base_font;
+}
+
+const char *loadReferencedTrueType(HPDF_Doc doc, const QString &path, int index)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0
+        || file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
+        return nullptr;
+    MappedFont font;
+    font.bytes = file.map(0, file.size());
+    font.size = HPDF_UINT(file.size());
+    return font.bytes ? loadMappedTrueType(doc, font, index, false) : nullptr;
 }
 
 QString openScript(const char *name, const char *comparison, const QString &alert,
@@ -498,10 +516,33 @@ PdfDevice::PdfDevice()
     registerUcs2Encoders(m_doc);
 }
 
+struct PdfDevice::EmbeddedFontFile {
+    QFile file;
+    MappedFont font;
+};
+
 PdfDevice::~PdfDevice()
 {
+    // The document first: its embedded faces read from the mapped files.
     if (m_doc)
         HPDF_Free(m_doc);
+}
+
+const char *PdfDevice::loadEmbeddedTrueType(const QString &path, int index)
+{
+    auto kept = std::make_unique<EmbeddedFontFile>();
+    kept->file.setFileName(path);
+    if (!kept->file.open(QIODevice::ReadOnly) || kept->file.size() <= 0
+        || kept->file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
+        return nullptr;
+    kept->font.bytes = kept->file.map(0, kept->file.size());
+    kept->font.size = HPDF_UINT(kept->file.size());
+    if (!kept->font.bytes)
+        return nullptr;
+    const char *name = loadMappedTrueType(m_doc, kept->font, index, true);
+    if (name)
+        m_embeddedFontFiles.push_back(std::move(kept));
+    return name;
 }
 
 void PdfDevice::onLibraryError(HPDF_STATUS error, HPDF_STATUS detail, void *self)
@@ -2140,8 +2181,9 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         const QByteArray local = QFile::encodeName(path);
         const bool collection =
             index >= 0 || path.endsWith(QStringLiteral(".ttc"), Qt::CaseInsensitive);
-        const char *loaded =
-            embed ? nullptr : loadReferencedTrueType(m_doc, path, collection ? std::max(index, 0) : -1);
+        const int face = collection ? std::max(index, 0) : -1;
+        const char *loaded = embed ? loadEmbeddedTrueType(path, face)
+                                   : loadReferencedTrueType(m_doc, path, face);
         if (!loaded) {
             loaded = collection ? HPDF_LoadTTFontFromFile2(m_doc, local.constData(),
                                                            HPDF_UINT(std::max(index, 0)),

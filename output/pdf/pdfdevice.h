@@ -430,6 +430,11 @@ private:
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
     QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
     QHash<QByteArray, int> m_fontFaceIndexes;   // font name -> its face in the file
+    // The files of the embedded faces, mapped while the document lives: the
+    // library reads glyphs from them as codes are first drawn.
+    struct EmbeddedFontFile;
+    std::vector<std::unique_ptr<EmbeddedFontFile>> m_embeddedFontFiles;
+    const char *loadEmbeddedTrueType(const QString &path, int index);
     bool m_templateLayer = false;
     bool m_jpFontsLoaded = false;
 
