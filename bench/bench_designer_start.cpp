@@ -43,15 +43,6 @@ QString BenchSamplesPath();
 
 namespace {
 
-int intArgument(int argc, char **argv, const char *name, int fallback)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::max(0, std::atoi(argv[i] + length + 1));
-    return fallback;
-}
-
 // The largest form of the sample set.
 QString largestSample()
 {
@@ -159,13 +150,7 @@ double instructionsToPaint(const std::vector<std::string> &args, const QString &
     if (!r.ok)
         return -1;
     // The first part dumped holds what ran before the exit.
-    QFile part(out + QStringLiteral(".1"));
-    if (!part.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : part.readAll().split('\n'))
-        if (line.startsWith("summary:") || line.startsWith("totals:"))
-            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-    return -1;
+    return benchchild::CallgrindTotal((out + QStringLiteral(".1")).toStdString());
 }
 
 } // namespace
@@ -173,8 +158,10 @@ double instructionsToPaint(const std::vector<std::string> &args, const QString &
 int main(int argc, char **argv)
 {
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-    const int repetitions = smoke ? 1 : std::max(1, intArgument(argc, argv, "--repetitions", 7));
-    const bool instructions = !smoke && intArgument(argc, argv, "--instructions", 0) != 0;
+    const int repetitions =
+        smoke ? 1 : benchchild::IntArgument(argc, argv, "--repetitions", 7, 1);
+    const bool instructions =
+        !smoke && benchchild::IntArgument(argc, argv, "--instructions", 0, 0) != 0;
     const std::string designer = BenchDesignerPath().toStdString();
     const std::string bare = BenchBareWindowPath().toStdString();
     if (designer.empty() || !QFileInfo(QString::fromStdString(designer)).isExecutable()) {

@@ -101,15 +101,6 @@ int runCase(const QString &folder, int pages)
     return 0;
 }
 
-int intArgument(int argc, char **argv, const char *name, int fallback)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i)
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::max(1, std::atoi(argv[i] + length + 1));
-    return fallback;
-}
-
 struct Case {
     int pages = 0;
     std::vector<double> cpu, user, system, wall, peak, written;
@@ -135,9 +126,9 @@ int main(int argc, char **argv)
         return prepare(folder, counts);
     }
     const bool smoke = argc > 1 && std::strcmp(argv[1], "--smoke") == 0;
-    const int pages = smoke ? 4 : intArgument(argc, argv, "--pages", 1000);
-    const int factor = intArgument(argc, argv, "--factor", 5);
-    const int repetitions = smoke ? 1 : intArgument(argc, argv, "--repetitions", 3);
+    const int pages = smoke ? 4 : benchchild::IntArgument(argc, argv, "--pages", 1000);
+    const int factor = benchchild::IntArgument(argc, argv, "--factor", 5);
+    const int repetitions = smoke ? 1 : benchchild::IntArgument(argc, argv, "--repetitions", 3);
     QTemporaryDir work;
     if (!work.isValid()) {
         std::fprintf(stderr, "bench_invoice_html: no temporary folder\n");

@@ -29,6 +29,7 @@
 //
 //   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0] [--process=0]
 //                     [--instructions=1] [--tavrinx7=PATH] [--bare=PATH]
+#include "bench/benchchild.h"
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
 #include "bench/invoicedata.h"
@@ -493,16 +494,6 @@ int embeddedFonts(const QString &pdf)
     return int(bytes.count("/FontFile"));
 }
 
-int intArgument(int argc, char **argv, const char *name, int fallback, int least = 1)
-{
-    const size_t length = std::strlen(name);
-    for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
-            return std::max(least, std::atoi(argv[i] + length + 1));
-    }
-    return fallback;
-}
-
 QString textArgument(int argc, char **argv, const char *name, const QString &fallback)
 {
     const size_t length = std::strlen(name);
@@ -567,13 +558,7 @@ double callgrindInstructions(const QStringList &args, const QString &before)
     for (const QString &part : parts)
         if (part.endsWith(QStringLiteral(".1")))
             chosen = part;
-    QFile file(out.filePath(chosen));
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : file.readAll().split('\n'))
-        if (line.startsWith("summary:") || line.startsWith("totals:"))
-            return line.mid(line.indexOf(':') + 1).trimmed().toDouble();
-    return -1;
+    return benchchild::CallgrindTotal(out.filePath(chosen).toStdString());
 }
 
 } // namespace
@@ -589,12 +574,12 @@ int main(int argc, char **argv)
         return childMain(argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                          QString::fromLocal8Bit(argv[6]));
 
-    const int repetitions = intArgument(argc, argv, "--repetitions", 5);
-    const int pages = intArgument(argc, argv, "--pages", 1000);
+    const int repetitions = benchchild::IntArgument(argc, argv, "--repetitions", 5);
+    const int pages = benchchild::IntArgument(argc, argv, "--pages", 1000);
     const int bigPages = pages * 10;
-    const bool memory = intArgument(argc, argv, "--memory", 1, 0) != 0;
-    const bool process = intArgument(argc, argv, "--process", 1, 0) != 0;
-    const bool instructions = intArgument(argc, argv, "--instructions", 0, 0) != 0;
+    const bool memory = benchchild::IntArgument(argc, argv, "--memory", 1, 0) != 0;
+    const bool process = benchchild::IntArgument(argc, argv, "--process", 1, 0) != 0;
+    const bool instructions = benchchild::IntArgument(argc, argv, "--instructions", 0, 0) != 0;
     g_tavrinx7 = textArgument(argc, argv, "--tavrinx7", BenchTavrinx7Path());
     const QString bare = textArgument(argc, argv, "--bare", BenchBareQtPath());
     if (process && !QFileInfo(g_tavrinx7).isExecutable()) {

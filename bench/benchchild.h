@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -80,6 +82,35 @@ inline Spread SpreadOf(std::vector<double> values)
     s.min = values.front();
     s.max = values.back();
     return s;
+}
+
+// The whole number given as NAME=N on the command line, at least `least`;
+// `fallback` when it is not given.
+inline int IntArgument(int argc, char **argv, const char *name, int fallback, int least = 1)
+{
+    const size_t length = std::strlen(name);
+    for (int i = 1; i < argc; ++i)
+        if (std::strncmp(argv[i], name, length) == 0 && argv[i][length] == '=')
+            return std::max(least, std::atoi(argv[i] + length + 1));
+    return fallback;
+}
+
+// The instructions a callgrind output file counts (its "summary:" or
+// "totals:" line); -1 when the file or the line is missing.
+inline double CallgrindTotal(const std::string &path)
+{
+    std::FILE *file = std::fopen(path.c_str(), "r");
+    if (!file)
+        return -1;
+    double total = -1;
+    char line[512];
+    while (total < 0 && std::fgets(line, sizeof line, file)) {
+        for (const char *key : {"summary:", "totals:"})
+            if (std::strncmp(line, key, std::strlen(key)) == 0)
+                total = std::atof(line + std::strlen(key));
+    }
+    std::fclose(file);
+    return total;
 }
 
 } // namespace benchchild
