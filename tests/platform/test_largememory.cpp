@@ -63,10 +63,11 @@ TEST(LargeMemory, AdviceCoversTheWholeHugePagesInsideARange)
     };
     for (const Case &c : cases) {
         char *first = platform::AdviseHugePages(block + c.offset, c.bytes);
-        if (c.first < 0)
+        if (c.first < 0) {
             EXPECT_EQ(first, nullptr) << c.offset << " " << c.bytes;
-        else
+        } else {
             EXPECT_EQ(first, block + c.first) << c.offset << " " << c.bytes;
+        }
     }
     platform::UnmapLargeBlock(block, 4 * kHugePageBytes);
 }

@@ -501,11 +501,11 @@ TEST_F(ControlTest, NamedPaperSourceIsTheDefaultPrintersBinOfThatExactName)
     ListedPrinterSystem printers;
     printers.printers = {{QStringLiteral("Laser"), {}, {1, 2, 4}},
                          {QStringLiteral("Other"), {}, {}}};
-    printers.bins[QStringLiteral("Laser")] = {{QStringLiteral("Tray 1"), 1},
-                                              {QStringLiteral("Manual Feed"), 4},
-                                              {QStringLiteral("Large Capacity Cassette 24x"), 11},
-                                              {QStringLiteral("Tray 1"), 2}};
-    printers.bins[QStringLiteral("Other")] = {{QStringLiteral("Envelope"), 5}};
+    printers.bins[QStringLiteral("Laser")] = {{QStringLiteral("Tray 1"), 1, {}},
+                                              {QStringLiteral("Manual Feed"), 4, {}},
+                                              {QStringLiteral("Large Capacity Cassette 24x"), 11, {}},
+                                              {QStringLiteral("Tray 1"), 2, {}}};
+    printers.bins[QStringLiteral("Other")] = {{QStringLiteral("Envelope"), 5, {}}};
     struct Row {
         const char *name;
         QString defaultPrinter;

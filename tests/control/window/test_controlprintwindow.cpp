@@ -54,7 +54,7 @@ ListedPrinterSystem queues()
                   {QStringLiteral("CupsPdf"), papers, {}},
                   {QStringLiteral("Gone"), {}, {}}};
     s.defaultName = QStringLiteral("Laser");
-    s.bins[QStringLiteral("Laser")] = {{QStringLiteral("Tray 1"), 1}};
+    s.bins[QStringLiteral("Laser")] = {{QStringLiteral("Tray 1"), 1, {}}};
     s.queues[QStringLiteral("Laser")] = {1, 3, QStringLiteral("Generic PCL Laser"),
                                          QStringLiteral("ipp://user:secret@host/printers/laser"),
                                          QStringLiteral("2階事務室")};
@@ -564,7 +564,8 @@ struct QueueHost {
     std::map<int, QString> waitForJobs(size_t before, size_t count) const
     {
         std::map<int, QString> jobs;
-        QTest::qWaitFor([&] {
+        // Those that came in time: the caller checks how many.
+        (void)QTest::qWaitFor([&] {
             jobs = queueJobs(cups);
             return jobs.size() >= before + count;
         }, kWaitBound);

@@ -91,7 +91,7 @@ TEST(JourneyFormSettings, PaperOperationAndSourceFromTheirCommands)
                                                          "@Text\n\"Price\",100,-400,500,-500,0,0,0,0,0,0,4,0\n")));
     ListedPrinterSystem printers;
     printers.printers = {{QStringLiteral("Alpha"), {}, {}}, {QStringLiteral("Beta"), {}, {}}};
-    printers.bins[QStringLiteral("Alpha")] = {{QStringLiteral("上段"), 1}, {QStringLiteral("手差し"), 4}};
+    printers.bins[QStringLiteral("Alpha")] = {{QStringLiteral("上段"), 1, {}}, {QStringLiteral("手差し"), 4, {}}};
     SetSystemPrinters(&printers);
     // The designer's printer set-up follows the paper of every OK.
     printers.defaultName = QStringLiteral("Beta");

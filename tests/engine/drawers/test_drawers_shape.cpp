@@ -181,10 +181,11 @@ TEST(DrawFrame, RowValueOfACopy)
                           {false, 0, nullptr}, {false, 10, nullptr}, {true, 7, "a"}};
     for (const Case &c : cases) {
         const STR_ITEM *item = FrameRowValue(values, c.single, c.row);
-        if (!c.expected)
+        if (!c.expected) {
             EXPECT_EQ(item, nullptr) << c.row;
-        else
+        } else {
             EXPECT_EQ(item ? item->strValue : QString(), QString::fromLatin1(c.expected)) << c.row;
+        }
     }
     EXPECT_EQ(FrameRowValue(RowVector<STR_ITEM>(), true, 1), nullptr);
 }

@@ -126,10 +126,11 @@ TEST(StaticDrawer, BackslashNBreaksLinesOnlyWhenNotOneLine)
         d.m_nDispType = std::int8_t(dispType);
         CStaticPrntObj text(d, nullptr);
         DrawStaticObject(text, &p.dc, firstPage(), host, 0);
-        if (dispType == 0)
+        if (dispType == 0) {
             EXPECT_EQ(texts(p), QStringList{"AB\\\\nCD"});
-        else
+        } else {
             EXPECT_EQ(texts(p), (QStringList{"AB", "CD"}));
+        }
     }
 }
 

@@ -104,10 +104,11 @@ TEST_F(ImagePathTest, NamesResolveInsideTheImageFolder)
     for (const auto &c : cases) {
         const auto r = imagepath::resolveImagePath(folders, c.name);
         EXPECT_STREQ(statusName(r.status), statusName(c.status)) << c.name.toStdString();
-        if (c.status == ImagePathStatus::Local)
+        if (c.status == ImagePathStatus::Local) {
             EXPECT_EQ(r.path, c.path) << c.name.toStdString();
-        else
+        } else {
             EXPECT_TRUE(r.path.isEmpty()) << c.name.toStdString();
+        }
     }
 }
 

@@ -96,11 +96,11 @@ ListedPrinterSystem printers()
     ListedPrinterSystem system;
     system.printers = {{QStringLiteral("Zeta"), {}, {}}, {QStringLiteral("Alpha"), {}, {}},
                        {QStringLiteral("Many"), {}, {}}};
-    system.bins[QStringLiteral("Alpha")] = {{QStringLiteral("上段"), 1}, {QStringLiteral("手差し"), 4}};
-    system.bins[QStringLiteral("Zeta")] = {{QStringLiteral("Tray 1"), 1}};
+    system.bins[QStringLiteral("Alpha")] = {{QStringLiteral("上段"), 1, {}}, {QStringLiteral("手差し"), 4, {}}};
+    system.bins[QStringLiteral("Zeta")] = {{QStringLiteral("Tray 1"), 1, {}}};
     std::vector<PaperBin> many;
     for (int i = 1; i <= 151; ++i)
-        many.push_back({QStringLiteral("Tray %1").arg(i), i});
+        many.push_back({QStringLiteral("Tray %1").arg(i), i, {}});
     system.bins[QStringLiteral("Many")] = many;
     return system;
 }
