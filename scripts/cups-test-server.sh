@@ -47,7 +47,10 @@ if [ $# -eq 0 ]; then
 fi
 out=${DEVICE_URI#norvale:}
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out/job-$1.pdf"
-printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/job-$1.txt"
+# The job's text file says the job is done: written whole under another name
+# first, so that a test never reads it half written.
+printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/.job-$1.txt"
+mv "$out/.job-$1.txt" "$out/job-$1.txt"
 exit 0
 BACKEND
     chmod 700 "$dir/bin/backend/norvale"

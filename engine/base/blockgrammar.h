@@ -142,7 +142,7 @@ template <class R, class Env, class W = R>
 struct BlockKey {
     const char16_t *name;  // as the writer spells it
     Spread spread = Spread::Filled;
-    Values values;  // one per field (the first for a per-column key)
+    Values values{};  // one per field (the first for a per-column key)
     // The field of slot i, or of column i for a per-column key.
     FieldPtr (*field)(R &record, int slot) = nullptr;
     When when = When::Always;

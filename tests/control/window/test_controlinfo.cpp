@@ -57,8 +57,9 @@ TEST(InfoDialogs, AboutTextsAndTextCodes)
     } rows[] = {{8, 0}, {1, 1}, {2, 2}, {3, 3}, {-1, -1}, {5, -1}};
     for (const auto &r : rows) {
         EXPECT_EQ(TextCodeIndex(r.code), r.index) << r.code;
-        if (r.index >= 0)
+        if (r.index >= 0) {
             EXPECT_EQ(TextCodeOfIndex(r.index), r.code);
+        }
     }
     EXPECT_EQ(TextCodeOfIndex(-1), -1);
 }

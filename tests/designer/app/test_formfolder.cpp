@@ -223,8 +223,9 @@ TEST(FormFolderCopy, TheCopyCommandKeepsWhatTheTargetHas)
         EXPECT_EQ(Line(w.files()), Line(Split(row.after))) << row.before;
         EXPECT_EQ(r.notes.size(), row.notes) << row.before;
         // What the target had is kept byte for byte.
-        if (row.notes)
+        if (row.notes) {
             EXPECT_EQ(w.read(QStringLiteral("TestData/b.csv")), QByteArray("TestData/b.csv"));
+        }
     }
 }
 

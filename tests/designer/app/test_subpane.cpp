@@ -335,8 +335,9 @@ TEST(FolderPane, CopyAndRenameRefuseEmptyTakenAndEscapingNames)
         p.names = {QString::fromUtf8(row.typed)};
         p.click(row.button);
         ASSERT_EQ(p.said.size(), 1) << row.typed;
-        if (row.said)
+        if (row.said) {
             EXPECT_EQ(p.said[0], QString::fromUtf8(row.said));
+        }
         EXPECT_EQ(Line(w.files()), "A.qvf B.qvf") << row.typed;
         EXPECT_EQ(Line(foldertest::WorkFolder::below(w.dir.path())).find("x.qvf"), std::string::npos);
         EXPECT_TRUE(p.sent().empty());

@@ -398,8 +398,9 @@ TEST(NewFormLoader, ControlFormsAreMadeThroughTheirDialogs)
             CShowCtrl reopened;
             ASSERT_EQ(reopened.OpenForm(nullptr, form), 1);
             EXPECT_EQ(reopened.m_doc.control.m_nCtrlFormType, row.type);
-            if (row.type == 3)
+            if (row.type == 3) {
                 EXPECT_EQ(reopened.m_doc.control.m_strXslTmpOperatPath, QStringLiteral("/srv/templates"));
+            }
         }
     }
 }

@@ -105,9 +105,10 @@ TEST(ObjectFrames, EachObjectKindShowsItsFrameOnlyWhileSwitchedOn)
                 const int quarter = (b.y() - a.y()) / 4;
                 const int y0 = a.y() + quarter, y1 = b.y() - quarter;
                 // (A page number's frame is told by the change alone.)
-                if (kind != kPageNumber)
+                if (kind != kPageNumber) {
                     EXPECT_EQ(frameDown(on, off, kind, a.x(), y0, y1), 0)
                         << "a frame while switched off at " << r.left << "," << r.top;
+                }
                 if (frameDown(off, on, kind, a.x(), y0, y1) > 0)
                     ++framed;
             }

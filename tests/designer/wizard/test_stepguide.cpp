@@ -35,8 +35,9 @@ TEST(StepGuide, StepsPerContext)
     for (const Case &c : cases) {
         const auto steps = GuideSteps(c.context);
         ASSERT_EQ(steps.size(), c.count) << c.name;
-        if (c.count)
+        if (c.count) {
             EXPECT_EQ(steps.front().code, c.firstCode) << c.name;
+        }
     }
     const auto label = GuideSteps({true, true, 1, 2, 3});
     EXPECT_EQ(label.back().caption, QStringLiteral("運用に移行\t"));

@@ -60,10 +60,12 @@ TEST_P(CrossHandlesShown, TheTitleRowTopsShowWithTheirRows)
     const int titleLine = t->m_rect.top - t->s.TytlHi;
     EXPECT_EQ(t->HandlePoint(10).y, titleLine);
     EXPECT_EQ(t->HandlePoint(11).y, titleLine - t->RowPitch);
-    if (c.row0Top)
+    if (c.row0Top) {
         EXPECT_EQ(t->HandlePoint(300).y, titleLine + t->TitleRowTop(0));
-    if (c.row1Top)
+    }
+    if (c.row1Top) {
         EXPECT_EQ(t->HandlePoint(301).y, titleLine + t->TitleRowTop(1));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CrossHandlesShown,

@@ -533,7 +533,8 @@ TEST_F(FontAnalyzeTest, FolderWalkFindsWhatTheDirectoryIteratorFound)
         SCOPED_TRACE(folders.join(QLatin1Char(' ')).toStdString());
         const QStringList expected = iteratorFaces(folders);
         EXPECT_EQ(scannedFaces(folders), expected);
-        if (folders.first() == root)
+        if (folders.first() == root) {
             EXPECT_FALSE(expected.isEmpty());
+        }
     }
 }

@@ -92,8 +92,9 @@ TEST(GridSettingsLogic, OkChecksEachValueInOrder)
         logic.text[row.field] = QString::fromLatin1(row.text);
         QString message;
         EXPECT_EQ(logic.Validate(&message), row.message == nullptr) << row.text;
-        if (row.message)
+        if (row.message) {
             EXPECT_EQ(message, QString::fromUtf16(row.message)) << row.text;
+        }
     }
     GridSettingsLogic accepted(5, 5, 0, 0, 0);
     accepted.text[GridSettingsLogic::PitchX] = QStringLiteral("1.5");

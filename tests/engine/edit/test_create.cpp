@@ -332,8 +332,9 @@ TEST_P(DisplayPage, FollowsTheLayoutAndTheEditedPage)
     engine.Editor().CreateObjectOfShape(kKindPage, POINT{0, 0});
     auto *page = dynamic_cast<CPagePrntObj *>(newest(engine));
     ASSERT_NE(page, nullptr);
-    if (c.pageNumberCode >= 0)
+    if (c.pageNumberCode >= 0) {
         EXPECT_EQ(std::uint8_t(page->m_data.m_nShowMode), c.pageNumberCode);
+    }
 }
 
 const PageCase kPageCases[] = {

@@ -405,8 +405,9 @@ TEST(TestDataKindFile, TheWriterKeepsTheLinesItDoesNotOwn)
         QFile written(files.kindPath());
         ASSERT_TRUE(written.open(QIODevice::ReadOnly)) << row.name;
         EXPECT_EQ(written.readAll(), row.after) << row.name;
-        if (row.written)
+        if (row.written) {
             EXPECT_EQ(ReadSourceKind(files, -1), 4) << row.name;
+        }
     }
 }
 

@@ -132,8 +132,9 @@ TEST_P(InvoicePages, FieldsAboveTheTableShowThePagesOwnInvoice)
     EXPECT_EQ(callsHolding(texts, QStringLiteral("2024年5月31日")), 1);
     EXPECT_EQ(barcodeText(calls), u'*' + QString::fromUtf8(c.number) + u'*');
     for (const QString &other : kCustomers) {
-        if (other != customer)
+        if (other != customer) {
             EXPECT_EQ(callsHolding(texts, other), 0) << other.toStdString();
+        }
     }
 }
 

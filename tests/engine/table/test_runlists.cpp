@@ -51,8 +51,9 @@ TEST(PackedIndexList, HoldsEveryValueAndMostTakeTwoBytes)
         // A list that rises by small steps keeps about 2 bytes an entry;
         // none takes much more than 4 plus its groups' bases.
         const double perEntry = double(list.bytesHeld()) / kCount;
-        if (std::string(c.name) == "rising" || std::string(c.name) == "equal runs")
+        if (std::string(c.name) == "rising" || std::string(c.name) == "equal runs") {
             EXPECT_LE(perEntry, 2.3);
+        }
         EXPECT_LE(perEntry, 6.5);
     }
 }

@@ -73,8 +73,9 @@ TEST(HtmlNumbers, FixedDecimalsEqualTheExactConversion)
     for (const int decimals : {5, 6}) {
         for (const double v : rows) {
             EXPECT_EQ(fast(v, decimals), exact(v, decimals)) << v << " " << decimals;
-            if (std::isfinite(v))
+            if (std::isfinite(v)) {
                 EXPECT_EQ(fast(v, decimals), printed(v, decimals)) << v << " " << decimals;
+            }
         }
     }
     // What the pages write: font units times a scale of a few hundredths,

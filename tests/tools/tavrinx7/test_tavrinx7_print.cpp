@@ -62,7 +62,8 @@ std::map<int, QString> finishedJobs(const QString &cups)
 std::map<int, QString> waitForJobs(const QString &cups, size_t before, size_t count)
 {
     std::map<int, QString> jobs;
-    QTest::qWaitFor([&] {
+    // Those that came in time: the caller checks how many.
+    (void)QTest::qWaitFor([&] {
         jobs = finishedJobs(cups);
         return jobs.size() >= before + count;
     }, 30000);

@@ -144,8 +144,9 @@ TEST(TestDataChoiceLogic, TheFileToEdit)
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
         TestDataForm f;
-        if (row.removeMain)
+        if (row.removeMain) {
             ASSERT_TRUE(QFile::remove(f.dir.filePath(QStringLiteral("TestData/f.csv"))));
+        }
         if (!row.existing.isEmpty()) {
             QFile made(f.dir.filePath(row.existing));
             ASSERT_TRUE(made.open(QIODevice::WriteOnly));

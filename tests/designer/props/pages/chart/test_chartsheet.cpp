@@ -256,8 +256,9 @@ TEST(ChartSheet, AnUpperLimitLineEnablesTheSeriesOutOfLimitMark)
         ASSERT_TRUE(sheet.SetActivePageByCode(17));
         EXPECT_FALSE(series->findChild<QCheckBox *>(QStringLiteral("1314"))->isEnabled());
         for (int i = 0; i < sheet.PageCount(); ++i)
-            if (sheet.PageAt(i) == lines)
+            if (sheet.PageAt(i) == lines) {
                 ASSERT_TRUE(sheet.SetActivePage(i));
+            }
         lines->findChild<QCheckBox *>(QStringLiteral("1301"))->click();
         sheet.grab().save(testsupport::OutputPath("/chartpages/page_232.png"));
         ASSERT_TRUE(sheet.SetActivePageByCode(17));

@@ -78,8 +78,9 @@ TEST(CrossPage, LeavingChecksTitleRowsAndTheColumnSum)
         QString message;
         EXPECT_EQ(logic.Leave(state, &message), QString::fromUtf8(c.message).isEmpty()) << c.name;
         EXPECT_EQ(message, QString::fromUtf8(c.message)) << c.name;
-        if (!message.isEmpty())  // nothing is written back
+        if (!message.isEmpty()) {  // nothing is written back
             EXPECT_EQ(state.s.FixedColumns, before.FixedColumns) << c.name;
+        }
     }
 }
 

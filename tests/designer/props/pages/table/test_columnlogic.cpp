@@ -214,13 +214,15 @@ TEST(TitleColumnPage, LeavingWarnsOfWideTitlesAndRefusesWideLines)
         TitleColumnLogic logic(c);
         const LeaveResult r = logic.Leave();
         EXPECT_EQ(r.warnings.size(), row.warned ? 1 : 0);
-        if (row.warned)
+        if (row.warned) {
             EXPECT_EQ(r.warnings[0], QStringLiteral("タイトル列の幅がテーブルの幅以上になります。\n"
                                                     "列の幅を設定しなおすか、列を削除してください。"));
+        }
         EXPECT_EQ(r.MayLeave(), !row.refused);
-        if (row.refused)
+        if (row.refused) {
             EXPECT_EQ(r.refusal, QStringLiteral("線の太さを１２８以上に設定した列があります。"
                                                 "設定しなおしてください。"));
+        }
     }
 }
 
@@ -344,8 +346,9 @@ TEST(DetailColumnPage, VerticalWritingValues)
     for (const Step &s : steps) {
         logic.SetVerticalWriting(s.vertical, s.rotated);
         ASSERT_EQ(int(c.s.MojiTate.size()), s.entries);
-        if (s.entries)
+        if (s.entries) {
             EXPECT_EQ(c.s.MojiTate[0].nValue, s.value);
+        }
         const DetailColumnLogic::Vertical v = logic.VerticalWriting();
         EXPECT_EQ(v.rotationEnabled, s.rotationEnabled);
         EXPECT_EQ(v.vertical, s.entries > 0);
@@ -402,8 +405,9 @@ TEST(DetailColumnPage, SplitMarkAndCarryForwardWhenLeaving)
         const LeaveResult r = logic.Leave();
         EXPECT_EQ(r.refusal, QString::fromUtf8(row.refusal));
         EXPECT_EQ(c.s.splitCount, row.count);
-        if (row.count)
+        if (row.count) {
             EXPECT_EQ(c.s.splitPos[0], QString::fromUtf8(row.column).toInt());
+        }
     }
     struct Carry {
         const char *text;
@@ -599,8 +603,9 @@ TEST(SummaryColumnPage, LeavingChecksTheSummedColumns)
         const LeaveResult r = logic.Leave();
         EXPECT_EQ(r.refusal, QString::fromUtf8(row.refusal));
         EXPECT_EQ(c.s.BottomType, 2);
-        if (*row.refusal && row.lineWidth < 128)
+        if (*row.refusal && row.lineWidth < 128) {
             EXPECT_EQ(logic.selected, 1);  // the column at fault is shown
+        }
     }
     // Summary wider than the detail columns: a warning only.
     TableSheetCopy wide = copyOf({5}, {}, {8});

@@ -302,8 +302,9 @@ TEST(TableCharacterPage, SpacesAroundDataAreHeldToTen)
         logic.addSpace = row.spaces;
         const QString message = logic.Leave(c);
         EXPECT_EQ(message.isEmpty(), row.accepted);
-        if (!row.accepted)
+        if (!row.accepted) {
             EXPECT_EQ(message, QStringLiteral("空白文字数は１０文字までにしてください。"));
+        }
         EXPECT_EQ(c.s.AddSpace, row.accepted ? row.spaces : 0);
     }
 }
