@@ -2080,9 +2080,9 @@ void PdfDevice::embedFaceSubsets()
             HPDF_Dict_Free(descriptor);
             continue;
         }
-        HPDF_STATUS ret = HPDF_Stream_Write(fontData->stream,
-                                            reinterpret_cast<const HPDF_BYTE *>(program.constData()),
-                                            HPDF_UINT(program.size()));
+        const auto *programBytes = reinterpret_cast<const HPDF_BYTE *>(program.constData());
+        HPDF_STATUS ret =
+            HPDF_Stream_Write(fontData->stream, programBytes, HPDF_UINT(program.size()));
         ret += HPDF_Dict_Add(descriptor, "FontFile2", fontData);
         ret += HPDF_Dict_AddNumber(fontData, "Length1", HPDF_INT32(program.size()));
         ret += HPDF_Dict_AddNumber(fontData, "Length2", 0);
@@ -2093,7 +2093,8 @@ void PdfDevice::embedFaceSubsets()
         ret += HPDF_Dict_AddNumber(descriptor, "Ascent", def->ascent);
         ret += HPDF_Dict_AddNumber(descriptor, "Descent", def->descent);
         ret += HPDF_Dict_AddNumber(descriptor, "Flags", def->flags);
-        ret += HPDF_Dict_Add(descriptor, "FontBBox", HPDF_Box_Array_New(m_doc->mmgr, def->font_bbox));
+        ret += HPDF_Dict_Add(descriptor, "FontBBox",
+                             HPDF_Box_Array_New(m_doc->mmgr, def->font_bbox));
         ret += HPDF_Dict_AddName(descriptor, "FontName", tt->base_font);
         ret += HPDF_Dict_AddNumber(descriptor, "ItalicAngle", def->italic_angle);
         ret += HPDF_Dict_AddNumber(descriptor, "StemV", def->stemv);
