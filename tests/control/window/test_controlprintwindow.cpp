@@ -9,6 +9,7 @@
 #include "output/print/printersystem.h"
 #include "output/run/pdfrun.h"
 #include "tests/control/window/windowhost.h"
+#include "tests/support/cupsqueue.h"
 #include "tests/support/testpaths.h"
 
 #include <cups/cups.h>
@@ -520,29 +521,6 @@ TEST(PrintWindows, PrintReportOneShowsTheDialogAndNoOutputDisablesTheButton)
 
 namespace {
 
-// The private cupsd's folder (scripts/cups-test-server.sh, started by CTest).
-QString cupsFolder()
-{
-    QFile state(testsupport::CupsStatePath());
-    if (!state.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(state.readAll()).trimmed();
-}
-
-// What the queue's backend kept of each job it finished ("title=",
-// "copies=", "options=" lines), by job number.
-std::map<int, QString> queueJobs(const QString &cups)
-{
-    std::map<int, QString> jobs;
-    const QDir out(cups + QStringLiteral("/out"));
-    for (const QString &name : out.entryList({QStringLiteral("job-*.txt")}, QDir::Files)) {
-        QFile f(out.filePath(name));
-        if (!f.open(QIODevice::ReadOnly))
-            continue;
-        jobs[name.mid(4).chopped(4).toInt()] = QString::fromUtf8(f.readAll());
-    }
-    return jobs;
-}
 
 // The print host on the private cupsd's queues, printing to them rather than
 // into a file; empty cups() when the server is not running.
@@ -563,15 +541,9 @@ struct QueueHost {
     // The jobs the queue finished once `count` more than `before` have.
     std::map<int, QString> waitForJobs(size_t before, size_t count) const
     {
-        std::map<int, QString> jobs;
-        // Those that came in time: the caller checks how many.
-        (void)QTest::qWaitFor([&] {
-            jobs = queueJobs(cups);
-            return jobs.size() >= before + count;
-        }, kWaitBound);
-        return jobs;
+        return testsupport::WaitForJobs(cups, before, count, kWaitBound);
     }
-    const QString cups = cupsFolder();
+    const QString cups = testsupport::CupsFolder();
     QtPrinterSystem queues;
     std::unique_ptr<PrintHost> host;
 };
@@ -587,7 +559,7 @@ TEST(PrintWindows, EveryReportOfAChainReachesTheQueue)
     PrintHost &host = *q.host;
     ASSERT_TRUE(host.show(QStringLiteral("chain.csv")));
     ASSERT_GE(host.control->control().ReportCount(), 2);
-    const size_t before = queueJobs(q.cups).size();
+    const size_t before = testsupport::FinishedJobs(q.cups).size();
     host.dialogs.choice = 1;
     QTest::mouseClick(host.printButton(), Qt::LeftButton);
     EXPECT_EQ(host.dialogs.dialogAsked, 1);
@@ -620,7 +592,7 @@ TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
     form.write(bytes);
     form.close();
     ASSERT_TRUE(host.show(QStringLiteral("invoice.csv")));
-    const size_t before = queueJobs(q.cups).size();
+    const size_t before = testsupport::FinishedJobs(q.cups).size();
     QTest::mouseClick(host.printButton(), Qt::LeftButton);
     EXPECT_EQ(host.dialogs.dialogAsked, 1);
     EXPECT_EQ(host.dialogs.lastRequest.settings.paperCode, 13);  // JIS B5

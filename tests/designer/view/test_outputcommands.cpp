@@ -16,6 +16,7 @@
 #include "tests/output/excel/xlstesting.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/gui.h"
+#include "tests/support/cupsqueue.h"
 #include "tests/support/testpaths.h"
 #include "ui/excel/settingsdialogs.h"
 #include "ui/print/specreportdialog.h"
@@ -570,9 +571,8 @@ TEST(PrintCommands, WithoutAPrinterTheFilePrinterPrintsAndQuickPrintSaysSo)
 // the window's words and is no print.
 TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
 {
-    QFile state(testsupport::CupsStatePath());
-    ASSERT_TRUE(state.open(QIODevice::ReadOnly)) << "the private cupsd did not start";
-    const QString cups = QString::fromUtf8(state.readAll()).trimmed();
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start";
     const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
     cupsSetServer(socket.constData());
     QtPrinterSystem queues;
@@ -591,7 +591,6 @@ TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
             {"norvale-pdf", 1, {}},
             {"norvale-reject", 0, {QStringLiteral("[norvale-reject]に印刷できません")}},
         };
-        const QDir out(cups + QStringLiteral("/out"));
         for (const auto &row : rows) {
             SCOPED_TRACE(row.queue);
             const QString queue = QString::fromUtf8(row.queue);
@@ -600,15 +599,13 @@ TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
                 return true;
             };
             told.clear();
-            const qsizetype before = out.entryList({QStringLiteral("job-*.txt")}).size();
+            const size_t before = testsupport::FinishedJobs(cups).size();
             f.view.RunCommand(57607);
             EXPECT_EQ(told, row.told);
             if (row.jobs) {
-                EXPECT_TRUE(QTest::qWaitFor(
-                    [&] { return out.entryList({QStringLiteral("job-*.txt")}).size() > before; },
-                    30000));
+                EXPECT_EQ(testsupport::WaitForJobs(cups, before, 1).size(), before + 1);
             } else {
-                EXPECT_EQ(out.entryList({QStringLiteral("job-*.txt")}).size(), before);
+                EXPECT_EQ(testsupport::FinishedJobs(cups).size(), before);
             }
         }
     }

@@ -3,7 +3,7 @@
 // with the bin number a form keeps for it and the queue's own word.
 
 #include "output/print/printersystem.h"
-#include "tests/support/testpaths.h"
+#include "tests/support/cupsqueue.h"
 
 #include <cups/cups.h>
 
@@ -13,17 +13,9 @@
 
 namespace {
 
-QString cupsFolder()
-{
-    QFile state(testsupport::CupsStatePath());
-    if (!state.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(state.readAll()).trimmed();
-}
-
 TEST(CupsPrinterSystem, TraysAreTheQueuesInputSlots)
 {
-    const QString folder = cupsFolder();
+    const QString folder = testsupport::CupsFolder();
     ASSERT_FALSE(folder.isEmpty()) << "the private cupsd is not running";
     const QByteArray socket = (folder + QStringLiteral("/cups.sock")).toUtf8();
     cupsSetServer(socket.constData());

@@ -5,6 +5,7 @@
 // them on.
 
 #include "platform/codepage.h"
+#include "tests/support/cupsqueue.h"
 #include "tests/support/testpaths.h"
 
 #include <QDir>
@@ -16,15 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// The private server's folder; empty (the test fails) when it is not running.
-QString cupsFolder()
-{
-    QFile state(testsupport::CupsStatePath());
-    if (!state.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(state.readAll()).trimmed();
-}
 
 // Runs a tool (tavrinx7 unless named) against the private server.
 int runHost(const QString &cups, const QStringList &args, QString *err,
@@ -42,32 +34,6 @@ int runHost(const QString &cups, const QStringList &args, QString *err,
     if (out)
         *out = QString::fromUtf8(process.readAllStandardOutput());
     return process.exitCode();
-}
-
-// The jobs the queue's backend has finished, by job number: what the
-// scheduler handed it ("title=", "copies=", "options=" lines).
-std::map<int, QString> finishedJobs(const QString &cups)
-{
-    std::map<int, QString> jobs;
-    const QDir out(cups + QStringLiteral("/out"));
-    for (const QString &name : out.entryList({QStringLiteral("job-*.txt")}, QDir::Files)) {
-        QFile f(out.filePath(name));
-        if (f.open(QIODevice::ReadOnly))
-            jobs[name.mid(4).chopped(4).toInt()] = QString::fromUtf8(f.readAll());
-    }
-    return jobs;
-}
-
-// Waits until `count` more jobs than `before` have been finished.
-std::map<int, QString> waitForJobs(const QString &cups, size_t before, size_t count)
-{
-    std::map<int, QString> jobs;
-    // Those that came in time: the caller checks how many.
-    (void)QTest::qWaitFor([&] {
-        jobs = finishedJobs(cups);
-        return jobs.size() >= before + count;
-    }, 30000);
-    return jobs;
 }
 
 QString field(const QString &job, const QString &key)
@@ -103,9 +69,9 @@ void writeForm(const QString &from, const QString &to, int spoolType = 0)
 
 TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
 {
-    const QString cups = cupsFolder();
+    const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
-    const size_t before = finishedJobs(cups).size();
+    const size_t before = testsupport::FinishedJobs(cups).size();
     QString err;
     const int code = runHost(cups,
                              {QStringLiteral("SetHomePath"), testsupport::DataPath("/control"),
@@ -122,7 +88,7 @@ TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
                               QStringLiteral("2")},
                              &err);
     ASSERT_EQ(code, 0) << err.toStdString();
-    const std::map<int, QString> jobs = waitForJobs(cups, before, 1);
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
     ASSERT_EQ(jobs.size(), before + 1);
     const auto &[id, job] = *jobs.rbegin();
     EXPECT_EQ(field(job, QStringLiteral("title")), QStringLiteral("invoice.qvf"));
@@ -138,7 +104,7 @@ TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
 
 TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
 {
-    const QString cups = cupsFolder();
+    const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     QTemporaryDir dir;
     const QString hosts = testsupport::DataPath("/hosts/");
@@ -146,7 +112,7 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
     writeForm(hosts + "switch-b.txt", dir.filePath("b.qvf"));
     writeForm(hosts + "switch.txt", dir.filePath("switch.qvf"), 2);
     QFile::copy(hosts + "switch.csv", dir.filePath("switch.csv"));
-    const size_t before = finishedJobs(cups).size();
+    const size_t before = testsupport::FinishedJobs(cups).size();
     QString err;
     const int code = runHost(cups,
                              {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
@@ -157,7 +123,7 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
                               QStringLiteral("printReport"), QStringLiteral("2")},
                              &err);
     ASSERT_EQ(code, 0) << err.toStdString();
-    const std::map<int, QString> jobs = waitForJobs(cups, before, 3);
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 3);
     ASSERT_EQ(jobs.size(), before + 3);
     QStringList titles;
     auto it = jobs.rbegin();
@@ -174,7 +140,7 @@ TEST(Tavrinx7Queue, SpoolTypeTwoSwitchFormGivesOneNamedJobPerFormEntry)
 // print button shares.
 TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
 {
-    const QString cups = cupsFolder();
+    const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     const QString queue = QStringLiteral("norvale-reject");
     struct Row {
@@ -202,7 +168,7 @@ TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
-        const size_t before = finishedJobs(cups).size();
+        const size_t before = testsupport::FinishedJobs(cups).size();
         QString err, out;
         const int code = runHost(cups, row.args, &err, row.tool, &out);
         EXPECT_EQ(code, 1) << err.toStdString() << out.toStdString();
@@ -211,7 +177,7 @@ TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
         lines.removeIf([](const QString &l) { return l.startsWith(QStringLiteral("QStandardPaths:")); });
         EXPECT_EQ(lines.join(u'\n').toStdString(), row.line.toStdString());
         EXPECT_FALSE(out.contains(QStringLiteral("printed:"))) << out.toStdString();
-        EXPECT_EQ(finishedJobs(cups).size(), before);
+        EXPECT_EQ(testsupport::FinishedJobs(cups).size(), before);
     }
 }
 
@@ -220,7 +186,7 @@ TEST(Tavrinx7Queue, AJobTheQueueRefusesIsAFailureInEveryHost)
 // tray as the queue's InputSlot; an unasked collation sends no Collate.
 TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
 {
-    const QString cups = cupsFolder();
+    const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     QTemporaryDir dir;
     {
@@ -236,7 +202,7 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
     }
     ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
                             dir.filePath(QStringLiteral("f.csv"))));
-    const size_t before = finishedJobs(cups).size();
+    const size_t before = testsupport::FinishedJobs(cups).size();
     QString err;
     const int code = runHost(cups,
                              {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
@@ -245,7 +211,7 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
                               QStringLiteral("2")},
                              &err);
     ASSERT_EQ(code, 0) << err.toStdString();
-    const std::map<int, QString> jobs = waitForJobs(cups, before, 1);
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
     ASSERT_EQ(jobs.size(), before + 1);
     const auto &[id, job] = *jobs.rbegin();
     const QStringList options = field(job, QStringLiteral("options")).split(u' ');
