@@ -519,6 +519,8 @@ PdfDevice::PdfDevice()
 struct PdfDevice::EmbeddedFontFile {
     QFile file;
     MappedFont font;
+    QByteArray name;    // the library's name of the face
+    int faceIndex = 0;  // its face in the file
 };
 
 PdfDevice::~PdfDevice()
@@ -540,8 +542,11 @@ const char *PdfDevice::loadEmbeddedTrueType(const QString &path, int index)
     if (!kept->font.bytes)
         return nullptr;
     const char *name = loadMappedTrueType(m_doc, kept->font, index, true);
-    if (name)
+    if (name) {
+        kept->name = name;
+        kept->faceIndex = std::max(index, 0);
         m_embeddedFontFiles.push_back(std::move(kept));
+    }
     return name;
 }
 
@@ -2036,13 +2041,12 @@ void PdfDevice::embedFaceSubsets()
         if (!tt || !tt->embedding || !tt->glyph_tbl.flgs)
             continue;
         done.push_back(def);
-        const QString path = m_fontFiles.value(QByteArray(def->base_font));
-        QFile file(path);
-        const uchar *bytes = !path.isEmpty() && file.open(QIODevice::ReadOnly)
-                                 ? file.map(0, file.size())
-                                 : nullptr;
-        if (!bytes)
-            continue;  // the library embeds the face as it read it
+        const auto kept = std::find_if(
+            m_embeddedFontFiles.begin(), m_embeddedFontFiles.end(),
+            [&](const auto &f) { return f->name == QByteArrayView(def->base_font); });
+        if (kept == m_embeddedFontFiles.end())
+            continue;  // read by the library's own loader: it embeds the face itself
+        const EmbeddedFontFile &source = **kept;
         // The glyphs the library marked as drawn (it adds the outline of
         // glyph 0), and the characters drawn in any of the face's fonts.
         std::vector<unsigned> glyphs;
@@ -2065,9 +2069,9 @@ void PdfDevice::embedFaceSubsets()
         }
         QString why;
         const QByteArray program = platform::SubsetTrueTypeFace(
-            QByteArrayView(reinterpret_cast<const char *>(bytes), file.size()),
-            m_fontFaceIndexes.value(QByteArray(def->base_font)), glyphs, codes, kKeptTables,
-            &why);
+            QByteArrayView(reinterpret_cast<const char *>(source.font.bytes),
+                           qsizetype(source.font.size)),
+            source.faceIndex, glyphs, codes, kKeptTables, &why);
         if (program.isEmpty())
             continue;  // the library's own copy, as before
         // The descriptor the library would make, with the cut face as its
@@ -2100,7 +2104,8 @@ void PdfDevice::embedFaceSubsets()
         ret += HPDF_Dict_AddNumber(descriptor, "StemV", def->stemv);
         ret += HPDF_Dict_AddNumber(descriptor, "XHeight", def->x_height);
         if (ret != HPDF_OK) {
-            noteProblem(QStringLiteral("%1: the embedded font could not be written").arg(path));
+            noteProblem(QStringLiteral("%1: the embedded font could not be written")
+                            .arg(source.file.fileName()));
             m_spoiled = true;
             return;
         }
@@ -2200,7 +2205,6 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         fontName = loaded;
         m_loadedFiles.insert(fileKey, fontName);
         m_fontFiles.insert(fontName, path);
-        m_fontFaceIndexes.insert(fontName, collection ? std::max(index, 0) : 0);
     }
     Face f;
     f.fontName = fontName;

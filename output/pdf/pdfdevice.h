@@ -429,9 +429,9 @@ private:
     QHash<QString, Face> m_faces;
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
     QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
-    QHash<QByteArray, int> m_fontFaceIndexes;   // font name -> its face in the file
     // The files of the embedded faces, mapped while the document lives: the
-    // library reads glyphs from them as codes are first drawn.
+    // library reads glyphs from them as codes are first drawn, and the save
+    // cuts each face from its file.
     struct EmbeddedFontFile;
     std::vector<std::unique_ptr<EmbeddedFontFile>> m_embeddedFontFiles;
     const char *loadEmbeddedTrueType(const QString &path, int index);
