@@ -339,6 +339,14 @@ TEST(Ribbon, ColourButtonsOfferAutomaticStandardCustomAndOther)
     ColourButton *text = f.ribbon()->colourButton(cmd::kTextColourButton);
     ASSERT_NE(fill, nullptr);
     ASSERT_NE(f.ribbon()->colourButton(cmd::kLineColourButton), nullptr);
+    // Opened as the user opens it, the drop-down shows its boxes at once.
+    QMenu *dropDown = f.ribbon()->colourButton(cmd::kLineColourButton)->menu();
+    ASSERT_NE(dropDown, nullptr);
+    dropDown->popup(QPoint(10, 10));
+    EXPECT_TRUE(dropDown->isVisible());
+    EXPECT_GE(dropDown->actions().size(), 3);  // automatic, the boxes, other colours
+    EXPECT_GT(dropDown->sizeHint().height(), 4 * ColourButton::kBoxSize);
+    dropDown->close();
     EXPECT_EQ(fill->automaticAction()->text(), u"塗りつぶしなし"_qs);
     EXPECT_EQ(text->automaticAction()->text(), u"&自動"_qs);
     EXPECT_EQ(text->otherAction()->text(), u"&その他の色"_qs);
