@@ -22,6 +22,9 @@ struct Subsetter {
     decltype(&::hb_face_get_glyph_count) face_get_glyph_count = nullptr;
     decltype(&::hb_face_get_table_tags) face_get_table_tags = nullptr;
     decltype(&::hb_face_reference_blob) face_reference_blob = nullptr;
+    decltype(&::hb_font_create) font_create = nullptr;
+    decltype(&::hb_font_destroy) font_destroy = nullptr;
+    decltype(&::hb_font_get_nominal_glyph) font_get_nominal_glyph = nullptr;
     decltype(&::hb_set_add) set_add = nullptr;
     decltype(&::hb_subset_input_create_or_fail) input_create_or_fail = nullptr;
     decltype(&::hb_subset_input_destroy) input_destroy = nullptr;
@@ -46,6 +49,9 @@ const Subsetter &subsetter()
                                      {"hb_face_get_glyph_count", s.face_get_glyph_count},
                                      {"hb_face_get_table_tags", s.face_get_table_tags},
                                      {"hb_face_reference_blob", s.face_reference_blob},
+                                     {"hb_font_create", s.font_create},
+                                     {"hb_font_destroy", s.font_destroy},
+                                     {"hb_font_get_nominal_glyph", s.font_get_nominal_glyph},
                                      {"hb_set_add", s.set_add},
                                      {"hb_subset_input_create_or_fail", s.input_create_or_fail},
                                      {"hb_subset_input_destroy", s.input_destroy},
@@ -64,6 +70,23 @@ hb_tag_t tagOf(const QByteArray &name)
     char t[4] = {' ', ' ', ' ', ' '};
     std::copy_n(name.constData(), std::min<qsizetype>(name.size(), 4), t);
     return HB_TAG(t[0], t[1], t[2], t[3]);
+}
+
+// Whether every glyph of `glyphs` is 0 or what one of `codes` maps to in
+// the face's character map.
+bool nominalGlyphsCover(const Subsetter &hb, hb_face_t *face, unsigned glyphCount,
+                        const std::vector<unsigned> &glyphs, const std::vector<char32_t> &codes)
+{
+    hb_font_t *font = hb.font_create(face);
+    std::vector<bool> mapped(glyphCount, false);
+    for (const char32_t c : codes) {
+        hb_codepoint_t g = 0;
+        if (hb.font_get_nominal_glyph(font, c, &g) && g < glyphCount)
+            mapped[g] = true;
+    }
+    hb.font_destroy(font);
+    return std::all_of(glyphs.begin(), glyphs.end(),
+                       [&](unsigned g) { return g == 0 || g >= glyphCount || mapped[g]; });
 }
 
 } // namespace
@@ -105,10 +128,18 @@ QByteArray SubsetTrueTypeFace(QByteArrayView bytes, int faceIndex,
                                     : QStringLiteral("no memory for the font's subset"));
     }
     hb.input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    hb_set_t *glyphSet = hb.input_glyph_set(input);
-    for (const unsigned g : glyphs)
-        if (g < glyphCount)
-            hb.set_add(glyphSet, g);
+    // Glyphs given by number make the subsetter read the face's whole
+    // character map (a CJK face's tens of thousands of entries, most of the
+    // cut's time and memory). Where every glyph asked for is a drawn
+    // character's own (or the empty glyph 0, always kept), the characters
+    // alone give the same outlines; a glyph no character maps to (a vertical
+    // form) is asked for by number.
+    if (!nominalGlyphsCover(hb, face, glyphCount, glyphs, codes)) {
+        hb_set_t *glyphSet = hb.input_glyph_set(input);
+        for (const unsigned g : glyphs)
+            if (g < glyphCount)
+                hb.set_add(glyphSet, g);
+    }
     hb_set_t *unicodes = hb.input_unicode_set(input);
     for (const char32_t c : codes)
         hb.set_add(unicodes, c);

@@ -129,6 +129,36 @@ TEST(FontSubset, KeptGlyphsDrawAsInTheWholeFaceAndTheOthersAreEmpty)
     EXPECT_TRUE(hasTable(subset, TTAG_fpgm));
 }
 
+TEST(FontSubset, AGlyphNoDrawnCharacterMapsToIsKeptByItsNumber)
+{
+    // A vertical form or any glyph reached other than through the character
+    // map is asked for by number only; the characters' own glyphs beside it
+    // are kept too, and what neither asks for stays empty.
+    const QByteArray whole = gothicFile();
+    ASSERT_GT(whole.size(), 1000000) << "IPAGothic is not installed";
+    FreeType ft;
+    FT_Face original = ft.open(whole);
+    ASSERT_NE(original, nullptr);
+    const unsigned a = FT_Get_Char_Index(original, U'A');
+    const unsigned byNumber = FT_Get_Char_Index(original, U'龍');
+    const unsigned neither = FT_Get_Char_Index(original, U'鳥');
+    ASSERT_NE(a, 0u);
+    ASSERT_NE(byNumber, 0u);
+    ASSERT_NE(neither, 0u);
+    QString error;
+    const QByteArray cut =
+        platform::SubsetTrueTypeFace(whole, 0, {a, byNumber}, {U'A'}, kTables, &error);
+    ASSERT_FALSE(cut.isEmpty()) << error.toStdString();
+    FT_Face subset = ft.open(cut);
+    ASSERT_NE(subset, nullptr);
+    EXPECT_TRUE(outlineOf(subset, a) == outlineOf(original, a));
+    EXPECT_FALSE(outlineOf(subset, byNumber).points.empty());
+    EXPECT_TRUE(outlineOf(subset, byNumber) == outlineOf(original, byNumber));
+    if (neither < unsigned(subset->num_glyphs)) {
+        EXPECT_TRUE(outlineOf(subset, neither).points.empty());
+    }
+}
+
 TEST(FontSubset, WhatIsNoFaceIsRefusedWithOneLine)
 {
     const QByteArray whole = gothicFile();
