@@ -18,6 +18,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <initializer_list>
 
@@ -116,16 +117,47 @@ const std::vector<ContextDef> &contextDefs()
     return defs;
 }
 
-QFrame *separatorLine()
+class BuiltWidgetAction : public QWidgetAction
 {
-    auto *line = new QFrame;
+public:
+    BuiltWidgetAction(QObject *owner, std::function<QWidget *(QWidget *)> make)
+        : QWidgetAction(owner), m_make(std::move(make))
+    {
+    }
+
+protected:
+    // Made once, for the bar that owns the action; a menu the bar lists its
+    // folded entries in shows the action without a widget.
+    QWidget *createWidget(QWidget *parent) override
+    {
+        if (m_made || parent != QObject::parent())
+            return nullptr;
+        m_made = true;
+        return m_make(parent);
+    }
+
+private:
+    std::function<QWidget *(QWidget *)> m_make;
+    bool m_made = false;
+};
+
+QFrame *separatorLine(QWidget *parent)
+{
+    auto *line = new QFrame(parent);
     line->setFrameShape(QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
-    line->setStyleSheet(QStringLiteral("color: #c8c8c8;"));
+    line->setObjectName(QStringLiteral("panelSeparator"));
     return line;
 }
 
 } // namespace
+
+QAction *AddBuiltWidget(QToolBar *bar, std::function<QWidget *(QWidget *parent)> make)
+{
+    auto *action = new BuiltWidgetAction(bar, std::move(make));
+    bar->addAction(action);
+    return action;
+}
 
 QStringList RibbonCategoryNames()
 {
@@ -199,11 +231,14 @@ CRibbonBar::CRibbonBar(CommandSource command, QWidget *parent)
     m_tabs->setDocumentMode(true);
     m_tabs->setUsesScrollButtons(true);
     m_tabs->tabBar()->setDrawBase(false);
+    // Every colour of the bar is here: a sheet of a widget's own makes Qt
+    // polish it and its children again when a page adopts it.
     setStyleSheet(QStringLiteral(
         "QTabWidget::pane { border: none; border-top: 1px solid #c4c4c4; }"
+        "QFrame#panelSeparator { color: #c8c8c8; }"
+        "QLabel#panelCaption { color: #555; }"
         "QToolBar { border: none; background: #f0f0f0; }"
-        "QToolButton#button32828 { border: none; background: #f0f0f0; padding: 2px 6px; }"));
-    m_tabs->tabBar()->setStyleSheet(QStringLiteral(
+        "QToolButton#button32828 { border: none; background: #f0f0f0; padding: 2px 6px; }"
         "QTabBar::tab { padding: 3px 10px; background: #e2e2e2; border: 1px solid #c4c4c4;"
         " border-bottom: none; margin-right: 1px; }"
         "QTabBar::tab:selected { background: #f4f4f4; }"));
@@ -397,44 +432,63 @@ void CRibbonBar::build(Category &category)
     if (category.built)
         return;
     category.built = true;
-    for (const auto &[panelName, items] : category.definition) {
-        auto *panel = new QWidget;
-        panel->setObjectName(QStringLiteral("panel:") + QString::fromUtf16(panelName));
-        auto *column = new QVBoxLayout(panel);
-        column->setContentsMargins(4, 2, 4, 0);
-        column->setSpacing(1);
-        // Entries stack three high, column by column, as on a ribbon; a
-        // separator starts a new column.
-        auto *grid = new QGridLayout;
-        grid->setSpacing(1);
-        grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        column->addLayout(grid);
-        int row = 0;
-        int col = 0;
-        for (const RibbonItem &item : items) {
-            if (!item.id) {
-                if (row != 0) {
-                    row = 0;
-                    ++col;
-                }
-                continue;
-            }
-            grid->addWidget(makeControl(category, item, panel), row, col, Qt::AlignLeft);
-            if (++row == kPanelRows) {
-                row = 0;
-                ++col;
-            }
-        }
-        column->addStretch(1);
-        auto *caption = new QLabel(QString::fromUtf16(panelName), panel);
-        caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QStringLiteral("color: #555;"));
-        column->addWidget(caption);
-        category.page->addWidget(panel);
-        category.page->addWidget(separatorLine());
+    for (const auto &[name, items] : category.definition) {
+        const char16_t *panelName = name;
+        const std::vector<RibbonItem> *entries = &items;
+        QAction *panel = AddBuiltWidget(
+            category.page, [this, &category, panelName, entries](QWidget *page) {
+                return makePanel(category, panelName, *entries, page);
+            });
+        // A panel folded away by a narrow window is listed in the page's
+        // menu by its caption, its buttons' commands beneath it.
+        panel->setText(QString::fromUtf16(panelName));
+        auto *commands = new QMenu(category.page);
+        for (const RibbonItem &item : items)
+            if (auto found = category.items.find(item.id); item.id && found != category.items.end())
+                commands->addAction(found->second);
+        panel->setMenu(commands);
+        AddBuiltWidget(category.page, separatorLine)->setSeparator(true);
     }
     for (const RibbonItem &item : category.hidden)
         category.items[item.id] = standIn(item.id, QString::fromUtf16(item.label), category.page);
+}
+
+QWidget *CRibbonBar::makePanel(Category &category, const char16_t *panelName,
+                               const std::vector<RibbonItem> &items, QWidget *page)
+{
+    auto *panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("panel:") + QString::fromUtf16(panelName));
+    auto *column = new QVBoxLayout(panel);
+    column->setContentsMargins(4, 2, 4, 0);
+    column->setSpacing(1);
+    // Entries stack three high, column by column, as on a ribbon; a
+    // separator starts a new column.
+    auto *grid = new QGridLayout;
+    grid->setSpacing(1);
+    grid->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    column->addLayout(grid);
+    int row = 0;
+    int col = 0;
+    for (const RibbonItem &item : items) {
+        if (!item.id) {
+            if (row != 0) {
+                row = 0;
+                ++col;
+            }
+            continue;
+        }
+        grid->addWidget(makeControl(category, item, panel), row, col, Qt::AlignLeft);
+        if (++row == kPanelRows) {
+            row = 0;
+            ++col;
+        }
+    }
+    column->addStretch(1);
+    auto *caption = new QLabel(QString::fromUtf16(panelName), panel);
+    caption->setAlignment(Qt::AlignCenter);
+    caption->setObjectName(QStringLiteral("panelCaption"));
+    column->addWidget(caption);
+    return panel;
 }
 
 CRibbonBar::Category *CRibbonBar::categoryOfPage(QWidget *page)

@@ -42,6 +42,11 @@ QString ContextName(int contextId);
 int ContextIdForPrintType(int printType);
 int ContextIdForSelection(int count, int printType, int flag);
 
+// Adds to `bar` a widget that `make` builds with the bar as its parent.
+// QToolBar::addWidget moves a finished widget out to no parent and then in,
+// and under a style sheet each move polishes the whole widget again.
+QAction *AddBuiltWidget(QToolBar *bar, std::function<QWidget *(QWidget *parent)> make);
+
 // A panel's entries as the ribbon lists them: id and label (0: separator).
 struct RibbonItem {
     int id;
@@ -121,6 +126,9 @@ private:
     Category *categoryHolding(int id);
     void buildHolding(int id);
     QWidget *makeControl(Category &category, const RibbonItem &item, QWidget *panel);
+    // One labelled panel of a category, made on its page.
+    QWidget *makePanel(Category &category, const char16_t *panelName,
+                       const std::vector<RibbonItem> &items, QWidget *page);
     void buildApplicationMenu();
     void buildCategories();
     void buildContextCategories();

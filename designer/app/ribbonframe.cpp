@@ -95,15 +95,19 @@ void CMainFrame::buildCommandTable()
 void CMainFrame::BuildRibbon()
 {
     buildCommandTable();
-    m_ribbon = new CRibbonBar([this](int id) {
-        QAction *a = action(id);
-        return a ? a : addCommand(id, labelOf(id), false);
-    });
     auto *holder = new QToolBar(QStringLiteral("リボン"), this);
     holder->setObjectName(QStringLiteral("ribbonBar"));
     holder->setMovable(false);
     holder->setFloatable(false);
-    holder->addWidget(m_ribbon);
+    AddBuiltWidget(holder, [this](QWidget *parent) {
+        m_ribbon = new CRibbonBar(
+            [this](int id) {
+                QAction *a = action(id);
+                return a ? a : addCommand(id, labelOf(id), false);
+            },
+            parent);
+        return m_ribbon;
+    });
     addToolBar(Qt::TopToolBarArea, holder);
 
     connect(m_ribbon, &CRibbonBar::comboActivated, this, &CMainFrame::onComboActivated);

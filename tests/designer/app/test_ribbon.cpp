@@ -13,6 +13,7 @@
 #include "tests/support/gui.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -257,6 +258,47 @@ TEST(Ribbon, PagesAreMadeWhenFirstShownWithTheirCommandsState)
     tabs->setCurrentIndex(0);
     tabs->setCurrentIndex(tab);
     EXPECT_EQ(commandButtons(page).size(), qsizetype(listed.size()));
+}
+
+// A narrow window folds a page's last panels into the page's menu and back:
+// each panel and each of its buttons stays one, on its page.
+TEST(Ribbon, FoldingAPageKeepsOneOfEachPanel)
+{
+    RibbonFrame f;
+    f.frame->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.frame.get()));
+    const QString name = u"ホーム"_qs;
+    QWidget *page = f.ribbon()->tabs()->widget(0);
+    const qsizetype buttons = commandButtons(page).size();
+    ASSERT_GT(buttons, 20);
+    for (int width : {500, 1200, 420, 900, 1200}) {
+        f.frame->resize(width, 800);
+        QApplication::processEvents();
+        QStringList panels;
+        for (QWidget *child : page->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (child->objectName().startsWith(u"panel:"_qs))
+                panels << child->objectName().mid(6);
+        EXPECT_EQ(panels, f.ribbon()->panelNames(name)) << width;
+        EXPECT_EQ(commandButtons(page).size(), buttons) << width;
+    }
+    // Folded, the page's menu lists the panels it hides by their captions,
+    // each with its buttons' commands.
+    f.frame->resize(600, 800);
+    QApplication::processEvents();
+    auto *fold = page->findChild<QToolButton *>(u"qt_toolbar_ext_button"_qs);
+    ASSERT_NE(fold, nullptr);
+    ASSERT_TRUE(fold->isVisible());
+    ASSERT_NE(fold->menu(), nullptr);
+    const QStringList folded = textsOf(fold->menu()->actions());
+    ASSERT_FALSE(folded.isEmpty());
+    const QStringList panels = f.ribbon()->panelNames(name);
+    EXPECT_EQ(folded, panels.mid(panels.size() - folded.size()));
+    ASSERT_TRUE(folded.contains(u"配置"_qs));
+    for (QAction *panel : fold->menu()->actions())
+        if (panel->text() == u"配置"_qs) {
+            ASSERT_NE(panel->menu(), nullptr);
+            EXPECT_EQ(idsOf(panel->menu()->actions()), f.ribbon()->panelIds(name, u"配置"_qs));
+        }
 }
 
 TEST(Ribbon, ApplicationMenuQuickAccessAndHelp)
