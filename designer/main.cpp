@@ -67,9 +67,9 @@ int main(int argc, char *argv[])
         int code = 0;
         QTimer::singleShot(0, &app, [&] {
             const QString out = parser.value(grab);
-            // The rulers measure the page the canvas painted: a first pass
-            // paints it, the second shows the rulers with it.
-            editor.frame()->grab();
+            // The rulers measure the page the canvas painted: the window's
+            // first paint, as on screen, tells them; the image shows both.
+            editor.frame()->repaint();
             QApplication::processEvents();
             if (!editor.frame()->grab().save(out, "PNG")) {
                 std::fprintf(stderr, "KQEditor: %s: not written\n", qPrintable(out));
