@@ -7,8 +7,9 @@
 // inotify, so that neither program carries a probe) and to the program's
 // end, medians with their smallest and largest, and the ratio pair by pair.
 // With --instructions=1 it also counts, by callgrind, the instructions of
-// each up to the point the program leaves its event loop (the paint done),
-// which do not depend on the machine's load.
+// each up to its window painted (before the image is encoded) and up to the
+// point the program leaves its event loop (the image written), which do not
+// depend on the machine's load.
 //
 // Target: the designer at most 1.3 times the bare window.
 //
@@ -124,13 +125,22 @@ Timed timedRun(const std::vector<std::string> &args, const std::string &image)
     return t;
 }
 
-// The instructions callgrind counts for `args` up to their leaving the event
-// loop (QCoreApplication::exit, called once the image is written); -1 when
-// valgrind is missing or the count cannot be read.
-double instructionsToPaint(const std::vector<std::string> &args, const QString &folder)
+// The instructions callgrind counts for `args`: up to the image's encoding
+// (the window painted and grabbed) and up to their leaving the event loop
+// (QCoreApplication::exit, called once the image is written); -1 when
+// valgrind is missing or a count cannot be read. Both programs write the
+// same kind of image, but its encoding costs by what it shows, not by the
+// start: a blank window's image is most of the bare program's instructions.
+struct Instructions {
+    double painted = -1;
+    double written = -1;
+};
+
+Instructions instructionsToPaint(const std::vector<std::string> &args, const QString &folder)
 {
     const QString out = folder + QStringLiteral("/cg");
     std::vector<std::string> run{"/usr/bin/env", "valgrind", "--tool=callgrind",
+                                 "--dump-before=*QPixmap::save*",
                                  "--dump-before=*QCoreApplication::exit*",
                                  "--callgrind-out-file=" + out.toStdString()};
     run.insert(run.end(), args.begin(), args.end());
@@ -147,10 +157,18 @@ double instructionsToPaint(const std::vector<std::string> &args, const QString &
     }
     if (null >= 0)
         ::close(null);
+    Instructions counted;
     if (!r.ok)
-        return -1;
-    // The first part dumped holds what ran before the exit.
-    return benchchild::CallgrindTotal((out + QStringLiteral(".1")).toStdString());
+        return counted;
+    // The first part dumped holds what ran before the image was encoded,
+    // the second its encoding and writing.
+    const double before = benchchild::CallgrindTotal((out + QStringLiteral(".1")).toStdString());
+    const double encoding = benchchild::CallgrindTotal((out + QStringLiteral(".2")).toStdString());
+    if (before > 0 && encoding > 0) {
+        counted.painted = before;
+        counted.written = before + encoding;
+    }
+    return counted;
 }
 
 } // namespace
@@ -233,13 +251,19 @@ int main(int argc, char **argv)
         print("start to exit", ourEnd, bareEnd, endRatio);
         if (instructions && display.prefix.empty()) {
             const QString folder = work.path();
-            const double ours = instructionsToPaint(ourArgs, folder);
-            const double base = instructionsToPaint(bareArgs, folder);
-            if (ours > 0 && base > 0)
-                std::printf("%s, instructions to first paint (callgrind): designer %.1f M, "
-                            "bare main window %.1f M: x%.2f\n",
-                            display.name, ours / 1e6, base / 1e6, ours / base);
-            else
+            const Instructions ours = instructionsToPaint(ourArgs, folder);
+            const Instructions base = instructionsToPaint(bareArgs, folder);
+            if (ours.painted > 0 && base.painted > 0) {
+                std::printf("%s, instructions to the window painted, before its image is "
+                            "encoded (callgrind): designer %.1f M, bare main window %.1f M: "
+                            "x%.2f\n",
+                            display.name, ours.painted / 1e6, base.painted / 1e6,
+                            ours.painted / base.painted);
+                std::printf("%s, instructions to the image written (callgrind): designer "
+                            "%.1f M, bare main window %.1f M: x%.2f\n",
+                            display.name, ours.written / 1e6, base.written / 1e6,
+                            ours.written / base.written);
+            } else
                 std::printf("%s, instructions: not counted (valgrind not found)\n",
                             display.name);
         }
