@@ -8,11 +8,16 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <memory>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <sys/stat.h>
 
 #include <ft2build.h>
@@ -277,41 +282,121 @@ struct SfntTable {
 
 } // namespace
 
+namespace {
+
+// The reader of a face's tables over any source of the file's bytes: `fetch`
+// answers the bytes [offset, offset + length), inside the file, or null
+// when they cannot be read.
+using FetchBytes = std::function<const uchar *(quint64 offset, quint64 length)>;
+
+bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, FONTFACE *face);
+
+} // namespace
+
 bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face)
+{
+    if (!bytes || size < 0)
+        return false;
+    return readFaceTables(
+        quint64(size), [bytes](quint64 offset, quint64) { return bytes + offset; },
+        collectionIndex, face);
+}
+
+bool ReadFaceTablesFromFile(const QString &path, int collectionIndex, FONTFACE *face)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return false;
+    }
+    // Each span read into a block of its own, kept until the face is read:
+    // the reader holds pointers into several at once.
+    std::vector<std::unique_ptr<uchar[]>> blocks;
+    auto fetch = [fd, &blocks](quint64 offset, quint64 length) -> const uchar * {
+        auto block = std::make_unique<uchar[]>(size_t(std::max<quint64>(length, 1)));
+        quint64 done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(fd, block.get() + done, size_t(length - done),
+                                        off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return nullptr;
+            done += quint64(got);
+        }
+        blocks.push_back(std::move(block));
+        return blocks.back().get();
+    };
+    const bool read = readFaceTables(quint64(st.st_size), fetch, collectionIndex, face);
+    ::close(fd);
+    return read;
+}
+
+namespace {
+
+bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, FONTFACE *face)
 {
     constexpr quint32 kMaxTables = 4096;
     auto inFile = [size](quint64 offset, quint64 length) {
-        return offset <= quint64(size) && length <= quint64(size) - offset;
+        return offset <= size && length <= size - offset;
+    };
+    auto bytesAt = [&](quint64 offset, quint64 length) -> const uchar * {
+        return inFile(offset, length) ? fetch(offset, length) : nullptr;
     };
     quint64 start = 0;
     if (collectionIndex >= 0) {
-        if (!inFile(0, 12) || std::memcmp(bytes, "ttcf", 4) != 0)
+        const uchar *header = bytesAt(0, 12);
+        if (!header || std::memcmp(header, "ttcf", 4) != 0)
             return false;
-        const quint32 faces = bigEndian(bytes + 8, 4);
-        if (quint32(collectionIndex) >= faces || !inFile(12 + 4ULL * collectionIndex, 4))
+        const quint32 faces = bigEndian(header + 8, 4);
+        if (quint32(collectionIndex) >= faces)
             return false;
-        start = bigEndian(bytes + 12 + 4 * collectionIndex, 4);
+        const uchar *entry = bytesAt(12 + 4ULL * collectionIndex, 4);
+        if (!entry)
+            return false;
+        start = bigEndian(entry, 4);
     }
-    if (!inFile(start, 12))
+    const uchar *offsets = bytesAt(start, 12);
+    if (!offsets)
         return false;
-    const quint32 version = bigEndian(bytes + start, 4);
+    const quint32 version = bigEndian(offsets, 4);
     if (version != 0x00010000 && version != 0x74727565 /* true */
         && version != 0x4F54544F /* OTTO */)
         return false;
-    const quint32 tableCount = bigEndian(bytes + start + 4, 2);
-    if (tableCount == 0 || tableCount > kMaxTables || !inFile(start + 12, 16ULL * tableCount))
+    const quint32 tableCount = bigEndian(offsets + 4, 2);
+    if (tableCount == 0 || tableCount > kMaxTables)
         return false;
-    // The first record of a tag with a length counts, as in FreeType.
-    auto table = [&](const char tag[4]) {
+    const uchar *directory = bytesAt(start + 12, 16ULL * tableCount);
+    if (!directory)
+        return false;
+    // The first record of a tag with a length counts, as in FreeType; a
+    // table out of the file counts as missing.
+    auto located = [&](const char tag[4], quint32 *offset, quint32 *length) {
         for (quint32 i = 0; i < tableCount; ++i) {
-            const uchar *record = bytes + start + 12 + 16 * i;
-            const quint32 length = bigEndian(record + 12, 4);
-            if (std::memcmp(record, tag, 4) != 0 || length == 0)
+            const uchar *record = directory + 16 * i;
+            *length = bigEndian(record + 12, 4);
+            if (std::memcmp(record, tag, 4) != 0 || *length == 0)
                 continue;
-            const quint32 offset = bigEndian(record + 8, 4);
-            return inFile(offset, length) ? SfntTable{bytes + offset, length} : SfntTable{};
+            *offset = bigEndian(record + 8, 4);
+            return inFile(*offset, *length);
         }
-        return SfntTable{};
+        return false;
+    };
+    bool unreadable = false;
+    auto table = [&](const char tag[4]) {
+        quint32 offset = 0, length = 0;
+        if (!located(tag, &offset, &length))
+            return SfntTable{};
+        const uchar *data = fetch(offset, length);
+        unreadable = unreadable || !data;
+        return data ? SfntTable{data, length} : SfntTable{};
+    };
+    auto present = [&](const char tag[4]) {
+        quint32 offset = 0, length = 0;
+        return located(tag, &offset, &length);
     };
     const SfntTable head = table("head");
     const SfntTable maxp = table("maxp");
@@ -319,10 +404,9 @@ bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFA
     const SfntTable name = table("name");
     const SfntTable os2 = table("OS/2");
     const SfntTable post = table("post");
-    const SfntTable glyf = table("glyf");
-    if (head.length < 54 || maxp.length < 6 || hhea.length < 36 || name.length < 6
+    if (unreadable || head.length < 54 || maxp.length < 6 || hhea.length < 36 || name.length < 6
         || (bigEndian(maxp.data, 4) == 0x00010000 && maxp.length < 32)
-        || (glyf.data && !table("loca").data))
+        || (present("glyf") && !present("loca")))
         return false;
     const quint32 unitsPerEm = bigEndian(head.data + 18, 2);
     if (unitsPerEm < 16 || unitsPerEm > 16384)
@@ -380,24 +464,20 @@ bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFA
     return true;
 }
 
+} // namespace
+
 bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int collectionIndex)
 {
     {
         // Most files are read from their tables alone: FreeType opening a
         // face costs some ten times as much, and a scan opens every face.
-        QFile file(path);
-        const qint64 size = file.open(QIODevice::ReadOnly) ? file.size() : 0;
-        if (const uchar *bytes = size > 0 ? file.map(0, size) : nullptr) {
-            FONTFACE info;
-            info.path = path;
-            info.faceCount = faceCount;
-            info.faceIndex = collectionIndex;
-            const bool read = ReadFaceTables(bytes, size, collectionIndex, &info);
-            file.unmap(const_cast<uchar *>(bytes));
-            if (read) {
-                m_faces.append(info);
-                return true;
-            }
+        FONTFACE info;
+        info.path = path;
+        info.faceCount = faceCount;
+        info.faceIndex = collectionIndex;
+        if (ReadFaceTablesFromFile(path, collectionIndex, &info)) {
+            m_faces.append(info);
+            return true;
         }
     }
     FT_Library library = freeType();

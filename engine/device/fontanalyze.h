@@ -45,6 +45,10 @@ struct FONTFACE {
 // record out of its table): the caller then asks FreeType, so that a damaged
 // file reads as it always did. Sets neither path nor the face count or index.
 bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face);
+// The same read from the file at `path`, only its directory and the tables
+// read: a scan of every installed font touches a few pages of each file
+// instead of mapping it (false too where the file cannot be read).
+bool ReadFaceTablesFromFile(const QString &path, int collectionIndex, FONTFACE *face);
 
 // One entry of the installed-font list (one face as fontconfig lists it).
 struct FONTREGENTRY {

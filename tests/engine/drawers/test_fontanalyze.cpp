@@ -359,7 +359,8 @@ void expectSameFace(const FONTFACE &a, const FONTFACE &b)
 
 } // namespace
 
-// Every face of every installed TrueType file reads as FreeType reads it.
+// Every face of every installed TrueType file reads as FreeType reads it,
+// from the whole file in memory and from the file's tables read alone.
 TEST(FontFaceTables, EveryInstalledFaceReadsAsFreeTypeReadsIt)
 {
     FT_Library library = nullptr;
@@ -384,6 +385,9 @@ TEST(FontFaceTables, EveryInstalledFaceReadsAsFreeTypeReadsIt)
             ++read;
             ASSERT_TRUE(faceByFreeType(library, path, index, &freeType));
             expectSameFace(tables, freeType);
+            FONTFACE fromFile;
+            ASSERT_TRUE(ReadFaceTablesFromFile(path, index, &fromFile));
+            expectSameFace(fromFile, tables);
         }
     }
     FT_Done_FreeType(library);
@@ -437,7 +441,19 @@ TEST_F(FontAnalyzeTest, DamagedTablesAreDeclinedAndLeaveTheFaceAlone)
                                     bytes.size(), c.index, &face));
         EXPECT_EQ(face.unitsPerEm, 7);
         EXPECT_TRUE(face.names.isEmpty());
+        // The same bytes as a file, read table by table.
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("damaged.ttf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        file.close();
+        EXPECT_FALSE(ReadFaceTablesFromFile(file.fileName(), c.index, &face));
+        EXPECT_EQ(face.unitsPerEm, 7);
+        EXPECT_TRUE(face.names.isEmpty());
     }
+    FONTFACE face;
+    EXPECT_FALSE(ReadFaceTablesFromFile(QStringLiteral("/nonexistent/font.ttf"), -1, &face));
+    EXPECT_FALSE(ReadFaceTablesFromFile(QDir::tempPath(), -1, &face)) << "a folder";
 }
 
 namespace {
