@@ -249,15 +249,20 @@ void PageDesk::paintInto(QImage &image, const QRect &clip)
 
 QImage PageDesk::renderViewport()
 {
-    QImage image(viewport()->size(), QImage::Format_RGB32);
-    if (image.isNull())
-        return image;
-    paintInto(image, image.rect());
+    // The image is kept from paint to paint: a new one of the viewport's
+    // size is fresh memory, which the system hands out a page at a time
+    // on every paint (some 200 pages at a common size).
+    const QSize size = viewport()->size();
+    if (m_frame.size() != size)
+        m_frame = QImage(size, QImage::Format_RGB32);
+    if (m_frame.isNull())
+        return m_frame;
+    paintInto(m_frame, m_frame.rect());
     if (m_geometry.hasPaper()) {
-        QPainter painter(&image);
+        QPainter painter(&m_frame);
         paintOverlay(painter);
     }
-    return image;
+    return m_frame;
 }
 
 void PageDesk::paintEvent(QPaintEvent *)

@@ -7,6 +7,7 @@
 // kept apart from the widget so that it can be checked without one.
 
 #include <QAbstractScrollArea>
+#include <QImage>
 #include <QColor>
 #include <QPoint>
 #include <QRect>
@@ -122,6 +123,7 @@ private:
     void paintInto(QImage &image, const QRect &clip);
 
     DeskGeometry m_geometry;
+    QImage m_frame;  // the last viewport painted, its memory used again
     bool m_handDrag = false;
     QPoint m_handLast;
 };

@@ -3,6 +3,7 @@
 #include "tests/support/guiapp.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 
@@ -97,6 +98,31 @@ TEST(PageDesk, FitChoiceReportsTheZoomAndPaintsTheDesk)
     const QImage image = desk.renderViewport();
     EXPECT_EQ(desk.sheets, 1);
     EXPECT_EQ(image.pixel(0, 0) & 0xFFFFFF, ui::kDeskColour);
+}
+
+// The viewport's image is painted again in place from paint to paint; an
+// image handed out before keeps what it showed, and a new size gets an
+// image of its own size.
+TEST(PageDesk, APaintedImageHandedOutKeepsItsPixels)
+{
+    class MarkDesk : public ui::PageDesk
+    {
+    public:
+        QRgb mark = qRgb(255, 0, 0);
+
+    protected:
+        void paintOverlay(QPainter &painter) override { painter.fillRect(0, 0, 4, 4, mark); }
+    };
+    MarkDesk desk;
+    desk.resize(400, 300);
+    desk.setPaper(2100, 2970);
+    const QImage first = desk.renderViewport();
+    desk.mark = qRgb(0, 0, 255);
+    const QImage second = desk.renderViewport();
+    EXPECT_EQ(first.pixel(1, 1), qRgb(255, 0, 0));
+    EXPECT_EQ(second.pixel(1, 1), qRgb(0, 0, 255));
+    desk.resize(200, 150);
+    EXPECT_EQ(desk.renderViewport().size(), desk.viewport()->size());
 }
 
 TEST(PageDesk, ZoomAtPointIsBoundedAt25And500)
