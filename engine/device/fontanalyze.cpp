@@ -280,62 +280,10 @@ struct SfntTable {
     quint32 length = 0;
 };
 
-} // namespace
-
-namespace {
-
 // The reader of a face's tables over any source of the file's bytes: `fetch`
 // answers the bytes [offset, offset + length), inside the file, or null
 // when they cannot be read.
 using FetchBytes = std::function<const uchar *(quint64 offset, quint64 length)>;
-
-bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, FONTFACE *face);
-
-} // namespace
-
-bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face)
-{
-    if (!bytes || size < 0)
-        return false;
-    return readFaceTables(
-        quint64(size), [bytes](quint64 offset, quint64) { return bytes + offset; },
-        collectionIndex, face);
-}
-
-bool ReadFaceTablesFromFile(const QString &path, int collectionIndex, FONTFACE *face)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
-        ::close(fd);
-        return false;
-    }
-    // Each span read into a block of its own, kept until the face is read:
-    // the reader holds pointers into several at once.
-    std::vector<std::unique_ptr<uchar[]>> blocks;
-    auto fetch = [fd, &blocks](quint64 offset, quint64 length) -> const uchar * {
-        auto block = std::make_unique<uchar[]>(size_t(std::max<quint64>(length, 1)));
-        quint64 done = 0;
-        while (done < length) {
-            const ssize_t got = ::pread(fd, block.get() + done, size_t(length - done),
-                                        off_t(offset + done));
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return nullptr;
-            done += quint64(got);
-        }
-        blocks.push_back(std::move(block));
-        return blocks.back().get();
-    };
-    const bool read = readFaceTables(quint64(st.st_size), fetch, collectionIndex, face);
-    ::close(fd);
-    return read;
-}
-
-namespace {
 
 bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, FONTFACE *face)
 {
@@ -466,19 +414,59 @@ bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, 
 
 } // namespace
 
+bool ReadFaceTables(const uchar *bytes, qint64 size, int collectionIndex, FONTFACE *face)
+{
+    if (!bytes || size < 0)
+        return false;
+    return readFaceTables(
+        quint64(size), [bytes](quint64 offset, quint64) { return bytes + offset; },
+        collectionIndex, face);
+}
+
+bool ReadFaceTablesFromFile(const QString &path, int collectionIndex, FONTFACE *face)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size <= 0) {
+        ::close(fd);
+        return false;
+    }
+    // Each span read into a block of its own, kept until the face is read:
+    // the reader holds pointers into several at once.
+    std::vector<std::unique_ptr<uchar[]>> blocks;
+    auto fetch = [fd, &blocks](quint64 offset, quint64 length) -> const uchar * {
+        auto block = std::make_unique<uchar[]>(size_t(std::max<quint64>(length, 1)));
+        quint64 done = 0;
+        while (done < length) {
+            const ssize_t got = ::pread(fd, block.get() + done, size_t(length - done),
+                                        off_t(offset + done));
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return nullptr;
+            done += quint64(got);
+        }
+        blocks.push_back(std::move(block));
+        return blocks.back().get();
+    };
+    const bool read = readFaceTables(quint64(st.st_size), fetch, collectionIndex, face);
+    ::close(fd);
+    return read;
+}
+
 bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int collectionIndex)
 {
-    {
-        // Most files are read from their tables alone: FreeType opening a
-        // face costs some ten times as much, and a scan opens every face.
-        FONTFACE info;
-        info.path = path;
-        info.faceCount = faceCount;
-        info.faceIndex = collectionIndex;
-        if (ReadFaceTablesFromFile(path, collectionIndex, &info)) {
-            m_faces.append(info);
-            return true;
-        }
+    // Most files are read from their tables alone: FreeType opening a face
+    // costs some ten times as much, and a scan opens every face.
+    FONTFACE info;
+    info.path = path;
+    info.faceCount = faceCount;
+    info.faceIndex = collectionIndex;
+    if (ReadFaceTablesFromFile(path, collectionIndex, &info)) {
+        m_faces.append(info);
+        return true;
     }
     FT_Library library = freeType();
     if (!library)
@@ -492,10 +480,7 @@ bool CFontAnalyze::readFace(const QString &path, int ftIndex, int faceCount, int
         FT_Done_Face(face);
         return false;
     }
-    FONTFACE info;
-    info.path = path;
-    info.faceCount = faceCount;
-    info.faceIndex = collectionIndex;
+    // The table reader leaves `info` as it was when it declines the file.
     info.unitsPerEm = head->Units_Per_EM;
     info.macStyle = short(head->Mac_Style);
     if (const auto *os2 = static_cast<const TT_OS2 *>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));

@@ -276,16 +276,23 @@ const char *loadMappedTrueType(HPDF_Doc doc, MappedFont &font, int index, bool e
     return def->base_font;
 }
 
+// Maps the font file `file` names into `font`; false when it cannot be
+// opened or mapped, or is larger than the library can read.
+bool mapFontFile(QFile &file, MappedFont &font)
+{
+    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0
+        || file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
+        return false;
+    font.bytes = file.map(0, file.size());
+    font.size = HPDF_UINT(file.size());
+    return font.bytes != nullptr;
+}
+
 const char *loadReferencedTrueType(HPDF_Doc doc, const QString &path, int index)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() <= 0
-        || file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
-        return nullptr;
     MappedFont font;
-    font.bytes = file.map(0, file.size());
-    font.size = HPDF_UINT(file.size());
-    return font.bytes ? loadMappedTrueType(doc, font, index, false) : nullptr;
+    return mapFontFile(file, font) ? loadMappedTrueType(doc, font, index, false) : nullptr;
 }
 
 QString openScript(const char *name, const char *comparison, const QString &alert,
@@ -534,12 +541,7 @@ const char *PdfDevice::loadEmbeddedTrueType(const QString &path, int index)
 {
     auto kept = std::make_unique<EmbeddedFontFile>();
     kept->file.setFileName(path);
-    if (!kept->file.open(QIODevice::ReadOnly) || kept->file.size() <= 0
-        || kept->file.size() > qint64(std::numeric_limits<HPDF_INT>::max()))
-        return nullptr;
-    kept->font.bytes = kept->file.map(0, kept->file.size());
-    kept->font.size = HPDF_UINT(kept->file.size());
-    if (!kept->font.bytes)
+    if (!mapFontFile(kept->file, kept->font))
         return nullptr;
     const char *name = loadMappedTrueType(m_doc, kept->font, index, true);
     if (name) {
