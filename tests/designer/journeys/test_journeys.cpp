@@ -34,6 +34,7 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +147,62 @@ TEST(Journey, TheFitFollowsTheWindowUntilTheUserZooms)
     d.frame->resize(kWindow);
     QApplication::processEvents();
     EXPECT_EQ(d.view->zoom(), 100);
+}
+
+// A window too narrow for the ribbon's home page folds its last panels
+// into the page's menu: the user opens it with the fold button, points at
+// a folded panel and clicks a command there, which runs as its button does.
+TEST(Journey, AFoldedRibbonPanelsCommandRunsFromThePagesMenu)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("estimate.qvf"));
+    ASSERT_TRUE(QFile::copy(EstimateSample(), form));
+    Designer d(form);
+    d.frame->resize(700, kWindow.height());
+    QApplication::processEvents();
+    QWidget *home = d.frame->ribbon()->tabs()->widget(0);
+    auto *fold = home->findChild<QToolButton *>(QStringLiteral("qt_toolbar_ext_button"));
+    ASSERT_NE(fold, nullptr);
+    ASSERT_TRUE(fold->isVisible());
+    const bool framesBefore = d.view->objectFramesShown();
+    QStringList folded;
+    bool clicked = false;
+    // The menu runs its own loop while open: the user's pointing is timed.
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        QAction *grid = nullptr;
+        for (QAction *panel : menu->actions()) {
+            if (panel->isSeparator())
+                continue;
+            folded << panel->text();
+            if (panel->text() == QStringLiteral("格子"))
+                grid = panel;
+        }
+        if (!grid) {
+            menu->close();
+            return;
+        }
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(grid).center());
+        QMenu *commands = grid->menu();
+        if (commands && QTest::qWaitFor([commands] { return commands->isVisible(); }, 2000)) {
+            for (QAction *command : commands->actions())
+                if (command->text() == QStringLiteral("外枠表示")) {
+                    QTest::mouseClick(commands, Qt::LeftButton, {},
+                                      commands->actionGeometry(command).center());
+                    clicked = true;
+                }
+        }
+        if (menu->isVisible())
+            menu->close();
+    });
+    QTest::mouseClick(fold, Qt::LeftButton);
+    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    EXPECT_TRUE(folded.contains(QStringLiteral("格子"))) << folded.join(u',').toStdString();
+    EXPECT_FALSE(folded.contains(QString())) << "a folded panel without its caption";
+    ASSERT_TRUE(clicked);
+    EXPECT_NE(d.view->objectFramesShown(), framesBefore);
 }
 
 // ---------------------------------------------------------------- (b)
