@@ -1,15 +1,32 @@
 // A bare Qt main window: a QMainWindow with a menu bar, a tool bar, a status
-// bar and a central widget. With --grab OUT.png it is painted into an image
-// once the event loop runs and the program leaves, as KQEditor --grab does;
-// the designer's start to its first paint is read against it.
+// bar and a central widget. With --grab OUT.png [--size WxH] it is shown,
+// painted once and read back from the screen into the image, and the program
+// leaves, as KQEditor --grab does; the designer's start to its first paint is
+// read against it.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
+
+// Until the window system shows the window (at once offscreen; an X server
+// maps it and sends its exposure), ten seconds at most.
+static void waitUntilExposed(QWidget &window)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wake;  // the wait below wakes at least this often
+    wake.start(20);
+    while (!(window.windowHandle() && window.windowHandle()->isExposed())
+           && waited.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
 
 int main(int argc, char **argv)
 {
@@ -25,14 +42,29 @@ int main(int argc, char **argv)
     const qsizetype at = args.indexOf(QStringLiteral("--grab"));
     if (at < 0 || at + 1 >= args.size())
         return 2;
-    // Maximized, as the designer shows its main window: the same area painted
-    // (a platform that leaves a maximized window at its size hint is told the
-    // screen's size as well).
-    window.resize(window.screen()->availableSize());
+    // Maximized, as the designer shows its main window. A platform without a
+    // window manager to maximize it leaves a window at its size: --size WxH
+    // gives the designer's, so that both paint the same area.
+    QSize size = window.screen()->availableSize();
+    if (const qsizetype sizeAt = args.indexOf(QStringLiteral("--size"));
+        sizeAt >= 0 && sizeAt + 1 < args.size()) {
+        const QStringList wh = args[sizeAt + 1].split(QLatin1Char('x'));
+        const int w = wh.size() == 2 ? wh[0].toInt() : 0;
+        const int h = wh.size() == 2 ? wh[1].toInt() : 0;
+        if (w <= 0 || h <= 0 || w > 16384 || h > 16384)
+            return 2;
+        size = QSize(w, h);
+    }
+    window.resize(size);
     window.showMaximized();
     int code = 0;
+    // As the designer does: the window's first paint on screen, read back
+    // from the screen.
     QTimer::singleShot(0, &app, [&] {
-        code = window.grab().save(args[at + 1], "PNG") ? 0 : 1;
+        waitUntilExposed(window);
+        QApplication::processEvents();
+        const QPixmap image = window.screen()->grabWindow(window.winId());
+        code = !image.isNull() && image.save(args[at + 1], "PNG") ? 0 : 1;
         QApplication::exit(code);
     });
     QApplication::exec();

@@ -2,7 +2,9 @@
 // sample form (samples/forms, packed by formtool) and painting its main
 // window into an image (--grab), against a bare Qt main window shown and
 // painted the same way (bench_barewindow), both whole processes in turns,
-// offscreen and, where Xvfb is installed, on a virtual X display (xvfb-run).
+// offscreen and, where Xvfb is installed, on a virtual X display: one server
+// started before the runs and left running through them, so that no run
+// carries a server's start.
 // Prints the time from the start until the image is written (seen through
 // inotify, so that neither program carries a probe) and to the program's
 // end, medians with their smallest and largest, and the ratio pair by pair.
@@ -26,6 +28,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -171,6 +174,87 @@ Instructions instructionsToPaint(const std::vector<std::string> &args, const QSt
     return counted;
 }
 
+// "WxH" of a PNG image, read from its header; empty when it is not one.
+std::string pngSize(const std::string &path)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = file.read(24);
+    if (head.size() < 24 || !head.startsWith("\x89PNG\r\n\x1a\n") || head.mid(12, 4) != "IHDR")
+        return {};
+    auto word = [&](int at) {
+        return (quint32(quint8(head[at])) << 24) | (quint32(quint8(head[at + 1])) << 16)
+               | (quint32(quint8(head[at + 2])) << 8) | quint32(quint8(head[at + 3]));
+    };
+    const quint32 w = word(16), h = word(20);
+    if (w == 0 || h == 0 || w > 16384 || h > 16384)
+        return {};
+    return std::to_string(w) + "x" + std::to_string(h);
+}
+
+// An X server of its own (Xvfb) for the runs on a real display protocol:
+// started once, its display number read from the descriptor it writes it
+// to once it accepts clients, ended with the benchmark.
+class VirtualDisplay
+{
+public:
+    VirtualDisplay()
+    {
+        const QString server = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        int fds[2];
+        if (server.isEmpty() || pipe(fds) != 0)
+            return;
+        const std::string path = server.toStdString();
+        const std::string fd = std::to_string(fds[1]);
+        m_pid = fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            if (null >= 0) {
+                dup2(null, STDOUT_FILENO);
+                dup2(null, STDERR_FILENO);
+            }
+            execl(path.c_str(), path.c_str(), "-displayfd", fd.c_str(), "-nolisten", "tcp",
+                  "-screen", "0", "1920x1080x24", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        ::close(fds[1]);
+        if (m_pid < 0) {
+            ::close(fds[0]);
+            return;
+        }
+        // The number arrives once the server is ready; nothing within ten
+        // seconds is a server that will not start.
+        std::string number;
+        for (char c = 0;;) {
+            pollfd ready{fds[0], POLLIN, 0};
+            if (::poll(&ready, 1, 10000) <= 0 || ::read(fds[0], &c, 1) != 1 || c == '\n')
+                break;
+            number.push_back(c);
+        }
+        ::close(fds[0]);
+        if (!number.empty() && number.find_first_not_of("0123456789") == std::string::npos)
+            m_display = ":" + number;
+    }
+    ~VirtualDisplay()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    VirtualDisplay(const VirtualDisplay &) = delete;
+    VirtualDisplay &operator=(const VirtualDisplay &) = delete;
+
+    // ":N", or empty when no server runs.
+    const std::string &display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
+};
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -197,33 +281,40 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::string image = work.filePath(QStringLiteral("grab.png")).toStdString();
-    struct Display {
-        const char *name;
-        std::vector<std::string> prefix;
-    };
-    std::vector<Display> displays{{"offscreen", {}}};
-    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
-    if (!xvfb.isEmpty())
-        displays.push_back({"Xvfb", {xvfb.toStdString(), "-a"}});
-    else
+    std::vector<const char *> displays{"offscreen"};
+    const VirtualDisplay xvfb;
+    if (!xvfb.display().empty())
+        displays.push_back("Xvfb");
+    else if (QStandardPaths::findExecutable(QStringLiteral("Xvfb")).isEmpty())
         std::printf("Xvfb: not installed, offscreen only\n");
+    else
+        std::printf("Xvfb: the server did not start, offscreen only\n");
     // The designer's settings of its own, so that every run starts alike.
     qputenv("XDG_CONFIG_HOME", work.filePath(QStringLiteral("config")).toLocal8Bit());
     const std::vector<std::string> ourArgs{designer, "--grab", image, form.toStdString()};
-    const std::vector<std::string> bareArgs{bare, "--grab", image};
+    const std::vector<std::string> bareCommand{bare, "--grab", image};
     int failures = 0;
-    for (const Display &display : displays) {
-        qputenv("QT_QPA_PLATFORM",
-                std::strcmp(display.name, "offscreen") == 0 ? "offscreen" : "xcb");
+    for (const char *display : displays) {
+        const bool offscreen = std::strcmp(display, "offscreen") == 0;
+        qputenv("QT_QPA_PLATFORM", offscreen ? "offscreen" : "xcb");
+        if (!offscreen)
+            qputenv("DISPLAY", xvfb.display().c_str());
+        // A first run of the designer, not counted: the size its window takes
+        // on this display is the bare window's.
+        std::vector<std::string> bareArgs = bareCommand;
+        if (!timedRun(ourArgs, image).ok) {
+            std::fprintf(stderr, "bench_designer_start: the designer failed on %s\n", display);
+            ++failures;
+            continue;
+        }
+        if (const std::string size = pngSize(image); !size.empty())
+            bareArgs.insert(bareArgs.end(), {"--size", size});
         std::vector<double> ourPaint, barePaint, paintRatio, ourEnd, bareEnd, endRatio;
         for (int r = 0; r < repetitions; ++r) {
-            std::vector<std::string> a = display.prefix, b = display.prefix;
-            a.insert(a.end(), ourArgs.begin(), ourArgs.end());
-            b.insert(b.end(), bareArgs.begin(), bareArgs.end());
-            const Timed runA = timedRun(a, image);
-            const Timed runB = timedRun(b, image);
+            const Timed runA = timedRun(ourArgs, image);
+            const Timed runB = timedRun(bareArgs, image);
             if (!runA.ok || !runB.ok) {
-                std::fprintf(stderr, "bench_designer_start: a run failed on %s\n", display.name);
+                std::fprintf(stderr, "bench_designer_start: a run failed on %s\n", display);
                 ++failures;
                 break;
             }
@@ -243,13 +334,13 @@ int main(int argc, char **argv)
             const benchchild::Spread q = benchchild::SpreadOf(ratios);
             std::printf("%s, %s, %s: designer %.0f ms (%.0f-%.0f), bare main window %.0f ms "
                         "(%.0f-%.0f): x%.2f (%.2f-%.2f), medians of %d paired runs\n",
-                        display.name, qPrintable(QFileInfo(sample).fileName()), what, a.median,
+                        display, qPrintable(QFileInfo(sample).fileName()), what, a.median,
                         a.min, a.max, b.median, b.min, b.max, q.median, q.min, q.max,
                         int(ratios.size()));
         };
         print("start to first paint (target at most x1.3)", ourPaint, barePaint, paintRatio);
         print("start to exit", ourEnd, bareEnd, endRatio);
-        if (instructions && display.prefix.empty()) {
+        if (instructions) {
             const QString folder = work.path();
             const Instructions ours = instructionsToPaint(ourArgs, folder);
             const Instructions base = instructionsToPaint(bareArgs, folder);
@@ -257,15 +348,15 @@ int main(int argc, char **argv)
                 std::printf("%s, instructions to the window painted, before its image is "
                             "encoded (callgrind): designer %.1f M, bare main window %.1f M: "
                             "x%.2f\n",
-                            display.name, ours.painted / 1e6, base.painted / 1e6,
+                            display, ours.painted / 1e6, base.painted / 1e6,
                             ours.painted / base.painted);
                 std::printf("%s, instructions to the image written (callgrind): designer "
                             "%.1f M, bare main window %.1f M: x%.2f\n",
-                            display.name, ours.written / 1e6, base.written / 1e6,
+                            display, ours.written / 1e6, base.written / 1e6,
                             ours.written / base.written);
             } else
                 std::printf("%s, instructions: not counted (valgrind not found)\n",
-                            display.name);
+                            display);
         }
     }
     return failures == 0 ? 0 : 1;

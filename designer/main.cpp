@@ -10,6 +10,10 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QPixmap>
+#include <QScreen>
+#include <QWindow>
 #include <QTimer>
 
 #include <cstdio>
@@ -67,11 +71,21 @@ int main(int argc, char *argv[])
         int code = 0;
         QTimer::singleShot(0, &app, [&] {
             const QString out = parser.value(grab);
-            // The rulers measure the page the canvas painted: the window's
-            // first paint, as on screen, tells them; the image shows both.
-            editor.frame()->repaint();
+            // The window as it was painted on screen: once shown, its first
+            // paint tells the rulers where the canvas put the page and they
+            // paint again; the image is read back from the screen, not
+            // painted a second time.
+            QWidget *frame = editor.frame();
+            QElapsedTimer waited;
+            waited.start();
+            QTimer wake;  // the wait below wakes at least this often
+            wake.start(20);
+            while (!(frame->windowHandle() && frame->windowHandle()->isExposed())
+                   && waited.elapsed() < 10000)
+                QApplication::processEvents(QEventLoop::WaitForMoreEvents);
             QApplication::processEvents();
-            if (!editor.frame()->grab().save(out, "PNG")) {
+            const QPixmap image = frame->screen()->grabWindow(frame->winId());
+            if (image.isNull() || !image.save(out, "PNG")) {
                 std::fprintf(stderr, "KQEditor: %s: not written\n", qPrintable(out));
                 code = 1;
             }

@@ -35,6 +35,9 @@ $SUDO apt-get install -y --no-install-recommends chromium
 # The MIME database's compiler: the install test reads the form files' type
 # as a desktop does (the programs themselves do not need it).
 $SUDO apt-get install -y --no-install-recommends shared-mime-info
+# A virtual X server: the designer's start benchmark measures its first
+# paint on a real display protocol as well as offscreen.
+$SUDO apt-get install -y --no-install-recommends xvfb
 # A locale that writes numbers with a decimal comma, for the tests that check
 # files stay in the C locale's numbers whatever the user's locale is.
 $SUDO apt-get install -y --no-install-recommends locales
