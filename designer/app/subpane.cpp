@@ -8,6 +8,7 @@
 #include "designer/app/usersettings.h"
 #include "designer/props/captionchooser.h"
 #include "platform/launch.h"
+#include "ui/common/styleicons.h"
 #include "ui/data/smalldatadialogs.h"
 
 #include <QApplication>
@@ -174,15 +175,14 @@ void CSubPane::buildControls()
     m_pathBox->setObjectName(QStringLiteral("ctl%1").arg(kPathBox));
     m_pathBox->setReadOnly(true);
 
-    QStyle *s = style();
-    m_folderIcon = s->standardIcon(QStyle::SP_DirOpenIcon);
-    m_formIcon = s->standardIcon(QStyle::SP_FileIcon);
+    m_folderIcon = ui::StyleImageIcon(QStyle::SP_DirOpenIcon, this);
+    m_formIcon = ui::StyleImageIcon(QStyle::SP_FileIcon, this);
     const std::map<int, QIcon> icons{
         {kChangeFolder, m_folderIcon},
-        {kExplorer, s->standardIcon(QStyle::SP_DirLinkIcon)},
-        {kDelete, s->standardIcon(QStyle::SP_TrashIcon)},
-        {kCopy, s->standardIcon(QStyle::SP_FileDialogNewFolder)},
-        {kRename, s->standardIcon(QStyle::SP_FileDialogDetailedView)},
+        {kExplorer, ui::StyleImageIcon(QStyle::SP_DirLinkIcon, this)},
+        {kDelete, ui::StyleImageIcon(QStyle::SP_TrashIcon, this)},
+        {kCopy, ui::StyleImageIcon(QStyle::SP_FileDialogNewFolder, this)},
+        {kRename, ui::StyleImageIcon(QStyle::SP_FileDialogDetailedView, this)},
     };
     for (const ButtonRow &row : kButtons) {
         auto *b = new QToolButton(this);

@@ -1,6 +1,7 @@
 #include "designer/wizard/stepguide.h"
 
 #include "platform/fontsubst.h"
+#include "ui/common/styleicons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -185,8 +186,8 @@ CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
     logo->setStyleSheet(QStringLiteral("color: #1f4e9c;"));
     row->addWidget(logo);
     const QIcon helpIcon = HelpMarkIcon();
-    const QIcon performIcon = style()->standardIcon(QStyle::SP_MediaPlay);
-    const QPixmap arrow = style()->standardIcon(QStyle::SP_ArrowRight).pixmap(12, 12);
+    const QIcon performIcon = ui::StyleImageIcon(QStyle::SP_MediaPlay, this);
+    const QPixmap arrow = ui::StyleImageIcon(QStyle::SP_ArrowRight, this).pixmap(12, 12);
     for (int i = 0; i < kSlots; ++i) {
         Slot &s = m_slots[size_t(i)];
         auto *column = new QVBoxLayout;

@@ -1,0 +1,77 @@
+// The designer's guide arrows and folder pane icons: the style's own images,
+// whatever icon theme the desktop has.
+
+#include "tests/support/guiapp.h"
+#include "ui/common/styleicons.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QImage imageOf(const QIcon &icon, int size)
+{
+    return icon.pixmap(size, size).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// With no icon theme (as offscreen), the style draws its own images: the
+// icons match it pixel for pixel at the sizes the designer shows them.
+TEST(StyleIcons, MatchTheStylesOwnImages)
+{
+    ASSERT_TRUE(QIcon::themeName().isEmpty());
+    QWidget widget;
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ArrowRight, QStyle::SP_MediaPlay, QStyle::SP_DirOpenIcon, QStyle::SP_FileIcon,
+          QStyle::SP_DirLinkIcon, QStyle::SP_TrashIcon, QStyle::SP_FileDialogNewFolder,
+          QStyle::SP_FileDialogDetailedView, QStyle::SP_MessageBoxWarning}) {
+        SCOPED_TRACE(int(which));
+        const QIcon ours = ui::StyleImageIcon(which, &widget);
+        const QIcon style = widget.style()->standardIcon(which, nullptr, &widget);
+        ASSERT_FALSE(ours.isNull());
+        for (int size : {12, 16, 32})
+            EXPECT_EQ(imageOf(ours, size), imageOf(style, size)) << size << " px";
+    }
+}
+
+// A desktop theme that has its own arrow changes what the style gives, not
+// the guide's arrow.
+TEST(StyleIcons, ADesktopThemeDoesNotReplaceThem)
+{
+    QTemporaryDir themes;
+    ASSERT_TRUE(themes.isValid());
+    const QString folder = themes.filePath(QStringLiteral("red/16x16/actions"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QFile index(themes.filePath(QStringLiteral("red/index.theme")));
+    ASSERT_TRUE(index.open(QIODevice::WriteOnly));
+    index.write("[Icon Theme]\nName=red\nDirectories=16x16/actions\n\n"
+                "[16x16/actions]\nSize=16\nType=Fixed\n");
+    index.close();
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    ASSERT_TRUE(red.save(folder + QStringLiteral("/go-next.png")));
+
+    const QStringList paths = QIcon::themeSearchPaths();
+    QIcon::setThemeSearchPaths({themes.path()});
+    QIcon::setThemeName(QStringLiteral("red"));
+    QWidget widget;
+    const QImage themed =
+        imageOf(widget.style()->standardIcon(QStyle::SP_ArrowRight, nullptr, &widget), 16);
+    const QImage ours = imageOf(ui::StyleImageIcon(QStyle::SP_ArrowRight, &widget), 16);
+    QIcon::setThemeName(QString());
+    QIcon::setThemeSearchPaths(paths);
+
+    EXPECT_EQ(themed.pixelColor(8, 8), QColor(Qt::red));  // the theme is in use
+    EXPECT_NE(ours.pixelColor(8, 8), QColor(Qt::red));
+    EXPECT_EQ(ours, imageOf(widget.style()->standardIcon(QStyle::SP_ArrowRight, nullptr, &widget), 16));
+}
+
+} // namespace
