@@ -859,12 +859,30 @@ QString CMainFrame::HelpFolder()
 
 void CMainFrame::ShowZoom(int zoom)
 {
+    m_zoom = zoom;
     m_status->ShowZoom(zoom);
-    QComboBox *box = m_ribbon ? m_ribbon->combo(kZoomCombo) : nullptr;
-    if (!box)
+    // The ribbon's zoom box is told when its page is made (comboMade); the
+    // page is not made for it.
+    if (QComboBox *box = m_ribbon ? m_ribbon->builtCombo(kZoomCombo) : nullptr)
+        showZoomIn(box);
+}
+
+void CMainFrame::followZoomBox()
+{
+    connect(m_ribbon, &CRibbonBar::comboMade, this, [this](int id, QComboBox *box) {
+        if (id == kZoomCombo)
+            showZoomIn(box);
+    });
+    if (QComboBox *box = m_ribbon->builtCombo(kZoomCombo))
+        showZoomIn(box);
+}
+
+void CMainFrame::showZoomIn(QComboBox *box) const
+{
+    if (m_zoom < 0)
         return;
     const QSignalBlocker block(box);
-    const QString text = ZoomText(zoom);
+    const QString text = ZoomText(m_zoom);
     const int entry = box->findText(text);
     box->setCurrentIndex(entry);
     if (entry < 0)

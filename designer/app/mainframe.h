@@ -16,6 +16,7 @@
 
 class CFont;
 class QAction;
+class QComboBox;
 class QDialog;
 class QDockWidget;
 class QGridLayout;
@@ -123,7 +124,7 @@ public:
     wizard::CStepWzard *stepGuide() const { return m_stepGuide; }
     std::function<bool(const QString &path)> openHelpPage;
 
-    // Zoom: the view's zoom shown in the status bar.
+    // Zoom: the view's zoom shown in the status bar and the ribbon's box.
     void ShowZoom(int zoom);
     // Saving: the form path, else a name the user chooses.
     bool SaveDocument(bool askName);
@@ -200,6 +201,9 @@ private:
     void buildDataLinkPane(QDockWidget *dock);
     bool eventFilter(QObject *watched, QEvent *event) override;
     StatusPanes *m_status = nullptr;
+    int m_zoom = -1;  // the zoom last shown, -1 before the first
+    void showZoomIn(QComboBox *box) const;
+    void followZoomBox();  // the ribbon's zoom box shows m_zoom from its making on
     QToolBar *m_toolbar = nullptr;
     QGridLayout *m_canvasGrid = nullptr;
     CRulerBar *m_rulerH = nullptr;

@@ -357,6 +357,7 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
             connect(target, &QAction::changed, box, sync);
         }
         m_combos[item.id] = box;
+        emit comboMade(item.id, box);
         return box;
     }
     if (isColourButton(item.id)) {
@@ -745,6 +746,12 @@ QComboBox *CRibbonBar::combo(int id) const
     // A box on a page not yet shown (the zoom's) is made with its page.
     if (!m_combos.count(id))
         const_cast<CRibbonBar *>(this)->buildHolding(id);
+    const auto found = m_combos.find(id);
+    return found == m_combos.end() ? nullptr : found->second;
+}
+
+QComboBox *CRibbonBar::builtCombo(int id) const
+{
     const auto found = m_combos.find(id);
     return found == m_combos.end() ? nullptr : found->second;
 }

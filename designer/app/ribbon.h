@@ -80,6 +80,8 @@ public:
     // The stand-in action of an id in a category (hidden entries included).
     QAction *item(const QString &category, int id) const;
     QComboBox *combo(int id) const;
+    // The box when its page has been made, else null (its page is not made).
+    QComboBox *builtCombo(int id) const;
     ColourButton *colourButton(int id) const;
 
     // Hides every context category, then shows the one of `contextId`
@@ -99,6 +101,8 @@ public:
 signals:
     // The user chose an entry of combo 129, 130, 131, 4801 or 4802.
     void comboActivated(int id, int index);
+    // A box was made with its page: what it shows may be set now.
+    void comboMade(int id, QComboBox *box);
 
 private:
     using PanelList = std::vector<std::pair<const char16_t *, std::vector<RibbonItem>>>;

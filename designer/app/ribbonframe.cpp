@@ -111,6 +111,7 @@ void CMainFrame::BuildRibbon()
     addToolBar(Qt::TopToolBarArea, holder);
 
     connect(m_ribbon, &CRibbonBar::comboActivated, this, &CMainFrame::onComboActivated);
+    followZoomBox();
     for (int id : {cmd::kFillButton, cmd::kTextColourButton, cmd::kLineColourButton}) {
         ColourButton *button = m_ribbon->colourButton(id);
         connect(button, &ColourButton::colourChosen, this, &CMainFrame::onRibbonColour);
