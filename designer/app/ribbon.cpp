@@ -402,11 +402,11 @@ QWidget *CRibbonBar::makeControl(Category &category, const RibbonItem &item, QWi
 }
 
 CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels &panels,
-                                              const std::vector<RibbonItem> &hidden)
+                                              const std::vector<RibbonItem> &hidden, bool tabbed)
 {
     Category category;
     category.name = name;
-    category.page = new QToolBar(name, m_tabs);
+    category.page = new QToolBar(name, tabbed ? static_cast<QWidget *>(m_tabs) : this);
     category.page->setObjectName(QStringLiteral("category:") + name);
     category.page->setToolButtonStyle(Qt::ToolButtonTextOnly);
     category.page->setMovable(false);
@@ -421,6 +421,10 @@ CRibbonBar::Category &CRibbonBar::addCategory(const QString &name, const Panels 
     }
     m_categories.push_back(std::move(category));
     Category &added = m_categories.back();
+    if (!tabbed) {
+        added.page->hide();
+        return added;
+    }
     m_tabs->addTab(added.page, name);
     // The first page shows from the start.
     if (m_categories.size() == 1)
@@ -613,15 +617,12 @@ void CRibbonBar::buildCategories()
 void CRibbonBar::buildContextCategories()
 {
     for (const ContextDef &def : contextDefs()) {
-        // Built like a category, then taken off the tab row until shown.
+        // Listed like a category, kept off the tab row until shown.
         Panels panels{{u"チュートリアル", def.tutorial}};
         if (!def.trouble.empty())
             panels.push_back({u"トラブルシューティング", def.trouble});
-        Category &listed = addCategory(ContextCategoryCaption(), panels, {});
-        m_tabs->removeTab(m_tabs->indexOf(listed.page));
+        Category &listed = addCategory(ContextCategoryCaption(), panels, {}, false);
         listed.page->setObjectName(QStringLiteral("context%1").arg(def.id));
-        listed.page->setParent(this);
-        listed.page->hide();
         m_contexts[def.id] = std::move(listed);
         m_categories.pop_back();
     }

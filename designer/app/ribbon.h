@@ -120,8 +120,10 @@ private:
         bool built = false;
     };
     QAction *standIn(int id, const QString &label, QObject *owner);
+    // A category on the tab row, or (`tabbed` false) a context's, hidden
+    // until its context is shown.
     Category &addCategory(const QString &name, const PanelList &panels,
-                          const std::vector<RibbonItem> &hidden);
+                          const std::vector<RibbonItem> &hidden, bool tabbed = true);
     // Makes the category's controls the first time; a no-op after.
     void build(Category &category);
     // The category (or context category) whose page `page` is, or null.
