@@ -29,6 +29,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -209,6 +210,8 @@ public:
         const std::string fd = std::to_string(fds[1]);
         m_pid = fork();
         if (m_pid == 0) {
+            // The server ends with the benchmark, however it ends.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             ::close(fds[0]);
             const int null = ::open("/dev/null", O_WRONLY);
             if (null >= 0) {
