@@ -873,8 +873,6 @@ void CMainFrame::followZoomBox()
         if (id == kZoomCombo)
             showZoomIn(box);
     });
-    if (QComboBox *box = m_ribbon->builtCombo(kZoomCombo))
-        showZoomIn(box);
 }
 
 void CMainFrame::showZoomIn(QComboBox *box) const

@@ -747,8 +747,7 @@ QComboBox *CRibbonBar::combo(int id) const
     // A box on a page not yet shown (the zoom's) is made with its page.
     if (!m_combos.count(id))
         const_cast<CRibbonBar *>(this)->buildHolding(id);
-    const auto found = m_combos.find(id);
-    return found == m_combos.end() ? nullptr : found->second;
+    return builtCombo(id);
 }
 
 QComboBox *CRibbonBar::builtCombo(int id) const

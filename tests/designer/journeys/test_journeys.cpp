@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QInputMethodEvent>
@@ -79,6 +80,13 @@ TEST(Journey, EstimateOpensFittedTitleEditedMovedUndoneSavedAndRendered)
     EXPECT_GT(zoom, 25);
     const QString zoomText = QStringLiteral("%1%").arg(zoom);
     EXPECT_EQ(d.frame->statusPanes()->paneText(kPaneZoom), zoomText);
+    // The zoom box is on the 編集 page, made when the user first opens it.
+    EXPECT_EQ(d.frame->ribbon()->builtCombo(131), nullptr);
+    QTabBar *tabs = d.frame->ribbon()->tabs()->tabBar();
+    const int editPage = d.frame->ribbon()->tabCaptions().indexOf(QStringLiteral("編集"));
+    ASSERT_GE(editPage, 0);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(editPage).center());
+    ASSERT_NE(d.frame->ribbon()->builtCombo(131), nullptr);
     EXPECT_EQ(d.frame->ribbon()->combo(131)->currentText(), zoomText);
 
     // The table's title static, edited in place.
