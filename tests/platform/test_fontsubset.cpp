@@ -84,13 +84,24 @@ QByteArray gothicFile()
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-TEST(FontSubset, KeptGlyphsDrawAsInTheWholeFaceAndTheOthersAreEmpty)
+// IPAGothic whole, and FreeType's reading of it.
+class FontSubset : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        whole = gothicFile();
+        ASSERT_GT(whole.size(), 1000000) << "IPAGothic is not installed";
+        original = ft.open(whole);
+        ASSERT_NE(original, nullptr);
+    }
+
+    QByteArray whole;
+    FreeType ft;  // after `whole`: its faces read those bytes
+    FT_Face original = nullptr;
+};
+
+TEST_F(FontSubset, KeptGlyphsDrawAsInTheWholeFaceAndTheOthersAreEmpty)
 {
-    const QByteArray whole = gothicFile();
-    ASSERT_GT(whole.size(), 1000000) << "IPAGothic is not installed";
-    FreeType ft;
-    FT_Face original = ft.open(whole);
-    ASSERT_NE(original, nullptr);
     const std::u32string drawn = U"請求書A1ｱ、－";
     std::vector<unsigned> glyphs;
     std::vector<char32_t> codes;
@@ -129,16 +140,11 @@ TEST(FontSubset, KeptGlyphsDrawAsInTheWholeFaceAndTheOthersAreEmpty)
     EXPECT_TRUE(hasTable(subset, TTAG_fpgm));
 }
 
-TEST(FontSubset, AGlyphNoDrawnCharacterMapsToIsKeptByItsNumber)
+TEST_F(FontSubset, AGlyphNoDrawnCharacterMapsToIsKeptByItsNumber)
 {
     // A vertical form or any glyph reached other than through the character
     // map is asked for by number only; the characters' own glyphs beside it
     // are kept too, and what neither asks for stays empty.
-    const QByteArray whole = gothicFile();
-    ASSERT_GT(whole.size(), 1000000) << "IPAGothic is not installed";
-    FreeType ft;
-    FT_Face original = ft.open(whole);
-    ASSERT_NE(original, nullptr);
     const unsigned a = FT_Get_Char_Index(original, U'A');
     const unsigned byNumber = FT_Get_Char_Index(original, U'龍');
     const unsigned neither = FT_Get_Char_Index(original, U'鳥');
@@ -159,9 +165,8 @@ TEST(FontSubset, AGlyphNoDrawnCharacterMapsToIsKeptByItsNumber)
     }
 }
 
-TEST(FontSubset, WhatIsNoFaceIsRefusedWithOneLine)
+TEST_F(FontSubset, WhatIsNoFaceIsRefusedWithOneLine)
 {
-    const QByteArray whole = gothicFile();
     ASSERT_FALSE(whole.isEmpty());
     struct Case {
         const char *name;
