@@ -75,8 +75,33 @@ QList<InstalledFontFace> installedFontFaces()
 
 namespace {
 
+// The one face fontconfig lists under `family` (any of its names), when it
+// lists exactly one: then every weight and slant asked of the family ends on
+// that face, as drawing does, and the substitution rules need not run. Empty
+// when the family has no face or several (those are matched in full).
+InstalledFontFace onlyFaceOfFamily(const QByteArray &family)
+{
+    InstalledFontFace face;
+    FcPattern *pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
+    FcObjectSet *objects = FcObjectSetBuild(FC_FILE, FC_INDEX, FC_FAMILY, nullptr);
+    if (FcFontSet *set = FcFontList(nullptr, pattern, objects)) {
+        if (set->nfont == 1)
+            face = faceFromPattern(set->fonts[0]);
+        FcFontSetDestroy(set);
+    }
+    FcObjectSetDestroy(objects);
+    FcPatternDestroy(pattern);
+    return face;
+}
+
 InstalledFontFace readInstalledMatch(const QByteArray &family, int weight, bool italic)
 {
+    // A form's faces are mostly families of one face (the Japanese ones
+    // are): listing the family costs a fraction of a match, which runs every
+    // substitution rule of the system and scores every installed face.
+    if (InstalledFontFace only = onlyFaceOfFamily(family); !only.file.isEmpty())
+        return only;
     InstalledFontFace face;
     FcPattern *pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8 *>(family.constData()));
@@ -98,7 +123,7 @@ InstalledFontFace readInstalledMatch(const QByteArray &family, int weight, bool 
 
 InstalledFontFace matchInstalledFont(const QString &faceName, int weight, bool italic)
 {
-    // Each face and style is matched once a process: every match runs the
+    // Each face and style is matched once a process: a full match runs the
     // system's substitution rules (about 1.3 M instructions), and a form asks
     // for its few faces at every size, for their character sets and their
     // cells. A font installed while a process runs is seen from its next start.
