@@ -334,11 +334,12 @@ bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, 
         return false;
     };
     bool unreadable = false;
-    auto table = [&](const char tag[4]) {
+    // A table's length, and its first `wanted` bytes (all of it unless told).
+    auto table = [&](const char tag[4], quint32 wanted = ~quint32(0)) {
         quint32 offset = 0, length = 0;
         if (!located(tag, &offset, &length))
             return SfntTable{};
-        const uchar *data = fetch(offset, length);
+        const uchar *data = fetch(offset, std::min(length, wanted));
         unreadable = unreadable || !data;
         return data ? SfntTable{data, length} : SfntTable{};
     };
@@ -351,7 +352,10 @@ bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, 
     const SfntTable hhea = table("hhea");
     const SfntTable name = table("name");
     const SfntTable os2 = table("OS/2");
-    const SfntTable post = table("post");
+    // Of "post" only its header is read: the glyph names after it run to
+    // hundreds of kilobytes in a Japanese face.
+    constexpr quint32 kPostHeader = 32;
+    const SfntTable post = table("post", kPostHeader);
     if (unreadable || head.length < 54 || maxp.length < 6 || hhea.length < 36 || name.length < 6
         || (bigEndian(maxp.data, 4) == 0x00010000 && maxp.length < 32)
         || (present("glyf") && !present("loca")))
@@ -359,7 +363,7 @@ bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, 
     const quint32 unitsPerEm = bigEndian(head.data + 18, 2);
     if (unitsPerEm < 16 || unitsPerEm > 16384)
         return false;
-    if (post.data && post.length < 32)
+    if (post.data && post.length < kPostHeader)
         return false;
     FONTFACE read;
     read.unitsPerEm = ushort(unitsPerEm);
@@ -437,7 +441,8 @@ bool ReadFaceTablesFromFile(const QString &path, int collectionIndex, FONTFACE *
     // the reader holds pointers into several at once.
     std::vector<std::unique_ptr<uchar[]>> blocks;
     auto fetch = [fd, &blocks](quint64 offset, quint64 length) -> const uchar * {
-        auto block = std::make_unique<uchar[]>(size_t(std::max<quint64>(length, 1)));
+        // Not cleared first: every byte is read into it or the fetch fails.
+        auto block = std::make_unique_for_overwrite<uchar[]>(size_t(std::max<quint64>(length, 1)));
         quint64 done = 0;
         while (done < length) {
             const ssize_t got = ::pread(fd, block.get() + done, size_t(length - done),
