@@ -1,17 +1,12 @@
 #include "platform/rds.h"
 
+#include "platform/rdssql.h"
 #include "platform/settings.h"
 #include "platform/sharedlibrary.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QLocale>
-#include <QSqlDatabase>
-#include <QSqlDriver>
-#include <QSqlError>
-#include <QSqlField>
-#include <QSqlQuery>
-#include <QSqlRecord>
 #include <QTime>
 #include <QUuid>
 
@@ -19,7 +14,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -242,18 +236,6 @@ const LibPq &pq()
     return api;
 }
 
-// A driver's error as one line: the server's own words (their first line),
-// else the driver's ("QPSQL: Unable to connect" is what Qt adds below them).
-QString oneLine(const QSqlError &error)
-{
-    for (const QString &text : {error.databaseText(), error.driverText()}) {
-        const QString line = text.trimmed().section(u'\n', 0, 0).trimmed();
-        if (!line.isEmpty())
-            return line;
-    }
-    return error.text().trimmed().section(u'\n', 0, 0);
-}
-
 // sqlite3_interrupt, looked up in the library Qt's SQLite driver loaded.
 using SqliteInterrupt = void (*)(void *);
 SqliteInterrupt sqliteInterrupt()
@@ -268,18 +250,18 @@ SqliteInterrupt sqliteInterrupt()
 }
 
 // The SQLite connection under a Qt SQLite connection, or null.
-void *sqliteHandle(const QSqlDatabase &db)
+void *sqliteHandle(RdsSqlConnection &db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const QVariant handle = db.handle();
     if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
         return nullptr;
     return *static_cast<void *const *>(handle.constData());
 }
 
 // The libpq connection under a Qt PostgreSQL connection, or null.
-PGconn *pgConnection(const QSqlDatabase &db)
+PGconn *pgConnection(RdsSqlConnection &db)
 {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    const QVariant handle = db.handle();
     // Qt names the type by libpq's struct: "pg_conn*" (older Qt "PGconn*").
     if (!handle.isValid()
         || (qstrcmp(handle.typeName(), "pg_conn*") != 0 && qstrcmp(handle.typeName(), "PGconn*") != 0))
@@ -517,9 +499,7 @@ QString RdsValueText(const QVariant &value, bool decimal)
 }
 
 struct CRds::Impl {
-    QString name;
-    QSqlDatabase db;
-    std::optional<QSqlQuery> query;
+    std::unique_ptr<RdsSqlConnection> db;
     std::vector<bool> decimal;  // per column: a numeric kept as text
 };
 
@@ -536,36 +516,33 @@ int CRds::Open(const QString &connection, const QString &password)
     if (stopped())
         return 2;
     const RdsConnection c = ParseRdsConnection(connection);
-    if (c.driver.isEmpty() || !QSqlDatabase::isDriverAvailable(c.driver)) {
-        m_strError = c.driver.isEmpty() ? QStringLiteral("unknown database provider")
-                                        : QStringLiteral("database driver %1 is not installed")
-                                              .arg(c.driver);
+    if (c.driver.isEmpty()) {
+        m_strError = QStringLiteral("unknown database provider");
+        return 1;
+    }
+    QString noModule;
+    RdsSqlDrivers *drivers = QtSqlDrivers(&noModule);
+    if (!drivers || !drivers->isDriverAvailable(c.driver)) {
+        m_strError = drivers ? QStringLiteral("database driver %1 is not installed").arg(c.driver)
+                             : noModule;
         return 1;
     }
     m_impl = std::make_unique<Impl>();
-    m_impl->name = QStringLiteral("norvale-rds-%1").arg(++g_connectionSerial);
-    m_impl->db = QSqlDatabase::addDatabase(c.driver, m_impl->name);
-    QSqlDatabase &db = m_impl->db;
-    db.setDatabaseName(c.database);
-    if (!c.host.isEmpty())
-        db.setHostName(c.host);
-    if (c.port > 0)
-        db.setPort(c.port);
-    if (!c.user.isEmpty())
-        db.setUserName(c.user);
+    m_impl->db = drivers->newConnection(c.driver,
+                                        QStringLiteral("norvale-rds-%1").arg(++g_connectionSerial));
+    RdsSqlConnection &db = *m_impl->db;
     // The host's password first; a stored one only serves older forms.
     const QString secret = password.isEmpty() ? c.password : password;
-    if (!secret.isEmpty())
-        db.setPassword(secret);
     // Form statements read: the connection itself refuses writes.
+    QString options;
     if (c.driver == u"QSQLITE")
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        options = QStringLiteral("QSQLITE_OPEN_READONLY");
     else if (c.driver == u"QPSQL")
-        db.setConnectOptions(QStringLiteral("options='-c default_transaction_read_only=on'"));
+        options = QStringLiteral("options='-c default_transaction_read_only=on'");
     else if (c.driver == u"QODBC")
-        db.setConnectOptions(QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY"));
-    if (!db.open()) {
-        m_strError = oneLine(db.lastError());
+        options = QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+    if (!db.open(c, secret, options)) {
+        m_strError = db.lastError();
         Close();
         return 2;
     }
@@ -648,13 +625,15 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
         return -3;
     m_columns.clear();
     m_bEOF = true;
-    m_impl->query.reset();
+    RdsSqlConnection &db = *m_impl->db;
+    db.endStatement();
     if (holdsSeveralStatements(sql)) {
         m_strError = QStringLiteral("more than one SQL statement");
         return -2;
     }
-    PGconn *pg = m_impl->db.driverName() == u"QPSQL" ? pgConnection(m_impl->db) : nullptr;
-    if (m_impl->db.driverName() == u"QPSQL") {
+    const bool postgres = db.driverName() == u"QPSQL";
+    PGconn *pg = postgres ? pgConnection(db) : nullptr;
+    if (postgres) {
         if (!pg)
             m_strError = noPgConnection();
         const int checked =
@@ -662,16 +641,11 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
         if (checked != 0)
             return checked == -2 ? -2 : -3;
     }
-    QSqlQuery &query = m_impl->query.emplace(m_impl->db);
-    query.setForwardOnly(true);
-    // Decimals arrive as their exact text.
-    query.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    // SQLite compiles one statement only (Qt refuses a text with more).
-    if (!query.exec(sql) || !query.isSelect()) {
+    QString failure;
+    if (const int ran = db.exec(sql, &failure); ran != 0) {
         // One line: the server's first line says what failed.
-        m_strError = query.isActive() ? QStringLiteral("the statement returns no rows")
-                                      : oneLine(query.lastError());
-        m_impl->query.reset();
+        m_strError = ran == 1 ? QStringLiteral("the statement returns no rows") : failure;
+        db.endStatement();
         if (pg)
             pgReadOnlyTransaction(pg, m_limits.statementTimeoutSeconds);
         return -3;
@@ -680,27 +654,27 @@ int CRds::Execute(const QString &sql, const QStringList &fieldNames)
     if (pg && pq().transactionStatus(pg) != PQTRANS_INTRANS
         && pq().transactionStatus(pg) != PQTRANS_ACTIVE) {
         m_strError = QStringLiteral("the statement left its read-only transaction");
-        m_impl->query.reset();
+        db.endStatement();
         return -3;
     }
-    const QSqlRecord record = query.record();
-    m_impl->decimal.assign(size_t(record.count()), false);
-    for (int i = 0; i < record.count(); ++i) {
-        const QString own = record.fieldName(i);
+    const int count = db.columnCount();
+    m_impl->decimal.assign(size_t(count), false);
+    for (int i = 0; i < count; ++i) {
+        const QString own = db.columnName(i);
         const bool formName = i < fieldNames.size() && !own.isEmpty() && fieldNames[i].contains(own);
         m_columns << (formName ? fieldNames[i] : own);
-        const int type = record.field(i).metaType().id();
+        const int type = db.columnType(i);
         m_impl->decimal[size_t(i)] = type == QMetaType::Double || type == QMetaType::Float;
     }
     m_nState = 3;
-    m_bEOF = !query.next();
+    m_bEOF = !db.next();
     return 0;
 }
 
 bool CRds::MoveNext()
 {
-    if (m_nState == 3 && m_impl && m_impl->query && !m_bEOF)
-        m_bEOF = !m_impl->query->next();
+    if (m_nState == 3 && m_impl && !m_bEOF)
+        m_bEOF = !m_impl->db->next();
     else
         m_bEOF = true;
     return m_bEOF;
@@ -712,9 +686,9 @@ int CRds::GetColumnText(const QString &name, QString &text, int capacity) const
     const qsizetype column = m_columns.indexOf(name);
     if (column < 0)
         return 1;
-    if (m_nState != 3 || m_bEOF || !m_impl || !m_impl->query)
+    if (m_nState != 3 || m_bEOF || !m_impl)
         return 0;
-    text = RdsValueText(m_impl->query->value(int(column)), m_impl->decimal[size_t(column)]);
+    text = RdsValueText(m_impl->db->value(int(column)), m_impl->decimal[size_t(column)]);
     if (capacity > 0 && text.size() > capacity - 1)
         text.truncate(capacity - 1);
     return 0;
@@ -739,24 +713,24 @@ QString listedName(const QString &entry, const QString &user)
 
 int CRds::ListTables(QStringList *tables, QStringList *views)
 {
-    if (m_nState < 2 || !m_impl || !m_impl->db.isOpen())
+    if (m_nState < 2 || !m_impl || !m_impl->db->isOpen())
         return -1;
     const QString user = UserName();
-    const auto list = [&](QSql::TableType type, QStringList *out) {
+    const auto list = [&](bool listViews, QStringList *out) {
         if (!out)
             return;
         out->clear();
-        for (const QString &entry : m_impl->db.tables(type)) {
+        for (const QString &entry : m_impl->db->tables(listViews)) {
             const QString name = listedName(entry, user);
             if (!name.isEmpty() && !out->contains(name))
                 out->append(name);
         }
         out->sort();
     };
-    list(QSql::Tables, tables);
-    list(QSql::Views, views);
-    if (m_impl->db.lastError().isValid()) {
-        m_strError = oneLine(m_impl->db.lastError());
+    list(false, tables);
+    list(true, views);
+    if (const QString error = m_impl->db->lastError(); !error.isEmpty()) {
+        m_strError = error;
         return -1;
     }
     return 0;
@@ -764,19 +738,19 @@ int CRds::ListTables(QStringList *tables, QStringList *views)
 
 QString CRds::DriverName() const
 {
-    return m_impl && m_nState >= 2 ? m_impl->db.driverName() : QString();
+    return m_impl && m_nState >= 2 ? m_impl->db->driverName() : QString();
 }
 
 QString CRds::UserName() const
 {
-    return m_impl && m_nState >= 2 ? m_impl->db.userName() : QString();
+    return m_impl && m_nState >= 2 ? m_impl->db->userName() : QString();
 }
 
 QString CRds::QuoteIdentifier(const QString &name) const
 {
-    if (!m_impl || m_nState < 2 || !m_impl->db.driver())
+    if (!m_impl || m_nState < 2)
         return name;
-    return m_impl->db.driver()->escapeIdentifier(name, QSqlDriver::TableName);
+    return m_impl->db->escapeIdentifier(name);
 }
 
 void CRds::Close()
@@ -789,15 +763,25 @@ void CRds::Close()
     // Nothing may stop a connection that is going (SQLite's handle dies with it).
     if (m_stop)
         m_stop->Disarm();
+    RdsSqlConnection &db = *m_impl->db;
     // A run that stops while the server still works on its statement stops
     // the statement too.
-    if (m_impl->db.isOpen() && m_impl->db.driverName() == u"QPSQL") {
-        if (PGconn *pg = pgConnection(m_impl->db))
+    if (db.isOpen() && db.driverName() == u"QPSQL") {
+        if (PGconn *pg = pgConnection(db))
             pgCancelRunning(pg);
     }
-    m_impl->query.reset();
-    m_impl->db.close();
-    const QString name = m_impl->name;
+    db.close();
     m_impl.reset();
-    QSqlDatabase::removeDatabase(name);
+}
+
+RdsSqlDrivers *QtSqlDrivers(QString *error)
+{
+    static QString failure;
+    static RdsSqlDrivers *const drivers = []() -> RdsSqlDrivers * {
+        void *entry = platform::OpenOwnModule("libnorvale_qtsql.so", kQtSqlEntry, &failure);
+        return entry ? reinterpret_cast<RdsSqlDrivers *(*)()>(entry)() : nullptr;
+    }();
+    if (!drivers && error)
+        *error = failure;
+    return drivers;
 }

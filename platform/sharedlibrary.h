@@ -29,4 +29,11 @@ struct LibraryFunction {
 // pointer is set. The library stays loaded for the life of the process.
 QString OpenSharedLibrary(const char *fileName, std::initializer_list<LibraryFunction> functions);
 
+// Opens one of our own modules ("libnorvale_qtsql.so"), which sit beside our
+// libraries: where the run path of the object holding this code points
+// (linked into a program, the program's), else in that object's own folder.
+// Answers the address of the module's entry function `entry`, or null with
+// one line in *error. The module stays loaded for the life of the process.
+void *OpenOwnModule(const char *fileName, const char *entry, QString *error);
+
 } // namespace platform

@@ -119,6 +119,25 @@ else
     fail "formtool render .html: $(tail -1 "$PREFIX/html.log")"
 fi
 
+# A form that reads its rows from a database: Qt SQL comes in through its
+# module, found in the prefix beside the libraries.
+mkdir -p "$OUT/db/TestData"
+python3 -c 'import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("create table items (name text)")
+db.execute("insert into items values (?)", ("database row",))
+db.commit()' "$OUT/db/shop.db"
+printf '@EditorVer\r\n8.0.0\r\n\r\n@DBSet\r\nConnect:Provider=SQLite;Data Source=%s\r\nsql:select name from items\r\nname,Name\r\n\r\n@Font\r\n"Arial",9,P\r\n\r\n@Text\r\n"Name",100,-100,3000,-400,0,0,0,0,0,0,0,0\r\n\r\n' \
+    "$OUT/db/shop.db" >"$OUT/db/F.qvf"
+printf '0,4\r\n' >"$OUT/db/TestData/F.inf"
+if "$P/bin/formtool" render "$OUT/db/F.qvf" "$OUT/db/F.png" --test-data >"$PREFIX/db.log" 2>&1; then
+    if grep -q 'database not read' "$PREFIX/db.log" || [ ! -s "$OUT/db/F.png" ]; then
+        fail "the database form's rows were not read: $(tail -1 "$PREFIX/db.log")"
+    fi
+else
+    fail "formtool render of a database form: $(tail -1 "$PREFIX/db.log")"
+fi
+
 # The control's window and the web host as their menu entries start them, and the designer.
 if ! QT_QPA_PLATFORM=offscreen "$P/bin/tavrinx7" --window --grab "$OUT/window.png" \
         SetHomePath "$DATA/samples" open invoice.qvf setData invoice.csv printReport 0 \
