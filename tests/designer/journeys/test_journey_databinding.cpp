@@ -6,6 +6,7 @@
 // switches the shown data, and the form is saved and read back with formtool.
 
 #include "tests/designer/journeys/journey.h"
+#include "tests/support/eventually.h"
 #include "tests/support/formtoolrun.h"
 
 #include "designer/app/subpane.h"
@@ -351,12 +352,12 @@ TEST(JourneyDataBinding, HiddenAndShownPaneKeepsItsScrollPosition)
     d.frame->RefreshDataLinkPane();
     QApplication::processEvents();
     d.command(designer::cmd::kDataLinkPane);
-    QTRY_COMPARE(bar->value(), where);
+    EXPECT_EVENTUALLY_EQ(bar->value(), where);
 
     bar->setValue(where / 2);
     d.command(designer::cmd::kFullScreen);
     d.command(designer::cmd::kFullScreen);
-    QTRY_COMPARE(bar->value(), where / 2);
+    EXPECT_EVENTUALLY_EQ(bar->value(), where / 2);
 }
 
 // On a cross-tab form whose data skip two heading lines, the header window

@@ -2,6 +2,7 @@
 // task a user does, and fails on what the user would see go wrong.
 
 #include "tests/designer/journeys/journey.h"
+#include "tests/support/eventually.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/gui.h"
 #include "tests/support/testpaths.h"
@@ -206,7 +207,7 @@ TEST(Journey, AFoldedRibbonPanelsCommandRunsFromThePagesMenu)
             menu->close();
     });
     QTest::mouseClick(fold, Qt::LeftButton);
-    QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+    EXPECT_EVENTUALLY(QApplication::activePopupWidget() == nullptr);
     EXPECT_TRUE(folded.contains(QStringLiteral("格子"))) << folded.join(u',').toStdString();
     EXPECT_FALSE(folded.contains(QString())) << "a folded panel without its caption";
     ASSERT_TRUE(clicked);

@@ -4,6 +4,7 @@
 // rows and the open-data keys with their recording hooks.
 
 #include "engine/edit/dropbinding.h"
+#include "tests/support/eventually.h"
 #include "tests/support/guiapp.h"
 #include "ui/data/districonnect.h"
 #include "ui/data/districonnectheader.h"
@@ -440,7 +441,7 @@ TEST(HeaderRows, TheWindowFromThePaneListsSelectsAndUpdates)
         source.fixedRows = {{"h1"}, {"h2"}, {"h3"}, {"h4"}, {"h5"}};
         return source;
     };
-    QTRY_VERIFY(!info->refillTimer()->isActive());
+    EXPECT_EVENTUALLY(!info->refillTimer()->isActive());
     EXPECT_EQ(info->model()->rowCount(), 5);
     EXPECT_EQ(info->model()->data(info->model()->index(4, 1), Qt::DisplayRole).toString(), "h5");
     EXPECT_EQ(info->detailStart()->value(), 6);

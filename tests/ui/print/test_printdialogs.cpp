@@ -4,6 +4,7 @@
 
 #include "engine/base/printpassword.h"
 #include "engine/run/showctrl.h"
+#include "tests/support/eventually.h"
 #include "tests/support/guiapp.h"
 #include "ui/common/messageasker.h"
 #include "ui/print/operationdialog.h"
@@ -191,7 +192,7 @@ TEST(OperationDialog, PasswordsChangeOnlyAfterTheCurrentOne)
     for (int attempt = 0; attempt < 3; ++attempt) {
         dialog.trayList()->setFocus();
         QTest::mouseClick(lock, Qt::LeftButton);
-        QTRY_COMPARE(asked, size_t(attempt + 1));
+        EXPECT_EVENTUALLY_EQ(asked, size_t(attempt + 1));
         EXPECT_EQ(lock->isReadOnly(), attempt < 2) << attempt;
     }
     QTest::keyClicks(lock, QStringLiteral("new"));
@@ -225,7 +226,7 @@ TEST(OperationDialog, OpensWithoutAskingForALockedPrintPassword)
     EXPECT_NE(QApplication::focusWidget(), print);
     // Going to the field still asks.
     QTest::mouseClick(print, Qt::LeftButton);
-    QTRY_COMPARE(asked, size_t(1));
+    EXPECT_EVENTUALLY_EQ(asked, size_t(1));
 }
 
 TEST(OperationDialog, LogicRefusesWhatTheEditWouldNotTake)

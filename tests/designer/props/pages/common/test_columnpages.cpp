@@ -10,6 +10,7 @@
 #include "engine/grid/gridobj.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/designer/props/pages/table/tableview.h"
+#include "tests/support/eventually.h"
 #include "tests/support/gui.h"
 
 #include <QAbstractSpinBox>
@@ -249,7 +250,7 @@ TEST(ColumnPagesInTheTableSheet, MacroTypesBringThePanelAndTakeItsSnippets)
         EXPECT_EQ(p->MacroPanel()->Logic().context(), 20);
         // The field taking the focus shows the panel beside the sheet.
         load->setFocus();
-        QTRY_VERIFY(p->MacroPanel()->isVisible());
+        EXPECT_EVENTUALLY(p->MacroPanel()->isVisible());
         p->PasteFromPanel(QStringLiteral("IF"));
         EXPECT_EQ(p->Logic().Current()->text, QStringLiteral("IF"));
         // "項目評価" runs the design-time checker on the field's text.

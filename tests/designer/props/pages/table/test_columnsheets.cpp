@@ -11,6 +11,7 @@
 #include "designer/props/textwidgets.h"
 #include "engine/table/tblprtobj.h"
 #include "tests/designer/props/pages/table/tableview.h"
+#include "tests/support/eventually.h"
 #include "tests/support/gui.h"
 
 #include <QApplication>
@@ -297,7 +298,7 @@ TEST(SummaryColumnSheet, KindsRoundingAndTheMacroPanel)
         click(sheet, "1117");
         sheet.activateWindow();
         edit->setFocus();
-        QTRY_VERIFY(page->MacroPanel()->isVisible());
+        EXPECT_EVENTUALLY(page->MacroPanel()->isVisible());
         panelShown = true;
         panelAt = page->MacroPanel()->pos();
         expected = page->PanelPlace();
