@@ -19,6 +19,7 @@
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
 #include "platform/settings.h"
+#include "ui/common/dialogfont.h"
 #include "ui/data/addcsvdialogs.h"
 
 #include <QDockWidget>
@@ -102,6 +103,8 @@ void CKQEditorApp::InitEngineServices()
 bool CKQEditorApp::InitInstance(const QStringList &arguments)
 {
     m_starting = true;
+    // Before the first window: the splash, the frame and every dialog take it.
+    ui::UseDialogFont();
     CSplashWnd::EnableSplashScreen(arguments.isEmpty() && m_interactive);
     const StartPaths paths = ParseStartArguments(arguments);
     m_startError = paths.error;

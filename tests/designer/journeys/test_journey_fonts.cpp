@@ -9,11 +9,18 @@
 #include "designer/app/kqeditordoc.h"
 #include "designer/props/captionchooser.h"
 #include "designer/props/fontpalette.h"
+#include "designer/view/commandids.h"
 #include "engine/edit/formeditor.h"
 #include "platform/dc/gdiobjects.h"
+#include "platform/fontsubst.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -135,6 +142,50 @@ TEST(Journey, FontPaletteEditedUndoneAndAStaticTurnedIntoAField)
     const auto *field = dynamic_cast<const CStrPrntObj *>(back.FormObjects().pointers().front());
     ASSERT_NE(field, nullptr);
     EXPECT_EQ(field->m_data.m_strTag, QStringLiteral("Text1"));
+}
+
+// The windows' own texts, Latin and Japanese alike, in the dialog face the
+// designer's dialogs are laid out in ("MS UI Gothic" 9 points, installed as
+// IPAPGothic): the status bar's panes, the menus and the dialogs the ribbon
+// opens, none of them falling back to a second face for its Japanese.
+TEST(Journey, WindowsAndDialogsDrawInTheDialogFace)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("face.qvf"));
+    ASSERT_TRUE(WriteFormText(form, QStringLiteral(
+        "@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100\n\n"
+        "@Font\n\"ＭＳ ゴシック\",10.5,P\n")));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    const QString face = platform::substituteFontFamily(QStringLiteral("MS UI Gothic"));
+    ASSERT_EQ(face, QStringLiteral("IPAPGothic"));
+    auto expectFace = [&](const QWidget *w, const char *what) {
+        ASSERT_NE(w, nullptr) << what;
+        const QFontInfo shown(w->font());
+        EXPECT_EQ(shown.family(), face) << what;
+        EXPECT_EQ(shown.pointSize(), 9) << what;
+        // Every character of a Japanese caption is the face's own.
+        const QFontMetrics metrics(w->font());
+        for (const QChar c : QStringLiteral(u"データ別番号　項目１（Ｑ＆Ａ）"))
+            EXPECT_TRUE(metrics.inFont(c)) << what << " " << QString(c).toStdString();
+    };
+    expectFace(d.frame->menuBar(), "menu bar");
+    expectFace(d.frame->statusBar()->findChild<QLabel *>(QStringLiteral("pane%1").arg(
+                   designer::cmd::kPaneDataNumber)),
+               "status pane");
+    QString title;
+    modals.work = [&](QDialog &dialog) {
+        title = dialog.windowTitle();
+        expectFace(&dialog, "palette dialog");
+        expectFace(dialog.findChild<QPushButton *>(QStringLiteral("close")), "its button");
+        dialog.reject();
+        return true;
+    };
+    ASSERT_TRUE(d.frame->action(32802)->isEnabled());
+    d.command(32802);
+    modals.work = nullptr;
+    EXPECT_EQ(title, QStringLiteral(u"フォントパレット設定"));
 }
 
 } // namespace
