@@ -20,6 +20,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/settings.h"
 #include "ui/common/dialogfont.h"
+#include "ui/common/styleicons.h"
 #include "ui/data/addcsvdialogs.h"
 
 #include <QDockWidget>
@@ -103,7 +104,8 @@ void CKQEditorApp::InitEngineServices()
 bool CKQEditorApp::InitInstance(const QStringList &arguments)
 {
     m_starting = true;
-    // Before the first window: the splash, the frame and every dialog take it.
+    // Before the first window: the splash, the frame and every dialog take them.
+    ui::UseIconKeepingStyle();
     ui::UseDialogFont();
     CSplashWnd::EnableSplashScreen(arguments.isEmpty() && m_interactive);
     const StartPaths paths = ParseStartArguments(arguments);

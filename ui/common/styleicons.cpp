@@ -1,9 +1,63 @@
 #include "ui/common/styleicons.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 
 namespace ui {
+
+namespace {
+
+class IconKeepingStyle : public QProxyStyle
+{
+public:
+    explicit IconKeepingStyle(QStyle *base) : QProxyStyle(base) {}
+
+    QIcon standardIcon(StandardPixmap which, const QStyleOption *option,
+                       const QWidget *widget) const override
+    {
+        if (!kept(which))
+            return QProxyStyle::standardIcon(which, option, widget);
+        // Of an option, only its direction picks the image (an arrow's way).
+        const Qt::LayoutDirection direction = option ? option->direction
+                                              : widget ? widget->layoutDirection()
+                                                       : QGuiApplication::layoutDirection();
+        const bool mirrored = direction == Qt::RightToLeft;
+        const int key = int(which) * 2 + (mirrored ? 1 : 0);
+        if (const auto found = m_icons.constFind(key); found != m_icons.cend())
+            return *found;
+        QIcon icon = QProxyStyle::standardIcon(which, option, widget);
+        m_icons.insert(key, icon);
+        return icon;
+    }
+
+private:
+    // A style may draw the title bar's and the dock's buttons in the asking
+    // widget's colours; the others are the same images wherever shown.
+    static bool kept(StandardPixmap which)
+    {
+        return !(which >= SP_TitleBarMenuButton && which <= SP_TitleBarContextHelpButton)
+            && which != SP_DockWidgetCloseButton;
+    }
+
+    mutable QHash<int, QIcon> m_icons;
+};
+
+} // namespace
+
+void UseIconKeepingStyle()
+{
+    QStyle *current = QApplication::style();
+    if (!current || dynamic_cast<IconKeepingStyle *>(current))
+        return;
+    // The same style made anew: the application's own goes when it is replaced.
+    if (QStyle *base = QStyleFactory::create(current->name()))
+        QApplication::setStyle(new IconKeepingStyle(base));
+}
 
 QIcon StyleImageIcon(QStyle::StandardPixmap which, const QWidget *widget)
 {

@@ -16,4 +16,12 @@ namespace ui {
 // for it, what the widget's style gives.
 QIcon StyleImageIcon(QStyle::StandardPixmap which, const QWidget *widget);
 
+// Makes the application's style one that keeps each standard icon it gives:
+// the style reads an icon's images anew on every ask, and every tool bar,
+// menu bar and dock asks for its own (a ribbon of many panels some 60
+// times at the designer's start). The title bar's buttons, which a style may
+// colour by the widget, are not kept. Call before any window is made;
+// a second call keeps the style as it is.
+void UseIconKeepingStyle();
+
 } // namespace ui

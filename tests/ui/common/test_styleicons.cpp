@@ -10,11 +10,17 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QPalette>
+#include <QProxyStyle>
 #include <QStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -72,6 +78,58 @@ TEST(StyleIcons, ADesktopThemeDoesNotReplaceThem)
     EXPECT_EQ(themed.pixelColor(8, 8), QColor(Qt::red));  // the theme is in use
     EXPECT_NE(ours.pixelColor(8, 8), QColor(Qt::red));
     EXPECT_EQ(ours, imageOf(widget.style()->standardIcon(QStyle::SP_ArrowRight, nullptr, &widget), 16));
+}
+
+// The designer's style keeps the standard icons it gives: each image read
+// once, the same pixels as the style it wraps; the title bar's buttons, which
+// a style may draw in the asking widget's colours, and an arrow asked right
+// to left are made for their ask.
+TEST(StyleIcons, TheKeepingStyleGivesTheSameImagesOnce)
+{
+    const QString before = QApplication::style()->name();
+    std::unique_ptr<QStyle> plain(QStyleFactory::create(before));
+    ASSERT_NE(plain, nullptr);
+    ui::UseIconKeepingStyle();
+    QStyle *keeping = QApplication::style();
+    ui::UseIconKeepingStyle();
+    EXPECT_EQ(QApplication::style(), keeping) << "a second call keeps the style";
+    const auto *proxy = qobject_cast<QProxyStyle *>(keeping);
+    ASSERT_NE(proxy, nullptr);
+    EXPECT_EQ(proxy->baseStyle()->name(), before);
+
+    QWidget widget;
+    QStyleOption option;
+    option.initFrom(&widget);
+    for (QStyle::StandardPixmap which :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton, QStyle::SP_ArrowBack, QStyle::SP_TitleBarCloseButton}) {
+        SCOPED_TRACE(int(which));
+        const QIcon first = keeping->standardIcon(which, nullptr, &widget);
+        const QIcon again = keeping->standardIcon(which, &option, &widget);
+        EXPECT_EQ(imageOf(first, 16), imageOf(plain->standardIcon(which, nullptr, &widget), 16));
+        EXPECT_EQ(imageOf(again, 16), imageOf(first, 16));
+        if (which != QStyle::SP_TitleBarCloseButton)
+            EXPECT_EQ(again.cacheKey(), first.cacheKey()) << "kept";
+    }
+
+    // A style may draw them in the asking option's text colour: red here.
+    QStyleOption red = option;
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        red.palette.setColor(role, Qt::red);
+    const QImage redClose =
+        imageOf(keeping->standardIcon(QStyle::SP_TitleBarCloseButton, &red, &widget), 16);
+    EXPECT_EQ(redClose,
+              imageOf(plain->standardIcon(QStyle::SP_TitleBarCloseButton, &red, &widget), 16));
+
+    QStyleOption rightToLeft = option;
+    rightToLeft.direction = Qt::RightToLeft;
+    const QImage mirrored =
+        imageOf(keeping->standardIcon(QStyle::SP_ArrowBack, &rightToLeft, &widget), 16);
+    EXPECT_EQ(mirrored,
+              imageOf(plain->standardIcon(QStyle::SP_ArrowBack, &rightToLeft, &widget), 16));
+    EXPECT_NE(mirrored, imageOf(keeping->standardIcon(QStyle::SP_ArrowBack, &option, &widget), 16));
+
+    QApplication::setStyle(QStyleFactory::create(before));
 }
 
 } // namespace
