@@ -1,6 +1,6 @@
 #include "designer/wizard/stepguide.h"
 
-#include "platform/fontsubst.h"
+#include "ui/common/dialogfont.h"
 #include "ui/common/styleicons.h"
 
 #include <QHBoxLayout>
@@ -172,8 +172,8 @@ static QIcon HelpMarkIcon()
 CStepWzard::CStepWzard(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("CStepWzard"));
-    const QString face = platform::substituteFontFamily(QStringLiteral("MS UI Gothic"));
-    m_normal = QFont(face);
+    // The dialog face at the guide's own size.
+    m_normal = ui::DialogFont();
     m_normal.setPixelSize(12);
     m_bold = m_normal;
     m_bold.setBold(true);
