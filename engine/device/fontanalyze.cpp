@@ -334,12 +334,14 @@ bool readFaceTables(quint64 size, const FetchBytes &fetch, int collectionIndex, 
         return false;
     };
     bool unreadable = false;
-    // A table's length, and its first `wanted` bytes (all of it unless told).
+    // A table's first `wanted` bytes (all of it unless told); its length is
+    // that of the bytes read, so nothing reads past them.
     auto table = [&](const char tag[4], quint32 wanted = ~quint32(0)) {
         quint32 offset = 0, length = 0;
         if (!located(tag, &offset, &length))
             return SfntTable{};
-        const uchar *data = fetch(offset, std::min(length, wanted));
+        length = std::min(length, wanted);
+        const uchar *data = fetch(offset, length);
         unreadable = unreadable || !data;
         return data ? SfntTable{data, length} : SfntTable{};
     };
