@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -37,6 +38,8 @@ public:
 
     // Emptied; the room stays.
     void clear() { m_size = 0; }
+    // The last `count` bytes taken back.
+    void chop(qsizetype count) { m_size -= std::min(count, m_size); }
 
     // Room for `count` more bytes; the bytes written there count once
     // setEnd() is told where they end.

@@ -322,12 +322,17 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
 
 // Whether the box from x0 to x1 and y0 to y1 (logical units, either way
-// round vertically) lies within a rectangle given either way round.
-inline bool rectHolds(const RECT &r, double x0, double x1, double y0, double y1)
+// round vertically) lies between a rectangle's left and right, and wholly
+// within it; the rectangle is given either way round.
+struct BoxFit {
+    bool inside, across;
+};
+inline BoxFit boxFit(const RECT &r, double x0, double x1, double y0, double y1)
 {
-    return std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right)
-           && std::min(r.top, r.bottom) <= std::min(y0, y1)
-           && std::max(y0, y1) <= std::max(r.top, r.bottom);
+    const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
+    return {across && std::min(r.top, r.bottom) <= std::min(y0, y1)
+                && std::max(y0, y1) <= std::max(r.top, r.bottom),
+            across};
 }
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
@@ -598,6 +603,7 @@ void PdfDevice::AddPage()
     m_textState = TextGraphicsState();
     m_paint = PaintState();
     m_savedStates.clear();
+    m_band = TextBand();
     m_localFonts.clear();
     m_localFontsPage = m_page;
     m_writtenPattern.reset();
@@ -606,6 +612,7 @@ void PdfDevice::AddPage()
     if (m_page) {
         addPageResources(m_page, m_additions);
         m_pageHeight = HPDF_Page_GetHeight(m_page);
+        m_pageWidth = HPDF_Page_GetWidth(m_page);
     }
 }
 
@@ -638,6 +645,7 @@ void PdfDevice::SetupPage(int dmOrientation, int paperWidth, int paperLength, in
     }
     // Every page coordinate counts from this height: asked of the library once.
     m_pageHeight = HPDF_Page_GetHeight(m_page);
+    m_pageWidth = HPDF_Page_GetWidth(m_page);
     const double k = 72.0 / m_fDpi;
     {
         ContentWriter w(m_content, ContentWriter::numbers(2) + 16);
@@ -2654,8 +2662,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     }
 }
 
-std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const FontState &font,
-                                         QStringView text)
+std::optional<PdfDevice::InkFit> PdfDevice::inkInside(const RECT &clip, int x, int y,
+                                                      const FontState &font, QStringView text)
 {
     if (text.size() != m_advanceCount)
         return std::nullopt;
@@ -2701,7 +2709,7 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
         pen += advance[k];
     }
     if (left == kNone)
-        return true;
+        return InkFit{true, true};
     const double high = top * em, low = bottom * em;
     // Two dots around cover the outline of simulated bold (stroked 2 dots
     // wide); one covers the rounding of the written positions otherwise.
@@ -2709,19 +2717,21 @@ std::optional<bool> PdfDevice::inkInside(const RECT &clip, int x, int y, const F
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
-    return rectHolds(clip, x0, x1, y0, y1);
+    const BoxFit fit = boxFit(clip, x0, x1, y0, y1);
+    return InkFit{fit.inside, fit.across};
 }
 
-bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                           double naturalLast, bool opaque, QStringView text)
+PdfDevice::InkFit PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font,
+                                        double total, double naturalLast, bool opaque,
+                                        QStringView text)
 {
     // Turned, vertical and slanted texts reach out of their advances.
     if (font.angle != 0 || font.vertical || font.italic || m_advanceCount == 0)
-        return false;
+        return InkFit{};
     // The glyphs' own boxes where nothing else is drawn: a background box
     // and the bars of underline and strike-out reach to the cell.
     if (!opaque && !font.underline && !font.strike) {
-        if (const std::optional<bool> inside = inkInside(clip, x, y, font, text))
+        if (const std::optional<InkFit> inside = inkInside(clip, x, y, font, text))
             return *inside;
     }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
@@ -2738,7 +2748,8 @@ bool PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font
         depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
-    return rectHolds(clip, left, right, top, bottom);
+    const BoxFit fit = boxFit(clip, left, right, top, bottom);
+    return InkFit{fit.inside, fit.across};
 }
 
 void PdfDevice::beginTextClip(const RECT &clip)
@@ -2750,6 +2761,57 @@ void PdfDevice::beginTextClip(const RECT &clip)
     w.number(scale(clip.right - clip.left));
     w.number(-scale(std::abs(clip.bottom - clip.top)));
     w.text("re W n\n");
+}
+
+bool PdfDevice::reopenTextBand(const RECT *clip, InkFit fit)
+{
+    if (m_band.endAt != m_content.size() || !clip || !fit.across || clip->top != m_band.top
+        || clip->bottom != m_band.bottom || m_mapMode != m_band.mapMode
+        || m_origin.y != m_band.originY || m_fDpi != m_band.dpi)
+        return false;
+    // Nothing was written since the band's Q: taking it back puts the
+    // content where it stood inside the band.
+    m_content.chop(2);
+    m_savedStates.emplace_back(m_paint, m_textState);
+    m_paint = m_band.paint;
+    m_textState = m_band.text;
+    m_band.endAt = -1;
+    return true;
+}
+
+PdfDevice::TextGroup PdfDevice::openTextGroup(const RECT &clip, InkFit fit)
+{
+    if (!fit.across) {
+        beginTextClip(clip);
+        return CellGroup;
+    }
+    // Across the whole page: a cell reaching out of the page is cut by the
+    // page's edge either way.
+    saveState();
+    ContentWriter w(m_content, 16 + ContentWriter::numbers(3));
+    w.text("0 ");
+    w.number(pageY(clip.top));
+    w.number(m_pageWidth * m_fDpi / 72.0);
+    w.number(-scale(std::abs(clip.bottom - clip.top)));
+    w.text("re W n\n");
+    m_band.top = clip.top;
+    m_band.bottom = clip.bottom;
+    m_band.mapMode = m_mapMode;
+    m_band.originY = m_origin.y;
+    m_band.dpi = m_fDpi;
+    return BandGroup;
+}
+
+void PdfDevice::closeTextGroup(TextGroup group)
+{
+    if (group == NoGroup)
+        return;
+    if (group == BandGroup) {
+        m_band.paint = m_paint;
+        m_band.text = m_textState;
+    }
+    restoreState();
+    m_band.endAt = group == BandGroup ? m_content.size() : -1;
 }
 
 bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
@@ -2816,6 +2878,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         }
     }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    InkFit fit{true, true};
     if (clipped && left != kNone) {
         // Inside when the outlines, with the margin inkInside gives them,
         // lie within the clip rectangle.
@@ -2825,13 +2888,15 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         const double x0 = x + left - margin, x1 = x + right + margin;
         const double y0 = baseline + yFlip * (high + margin);
         const double y1 = baseline + yFlip * (low - margin);
-        clipped = !rectHolds(*clip, x0, x1, y0, y1);
-    } else if (clipped) {
-        clipped = false;  // nothing drawn reaches out
+        const BoxFit box = boxFit(*clip, x0, x1, y0, y1);
+        fit = InkFit{box.inside, box.across};
     }
+    // Nothing drawn reaches out of a roomy rectangle.
+    const bool reopened = clipped && reopenTextBand(clip, fit);
     writeTextState(font);
-    if (clipped)
-        beginTextClip(*clip);
+    const TextGroup group = reopened            ? BandGroup
+                            : clipped && !fit.inside ? openTextGroup(*clip, fit)
+                                                     : NoGroup;
     if (count >= 2)
         writeCharSpacing(evenRun ? -even / 1000.0 * font.size : 0.0);
     writeHorizontalScale(stretch);
@@ -2860,8 +2925,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         }
         w.text("ET\n");
     }
-    if (clipped)
-        restoreState();
+    closeTextGroup(group);
     return true;
 }
 
@@ -2931,13 +2995,17 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
     }
     const bool clipped = clip
                          && !(clip->left == 0 && clip->top == 0 && clip->right == -1
-                              && clip->bottom == -1)
-                         && !textInside(*clip, x, y, font, total, naturalLast, opaque, text);
-    // The text's state goes before its clip group, so that it stays in force
-    // for the next text after the group's Q.
+                              && clip->bottom == -1);
+    const InkFit fit =
+        clipped ? textInside(*clip, x, y, font, total, naturalLast, opaque, text) : InkFit{};
+    // The text's state goes before a clip group of its own, so that it stays
+    // in force for the next text after the group's Q; in a band reopened it
+    // goes inside.
+    const bool reopened = clipped && reopenTextBand(clip, fit);
     writeTextState(font);
-    if (clipped)
-        beginTextClip(*clip);
+    const TextGroup group = reopened            ? BandGroup
+                            : clipped && !fit.inside ? openTextGroup(*clip, fit)
+                                                     : NoGroup;
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
     if (opaque) {
@@ -3002,10 +3070,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         if (font.strike)
             bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
     }
-    if (clipped) {
-        // The group's end restores what was in force before it.
-        restoreState();
-    }
+    // The group's end restores what was in force before it.
+    closeTextGroup(group);
     m_lastPaintAt = -1;
     return 1;
 }

@@ -304,15 +304,31 @@ private:
                       const FontState &font);
     // A text's clip group: q and the rectangle's clip, closed by restoreState.
     void beginTextClip(const RECT &clip);
+    // Where a text's ink lies against its clip rectangle.
+    struct InkFit {
+        bool inside = false;  // wholly: the text needs no clip group
+        bool across = false;  // between its left and right: cut, if at all, above or below
+    };
+    // The texts of a table row share one clip group where the rectangle
+    // cuts their ink only above or below: a band as high as the row and as
+    // wide as the page clips each of them as its own cell would. A text that
+    // finds the band's Q last in the content, with the same top and height,
+    // takes the Q back and is written inside.
+    enum TextGroup { NoGroup, CellGroup, BandGroup };
+    // Reopens the band for a text clipped at `clip` whose ink fits across.
+    bool reopenTextBand(const RECT *clip, InkFit fit);
+    // The group of a text that the rectangle cuts (opened after its state).
+    TextGroup openTextGroup(const RECT &clip, InkFit fit);
+    void closeTextGroup(TextGroup group);
     // Whether a text's glyph cells at (x, y), `total` across in the advances
     // now in m_advances, lie inside its clip rectangle, which then needs no
     // clip group.
-    bool textInside(const RECT &clip, int x, int y, const FontState &font, double total,
-                    double naturalLast, bool opaque, QStringView text);
+    InkFit textInside(const RECT &clip, int x, int y, const FontState &font, double total,
+                      double naturalLast, bool opaque, QStringView text);
     // The same answer from the glyphs' own outline boxes, which lie well
     // inside the font's cell; nullopt when a box is not known.
-    std::optional<bool> inkInside(const RECT &clip, int x, int y, const FontState &font,
-                                  QStringView text);
+    std::optional<InkFit> inkInside(const RECT &clip, int x, int y, const FontState &font,
+                                    QStringView text);
     struct GlyphBox {
         qint16 left = 0, bottom = 0, right = 0, top = 0;  // thousandths of an em
     };
@@ -387,6 +403,7 @@ private:
     output::WholeBufferDeflater m_compressor;
     float m_fDpi = 600.0f;
     double m_pageHeight = 841.0;  // points, of the current page
+    double m_pageWidth = 595.0;   // points, of the current page
 
     std::vector<GDIOBJINFO> m_objects;
     int m_current[4] = {-1, -1, -1, -1};  // by kind: 1 brush, 2 pen, 3 font
@@ -404,6 +421,17 @@ private:
     std::optional<GDIOBJINFO> m_writtenPattern;
     PaintState m_paint;
     std::vector<std::pair<PaintState, TextGraphicsState>> m_savedStates;  // by q
+    // The last text band written on the page (see reopenTextBand).
+    struct TextBand {
+        qsizetype endAt = -1;  // the content's size just after its Q
+        // Its rectangle's top and bottom, and what maps them to the page.
+        LONG top = 0, bottom = 0;
+        int mapMode = 0;
+        LONG originY = 0;
+        float dpi = 0;
+        PaintState paint;  // in force inside it when it was closed
+        TextGraphicsState text;
+    } m_band;
 
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;

@@ -12,6 +12,7 @@
 
 #include <clocale>
 #include <set>
+#include <string>
 
 using pdftest::Document;
 using pdftest::runTool;
@@ -792,6 +793,74 @@ TEST(PdfDevice, OnePassTextWritesWhatTheGeneralWayWrites)
         }
         EXPECT_EQ(written[0], written[1]) << c.name;
         EXPECT_TRUE(written[0].contains("BT\n")) << c.name;
+    }
+}
+
+// The texts of a row whose descenders the row cuts share one clip group as
+// wide as the page; what is drawn between them, or a text of another row,
+// closes it. The colour in force at each text, read back through the
+// content's q and Q, is the one the text asked for, either way of writing.
+TEST(PdfDevice, TextsOfARowShareOneClipBand)
+{
+    // The fill colour in force at each text's show, following q and Q.
+    const auto coloursAtShows = [](const QByteArray &content) {
+        std::vector<std::string> stack{"none"};
+        std::vector<std::string> shown;
+        std::vector<int> depths;
+        for (const QByteArray &line : content.split('\n')) {
+            if (line == "q") {
+                stack.push_back(stack.back());
+            } else if (line == "Q") {
+                stack.pop_back();
+            } else if (line.endsWith(" rg")) {
+                stack.back() = line.toStdString();
+            } else if (line.endsWith("Tj") || line.endsWith("TJ")) {
+                shown.push_back(stack.back());
+            } else if (line == "S" || line.endsWith(" S")) {
+                depths.push_back(int(stack.size()) - 1);
+            }
+        }
+        return std::make_pair(shown, depths);
+    };
+    const RECT firstCell{-100, -2, 1000, -44}, secondCell{1000, -2, 2000, -44},
+        thirdCell{2000, -2, 3000, -44};
+    const RECT nextRow{-100, -44, 1000, -86};
+    for (const bool plain : {true, false}) {
+        for (const bool lineBetween : {false, true}) {
+            Document doc;
+            doc.page();
+            doc.device->setPlainTextPath(plain);
+            FontAnalyzeResolver resolver;
+            GDIOBJINFO font = japaneseFont(QStringLiteral("ＭＳ 明朝"));
+            resolver.describeFace(font.font, &font.face);
+            ASSERT_FALSE(font.face.filePath.isEmpty()) << "the IPA fonts are missing";
+            doc.device->SelectObject(font);
+            doc.dc.SetBkMode(TRANSPARENT);
+            doc.dc.SetTextColor(0x0000C0);
+            doc.dc.ExtTextOut(0, 0, ETO_CLIPPED, &firstCell, QStringLiteral("gyp"), nullptr);
+            if (lineBetween) {
+                doc.dc.MoveTo(0, -44);
+                doc.dc.LineTo(2000, -44);
+            }
+            doc.dc.SetTextColor(0xC00000);
+            doc.dc.ExtTextOut(1100, 0, ETO_CLIPPED, &secondCell, QStringLiteral("gyp"), nullptr);
+            doc.dc.ExtTextOut(2100, 0, ETO_CLIPPED, &thirdCell, QStringLiteral("gyp"), nullptr);
+            // Another row: the band is closed before it, its colour written again.
+            doc.dc.ExtTextOut(0, -42, ETO_CLIPPED, &nextRow, QStringLiteral("gyp"), nullptr);
+            const QByteArray content = doc.device->pageContent();
+            const auto [shown, depths] = coloursAtShows(content);
+            const char *name = lineBetween ? "a line between" : "side by side";
+            EXPECT_EQ(content.count("re W n\n"), lineBetween ? 3 : 2) << name << "\n"
+                                                                     << content.constData();
+            EXPECT_EQ(content.count("\nq\n"), content.count("\nQ\n")) << name;
+            const std::vector<std::string> asked{"0.753 0 0 rg", "0 0 0.753 rg", "0 0 0.753 rg",
+                                                "0 0 0.753 rg"};
+            EXPECT_EQ(shown, asked) << name << "\n" << content.constData();
+            // The rule is drawn outside every clip group.
+            for (const int depth : depths)
+                EXPECT_EQ(depth, 0) << name << "\n" << content.constData();
+            EXPECT_EQ(depths.size(), lineBetween ? 1u : 0u) << name;
+        }
     }
 }
 
