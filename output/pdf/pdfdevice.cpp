@@ -321,19 +321,6 @@ QString openScript(const char *name, const char *comparison, const QString &aler
 // answers, without its call.
 inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
 
-// Whether the box from x0 to x1 and y0 to y1 (logical units, either way
-// round vertically) lies between a rectangle's left and right, and wholly
-// within it; the rectangle is given either way round.
-struct BoxFit {
-    bool inside, across;
-};
-inline BoxFit boxFit(const RECT &r, double x0, double x1, double y0, double y1)
-{
-    const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
-    return {across && std::min(r.top, r.bottom) <= std::min(y0, y1)
-                && std::max(y0, y1) <= std::max(r.top, r.bottom),
-            across};
-}
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
 // The letter after the back slash that a byte takes inside a literal
@@ -2717,8 +2704,7 @@ std::optional<PdfDevice::InkFit> PdfDevice::inkInside(const RECT &clip, int x, i
     const double x0 = x + left - margin, x1 = x + right + margin;
     const double y0 = baseline + yFlip * (high + margin);
     const double y1 = baseline + yFlip * (low - margin);
-    const BoxFit fit = boxFit(clip, x0, x1, y0, y1);
-    return InkFit{fit.inside, fit.across};
+    return fitIn(clip, x0, x1, y0, y1);
 }
 
 PdfDevice::InkFit PdfDevice::textInside(const RECT &clip, int x, int y, const FontState &font,
@@ -2748,8 +2734,15 @@ PdfDevice::InkFit PdfDevice::textInside(const RECT &clip, int x, int y, const Fo
         depth = std::max(depth, font.sizeLogical);
     const double top = y + yFlip * margin;
     const double bottom = y - yFlip * (depth + margin);
-    const BoxFit fit = boxFit(clip, left, right, top, bottom);
-    return InkFit{fit.inside, fit.across};
+    return fitIn(clip, left, right, top, bottom);
+}
+
+PdfDevice::InkFit PdfDevice::fitIn(const RECT &r, double x0, double x1, double y0, double y1)
+{
+    const bool across = std::min(r.left, r.right) <= x0 && x1 <= std::max(r.left, r.right);
+    return InkFit{across && std::min(r.top, r.bottom) <= std::min(y0, y1)
+                      && std::max(y0, y1) <= std::max(r.top, r.bottom),
+                  across};
 }
 
 void PdfDevice::beginTextClip(const RECT &clip)
@@ -2878,7 +2871,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         }
     }
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
-    InkFit fit{true, true};
+    InkFit fit{true, true};  // nothing drawn reaches out: no outline at all
     if (clipped && left != kNone) {
         // Inside when the outlines, with the margin inkInside gives them,
         // lie within the clip rectangle.
@@ -2888,10 +2881,8 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
         const double x0 = x + left - margin, x1 = x + right + margin;
         const double y0 = baseline + yFlip * (high + margin);
         const double y1 = baseline + yFlip * (low - margin);
-        const BoxFit box = boxFit(*clip, x0, x1, y0, y1);
-        fit = InkFit{box.inside, box.across};
+        fit = fitIn(*clip, x0, x1, y0, y1);
     }
-    // Nothing drawn reaches out of a roomy rectangle.
     const bool reopened = clipped && reopenTextBand(clip, fit);
     writeTextState(font);
     const TextGroup group = reopened            ? BandGroup

@@ -309,6 +309,9 @@ private:
         bool inside = false;  // wholly: the text needs no clip group
         bool across = false;  // between its left and right: cut, if at all, above or below
     };
+    // How the box from x0 to x1 and y0 to y1 (logical units, either way round
+    // vertically) lies in a rectangle given either way round.
+    static InkFit fitIn(const RECT &r, double x0, double x1, double y0, double y1);
     // The texts of a table row share one clip group where the rectangle
     // cuts their ink only above or below: a band as high as the row and as
     // wide as the page clips each of them as its own cell would. A text that
