@@ -610,11 +610,9 @@ int CFormWriter::WriteFormFile(const QString &path)
                                                                              : e.header.m_strFormPath;
     // Whatever this version did not read would be gone from the file: no host
     // may drop it by saving.
-    if (e.header.m_bContentNotKept) {
-        m_context.error = QStringLiteral("the form holds content this version does not read; "
-                                         "saving would lose it");
-        if (m_context.showMessage)
-            m_context.showMessage(QStringLiteral("Not saved: ") + m_context.error);
+    if (e.header.m_bContentNotKept && !m_context.leaveUnreadContent) {
+        // The host words this for its user; the reason goes with the failure.
+        m_context.error = QString::fromLatin1(kUnreadContentError);
         return 0;
     }
     if (isOlderEditorVersion(e.header.m_szFormVersion) && m_context.confirmOldVersion
@@ -660,6 +658,11 @@ int CFormWriter::WriteFormFile(const QString &path)
     }
     if (e.control.m_nCtrlFormType == 1 || e.control.m_nCtrlFormType == 2 || e.control.m_nCtrlFormType == 4)
         e.control.m_nCtrlFormArar = 0;
+    // The file just written holds everything the form now holds, and it
+    // could be written.
+    e.header.m_bContentNotKept = 0;
+    e.header.m_bUnsupportedContent = 0;
+    e.header.m_bReadOnlyForm = 0;
     if (!path.isEmpty()) {
         if (e.control.m_nCtrlFormType != 0 && !e.control.m_strCtrlFormPath.isEmpty())
             e.control.m_strCtrlFormPath = path;

@@ -19,12 +19,21 @@ class CBarCodePrntObj;
 class CStampPrntObj;
 
 // What one save needs besides the document; every hook may be left empty.
+// The failure reason of a save refused because the form holds content this
+// version did not read (hosts word it for their users).
+inline constexpr char kUnreadContentError[] =
+    "the form holds content this version does not read; saving would lose it";
+
 struct FormWriteContext {
     // Asked before a form of an older editor is saved; saving goes on when it
     // answers true or when none is set.
     std::function<bool()> confirmOldVersion;
     // Shows a message of the writer (the engine's message path).
     std::function<void(const QString &text)> showMessage;
+    // Content this version did not read is lost by any save; a form holding
+    // some is refused unless the host writes a copy under another name on
+    // the user's word, keeping what was read.
+    bool leaveUnreadContent = false;
     // Why the save failed, when it did.
     QString error;
 };

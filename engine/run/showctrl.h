@@ -200,6 +200,10 @@ public:
     // Writes the form as a packed form file to `path`, or, without one, to the
     // control form's or the form's own path; 1 on success (also with no form).
     BOOL WriteFormFile(const QString &path = QString());
+    // Writes the form to `path` as "save as" does on the user's word: a form
+    // holding content this version did not read is written as far as it was
+    // read (its own file keeps the rest); otherwise as WriteFormFile.
+    BOOL WriteFormCopy(const QString &path);
     // Writes the object list of the form for the view's switches (Part of the
     // designer's Save); 1 written, deleted or no form, 0 all switches off or failed.
     int WriteObjectListCsv();
@@ -593,8 +597,10 @@ public:
     static int CompareVersions(const std::array<int, 4> &a, const std::array<int, 4> &b,
                                int parts);
     // Warns about a program or form version this engine does not match; the
-    // version-warning dialog is the host's (m_versionDialogHandler).
-    void CheckFormVersion();
+    // version-warning dialog is the host's (m_versionDialogHandler). 1 when
+    // it told the user that a newer form holds content this version cannot
+    // process.
+    int CheckFormVersion();
 
     // ---- what a host sets (hosts reach the engine's switches only here)
     // The program that owns the engine: the control's variant (forms opened
@@ -736,6 +742,7 @@ public:
 
 
 private:
+    BOOL writeForm(const QString &path, bool leaveUnreadContent);
     // The first chart of the form with that name, or null.
     CGraphObj *findChart(const QString &name) const;
     void LoadTestDataFiles(const QString &formPath);

@@ -124,7 +124,18 @@ int CShowCtrl::ReadFormFile(const QString &path, CFDC *device, int quiet)
 
 BOOL CShowCtrl::WriteFormFile(const QString &path)
 {
+    return writeForm(path, false);
+}
+
+BOOL CShowCtrl::WriteFormCopy(const QString &path)
+{
+    return writeForm(path, true);
+}
+
+BOOL CShowCtrl::writeForm(const QString &path, bool leaveUnreadContent)
+{
     FormWriteContext context;
+    context.leaveUnreadContent = leaveUnreadContent;
     context.confirmOldVersion = m_oldVersionSaveHandler;
     context.showMessage = [this](const QString &text) { ShowMessage(text); };
     CFormWriter writer(m_doc, context);

@@ -41,8 +41,9 @@ int CShowCtrl::CompareVersions(const std::array<int, 4> &a, const std::array<int
     return 0;
 }
 
-void CShowCtrl::CheckFormVersion()
+int CShowCtrl::CheckFormVersion()
 {
+    int told = 0;
     const auto program = ReadVersionParts(m_doc.header.m_szProductVersion);
     const auto form = ReadVersionParts(m_doc.header.m_szFormVersion);
     if (CompareVersions(program, kEngineVersion, 3) != 0 && !m_bVersionWarned) {
@@ -55,6 +56,7 @@ void CShowCtrl::CheckFormVersion()
             ShowMessage(QStringLiteral("< ") + QFileInfo(m_doc.header.m_strFormPath).fileName()
                         + QStringLiteral(" >\nこのバージョンで処理できない機能があります。\n"
                                          "編集したﾌｫｰﾑは新しいバージョンで作成されて可能性があります。"));
+            told = 1;
         }
     } else if (!m_doc.header.m_szFormVersion.isEmpty() && form[0] < kEngineVersion[0]
                && !m_bVersionDialogOff && !m_bVersionDialogShown) {
@@ -63,4 +65,5 @@ void CShowCtrl::CheckFormVersion()
         m_bVersionDialogShown = 1;
     }
     m_doc.header.m_bUnsupportedContent = 0;
+    return told;
 }
