@@ -1,6 +1,7 @@
 #include "designer/app/filemessages.h"
 
 #include "engine/base/diagnostics.h"
+#include "engine/model/formwriter.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,6 +43,8 @@ QString SaveFailureMessage(const QString &path, const QString &engineReason)
 {
     if (engineReason == QString::fromUtf16(kDeclined))
         return QString();
+    if (engineReason == QLatin1String(kUnreadContentError))
+        return UnreadContentMessage(path);
     const QFileInfo file(path);
     const QString folder = file.absolutePath();
     const QString name = quoted(path);
@@ -63,6 +66,14 @@ QString SaveFailureMessage(const QString &path, const QString &engineReason)
     if (engineReason.contains(QStringLiteral("read-only"), Qt::CaseInsensitive))
         return QStringLiteral("%1 は読み取り専用のため保存できません。").arg(name);
     return QStringLiteral("%1 を保存できません。ファイルに書き込めませんでした。").arg(name);
+}
+
+QString UnreadContentMessage(const QString &path)
+{
+    return QStringLiteral("%1 には、このバージョンで読めない内容があります。\n"
+                          "上書き保存するとその内容が失われるため、上書き保存はできません。\n"
+                          "名前を付けて保存すると、読めた内容だけを別のファイルに保存します。")
+        .arg(quoted(path));
 }
 
 QString OpenFailureMessage(const QString &path, const QString &engineReason)

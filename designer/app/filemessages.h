@@ -13,6 +13,9 @@ namespace designer {
 // Why a form was not saved; an empty text when the user declined the save
 // (nothing to report).
 QString SaveFailureMessage(const QString &path, const QString &engineReason);
+// What the user is told of a form holding content this version does not
+// read: once when it opens, and again at every save over its own file.
+QString UnreadContentMessage(const QString &path);
 // Why a form was not opened.
 QString OpenFailureMessage(const QString &path, const QString &engineReason);
 // The text the designer shows for an engine diagnostic: the two above for

@@ -9,6 +9,7 @@
 
 #include "designer/view/commandids.h"
 #include "designer/app/docklayout.h"
+#include "designer/app/filemessages.h"
 #include "designer/app/kqeditordoc.h"
 #include "designer/app/ribbon.h"
 #include "designer/app/samplelistdlg.h"
@@ -116,8 +117,15 @@ CMainFrame::CMainFrame(CKQEditorDoc &document, UserSettings &settings, QWidget *
             [this](int id, const QString &text) { m_status->SetStatusPaneText(id, text); });
     connect(m_view, &CKQEditorView::itemInfoText, this,
             [this](int kind, const QString &text) { m_status->ShowItemInfoText(text, kind); });
-    connect(m_view, &CKQEditorView::titleChanged, &m_doc, &CKQEditorDoc::setTitle);
-    connect(&m_doc, &CKQEditorDoc::titleChanged, this, &CMainFrame::updateTitle);
+    connect(&m_doc, &CKQEditorDoc::identityChanged, this, &CMainFrame::updateTitle);
+    // A form holding content this version does not read is said so once,
+    // when it opens (unless the version check has said it already).
+    connect(m_view, &CKQEditorView::formVersionChecked, this, [this](bool told) {
+        updateTitle();
+        if (!told && m_doc.holdsUnreadContent())
+            QMessageBox::warning(this, QStringLiteral("KQEditor"),
+                                 UnreadContentMessage(m_doc.formPath()));
+    });
     connect(&m_doc, &CKQEditorDoc::modifiedChanged, this, &CMainFrame::updateTitle);
     // A save empties the undo history: Undo and the other commands follow.
     connect(&m_doc, &CKQEditorDoc::saved, this, &CMainFrame::updateCanvasCommands);
@@ -327,22 +335,20 @@ void CMainFrame::buildCanvasCommands()
     m_view->documentClosed = [this] {
         m_doc.SetModifiedFlag(false);
         m_doc.setFormPath(QString());
-        m_doc.setTitle(QString());
     };
+    // The old form was saved or given up before the open: a form that did
+    // not open leaves the document with none.
     m_view->documentOpened = [this](const QString &path, bool opened) {
-        if (!opened)
-            return;
         m_doc.SetModifiedFlag(false);
-        m_doc.setTitle(FormTitle(path));
+        m_doc.setFormPath(opened ? path : QString());
     };
     m_doc.endInPlaceEdit = [this] { m_view->EndInPlaceEdit(); };
     // New and open: the new form lives in the document's folder and the
     // document takes its path and name.
     m_view->documentFolder = [this] { return m_doc.currentFolder(); };
     m_view->chooseSampleForm = &ChooseSampleForm;
-    m_view->documentCreated = [this](const QString &path, const QString &title) {
+    m_view->documentCreated = [this](const QString &path, const QString &) {
         m_doc.setFormPath(path);
-        m_doc.setTitle(title);
         m_doc.SetModifiedFlag(true);
     };
     m_view->setDisplayDataChoice = [this](int choice) { m_doc.displayDataChoice = choice; };
@@ -427,6 +433,9 @@ void CMainFrame::buildDocks()
     delete files->widget();
     m_folderPane = new CSubPane(m_doc, m_settings, this);
     m_folderPane->sendEvent = [this](int reach, int code) { BroadcastViewEvent(reach, code, 0); };
+    // Another form, folder or copy takes the open form's place only once it
+    // is saved or given up.
+    m_folderPane->releaseForm = [this] { return m_view->ReleaseForm(); };
     // Choices 1 and 2 read the data afresh in the view's data mode.
     m_folderPane->reapplyDataMode = [this] { SetViewDataMode(-1); };
     m_folderPane->newForm = [this] {
@@ -452,7 +461,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         if (!SetCsvSkipRows(engine.Editor(), engine.m_doc, rows))
             return;
         engine.ResetRun();
-        engine.LoadTestData(engine.m_doc.header.m_strFormPath);
+        engine.LoadTestData(m_doc.formPath());
         engine.SetFormChanged();
         engine.SetDataReloadNeeded();
         m_doc.SetModifiedFlag(true);
@@ -498,8 +507,8 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
         m_doc.SetModifiedFlag(true);
         m_view->viewport()->update();
     };
-    const auto addedCsvPath = [&engine] {
-        return TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).additionalFile(1);
+    const auto addedCsvPath = [this] {
+        return TestDataFiles::ForForm(m_doc.formPath()).additionalFile(1);
     };
     hooks.openAddedCsv = [this, &engine, addedCsvPath] {
         const QString path = addedCsvPath();
@@ -515,7 +524,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
     hooks.importAddedCsv = [this, &engine, addedCsvPath] {
         const QString source = QFileDialog::getOpenFileName(
             this, QStringLiteral("データ元CSVファイル選択"),
-            TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath).folder,
+            m_doc.testDataFolder(),
             QStringLiteral("コピー元データファイル(*.csv)"));
         if (source.isEmpty())
             return;
@@ -526,7 +535,7 @@ void CMainFrame::buildDataLinkPane(QDockWidget *dataLink)
                 != QMessageBox::Yes)
             return;
         QString message;
-        if (!ReplaceTestFile(TestDataFiles::ForForm(engine.m_doc.header.m_strFormPath), source,
+        if (!ReplaceTestFile(TestDataFiles::ForForm(m_doc.formPath()), source,
                              true, &message)) {
             QMessageBox::warning(this, QString(), headerrows::CopyFailedMessage());
             return;
@@ -820,7 +829,7 @@ wizard::StepContext CMainFrame::StepGuideContext() const
     if (!m_view || !m_view->formLoaded())
         return c;
     const CShowCtrl &engine = m_view->engine();
-    c.hasPath = !m_view->formPath().isEmpty();
+    c.hasPath = !m_doc.formPath().isEmpty();
     c.context = FormContextCode(engine);
     c.stickerColumns = engine.m_doc.layout.m_nStickerCols;
     c.stickerRows = engine.m_doc.layout.m_nStickerRows;
@@ -896,8 +905,7 @@ bool CMainFrame::SaveDocument(bool askName)
     }
     QString path = m_doc.formPath();
     if (askName || path.isEmpty()) {
-        path = QFileDialog::getSaveFileName(this, QStringLiteral("名前を付けて保存"), path,
-                                            QStringLiteral("Tavrin (*.qvf)"));
+        path = askSavePath(path);
         if (path.isEmpty())
             return false;
     }
@@ -906,8 +914,35 @@ bool CMainFrame::SaveDocument(bool askName)
             QMessageBox::warning(this, windowTitle(), m_doc.saveError());
         return false;
     }
-    m_doc.setTitle(FormTitle(m_doc.formPath()));
     return true;
+}
+
+QString CMainFrame::askSavePath(const QString &start)
+{
+    QString proposed = start;
+    for (;;) {
+        QFileDialog dialog(this, QStringLiteral("名前を付けて保存"), proposed,
+                           QStringLiteral("Tavrin (*.qvf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog would ask of the name as typed; the question belongs
+        // to the name the form is saved under, ".qvf" added.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return QString();
+        const QString chosen = FormSavePath(dialog.selectedFiles().constFirst());
+        const QFileInfo target(chosen);
+        if (!target.isFile() || target.absoluteFilePath() == QFileInfo(m_doc.formPath()).absoluteFilePath())
+            return chosen;
+        const auto answer = QMessageBox::question(
+            this, QStringLiteral("名前を付けて保存"),
+            QStringLiteral("%1 は既にあります。\n上書きしますか？").arg(target.fileName()),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer == QMessageBox::Yes)
+            return chosen;
+        // Another name, in the same dialog as before.
+        proposed = chosen;
+    }
 }
 
 void CMainFrame::updateTitle()

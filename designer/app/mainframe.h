@@ -191,6 +191,10 @@ private:
     QAction *addCommand(int id, const QString &text, bool enabled = true);
     void dockAt(QDockWidget *dock, Qt::DockWidgetArea area);
     void updateTitle();
+    // Save As's name: the file dialog, then, when the name the form gets
+    // (".qvf" added) is another form already, whether to replace it; No
+    // goes back to the dialog. Empty when the user gives up.
+    QString askSavePath(const QString &start);
     bool chooseColour(COLORREF *colour);
 
     CKQEditorDoc &m_doc;

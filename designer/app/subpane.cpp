@@ -452,15 +452,39 @@ void CSubPane::OnSelChanged(QTreeWidgetItem *item)
         return;
     }
     const QString previous = m_doc.formPath();
-    m_currentName = item->text(0);
     // The file as it is spelt on disk ("B.QVF" stays so).
     const FormFolder folder(rootText());
-    const QString found = folder.findForm(m_currentName);
-    m_doc.setFormPath(found.isEmpty() ? folder.formPath(m_currentName) : found);
+    const QString found = folder.findForm(item->text(0));
+    const QString chosen = found.isEmpty() ? folder.formPath(item->text(0)) : found;
+    // The open form is saved or given up before the document names another.
+    if (!letFormGo()) {
+        showDocumentForm();
+        return;
+    }
+    m_currentName = item->text(0);
+    m_doc.setFormPath(chosen);
     clearAppDataPaths(true);
     NotifyFrame(kReachAll, kEventOpen);
     if (!previous.isEmpty())
         AddPreviousForm(previous);
+}
+
+bool CSubPane::letFormGo()
+{
+    return !releaseForm || releaseForm();
+}
+
+void CSubPane::showDocumentForm()
+{
+    const QFileInfo form(m_doc.formPath());
+    QTreeWidgetItem *item = nullptr;
+    if (!m_doc.formPath().isEmpty()
+        && QDir::cleanPath(form.absolutePath()) == QDir::cleanPath(rootText()))
+        item = FindItemByName(FormNameOfFile(form.fileName()));
+    m_currentName = item ? item->text(0) : QString();
+    m_filling = true;
+    m_tree->setCurrentItem(item ? item : m_root);
+    m_filling = false;
 }
 
 void CSubPane::AddPreviousForm(const QString &previousPath)
@@ -509,8 +533,9 @@ void CSubPane::OnChangeHomeFolder()
         m_workFolder = m_pathBox->text();
         return;
     }
-    if (chosen == old || !useWorkFolder(chosen))
+    if (chosen == old || !letFormGo() || !useWorkFolder(chosen))
         return;
+    // The form was saved or given up: closing it asks nothing more.
     NotifyFrame(kReachAll, kEventClose);
     m_doc.setFormPath(QString());
 }
@@ -555,7 +580,7 @@ QString CSubPane::ChooseWorkFolderForNew()
 void CSubPane::OpenRecentFolder(const QString &folder)
 {
     QStringList names;
-    if (folder.isEmpty() || ListFormFiles(folder, &names) < 0)
+    if (folder.isEmpty() || !letFormGo() || ListFormFiles(folder, &names) < 0)
         return;
     m_currentName.clear();
     FillTree(folder, names);
@@ -572,7 +597,7 @@ void CSubPane::OpenRecentFolder(const QString &folder)
 
 void CSubPane::OpenFormByPath()
 {
-    if (!m_app || m_app->formPath().isEmpty())
+    if (!m_app || m_app->formPath().isEmpty() || !letFormGo())
         return;
     addRecentFolder(m_workFolder);
     const QFileInfo info(m_app->formPath());
@@ -587,7 +612,7 @@ void CSubPane::OpenFormByPath()
     m_doc.setCurrentFolder(folder);
     m_workFolder = folder;
     m_pathBox->setText(folder);
-    m_doc.setFormPath(info.absoluteFilePath());
+    // Choosing the form's item opens it, and the document names it then.
     if (QTreeWidgetItem *item = FindItemByName(name))
         select(item);
 }
@@ -716,7 +741,8 @@ void CSubPane::OnCopyForm()
     const QString from = source.formPath(name);
     const QString to = source.formPath(newName);
     if (m_doc.isModified()) {
-        CopyModifiedForm(from, to, name);
+        if (!CopyModifiedForm(from, to, name))
+            return;
     } else {
         const FolderResult copied = source.CopyFormFile(name, source, newName);
         if (!copied.ok) {
@@ -724,10 +750,10 @@ void CSubPane::OnCopyForm()
             return;
         }
     }
-    CopyCompanionFiles(from, to, true);
+    CopyCompanionFiles(from, to, true, true);
 }
 
-void CSubPane::CopyModifiedForm(const QString &source, const QString &target, const QString &oldName)
+bool CSubPane::CopyModifiedForm(const QString &source, const QString &target, const QString &oldName)
 {
     const FormFolder folder(QFileInfo(source).absolutePath());
     const FolderResult copied =
@@ -735,18 +761,27 @@ void CSubPane::CopyModifiedForm(const QString &source, const QString &target, co
                             FormNameOfFile(QFileInfo(target).fileName()));
     if (!copied.ok) {
         say(copied.error);
-        return;
+        return false;
     }
     m_doc.setFormPath(target);
     NotifyFrame(kReachAll, kEventSaveInto);
+    if (m_doc.isModified()) {
+        // The save into the copy failed or was refused (the view has said
+        // why): the open form is the source's still, and no copy is left.
+        m_doc.setFormPath(source);
+        QFile::remove(target);
+        return false;
+    }
     if (ask && ask(QStringLiteral("データの更新"),
                    QStringLiteral("[%1]のファイルも現在の状況を保存しますか？").arg(oldName), true)) {
         if (!CopyReplacing(target, source))
             say(QStringLiteral("ファイルを処理できません。処理を中止します。[%1]").arg(source));
     }
+    return true;
 }
 
-void CSubPane::CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking)
+void CSubPane::CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking,
+                                  bool forCopy)
 {
     const QFileInfo from(sourceForm);
     const QFileInfo to(targetForm);
@@ -760,16 +795,14 @@ void CSubPane::CopyCompanionFiles(const QString &sourceForm, const QString &targ
         say(note);
     if (!result.ok) {
         say(result.error);
-        if (asking) {
-            // The copy command's form goes with its companions: none of them.
+        // The copy command's form goes with its companions: none of them.
+        // A form the changes were saved into stays (the document names it).
+        if (forCopy && m_doc.formPath() != targetForm)
             QFile::remove(targetForm);
-            m_doc.setFormPath(sourceForm);
-        }
         return;
     }
-    if (!asking)
+    if (!forCopy)
         return;  // saved under another name: the view follows the document
-    m_doc.setFormPath(targetForm);
     if (targetFolder != QDir::cleanPath(rootText())) {
         m_currentName.clear();
         m_filling = true;
@@ -800,6 +833,9 @@ void CSubPane::CopyCompanionFiles(const QString &sourceForm, const QString &targ
     insertChild(name);
     m_filling = false;
     clearAppDataPaths(false);
+    // The copy opens in the place of the form (saved into it already when
+    // it was changed).
+    m_doc.setFormPath(targetForm);
     NotifyFrame(kReachAll, kEventOpen);
 }
 
@@ -827,10 +863,11 @@ void CSubPane::OnRenameForm()
     QString root = rootText();
     if (!root.endsWith(u'/'))
         root += u'/';
-    m_doc.setFormPath(root + newName + QStringLiteral(".qvf"));
+    // The file moved: the open form is the file of the new name now.
+    if (!m_doc.formPath().isEmpty())
+        m_doc.setFormPath(root + newName + QStringLiteral(".qvf"));
     m_currentName = newName;
     NotifyFrame(kReachNotPane, m_doc.isModified() ? kEventRenamedModified : kEventRenamed);
-    m_doc.setTitle(FormTitle(m_doc.formPath()));
     sortChildren();
 }
 
@@ -1030,7 +1067,6 @@ void CSubPane::OnViewEvent(int code)
         return;
     switch (code) {
     case 15:
-        m_openedPath = m_doc.formPath();
         SelectPagePart(1, m_pagePart);
         m_pagePart = 1;
         releaseAll();
@@ -1074,7 +1110,6 @@ void CSubPane::OnViewEvent(int code)
     case 21:
         // A new form was made: it is the document's, and the pane's too.
         chooseDocumentForm();
-        m_openedPath = m_doc.formPath();
         m_pagePart = 1;
         releaseAll();
         m_toggles[0]->setChecked(true);
@@ -1108,19 +1143,21 @@ void CSubPane::OnViewEvent(int code)
     case 48: OpenFormByPath(); break;
     case 49: m_databaseMode = false; break;
     case 50: m_databaseMode = true; break;
-    case 59:
-        // Saved under another name: the companions of the form as it was
-        // opened go with the new file, which the document names already.
-        if (!m_openedPath.isEmpty() && !m_doc.formPath().isEmpty()
-            && m_openedPath != m_doc.formPath()) {
-            CopyCompanionFiles(m_openedPath, m_doc.formPath(), false);
-            m_openedPath = m_doc.formPath();
-            if (QDir::cleanPath(QFileInfo(m_openedPath).absolutePath()) == QDir::cleanPath(rootText())) {
-                m_currentName = FormNameOfFile(QFileInfo(m_openedPath).fileName());
-                OnViewEvent(17);
-            }
+    case 59: {
+        // Saved under another name: the companions of the form it was go
+        // with the new file, which the document names already. Another
+        // form's own companions stay where the user replaced that form.
+        const QString before = m_doc.previousFormPath();
+        const QString now = m_doc.formPath();
+        if (before.isEmpty() || now.isEmpty() || before == now)
+            break;
+        CopyCompanionFiles(before, now, m_doc.replacedAnotherForm(), false);
+        if (QDir::cleanPath(QFileInfo(now).absolutePath()) == QDir::cleanPath(rootText())) {
+            m_currentName = FormNameOfFile(QFileInfo(now).fileName());
+            OnViewEvent(17);
         }
         break;
+    }
     default: break;
     }
     updateButtons(code);

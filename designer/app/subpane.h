@@ -126,6 +126,10 @@ public:
     std::function<QString(const QString &start)> chooseFormFile;
     std::function<bool(const QString &folder)> openFolder;
     std::function<bool()> ctrlHeld;
+    // The view lets the open form go before another form, folder or copy
+    // takes its place: false when its save failed or was refused, and the
+    // pane then changes nothing. Unset: there is nothing to keep.
+    std::function<bool()> releaseForm;
     // The frame's reapplication of the view's data mode after 54 and 55.
     std::function<void()> reapplyDataMode;
     // The view's new-form command, run after event 100.
@@ -168,8 +172,20 @@ private:
     // folder, the old one among the recent folders); false when it cannot
     // be listed (after the message).
     bool useWorkFolder(const QString &folder);
-    void CopyModifiedForm(const QString &source, const QString &target, const QString &oldName);
-    void CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking);
+    // False when the open form may not go (its save failed or was refused).
+    bool letFormGo();
+    // The document's form chosen again, without opening it (after a switch
+    // that was refused); the root when it is none of the listed forms.
+    void showDocumentForm();
+    // False when the changed form could not be saved into the copy (the
+    // copy is gone again and the document still names the source).
+    bool CopyModifiedForm(const QString &source, const QString &target, const QString &oldName);
+    // Copies the companions; `asking` keeps those the target has already.
+    // The copy command (`forCopy`) takes its copied form back when they
+    // cannot be copied; a save under another name never removes what it
+    // wrote.
+    void CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking,
+                            bool forCopy);
     void updateButtons(int code);
     void setFileButtonsEnabled(bool on);
     void showLayoutPicture(int id);
@@ -202,7 +218,6 @@ private:
 
     QString m_workFolder;
     QString m_currentName;
-    QString m_openedPath;  // the form the view opened last (event 15)
     bool m_initialised = false;
     bool m_databaseMode = false;
     int m_pagePart = 1;

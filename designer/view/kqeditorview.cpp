@@ -17,6 +17,7 @@
 #include "engine/run/drawloop.h"
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
+#include "ui/common/messageasker.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -175,7 +176,6 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     tools().forgetFormObjects();
     m_snap = SnapGrid{};
     m_pageDisplayMode = 1;
-    m_formPath = path;
     if (path.isEmpty())
         return false;
     // The form's fonts are measured on a device of the screen's resolution.
@@ -218,12 +218,35 @@ void CKQEditorView::afterOpen()
         OpenControlFormDialog(*this);
         return;
     }
-    m_engine.CheckFormVersion();
+    const int told = m_engine.CheckFormVersion();
     ShowSelectionPosition();
-    if (m_engine.m_doc.header.m_bReadOnlyForm && !m_formPath.isEmpty()) {
-        const QString name = QFileInfo(m_formPath).completeBaseName();
-        emit titleChanged(name + QStringLiteral(" (読み取り専用) "));
-    }
+    emit formVersionChecked(told != 0);
+}
+
+QString CKQEditorView::formPath() const
+{
+    return documentPath ? documentPath() : m_engine.m_doc.header.m_strFormPath;
+}
+
+bool CKQEditorView::askSaveQuestion(const QString &caption, const QString &text)
+{
+    if (answerQuestion)
+        return answerQuestion(caption, text);
+    return uicommon::AskYesOrNoOnly(this, caption, text);
+}
+
+bool CKQEditorView::ReleaseForm()
+{
+    EndInPlaceEdit();
+    if (!formLoaded() || !documentModified || !documentModified())
+        return true;
+    if (askSaveQuestion(QStringLiteral("フォームデータの更新"),
+                        QStringLiteral("フォームデータが変更されています。保存してもいいですか？")))
+        return SaveForm();
+    // Given up: the changes go with the form.
+    if (clearModified)
+        clearModified();
+    return true;
 }
 
 void CKQEditorView::SetPaper()
@@ -284,20 +307,14 @@ void CKQEditorView::OnViewEvent(int code, int data)
 
 void CKQEditorView::openChosenForm()
 {
-    const QString path = documentPath ? documentPath() : QString();
+    const QString path = formPath();
     if (path.isEmpty())
         return;
-    // A changed form is offered for saving where it came from first.
-    if (formLoaded() && !m_formPath.isEmpty() && documentModified && documentModified()
-        && AskQuestion(QStringLiteral("フォームデータの更新"),
-                       QStringLiteral("フォームデータが変更されています。保存してもいいですか？"),
-                       QuestionButtons::YesNo)) {
-        EndInPlaceEdit();
-        if (!m_engine.WriteFormFile(m_formPath))
-            return;
-        m_engine.WriteObjectListCsv();
-    }
-    const QString before = formLoaded() ? m_formPath : QString();
+    // A changed form is offered for saving where it is first; a save that
+    // fails or is refused leaves it open as it was.
+    if (!ReleaseForm())
+        return;
+    const QString before = formLoaded() ? m_engine.m_doc.header.m_strFormPath : QString();
     const bool opened = OpenDocumentForm(path);
     // Another form before: a control form's dialog follows by its type,
     // else the version check (the open's timer fires after this).
@@ -347,7 +364,7 @@ void CKQEditorView::paintSheet(CFDC &device)
         if (m_pageDisplayMode > 0)
             m_engine.DrawPage(&device, 0, PageNumberForDisplayMode(m_pageDisplayMode), 0);
         paintToolMarks(device);
-        if (!m_formPath.isEmpty() && m_settings.bindingHoles && !device.IsPrinting())
+        if (m_settings.bindingHoles && !device.IsPrinting() && !formPath().isEmpty())
             DrawBindingHoles(device, look, m_settings.bindingHoleEdge,
                              m_engine.m_doc.paper.m_nOrientation != 0);
     }

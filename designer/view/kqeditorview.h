@@ -94,8 +94,14 @@ public:
 
     CShowCtrl &engine() const { return m_engine; }
     bool formLoaded() const;
-    // The path of the open form, empty when it has not been saved.
-    const QString &formPath() const { return m_formPath; }
+    // The path of the open form: the document's (documentPath); a view on
+    // its own answers the engine's.
+    QString formPath() const;
+    // Lets the open form go before another takes its place: a changed form
+    // is offered for saving (Yes saves it where it is, No gives the changes
+    // up). False when the save failed or was refused: the form stays as it
+    // is, still changed, and nothing else may change.
+    bool ReleaseForm();
 
     // Opens the form at `path` into the engine and shows its paper; false
     // when it cannot be read (the engine has said why).
@@ -167,6 +173,9 @@ public:
     bool AskQuestion(const QString &caption, const QString &text,
                      QuestionButtons buttons) override;
     bool AskPassword(const QString &caption, QString *typed) override;
+    // The save questions of a switch or close: Yes or No, nothing else
+    // answers them (answerQuestion stands in for the user in tests).
+    bool askSaveQuestion(const QString &caption, const QString &text);
     KeyModifiers Modifiers() const override;
     void CaptureMouse() override;
     void ReleaseMouse() override;
@@ -221,8 +230,9 @@ signals:
     void positionText(const QString &text);
     void statusPaneText(int id, const QString &text);
     void itemInfoText(int kind, const QString &text);
-    // The form was opened read-only: the title gains the read-only mark.
-    void titleChanged(const QString &title);
+    // The version check after an open ran; `toldUnreadContent` when it has
+    // already said that the form holds content this version cannot process.
+    void formVersionChecked(bool toldUnreadContent);
 
 protected:
     void paintSheet(CFDC &device) override;
@@ -262,7 +272,6 @@ private:
     bool m_closingForPane = false;
     int m_pageDisplayMode = 1;
     int m_startFit = -1;
-    QString m_formPath;
     RECT m_printable{50, 50, 2050, 2920};
 
     // ---- drawing tools and mouse editing (kqeditorview_tools.cpp)

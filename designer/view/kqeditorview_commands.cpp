@@ -515,7 +515,7 @@ void CKQEditorView::duplicateSelection()
 
 bool CKQEditorView::SaveForm()
 {
-    const QString path = documentPath ? documentPath() : m_formPath;
+    const QString path = formPath();
     const bool existed = !path.isEmpty() && QFileInfo::exists(path);
     EndInPlaceEdit();
     bool saved = false;
@@ -537,9 +537,8 @@ bool CKQEditorView::CloseForm()
     // The box's text belongs to the form being closed.
     EndInPlaceEdit();
     if (documentModified && documentModified()
-        && AskQuestion(QStringLiteral("データの更新"),
-                       QStringLiteral("データが変更されています。保存してもいいですか？"),
-                       QuestionButtons::YesNo)
+        && askSaveQuestion(QStringLiteral("データの更新"),
+                           QStringLiteral("データが変更されています。保存してもいいですか？"))
         && !SaveForm()) {
         // The save failed: the form stays open and modified.
         return false;
@@ -555,7 +554,6 @@ void CKQEditorView::dropForm()
     if (documentClosed)
         documentClosed();
     NotifyFrame(kEventFormClosed);
-    m_formPath.clear();
     m_rightClickPoint = QPoint();
     // Without a form the rulers show nothing, and no pane shows the old form.
     UpdateRulerOrigin();

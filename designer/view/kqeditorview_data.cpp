@@ -314,7 +314,7 @@ void CKQEditorView::tagsFromTitles()
 
 void CKQEditorView::openTestData()
 {
-    const QString path = documentPath ? documentPath() : m_formPath;
+    const QString path = formPath();
     if (path.isEmpty()) {
         reportMessage(QStringLiteral("ファイルが指定されていません。ファイルを開いてください。"));
         return;

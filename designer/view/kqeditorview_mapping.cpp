@@ -103,7 +103,7 @@ bool CKQEditorView::openDistribute()
     m_engine.RereadDistributeHeader();
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
-    m_engine.LoadTestData(m_formPath);
+    m_engine.LoadTestData(formPath());
     return true;
 }
 

@@ -166,7 +166,7 @@ void CKQEditorView::ReloadTestData(int mode)
         return;
     if (setDisplayDataChoice)
         setDisplayDataChoice(mode);
-    m_engine.LoadTestData(m_formPath);
+    m_engine.LoadTestData(formPath());
     m_engine.SetFormChanged();
     m_engine.SetDataReloadNeeded();
     viewport()->update();
@@ -291,7 +291,6 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
             || !OpenDocumentForm(formPath))
             return 0;
     }
-    m_formPath = formPath;
     ApplyNewFormSettings(m_engine.m_doc,
                          newFormDefaults ? newFormDefaults() : NewFormDefaults{});
     // The test-data settings file starts afresh: "0,1" makes the copied
@@ -333,7 +332,7 @@ void CKQEditorView::OnFileNew()
         EndInPlaceEdit();
         if (documentModified && documentModified()) {
             // The name as the title shows it: only the extension goes.
-            const QString name = QFileInfo(m_formPath).completeBaseName();
+            const QString name = QFileInfo(formPath()).completeBaseName();
             const int answer = askThreeWay(QStringLiteral("KQEditor"),
                                            QStringLiteral("%1のファイルを保存しますか？").arg(name));
             if (answer == QMessageBox::Cancel)
@@ -410,16 +409,14 @@ bool CKQEditorView::handleFileEvent(int code)
     case 0: viewport()->update(); return true;
     case 18:
     case 22:
+        // Into the document's path (a copy or a new name of the open form);
+        // a form whose save failed stays open as it is.
         EndInPlaceEdit();
-        if (documentPath)
-            m_formPath = documentPath();
-        SaveForm();
-        if (code == 18 && !m_formPath.isEmpty())
-            OpenDocumentForm(m_formPath);
+        if (SaveForm() && code == 18 && !formPath().isEmpty())
+            OpenDocumentForm(formPath());
         return true;
     case 27:
-        if (documentPath)
-            m_formPath = documentPath();
+        // Renamed: the document names the form's new file already.
         return true;
     case 33:
         m_engine.Editor().Select(nullptr, 0);

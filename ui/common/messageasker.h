@@ -26,4 +26,10 @@ using QuestionAsker = std::function<bool(QWidget *parent, const QString &caption
 QuestionAsker SetQuestionAsker(QuestionAsker asker);
 bool AskUser(QWidget *parent, const QString &caption, const QString &text);
 
+// A Yes/No question that only its two buttons answer: Esc and the window's
+// close button leave it standing, so a key pressed in haste cannot throw
+// away what the question is about. True for Yes. (The question asker above
+// stands in for it in tests as well.)
+bool AskYesOrNoOnly(QWidget *parent, const QString &caption, const QString &text);
+
 } // namespace uicommon

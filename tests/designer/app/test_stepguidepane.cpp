@@ -44,7 +44,9 @@ struct GuideFrame {
     {
         if (testsupport::OpenFormFixture(doc.engine(), dir, fixture) != 1)
             return false;
-        return frame->FindDesignView()->OpenDocumentForm(dir.filePath(QStringLiteral("fixture.qvf")));
+        // The document names the form first, as the folder pane does.
+        doc.setFormPath(dir.filePath(QStringLiteral("fixture.qvf")));
+        return frame->FindDesignView()->OpenDocumentForm(doc.formPath());
     }
 
     QTemporaryDir dir;

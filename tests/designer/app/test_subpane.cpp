@@ -41,10 +41,25 @@ struct Pane {
         pane->resize(150, 600);
         pane->sendEvent = [this](int reach, int code) {
             events.emplace_back(reach, code);
+            // The view saves into the document's path (18) when it can.
+            if (code == 18 && viewSaves)
+                doc.SetModifiedFlag(false);
             // The frame relays everything but the toggles' codes back.
             if (reach == kReachAll)
                 pane->OnViewEvent(code);
         };
+        // The view lets a changed form go when its save question is
+        // answered (false: the save failed or was refused).
+        pane->releaseForm = [this] {
+            ++releases;
+            if (!doc.isModified())
+                return true;
+            if (!viewSaves)
+                return false;
+            doc.SetModifiedFlag(false);
+            return true;
+        };
+        doc.savedUnderNewPath = [this](const QString &) { pane->OnViewEvent(59); };
         pane->message = [this](const QString &text, bool) { said << text; };
         pane->ask = [this](const QString &caption, const QString &text, bool) {
             asked << (caption.isEmpty() ? text : caption + u'|' + text);
@@ -115,6 +130,8 @@ struct Pane {
     QString chosenFolder;
     QString chosenFile;
     bool ctrl = false;
+    bool viewSaves = true;
+    int releases = 0;
     int dataModeReapplied = 0;
     // The caption chooser: what it was opened with, and OK with this
     // property (none: Cancel).
@@ -361,6 +378,64 @@ TEST(FolderPane, CopyOfAChangedFormSavesItIntoTheCopyAndAsks)
     EXPECT_EQ(codes.front(), 18);
     EXPECT_EQ(p.asked.last(), QStringLiteral("データの更新|[A]のファイルも現在の状況を保存しますか？"));
     EXPECT_EQ(Line(w.files()), "A.qvf C.qvf");
+    EXPECT_EQ(p.doc.formPath(), w.file(QStringLiteral("C.qvf")));
+}
+
+// A changed form whose save into the copy fails: no copy is left, the
+// document names the source and is still changed, and nothing is asked.
+TEST(FolderPane, ACopyOfAChangedFormThatCannotBeSavedLeavesNothing)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf TestData/A.csv"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.sent();
+    p.doc.SetModifiedFlag(true);
+    p.viewSaves = false;
+    p.names = {QStringLiteral("C")};
+    p.asked.clear();
+    p.click(CSubPane::kCopy);
+    EXPECT_EQ(Line(w.files()), Line(Split("A.qvf TestData/A.csv")));
+    EXPECT_EQ(p.doc.formPath(), w.file(QStringLiteral("A.qvf")));
+    EXPECT_TRUE(p.doc.isModified());
+    EXPECT_EQ(p.asked, QStringList{QStringLiteral("コピー先のファイル名を指定してください")});
+    EXPECT_EQ(p.pane->formNames(), QStringList{"A"});
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A"));
+}
+
+// Another form, folder or recent folder while the open form cannot be let
+// go (its save failed or was refused): the document, the tree and the
+// work folder stay, and no event goes out.
+TEST(FolderPane, NothingChangesWhileTheOpenFormCannotGo)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf B.qvf other/C.qvf"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.sent();
+    p.doc.SetModifiedFlag(true);
+    p.viewSaves = false;
+    const QString a = w.file(QStringLiteral("A.qvf"));
+    const auto unchanged = [&](const char *what) {
+        EXPECT_EQ(p.doc.formPath(), a) << what;
+        EXPECT_TRUE(p.doc.isModified()) << what;
+        EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A")) << what;
+        EXPECT_EQ(p.pane->currentName(), QStringLiteral("A")) << what;
+        EXPECT_EQ(p.pane->workFolder(), w.path()) << what;
+        EXPECT_TRUE(p.sent().empty()) << what;
+    };
+    p.choose(QStringLiteral("B"));
+    unchanged("another form");
+    p.chosenFolder = w.file(QStringLiteral("other"));
+    p.click(CSubPane::kChangeFolder);
+    unchanged("another folder");
+    p.pane->OpenRecentFolder(w.file(QStringLiteral("other")));
+    unchanged("a recent folder");
+    // Once it can go, the chosen form opens.
+    p.viewSaves = true;
+    p.choose(QStringLiteral("B"));
+    EXPECT_EQ(p.doc.formPath(), w.file(QStringLiteral("B.qvf")));
+    EXPECT_EQ(p.sent(), std::vector<int>{15});
 }
 
 TEST(FolderPane, RenameMovesTheCompanionsAndTellsTheView)
@@ -423,10 +498,14 @@ TEST(FolderPane, SavingUnderAnotherNameTakesTheCompanionsAlong)
     Pane p(w.path(), QStringLiteral("A"));
     p.start();
     p.sent();
-    // The view wrote B.qvf and the document names it (event 59).
-    w.touch(QStringLiteral("B.qvf"));
-    p.doc.setFormPath(w.file(QStringLiteral("B.qvf")));
-    p.pane->OnViewEvent(59);
+    // The document saves under B, names it and sends 59 (the engine holds
+    // no form here: the file is made as the writer would make it).
+    p.doc.savedUnderNewPath = [&](const QString &path) {
+        QFile(path).open(QIODevice::WriteOnly);
+        p.pane->OnViewEvent(59);
+    };
+    ASSERT_TRUE(p.doc.OnSaveDocument(w.file(QStringLiteral("B"))));
+    EXPECT_EQ(p.doc.formPath(), w.file(QStringLiteral("B.qvf")));
     EXPECT_EQ(Line(w.files()), Line(Split("A.qvf A.qva B.qva B.qvf TestData/A.csv TestData/A_@2@.csv "
                                           "TestData/B.csv TestData/B_@2@.csv")));
     EXPECT_EQ(w.read(QStringLiteral("TestData/B.csv")), QByteArray("TestData/A.csv"));
@@ -435,6 +514,23 @@ TEST(FolderPane, SavingUnderAnotherNameTakesTheCompanionsAlong)
     EXPECT_EQ(p.pane->formNames(), QStringList({"A", "B"}));
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("B"));
     EXPECT_TRUE(p.sent().empty());
+}
+
+// Saved over another form (the user said yes to replacing it): that form's
+// own companions stay, and the user is told which.
+TEST(FolderPane, SavingOverAnotherFormKeepsItsCompanions)
+{
+    WorkFolder w;
+    w.touchAll(Split("A.qvf B.qvf A.qva TestData/A.csv TestData/B.csv"));
+    Pane p(w.path(), QStringLiteral("A"));
+    p.start();
+    p.sent();
+    ASSERT_TRUE(p.doc.OnSaveDocument(w.file(QStringLiteral("B.qvf"))));
+    EXPECT_EQ(w.read(QStringLiteral("TestData/B.csv")), QByteArray("TestData/B.csv"));
+    EXPECT_EQ(w.read(QStringLiteral("B.qva")), QByteArray("A.qva"));
+    EXPECT_EQ(p.said, QStringList{QStringLiteral(
+                          "既存のCSVファイルがあるので、CSVファイルのコピーは行いませんでした。")});
+    EXPECT_EQ(p.pane->selectedText(), QStringLiteral("B"));
 }
 
 TEST(FolderPane, AfterASaveTheListIsReadAgainWithoutReopening)

@@ -17,6 +17,7 @@
 #include "designer/wizard/grouppages.h"
 #include "designer/wizard/wizardpages.h"
 #include "designer/wizard/wizardsheet.h"
+#include "engine/base/textfile.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
 #include "platform/codepage.h"
@@ -56,6 +57,7 @@
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <sys/mount.h>
 
 namespace journey {
 
@@ -92,6 +94,41 @@ inline QString FormHead()
     return QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100\n\n"
                           "@Font\n\"ＭＳ ゴシック\",10.5,P\n\n");
 }
+
+// The saved form's text, unpacked as the reader reads it (packed or plain);
+// empty when it cannot be read.
+inline QString SavedText(const QString &form)
+{
+    CTextFile file;
+    if (!file.Open(form, "r", CTextFile::kCodeAutoForm))
+        return QString();
+    QString text;
+    QString line;
+    while (file.ReadLine(line))
+        text += line + u'\n';
+    return text;
+}
+
+// A tmpfs of `kilobytes` at `folder`: a file system of the test's own that
+// can be filled or made read-only (the superuser writes through mere
+// permissions). False where the test may not mount one.
+inline bool MountTmpfs(const QString &folder, int kilobytes)
+{
+    const QByteArray options = QByteArray("size=") + QByteArray::number(kilobytes) + "k";
+    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
+                   options.constData())
+           == 0;
+}
+
+// Unmounts its folder when it goes.
+struct Mounted {
+    QString folder;
+    ~Mounted()
+    {
+        if (!folder.isEmpty())
+            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+    }
+};
 
 // One modal window as it was met.
 struct ModalSeen {
@@ -366,6 +403,13 @@ inline bool AnswerFileDialog(QDialog &dialog, const QString &path)
         return false;
     const QFileInfo target(path);
     files->setDirectory(target.absolutePath());
+    // The dialog is the active window, as it is on the user's screen: the
+    // name field has the focus the typing needs (a name typed into a field
+    // without focus leaves the file selected in the list chosen).
+    [[maybe_unused]] const bool exposed = QTest::qWaitForWindowExposed(files);
+    files->activateWindow();
+    [[maybe_unused]] const bool active =
+        QTest::qWaitFor([files] { return QApplication::activeWindow() == files; });
     TypeText(name, target.fileName());
     // The completion list the typing may have opened goes, as a click
     // elsewhere closes it.

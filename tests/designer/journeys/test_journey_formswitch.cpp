@@ -58,19 +58,6 @@ QList<int> markers(const designer::CRulerBar *ruler)
     return codes;
 }
 
-// The saved form's text, unpacked as the reader reads it.
-QString SavedText(const QString &form)
-{
-    CTextFile file;
-    if (!file.Open(form, "r", CTextFile::kCodeAutoForm))
-        return QString();
-    QString text;
-    QString line;
-    while (file.ReadLine(line))
-        text += line + u'\n';
-    return text;
-}
-
 Seen look(Designer &d, const QString &form)
 {
     Seen s;

@@ -536,24 +536,6 @@ QString SaveThatFails(const QString &form)
     return said;
 }
 
-// A tmpfs of `kilobytes` at `folder` (read-only when asked); false where the
-// test may not mount one.
-bool MountTmpfs(const QString &folder, int kilobytes)
-{
-    const QByteArray options = QByteArray("size=") + QByteArray::number(kilobytes) + "k";
-    return ::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0,
-                   options.constData())
-           == 0;
-}
-
-struct Mounted {
-    QString folder;
-    ~Mounted()
-    {
-        if (!folder.isEmpty())
-            ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
-    }
-};
 
 TEST(Journey, AReadOnlyFolderIsNamedAndTheFormKept)
 {
