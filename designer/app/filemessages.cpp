@@ -65,7 +65,8 @@ QString SaveFailureMessage(const QString &path, const QString &engineReason)
         return QStringLiteral("%1 は読み取り専用のため保存できません。").arg(name);
     if (engineReason.contains(QStringLiteral("read-only"), Qt::CaseInsensitive))
         return QStringLiteral("%1 は読み取り専用のため保存できません。").arg(name);
-    return QStringLiteral("%1 を保存できません。ファイルに書き込めませんでした。").arg(name);
+    return QStringLiteral("%1 を保存できません。\nほかで使用中か、読み取り専用になっていないか確認ください。")
+        .arg(name);
 }
 
 QString UnreadContentMessage(const QString &path)

@@ -930,7 +930,20 @@ QString CMainFrame::askSavePath(const QString &start)
         dialog.setOption(QFileDialog::DontUseNativeDialog);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return QString();
-        const QString chosen = FormSavePath(dialog.selectedFiles().constFirst());
+        QString chosen = FormSavePath(dialog.selectedFiles().constFirst());
+        // A file of the same name in another letter case is the same form to
+        // the user (the pane lists and opens forms by name, ignoring case):
+        // it is the one replaced, under its own spelling.
+        const QFileInfo typed(chosen);
+        if (!typed.exists()) {
+            const QStringList same = QDir(typed.absolutePath()).entryList(QDir::Files);
+            for (const QString &name : same) {
+                if (name.compare(typed.fileName(), Qt::CaseInsensitive) == 0) {
+                    chosen = typed.absoluteDir().filePath(name);
+                    break;
+                }
+            }
+        }
         const QFileInfo target(chosen);
         if (!target.isFile() || target.absoluteFilePath() == QFileInfo(m_doc.formPath()).absoluteFilePath())
             return chosen;
@@ -977,7 +990,7 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     }
     if (m_doc.isModified()) {
         const auto answer = QMessageBox::question(
-            this, windowTitle(), QStringLiteral("%1 への変更を保存しますか?").arg(m_doc.title()),
+            this, windowTitle(), QStringLiteral("%1 への変更を保存しますか?").arg(FormTitle(m_doc.formPath())),
             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Cancel || (answer == QMessageBox::Yes && !SaveDocument(false))) {
             event->ignore();

@@ -6,7 +6,10 @@ namespace designer {
 
 QString FormSavePath(const QString &path)
 {
-    if (HasExtension(path, QLatin1StringView(".qvf")))
+    // Only the two spellings the designer writes count as the extension:
+    // "invoice.Qvf" is a name of its own and gains one.
+    if (path.size() > 4 && (path.endsWith(QLatin1StringView(".qvf"))
+                            || path.endsWith(QLatin1StringView(".QVF"))))
         return path;
     return path + QStringLiteral(".qvf");
 }

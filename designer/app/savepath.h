@@ -7,7 +7,8 @@
 
 namespace designer {
 
-// "invoice" -> "invoice.qvf"; "invoice.QVF", "invoice.Qvf" unchanged.
+// "invoice" -> "invoice.qvf"; "invoice.QVF" and "invoice.qvf" unchanged;
+// "invoice.Qvf" -> "invoice.Qvf.qvf".
 QString FormSavePath(const QString &path);
 
 // "/a/x.y.qvf" -> "x.y"; a name without ".qvf" keeps its whole file name.

@@ -459,6 +459,9 @@ void CSubPane::OnSelChanged(QTreeWidgetItem *item)
     // The open form is saved or given up before the document names another.
     if (!letFormGo()) {
         showDocumentForm();
+        // A click's own selection comes after this handler: the document's
+        // form is chosen again once the click is done.
+        QTimer::singleShot(0, this, &CSubPane::showDocumentForm);
         return;
     }
     m_currentName = item->text(0);
@@ -1151,11 +1154,21 @@ void CSubPane::OnViewEvent(int code)
         const QString now = m_doc.formPath();
         if (before.isEmpty() || now.isEmpty() || before == now)
             break;
-        CopyCompanionFiles(before, now, m_doc.replacedAnotherForm(), false);
-        if (QDir::cleanPath(QFileInfo(now).absolutePath()) == QDir::cleanPath(rootText())) {
-            m_currentName = FormNameOfFile(QFileInfo(now).fileName());
-            OnViewEvent(17);
+        if (m_doc.replacedAnotherForm()) {
+            // Neither form's files are mixed into the other's set.
+            say(QStringLiteral("%1 のテストデータなどの関連ファイルはそのまま残しました。"
+                               "保存前のフォームの関連ファイルはコピーしていません。")
+                    .arg(QFileInfo(now).fileName()));
+        } else {
+            CopyCompanionFiles(before, now, false, false);
         }
+        // The pane shows the folder of the form as saved, and the form chosen.
+        const QString folder = QDir::cleanPath(QFileInfo(now).absolutePath());
+        if (folder != QDir::cleanPath(rootText()) && !useWorkFolder(folder))
+            break;
+        m_currentName = FormNameOfFile(QFileInfo(now).fileName());
+        OnViewEvent(17);
+        chooseDocumentForm();
         break;
     }
     default: break;

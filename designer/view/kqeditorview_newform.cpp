@@ -418,6 +418,16 @@ bool CKQEditorView::handleFileEvent(int code)
     case 27:
         // Renamed: the document names the form's new file already.
         return true;
+    case ViewEvent::kSavedUnderNewPath:
+        // The form's test data is the new file's (its copied companions, or
+        // the ones a replaced form left).
+        if (formLoaded()) {
+            m_engine.LoadTestData(formPath());
+            m_engine.SetFormChanged();
+            m_engine.SetDataReloadNeeded();
+            viewport()->update();
+        }
+        return true;
     case 33:
         m_engine.Editor().Select(nullptr, 0);
         viewport()->update();

@@ -642,10 +642,10 @@ int CFormWriter::WriteFormFile(const QString &path)
               && file.WriteLine(text);
     ok = file.Close() && ok;
     if (!ok) {
+        // The failure goes to the host with the file's own reason; the host
+        // words it for its user once (the designer names the full disk or
+        // the read-only folder where it can tell them).
         m_context.error = file.lastError();
-        if (m_context.showMessage)
-            m_context.showMessage(QStringLiteral("保存できません。\nほかで使用中か、読み取り専用になっていないか"
-                                     "確認ください。"));
         return 0;
     }
     if (!m_companion.isEmpty()) {

@@ -136,7 +136,7 @@ TEST_P(SaveNames, EndInQvfInAnyCase)
 INSTANTIATE_TEST_SUITE_P(Cases, SaveNames,
                          ::testing::Values(NameCase{"/f/invoice", "/f/invoice.qvf", "invoice"},
                                            NameCase{"/f/invoice.QVF", "/f/invoice.QVF", "invoice"},
-                                           NameCase{"/f/invoice.Qvf", "/f/invoice.Qvf", "invoice"},
+                                           NameCase{"/f/invoice.Qvf", "/f/invoice.Qvf.qvf", "invoice.Qvf"},
                                            NameCase{"/f/x.y.qvf", "/f/x.y.qvf", "x.y"},
                                            NameCase{"/f/my.qvf.old", "/f/my.qvf.old.qvf",
                                                     "my.qvf.old"}));

@@ -526,10 +526,11 @@ TEST(FolderPane, SavingOverAnotherFormKeepsItsCompanions)
     p.start();
     p.sent();
     ASSERT_TRUE(p.doc.OnSaveDocument(w.file(QStringLiteral("B.qvf"))));
+    EXPECT_EQ(Line(w.files()), Line(Split("A.qvf B.qvf A.qva TestData/A.csv TestData/B.csv")));
     EXPECT_EQ(w.read(QStringLiteral("TestData/B.csv")), QByteArray("TestData/B.csv"));
-    EXPECT_EQ(w.read(QStringLiteral("B.qva")), QByteArray("A.qva"));
     EXPECT_EQ(p.said, QStringList{QStringLiteral(
-                          "既存のCSVファイルがあるので、CSVファイルのコピーは行いませんでした。")});
+                          "B.qvf のテストデータなどの関連ファイルはそのまま残しました。"
+                          "保存前のフォームの関連ファイルはコピーしていません。")});
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("B"));
 }
 

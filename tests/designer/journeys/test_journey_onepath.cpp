@@ -150,6 +150,11 @@ void ExpectStillOpen(Designer &d, const QString &form, const QString &other,
     const QString name = QFileInfo(form).completeBaseName();
     EXPECT_EQ(d.app->document()->formPath(), form);
     EXPECT_TRUE(d.app->document()->isModified());
+    // What the pane highlights once the click is over, not only its current item.
+    QApplication::processEvents();
+    const QList<QTreeWidgetItem *> highlighted = d.frame->folderPane()->tree()->selectedItems();
+    ASSERT_EQ(highlighted.size(), 1);
+    EXPECT_EQ(highlighted.front()->text(0), name);
     EXPECT_EQ(d.frame->folderPane()->selectedText(), name);
     EXPECT_EQ(d.frame->folderPane()->currentName(), name);
     EXPECT_EQ(int(d.objects().size()), objects);
@@ -267,7 +272,8 @@ TEST_P(FailingSaveJourney, SwitchAndSaveAsChangeNothing)
     // Another form chosen: Yes to the save, which cannot be written.
     const size_t before = modals.seen.size();
     ClickItem(*d.frame->folderPane(), FormItem(*d.frame->folderPane(), kCharts));
-    ASSERT_GT(modals.seen.size(), before + 1);
+    // The question, then one message naming what went wrong.
+    ASSERT_EQ(modals.seen.size(), before + 2);
     EXPECT_TRUE(modals.lastText().contains(QStringLiteral("保存できません"))) << qPrintable(modals.lastText());
     ExpectStillOpen(d, form, charts, chartBytes, objects);
 
@@ -348,8 +354,59 @@ TEST(Journey, SaveAsOverAnotherFormAsksForTheFinalNameAndKeepsItsData)
     EXPECT_FALSE(d.app->document()->isModified());
     EXPECT_TRUE(SavedText(charts).contains(QStringLiteral("見積番号")));
     EXPECT_EQ(FileBytes(chartData), chartDataBytes);
-    EXPECT_TRUE(SaidOnce(modals, QStringLiteral("既存のCSVファイルがあるので")));
+    EXPECT_TRUE(SaidOnce(modals, QStringLiteral("グラフ.qvf のテストデータなどの関連ファイルはそのまま残しました")));
     EXPECT_TRUE(Title(d).startsWith(kCharts + QStringLiteral(" - "))) << qPrintable(Title(d));
+}
+
+// A name that differs from another form's only in letter case is that form
+// (the pane lists and opens forms by name, ignoring case): Save As asks to
+// replace it under its own spelling and makes no second file.
+TEST(Journey, SaveAsInAnotherLetterCaseReplacesThatForm)
+{
+    QTemporaryDir dir;
+    WriteSample(dir.path(), kEstimate);
+    WriteSample(dir.path(), kCharts, QStringLiteral("graph"));
+    ModalWatcher modals;
+    QString fileAnswer = QDir(dir.path()).filePath(QStringLiteral("GRAPH"));
+    AnswerFilesAndSaveYes(modals, &fileAnswer, QMessageBox::Yes);
+    Designer d(FormFile(dir.path(), kEstimate));
+    ASSERT_TRUE(d.started);
+    FileMenu(d, QStringLiteral("名前を付けて保存"));
+    EXPECT_TRUE(SaidOnce(modals, QStringLiteral("graph.qvf は既にあります")));
+    EXPECT_EQ(d.app->document()->formPath(), FormFile(dir.path(), QStringLiteral("graph")));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.qvf"), QStringLiteral("*.QVF")},
+                                         QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("T_見積.qvf"), QStringLiteral("graph.qvf")}));
+    EXPECT_TRUE(SavedText(FormFile(dir.path(), QStringLiteral("graph"))).contains(QStringLiteral("見積番号")));
+}
+
+// Saved into another folder: the pane goes there with the form chosen, and
+// its buttons act on that form (the form left behind is untouched).
+TEST(Journey, SaveAsIntoAnotherFolderTakesThePaneAlong)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first"));
+    const QString second = dir.filePath(QStringLiteral("second"));
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    WriteSample(first, kEstimate);
+    WriteSample(second, kCharts);
+    const QByteArray firstBytes = FileBytes(FormFile(first, kEstimate));
+    ModalWatcher modals;
+    QString fileAnswer = QDir(second).filePath(QStringLiteral("moved"));
+    AnswerFilesAndSaveYes(modals, &fileAnswer);
+    Designer d(FormFile(first, kEstimate));
+    ASSERT_TRUE(d.started);
+    MoveEverything(d);
+    FileMenu(d, QStringLiteral("名前を付けて保存"));
+    CSubPane &pane = *d.frame->folderPane();
+    EXPECT_EQ(d.app->document()->formPath(), FormFile(second, QStringLiteral("moved")));
+    EXPECT_EQ(pane.workFolder(), second);
+    EXPECT_EQ(pane.formNames(), QStringList({QStringLiteral("moved"), kCharts}));
+    EXPECT_EQ(pane.selectedText(), QStringLiteral("moved"));
+    EXPECT_EQ(pane.currentName(), QStringLiteral("moved"));
+    EXPECT_EQ(d.app->document()->currentFolder(), second);
+    EXPECT_EQ(FileBytes(FormFile(first, kEstimate)), firstBytes);
 }
 
 // ---------------------------------------------------------------- content this version does not read

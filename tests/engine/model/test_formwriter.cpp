@@ -176,15 +176,13 @@ TEST_F(FormWriting, UnwritableTargetIsReported)
     engine.m_pDiagnostics = &sink;
     const QString target = dir.filePath(QStringLiteral("no/such/dir/f.qvf"));
     EXPECT_EQ(engine.WriteFormFile(target), 0);
-    // The message box the user sees, then the failure with its reason.
-    ASSERT_EQ(sink.items.size(), 2u);
-    EXPECT_EQ(sink.items[0].severity, Severity::Warning);
-    EXPECT_TRUE(sink.items[0].text.startsWith(QStringLiteral("保存できません。")));
-    EXPECT_EQ(sink.items[1].severity, Severity::Error);
-    EXPECT_EQ(sink.items[1].code, QStringLiteral("form.write"));
-    EXPECT_EQ(sink.items[1].formPath, target);
-    EXPECT_EQ(sink.items[1].text, engine.FormFileError());
-    EXPECT_FALSE(sink.items[1].text.isEmpty());
+    // One failure with its reason, which the host words for its user once.
+    ASSERT_EQ(sink.items.size(), 1u);
+    EXPECT_EQ(sink.items[0].severity, Severity::Error);
+    EXPECT_EQ(sink.items[0].code, QStringLiteral("form.write"));
+    EXPECT_EQ(sink.items[0].formPath, target);
+    EXPECT_EQ(sink.items[0].text, engine.FormFileError());
+    EXPECT_FALSE(sink.items[0].text.isEmpty());
     engine.m_pDiagnostics = nullptr;
 }
 
