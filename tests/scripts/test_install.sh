@@ -86,6 +86,17 @@ done
 [ "$entries" -ge 2 ] || fail "$entries menu entries installed, expected the designer's and the control's"
 grep -q '^MimeType=application/x-norvale-qvf;$' "$P/share/applications/norvale-kqeditor.desktop" \
     || fail "the designer's entry does not open .qvf forms"
+# Each entry as the desktop's own validator reads it (package desktop-file-utils).
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    for entry in "$P"/share/applications/*.desktop; do
+        [ -f "$entry" ] || continue
+        if ! report=$(desktop-file-validate "$entry" 2>&1) || [ -n "$report" ]; then
+            fail "desktop-file-validate $(basename "$entry"): $(printf '%s\n' "$report" | head -1)"
+        fi
+    done
+else
+    fail "desktop-file-validate is not installed (scripts/install-deps.sh installs desktop-file-utils)"
+fi
 # The MIME type as the desktop's database reads it.
 mkdir -p "$PREFIX/mime/packages"
 cp "$P/share/mime/packages/norvale-qvf.xml" "$PREFIX/mime/packages/"
