@@ -57,6 +57,27 @@ for object in "$P"/bin/* "$P"/lib/norvale/*.so*; do
     fi
 done
 
+# One shared library of ours, libnorvale.so, and the modules it opens on
+# first use: the layers' own libraries are the tests', not the user's.
+for object in "$P"/lib/norvale/*; do
+    case "$(basename "$object")" in
+        libnorvale.so|libnorvale_*.so) ;;
+        *) fail "$(basename "$object") is installed in lib/norvale beside libnorvale.so" ;;
+    esac
+done
+[ -f "$P/lib/norvale/libnorvale.so" ] || fail "libnorvale.so is not installed in $P/lib/norvale"
+# Programs and libraries go in stripped, and the whole prefix stays small
+# (the README gives its size).
+for object in "$P"/bin/* "$P"/lib/norvale/*.so; do
+    if readelf -S "$object" | grep -qE '\.(debug_info|symtab)\b'; then
+        fail "$object is installed with its debug information or symbol table"
+    fi
+done
+bound_kib=$((32 * 1024))
+size_kib=$(du -sk --apparent-size "$P" | cut -f1)
+[ "$size_kib" -le "$bound_kib" ] \
+    || fail "the prefix holds $size_kib KiB, over the bound of $bound_kib KiB"
+
 # The data the programs find beside bin/.
 for file in QvfHtml/script/canvas.js help/html/index.htm samples/estimate.qvf \
     samples/invoice.qvf samples/invoice.csv samples/web/start.html samples/web/TavrinX8.js \
