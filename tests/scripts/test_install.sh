@@ -87,6 +87,20 @@ done
 ls "$DATA"/Layout/*.qvf >/dev/null 2>&1 || fail "no ready layouts in $DATA/Layout"
 ls "$DATA"/Template/*.qvf >/dev/null 2>&1 || fail "no template forms in $DATA/Template"
 
+# The guides: README.md and every docs/*.md of the checkout, each relative
+# link in them leading to an installed file.
+DOC=$P/share/doc/norvale
+[ -s "$DOC/README.md" ] || fail "README.md is not installed in $DOC"
+for guide in "$ROOT"/docs/*.md; do
+    [ -s "$DOC/docs/$(basename "$guide")" ] || fail "docs/$(basename "$guide") is not installed in $DOC"
+done
+for guide in "$DOC"/README.md "$DOC"/docs/*.md; do
+    [ -f "$guide" ] || continue
+    for link in $(grep -o '](\([^)#]*\)' "$guide" | sed 's/^](//' | grep -v '://'); do
+        [ -e "$(dirname "$guide")/$link" ] || fail "$guide links $link, which is not installed"
+    done
+done
+
 # The menu entries: each names an installed program and an installed icon.
 entries=0
 for entry in "$P"/share/applications/*.desktop; do
