@@ -665,6 +665,7 @@ void CSubPane::ImportFormFile()
             say(QStringLiteral("ファイルを処理できません。処理を中止します。[%1]").arg(work.formPath(name)));
             return;
         }
+        tellImportedCopy(FormFolder(folder), FormNameOfFile(info.fileName()), work, name);
         m_currentName = name;
         select(insertChild(name));
         return;
@@ -674,6 +675,38 @@ void CSubPane::ImportFormFile()
     m_currentName = name;
     QTreeWidgetItem *item = FindItemByName(name);
     select(item ? item : insertChild(name));
+}
+
+void CSubPane::tellImportedCopy(const FormFolder &source, const QString &sourceName,
+                                const FormFolder &work, const QString &name)
+{
+    // Only the form file is copied in: the user is told once that the form
+    // opened is a copy in the work folder, and offered the files that go
+    // with it (test data, column mapping, object list …), as the pane's
+    // copy command copies them.
+    const FormCompanions companions = source.FindCompanions(sourceName);
+    const bool hasCompanions = !companions.qva.isEmpty() || !companions.rmk.isEmpty()
+        || !companions.data.isEmpty() || !companions.inf.isEmpty() || !companions.wrk.isEmpty()
+        || !companions.numbered.isEmpty() || !companions.excelTemplate.isEmpty();
+    const QString copied =
+        QStringLiteral("「%1」を作業フォルダ（%2）にコピーして開きます。")
+            .arg(QFileInfo(source.formPath(sourceName)).fileName(), work.folder());
+    if (!hasCompanions) {
+        say(copied);
+        return;
+    }
+    const QString question =
+        copied
+        + QStringLiteral("\nテストデータなどの付属ファイルは元のフォルダ（%1）に残っています。"
+                         "付属ファイルもコピーしますか？")
+              .arg(source.folder());
+    if (!ask || !ask(QStringLiteral("ファイル取込"), question, true))
+        return;
+    const FolderResult result = source.CopyCompanions(sourceName, work, name, true);
+    for (const QString &note : result.notes)
+        say(note);
+    if (!result.ok)
+        say(result.error);
 }
 
 void CSubPane::OnDeleteForm()
