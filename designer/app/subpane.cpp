@@ -163,8 +163,12 @@ void CSubPane::buildControls()
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setColumnCount(1);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { OnSelChanged(current); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        OnSelChanged(current);
+        // The work folder and its form are the pane's settings.
+        if (m_app)
+            m_app->SettingsChanged();
+    });
     // Clicking the item already chosen chooses it again (the root reselects
     // the current form).
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
@@ -261,6 +265,11 @@ QLabel *CSubPane::layoutPicture(int id) const
 void CSubPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The pane's width is kept for the next start (the start's own layout
+    // gives it the width kept).
+    if (m_app && isVisible() && event->oldSize().width() != width()
+        && width() != m_settings.paneWidth)
+        m_app->SettingsChanged();
     const int cx = width();
     const int cy = height();
     const bool tall = cy > 400;
@@ -521,6 +530,8 @@ void CSubPane::addRecentFolder(const QString &folder)
     m_doc.AddRecentFolder(folder);
     if (m_frame)
         m_frame->FillRecentFolderMenu();
+    if (m_app)
+        m_app->SettingsChanged();
 }
 
 void CSubPane::OnChangeHomeFolder()
