@@ -73,6 +73,14 @@ for object in "$P"/bin/* "$P"/lib/norvale/*.so; do
         fail "$object is installed with its debug information or symbol table"
     fi
 done
+# libnorvale.so binds its own data inside itself: a program holding a copy
+# of some of it (a copy relocation) would use another object than the library.
+nm -D --defined-only "$P/lib/norvale/libnorvale.so" | awk '{print $3}' | sort -u >"$PREFIX/own.syms"
+for program in "$P"/bin/*; do
+    copied=$(readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" {print $5}' | sed 's/@.*//' \
+        | sort -u | comm -12 - "$PREFIX/own.syms" | head -1)
+    [ -z "$copied" ] || fail "$(basename "$program") holds a copy of libnorvale.so's $copied"
+done
 bound_kib=$((32 * 1024))
 size_kib=$(du -sk --apparent-size "$P" | cut -f1)
 [ "$size_kib" -le "$bound_kib" ] \
