@@ -35,6 +35,9 @@ $SUDO apt-get install -y --no-install-recommends chromium
 # The MIME database's compiler: the install test reads the form files' type
 # as a desktop does (the programs themselves do not need it).
 $SUDO apt-get install -y --no-install-recommends shared-mime-info
+# The desktop entries' validator: the install test checks the menu entries
+# as Debian's tools read them.
+$SUDO apt-get install -y --no-install-recommends desktop-file-utils
 # A virtual X server: the designer's start benchmark measures its first
 # paint on a real display protocol as well as offscreen.
 $SUDO apt-get install -y --no-install-recommends xvfb

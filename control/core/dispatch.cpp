@@ -40,7 +40,7 @@ constexpr DispatchEntry kTable[] = {
     {14, u"setSubForm", "S", ResultKind::None,
      "Open this form in place of the open one when the run starts."},
     {15, u"setCommand", "SSSSS", ResultKind::Bool,
-     "Set one output or print setting: CATEGORY KEY VALUE VALUE VALUE (see docs/tavrinx7.md)."},
+     "Set one output or print setting: CATEGORY KEY TAG VALUE1 VALUE2 (its words below)."},
     {-552, u"AboutBox", "", ResultKind::None,
      "Show the control's About box (window hosts)."},
 };

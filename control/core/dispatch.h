@@ -10,6 +10,8 @@
 
 #include <span>
 
+class CTavrinXCtrl;
+
 namespace control {
 
 // The identity the control reports to hosts.
@@ -33,6 +35,30 @@ struct DispatchEntry {
 
 // The whole table, in dispatch-id order (AboutBox last).
 std::span<const DispatchEntry> DispatchTable();
+
+// What a setCommand call carries after its category.
+struct SetCommandValues {
+    const QString &item;
+    const QString &tag;
+    const QString &value1;
+    const QString &value2;
+};
+
+// One word setCommand takes: its category and item, compared exactly ("true"
+// and "false" are the items of PrintingMessage and CtrlFormConfirm; no item:
+// any other item of the category), the rest of the call as the hosts' --help
+// shows it, one line in English, and what it does to the control. setCommand
+// takes these and no other.
+struct SetCommandWord {
+    const char16_t *category;
+    const char16_t *item;  // null: any other item of the category
+    const char *rest;     // TAG VALUE1 VALUE2 as typed, e.g. `"" N`
+    const char *summary;  // one line in English, for the hosts' --help
+    bool (*apply)(CTavrinXCtrl &control, const SetCommandValues &values);
+};
+
+// Every setCommand word, by category (control/core/setcommand.cpp).
+std::span<const SetCommandWord> SetCommandWords();
 
 // The entry whose name equals `name` without regard to case, or null.
 const DispatchEntry *FindMethod(const QString &name);

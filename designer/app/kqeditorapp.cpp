@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QSettings>
+#include <QTimer>
 
 #include <utility>
 
@@ -116,6 +117,7 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
     m_doc = std::make_unique<CKQEditorDoc>();
     m_doc->ReadRecentFolders(*m_store);
     m_frame = std::make_unique<CMainFrame>(*m_doc, m_settings);
+    m_frame->settingsChanged = [this] { SettingsChanged(); };
     // New chart series and items take their colours by the user's colour type.
     chartpages::SetChartColourTypeSource([this] { return m_settings.graphColorType; });
     installMessageHandlers();
@@ -144,6 +146,8 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
         pane->ctrlHeld = ctrlHeld;
     if (m_startError.isEmpty() && !m_formPath.isEmpty())
         SetFormPath(QFileInfo(m_formPath).absoluteFilePath(), false);
+    const QString startFolder = m_settings.lastFolder;
+    const QString startForm = m_settings.lastFile;
     pane->OnInitDialog();
     bool opened = m_startError.isEmpty();
     CKQEditorView *view = m_frame->FindDesignView();
@@ -162,6 +166,13 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
         m_frame->resizeDocks({files}, {m_settings.paneWidth}, Qt::Horizontal);
     CSplashWnd::KeepAbove();
     m_starting = false;
+    // A form named on the command line may have changed the work folder.
+    // The pane's width is not taken here: the shown window settles it later.
+    const int paneWidth = m_settings.paneWidth;
+    pane->SaveState();
+    m_settings.paneWidth = paneWidth;
+    if (m_settings.lastFolder != startFolder || m_settings.lastFile != startForm)
+        WriteSettings();
     return opened;
 }
 
@@ -174,15 +185,36 @@ void CKQEditorApp::SetFormPath(const QString &path, bool notify)
 
 int CKQEditorApp::ExitInstance()
 {
+    // No window state survives: each start lays the frame out afresh.
+    m_store->remove(QStringLiteral("KQEditor/Settings"));
+    WriteSettings();
+    return 0;
+}
+
+void CKQEditorApp::SettingsChanged()
+{
+    if (m_starting || m_writePending)
+        return;
+    if (!m_frame) {
+        WriteSettings();
+        return;
+    }
+    m_writePending = true;
+    // Gone with the frame: nothing is written after the application.
+    QTimer::singleShot(0, m_frame.get(), [this] {
+        m_writePending = false;
+        WriteSettings();
+    });
+}
+
+void CKQEditorApp::WriteSettings()
+{
     if (m_frame)
         m_frame->folderPane()->SaveState();
     m_settings.Save(*m_store);
     if (m_doc)
         m_doc->WriteRecentFolders(*m_store);
-    // No window state survives: each start lays the frame out afresh.
-    m_store->remove(QStringLiteral("KQEditor/Settings"));
     m_store->sync();
-    return 0;
 }
 
 } // namespace designer

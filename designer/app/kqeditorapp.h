@@ -1,7 +1,7 @@
 #pragma once
 // The designer's application object: the user settings (read at start,
-// written once at exit), the form and data paths of the run, the document
-// and the frame. Start-up hands the form named on the command line to the
+// written whenever they change), the form and data paths of the run, the
+// document and the frame. Start-up hands the form named on the command line to the
 // folder pane, which opens it.
 
 #include "designer/app/usersettings.h"
@@ -41,6 +41,15 @@ public:
     // Writes the settings and the recent folders, forgets the window state.
     int ExitInstance();
 
+    // A user setting, the folder pane's work folder or form, or the recent
+    // folders changed: all of them are written to the store as soon as
+    // control is back in the event loop (once for the changes of one user
+    // action), so that a run that ends without its exit (a crash, a kill)
+    // keeps them. The start writes once at its end, where it changed them.
+    void SettingsChanged();
+    // Writes them now.
+    void WriteSettings();
+
     UserSettings &settings() { return m_settings; }
     CKQEditorDoc *document() const { return m_doc.get(); }
     CMainFrame *frame() const { return m_frame.get(); }
@@ -74,6 +83,7 @@ private:
     QString m_workDataPath;
     QString m_startError;
     bool m_starting = false;
+    bool m_writePending = false;
     bool m_interactive = true;
     bool m_versionDialogOff = false;
 };

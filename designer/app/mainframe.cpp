@@ -759,8 +759,14 @@ bool CMainFrame::chooseColour(COLORREF *colour)
         QColorDialog::setCustomColor(i, platform::ToQColor(m_settings.customColours[size_t(i)]));
     const QColor start = *colour == COLORREF(-1) ? QColor(Qt::white) : platform::ToQColor(*colour);
     const QColor chosen = QColorDialog::getColor(start, this);
-    for (int i = 0; i < kCustomColours; ++i)
-        m_settings.customColours[size_t(i)] = platform::FromQColor(QColorDialog::customColor(i));
+    bool coloursChanged = false;
+    for (int i = 0; i < kCustomColours; ++i) {
+        const COLORREF custom = platform::FromQColor(QColorDialog::customColor(i));
+        coloursChanged = coloursChanged || custom != m_settings.customColours[size_t(i)];
+        m_settings.customColours[size_t(i)] = custom;
+    }
+    if (coloursChanged && settingsChanged)
+        settingsChanged();
     if (!chosen.isValid())
         return false;
     *colour = platform::FromQColor(chosen);
@@ -849,6 +855,8 @@ void CMainFrame::buildStepGuide(QDockWidget *dock)
     };
     m_stepGuide->neverShow = [this] {
         m_settings.stepWizard = 1;
+        if (settingsChanged)
+            settingsChanged();
         ArrangeDockPanes(-3);
     };
     m_stepGuide->hideForNow = [this] { ArrangeDockPanes(-4); };

@@ -167,6 +167,9 @@ public:
     // Tests stand in for the modal sheet and About box (true: OK).
     std::function<bool(class CInitialParamPropSheet &sheet)> runSettingsSheet;
     std::function<bool(QDialog &about)> runAbout;
+    // Told when a user setting changed (the settings sheet, the custom
+    // colours, the step guide's "never again"): the application writes it.
+    std::function<void()> settingsChanged;
 
 private:
     void buildCommandTable();

@@ -24,6 +24,8 @@ void CMainFrame::ShowInitialParameters(int page)
     ResetColorButtons();
     ArrangeDockPanes(-1);
     UpdateCommands();
+    if (settingsChanged)
+        settingsChanged();
 }
 
 void CMainFrame::ShowAbout()

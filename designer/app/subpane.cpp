@@ -163,8 +163,12 @@ void CSubPane::buildControls()
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(true);
     m_tree->setColumnCount(1);
-    connect(m_tree, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem *current) { OnSelChanged(current); });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
+        OnSelChanged(current);
+        // The work folder and its form are the pane's settings.
+        if (m_app)
+            m_app->SettingsChanged();
+    });
     // Clicking the item already chosen chooses it again (the root reselects
     // the current form).
     connect(m_tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) {
@@ -261,6 +265,11 @@ QLabel *CSubPane::layoutPicture(int id) const
 void CSubPane::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    // The pane's width is kept for the next start (the start's own layout
+    // gives it the width kept).
+    if (m_app && isVisible() && event->oldSize().width() != width()
+        && width() != m_settings.paneWidth)
+        m_app->SettingsChanged();
     const int cx = width();
     const int cy = height();
     const bool tall = cy > 400;
@@ -524,6 +533,8 @@ void CSubPane::addRecentFolder(const QString &folder)
     m_doc.AddRecentFolder(folder);
     if (m_frame)
         m_frame->FillRecentFolderMenu();
+    if (m_app)
+        m_app->SettingsChanged();
 }
 
 void CSubPane::OnChangeHomeFolder()
@@ -668,6 +679,7 @@ void CSubPane::ImportFormFile()
             say(QStringLiteral("ファイルを処理できません。処理を中止します。[%1]").arg(work.formPath(name)));
             return;
         }
+        tellImportedCopy(FormFolder(folder), FormNameOfFile(info.fileName()), work, name);
         m_currentName = name;
         select(insertChild(name));
         return;
@@ -677,6 +689,38 @@ void CSubPane::ImportFormFile()
     m_currentName = name;
     QTreeWidgetItem *item = FindItemByName(name);
     select(item ? item : insertChild(name));
+}
+
+void CSubPane::tellImportedCopy(const FormFolder &source, const QString &sourceName,
+                                const FormFolder &work, const QString &name)
+{
+    // Only the form file is copied in: the user is told once that the form
+    // opened is a copy in the work folder, and offered the files that go
+    // with it (test data, column mapping, object list …), as the pane's
+    // copy command copies them.
+    const FormCompanions companions = source.FindCompanions(sourceName);
+    const bool hasCompanions = !companions.qva.isEmpty() || !companions.rmk.isEmpty()
+        || !companions.data.isEmpty() || !companions.inf.isEmpty() || !companions.wrk.isEmpty()
+        || !companions.numbered.isEmpty() || !companions.excelTemplate.isEmpty();
+    const QString copied =
+        QStringLiteral("「%1」を作業フォルダ（%2）にコピーして開きます。")
+            .arg(QFileInfo(source.formPath(sourceName)).fileName(), work.folder());
+    if (!hasCompanions) {
+        say(copied);
+        return;
+    }
+    const QString question =
+        copied
+        + QStringLiteral("\nテストデータなどの付属ファイルは元のフォルダ（%1）に残っています。"
+                         "付属ファイルもコピーしますか？")
+              .arg(source.folder());
+    if (!ask || !ask(QStringLiteral("ファイル取込"), question, true))
+        return;
+    const FolderResult result = source.CopyCompanions(sourceName, work, name, true);
+    for (const QString &note : result.notes)
+        say(note);
+    if (!result.ok)
+        say(result.error);
 }
 
 void CSubPane::OnDeleteForm()

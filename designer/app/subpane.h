@@ -186,6 +186,10 @@ private:
     // wrote.
     void CopyCompanionFiles(const QString &sourceForm, const QString &targetForm, bool asking,
                             bool forCopy);
+    // A form of another folder was copied into the work folder as `name`:
+    // says so once, and offers to copy its companions after it.
+    void tellImportedCopy(const FormFolder &source, const QString &sourceName,
+                          const FormFolder &work, const QString &name);
     void updateButtons(int code);
     void setFileButtonsEnabled(bool on);
     void showLayoutPicture(int id);

@@ -1,7 +1,8 @@
 #pragma once
 // The designer's user settings: one group of the user's settings store
-// ("TavrinDezo/8"), read when the application starts and written once when
-// it ends. Missing values keep their defaults; nothing here ever fails.
+// ("TavrinDezo/8"), read when the application starts and written whenever
+// one changes (CKQEditorApp::SettingsChanged) and at its end. Missing values
+// keep their defaults; nothing here ever fails.
 
 #include "designer/view/settingfield.h"
 #include "platform/wintypes.h"

@@ -333,6 +333,11 @@ void CKQEditorView::openChosenForm()
 void CKQEditorView::setViewSettings(const ViewSettings &settings)
 {
     m_settings = settings;
+    // Written when they change, not only when the view goes: a run that
+    // ends without its exit keeps them.
+    QString error;
+    if (!WriteViewSettings(m_settings, &error))
+        qWarning("%s", qPrintable(error));
     UpdateRulerOrigin();
     UpdateRulers(rulerMode());
     viewport()->update();

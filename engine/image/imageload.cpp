@@ -435,6 +435,24 @@ ImageError LoadPngToDib(const QByteArray &bytes, DecodedImage *out, int *backgro
 
 namespace {
 
+// The library behind `Api`, opened on first use by Api::open (which answers
+// an empty string, or one line naming what is missing): null, with that line
+// on the error output once, when it cannot be loaded.
+template <class Api>
+const Api *OpenedOnce()
+{
+    static const Api *const api = [] {
+        static Api library;
+        const QString error = library.open();
+        if (!error.isEmpty()) {
+            qWarning("%s", qPrintable(error));
+            return static_cast<const Api *>(nullptr);
+        }
+        return static_cast<const Api *>(&library);
+    }();
+    return api;
+}
+
 struct JpegState {
     jpeg_error_mgr errors {};
     std::jmp_buf jump {};
@@ -456,6 +474,38 @@ void jpegErrorExit(j_common_ptr cinfo)
 
 void jpegOutputMessage(j_common_ptr) {}
 
+#ifndef NORVALE_JPEG_SONAME
+#define NORVALE_JPEG_SONAME "libjpeg.so.62"
+#endif
+
+// libjpeg, opened on the first JPEG picture: most runs draw none, and a
+// library loaded at start costs every start its mapping and a place in each
+// symbol look-up after it.
+struct Jpeg {
+    decltype(&::jpeg_std_error) stdError = nullptr;
+    decltype(&::jpeg_CreateDecompress) createDecompress = nullptr;
+    decltype(&::jpeg_destroy_decompress) destroyDecompress = nullptr;
+    decltype(&::jpeg_mem_src) memSrc = nullptr;
+    decltype(&::jpeg_read_header) readHeader = nullptr;
+    decltype(&::jpeg_start_decompress) startDecompress = nullptr;
+    decltype(&::jpeg_read_scanlines) readScanlines = nullptr;
+    decltype(&::jpeg_finish_decompress) finishDecompress = nullptr;
+
+    QString open()
+    {
+        return platform::OpenSharedLibrary(
+            NORVALE_JPEG_SONAME,
+            {{"jpeg_std_error", stdError},
+             {"jpeg_CreateDecompress", createDecompress},
+             {"jpeg_destroy_decompress", destroyDecompress},
+             {"jpeg_mem_src", memSrc},
+             {"jpeg_read_header", readHeader},
+             {"jpeg_start_decompress", startDecompress},
+             {"jpeg_read_scanlines", readScanlines},
+             {"jpeg_finish_decompress", finishDecompress}});
+    }
+};
+
 } // namespace
 
 ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
@@ -463,12 +513,15 @@ ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
     *out = DecodedImage();
     if (sniffImageFormat(bytes) != ImageFormat::Jpeg)
         return ImageError::Corrupt;
+    const Jpeg *const j = OpenedOnce<Jpeg>();
+    if (!j)
+        return ImageError::Unsupported;
     const auto state = std::make_unique<JpegState>();
     const auto decompress = std::make_unique<JpegDecompress>();
     JpegState *const st = state.get();
     JpegDecompress *const dc = decompress.get();
     dc->state = st;
-    dc->info.err = jpeg_std_error(&st->errors);
+    dc->info.err = j->stdError(&st->errors);
     st->errors.error_exit = jpegErrorExit;
     st->errors.output_message = jpegOutputMessage;
     volatile bool created = false;
@@ -476,14 +529,14 @@ ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
     volatile int physH = 0;
     if (setjmp(st->jump)) {
         if (created)
-            jpeg_destroy_decompress(&dc->info);
+            j->destroyDecompress(&dc->info);
         return st->error;
     }
-    jpeg_create_decompress(&dc->info);
+    j->createDecompress(&dc->info, JPEG_LIB_VERSION, sizeof dc->info);
     created = true;
-    jpeg_mem_src(&dc->info, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&dc->info, TRUE);
+    j->memSrc(&dc->info, reinterpret_cast<const unsigned char *>(bytes.constData()),
+              static_cast<unsigned long>(bytes.size()));
+    j->readHeader(&dc->info, TRUE);
     if (const ImageError e = checkImageSize(dc->info.image_width, dc->info.image_height);
         e != ImageError::None) {
         st->error = e;
@@ -505,7 +558,7 @@ ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
         dc->info.out_color_space =
             QSysInfo::ByteOrder == QSysInfo::LittleEndian ? JCS_EXT_BGRA : JCS_EXT_ARGB;
     dc->info.mem->max_memory_to_use = long(kMaxImagePixels) * 8;
-    jpeg_start_decompress(&dc->info);
+    j->startDecompress(&dc->info);
     const int w = int(dc->info.output_width);
     const int h = int(dc->info.output_height);
     if (checkImageSize(w, h) != ImageError::None || !makeImage(w, h, &st->image)) {
@@ -526,7 +579,7 @@ ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
         const int y = int(dc->info.output_scanline);
         if (cmyk) {
             JSAMPROW row = st->cmykRow.data();
-            jpeg_read_scanlines(&dc->info, &row, 1);
+            j->readScanlines(&dc->info, &row, 1);
             auto *dst = reinterpret_cast<QRgb *>(st->image.scanLine(y));
             for (int x = 0; x < w; ++x) {
                 int c = row[4 * x], m = row[4 * x + 1], yy = row[4 * x + 2], k = row[4 * x + 3];
@@ -540,11 +593,11 @@ ImageError ReadJpegImage(const QByteArray &bytes, DecodedImage *out)
             }
         } else {
             JSAMPROW row = st->image.scanLine(y);
-            jpeg_read_scanlines(&dc->info, &row, 1);
+            j->readScanlines(&dc->info, &row, 1);
         }
     }
-    jpeg_finish_decompress(&dc->info);
-    jpeg_destroy_decompress(&dc->info);
+    j->finishDecompress(&dc->info);
+    j->destroyDecompress(&dc->info);
     DecodedImage result;
     result.pixels = std::move(st->image);
     if (physW && physH) {
@@ -768,39 +821,29 @@ struct Tiff {
     decltype(&::TIFFGetField) getField = nullptr;
     decltype(&::TIFFGetFieldDefaulted) getFieldDefaulted = nullptr;
     decltype(&::TIFFReadRGBAImageOriented) readRGBAImageOriented = nullptr;
-};
 
-// Null, with one line on the error output once, when libtiff cannot be loaded.
-const Tiff *tiff()
-{
-    static const Tiff *const api = [] {
-        static Tiff t;
-        const QString error = platform::OpenSharedLibrary(
+    QString open()
+    {
+        return platform::OpenSharedLibrary(
             NORVALE_TIFF_SONAME,
-            {{"TIFFOpenOptionsAlloc", t.openOptionsAlloc},
-             {"TIFFOpenOptionsFree", t.openOptionsFree},
-             {"TIFFOpenOptionsSetErrorHandlerExtR", t.setErrorHandler},
-             {"TIFFOpenOptionsSetWarningHandlerExtR", t.setWarningHandler},
-             {"TIFFOpenOptionsSetMaxSingleMemAlloc", t.setMaxSingleMemAlloc},
-             {"TIFFClientOpenExt", t.clientOpen},
-             {"TIFFClose", t.close},
-             {"TIFFGetField", t.getField},
-             {"TIFFGetFieldDefaulted", t.getFieldDefaulted},
-             {"TIFFReadRGBAImageOriented", t.readRGBAImageOriented}});
-        if (!error.isEmpty()) {
-            qWarning("%s", qPrintable(error));
-            return static_cast<const Tiff *>(nullptr);
-        }
-        return static_cast<const Tiff *>(&t);
-    }();
-    return api;
-}
+            {{"TIFFOpenOptionsAlloc", openOptionsAlloc},
+             {"TIFFOpenOptionsFree", openOptionsFree},
+             {"TIFFOpenOptionsSetErrorHandlerExtR", setErrorHandler},
+             {"TIFFOpenOptionsSetWarningHandlerExtR", setWarningHandler},
+             {"TIFFOpenOptionsSetMaxSingleMemAlloc", setMaxSingleMemAlloc},
+             {"TIFFClientOpenExt", clientOpen},
+             {"TIFFClose", close},
+             {"TIFFGetField", getField},
+             {"TIFFGetFieldDefaulted", getFieldDefaulted},
+             {"TIFFReadRGBAImageOriented", readRGBAImageOriented}});
+    }
+};
 
 struct TiffCloser {
-    void operator()(TIFF *tif) const { tiff()->close(tif); }
+    void operator()(TIFF *tif) const { OpenedOnce<Tiff>()->close(tif); }
 };
 struct TiffOptionsFree {
-    void operator()(TIFFOpenOptions *o) const { tiff()->openOptionsFree(o); }
+    void operator()(TIFFOpenOptions *o) const { OpenedOnce<Tiff>()->openOptionsFree(o); }
 };
 
 } // namespace
@@ -810,7 +853,7 @@ ImageError ReadTiffImage(const QByteArray &bytes, DecodedImage *out)
     *out = DecodedImage();
     if (sniffImageFormat(bytes) != ImageFormat::Tiff)
         return ImageError::Corrupt;
-    const Tiff *t = tiff();
+    const Tiff *t = OpenedOnce<Tiff>();
     if (!t)
         return ImageError::Unsupported;
     TiffSource source {bytes.constData(), toff_t(bytes.size()), 0};

@@ -57,6 +57,35 @@ for object in "$P"/bin/* "$P"/lib/norvale/*.so*; do
     fi
 done
 
+# One shared library of ours, libnorvale.so, and the modules it opens on
+# first use: the layers' own libraries are the tests', not the user's.
+for object in "$P"/lib/norvale/*; do
+    case "$(basename "$object")" in
+        libnorvale.so|libnorvale_*.so) ;;
+        *) fail "$(basename "$object") is installed in lib/norvale beside libnorvale.so" ;;
+    esac
+done
+[ -f "$P/lib/norvale/libnorvale.so" ] || fail "libnorvale.so is not installed in $P/lib/norvale"
+# Programs and libraries go in stripped, and the whole prefix stays small
+# (the README gives its size).
+for object in "$P"/bin/* "$P"/lib/norvale/*.so; do
+    if readelf -S "$object" | grep -qE '\.(debug_info|symtab)\b'; then
+        fail "$object is installed with its debug information or symbol table"
+    fi
+done
+# libnorvale.so binds its own data inside itself: a program holding a copy
+# of some of it (a copy relocation) would use another object than the library.
+nm -D --defined-only "$P/lib/norvale/libnorvale.so" | awk '{print $3}' | sort -u >"$PREFIX/own.syms"
+for program in "$P"/bin/*; do
+    copied=$(readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" {print $5}' | sed 's/@.*//' \
+        | sort -u | comm -12 - "$PREFIX/own.syms" | head -1)
+    [ -z "$copied" ] || fail "$(basename "$program") holds a copy of libnorvale.so's $copied"
+done
+bound_kib=$((32 * 1024))
+size_kib=$(du -sk --apparent-size "$P" | cut -f1)
+[ "$size_kib" -le "$bound_kib" ] \
+    || fail "the prefix holds $size_kib KiB, over the bound of $bound_kib KiB"
+
 # The data the programs find beside bin/.
 for file in QvfHtml/script/canvas.js help/html/index.htm samples/estimate.qvf \
     samples/invoice.qvf samples/invoice.csv samples/web/start.html samples/web/TavrinX8.js \
@@ -65,6 +94,20 @@ for file in QvfHtml/script/canvas.js help/html/index.htm samples/estimate.qvf \
 done
 ls "$DATA"/Layout/*.qvf >/dev/null 2>&1 || fail "no ready layouts in $DATA/Layout"
 ls "$DATA"/Template/*.qvf >/dev/null 2>&1 || fail "no template forms in $DATA/Template"
+
+# The guides: README.md and every docs/*.md of the checkout, each relative
+# link in them leading to an installed file.
+DOC=$P/share/doc/norvale
+[ -s "$DOC/README.md" ] || fail "README.md is not installed in $DOC"
+for guide in "$ROOT"/docs/*.md; do
+    [ -s "$DOC/docs/$(basename "$guide")" ] || fail "docs/$(basename "$guide") is not installed in $DOC"
+done
+for guide in "$DOC"/README.md "$DOC"/docs/*.md; do
+    [ -f "$guide" ] || continue
+    for link in $(grep -o '](\([^)#]*\)' "$guide" | sed 's/^](//' | grep -v '://'); do
+        [ -e "$(dirname "$guide")/$link" ] || fail "$guide links $link, which is not installed"
+    done
+done
 
 # The menu entries: each names an installed program and an installed icon.
 entries=0
@@ -86,6 +129,17 @@ done
 [ "$entries" -ge 2 ] || fail "$entries menu entries installed, expected the designer's and the control's"
 grep -q '^MimeType=application/x-norvale-qvf;$' "$P/share/applications/norvale-kqeditor.desktop" \
     || fail "the designer's entry does not open .qvf forms"
+# Each entry as the desktop's own validator reads it (package desktop-file-utils).
+if command -v desktop-file-validate >/dev/null 2>&1; then
+    for entry in "$P"/share/applications/*.desktop; do
+        [ -f "$entry" ] || continue
+        if ! report=$(desktop-file-validate "$entry" 2>&1) || [ -n "$report" ]; then
+            fail "desktop-file-validate $(basename "$entry"): $(printf '%s\n' "$report" | head -1)"
+        fi
+    done
+else
+    fail "desktop-file-validate is not installed (scripts/install-deps.sh installs desktop-file-utils)"
+fi
 # The MIME type as the desktop's database reads it.
 mkdir -p "$PREFIX/mime/packages"
 cp "$P/share/mime/packages/norvale-qvf.xml" "$PREFIX/mime/packages/"

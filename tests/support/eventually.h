@@ -19,6 +19,7 @@ inline constexpr int kEventuallyMs = 5000;
 
 #define EXPECT_EVENTUALLY_EQ(actual, expected)                                                   \
     do {                                                                                         \
-        QTest::qWaitFor([&] { return (actual) == (expected); }, testsupport::kEventuallyMs);     \
+        [[maybe_unused]] const bool waited =                                                     \
+            QTest::qWaitFor([&] { return (actual) == (expected); }, testsupport::kEventuallyMs); \
         EXPECT_EQ(actual, expected);                                                             \
     } while (0)

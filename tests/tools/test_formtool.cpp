@@ -53,6 +53,34 @@ TEST(Formtool, PackTakesAPlainShiftJisForm)
     EXPECT_TRUE(file.readAll().contains(QStringLiteral("承認").toUtf8()));
 }
 
+// A plain form (the sample set's files are plain Shift-JIS forms) is no
+// archive: unpack writes its text as UTF-8 and says in one line that the file
+// was not packed; packing that text and unpacking it again gives it back.
+TEST(Formtool, UnpackOfAPlainFormWritesItsTextAndSaysSo)
+{
+    QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("plain.txt"));
+    const ToolRun run = formtool({QStringLiteral("unpack"), sample(), text});
+    EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(FormtoolMessageLines(run.errors), 1) << run.errors.toStdString();
+    EXPECT_TRUE(run.errors.contains(QStringLiteral("is not packed; its text is the file itself")))
+        << run.errors.toStdString();
+    QFile file(text);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("@EditorVer\r\n")) << bytes.left(40).toStdString();
+    EXPECT_TRUE(bytes.contains(QStringLiteral("御見積書").toUtf8()));
+    const QString packed = dir.filePath(QStringLiteral("packed.qvf"));
+    const QString again = dir.filePath(QStringLiteral("again.txt"));
+    ASSERT_EQ(formtool({QStringLiteral("pack"), text, packed}).exitCode, 0);
+    const ToolRun second = formtool({QStringLiteral("unpack"), packed, again});
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_TRUE(second.errors.isEmpty()) << second.errors.toStdString();
+    QFile back(again);
+    ASSERT_TRUE(back.open(QIODevice::ReadOnly));
+    EXPECT_EQ(back.readAll(), bytes);
+}
+
 TEST(Formtool, ResaveKeepsTheEditUserVersion)
 {
     QTemporaryDir dir;

@@ -30,7 +30,17 @@ const HelpCase kCases[] = {
       "--grab-pages DIR", "open TEXT", "printReport N", "setData TEXT", "SetHomePath TEXT",
       "setArchiveData TEXT", "setPreviewZoom N", "showCloseButton", "setData2 TEXT",
       "setData3 TEXT", "setData4 TEXT", "setData5 TEXT", "setData6 TEXT", "ArcivesPasswordDlg",
-      "setSubForm TEXT", "setCommand TEXT TEXT TEXT TEXT TEXT", "AboutBox"}},
+      "setSubForm TEXT", "setCommand TEXT TEXT TEXT TEXT TEXT", "AboutBox",
+      // Every category and item setCommand takes, with the rest of its call.
+      "printer DeviceName \"\" NAME OUT", "printer DefaultSource \"\" BIN",
+      "printer Copies \"\" N", "printer Duplex \"\" N", "printer Margin \"\" X Y",
+      "printer DisableElectronicPrinter \"\" N", "printer NoActionZerosizeData \"\" N",
+      "pdf DeSelect", "pdf DisAble", "excel path \"\" OUT", "csvdata CharSet \"\" CODE",
+      "csvdata where \"\" EXPRESSION", "object Move TAG DX DY", "object Hide TAG",
+      "object ElementRatio TAG RATIO", "object MoveT Table N1 N2", "object MoveB Table N1 N2",
+      "object VERB TAG",
+      "process ShutDown", "PrintingMessage true", "PrintingMessage false",
+      "CtrlFormConfirm true", "CtrlFormConfirm false"}},
     {"tavrinx7web",
      {"PAGE", "-h, --help", "--trust ORIGIN", "--log-calls", "--grab OUT.png",
       "--grab-pages DIR", "--pdf OUT"}},
@@ -65,6 +75,10 @@ TEST(ProgramHelp, ListsEveryOptionAndCommandWordInOneLanguage)
             << c.program << ":\n" << help.toStdString();
         for (const QChar ch : help)
             ASSERT_LT(ch.unicode(), 0x80) << c.program << ": not English:\n" << help.toStdString();
+        // The help is the whole reference: an installed program has no
+        // checkout to send the reader to.
+        EXPECT_FALSE(help.contains(QStringLiteral("docs/"))) << c.program << ":\n"
+                                                             << help.toStdString();
         const QStringList lines = help.split(u'\n');
         for (const char *entry : c.entries) {
             // "  WORDS  description" on one line.

@@ -168,7 +168,8 @@ const std::vector<Command> &commands()
 {
     static const std::vector<Command> table = {
         {"unpack", {QStringLiteral("IN"), QStringLiteral("OUT")},
-         QStringLiteral("Write the text a packed form holds, as stored (UTF-8)."), {}},
+         QStringLiteral("Write the text a packed form holds (UTF-8); a plain form's is the file."),
+         {}},
         {"pack", {QStringLiteral("IN"), QStringLiteral("OUT")},
          QStringLiteral("Pack a form text (UTF-8, or a plain Shift-JIS form) into a packed form."),
          {}},
@@ -268,8 +269,39 @@ int fail(const char *command, const QString &reason)
     return kExitFailure;
 }
 
+// A form's text from a plain (unpacked) form file or a form text: UTF-8, or
+// Shift-JIS as plain form files are; a leading byte-order mark is dropped.
+bool decodeFormText(QByteArray bytes, QString *text)
+{
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    bool ok = false;
+    *text = platform::decodeText(bytes, platform::TextCode::Utf8, true, &ok);
+    if (!ok)
+        *text = platform::decodeText(bytes, platform::TextCode::ShiftJis, true, &ok);
+    return ok;
+}
+
 int unpack(const QString &in, const QString &out)
 {
+    // A plain form is no archive (packed forms are zip files): its text is
+    // the file itself, written as UTF-8 as a packed form's is, and said so.
+    QByteArray bytes;
+    QString readError;
+    if (QFileInfo(in).size() <= kMaxUnpackedSize
+        && platform::readRegularFile(in, kMaxUnpackedSize, &bytes, &readError)
+        && !bytes.startsWith("PK")) {
+        QString text;
+        if (decodeFormText(bytes, &text) && text.startsWith(u'@')) {
+            QString why;
+            if (!output::writeFileAtomically(out, text.toUtf8(), &why))
+                return fail("unpack", out + QStringLiteral(": ") + why);
+            std::fprintf(stderr, "formtool unpack: %s is not packed; its text is the file itself "
+                                 "(written as UTF-8)\n",
+                         in.toUtf8().constData());
+            return 0;
+        }
+    }
     CTextFile file;
     if (!file.Open(in, "r", CTextFile::kOptionPacked + CTextFile::kCodeUtf8))
         return fail("unpack", in + QStringLiteral(": ") + file.lastError());
@@ -298,14 +330,8 @@ int pack(const QString &in, const QString &out)
         return fail("pack", in + QStringLiteral(": ") + QString::fromUtf16(kDataTooLargeMessage));
     if (!platform::readRegularFile(in, kMaxUnpackedSize, &bytes, &error))
         return fail("pack", error);
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes.remove(0, 3);
     QString text;
-    bool ok = false;
-    text = platform::decodeText(bytes, platform::TextCode::Utf8, true, &ok);
-    if (!ok)  // a plain form file is Shift-JIS
-        text = platform::decodeText(bytes, platform::TextCode::ShiftJis, true, &ok);
-    if (!ok)
+    if (!decodeFormText(bytes, &text))
         return fail("pack", in + QStringLiteral(": neither UTF-8 nor Shift-JIS text"));
     if (text.isEmpty())
         return fail("pack", in + QStringLiteral(": empty file"));

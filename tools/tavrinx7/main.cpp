@@ -125,6 +125,17 @@ QString helpText()
                                                                   : QStringLiteral(" TEXT");
         methods.entries.push_back({words, QString::fromUtf8(entry.summary)});
     }
+    platform::HelpSection commandWords{
+        QStringLiteral("setCommand words (setCommand CATEGORY KEY TAG VALUE1 VALUE2; case "
+                       "matters)"),
+        {}};
+    for (const control::SetCommandWord &word : control::SetCommandWords()) {
+        QString words = QString::fromUtf16(word.category) + u' '
+            + (word.item ? QString::fromUtf16(word.item) : QStringLiteral("VERB"));
+        if (*word.rest)
+            words += u' ' + QString::fromUtf8(word.rest);
+        commandWords.entries.push_back({words, QString::fromUtf8(word.summary)});
+    }
     return platform::CommandHelp(
                {QStringLiteral("tavrinx7 [OPTIONS] [FORM] [METHOD ARGUMENTS...]...")},
                QStringLiteral("Makes the control's script calls in order, then starts the "
@@ -133,7 +144,7 @@ QString helpText()
                  {{QStringLiteral("FORM"), QStringLiteral("A form file to open (as open FORM).")},
                   {QStringLiteral("METHOD ARGUMENTS..."),
                    QStringLiteral("A script call: a method below and its arguments.")}}},
-                optionList, methods})
+                optionList, methods, commandWords})
            + QStringLiteral(
                "\nExamples:\n  tavrinx7 SetHomePath samples open invoice.qvf setData invoice.csv "
                "setCommand printer DeviceName \"\" PDF out/invoice.pdf printReport 2\n"

@@ -10,6 +10,7 @@
 
 #include "control/web/webcallpolicy.h"
 #include "control/web/webhost.h"
+#include "control/web/websandbox.h"
 #include "control/window/controldialogs.h"
 #include "control/window/previewwind.h"
 #include "control/window/tavrinxwidget.h"
@@ -26,6 +27,8 @@
 #include <QTimer>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The web engine frees some of its own objects with a smaller sized delete
@@ -151,6 +154,12 @@ int main(int argc, char **argv)
     const QString pagesFolder = parser.value(grabPages);
     if (!grabFile.isEmpty() && !pagesFolder.isEmpty())
         return usage(QStringLiteral("--grab and --grab-pages go one at a time"));
+    const QString sandbox =
+        WebEngineSandboxProblem(geteuid() == 0, QProcessEnvironment::systemEnvironment());
+    if (!sandbox.isEmpty()) {
+        writeLine(QStringLiteral("tavrinx7web: ") + sandbox);
+        return 1;
+    }
     UnattendedDialogs unattended;
     const bool unattendedRun = !grabFile.isEmpty() || !pagesFolder.isEmpty();
     WebHost host(options, unattendedRun ? &unattended : nullptr);

@@ -475,17 +475,28 @@ TEST(FolderPane, ImportCopiesOnlyTheFormAndAsksForAFreeName)
     p.chosenFile = w.file(QStringLiteral("elsewhere/A.qvf"));
     p.names = {QStringLiteral("A2")};
     p.pane->OnViewEvent(20);
-    EXPECT_EQ(p.asked, QStringList{QStringLiteral(
-                           "同一ファイル名が常に存在しています。別のファイル名を指定してください")});
+    // The free name, then once whether the data left behind come too (no).
+    EXPECT_EQ(p.asked,
+              QStringList({QStringLiteral(
+                               "同一ファイル名が常に存在しています。別のファイル名を指定してください"),
+                           QStringLiteral("ファイル取込|「A.qvf」を作業フォルダ（%1）にコピーして開きます。\n"
+                                          "テストデータなどの付属ファイルは元のフォルダ（%2）に残っています。"
+                                          "付属ファイルもコピーしますか？")
+                               .arg(w.file(QStringLiteral("work")),
+                                    w.file(QStringLiteral("elsewhere")))}));
     EXPECT_EQ(p.pane->formNames(), QStringList({"A", "A2"}));
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A2"));
     EXPECT_EQ(p.sent(), std::vector<int>{15});
     EXPECT_TRUE(QFile::exists(w.file(QStringLiteral("work/A2.qvf"))));
     EXPECT_FALSE(QFile::exists(w.file(QStringLiteral("work/TestData"))));
-    // A free name is copied as it is; a form of the work folder is chosen.
+    // A free name is copied as it is, and said once; a form of the work
+    // folder is chosen.
+    p.said.clear();
     p.chosenFile = w.file(QStringLiteral("elsewhere/N.qvf"));
     p.pane->OnViewEvent(20);
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("N"));
+    EXPECT_EQ(p.said, QStringList{QStringLiteral("「N.qvf」を作業フォルダ（%1）にコピーして開きます。")
+                                      .arg(w.file(QStringLiteral("work")))});
     p.chosenFile = w.file(QStringLiteral("work/A.qvf"));
     p.pane->OnViewEvent(20);
     EXPECT_EQ(p.pane->selectedText(), QStringLiteral("A"));

@@ -220,7 +220,8 @@ struct Designer {
     ~Designer()
     {
         // Closing a changed form asks; the journey has said what it wanted.
-        app->document()->SetModifiedFlag(false);
+        if (app && app->document())
+            app->document()->SetModifiedFlag(false);
     }
 
     CShowCtrl &engine() const { return view->engine(); }

@@ -20,6 +20,8 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -111,6 +113,41 @@ TEST_F(WebHostRun, APreviewPageShowsPageOneOfItsFormInThePlaceholder)
     }
     EXPECT_GE(dark, 10);
     EXPECT_GE(white, 100);
+}
+
+// Run as root without the sandbox switched off (a container's shell), the
+// host says in one line what to do instead of leaving the user the engine's
+// own log; with QTWEBENGINE_DISABLE_SANDBOX=1 it runs.
+TEST_F(WebHostRun, AsRootItSaysHowToRunInOneLine)
+{
+    if (geteuid() != 0)
+        return;  // an ordinary user's run is every other test here
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("QTWEBENGINE_CHROMIUM_FLAGS"), QStringLiteral("--disable-gpu"));
+    environment.remove(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"));
+    // A session's own runtime folder, so that Qt has nothing to say of its own.
+    const QString runtime = m_dir.filePath(QStringLiteral("runtime"));
+    ASSERT_TRUE(QDir().mkpath(runtime));
+    ASSERT_TRUE(QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                   | QFileDevice::ExeOwner));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    m_host.setProcessEnvironment(environment);
+    const QString png = m_dir.filePath(QStringLiteral("root.png"));
+    QString log = run({QStringLiteral("preview.html"), QStringLiteral("--grab"), png});
+    EXPECT_EQ(m_host.exitCode(), 1);
+    const QStringList lines = log.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 1) << log.toStdString();
+    EXPECT_TRUE(lines.front().startsWith(QStringLiteral("tavrinx7web: "))) << log.toStdString();
+    EXPECT_TRUE(lines.front().contains(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX=1")))
+        << log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(png));
+
+    environment.insert(QStringLiteral("QTWEBENGINE_DISABLE_SANDBOX"), QStringLiteral("1"));
+    m_host.setProcessEnvironment(environment);
+    log = run({QStringLiteral("preview.html"), QStringLiteral("--grab"), png});
+    EXPECT_EQ(m_host.exitCode(), 0) << log.toStdString();
+    EXPECT_FALSE(QImage(png).isNull()) << log.toStdString();
 }
 
 TEST_F(WebHostRun, ADirectPrintPageWritesItsPdfAndClosesTheHost)
