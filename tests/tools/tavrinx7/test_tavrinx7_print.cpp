@@ -225,3 +225,44 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
     const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       729 x 516 pts"))) << pdf.toStdString();
 }
+
+// The guide's own --command examples on the queue: the empty quoted word
+// keeps the value in its place, so the copies and the queue named reach the
+// job; a queue that refuses jobs is a failure, told once.
+TEST(Tavrinx7Queue, TheCommandOptionsEmptyWordKeepsTheValuesInPlace)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const QStringList run{QStringLiteral("--home"), testsupport::DataPath("/control"),
+                          QStringLiteral("invoice.qvf"), QStringLiteral("--data"),
+                          QStringLiteral("invoice.csv")};
+    {
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        const int code = runHost(cups,
+                                 run + QStringList{QStringLiteral("--command"),
+                                                   QStringLiteral("printer Copies \"\" 2"),
+                                                   QStringLiteral("--command"),
+                                                   QStringLiteral("printer DeviceName \"\" norvale-pdf2"),
+                                                   QStringLiteral("--print")},
+                                 &err);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const QString &job = jobs.rbegin()->second;
+        EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
+        EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"))
+            << job.toStdString();
+    }
+    const size_t before = testsupport::FinishedJobs(cups).size();
+    QString err;
+    const int code = runHost(cups,
+                             run + QStringList{QStringLiteral("--command"),
+                                               QStringLiteral("printer DeviceName \"\" norvale-reject"),
+                                               QStringLiteral("--print")},
+                             &err);
+    EXPECT_EQ(code, 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("[norvale-reject]に印刷できません\n")))
+        << err.toStdString();
+    EXPECT_EQ(testsupport::FinishedJobs(cups).size(), before);
+}
