@@ -9,11 +9,9 @@
 #include "control/window/toolbar.h"
 #include "tests/control/window/windowhost.h"
 
-#include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -49,27 +47,23 @@ TEST(ExcelSave, TheSaveDialogOffersWorkbooksInJapanese)
     // the Excel dialog (still open after the cancel) cancelled.
     QStringList filters;
     bool okClicked = false;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            filters = files->nameFilters();
-            files->reject();
-        } else if (auto *excel = dynamic_cast<CExcelPrintDlg *>(modal)) {
-            if (okClicked) {
-                excel->reject();
-                return;
+    {
+        ModalAnswers answer([&](QWidget *modal) {
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                filters = files->nameFilters();
+                files->reject();
+            } else if (auto *excel = dynamic_cast<CExcelPrintDlg *>(modal)) {
+                if (okClicked) {
+                    excel->reject();
+                    return;
+                }
+                okClicked = true;
+                QMetaObject::invokeMethod(excel->button(3), &QPushButton::click,
+                                          Qt::QueuedConnection);
             }
-            okClicked = true;
-            // Clicked from the event loop: the save dialog it opens runs
-            // its own loop, in which this timer must fire again.
-            QMetaObject::invokeMethod(excel->button(3), &QPushButton::click, Qt::QueuedConnection);
-        }
-    });
-    answer.start();
-    QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
-    answer.stop();
+        });
+        QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    }
     EXPECT_TRUE(okClicked);
     EXPECT_EQ(filters.join(QStringLiteral(";;")).toStdString(),
               "EXCELファイル (*.xlsx);;すべてのファイル (*)");
