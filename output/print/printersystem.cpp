@@ -182,6 +182,7 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     out->makeAndModel = option("printer-make-and-model");
     out->deviceUri = option("device-uri");
     out->info = option("printer-info");
+    out->acceptingJobs = option("printer-is-accepting-jobs") != u"false";
     c->freeDests(1, dest);
     cups_job_t *jobs = nullptr;
     const int count = c->getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,

@@ -33,6 +33,7 @@ struct PrinterQueueInfo {
     QString makeAndModel;   // the driver's make and model
     QString deviceUri;      // where the queue sends its jobs
     QString info;           // the queue's own description
+    bool acceptingJobs = true;  // false: the queue refuses new jobs (cupsreject)
 };
 
 class PrinterSystem

@@ -604,3 +604,29 @@ TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
     EXPECT_TRUE(options.contains(QStringLiteral("media=B5"))) << job.toStdString();
     EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
 }
+
+// The print dialog on the private cupsd's queues: an accepting queue is ready,
+// one that refuses jobs (cupsreject) is not, although both are idle.
+TEST(PrintWindows, ARefusingQueueIsNotShownReady)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+    cupsSetServer(socket.constData());
+    {
+        QtPrinterSystem printers;
+        PrintDialogRequest r = request(2);
+        r.printer = QStringLiteral("norvale-pdf");
+        r.settings.source = 0;
+        CPrintDlg dialog(printers, r);
+        dialog.show();
+        EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("準備完了"));
+        auto *box = part<QComboBox>(&dialog, 1470);
+        const int refusing = box->findText(QStringLiteral("norvale-reject"));
+        ASSERT_GE(refusing, 0);
+        box->setCurrentIndex(refusing);
+        emit box->textActivated(box->currentText());
+        EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("一時停止*"));
+    }
+    cupsSetServer(nullptr);
+}
