@@ -630,3 +630,67 @@ TEST(PrintWindows, ARefusingQueueIsNotShownReady)
     }
     cupsSetServer(nullptr);
 }
+
+// 印刷 → 全ﾚﾎﾟｰﾄ印刷 over a chain whose two forms name two queues, the print
+// dialog left as it opened: each report goes to its own form's queue. When
+// the second form names a queue that refuses jobs, its report is not printed
+// elsewhere: the window says so and only the first job is printed.
+TEST(PrintWindows, EachReportOfAChainGoesToItsFormsQueue)
+{
+    const struct {
+        const char *secondQueue;
+        QStringList printers;  // the queues of the jobs printed, in turn
+        QStringList messages;
+    } rows[] = {
+        {"norvale-pdf2", {QStringLiteral("norvale-pdf"), QStringLiteral("norvale-pdf2")}, {}},
+        {"norvale-reject", {QStringLiteral("norvale-pdf")},
+         {QStringLiteral("[norvale-reject]に印刷できません")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.secondQueue);
+        QueueHost q;
+        ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start";
+        PrintHost &host = *q.host;
+        // The form's printer as its own section, after the header's first.
+        const auto namePrinter = [&host](const char *form, const QByteArray &queue) {
+            QFile file(host.dir.filePath(QString::fromLatin1(form)));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray text = file.readAll();
+            file.close();
+            const QByteArray eol = text.contains("\r\n") ? "\r\n" : "\n";
+            const qsizetype blank = text.indexOf(eol + eol);
+            if (blank < 0)
+                return false;
+            text.insert(blank + 2 * eol.size(), "@PrintDevice" + eol + queue + eol + eol);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && file.write(text) == text.size();
+        };
+        ASSERT_TRUE(namePrinter("invoice.qvf", "norvale-pdf"));
+        ASSERT_TRUE(namePrinter("objects.qvf", row.secondQueue));
+        // The invoice's data, then one more report on the second form.
+        for (const auto &[name, text] :
+             {std::pair{"two.csv", "B-001,商品,1,100\n[@Chain]\nthe-second.csv,objects.qvf\n"},
+              std::pair{"the-second.csv", "C-001,第二,2,200\n"}}) {
+            QFile data(host.dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+            data.write(text);
+        }
+        ASSERT_TRUE(host.show(QStringLiteral("two.csv")));
+        ASSERT_GE(host.control->control().ReportCount(), 2);
+        const size_t before = testsupport::FinishedJobs(q.cups).size();
+        host.dialogs.choice = 1;  // 全ﾚﾎﾟｰﾄ印刷
+        QTest::mouseClick(host.printButton(), Qt::LeftButton);
+        EXPECT_EQ(host.dialogs.dialogAsked, 1);
+        EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("norvale-pdf"));
+        const std::map<int, QString> jobs = q.waitForJobs(before, size_t(row.printers.size()));
+        QStringList printers;
+        for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+            if (std::distance(jobs.begin(), it) >= std::ptrdiff_t(before))
+                printers << it->second.section(QStringLiteral("printer="), 1).section(u'\n', 0, 0);
+        }
+        EXPECT_EQ(printers.join(u',').toStdString(), row.printers.join(u',').toStdString());
+        EXPECT_EQ(host.dialogs.messages.join(u'\n').toStdString(),
+                  row.messages.join(u'\n').toStdString());
+    }
+}
