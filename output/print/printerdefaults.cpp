@@ -1,6 +1,5 @@
 #include "output/print/printerdefaults.h"
 
-#include "engine/base/papertable.h"
 #include "engine/model/formdocument.h"
 #include "output/print/qtprintsupport.h"
 
@@ -119,21 +118,13 @@ int PrinterDefaults::ApplyFormPaperToPrinter(const PaperSettings &paper)
     const QString name = paper.m_szPaperName;
     if (name.isEmpty())
         return 1;
-    int code = PaperCodeFromName(name, true, deviceName(), *m_printers);
-    int width = paper.m_nPaperWidth, length = paper.m_nPaperHeight;
-    if (code == kPaperCodeNone) {
-        // A postcard or continuous paper the printer does not list is printed
-        // at its own size rather than on the printer's first paper.
-        const int kind = PaperCodeFromName(name);
-        if (kind != kPaperPostcard && kind != kPaperDoublePostcard
-            && kind != kPaperContinuous10x11 && kind != kPaperContinuous15x11)
-            return 1;
-        const PaperSize size = GetPaperSizeByName(name, width, length);
-        code = kPaperUser;
-        width = size.width;
-        length = size.length;
-    }
-    return PreparePrinterPaper(code, paper.m_nOrientation == 1 ? 2 : 1, width, length, 0, 0, 0);
+    // Postcards and continuous papers take the printer's own code (Letter
+    // where it has none); an unknown name leaves the printer's paper.
+    const int code = PaperCodeFromName(name, true, deviceName(), *m_printers);
+    if (code == kPaperCodeNone)
+        return 1;
+    return PreparePrinterPaper(code, paper.m_nOrientation == 1 ? 2 : 1, paper.m_nPaperWidth,
+                               paper.m_nPaperHeight, 0, 0, 0);
 }
 
 int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, int length,

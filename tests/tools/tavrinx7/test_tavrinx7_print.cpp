@@ -266,3 +266,61 @@ TEST(Tavrinx7Queue, TheCommandOptionsEmptyWordKeepsTheValuesInPlace)
         << err.toStdString();
     EXPECT_EQ(testsupport::FinishedJobs(cups).size(), before);
 }
+
+// The paper a form names as the queue gets it: a postcard on a queue that
+// lists none is printed on paper code 1 (Letter); a user size goes as a
+// custom media of that size to a queue that takes custom sizes, the page of
+// the document that size too.
+TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const struct {
+        const char *paper;  // the form's "@PaperSize" line
+        const char *queue;
+        const char *media;
+        const char *pageSize;  // pdfinfo's
+    } rows[] = {
+        {"はがき,0,1480,1000,0", "norvale-pdf", "media=Letter", "612 x 792 pts"},
+        {"ユーザー,0,1800,1200,0", "norvale-pdf2", "media=Custom.120x180mm", "340 x 510 pts"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.paper);
+        QTemporaryDir dir;
+        {
+            QFile in(testsupport::DataPath("/control/invoice.qvf"));
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
+            ASSERT_TRUE(text.contains(QStringLiteral("A4,0,2970,2100,0")));
+            text.replace(QStringLiteral("A4,0,2970,2100,0"), QString::fromUtf8(row.paper));
+            QFile out(dir.filePath(QStringLiteral("f.qvf")));
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
+        }
+        ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                                dir.filePath(QStringLiteral("f.csv"))));
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        const int code =
+            runHost(cups,
+                    {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+                     QStringLiteral("f.qvf"), QStringLiteral("setData"), QStringLiteral("f.csv"),
+                     QStringLiteral("setCommand"), QStringLiteral("printer"),
+                     QStringLiteral("DeviceName"), QString(), QString::fromUtf8(row.queue),
+                     QString(), QStringLiteral("printReport"), QStringLiteral("2")},
+                    &err);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const auto &[id, job] = *jobs.rbegin();
+        EXPECT_TRUE(field(job, QStringLiteral("options")).split(u' ').contains(
+            QString::fromUtf8(row.media)))
+            << job.toStdString();
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {cups + QStringLiteral("/out/job-%1.pdf").arg(id)});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       ") + QString::fromUtf8(row.pageSize)))
+            << pdf.toStdString();
+    }
+}
