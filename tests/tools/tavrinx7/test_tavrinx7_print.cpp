@@ -65,6 +65,26 @@ void writeForm(const QString &from, const QString &to, int spoolType = 0)
     out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
 }
 
+// The invoice fixture as f.qvf in `dir` with its data as f.csv, its paper
+// line replaced by `paper` and `sections` added at its end; false when a
+// file cannot be written.
+bool writeInvoice(const QTemporaryDir &dir, const QString &paper, const QString &sections = {})
+{
+    QFile in(testsupport::DataPath("/control/invoice.qvf"));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
+    if (!text.contains(QStringLiteral("A4,0,2970,2100,0")))
+        return false;
+    text.replace(QStringLiteral("A4,0,2970,2100,0"), paper);
+    text += sections;
+    QFile out(dir.filePath(QStringLiteral("f.qvf")));
+    return out.open(QIODevice::WriteOnly)
+           && out.write(platform::encodeText(text, platform::TextCode::ShiftJis)) > 0
+           && QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                          dir.filePath(QStringLiteral("f.csv")));
+}
+
 } // namespace
 
 TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
@@ -189,19 +209,9 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
     const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     QTemporaryDir dir;
-    {
-        QFile in(testsupport::DataPath("/control/invoice.qvf"));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
-        ASSERT_TRUE(text.contains(QStringLiteral("A4,0,2970,2100,0")));
-        text.replace(QStringLiteral("A4,0,2970,2100,0"), QStringLiteral("B5,1,2570,1820,0"));
-        text += QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n");
-        QFile out(dir.filePath(QStringLiteral("f.qvf")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
-    }
-    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
-                            dir.filePath(QStringLiteral("f.csv"))));
+    ASSERT_TRUE(writeInvoice(
+        dir, QStringLiteral("B5,1,2570,1820,0"),
+        QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n")));
     const size_t before = testsupport::FinishedJobs(cups).size();
     QString err;
     const int code = runHost(cups,
@@ -287,18 +297,7 @@ TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
     for (const auto &row : rows) {
         SCOPED_TRACE(row.paper);
         QTemporaryDir dir;
-        {
-            QFile in(testsupport::DataPath("/control/invoice.qvf"));
-            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-            QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
-            ASSERT_TRUE(text.contains(QStringLiteral("A4,0,2970,2100,0")));
-            text.replace(QStringLiteral("A4,0,2970,2100,0"), QString::fromUtf8(row.paper));
-            QFile out(dir.filePath(QStringLiteral("f.qvf")));
-            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-            out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
-        }
-        ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
-                                dir.filePath(QStringLiteral("f.csv"))));
+        ASSERT_TRUE(writeInvoice(dir, QString::fromUtf8(row.paper)));
         const size_t before = testsupport::FinishedJobs(cups).size();
         QString err;
         const int code =
