@@ -7,8 +7,9 @@
 # accepting queue "norvale-pdf2" of the same kind, and a third,
 # "norvale-reject", that refuses every job (cupsreject). All offer A3, A4, A5,
 # JIS B4, JIS B5 and Letter, two-sided printing and the trays Upper, Lower
-# and Manual; "norvale-pdf2" also takes custom paper sizes from 50 x 50 mm
-# to A3 (its own description, norvale-custom.ppd). No port, system queue or
+# and Manual; "norvale-pdf2" prints A4 within wider margins and also takes
+# custom paper sizes from 50 x 50 mm to A3 (its own description,
+# norvale-custom.ppd). No port, system queue or
 # system server is
 # touched. "start" writes the folder to STATE; the tests talk to
 # the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
@@ -134,10 +135,13 @@ BACKEND
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
 PPD
-    # The second queue's description: the same papers and trays, and custom
+    # The second queue's description: the same papers and trays, A4 printed
+    # only from 1 inch left and half an inch from the other edges, and custom
     # sizes the queue takes (media=Custom.WxHmm) between 50 x 50 mm and A3.
     sed -e 's/Norvale Test PDF/Norvale Test PDF Custom/' \
-        -e 's/NORVALE.PPD/NORVALEC.PPD/' "$dir/norvale.ppd" >"$dir/norvale-custom.ppd"
+        -e 's/NORVALE.PPD/NORVALEC.PPD/' \
+        -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "72 36 559 806"|' \
+        "$dir/norvale.ppd" >"$dir/norvale-custom.ppd"
     cat >>"$dir/norvale-custom.ppd" <<'PPD'
 *VariablePaperSize: True
 *MaxMediaWidth: "842"

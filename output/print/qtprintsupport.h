@@ -50,6 +50,11 @@ public:
     // The paper and the printable area, in device pixels.
     virtual QRectF paperRect(QPagedPaintDevice &printer) = 0;
     virtual QRectF pageRect(QPagedPaintDevice &printer) = 0;
+    // A queue's paper of that size, portrait, and the part of it the queue
+    // prints on (its description's imageable area), in points; false when
+    // the queue cannot be asked.
+    virtual bool printableArea(const QString &printer, const QPageSize &size, QRectF *paper,
+                               QRectF *printable) = 0;
 };
 
 // The module's entry points, loaded on the first call. Null when the module

@@ -113,6 +113,23 @@ public:
         QPrinter *printer = printerOf(device);
         return printer ? printer->pageRect(QPrinter::DevicePixel) : QRectF();
     }
+    bool printableArea(const QString &name, const QPageSize &size, QRectF *paper,
+                       QRectF *printable) override
+    {
+        if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
+            return false;
+        QPrinter printer;
+        printer.setPrinterName(name);
+        if (!printer.isValid() || !printer.setPageSize(size))
+            return false;
+        printer.setPageOrientation(QPageLayout::Portrait);
+        // The page layout's least margins are the queue's imageable area.
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Point);
+        *paper = layout.fullRect(QPageLayout::Point);
+        *printable = paper->marginsRemoved(layout.minimumMargins());
+        return true;
+    }
 };
 
 } // namespace

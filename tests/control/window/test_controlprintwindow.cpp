@@ -694,3 +694,27 @@ TEST(PrintWindows, EachReportOfAChainGoesToItsFormsQueue)
                   row.messages.join(u'\n').toStdString());
     }
 }
+
+// The preview's page area on a default queue that prints A4 from 72 pt
+// (25.4 mm) in from the left and 36 pt (12.7 mm) from the top: the page's
+// printable area starts there, not at the 5 mm of no printer.
+TEST(PrintWindows, ThePagesAreaIsTheDefaultQueuesImageableArea)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
+    cupsSetServer(socket.constData());
+    qputenv("PRINTER", "norvale-pdf2");
+    {
+        QtPrinterSystem queues;
+        SetSystemPrinters(&queues);
+        FixtureWindowHost<PrintScript> host;
+        ASSERT_TRUE(host.ShowInvoice());
+        const QRect area = host.control->control().PrinterPageArea();
+        EXPECT_EQ(area.left(), 254);
+        EXPECT_EQ(area.top(), 127);
+        SetSystemPrinters(nullptr);
+    }
+    qunsetenv("PRINTER");
+    cupsSetServer(nullptr);
+}
