@@ -718,3 +718,49 @@ TEST(PrintWindows, ThePagesAreaIsTheDefaultQueuesImageableArea)
     qunsetenv("PRINTER");
     cupsSetServer(nullptr);
 }
+
+// "部単位で印刷" swaps the two pictures beside it (each page twice, or set
+// by set); the range words are greyed with their edits while "全て" holds.
+TEST(PrintWindows, TheCollatePicturesAndTheRangeWords)
+{
+    const ListedPrinterSystem printers = queues();
+    CPrintDlg dialog(printers, request(5));
+    dialog.show();
+    auto *uncollated = part<QLabel>(&dialog, 1489);
+    auto *collated = part<QLabel>(&dialog, 1490);
+    ASSERT_TRUE(uncollated && collated);
+    EXPECT_FALSE(uncollated->pixmap().isNull());
+    EXPECT_FALSE(collated->pixmap().isNull());
+    EXPECT_TRUE(uncollated->isVisible());
+    EXPECT_FALSE(collated->isVisible());
+    const auto word = [&dialog](const char *text) {
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text() == QString::fromUtf8(text))
+                return label;
+        return static_cast<QLabel *>(nullptr);
+    };
+    ASSERT_TRUE(word("ページから") && word("ページまで"));
+    EXPECT_FALSE(word("ページから")->isEnabled());
+    EXPECT_FALSE(word("ページまで")->isEnabled());
+
+    part<QSpinBox>(&dialog, 1481)->setValue(2);
+    QTest::mouseClick(part<QCheckBox>(&dialog, 1482), Qt::LeftButton, {},
+                      QPoint(4, part<QCheckBox>(&dialog, 1482)->height() / 2));
+    EXPECT_TRUE(part<QCheckBox>(&dialog, 1482)->isChecked());
+    EXPECT_TRUE(collated->isVisible());
+    EXPECT_FALSE(uncollated->isVisible());
+    // Back to one copy: collation off, the page-by-page picture again.
+    part<QSpinBox>(&dialog, 1481)->setValue(1);
+    EXPECT_TRUE(uncollated->isVisible());
+    EXPECT_FALSE(collated->isVisible());
+
+    // Each button clicked on its mark.
+    const auto clickMark = [](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    };
+    clickMark(part<QRadioButton>(&dialog, 1480));
+    EXPECT_TRUE(word("ページから")->isEnabled());
+    EXPECT_TRUE(word("ページまで")->isEnabled());
+    clickMark(part<QRadioButton>(&dialog, 1479));
+    EXPECT_FALSE(word("ページから")->isEnabled());
+}
