@@ -702,7 +702,9 @@ public:
     std::function<void(int page)> openHelpSheet;
 
 private:
-    void printForm(bool askDialog);
+    // `fromForm` false: the job stays as a print preview left it.
+    int preparePrinting(bool preview, bool fromForm);
+    void printForm(bool askDialog, bool fromForm = true);
     void previewForm();
     void printSetup();
     void outputFile(int id);

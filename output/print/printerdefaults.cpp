@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
 
@@ -192,4 +193,52 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
     const int source = PaperSourceToQt(settings.source);
     if (source >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
         qt->setPaperSource(device, source);
+}
+
+void PrinterDefaults::TakeFromPrinter(QPagedPaintDevice &device, bool pageChosen)
+{
+    QtPrintSupport *qt = QtPrint();
+    if (!qt)
+        return;
+    const bool native = qt->printsNatively(device);
+    if (native) {
+        // Another printer chosen keeps the job's settings; a paper of the
+        // user's size is looked for on it again.
+        const QString chosen = qt->printerName(device);
+        if (!chosen.isEmpty() && chosen.compare(deviceName(), Qt::CaseInsensitive) != 0
+            && m_printers->hasPrinter(chosen)) {
+            m_printerName = chosen;
+            if (settings.paperCode == kPaperUser || !settings.paperName.isEmpty())
+                setPaper(kPaperUser, settings.paperWidth, settings.paperLength);
+        }
+    }
+    const QPageLayout layout = device.pageLayout();
+    settings.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    if (pageChosen) {
+        const QPageSize size = layout.pageSize();
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        const int width = int(std::lround(mm.width() * 10));
+        const int length = int(std::lround(mm.height() * 10));
+        const int code = size.windowsId();
+        if (size.id() != QPageSize::Custom && code > 0 && code != kPaperUser)
+            setPaper(code, width, length);
+        else if (width > 0 && length > 0)
+            setPaper(kPaperUser, width, length);
+    }
+    settings.copies = std::clamp(qt->copyCount(device), kMinCopies, kMaxCopies);
+    settings.collate = settings.copies > 1 && qt->collateCopies(device);
+    settings.duplex = qt->duplex(device);
+    if (!native)
+        return;
+    const QStringList options = qt->queueOptions(device);
+    const std::vector<PaperBin> bins = m_printers->paperBins(deviceName());
+    const qsizetype slot = options.indexOf(QStringLiteral("InputSlot"));
+    for (const PaperBin &bin : bins) {
+        const bool handed = slot >= 0 && slot % 2 == 0 && slot + 1 < options.size()
+                            && bin.key == options.at(slot + 1);
+        if (handed || (slot < 0 && pageChosen && bin.isDefault)) {
+            settings.source = bin.bin;
+            return;
+        }
+    }
 }

@@ -16,6 +16,8 @@ struct PaperBin {
     QString name;
     int bin = 0;
     QString key;  // the queue's own word for it (its "InputSlot" choice); empty when none
+    bool isDefault = false;  // the tray the queue takes when a job names none
+    QString listName = {};   // what the queue calls its list of trays ("Media Source")
 };
 
 // One paper a printer offers.

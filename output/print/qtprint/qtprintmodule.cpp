@@ -71,10 +71,39 @@ public:
         if (QPrinter *printer = printerOf(device))
             printer->setCopyCount(copies);
     }
+    int copyCount(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer ? printer->copyCount() : 1;
+    }
     void setCollateCopies(QPagedPaintDevice &device, bool collate) override
     {
         if (QPrinter *printer = printerOf(device))
             printer->setCollateCopies(collate);
+    }
+    bool collateCopies(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer && printer->collateCopies();
+    }
+    QStringList queueOptions(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (!printer || printer->outputFormat() != QPrinter::NativeFormat)
+            return {};
+        return printer->printEngine()->property(kQueueOptions).toStringList();
+    }
+    int duplex(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (!printer)
+            return 1;
+        switch (printer->duplex()) {
+        case QPrinter::DuplexLongSide:
+        case QPrinter::DuplexAuto: return 2;
+        case QPrinter::DuplexShortSide: return 3;
+        default: return 1;
+        }
     }
     void setQueueOptions(QPagedPaintDevice &device, const QStringList &options) override
     {

@@ -323,3 +323,65 @@ TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
             << pdf.toStdString();
     }
 }
+
+// formtool print takes the form's queue, tray, copies and sides, as the
+// control does; its options change them.
+TEST(Tavrinx7Queue, FormtoolPrintsTheFormsJobAndItsOptionsChangeIt)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeInvoice(dir, QStringLiteral("B5,1,2570,1820,0"),
+                             QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n"
+                                            "@PrintDefaultSource\r\n2\r\n\r\n@PrintCopies\r\n2\r\n\r\n"
+                                            "@PrintPhace\r\n3\r\n")));
+    const struct {
+        QStringList options;
+        const char *printer;
+        const char *copies;
+        QStringList jobOptions;
+    } rows[] = {
+        {{},
+         "norvale-pdf",
+         "2",
+         {QStringLiteral("media=B5"), QStringLiteral("InputSlot=Lower"),
+          QStringLiteral("sides=two-sided-short-edge")}},
+        {{QStringLiteral("--printer"), QStringLiteral("norvale-pdf2"), QStringLiteral("--tray"),
+          QStringLiteral("Manual Feed"), QStringLiteral("--copies"), QStringLiteral("3"),
+          QStringLiteral("--sides"), QStringLiteral("1")},
+         "norvale-pdf2",
+         "3",
+         {QStringLiteral("media=B5"), QStringLiteral("InputSlot=Manual"),
+          QStringLiteral("sides=one-sided")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.printer);
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err, out;
+        const int code = runHost(cups,
+                                 QStringList{QStringLiteral("print"), dir.filePath(QStringLiteral("f.qvf")),
+                                             QStringLiteral("--data"), dir.filePath(QStringLiteral("f.csv"))}
+                                     + row.options,
+                                 &err, "/formtool", &out);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        EXPECT_TRUE(out.endsWith(QStringLiteral(" on %1\n").arg(QString::fromUtf8(row.printer))))
+            << out.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const QString &job = jobs.rbegin()->second;
+        EXPECT_EQ(field(job, QStringLiteral("printer")), QString::fromUtf8(row.printer));
+        EXPECT_EQ(field(job, QStringLiteral("copies")), QString::fromUtf8(row.copies));
+        const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+        for (const QString &option : row.jobOptions)
+            EXPECT_TRUE(options.contains(option)) << option.toStdString() << "\n" << job.toStdString();
+    }
+    // A tray the queue does not have is refused in one line.
+    QString err;
+    EXPECT_EQ(runHost(cups,
+                      {QStringLiteral("print"), dir.filePath(QStringLiteral("f.qvf")),
+                       QStringLiteral("--tray"), QStringLiteral("Top Drawer")},
+                      &err, "/formtool"),
+              1);
+    EXPECT_TRUE(err.contains(QStringLiteral("formtool print: norvale-pdf: no tray Top Drawer\n")))
+        << err.toStdString();
+}

@@ -1,0 +1,214 @@
+// A user prints a form from the designer's main window on the private cupsd
+// (scripts/cups-test-server.sh) through Qt's own print dialog, and from the
+// print preview, and the queue's job is read back: its title, paper, tray,
+// copies and sides, and the PDF's page.
+
+#include "tests/designer/journeys/journey.h"
+
+#include "tests/support/cupsserver.h"
+#include "ui/common/qtpagesetup.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QProcess>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+// The normal fixture (JIS B5 landscape, 2 copies, two-sided on the short
+// edge) naming `queue` and the tray of bin 2 ("Lower Tray").
+QString writeForm(const QTemporaryDir &dir, const QString &queue)
+{
+    QFile fixture(testsupport::DataPath("/forms/normal.txt"));
+    if (!fixture.open(QIODevice::ReadOnly))
+        return QString();
+    QString text = QString::fromUtf8(fixture.readAll());
+    text.replace(QStringLiteral("@PrintDevice\nPDF Printer"), QStringLiteral("@PrintDevice\n") + queue);
+    text.replace(QStringLiteral("@PrintDefaultSource\n7"), QStringLiteral("@PrintDefaultSource\n2"));
+    const QString form = dir.filePath(QStringLiteral("normal.qvf"));
+    return WriteFormText(form, text) ? form : QString();
+}
+
+QString field(const QString &job, const QString &key)
+{
+    for (const QString &line : job.split(u'\n'))
+        if (line.startsWith(key + u'='))
+            return line.mid(key.size() + 1);
+    return QString();
+}
+
+QString pageSize(const QString &pdf)
+{
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    info.waitForFinished(60000);
+    for (const QString &line : QString::fromUtf8(info.readAllStandardOutput()).split(u'\n'))
+        if (line.startsWith(QStringLiteral("Page size:")))
+            return line.mid(10).trimmed();
+    return QString();
+}
+
+// Clicked from the event loop, as a user's click arrives: a button that
+// opens a window of its own returns only when that window closes.
+void clickLater(QAbstractButton *button)
+{
+    QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
+}
+
+QAbstractButton *acceptButton(QDialog &dialog)
+{
+    for (QDialogButtonBox *box : dialog.findChildren<QDialogButtonBox *>())
+        for (QAbstractButton *b : box->buttons())
+            if (box->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                return b;
+    return nullptr;
+}
+
+} // namespace
+
+// Ctrl+P: the dialog opens on the form's printer; its properties show the
+// form's paper and tray. Left as it opened, the job has the form's paper,
+// tray, copies and sides; with the long edge and the manual feed chosen
+// there, those.
+TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
+    const struct {
+        bool change;
+        const char *sides;
+        const char *slot;
+    } rows[] = {
+        {false, "sides=two-sided-short-edge", "InputSlot=Lower"},
+        {true, "sides=two-sided-long-edge", "InputSlot=Manual"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.change);
+        QTemporaryDir dir;
+        const QString form = writeForm(dir, QStringLiteral("norvale-pdf"));
+        ASSERT_FALSE(form.isEmpty());
+        ModalWatcher modals;
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        QString printer, paper, tray;
+        int step = 0;
+        modals.work = [&](QDialog &dialog) {
+            if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+                if (step == 0) {
+                    printer = dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+                    step = 1;
+                    if (row.change) {
+                        for (QDialogButtonBox *box : dialog.findChildren<QDialogButtonBox *>())
+                            for (QAbstractButton *b : box->buttons())
+                                if (box->buttonRole(b) == QDialogButtonBox::ResetRole)
+                                    b->click();  // the options shown
+                        auto *longEdge = dialog.findChild<QRadioButton *>(QStringLiteral("duplexLong"));
+                        QTest::mouseClick(longEdge, Qt::LeftButton, {},
+                                          QPoint(4, longEdge->height() / 2));
+                    }
+                    clickLater(dialog.findChild<QAbstractButton *>(QStringLiteral("properties")));
+                    return true;
+                }
+                clickLater(acceptButton(*print));  // 印刷
+                return true;
+            }
+            if (step == 1 && dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+                // The printer's properties: the paper, and the tray in the
+                // advanced options, one down when the row changes it.
+                step = 2;
+                paper = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))->currentText();
+                if (QComboBox *trays = ui::OptionList(&dialog, QStringLiteral("Media Source"))) {
+                    tray = trays->currentText();
+                    if (row.change)
+                        QTest::keyClick(trays, Qt::Key_Down);
+                }
+                clickLater(acceptButton(dialog));
+                return true;
+            }
+            return false;
+        };
+        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        d.key(Qt::Key_P, Qt::ControlModifier);
+        modals.work = nullptr;
+        EXPECT_EQ(printer, QStringLiteral("norvale-pdf"));
+        EXPECT_EQ(paper, QStringLiteral("JIS B5"));
+        EXPECT_EQ(tray, QStringLiteral("Lower Tray"));
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1) << modals.lastText().toStdString();
+        const auto &[id, job] = *jobs.rbegin();
+        const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+        EXPECT_EQ(field(job, QStringLiteral("title")), QStringLiteral("normal"));
+        EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
+        for (const char *option : {"media=B5", row.sides, row.slot})
+            EXPECT_TRUE(options.contains(QString::fromUtf8(option)))
+                << option << "\n" << job.toStdString();
+        EXPECT_EQ(pageSize(server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
+                  QStringLiteral("729 x 516 pts"));
+    }
+}
+
+// The print preview's print button prints as Ctrl+P does: Qt's print dialog,
+// the form's paper (JIS B5 across) and its name as the job's title; a queue
+// that refuses the job is told in the window's words.
+TEST(JourneyQueue, ThePreviewsPrintButtonPrintsAsCtrlPDoes)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
+    for (const char *queue : {"norvale-pdf", "norvale-reject"}) {
+        SCOPED_TRACE(queue);
+        const bool refused = QByteArray(queue) == "norvale-reject";
+        QTemporaryDir dir;
+        const QString form = writeForm(dir, QString::fromLatin1(queue));
+        ASSERT_FALSE(form.isEmpty());
+        ModalWatcher modals;
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        bool previewed = false, asked = false;
+        modals.work = [&](QDialog &dialog) {
+            if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog)) {
+                previewed = true;
+                const QString print = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+                for (QAction *action : preview->findChildren<QAction *>())
+                    if (action->text() == print)
+                        QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+                return true;
+            }
+            if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+                asked = true;
+                clickLater(acceptButton(*print));
+                return true;
+            }
+            return false;
+        };
+        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        modals.seen.clear();
+        d.command(57609);
+        modals.work = nullptr;
+        EXPECT_TRUE(previewed);
+        EXPECT_TRUE(asked);
+        QStringList told;
+        for (const ModalSeen &seen : modals.seen)
+            if (!seen.text.isEmpty())
+                told << seen.text;
+        if (refused) {
+            EXPECT_EQ(told, QStringList{QStringLiteral("[norvale-reject]に印刷できません")});
+            EXPECT_EQ(testsupport::FinishedJobs(server.folder).size(), before);
+            continue;
+        }
+        EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const auto &[id, job] = *jobs.rbegin();
+        EXPECT_EQ(field(job, QStringLiteral("title")), QStringLiteral("normal"));
+        EXPECT_TRUE(field(job, QStringLiteral("options")).split(u' ').contains(QStringLiteral("media=B5")))
+            << job.toStdString();
+        EXPECT_EQ(pageSize(server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
+                  QStringLiteral("729 x 516 pts"));
+    }
+}
