@@ -2,6 +2,7 @@
 
 #include "output/print/papers.h"
 #include "output/print/printerdefaults.h"
+#include "ui/common/qtpagesetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,6 +159,8 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
         QPrinter printer(QPrinter::HighResolution);
         defaults.ConfigurePrinter(printer);
         QPageSetupDialog dialog(&printer, this);
+        // Qt's set-up opens on the queue's default paper: the job's instead.
+        ui::ShowJobPaper(&dialog, printer.pageLayout().pageSize());
         if (dialog.exec() != QDialog::Accepted)
             return false;
         const QPageSize size = printer.pageLayout().pageSize();

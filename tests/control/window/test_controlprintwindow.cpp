@@ -9,10 +9,8 @@
 #include "output/print/printersystem.h"
 #include "output/run/pdfrun.h"
 #include "tests/control/window/windowhost.h"
-#include "tests/support/cupsqueue.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/testpaths.h"
-
-#include <cups/cups.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -527,23 +525,18 @@ namespace {
 struct QueueHost {
     QueueHost()
     {
-        const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-        cupsSetServer(socket.constData());
         host = std::make_unique<PrintHost>();
         SetSystemPrinters(&queues);
         host->control->control().SetPrintToFile(QString());
     }
-    ~QueueHost()
-    {
-        host.reset();
-        cupsSetServer(nullptr);
-    }
+    ~QueueHost() { host.reset(); }
     // The jobs the queue finished once `count` more than `before` have.
     std::map<int, QString> waitForJobs(size_t before, size_t count) const
     {
         return testsupport::WaitForJobs(cups, before, count, kWaitBound);
     }
-    const QString cups = testsupport::CupsFolder();
+    const testsupport::PrivateCupsServer server;
+    const QString cups = server.folder;
     QtPrinterSystem queues;
     std::unique_ptr<PrintHost> host;
 };
@@ -605,20 +598,28 @@ TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
     EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
 }
 
+namespace {
+
+// Two pages on the private cupsd's default queue, at the queue's own tray.
+PrintDialogRequest queueRequest()
+{
+    PrintDialogRequest r = request(2);
+    r.printer = QStringLiteral("norvale-pdf");
+    r.settings.source = 0;
+    return r;
+}
+
+} // namespace
+
 // The print dialog on the private cupsd's queues: an accepting queue is ready,
 // one that refuses jobs (cupsreject) is not, although both are idle.
 TEST(PrintWindows, ARefusingQueueIsNotShownReady)
 {
-    const QString cups = testsupport::CupsFolder();
-    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
-    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     {
         QtPrinterSystem printers;
-        PrintDialogRequest r = request(2);
-        r.printer = QStringLiteral("norvale-pdf");
-        r.settings.source = 0;
-        CPrintDlg dialog(printers, r);
+        CPrintDlg dialog(printers, queueRequest());
         dialog.show();
         EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("準備完了"));
         auto *box = part<QComboBox>(&dialog, 1470);
@@ -628,7 +629,6 @@ TEST(PrintWindows, ARefusingQueueIsNotShownReady)
         emit box->textActivated(box->currentText());
         EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("一時停止*"));
     }
-    cupsSetServer(nullptr);
 }
 
 // 印刷 → 全ﾚﾎﾟｰﾄ印刷 over a chain whose two forms name two queues, the print
@@ -700,10 +700,8 @@ TEST(PrintWindows, EachReportOfAChainGoesToItsFormsQueue)
 // printable area starts there, not at the 5 mm of no printer.
 TEST(PrintWindows, ThePagesAreaIsTheDefaultQueuesImageableArea)
 {
-    const QString cups = testsupport::CupsFolder();
-    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
-    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     qputenv("PRINTER", "norvale-pdf2");
     {
         QtPrinterSystem queues;
@@ -716,7 +714,6 @@ TEST(PrintWindows, ThePagesAreaIsTheDefaultQueuesImageableArea)
         SetSystemPrinters(nullptr);
     }
     qunsetenv("PRINTER");
-    cupsSetServer(nullptr);
 }
 
 // "部単位で印刷" swaps the two pictures beside it (each page twice, or set
@@ -763,4 +760,40 @@ TEST(PrintWindows, TheCollatePicturesAndTheRangeWords)
     EXPECT_TRUE(word("ページまで")->isEnabled());
     clickMark(part<QRadioButton>(&dialog, 1479));
     EXPECT_FALSE(word("ページから")->isEnabled());
+}
+
+// "プロパティ" on a JIS B5 job across the paper: Qt's page set-up opens on
+// the job's paper, not the queue's default A4, and OK keeps it.
+TEST(PrintWindows, ThePropertiesShowTheJobsPaper)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    {
+        QtPrinterSystem printers;
+        PrintDialogRequest r = queueRequest();
+        r.settings.paperCode = 13;
+        r.settings.orientation = 2;
+        CPrintDlg dialog(printers, r);
+        dialog.show();
+        QString shown;
+        bool across = false;
+        {
+            ModalAnswers answer([&](QWidget *modal) {
+                auto *setup = qobject_cast<QDialog *>(modal);
+                auto *papers = modal->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                if (!setup || !papers)
+                    return;
+                shown = papers->currentText();
+                if (auto *landscape = modal->findChild<QRadioButton *>(QStringLiteral("landscape")))
+                    across = landscape->isChecked();
+                setup->accept();
+            });
+            QTest::mouseClick(part<QPushButton>(&dialog, 1471), Qt::LeftButton);
+        }
+        EXPECT_EQ(shown, QStringLiteral("JIS B5"));
+        EXPECT_TRUE(across);
+        EXPECT_EQ(dialog.Request().settings.paperCode, 13);
+        EXPECT_EQ(dialog.Request().settings.orientation, 2);
+        EXPECT_EQ(part<QLabel>(&dialog, 1491)->text(), QStringLiteral("JIS B5"));
+    }
 }

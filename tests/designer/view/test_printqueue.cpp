@@ -7,10 +7,8 @@
 #include "engine/run/showctrl.h"
 #include "output/print/pagemetrics.h"
 #include "output/print/printersystem.h"
-#include "tests/support/cupsqueue.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/testpaths.h"
-
-#include <cups/cups.h>
 
 #include <QImage>
 
@@ -23,8 +21,6 @@ namespace {
 struct QueuesAsDefault {
     explicit QueuesAsDefault(const char *queue)
     {
-        const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-        cupsSetServer(socket.constData());
         qputenv("PRINTER", queue);
         SetSystemPrinters(&queues);
         AskDefaultQueueForPageMetrics();
@@ -34,9 +30,9 @@ struct QueuesAsDefault {
         setDefaultPrinterQuery({});
         SetSystemPrinters(nullptr);
         qunsetenv("PRINTER");
-        cupsSetServer(nullptr);
     }
-    const QString cups = testsupport::CupsFolder();
+    const testsupport::PrivateCupsServer server;
+    const QString &cups = server.folder;
     QtPrinterSystem queues;
 };
 

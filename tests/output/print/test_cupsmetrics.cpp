@@ -5,9 +5,7 @@
 #include "engine/device/geometry.h"
 #include "output/print/pagemetrics.h"
 #include "output/print/printersystem.h"
-#include "tests/support/cupsqueue.h"
-
-#include <cups/cups.h>
+#include "tests/support/cupsserver.h"
 
 #include <gtest/gtest.h>
 
@@ -17,10 +15,8 @@ namespace {
 // corner: A4 (595 x 842) "14 14 581 828", JIS B5 (516 x 729) "14 14 502 715".
 TEST(CupsPageMetrics, TheDefaultQueuesImageableArea)
 {
-    const QString folder = testsupport::CupsFolder();
-    ASSERT_FALSE(folder.isEmpty()) << "the private cupsd is not running";
-    const QByteArray socket = (folder + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd is not running";
     QtPrinterSystem queues;
     SetSystemPrinters(&queues);
     AskDefaultQueueForPageMetrics();
@@ -49,7 +45,6 @@ TEST(CupsPageMetrics, TheDefaultQueuesImageableArea)
     EXPECT_EQ(area.bottom, 2920);
     setDefaultPrinterQuery({});
     SetSystemPrinters(nullptr);
-    cupsSetServer(nullptr);
 }
 
 } // namespace
