@@ -21,13 +21,13 @@
 #include "ui/common/margendialog.h"
 #include "ui/common/qtpagesetup.h"
 #include "ui/excel/settingsdialogs.h"
+#include "ui/print/printsetupdialog.h"
 #include "ui/print/specreportdialog.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -203,16 +203,39 @@ int CKQEditorView::preparePrinting(bool preview, bool fromForm)
     // The job: the form's printer (when installed), paper, orientation and
     // sides, its copies and paper source (at least 1 each); a user size the
     // job's own paper of that size.
-    PrinterDefaults &defaults = printerDefaults();
-    FormPrinter printer(m_engine, defaults);
-    if (fromForm && printer.PrepareJob()) {
-        const FormOptions &o = doc.options;
-        defaults.PreparePrinterPaper(0, 0, 0, 0, std::max(1, o.m_nPrintDefaultSource),
-                                     std::clamp(o.m_nPrintCopies, 1, kMaxCopies), 0);
-    }
+    if (fromForm)
+        prepareJob();
+    FormPrinter printer(m_engine, printerDefaults());
     printer.LoadPrintOffsets(doc.header.m_strFormPath);
     m_printOffsets = QPoint(printer.offsetX, printer.offsetY);
     return highest == 0 ? kUnlimitedPrintPages : highest;
+}
+
+void CKQEditorView::prepareJob()
+{
+    PrinterDefaults &job = printerDefaults();
+    FormPrinter printer(m_engine, job);
+    if (!printer.PrepareJob())
+        return;
+    const FormOptions &o = m_engine.m_doc.options;
+    job.PreparePrinterPaper(0, 0, 0, 0, std::max(1, o.m_nPrintDefaultSource),
+                            std::clamp(o.m_nPrintCopies, 1, kMaxCopies), 0);
+    if (!m_printSetup)
+        return;
+    // The print set-up's choices over the form's.
+    const printdialogs::PrintSetupChoice &setup = *m_printSetup;
+    if (setup.printerChosen)
+        printer.MoveJobTo(setup.printer);
+    PrinterJobSettings &s = job.settings;
+    if (setup.paperChosen) {
+        s.paperCode = setup.settings.paperCode;
+        s.paperName = setup.settings.paperName;
+        s.paperWidth = setup.settings.paperWidth;
+        s.paperLength = setup.settings.paperLength;
+        s.orientation = setup.settings.orientation;
+    }
+    if (setup.sourceChosen)
+        s.source = setup.settings.source;
 }
 
 int CKQEditorView::OnBeginPrinting(bool preview)
@@ -401,18 +424,35 @@ void CKQEditorView::previewForm()
 
 void CKQEditorView::printSetup()
 {
-    PrinterDefaults &defaults = printerDefaults();
-    defaults.SelectFormPaper(m_engine.m_doc.paper);
-    QPrinter target(QPrinter::HighResolution);
-    if (!defaults.hasDefaults())
-        target.setOutputFormat(QPrinter::PdfFormat);
-    defaults.ConfigurePrinter(target);
-    QPageSetupDialog dialog(&target, this);
-    const bool ok = runPageSetupDialog ? runPageSetupDialog(dialog)
-                                       : dialog.exec() == QDialog::Accepted;
+    // It opens on the job as a print would take it: the form's paper on the
+    // printer and tray chosen so far.
+    prepareJob();
+    printdialogs::CPrintSetupDlg dialog(printerDefaults(), this);
+    const bool ok = runPrintSetupDialog ? runPrintSetupDialog(dialog)
+                                        : dialog.exec() == QDialog::Accepted;
     if (ok) {
-        defaults.settings.orientation =
-            target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        // What the user changed holds for the prints that follow.
+        if (!m_printSetup)
+            m_printSetup = std::make_unique<printdialogs::PrintSetupChoice>();
+        const printdialogs::PrintSetupChoice &chosen = dialog.Result();
+        printdialogs::PrintSetupChoice &setup = *m_printSetup;
+        if (chosen.printerChosen) {
+            setup.printer = chosen.printer;
+            setup.printerChosen = true;
+        }
+        if (chosen.paperChosen) {
+            setup.settings.paperCode = chosen.settings.paperCode;
+            setup.settings.paperName = chosen.settings.paperName;
+            setup.settings.paperWidth = chosen.settings.paperWidth;
+            setup.settings.paperLength = chosen.settings.paperLength;
+            setup.settings.orientation = chosen.settings.orientation;
+            setup.paperChosen = true;
+        }
+        if (chosen.sourceChosen) {
+            setup.settings.source = chosen.settings.source;
+            setup.sourceChosen = true;
+        }
+        prepareJob();
     }
     // The page frame follows the printer's paper again.
     SetPaper();

@@ -214,6 +214,18 @@ int FormPrinter::PrepareJob()
                                            std::clamp(o.m_nPrintPhase, 0, 3));
 }
 
+int FormPrinter::MoveJobTo(const QString &printer)
+{
+    if (printer.compare(m_defaults->deviceName(), Qt::CaseInsensitive) == 0)
+        return 1;
+    const PrinterJobSettings job = m_defaults->settings;
+    if (!m_defaults->SelectPrinterByName(printer))
+        return 0;
+    m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    return m_defaults->PreparePrinterPaper(0, job.orientation, 0, 0, job.source, job.copies,
+                                           job.duplex);
+}
+
 void FormPrinter::LoadPrintOffsets(const QString &formPath)
 {
     // A file printed in the host's place keeps the offsets set for it.

@@ -145,6 +145,10 @@ public:
     // source, copies and sides where the form sets them (0 leaves the
     // printer's own). 0 without printer defaults (no printer installed).
     int PrepareJob();
+    // The job to another printer: the form's paper as that printer names
+    // it, the job's orientation, tray, copies and sides kept. 0 when that
+    // printer is not installed (the job stays where it was).
+    int MoveJobTo(const QString &printer);
     // The offsets of the form on the host's printer.
     void LoadPrintOffsets(const QString &formPath);
     // The document name of a run: the engine's, else the form file's name.

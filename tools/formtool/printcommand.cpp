@@ -83,15 +83,8 @@ int printForm(const PrintArguments &arguments)
     printer.PrepareJob();
     // A printer named that does not exist is refused, even where the pages
     // go into a file: the name is a mistake the user should hear of.
-    if (!arguments.printer.isEmpty()
-        && arguments.printer.compare(defaults.deviceName(), Qt::CaseInsensitive) != 0) {
-        const PrinterJobSettings job = defaults.settings;
-        if (!defaults.SelectPrinterByName(arguments.printer))
-            return printFailure(arguments.printer + QStringLiteral(": no such printer"));
-        // The form's paper as this printer names it; the form's tray, copies and sides.
-        defaults.ApplyFormPaperToPrinter(engine.m_doc.paper);
-        defaults.PreparePrinterPaper(0, 0, 0, 0, job.source, job.copies, job.duplex);
-    }
+    if (!arguments.printer.isEmpty() && !printer.MoveJobTo(arguments.printer))
+        return printFailure(arguments.printer + QStringLiteral(": no such printer"));
     int tray = trayNumber;
     if (!arguments.tray.isEmpty() && !trayIsNumber) {
         tray = FindPaperBinByName(defaults.printers(), defaults.deviceName(), arguments.tray);

@@ -212,3 +212,73 @@ TEST(JourneyQueue, ThePreviewsPrintButtonPrintsAsCtrlPDoes)
                   QStringLiteral("729 x 516 pts"));
     }
 }
+
+namespace {
+
+// A list moved to `text` with the arrow keys, as a user does.
+void chooseByKeys(QComboBox *list, const QString &text)
+{
+    const int wanted = list->findText(text);
+    while (wanted >= 0 && list->currentIndex() < wanted)
+        QTest::keyClick(list, Qt::Key_Down);
+    while (wanted >= 0 && list->currentIndex() > wanted)
+        QTest::keyClick(list, Qt::Key_Up);
+}
+
+} // namespace
+
+// ﾌﾟﾘﾝﾀの設定 opens on the form's paper, tray and the default printer (the
+// form's own is not installed); the printer, tray and paper chosen there
+// are those of the prints that follow.
+TEST(JourneyQueue, ThePrintSetUpChoosesThePrinterTrayAndPaperOfTheNextPrints)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
+    QTemporaryDir dir;
+    const QString form = writeForm(dir, QStringLiteral("no-such-queue"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    QStringList opened;  // printer, paper, tray, orientation as the set-up opened
+    QStringList printers;  // the printer each print dialog offered
+    modals.work = [&](QDialog &dialog) {
+        auto *printer = dialog.findChild<QComboBox *>(QStringLiteral("printerName"));
+        auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("paperSize"));
+        auto *tray = dialog.findChild<QComboBox *>(QStringLiteral("paperSource"));
+        if (printer && paper && tray) {
+            auto *across = dialog.findChild<QRadioButton *>(QStringLiteral("landscape"));
+            opened = {printer->currentText(), paper->currentText(), tray->currentText(),
+                      across && across->isChecked() ? QStringLiteral("横") : QStringLiteral("縦")};
+            chooseByKeys(printer, QStringLiteral("norvale-pdf2"));
+            chooseByKeys(paper, QStringLiteral("A5"));
+            chooseByKeys(tray, QStringLiteral("Manual Feed"));
+            clickLater(dialog.findChild<QAbstractButton *>(QStringLiteral("ok")));
+            return true;
+        }
+        if (auto *print = qobject_cast<QPrintDialog *>(&dialog)) {
+            printers << dialog.findChild<QComboBox *>(QStringLiteral("printers"))->currentText();
+            clickLater(acceptButton(*print));
+            return true;
+        }
+        return false;
+    };
+    d.command(57606);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("norvale-pdf"), QStringLiteral("JIS B5"),
+                                   QStringLiteral("Lower Tray"), QStringLiteral("横")}));
+    for (int print = 1; print <= 2; ++print) {
+        SCOPED_TRACE(print);
+        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        d.key(Qt::Key_P, Qt::ControlModifier);
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1) << modals.lastText().toStdString();
+        const QString &job = jobs.rbegin()->second;
+        EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"));
+        const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+        for (const char *option : {"media=A5", "InputSlot=Manual"})
+            EXPECT_TRUE(options.contains(QString::fromUtf8(option)))
+                << option << "\n" << job.toStdString();
+    }
+    modals.work = nullptr;
+    EXPECT_EQ(printers, (QStringList{QStringLiteral("norvale-pdf2"), QStringLiteral("norvale-pdf2")}));
+}
