@@ -282,3 +282,67 @@ TEST(JourneyQueue, ThePrintSetUpChoosesThePrinterTrayAndPaperOfTheNextPrints)
     modals.work = nullptr;
     EXPECT_EQ(printers, (QStringList{QStringLiteral("norvale-pdf2"), QStringLiteral("norvale-pdf2")}));
 }
+
+// クイック印刷 (57608): no dialog, the form's job as it is: its paper, tray,
+// copies and sides on its queue.
+TEST(JourneyQueue, QuickPrintPrintsTheFormsJob)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
+    QTemporaryDir dir;
+    const QString form = writeForm(dir, QStringLiteral("norvale-pdf2"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    const size_t before = testsupport::FinishedJobs(server.folder).size();
+    modals.seen.clear();
+    d.command(57608);
+    EXPECT_TRUE(modals.seen.empty()) << modals.lastText().toStdString();
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+    ASSERT_EQ(jobs.size(), before + 1);
+    const QString &job = jobs.rbegin()->second;
+    EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"));
+    EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2"));
+    const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+    for (const char *option : {"media=B5", "InputSlot=Lower", "sides=two-sided-short-edge"})
+        EXPECT_TRUE(options.contains(QString::fromUtf8(option))) << option << "\n" << job.toStdString();
+}
+
+// The print preview's page set-up opens on the form's paper (JIS B5 across),
+// not the queue's default A4.
+TEST(JourneyQueue, ThePreviewsPageSetUpShowsTheFormsPaper)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
+    QTemporaryDir dir;
+    const QString form = writeForm(dir, QStringLiteral("norvale-pdf"));
+    ASSERT_FALSE(form.isEmpty());
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    QString paper;
+    bool across = false;
+    modals.work = [&](QDialog &dialog) {
+        if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog)) {
+            if (!paper.isEmpty())
+                return false;  // seen: closed
+            const QString setUp = QCoreApplication::translate("QPrintPreviewDialog", "Page setup");
+            for (QAction *action : preview->findChildren<QAction *>())
+                if (action->text() == setUp)
+                    QMetaObject::invokeMethod(action, &QAction::trigger, Qt::QueuedConnection);
+            return true;
+        }
+        if (auto *papers = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo"))) {
+            paper = papers->currentText();
+            auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("landscape"));
+            across = landscape && landscape->isChecked();
+            return false;  // cancelled
+        }
+        return false;
+    };
+    d.command(57609);
+    modals.work = nullptr;
+    EXPECT_EQ(paper, QStringLiteral("JIS B5"));
+    EXPECT_TRUE(across);
+}
