@@ -35,6 +35,25 @@ QString writeForm(const QTemporaryDir &dir, const QString &queue)
     return WriteFormText(form, text) ? form : QString();
 }
 
+// The designer started on the normal fixture naming `queue`, on the private
+// cupsd, with a watcher answering its modal windows; `d` is null when the
+// server is not running or the form could not be written.
+struct FormOnQueue {
+    explicit FormOnQueue(const QString &queue) : form(writeForm(dir, queue))
+    {
+        if (!form.isEmpty() && !server.folder.isEmpty())
+            d = std::make_unique<Designer>(form);
+    }
+    // False also when the private cupsd did not start.
+    bool started() const { return d && d->started; }
+
+    const testsupport::PrivateCupsServer server;
+    QTemporaryDir dir;
+    const QString form;
+    ModalWatcher modals;
+    std::unique_ptr<Designer> d;
+};
+
 QString field(const QString &job, const QString &key)
 {
     for (const QString &line : job.split(u'\n'))
@@ -78,8 +97,6 @@ QAbstractButton *acceptButton(QDialog &dialog)
 // there, those.
 TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
 {
-    const testsupport::PrivateCupsServer server;
-    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
     const struct {
         bool change;
         const char *sides;
@@ -90,12 +107,10 @@ TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.change);
-        QTemporaryDir dir;
-        const QString form = writeForm(dir, QStringLiteral("norvale-pdf"));
-        ASSERT_FALSE(form.isEmpty());
-        ModalWatcher modals;
-        Designer d(form);
-        ASSERT_TRUE(d.started);
+        FormOnQueue run(QStringLiteral("norvale-pdf"));
+        ASSERT_TRUE(run.started()) << "the private cupsd did not start";
+        ModalWatcher &modals = run.modals;
+        Designer &d = *run.d;
         QString printer, paper, tray;
         int step = 0;
         modals.work = [&](QDialog &dialog) {
@@ -133,13 +148,13 @@ TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
             }
             return false;
         };
-        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        const size_t before = testsupport::FinishedJobs(run.server.folder).size();
         d.key(Qt::Key_P, Qt::ControlModifier);
         modals.work = nullptr;
         EXPECT_EQ(printer, QStringLiteral("norvale-pdf"));
         EXPECT_EQ(paper, QStringLiteral("JIS B5"));
         EXPECT_EQ(tray, QStringLiteral("Lower Tray"));
-        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(run.server.folder, before, 1);
         ASSERT_EQ(jobs.size(), before + 1) << modals.lastText().toStdString();
         const auto &[id, job] = *jobs.rbegin();
         const QStringList options = field(job, QStringLiteral("options")).split(u' ');
@@ -148,7 +163,7 @@ TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
         for (const char *option : {"media=B5", row.sides, row.slot})
             EXPECT_TRUE(options.contains(QString::fromUtf8(option)))
                 << option << "\n" << job.toStdString();
-        EXPECT_EQ(pageSize(server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
+        EXPECT_EQ(pageSize(run.server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
                   QStringLiteral("729 x 516 pts"));
     }
 }
@@ -158,17 +173,13 @@ TEST(JourneyQueue, CtrlPPrintsTheFormsJobAsTheDialogLeavesIt)
 // that refuses the job is told in the window's words.
 TEST(JourneyQueue, ThePreviewsPrintButtonPrintsAsCtrlPDoes)
 {
-    const testsupport::PrivateCupsServer server;
-    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
     for (const char *queue : {"norvale-pdf", "norvale-reject"}) {
         SCOPED_TRACE(queue);
         const bool refused = QByteArray(queue) == "norvale-reject";
-        QTemporaryDir dir;
-        const QString form = writeForm(dir, QString::fromLatin1(queue));
-        ASSERT_FALSE(form.isEmpty());
-        ModalWatcher modals;
-        Designer d(form);
-        ASSERT_TRUE(d.started);
+        FormOnQueue run(QString::fromLatin1(queue));
+        ASSERT_TRUE(run.started()) << "the private cupsd did not start";
+        ModalWatcher &modals = run.modals;
+        Designer &d = *run.d;
         bool previewed = false, asked = false;
         modals.work = [&](QDialog &dialog) {
             if (auto *preview = qobject_cast<QPrintPreviewDialog *>(&dialog)) {
@@ -186,7 +197,7 @@ TEST(JourneyQueue, ThePreviewsPrintButtonPrintsAsCtrlPDoes)
             }
             return false;
         };
-        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        const size_t before = testsupport::FinishedJobs(run.server.folder).size();
         modals.seen.clear();
         d.command(57609);
         modals.work = nullptr;
@@ -198,17 +209,17 @@ TEST(JourneyQueue, ThePreviewsPrintButtonPrintsAsCtrlPDoes)
                 told << seen.text;
         if (refused) {
             EXPECT_EQ(told, QStringList{QStringLiteral("[norvale-reject]に印刷できません")});
-            EXPECT_EQ(testsupport::FinishedJobs(server.folder).size(), before);
+            EXPECT_EQ(testsupport::FinishedJobs(run.server.folder).size(), before);
             continue;
         }
         EXPECT_TRUE(told.isEmpty()) << told.join(u'\n').toStdString();
-        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(run.server.folder, before, 1);
         ASSERT_EQ(jobs.size(), before + 1);
         const auto &[id, job] = *jobs.rbegin();
         EXPECT_EQ(field(job, QStringLiteral("title")), QStringLiteral("normal"));
         EXPECT_TRUE(field(job, QStringLiteral("options")).split(u' ').contains(QStringLiteral("media=B5")))
             << job.toStdString();
-        EXPECT_EQ(pageSize(server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
+        EXPECT_EQ(pageSize(run.server.folder + QStringLiteral("/out/job-%1.pdf").arg(id)),
                   QStringLiteral("729 x 516 pts"));
     }
 }
@@ -232,14 +243,10 @@ void chooseByKeys(QComboBox *list, const QString &text)
 // are those of the prints that follow.
 TEST(JourneyQueue, ThePrintSetUpChoosesThePrinterTrayAndPaperOfTheNextPrints)
 {
-    const testsupport::PrivateCupsServer server;
-    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
-    QTemporaryDir dir;
-    const QString form = writeForm(dir, QStringLiteral("no-such-queue"));
-    ASSERT_FALSE(form.isEmpty());
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
+    FormOnQueue run(QStringLiteral("no-such-queue"));
+    ASSERT_TRUE(run.started()) << "the private cupsd did not start";
+    ModalWatcher &modals = run.modals;
+    Designer &d = *run.d;
     QStringList opened;  // printer, paper, tray, orientation as the set-up opened
     QStringList printers;  // the printer each print dialog offered
     modals.work = [&](QDialog &dialog) {
@@ -268,9 +275,9 @@ TEST(JourneyQueue, ThePrintSetUpChoosesThePrinterTrayAndPaperOfTheNextPrints)
                                    QStringLiteral("Lower Tray"), QStringLiteral("横")}));
     for (int print = 1; print <= 2; ++print) {
         SCOPED_TRACE(print);
-        const size_t before = testsupport::FinishedJobs(server.folder).size();
+        const size_t before = testsupport::FinishedJobs(run.server.folder).size();
         d.key(Qt::Key_P, Qt::ControlModifier);
-        const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(run.server.folder, before, 1);
         ASSERT_EQ(jobs.size(), before + 1) << modals.lastText().toStdString();
         const QString &job = jobs.rbegin()->second;
         EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"));
@@ -287,19 +294,15 @@ TEST(JourneyQueue, ThePrintSetUpChoosesThePrinterTrayAndPaperOfTheNextPrints)
 // copies and sides on its queue.
 TEST(JourneyQueue, QuickPrintPrintsTheFormsJob)
 {
-    const testsupport::PrivateCupsServer server;
-    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
-    QTemporaryDir dir;
-    const QString form = writeForm(dir, QStringLiteral("norvale-pdf2"));
-    ASSERT_FALSE(form.isEmpty());
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
-    const size_t before = testsupport::FinishedJobs(server.folder).size();
+    FormOnQueue run(QStringLiteral("norvale-pdf2"));
+    ASSERT_TRUE(run.started()) << "the private cupsd did not start";
+    ModalWatcher &modals = run.modals;
+    Designer &d = *run.d;
+    const size_t before = testsupport::FinishedJobs(run.server.folder).size();
     modals.seen.clear();
     d.command(57608);
     EXPECT_TRUE(modals.seen.empty()) << modals.lastText().toStdString();
-    const std::map<int, QString> jobs = testsupport::WaitForJobs(server.folder, before, 1);
+    const std::map<int, QString> jobs = testsupport::WaitForJobs(run.server.folder, before, 1);
     ASSERT_EQ(jobs.size(), before + 1);
     const QString &job = jobs.rbegin()->second;
     EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"));
@@ -313,14 +316,10 @@ TEST(JourneyQueue, QuickPrintPrintsTheFormsJob)
 // not the queue's default A4.
 TEST(JourneyQueue, ThePreviewsPageSetUpShowsTheFormsPaper)
 {
-    const testsupport::PrivateCupsServer server;
-    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start";
-    QTemporaryDir dir;
-    const QString form = writeForm(dir, QStringLiteral("norvale-pdf"));
-    ASSERT_FALSE(form.isEmpty());
-    ModalWatcher modals;
-    Designer d(form);
-    ASSERT_TRUE(d.started);
+    FormOnQueue run(QStringLiteral("norvale-pdf"));
+    ASSERT_TRUE(run.started()) << "the private cupsd did not start";
+    ModalWatcher &modals = run.modals;
+    Designer &d = *run.d;
     QString paper;
     bool across = false;
     modals.work = [&](QDialog &dialog) {
