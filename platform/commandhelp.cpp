@@ -53,4 +53,52 @@ QString CommandHelp(const QStringList &usage, const QString &summary,
     return text;
 }
 
+bool SplitCommandWords(const QString &text, QStringList *words, QString *error)
+{
+    words->clear();
+    if (text.size() > kMaxCommandText) {
+        *error = QStringLiteral("the text is longer than %1 characters").arg(kMaxCommandText);
+        return false;
+    }
+    QString word;
+    bool inWord = false;   // a word has begun, perhaps with nothing in it yet ("")
+    bool inQuote = false;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == u'"') {
+            // A run of quotes: each three are one quote character; one left
+            // over opens or closes the quoted part, two left over do both.
+            qsizetype run = 0;
+            while (i < text.size() && text.at(i) == u'"') {
+                ++run;
+                ++i;
+            }
+            word += QString(run / 3, u'"');
+            if (run % 3 == 1)
+                inQuote = !inQuote;
+            inWord = true;
+            continue;
+        }
+        ++i;
+        if (!inQuote && c.isSpace()) {
+            if (inWord)
+                words->append(word);
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        word += c;
+        inWord = true;
+    }
+    if (inQuote) {
+        *error = QStringLiteral("a quote is not closed");
+        words->clear();
+        return false;
+    }
+    if (inWord)
+        words->append(word);
+    return true;
+}
+
 } // namespace platform

@@ -7,6 +7,7 @@
 
 #include <QCommandLineOption>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -29,5 +30,13 @@ HelpEntry OptionHelp(const QCommandLineOption &option);
 // section with its entries' descriptions in one column.
 QString CommandHelp(const QStringList &usage, const QString &summary,
                     const std::vector<HelpSection> &sections);
+
+// The words of an option's text, split at blanks outside double quotes. A
+// quoted part joins the word it touches; "" alone is an empty word (kept, so
+// that the words after it keep their places); three quotes in a row stand
+// for one quote character. False, with a one-line reason, when a quote is
+// left open or the text is longer than kMaxCommandText.
+inline constexpr qsizetype kMaxCommandText = 65536;
+bool SplitCommandWords(const QString &text, QStringList *words, QString *error);
 
 } // namespace platform

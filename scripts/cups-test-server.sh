@@ -3,10 +3,14 @@
 # configuration, spool and logs in a temporary folder, listening only on a
 # Unix socket there, with the default queue "norvale-pdf" whose small backend
 # keeps each job's document as out/job-ID.pdf and what the scheduler handed it
-# (title, copies, options) as out/job-ID.txt, and a second queue
-# "norvale-reject" of the same kind that refuses every job (cupsreject). Both
-# offer A3, A4, A5, JIS B4, JIS B5 and Letter, two-sided printing and the
-# trays Upper, Lower and Manual. No port, system queue or system server is
+# (title, copies, options, the queue's name) as out/job-ID.txt, a second
+# accepting queue "norvale-pdf2" of the same kind, and a third,
+# "norvale-reject", that refuses every job (cupsreject). All offer A3, A4, A5,
+# JIS B4, JIS B5 and Letter, two-sided printing and the trays Upper, Lower
+# and Manual; "norvale-pdf2" prints A4 within wider margins and also takes
+# custom paper sizes from 50 x 50 mm to A3 (its own description,
+# norvale-custom.ppd). No port, system queue or
+# system server is
 # touched. "start" writes the folder to STATE; the tests talk to
 # the server through CUPS_SERVER=<folder>/cups.sock. Without cupsd, or when
 # the server does not come up, STATE stays absent and the tests say so.
@@ -49,7 +53,8 @@ out=${DEVICE_URI#norvale:}
 if [ $# -ge 6 ]; then cat "$6"; else cat; fi >"$out/job-$1.pdf"
 # The job's text file says the job is done: written whole under another name
 # first, so that a test never reads it half written.
-printf 'title=%s\ncopies=%s\noptions=%s\n' "$3" "$4" "$5" >"$out/.job-$1.txt"
+printf 'title=%s\ncopies=%s\noptions=%s\nprinter=%s\n' "$3" "$4" "$5" "$PRINTER" \
+    >"$out/.job-$1.txt"
 mv "$out/.job-$1.txt" "$out/job-$1.txt"
 exit 0
 BACKEND
@@ -130,6 +135,25 @@ BACKEND
 *DefaultFont: Courier
 *Font Courier: Standard "(002.004S)" Standard ROM
 PPD
+    # The second queue's description: the same papers and trays, A4 printed
+    # only from 1 inch left and half an inch from the other edges, and custom
+    # sizes the queue takes (media=Custom.WxHmm) between 50 x 50 mm and A3.
+    sed -e 's/Norvale Test PDF/Norvale Test PDF Custom/' \
+        -e 's/NORVALE.PPD/NORVALEC.PPD/' \
+        -e 's|^\*ImageableArea A4/A4: .*|*ImageableArea A4/A4: "72 36 559 806"|' \
+        "$dir/norvale.ppd" >"$dir/norvale-custom.ppd"
+    cat >>"$dir/norvale-custom.ppd" <<'PPD'
+*VariablePaperSize: True
+*MaxMediaWidth: "842"
+*MaxMediaHeight: "1191"
+*HWMargins: 14 14 14 14
+*CustomPageSize True: "pop pop pop <</PageSize[5 -2 roll]/ImagingBBox null>>setpagedevice"
+*ParamCustomPageSize Width: 1 points 142 842
+*ParamCustomPageSize Height: 2 points 142 1191
+*ParamCustomPageSize WidthOffset: 3 points 0 0
+*ParamCustomPageSize HeightOffset: 4 points 0 0
+*ParamCustomPageSize Orientation: 5 int 0 0
+PPD
     cat >"$dir/cupsd.conf" <<CONF
 Listen $dir/cups.sock
 LogLevel warn
@@ -177,6 +201,12 @@ CONF
         exit 0
     fi
     lpadmin -h "$dir/cups.sock" -d norvale-pdf >/dev/null 2>&1
+    if ! lpadmin -h "$dir/cups.sock" -p norvale-pdf2 -E -v "norvale:$dir/out" \
+            -P "$dir/norvale-custom.ppd" -D "Norvale second test queue" \
+            >>"$dir/log/lpadmin.out" 2>&1; then
+        echo "the private cupsd's second queue did not come up"
+        cat "$dir/log/lpadmin.out" 2>/dev/null
+    fi
     if ! lpadmin -h "$dir/cups.sock" -p norvale-reject -E -v "norvale:$dir/out" \
             -P "$dir/norvale.ppd" -D "Norvale queue refusing jobs" >>"$dir/log/lpadmin.out" 2>&1 \
         || ! cupsreject -h "$dir/cups.sock" -r "refused for the tests" norvale-reject \

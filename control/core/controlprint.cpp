@@ -195,9 +195,7 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
     const int spool = control ? m_Engine.m_ctrl.settings.m_nSpoolTyp : 0;
     const bool firstJob = m_nJobsDone == 0 && !(m_jobPrinter && m_jobPrinter->JobOpen());
     const bool open = m_jobPrinter && m_jobPrinter->JobOpen();
-    QString wanted = GetReportPrinterName();
-    if (!m_DialogChanges.device.isEmpty() && m_nJobsDone > 0)
-        wanted = m_DialogChanges.device;
+    const QString wanted = GetReportPrinterName();
     const bool startNew = !open
         || (newJob && (spool == 2 || (spool == 0 && wanted != m_strDeviceInUse)));
     if (startNew) {
@@ -223,6 +221,7 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
     request.maxPage = pages;
     request.toPage = pages;
     const PrinterJobSettings before = printer.settings;
+    const QString offered = printer.deviceName();
     const bool ask = !noDialog && m_printDialog && startNew;
     if (ask) {
         if (!m_printDialog(request)) {
@@ -275,7 +274,8 @@ int CTavrinXCtrl::RunPrintJob(bool noDialog, const QString &jobName, int newJob,
         c.source = after.source != before.source ? after.source : 0;
         c.copies = after.copies != before.copies ? after.copies : 0;
         c.duplex = after.duplex != before.duplex ? after.duplex : 0;
-        c.device = chosen;
+        // Only a printer the user changed to is remembered.
+        c.device = chosen != offered ? chosen : QString();
         m_DialogChanges = c;
     }
 

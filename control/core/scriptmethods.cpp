@@ -310,6 +310,10 @@ QString CTavrinXCtrl::GetReportPrinterName() const
     if (m_nCurReport >= 1 && m_nCurReport <= int(m_Reports.size())
         && !m_Reports[size_t(m_nCurReport - 1)].printerName.isEmpty())
         name = m_Reports[size_t(m_nCurReport - 1)].printerName;
+    // The printer the user chose in a run's first dialog opens the next run's
+    // first job; the later reports of a chain go to their own printers.
+    if (m_nJobsDone == 0 && !m_DialogChanges.device.isEmpty())
+        name = m_DialogChanges.device;
     // A file output leaves its pseudo-device in use; it is no printer, so the
     // next print goes to the form's printer or the host's default.
     if (name.isEmpty() && m_strDeviceInUse != kPdfDevice && m_strDeviceInUse != kExcelDevice

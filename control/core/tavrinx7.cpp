@@ -3,6 +3,7 @@
 #include "control/core/tavrinxctrl.h"
 #include "engine/run/objectkinds.h"
 #include "output/excel/excelbackend.h"
+#include "output/print/pagemetrics.h"
 
 TavrinX7::TavrinX7()
 {
@@ -10,6 +11,8 @@ TavrinX7::TavrinX7()
     // the control writes workbooks with this program's own Excel writer.
     RegisterObjectKinds();
     excel::RegisterExcelOutput();
+    // The preview places the page by the default printer's printable area.
+    AskDefaultQueueForPageMetrics();
     d = std::make_unique<CTavrinXCtrl>();
 }
 

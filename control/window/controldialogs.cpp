@@ -158,7 +158,7 @@ bool WidgetDialogs::EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int l
     dialog.askSavePath = [this, &dialog](const QString &proposed) {
         SaveRequest request;
         request.proposed = proposed;
-        request.filter = QStringLiteral("EXCEL Files (*.xlsx);;All Files (*)");
+        request.filter = SaveRequest::ExcelFilter(false);
         request.suffix = QStringLiteral("xlsx");
         return AskSavePath(&dialog, request);
     };

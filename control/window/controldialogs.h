@@ -15,8 +15,8 @@
 
 class QWidget;
 
-// What a save dialog offers: the proposed file, the filter ("PDF Files
-// (*.pdf);;All Files (*)") and the suffix a name without one receives.
+// What a save dialog offers: the proposed file, the filter ("PDFファイル
+// (*.pdf);;すべてのファイル (*)") and the suffix a name without one receives.
 struct SaveRequest {
     QString proposed;
     QString filter;
@@ -24,6 +24,13 @@ struct SaveRequest {
     // The dialog asks before a file is replaced (off where the caller asks
     // its own question).
     bool confirmOverwrite = true;
+
+    // The filter of a workbook, macro-enabled (xlsm) or not, in the window's words.
+    static QString ExcelFilter(bool macro)
+    {
+        return macro ? QStringLiteral("EXCELファイル (*.xlsm);;すべてのファイル (*)")
+                     : QStringLiteral("EXCELファイル (*.xlsx);;すべてのファイル (*)");
+    }
 };
 struct PDFPROPINFO;
 

@@ -2,6 +2,7 @@
 
 #include "output/print/papers.h"
 #include "output/print/printerdefaults.h"
+#include "ui/common/qtpagesetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -13,6 +14,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPageSetupDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,6 +40,38 @@ T *withId(T *widget, int id)
 }
 
 } // namespace
+
+QPixmap CollationPicture(bool collated)
+{
+    // Two copies of three pages: set by set (1 2 3, 1 2 3), or each page
+    // twice (1 1, 2 2, 3 3); each stack drawn as sheets fanned to the right.
+    const QList<QList<int>> stacks = collated ? QList<QList<int>>{{1, 2, 3}, {1, 2, 3}}
+                                              : QList<QList<int>>{{1, 1}, {2, 2}, {3, 3}};
+    constexpr int kSheetWidth = 18, kSheetHeight = 24, kFan = 6, kGap = 8;
+    int width = 0;
+    for (const QList<int> &stack : stacks)
+        width += kSheetWidth + kFan * int(stack.size() - 1) + kGap;
+    QPixmap picture(width - kGap + 2, kSheetHeight + kFan + 2);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    QFont font = painter.font();
+    font.setPixelSize(11);
+    painter.setFont(font);
+    int x = 1;
+    for (const QList<int> &stack : stacks) {
+        // The last sheet of a stack lies at the back, top right.
+        for (qsizetype i = stack.size() - 1; i >= 0; --i) {
+            const QRect sheet(x + kFan * int(i), 1 + kFan * int(stack.size() - 1 - i),
+                              kSheetWidth, kSheetHeight);
+            painter.setPen(QColor(64, 64, 64));
+            painter.setBrush(Qt::white);
+            painter.drawRect(sheet);
+            painter.drawText(sheet, Qt::AlignCenter, QString::number(stack.at(i)));
+        }
+        x += kSheetWidth + kFan * int(stack.size() - 1) + kGap;
+    }
+    return picture;
+}
 
 // ---- CPathWordDlg ---------------------------------------------------------------------
 
@@ -124,6 +159,8 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
         QPrinter printer(QPrinter::HighResolution);
         defaults.ConfigurePrinter(printer);
         QPageSetupDialog dialog(&printer, this);
+        // Qt's set-up opens on the queue's default paper: the job's instead.
+        ui::ShowJobPaper(&dialog, printer.pageLayout().pageSize());
         if (dialog.exec() != QDialog::Accepted)
             return false;
         const QPageSize size = printer.pageLayout().pageSize();
@@ -176,10 +213,12 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
     m_to->setValidator(new QIntValidator(0, 65535, m_to));
     rangeGrid->addWidget(m_all, 0, 0, 1, 4);
     rangeGrid->addWidget(m_pages, 1, 0, 1, 4);
+    m_fromLabel = new QLabel(QStringLiteral("ページから"), rangeBox);
+    m_toLabel = new QLabel(QStringLiteral("ページまで"), rangeBox);
     rangeGrid->addWidget(m_from, 2, 0);
-    rangeGrid->addWidget(new QLabel(QStringLiteral("ページから"), rangeBox), 2, 1);
+    rangeGrid->addWidget(m_fromLabel, 2, 1);
     rangeGrid->addWidget(m_to, 2, 2);
-    rangeGrid->addWidget(new QLabel(QStringLiteral("ページまで"), rangeBox), 2, 3);
+    rangeGrid->addWidget(m_toLabel, 2, 3);
     middle->addWidget(rangeBox);
     auto *copiesBox = new QGroupBox(QStringLiteral("印刷部数"), this);
     auto *copiesGrid = new QGridLayout(copiesBox);
@@ -190,6 +229,13 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
     copiesGrid->addWidget(m_copies, 0, 1);
     m_collate = withId(new QCheckBox(QStringLiteral("部単位で印刷"), copiesBox), 1482);
     copiesGrid->addWidget(m_collate, 1, 0, 1, 2);
+    // The two pictures share a place; the collate check shows one of them.
+    m_uncollatedPicture = withId(new QLabel(copiesBox), 1489);
+    m_uncollatedPicture->setPixmap(CollationPicture(false));
+    m_collatedPicture = withId(new QLabel(copiesBox), 1490);
+    m_collatedPicture->setPixmap(CollationPicture(true));
+    copiesGrid->addWidget(m_uncollatedPicture, 2, 0, 1, 2);
+    copiesGrid->addWidget(m_collatedPicture, 2, 0, 1, 2);
     middle->addWidget(copiesBox);
     layout->addLayout(middle);
 
@@ -220,6 +266,7 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
     showRange(r.pageRange);
     m_copies->setValue(std::max(1, r.settings.copies));
     m_collate->setChecked(r.settings.collate && m_logic.CollateEnabled());
+    showCollation();
     RefreshTexts();
 
     connect(m_printerBox, &QComboBox::textActivated, this, &CPrintDlg::OnPrinterChosen);
@@ -240,8 +287,10 @@ CPrintDlg::CPrintDlg(const PrinterSystem &printers, const PrintDialogRequest &re
         if (!m_logic.CollateEnabled())
             m_collate->setChecked(false);
     });
-    connect(m_collate, &QCheckBox::toggled, this,
-            [this](bool on) { m_logic.request().settings.collate = on; });
+    connect(m_collate, &QCheckBox::toggled, this, [this](bool on) {
+        m_logic.request().settings.collate = on;
+        showCollation();
+    });
     connect(ok, &QPushButton::clicked, this, &CPrintDlg::OnOK);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
@@ -252,8 +301,16 @@ void CPrintDlg::showRange(bool pages)
 {
     m_all->setChecked(!pages);
     m_pages->setChecked(pages);
-    m_from->setEnabled(pages);
-    m_to->setEnabled(pages);
+    // The edits with the words that name them.
+    for (QWidget *part : {static_cast<QWidget *>(m_from), static_cast<QWidget *>(m_to),
+                          static_cast<QWidget *>(m_fromLabel), static_cast<QWidget *>(m_toLabel)})
+        part->setEnabled(pages);
+}
+
+void CPrintDlg::showCollation()
+{
+    m_collatedPicture->setVisible(m_collate->isChecked());
+    m_uncollatedPicture->setVisible(!m_collate->isChecked());
 }
 
 void CPrintDlg::RefreshTexts()

@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QPixmap;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
@@ -50,6 +51,10 @@ public:
     bool selectedOnly() const { return result() == kSelected; }
 };
 
+// The pictures beside "部単位で印刷" (bitmaps 411 and 280): copies printed
+// set by set, or each page as often as copies are asked.
+QPixmap CollationPicture(bool collated);
+
 // Dialog 279: the control's print dialog. After exec() returns Accepted,
 // result() of the logic holds the printer, settings, range and copies.
 class CPrintDlg : public QDialog
@@ -77,6 +82,8 @@ public:
 
 private:
     void showRange(bool pages);
+    // The picture of copies set by set, or page by page, as the check says.
+    void showCollation();
 
     const PrinterSystem &m_printers;
     PrintDialogLogic m_logic;
@@ -90,8 +97,12 @@ private:
     QRadioButton *m_pages = nullptr;
     QLineEdit *m_from = nullptr;
     QLineEdit *m_to = nullptr;
+    QLabel *m_fromLabel = nullptr;
+    QLabel *m_toLabel = nullptr;
     QSpinBox *m_copies = nullptr;
     QCheckBox *m_collate = nullptr;
+    QLabel *m_uncollatedPicture = nullptr;
+    QLabel *m_collatedPicture = nullptr;
     QLabel *m_paper = nullptr;
     QLabel *m_orientation = nullptr;
     QLabel *m_source = nullptr;

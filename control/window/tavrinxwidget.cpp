@@ -80,8 +80,7 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
             request.proposed = proposed;
             // A macro-enabled template's workbook keeps its kind.
             const bool macro = proposed.endsWith(QLatin1String(".xlsm"), Qt::CaseInsensitive);
-            request.filter = macro ? QStringLiteral("EXCELファイル (*.xlsm);;すべてのファイル (*)")
-                                   : QStringLiteral("EXCELファイル (*.xlsx);;すべてのファイル (*)");
+            request.filter = SaveRequest::ExcelFilter(macro);
             request.suffix = macro ? QStringLiteral("xlsm") : QStringLiteral("xlsx");
             return m_dialogs->AskSavePath(this, request);
         });

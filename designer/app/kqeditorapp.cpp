@@ -18,6 +18,7 @@
 #include "engine/grid/design/gridsample.h"
 #include "engine/run/objectkinds.h"
 #include "engine/run/showctrl.h"
+#include "output/print/pagemetrics.h"
 #include "platform/settings.h"
 #include "ui/common/dialogfont.h"
 #include "ui/common/styleicons.h"
@@ -89,6 +90,8 @@ void CKQEditorApp::InitEngineServices()
     RegisterObjectKinds();
     // Excel, Excel template and HTML output of the view's commands.
     RegisterDesignerOutputRunners();
+    // The printer-area frame and the print shrink ask the default queue.
+    AskDefaultQueueForPageMetrics();
     // The designer shows grids without data with sample rows.
     InstallGridSampleData();
     // The grid page's import picks its sub-CSV number in the choice dialog.

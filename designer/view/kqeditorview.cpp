@@ -18,6 +18,7 @@
 #include "engine/run/showctrl.h"
 #include "platform/dc/painterdc.h"
 #include "ui/common/messageasker.h"
+#include "ui/print/printsetuplogic.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -176,6 +177,9 @@ bool CKQEditorView::OpenDocumentForm(const QString &path)
     tools().forgetFormObjects();
     m_snap = SnapGrid{};
     m_pageDisplayMode = 1;
+    // A paper chosen in the print set-up belonged to the form it showed.
+    if (m_printSetup)
+        m_printSetup->paperChosen = false;
     if (path.isEmpty())
         return false;
     // The form's fonts are measured on a device of the screen's resolution.

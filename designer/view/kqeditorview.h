@@ -45,11 +45,12 @@ class CDataObjDlg;
 class CExcelCnvInfoDlg;
 class CMargen;
 class PrinterDefaults;
-class QPageSetupDialog;
 class QPrintDialog;
 class QPrintPreviewDialog;
 namespace printdialogs {
+class CPrintSetupDlg;
 class CSpecReport;
+struct PrintSetupChoice;
 }
 class CDbDistribute;
 class CDistribute;
@@ -691,7 +692,7 @@ public:
     // Tests stand in for the modal dialogs (true: OK).
     std::function<bool(QPrintDialog &dialog)> runPrintDialog;
     std::function<void(QPrintPreviewDialog &dialog)> runPreviewDialog;
-    std::function<bool(QPageSetupDialog &dialog)> runPageSetupDialog;
+    std::function<bool(printdialogs::CPrintSetupDlg &dialog)> runPrintSetupDialog;
     std::function<bool(CExcelCnvInfoDlg &dialog)> runFileOutputDialog;
     std::function<bool(CMargen &dialog)> runMarginDialog;
     std::function<void(printdialogs::CSpecReport &dialog)> runSpecReport;
@@ -702,9 +703,15 @@ public:
     std::function<void(int page)> openHelpSheet;
 
 private:
-    void printForm(bool askDialog);
+    // `fromForm` false: the job stays as a print preview left it.
+    int preparePrinting(bool preview, bool fromForm);
+    void printForm(bool askDialog, bool fromForm = true);
     void previewForm();
     void printSetup();
+    // The job on the host's printer defaults: the form's (its printer,
+    // paper, orientation, sides, copies and tray, at least one copy from
+    // the first tray), then what the print set-up chose.
+    void prepareJob();
     void outputFile(int id);
     void fileOutputSettings();
     void printMargins();
@@ -712,6 +719,9 @@ private:
     void showHelpPropertyPage(int page);
     void runHelpFunction(int command);
     std::shared_ptr<PrinterDefaults> m_printerDefaults;  // made at the first print
+    // What the print set-up chose for the prints that follow: its printer
+    // and tray while the program runs, its paper for the form on show.
+    std::unique_ptr<printdialogs::PrintSetupChoice> m_printSetup;
     bool m_printRun = false;
     bool m_previewRun = false;
     QPoint m_printOffsets;

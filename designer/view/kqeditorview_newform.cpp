@@ -22,6 +22,7 @@
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
+#include "ui/print/printsetuplogic.h"
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -302,8 +303,11 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
         QString error;
         WriteSourceKind(testData, kTestDataCsvAndSample, &error);
     }
-    // The printer's set-up takes the new form's paper.
+    // The printer's set-up takes the new form's paper; a paper chosen in the
+    // print set-up belonged to the form it showed.
     printerDefaults().SelectFormPaper(m_engine.m_doc.paper);
+    if (m_printSetup)
+        m_printSetup->paperChosen = false;
     m_engine.LoadTestData(formPath);
     // The new form is written where it belongs and the document follows it.
     if (!m_engine.WriteFormFile(formPath))

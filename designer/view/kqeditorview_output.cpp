@@ -19,13 +19,15 @@
 #include "output/run/printrun.h"
 #include "platform/dc/devicecontext.h"
 #include "ui/common/margendialog.h"
+#include "ui/common/qtpagesetup.h"
 #include "ui/excel/settingsdialogs.h"
+#include "ui/print/printsetupdialog.h"
 #include "ui/print/specreportdialog.h"
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -182,6 +184,11 @@ PrinterDefaults &CKQEditorView::printerDefaults()
 
 int CKQEditorView::OnPreparePrinting(bool preview)
 {
+    return preparePrinting(preview, true);
+}
+
+int CKQEditorView::preparePrinting(bool preview, bool fromForm)
+{
     // The run begins here, before the print dialog: the folder it ends in.
     m_printFolder = QDir::currentPath();
     const FormDocument &doc = m_engine.m_doc;
@@ -193,16 +200,42 @@ int CKQEditorView::OnPreparePrinting(bool preview)
     in.pageCount = m_engine.GetPageCount(0);
     in.crossTablePages = in.pageCount;
     const int highest = HighestPrintPage(in);
-    // The host's printer takes the form's printer (when installed), paper,
-    // orientation, copies and paper source; a user size becomes the job's
-    // own paper of that size.
-    PrinterDefaults &defaults = printerDefaults();
-    FormPrinter printer(m_engine, defaults);
-    printer.SelectFormPrinter();
-    defaults.ApplyFormPaperToPrinter(doc.paper);
+    // The job: the form's printer (when installed), paper, orientation and
+    // sides, its copies and paper source (at least 1 each); a user size the
+    // job's own paper of that size.
+    if (fromForm)
+        prepareJob();
+    FormPrinter printer(m_engine, printerDefaults());
     printer.LoadPrintOffsets(doc.header.m_strFormPath);
     m_printOffsets = QPoint(printer.offsetX, printer.offsetY);
     return highest == 0 ? kUnlimitedPrintPages : highest;
+}
+
+void CKQEditorView::prepareJob()
+{
+    PrinterDefaults &job = printerDefaults();
+    FormPrinter printer(m_engine, job);
+    if (!printer.PrepareJob())
+        return;
+    const FormOptions &o = m_engine.m_doc.options;
+    job.PreparePrinterPaper(0, 0, 0, 0, std::max(1, o.m_nPrintDefaultSource),
+                            std::clamp(o.m_nPrintCopies, 1, kMaxCopies), 0);
+    if (!m_printSetup)
+        return;
+    // The print set-up's choices over the form's.
+    const printdialogs::PrintSetupChoice &setup = *m_printSetup;
+    if (setup.printerChosen)
+        printer.MoveJobTo(setup.printer);
+    PrinterJobSettings &s = job.settings;
+    if (setup.paperChosen) {
+        s.paperCode = setup.settings.paperCode;
+        s.paperName = setup.settings.paperName;
+        s.paperWidth = setup.settings.paperWidth;
+        s.paperLength = setup.settings.paperLength;
+        s.orientation = setup.settings.orientation;
+    }
+    if (setup.sourceChosen)
+        s.source = setup.settings.source;
 }
 
 int CKQEditorView::OnBeginPrinting(bool preview)
@@ -272,30 +305,47 @@ std::function<int(CDC *, int *, int *)> viewFitScale(const CShowCtrl &engine)
 
 } // namespace
 
-void CKQEditorView::printForm(bool askDialog)
+namespace {
+
+// The tray of the job as Qt's print dialog lists it: the queue's name for
+// its list of trays and for the tray; empty when the queue names none.
+std::pair<QString, QString> jobTray(const PrinterDefaults &job)
 {
-    const int highest = OnPreparePrinting(false);
-    PrinterDefaults &defaults = printerDefaults();
+    for (const PaperBin &bin : job.printers().paperBins(job.deviceName()))
+        if (bin.bin == job.settings.source)
+            return {bin.listName, bin.name};
+    return {};
+}
+
+} // namespace
+
+void CKQEditorView::printForm(bool askDialog, bool fromForm)
+{
+    const int highest = preparePrinting(false, fromForm);
+    // One job: what the form set up above, as the dialog leaves it.
+    PrinterDefaults &job = printerDefaults();
     PrintChoice choice;
+    choice.prepared = true;
     // The file the dialog's file printer ("PDF ファイルに出力") writes; empty
     // for a printer.
     QString file;
     if (askDialog) {
         QPrinter target(QPrinter::HighResolution);
-        if (!defaults.hasDefaults())
+        if (!job.hasDefaults())
             target.setOutputFormat(QPrinter::PdfFormat);
-        defaults.ConfigurePrinter(target);
+        job.ConfigurePrinter(target);
+        target.setDocName(DocumentNameOf(m_engine));
         QPrintDialog dialog(&target, this);
         dialog.setMinMax(1, highest);
+        const auto [trays, tray] = jobTray(job);
+        const ui::QtPageSetupWatcher watcher(&dialog, target.pageLayout().pageSize(), trays, tray);
         const bool ok = runPrintDialog ? runPrintDialog(dialog)
                                        : dialog.exec() == QDialog::Accepted;
         if (!ok) {
             restoreCurrentFolder(m_printFolder);
             return;
         }
-        if (target.outputFormat() == QPrinter::NativeFormat) {
-            choice.printerName = target.printerName();
-        } else {
+        if (target.outputFormat() != QPrinter::NativeFormat) {
             // Qt's dialog accepts its file printer only with a file name.
             if (target.outputFileName().isEmpty()) {
                 restoreCurrentFolder(m_printFolder);
@@ -303,15 +353,14 @@ void CKQEditorView::printForm(bool askDialog)
             }
             file = QFileInfo(target.outputFileName()).absoluteFilePath();
         }
+        job.TakeFromPrinter(target, watcher.PageChosen());
         if (dialog.printRange() == QAbstractPrintDialog::PageRange) {
             choice.pageRange = true;
             choice.fromPage = std::max(1, dialog.fromPage());
             choice.toPage = std::max(choice.fromPage, dialog.toPage());
         }
-        choice.copies = target.copyCount();
-        choice.collate = target.collateCopies();
     }
-    FormPrinter printer(m_engine, defaults);
+    FormPrinter printer(m_engine, job);
     printer.fitScale = viewFitScale(m_engine);
     printer.countPages = false;
     int page = 0;
@@ -323,52 +372,87 @@ void CKQEditorView::printForm(bool askDialog)
     m_engine.SetFormChanged();
     // The window's own words: no printer installed, else the printer (or
     // the file) that made no output.
-    if (!printed && printer.lastFailure() != PrintFailure::None) {
-        const QString target = !file.isEmpty()                ? file
-                                : !choice.printerName.isEmpty() ? choice.printerName
-                                                                : printer.printerName();
-        reportMessage(PrintFailureMessage(printer.lastFailure(), target));
-    }
+    if (!printed && printer.lastFailure() != PrintFailure::None)
+        reportMessage(PrintFailureMessage(printer.lastFailure(),
+                                          file.isEmpty() ? printer.printerName() : file));
 }
 
 void CKQEditorView::previewForm()
 {
     OnPreparePrinting(true);
-    PrinterDefaults &defaults = printerDefaults();
+    PrinterDefaults &job = printerDefaults();
     QPrinter target(QPrinter::HighResolution);
-    if (!defaults.hasDefaults())
+    if (!job.hasDefaults())
         target.setOutputFormat(QPrinter::PdfFormat);
-    defaults.ConfigurePrinter(target);
+    job.ConfigurePrinter(target);
+    target.setDocName(DocumentNameOf(m_engine));
     QPrintPreviewDialog dialog(&target, this);
-    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &defaults](QPrinter *p) {
-        FormPrinter printer(m_engine, defaults);
+    const ui::QtPageSetupWatcher watcher(&dialog, target.pageLayout().pageSize());
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this, &job](QPrinter *p) {
+        FormPrinter printer(m_engine, job);
         printer.fitScale = viewFitScale(m_engine);
         printer.countPages = false;
         QPrinterOnDeviceMaker maker(p);
-        printer.RunOutput(0, PrintChoice{}, maker);
+        PrintChoice shown;
+        shown.prepared = true;
+        printer.RunOutput(0, shown, maker);
     });
+    // The preview's print button prints as Ctrl+P does, with the paper and
+    // orientation the preview shows: its dialog, job name, and the word of
+    // a queue that does not take the job.
+    bool print = false;
+    const QString printText = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+    for (QAction *action : dialog.findChildren<QAction *>()) {
+        if (action->text() != printText)
+            continue;
+        disconnect(action, &QAction::triggered, &dialog, nullptr);
+        connect(action, &QAction::triggered, &dialog, [&] {
+            job.TakeFromPrinter(target, watcher.PageChosen());
+            print = true;
+            dialog.accept();
+        });
+    }
     OnBeginPrinting(true);
     if (runPreviewDialog)
         runPreviewDialog(dialog);
     else
         dialog.exec();
     OnEndPrinting(true);
+    if (print)
+        printForm(true, false);
 }
 
 void CKQEditorView::printSetup()
 {
-    PrinterDefaults &defaults = printerDefaults();
-    defaults.SelectFormPaper(m_engine.m_doc.paper);
-    QPrinter target(QPrinter::HighResolution);
-    if (!defaults.hasDefaults())
-        target.setOutputFormat(QPrinter::PdfFormat);
-    defaults.ConfigurePrinter(target);
-    QPageSetupDialog dialog(&target, this);
-    const bool ok = runPageSetupDialog ? runPageSetupDialog(dialog)
-                                       : dialog.exec() == QDialog::Accepted;
+    // It opens on the job as a print would take it: the form's paper on the
+    // printer and tray chosen so far.
+    prepareJob();
+    printdialogs::CPrintSetupDlg dialog(printerDefaults(), this);
+    const bool ok = runPrintSetupDialog ? runPrintSetupDialog(dialog)
+                                        : dialog.exec() == QDialog::Accepted;
     if (ok) {
-        defaults.settings.orientation =
-            target.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+        // What the user changed holds for the prints that follow.
+        if (!m_printSetup)
+            m_printSetup = std::make_unique<printdialogs::PrintSetupChoice>();
+        const printdialogs::PrintSetupChoice &chosen = dialog.Result();
+        printdialogs::PrintSetupChoice &setup = *m_printSetup;
+        if (chosen.printerChosen) {
+            setup.printer = chosen.printer;
+            setup.printerChosen = true;
+        }
+        if (chosen.paperChosen) {
+            setup.settings.paperCode = chosen.settings.paperCode;
+            setup.settings.paperName = chosen.settings.paperName;
+            setup.settings.paperWidth = chosen.settings.paperWidth;
+            setup.settings.paperLength = chosen.settings.paperLength;
+            setup.settings.orientation = chosen.settings.orientation;
+            setup.paperChosen = true;
+        }
+        if (chosen.sourceChosen) {
+            setup.settings.source = chosen.settings.source;
+            setup.sourceChosen = true;
+        }
+        prepareJob();
     }
     // The page frame follows the printer's paper again.
     SetPaper();

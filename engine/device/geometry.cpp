@@ -317,7 +317,8 @@ void setDefaultPrinterQuery(DefaultPrinterQuery query)
 void GetPrinterPageMetrics(RECT *area, const QString &paperName, int width, int height)
 {
     PrinterPageInfo info;
-    if (printerQuery() && printerQuery()(&info) && info.dpiX > 0 && info.dpiY > 0) {
+    if (printerQuery() && printerQuery()(paperName, width, height, &info) && info.dpiX > 0
+        && info.dpiY > 0) {
         area->left = truncInt(info.offsetX * 254.0 / info.dpiX);
         area->top = truncInt(info.offsetY * 254.0 / info.dpiY);
         area->right = truncInt((info.offsetX + info.width) * 254.0 / info.dpiX);

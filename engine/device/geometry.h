@@ -106,9 +106,11 @@ struct PrinterPageInfo {
     int dpiX = 0;      // LOGPIXELSX
     int dpiY = 0;      // LOGPIXELSY
 };
-// The printing module tells the engine how to ask the default printer; the
-// answer is false when there is none.
-using DefaultPrinterQuery = std::function<bool(PrinterPageInfo *)>;
+// The printing module tells the engine how to ask the default printer for
+// a paper (its name, and its size in 0.1 mm for a user paper); the answer is
+// false when there is none.
+using DefaultPrinterQuery =
+    std::function<bool(const QString &paperName, int width, int height, PrinterPageInfo *)>;
 void setDefaultPrinterQuery(DefaultPrinterQuery query);
 
 // Printable area of the default printer in 0.1 mm; without a printer (50, 50,

@@ -109,7 +109,7 @@ int FindPrinterPaperByKind(int kind, const QString &printer, const PrinterSystem
         return kind;
     std::vector<PrinterPaper> papers;
     if (!printers.papers(printer, &papers))
-        return kPaperCodeNone;
+        return kPaperLetter;
     for (const PrinterPaper &p : papers) {
         bool fits = false;
         switch (kind) {
@@ -123,10 +123,12 @@ int FindPrinterPaperByKind(int kind, const QString &printer, const PrinterSystem
             break;
         default: break;
         }
-        if (fits)
+        // A queue that names its papers in another language still gives
+        // the standard paper of that kind its code.
+        if (fits || p.code == kind)
             return p.code;
     }
-    return kPaperCodeNone;
+    return kPaperLetter;
 }
 
 bool FindPrinterFormBySize(const QString &printer, int width, int length, PrinterPaper *found,

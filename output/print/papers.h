@@ -35,9 +35,10 @@ int ListPaperNames(QStringList &out);
 int IsContinuousInchPaperName(int type, const QString &name);
 
 // The code of the printer's paper of a kind (43 postcard, 45 and 46
-// continuous paper, 69 double postcard), found by its name. Without a
+// continuous paper, 69 double postcard), found by its name (or, for a queue
+// naming its papers in another language, by the kind's own code). Without a
 // printer: the kind itself. A printer that cannot be opened or has no such
-// paper: 0, so that the caller keeps the form's own size instead of Letter.
+// paper: 1 (Letter), as the print run's paper.
 int FindPrinterPaperByKind(int kind, const QString &printer,
                            const PrinterSystem &printers = SystemPrinters());
 

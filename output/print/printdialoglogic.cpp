@@ -32,9 +32,11 @@ QString PrintDialogLogic::StatusText() const
     PrinterQueueInfo q;
     if (!m_printers.queueInfo(m_request.printer, &q))
         return QString();
-    QString text = q.state == 0   ? QStringLiteral("準備完了")
-                   : q.state == 1 ? QStringLiteral("一時停止")
-                                  : QStringLiteral("一時停止*");
+    // A queue that refuses jobs is not ready, whatever its state says.
+    const int state = q.acceptingJobs ? q.state : 2;
+    QString text = state == 0   ? QStringLiteral("準備完了")
+                   : state == 1 ? QStringLiteral("一時停止")
+                                : QStringLiteral("一時停止*");
     if (q.queuedJobs > 0)
         text += QStringLiteral(" 印刷待ちドキュメント %1　個").arg(q.queuedJobs);
     return text;

@@ -1,6 +1,5 @@
 #include "output/print/printerdefaults.h"
 
-#include "engine/base/papertable.h"
 #include "engine/model/formdocument.h"
 #include "output/print/qtprintsupport.h"
 
@@ -10,6 +9,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <cmath>
 
 PrinterDefaults::PrinterDefaults(const PrinterSystem &printers) : m_printers(&printers) {}
 
@@ -119,21 +119,13 @@ int PrinterDefaults::ApplyFormPaperToPrinter(const PaperSettings &paper)
     const QString name = paper.m_szPaperName;
     if (name.isEmpty())
         return 1;
-    int code = PaperCodeFromName(name, true, deviceName(), *m_printers);
-    int width = paper.m_nPaperWidth, length = paper.m_nPaperHeight;
-    if (code == kPaperCodeNone) {
-        // A postcard or continuous paper the printer does not list is printed
-        // at its own size rather than on the printer's first paper.
-        const int kind = PaperCodeFromName(name);
-        if (kind != kPaperPostcard && kind != kPaperDoublePostcard
-            && kind != kPaperContinuous10x11 && kind != kPaperContinuous15x11)
-            return 1;
-        const PaperSize size = GetPaperSizeByName(name, width, length);
-        code = kPaperUser;
-        width = size.width;
-        length = size.length;
-    }
-    return PreparePrinterPaper(code, paper.m_nOrientation == 1 ? 2 : 1, width, length, 0, 0, 0);
+    // Postcards and continuous papers take the printer's own code (Letter
+    // where it has none); an unknown name leaves the printer's paper.
+    const int code = PaperCodeFromName(name, true, deviceName(), *m_printers);
+    if (code == kPaperCodeNone)
+        return 1;
+    return PreparePrinterPaper(code, paper.m_nOrientation == 1 ? 2 : 1, paper.m_nPaperWidth,
+                               paper.m_nPaperHeight, 0, 0, 0);
 }
 
 int PrinterDefaults::PreparePrinterPaper(int code, int orientation, int width, int length,
@@ -201,4 +193,52 @@ void PrinterDefaults::ConfigurePrinter(QPrinter &printer) const
     const int source = PaperSourceToQt(settings.source);
     if (source >= 0 && std::find(bins.begin(), bins.end(), settings.source) != bins.end())
         qt->setPaperSource(device, source);
+}
+
+void PrinterDefaults::TakeFromPrinter(QPagedPaintDevice &device, bool pageChosen)
+{
+    QtPrintSupport *qt = QtPrint();
+    if (!qt)
+        return;
+    const bool native = qt->printsNatively(device);
+    if (native) {
+        // Another printer chosen keeps the job's settings; a paper of the
+        // user's size is looked for on it again.
+        const QString chosen = qt->printerName(device);
+        if (!chosen.isEmpty() && chosen.compare(deviceName(), Qt::CaseInsensitive) != 0
+            && m_printers->hasPrinter(chosen)) {
+            m_printerName = chosen;
+            if (settings.paperCode == kPaperUser || !settings.paperName.isEmpty())
+                setPaper(kPaperUser, settings.paperWidth, settings.paperLength);
+        }
+    }
+    const QPageLayout layout = device.pageLayout();
+    settings.orientation = layout.orientation() == QPageLayout::Landscape ? 2 : 1;
+    if (pageChosen) {
+        const QPageSize size = layout.pageSize();
+        const QSizeF mm = size.size(QPageSize::Millimeter);
+        const int width = int(std::lround(mm.width() * 10));
+        const int length = int(std::lround(mm.height() * 10));
+        const int code = size.windowsId();
+        if (size.id() != QPageSize::Custom && code > 0 && code != kPaperUser)
+            setPaper(code, width, length);
+        else if (width > 0 && length > 0)
+            setPaper(kPaperUser, width, length);
+    }
+    settings.copies = std::clamp(qt->copyCount(device), kMinCopies, kMaxCopies);
+    settings.collate = settings.copies > 1 && qt->collateCopies(device);
+    settings.duplex = qt->duplex(device);
+    if (!native)
+        return;
+    const QStringList options = qt->queueOptions(device);
+    const std::vector<PaperBin> bins = m_printers->paperBins(deviceName());
+    const qsizetype slot = options.indexOf(QStringLiteral("InputSlot"));
+    for (const PaperBin &bin : bins) {
+        const bool handed = slot >= 0 && slot % 2 == 0 && slot + 1 < options.size()
+                            && bin.key == options.at(slot + 1);
+        if (handed || (slot < 0 && pageChosen && bin.isDefault)) {
+            settings.source = bin.bin;
+            return;
+        }
+    }
 }

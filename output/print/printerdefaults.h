@@ -11,6 +11,7 @@
 
 #include <QString>
 
+class QPagedPaintDevice;
 class QPrinter;
 struct PaperSettings;
 
@@ -77,6 +78,13 @@ public:
     // Sets a printer up for a job with these defaults (the printer's name is
     // set unless the printer writes a file).
     void ConfigurePrinter(QPrinter &printer) const;
+    // Takes back what a print dialog left on a printer set up by
+    // ConfigurePrinter: the printer chosen (kept when the printer writes a
+    // file), orientation, copies, collation, sides, and the tray the queue
+    // was handed ("InputSlot"). The paper, and the tray when none was
+    // handed (the queue's own then), only when `pageChosen`: the user
+    // accepted the dialog's page and option settings.
+    void TakeFromPrinter(QPagedPaintDevice &printer, bool pageChosen);
 
     PrinterJobSettings settings;
 

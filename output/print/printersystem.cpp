@@ -154,7 +154,9 @@ std::vector<PaperBin> QtPrinterSystem::paperBins(const QString &printer) const
                 const ppd_choice_t &choice = slot->choices[i];
                 const QString key = QString::fromUtf8(choice.choice);
                 const QString text = QString::fromUtf8(choice.text).trimmed();
-                bins.push_back({text.isEmpty() ? key : text, PaperBinOfSlot(key, i + 1), key});
+                bins.push_back({text.isEmpty() ? key : text, PaperBinOfSlot(key, i + 1), key,
+                                qstrcmp(choice.choice, slot->defchoice) == 0,
+                                QString::fromUtf8(slot->text).trimmed()});
             }
         }
         c->ppdClose(ppd);
@@ -182,6 +184,7 @@ bool QtPrinterSystem::queueInfo(const QString &printer, PrinterQueueInfo *out) c
     out->makeAndModel = option("printer-make-and-model");
     out->deviceUri = option("device-uri");
     out->info = option("printer-info");
+    out->acceptingJobs = option("printer-is-accepting-jobs") != u"false";
     c->freeDests(1, dest);
     cups_job_t *jobs = nullptr;
     const int count = c->getJobs2(CUPS_HTTP_DEFAULT, &jobs, name.constData(), 0,

@@ -16,6 +16,8 @@ struct PaperBin {
     QString name;
     int bin = 0;
     QString key;  // the queue's own word for it (its "InputSlot" choice); empty when none
+    bool isDefault = false;  // the tray the queue takes when a job names none
+    QString listName = {};   // what the queue calls its list of trays ("Media Source")
 };
 
 // One paper a printer offers.
@@ -33,6 +35,7 @@ struct PrinterQueueInfo {
     QString makeAndModel;   // the driver's make and model
     QString deviceUri;      // where the queue sends its jobs
     QString info;           // the queue's own description
+    bool acceptingJobs = true;  // false: the queue refuses new jobs (cupsreject)
 };
 
 class PrinterSystem

@@ -37,19 +37,28 @@ public:
     virtual void setPrinterName(QPagedPaintDevice &printer, const QString &name) = 0;
     virtual QString printerName(QPagedPaintDevice &printer) = 0;
     virtual void setCopyCount(QPagedPaintDevice &printer, int copies) = 0;
+    virtual int copyCount(QPagedPaintDevice &printer) = 0;
     // Whether copies are printed set by set (the queue's "Collate").
     virtual void setCollateCopies(QPagedPaintDevice &printer, bool collate) = 0;
+    virtual bool collateCopies(QPagedPaintDevice &printer) = 0;
     // Options handed to the queue with the job, name and value in turn (as
     // Qt's own print dialog hands the queue's options to its print engine).
     virtual void setQueueOptions(QPagedPaintDevice &printer, const QStringList &options) = 0;
+    virtual QStringList queueOptions(QPagedPaintDevice &printer) = 0;
     // 1 one-sided, 2 long edge, 3 short edge.
     virtual void setDuplex(QPagedPaintDevice &printer, int duplex) = 0;
+    virtual int duplex(QPagedPaintDevice &printer) = 0;
     // A source as QPrinter::PaperSource numbers it.
     virtual void setPaperSource(QPagedPaintDevice &printer, int source) = 0;
     virtual bool isValid(QPagedPaintDevice &printer) = 0;
     // The paper and the printable area, in device pixels.
     virtual QRectF paperRect(QPagedPaintDevice &printer) = 0;
     virtual QRectF pageRect(QPagedPaintDevice &printer) = 0;
+    // A queue's paper of that size, portrait, and the part of it the queue
+    // prints on (its description's imageable area), in points; false when
+    // the queue cannot be asked.
+    virtual bool printableArea(const QString &printer, const QPageSize &size, QRectF *paper,
+                               QRectF *printable) = 0;
 };
 
 // The module's entry points, loaded on the first call. Null when the module

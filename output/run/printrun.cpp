@@ -203,6 +203,29 @@ QString FormPrinter::SelectFormPrinter()
     return name;
 }
 
+int FormPrinter::PrepareJob()
+{
+    SelectFormPrinter();
+    if (!m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper))
+        return 0;
+    const FormOptions &o = m_engine.m_doc.options;
+    return m_defaults->PreparePrinterPaper(0, 0, 0, 0, std::max(0, o.m_nPrintDefaultSource),
+                                           std::clamp(o.m_nPrintCopies, 0, kMaxCopies),
+                                           std::clamp(o.m_nPrintPhase, 0, 3));
+}
+
+int FormPrinter::MoveJobTo(const QString &printer)
+{
+    if (printer.compare(m_defaults->deviceName(), Qt::CaseInsensitive) == 0)
+        return 1;
+    const PrinterJobSettings job = m_defaults->settings;
+    if (!m_defaults->SelectPrinterByName(printer))
+        return 0;
+    m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    return m_defaults->PreparePrinterPaper(0, job.orientation, 0, 0, job.source, job.copies,
+                                           job.duplex);
+}
+
 void FormPrinter::LoadPrintOffsets(const QString &formPath)
 {
     // A file printed in the host's place keeps the offsets set for it.
@@ -509,27 +532,19 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
     m_error.clear();
     m_failure = PrintFailure::None;
     jobPages.clear();
-    SelectFormPrinter();
-    m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    if (!choice.prepared)
+        PrepareJob();
     if (!choice.accepted)
         return 0;
-    // A printer named that does not exist is refused, even where the pages go
-    // into a file: the name is a mistake the user should hear of.
-    if (!choice.printerName.isEmpty()
-        && choice.printerName.compare(m_defaults->deviceName(), Qt::CaseInsensitive) != 0) {
-        if (!m_defaults->SelectPrinterByName(choice.printerName)) {
-            fail(PrintFailure::NoSuchPrinter,
-                 choice.printerName + QStringLiteral(": no such printer"));
-            return 0;
-        }
-        m_defaults->ApplyFormPaperToPrinter(m_engine.m_doc.paper);
-    }
     if (!maker.WritesFile())
         return printRange(documentName, choice, maker);
-    // A file is a printer of its own: the form's paper, whatever paper the
-    // host's printer has (or without one).
+    // A file is a printer of its own: the job's paper and orientation, or
+    // without a printer the form's, whatever papers the host's printer has.
     PrinterDefaults file = PrinterDefaults::ForFile(m_defaults->printers());
-    file.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
+    if (m_defaults->hasDefaults())
+        file.settings = m_defaults->settings;
+    else
+        file.ApplyFormPaperToPrinter(m_engine.m_doc.paper);
     m_defaults = &file;
     const int printed = printRange(documentName, choice, maker);
     m_defaults = &m_host;
@@ -539,10 +554,6 @@ int FormPrinter::PrintPages(const QString &documentName, const PrintChoice &choi
 int FormPrinter::printRange(const QString &documentName, const PrintChoice &choice,
                             PrintDeviceMaker &maker)
 {
-    if (choice.copies > 0) {
-        m_defaults->settings.copies = std::min(choice.copies, kMaxCopies);
-        m_defaults->settings.collate = choice.collate;
-    }
     if (!BeginJob(documentName, maker))
         return 0;
     // Every page of the run, a control form's list included.

@@ -20,15 +20,18 @@ class CFDC;
 class CShowCtrl;
 class QPrinter;
 
-// What the print dialog hands over; formtool fills it from its arguments.
+// The pages a print run prints. What it prints them on (printer, paper,
+// copies, sides, tray) is the host's printer defaults: the job as the form
+// set it up (FormPrinter::PrepareJob) and the print dialog or the command
+// line changed it.
 struct PrintChoice {
     bool accepted = true;
-    QString printerName;    // empty: the host's printer as it is
     bool pageRange = false;
     int fromPage = 1;
     int toPage = 1;
-    int copies = 0;         // 0: as the printer defaults say
-    bool collate = false;   // with copies: set by set
+    // The host's printer defaults hold the job already; otherwise the run
+    // sets them up from the form first.
+    bool prepared = false;
 };
 
 // Why a print made no output, for the hosts that word it themselves.
@@ -137,6 +140,15 @@ public:
     bool StartsNewDocument(int page, int jobsStarted, int *record) const;
     // The form's own printer made the host's printer; its name (empty: none).
     QString SelectFormPrinter();
+    // The job set up from the form on the host's printer defaults: the
+    // form's printer (when installed), paper and orientation, and its paper
+    // source, copies and sides where the form sets them (0 leaves the
+    // printer's own). 0 without printer defaults (no printer installed).
+    int PrepareJob();
+    // The job to another printer: the form's paper as that printer names
+    // it, the job's orientation, tray, copies and sides kept. 0 when that
+    // printer is not installed (the job stays where it was).
+    int MoveJobTo(const QString &printer);
     // The offsets of the form on the host's printer.
     void LoadPrintOffsets(const QString &formPath);
     // The document name of a run: the engine's, else the form file's name.

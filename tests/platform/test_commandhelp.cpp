@@ -34,3 +34,47 @@ TEST(CommandHelp, EntriesKeepOneLineAndOneColumn)
 }
 
 } // namespace
+
+namespace {
+
+// The words of --command: an empty quoted word keeps its place.
+TEST(CommandWords, SplitKeepsEmptyQuotedWords)
+{
+    const struct {
+        const char *text;
+        QStringList words;
+    } rows[] = {
+        {"printer Copies \"\" 2", {"printer", "Copies", "", "2"}},
+        {"printer DeviceName \"\" Q", {"printer", "DeviceName", "", "Q"}},
+        {"  a   b  ", {"a", "b"}},
+        {"\"two words\" x", {"two words", "x"}},
+        {"pre\"fix and\"post", {"prefix andpost"}},
+        {"\"\"", {""}},
+        {"\"\" \"\"", {"", ""}},
+        {"say \"\"\"hi\"\"\"", {"say", "\"hi\""}},
+        {"", {}},
+        {"日本語 \"全角　空白\"", {"日本語", "全角　空白"}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.text);
+        QStringList words;
+        QString error;
+        ASSERT_TRUE(platform::SplitCommandWords(QString::fromUtf8(row.text), &words, &error))
+            << error.toStdString();
+        EXPECT_EQ(words, row.words);
+    }
+}
+
+TEST(CommandWords, AnOpenQuoteOrAnOverlongTextIsRefused)
+{
+    QStringList words{QStringLiteral("old")};
+    QString error;
+    EXPECT_FALSE(platform::SplitCommandWords(QStringLiteral("printer \"Copies 2"), &words, &error));
+    EXPECT_EQ(error, QStringLiteral("a quote is not closed"));
+    EXPECT_TRUE(words.isEmpty());
+    EXPECT_FALSE(platform::SplitCommandWords(QString(platform::kMaxCommandText + 1, u'a'), &words,
+                                             &error));
+    EXPECT_EQ(error, QStringLiteral("the text is longer than 65536 characters"));
+}
+
+} // namespace

@@ -141,8 +141,17 @@ const QCommandLineOption kPagesOption(QStringLiteral("pages"),
                                       QStringLiteral("Print pages A to B only."),
                                       QStringLiteral("A-B"));
 const QCommandLineOption kCopiesOption(QStringLiteral("copies"),
-                                       QStringLiteral("Copies, 1 to 999 (1)."),
+                                       QStringLiteral("Copies, 1 to 999 (else the form's, else 1)."),
                                        QStringLiteral("N"));
+const QCommandLineOption kTrayOption(
+    QStringLiteral("tray"),
+    QStringLiteral("The paper source: a bin number or the queue's tray name (else the form's)."),
+    QStringLiteral("TRAY"));
+const QCommandLineOption kSidesOption(
+    QStringLiteral("sides"),
+    QStringLiteral("1 one-sided, 2 two-sided on the long edge, 3 on the short edge (else the "
+                   "form's)."),
+    QStringLiteral("N"));
 const QCommandLineOption kPdfOption(
     QStringLiteral("pdf"),
     QStringLiteral("Print into this PDF file instead of on a printer."), QStringLiteral("OUT"));
@@ -184,7 +193,8 @@ const std::vector<Command> &commands()
          {&kDataOption}},
         {"print", {QStringLiteral("IN")},
          QStringLiteral("The print run of the form, on a printer or into a PDF file."),
-         {&kDataOption, &kPrinterOption, &kPagesOption, &kCopiesOption, &kPdfOption}},
+         {&kDataOption, &kPrinterOption, &kPagesOption, &kCopiesOption, &kTrayOption,
+          &kSidesOption, &kPdfOption}},
         {"table", {QStringLiteral("IN")},
          QStringLiteral("List the table's rows and pages (of the --data run, else the sample rows)."),
          {&kDataOption}},
@@ -759,6 +769,8 @@ int main(int argc, char **argv)
         print.printer = parser.value(kPrinterOption);
         print.pages = parser.value(kPagesOption);
         print.copies = parser.value(kCopiesOption);
+        print.tray = parser.value(kTrayOption);
+        print.sides = parser.value(kSidesOption);
         print.pdf = parser.value(kPdfOption);
         return printForm(print);
     }

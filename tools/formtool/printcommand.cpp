@@ -31,7 +31,6 @@ int printForm(const PrintArguments &arguments)
     const QString &data = arguments.data;
     const QString &pdf = arguments.pdf;
     PrintChoice choice;
-    choice.printerName = arguments.printer;
     if (!arguments.pages.isEmpty()) {
         static const QRegularExpression range(QStringLiteral("^(\\d{1,7})-(\\d{1,7})$"));
         const QRegularExpressionMatch m = range.match(arguments.pages);
@@ -42,14 +41,32 @@ int printForm(const PrintArguments &arguments)
         choice.fromPage = m.captured(1).toInt();
         choice.toPage = m.captured(2).toInt();
     }
+    int copies = 0;
     if (!arguments.copies.isEmpty()) {
         bool ok = false;
-        const int copies = arguments.copies.toInt(&ok);
+        copies = arguments.copies.toInt(&ok);
         if (!ok || copies < kMinCopies || copies > kMaxCopies)
             return printFailure(QStringLiteral("--copies takes a whole number from %1 to %2")
                                     .arg(kMinCopies)
                                     .arg(kMaxCopies));
-        choice.copies = copies;
+    }
+    int sides = 0;
+    if (!arguments.sides.isEmpty()) {
+        bool ok = false;
+        sides = arguments.sides.toInt(&ok);
+        if (!ok || sides < 1 || sides > 3)
+            return printFailure(QStringLiteral("--sides takes 1 (one-sided), 2 (long edge) or 3 "
+                                               "(short edge)"));
+    }
+    constexpr int kMaxBin = 0xFFFF;
+    int trayNumber = 0;
+    const bool trayIsNumber = !arguments.tray.isEmpty()
+        && QRegularExpression(QStringLiteral("^\\d{1,5}$")).match(arguments.tray).hasMatch();
+    if (trayIsNumber) {
+        trayNumber = arguments.tray.toInt();
+        if (trayNumber < 1 || trayNumber > kMaxBin)
+            return printFailure(QStringLiteral("--tray takes a bin number from 1 to %1 or a tray name")
+                                    .arg(kMaxBin));
     }
 
     CShowCtrl engine;
@@ -60,8 +77,24 @@ int printForm(const PrintArguments &arguments)
     if (!data.isEmpty() && !LoadData(engine, QFileInfo(data).absoluteFilePath()).read)
         return printFailure(data + QStringLiteral(": not read"));
 
+    // The job as the form sets it up, then what the options change in it.
     PrinterDefaults defaults;
     FormPrinter printer(engine, defaults);
+    printer.PrepareJob();
+    // A printer named that does not exist is refused, even where the pages
+    // go into a file: the name is a mistake the user should hear of.
+    if (!arguments.printer.isEmpty() && !printer.MoveJobTo(arguments.printer))
+        return printFailure(arguments.printer + QStringLiteral(": no such printer"));
+    int tray = trayNumber;
+    if (!arguments.tray.isEmpty() && !trayIsNumber) {
+        tray = FindPaperBinByName(defaults.printers(), defaults.deviceName(), arguments.tray);
+        if (tray == 0)
+            return printFailure(QStringLiteral("%1: no tray %2").arg(defaults.deviceName(),
+                                                                      arguments.tray));
+    }
+    defaults.PreparePrinterPaper(0, 0, 0, 0, tray, copies, sides);
+    choice.prepared = true;
+
     QPrinterDeviceMaker maker(pdf.isEmpty() ? QString() : QFileInfo(pdf).absoluteFilePath());
     if (!printer.RunOutput(0, choice, maker))
         return printFailure(printer.lastError().isEmpty() ? QStringLiteral("nothing was printed")

@@ -43,7 +43,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <cstdio>
 #include <vector>
@@ -485,7 +484,10 @@ int main(int argc, char **argv)
     if (!form.isEmpty())
         ordered.push_back({QStringLiteral("open"), {form}});
     for (const QString &text : commands) {
-        QStringList words = QProcess::splitCommand(text);
+        QStringList words;
+        QString error;
+        if (!platform::SplitCommandWords(text, &words, &error))
+            return usage(QStringLiteral("--command %1: %2").arg(text, error));
         if (words.size() > 5)
             return usage(QStringLiteral("--command takes at most five words: %1").arg(text));
         while (words.size() < 5)

@@ -71,10 +71,39 @@ public:
         if (QPrinter *printer = printerOf(device))
             printer->setCopyCount(copies);
     }
+    int copyCount(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer ? printer->copyCount() : 1;
+    }
     void setCollateCopies(QPagedPaintDevice &device, bool collate) override
     {
         if (QPrinter *printer = printerOf(device))
             printer->setCollateCopies(collate);
+    }
+    bool collateCopies(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        return printer && printer->collateCopies();
+    }
+    QStringList queueOptions(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (!printer || printer->outputFormat() != QPrinter::NativeFormat)
+            return {};
+        return printer->printEngine()->property(kQueueOptions).toStringList();
+    }
+    int duplex(QPagedPaintDevice &device) override
+    {
+        QPrinter *printer = printerOf(device);
+        if (!printer)
+            return 1;
+        switch (printer->duplex()) {
+        case QPrinter::DuplexLongSide:
+        case QPrinter::DuplexAuto: return 2;
+        case QPrinter::DuplexShortSide: return 3;
+        default: return 1;
+        }
     }
     void setQueueOptions(QPagedPaintDevice &device, const QStringList &options) override
     {
@@ -112,6 +141,23 @@ public:
     {
         QPrinter *printer = printerOf(device);
         return printer ? printer->pageRect(QPrinter::DevicePixel) : QRectF();
+    }
+    bool printableArea(const QString &name, const QPageSize &size, QRectF *paper,
+                       QRectF *printable) override
+    {
+        if (name.isEmpty() || QPrinterInfo::printerInfo(name).isNull())
+            return false;
+        QPrinter printer;
+        printer.setPrinterName(name);
+        if (!printer.isValid() || !printer.setPageSize(size))
+            return false;
+        printer.setPageOrientation(QPageLayout::Portrait);
+        // The page layout's least margins are the queue's imageable area.
+        QPageLayout layout = printer.pageLayout();
+        layout.setUnits(QPageLayout::Point);
+        *paper = layout.fullRect(QPageLayout::Point);
+        *printable = paper->marginsRemoved(layout.minimumMargins());
+        return true;
     }
 };
 

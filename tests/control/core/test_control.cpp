@@ -494,6 +494,12 @@ TEST_F(ControlTest, JobPrintValuesTakeReportThenScriptThenForm)
     EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ScriptPrinter"));
     s.c.m_Reports[0].printerName = QStringLiteral("ReportPrinter");
     EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ReportPrinter"));
+    // The printer chosen in a first dialog: for a run's first job only.
+    s.c.m_DialogChanges.device = QStringLiteral("Chosen");
+    s.c.m_nJobsDone = 0;
+    EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("Chosen"));
+    s.c.m_nJobsDone = 1;
+    EXPECT_EQ(s.c.GetReportPrinterName(), QStringLiteral("ReportPrinter"));
 }
 
 TEST_F(ControlTest, NamedPaperSourceIsTheDefaultPrintersBinOfThatExactName)

@@ -246,9 +246,19 @@ TEST_F(ControlPrint, TheDialogAsksOnceAndItsChoiceReachesTheJob)
     ASSERT_EQ(p.written(), QStringList{QStringLiteral("out.pdf")});
     EXPECT_EQ(pdfPages(p.dir.filePath("out.pdf")), 1);
     EXPECT_EQ(p.c->m_DialogChanges.copies, 2);
+    // The printer was left as the dialog offered it: none is remembered.
+    EXPECT_TRUE(p.c->m_DialogChanges.device.isEmpty());
     // The direct print asks nothing.
     invoke(*p.c, QStringLiteral("printReport"), {2});
     EXPECT_EQ(asked, 2);
+    // Another printer chosen is remembered for the next run's first job.
+    p.c->m_printDialog = [&](PrintDialogRequest &request) {
+        ++asked;
+        request.printer = QStringLiteral("PdfQueue");
+        return true;
+    };
+    ASSERT_TRUE(invoke(*p.c, QStringLiteral("printReport"), {1}));
+    EXPECT_EQ(p.c->m_DialogChanges.device, QStringLiteral("PdfQueue"));
 }
 
 // The print button over a switch form shown with printReport 0: with

@@ -9,10 +9,8 @@
 #include "output/print/printersystem.h"
 #include "output/run/pdfrun.h"
 #include "tests/control/window/windowhost.h"
-#include "tests/support/cupsqueue.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/testpaths.h"
-
-#include <cups/cups.h>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -527,23 +525,18 @@ namespace {
 struct QueueHost {
     QueueHost()
     {
-        const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-        cupsSetServer(socket.constData());
         host = std::make_unique<PrintHost>();
         SetSystemPrinters(&queues);
         host->control->control().SetPrintToFile(QString());
     }
-    ~QueueHost()
-    {
-        host.reset();
-        cupsSetServer(nullptr);
-    }
+    ~QueueHost() { host.reset(); }
     // The jobs the queue finished once `count` more than `before` have.
     std::map<int, QString> waitForJobs(size_t before, size_t count) const
     {
         return testsupport::WaitForJobs(cups, before, count, kWaitBound);
     }
-    const QString cups = testsupport::CupsFolder();
+    const testsupport::PrivateCupsServer server;
+    const QString cups = server.folder;
     QtPrinterSystem queues;
     std::unique_ptr<PrintHost> host;
 };
@@ -603,4 +596,204 @@ TEST(PrintWindows, ThePrintButtonsJobHasTheFormsPaperAndTray)
         job.section(QStringLiteral("options="), 1).section(u'\n', 0, 0).split(u' ');
     EXPECT_TRUE(options.contains(QStringLiteral("media=B5"))) << job.toStdString();
     EXPECT_TRUE(options.contains(QStringLiteral("InputSlot=Lower"))) << job.toStdString();
+}
+
+namespace {
+
+// Two pages on the private cupsd's default queue, at the queue's own tray.
+PrintDialogRequest queueRequest()
+{
+    PrintDialogRequest r = request(2);
+    r.printer = QStringLiteral("norvale-pdf");
+    r.settings.source = 0;
+    return r;
+}
+
+} // namespace
+
+// The print dialog on the private cupsd's queues: an accepting queue is ready,
+// one that refuses jobs (cupsreject) is not, although both are idle.
+TEST(PrintWindows, ARefusingQueueIsNotShownReady)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    {
+        QtPrinterSystem printers;
+        CPrintDlg dialog(printers, queueRequest());
+        dialog.show();
+        EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("準備完了"));
+        auto *box = part<QComboBox>(&dialog, 1470);
+        const int refusing = box->findText(QStringLiteral("norvale-reject"));
+        ASSERT_GE(refusing, 0);
+        box->setCurrentIndex(refusing);
+        emit box->textActivated(box->currentText());
+        EXPECT_EQ(part<QLabel>(&dialog, 1472)->text(), QStringLiteral("一時停止*"));
+    }
+}
+
+// 印刷 → 全ﾚﾎﾟｰﾄ印刷 over a chain whose two forms name two queues, the print
+// dialog left as it opened: each report goes to its own form's queue. When
+// the second form names a queue that refuses jobs, its report is not printed
+// elsewhere: the window says so and only the first job is printed.
+TEST(PrintWindows, EachReportOfAChainGoesToItsFormsQueue)
+{
+    const struct {
+        const char *secondQueue;
+        QStringList printers;  // the queues of the jobs printed, in turn
+        QStringList messages;
+    } rows[] = {
+        {"norvale-pdf2", {QStringLiteral("norvale-pdf"), QStringLiteral("norvale-pdf2")}, {}},
+        {"norvale-reject", {QStringLiteral("norvale-pdf")},
+         {QStringLiteral("[norvale-reject]に印刷できません")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.secondQueue);
+        QueueHost q;
+        ASSERT_FALSE(q.cups.isEmpty()) << "the private cupsd did not start";
+        PrintHost &host = *q.host;
+        // The form's printer as its own section, after the header's first.
+        const auto namePrinter = [&host](const char *form, const QByteArray &queue) {
+            QFile file(host.dir.filePath(QString::fromLatin1(form)));
+            if (!file.open(QIODevice::ReadOnly))
+                return false;
+            QByteArray text = file.readAll();
+            file.close();
+            const QByteArray eol = text.contains("\r\n") ? "\r\n" : "\n";
+            const qsizetype blank = text.indexOf(eol + eol);
+            if (blank < 0)
+                return false;
+            text.insert(blank + 2 * eol.size(), "@PrintDevice" + eol + queue + eol + eol);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+                   && file.write(text) == text.size();
+        };
+        ASSERT_TRUE(namePrinter("invoice.qvf", "norvale-pdf"));
+        ASSERT_TRUE(namePrinter("objects.qvf", row.secondQueue));
+        // The invoice's data, then one more report on the second form.
+        for (const auto &[name, text] :
+             {std::pair{"two.csv", "B-001,商品,1,100\n[@Chain]\nthe-second.csv,objects.qvf\n"},
+              std::pair{"the-second.csv", "C-001,第二,2,200\n"}}) {
+            QFile data(host.dir.filePath(QString::fromLatin1(name)));
+            ASSERT_TRUE(data.open(QIODevice::WriteOnly));
+            data.write(text);
+        }
+        ASSERT_TRUE(host.show(QStringLiteral("two.csv")));
+        ASSERT_GE(host.control->control().ReportCount(), 2);
+        const size_t before = testsupport::FinishedJobs(q.cups).size();
+        host.dialogs.choice = 1;  // 全ﾚﾎﾟｰﾄ印刷
+        QTest::mouseClick(host.printButton(), Qt::LeftButton);
+        EXPECT_EQ(host.dialogs.dialogAsked, 1);
+        EXPECT_EQ(host.dialogs.lastRequest.printer, QStringLiteral("norvale-pdf"));
+        const std::map<int, QString> jobs = q.waitForJobs(before, size_t(row.printers.size()));
+        QStringList printers;
+        for (auto it = jobs.begin(); it != jobs.end(); ++it) {
+            if (std::distance(jobs.begin(), it) >= std::ptrdiff_t(before))
+                printers << it->second.section(QStringLiteral("printer="), 1).section(u'\n', 0, 0);
+        }
+        EXPECT_EQ(printers.join(u',').toStdString(), row.printers.join(u',').toStdString());
+        EXPECT_EQ(host.dialogs.messages.join(u'\n').toStdString(),
+                  row.messages.join(u'\n').toStdString());
+    }
+}
+
+// The preview's page area on a default queue that prints A4 from 72 pt
+// (25.4 mm) in from the left and 36 pt (12.7 mm) from the top: the page's
+// printable area starts there, not at the 5 mm of no printer.
+TEST(PrintWindows, ThePagesAreaIsTheDefaultQueuesImageableArea)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    qputenv("PRINTER", "norvale-pdf2");
+    {
+        QtPrinterSystem queues;
+        SetSystemPrinters(&queues);
+        FixtureWindowHost<PrintScript> host;
+        ASSERT_TRUE(host.ShowInvoice());
+        const QRect area = host.control->control().PrinterPageArea();
+        EXPECT_EQ(area.left(), 254);
+        EXPECT_EQ(area.top(), 127);
+        SetSystemPrinters(nullptr);
+    }
+    qunsetenv("PRINTER");
+}
+
+// "部単位で印刷" swaps the two pictures beside it (each page twice, or set
+// by set); the range words are greyed with their edits while "全て" holds.
+TEST(PrintWindows, TheCollatePicturesAndTheRangeWords)
+{
+    const ListedPrinterSystem printers = queues();
+    CPrintDlg dialog(printers, request(5));
+    dialog.show();
+    auto *uncollated = part<QLabel>(&dialog, 1489);
+    auto *collated = part<QLabel>(&dialog, 1490);
+    ASSERT_TRUE(uncollated && collated);
+    EXPECT_FALSE(uncollated->pixmap().isNull());
+    EXPECT_FALSE(collated->pixmap().isNull());
+    EXPECT_TRUE(uncollated->isVisible());
+    EXPECT_FALSE(collated->isVisible());
+    const auto word = [&dialog](const char *text) {
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (label->text() == QString::fromUtf8(text))
+                return label;
+        return static_cast<QLabel *>(nullptr);
+    };
+    ASSERT_TRUE(word("ページから") && word("ページまで"));
+    EXPECT_FALSE(word("ページから")->isEnabled());
+    EXPECT_FALSE(word("ページまで")->isEnabled());
+
+    part<QSpinBox>(&dialog, 1481)->setValue(2);
+    QTest::mouseClick(part<QCheckBox>(&dialog, 1482), Qt::LeftButton, {},
+                      QPoint(4, part<QCheckBox>(&dialog, 1482)->height() / 2));
+    EXPECT_TRUE(part<QCheckBox>(&dialog, 1482)->isChecked());
+    EXPECT_TRUE(collated->isVisible());
+    EXPECT_FALSE(uncollated->isVisible());
+    // Back to one copy: collation off, the page-by-page picture again.
+    part<QSpinBox>(&dialog, 1481)->setValue(1);
+    EXPECT_TRUE(uncollated->isVisible());
+    EXPECT_FALSE(collated->isVisible());
+
+    // Each button clicked on its mark.
+    const auto clickMark = [](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(4, button->height() / 2));
+    };
+    clickMark(part<QRadioButton>(&dialog, 1480));
+    EXPECT_TRUE(word("ページから")->isEnabled());
+    EXPECT_TRUE(word("ページまで")->isEnabled());
+    clickMark(part<QRadioButton>(&dialog, 1479));
+    EXPECT_FALSE(word("ページから")->isEnabled());
+}
+
+// "プロパティ" on a JIS B5 job across the paper: Qt's page set-up opens on
+// the job's paper, not the queue's default A4, and OK keeps it.
+TEST(PrintWindows, ThePropertiesShowTheJobsPaper)
+{
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    {
+        QtPrinterSystem printers;
+        PrintDialogRequest r = queueRequest();
+        r.settings.paperCode = 13;
+        r.settings.orientation = 2;
+        CPrintDlg dialog(printers, r);
+        dialog.show();
+        QString shown;
+        bool across = false;
+        {
+            ModalAnswers answer([&](QWidget *modal) {
+                auto *setup = qobject_cast<QDialog *>(modal);
+                auto *papers = modal->findChild<QComboBox *>(QStringLiteral("pageSizeCombo"));
+                if (!setup || !papers)
+                    return;
+                shown = papers->currentText();
+                if (auto *landscape = modal->findChild<QRadioButton *>(QStringLiteral("landscape")))
+                    across = landscape->isChecked();
+                setup->accept();
+            });
+            QTest::mouseClick(part<QPushButton>(&dialog, 1471), Qt::LeftButton);
+        }
+        EXPECT_EQ(shown, QStringLiteral("JIS B5"));
+        EXPECT_TRUE(across);
+        EXPECT_EQ(dialog.Request().settings.paperCode, 13);
+        EXPECT_EQ(dialog.Request().settings.orientation, 2);
+        EXPECT_EQ(part<QLabel>(&dialog, 1491)->text(), QStringLiteral("JIS B5"));
+    }
 }

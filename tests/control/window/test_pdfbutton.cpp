@@ -205,22 +205,19 @@ TEST(PdfButton, TheSaveDialogAndTheOverwriteQuestionSpeakJapanese)
 
     QStringList filters;
     QString caption;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            filters = files->nameFilters();
-            files->selectFile(taken);
-            QMetaObject::invokeMethod(files, "accept");
-        } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
-            caption = box->windowTitle();
-            box->button(QMessageBox::Cancel)->click();
-        }
-    });
-    answer.start();
-    QTest::mouseClick(host.control->button(toolbar::kSavePdf), Qt::LeftButton);
-    answer.stop();
+    {
+        ModalAnswers answer([&](QWidget *modal) {
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                filters = files->nameFilters();
+                files->selectFile(taken);
+                QMetaObject::invokeMethod(files, "accept");
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                caption = box->windowTitle();
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        QTest::mouseClick(host.control->button(toolbar::kSavePdf), Qt::LeftButton);
+    }
     EXPECT_EQ(filters, (QStringList{QStringLiteral("PDFファイル (*.pdf)"),
                                     QStringLiteral("すべてのファイル (*)")}));
     EXPECT_EQ(caption, QStringLiteral("ファイルの上書き確認"));

@@ -5,13 +5,36 @@
 #include "control/window/tavrinxwidget.h"
 #include "tests/support/testpaths.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
+
+// Hands each modal window, while one is open, to `answer` from the event
+// loop (every 5 ms) for as long as it lives. An answer that opens a further
+// modal window queues its click, so that this one is answered too.
+class ModalAnswers
+{
+public:
+    explicit ModalAnswers(std::function<void(QWidget *modal)> answer)
+    {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [answer = std::move(answer)] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                answer(modal);
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
 
 template <class Dialogs>
 struct FixtureWindowHost {

@@ -16,12 +16,10 @@
 #include "tests/output/excel/xlstesting.h"
 #include "tests/support/formtoolrun.h"
 #include "tests/support/gui.h"
-#include "tests/support/cupsqueue.h"
+#include "tests/support/cupsserver.h"
 #include "tests/support/testpaths.h"
 #include "ui/excel/settingsdialogs.h"
 #include "ui/print/specreportdialog.h"
-
-#include <cups/cups.h>
 
 #include <QAbstractButton>
 #include <QDir>
@@ -571,10 +569,9 @@ TEST(PrintCommands, WithoutAPrinterTheFilePrinterPrintsAndQuickPrintSaysSo)
 // the window's words and is no print.
 TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
 {
-    const QString cups = testsupport::CupsFolder();
+    const testsupport::PrivateCupsServer server;
+    const QString &cups = server.folder;
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start";
-    const QByteArray socket = (cups + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
     QtPrinterSystem queues;
     SetSystemPrinters(&queues);
     {
@@ -610,7 +607,6 @@ TEST(PrintCommands, PrintToAQueueAndToOneThatRefusesJobs)
         }
     }
     SetSystemPrinters(nullptr);
-    cupsSetServer(nullptr);
 }
 
 TEST(PrintCommands, SpecReportOpensWithNormalPreset)

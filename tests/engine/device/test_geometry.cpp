@@ -190,11 +190,14 @@ TEST(Geometry, PrinterPageMetrics)
     EXPECT_EQ(area, (RECT{50, 50, 2050, 2920}));
     GetPrinterPageMetrics(&area, QStringLiteral("ユーザー"), 1000, 800);
     EXPECT_EQ(area, (RECT{50, 50, 950, 750}));
-    setDefaultPrinterQuery([](PrinterPageInfo *info) {
+    QString asked;
+    setDefaultPrinterQuery([&asked](const QString &paper, int, int, PrinterPageInfo *info) {
+        asked = paper;
         *info = PrinterPageInfo{100, 120, 4800, 6800, 600, 600};
         return true;
     });
     GetPrinterPageMetrics(&area, "A4", 0, 0);
     EXPECT_EQ(area, (RECT{42, 50, 2074, 2929}));
+    EXPECT_EQ(asked, QStringLiteral("A4"));
     setDefaultPrinterQuery({});
 }

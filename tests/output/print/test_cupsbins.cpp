@@ -3,9 +3,7 @@
 // with the bin number a form keeps for it and the queue's own word.
 
 #include "output/print/printersystem.h"
-#include "tests/support/cupsqueue.h"
-
-#include <cups/cups.h>
+#include "tests/support/cupsserver.h"
 
 #include <QFile>
 
@@ -15,10 +13,8 @@ namespace {
 
 TEST(CupsPrinterSystem, TraysAreTheQueuesInputSlots)
 {
-    const QString folder = testsupport::CupsFolder();
-    ASSERT_FALSE(folder.isEmpty()) << "the private cupsd is not running";
-    const QByteArray socket = (folder + QStringLiteral("/cups.sock")).toUtf8();
-    cupsSetServer(socket.constData());
+    const testsupport::PrivateCupsServer server;
+    ASSERT_FALSE(server.folder.isEmpty()) << "the private cupsd is not running";
     QtPrinterSystem printers;
     const std::vector<PaperBin> bins = printers.paperBins(QStringLiteral("norvale-pdf"));
     ASSERT_EQ(bins.size(), 3u);
@@ -40,7 +36,6 @@ TEST(CupsPrinterSystem, TraysAreTheQueuesInputSlots)
     // A queue that does not exist names no trays.
     EXPECT_TRUE(printers.paperBins(QStringLiteral("no-such-queue")).empty());
     EXPECT_TRUE(printers.paperBins(QString()).empty());
-    cupsSetServer(nullptr);
 }
 
 } // namespace

@@ -25,6 +25,10 @@ ListedPrinterSystem printers()
           {QStringLiteral("Label 90x50"), 900, 500, 256}},
          {1, 2, 7}},
         {QStringLiteral("Plain"), {{QStringLiteral("A4"), 2100, 2970, 9}}, {}},
+        {QStringLiteral("English"),
+         {{QStringLiteral("A4"), 2100, 2970, 9},
+          {QStringLiteral("Japanese Postcard"), 1000, 1480, 43}},
+         {}},
     };
     s.defaultName = QStringLiteral("Office");
     return s;
@@ -83,10 +87,13 @@ TEST(PaperNames, PrinterPapersByKind)
     EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("Office"), s), 126);
     EXPECT_EQ(FindPrinterPaperByKind(69, QStringLiteral("Office"), s), 127);
     EXPECT_EQ(FindPrinterPaperByKind(45, QStringLiteral("Office"), s), 130);
-    EXPECT_EQ(FindPrinterPaperByKind(46, QStringLiteral("Office"), s), 0);
-    EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("Plain"), s), 0);
-    EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("Gone"), s), 0);
+    // No such paper, or a printer that cannot be opened: 1.
+    EXPECT_EQ(FindPrinterPaperByKind(46, QStringLiteral("Office"), s), 1);
+    EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("Plain"), s), 1);
+    EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("Gone"), s), 1);
     EXPECT_EQ(FindPrinterPaperByKind(43, QString(), s), 43) << "no printer defaults";
+    // A queue naming its postcard in English: the standard postcard by its code.
+    EXPECT_EQ(FindPrinterPaperByKind(43, QStringLiteral("English"), s), 43);
     EXPECT_EQ(PaperCodeFromName(QStringLiteral(u"はがき"), true, QStringLiteral("Office"), s),
               126);
 }
@@ -131,12 +138,10 @@ TEST(PrinterDefaults, RunPathLooksPapersUpAndLeavesZeroSettings)
     EXPECT_EQ(d.settings.paperCode, 9);
     EXPECT_EQ(d.settings.orientation, 2);
 
-    // A printer without postcards prints the postcard at its own size, not on Letter.
+    // A printer without postcards gets paper code 1.
     ASSERT_EQ(d.SelectPrinterByName(QStringLiteral("Plain")), 1);
     ASSERT_EQ(d.ApplyFormPaperToPrinter(paper(QStringLiteral(u"はがき"), 0, 1, 1)), 1);
-    EXPECT_EQ(d.settings.paperCode, 256);
-    EXPECT_EQ(d.settings.paperWidth, 1000);
-    EXPECT_EQ(d.settings.paperLength, 1480);
+    EXPECT_EQ(d.settings.paperCode, 1);
 
     // A user size takes a printer paper of exactly that size, else a custom media.
     ASSERT_EQ(d.SelectPrinterByName(QStringLiteral("Office")), 1);

@@ -17,7 +17,8 @@ ListedPrinterSystem queues()
     s.printers = {{QStringLiteral("Laser"), papers, {}},
                   {QStringLiteral("CupsPdf"), papers, {}},
                   {QStringLiteral("FileOut"), papers, {}},
-                  {QStringLiteral("IppPdf"), papers, {}}};
+                  {QStringLiteral("IppPdf"), papers, {}},
+                  {QStringLiteral("Refusing"), papers, {}}};
     s.defaultName = QStringLiteral("Laser");
     s.queues[QStringLiteral("Laser")] = {1, 3, QStringLiteral("Generic PCL Laser"),
                                          QStringLiteral("ipp://user:secret@host/printers/laser"),
@@ -28,6 +29,10 @@ ListedPrinterSystem queues()
                                            QStringLiteral("file:///tmp/out.prn"), QString()};
     s.queues[QStringLiteral("IppPdf")] = {0, 0, QStringLiteral("Generic PDF Printer"),
                                           QStringLiteral("ipp://host/printers/pdf"), QString()};
+    // Idle, but refusing jobs.
+    s.queues[QStringLiteral("Refusing")] = {0, 0, QStringLiteral("Generic PCL Laser"),
+                                            QStringLiteral("ipp://host/printers/r"), QString(),
+                                            false};
     return s;
 }
 
@@ -62,8 +67,8 @@ TEST(PrintDialog, RestrictionsListTheirPrinters)
         QStringList listed;
     };
     const Row rows[] = {
-        {0, {"Laser", "CupsPdf", "FileOut", "IppPdf"}},
-        {1, {"Laser"}},
+        {0, {"Laser", "CupsPdf", "FileOut", "IppPdf", "Refusing"}},
+        {1, {"Laser", "Refusing"}},
         {2, {"CupsPdf", "FileOut", "IppPdf"}},
     };
     for (const Row &r : rows) {
@@ -81,7 +86,8 @@ TEST(PrintDialog, QueueTexts)
         const char16_t *status;
     };
     for (const Row &r : {Row{"Laser", u"一時停止 印刷待ちドキュメント 3　個"},
-                         Row{"CupsPdf", u"準備完了"}, Row{"FileOut", u"一時停止*"}}) {
+                         Row{"CupsPdf", u"準備完了"}, Row{"FileOut", u"一時停止*"},
+                         Row{"Refusing", u"一時停止*"}}) {
         PrintDialogRequest q = request();
         q.printer = QString::fromLatin1(r.printer);
         EXPECT_EQ(PrintDialogLogic(s, q).StatusText(), QString::fromUtf16(r.status));

@@ -65,6 +65,26 @@ void writeForm(const QString &from, const QString &to, int spoolType = 0)
     out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
 }
 
+// The invoice fixture as f.qvf in `dir` with its data as f.csv, its paper
+// line replaced by `paper` and `sections` added at its end; false when a
+// file cannot be written.
+bool writeInvoice(const QTemporaryDir &dir, const QString &paper, const QString &sections = {})
+{
+    QFile in(testsupport::DataPath("/control/invoice.qvf"));
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
+    if (!text.contains(QStringLiteral("A4,0,2970,2100,0")))
+        return false;
+    text.replace(QStringLiteral("A4,0,2970,2100,0"), paper);
+    text += sections;
+    QFile out(dir.filePath(QStringLiteral("f.qvf")));
+    return out.open(QIODevice::WriteOnly)
+           && out.write(platform::encodeText(text, platform::TextCode::ShiftJis)) > 0
+           && QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                          dir.filePath(QStringLiteral("f.csv")));
+}
+
 } // namespace
 
 TEST(Tavrinx7Queue, DirectPrintReachesTheQueueWithCopiesAndSides)
@@ -189,19 +209,9 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
     const QString cups = testsupport::CupsFolder();
     ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
     QTemporaryDir dir;
-    {
-        QFile in(testsupport::DataPath("/control/invoice.qvf"));
-        ASSERT_TRUE(in.open(QIODevice::ReadOnly));
-        QString text = platform::decodeText(in.readAll(), platform::TextCode::ShiftJis);
-        ASSERT_TRUE(text.contains(QStringLiteral("A4,0,2970,2100,0")));
-        text.replace(QStringLiteral("A4,0,2970,2100,0"), QStringLiteral("B5,1,2570,1820,0"));
-        text += QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n");
-        QFile out(dir.filePath(QStringLiteral("f.qvf")));
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(platform::encodeText(text, platform::TextCode::ShiftJis));
-    }
-    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
-                            dir.filePath(QStringLiteral("f.csv"))));
+    ASSERT_TRUE(writeInvoice(
+        dir, QStringLiteral("B5,1,2570,1820,0"),
+        QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n@PrintDefaultSource\r\n2\r\n")));
     const size_t before = testsupport::FinishedJobs(cups).size();
     QString err;
     const int code = runHost(cups,
@@ -224,4 +234,154 @@ TEST(Tavrinx7Queue, TheFormsPaperAndTrayReachTheQueue)
     ASSERT_TRUE(info.waitForFinished(60000));
     const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
     EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       729 x 516 pts"))) << pdf.toStdString();
+}
+
+// The guide's own --command examples on the queue: the empty quoted word
+// keeps the value in its place, so the copies and the queue named reach the
+// job; a queue that refuses jobs is a failure, told once.
+TEST(Tavrinx7Queue, TheCommandOptionsEmptyWordKeepsTheValuesInPlace)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const QStringList run{QStringLiteral("--home"), testsupport::DataPath("/control"),
+                          QStringLiteral("invoice.qvf"), QStringLiteral("--data"),
+                          QStringLiteral("invoice.csv")};
+    {
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        const int code = runHost(cups,
+                                 run + QStringList{QStringLiteral("--command"),
+                                                   QStringLiteral("printer Copies \"\" 2"),
+                                                   QStringLiteral("--command"),
+                                                   QStringLiteral("printer DeviceName \"\" norvale-pdf2"),
+                                                   QStringLiteral("--print")},
+                                 &err);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const QString &job = jobs.rbegin()->second;
+        EXPECT_EQ(field(job, QStringLiteral("copies")), QStringLiteral("2")) << job.toStdString();
+        EXPECT_EQ(field(job, QStringLiteral("printer")), QStringLiteral("norvale-pdf2"))
+            << job.toStdString();
+    }
+    const size_t before = testsupport::FinishedJobs(cups).size();
+    QString err;
+    const int code = runHost(cups,
+                             run + QStringList{QStringLiteral("--command"),
+                                               QStringLiteral("printer DeviceName \"\" norvale-reject"),
+                                               QStringLiteral("--print")},
+                             &err);
+    EXPECT_EQ(code, 1) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("[norvale-reject]に印刷できません\n")))
+        << err.toStdString();
+    EXPECT_EQ(testsupport::FinishedJobs(cups).size(), before);
+}
+
+// The paper a form names as the queue gets it: a postcard on a queue that
+// lists none is printed on paper code 1 (Letter); a user size goes as a
+// custom media of that size to a queue that takes custom sizes, the page of
+// the document that size too.
+TEST(Tavrinx7Queue, PostcardsAndUserSizesOnTheQueue)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    const struct {
+        const char *paper;  // the form's "@PaperSize" line
+        const char *queue;
+        const char *media;
+        const char *pageSize;  // pdfinfo's
+    } rows[] = {
+        {"はがき,0,1480,1000,0", "norvale-pdf", "media=Letter", "612 x 792 pts"},
+        {"ユーザー,0,1800,1200,0", "norvale-pdf2", "media=Custom.120x180mm", "340 x 510 pts"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.paper);
+        QTemporaryDir dir;
+        ASSERT_TRUE(writeInvoice(dir, QString::fromUtf8(row.paper)));
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err;
+        const int code =
+            runHost(cups,
+                    {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+                     QStringLiteral("f.qvf"), QStringLiteral("setData"), QStringLiteral("f.csv"),
+                     QStringLiteral("setCommand"), QStringLiteral("printer"),
+                     QStringLiteral("DeviceName"), QString(), QString::fromUtf8(row.queue),
+                     QString(), QStringLiteral("printReport"), QStringLiteral("2")},
+                    &err);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const auto &[id, job] = *jobs.rbegin();
+        EXPECT_TRUE(field(job, QStringLiteral("options")).split(u' ').contains(
+            QString::fromUtf8(row.media)))
+            << job.toStdString();
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {cups + QStringLiteral("/out/job-%1.pdf").arg(id)});
+        ASSERT_TRUE(info.waitForFinished(60000));
+        const QString pdf = QString::fromUtf8(info.readAllStandardOutput());
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Page size:       ") + QString::fromUtf8(row.pageSize)))
+            << pdf.toStdString();
+    }
+}
+
+// formtool print takes the form's queue, tray, copies and sides, as the
+// control does; its options change them.
+TEST(Tavrinx7Queue, FormtoolPrintsTheFormsJobAndItsOptionsChangeIt)
+{
+    const QString cups = testsupport::CupsFolder();
+    ASSERT_FALSE(cups.isEmpty()) << "the private cupsd did not start (scripts/cups-test-server.sh)";
+    QTemporaryDir dir;
+    ASSERT_TRUE(writeInvoice(dir, QStringLiteral("B5,1,2570,1820,0"),
+                             QStringLiteral("\r\n@PrintDevice\r\nnorvale-pdf\r\n\r\n"
+                                            "@PrintDefaultSource\r\n2\r\n\r\n@PrintCopies\r\n2\r\n\r\n"
+                                            "@PrintPhace\r\n3\r\n")));
+    const struct {
+        QStringList options;
+        const char *printer;
+        const char *copies;
+        QStringList jobOptions;
+    } rows[] = {
+        {{},
+         "norvale-pdf",
+         "2",
+         {QStringLiteral("media=B5"), QStringLiteral("InputSlot=Lower"),
+          QStringLiteral("sides=two-sided-short-edge")}},
+        {{QStringLiteral("--printer"), QStringLiteral("norvale-pdf2"), QStringLiteral("--tray"),
+          QStringLiteral("Manual Feed"), QStringLiteral("--copies"), QStringLiteral("3"),
+          QStringLiteral("--sides"), QStringLiteral("1")},
+         "norvale-pdf2",
+         "3",
+         {QStringLiteral("media=B5"), QStringLiteral("InputSlot=Manual"),
+          QStringLiteral("sides=one-sided")}},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.printer);
+        const size_t before = testsupport::FinishedJobs(cups).size();
+        QString err, out;
+        const int code = runHost(cups,
+                                 QStringList{QStringLiteral("print"), dir.filePath(QStringLiteral("f.qvf")),
+                                             QStringLiteral("--data"), dir.filePath(QStringLiteral("f.csv"))}
+                                     + row.options,
+                                 &err, "/formtool", &out);
+        ASSERT_EQ(code, 0) << err.toStdString();
+        EXPECT_TRUE(out.endsWith(QStringLiteral(" on %1\n").arg(QString::fromUtf8(row.printer))))
+            << out.toStdString();
+        const std::map<int, QString> jobs = testsupport::WaitForJobs(cups, before, 1);
+        ASSERT_EQ(jobs.size(), before + 1);
+        const QString &job = jobs.rbegin()->second;
+        EXPECT_EQ(field(job, QStringLiteral("printer")), QString::fromUtf8(row.printer));
+        EXPECT_EQ(field(job, QStringLiteral("copies")), QString::fromUtf8(row.copies));
+        const QStringList options = field(job, QStringLiteral("options")).split(u' ');
+        for (const QString &option : row.jobOptions)
+            EXPECT_TRUE(options.contains(option)) << option.toStdString() << "\n" << job.toStdString();
+    }
+    // A tray the queue does not have is refused in one line.
+    QString err;
+    EXPECT_EQ(runHost(cups,
+                      {QStringLiteral("print"), dir.filePath(QStringLiteral("f.qvf")),
+                       QStringLiteral("--tray"), QStringLiteral("Top Drawer")},
+                      &err, "/formtool"),
+              1);
+    EXPECT_TRUE(err.contains(QStringLiteral("formtool print: norvale-pdf: no tray Top Drawer\n")))
+        << err.toStdString();
 }
