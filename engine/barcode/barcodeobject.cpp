@@ -33,22 +33,18 @@ void drawPrinterFontText(CFDC *dc, const BARCODE_PRNT_DATA &d, const QString &te
     const SIZE viewportExt = dc->GetViewportExt();
     const POINT windowOrg = dc->GetWindowOrg();
     const int tenths = std::max(100, d.m_nPrinterPoint);
-    const int dpi = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    const int previousMode = dc->GetMapMode();
+    const int dpi = std::max(1, dc->EnterDevicePixels(&r));
     CFont font;
     if (font.CreateFont(-int(std::lround(tenths / 10.0 * dpi / 72.0)), 0, 0, 0, 0, 0, 0, 0, 0,
                         0, 0, 0, 0, d.m_strPrinterFont)) {
         CFont *previousFont = dc->SelectFont(&font);
-        dc->LPtoDPRect(&r);
-        POINT origin = windowOrg;
-        dc->LPtoDP(&origin, 1);
-        dc->SetWindowOrgPt(origin);
-        const int previousMode = dc->SetMapMode(MM_TEXT);
         dc->TextOut(std::min(r.left, r.right), std::min(r.top, r.bottom), text);
-        dc->SetMapMode(previousMode);
         if (previousFont)
             dc->SelectFont(previousFont);
         font.DeleteObject();
     }
+    dc->SetMapMode(previousMode);
     dc->SetWindowExt(windowExt);
     dc->SetViewportExtSize(viewportExt);
     dc->SetWindowOrgPt(windowOrg);

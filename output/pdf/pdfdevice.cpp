@@ -1013,6 +1013,13 @@ int PdfDevice::SetMapMode(int mode)
     return std::exchange(m_mapMode, mode);
 }
 
+int PdfDevice::GetDeviceCaps(int index) const
+{
+    if (index == LOGPIXELSX || index == LOGPIXELSY)
+        return int(std::lround(m_fDpi));
+    return 0;
+}
+
 int PdfDevice::SetROP2(int mode)
 {
     return std::exchange(m_rop2, mode);
