@@ -3,9 +3,11 @@
 // rasterised at 600 dpi, and the bars and the human-readable text are
 // measured against the printed sizes: at 600 dpi a customer barcode's pitch is
 // 12 pixels (5.08 units) and its long bar six pitches; the F variant keeps the
-// frame's own pitch (a 798-unit frame: 6 units).
+// frame's own pitch (a 798-unit frame: 6 units). The bundled label sheet's
+// customer barcodes are counted in its PDF as in its PNG.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/samplemanifest.h"
 #include "tests/support/testpaths.h"
 
 #include <QImage>
@@ -70,14 +72,13 @@ Span darkSpan(const QImage &image, int x, int top, int bottom)
 }
 
 // Rows with ink between two page columns, as contiguous bands.
-std::vector<Span> inkBands(const QImage &image, int top, int bottom, int left, int right)
+// The rows from top to bottom that pass a test, as contiguous bands.
+template <typename RowTest>
+std::vector<Span> bandsOf(int top, int bottom, RowTest passes)
 {
     std::vector<Span> bands;
     for (int y = top; y <= bottom; ++y) {
-        bool ink = false;
-        for (int x = left; x <= right && !ink; ++x)
-            ink = dark(image, x, y);
-        if (!ink)
+        if (!passes(y))
             continue;
         if (!bands.empty() && bands.back().last == y - 1)
             bands.back().last = y;
@@ -87,6 +88,17 @@ std::vector<Span> inkBands(const QImage &image, int top, int bottom, int left, i
     return bands;
 }
 
+std::vector<Span> inkBands(const QImage &image, int top, int bottom, int left, int right)
+{
+    return bandsOf(top, bottom, [&](int y) {
+        for (int x = left; x <= right; ++x) {
+            if (dark(image, x, y))
+                return true;
+        }
+        return false;
+    });
+}
+
 // An A4 page at 600 dpi is larger than the reader's default allocation limit.
 QImage readPage(const QString &path)
 {
@@ -94,11 +106,12 @@ QImage readPage(const QString &path)
     return QImageReader(path).read();
 }
 
-QImage rasterised(const QString &pdf, const QTemporaryDir &dir, const QString &name)
+QImage rasterised(const QString &pdf, const QTemporaryDir &dir, const QString &name,
+                  int dpi = kDpi)
 {
     QProcess raster;
     raster.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QString::number(kDpi), QStringLiteral("-png"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
                   QStringLiteral("-singlefile"), pdf, dir.filePath(name)});
     if (!raster.waitForFinished(120000))
         return {};
@@ -185,4 +198,49 @@ TEST(PrintedSymbols, PngAndPdfDrawThePrintedSizes)
         EXPECT_NEAR(band.first, textBands.front().first, 4);
         EXPECT_NEAR(band.last, textBands.front().last, 4);
     }
+}
+
+TEST(PrintedSymbols, LabelSheetPdfShowsEveryCustomerBarcode)
+{
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
+        << "pdftoppm (poppler-utils) reads the PDF back";
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("labels.qvf"));
+    ASSERT_EQ(testsupport::RunFormtool({QStringLiteral("pack"),
+                                        testsupport::ProjectPath(QStringLiteral(
+                                            "/samples/forms/S_住所ラベル12面.txt")),
+                                        form})
+                  .exitCode,
+              0);
+    const QString data =
+        testsupport::ProjectPath(QStringLiteral("/samples/web/Data/S_住所ラベル12面.csv"));
+    // Rows of the page where both columns of labels cross a whole customer
+    // barcode (67 bars each), as bands: one band a row of labels.
+    auto barcodeBands = [](const QImage &page) {
+        return bandsOf(0, page.height() - 1, [&](int y) {
+            int left = 0, right = 0;
+            for (const Span &bar : darkRuns(page, y))
+                ++(bar.first < page.width() / 2 ? left : right);
+            return left == 67 && right == 67;
+        });
+    };
+    std::vector<std::vector<Span>> found;
+    for (const char *name : {"labels.png", "labels.pdf"}) {
+        SCOPED_TRACE(name);
+        const QString out = dir.filePath(QLatin1String(name));
+        const testsupport::FormtoolRun run = testsupport::RunFormtool(
+            {QStringLiteral("render"), form, out, QStringLiteral("--data"), data,
+             QStringLiteral("--dpi"), QStringLiteral("300")});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QImage page = out.endsWith(QStringLiteral(".pdf"))
+                                ? rasterised(out, dir, QStringLiteral("labelspdf"), 300)
+                                : readPage(out);
+        ASSERT_FALSE(page.isNull());
+        const std::vector<Span> bands = barcodeBands(page);
+        EXPECT_EQ(bands.size(), 5u);
+        found.push_back(bands);
+    }
+    ASSERT_EQ(found[0].size(), found[1].size());
+    for (size_t i = 0; i < found[0].size(); ++i)
+        EXPECT_NEAR(found[1][i].first, found[0][i].first, 3) << "row of labels " << i;
 }
