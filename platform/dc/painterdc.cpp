@@ -1323,7 +1323,11 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
         baseline = -entry.descent;
 
     painter->translate(x, y);
-    painter->rotate(-m_state.font.lfEscapement / 10.0);
+    // The escapement turns the text from the logical x axis towards the
+    // logical -y axis: with y up (form units) a positive angle turns it
+    // clockwise on the page, with y down (MM_TEXT) counter-clockwise.
+    const double escapement = m_state.font.lfEscapement / 10.0;
+    painter->rotate(scaleX() * scaleY() < 0 ? escapement : -escapement);
     if (m_state.bkMode == OPAQUE)
         painter->fillRect(QRectF(left, baseline - entry.ascent, totalAdvance,
                                  entry.ascent + entry.descent),

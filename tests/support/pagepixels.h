@@ -4,6 +4,10 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPoint>
+#include <QRect>
+
+#include <vector>
 
 #include <cmath>
 
@@ -36,6 +40,30 @@ inline bool inkIn(const QImage &image, int dpi, double left, double top, double 
         }
     }
     return false;
+}
+
+// Pixels darker than mid grey inside a region of the image (anti-aliased
+// edges count when more than half covered).
+inline std::vector<QPoint> darkPixels(const QImage &image, const QRect &region)
+{
+    std::vector<QPoint> dark;
+    const QRect r = region.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        for (int x = r.left(); x <= r.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128)
+                dark.push_back(QPoint(x, y));
+        }
+    }
+    return dark;
+}
+
+// The bounding box of the dark pixels of a region; empty when there are none.
+inline QRect darkBounds(const QImage &image, const QRect &region)
+{
+    QRect box;
+    for (const QPoint &p : darkPixels(image, region))
+        box |= QRect(p, QSize(1, 1));
+    return box;
 }
 
 } // namespace testsupport

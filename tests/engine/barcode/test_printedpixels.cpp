@@ -7,13 +7,11 @@
 // customer barcodes are counted in its PDF as in its PNG.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/renderedpages.h"
 #include "tests/support/samplemanifest.h"
 #include "tests/support/testpaths.h"
 
 #include <QImage>
-#include <QImageReader>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -99,25 +97,6 @@ std::vector<Span> inkBands(const QImage &image, int top, int bottom, int left, i
     });
 }
 
-// An A4 page at 600 dpi is larger than the reader's default allocation limit.
-QImage readPage(const QString &path)
-{
-    QImageReader::setAllocationLimit(512);
-    return QImageReader(path).read();
-}
-
-QImage rasterised(const QString &pdf, const QTemporaryDir &dir, const QString &name,
-                  int dpi = kDpi)
-{
-    QProcess raster;
-    raster.start(QStringLiteral("pdftoppm"),
-                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
-                  QStringLiteral("-singlefile"), pdf, dir.filePath(name)});
-    if (!raster.waitForFinished(120000))
-        return {};
-    return readPage(dir.filePath(name + QStringLiteral(".png")));
-}
-
 struct Output {
     const char *name;
     QStringList extra;  // formtool options after the output
@@ -127,8 +106,7 @@ struct Output {
 
 TEST(PrintedSymbols, PngAndPdfDrawThePrintedSizes)
 {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        << "pdftoppm (poppler-utils) reads the PDF back";
+    ASSERT_TRUE(testsupport::HavePdfRasteriser()) << "pdftoppm (poppler-utils) reads the PDF back";
     const QString form = testsupport::DataPath("/barcode/printed.qvf");
     const QString data = testsupport::DataPath("/barcode/printed.csv");
     QTemporaryDir dir;
@@ -140,15 +118,11 @@ TEST(PrintedSymbols, PngAndPdfDrawThePrintedSizes)
     std::vector<Span> textBands;
     for (const Output &o : outputs) {
         SCOPED_TRACE(o.name);
-        const QString out = dir.filePath(QLatin1String(o.name));
-        QStringList arguments{QStringLiteral("render"), form, out, QStringLiteral("--data"),
-                              data};
-        arguments += o.extra;
-        const testsupport::FormtoolRun run = testsupport::RunFormtool(arguments);
-        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const QImage page = out.endsWith(QStringLiteral(".pdf"))
-                                ? rasterised(out, dir, QLatin1String(o.name).chopped(4))
-                                : readPage(out);
+        const testsupport::RenderedPage rendered =
+            testsupport::RenderPage(form, dir, QLatin1String(o.name), kDpi,
+                                    QStringList{QStringLiteral("--data"), data} + o.extra);
+        ASSERT_EQ(rendered.run.exitCode, 0) << rendered.run.errors.toStdString();
+        const QImage &page = rendered.image;
         ASSERT_FALSE(page.isNull());
         ASSERT_EQ(page.width(), int(std::lround(px(2100))));
 
@@ -202,8 +176,7 @@ TEST(PrintedSymbols, PngAndPdfDrawThePrintedSizes)
 
 TEST(PrintedSymbols, LabelSheetPdfShowsEveryCustomerBarcode)
 {
-    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty())
-        << "pdftoppm (poppler-utils) reads the PDF back";
+    ASSERT_TRUE(testsupport::HavePdfRasteriser()) << "pdftoppm (poppler-utils) reads the PDF back";
     QTemporaryDir dir;
     const QString form = dir.filePath(QStringLiteral("labels.qvf"));
     ASSERT_EQ(testsupport::RunFormtool({QStringLiteral("pack"),
@@ -227,14 +200,11 @@ TEST(PrintedSymbols, LabelSheetPdfShowsEveryCustomerBarcode)
     std::vector<std::vector<Span>> found;
     for (const char *name : {"labels.png", "labels.pdf"}) {
         SCOPED_TRACE(name);
-        const QString out = dir.filePath(QLatin1String(name));
-        const testsupport::FormtoolRun run = testsupport::RunFormtool(
-            {QStringLiteral("render"), form, out, QStringLiteral("--data"), data,
-             QStringLiteral("--dpi"), QStringLiteral("300")});
-        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-        const QImage page = out.endsWith(QStringLiteral(".pdf"))
-                                ? rasterised(out, dir, QStringLiteral("labelspdf"), 300)
-                                : readPage(out);
+        const testsupport::RenderedPage rendered = testsupport::RenderPage(
+            form, dir, QLatin1String(name), 300,
+            {QStringLiteral("--data"), data, QStringLiteral("--dpi"), QStringLiteral("300")});
+        ASSERT_EQ(rendered.run.exitCode, 0) << rendered.run.errors.toStdString();
+        const QImage &page = rendered.image;
         ASSERT_FALSE(page.isNull());
         const std::vector<Span> bands = barcodeBands(page);
         EXPECT_EQ(bands.size(), 5u);

@@ -1,0 +1,67 @@
+#pragma once
+// A form drawn by formtool into a PNG or a PDF and read back as a page image
+// at a resolution: the PDF is rasterised by pdftoppm (poppler-utils), so that
+// both outputs are measured by the same pixel checks.
+
+#include "tests/support/formtoolrun.h"
+
+#include <QImage>
+#include <QImageReader>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+namespace testsupport {
+
+// A page image; an A4 page at 600 dpi is larger than the reader's default
+// allocation limit.
+inline QImage ReadPageImage(const QString &path)
+{
+    QImageReader::setAllocationLimit(512);
+    return QImageReader(path).read();
+}
+
+inline bool HavePdfRasteriser()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+// Page 1 of a PDF at `dpi`, written beside it in `dir` as <name>.png.
+inline QImage RasterisedPdf(const QString &pdf, const QTemporaryDir &dir, const QString &name,
+                            int dpi)
+{
+    QProcess raster;
+    raster.start(QStringLiteral("pdftoppm"),
+                 {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                  QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
+                  dir.filePath(name)});
+    if (!raster.waitForFinished(120000))
+        return {};
+    return ReadPageImage(dir.filePath(name + QStringLiteral(".png")));
+}
+
+struct RenderedPage {
+    FormtoolRun run;
+    QImage image;  // null when the tool failed or the output could not be read
+};
+
+// `formtool render form <dir>/<name> options...`, read back at `dpi`: a PNG
+// is rendered at that resolution (pass it in the options), a PDF rasterised.
+inline RenderedPage RenderPage(const QString &form, const QTemporaryDir &dir,
+                               const QString &name, int dpi, const QStringList &options = {})
+{
+    const QString out = dir.filePath(name);
+    RenderedPage page;
+    page.run = RunFormtool(QStringList{QStringLiteral("render"), form, out} + options);
+    if (page.run.exitCode != 0)
+        return page;
+    page.image = name.endsWith(QStringLiteral(".pdf"))
+                     ? RasterisedPdf(out, dir, name.chopped(4) + QStringLiteral("-pdf"), dpi)
+                     : ReadPageImage(out);
+    return page;
+}
+
+} // namespace testsupport
