@@ -113,6 +113,9 @@ struct PainterDC::FontEntry {
     double dpiX = 0, dpiY = 0;  // the metrics name the resolution
     int extra = 0;
     QFont font;
+    // A bold face the family lacks: the regular glyphs are drawn with an
+    // outline two device pixels wide, as the PDF device draws them.
+    bool syntheticBold = false;
     QHash<QString, double> charAdvance;  // device pixels
     // The Windows cell of the face at this size, in device pixels: where
     // the baseline lies below a text's top and what a line takes.
@@ -1259,6 +1262,9 @@ PainterDC::FontEntry &PainterDC::currentFont() const
         }
     }
     QFont font = faceFontOf(lf);
+    const bool syntheticBold = lf.lfWeight >= 600 && !hasBoldFace(font);
+    if (syntheticBold)
+        font.setWeight(QFont::Normal);
     const double height = (lf.lfHeight == 0 ? 16.0 : double(lf.lfHeight)) * sy;
     // The face's Windows cell, not the ascent and descent Qt reports: they
     // differ for many faces, and the PDF device, the HTML writer and the text
@@ -1286,6 +1292,7 @@ PainterDC::FontEntry &PainterDC::currentFont() const
     made->dpiY = d->dpiY;
     made->extra = m_state.charExtra;
     made->font = font;
+    made->syntheticBold = syntheticBold;
     made->ascent = cell.ascent * font.pixelSize();
     made->descent = cell.descent * font.pixelSize();
     fonts.insert(fonts.begin(), std::move(made));
@@ -1334,6 +1341,29 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
                           ToQColor(m_state.bkColor));
     painter->setFont(font);
     painter->setPen(ToQColor(m_state.textColor));
+    if (entry.syntheticBold) {
+        // The outlines, filled and stroked two pixels wide: each stem one
+        // pixel wider on either side.
+        QPainterPath outline;
+        if (!advances) {
+            outline.addText(QPointF(left, baseline), font, text);
+        } else {
+            double pos = left;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                outline.addText(QPointF(pos, baseline), font, text.mid(i, n));
+                for (qsizetype k = 0; k < n; ++k)
+                    pos += advances[i + k] * std::abs(scaleX());
+                i += n - 1;
+            }
+        }
+        const QColor colour = ToQColor(m_state.textColor);
+        painter->setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(colour);
+        painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
+        painter->drawPath(outline);
+        return;
+    }
     if (!advances) {
         painter->drawText(QPointF(left, baseline), text);
         return;

@@ -7,6 +7,7 @@
 #include <QPoint>
 #include <QRect>
 
+#include <algorithm>
 #include <vector>
 
 #include <cmath>
@@ -64,6 +65,31 @@ inline QRect darkBounds(const QImage &image, const QRect &region)
     for (const QPoint &p : darkPixels(image, region))
         box |= QRect(p, QSize(1, 1));
     return box;
+}
+
+// The runs of dark pixels along a row from x0 to x1, as (first, last) columns.
+struct DarkRun {
+    int first, last;
+    int width() const { return last - first + 1; }
+};
+
+inline std::vector<DarkRun> darkRunsOnRow(const QImage &image, int y, int x0 = 0, int x1 = -1)
+{
+    std::vector<DarkRun> runs;
+    if (x1 < 0 || x1 >= image.width())
+        x1 = image.width() - 1;
+    bool in = false;
+    for (int x = std::max(0, x0); x <= x1; ++x) {
+        if (qGray(image.pixel(x, y)) < 128) {
+            if (!in)
+                runs.push_back({x, x});
+            runs.back().last = x;
+            in = true;
+        } else {
+            in = false;
+        }
+    }
+    return runs;
 }
 
 } // namespace testsupport

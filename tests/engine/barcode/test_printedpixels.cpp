@@ -7,6 +7,7 @@
 // customer barcodes are counted in its PDF as in its PNG.
 
 #include "tests/support/formtoolrun.h"
+#include "tests/support/pagepixels.h"
 #include "tests/support/renderedpages.h"
 #include "tests/support/samplemanifest.h"
 #include "tests/support/testpaths.h"
@@ -33,26 +34,12 @@ bool dark(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 128;
 }
 
-struct Span {
-    int first, last;
-};
+using Span = testsupport::DarkRun;
 
 // Dark runs along a pixel row.
 std::vector<Span> darkRuns(const QImage &image, int y)
 {
-    std::vector<Span> runs;
-    bool in = false;
-    for (int x = 0; x < image.width(); ++x) {
-        if (dark(image, x, y)) {
-            if (!in)
-                runs.push_back({x, x});
-            runs.back().last = x;
-            in = true;
-        } else {
-            in = false;
-        }
-    }
-    return runs;
+    return testsupport::darkRunsOnRow(image, y);
 }
 
 // First and last dark pixel of a column between two rows.
