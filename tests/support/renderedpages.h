@@ -5,6 +5,8 @@
 
 #include "tests/support/formtoolrun.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QImageReader>
 #include <QProcess>
@@ -12,6 +14,8 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <array>
 
 namespace testsupport {
 
@@ -62,6 +66,38 @@ inline RenderedPage RenderPage(const QString &form, const QTemporaryDir &dir,
                      ? RasterisedPdf(out, dir, name.chopped(4) + QStringLiteral("-pdf"), dpi)
                      : ReadPageImage(out);
     return page;
+}
+
+// The names of the two pages RenderPngAndPdf reads, in its order.
+inline constexpr std::array<const char *, 2> kPngAndPdf{"png", "pdf"};
+
+// The form drawn by formtool into a PNG at `dpi` and into a PDF read back at
+// `dpi`, both with the further options (such as --data); the pages in the
+// order of kPngAndPdf.
+inline ::testing::AssertionResult RenderPngAndPdf(const QString &form, int dpi,
+                                                  const QStringList &options,
+                                                  std::array<QImage, 2> *pages)
+{
+    if (!HavePdfRasteriser())
+        return ::testing::AssertionFailure() << "pdftoppm (poppler-utils) reads the PDF back";
+    static QTemporaryDir dir;
+    static int serial = 0;
+    ++serial;
+    for (size_t k = 0; k < 2; ++k) {
+        const QString name = QStringLiteral("page%1.%2").arg(serial).arg(QLatin1String(kPngAndPdf[k]));
+        const QStringList more = k == 0 ? options + QStringList{QStringLiteral("--dpi"),
+                                                                QString::number(dpi)}
+                                        : options;
+        const RenderedPage page = RenderPage(form, dir, name, dpi, more);
+        if (page.run.exitCode != 0)
+            return ::testing::AssertionFailure()
+                   << "formtool render " << name.toStdString() << ": "
+                   << page.run.errors.toStdString();
+        if (page.image.isNull())
+            return ::testing::AssertionFailure() << name.toStdString() << " cannot be read";
+        (*pages)[k] = page.image;
+    }
+    return ::testing::AssertionSuccess();
 }
 
 } // namespace testsupport

@@ -8,7 +8,6 @@
 #include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -61,18 +60,13 @@ double mean(const std::vector<int> &v, size_t from, size_t to)
 
 TEST(BoldText, FacesWithoutABoldFaceAreOutlinedTwoDotsWide)
 {
-    ASSERT_TRUE(testsupport::HavePdfRasteriser()) << "pdftoppm (poppler-utils) reads the PDF back";
-    const QString form = testsupport::DataPath("/drawers/bold.qvf");
-    QTemporaryDir dir;
+    std::array<QImage, 2> pages;
+    ASSERT_TRUE(
+        testsupport::RenderPngAndPdf(testsupport::DataPath("/drawers/bold.qvf"), kDpi, {}, &pages));
     double regular[2][2] = {};
-    int k = 0;
-    for (const char *name : {"bold.png", "bold.pdf"}) {
-        SCOPED_TRACE(name);
-        const testsupport::RenderedPage rendered = testsupport::RenderPage(
-            form, dir, QLatin1String(name), kDpi,
-            {QStringLiteral("--dpi"), QString::number(kDpi)});
-        ASSERT_EQ(rendered.run.exitCode, 0) << rendered.run.errors.toStdString();
-        ASSERT_FALSE(rendered.image.isNull());
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testsupport::kPngAndPdf[k]);
+        const QImage &page = pages[k];
         struct Pair {
             const char *face;
             int regularTop, boldTop;
@@ -80,20 +74,19 @@ TEST(BoldText, FacesWithoutABoldFaceAreOutlinedTwoDotsWide)
         int f = 0;
         for (const Pair &pair : {Pair{"gothic", -100, -300}, Pair{"mincho", -700, -900}}) {
             SCOPED_TRACE(pair.face);
-            const std::vector<int> plain = stemsOfLine(rendered.image, pair.regularTop);
-            const std::vector<int> bold = stemsOfLine(rendered.image, pair.boldTop);
+            const std::vector<int> plain = stemsOfLine(page, pair.regularTop);
+            const std::vector<int> bold = stemsOfLine(page, pair.boldTop);
             ASSERT_EQ(plain.size(), 8u);
             ASSERT_EQ(bold.size(), 8u);
             regular[k][f++] = mean(plain, 0, 8);
             EXPECT_NEAR(mean(bold, 0, 8) - mean(plain, 0, 8), 2.0, 0.8);
         }
         // H<b>HH</b>H: the two middle letters bold, the outer two not.
-        const std::vector<int> tagged = stemsOfLine(rendered.image, -500);
+        const std::vector<int> tagged = stemsOfLine(page, -500);
         ASSERT_EQ(tagged.size(), 8u);
         const double outer = (mean(tagged, 0, 2) + mean(tagged, 6, 8)) / 2;
         EXPECT_NEAR(outer, regular[k][0], 0.8);
         EXPECT_NEAR(mean(tagged, 2, 6) - outer, 2.0, 0.8);
-        ++k;
     }
     // The regular stems are the same in both.
     EXPECT_NEAR(regular[0][0], regular[1][0], 1.0);

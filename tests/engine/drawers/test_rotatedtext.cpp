@@ -11,7 +11,6 @@
 #include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -82,27 +81,21 @@ void expectTurnedTexts(const QImage &page, const char *output)
 
 TEST(TurnedText, StartsAtItsPointAndTurnsIntoItsBox)
 {
-    ASSERT_TRUE(testsupport::HavePdfRasteriser()) << "pdftoppm (poppler-utils) reads the PDF back";
-    const QString form = testsupport::DataPath("/drawers/rotated.qvf");
-    QTemporaryDir dir;
+    std::array<QImage, 2> pages;
+    ASSERT_TRUE(testsupport::RenderPngAndPdf(testsupport::DataPath("/drawers/rotated.qvf"), kDpi,
+                                             {}, &pages));
     QRect vertical[2];
-    int k = 0;
-    for (const char *name : {"turned.png", "turned.pdf"}) {
+    for (size_t k = 0; k < 2; ++k) {
+        const char *name = testsupport::kPngAndPdf[k];
         SCOPED_TRACE(name);
-        const testsupport::RenderedPage rendered = testsupport::RenderPage(
-            form, dir, QLatin1String(name), kDpi,
-            {QStringLiteral("--dpi"), QString::number(kDpi)});
-        ASSERT_EQ(rendered.run.exitCode, 0) << rendered.run.errors.toStdString();
-        ASSERT_FALSE(rendered.image.isNull());
-        expectTurnedTexts(rendered.image, name);
+        const QImage &page = pages[k];
+        expectTurnedTexts(page, name);
         // A vertical text in a turned font stays in its box.
         const QRect box = pagePixels(100, -1300, 400, -1800);
-        vertical[k] = testsupport::darkBounds(rendered.image, box.adjusted(3, 3, -3, -3));
+        vertical[k] = testsupport::darkBounds(page, box.adjusted(3, 3, -3, -3));
         EXPECT_FALSE(vertical[k].isEmpty());
         EXPECT_TRUE(box.adjusted(-2, -2, 2, 2)
-                        .contains(testsupport::darkBounds(rendered.image,
-                                                          box.adjusted(-60, -60, 60, 60))));
-        ++k;
+                        .contains(testsupport::darkBounds(page, box.adjusted(-60, -60, 60, 60))));
     }
     // The PNG and the PDF put the vertical text at the same place.
     EXPECT_NEAR(vertical[0].left(), vertical[1].left(), 3);

@@ -8,7 +8,6 @@
 #include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -27,20 +26,14 @@ int firstInkFrom(const QImage &page, int y, int x)
 
 TEST(TwoPagesASheet, TheSecondPageAndItsTableStandAPitchToTheRight)
 {
-    ASSERT_TRUE(testsupport::HavePdfRasteriser()) << "pdftoppm (poppler-utils) reads the PDF back";
-    const QString form = testsupport::DataPath("/table/twoup.qvf");
-    const QString data = testsupport::DataPath("/table/twoup.csv");
-    QTemporaryDir dir;
+    std::array<QImage, 2> pages;
+    ASSERT_TRUE(testsupport::RenderPngAndPdf(
+        testsupport::DataPath("/table/twoup.qvf"), kDpi,
+        {QStringLiteral("--data"), testsupport::DataPath("/table/twoup.csv")}, &pages));
     int tableLeft[2] = {};
-    int k = 0;
-    for (const char *name : {"sheet.png", "sheet.pdf"}) {
-        SCOPED_TRACE(name);
-        const testsupport::RenderedPage rendered = testsupport::RenderPage(
-            form, dir, QLatin1String(name), kDpi,
-            {QStringLiteral("--data"), data, QStringLiteral("--dpi"), QString::number(kDpi)});
-        ASSERT_EQ(rendered.run.exitCode, 0) << rendered.run.errors.toStdString();
-        const QImage &page = rendered.image;
-        ASSERT_FALSE(page.isNull());
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testsupport::kPngAndPdf[k]);
+        const QImage &page = pages[k];
         // The static box (left edge 100) and a row through the table's title
         // (the table's top at -300, its title 80 high).
         const int boxRow = kInset + 150;
@@ -57,7 +50,7 @@ TEST(TwoPagesASheet, TheSecondPageAndItsTableStandAPitchToTheRight)
         const auto runs = testsupport::darkRunsOnRow(page, tableRow, firstTable, half);
         ASSERT_FALSE(runs.empty());
         EXPECT_LT(runs.back().last, firstTable + 1000);
-        tableLeft[k++] = firstTable;
+        tableLeft[k] = firstTable;
     }
     EXPECT_NEAR(tableLeft[0], tableLeft[1], 2);
 }
