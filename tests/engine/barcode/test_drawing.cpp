@@ -246,6 +246,20 @@ TEST(BarDrawers, FitFillsTheFrame)
     EXPECT_TRUE(whole.calls("FillSolidRect(").last().startsWith("FillSolidRect(924,0,952,"));
 }
 
+TEST(BarDrawers, Nw7ModuleFromTheCountOfTwoWideCharacters)
+{
+    // "A1:2B" in a 901-unit frame: 63 modules counted, modules of 14 units;
+    // the colon's third wide element makes the symbol 65 modules, 910 units.
+    BarDrawArgs a;
+    a.frame = RECT{0, 0, 901, -150};
+    RecordedPage p;
+    ASSERT_EQ(DrawNW7(&p.dc, QStringLiteral("A1:2B"), a, 3.0), 1);
+    const QStringList bars = p.calls("FillSolidRect(");
+    ASSERT_EQ(bars.size(), 5 * 4);
+    EXPECT_TRUE(bars.first().startsWith("FillSolidRect(0,0,14,")) << bars.first().toStdString();
+    EXPECT_TRUE(bars.last().startsWith("FillSolidRect(868,0,910,")) << bars.last().toStdString();
+}
+
 // ---- matrix symbols -------------------------------------------------------------------------
 
 TEST(MatrixDrawers, QrModulesFromTheRectangle)
