@@ -55,9 +55,10 @@ void drawPrinterFontText(CFDC *dc, const BARCODE_PRNT_DATA &d, const QString &te
 QString PrepareBarcodeText(const QString &kind, const QString &data, int dataLength,
                            bool noTrim)
 {
-    QString text = takenAsItIs(kind)
+    // A negative planned length is the data's own: nothing is cut.
+    QString text = takenAsItIs(kind) || dataLength < 0
                        ? data
-                       : CopyByDisplayWidth(data, std::clamp(dataLength, 0, kBarcodeTextLimit - 1),
+                       : CopyByDisplayWidth(data, std::min(dataLength, kBarcodeTextLimit - 1),
                                             1);
     if (!noTrim)
         TrimTrailingBlanks(text);
@@ -86,7 +87,9 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
         return 0;
 
     const bool plainActive = host.m_bPrinting || host.m_bControl;
-    const int dataLength = std::clamp(int(d.m_nDataLen), 0, kBarcodeTextLimit - 1);
+    // -1: the data's own length, for the cut and for the symbol drawers.
+    const int dataLength =
+        d.m_nDataLen < 0 ? -1 : std::min(int(d.m_nDataLen), kBarcodeTextLimit - 1);
     bool resultText = false;
     int result = 0;
     for (int k = 0; k < copies.count; ++k) {

@@ -186,7 +186,8 @@ struct BITMAP_PRNT_DATA {
 };
 
 // The planned data length of a barcode, in display columns: the drawer's text
-// buffer holds 3000 characters, so lengths are kept within 0 .. 2999.
+// buffer holds 3000 characters, so lengths are kept within -1 .. 2999 (-1:
+// the data's own length).
 constexpr int kBarcodeDataLenMax = 2999;
 
 struct BARCODE_PRNT_DATA {
