@@ -2541,6 +2541,11 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 shift = -2 * half;
             bx += turn.columnX(shift);
             by += turn.columnY(shift);
+            // The column's left edge is the text's point and its first cell
+            // lies below it: the glyphs centred on their position move half
+            // an em along the line and half an em down the column.
+            bx += turn.lineX(half) + turn.columnX(half);
+            by += turn.lineY(half) + turn.columnY(half);
         }
         // The text's state is in force: textOut wrote it, and a run writes
         // none of it. Tm is in page space (y up): the angle turns clockwise.

@@ -3,6 +3,7 @@
 #include "platform/dc/dib.h"
 #include "platform/dc/drawtextlayout.h"
 #include "platform/dc/fontcell.h"
+#include "platform/dc/gdiobjects.h"
 #include "platform/fontsubst.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -188,6 +190,60 @@ void drawGlyphsAt(QPainter *painter, PainterDC::FontEntry &entry, double left, d
         run.setPositions(g.positions);
         painter->drawGlyphRun(QPointF(0, 0), run);
     }
+}
+
+// The glyphs of a face without a bold face of its own, made bold: filled
+// and stroked two pixels wide, each stem one pixel wider on either side.
+void drawOutlined(QPainter *painter, const QPainterPath &outline, const QColor &colour)
+{
+    painter->setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(colour);
+    painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
+    painter->drawPath(outline);
+}
+
+bool isHalfWidthCharacter(char16_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
+}
+
+// A vertical face ("@" before its name) writes down a column as wide as the
+// font's cell whose left edge is the text's point: each character upright,
+// the next one its advance lower (its own width without advances); half-width
+// characters lie turned a quarter clockwise, their tops to the right.
+void drawColumn(QPainter *painter, const PainterDC::FontEntry &entry, const QString &text,
+                const int *advances, double scale, const QFontMetricsF &fm,
+                const std::optional<QColor> &background, const QColor &colour)
+{
+    QPainterPath outline;
+    double down = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, n);
+        QPainterPath glyph;
+        if (isHalfWidthCharacter(text.at(i).unicode())) {
+            glyph.addText(QPointF(down, -entry.descent), entry.font, character);
+            glyph = QTransform().rotate(90).map(glyph);
+        } else {
+            glyph.addText(QPointF(0, down + entry.ascent), entry.font, character);
+        }
+        outline.addPath(glyph);
+        double advance = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            advance += advances ? advances[i + k] * scale : 0;
+        down += advances ? advance : fm.horizontalAdvance(character);
+        i += n;
+    }
+    if (background)
+        painter->fillRect(QRectF(0, 0, entry.ascent + entry.descent, down), *background);
+    if (entry.syntheticBold) {
+        drawOutlined(painter, outline, colour);
+        return;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
+    painter->drawPath(outline);
 }
 
 } // namespace
@@ -1335,6 +1391,13 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
     // clockwise on the page, with y down (MM_TEXT) counter-clockwise.
     const double escapement = m_state.font.lfEscapement / 10.0;
     painter->rotate(scaleX() * scaleY() < 0 ? escapement : -escapement);
+    if (isVerticalFaceName(faceName(m_state.font))) {
+        drawColumn(painter, entry, text, advances, std::abs(scaleY()), fm,
+                   m_state.bkMode == OPAQUE ? std::optional<QColor>(ToQColor(m_state.bkColor))
+                                            : std::nullopt,
+                   ToQColor(m_state.textColor));
+        return;
+    }
     if (m_state.bkMode == OPAQUE)
         painter->fillRect(QRectF(left, baseline - entry.ascent, totalAdvance,
                                  entry.ascent + entry.descent),
@@ -1357,11 +1420,7 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
                 i += n - 1;
             }
         }
-        const QColor colour = ToQColor(m_state.textColor);
-        painter->setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(colour);
-        painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
-        painter->drawPath(outline);
+        drawOutlined(painter, outline, ToQColor(m_state.textColor));
         return;
     }
     if (!advances) {
