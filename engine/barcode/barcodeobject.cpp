@@ -33,22 +33,18 @@ void drawPrinterFontText(CFDC *dc, const BARCODE_PRNT_DATA &d, const QString &te
     const SIZE viewportExt = dc->GetViewportExt();
     const POINT windowOrg = dc->GetWindowOrg();
     const int tenths = std::max(100, d.m_nPrinterPoint);
-    const int dpi = std::max(1, dc->GetDeviceCaps(LOGPIXELSY));
+    const int previousMode = dc->GetMapMode();
+    const int dpi = std::max(1, dc->EnterDevicePixels(&r));
     CFont font;
     if (font.CreateFont(-int(std::lround(tenths / 10.0 * dpi / 72.0)), 0, 0, 0, 0, 0, 0, 0, 0,
                         0, 0, 0, 0, d.m_strPrinterFont)) {
         CFont *previousFont = dc->SelectFont(&font);
-        dc->LPtoDPRect(&r);
-        POINT origin = windowOrg;
-        dc->LPtoDP(&origin, 1);
-        dc->SetWindowOrgPt(origin);
-        const int previousMode = dc->SetMapMode(MM_TEXT);
         dc->TextOut(std::min(r.left, r.right), std::min(r.top, r.bottom), text);
-        dc->SetMapMode(previousMode);
         if (previousFont)
             dc->SelectFont(previousFont);
         font.DeleteObject();
     }
+    dc->SetMapMode(previousMode);
     dc->SetWindowExt(windowExt);
     dc->SetViewportExtSize(viewportExt);
     dc->SetWindowOrgPt(windowOrg);
@@ -59,9 +55,10 @@ void drawPrinterFontText(CFDC *dc, const BARCODE_PRNT_DATA &d, const QString &te
 QString PrepareBarcodeText(const QString &kind, const QString &data, int dataLength,
                            bool noTrim)
 {
-    QString text = takenAsItIs(kind)
+    // A negative planned length is the data's own: nothing is cut.
+    QString text = takenAsItIs(kind) || dataLength < 0
                        ? data
-                       : CopyByDisplayWidth(data, std::clamp(dataLength, 0, kBarcodeTextLimit - 1),
+                       : CopyByDisplayWidth(data, std::min(dataLength, kBarcodeTextLimit - 1),
                                             1);
     if (!noTrim)
         TrimTrailingBlanks(text);
@@ -90,7 +87,9 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
         return 0;
 
     const bool plainActive = host.m_bPrinting || host.m_bControl;
-    const int dataLength = std::clamp(int(d.m_nDataLen), 0, kBarcodeTextLimit - 1);
+    // -1: the data's own length, for the cut and for the symbol drawers.
+    const int dataLength =
+        d.m_nDataLen < 0 ? -1 : std::min(int(d.m_nDataLen), kBarcodeTextLimit - 1);
     bool resultText = false;
     int result = 0;
     for (int k = 0; k < copies.count; ++k) {

@@ -24,8 +24,9 @@ int DrawBarcodeObject(CBarCodePrntObj &object, CFDC *dc, const PrintInfo &info,
 
 // The text a copy hands to the symbol drawers: cut to dataLength display
 // columns (padded with blanks) for the bar kinds and the printer-font kind,
-// as it is for the two-dimensional codes and the customer barcode; trailing
-// blanks trimmed unless noTrim.
+// as it is for the two-dimensional codes and the customer barcode and for a
+// negative dataLength (the data's own length); trailing blanks trimmed
+// unless noTrim.
 QString PrepareBarcodeText(const QString &kind, const QString &data, int dataLength,
                            bool noTrim);
 

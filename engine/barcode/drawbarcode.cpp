@@ -542,7 +542,8 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
         return 0;
 
     SavedDevice saved;
-    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
+    // The resolution of the device pixels a symbol printed without fit is drawn in.
+    int dpi = 0;
     saved.mapMode = dc->GetMapMode();
     saved.windowExt = dc->GetWindowExt();
     saved.viewportExt = dc->GetViewportExt();
@@ -568,11 +569,7 @@ int DrawBarcode(int printing, CFDC *dc, const QString &typeName, const QString &
             h = r.bottom - r.top;
         } else if (!fit) {
             ySign = -1;
-            POINT origin = saved.windowOrg;
-            dc->LPtoDP(&origin, 1);
-            dc->LPtoDPRect(&r);
-            dc->SetMapMode(MM_TEXT);
-            dc->SetWindowOrgPt(origin);
+            dpi = dc->EnterDevicePixels(&r);
             deviceUnits = true;
             x = r.left;
             y = r.top;

@@ -73,18 +73,9 @@ double Code39ModuleCount(int n, double ratio)
     return 3.0 * ratio * (n - 2) + 7.0 * (n - 2) + 13.0 + 6.0 * ratio;
 }
 
-double NW7ModuleCount(QStringView characters, double ratio)
+double NW7ModuleCount(int n, double ratio)
 {
-    double count = 0.0;
-    for (QChar c : characters) {
-        const int i = Nw7PatternIndex(c.unicode());
-        if (i < 0)
-            continue;
-        for (const char *p = kNw7Patterns[i]; *p; ++p)
-            count += *p == '1' ? ratio : 1.0;
-        count += 1.0; // the narrow space after every character
-    }
-    return count > 0.0 ? count - 1.0 : 0.0; // the last space need not fit
+    return 2.0 * ratio * (n - 2) + 6.0 * (n - 2) + 9.0 + 6.0 * ratio;
 }
 
 double ITFModuleWidth(double frameLength, int n, bool fit, double ratio)
@@ -92,10 +83,9 @@ double ITFModuleWidth(double frameLength, int n, bool fit, double ratio)
     return TruncatedUnlessFit(frameLength / ITFModuleCount(n, ratio), fit);
 }
 
-double NW7ModuleWidth(double frameLength, QStringView characters, bool fit, double ratio)
+double NW7ModuleWidth(double frameLength, int n, bool fit, double ratio)
 {
-    const double count = NW7ModuleCount(characters, ratio);
-    return count > 0.0 ? TruncatedUnlessFit(frameLength / count, fit) : 0.0;
+    return TruncatedUnlessFit(frameLength / NW7ModuleCount(n, ratio), fit);
 }
 
 double Code39ModuleWidth(double frameLength, int n, bool fit, double ratio)
@@ -164,7 +154,7 @@ BarSymbol EncodeNW7(const QString &data, int plannedLength, double ratio)
         AppendTwoWidth(s.bars, kNw7Patterns[i], ratio);
         s.bars.push_back({0, 1.0, 0.0});
     }
-    s.moduleCount = NW7ModuleCount(used, ratio);
+    s.moduleCount = NW7ModuleCount(n, ratio);
     s.text = used.toString();
     return s;
 }

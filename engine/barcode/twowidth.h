@@ -18,16 +18,16 @@ BarSymbol EncodeNW7(const QString &data, int plannedLength, double ratio);
 BarSymbol EncodeCode39(const QString &data, int plannedLength, double ratio);
 
 // Module counts for n characters (ITF digits; CODE39 including both
-// asterisks): the symbol without its final narrow space.
+// asterisks; NW7 including its start and stop characters): the symbol
+// without its final narrow space. NW7's count takes every character between
+// start and stop for a two-wide one; each ":", "/", "." and "+" (three wide
+// elements) draws the symbol R - 1 modules longer.
 double ITFModuleCount(int n, double ratio);
 double Code39ModuleCount(int n, double ratio);
-// NW7 counts the wide elements its characters really have, so that ":", "/",
-// "." and "+" (three wide elements) stay inside the frame; for two-wide data
-// characters this is 2R(n-2) + 6(n-2) + 9 + 6R.
-double NW7ModuleCount(QStringView characters, double ratio);
+double NW7ModuleCount(int n, double ratio);
 
 // The module width of frame length / count; without fit truncated to whole
 // units (before the module-width rule is applied).
 double ITFModuleWidth(double frameLength, int n, bool fit, double ratio);
-double NW7ModuleWidth(double frameLength, QStringView characters, bool fit, double ratio);
+double NW7ModuleWidth(double frameLength, int n, bool fit, double ratio);
 double Code39ModuleWidth(double frameLength, int n, bool fit, double ratio);

@@ -867,11 +867,18 @@ void BlockPainter::drawRows()
             }
             const COLORREF before = colour != kNoColor ? dc->SetTextColor(colour) : 0;
             bool drawn = false;
-            if (!macro.drawItem.isEmpty()) {
-                // Shapes come only from a macro: "@..." in the data is text.
+            auto drawShapes = [&](const QString &shapesText) {
                 HostShapeDrawer shapes(host);
-                DrawItemShape(dc, cellBox.left, cellBox.top, cellBox.right, cellBox.bottom,
-                              pitch, macro.drawItem, &shapes);
+                return DrawItemShape(dc, cellBox.left, cellBox.top, cellBox.right,
+                                     cellBox.bottom, pitch, shapesText, &shapes);
+            };
+            if (!macro.drawItem.isEmpty()) {
+                // A decoration macro's shapes lie under the cell's text.
+                drawShapes(macro.drawItem);
+            } else if (!covered && text.startsWith(u'@')) {
+                // Data that names shapes ("@Line:...") is drawn as them; a
+                // text that names none stays text.
+                drawn = drawShapes(text) != 0;
             } else if (!covered) {
                 const auto entry = std::find_if(s.Cntrol.begin(), s.Cntrol.end(),
                                                 [&](const CNTROL &e) { return e.nColumn == folded; });

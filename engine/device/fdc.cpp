@@ -9,6 +9,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -764,6 +765,31 @@ BOOL CFDC::LPtoDPRect(RECT *rect) const
     if (CPdfDC *p = pdf())
         return p->LPtoDPRect(rect);
     return m_nOutputMode == ModeExcel || m_nOutputMode == ModeHtml;
+}
+
+int CFDC::EnterDevicePixels(RECT *rect)
+{
+    POINT origin = GetWindowOrg();
+    LPtoDP(&origin, 1);
+    if (rect)
+        LPtoDPRect(rect);
+    int dpi = GetDeviceCaps(LOGPIXELSX);
+    // A PDF page reads MM_TEXT coordinates at its source resolution, which
+    // need not be the page's own (the unit LPtoDP gives).
+    if (IsVectorPage() && dpi > 0) {
+        const double source = m_pdfInfo.fSourceDpi > 0 ? m_pdfInfo.fSourceDpi : 600.0;
+        const double k = source / dpi;
+        if (k != 1.0) {
+            auto at = [k](LONG v) { return LONG(std::lround(v * k)); };
+            origin = POINT{at(origin.x), at(origin.y)};
+            if (rect)
+                *rect = RECT{at(rect->left), at(rect->top), at(rect->right), at(rect->bottom)};
+        }
+        dpi = int(std::lround(source));
+    }
+    SetMapMode(MM_TEXT);
+    SetWindowOrgPt(origin);
+    return std::max(dpi, 0);
 }
 
 // ---- clipping ----------------------------------------------------------------------------------

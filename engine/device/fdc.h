@@ -186,6 +186,11 @@ public:
     void DPtoLPSize(SIZE *size) const;
     BOOL LPtoDP(POINT *points, int count) const;
     BOOL LPtoDPRect(RECT *rect) const;
+    // Puts the device into MM_TEXT with the page kept where it was: `rect`
+    // (logical units) comes back in the pixels MM_TEXT then draws in, and the
+    // answer is their resolution in dots per inch (0: the device has none).
+    // The caller gives the map mode and the window origin back.
+    int EnterDevicePixels(RECT *rect);
 
     // ---- clipping ----------------------------------------------------------------------
     int GetClipBox(RECT *rect) const;

@@ -544,7 +544,8 @@ void CFormReader::ReadBarcodeRecord(QStringView line, BARCODE_PRNT_DATA &record)
             case 0: record.m_pFont = fontFor(n); break;
             case 1: record.m_nCodeText = byteOf(n); break;
             case 2: SplitDisplayCode(n, record.m_nPageDisp, record.m_nTablePos); break;
-            case 3: record.m_nDataLen = std::int16_t(std::clamp(n, 0, kBarcodeDataLenMax)); break;
+            // -1 (any negative length): the data's own length.
+            case 3: record.m_nDataLen = std::int16_t(std::clamp(n, -1, kBarcodeDataLenMax)); break;
             case 4: record.m_nDirection = byteOf(n); break;
             case 5: record.m_bNoTrim = byteOf(n); break;
             default: break;

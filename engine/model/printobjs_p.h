@@ -15,6 +15,11 @@ inline void recordField(CUndoItem &undo, int kind, std::int8_t *field, CDrawObj 
 {
     undo.RecordByte(kind, field, object, step);
 }
+inline void recordField(CUndoItem &undo, int kind, std::uint8_t *field, CDrawObj *object,
+                        int step)
+{
+    undo.RecordByte(kind, field, object, step);
+}
 inline void recordField(CUndoItem &undo, int kind, std::int16_t *field, CDrawObj *object,
                         int step)
 {

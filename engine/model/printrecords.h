@@ -53,7 +53,7 @@ struct LINE_PRNT_DATA {
     std::int8_t m_bSharpCorner = 0;
     RECT m_rcPrint{};              // a straight line's two corners are its end points
     std::int8_t m_nLineKind = 0;   // 0 solid, 1 dotted, 2 dashed
-    std::int8_t m_nLineWidth = 0;  // 0.1 mm
+    std::uint8_t m_nLineWidth = 0;  // 0.1 mm, 0 to 255
     std::uint16_t m_nCornerSize = 0;
     COLORREF m_crLine = 0;
     COLORREF m_crFill = 0;
@@ -74,7 +74,7 @@ struct POLYLINE_PRNT_DATA {
     std::int8_t m_bOpen = 0;       // 0 closed figure, 1 open line
     std::int8_t m_bSharpCorner = 0;
     std::int8_t m_nLineKind = 0;
-    std::int8_t m_nLineWidth = 0;
+    std::uint8_t m_nLineWidth = 0;
     COLORREF m_crLine = 0;
     COLORREF m_crFill = 0;
     COLORREF m_crPattern = 0;
@@ -102,7 +102,7 @@ struct STATIC_PRNT_DATA {
     std::int8_t m_nDispType = 0;   // 0 one line, 1 line breaks, 2 word wrap, 3 automatic wrap
     std::int8_t m_nFrameKind = 0;  // 0 none, 1 box, 2 underline
     std::int8_t m_nLineKind = 0;
-    std::int8_t m_nLineWidth = 0;
+    std::uint8_t m_nLineWidth = 0;
     std::int16_t m_nAngle = 0;     // tenths of a degree
     std::int8_t m_bShrink = 0;
     std::int8_t m_nPattern = 0;
@@ -142,7 +142,7 @@ struct STR_PRNT_DATA {
     std::int8_t m_bFrameAlways = 0;
     std::int8_t m_nFrameKind = 0;
     std::int8_t m_nLineKind = 0;
-    std::int8_t m_nLineWidth = 0;
+    std::uint8_t m_nLineWidth = 0;
     std::int8_t m_nPattern = 0;
     std::int8_t m_nTablePos = 0;
     std::int8_t m_nStyle = 0;
@@ -186,7 +186,8 @@ struct BITMAP_PRNT_DATA {
 };
 
 // The planned data length of a barcode, in display columns: the drawer's text
-// buffer holds 3000 characters, so lengths are kept within 0 .. 2999.
+// buffer holds 3000 characters, so lengths are kept within -1 .. 2999 (-1:
+// the data's own length).
 constexpr int kBarcodeDataLenMax = 2999;
 
 struct BARCODE_PRNT_DATA {

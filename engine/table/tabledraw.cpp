@@ -279,7 +279,7 @@ void drawLinkFrame(const CTblPrtObj &t, CFDC *dc)
 
 } // namespace
 
-int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
+int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shiftX)
 {
     const TBLSETTING &s = t.s;
     // The objects placed at the table's head or end follow its frame; on a
@@ -296,9 +296,12 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page)
     t.SaveHideColumns();
     // The designer's canvas without run data shows every column.
     t.CalcTableWidth(std::max(1, page), host.m_bDesignCanvas && !t.m_bHoldsData ? 1 : 0);
-    const TablePageGeometry g = TablePageLayout(t, page);
+    TablePageGeometry g = TablePageLayout(t, page);
     if (g.page == 0)
         return 1;
+    g.x += shiftX;
+    g.left += shiftX;
+    g.right += shiftX;
     const CTblPrtObj::PAGEINF &e = t.m_pages[size_t(g.page - 1)];
     if (e.nKind == 2 && !host.m_bPrinting && !host.m_bControl && !t.m_bGridNoticeShown) {
         // Once per form, on the screen: the table's frame of selection stays

@@ -35,9 +35,10 @@ TablePageGeometry TablePageLayout(const CTblPrtObj &table, int page);
 // starts in, the pitches, and x, top, left and right (the rest left as made).
 TablePageGeometry TablePagePlace(const CTblPrtObj &table, int page);
 // Draws page `page` (1-based; 0 counts as 1): fills, titles, rows, summary
-// area and ruled lines. 1 when nothing was drawn or the page is the table's
-// last, else 0.
-int DrawTablePage(CTblPrtObj &table, CFDC *dc, DrawerHost &host, int page);
+// area and ruled lines, moved right by `shiftX` (a later page of a sheet of
+// several pages stands to the right of the one before). 1 when nothing was
+// drawn or the page is the table's last, else 0.
+int DrawTablePage(CTblPrtObj &table, CFDC *dc, DrawerHost &host, int page, int shiftX = 0);
 // The outer frame: rounded corners (letters A-D) and switched-off sides (E-H).
 void DrawTableFrame(const CTblPrtObj &table, CFDC *dc, DrawerHost &host,
                     const TablePageGeometry &geometry);

@@ -5,6 +5,7 @@
 #include "engine/table/tablekind.h"
 
 #include "engine/device/excelcellsink.h"
+#include "engine/drawers/drawframe.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/formreader.h"
 #include "engine/model/kindbuilder.h"
@@ -164,12 +165,15 @@ ObjectKindDescriptor TableKind()
         if (CTblPrtObj *table = as<CTblPrtObj>(object))
             table->FillSampleRows();
     };
-    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &, DrawerHost &host, int page) {
+    k.draw = [](CDrawObj &object, CFDC *dc, const PrintInfo &info, DrawerHost &host, int page) {
         CTblPrtObj *table = as<CTblPrtObj>(object);
         if (!table)
             return 0;
         MakePendingTableSamples(*table);
-        DrawTablePage(*table, dc, host, std::max(1, page));
+        // A later page of a sheet stands to the right, by the sheet's pitch.
+        int dx = 0, dy = 0;
+        FramePageArrayShift(info, host, &dx, &dy);
+        DrawTablePage(*table, dc, host, std::max(1, page), dx);
         // The lowest y drawn, for the objects that follow the table.
         return std::min(0, table->m_nFrameBottom);
     };

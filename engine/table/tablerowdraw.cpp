@@ -431,14 +431,15 @@ int DrawTableCellObject(CTblPrtObj &t, int column, CFDC *dc, DrawerHost &host, c
                         int lineHeight, int pitch, const QString &text, bool offset,
                         bool drawingText)
 {
-    // Only a shape made by a decoration macro is drawn as a shape: data
-    // that starts with "@" is printed as text.
-    if (drawingText) {
-        if (!text.startsWith(u'@'))
-            return 0;
+    // A text that starts with "@", from the data or from a decoration macro,
+    // names shapes ("@Line:...;@Rect:..."): they are drawn in its place (a
+    // text that names none is drawn as text).
+    if (text.startsWith(u'@')) {
         HostShapeDrawer shapes(host);
         return DrawItemShape(dc, box.left, box.top, box.right, box.bottom, pitch, text, &shapes);
     }
+    if (drawingText)
+        return 0;
     const CNTROL *entry = nullptr;
     for (const CNTROL &e : t.s.Cntrol)
         if (e.nColumn == column && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5)) {

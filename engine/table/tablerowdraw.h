@@ -56,9 +56,10 @@ void FillTableRowBackground(CTblPrtObj &table, CFDC *dc, const TablePageGeometry
 // Draws the cells of one stored row, `lineOffset` lines below the detail top.
 void DrawTableRowBlock(CTblPrtObj &table, CFDC *dc, DrawerHost &host, const TablePageGeometry &g,
                        int row, int lineOffset, TableCellFonts &fonts);
-// Draws what a cell shows other than text: a shape text made by a decoration
-// macro (drawingText), a barcode, an image or the diagonal of an empty cell.
-// Non-zero when something was drawn in place of the text.
+// Draws what a cell shows other than text: the shapes a text starting with
+// "@" names (the cell's data, or a decoration macro's drawing text, which
+// is nothing else: drawingText), a barcode, an image or the diagonal of an
+// empty cell. Non-zero when something was drawn in place of the text.
 int DrawTableCellObject(CTblPrtObj &table, int column, CFDC *dc, DrawerHost &host,
                         const RECT &box, int lineHeight, int pitch, const QString &text,
                         bool offset, bool drawingText);

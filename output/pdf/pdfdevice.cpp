@@ -323,6 +323,17 @@ inline double sinOf(double a) { return a == 0 ? a : std::sin(a); }
 
 inline double cosOf(double a) { return a == 0 ? 1.0 : std::cos(a); }
 
+// A font's angle turns its text clockwise on the page: a line runs along
+// (cos a, -sin a) and a vertical column along (-sin a, -cos a), in page
+// space (y up). In logical units y is flipped once more in MM_TEXT.
+struct TextTurn {
+    double cos, sin, yFlip;
+    double lineX(double d) const { return cos * d; }
+    double lineY(double d) const { return -yFlip * sin * d; }
+    double columnX(double d) const { return -sin * d; }
+    double columnY(double d) const { return -yFlip * cos * d; }
+};
+
 // The letter after the back slash that a byte takes inside a literal
 // string, 0 for a byte written as it is.
 constexpr std::array<char, 256> kLiteralEscapes = [] {
@@ -1011,6 +1022,13 @@ int PdfDevice::SetBkMode(int mode)
 int PdfDevice::SetMapMode(int mode)
 {
     return std::exchange(m_mapMode, mode);
+}
+
+int PdfDevice::GetDeviceCaps(int index) const
+{
+    if (index == LOGPIXELSX || index == LOGPIXELSY)
+        return int(std::lround(m_fDpi));
+    return 0;
 }
 
 int PdfDevice::SetROP2(int mode)
@@ -2494,6 +2512,7 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
     const bool embedded = m_info.nFontEmbedded != 0;
     const double angle = first.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    const TextTurn turn{cosOf(angle), sinOf(angle), yFlip};
     qsizetype i = 0;
     while (i < text.size()) {
         // Horizontal text is one class throughout: one run, no glyph looked at.
@@ -2520,24 +2539,27 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
                 shift = -half;
             else if (type == 34)
                 shift = -2 * half;
-            bx += cosOf(t) * shift;
-            by += yFlip * sinOf(t) * shift;
+            bx += turn.columnX(shift);
+            by += turn.columnY(shift);
+            // The column's left edge is the text's point and its first cell
+            // lies below it: the glyphs centred on their position move half
+            // an em along the line and half an em down the column.
+            bx += turn.lineX(half) + turn.columnX(half);
+            by += turn.lineY(half) + turn.columnY(half);
         }
         // The text's state is in force: textOut wrote it, and a run writes
-        // none of it.
+        // none of it. Tm is in page space (y up): the angle turns clockwise.
         const double t = -angle;
-        double a = cosOf(t), b = -sinOf(t), c = sinOf(t), d = cosOf(t);
-        // Tm is in page space (y up); GDI angles turn counter-clockwise.
-        b = sinOf(angle);
-        c = -sinOf(angle);
+        double a = cosOf(t), b = sinOf(t), c = -sinOf(t), d = cosOf(t);
         if (first.italic) {
-            const double k = std::tan(0.33);
             if (vertical && type == 1) {
-                a -= -k * sinOf(angle);
-                b += -k * cosOf(angle);
+                const double k = std::tan(-0.33);
+                a -= k * sinOf(t);
+                b += k * cosOf(t);
             } else {
-                c += k * cosOf(angle);
-                d += k * sinOf(angle);
+                const double k = std::tan(0.33);
+                c += k * cosOf(t);
+                d += k * sinOf(t);
             }
         }
         // Horizontal text is stretched by the text matrix: its x axis carries
@@ -2642,9 +2664,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         i = end;
         if (i < text.size()) {
             // The next sub-run starts where this one ends.
-            const double along = vertical ? (first.angle - 90.0) * kDegToRad : angle;
-            x += cosOf(along) * advance;
-            y += yFlip * sinOf(along) * advance;
+            x += vertical ? turn.columnX(advance) : turn.lineX(advance);
+            y += vertical ? turn.columnY(advance) : turn.lineY(advance);
         }
     }
 }
@@ -2999,11 +3020,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
                                                      : NoGroup;
     const double angle = font.angle * kDegToRad;
     const double yFlip = m_mapMode == MM_TEXT ? -1.0 : 1.0;
+    const TextTurn turn{cosOf(angle), sinOf(angle), yFlip};
     if (opaque) {
         const double h = font.sizeLogical;
+        // dx along the line, dy down the cell (the column's way).
         auto corner = [&](double dx, double dy, const char *name) {
-            const double px = x + dx * cosOf(angle) + dy * sinOf(angle);
-            const double py = y + yFlip * (dx * sinOf(angle) - dy * cosOf(angle));
+            const double px = x + turn.lineX(dx) + turn.columnX(dy);
+            const double py = y + turn.lineY(dx) + turn.columnY(dy);
             putNumber(pageX(px));
             putNumber(pageY(py));
             put(name);
@@ -3035,8 +3058,8 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
             double w = 0;
             for (qsizetype k = i; k < end; ++k)
                 w += widths[size_t(k)];
-            cx += cosOf(angle) * w;
-            cy += yFlip * sinOf(angle) * w;
+            cx += turn.lineX(w);
+            cy += turn.lineY(w);
         }
         i = end;
     }
@@ -3045,13 +3068,14 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
         const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
+        // Page space: (ca, sa) along the line, (-sa, ca) up the glyphs.
         auto bar = [&](double raise) {
-            const double ox = bx - sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
+            const double ox = bx + sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
             if (font.angle == 0) {
                 op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
                 return;
             }
-            const double ca = cosOf(angle), sa = sinOf(angle);
+            const double ca = cosOf(angle), sa = -sinOf(angle);
             op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
                + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
                + n(oy + ca) + " l\nf");

@@ -70,6 +70,8 @@ public:
     int GetBkMode() const override { return m_bkMode; }
     int SetMapMode(int mode) override;
     int GetMapMode() const override { return m_mapMode; }
+    // LOGPIXELSX and LOGPIXELSY: the page's resolution, the unit LPtoDP gives; 0 otherwise.
+    int GetDeviceCaps(int index) const override;
     int SetROP2(int mode) override;
     // Stored as COLORONCOLOR whatever is asked: the file has no stretching modes.
     int SetStretchBltMode(int mode) override;

@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QGuiApplication>
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QHash>
 #include <QMutex>
@@ -189,6 +191,22 @@ QFont faceFontOf(const LOGFONT &font)
     face.setWeight(QFont::Weight(weight));
     face.setItalic(font.lfItalic != 0);
     return face;
+}
+
+bool hasBoldFace(const QFont &font)
+{
+    static QMutex mutex;
+    static QHash<QString, bool> known;
+    const QString family = QFontInfo(font).family();
+    QMutexLocker lock(&mutex);
+    const auto found = known.constFind(family);
+    if (found != known.constEnd())
+        return *found;
+    bool bold = false;
+    for (const QString &style : QFontDatabase::styles(family))
+        bold = bold || QFontDatabase::weight(family, style) >= QFont::DemiBold;
+    known.insert(family, bold);
+    return bold;
 }
 
 double widthScaleOf(double width, double height, const FontCell &cell)

@@ -51,6 +51,10 @@ double widthScaleOf(double width, double height, const FontCell &cell);
 // and slant, without a size.
 QFont faceFontOf(const LOGFONT &font);
 
+// Whether the family a font matches has a face of its own at a weight of 600
+// or more (most Japanese faces have none: their bold is made by the device).
+bool hasBoldFace(const QFont &font);
+
 // How much wider a LOGFONT's lfWidth draws the glyphs than the face's own
 // proportions at the em of its height: lfWidth is the average character
 // width wanted. 1 when lfWidth or the height is 0.

@@ -3,6 +3,7 @@
 #include "platform/dc/dib.h"
 #include "platform/dc/drawtextlayout.h"
 #include "platform/dc/fontcell.h"
+#include "platform/dc/gdiobjects.h"
 #include "platform/fontsubst.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <optional>
+#include <vector>
 
 namespace platform {
 
@@ -113,6 +115,9 @@ struct PainterDC::FontEntry {
     double dpiX = 0, dpiY = 0;  // the metrics name the resolution
     int extra = 0;
     QFont font;
+    // A bold face the family lacks: the regular glyphs are drawn with an
+    // outline two device pixels wide, as the PDF device draws them.
+    bool syntheticBold = false;
     QHash<QString, double> charAdvance;  // device pixels
     // The Windows cell of the face at this size, in device pixels: where
     // the baseline lies below a text's top and what a line takes.
@@ -185,6 +190,60 @@ void drawGlyphsAt(QPainter *painter, PainterDC::FontEntry &entry, double left, d
         run.setPositions(g.positions);
         painter->drawGlyphRun(QPointF(0, 0), run);
     }
+}
+
+// The glyphs of a face without a bold face of its own, made bold: filled
+// and stroked two pixels wide, each stem one pixel wider on either side.
+void drawOutlined(QPainter *painter, const QPainterPath &outline, const QColor &colour)
+{
+    painter->setPen(QPen(colour, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter->setBrush(colour);
+    painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
+    painter->drawPath(outline);
+}
+
+bool isHalfWidthCharacter(char16_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
+}
+
+// A vertical face ("@" before its name) writes down a column as wide as the
+// font's cell whose left edge is the text's point: each character upright,
+// the next one its advance lower (its own width without advances); half-width
+// characters lie turned a quarter clockwise, their tops to the right.
+void drawColumn(QPainter *painter, const PainterDC::FontEntry &entry, const QString &text,
+                const int *advances, double scale, const QFontMetricsF &fm,
+                const std::optional<QColor> &background, const QColor &colour)
+{
+    QPainterPath outline;
+    double down = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString character = text.mid(i, n);
+        QPainterPath glyph;
+        if (isHalfWidthCharacter(text.at(i).unicode())) {
+            glyph.addText(QPointF(down, -entry.descent), entry.font, character);
+            glyph = QTransform().rotate(90).map(glyph);
+        } else {
+            glyph.addText(QPointF(0, down + entry.ascent), entry.font, character);
+        }
+        outline.addPath(glyph);
+        double advance = 0;
+        for (qsizetype k = 0; k < n; ++k)
+            advance += advances ? advances[i + k] * scale : 0;
+        down += advances ? advance : fm.horizontalAdvance(character);
+        i += n;
+    }
+    if (background)
+        painter->fillRect(QRectF(0, 0, entry.ascent + entry.descent, down), *background);
+    if (entry.syntheticBold) {
+        drawOutlined(painter, outline, colour);
+        return;
+    }
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour);
+    painter->setRenderHint(QPainter::Antialiasing, true);  // smoothed as text is
+    painter->drawPath(outline);
 }
 
 } // namespace
@@ -1259,6 +1318,9 @@ PainterDC::FontEntry &PainterDC::currentFont() const
         }
     }
     QFont font = faceFontOf(lf);
+    const bool syntheticBold = lf.lfWeight >= 600 && !hasBoldFace(font);
+    if (syntheticBold)
+        font.setWeight(QFont::Normal);
     const double height = (lf.lfHeight == 0 ? 16.0 : double(lf.lfHeight)) * sy;
     // The face's Windows cell, not the ascent and descent Qt reports: they
     // differ for many faces, and the PDF device, the HTML writer and the text
@@ -1286,6 +1348,7 @@ PainterDC::FontEntry &PainterDC::currentFont() const
     made->dpiY = d->dpiY;
     made->extra = m_state.charExtra;
     made->font = font;
+    made->syntheticBold = syntheticBold;
     made->ascent = cell.ascent * font.pixelSize();
     made->descent = cell.descent * font.pixelSize();
     fonts.insert(fonts.begin(), std::move(made));
@@ -1323,13 +1386,43 @@ void PainterDC::drawTextAt(QPainter *painter, double x, double y, const QString 
         baseline = -entry.descent;
 
     painter->translate(x, y);
-    painter->rotate(-m_state.font.lfEscapement / 10.0);
+    // The escapement turns the text from the logical x axis towards the
+    // logical -y axis: with y up (form units) a positive angle turns it
+    // clockwise on the page, with y down (MM_TEXT) counter-clockwise.
+    const double escapement = m_state.font.lfEscapement / 10.0;
+    painter->rotate(scaleX() * scaleY() < 0 ? escapement : -escapement);
+    if (isVerticalFaceName(faceName(m_state.font))) {
+        drawColumn(painter, entry, text, advances, std::abs(scaleY()), fm,
+                   m_state.bkMode == OPAQUE ? std::optional<QColor>(ToQColor(m_state.bkColor))
+                                            : std::nullopt,
+                   ToQColor(m_state.textColor));
+        return;
+    }
     if (m_state.bkMode == OPAQUE)
         painter->fillRect(QRectF(left, baseline - entry.ascent, totalAdvance,
                                  entry.ascent + entry.descent),
                           ToQColor(m_state.bkColor));
     painter->setFont(font);
     painter->setPen(ToQColor(m_state.textColor));
+    if (entry.syntheticBold) {
+        // The outlines, filled and stroked two pixels wide: each stem one
+        // pixel wider on either side.
+        QPainterPath outline;
+        if (!advances) {
+            outline.addText(QPointF(left, baseline), font, text);
+        } else {
+            double pos = left;
+            for (qsizetype i = 0; i < text.size(); ++i) {
+                const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+                outline.addText(QPointF(pos, baseline), font, text.mid(i, n));
+                for (qsizetype k = 0; k < n; ++k)
+                    pos += advances[i + k] * std::abs(scaleX());
+                i += n - 1;
+            }
+        }
+        drawOutlined(painter, outline, ToQColor(m_state.textColor));
+        return;
+    }
     if (!advances) {
         painter->drawText(QPointF(left, baseline), text);
         return;

@@ -246,6 +246,20 @@ TEST(BarDrawers, FitFillsTheFrame)
     EXPECT_TRUE(whole.calls("FillSolidRect(").last().startsWith("FillSolidRect(924,0,952,"));
 }
 
+TEST(BarDrawers, Nw7ModuleFromTheCountOfTwoWideCharacters)
+{
+    // "A1:2B" in a 901-unit frame: 63 modules counted, modules of 14 units;
+    // the colon's third wide element makes the symbol 65 modules, 910 units.
+    BarDrawArgs a;
+    a.frame = RECT{0, 0, 901, -150};
+    RecordedPage p;
+    ASSERT_EQ(DrawNW7(&p.dc, QStringLiteral("A1:2B"), a, 3.0), 1);
+    const QStringList bars = p.calls("FillSolidRect(");
+    ASSERT_EQ(bars.size(), 5 * 4);
+    EXPECT_TRUE(bars.first().startsWith("FillSolidRect(0,0,14,")) << bars.first().toStdString();
+    EXPECT_TRUE(bars.last().startsWith("FillSolidRect(868,0,910,")) << bars.last().toStdString();
+}
+
 // ---- matrix symbols -------------------------------------------------------------------------
 
 TEST(MatrixDrawers, QrModulesFromTheRectangle)
@@ -503,7 +517,8 @@ TEST(BarcodeObject, PlannedLengthHeldWithinTheTextBuffer)
     for (CDrawObj *object : form->engine->m_doc.m_objects)
         if (auto *barcode = dynamic_cast<CBarCodePrntObj *>(object))
             lengths.push_back(barcode->m_data.m_nDataLen);
-    EXPECT_EQ(lengths, (std::vector<int>{0, 2999, 2999}));
+    // A negative length is the data's own, held as -1.
+    EXPECT_EQ(lengths, (std::vector<int>{-1, 2999, 2999}));
 
     CBarCodePrntObj object = barcodeObject(QStringLiteral("CODE39"), QString(), 4);
     PROPVALUE request;
@@ -514,4 +529,35 @@ TEST(BarcodeObject, PlannedLengthHeldWithinTheTextBuffer)
     request.value = -3;
     object.SetProperty(request);
     EXPECT_EQ(object.m_data.m_nDataLen, 0);
+}
+
+TEST(BarcodeObject, PlannedLengthMinusOneDrawsTheDatasOwnLength)
+{
+    // CODE39 "ABC-123" with its asterisks is 9 characters: 143 modules, a
+    // 1430-unit frame (right - left + 1) gives modules of 10 units, and the
+    // last bar ends at 1430. The length -1 survives a save.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("own.txt"));
+    ASSERT_TRUE(formtest::writePlainForm(
+        path, QStringLiteral("@EditorVer\n8.0.0\n\n@PaperSize\nA4,0,2970,2100,0\n\n"
+                             "@Font\n\"Arial\",10,P\n\n@Barcode\n"
+                             "\"CODE39\",\"own\",0,0,1429,-200,0,0,4,-1,0,0,\"KABC-123\",\"F0\"\n")));
+    auto form = formtest::readForm(path);
+    ASSERT_EQ(form->result, 1);
+    auto *barcode = dynamic_cast<CBarCodePrntObj *>(form->engine->m_doc.m_objects.front());
+    ASSERT_NE(barcode, nullptr);
+    EXPECT_EQ(barcode->m_data.m_nDataLen, -1);
+    TestHost host;
+    RecordedPage p;
+    EXPECT_EQ(DrawBarcodeObject(*barcode, &p.dc, firstPage(), host), -200);
+    EXPECT_TRUE(p.calls("DrawText(").isEmpty());
+    const QStringList bars = p.calls("FillSolidRect(");
+    ASSERT_EQ(bars.size(), 9 * 5);
+    EXPECT_TRUE(bars.first().startsWith("FillSolidRect(0,0,10,")) << bars.first().toStdString();
+    EXPECT_TRUE(bars.last().startsWith("FillSolidRect(1420,0,1430,")) << bars.last().toStdString();
+
+    const QString saved = dir.filePath(QStringLiteral("saved.qvf"));
+    ASSERT_EQ(form->engine->WriteFormFile(saved), 1);
+    EXPECT_TRUE(formtest::unpackForm(saved).contains(QStringLiteral("1429,-200,0,0,4,-1,0,0")))
+        << formtest::unpackForm(saved).toStdString();
 }

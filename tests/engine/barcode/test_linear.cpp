@@ -102,7 +102,10 @@ const LengthCase kLengthCases[] = {
     {"jan13", Jan13, u"4901234567894", 0},    {"jan8", Jan8, u"49123456", 0},
     {"upc-a", UpcA, u"036000291452", 0},      {"upc-e", UpcE, u"01234565", 3},
     {"itf", Itf, u"14901234567891", 0},       {"code39", Code39, u"ABC-123", 1},
-    {"nw7 two-wide data", Nw7, u"A1234B", 1}, {"nw7 with colon and plus", Nw7, u"A1:2+B", 1},
+    {"nw7 two-wide data", Nw7, u"A1234B", 1},
+    // The count takes ":" and "+" for two-wide characters: each is R - 1 = 2
+    // modules longer.
+    {"nw7 with colon and plus", Nw7, u"A1:2+B", 1 + 2 * 2},
 };
 
 TEST(LinearEncode, ElementsFillTheCountedModules)
@@ -114,17 +117,16 @@ TEST(LinearEncode, ElementsFillTheCountedModules)
     }
 }
 
-TEST(LinearEncode, Nw7ThreeWideCharactersStayInTheFrame)
+TEST(LinearEncode, Nw7CountsEveryDataCharacterTwoWide)
 {
-    // The count of two-wide characters alone would leave ":" and "+" R - 1
-    // modules each beyond the frame.
-    const BarSymbol s = EncodeNW7(QStringLiteral("A1:2+B"), -1, 3.0);
+    // 2R(n - 2) + 6(n - 2) + 9 + 6R with n = 5 and R = 3: 63 modules, a
+    // 901-unit frame gives whole modules of 14; the colon's third wide
+    // element draws the symbol R - 1 modules longer, 65 x 14 = 910.
+    const BarSymbol s = EncodeNW7(QStringLiteral("A1:2B"), -1, 3.0);
     ASSERT_TRUE(s.ok());
-    const double twoWideCount = 2 * 3.0 * 4 + 6 * 4 + 9 + 6 * 3.0;
-    EXPECT_DOUBLE_EQ(s.moduleCount, twoWideCount + 2 * (3.0 - 1));
-    const double frame = 600.0;
-    const double m = NW7ModuleWidth(frame, u"A1:2+B", true, 3.0);
-    EXPECT_LE(m * (BarListLength(s.bars) - 1), frame + 1e-9);
+    EXPECT_DOUBLE_EQ(s.moduleCount, 63.0);
+    EXPECT_DOUBLE_EQ(NW7ModuleWidth(901.0, 5, false, 3.0), 14.0);
+    EXPECT_DOUBLE_EQ(BarListLength(s.bars) - 1, 65.0);
 }
 
 TEST(LinearEncode, GuardBarsReachFurtherThanDataBars)

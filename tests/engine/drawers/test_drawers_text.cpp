@@ -196,9 +196,14 @@ TEST(StaticDrawer, RotatedTextInABoxIsOneTextOut)
     d.m_nDispType = 2;
     CStaticPrntObj text(d, nullptr);
     DrawStaticObject(text, &p.dc, firstPage(), host, 0);
-    EXPECT_EQ(p.calls("TextOut(").size(), 1);
+    ASSERT_EQ(p.calls("TextOut(").size(), 1);
     EXPECT_TRUE(p.calls("ExtTextOut(").isEmpty());
     EXPECT_TRUE(p.fontAt("TextOut(").contains("esc=450"));
+    // At its box's start point for 45 degrees: (left + trunc(40 sin 45 +
+    // 1.99) + 3, top - 3). Where the turned text then lies on a page is
+    // read from the pixels in test_rotatedtext.cpp.
+    EXPECT_TRUE(p.calls("TextOut(").first().startsWith("TextOut(33,-3,"))
+        << p.calls("TextOut(").first().toStdString();
     // Clipped to the box, and the clip goes again afterwards.
     EXPECT_FALSE(p.calls("SelectClipRgn(rgn[").isEmpty());
     EXPECT_EQ(p.calls("SelectClipRgn(null)").size(), 1);

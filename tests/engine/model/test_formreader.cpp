@@ -275,7 +275,7 @@ TEST_F(FormReading, LineRecords)
                                            "0,0,100,-100,1,0,2,4,C8000FF\n"
                                            "0,0,100,-100,2,0,2,4,Q5\n"));
     const auto &a = object<CLinePrntObj>(*r, 0);
-    EXPECT_EQ(std::uint8_t(a.m_data.m_nLineWidth), 255);
+    EXPECT_EQ(a.m_data.m_nLineWidth, 255);
     EXPECT_EQ(a.m_data.m_nPageDisp, 0);
     EXPECT_EQ(a.m_nObjectKind, kKindRect);
     const auto &b = object<CLinePrntObj>(*r, 1);

@@ -292,18 +292,28 @@ TEST(CellObjects, ObjectsOfMergedCellsSitInTheTopLine)
     EXPECT_EQ(TableObjectBox(single, 60).bottom, -60);
 }
 
-TEST(CellObjects, ShapeTextsAreDrawnOnlyWhenAMacroMadeThem)
+TEST(CellObjects, ShapeTextsAreDrawnFromTheDataAndFromMacros)
 {
     BuiltTable built = tableWithRows({QStringLiteral("!\"CNTROL\",1,5,0,\"\"")}, {{"a"}});
     CTblPrtObj &t = *built.table;
-    RecordedPage page;
     TestHost host;
     const RECT box{0, 0, 200, -60};
     const QString shape = QStringLiteral("@Line:0,0,100,50,0,1,000000");
-    EXPECT_EQ(DrawTableCellObject(t, 0, &page.dc, host, box, 60, 20, shape, false, false), 0);
+    // From the cell's top-left corner, half a pitch (20) left of the text:
+    // 100 right and 50 down, and half a pitch more.
+    for (bool fromMacro : {false, true}) {
+        RecordedPage page;
+        EXPECT_EQ(DrawTableCellObject(t, 0, &page.dc, host, box, 60, 20, shape, false, fromMacro),
+                  1);
+        EXPECT_EQ(page.calls(QStringLiteral("Polyline(")),
+                  QStringList{QStringLiteral("Polyline([(-10,0) (110,-50)])")});
+    }
+    // A text that names no shape is a text.
+    RecordedPage page;
+    EXPECT_EQ(DrawTableCellObject(t, 0, &page.dc, host, box, 60, 20, QStringLiteral("@home"),
+                                  false, false),
+              0);
     EXPECT_TRUE(page.drawing().isEmpty());
-    EXPECT_EQ(DrawTableCellObject(t, 0, &page.dc, host, box, 60, 20, shape, false, true), 1);
-    EXPECT_FALSE(page.drawing().isEmpty());
     // An empty cell of a diagonal column gets its line; a filled one does not.
     page.rec.clear();
     EXPECT_EQ(DrawTableCellObject(t, 1, &page.dc, host, box, 60, 20, QString(), false, false), 1);

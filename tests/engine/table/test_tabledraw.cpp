@@ -155,7 +155,7 @@ TEST(TableDraw, CarryForwardLineShowsTheCaptionAndTheLastRunningValue)
     EXPECT_TRUE(inCarryLine);
 }
 
-TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
+TEST(TableDraw, DataStartingWithAnAtSignIsDrawnAsItsShape)
 {
     SalesRun &run = salesRun();
     ASSERT_NE(run.table, nullptr);
@@ -170,7 +170,19 @@ TEST(TableDraw, DataStartingWithAnAtSignPrintsAsText)
     RecordedPage page;
     TestHost host;
     DrawTablePage(*run.table, &page.dc, host, 1);
-    EXPECT_TRUE(drewText(page, shape));
+    EXPECT_FALSE(drewText(page, shape));
+    // One line from half a pitch left of the cell's text to half a pitch
+    // right of 100 across, 50 down.
+    const int p = run.table->m_nCharPitch;
+    int lines = 0;
+    for (const QString &call : page.calls(QStringLiteral("Polyline("))) {
+        const QStringList n =
+            call.split(QRegularExpression(QStringLiteral("[^-0-9]+")), Qt::SkipEmptyParts);
+        if (n.size() == 4 && n[2].toInt() - n[0].toInt() == 100 + 2 * (p / 2)
+            && n[1].toInt() - n[3].toInt() == 50)
+            ++lines;
+    }
+    EXPECT_EQ(lines, 1);
 }
 
 } // namespace
