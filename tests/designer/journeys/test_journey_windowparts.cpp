@@ -1,0 +1,146 @@
+// Dialogs and commands of the designer's window as a user meets them, each
+// read back from the saved form: "幅調整" sizing a text field to a count of
+// characters in its font and the arrows beside its coordinates.
+
+#include "tests/designer/journeys/journey.h"
+
+#include "designer/props/rectpage.h"
+#include "ui/common/updownbuttons.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace journey;
+
+// The numbers of the saved form's record of `section` whose first field is
+// `tag` (quoted), empty when there is none.
+QList<int> SavedRecord(const QString &unpacked, const QString &section, const QString &tag)
+{
+    const qsizetype at = unpacked.indexOf(u'\n' + section + u'\n');
+    if (at < 0)
+        return {};
+    const QStringList lines = unpacked.mid(at + section.size() + 2).split(u'\n');
+    for (const QString &line : lines) {
+        if (line.isEmpty() || line.startsWith(u'@'))
+            break;
+        if (!line.startsWith(u'"' + tag + u'"'))
+            continue;
+        QList<int> numbers;
+        for (const QString &field : line.mid(tag.size() + 3).split(u','))
+            numbers << field.toInt();
+        return numbers;
+    }
+    return {};
+}
+
+// One click on an arrow of an up-down, as the mouse gives it.
+void ClickArrow(UpDownButtons *spin, int direction)
+{
+    QToolButton *arrow = direction > 0 ? spin->upButton() : spin->downButton();
+    QTest::mouseClick(arrow, Qt::LeftButton);
+}
+
+// "幅調整" sizes a text field to the count of half-width characters in its
+// font, measured on the canvas: 0 characters give no width, 20 twice the
+// width of 10, and 10 half-width characters are five full-width ones, a
+// little less than five times the font's height (10.5 pt is 37 units of
+// 0.1 mm; a Japanese face's full-width advance is most of its cell). An
+// outer frame adds two thirds of the height. The arrows beside the
+// coordinates move them one unit, and the size follows.
+TEST(JourneyWindowParts, WidthFitsTheCharacterCountInTheFieldsFont)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("幅.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead()
+                  + QStringLiteral("@Text\n\"Name\",100,-400,500,-500,0,0,0,0,0,0,4,0\n"
+                                   "\"Framed\",100,-800,500,-900,0,1,0,1,0,0,4,0\n")));
+    struct Case {
+        QString tag;
+        int clickX, clickY;
+        bool framed;
+    };
+    const Case cases[] = {{QStringLiteral("Name"), 300, -450, false},
+                          {QStringLiteral("Framed"), 300, -850, true}};
+    ModalWatcher modals;
+    std::map<QString, int> widths;
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        const int em = CShowCtrl::FontHeightOf(d.engine().m_doc.FontAt(0));
+        ASSERT_NEAR(em, 37, 1);
+        for (const Case &c : cases) {
+            QStringList shown;
+            QList<int> fitted;  // widths for 0, 20 and 10 characters
+            bool buttonShown = false;
+            modals.work = [&](QDialog &dialog) {
+                auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+                if (!sheet)
+                    return false;
+                auto *page = dynamic_cast<CComnRectPropPage *>(
+                    ShowSheetPage(*sheet, QStringLiteral("位置情報")));
+                if (!page)
+                    return false;
+                buttonShown = page->WidthButton()->isVisible();
+                for (int count : {0, 20, 10}) {
+                    page->CharacterCount()->setValue(count);
+                    QTest::mouseClick(page->WidthButton(), Qt::LeftButton);
+                    fitted << page->Field(4)->text().toInt();
+                }
+                shown << page->Field(4)->text();
+                // Right= one unit further, Top= one unit up (the page counts y
+                // downwards): width and height follow.
+                ClickArrow(page->Spin(2), 1);
+                ClickArrow(page->Spin(1), -1);
+                for (int i = 0; i < 6; ++i)
+                    shown << page->Field(i)->text();
+                sheet->PressOk();
+                return true;
+            };
+            // Selected with a click; its sheet from the keyboard (a double
+            // click edits a text field in place).
+            d.click(c.clickX, c.clickY);
+            d.key(Qt::Key_Return, Qt::AltModifier);
+            modals.work = nullptr;
+            ASSERT_EQ(shown.size(), 7) << qPrintable(c.tag);
+            EXPECT_TRUE(buttonShown);
+            const int frame = c.framed ? 2 * (em / 3) : 0;
+            ASSERT_EQ(fitted.size(), 3);
+            EXPECT_EQ(fitted[0], frame) << qPrintable(c.tag);
+            EXPECT_NEAR(fitted[1] - frame, 2 * (fitted[2] - frame), 1) << qPrintable(c.tag);
+            const int width = shown[0].toInt();
+            EXPECT_GE(width - frame, 4 * em) << qPrintable(c.tag);
+            EXPECT_LE(width - frame, 5 * em + 1) << qPrintable(c.tag);
+            widths[c.tag] = width;
+            const int top = c.framed ? 800 : 400;
+            EXPECT_EQ(shown.mid(1), (QStringList{QStringLiteral("100"), QString::number(top - 1),
+                                                 QString::number(100 + width + 1),
+                                                 QString::number(top + 100),
+                                                 QString::number(width + 1),
+                                                 QStringLiteral("101")}))
+                << qPrintable(c.tag);
+        }
+        d.key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d.app->document()->isModified());
+    }
+    const QString saved = UnpackedForm(dir, form);
+    for (const Case &c : cases) {
+        const QList<int> record = SavedRecord(saved, QStringLiteral("@Text"), c.tag);
+        ASSERT_GE(record.size(), 4) << qPrintable(saved);
+        const int top = c.framed ? -800 : -400;
+        EXPECT_EQ(record[1], top + 1);
+        EXPECT_EQ(record[3], top - 100);
+        EXPECT_EQ(record[2] - record[0], widths[c.tag] + 1);
+    }
+}
+
+} // namespace
