@@ -1,11 +1,16 @@
 // Dialogs and commands of the designer's window as a user meets them, each
 // read back from the saved form: "幅調整" sizing a text field to a count of
-// characters in its font and the arrows beside its coordinates.
+// characters in its font and the arrows beside its coordinates; the data
+// dialogs' undo questions.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/props/rectpage.h"
+#include "tests/support/editundo.h"
 #include "ui/common/updownbuttons.h"
+#include "ui/data/dbaccessdialog.h"
+#include "ui/data/dbdistributedialog.h"
+#include "ui/data/distributedialog.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -141,6 +146,114 @@ TEST(JourneyWindowParts, WidthFitsTheCharacterCountInTheFieldsFont)
         EXPECT_EQ(record[3], top - 100);
         EXPECT_EQ(record[2] - record[0], widths[c.tag] + 1);
     }
+}
+
+// The data dialogs' OK is one step each, and Ctrl+Z asks the dialog's own
+// question before it takes the step back: No keeps the change, Yes undoes
+// it. The form saved afterwards holds its first settings again.
+TEST(JourneyWindowParts, DataDialogsAskBeforeTheirUndo)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("売上.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead()
+                  + QStringLiteral("@Distribute\nprice,name\n\n"
+                                   "@Text\n\"price\",100,-400,500,-500,0,0,0,0,0,0,4,0\n"
+                                   "\"name\",100,-600,500,-700,0,0,0,0,0,0,4,0\n\n"
+                                   "@DataStore\nData3\n\n"
+                                   "@DBSet\nConnect:Driver=QSQLITE;Database=sales.db\n"
+                                   "sql:select * from items\nName,name\nPrice,price\n")));
+    QMessageBox::StandardButton reply = QMessageBox::No;
+    ModalWatcher modals;
+    modals.answer = [&reply](const QMessageBox &box) {
+        return box.windowTitle() == QStringLiteral("UNDO") ? reply : QMessageBox::Ok;
+    };
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    const FormDocument &doc = d.engine().m_doc;
+    const QString first = testsupport::FormTextOf(d.engine());
+    struct Row {
+        int command;
+        std::function<bool(QDialog &)> work;
+        const char16_t *question;
+        std::function<QString()> value;
+    };
+    const Row rows[] = {
+        {201,
+         [](QDialog &dialog) {
+             auto *mapping = dynamic_cast<CDistribute *>(&dialog);
+             if (!mapping)
+                 return false;
+             TypeText(mapping->breakEdit(), QStringLiteral("1"));
+             mapping->accept();
+             return true;
+         },
+         u"ディストリビュータ設定でセットしたデータをUNDOで戻してよいですか？",
+         [&doc] { return QString::number(doc.data.m_nDistBreak[0]); }},
+        {5001,
+         [](QDialog &dialog) {
+             auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
+             if (!objects)
+                 return false;
+             objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
+             objects->tagEdit()->clear();
+             QTest::keyClicks(objects->tagEdit(), QStringLiteral("Total"));
+             objects->accept();
+             return true;
+         },
+         u"データオブジェクト設定でセットしたデータをUNDOで戻してよいですか？",
+         [&doc] { return doc.m_dataObjects.empty() ? QString() : doc.m_dataObjects[0]->m_data.m_strText; }},
+        {7002,
+         [](QDialog &dialog) {
+             auto *db = dynamic_cast<CDBDlg *>(&dialog);
+             if (!db)
+                 return false;
+             TypeText(db->whereEdit(), QStringLiteral("price > 0"));
+             db->accept();
+             return true;
+         },
+         u"データベース設定でセットしたデータをUNDOで戻してよいですか？",
+         [&doc] { return doc.data.m_strWhere; }},
+        {7003,
+         [](QDialog &dialog) {
+             auto *link = dynamic_cast<CDbDistribute *>(&dialog);
+             if (!link)
+                 return false;
+             TypeText(link->breakEdit(), QStringLiteral("1"));
+             link->accept();
+             return true;
+         },
+         u"DBとの繋ぎ設定でセットしたデータをUNDOで戻してよいですか？",
+         [&doc] { return QString::number(doc.data.m_nDbBreak[0]); }},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.command);
+        const QString before = row.value();
+        modals.work = row.work;
+        ASSERT_TRUE(d.frame->action(row.command)->isEnabled());
+        d.command(row.command);
+        // The link dialog the database settings open next is cancelled.
+        modals.work = nullptr;
+        const QString after = row.value();
+        ASSERT_NE(after, before);
+        reply = QMessageBox::No;
+        const size_t asked = modals.seen.size();
+        d.key(Qt::Key_Z, Qt::ControlModifier);
+        ASSERT_EQ(modals.seen.size(), asked + 1);
+        EXPECT_EQ(modals.seen.back().text, QString::fromUtf16(row.question));
+        EXPECT_EQ(modals.seen.back().buttons.size(), 2);
+        EXPECT_EQ(row.value(), after);
+        reply = QMessageBox::Yes;
+        d.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(modals.seen.back().text, QString::fromUtf16(row.question));
+        EXPECT_EQ(row.value(), before);
+    }
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), first);
+    d.key(Qt::Key_S, Qt::ControlModifier);
+    const QString saved = UnpackedForm(dir, form);
+    EXPECT_TRUE(saved.contains(QStringLiteral("@DataStore\nData3\n"))) << qPrintable(saved);
+    EXPECT_FALSE(saved.contains(QStringLiteral("Total")));
+    EXPECT_FALSE(saved.contains(QStringLiteral("price > 0")));
 }
 
 } // namespace
