@@ -25,6 +25,7 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 #include "tests/support/typing.h"
+#include "ui/data/dbdistributedialog.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -422,6 +423,20 @@ inline bool AnswerFileDialog(QDialog &dialog, const QString &path)
         }
     }
     return false;
+}
+
+// For ModalWatcher::work: in the data-object dialog the first object is
+// picked, `tag` typed as its name, OK.
+inline bool RenameFirstDataObject(QDialog &dialog, const QString &tag)
+{
+    auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
+    if (!objects)
+        return false;
+    objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
+    objects->tagEdit()->clear();
+    QTest::keyClicks(objects->tagEdit(), tag);
+    objects->accept();
+    return true;
 }
 
 // Drags row `row` of a wizard's item list onto row `targetRow` of another

@@ -86,16 +86,7 @@ TEST(JourneyMapping, TagsOntoCsvRowsAndUndo)
     EXPECT_EQ(doc.data.m_strDistHeader, before);
 
     // Data objects: Data3 becomes Total; the mapping follows.
-    modals.work = [](QDialog &dialog) {
-        auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
-        if (!objects)
-            return false;
-        objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
-        objects->tagEdit()->clear();
-        QTest::keyClicks(objects->tagEdit(), QStringLiteral("Total"));
-        objects->accept();
-        return true;
-    };
+    modals.work = [](QDialog &dialog) { return RenameFirstDataObject(dialog, QStringLiteral("Total")); };
     d.command(kDataObjects);
     ASSERT_EQ(doc.m_dataObjects.size(), 2u);
     EXPECT_EQ(doc.m_dataObjects[0]->m_data.m_strText, QStringLiteral("Total"));

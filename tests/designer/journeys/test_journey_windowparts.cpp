@@ -191,16 +191,7 @@ TEST(JourneyWindowParts, DataDialogsAskBeforeTheirUndo)
          u"ディストリビュータ設定でセットしたデータをUNDOで戻してよいですか？",
          [&doc] { return QString::number(doc.data.m_nDistBreak[0]); }},
         {5001,
-         [](QDialog &dialog) {
-             auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
-             if (!objects)
-                 return false;
-             objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
-             objects->tagEdit()->clear();
-             QTest::keyClicks(objects->tagEdit(), QStringLiteral("Total"));
-             objects->accept();
-             return true;
-         },
+         [](QDialog &dialog) { return RenameFirstDataObject(dialog, QStringLiteral("Total")); },
          u"データオブジェクト設定でセットしたデータをUNDOで戻してよいですか？",
          [&doc] { return doc.m_dataObjects.empty() ? QString() : doc.m_dataObjects[0]->m_data.m_strText; }},
         {7002,
