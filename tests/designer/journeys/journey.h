@@ -26,6 +26,7 @@
 #include "tests/support/testpaths.h"
 #include "tests/support/typing.h"
 #include "ui/data/dbdistributedialog.h"
+#include "ui/data/smalldatadialogs.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -45,6 +46,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -436,6 +438,18 @@ inline bool RenameFirstDataObject(QDialog &dialog, const QString &tag)
     objects->tagEdit()->clear();
     QTest::keyClicks(objects->tagEdit(), tag);
     objects->accept();
+    return true;
+}
+
+// For ModalWatcher::work: "文字コード設定" answered with its choice `index`
+// (0 自動 … 3 UTF8), OK.
+inline bool ChooseCharacterCode(QDialog &dialog, int index)
+{
+    auto *code = dynamic_cast<CReadMojiCodeDlg *>(&dialog);
+    if (!code)
+        return false;
+    code->radio(index)->click();
+    code->accept();
     return true;
 }
 

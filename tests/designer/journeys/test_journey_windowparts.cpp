@@ -1,23 +1,29 @@
 // Dialogs and commands of the designer's window as a user meets them, each
 // read back from the saved form: "幅調整" sizing a text field to a count of
 // characters in its font and the arrows beside its coordinates; the data
-// dialogs' undo questions.
+// dialogs' undo questions; the CSV editor on the form's test data, in the
+// form's character code and separator.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/props/rectpage.h"
 #include "tests/support/editundo.h"
 #include "ui/common/updownbuttons.h"
+#include "ui/data/csveditdialog.h"
 #include "ui/data/dbaccessdialog.h"
 #include "ui/data/dbdistributedialog.h"
 #include "ui/data/distributedialog.h"
+#include "ui/data/smalldatadialogs.h"
+#include "ui/data/testdatadialog.h"
 
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTableView>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -245,6 +251,110 @@ TEST(JourneyWindowParts, DataDialogsAskBeforeTheirUndo)
     EXPECT_TRUE(saved.contains(QStringLiteral("@DataStore\nData3\n"))) << qPrintable(saved);
     EXPECT_FALSE(saved.contains(QStringLiteral("Total")));
     EXPECT_FALSE(saved.contains(QStringLiteral("price > 0")));
+}
+
+// The CSV editor reached from "テストデータ" as the user reaches it:
+// "CSVファイル編集" in the test-data dialog, the cells read, one typed, "保存".
+// Returns the cells of the first three rows as the editor showed them.
+std::vector<QStringList> EditTestDataInTheEditor(Designer &d, ModalWatcher &modals,
+                                                 const QString &typed)
+{
+    std::vector<QStringList> shown;
+    modals.work = [&](QDialog &dialog) {
+        if (auto *data = dynamic_cast<TestDataDialog *>(&dialog)) {
+            if (!shown.empty()) {
+                data->reject();
+                return true;
+            }
+            auto *edit = data->findChild<QPushButton *>(QStringLiteral("editTestFile"));
+            if (!edit)
+                return false;
+            QTimer::singleShot(0, edit, [edit] { QTest::mouseClick(edit, Qt::LeftButton); });
+            return true;
+        }
+        auto *editor = qobject_cast<CCsvEditDlg *>(&dialog);
+        if (!editor)
+            return false;
+        if (!shown.empty()) {
+            // Still open after "保存": the save was refused.
+            editor->reject();
+            return true;
+        }
+        for (int r = 0; r < 3; ++r) {
+            QStringList row;
+            for (int c = 0; c < 3; ++c)
+                row << editor->grid().Cell(r, c);
+            shown.push_back(row);
+        }
+        // Row 2, column 2 chosen with the mouse; the text typed replaces it.
+        QTableView *table = editor->table();
+        const QModelIndex at = table->model()->index(1, 1);
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(at).center());
+        QTest::keyClick(table, Qt::Key_F2);
+        TypeText(editor->cellEdit(), typed);
+        QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+        return true;
+    };
+    d.command(32827);
+    modals.work = nullptr;
+    return shown;
+}
+
+// With "文字コード設定" set to UTF8, "CSVファイル編集" makes the test file in
+// UTF-8 from the form's mapping and the editor reads and saves it in UTF-8:
+// the titles show as typed, the save is taken. A test file whose lines are
+// tab-separated after "[@SepalaterTab]" opens in columns and is written
+// back with tabs.
+TEST(JourneyWindowParts, CsvEditorReadsTheFormsCodeAndSeparator)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("顧客.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead()
+                  + QStringLiteral("@Distribute\n氏名,住所\n\n"
+                                   "@Text\n\"氏名\",100,-400,500,-500,0,0,0,0,0,0,4,0\n"
+                                   "\"住所\",100,-600,900,-700,0,0,0,0,0,0,4,0\n")));
+    const QString testFile = dir.filePath(QStringLiteral("TestData/顧客.csv"));
+    ModalWatcher modals;
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        modals.work = [](QDialog &dialog) { return ChooseCharacterCode(dialog, 3); };
+        d.command(9064);
+        const std::vector<QStringList> shown = EditTestDataInTheEditor(d, modals, QStringLiteral("東京都"));
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown[0], (QStringList{QStringLiteral("氏名"), QStringLiteral("住所"), QString()}));
+        for (const ModalSeen &seen : modals.seen)
+            EXPECT_FALSE(seen.text.contains(QStringLiteral("保存できません"))) << qPrintable(seen.text);
+        d.key(Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(FileBytes(testFile), QStringLiteral("氏名,住所\n,東京都\n").toUtf8());
+    EXPECT_TRUE(UnpackedForm(dir, form).contains(QStringLiteral("@TxDataType\n3")));
+
+    // The tab-separated file of another form, read automatically.
+    const QString tabForm = QDir(dir.path()).filePath(QStringLiteral("住所録.qvf"));
+    ASSERT_TRUE(QFile::copy(form, tabForm));
+    const QByteArray tabbed = platform::encodeText(
+        QStringLiteral("[@SepalaterTab]\r\n氏名\t住所\r\n山田\t大阪府\r\n"),
+        platform::TextCode::ShiftJis);
+    {
+        QFile file(dir.filePath(QStringLiteral("TestData/住所録.csv")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(tabbed);
+    }
+    {
+        Designer d(tabForm);
+        ASSERT_TRUE(d.started);
+        modals.work = [](QDialog &dialog) { return ChooseCharacterCode(dialog, 0); };
+        d.command(9064);
+        const std::vector<QStringList> shown = EditTestDataInTheEditor(d, modals, QStringLiteral("京都府"));
+        ASSERT_EQ(shown.size(), 3u);
+        EXPECT_EQ(shown[1], (QStringList{QStringLiteral("氏名"), QStringLiteral("住所"), QString()}));
+        EXPECT_EQ(shown[2], (QStringList{QStringLiteral("山田"), QStringLiteral("大阪府"), QString()}));
+    }
+    EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("TestData/住所録.csv"))),
+              platform::encodeText(QStringLiteral("[@SepalaterTab]\r\n氏名\t京都府\r\n山田\t大阪府\r\n"),
+                                   platform::TextCode::ShiftJis));
 }
 
 } // namespace
