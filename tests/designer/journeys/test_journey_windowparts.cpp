@@ -2,12 +2,14 @@
 // read back from the saved form: "幅調整" sizing a text field to a count of
 // characters in its font and the arrows beside its coordinates; the data
 // dialogs' undo questions; the CSV editor on the form's test data, in the
-// form's character code and separator.
+// form's character code and separator; a sticker sheet's start moved in
+// "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/props/rectpage.h"
 #include "tests/support/editundo.h"
+#include "tests/support/pagepixels.h"
 #include "ui/common/updownbuttons.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/dbaccessdialog.h"
@@ -15,6 +17,7 @@
 #include "ui/data/distributedialog.h"
 #include "ui/data/smalldatadialogs.h"
 #include "ui/data/testdatadialog.h"
+#include "ui/run/stickerdialogs.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -355,6 +358,124 @@ TEST(JourneyWindowParts, CsvEditorReadsTheFormsCodeAndSeparator)
     EXPECT_EQ(FileBytes(dir.filePath(QStringLiteral("TestData/住所録.csv"))),
               platform::encodeText(QStringLiteral("[@SepalaterTab]\r\n氏名\t京都府\r\n山田\t大阪府\r\n"),
                                    platform::TextCode::ShiftJis));
+}
+
+// Whether a page drawn at 100 dpi has ink within `radius` pixels of (x, y).
+bool InkNear(const QImage &image, int x, int y, int radius)
+{
+    const auto mm = [](int pixels) { return pixels * 25.4 / 100.0; };
+    return testsupport::inkIn(image, 100, mm(x - radius), mm(y - radius), mm(x + radius),
+                              mm(y + radius));
+}
+
+// The top-left corner of the ink of a page: the least row and the least
+// column that hold a dark pixel.
+QPoint TopLeftInk(const QImage &image)
+{
+    QPoint corner(image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (!testsupport::isInk(image.pixel(x, y)))
+                continue;
+            corner.setX(std::min(corner.x(), x));
+            corner.setY(std::min(corner.y(), y));
+        }
+    }
+    return corner;
+}
+
+// A 2 x 6 address label sheet: each label has a frame and a "〒" mark before
+// its postal code. "ｼｰﾙﾀｲﾌﾟ設定" moves the first label 10 mm right and down:
+// what the label holds moves with it, so that every printed label still has
+// its frame and its mark, one undo step that Ctrl+Z asks about.
+TEST(JourneyWindowParts, AMovedStickerStartKeepsTheLabelsContent)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("住所ラベル.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead()
+                  + QStringLiteral("@SeetType\n2,6,8640,4230,2150,1000,0\n\n"
+                                   "@Distribute\n郵便番号\n\n"
+                                   "@Line\n130,-245,940,-615,1,0,5,4\n\n"
+                                   "@Static\n\"〒\",170,-275,220,-320,0,0,0,0,0,0,4,0\n\n"
+                                   "@Text\n\"郵便番号\",230,-275,500,-320,0,0,0,0,0,0,4,0\n")));
+    const QString original = dir.filePath(QStringLiteral("元.qvf"));
+    ASSERT_TRUE(QFile::copy(form, original));
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &box) {
+        return box.windowTitle() == QStringLiteral("UNDO") ? QMessageBox::Yes : QMessageBox::Ok;
+    };
+    const auto moveStart = [](QDialog &dialog) {
+        auto *sheet = dynamic_cast<rundialogs::CSeelTypePropDlg *>(&dialog);
+        if (!sheet)
+            return false;
+        TypeText(sheet->edit(rundialogs::StickerTypeLogic::HStart), QStringLiteral("2000"));
+        TypeText(sheet->edit(rundialogs::StickerTypeLogic::VStart), QStringLiteral("3150"));
+        sheet->accept();
+        return true;
+    };
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        d.view->viewport()->repaint();
+        const QString before = testsupport::FormTextOf(d.engine());
+        QAction *sticker = RibbonAction(d, 32822);
+        ASSERT_NE(sticker, nullptr);
+        modals.work = moveStart;
+        sticker->trigger();
+        EXPECT_EQ(d.engine().m_doc.layout.m_nStickerStartX, 2000);
+        // Ctrl+Z asks the sheet's question and takes back the start and the moves.
+        d.key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(modals.lastText(),
+                  QStringLiteral("シールタイプ設定でセットしたデータをUNDOで戻してよいですか？"));
+        EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+        d.view->viewport()->repaint();
+        sticker->trigger();
+        modals.work = nullptr;
+        d.key(Qt::Key_S, Qt::ControlModifier);
+        EXPECT_FALSE(d.app->document()->isModified());
+    }
+    const QString saved = UnpackedForm(dir, form);
+    EXPECT_TRUE(saved.contains(QStringLiteral("@SeetType\n2,6,8640,4230,3150,2000,0\n")))
+        << qPrintable(saved);
+    EXPECT_TRUE(saved.contains(QStringLiteral("@Line\n230,-345,1040,-715,"))) << qPrintable(saved);
+    EXPECT_EQ(SavedRecord(saved, QStringLiteral("@Static"), QStringLiteral("〒")).mid(0, 4),
+              (QList<int>{270, -375, 320, -420}));
+
+    // Four labels printed from the form before and after: the first label's
+    // frame 10 mm further right and down, every label with its frame and mark.
+    const QString data = dir.filePath(QStringLiteral("labels.csv"));
+    {
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("100-0001\n100-0002\n100-0003\n100-0004\n");
+    }
+    const auto render = [&](const QString &path) {
+        const QString png = path + QStringLiteral(".png");
+        const testsupport::FormtoolRun run = testsupport::RunFormtool(
+            {QStringLiteral("render"), path, png, QStringLiteral("--dpi"), QStringLiteral("100"),
+             QStringLiteral("--data"), data});
+        EXPECT_EQ(run.exitCode, 0) << qPrintable(run.errors);
+        return QImage(png);
+    };
+    const QImage before = render(original);
+    const QImage after = render(form);
+    ASSERT_FALSE(before.isNull());
+    ASSERT_FALSE(after.isNull());
+    const auto px = [](double tenths) { return tenths * 100.0 / 254.0; };
+    const QPoint was = TopLeftInk(before);
+    const QPoint is = TopLeftInk(after);
+    EXPECT_NEAR(is.x() - was.x(), px(100), 1.0);
+    EXPECT_NEAR(is.y() - was.y(), px(100), 1.0);
+    for (int label = 0; label < 4; ++label) {
+        SCOPED_TRACE(label);
+        const double x = is.x() + px((label % 2) * 864);
+        const double y = is.y() + px((label / 2) * 423);
+        // The frame's top and left edges (810 x 370), the mark inside it.
+        EXPECT_TRUE(InkNear(after, int(x + px(405)), int(y), 2));
+        EXPECT_TRUE(InkNear(after, int(x), int(y + px(185)), 2));
+        EXPECT_TRUE(InkNear(after, int(x + px(65)), int(y + px(52)), 8));
+    }
 }
 
 } // namespace
