@@ -3,7 +3,8 @@
 // characters in its font and the arrows beside its coordinates; the data
 // dialogs' undo questions; the CSV editor on the form's test data, in the
 // form's character code and separator; a sticker sheet's start moved in
-// "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content.
+// "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content; a table's barcode column in the
+// sample rows the canvas shows.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -17,6 +18,7 @@
 #include "ui/data/distributedialog.h"
 #include "ui/data/smalldatadialogs.h"
 #include "ui/data/testdatadialog.h"
+#include "engine/table/tblprtobj.h"
 #include "ui/run/stickerdialogs.h"
 
 #include <QDir>
@@ -476,6 +478,31 @@ TEST(JourneyWindowParts, AMovedStickerStartKeepsTheLabelsContent)
         EXPECT_TRUE(InkNear(after, int(x), int(y + px(185)), 2));
         EXPECT_TRUE(InkNear(after, int(x + px(65)), int(y + px(52)), 8));
     }
+}
+
+// A table whose second column prints JAN13 codes (13 digits) in a column 20
+// characters wide: the sample rows the canvas shows give the column 13
+// digits, the data its barcode takes, so that the canvas draws bars.
+TEST(JourneyWindowParts, SampleRowsOfABarcodeColumnHaveTheBarcodesLength)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("商品.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead()
+                  + QStringLiteral("@Table\n!\"colmCnt\",2\n!\"TytlcolmCnt\",2\n!\"WIDTH\",25\n"
+                                   "!\"txt\",\"品名\",\"JAN\"\n!\"len\",20,20\n!\"tytllen\",20,20\n"
+                                   "!\"font\",0,0,0\n!\"appos\",0,0\n!\"tytlappos\",1,1\n"
+                                   "!\"pnt\",100,-300\n!\"endline\",1500\n!\"TytlHi\",80\n"
+                                   "!\"CNTROL\",1,3,13,\"JAN13\"\n")));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    d.view->viewport()->repaint();
+    const auto *table = dynamic_cast<const CTblPrtObj *>(d.engine().m_doc.m_pTable);
+    ASSERT_NE(table, nullptr);
+    ASSERT_GT(table->RowCount(), 0);
+    for (int row : {0, 1, table->RowCount() - 1})
+        EXPECT_EQ(table->m_rows.at(size_t(row)).at(1), QStringLiteral("1234567890123")) << row;
 }
 
 } // namespace
