@@ -4,11 +4,14 @@
 // dialogs' undo questions; the CSV editor on the form's test data, in the
 // form's character code and separator; a sticker sheet's start moved in
 // "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content; a table's barcode column in the
-// sample rows the canvas shows.
+// sample rows the canvas shows; the HTML page's save dialog, the paste key
+// with Shift and the 3-D page of charts.
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/props/pages/chart/chartpages.h"
 #include "designer/props/rectpage.h"
+#include "designer/view/viewoutput.h"
 #include "tests/support/editundo.h"
 #include "tests/support/pagepixels.h"
 #include "ui/common/updownbuttons.h"
@@ -22,6 +25,8 @@
 #include "ui/run/stickerdialogs.h"
 
 #include <QDir>
+#include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -503,6 +508,112 @@ TEST(JourneyWindowParts, SampleRowsOfABarcodeColumnHaveTheBarcodesLength)
     ASSERT_GT(table->RowCount(), 0);
     for (int row : {0, 1, table->RowCount() - 1})
         EXPECT_EQ(table->m_rows.at(size_t(row)).at(1), QStringLiteral("1234567890123")) << row;
+}
+
+// "HTMLテスタ": the save dialog offers "Html Files (*.html)"; the page goes
+// into a folder of its own name beside the name chosen.
+TEST(JourneyWindowParts, HtmlPageSaveDialogOffersHtmlFiles)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("normal.qvf"));
+    {
+        QFile fixture(testsupport::DataPath("/forms/normal.txt"));
+        ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+        ASSERT_TRUE(WriteFormText(form, QString::fromUtf8(fixture.readAll())));
+    }
+    // The save dialog is Qt's own; the saved page is not opened in a browser.
+    designer::OutputHostHooks::chooseSavePath = nullptr;
+    QStringList opened;
+    designer::OutputHostHooks::openFile = [&opened](const QString &path) { opened << path; };
+    QStringList filters;
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &) { return QMessageBox::Ok; };
+    modals.work = [&](QDialog &dialog) {
+        auto *files = qobject_cast<QFileDialog *>(&dialog);
+        if (!files)
+            return false;
+        filters = files->nameFilters();
+        return AnswerFileDialog(dialog, dir.filePath(QStringLiteral("見積ページ.html")));
+    };
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        d.command(32937);
+    }
+    designer::OutputHostHooks::openFile = nullptr;
+    EXPECT_EQ(filters, QStringList{QStringLiteral("Html Files (*.html)")});
+    const QString page = dir.filePath(QStringLiteral("見積ページ/見積ページ.html"));
+    EXPECT_EQ(opened, QStringList{page});
+    EXPECT_GT(QFileInfo(page).size(), 0);
+}
+
+// Ctrl+Shift+V pastes the copied object as Ctrl+V does (Shift asks the
+// paste to push the objects at its place aside); the form saved holds both.
+TEST(JourneyWindowParts, CtrlShiftVPastes)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("貼付.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead() + QStringLiteral("@Static\n\"請求書\",100,-100,900,-200,0,0,0,0,1,0,4,0\n")));
+    ModalWatcher modals;
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        d.click(500, -150);
+        ASSERT_EQ(d.selection().size(), 1u);
+        d.key(Qt::Key_C, Qt::ControlModifier);
+        d.key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(d.objects().size(), 2u);
+        EXPECT_TRUE(ShowsChanged(d));
+        d.key(Qt::Key_S, Qt::ControlModifier);
+    }
+    EXPECT_EQ(UnpackedForm(dir, form).count(QStringLiteral("\"請求書\"")), 2);
+}
+
+// The 3-D page of a 3-D chart: a bar chart has no height, a pie no depth and
+// no x rotation; their fields and their labels are disabled.
+TEST(JourneyWindowParts, ThreeDPageDisablesTheLabelsOfFieldsAChartHasNot)
+{
+    struct Case {
+        int kind;
+        std::array<bool, 4> enabled;  // Y 回転, X 回転, 高さ, 奥行き
+    };
+    const Case cases[] = {{0, {true, true, false, true}}, {5, {true, false, true, false}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        QTemporaryDir dir;
+        const QString form = QDir(dir.path()).filePath(QStringLiteral("立体.qvf"));
+        ASSERT_TRUE(WriteFormText(
+            form, FormHead()
+                      + QStringLiteral("@Graph\n!\"Tag\",\"売上\"\n!\"RECT\",200,-300,1200,-900\n"
+                                       "!\"GRAPHTYPE\",%1\n!\"3DTYPE\",1,30,20,40,60\n"
+                                       "!\"SUBSIDI\",0,0,1,0,0,0,ff,\"系列１\",1,0,0\n")
+                            .arg(c.kind)));
+        ModalWatcher modals;
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        std::vector<bool> labels;
+        std::vector<bool> fields;
+        modals.work = [&](QDialog &dialog) {
+            auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+            if (!sheet)
+                return false;
+            auto *page = dynamic_cast<chartpages::CGraph3DPropPage *>(
+                ShowSheetPage(*sheet, QStringLiteral("3D回転")));
+            if (!page)
+                return false;
+            for (int i = 0; i < 4; ++i) {
+                labels.push_back(page->Label(i)->isEnabled());
+                fields.push_back(page->Label(i)->buddy()->isEnabled());
+            }
+            sheet->reject();
+            return true;
+        };
+        d.doubleClick(700, -600);
+        ASSERT_EQ(labels.size(), 4u);
+        EXPECT_EQ(labels, std::vector<bool>(c.enabled.begin(), c.enabled.end()));
+        EXPECT_EQ(fields, labels);
+    }
 }
 
 } // namespace
