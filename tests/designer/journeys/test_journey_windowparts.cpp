@@ -5,10 +5,11 @@
 // form's character code and separator; a sticker sheet's start moved in
 // "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content; a table's barcode column in the
 // sample rows the canvas shows; the HTML page's save dialog, the paste key
-// with Shift and the 3-D page of charts.
+// with Shift and the 3-D page of charts; a deleted form in the user's trash.
 
 #include "tests/designer/journeys/journey.h"
 
+#include "designer/app/subpane.h"
 #include "designer/props/pages/chart/chartpages.h"
 #include "designer/props/rectpage.h"
 #include "designer/view/viewoutput.h"
@@ -614,6 +615,75 @@ TEST(JourneyWindowParts, ThreeDPageDisablesTheLabelsOfFieldsAChartHasNot)
         EXPECT_EQ(labels, std::vector<bool>(c.enabled.begin(), c.enabled.end()));
         EXPECT_EQ(fields, labels);
     }
+}
+
+// A home folder of the test's own, without XDG_DATA_HOME, and the current
+// folder `current`, for the life of the object.
+class UserHomeWithoutDataHome
+{
+public:
+    explicit UserHomeWithoutDataHome(const QString &current)
+        : m_home(qgetenv("HOME")), m_data(qgetenv("XDG_DATA_HOME")),
+          m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME")), m_current(QDir::currentPath())
+    {
+        qputenv("HOME", QFile::encodeName(folder.path()));
+        qunsetenv("XDG_DATA_HOME");
+        QDir::setCurrent(current);
+    }
+    ~UserHomeWithoutDataHome()
+    {
+        QDir::setCurrent(m_current);
+        qputenv("HOME", m_home);
+        if (m_hadData)
+            qputenv("XDG_DATA_HOME", m_data);
+    }
+    QTemporaryDir folder;
+
+private:
+    QByteArray m_home;
+    QByteArray m_data;
+    bool m_hadData;
+    QString m_current;
+};
+
+// A form deleted in the folder pane while XDG_DATA_HOME is not set and the
+// home folder has no ~/.local/share yet: it goes into ~/.local/share/Trash
+// with its record, and the work folder (the current folder too) keeps no
+// trash of its own.
+TEST(JourneyWindowParts, ADeletedFormGoesIntoTheUsersTrash)
+{
+    QTemporaryDir dir;
+    const QString work = dir.filePath(QStringLiteral("work"));
+    ASSERT_TRUE(QDir().mkpath(work));
+    const QString form = work + QStringLiteral("/見積.qvf");
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead() + QStringLiteral("@Static\n\"見積\",100,-100,900,-200,0,0,0,0,1,0,4,0\n")));
+    ASSERT_TRUE(WriteFormText(
+        work + QStringLiteral("/請求.qvf"),
+        FormHead() + QStringLiteral("@Static\n\"請求\",100,-100,900,-200,0,0,0,0,1,0,4,0\n")));
+    const QByteArray bytes = FileBytes(form);
+    UserHomeWithoutDataHome home(work);
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &box) {
+        return box.text().contains(QStringLiteral("削除")) ? QMessageBox::Ok : QMessageBox::No;
+    };
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        designer::CSubPane *pane = d.frame->folderPane();
+        ClickItem(*pane, FormItem(*pane, QStringLiteral("見積")));
+        QTest::mouseClick(pane->button(designer::CSubPane::kDelete), Qt::LeftButton);
+        EXPECT_EQ(modals.lastText(), QStringLiteral("ファイルを削除しますか？"));
+        EXPECT_EQ(pane->formNames(), QStringList{QStringLiteral("請求")});
+    }
+    EXPECT_FALSE(QFile::exists(form));
+    const QString trash = home.folder.path() + QStringLiteral("/.local/share/Trash");
+    EXPECT_EQ(FileBytes(trash + QStringLiteral("/files/見積.qvf")), bytes);
+    EXPECT_TRUE(FileBytes(trash + QStringLiteral("/info/見積.qvf.trashinfo"))
+                    .startsWith("[Trash Info]\nPath="));
+    QStringList left = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    left.removeAll(QStringLiteral("TestData"));
+    EXPECT_EQ(left, QStringList{QStringLiteral("請求.qvf")});
 }
 
 } // namespace
