@@ -5,13 +5,15 @@
 // form's character code and separator; a sticker sheet's start moved in
 // "ｼｰﾙﾀｲﾌﾟ設定" with its labels' content; a table's barcode column in the
 // sample rows the canvas shows; the HTML page's save dialog, the paste key
-// with Shift and the 3-D page of charts; a deleted form in the user's trash.
+// with Shift and the 3-D page of charts; a deleted form in the user's trash;
+// a sheet page that refuses to be left.
 
 #include "tests/designer/journeys/journey.h"
 
 #include "designer/app/subpane.h"
 #include "designer/props/pages/chart/chartpages.h"
 #include "designer/props/rectpage.h"
+#include "designer/props/strsenpage.h"
 #include "designer/view/viewoutput.h"
 #include "tests/support/editundo.h"
 #include "tests/support/pagepixels.h"
@@ -684,6 +686,103 @@ TEST(JourneyWindowParts, ADeletedFormGoesIntoTheUsersTrash)
     QStringList left = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     left.removeAll(QStringLiteral("TestData"));
     EXPECT_EQ(left, QStringList{QStringLiteral("請求.qvf")});
+}
+
+// A click on the row of a page in a sheet's page list, as the mouse gives it.
+void ClickPageRow(CEditPropSheet &sheet, const QString &caption)
+{
+    auto *list = sheet.findChild<QListWidget *>();
+    const QList<QListWidgetItem *> found = list->findItems(caption, Qt::MatchExactly);
+    if (found.isEmpty())
+        return;
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(found.front()).center());
+}
+
+// The caption of every selected row of the sheet's page list.
+QStringList SelectedPageRows(CEditPropSheet &sheet)
+{
+    QStringList rows;
+    for (const QListWidgetItem *item : sheet.findChild<QListWidget *>()->selectedItems())
+        rows << item->text();
+    return rows;
+}
+
+// The text field's "罫線" page with a line width that is no number: a click
+// on "位置情報" in the page list is refused with the prompt, and the list
+// keeps "罫線" highlighted while "罫線" stays shown. Mended, the click goes
+// through; the arrow keys move through the list as well.
+TEST(JourneyWindowParts, ARefusedPageKeepsItsRowInThePageList)
+{
+    QTemporaryDir dir;
+    const QString form = QDir(dir.path()).filePath(QStringLiteral("罫線.qvf"));
+    ASSERT_TRUE(WriteFormText(
+        form, FormHead() + QStringLiteral("@Text\n\"Framed\",100,-800,500,-900,0,1,0,1,0,0,4,0\n")));
+    ModalWatcher modals;
+    modals.answer = [](const QMessageBox &) { return QMessageBox::Ok; };
+    struct Seen {
+        QStringList selected;
+        QString shown;
+    };
+    std::vector<Seen> seen;
+    {
+        Designer d(form);
+        ASSERT_TRUE(d.started);
+        bool scripted = false;
+        modals.work = [&](QDialog &dialog) {
+            auto *sheet = dynamic_cast<CEditPropSheet *>(&dialog);
+            if (!sheet)
+                return false;
+            if (scripted)
+                return true;
+            scripted = true;
+            // From the event loop, as the user's clicks come: the refusal's
+            // box is answered by the watcher meanwhile.
+            QTimer::singleShot(0, sheet, [&seen, sheet] {
+                const auto look = [&seen, sheet] {
+                    seen.push_back({SelectedPageRows(*sheet), sheet->ActivePage()
+                                                                  ? sheet->ActivePage()->Caption()
+                                                                  : QString()});
+                };
+                ClickPageRow(*sheet, QStringLiteral("罫線"));
+                auto *lines = dynamic_cast<CStrSenPropPage *>(sheet->ActivePage());
+                if (!lines) {
+                    sheet->reject();
+                    return;
+                }
+                TypeText(lines->WidthEdit(), QStringLiteral("abc"));
+                ClickPageRow(*sheet, QStringLiteral("位置情報"));
+                look();
+                TypeText(lines->WidthEdit(), QStringLiteral("3"));
+                ClickPageRow(*sheet, QStringLiteral("位置情報"));
+                look();
+                QTest::keyClick(sheet->findChild<QListWidget *>(), Qt::Key_Up);
+                look();
+                sheet->PressOk();
+            });
+            return true;
+        };
+        d.click(300, -850);
+        d.key(Qt::Key_Return, Qt::AltModifier);
+        modals.work = nullptr;
+        d.key(Qt::Key_S, Qt::ControlModifier);
+    }
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].selected, QStringList{QStringLiteral("罫線")});
+    EXPECT_EQ(seen[0].shown, QStringLiteral("罫線"));
+    bool prompted = false;
+    for (const ModalSeen &box : modals.seen)
+        prompted = prompted || box.text.contains(QStringLiteral("整数"));
+    EXPECT_TRUE(prompted);
+    EXPECT_EQ(seen[1].selected, QStringList{QStringLiteral("位置情報")});
+    EXPECT_EQ(seen[1].shown, QStringLiteral("位置情報"));
+    EXPECT_EQ(seen[2].selected.size(), 1);
+    EXPECT_EQ(seen[2].selected, QStringList{seen[2].shown});
+    EXPECT_NE(seen[2].shown, QStringLiteral("位置情報"));
+    const QList<int> record = SavedRecord(UnpackedForm(dir, form), QStringLiteral("@Text"),
+                                          QStringLiteral("Framed"));
+    ASSERT_GE(record.size(), 8);
+    EXPECT_EQ(record[7], 3);
 }
 
 } // namespace
