@@ -1,9 +1,11 @@
 #include "platform/paths.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,9 +200,67 @@ void ensureRuntimeFolder()
     qputenv("XDG_RUNTIME_DIR", folder);
 }
 
+QString userTrashFolder()
+{
+    // The freedesktop rule: $XDG_DATA_HOME/Trash; an unset, empty or relative
+    // XDG_DATA_HOME counts as $HOME/.local/share.
+    QString dataHome = qEnvironmentVariable("XDG_DATA_HOME");
+    if (dataHome.isEmpty() || !QDir::isAbsolutePath(dataHome))
+        dataHome = QDir::homePath() + QStringLiteral("/.local/share");
+    return QDir::cleanPath(dataHome + QStringLiteral("/Trash"));
+}
+
 bool moveToTrash(const QString &path)
 {
-    return QFile::moveToTrash(path);
+    const QFileInfo source(path);
+    if (path.isEmpty() || !source.exists())
+        return false;
+    // Always the user's own trash, never one beside the file: a work folder
+    // on another file system (or a trash that could not be made) would
+    // otherwise collect a trash folder of its own.
+    const QString trash = userTrashFolder();
+    const QString files = trash + QStringLiteral("/files");
+    const QString infos = trash + QStringLiteral("/info");
+    const bool made = !QFileInfo::exists(trash);
+    if (!QDir().mkpath(files) || !QDir().mkpath(infos))
+        return false;
+    if (made)
+        QFile::setPermissions(trash, QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                         | QFileDevice::ExeOwner);
+    const QString absolute = source.absoluteFilePath();
+    const QString name = source.fileName();
+    const QString stem = source.completeBaseName();
+    const QString suffix = source.suffix();
+    QByteArray info = "[Trash Info]\nPath=";
+    info += QUrl::toPercentEncoding(absolute, "/");
+    info += "\nDeletionDate=";
+    info += QDateTime::currentDateTime().toString(Qt::ISODate).left(19).toLatin1();
+    info += '\n';
+    // A name no other trashed file has: the info file is made first, and
+    // only by this call (it must not exist yet), which claims the name.
+    constexpr int kTries = 10000;
+    for (int n = 1; n <= kTries; ++n) {
+        const QString taken = n == 1 ? name
+            : suffix.isEmpty()       ? QStringLiteral("%1 %2").arg(name).arg(n)
+                                     : QStringLiteral("%1 %2.%3").arg(stem).arg(n).arg(suffix);
+        const QString target = files + u'/' + taken;
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink())
+            continue;
+        QFile infoFile(infos + u'/' + taken + QStringLiteral(".trashinfo"));
+        if (!infoFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            continue;
+        const bool written = infoFile.write(info) == info.size() && infoFile.flush();
+        infoFile.close();
+        // A file moves, or is copied and removed across file systems.
+        const bool moved = written
+            && (source.isDir() ? QDir().rename(absolute, target) : QFile::rename(absolute, target));
+        if (!moved) {
+            infoFile.remove();
+            return false;
+        }
+        return true;
+    }
+    return false;
 }
 
 } // namespace platform

@@ -64,7 +64,12 @@ QString userDataFolder(const QString &subFolder);
 // is not private to this user is not used (Qt then says so itself).
 void ensureRuntimeFolder();
 
-// Moves a file or folder to the desktop's trash; true on success.
+// The user's trash folder by the freedesktop rule: $XDG_DATA_HOME/Trash, or
+// $HOME/.local/share/Trash when XDG_DATA_HOME is unset, empty or relative.
+QString userTrashFolder();
+// Moves a file or folder into the user's trash (made when missing, with the
+// ".trashinfo" record the desktop restores it by); a name already trashed
+// gets a number. True on success; on failure the file stays where it was.
 bool moveToTrash(const QString &path);
 
 } // namespace platform

@@ -1,6 +1,9 @@
 #include "control/window/exceldialog.h"
 
+#include "ui/common/updownbuttons.h"
+
 #include <QButtonGroup>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QIntValidator>
@@ -189,21 +192,41 @@ CExcelPrintDlg::CExcelPrintDlg(QWidget *parent) : QDialog(parent)
         numbersLayout->addWidget(b);
     }
     details->addWidget(numbers);
-    auto *cells = new QGroupBox(QStringLiteral("セルサイズ判定パラメータ"), m_details);
-    auto *cellsLayout = new QHBoxLayout(cells);
-    const struct {
-        int id;
-        const char16_t *caption;
-    } sizes[] = {{1013, u"判定最小 巾"}, {1014, u"判定最小高さ"}, {1015, u"標準 巾"},
-                 {1017, u"標準高さ"}, {1024, u"X軸"}, {1026, u"Y軸"}};
-    for (const auto &s : sizes) {
-        cellsLayout->addWidget(new QLabel(QString::fromUtf16(s.caption), cells));
-        auto *e = withId(new QLineEdit(cells), s.id);
+    // The cell sizes (mm) and the scales (%), each with its up-down.
+    const auto field = [this](QWidget *group, QGridLayout *grid, int row, int column,
+                              const char16_t *caption, int id, int upDownId) {
+        grid->addWidget(new QLabel(QString::fromUtf16(caption), group), row, column);
+        auto *e = withId(new QLineEdit(group), id);
         e->setValidator(new QIntValidator(-99999, 99999, e));
-        cellsLayout->addWidget(e);
-    }
-    cellsLayout->addWidget(new QLabel(QStringLiteral("単位 mm"), cells));
-    details->addWidget(cells);
+        auto *spin = withId(new UpDownButtons(group), upDownId);
+        connect(spin, &UpDownButtons::stepped, this, [e](int direction) {
+            e->setText(QString::number(std::max(1, e->text().toInt() + direction)));
+        });
+        auto *pair = new QHBoxLayout;
+        pair->setSpacing(0);
+        pair->addWidget(e);
+        pair->addWidget(spin);
+        grid->addLayout(pair, row, column + 1);
+    };
+    auto *cells = new QGroupBox(QStringLiteral("セルサイズ判定パラメータ"), m_details);
+    auto *cellsLayout = new QGridLayout(cells);
+    field(cells, cellsLayout, 0, 0, u"判定最小 巾", 1013, 1048);
+    field(cells, cellsLayout, 0, 2, u"判定最小高さ", 1014, 1049);
+    field(cells, cellsLayout, 1, 0, u"標準 巾", 1015, 1050);
+    field(cells, cellsLayout, 1, 2, u"標準高さ", 1017, 1051);
+    cellsLayout->addWidget(new QLabel(QStringLiteral("単位 mm"), cells), 1, 4);
+    auto *scales = new QGroupBox(QStringLiteral("拡大縮小倍率"), m_details);
+    scales->setObjectName(QStringLiteral("scales"));
+    auto *scalesLayout = new QGridLayout(scales);
+    field(scales, scalesLayout, 0, 0, u"X軸", 1024, 1052);
+    field(scales, scalesLayout, 0, 2, u"Y軸", 1026, 1053);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("％"), scales), 0, 4);
+    scalesLayout->addWidget(new QLabel(QStringLiteral("セルのサイズにみ拡大縮小します"), scales), 1,
+                            0, 1, 5);
+    auto *sizes = new QHBoxLayout;
+    sizes->addWidget(cells);
+    sizes->addWidget(scales);
+    details->addLayout(sizes);
     auto *lower = new QHBoxLayout;
     lower->addStretch();
     lower->addWidget(withId(new QPushButton(QStringLiteral("OK"), m_details), 1));
@@ -229,6 +252,16 @@ QLineEdit *CExcelPrintDlg::edit(int id) const
 QRadioButton *CExcelPrintDlg::radio(int id) const
 {
     return findChild<QRadioButton *>(QStringLiteral("id%1").arg(id));
+}
+
+UpDownButtons *CExcelPrintDlg::upDown(int id) const
+{
+    return findChild<UpDownButtons *>(QStringLiteral("id%1").arg(id));
+}
+
+QGroupBox *CExcelPrintDlg::scaleGroup() const
+{
+    return findChild<QGroupBox *>(QStringLiteral("scales"));
 }
 
 QPushButton *CExcelPrintDlg::button(int id) const

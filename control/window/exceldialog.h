@@ -11,9 +11,11 @@
 
 #include <functional>
 
+class QGroupBox;
 class QLineEdit;
 class QRadioButton;
 class QPushButton;
+class UpDownButtons;
 
 // What the dialog edits, sizes in mm (the record's 0.1 mm / 10).
 struct ExcelDialogValues {
@@ -71,6 +73,11 @@ public:
     QLineEdit *edit(int id) const;
     QRadioButton *radio(int id) const;
     QPushButton *button(int id) const;
+    // The up-downs 1048 to 1053 of the cell sizes and the scales: each step
+    // moves its field by one, never below 1.
+    UpDownButtons *upDown(int id) const;
+    // The group "拡大縮小倍率" of the two scales.
+    QGroupBox *scaleGroup() const;
 
 private:
     ExcelDialogValues read() const;

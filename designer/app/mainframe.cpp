@@ -210,7 +210,9 @@ void CMainFrame::buildCommands()
         {cmd::kProperties, u"プロパティ", {QKeySequence(u"Ctrl+Alt+S"_qs), QKeySequence(u"Alt+Return"_qs)}, false},
         {cmd::kDelete, u"削除", {QKeySequence(Qt::Key_Delete)}, false},
         {cmd::kCopy, u"コピー", {QKeySequence(u"Ctrl+C"_qs), QKeySequence(u"Ctrl+Ins"_qs)}, false},
-        {cmd::kPaste, u"貼り付け", {QKeySequence(u"Ctrl+V"_qs)}, false},
+        // With Shift the paste inserts and pushes aside (the view reads the key).
+        {cmd::kPaste, u"貼り付け",
+         {QKeySequence(u"Ctrl+V"_qs), QKeySequence(u"Ctrl+Shift+V"_qs)}, false},
         {cmd::kSelectAll, u"全選択", {QKeySequence(u"Ctrl+A"_qs)}, false},
         {cmd::kUndo, u"元に戻す(&U)\tCtrl+Z", {QKeySequence(u"Ctrl+Z"_qs), QKeySequence(u"Alt+Backspace"_qs)}, false},
         {cmd::kClose, u"&閉じる", {QKeySequence(u"Ctrl+F4"_qs)}, false},

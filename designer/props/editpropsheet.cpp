@@ -47,6 +47,9 @@ CEditPropSheet::CEditPropSheet(QWidget *parent, CShowCtrl *engine)
     connect(m_buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_list, &QListWidget::currentRowChanged, this,
             [this](int row) { onRowChanged(row); });
+    // A click on a page that the shown page refuses to give way to selects
+    // the clicked row after the refusal: the list goes back to the shown page.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] { keepShownPageSelected(); });
 }
 
 CEditPropSheet::~CEditPropSheet() = default;
@@ -141,6 +144,21 @@ void CEditPropSheet::onRowChanged(int row)
         return;
     }
     showPage(row);
+}
+
+void CEditPropSheet::keepShownPageSelected()
+{
+    // Only while the list's current row is the shown page's: a row the list
+    // is moving to (a key, a click) is still on its way to onRowChanged.
+    QListWidgetItem *shown = m_list->item(m_current);
+    if (m_switching || !shown || m_list->currentRow() != m_current)
+        return;
+    const QList<QListWidgetItem *> selected = m_list->selectedItems();
+    if (selected.size() == 1 && selected.front() == shown)
+        return;
+    m_switching = true;
+    m_list->setCurrentRow(m_current, QItemSelectionModel::ClearAndSelect);
+    m_switching = false;
 }
 
 int CEditPropSheet::Run()

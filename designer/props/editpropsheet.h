@@ -74,6 +74,8 @@ public:
 
 private:
     void showPage(int index);
+    // The list's selection back on the page shown (after a refused change).
+    void keepShownPageSelected();
     void onRowChanged(int row);
 
     EditSheetValues m_values;

@@ -12,6 +12,7 @@
 #include "engine/run/showctrl.h"
 #include "engine/table/tblprtobj.h"
 #include "platform/dc/painterdc.h"
+#include "ui/common/updownbuttons.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -168,6 +169,20 @@ CComnRectPropPage::CComnRectPropPage(CEditPropSheet &sheet)
         m_fields[size_t(i)] = edit;
         grid->addWidget(new QLabel(labels[i], this), i, 0);
         grid->addWidget(edit, i, 1);
+        if (i < 4) {
+            // Each arrow moves its coordinate by one unit.
+            auto *spin = new UpDownButtons(this);
+            spin->setObjectName(QStringLiteral("spin%1").arg(i));
+            m_spins[size_t(i)] = spin;
+            grid->addWidget(spin, i, 2, Qt::AlignLeft);
+            connect(spin, &UpDownButtons::stepped, this, [this, i](int direction) {
+                RectPageLogic::Shown s = shownFromFields();
+                int *coordinates[] = {&s.left, &s.top, &s.right, &s.bottom};
+                *coordinates[i] = std::clamp(*coordinates[i] + direction, -999999999, 999999999);
+                RectPageLogic::CoordinatesTyped(&s);
+                showFields(s);
+            });
+        }
         connect(edit, &QLineEdit::textEdited, this, [this, i] {
             if (m_updating)
                 return;

@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QSlider;
 class QSpinBox;
+class UpDownButtons;
 
 class RectPageLogic {
 public:
@@ -84,6 +85,10 @@ public:
     explicit CComnRectPropPage(CEditPropSheet &sheet);
     RectPageLogic &Logic() { return m_logic; }
     QLineEdit *Field(int index) const { return m_fields[size_t(index)]; }  // L T R B W H
+    // The up-down beside Left=, Top=, Right= or Bottom= (index 0 to 3).
+    UpDownButtons *Spin(int index) const { return m_spins[size_t(index)]; }
+    QPushButton *WidthButton() const { return m_widthButton; }
+    QSpinBox *CharacterCount() const { return m_characters; }
 
     void Seed(CDrawObj *object) override;
     void OnSetActive() override;
@@ -98,6 +103,7 @@ private:
 
     RectPageLogic m_logic;
     std::array<QLineEdit *, 6> m_fields{};
+    std::array<UpDownButtons *, 4> m_spins{};
     QSpinBox *m_characters = nullptr;
     QPushButton *m_widthButton = nullptr;
     QPushButton *m_heightButton = nullptr;

@@ -721,6 +721,25 @@ bool CKQEditorView::AskPassword(const QString &caption, QString *typed)
     return true;
 }
 
+QSizeF CKQEditorView::MeasureScreenText(const CFont *font, const QString &text)
+{
+    if (!font)
+        return {};
+    // On a device of the screen's resolution in form units, as the canvas
+    // draws the font.
+    QImage measure(1, 1, QImage::Format_RGB32);
+    platform::PainterDC context(&measure, geometry().dpiX, geometry().dpiY);
+    CFDC device;
+    device.AttachDC(&context);
+    device.SetMapMode(MM_LOMETRIC);
+    CFont *previous = device.SelectFont(const_cast<CFont *>(font));
+    const SIZE extent = device.GetTextExtent(text);
+    if (previous)
+        device.SelectFont(previous);
+    device.DetachDC();
+    return QSizeF(std::abs(extent.cx), std::abs(extent.cy));
+}
+
 KeyModifiers CKQEditorView::Modifiers() const
 {
     const Qt::KeyboardModifiers held = QApplication::queryKeyboardModifiers();

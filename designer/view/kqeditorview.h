@@ -182,6 +182,7 @@ public:
     void ReleaseMouse() override;
     bool HasMouseCapture() const override { return m_captured; }
     QString ClipboardText() const override;
+    QSizeF MeasureScreenText(const CFont *font, const QString &text) override;
     RECT PrintableArea() const override { return m_printable; }
 
     // Tests answer the questions and password prompts instead of a user.

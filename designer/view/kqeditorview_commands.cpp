@@ -157,7 +157,8 @@ private:
         if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_C)
             || pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_Insert))
             command = cmd::kCopy;
-        else if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_V))
+        else if (pressed == QKeyCombination(Qt::ControlModifier, Qt::Key_V)
+                 || pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_V))
             command = cmd::kPaste;
         else if (pressed == QKeyCombination(Qt::NoModifier, Qt::Key_Delete))
             command = cmd::kDelete;

@@ -59,7 +59,8 @@ void RegisterDesignerOutputRunners()
         HtmlRunHost host;
         host.programDir = DefaultProgramDataDir();
         host.chooseSavePath = [](const QString &name) {
-            return askSavePath(name + QStringLiteral(".html"), QStringLiteral("HTML (*.html)"));
+            return askSavePath(name + QStringLiteral(".html"),
+                               QStringLiteral("Html Files (*.html)"));
         };
         host.showMessage = tell;
         host.openPage = openSaved;

@@ -103,13 +103,14 @@ bool CsvEditFile::setCell(int row, int column, const QString &text)
 }
 
 bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditFile &file,
-                     QString *error)
+                     QString *error, bool tabPreset)
 {
     file = CsvEditFile{};
     file.doubledQuotes = doubledQuotes;
-    file.tabSeparated = isTsvPath(path);
     file.code = code;
     const QFileInfo info(path);
+    // A file without lines keeps the caller's separator.
+    file.tabSeparated = isTsvPath(path) || ((!info.exists() || info.size() == 0) && tabPreset);
     if (info.exists() && info.isFile() && info.size() == 0) {
         // An empty file holds no rows; it may be written.
         file.loaded = true;
@@ -126,6 +127,7 @@ bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditF
     file.utf8Bom = file.code == CTextFile::kCodeUtf8 && startsWithUtf8Bom(path);
     QString line;
     bool first = true;
+    bool tab = file.tabSeparated;
     file.rows.reserve(64);
     while (text.ReadLine(line)) {
         // A list of its own per row: the row keeps it without a copy.
@@ -140,8 +142,9 @@ bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditF
                                .arg(CsvEditFile::kMaxRows);
             break;
         }
-        const int n = SplitCsvLine(fields, CsvEditFile::kMaxColumns + 1, line,
-                                   file.tabSeparated, doubledQuotes, false);
+        const int n = SplitCsvLine(fields, CsvEditFile::kMaxColumns + 1, line, tab,
+                                   doubledQuotes, false);
+        tab = TabSeparatedAfter(fields.value(0), tab);
         if (n > CsvEditFile::kMaxColumns) {
             fields = fields.mid(0, CsvEditFile::kMaxColumns);
             if (!file.cut) {
@@ -217,10 +220,11 @@ bool EncodeCsvEditFile(const CsvEditFile &file, QString &text, QString *error)
     if (file.utf8Bom)
         text += QChar(0xFEFF);
     QString line;
+    bool tab = file.tabSeparated;
     for (int r = 0; r < file.rowCount(); ++r) {
+        const QStringList &cells = file.rows[size_t(r)];
         int bad = 0;
-        if (!EncodeCsvEditRow(file.rows[size_t(r)], file.tabSeparated, file.doubledQuotes, line,
-                              &bad)) {
+        if (!EncodeCsvEditRow(cells, tab, file.doubledQuotes, line, &bad)) {
             if (error)
                 *error = QStringLiteral("%1 行目 %2 列目の項目はこの形式で書き込めません")
                              .arg(r + 1)
@@ -229,6 +233,7 @@ bool EncodeCsvEditFile(const CsvEditFile &file, QString &text, QString *error)
         }
         text += line;
         text += u'\n';
+        tab = TabSeparatedAfter(cells.value(0), tab);
     }
     return true;
 }

@@ -22,7 +22,11 @@ struct CsvEditFile {
     std::vector<QStringList> rows;
     int columnCount = 0;           // the widest row
 
-    bool tabSeparated = false;     // TSV: ".tsv" in the path
+    // The separator of the file's first lines: tab for ".tsv" in the path
+    // (or, for an empty or missing file, as the caller read its data); a
+    // "[@Sepalater" line switches it for the lines after it, as the data
+    // reader does, on reading and on writing alike.
+    bool tabSeparated = false;
     bool doubledQuotes = false;    // "@DoubleQut": "" inside quotes is one quote
     int code = 8;                  // CTextFile code: 1 Shift-JIS, 2 EUC-JP, 3 UTF-8, 8 detect
     int lineEnd = 0;               // 0 LF, 1 CR LF
@@ -39,11 +43,12 @@ struct CsvEditFile {
     int rowCount() const { return int(rows.size()); }
 };
 
-// Reads `path` (code as CTextFile takes it: 1, 2, 3 or 8). False with a
-// one-line `error` when the file cannot be read; the result then is empty
-// and not `loaded`.
+// Reads `path` (code as CTextFile takes it: 1, 2, 3 or 8). `tabPreset`: the
+// separator an empty or missing file is given (the one the caller's data
+// were read with). False with a one-line `error` when the file cannot be
+// read; the result then is empty and not `loaded`.
 bool LoadCsvEditFile(const QString &path, int code, bool doubledQuotes, CsvEditFile &file,
-                     QString *error);
+                     QString *error, bool tabPreset = false);
 
 // One row as a line of the file (without line end). False with `badColumn`
 // (from 0) set to the first cell that cannot be written so that it reads

@@ -232,3 +232,14 @@ int SplitCsvFields(QStringList &fields, int capacity, const QString &line, int m
     QString copy = line;
     return splitCore(fields, capacity, copy, r);
 }
+
+bool TabSeparatedAfter(QStringView firstField, bool tabSeparated)
+{
+    if (!firstField.startsWith(u"[@Sepalater", Qt::CaseInsensitive))
+        return tabSeparated;
+    if (firstField.contains(u"Comma"))
+        return false;
+    if (firstField.contains(u"Tab"))
+        return true;
+    return tabSeparated;
+}

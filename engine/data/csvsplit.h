@@ -48,3 +48,9 @@ int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tab
 // escapes), and a trailing comma adds no field. Each field keeps at most
 // `maxLength` characters (the width of the caller's buffer; 0 = no limit).
 int SplitCsvFields(QStringList &fields, int capacity, const QString &line, int maxLength = 0);
+
+// The separator after a line whose first field is `firstField`: a
+// "[@Sepalater" command (the name in any case) switches to commas when the
+// field holds "Comma", else to tabs when it holds "Tab"; any other line
+// keeps `tabSeparated`.
+bool TabSeparatedAfter(QStringView firstField, bool tabSeparated);

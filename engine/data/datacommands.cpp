@@ -280,10 +280,7 @@ DataLineResult CTestDataDlg::ProcessCommand(int commandIndex, const QString &fir
         }
         return DataLineResult::Done;
     case Command::Separator:
-        if (first.contains(u"Comma"))
-            m_bTsv = false;
-        else if (first.contains(u"Tab"))
-            m_bTsv = true;
+        m_bTsv = TabSeparatedAfter(first, m_bTsv);
         state.tabSeparated = m_bTsv;
         return DataLineResult::Done;
     case Command::DocumentType:

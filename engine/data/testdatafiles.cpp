@@ -188,7 +188,8 @@ TestDataKindTexts TextsForTestDataKind(int kind)
 }
 
 QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributorHeader,
-                           bool hasTable, const QStringList &gridTags, QString *error)
+                           bool hasTable, const QStringList &gridTags, int textDataType,
+                           QString *error)
 {
     const QString tsv = existing(files.mainTsvPath());
     if (!tsv.isEmpty())
@@ -207,9 +208,12 @@ QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributo
         for (const QString &tag : gridTags)
             first += QStringLiteral("[@GridData],%1\n").arg(tag);
     }
+    const int code = textDataType == CTextFile::kCodeEucJp || textDataType == CTextFile::kCodeUtf8
+        ? textDataType
+        : CTextFile::kCodeShiftJis;
     CTextFile file;
     const bool written = QDir().mkpath(files.dataFolder())
-        && file.Open(files.mainCsvPath(), "w", CTextFile::kCodeShiftJis)
+        && file.Open(files.mainCsvPath(), "w", code)
         && (first.isEmpty() || file.WriteLine(first)) && file.Close();
     if (!written) {
         if (error)

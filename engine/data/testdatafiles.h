@@ -64,12 +64,16 @@ struct TestDataKindTexts {
 TestDataKindTexts TextsForTestDataKind(int kind);
 
 // Makes sure the main test file exists (".tsv" when there is one, else
-// ".csv") and returns its path. A new file (Shift-JIS) starts with the
-// distributor header, its line breaks as commas and "@T@" as "Table"; without
-// a header, "[@TableData]" for a form with a table and "[@GridData],<tag>" for
-// every grid. Empty with "ファイルを作成できませんでした。" in `error` on failure.
+// ".csv") and returns its path. A new file starts with the distributor
+// header, its line breaks as commas and "@T@" as "Table"; without a header,
+// "[@TableData]" for a form with a table and "[@GridData],<tag>" for every
+// grid. It is written in the form's data code ("@TxDataType": 1 Shift-JIS,
+// 2 EUC-JP, 3 UTF-8; Shift-JIS when the code is found automatically), the
+// code the CSV editor and the data reader then read it in. Empty with
+// "ファイルを作成できませんでした。" in `error` on failure.
 QString EnsureMainTestFile(const TestDataFiles &files, const QString &distributorHeader,
-                           bool hasTable, const QStringList &gridTags, QString *error);
+                           bool hasTable, const QStringList &gridTags, int textDataType,
+                           QString *error);
 
 // Replaces the main test file (or, with `additional`, the first additional
 // one) by a copy of `source`, which keeps its ".tsv" or ".csv" kind; the

@@ -16,6 +16,7 @@ constexpr int kUndoDatabaseText = 20;
 constexpr int kUndoAddCsv = 34;
 constexpr int kUndoCsvRemake = 39;
 constexpr int kCsvRemakeMarker = 112;
+constexpr int kDatabaseMarker = 107;
 
 // Records each changed value under one step.
 class Writer {
@@ -216,6 +217,8 @@ DatabaseOutcome ApplyDatabaseValues(FormEditor &editor, FormDocument &doc,
     }
     DataSettings &d = doc.data;
     UndoHistory &history = doc.m_undoHistory;
+    // The dialog's writes share one step, which Undo asks about first.
+    UndoDialogSession session(history);
     const int before = history.step;
     CUndoItem &undo = editor.State().m_undo;
     const auto set = [&](QString &field, const QString &value) {
@@ -247,6 +250,7 @@ DatabaseOutcome ApplyDatabaseValues(FormEditor &editor, FormDocument &doc,
     // Joins the step the texts opened, or opens it.
     editor.ListDbFields(changed, before, fields);
     outcome.changed = changed != 0;
+    session.End(kDatabaseMarker);
     return outcome;
 }
 

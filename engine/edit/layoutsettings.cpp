@@ -56,7 +56,19 @@ int ApplyStickerSheet(FormEditor &editor, FormDocument &doc, const StickerSheetV
     LayoutSettings &l = doc.layout;
     UndoHistory &history = doc.m_undoHistory;
     UndoDialogSession session(history);
+    // The start moves as the ruler's label edges do, with what the label holds.
+    const auto narrow = [](int value) { return std::clamp(value, -32768, 32767); };
+    const bool movedX = l.m_nStickerStartX != narrow(v.hstart);
+    const bool movedY = l.m_nStickerStartY != narrow(v.vstart);
+    LayoutBands bands(editor, doc);
+    constexpr int kLabelLeft = 101;
+    constexpr int kLabelTop = 111;
+    if (movedX)
+        bands.ApplyRulerValue(kLabelLeft, narrow(v.hstart), 1);
+    if (movedY)
+        bands.ApplyRulerValue(kLabelTop, narrow(v.vstart), 1);
     RecordedWriter w(editor.State().m_undo, kUndoLayout, dialogStep(history));
+    w.changed = movedX || movedY;
     w.set(l.m_nStickerStartX, v.hstart);
     w.set(l.m_nStickerStartY, v.vstart);
     w.set(l.m_nStickerCols, v.columns);

@@ -32,7 +32,10 @@ struct StickerSheetValues {
     friend bool operator==(const StickerSheetValues &, const StickerSheetValues &) = default;
 };
 StickerSheetValues CurrentStickerSheet(const FormDocument &doc);
-// Kind 13 on the engine's recorder, marker 103. 1 when anything changed.
+// Kind 13 on the engine's recorder, marker 103. A moved start takes the
+// objects of the first label and the display area along, as dragging the
+// label's edge on the ruler does, so that the labels keep their layout.
+// 1 when anything changed.
 int ApplyStickerSheet(FormEditor &editor, FormDocument &doc, const StickerSheetValues &values);
 
 // The display area of one sticker (0.1 mm; frame 0 none, 1 rectangle, 2

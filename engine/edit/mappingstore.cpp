@@ -16,6 +16,10 @@ namespace {
 // The tag-data settings go with the distributor settings' own records.
 constexpr int kUndoDistributeSetting = 21;
 constexpr int kMaxDbMappingRows = 2000;
+// The dialogs' markers: Undo asks before it takes their step back.
+constexpr int kMarkerDataObjects = 106;
+constexpr int kMarkerDistributor = 108;
+constexpr int kMarkerDbLink = 109;
 
 } // namespace
 
@@ -37,7 +41,10 @@ DistributeValues ReadDistributeValues(const FormDocument &doc)
     return v;
 }
 
-int ApplyDistributeValues(FormEditor &editor, FormDocument &doc, const DistributeValues &v)
+namespace {
+
+// The values into the form under one step (the open dialog session's).
+int storeDistributeValues(FormEditor &editor, FormDocument &doc, const DistributeValues &v)
 {
     UndoStep step(doc.m_undoHistory);
     const int before = step.Number() - 1;
@@ -62,6 +69,16 @@ int ApplyDistributeValues(FormEditor &editor, FormDocument &doc, const Distribut
         *field = value;
         changed = 1;
     }
+    return changed;
+}
+
+} // namespace
+
+int ApplyDistributeValues(FormEditor &editor, FormDocument &doc, const DistributeValues &v)
+{
+    UndoDialogSession session(doc.m_undoHistory);
+    const int changed = storeDistributeValues(editor, doc, v);
+    session.End(kMarkerDistributor);
     return changed;
 }
 
@@ -103,12 +120,21 @@ std::vector<DBFIELD> BuildDbFieldRecords(const DbMappingLists &lists)
 int ApplyDbMapping(FormEditor &editor, FormDocument &doc, const DbMappingLists &lists,
                    const std::array<int, 4> &breaks, const std::array<int, 4> &shifts)
 {
-    UndoStep step(doc.m_undoHistory);
-    std::vector<DBFIELD> records = BuildDbFieldRecords(lists);
-    return editor.SetDbColumnLists(step.Number() - 1, breaks, shifts, records);
+    UndoDialogSession session(doc.m_undoHistory);
+    int changed = 0;
+    {
+        UndoStep step(doc.m_undoHistory);
+        std::vector<DBFIELD> records = BuildDbFieldRecords(lists);
+        changed = editor.SetDbColumnLists(step.Number() - 1, breaks, shifts, records);
+    }
+    session.End(kMarkerDbLink);
+    return changed;
 }
 
-int ApplyDataObjects(FormEditor &editor, FormDocument &doc,
+namespace {
+
+// The data objects into the form under one step (the open dialog session's).
+int storeDataObjects(FormEditor &editor, FormDocument &doc,
                      const std::vector<DataObjectEdit> &objects, const QStringList &deletedTags,
                      const std::vector<DataObjectRename> &renames)
 {
@@ -140,5 +166,17 @@ int ApplyDataObjects(FormEditor &editor, FormDocument &doc,
         after.append(r.newTag);
     }
     changed |= RenameDataObjectReferences(editor, before, after, number);
+    return changed;
+}
+
+} // namespace
+
+int ApplyDataObjects(FormEditor &editor, FormDocument &doc,
+                     const std::vector<DataObjectEdit> &objects, const QStringList &deletedTags,
+                     const std::vector<DataObjectRename> &renames)
+{
+    UndoDialogSession session(doc.m_undoHistory);
+    const int changed = storeDataObjects(editor, doc, objects, deletedTags, renames);
+    session.End(kMarkerDataObjects);
     return changed;
 }

@@ -518,8 +518,9 @@ void CTblPrtObj::FillSampleRows()
                                    .arg((j + 1) % 30, 2, 10, QChar(u'0'));
                     break;
                 case 3:
+                    // As long as the column's barcode takes its data.
                     text = CopyByDisplayWidth(QStringLiteral("123456789012345678901234567890"),
-                                              s.len[size_t(l)], 1);
+                                              s.Cntrol[size_t(index)].nNumber, 1);
                     break;
                 case 4: text = QStringLiteral("[BMP%1]").arg(j + 1); break;
                 case 5:

@@ -40,6 +40,9 @@ ROWS = [
      "writes the engine field m_doc"),
     ("user interface writing an engine field", "ui/common/planted.cpp",
      "void f() { m_Engine.m_bPrinting = 1; }\n", "writes the engine field m_bPrinting"),
+    ("tool writing an engine field", "tools/dialogpreview/planted.cpp",
+     "void f(CShowCtrl &engine) { engine.m_bCheckMacrosOnOpen = 0; }\n",
+     "writes the engine field m_bCheckMacrosOnOpen"),
     ("QWidget in an output", "output/html/planted.cpp",
      "#include <QWidget>\n", "widget header QWidget"),
     ("shared dialogs reaching the designer", "ui/common/planted2.cpp",
@@ -53,7 +56,7 @@ ROWS = [
 
 
 def scratch_copy(where):
-    for name in ("platform", "engine", "output", "control", "ui", "designer", "scripts"):
+    for name in ("platform", "engine", "output", "control", "ui", "designer", "tools", "scripts"):
         source = os.path.join(ROOT, name)
         if os.path.isdir(source):
             shutil.copytree(source, os.path.join(where, name))

@@ -853,7 +853,8 @@ int main(int argc, char **argv)
         return csvEditor(o.form, o);
     RegisterObjectKinds();
     CShowCtrl engine;
-    engine.m_bCheckMacrosOnOpen = 0;
+    // The dialogs show a form as it stands: no macro check on opening.
+    engine.SetHostRole({.checkMacrosOnOpen = false});
     if (!QFileInfo(o.form).isFile() || engine.OpenForm(nullptr, o.form) != 1) {
         std::fprintf(stderr, "dialogpreview: cannot open the form %s\n", qPrintable(o.form));
         return 1;

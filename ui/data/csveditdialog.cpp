@@ -135,8 +135,16 @@ CCsvEditDlg::CCsvEditDlg(QWidget *parent) : QDialog(parent)
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_cell, &QLineEdit::textEdited, this, [this](const QString &text) {
         const QModelIndex at = m_table->currentIndex();
-        if (at.isValid())
+        if (at.isValid()) {
+            const int row = at.row();
+            const int column = at.column();
             m_model->setData(at, text, Qt::EditRole);
+            // A cell beyond the file's rows or columns grows the list, which
+            // is laid out anew: the cell stays the one the typing goes to.
+            const QModelIndex again = m_model->index(row, column);
+            if (m_table->currentIndex() != again)
+                m_table->setCurrentIndex(again);
+        }
         ShowCurrent(false);
     });
     connect(m_table, &QTableView::doubleClicked, this, [this] { EditCurrentCell(nullptr); });
@@ -174,7 +182,7 @@ void CCsvEditDlg::Message(const QString &text)
 }
 
 void CCsvEditDlg::SetSource(int code, bool doubledQuotes, const QString &path,
-                            const std::vector<int> &boundColumns)
+                            const std::vector<int> &boundColumns, bool tabSeparated)
 {
     m_path = path;
     m_pathEdit->setText(path);
@@ -184,8 +192,9 @@ void CCsvEditDlg::SetSource(int code, bool doubledQuotes, const QString &path,
             m_model->boundColumns.insert(c);
     }
     QString error;
-    if (!LoadCsvEditFile(path, code, doubledQuotes, m_grid.file, &error)) {
-        m_grid.file.tabSeparated = path.contains(QStringLiteral(".tsv"), Qt::CaseInsensitive);
+    if (!LoadCsvEditFile(path, code, doubledQuotes, m_grid.file, &error, tabSeparated)) {
+        m_grid.file.tabSeparated =
+            tabSeparated || path.contains(QStringLiteral(".tsv"), Qt::CaseInsensitive);
         m_grid.file.doubledQuotes = doubledQuotes;
         m_grid.file.code = code;
         Message(error);
@@ -464,7 +473,8 @@ bool RunCsvEditorDialog(QWidget *parent, const CsvEditorRequest &request)
     if (CsvEditorRunnerHook())
         return CsvEditorRunnerHook()(request);
     CCsvEditDlg dialog(parent);
-    dialog.SetSource(request.code, request.doubledQuotes, request.path, request.boundColumns);
+    dialog.SetSource(request.code, request.doubledQuotes, request.path, request.boundColumns,
+                     request.tabSeparated);
     return dialog.exec() == QDialog::Accepted;
 }
 

@@ -52,9 +52,10 @@ public:
     explicit CCsvEditDlg(QWidget *parent = nullptr);
 
     // The file, its code (1, 2, 3 or 8), the doubled-quote rule and the data
-    // columns (from 0) bound to the selected objects. Loads the file.
+    // columns (from 0) bound to the selected objects; `tabSeparated`: the
+    // separator an empty or missing file starts with. Loads the file.
     void SetSource(int code, bool doubledQuotes, const QString &path,
-                   const std::vector<int> &boundColumns);
+                   const std::vector<int> &boundColumns, bool tabSeparated = false);
 
     CsvEditGrid &grid() { return m_grid; }
     QTableView *table() const { return m_table; }

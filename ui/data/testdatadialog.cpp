@@ -31,6 +31,7 @@ TestDataChoice TestDataChoice::ForForm(const CShowCtrl &engine, const QString &f
     c.dataPath = engine.m_strDataPath;
     c.distributorHeader = data.m_strDistHeader;
     c.hasTable = engine.m_doc.m_pTable != nullptr;
+    c.textDataType = engine.m_doc.options.m_nTextDataType;
     for (const CDrawObj *object : engine.m_doc.m_objects)
         if (const auto *grid = dynamic_cast<const CGridObj *>(object))
             c.gridTags.push_back(grid->d.Tag);
@@ -86,7 +87,8 @@ QString TestDataChoice::EditFilePath(bool *external, QString *message) const
     const TestDataFiles files = TestDataFiles::ForForm(formPath);
     if (additional)
         return files.additionalFile(1);
-    return EnsureMainTestFile(files, distributorHeader, hasTable, gridTags, message);
+    return EnsureMainTestFile(files, distributorHeader, hasTable, gridTags, textDataType,
+                              message);
 }
 
 } // namespace testdata

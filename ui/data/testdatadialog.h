@@ -29,6 +29,7 @@ struct TestDataChoice {
     QString distributorHeader;   // what a new test file's first line is made of
     bool hasTable = false;
     QStringList gridTags;
+    int textDataType = 0;        // "@TxDataType": the code a new test file is written in
 
     // The choice for the engine's form: the stored kind of the form's
     // ".inf" file; a database kind without a database falls back to 0.

@@ -7,12 +7,19 @@
 #include "control/window/tavrinxwidget.h"
 #include "control/window/toolbar.h"
 #include "tests/control/window/windowhost.h"
+#include "ui/common/updownbuttons.h"
 
 #include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
+#include <QFileDialog>
 #include <QSignalSpy>
+#include <QTimer>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -154,6 +161,64 @@ TEST(ExcelDialog, TheDialogsStepsFromDetailsToTheSaveDialog)
     EXPECT_EQ(out.ConvInfo.nCellMinWidth, 30);
 }
 
+// The details: each cell size and scale has its up-down (1048 to 1053) that
+// moves it by one and never below 1; the two scales stand in "拡大縮小倍率"
+// with "％" and the note, the sizes in "セルサイズ判定パラメータ" in mm.
+TEST(ExcelDialog, UpDownsBesideTheSizesAndScales)
+{
+    CExcelPrintDlg dialog;
+    dialog.SetSettings(record(3), 0, 0, false, QString());
+    dialog.show();
+    QTest::mouseClick(dialog.button(234), Qt::LeftButton);
+    const struct {
+        int field;
+        int upDown;
+        QString start;
+        int ups, downs;
+        QString shown;
+    } rows[] = {
+        {1013, 1048, QStringLiteral("2"), 2, 0, QStringLiteral("4")},
+        {1014, 1049, QStringLiteral("1"), 0, 1, QStringLiteral("1")},
+        {1015, 1050, QStringLiteral("5"), 1, 3, QStringLiteral("3")},
+        {1017, 1051, QStringLiteral("0"), 0, 1, QStringLiteral("1")},
+        {1024, 1052, QStringLiteral("100"), 3, 0, QStringLiteral("103")},
+        {1026, 1053, QStringLiteral("100"), 0, 2, QStringLiteral("98")},
+    };
+    for (const auto &r : rows) {
+        UpDownButtons *spin = dialog.upDown(r.upDown);
+        ASSERT_NE(spin, nullptr) << r.upDown;
+        EXPECT_TRUE(spin->isVisible()) << r.upDown;
+        dialog.edit(r.field)->setText(r.start);
+        for (int i = 0; i < r.ups; ++i)
+            QTest::mouseClick(spin->upButton(), Qt::LeftButton);
+        for (int i = 0; i < r.downs; ++i)
+            QTest::mouseClick(spin->downButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.edit(r.field)->text(), r.shown) << r.upDown;
+    }
+    QGroupBox *scales = dialog.scaleGroup();
+    ASSERT_NE(scales, nullptr);
+    EXPECT_EQ(scales->title(), QStringLiteral("拡大縮小倍率"));
+    QStringList texts;
+    for (const QLabel *label : scales->findChildren<QLabel *>())
+        texts << label->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("X軸"), QStringLiteral("Y軸"), QStringLiteral("％"),
+                                  QStringLiteral("セルのサイズにみ拡大縮小します")}));
+    EXPECT_TRUE(scales->isAncestorOf(dialog.edit(1024)));
+    EXPECT_TRUE(scales->isAncestorOf(dialog.edit(1026)));
+    EXPECT_FALSE(scales->isAncestorOf(dialog.edit(1013)));
+    dialog.askSavePath = [](const QString &p) { return p; };
+    QTest::mouseClick(dialog.button(1), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+    EXCELRUNINFO out;
+    dialog.GetSettings(&out);
+    EXPECT_EQ(out.ConvInfo.nCellMinWidth, 40);
+    EXPECT_EQ(out.ConvInfo.nCellMinHeight, 10);
+    EXPECT_EQ(out.ConvInfo.nCellStdWidth, 30);
+    EXPECT_EQ(out.ConvInfo.nCellStdHeight, 10);
+    EXPECT_EQ(out.ConvInfo.nScaleX, 103);
+    EXPECT_EQ(out.ConvInfo.nScaleY, 98);
+}
+
 TEST(ExcelDialog, TheListFormatGivesOnePage)
 {
     CExcelPrintDlg dialog;
@@ -259,3 +324,67 @@ TEST(ExcelDialog, AWorkbookFromTheOutputDialog)
     EXPECT_TRUE(host.control->StepEveryPage([](int, const QImage &) { return true; }, &error))
         << error.toStdString();
 }
+
+namespace {
+
+// The output dialog asks for Excel once; the Excel dialog and its save
+// dialog are the control's own, worked by the user below.
+class RealExcelDialogs : public WidgetDialogs
+{
+public:
+    void ShowMessage(QWidget *, const QString &text) override { messages << text; }
+    void OpenWrittenFile(const QString &path) override { written << path; }
+    int ShowOutput(QWidget *, const FileOutButtons &, const StickerChoice &) override
+    {
+        return ++outputs == 1 ? kOutputExcelRequested : 0;
+    }
+    QStringList messages;
+    QStringList written;
+    int outputs = 0;
+};
+
+} // namespace
+
+// From the window's output button: the Excel dialog's details, the X scale
+// raised by two clicks on its up-down and the minimum height's arrow held
+// at 1, OK, the save dialog answered: the workbook is written.
+TEST(ExcelDialog, UpDownsOfTheDialogTheOutputButtonOpens)
+{
+    FixtureWindowHost<RealExcelDialogs> host;
+    QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    ASSERT_TRUE(in.open(QIODevice::Append));
+    in.write("\r\n@ExcelConvInfo\r\n1,50,50,20,10,100,100,0,0,0,0,0\r\n");
+    in.close();
+    ASSERT_TRUE(host.ShowInvoice());
+    const QString book = host.dir.filePath(QStringLiteral("拡大.xlsx"));
+    QStringList shown;
+    bool worked = false;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            files->selectFile(book);
+            QMetaObject::invokeMethod(files, "accept");
+            return;
+        }
+        auto *excel = dynamic_cast<CExcelPrintDlg *>(modal);
+        if (!excel || worked)
+            return;
+        worked = true;
+        QTest::mouseClick(excel->button(234), Qt::LeftButton);
+        for (int i = 0; i < 2; ++i)
+            QTest::mouseClick(excel->upDown(1052)->upButton(), Qt::LeftButton);
+        excel->edit(1014)->setText(QStringLiteral("1"));
+        QTest::mouseClick(excel->upDown(1049)->downButton(), Qt::LeftButton);
+        shown << excel->edit(1024)->text() << excel->edit(1014)->text();
+        QTimer::singleShot(0, excel, [excel] { QTest::mouseClick(excel->button(1), Qt::LeftButton); });
+    });
+    answer.start();
+    QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    answer.stop();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("102"), QStringLiteral("1")}));
+    EXPECT_TRUE(QFile::exists(book)) << host.dialogs.messages.join(u'\n').toStdString();
+    EXPECT_EQ(host.control->control().LastWritten(), book);
+}
+

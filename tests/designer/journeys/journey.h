@@ -25,6 +25,8 @@
 #include "tests/support/formtoolrun.h"
 #include "tests/support/testpaths.h"
 #include "tests/support/typing.h"
+#include "ui/data/dbdistributedialog.h"
+#include "ui/data/smalldatadialogs.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -44,6 +46,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSettings>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -423,6 +426,32 @@ inline bool AnswerFileDialog(QDialog &dialog, const QString &path)
         }
     }
     return false;
+}
+
+// For ModalWatcher::work: in the data-object dialog the first object is
+// picked, `tag` typed as its name, OK.
+inline bool RenameFirstDataObject(QDialog &dialog, const QString &tag)
+{
+    auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
+    if (!objects)
+        return false;
+    objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
+    objects->tagEdit()->clear();
+    QTest::keyClicks(objects->tagEdit(), tag);
+    objects->accept();
+    return true;
+}
+
+// For ModalWatcher::work: "文字コード設定" answered with its choice `index`
+// (0 自動 … 3 UTF8), OK.
+inline bool ChooseCharacterCode(QDialog &dialog, int index)
+{
+    auto *code = dynamic_cast<CReadMojiCodeDlg *>(&dialog);
+    if (!code)
+        return false;
+    code->radio(index)->click();
+    code->accept();
+    return true;
 }
 
 // Drags row `row` of a wizard's item list onto row `targetRow` of another

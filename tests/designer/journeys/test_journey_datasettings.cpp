@@ -87,14 +87,7 @@ TEST(JourneyDataSettings, ReadOptionsCodePackingSecondCsvAndDatabase)
         EXPECT_TRUE(d.app->document()->isModified());
 
         // 文字コード設定: UTF8.
-        modals.work = [](QDialog &dialog) {
-            auto *code = dynamic_cast<CReadMojiCodeDlg *>(&dialog);
-            if (!code)
-                return false;
-            code->radio(3)->click();
-            code->accept();
-            return true;
-        };
+        modals.work = [](QDialog &dialog) { return ChooseCharacterCode(dialog, 3); };
         d.command(kCharCode);
         EXPECT_EQ(doc.options.m_nTextDataType, 3);
 

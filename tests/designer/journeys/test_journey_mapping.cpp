@@ -1,8 +1,9 @@
 // A user maps the CSV data of a form from the designer's main window:
 // データマッピング (201) on a form with 30 columns of test data, a tag typed
 // onto a CSV row and another dropped with Ctrl onto the same row, OK; the
-// form holds the mapping, one Ctrl+Z gives the old mapping back. Then the
-// data objects (5001): one renamed, and the binding follows the new tag.
+// form holds the mapping, one Ctrl+Z asks the dialog's question and gives
+// the old mapping back. Then the data objects (5001): one renamed, and the
+// binding follows the new tag.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -33,7 +34,10 @@ TEST(JourneyMapping, TagsOntoCsvRowsAndUndo)
     ASSERT_TRUE(QFile::copy(testsupport::DataPath("/ui/data/TestData/mapping.csv"),
                             dir.filePath(QStringLiteral("TestData/mapping.csv"))));
     ModalWatcher modals;
-    modals.answer = [](const QMessageBox &) { return QMessageBox::Ok; };
+    // Undo's questions are answered Yes.
+    modals.answer = [](const QMessageBox &box) {
+        return box.windowTitle() == QStringLiteral("UNDO") ? QMessageBox::Yes : QMessageBox::Ok;
+    };
     Designer d(form);
     ASSERT_TRUE(d.started);
     const FormDocument &doc = d.engine().m_doc;
@@ -77,23 +81,18 @@ TEST(JourneyMapping, TagsOntoCsvRowsAndUndo)
     EXPECT_TRUE(d.app->document()->isModified());
 
     d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(modals.lastText(),
+              QStringLiteral("ディストリビュータ設定でセットしたデータをUNDOで戻してよいですか？"));
     EXPECT_EQ(doc.data.m_strDistHeader, before);
 
     // Data objects: Data3 becomes Total; the mapping follows.
-    modals.work = [](QDialog &dialog) {
-        auto *objects = dynamic_cast<CDataObjDlg *>(&dialog);
-        if (!objects)
-            return false;
-        objects->list()->setCurrentItem(objects->list()->topLevelItem(0));
-        objects->tagEdit()->clear();
-        QTest::keyClicks(objects->tagEdit(), QStringLiteral("Total"));
-        objects->accept();
-        return true;
-    };
+    modals.work = [](QDialog &dialog) { return RenameFirstDataObject(dialog, QStringLiteral("Total")); };
     d.command(kDataObjects);
     ASSERT_EQ(doc.m_dataObjects.size(), 2u);
     EXPECT_EQ(doc.m_dataObjects[0]->m_data.m_strText, QStringLiteral("Total"));
     d.key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(modals.lastText(),
+              QStringLiteral("データオブジェクト設定でセットしたデータをUNDOで戻してよいですか？"));
     EXPECT_EQ(doc.m_dataObjects[0]->m_data.m_strText, QStringLiteral("Data3"));
 }
 

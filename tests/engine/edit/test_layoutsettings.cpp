@@ -80,10 +80,12 @@ const LayoutRow kRows[] = {
      [](FormEditor &e, FormDocument &d) {
          return ApplyStickerSheet(e, d, {-200, -300, 2, 5, 9000, -5000, 0});
      },
-     1, {13, 13, 13, 13, 13, 13, 13, 103},
+     // The display area's start moves with the label's (10 mm left, 16 mm up).
+     1, {13, 13, 13, 13, 13, 13, 13, 13, 13, 103},
      [](const FormDocument &d) {
          return d.layout.m_nStickerCols == 2 && d.layout.m_nStickerRows == 5
-             && d.layout.m_nStickerStartX == -200 && d.layout.m_nStickerHeight == -5000;
+             && d.layout.m_nStickerStartX == -200 && d.layout.m_nStickerHeight == -5000
+             && d.paper.m_nLabelLeft == 0 && d.paper.m_nLabelTop == -260;
      }},
     {"DisplayAreaOnTheViewsRecorder", "forms/sticker.txt",
      [](FormEditor &e, FormDocument &d) {
@@ -241,11 +243,12 @@ TEST_F(EditCoreTest, StickerUndoAsksTheSheetQuestionFirst)
         QStringList asked;
         bool answer = false;
     } asker;
-    // No keeps everything; yes gives back all seven values.
+    // No keeps everything; yes gives back all seven values and the display
+    // area's start.
     EXPECT_EQ(Editor().UndoLastStep(&asker), 0);
     EXPECT_NE(CurrentStickerSheet(engine.m_doc), before);
     asker.answer = true;
-    EXPECT_EQ(Editor().UndoLastStep(&asker), 7);
+    EXPECT_EQ(Editor().UndoLastStep(&asker), 9);
     EXPECT_EQ(CurrentStickerSheet(engine.m_doc), before);
     ASSERT_EQ(asker.asked.size(), 2);
     EXPECT_EQ(asker.asked[0], QStringLiteral("シールタイプ設定でセットしたデータをUNDOで戻してよいですか？"));

@@ -4,6 +4,8 @@
 // back to the form text.
 
 #include "engine/edit/mappingstore.h"
+#include "engine/edit/datasettings.h"
+#include "engine/edit/undoasker.h"
 #include "engine/model/distsettings.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
@@ -124,6 +126,62 @@ TEST_F(MappingStore, DataObjectsRenamedAndDeletedInOneStep)
               1);
     EXPECT_EQ(doc().data.m_strDistHeader, QStringLiteral("\r\nData10\r\nprice"));
     EXPECT_TRUE(removal.Check());
+}
+
+// Each dialog's step ends with its marker, so that Undo asks its question
+// before it takes the step back; a store that changes nothing adds none.
+TEST_F(MappingStore, EachDialogsStepEndsWithItsMarker)
+{
+    struct Row {
+        const char *name;
+        int marker;
+        const char16_t *question;
+        std::function<int()> store;
+    } rows[] = {
+        {"distributor", 108, u"ディストリビュータ設定でセットしたデータをUNDOで戻してよいですか？",
+         [this] {
+             DistributeValues v = ReadDistributeValues(doc());
+             v.tagColumnText = QStringLiteral("Data3\r\nprice");
+             return ApplyDistributeValues(engine.Editor(), doc(), v);
+         }},
+        {"data objects", 106, u"データオブジェクト設定でセットしたデータをUNDOで戻してよいですか？",
+         [this] {
+             return ApplyDataObjects(engine.Editor(), doc(),
+                                     {{QStringLiteral("Data3"), 0}, {QStringLiteral("Total"), 0}},
+                                     {}, {});
+         }},
+        {"database", 107, u"データベース設定でセットしたデータをUNDOで戻してよいですか？",
+         [this] {
+             DatabaseValues v = ReadDatabaseValues(doc());
+             v.sql = QStringLiteral("SELECT * FROM t");
+             v.fields = QStringList{QStringLiteral("F")};
+             return int(ApplyDatabaseValues(engine.Editor(), doc(), v).changed);
+         }},
+        {"database link", 109, u"DBとの繋ぎ設定でセットしたデータをUNDOで戻してよいですか？",
+         [this] {
+             DbMappingLists lists = ReadDbMapping(doc());
+             lists.references = {QStringLiteral("price")};
+             lists.setFields = {QStringLiteral("F")};
+             return ApplyDbMapping(engine.Editor(), doc(), lists, {-1, -1, -1, -1},
+                                   {-1, -1, -1, -1});
+         }},
+    };
+    const UndoHistory &history = doc().m_undoHistory;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(row.store(), 1);
+        ASSERT_FALSE(history.entries.empty());
+        const UNDOINDEX &last = history.entries.back();
+        EXPECT_EQ(last.kind, row.marker);
+        EXPECT_EQ(last.step, history.step);
+        EXPECT_EQ(UndoMarkerQuestion(last.kind, nullptr), QString::fromUtf16(row.question));
+        // Stored again unchanged: no step, no marker.
+        const size_t entries = history.entries.size();
+        const int step = history.step;
+        EXPECT_EQ(row.store(), 0);
+        EXPECT_EQ(history.entries.size(), entries);
+        EXPECT_EQ(history.step, step);
+    }
 }
 
 } // namespace

@@ -434,20 +434,44 @@ TEST(TestDataFiles, EditCreatesTheFileFromTheHeader)
     const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
     QString error;
     const QString path = EnsureMainTestFile(files, QStringLiteral("Name\r\n@T@(1)\r\nPrice"),
-                                            false, {}, &error);
+                                            false, {}, 0, &error);
     ASSERT_EQ(path, files.mainCsvPath());
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Name,Table(1),Price\r\n"));
     file.close();
     // An existing file is kept as it is.
-    EXPECT_EQ(EnsureMainTestFile(files, QString(), true, {}, &error), path);
+    EXPECT_EQ(EnsureMainTestFile(files, QString(), true, {}, 0, &error), path);
 
     const TestDataFiles other = TestDataFiles::ForForm(dir.filePath(QStringLiteral("g.qvf")));
     QFile made(EnsureMainTestFile(other, QString(), true,
-                                  {QStringLiteral("G1"), QStringLiteral("G2")}, &error));
+                                  {QStringLiteral("G1"), QStringLiteral("G2")}, 0, &error));
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     EXPECT_EQ(made.readAll(), QByteArray("[@TableData]\r\n[@GridData],G1\r\n[@GridData],G2\r\n"));
+}
+
+// A new test file is written in the form's data code, the code it is read
+// in: a Japanese header comes back as it was.
+TEST(TestDataFiles, ANewFileIsWrittenInTheFormsDataCode)
+{
+    const QString header = QStringLiteral("氏名\r\n住所");
+    const struct {
+        int textDataType;
+        const char *encoding;  // iconv's name of the bytes expected
+    } rows[] = {{0, "CP932"}, {1, "CP932"}, {2, "EUC-JP"}, {3, "UTF-8"}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.textDataType);
+        QTemporaryDir dir;
+        const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
+        QString error;
+        QFile made(EnsureMainTestFile(files, header, false, {}, row.textDataType, &error));
+        ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+        const QByteArray bytes = made.readAll();
+        const QByteArray expected = row.textDataType == 3 ? QByteArray("\xE6\xB0\x8F\xE5\x90\x8D")
+                                    : row.textDataType == 2 ? QByteArray("\xBB\xE1\xCC\xBE")
+                                                            : QByteArray("\x8E\x81\x96\xBC");
+        EXPECT_TRUE(bytes.startsWith(expected)) << row.encoding << ": " << bytes.toHex().constData();
+    }
 }
 
 TEST(TestDataFiles, ReplacingKeepsTheSourceKindAndRefusesItself)
@@ -455,7 +479,7 @@ TEST(TestDataFiles, ReplacingKeepsTheSourceKindAndRefusesItself)
     QTemporaryDir dir;
     const TestDataFiles files = TestDataFiles::ForForm(dir.filePath(QStringLiteral("f.qvf")));
     QString error;
-    const QString own = EnsureMainTestFile(files, QStringLiteral("A"), false, {}, &error);
+    const QString own = EnsureMainTestFile(files, QStringLiteral("A"), false, {}, 0, &error);
     QString message;
     EXPECT_FALSE(ReplaceTestFile(files, own.toUpper().replace(dir.path().toUpper(), dir.path()),
                                  false, &message));

@@ -329,6 +329,20 @@ TEST(TableRun, SampleRowsNumberTheirCells)
     EXPECT_EQ(cell(*t.table, 0, 2), QStringLiteral("1000002"));
 }
 
+// A barcode column's sample is as long as its barcode takes its data (the
+// entry's number, 13 for a JAN code), not as wide as the column.
+TEST(TableRun, SampleBarcodeCellsTakeTheBarcodesLength)
+{
+    BuiltTable t = tableFromLines({QStringLiteral("!\"colmCnt\",2"),
+                                   QStringLiteral("!\"len\",20,20"),
+                                   QStringLiteral("!\"appos\",0,0"),
+                                   QStringLiteral("!\"CNTROL\",1,3,13,\"JAN13\"")});
+    t.table->FillSampleRows();
+    ASSERT_EQ(t.table->RowCount(), 100);
+    EXPECT_EQ(cell(*t.table, 0, 1), QStringLiteral("1234567890123"));
+    EXPECT_EQ(cell(*t.table, 99, 1), QStringLiteral("1234567890123"));
+}
+
 TEST(TableRun, SampleRowsOfTheMergeRangeChangeRegularly)
 {
     BuiltTable t = tableFromLines({QStringLiteral("!\"colmCnt\",3"),

@@ -91,6 +91,47 @@ TEST(CsvEditFile, OpenAndSaveAreByteExactInEachCodeAndLineEnd)
     }
 }
 
+// The separator lines of a data file switch the separator for the lines
+// after them, as the data reader reads them: the cells come out as the
+// reader's fields, and the file is written back as it was.
+TEST(CsvEditFile, SeparatorLinesSwitchTheSeparatorAfterThem)
+{
+    QTemporaryDir dir;
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+        std::vector<QStringList> rows;
+    };
+    const Case cases[] = {
+        {"tab.csv", "[@SepalaterTab]\nA\tB 1\n2\t3\n",
+         {{"[@SepalaterTab]"}, {"A", "B 1"}, {"2", "3"}}},
+        {"spaced.csv", "[@Sepalater Tab]\r\nx\ty\r\n", {{"[@Sepalater Tab]"}, {"x", "y"}}},
+        {"back.tsv", "a\tb\n[@Sepalater Comma]\nc,d\ne\tf\n",
+         {{"a", "b"}, {"[@Sepalater Comma]"}, {"c", "d"}, {"e\tf"}}},
+        {"plain.csv", "a\tb,c\n", {{"a\tb", "c"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = writeBytes(dir, QString::fromLatin1(c.name), c.bytes);
+        CsvEditFile file;
+        QString error;
+        ASSERT_TRUE(LoadCsvEditFile(path, 8, false, file, &error));
+        ASSERT_EQ(file.rowCount(), int(c.rows.size()));
+        for (int r = 0; r < file.rowCount(); ++r)
+            EXPECT_EQ(file.rows[size_t(r)], c.rows[size_t(r)]) << r;
+        ASSERT_TRUE(SaveCsvEditFile(path, file, &error)) << qPrintable(error);
+        EXPECT_EQ(readBytes(path), c.bytes);
+    }
+    // A file without lines starts with the separator the data was read with.
+    const QString empty = writeBytes(dir, QStringLiteral("empty.csv"), QByteArray());
+    CsvEditFile file;
+    QString error;
+    ASSERT_TRUE(LoadCsvEditFile(empty, 8, false, file, &error, true));
+    EXPECT_TRUE(file.tabSeparated);
+    ASSERT_TRUE(LoadCsvEditFile(empty, 8, false, file, &error, false));
+    EXPECT_FALSE(file.tabSeparated);
+}
+
 TEST(CsvEditFile, EdgeCasesOfTheDialect)
 {
     struct Case {

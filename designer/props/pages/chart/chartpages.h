@@ -252,6 +252,8 @@ public:
     void OnSetActive() override;
     void Store(GRAPH_DATASET &record) const override { m_logic.Store(record.Setting); }
     Graph3DLogic &Logic() { return m_logic; }
+    // The labels "Y 回転", "X 回転", "高さ", "奥行き" (index 0 to 3).
+    QLabel *Label(int index) const { return m_labels[size_t(index)]; }
 
 protected:
     void load(const GRAPH_DATASET &chart) override;
@@ -261,6 +263,7 @@ private:
 
     Graph3DLogic m_logic;
     ChartSpin *m_rotateY = nullptr, *m_rotateX = nullptr, *m_height = nullptr, *m_depth = nullptr;
+    std::array<QLabel *, 4> m_labels{};
 };
 
 // The dialog ids of the chart's pages for a chart, in sheet order (the

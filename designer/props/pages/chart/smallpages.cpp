@@ -166,6 +166,7 @@ CGraph3DPropPage::CGraph3DPropPage(CEditPropSheet &sheet)
     for (int i = 0; i < 4; ++i) {
         auto *label = new QLabel(QString::fromUtf16(labels[i]), this);
         label->setBuddy(spins[i]);
+        m_labels[size_t(i)] = label;
         layout->addWidget(label, i, 0);
         layout->addWidget(spins[i], i, 1);
         connect(spins[i], &QSpinBox::valueChanged, this, [this, i](int value) {
@@ -183,10 +184,15 @@ CGraph3DPropPage::CGraph3DPropPage(CEditPropSheet &sheet)
 void CGraph3DPropPage::load(const GRAPH_DATASET &chart)
 {
     m_logic.Load(chart.Setting);
-    // Bars have no height; a pie has no depth and no x rotation.
-    m_height->setEnabled(m_logic.HeightEnabled());
-    m_depth->setEnabled(m_logic.DepthEnabled());
-    m_rotateX->setEnabled(m_logic.RotateXEnabled());
+    // Bars have no height; a pie has no depth and no x rotation: the fields
+    // and their labels.
+    const bool enabled[] = {true, m_logic.RotateXEnabled(), m_logic.HeightEnabled(),
+                            m_logic.DepthEnabled()};
+    ChartSpin *spins[] = {m_rotateY, m_rotateX, m_height, m_depth};
+    for (size_t i = 0; i < 4; ++i) {
+        spins[i]->setEnabled(enabled[i]);
+        m_labels[i]->setEnabled(enabled[i]);
+    }
     showFields();
 }
 
