@@ -8,6 +8,8 @@
 #include "platform/wintypes.h"
 
 #include <QString>
+
+#include <algorithm>
 #include <QStringList>
 
 // What the pages of a line or free-line sheet share through their sheet: the
@@ -25,7 +27,8 @@ enum : int { kPageCodeLine = 9, kPageCodeColor = 10 };
 // Line kind, width, sharp joins and arrow heads.
 class LineSenPageLogic {
 public:
-    // The object keeps its width in one signed byte: 128 and more would turn negative.
+    // A typed width keeps within 0 to 127, as the table's line widths do; a
+    // stored width past it (255 for a line record without its width) is kept.
     static constexpr int kMaxLineWidth = 127;
 
     int lineKind = -1;  // 0 solid, 1 dotted, 2 dashed; -1 none chosen
@@ -39,7 +42,10 @@ public:
     bool showArrows() const { return m_showArrows; }
 
     // The width the edit shows: an unset width reads as 0.
-    int shownWidth() const { return lineWidth < 0 ? 0 : lineWidth; }
+    // What the width box can show: a width past its range (a form's 255,
+    // the width of a line record that leaves it out) shows as the range's end
+    // and stays as the object keeps it until the user edits it.
+    int shownWidth() const { return std::clamp(lineWidth, 0, kMaxLineWidth); }
     // One spin step (up widens by 0.1 mm), kept within 0 to kMaxLineWidth.
     void SpinWidth(int steps);
     // The width typed in the edit: true and stored when it is a whole number
