@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -357,21 +359,33 @@ bool ShowInvoiceWithExcelSettings(FixtureWindowHost<RealExcelDialogs> &host, con
 
 // The answers of the Excel dialog run from the output button: the save dialog
 // takes `book`; the Excel dialog, the first time it shows, is handed to
-// `work` and then closed with OK.
+// `work` and then closed with OK. A message the OK shows is kept in
+// `refusals` and the dialog is then cancelled.
 std::function<void(QWidget *)> workExcelDialog(const QString &book,
-                                               std::function<void(CExcelPrintDlg *)> work)
+                                               std::function<void(CExcelPrintDlg *)> work,
+                                               QStringList *refusals = nullptr)
 {
-    auto worked = std::make_shared<bool>(false);
-    return [book, work = std::move(work), worked](QWidget *modal) {
+    auto worked = std::make_shared<QPointer<CExcelPrintDlg>>();
+    return [book, work = std::move(work), worked, refusals](QWidget *modal) {
         if (auto *files = qobject_cast<QFileDialog *>(modal)) {
             files->selectFile(book);
             QMetaObject::invokeMethod(files, "accept");
             return;
         }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (refusals)
+                *refusals << box->text();
+            box->done(QMessageBox::Ok);
+            if (CExcelPrintDlg *excel = *worked)
+                QTimer::singleShot(0, excel, [excel] {
+                    QTest::mouseClick(excel->button(2), Qt::LeftButton);
+                });
+            return;
+        }
         auto *excel = dynamic_cast<CExcelPrintDlg *>(modal);
         if (!excel || *worked)
             return;
-        *worked = true;
+        *worked = excel;
         work(excel);
         QTimer::singleShot(0, excel, [excel] { QTest::mouseClick(excel->button(1), Qt::LeftButton); });
     };
@@ -412,15 +426,19 @@ TEST(ExcelDialog, AWizardFormsUnsetCellSizesPassTheDialog)
     FixtureWindowHost<RealExcelDialogs> host;
     ASSERT_TRUE(ShowInvoiceWithExcelSettings(host, "1,0,0,20,10,100,100,0,0,0,0,0"));
     const QString book = host.dir.filePath(QStringLiteral("wizard.xlsx"));
-    QStringList shown;
+    QStringList shown, refusals;
     {
-        ModalAnswers answers(workExcelDialog(book, [&](CExcelPrintDlg *excel) {
-            QTest::mouseClick(excel->button(234), Qt::LeftButton);
-            shown << excel->edit(1015)->text() << excel->edit(1017)->text();
-        }));
+        ModalAnswers answers(workExcelDialog(
+            book,
+            [&](CExcelPrintDlg *excel) {
+                QTest::mouseClick(excel->button(234), Qt::LeftButton);
+                shown << excel->edit(1015)->text() << excel->edit(1017)->text();
+            },
+            &refusals));
         QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
     }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("50"), QStringLiteral("5")}));
+    EXPECT_EQ(refusals, QStringList());
     EXPECT_EQ(host.dialogs.messages, QStringList());
     EXPECT_TRUE(QFile::exists(book));
     EXPECT_EQ(host.control->control().LastWritten(), book);
