@@ -1,6 +1,7 @@
 // Excel template packages from outside: any bytes read as a zip package must
 // give entries or a clear failure, and a package that reads must merge, take
-// rows, write its sheet and strings and list its sheets without faults.
+// rows, write its sheet (its own rows and cells, whatever their references,
+// kept beside the new ones) and strings and list its sheets without faults.
 
 #include "output/excel/xlsmodel.h"
 #include "output/excel/xlszipreader.h"

@@ -77,11 +77,13 @@ QString CTavrinXCtrl::outputFolder() const
 QString CTavrinXCtrl::documentFileName(const QString &extension)
 {
     // A script's path is the caller's own: used as given.
-    const QString &scriptPath = extension == u".pdf" ? m_strPdfPath : m_strExcelPath;
+    const bool pdf = extension == u".pdf";
+    const QString &scriptPath = pdf ? m_strPdfPath : m_strExcelPath;
     if (!scriptPath.isEmpty()) {
+        // A PDF name is complete once it holds ".pdf" or ".PDF"; a workbook
+        // name once it has an extension at all.
         QString path = scriptPath;
-        if (!control::HasExtension(path, extension)
-            && !(extension == u".xlsx" && QFileInfo(path).fileName().contains(u'.')))
+        if (pdf ? !control::NamesPdf(path) : !QFileInfo(path).fileName().contains(u'.'))
             path += extension;
         return QFileInfo(path).absoluteFilePath();
     }
@@ -98,7 +100,7 @@ QString CTavrinXCtrl::documentFileName(const QString &extension)
             return QString();
         name = m_strFormName.left(dot);
     }
-    if (!control::HasExtension(name, extension))
+    if (pdf ? !control::NamesPdf(name) : !control::HasExtension(name, extension))
         name += extension;
     // The caller named no file: one already there is kept, the document
     // takes the next free numbered name.

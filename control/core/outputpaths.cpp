@@ -18,6 +18,13 @@ bool HasExtension(const QString &path, const QString &extension)
     return dot > 0 && name.mid(dot).compare(extension, Qt::CaseInsensitive) == 0;
 }
 
+bool NamesPdf(const QString &path)
+{
+    const qsizetype slash = std::max(path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'));
+    const QStringView name = QStringView(path).mid(slash + 1);
+    return name.contains(u".pdf") || name.contains(u".PDF");
+}
+
 QString ConfinedBaseName(const QString &name)
 {
     QString base = name;

@@ -11,6 +11,11 @@ namespace control {
 // True when the final extension of `path` is `extension` (".pdf"), any case.
 bool HasExtension(const QString &path, const QString &extension);
 
+// True when the file name of `path` holds ".pdf" or ".PDF" anywhere: a name
+// given for a PDF ("my.pdf.backup", "a.PDF") is then taken as it is and gets
+// no ".pdf" of its own. Folders do not count.
+bool NamesPdf(const QString &path);
+
 // A name from a data file reduced to a base name that stays inside a folder:
 // folders, "..", drive letters and control characters removed. Empty when
 // nothing usable is left.

@@ -175,7 +175,12 @@ void FormDocument::ResetForm(bool keepFonts)
     const QString homePath = header.m_strHomePath;
     const QString productVersion = header.m_szProductVersion;
     const QString editorVersion = header.m_szEditorVersion;
+    // The image policy and the cache's URL reader are the host's, set once
+    // for the engine: every form it opens keeps them, the form list's images
+    // read while the form is read included.
     const bool imageUrls = imageList.m_images.allowUrls;
+    const bool localImageNames = imageList.m_images.allowLocalNames;
+    ImageCache imageCache = std::move(imageList.m_images.cache);
 
     DeleteObjects();
     if (!keepFonts)
@@ -187,6 +192,9 @@ void FormDocument::ResetForm(bool keepFonts)
     header.m_szProductVersion = productVersion;
     header.m_szEditorVersion = editorVersion;
     imageList.m_images.allowUrls = imageUrls;
+    imageList.m_images.allowLocalNames = localImageNames;
+    imageList.m_images.cache = std::move(imageCache);
+    imageList.m_images.cache.ClearImageCache();
 }
 
 // ---------------------------------------------------------- paper and groups

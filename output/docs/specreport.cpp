@@ -4,7 +4,9 @@
 #include "engine/base/sinks/atomicfilesink.h"
 #include "engine/data/reportbindings.h"
 #include "engine/data/taglists.h"
+#include "engine/model/excelsettings.h"
 #include "engine/model/formdocument.h"
+#include "engine/model/ladderbands.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
 #include "platform/codepage.h"
@@ -244,6 +246,36 @@ void Writer::writeFormSettingRows(bool controlVariant)
     if (!normal())
         return;
     const FormOptions &o = m_doc.options;
+    const DataSettings &d = m_doc.data;
+    if (d.m_nDistMode != 0)
+        row(QStringLiteral(",ﾃﾞｰﾀ読込加工,,,")
+            + (d.m_nDistMode == 1   ? QStringLiteral("明細パック")
+               : d.m_nDistMode == 2 ? QStringLiteral("逆明細パック")
+                                    : QString())
+            + QStringLiteral(",開始列=%1 終了列=%2 繰返=%3")
+                  .arg(d.m_nDistModeValues[0])
+                  .arg(d.m_nDistModeValues[1])
+                  .arg(d.m_nDistModeValues[2]));
+    const EXCELCONVINFO excel = ExcelConvInfoOf(m_doc.output);
+    if (excel.nExcelOutput) {
+        QString value = excel.nFormKind == 1    ? QStringLiteral("リストタイプ")
+                        : excel.nSheetMode == 1 ? QStringLiteral("シートに分割")
+                                                : QStringLiteral("通常");
+        value += u' ' + nameAt({QStringLiteral("生データ"), QStringLiteral("数値書式化"),
+                                QStringLiteral("文字列で出力")},
+                               excel.nNumberMode);
+        // The report program breaks the cell at the written "\n".
+        if (!excel.szCellNameTags.isEmpty())
+            value += QStringLiteral("\\n(ｾﾙ名登録ﾀｸﾞ：") + excel.szCellNameTags + u')';
+        row(QStringLiteral(",ファイル出力,,,EXCEﾌｧｲﾙ出力,") + fieldText(value));
+    }
+    const HTMLCONVINFO html = HtmlConvInfoOf(m_doc.output);
+    if (html.nOutput) {
+        QString value = html.nListType == 1 ? QStringLiteral("リストタイプ ") : QString();
+        value += QStringLiteral("イメージ解像度:%1 ").arg(html.nImageResolution);
+        value += html.nDrawMode == 1 ? QStringLiteral("線描画：Canvas") : QStringLiteral("線描画：SVG");
+        row(QStringLiteral(",ファイル出力,,,HTMLﾌｧｲﾙ出力,") + value);
+    }
     if (o.m_bCsvOut == 1 || o.m_bCsvOut == 2)
         row(QStringLiteral(",ファイル出力,,,CSVﾌｧｲﾙ出力,")
             + (o.m_bCsvOut == 2 ? QStringLiteral("生ﾃﾞｰﾀ") : QStringLiteral("表示ﾃﾞｰﾀ")));
@@ -279,12 +311,12 @@ void Writer::writeLadderRows()
     auto mm = [](int value) { return QString::number(value / 100.0, 'f', 1); };
     const QString name = QStringLiteral(",[ﾗﾀﾞｰ情報],,,");
     // Stored order: left, right, top, header, detail, detail footer, page
-    // footer, report footer.
+    // footer, print start of later pages, report-footer height.
     row(name + QStringLiteral("横境界,左側=%1　右側=%2").arg(mm(v[0]), mm(v[1])));
     QString edges = QStringLiteral("高さ境界,topEdge=%1　hedEdge=%2 dadaEdge=%3 legEdge=%4 footEdge=%5")
                         .arg(mm(-v[2]), mm(-v[3]), mm(-v[4]), mm(-v[5]), mm(-v[6]));
-    if (v[7] != 0)
-        edges += QStringLiteral(" reportfooterEdge=%1").arg(mm(-v[7]));
+    if (v[ladder::kReportFooterHeight] != 0)
+        edges += QStringLiteral(" reportfooterEdge=%1").arg(mm(-v[ladder::kReportFooterHeight]));
     row(name + edges);
     int n = 0;
     for (const auto &group : m_doc.layout.m_ladderGroups) {

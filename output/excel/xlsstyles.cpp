@@ -368,10 +368,12 @@ void XlsWorkbook::WriteStyles()
             t += QLatin1String("<protection locked=\"0\"/>");
         t += QLatin1String("</xf>");
     }
-    t += QLatin1String("</cellXfs><cellStyles count=\"1\"><cellStyle xfId=\"0\" name=\"標準\" "
-                       "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/>"
-                       "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
-                       "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>");
+    // The style name is Japanese: a UTF-16 literal, so it reaches the part as
+    // the characters it is.
+    t += QStringLiteral("</cellXfs><cellStyles count=\"1\"><cellStyle xfId=\"0\" name=\"標準\" "
+                        "builtinId=\"0\"/></cellStyles><dxfs count=\"0\"/>"
+                        "<tableStyles count=\"0\" defaultTableStyle=\"TableStyleMedium9\" "
+                        "defaultPivotStyle=\"PivotStyleLight16\"/></styleSheet>");
     outputPackage.AddTextEntry(QStringLiteral("xl\\styles.xml"), t);
 }
 

@@ -27,6 +27,7 @@ const QLatin1String kMacroTemplateMain(".ms-excel.template.macroEnabled.main+xml
 constexpr int kMaxTemplateString = 10000;
 constexpr int kMaxListedSheets = 100;
 constexpr int kMaxSheetRows = 1048576;
+constexpr int kMaxSheetColumns = 16384;
 
 // A template's main content type turned into a workbook's of the same kind.
 QString workbookContentTypes(QString text)
@@ -133,6 +134,94 @@ qsizetype findElement(const QString &text, QLatin1String name, qsizetype from, q
     return -1;
 }
 
+// The template's cells of the sheet the data fill, by (row, column) from 0:
+// each cell's element as the template wrote it, and each row's start-tag
+// attributes (height, style) without its number and column span. Rows and
+// cells without an "r" follow the one before them, as the format allows.
+struct TemplateRows {
+    std::map<int, QString> rowAttributes;
+    std::map<std::pair<int, int>, QString> cells;
+};
+
+// The A1 reference of a cell start tag, as (row, column) from 0; false when
+// it lies outside a sheet.
+bool cellReference(const QRegularExpressionMatch &m, int *row, int *column)
+{
+    int c = 0;
+    for (const QChar letter : m.captured(1))
+        c = c * 26 + (letter.unicode() - u'A' + 1);
+    const int r = m.captured(2).toInt();
+    if (c < 1 || c > kMaxSheetColumns || r < 1 || r > kMaxSheetRows)
+        return false;
+    *row = r - 1;
+    *column = c - 1;
+    return true;
+}
+
+TemplateRows readTemplateRows(const QString &rows)
+{
+    static const QRegularExpression named(QStringLiteral("\\sr\\s*="));
+    static const QRegularExpression reference(
+        QStringLiteral("\\sr\\s*=\\s*[\"']([A-Z]{1,3})([0-9]{1,7})[\"']"));
+    static const QRegularExpression rowNumber(QStringLiteral("\\sr\\s*=\\s*[\"']([0-9]{1,7})[\"']"));
+    static const QRegularExpression numberAndSpans(
+        QStringLiteral("\\s(r|spans)\\s*=\\s*(\"[^\"]*\"|'[^']*')"));
+    TemplateRows out;
+    int row = -1;
+    qsizetype at = 0;
+    while ((at = findElement(rows, QLatin1String("<row"), at, rows.size())) >= 0) {
+        const qsizetype open = tagEnd(rows, at);
+        if (open < 0)
+            break;
+        const QString start = rows.mid(at, open - at + 1);
+        const bool empty = rows[open - 1] == u'/';
+        const qsizetype end = empty ? open : rows.indexOf(QLatin1String("</row>"), open);
+        if (end < 0)
+            break;
+        at = empty ? open + 1 : end + 6;
+        const QRegularExpressionMatch number = rowNumber.match(start);
+        const bool numbered = named.match(start).hasMatch();
+        const int r = number.hasMatch() ? number.captured(1).toInt() - 1 : row + 1;
+        if ((numbered && !number.hasMatch()) || r < 0 || r >= kMaxSheetRows)
+            continue;  // a row outside any sheet is left out with its cells
+        row = r;
+        QString attributes = start.mid(4, start.size() - (empty ? 6 : 5));
+        attributes.remove(numberAndSpans);
+        out.rowAttributes[row] = attributes;
+        int column = -1;
+        qsizetype c = open + 1;
+        while ((c = findElement(rows, QLatin1String("<c"), c, end)) >= 0) {
+            const qsizetype cOpen = tagEnd(rows, c);
+            if (cOpen < 0 || cOpen > end)
+                break;
+            const bool bare = rows[cOpen - 1] == u'/';
+            const qsizetype cEnd = bare ? cOpen + 1 : rows.indexOf(QLatin1String("</c>"), cOpen);
+            if (cEnd < 0 || cEnd > end)
+                break;
+            const qsizetype next = bare ? cEnd : cEnd + 4;
+            const QString tag = rows.mid(c, cOpen - c + 1);
+            QString text = rows.mid(c, next - c);
+            c = next;
+            int cellRow = row, cellColumn = column + 1;
+            if (named.match(tag).hasMatch()) {
+                const QRegularExpressionMatch m = reference.match(tag);
+                // A cell outside any sheet, or outside the row that holds it,
+                // is left out.
+                if (!m.hasMatch() || !cellReference(m, &cellRow, &cellColumn) || cellRow != row)
+                    continue;
+            } else {
+                if (cellColumn >= kMaxSheetColumns)
+                    continue;
+                // Written among cells that name their places, it names its own.
+                text.insert(2, QStringLiteral(" r=\"%1\"").arg(CellName(cellColumn, row)));
+            }
+            column = cellColumn;
+            out.cells[{row, cellColumn}] = text;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 bool SplitSharedStringsXml(const QString &text, SharedStringsSplit &out)
@@ -178,8 +267,9 @@ bool SplitSheetXml(const QString &text, SheetSplit &out)
         return false;
     qsizetype data = text.indexOf(QLatin1String("<sheetData>"), dimensionEnd);
     qsizetype tail = -1;
+    qsizetype dataEnd = -1;
     if (data >= 0) {
-        const qsizetype dataEnd = text.indexOf(QLatin1String("</sheetData>"), data);
+        dataEnd = text.indexOf(QLatin1String("</sheetData>"), data);
         if (dataEnd >= 0)
             tail = dataEnd + 12;
     }
@@ -192,6 +282,7 @@ bool SplitSheetXml(const QString &text, SheetSplit &out)
     out.head = text.left(dimension);
     out.middle = text.mid(dimensionEnd + 1, data - dimensionEnd - 1);
     out.tail = text.mid(tail);
+    out.rows = dataEnd >= 0 ? text.mid(data + 11, dataEnd - data - 11) : QString();
     return true;
 }
 
@@ -533,33 +624,34 @@ bool XlsWorksheet::WriteTemplateSheetPart(const QString &templateText, int sheet
     SheetSplit split;
     if (!SplitSheetXml(templateText, split))
         return false;
-    // Values only: the template's own formats stay on its columns and rows.
-    std::map<std::pair<int, int>, const XlsCellRecord *> cells;
+    // The template's own cells stay where no data value lands (labels and
+    // formulas beside the data, whatever way the template stores its
+    // strings); a data value replaces the cell at its place. Values only:
+    // the template's own formats stay on its columns and rows.
+    TemplateRows kept = readTemplateRows(split.rows);
+    std::map<std::pair<int, int>, QString> &cells = kept.cells;
     for (const XlsCellRecord &c : cellRecords) {
-        if (!c.value.isEmpty() && c.row >= 0 && c.row < kMaxSheetRows && c.column >= 0)
-            cells[{c.row, c.column}] = &c;
+        if (c.value.isEmpty() || c.row < 0 || c.row >= kMaxSheetRows || c.column < 0)
+            continue;
+        const QString name = CellName(c.column, c.row);
+        cells[{c.row, c.column}] =
+            c.valueKind == 1
+                ? QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>").arg(name, XlsXmlText(c.value))
+                : QStringLiteral("<c r=\"%1\"><v>%2</v></c>").arg(name, XlsXmlText(c.value));
+        kept.rowAttributes.try_emplace(c.row);
     }
     QString rows;
-    int lastRow = -1, lastColumn = 0, openRow = -1;
-    for (const auto &[key, c] : cells) {
-        const auto [row, column] = key;
-        if (row != openRow) {
-            if (openRow >= 0)
-                rows += QLatin1String("</row>");
-            rows += QStringLiteral("<row r=\"%1\">").arg(row + 1);
-            openRow = row;
+    int lastRow = -1, lastColumn = 0;
+    auto cell = cells.begin();
+    for (const auto &[row, attributes] : kept.rowAttributes) {
+        rows += QStringLiteral("<row r=\"%1\"").arg(row + 1) + attributes + u'>';
+        for (; cell != cells.end() && cell->first.first == row; ++cell) {
+            lastRow = std::max(lastRow, row);
+            lastColumn = std::max(lastColumn, cell->first.second);
+            rows += cell->second;
         }
-        lastRow = std::max(lastRow, row);
-        lastColumn = std::max(lastColumn, column);
-        if (c->valueKind == 1)
-            rows += QStringLiteral("<c r=\"%1\" t=\"s\"><v>%2</v></c>")
-                        .arg(CellName(column, row), XlsXmlText(c->value));
-        else
-            rows += QStringLiteral("<c r=\"%1\"><v>%2</v></c>")
-                        .arg(CellName(column, row), XlsXmlText(c->value));
-    }
-    if (openRow >= 0)
         rows += QLatin1String("</row>");
+    }
     QString dimension = QStringLiteral("A1");
     if (lastRow >= 0 && (lastRow > 0 || lastColumn > 0))
         dimension += u':' + CellName(lastColumn, lastRow);

@@ -35,6 +35,7 @@ bool SplitSharedStringsXml(const QString &text, SharedStringsSplit &out);
 
 struct SheetSplit {
     QString head, middle, tail;
+    QString rows;  // the template's own rows, between "<sheetData>" and "</sheetData>"
 };
 // Splits a worksheet part around its dimension and rows; false when the
 // part lacks "<worksheet", "<dimension …>" or its sheet data.

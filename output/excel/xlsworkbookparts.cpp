@@ -317,10 +317,11 @@ QString shadow(int dist, int alpha)
 QString themeText()
 {
     QString t = kXmlDeclaration;
-    t += QLatin1String("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
-                       "name=\"Office テーマ\"><a:themeElements><a:clrScheme name=\"Office\">"
-                       "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
-                       "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>");
+    // The theme's name is Japanese: a UTF-16 literal, not Latin-1 bytes.
+    t += QStringLiteral("<a:theme xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                        "name=\"Office テーマ\"><a:themeElements><a:clrScheme name=\"Office\">"
+                        "<a:dk1><a:sysClr val=\"windowText\" lastClr=\"000000\"/></a:dk1>"
+                        "<a:lt1><a:sysClr val=\"window\" lastClr=\"FFFFFF\"/></a:lt1>");
     static const char *const kColours[][2] = {
         {"dk2", "1F497D"}, {"lt2", "EEECE1"}, {"accent1", "4F81BD"}, {"accent2", "C0504D"},
         {"accent3", "9BBB59"}, {"accent4", "8064A2"}, {"accent5", "4BACC6"},

@@ -343,6 +343,8 @@ void HtmlDocumentWriter::WriteTextAsPath(const QString &text, int width, int hei
         const QString colour = ColorText(m_crText);
         look.fill = QStringLiteral("fill = \"") + colour + QStringLiteral("\" ");
         look.stroke = QStringLiteral("stroke = \"") + colour + QStringLiteral("\" ");
+        // The blank before "d": attributes without white space between them
+        // would make the page's SVG malformed.
         look.pathStart = QStringLiteral("<path ") + look.fill + look.stroke
                          + QStringLiteral("stroke-width = \"0.05\" d = \"");
         look.font = m_logFont;

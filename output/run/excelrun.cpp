@@ -28,6 +28,10 @@ int countCharts(const CShowCtrl &engine)
     return count;
 }
 
+// Standard cell sizes (0.1 mm) a run takes for a form without its own.
+constexpr int kUnsetCellStdHeight = 50;
+constexpr int kUnsetCellStdWidth = 500;
+
 // Pages kept in one workbook; beyond it the sheet's rows run out long before.
 constexpr int kMaxRunPages = 100000;
 
@@ -39,6 +43,15 @@ EXCELRUNINFO ExcelRunOf(const CShowCtrl &engine)
     run.nFirstPage = 1;
     run.nLastPage = std::max(1, engine.GetPageCount(0));
     run.ConvInfo = ExcelConvInfoOf(engine.m_doc.output);
+    // A form that never had its cell sizes set (the new-form wizard switches
+    // Excel output on and leaves them 0) gets the sizes the workbook is cut
+    // with anyway: 5 mm rows fill empty stretches, and the width, which no
+    // cut uses, the 50 mm a form without a table is given. The settings the
+    // user sees before the run then pass their own check.
+    if (run.ConvInfo.nCellStdHeight <= 0)
+        run.ConvInfo.nCellStdHeight = kUnsetCellStdHeight;
+    if (run.ConvInfo.nCellStdWidth <= 0)
+        run.ConvInfo.nCellStdWidth = kUnsetCellStdWidth;
     return run;
 }
 

@@ -243,6 +243,9 @@ bool ZipSink::openEntry(const QString &name, const ZipEntryOptions &options)
         return fail(QStringLiteral("Deflate level %1 is not between -1 and 9")
                         .arg(options.level));
 
+    // Made by a DOS-compatible writer of zip 2.0, the version every entry
+    // also needs (deflate, no zip64): readers that check the pair see them agree.
+    constexpr uLong kVersionMadeBy = 20;
     zip_fileinfo info;
     std::memset(&info, 0, sizeof info);
     info.dosDate = zipDosDateTime(options.modified.value_or(outputTimestamp()));
@@ -253,7 +256,7 @@ bool ZipSink::openEntry(const QString &name, const ZipEntryOptions &options)
     const int rc = zipOpenNewFileInZip4_64(
         m_zip, utf8.constData(), &info, nullptr, 0, nullptr, 0, nullptr,
         store ? 0 : Z_DEFLATED, store ? 0 : options.level, 0, -MAX_WBITS, DEF_MEM_LEVEL,
-        Z_DEFAULT_STRATEGY, nullptr, 0, 0, flags, 0);
+        Z_DEFAULT_STRATEGY, nullptr, 0, kVersionMadeBy, flags, 0);
     if (rc != ZIP_OK)
         return zipFailed(QStringLiteral("The zip entry %1 cannot be started").arg(name), rc);
     m_names.append(name);

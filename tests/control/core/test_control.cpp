@@ -575,6 +575,16 @@ TEST_F(ControlTest, PdfFileNames)
          dir.filePath(QStringLiteral("a.PDF"))},
         {"pdf inside a folder name is no extension", dir.filePath(QStringLiteral("x.pdf.d/out")),
          dir.filePath(QStringLiteral("x.pdf.d/out.pdf"))},
+        // The name is complete once it holds ".pdf" or ".PDF" anywhere; any
+        // other spelling gets its own ".pdf".
+        {".pdf inside the name keeps it", dir.filePath(QStringLiteral("my.pdf.backup")),
+         dir.filePath(QStringLiteral("my.pdf.backup"))},
+        {".PDF inside the name keeps it", dir.filePath(QStringLiteral("my.PDF.old")),
+         dir.filePath(QStringLiteral("my.PDF.old"))},
+        {"mixed case is no .pdf", dir.filePath(QStringLiteral("rep.Pdf")),
+         dir.filePath(QStringLiteral("rep.Pdf.pdf"))},
+        {"another extension gets one", dir.filePath(QStringLiteral("rep.txt")),
+         dir.filePath(QStringLiteral("rep.txt.pdf"))},
         {"default from the form name", QString(), dir.filePath(QStringLiteral("invoice.pdf"))},
     };
     for (const Row &row : rows) {

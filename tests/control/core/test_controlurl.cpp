@@ -69,6 +69,24 @@ QByteArray gzip(const QByteArray &in)
 
 using ControlUrlTest = GuiAppTest;
 
+// A local HTTP server of `folder` whose log (stderr) names every request;
+// its port, or 0 when it did not start.
+int startFileServer(const QString &python, const QString &folder, QProcess *server)
+{
+    server->start(python,
+                  {QStringLiteral("-u"), QStringLiteral("-c"),
+                   QStringLiteral("import http.server,functools,sys\n"
+                                  "h=functools.partial(http.server.SimpleHTTPRequestHandler,"
+                                  "directory=sys.argv[1])\n"
+                                  "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
+                                  "print(s.server_address[1],flush=True)\n"
+                                  "s.serve_forever()"),
+                   folder});
+    if (!server->waitForReadyRead(20000))
+        return 0;
+    return server->readLine().trimmed().toInt();
+}
+
 TEST_F(ControlUrlTest, UrlChecks)
 {
     struct Row {
@@ -193,17 +211,7 @@ TEST_F(ControlUrlTest, ImagesThroughTheTransportFromALocalServer)
     file.write(bmpBytes());
     file.close();
     QProcess server;
-    server.start(python,
-                 {QStringLiteral("-u"), QStringLiteral("-c"),
-                  QStringLiteral("import http.server,functools,sys\n"
-                                 "h=functools.partial(http.server.SimpleHTTPRequestHandler,"
-                                 "directory=sys.argv[1])\n"
-                                 "s=http.server.ThreadingHTTPServer(('127.0.0.1',0),h)\n"
-                                 "print(s.server_address[1],flush=True)\n"
-                                 "s.serve_forever()"),
-                  dir.path()});
-    ASSERT_TRUE(server.waitForReadyRead(20000));
-    const int port = server.readLine().trimmed().toInt();
+    const int port = startFileServer(python, dir.path(), &server);
     ASSERT_GT(port, 0);
     const QString url = QStringLiteral("http://127.0.0.1:%1/pic.bmp").arg(port);
 
@@ -233,6 +241,57 @@ TEST_F(ControlUrlTest, ImagesThroughTheTransportFromALocalServer)
     const QString log = QString::fromUtf8(server.readAllStandardError());
     EXPECT_EQ(log.count(QStringLiteral("GET /pic.bmp")), 1) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("GET /none.bmp")), 1) << log.toStdString();
+}
+
+// A form opened from a local folder whose image list lives on a web server:
+// the list's image is fetched while the form is read, and an image the form
+// names by URL is fetched when it is drawn, both by the server's own log.
+TEST_F(ControlUrlTest, AnOpenedFormFetchesItsImagesFromTheServer)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 is not installed";
+    QTemporaryDir web, forms;
+    for (const char *name : {"logo.bmp", "item.bmp"}) {
+        QFile file(web.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bmpBytes());
+    }
+    QProcess server;
+    const int port = startFileServer(python, web.path(), &server);
+    ASSERT_GT(port, 0);
+    QFile form(forms.filePath(QStringLiteral("web.qvf")));
+    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
+    form.write(QStringLiteral("@EditorVer\r\n8,0,0,0\r\n\r\n@PaperSize\r\nA4,0,2970,2100,0\r\n\r\n"
+                              "@BitmapList\r\n\"http://127.0.0.1:%1/\"\r\n\"logo\",\"logo.bmp\"\r\n\r\n")
+                   .arg(port)
+                   .toLatin1());
+    form.close();
+
+    CTavrinXCtrl control;
+    control.Start();
+    control.m_bAllowPlainHttp = true;
+    QString error;
+    control.Invoke(QStringLiteral("SetHomePath"), {forms.path()}, &error);
+    EXPECT_TRUE(control.Invoke(QStringLiteral("open"), {QStringLiteral("web.qvf")}, &error).toBool())
+        << error.toStdString() << control.m_shownMessages.join(u'\n').toStdString();
+    const FormImages &images = control.m_Engine.m_doc.imageList.m_images;
+    ASSERT_EQ(images.list.size(), 1u);
+    EXPECT_EQ(images.list[0].kind, ImageListEntry::Kind::Dib);
+    ASSERT_FALSE(images.list[0].image.pixels.isNull());
+    EXPECT_EQ(images.list[0].image.pixels.pixel(3, 3) & 0xFFFFFF, qRgb(10, 120, 200) & 0xFFFFFF);
+
+    CachedPicture item;
+    EXPECT_GE(control.m_Engine.m_doc.imageList.m_images.cache.LoadImageToCache(
+                  QStringLiteral("http://127.0.0.1:%1/item.bmp").arg(port), 1, &item),
+              1);
+    EXPECT_FALSE(item.picture.isNull());
+
+    server.terminate();
+    server.waitForFinished(5000);
+    const QString log = QString::fromUtf8(server.readAllStandardError());
+    EXPECT_EQ(log.count(QStringLiteral("GET /logo.bmp")), 1) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("GET /item.bmp")), 1) << log.toStdString();
 }
 
 // ---- template packages ----------------------------------------------------------------

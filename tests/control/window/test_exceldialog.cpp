@@ -12,6 +12,8 @@
 #include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
 #include <QToolButton>
 #include <QLineEdit>
 #include <QPushButton>
@@ -343,6 +345,52 @@ public:
     int outputs = 0;
 };
 
+// The invoice fixture with the Excel settings line given, shown in the
+// window; true once its first page is shown.
+bool ShowInvoiceWithExcelSettings(FixtureWindowHost<RealExcelDialogs> &host, const char *line)
+{
+    QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    if (!in.open(QIODevice::Append))
+        return false;
+    in.write(QByteArray("\r\n@ExcelConvInfo\r\n") + line + "\r\n");
+    in.close();
+    return host.ShowInvoice();
+}
+
+// The answers of the Excel dialog run from the output button: the save dialog
+// takes `book`; the Excel dialog, the first time it shows, is handed to
+// `work` and then closed with OK. A message the OK shows is kept in
+// `refusals` and the dialog is then cancelled.
+std::function<void(QWidget *)> workExcelDialog(const QString &book,
+                                               std::function<void(CExcelPrintDlg *)> work,
+                                               QStringList *refusals = nullptr)
+{
+    auto worked = std::make_shared<QPointer<CExcelPrintDlg>>();
+    return [book, work = std::move(work), worked, refusals](QWidget *modal) {
+        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+            files->selectFile(book);
+            QMetaObject::invokeMethod(files, "accept");
+            return;
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            if (refusals)
+                *refusals << box->text();
+            box->done(QMessageBox::Ok);
+            if (CExcelPrintDlg *excel = *worked)
+                QTimer::singleShot(0, excel, [excel] {
+                    QTest::mouseClick(excel->button(2), Qt::LeftButton);
+                });
+            return;
+        }
+        auto *excel = dynamic_cast<CExcelPrintDlg *>(modal);
+        if (!excel || *worked)
+            return;
+        *worked = excel;
+        work(excel);
+        QTimer::singleShot(0, excel, [excel] { QTest::mouseClick(excel->button(1), Qt::LeftButton); });
+    };
+}
+
 } // namespace
 
 // From the window's output button: the Excel dialog's details, the X scale
@@ -351,40 +399,47 @@ public:
 TEST(ExcelDialog, UpDownsOfTheDialogTheOutputButtonOpens)
 {
     FixtureWindowHost<RealExcelDialogs> host;
-    QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
-    ASSERT_TRUE(in.open(QIODevice::Append));
-    in.write("\r\n@ExcelConvInfo\r\n1,50,50,20,10,100,100,0,0,0,0,0\r\n");
-    in.close();
-    ASSERT_TRUE(host.ShowInvoice());
+    ASSERT_TRUE(ShowInvoiceWithExcelSettings(host, "1,50,50,20,10,100,100,0,0,0,0,0"));
     const QString book = host.dir.filePath(QStringLiteral("拡大.xlsx"));
     QStringList shown;
-    bool worked = false;
-    QTimer answer;
-    answer.setInterval(5);
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (auto *files = qobject_cast<QFileDialog *>(modal)) {
-            files->selectFile(book);
-            QMetaObject::invokeMethod(files, "accept");
-            return;
-        }
-        auto *excel = dynamic_cast<CExcelPrintDlg *>(modal);
-        if (!excel || worked)
-            return;
-        worked = true;
-        QTest::mouseClick(excel->button(234), Qt::LeftButton);
-        for (int i = 0; i < 2; ++i)
-            QTest::mouseClick(excel->upDown(1052)->upButton(), Qt::LeftButton);
-        excel->edit(1014)->setText(QStringLiteral("1"));
-        QTest::mouseClick(excel->upDown(1049)->downButton(), Qt::LeftButton);
-        shown << excel->edit(1024)->text() << excel->edit(1014)->text();
-        QTimer::singleShot(0, excel, [excel] { QTest::mouseClick(excel->button(1), Qt::LeftButton); });
-    });
-    answer.start();
-    QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
-    answer.stop();
+    {
+        ModalAnswers answers(workExcelDialog(book, [&](CExcelPrintDlg *excel) {
+            QTest::mouseClick(excel->button(234), Qt::LeftButton);
+            for (int i = 0; i < 2; ++i)
+                QTest::mouseClick(excel->upDown(1052)->upButton(), Qt::LeftButton);
+            excel->edit(1014)->setText(QStringLiteral("1"));
+            QTest::mouseClick(excel->upDown(1049)->downButton(), Qt::LeftButton);
+            shown << excel->edit(1024)->text() << excel->edit(1014)->text();
+        }));
+        QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    }
     EXPECT_EQ(shown, (QStringList{QStringLiteral("102"), QStringLiteral("1")}));
     EXPECT_TRUE(QFile::exists(book)) << host.dialogs.messages.join(u'\n').toStdString();
     EXPECT_EQ(host.control->control().LastWritten(), book);
 }
 
+// A form from the new-form wizard: Excel output on, its standard cell sizes
+// never set (0). The dialog offers the sizes the workbook is cut with, its
+// OK passes and the workbook is written.
+TEST(ExcelDialog, AWizardFormsUnsetCellSizesPassTheDialog)
+{
+    FixtureWindowHost<RealExcelDialogs> host;
+    ASSERT_TRUE(ShowInvoiceWithExcelSettings(host, "1,0,0,20,10,100,100,0,0,0,0,0"));
+    const QString book = host.dir.filePath(QStringLiteral("wizard.xlsx"));
+    QStringList shown, refusals;
+    {
+        ModalAnswers answers(workExcelDialog(
+            book,
+            [&](CExcelPrintDlg *excel) {
+                QTest::mouseClick(excel->button(234), Qt::LeftButton);
+                shown << excel->edit(1015)->text() << excel->edit(1017)->text();
+            },
+            &refusals));
+        QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("50"), QStringLiteral("5")}));
+    EXPECT_EQ(refusals, QStringList());
+    EXPECT_EQ(host.dialogs.messages, QStringList());
+    EXPECT_TRUE(QFile::exists(book));
+    EXPECT_EQ(host.control->control().LastWritten(), book);
+}

@@ -1,3 +1,4 @@
+#include "engine/model/excelsettings.h"
 #include "engine/model/formdocument.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 using namespace specreport;
@@ -46,6 +48,24 @@ Object *add(FormDocument &doc, const Record &record)
     return object;
 }
 
+// Reads a form kept as UTF-8 text (`source`) into `engine` as the plain
+// Shift-JIS form file `name` in `dir`; its path, or empty when it did not read.
+QString readTextForm(const QString &source, const QTemporaryDir &dir, const QString &name,
+                     CShowCtrl &engine)
+{
+    QFile fixture(source);
+    if (!fixture.open(QIODevice::ReadOnly))
+        return QString();
+    const QString path = dir.filePath(name);
+    QFile form(path);
+    if (!form.open(QIODevice::WriteOnly))
+        return QString();
+    form.write(platform::encodeText(QString::fromUtf8(fixture.readAll()),
+                                    platform::TextCode::ShiftJis));
+    form.close();
+    return engine.ReadFormFile(path, nullptr, 0) ? path : QString();
+}
+
 RECT rect(int left, int top, int right, int bottom)
 {
     RECT r;
@@ -70,19 +90,13 @@ TEST_P(SpecReportGolden, MatchesStoredReport)
 {
     const GoldenCase c = GetParam();
     // The fixtures are kept as UTF-8 text; a plain form file is Shift-JIS.
-    QFile fixture(testsupport::DataPath("/forms/") + QLatin1String(c.form));
-    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly)) << c.form;
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString path =
-        dir.filePath(QFileInfo(fixture.fileName()).completeBaseName() + QStringLiteral(".qvf"));
-    QFile form(path);
-    ASSERT_TRUE(form.open(QIODevice::WriteOnly));
-    form.write(platform::encodeText(QString::fromUtf8(fixture.readAll()),
-                                    platform::TextCode::ShiftJis));
-    form.close();
     CShowCtrl engine;
-    ASSERT_TRUE(engine.ReadFormFile(path, nullptr, 0)) << c.form;
+    const QString path = readTextForm(
+        testsupport::DataPath("/forms/") + QLatin1String(c.form), dir,
+        QFileInfo(QLatin1String(c.form)).completeBaseName() + QStringLiteral(".qvf"), engine);
+    ASSERT_FALSE(path.isEmpty()) << c.form;
     engine.m_doc.header.m_strFormPath = path;
     Options options;
     options.mode = c.mode;
@@ -285,6 +299,117 @@ TEST(SpecReport, LadderSectionNames)
         names << writer.positionName(*object);
     EXPECT_EQ(names, (QStringList{QStringLiteral("3_ｸﾞﾙｰﾌﾟﾍｯﾀﾞ"), QStringLiteral("ﾚﾎﾟｰﾄﾌｯﾀ欄"),
                                   QStringLiteral("明細欄"), QStringLiteral("4_ｸﾞﾙｰﾌﾟﾌｯﾀ")}));
+}
+
+// The lines of the report whose name field is `group`.
+QStringList rowsOf(const QString &report, const QString &group)
+{
+    QStringList rows;
+    for (const QString &line : report.split(u'\n', Qt::SkipEmptyParts))
+        if (line.startsWith(u',' + group + u','))
+            rows << line;
+    return rows;
+}
+
+TEST(SpecReport, LadderReportFooterEdgeIsTheReportFooterHeight)
+{
+    // The estimate sample's ladder: later pages start 10 mm down, the report
+    // footer is 30 mm high.
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    CShowCtrl engine;
+    ASSERT_FALSE(readTextForm(testsupport::DataPath("/../../samples/forms/")
+                                  + QStringLiteral("L_見積書グループ.txt"),
+                              dir, QStringLiteral("L_見積書グループ.qvf"), engine)
+                     .isEmpty());
+    const QString edges = QStringLiteral(
+        ",[ﾗﾀﾞｰ情報],,,高さ境界,topEdge=0.0　hedEdge=50.0 dadaEdge=55.0 legEdge=260.0 footEdge=265.0");
+    EXPECT_TRUE(rowsOf(build(engine.m_doc), QStringLiteral("[ﾗﾀﾞｰ情報]"))
+                    .contains(edges + QStringLiteral(" reportfooterEdge=30.0")));
+
+    // Without a report footer the sixth value goes, whatever later pages do;
+    // a footer with later pages starting at the top still reports it.
+    struct Case {
+        int laterStart, footerHeight;
+        QString row;
+    };
+    const Case cases[] = {
+        {-1000, 0, edges},
+        {0, -3000, edges + QStringLiteral(" reportfooterEdge=30.0")},
+    };
+    for (const Case &c : cases) {
+        engine.m_doc.layout.m_nLadderValues[7] = c.laterStart;
+        engine.m_doc.layout.m_nLadderValues[8] = c.footerHeight;
+        const QStringList rows = rowsOf(build(engine.m_doc), QStringLiteral("[ﾗﾀﾞｰ情報]"));
+        EXPECT_TRUE(rows.contains(c.row)) << c.row.toStdString() << "\n"
+                                          << rows.join(u'\n').toStdString();
+    }
+}
+
+TEST(SpecReport, ReadingAndFileOutputRowsOfTheFormSettings)
+{
+    struct Case {
+        const char *what;
+        std::function<void(FormDocument &)> set;
+        QStringList rows;  // in this order, nothing else of their groups
+    };
+    const auto excel = [](auto change) {
+        return [change](FormDocument &doc) {
+            EXCELCONVINFO info = ExcelConvInfoOf(doc.output);
+            info.nExcelOutput = 1;
+            change(info);
+            StoreExcelConvInfo(info, &doc.output);
+        };
+    };
+    const auto html = [](std::array<int, 4> values) {
+        return [values](FormDocument &doc) { doc.output.m_htmlConv = values; };
+    };
+    const Case cases[] = {
+        {"pack", [](FormDocument &doc) {
+             doc.data.m_nDistMode = 1;
+             doc.data.m_nDistModeValues = {3, 6, 12};
+         },
+         {QStringLiteral(",ﾃﾞｰﾀ読込加工,,,明細パック,開始列=3 終了列=6 繰返=12")}},
+        {"unpack", [](FormDocument &doc) {
+             doc.data.m_nDistMode = 2;
+             doc.data.m_nDistModeValues = {2, 4, 5};
+         },
+         {QStringLiteral(",ﾃﾞｰﾀ読込加工,,,逆明細パック,開始列=2 終了列=4 繰返=5")}},
+        {"excel list", excel([](EXCELCONVINFO &i) {
+             i.nFormKind = 1;
+             i.nSheetMode = 1;
+         }),
+         {QStringLiteral(",ファイル出力,,,EXCEﾌｧｲﾙ出力,リストタイプ 生データ")}},
+        {"excel sheets", excel([](EXCELCONVINFO &i) {
+             i.nSheetMode = 1;
+             i.nNumberMode = 1;
+             i.szCellNameTags = QStringLiteral("Total Name ");
+         }),
+         {QStringLiteral(",ファイル出力,,,EXCEﾌｧｲﾙ出力,シートに分割 数値書式化\\n(ｾﾙ名登録ﾀｸﾞ：Total Name )")}},
+        {"excel plain", excel([](EXCELCONVINFO &i) { i.nNumberMode = 2; }),
+         {QStringLiteral(",ファイル出力,,,EXCEﾌｧｲﾙ出力,通常 文字列で出力")}},
+        {"html list canvas", html({1, 1, 150, 1}),
+         {QStringLiteral(",ファイル出力,,,HTMLﾌｧｲﾙ出力,リストタイプ イメージ解像度:150 線描画：Canvas")}},
+        {"html svg, then csv", [](FormDocument &doc) {
+             doc.output.m_htmlConv = {1, 0, 100, 0};
+             doc.options.m_bCsvOut = 2;
+         },
+         {QStringLiteral(",ファイル出力,,,HTMLﾌｧｲﾙ出力,イメージ解像度:100 線描画：SVG"),
+          QStringLiteral(",ファイル出力,,,CSVﾌｧｲﾙ出力,生ﾃﾞｰﾀ")}},
+        {"html output off", html({0, 1, 150, 1}), {}},
+    };
+    for (const Case &c : cases) {
+        FormDocument doc;
+        c.set(doc);
+        const QString report = build(doc);
+        EXPECT_EQ(rowsOf(report, QStringLiteral("ﾃﾞｰﾀ読込加工")) + rowsOf(report, QStringLiteral("ファイル出力")),
+                  c.rows)
+            << c.what;
+        // The special mode writes no setting rows at all.
+        const QString special = build(doc, DetailMode::Special);
+        EXPECT_TRUE(rowsOf(special, QStringLiteral("ﾃﾞｰﾀ読込加工")).isEmpty()) << c.what;
+        EXPECT_TRUE(rowsOf(special, QStringLiteral("ファイル出力")).isEmpty()) << c.what;
+    }
 }
 
 TEST(SpecReport, FiveBindingsThreeAcross)

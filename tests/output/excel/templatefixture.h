@@ -50,8 +50,11 @@ inline QString sheet(const QString &rows, const QString &after = {})
         .arg(QLatin1String(kMainNs), rows, after);
 }
 
-// Three sheets; sheet 1 holds formulas, sheet 2 receives the data.
-inline QByteArray makeTemplate(bool macro)
+// Three sheets; sheet 1 holds formulas, sheet 2 receives the data and holds
+// `dataSheetRows` of its own.
+inline QByteArray makeTemplate(bool macro,
+                               const QString &dataSheetRows =
+                                   QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>99</v></c></row>"))
 {
     const bool strings = !macro;
     XlsxPackage p;
@@ -93,7 +96,7 @@ inline QByteArray makeTemplate(bool macro)
                                         "<c r=\"B1\"><v>1</v></c></row><row r=\"2\"><c r=\"A2\">"
                                         "<f>B1*2</f><v/></c><c r=\"B2\"><v>2</v></c></row>")));
     p.AddTextEntry(QStringLiteral("xl/worksheets/sheet2.xml"),
-                   sheet(QStringLiteral("<row r=\"1\"><c r=\"A1\"><v>99</v></c></row>"),
+                   sheet(dataSheetRows,
                          QStringLiteral("<mergeCells count=\"1\"><mergeCell ref=\"D1:E1\"/>"
                                         "</mergeCells>")));
     p.AddTextEntry(QStringLiteral("xl/worksheets/sheet3.xml"), sheet(QString()));

@@ -128,6 +128,39 @@ TEST_F(XlsSave, OneSheetIsTenPartsInOrder)
     EXPECT_EQ(texts(core, "modified"), texts(core, "created"));
 }
 
+TEST_F(XlsSave, JapaneseNamesAndZipVersionsAsWritten)
+{
+    sheet->Cells.SetValue(1, 1, QStringLiteral("x"));
+    const auto zip = save();
+    // The built-in cell style and the theme carry their Japanese names as
+    // UTF-8 characters.
+    EXPECT_EQ(attributes(zip.bytes.at(QStringLiteral("xl/styles.xml")), "cellStyle", "name"),
+              QStringList({QStringLiteral("標準")}));
+    EXPECT_TRUE(zip.bytes.at(QStringLiteral("xl/styles.xml")).contains("name=\"\xE6\xA8\x99\xE6\xBA\x96\""));
+    EXPECT_EQ(attributes(zip.bytes.at(QStringLiteral("xl/theme/theme1.xml")), "theme", "name"),
+              QStringList({QStringLiteral("Office テーマ")}));
+
+    // Every central header: version made by 20, version needed 20; every local
+    // header: version needed 20.
+    QFile file(dir.filePath(QStringLiteral("out.xlsx")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    const qsizetype eocd = bytes.lastIndexOf(QByteArray("PK\x05\x06", 4));
+    ASSERT_GE(eocd, 0);
+    const int count = int(xlstesting::le(bytes, eocd + 10, 2));
+    EXPECT_EQ(count, 10);
+    qsizetype at = qsizetype(xlstesting::le(bytes, eocd + 16, 4));
+    for (int i = 0; i < count; ++i) {
+        ASSERT_EQ(xlstesting::le(bytes, at, 4), 0x02014B50u);
+        EXPECT_EQ(xlstesting::le(bytes, at + 4, 2), 20u) << "made by, entry " << i;
+        EXPECT_EQ(xlstesting::le(bytes, at + 6, 2), 20u) << "needed, entry " << i;
+        const qsizetype local = xlstesting::le(bytes, at + 42, 4);
+        EXPECT_EQ(xlstesting::le(bytes, local + 4, 2), 20u) << "local needed, entry " << i;
+        at += 46 + xlstesting::le(bytes, at + 28, 2) + xlstesting::le(bytes, at + 30, 2)
+              + xlstesting::le(bytes, at + 32, 2);
+    }
+}
+
 TEST_F(XlsSave, PartsCarryValuesStylesAndLayout)
 {
     fillSheet();

@@ -250,12 +250,12 @@ class TemplateOutput : public testing::Test
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
 
-    QString writeTemplate(const QString &name, bool macro)
+    QString writeTemplate(const QString &name, bool macro, const QString &dataSheetRows = {})
     {
         const QString path = m_dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(makeTemplate(macro));
+        f.write(dataSheetRows.isEmpty() ? makeTemplate(macro) : makeTemplate(macro, dataSheetRows));
         return path;
     }
 
@@ -349,6 +349,39 @@ TEST_F(TemplateOutput, XltxFillsSheetTwoAndKeepsTheRest)
                                             "<si><r><t>太字</t></r></si>")));
     EXPECT_TRUE(sst.contains(QLatin1String("&lt;x&gt;")));
     EXPECT_EQ(sst.count(QLatin1String("<si>")), 6);
+}
+
+// The data sheet's own cells stay where no data value lands, inline strings
+// as the template wrote them: a heading beside the data, and a total row
+// below it. A cell the data reach is replaced.
+TEST_F(TemplateOutput, TheDataSheetsOwnCellsStayBesideTheData)
+{
+    const QString rows = QStringLiteral(
+        "<row r=\"1\" spans=\"1:4\" ht=\"20\" customHeight=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>旧</t></is></c>"
+        "<c r=\"D1\" s=\"2\" t=\"inlineStr\"><is><t>見出し</t></is></c></row>"
+        "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>合計 &amp; 計</t></is></c>"
+        "<c r=\"B5\"><f>SUM(B1:B3)</f></c><c t=\"s\"><v>1</v></c></row>");
+    const QString out = m_dir.filePath(QStringLiteral("out.xlsx"));
+    ASSERT_EQ(run(writeTemplate(QStringLiteral("t.xltx"), false, rows), 2, kThreeLines, out), 1)
+        << m_messages.join(u'\n').toStdString();
+    const xlstesting::ZipContents zip = saved();
+    ASSERT_TRUE(zip.error.isEmpty()) << zip.error.toStdString();
+    const QByteArray &bytes = zip.bytes.at(QStringLiteral("xl/worksheets/sheet2.xml"));
+    EXPECT_TRUE(xlstesting::xmlError(bytes).isEmpty()) << bytes.toStdString();
+    const QString sheet2 = QString::fromUtf8(bytes);
+    EXPECT_TRUE(sheet2.contains(QStringLiteral(
+        "<sheetData><row r=\"1\" ht=\"20\" customHeight=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+        "<c r=\"B1\" t=\"s\"><v>3</v></c><c r=\"C1\"><v>1200</v></c>"
+        "<c r=\"D1\" s=\"2\" t=\"inlineStr\"><is><t>見出し</t></is></c></row>")))
+        << sheet2.toStdString();
+    EXPECT_FALSE(sheet2.contains(QStringLiteral("旧")));
+    EXPECT_TRUE(sheet2.contains(QStringLiteral(
+        "<row r=\"5\"><c r=\"A5\" t=\"inlineStr\"><is><t>合計 &amp; 計</t></is></c>"
+        "<c r=\"B5\"><f>SUM(B1:B3)</f></c><c r=\"C5\" t=\"s\"><v>1</v></c></row></sheetData>")))
+        << sheet2.toStdString();
+    EXPECT_TRUE(sheet2.contains(QLatin1String("<dimension ref=\"A1:D5\"/>")));
+    EXPECT_EQ(xlstesting::attributes(bytes, "c", "r"),
+              QStringList({"A1", "B1", "C1", "D1", "A2", "B2", "C2", "A3", "C3", "A5", "B5", "C5"}));
 }
 
 TEST_F(TemplateOutput, XltmGivesXlsmWithItsMacrosAndNewStrings)
