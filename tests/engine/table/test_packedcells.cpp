@@ -188,18 +188,29 @@ std::vector<QString> numberedRow(int i)
             QString::number(i % 9 + 1), QString(), QString()};
 }
 
-// Filled blocks leave memory for the spill file and come back when read, in
-// any order and more of them than the store caches; what stays in memory is
-// a few blocks, not the rows.
+// Rows of an ordinary run stay in memory and are written nowhere.
+TEST(RowStore, AShortRunSpillsNothing)
+{
+    RowStore store;
+    constexpr int kRows = 60000;  // about 1.6 MB of rows
+    for (int i = 0; i < kRows; ++i)
+        store.push_back(numberedRow(i));
+    EXPECT_EQ(store.spilledBlocks(), 0u);
+    EXPECT_EQ(store[size_t(kRows / 2)].toVector(), numberedRow(kRows / 2));
+}
+
+// Past the 8 MiB kept, filled blocks leave memory for the spill file and
+// come back when read, in any order and more of them than the store caches;
+// what stays in memory is the 8 MiB and a few blocks, not the rows.
 TEST(RowStore, FilledBlocksLeaveMemoryAndReadBack)
 {
     RowStore store;
-    constexpr int kRows = 60000;  // about 1.6 MB of rows: some 25 blocks
+    constexpr int kRows = 400000;  // about 10.7 MB of rows: some 40 blocks past 8 MiB
     for (int i = 0; i < kRows; ++i)
         store.push_back(numberedRow(i));
     ASSERT_EQ(store.size(), size_t(kRows));
     EXPECT_GE(store.spilledBlocks(), 20u);
-    EXPECT_LT(store.bytesHeld(), 1024u * 1024u);
+    EXPECT_LT(store.bytesHeld(), 10u * 1024u * 1024u);
     for (int i = 0; i < kRows; i += 7)
         ASSERT_EQ(store[size_t(i)].toVector(), numberedRow(i)) << i;
     // Back and forth across the blocks, two rows compared at a time.
