@@ -282,8 +282,10 @@ size_t heapInUse()
 
 // The table's row store keeps a detail record in about the bytes of its
 // line in the data file (a vector of texts per row took some twenty times, a
-// block of UTF-16 per row about three), and once its blocks go to the spill
-// file, memory keeps a few blocks and a few bytes per row.
+// block of UTF-16 per row about three). These rows stay in memory (below
+// the 8 MiB kept before blocks go to the spill file, as
+// RowStore.FilledBlocksLeaveMemoryAndReadBack shows); packed, with their
+// blocks' unused end, they take a little more than the file's bytes.
 TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -313,8 +315,8 @@ TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
                 "%.2f)\n", perRecord, perFileByte, storePerFileByte);
     // The rest is the run's other per-row tables (places, kinds); merge states
     // and line counts take nothing while nothing merges or wraps.
-    EXPECT_LE(perFileByte, 0.6);
-    EXPECT_LE(storePerFileByte, 0.6);
+    EXPECT_LE(perFileByte, 1.6);
+    EXPECT_LE(storePerFileByte, 1.5);
     EXPECT_TRUE(table.m_mergeA.empty());
     EXPECT_TRUE(table.m_lineCounts.empty());
 }
