@@ -25,10 +25,17 @@
 // rules-once QPdfWriter program, start-up to the first record read at most
 // 50 ms, at most 4 kB a page, peak memory at 10 times the pages no more than
 // 1.3 times; a one-page run's page faults at most 1.2 times the bare
-// program's, its instructions to the first record at most 1.05 times.
+// program's, its instructions to the first record at most 1.05 times. The
+// file written once: the bytes the run writes (write_bytes of /proc/PID/io,
+// in process and of the tavrinx7 process) at most 1.05 times the file's size.
+//
+// --long=N runs only our run over N pages (a month's billing: 1000000) as a
+// process of its own, after a run of --pages pages, and prints the pages a
+// second, the peak memory of both, the file's size and the bytes written.
 //
 //   bench_invoice_pdf [--repetitions=N] [--pages=N] [--memory=0] [--process=0]
 //                     [--instructions=1] [--tavrinx7=PATH] [--bare=PATH]
+//   bench_invoice_pdf --long=N [--pages=N]
 #include "bench/benchchild.h"
 #include "bench/benchmain.h"
 #include "bench/benchpage.h"
@@ -82,7 +89,28 @@ struct Measure {
     long peakKiB = 0;
     double firstOpen = 0;  // seconds from start to the data file opened, 0: not seen
     long faults = 0;       // page faults of a whole process
+    qint64 written = -1;   // bytes the run wrote (write_bytes), -1: not known
 };
+
+// write_bytes of /proc/PROCESS/io: the bytes the process has sent, or caused
+// to be sent, to storage; -1 when it cannot be read.
+qint64 writeBytes(const char *process)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%s/io", process);
+    std::FILE *file = std::fopen(path, "r");
+    if (!file)
+        return -1;
+    qint64 bytes = -1;
+    char line[128];
+    while (std::fgets(line, sizeof line, file)) {
+        long long value = 0;
+        if (std::sscanf(line, "write_bytes: %lld", &value) == 1)
+            bytes = value;
+    }
+    std::fclose(file);
+    return bytes;
+}
 
 double secondsSince(std::chrono::steady_clock::time_point start)
 {
@@ -124,6 +152,7 @@ Measure runOurs(const QString &folder, int pages)
 {
     Measure m;
     const QString pdf = folder + QStringLiteral("/ours.pdf");
+    const qint64 writtenBefore = writeBytes("self");
     const auto start = std::chrono::steady_clock::now();
     {
         // Opened as the control opens a form for its PDF run.
@@ -145,6 +174,9 @@ Measure runOurs(const QString &folder, int pages)
         m.pages = result.pages;
     }
     m.seconds = secondsSince(start);
+    const qint64 writtenAfter = writeBytes("self");
+    if (writtenBefore >= 0 && writtenAfter >= 0)
+        m.written = writtenAfter - writtenBefore;
     m.bytes = QFileInfo(pdf).size();
     return m;
 }
@@ -376,14 +408,21 @@ int launchMain(int argc, char **argv)
         }
         ::close(notify);
     }
+    // The child's bytes written, read while it is ended but not yet reaped.
+    siginfo_t ended{};
+    qint64 written = -1;
+    if (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOWAIT) == 0) {
+        const std::string child = std::to_string(pid);
+        written = writeBytes(child.c_str());
+    }
+    const double seconds = secondsSince(start);
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid)
         return 1;
-    const double seconds = secondsSince(start);
-    std::printf("LAUNCH %.6f %ld %d %.6f %ld\n", seconds, long(usage.ru_maxrss),
+    std::printf("LAUNCH %.6f %ld %d %.6f %ld %lld\n", seconds, long(usage.ru_maxrss),
                 WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), firstOpen,
-                long(usage.ru_minflt + usage.ru_majflt));
+                long(usage.ru_minflt + usage.ru_majflt), static_cast<long long>(written));
     std::fflush(stdout);
     return 0;
 }
@@ -393,15 +432,26 @@ int launchMain(int argc, char **argv)
 // The pages of a PDF file: its page objects (neither writer compresses them).
 int pdfPages(const QString &pdf)
 {
+    // Read in pieces: a long run's file is gigabytes.
     QFile file(pdf);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = file.readAll();
+    static const QByteArray kPage = "/Type /Page";
     int count = 0;
-    for (qsizetype at = bytes.indexOf("/Type /Page"); at >= 0;
-         at = bytes.indexOf("/Type /Page", at + 11)) {
-        if (at + 11 >= bytes.size() || bytes[at + 11] != 's')
-            ++count;
+    QByteArray carried;
+    for (;;) {
+        const QByteArray piece = file.read(1 << 20);
+        if (piece.isEmpty())
+            break;
+        const QByteArray bytes = carried + piece;
+        // A match needs the byte after it; the last few bytes wait for the next piece.
+        const qsizetype end = bytes.size() - kPage.size();
+        for (qsizetype at = bytes.indexOf(kPage); at >= 0 && at < end;
+             at = bytes.indexOf(kPage, at + kPage.size())) {
+            if (bytes[at + kPage.size()] != 's')
+                ++count;
+        }
+        carried = bytes.right(kPage.size());
     }
     return count;
 }
@@ -434,15 +484,17 @@ Measure inProcess(const QString &program, const QStringList &arguments, const QS
     for (const QByteArray &line : launcher.readAllStandardOutput().split('\n')) {
         double seconds = 0, firstOpen = 0;
         long peak = 0, faults = 0;
+        long long written = -1;
         int code = -1;
-        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d %lf %ld", &seconds, &peak, &code,
-                        &firstOpen, &faults)
-                == 5
+        if (std::sscanf(line.constData(), "LAUNCH %lf %ld %d %lf %ld %lld", &seconds, &peak,
+                        &code, &firstOpen, &faults, &written)
+                == 6
             && code == 0) {
             m.seconds = seconds;
             m.peakKiB = peak;
             m.firstOpen = firstOpen;
             m.faults = faults;
+            m.written = written;
         }
     }
     if (m.seconds <= 0 || (!pdf.isEmpty() && !QFile::exists(pdf)))
@@ -527,6 +579,46 @@ std::string spreadText(const std::vector<double> &values, const char *format)
     return text;
 }
 
+// The bytes a run wrote against its file's size.
+std::string writtenText(const Measure &m)
+{
+    if (m.written < 0 || m.bytes <= 0)
+        return "not measured";
+    char text[128];
+    std::snprintf(text, sizeof text, "%lld bytes written for a %lld-byte file (x%.3f)",
+                  static_cast<long long>(m.written), static_cast<long long>(m.bytes),
+                  double(m.written) / double(m.bytes));
+    return text;
+}
+
+// --long: our run over `pages` and over `longPages` pages, each a process of
+// its own, with their peak memory, the file's size and the bytes written.
+int longRun(const QString &folder, int pages, int longPages)
+{
+    if (!writeData(folder, pages) || !writeData(folder, longPages)) {
+        std::fprintf(stderr, "bench_invoice_pdf: the data could not be written\n");
+        return 1;
+    }
+    std::printf("a long run: the invoice (%d rows a page) to PDF, fonts embedded, as a process "
+                "of its own\n",
+                g_rowsPerPage);
+    for (const int n : {pages, longPages}) {
+        const Measure m = childWhole("ours", folder, n);
+        if (m.seconds <= 0 || m.pages != n) {
+            std::fprintf(stderr, "bench_invoice_pdf: the run of %d pages failed (%d written)\n",
+                         n, m.pages);
+            return 1;
+        }
+        std::printf("%9d pages: %.1f s, %.0f pages/s, peak %.1f MiB, %lld bytes (%.0f a page), "
+                    "%s\n",
+                    n, m.seconds, rate(m), m.peakKiB / 1024.0, static_cast<long long>(m.bytes),
+                    double(m.bytes) / n, writtenText(m).c_str());
+        std::fflush(stdout);
+        QFile::remove(folder + QStringLiteral("/ours.pdf"));
+    }
+    return 0;
+}
+
 // Instructions counted by callgrind: the whole run of `args`, or, with
 // `before`, the run up to the first call of that function. -1 without
 // valgrind or when the count cannot be read.
@@ -580,6 +672,7 @@ int main(int argc, char **argv)
     const bool memory = benchchild::IntArgument(argc, argv, "--memory", 1, 0) != 0;
     const bool process = benchchild::IntArgument(argc, argv, "--process", 1, 0) != 0;
     const bool instructions = benchchild::IntArgument(argc, argv, "--instructions", 0, 0) != 0;
+    const int longPages = benchchild::IntArgument(argc, argv, "--long", 0, 0);
     g_tavrinx7 = textArgument(argc, argv, "--tavrinx7", BenchTavrinx7Path());
     const QString bare = textArgument(argc, argv, "--bare", BenchBareQtPath());
     if (process && !QFileInfo(g_tavrinx7).isExecutable()) {
@@ -593,6 +686,8 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_invoice_pdf: the form or its table could not be read\n");
         return 1;
     }
+    if (longPages > 0)
+        return longRun(folder, pages, longPages);
     if (!writeData(folder, pages) || !writeData(folder, 1)
         || (memory && !writeData(folder, bigPages))) {
         std::fprintf(stderr, "bench_invoice_pdf: the data could not be written\n");
@@ -710,6 +805,17 @@ int main(int argc, char **argv)
     std::printf("fonts embedded: ours %d font file(s) (tavrinx7 %d), QPdfWriter %d (subsets of "
                 "the faces drawn)\n",
                 oursFonts, controlFonts, qtFonts);
+    std::printf("the file written once (write_bytes against the file's size, target at most "
+                "1.05): in process %s",
+                writtenText(oursIn.last).c_str());
+    if (memory)
+        std::printf(", at %d pages %s", bigPages, writtenText(oursIn.big).c_str());
+    if (process) {
+        std::printf("; as tavrinx7 %s", writtenText(oursProc.last).c_str());
+        if (memory)
+            std::printf(", at %d pages %s", bigPages, writtenText(oursProc.big).c_str());
+    }
+    std::printf("\n");
     std::printf("ours in process: x%s of QPdfWriter rules once, x%s of four borders\n",
                 spreadText(inOnce, "%.2f").c_str(), spreadText(inFour, "%.2f").c_str());
     if (process) {

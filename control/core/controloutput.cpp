@@ -301,6 +301,11 @@ bool CTavrinXCtrl::OutputExcel()
         return run;
     };
     const EXCELRUNINFO run = runOf(true);
+    // A run longer than one workbook holds is refused before the workbook begins.
+    if (const QString refused = ExcelRunRefusal(run); !refused.isEmpty()) {
+        ShowMessage(refused);
+        return false;
+    }
     ExcelRunHost host;
     bool asked = false;
     host.chooseSavePath = [&path, &asked](const QString &) {
@@ -319,7 +324,13 @@ bool CTavrinXCtrl::OutputExcel()
     }
     ExcelPageTarget target(m_Engine, dc, info, tags, run.ConvInfo.nFormKind);
     // Each report of a chain has pages and settings of its own.
-    const auto writePages = [&](bool shown) { WriteExcelPages(m_Engine, target, runOf(shown)); };
+    // A later report of a chain too long for the workbook fails the workbook.
+    QString refused;
+    const auto writePages = [&](bool shown) {
+        const OutputRunResult done = WriteExcelPages(m_Engine, target, runOf(shown));
+        if (refused.isEmpty() && !done.written)
+            refused = ExcelRunRefusal(runOf(shown));
+    };
     writePages(true);
     // The following reports of a chain go into the same workbook, each
     // beginning a sheet of its own; an unreadable report fails the workbook.
@@ -338,8 +349,10 @@ bool CTavrinXCtrl::OutputExcel()
         if (m_nCurReport != 1)
             switchToReport(0);
     }
-    if (!chainRead) {
+    if (!chainRead || !refused.isEmpty()) {
         dc.EndExcel();
+        if (!refused.isEmpty())
+            ShowMessage(refused);
         return false;
     }
     dc.ExcelFinishWorkbook();

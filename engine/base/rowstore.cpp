@@ -23,6 +23,11 @@ std::size_t span(std::size_t size, std::size_t slot)
     return size > slot ? (size + slot - 1) / slot * slot : even(size);
 }
 
+// Filled blocks kept in memory before the oldest is spilled: a run of
+// ordinary length (some 200,000 invoice rows) writes nothing for its rows, and
+// a long one keeps this much.
+constexpr std::size_t kKeptBytes = std::size_t(8) << 20;
+
 } // namespace
 
 RowStore &RowStore::operator=(const RowStore &other)
@@ -102,7 +107,7 @@ std::uint8_t *RowStore::addSlots(std::size_t size)
 
 void RowStore::spillFilledSlots()
 {
-    for (; m_filledSlots < m_slots.size(); ++m_filledSlots) {
+    for (; m_filledSlots < m_slots.size() && m_blockBytes > kKeptBytes; ++m_filledSlots) {
         Slot &slot = m_slots[m_filledSlots];
         if (slot.length == 0 || !slot.block)
             continue;  // part of a block longer than a slot: kept as it is

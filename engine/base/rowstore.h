@@ -7,11 +7,11 @@
 // texts become QStrings only when a cell is read. A row rewritten longer
 // than it was moves to the end.
 //
-// A block that rows have filled is written to an unnamed spill file and
-// leaves memory; reading one of its rows brings it back into one of a few
-// cached blocks. A run of many pages thus keeps about the last block and the
-// cache, not every record: rows are read page by page, in order. When no
-// spill file can be had, blocks stay in memory.
+// Filled blocks stay in memory up to 8 MiB (rowstore.cpp); past that the
+// oldest goes to an unnamed spill file, and reading one of its rows brings it
+// back into one of a few cached blocks. A short run writes nothing for its
+// rows; a run of many pages keeps about 8 MiB and the cache, not every
+// record: rows are read page by page, in order. No spill file: all stay.
 //
 // Rows are read through Row (read-only, by copies) and written through
 // RowRef, both of which name the row by its number, so that they stay valid
@@ -154,7 +154,7 @@ private:
     // and sets `place`. Throws std::bad_alloc when the range is full.
     std::uint8_t *allot(std::size_t size, std::uint32_t &place);
     std::uint8_t *addSlots(std::size_t size);
-    // The filled one-slot blocks before the range's end go to the spill file.
+    // The oldest filled one-slot blocks go to the spill file, past 8 MiB.
     void spillFilledSlots();
     // A spilled slot's bytes, read back into the cache; throws
     // std::runtime_error when the spill file cannot be read.

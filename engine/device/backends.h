@@ -70,10 +70,10 @@ public:
     }
     virtual void SetResolution(float x, float y) { (void)x; (void)y; }
     virtual int EndPage() { return 0; }
-    // Finishes the document and serialises it; its size in bytes, 0 when
-    // there is nothing sound to write.
+    // Finishes the document and writes it to the file named when it began,
+    // replaced only when complete; its size in bytes, 0 when nothing sound.
     virtual qint64 SaveToStream() { return 0; }
-    // Copies the next bytes of the serialised document; the count delivered.
+    // Not asked by CFDC, since the back end writes its own file: nothing.
     virtual qint64 ReadStream(char *buffer, qint64 length) { (void)buffer; (void)length; return 0; }
     // The background template image goes between these two (optional layer).
     virtual void BeginTemplateLayer() {}

@@ -2,7 +2,6 @@
 
 #include "engine/device/fontanalyze.h"
 #include "engine/device/textlayout.h"
-#include "engine/base/sinks/atomicfilesink.h"
 #include "platform/dc/painterdc.h"
 
 #include <QGuiApplication>
@@ -154,36 +153,17 @@ void CFDC::EndPdfPage()
 
 int CFDC::SavePdf()
 {
-    // One small fixed piece at a time from the device's serialised file into
-    // the sink: the copy costs the same memory at ten pages as at ten thousand.
-    constexpr qint64 kChunk = 64 * 1024;
+    // The device writes its own file, once, as its pages end and at the save.
     int result = 0;
     CPdfDC *p = pdf();
-    const qint64 size = p ? p->SaveToStream() : 0;
     if (!p) {
         m_pdfSaveError = QStringLiteral("no PDF document is open");
-    } else if (size <= 0) {
+    } else if (p->SaveToStream() <= 0) {
         const QStringList problems = p->Problems();
         m_pdfSaveError = problems.isEmpty() ? QStringLiteral("the document could not be made")
                                             : problems.last();
     } else {
-        output::AtomicFileSink file(m_pdfInfo.szFilePath);
-        std::vector<char> buffer(size_t(std::min(size, kChunk)));
-        qint64 left = size;
-        while (left > 0 && !file.failed()) {
-            const qint64 want = std::min<qint64>(left, qint64(buffer.size()));
-            const qint64 got = p->ReadStream(buffer.data(), want);
-            if (got <= 0)
-                break;
-            file.write(buffer.data(), qsizetype(got));
-            left -= got;
-        }
-        if (left > 0 && !file.failed())
-            m_pdfSaveError = QStringLiteral("the document stream ended early");
-        else if (file.finish())
-            result = 1;
-        else
-            m_pdfSaveError = file.errorText();
+        result = 1;
     }
     m_arrPatternBrush.clear();
     return result;

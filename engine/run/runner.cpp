@@ -121,7 +121,6 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRun
         last = options.lastPage > 0 ? std::min(options.lastPage, pages) : pages;
         // A range past the run's end draws its last page.
         first = std::min(first, std::max(1, last));
-        last = std::min(last, first + std::max(1, options.maxPages) - 1);
         // Every output run lays the pages out anew for its own device.
         engine.SetFormChanged();
     }

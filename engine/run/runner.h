@@ -85,7 +85,6 @@ public:
 struct OutputRunOptions {
     int firstPage = 1;
     int lastPage = 0;        // 0: the run's last page
-    int maxPages = 100000;   // pages of one output at most
     // The form's first page as designed, without a run (design-view output).
     bool asDesigned = false;
 };
@@ -99,7 +98,9 @@ struct OutputRunResult {
 // The run's pages from first to last through `target`: each page started,
 // mapped, drawn by the engine (a cross-tab form's sheet through its row page)
 // and ended; the pens the run made are dropped whenever the device changes
-// and at the end.
+// and at the end. Every page of the range is drawn: an output that cannot
+// hold a run's pages refuses the run in its target's Begin, before anything
+// is written, rather than ending early.
 OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target,
                           const OutputRunOptions &options = {});
 

@@ -147,27 +147,6 @@ QString scriptLiteral(const QString &text)
     return out;
 }
 
-// The library gives every dictionary room for 20 entries from the start; a
-// finished page keeps its dictionaries until the save, with one entry or none,
-// so over a long run that spare room was most of what a page cost.
-void fitEntries(HPDF_Dict dict)
-{
-    if (!dict || !dict->list)
-        return;
-    const HPDF_UINT count = dict->list->count;
-    HPDF_List fitted = HPDF_List_New(dict->mmgr, std::max<HPDF_UINT>(count, 1));
-    if (!fitted)
-        return;
-    for (HPDF_UINT i = 0; i < count; ++i) {
-        if (HPDF_List_Add(fitted, HPDF_List_ItemAt(dict->list, i)) != HPDF_OK) {
-            HPDF_List_Free(fitted);
-            return;
-        }
-    }
-    HPDF_List_Free(dict->list);
-    dict->list = fitted;
-}
-
 // A page content stream compressed when its page ended.
 HPDF_STATUS writeFlateFilterEntry(HPDF_Dict, HPDF_Stream stream)
 {
@@ -524,6 +503,7 @@ PdfDevice::PdfDevice()
     createHatchPatterns(m_doc, m_additions);
     HPDF_SetCompressionMode(m_doc, HPDF_COMP_ALL);
     registerUcs2Encoders(m_doc);
+    m_file = std::make_unique<DocumentFile>(m_doc);
 }
 
 struct PdfDevice::EmbeddedFontFile {
@@ -535,7 +515,10 @@ struct PdfDevice::EmbeddedFontFile {
 
 PdfDevice::~PdfDevice()
 {
-    // The document first: its embedded faces read from the mapped files.
+    // The file gives the library back a numbering it can free; the document
+    // goes before the mapped files its embedded faces read from.
+    if (m_file)
+        m_file->release();
     if (m_doc)
         HPDF_Free(m_doc);
 }
@@ -584,9 +567,13 @@ void PdfDevice::BeginDocument(const PDFDOCINFO &info)
     m_info.nDocStarted = 1;
     m_fontStates.clear();  // their sizes follow the source resolution
     m_fDpi = float(std::clamp(info.nDpi, 1, 10000));
-    if (m_doc)
-        // A new intermediate page node every 8191 pages, the library's largest array.
-        HPDF_SetPagesConfiguration(m_doc, 8191);
+    if (!m_doc)
+        return;
+    // A new intermediate page node every 8191 pages, the library's largest array.
+    HPDF_SetPagesConfiguration(m_doc, 8191);
+    m_file->setPath(info.szFilePath);
+    if (!startEncryption())
+        m_spoiled = true;
 }
 
 void PdfDevice::AddPage()
@@ -595,7 +582,13 @@ void PdfDevice::AddPage()
         return;
     if (m_page)
         EndPage();
+    HPDF_Pages node = m_doc->cur_pages;
     m_page = HPDF_AddPage(m_doc);
+    // The library began a new node: the last one holds its last page.
+    if (m_doc->cur_pages != node && !m_file->nodeComplete(node)) {
+        m_spoiled = true;
+        noteProblem(m_file->error());
+    }
     // One buffer serves every page: emptied, never given back.
     m_content.clear();
     m_textState = TextGraphicsState();
@@ -697,7 +690,11 @@ int PdfDevice::EndPage()
         }
     }
     m_content.clear();
-    retirePage(m_page);
+    // The page's objects leave memory: only their place in the file stays.
+    if (!m_file->takePage(m_page)) {
+        m_spoiled = true;
+        noteProblem(m_file->error());
+    }
     m_page = nullptr;
     return 0;
 }
@@ -711,160 +708,16 @@ bool PdfDevice::compressContent(QByteArray &out, QString *error)
 
 HPDF_Stream PdfDevice::pageStream(const QByteArray &compressed)
 {
-    if (!m_spoolTried) {
-        m_spoolTried = true;
-        m_spool.reset(std::tmpfile());
-        if (!m_spool)
-            noteProblem(QStringLiteral("no temporary file for finished pages: they stay in memory"));
-    }
+    // A memory stream of exactly the page's size, written out when the page
+    // is taken into the file.
     const auto *bytes = reinterpret_cast<const HPDF_BYTE *>(compressed.constData());
     const HPDF_UINT size = HPDF_UINT(compressed.size());
-    if (const std::optional<SpoolSlice> slice = spoolBytes(compressed.constData(),
-                                                           compressed.size())) {
-        m_slices.push_back(*slice);
-        HPDF_Stream stream = HPDF_CallbackReader_New(m_doc->mmgr, &PdfDevice::readSlice,
-                                                     &PdfDevice::seekSlice, &PdfDevice::tellSlice,
-                                                     &PdfDevice::sliceSize, &m_slices.back());
-        if (stream)
-            return stream;
-        m_slices.pop_back();
-        return nullptr;
-    }
-    // No spool (or it failed): a memory stream of exactly the page's size.
     HPDF_Stream exact = HPDF_MemStream_New(m_doc->mmgr, std::max<HPDF_UINT>(size, 1));
     if (exact && HPDF_Stream_Write(exact, bytes, size) != HPDF_OK) {
         HPDF_Stream_Free(exact);
         return nullptr;
     }
     return exact;
-}
-
-std::optional<PdfDevice::SpoolSlice> PdfDevice::spoolBytes(const char *bytes, qsizetype size)
-{
-    if (!m_spool || size < 0 || size >= 0x7FFFFFFF)
-        return std::nullopt;
-    if (m_spoolMoved && fseeko(m_spool.get(), off_t(m_spoolEnd), SEEK_SET) != 0)
-        return std::nullopt;
-    m_spoolMoved = false;
-    if (std::fwrite(bytes, 1, size_t(size), m_spool.get()) != size_t(size)) {
-        m_spoolMoved = true;  // a short write leaves the position unknown
-        return std::nullopt;
-    }
-    const SpoolSlice slice{m_spool.get(), m_spoolEnd, quint32(size), 0, &m_spoolMoved};
-    m_spoolEnd += size;
-    return slice;
-}
-
-void PdfDevice::retirePage(HPDF_Page page)
-{
-    if (!m_spool || !page)
-        return;
-    // The page's entries hold names, numbers, boxes and references only (no
-    // strings), so their text is the same with or without encryption. It is
-    // written here as the library writes it; what this writer does not take
-    // goes through the library's stream.
-    std::string &bytes = m_retiredText;
-    bytes.clear();
-    if (!appendPlainDictText(page, bytes)) {
-        HPDF_Stream text = HPDF_MemStream_New(m_doc->mmgr, 0);
-        if (!text)
-            return;
-        if (HPDF_Dict_Write(page, text, nullptr) == HPDF_OK) {
-            for (HPDF_UINT i = 0, count = HPDF_MemStream_GetBufCount(text); i < count; ++i) {
-                HPDF_UINT length = 0;
-                const HPDF_BYTE *part = HPDF_MemStream_GetBufPtr(text, i, &length);
-                if (part)
-                    bytes.append(reinterpret_cast<const char *>(part), size_t(length));
-            }
-        }
-        HPDF_Stream_Free(text);
-    }
-    // "<<\n" entries ">>": the entries alone go to the spool.
-    if (bytes.size() < 5 || bytes.compare(0, 3, "<<\012") != 0
-        || bytes.compare(bytes.size() - 2, 2, ">>") != 0)
-        return;
-    const std::optional<SpoolSlice> slice = spoolBytes(bytes.data() + 3,
-                                                       qsizetype(bytes.size()) - 5);
-    if (!slice)
-        return;
-    while (page->list->count > 0) {
-        auto *element = static_cast<HPDF_DictElement>(HPDF_List_ItemAt(page->list, 0));
-        char key[HPDF_LIMIT_MAX_NAME_LEN + 1];
-        std::memcpy(key, element->key, sizeof key);
-        if (HPDF_Dict_RemoveElement(page, key) != HPDF_OK)
-            break;
-    }
-    fitEntries(page);
-    auto *attr = static_cast<HPDF_PageAttr>(page->attr);
-    fitEntries(attr->contents);
-    while (attr->gstate)
-        attr->gstate = HPDF_GState_Free(m_doc->mmgr, attr->gstate);
-    // Nothing asks a finished page for its drawing attributes again: their
-    // room goes back, and the page points at its spooled text instead. The
-    // library's own hooks would read those attributes, so they go too.
-    HPDF_FreeMem(m_doc->mmgr, attr);
-    m_slices.push_back(*slice);
-    page->attr = &m_slices.back();
-    page->free_fn = nullptr;
-    page->before_write_fn = nullptr;
-    page->write_fn = &PdfDevice::writeRetiredPage;
-}
-
-HPDF_STATUS PdfDevice::writeRetiredPage(HPDF_Dict page, HPDF_Stream stream)
-{
-    const auto *retired = static_cast<const SpoolSlice *>(page->attr);
-    if (!retired)
-        return HPDF_SetError(page->error, HPDF_INVALID_OBJECT, 0);
-    const SpoolSlice &slice = *retired;
-    QByteArray bytes(qsizetype(slice.length), Qt::Uninitialized);
-    if (slice.moved)
-        *slice.moved = true;
-    if (fseeko(slice.file, off_t(slice.offset), SEEK_SET) != 0
-        || std::fread(bytes.data(), 1, slice.length, slice.file) != slice.length)
-        return HPDF_SetError(page->error, HPDF_FILE_IO_ERROR, 0);
-    return HPDF_Stream_Write(stream, reinterpret_cast<const HPDF_BYTE *>(bytes.constData()),
-                             HPDF_UINT(bytes.size()));
-}
-
-HPDF_STATUS PdfDevice::readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size)
-{
-    auto *slice = static_cast<SpoolSlice *>(stream->attr);
-    const HPDF_UINT wanted = std::min<HPDF_UINT>(*size, slice->length - slice->position);
-    *size = 0;
-    if (wanted == 0)
-        return HPDF_STREAM_EOF;
-    if (slice->moved)
-        *slice->moved = true;
-    if (fseeko(slice->file, off_t(slice->offset + slice->position), SEEK_SET) != 0
-        || std::fread(bytes, 1, wanted, slice->file) != wanted)
-        return HPDF_SetError(stream->error, HPDF_FILE_IO_ERROR, 0);
-    slice->position += wanted;
-    *size = wanted;
-    return slice->position == slice->length ? HPDF_STREAM_EOF : HPDF_OK;
-}
-
-HPDF_STATUS PdfDevice::seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode)
-{
-    auto *slice = static_cast<SpoolSlice *>(stream->attr);
-    qint64 to = position;
-    if (mode == HPDF_SEEK_CUR)
-        to += slice->position;
-    else if (mode == HPDF_SEEK_END)
-        to = qint64(slice->length) - position;
-    if (to < 0 || to > qint64(slice->length))
-        return HPDF_SetError(stream->error, HPDF_STREAM_EOF, 0);
-    slice->position = quint32(to);
-    return HPDF_OK;
-}
-
-HPDF_INT32 PdfDevice::tellSlice(HPDF_Stream stream)
-{
-    return HPDF_INT32(static_cast<SpoolSlice *>(stream->attr)->position);
-}
-
-HPDF_UINT32 PdfDevice::sliceSize(HPDF_Stream stream)
-{
-    return static_cast<SpoolSlice *>(stream->attr)->length;
 }
 
 // ---- units ----------------------------------------------------------------------------------
@@ -3112,30 +2965,9 @@ int PdfDevice::DrawText(const QString &text, RECT *rect, UINT format)
 
 // ---- finish ---------------------------------------------------------------------------------------------
 
-bool PdfDevice::finishDocument()
+bool PdfDevice::startEncryption()
 {
     const PDFDOCINFO &d = m_info;
-    // Term dates and times must have the script's form: anything else could
-    // end the script's literal and run as code.
-    auto checkTerm = [&](const QString &date, const QString &time, const char *which) {
-        if (date.isEmpty())
-            return true;
-        if (!dateForm().match(date).hasMatch()) {
-            noteProblem(QStringLiteral("the open-%1 date \"%2\" is not YYYY/MM/DD")
-                            .arg(QLatin1String(which), date));
-            return false;
-        }
-        if (!time.isEmpty() && !timeForm().match(time).hasMatch()) {
-            noteProblem(QStringLiteral("the open-%1 time \"%2\" is not HH:MM:SS")
-                            .arg(QLatin1String(which), time));
-            return false;
-        }
-        return true;
-    };
-    if (!checkTerm(d.szOpenFromDate, d.szOpenFromTime, "from")
-        || !checkTerm(d.szOpenUntilDate, d.szOpenUntilTime, "until"))
-        return false;
-
     if (!d.szOwnerPassword.isEmpty() || !d.szUserPassword.isEmpty()) {
         QByteArray owner = platform::encodeText(d.szOwnerPassword, platform::TextCode::ShiftJis);
         const QByteArray user = platform::encodeText(d.szUserPassword, platform::TextCode::ShiftJis);
@@ -3161,7 +2993,39 @@ bool PdfDevice::finishDocument()
         case 3: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16); break;
         default: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R2, 5); break;
         }
+        // The key and the file's identifier, made once: every object is
+        // encrypted with them as it is written.
+        if (HPDF_Doc_PrepareEncryption(m_doc) != HPDF_OK) {
+            noteProblem(QStringLiteral("the document's encryption could not be prepared"));
+            return false;
+        }
     }
+    return true;
+}
+
+bool PdfDevice::finishDocument()
+{
+    const PDFDOCINFO &d = m_info;
+    // Term dates and times must have the script's form: anything else could
+    // end the script's literal and run as code.
+    auto checkTerm = [&](const QString &date, const QString &time, const char *which) {
+        if (date.isEmpty())
+            return true;
+        if (!dateForm().match(date).hasMatch()) {
+            noteProblem(QStringLiteral("the open-%1 date \"%2\" is not YYYY/MM/DD")
+                            .arg(QLatin1String(which), date));
+            return false;
+        }
+        if (!time.isEmpty() && !timeForm().match(time).hasMatch()) {
+            noteProblem(QStringLiteral("the open-%1 time \"%2\" is not HH:MM:SS")
+                            .arg(QLatin1String(which), time));
+            return false;
+        }
+        return true;
+    };
+    if (!checkTerm(d.szOpenFromDate, d.szOpenFromTime, "from")
+        || !checkTerm(d.szOpenUntilDate, d.szOpenUntilTime, "until"))
+        return false;
 
     const QDateTime now = output::outputTimestamp();
     const int offset = now.offsetFromUtc();
@@ -3198,35 +3062,19 @@ qint64 PdfDevice::SaveToStream()
         return 0;
     if (m_page)
         EndPage();
-    if (!finishDocument())
+    if (m_spoiled || !finishDocument())
         return 0;
     completeSparseFonts();
     embedFaceSubsets();
-    // Serialised into a temporary file rather than the library's memory
-    // stream: the whole file is never held in memory next to the pages.
-    m_savedFile = std::make_unique<QTemporaryFile>();
-    if (!m_savedFile->open()) {
-        noteProblem(QStringLiteral("no temporary file for the document: ")
-                    + m_savedFile->errorString());
-        m_savedFile.reset();
-        return 0;
-    }
-    const QByteArray name = QFile::encodeName(m_savedFile->fileName());
     m_saving = true;
-    const HPDF_STATUS status = HPDF_SaveToFile(m_doc, name.constData());
+    const qint64 size = m_file->finish(&m_spoiled);
     m_saving = false;
-    if (status != HPDF_OK || m_spoiled || !m_savedFile->seek(0)) {
-        m_savedFile.reset();
+    if (size <= 0) {
+        if (!m_file->error().isEmpty())
+            noteProblem(m_file->error());
         return 0;
     }
-    return m_savedFile->size();
-}
-
-qint64 PdfDevice::ReadStream(char *buffer, qint64 length)
-{
-    if (!m_savedFile || !buffer || length <= 0)
-        return 0;
-    return std::max<qint64>(m_savedFile->read(buffer, length), 0);
+    return size;
 }
 
 } // namespace output::pdf

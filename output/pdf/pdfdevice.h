@@ -7,12 +7,14 @@
 //
 // Library errors never stop a run: the operator concerned is left out and
 // the error is listed once in Problems(); one that spoils the document (a
-// failed serialisation, memory) makes SaveToStream() answer 0.
+// failed serialisation, memory) makes SaveToStream() answer 0. The file is
+// written once, as the run goes (pdffile.h).
 
 #include "engine/base/sinks/deflatesink.h"
 #include "engine/device/backends.h"
 #include "output/pdf/contentbuffer.h"
 #include "output/pdf/pdfadditions.h"
+#include "output/pdf/pdffile.h"
 #include "engine/base/zerotable.h"
 
 #include <QByteArray>
@@ -20,7 +22,6 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryFile>
 
 #include <hpdf.h>
 
@@ -54,7 +55,6 @@ public:
     void SetResolution(float x, float y) override;
     int EndPage() override;
     qint64 SaveToStream() override;
-    qint64 ReadStream(char *buffer, qint64 length) override;
     void BeginTemplateLayer() override { m_templateLayer = true; }
     void EndTemplateLayer() override { m_templateLayer = false; }
     QStringList Problems() const override { return m_problems; }
@@ -133,6 +133,14 @@ public:
         return otherPageY(y);
     }
     HPDF_Doc document() const { return m_doc; }
+    // Whether finished pages went to the file ahead of the open objects;
+    // `bytes` 0 sends every page ahead.
+    bool pagesWrittenAhead() const { return m_file && m_file->pagesAhead(); }
+    void setHeldPageBytes(qint64 bytes)
+    {
+        if (m_file)
+            m_file->setHeldBytes(bytes);
+    }
 
     // Per-character advance widths (logical units) of a text in the current font.
     double MeasureText(const QString &text, std::vector<double> *advances);
@@ -352,53 +360,21 @@ private:
     HPDF_Image imageFor(const QByteArray &rgb, const QByteArray &alpha, int w, int h,
                         COLORREF key);
     bool finishDocument();
-    // A finished page's compressed content as a library stream: read back from
-    // the spool file at the save, or held in memory when there is no spool.
+    // The passwords and permissions of the document, before its first object
+    // is written: every object is encrypted as it is written. False when
+    // they are refused.
+    bool startEncryption();
+    // A finished page's compressed content as a library stream.
     HPDF_Stream pageStream(const QByteArray &compressed);
     // The page's content (m_content) compressed into `out` as a zlib stream.
     bool compressContent(QByteArray &out, QString *error);
-
-    // One page's compressed content in the spool file.
-    struct SpoolSlice {
-        std::FILE *file = nullptr;
-        qint64 offset = 0;
-        quint32 length = 0;
-        quint32 position = 0;  // read position within the slice
-        bool *moved = nullptr;  // set when a read moves the file from its end
-    };
-    struct FileCloser {
-        void operator()(std::FILE *f) const { std::fclose(f); }
-    };
-    static HPDF_STATUS readSlice(HPDF_Stream stream, HPDF_BYTE *bytes, HPDF_UINT *size);
-    static HPDF_STATUS seekSlice(HPDF_Stream stream, HPDF_INT position, HPDF_WhenceMode mode);
-    static HPDF_INT32 tellSlice(HPDF_Stream stream);
-    static HPDF_UINT32 sliceSize(HPDF_Stream stream);
-    // Appends bytes to the spool; the slice they fill, or nullopt on failure.
-    std::optional<SpoolSlice> spoolBytes(const char *bytes, qsizetype size);
-    // A finished page's own dictionary written into the spool and emptied:
-    // the library keeps only the page's shell, which writes the spooled text
-    // back at the save.
-    void retirePage(HPDF_Page page);
-    static HPDF_STATUS writeRetiredPage(HPDF_Dict page, HPDF_Stream stream);
 
     HPDF_Doc m_doc = nullptr;
     HPDF_Page m_page = nullptr;
     bool m_saving = false;
     bool m_spoiled = false;
-    // Finished pages' content waits in an unnamed temporary file, so that a
-    // run's memory does not grow with its pages; the saved document too.
-    std::unique_ptr<std::FILE, FileCloser> m_spool;
-    qint64 m_spoolEnd = 0;
-    bool m_spoolTried = false;
-    // Writes append at the file's position, which only a read of a slice
-    // moves: the spool seeks back to its end after a read, not before every
-    // write.
-    bool m_spoolMoved = false;
-    // Pages' content and retired pages' own text; stable addresses, held by
-    // the library's streams and page shells until the document is freed.
-    std::deque<SpoolSlice> m_slices;
-    std::string m_retiredText;  // a retired page's text, the room kept
-    std::unique_ptr<QTemporaryFile> m_savedFile;
+    // The document's file; made with the document.
+    std::unique_ptr<DocumentFile> m_file;
     QStringList m_problems;
     QList<HPDF_STATUS> m_errorCodes;
     PDFDOCINFO m_info;

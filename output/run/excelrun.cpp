@@ -37,6 +37,13 @@ constexpr int kMaxRunPages = 100000;
 
 } // namespace
 
+QString ExcelRunRefusal(const EXCELRUNINFO &run)
+{
+    if (run.ConvInfo.nFormKind == 1 || run.nLastPage - run.nFirstPage + 1 <= kMaxRunPages)
+        return QString();
+    return QStringLiteral("保存できません、出力が%1ページを超えています。").arg(kMaxRunPages);
+}
+
 EXCELRUNINFO ExcelRunOf(const CShowCtrl &engine)
 {
     EXCELRUNINFO run;
@@ -151,7 +158,12 @@ OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,
     pages.firstPage = run.nFirstPage;
     // A list is its first page: the run lays every record out on it.
     pages.lastPage = list ? run.nFirstPage : run.nLastPage;
-    pages.maxPages = kMaxRunPages;
+    const QString refused = ExcelRunRefusal(run);
+    if (!refused.isEmpty()) {
+        OutputRunResult result;
+        result.error = refused;
+        return result;
+    }
     const OutputRunResult result = OutputRun(engine, target, pages);
     if (list) {
         engine.SetContinuousOutput(0);
@@ -168,10 +180,9 @@ int OutputExcel(CShowCtrl &engine, CFDC *device, const EXCELRUNINFO &run,
     ExcelTagLists tags;
     const EXCELDEVINFO info = MakeExcelDevInfo(engine, run, documentName, host, &tags);
     // A run longer than one workbook holds is refused, not cut short.
-    if (run.ConvInfo.nFormKind != 1 && run.nLastPage - run.nFirstPage + 1 > kMaxRunPages) {
+    if (const QString refused = ExcelRunRefusal(run); !refused.isEmpty()) {
         if (host.showMessage)
-            host.showMessage(QStringLiteral("保存できません、出力が%1ページを超えています。")
-                                 .arg(kMaxRunPages));
+            host.showMessage(refused);
         return 0;
     }
     device->BeginExcel(info);

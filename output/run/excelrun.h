@@ -71,7 +71,12 @@ private:
     int m_sheetPage = 0;  // pages on sheets so far
 };
 
-// The run's pages through `target`. The list form (form kind 1) lays the whole
+// Why a run cannot go into one workbook (one line), or empty when it can: a
+// paged run longer than a workbook holds is refused before anything is
+// written, never cut short.
+QString ExcelRunRefusal(const EXCELRUNINFO &run);
+
+// The run's pages through `target`; a run ExcelRunRefusal refuses draws no page. The list form (form kind 1) lays the whole
 // run out continuously, as one page without page breaks, for this run only:
 // the engine's paged layout is back when it returns.
 OutputRunResult WriteExcelPages(CShowCtrl &engine, ExcelPageTarget &target,

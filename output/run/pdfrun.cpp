@@ -19,6 +19,11 @@ namespace {
 
 const QString kTermAlert = QStringLiteral("オープンできません！有効期限から外れています。");
 
+// Pages of one run at most: the PDF library numbers at most 8,388,607 objects
+// in a document, and a page takes three (its dictionary, its content and the
+// content's length), besides the fonts, pictures and page tree.
+constexpr int kMaxRunPages = 2000000;
+
 } // namespace
 
 void RegisterPdfOutput()
@@ -110,6 +115,12 @@ public:
     CFDC *Begin(int firstPage, int lastPage, QString *error) override
     {
         m_info.nPageCount = lastPage - firstPage + 1;
+        // Refused before a byte is written, never cut short.
+        if (m_info.nPageCount > kMaxRunPages) {
+            *error = QStringLiteral("保存できません、出力が%1ページを超えています。")
+                         .arg(kMaxRunPages);
+            return nullptr;
+        }
         return start(error);
     }
 

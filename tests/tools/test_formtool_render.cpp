@@ -41,6 +41,21 @@ QString data(const char *name)
     return testsupport::DataPath("/data/") + QString::fromUtf8(name);
 }
 
+// A data file of `records` lines, the numbers 1 to `records`, for the form of
+// one record a page.
+QString numbers(const QTemporaryDir &dir, int records)
+{
+    const QString path = dir.filePath(QStringLiteral("numbers.csv"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return QString();
+    QByteArray lines;
+    for (int n = 1; n <= records; ++n)
+        lines += QByteArray::number(n) + "\r\n";
+    file.write(lines);
+    return path;
+}
+
 } // namespace
 
 TEST(FormtoolRender, LabelSheetTwoHoldsTheLastTwoRecords)
@@ -300,4 +315,24 @@ TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
     ASSERT_FALSE(a.isNull());
     EXPECT_TRUE(inkIn(a, 10, 10, 90, 30));
     EXPECT_NE(a, b);  // the test file's value, not the sample
+}
+
+TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)
+{
+    // One page past where every output run used to stop without a word,
+    // with the run reported as done.
+    constexpr int kPages = 100001;
+    QTemporaryDir dir;
+    const QString form = packed(dir, QStringLiteral("onerecord"));
+    const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, pdf, QStringLiteral("--data"),
+                                  numbers(dir, kPages)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(run.output, QByteArray("pages: 100001\n"));
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Page dictionaries are written uncompressed, one entry a line.
+    EXPECT_EQ(bytes.count("/Type /Page\n"), kPages);
+    EXPECT_TRUE(bytes.contains("/Count 100001\n")) << "the page tree's root counts every page";
 }

@@ -188,18 +188,29 @@ std::vector<QString> numberedRow(int i)
             QString::number(i % 9 + 1), QString(), QString()};
 }
 
-// Filled blocks leave memory for the spill file and come back when read, in
-// any order and more of them than the store caches; what stays in memory is
-// a few blocks, not the rows.
+// Rows of an ordinary run stay in memory and are written nowhere.
+TEST(RowStore, AShortRunSpillsNothing)
+{
+    RowStore store;
+    constexpr int kRows = 60000;  // about 1.6 MB of rows
+    for (int i = 0; i < kRows; ++i)
+        store.push_back(numberedRow(i));
+    EXPECT_EQ(store.spilledBlocks(), 0u);
+    EXPECT_EQ(store[size_t(kRows / 2)].toVector(), numberedRow(kRows / 2));
+}
+
+// Past the 8 MiB kept, filled blocks leave memory for the spill file and
+// come back when read, in any order and more of them than the store caches;
+// what stays in memory is the 8 MiB and a few blocks, not the rows.
 TEST(RowStore, FilledBlocksLeaveMemoryAndReadBack)
 {
     RowStore store;
-    constexpr int kRows = 60000;  // about 1.6 MB of rows: some 25 blocks
+    constexpr int kRows = 400000;  // about 10.7 MB of rows: some 40 blocks past 8 MiB
     for (int i = 0; i < kRows; ++i)
         store.push_back(numberedRow(i));
     ASSERT_EQ(store.size(), size_t(kRows));
     EXPECT_GE(store.spilledBlocks(), 20u);
-    EXPECT_LT(store.bytesHeld(), 1024u * 1024u);
+    EXPECT_LT(store.bytesHeld(), 10u * 1024u * 1024u);
     for (int i = 0; i < kRows; i += 7)
         ASSERT_EQ(store[size_t(i)].toVector(), numberedRow(i)) << i;
     // Back and forth across the blocks, two rows compared at a time.
@@ -271,8 +282,10 @@ size_t heapInUse()
 
 // The table's row store keeps a detail record in about the bytes of its
 // line in the data file (a vector of texts per row took some twenty times, a
-// block of UTF-16 per row about three), and once its blocks go to the spill
-// file, memory keeps a few blocks and a few bytes per row.
+// block of UTF-16 per row about three). These rows stay in memory (below
+// the 8 MiB kept before blocks go to the spill file, as
+// RowStore.FilledBlocksLeaveMemoryAndReadBack shows); packed, with their
+// blocks' unused end, they take a little more than the file's bytes.
 TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
 {
 #if defined(__SANITIZE_ADDRESS__)
@@ -302,8 +315,8 @@ TEST(TableRowStore, ARecordTakesAboutItsSizeInTheFile)
                 "%.2f)\n", perRecord, perFileByte, storePerFileByte);
     // The rest is the run's other per-row tables (places, kinds); merge states
     // and line counts take nothing while nothing merges or wraps.
-    EXPECT_LE(perFileByte, 0.6);
-    EXPECT_LE(storePerFileByte, 0.6);
+    EXPECT_LE(perFileByte, 1.6);
+    EXPECT_LE(storePerFileByte, 1.5);
     EXPECT_TRUE(table.m_mergeA.empty());
     EXPECT_TRUE(table.m_lineCounts.empty());
 }

@@ -11,6 +11,7 @@
 #include <hpdf_objects.h>
 
 #include <clocale>
+#include <map>
 #include <set>
 #include <string>
 
@@ -864,8 +865,8 @@ TEST(PdfDevice, TextsOfARowShareOneClipBand)
     }
 }
 
-// A finished page keeps only its compressed content until the save, and the
-// file still reads back the same content (unencrypted and encrypted).
+// A page's content is compressed when the page ends, and the file reads
+// back the same content (unencrypted and encrypted).
 TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
 {
     REQUIRE_TOOL("qpdf");
@@ -879,17 +880,15 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
         for (int row = 0; row < 40; ++row)
             doc.dc.TextOut(100, -100 - 50 * row, QStringLiteral("行 %1 の品名").arg(row));
         const QByteArray raw = doc.device->pageContent();
-        // The page's drawing attributes are given back when it ends; its
-        // content dictionary stays for the save.
-        HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
-        ASSERT_NE(page, nullptr);
-        const HPDF_Dict contents = static_cast<HPDF_PageAttr>(page->attr)->contents;
-        ASSERT_NE(contents, nullptr);
-        doc.dc.EndPdfPage();
-        ASSERT_NE(contents->stream, nullptr);
-        EXPECT_GT(qint64(HPDF_Stream_Size(contents->stream)), 0) << encrypted;
-        EXPECT_LT(qint64(HPDF_Stream_Size(contents->stream)), raw.size() / 3) << encrypted;
-        ASSERT_EQ(doc.dc.SavePdf(), 1);
+        const QByteArray file = doc.save();
+        ASSERT_FALSE(file.isEmpty());
+        // The content stream: "/Length N 0 R" and the filter, then the bytes.
+        const qsizetype filter = file.indexOf("/Filter /FlateDecode\n>>\nstream\r\n");
+        ASSERT_GE(filter, 0) << encrypted;
+        const qsizetype from = file.indexOf("stream\r\n", filter) + 8;
+        const qsizetype to = file.indexOf("\nendstream", from);
+        EXPECT_GT(to - from, 0) << encrypted;
+        EXPECT_LT(to - from, raw.size() / 3) << encrypted;
         int code = -1;
         const QString check = runTool(QStringLiteral("qpdf"),
                                       {QStringLiteral("--check"), doc.path()}, &code);
@@ -907,10 +906,82 @@ TEST(PdfDevice, PageContentIsCompressedWhenThePageEnds)
     }
 }
 
-// A long run must not hold its finished pages: each page's content and its
-// own dictionary leave the library when the page ends and are written back,
-// encrypted where asked, when the document is saved.
-TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
+namespace {
+
+// The objects of a PDF file by number, each from "N 0 obj" to its
+// "endobj", found through the cross-reference table; empty when the table
+// cannot be read.
+std::map<int, QByteArray> objectsByNumber(const QByteArray &file)
+{
+    std::map<int, QByteArray> objects;
+    const qsizetype startxref = file.lastIndexOf("startxref\n");
+    if (startxref < 0)
+        return objects;
+    const qsizetype table = file.mid(startxref + 10).split('\n').value(0).toLongLong();
+    const QList<QByteArray> lines = file.mid(table).split('\n');
+    const int count = lines.value(1).split(' ').value(1).toInt();
+    for (int id = 1; id < count; ++id) {
+        const QByteArray line = lines.value(2 + id);
+        if (!line.contains(" n"))
+            continue;
+        const qsizetype at = line.left(10).toLongLong();
+        const qsizetype end = file.indexOf("endobj\n", at);
+        if (at <= 0 || end < 0)
+            return {};
+        objects[id] = file.mid(at, end + 7 - at);
+    }
+    return objects;
+}
+
+// A document of `pages` pages of text in two faces, saved with finished
+// pages held (0: every page written as it ends).
+QByteArray pagesOfText(int pages, qint64 held, bool *ahead, PDFDOCINFO info = PDFDOCINFO())
+{
+    Document doc(info);
+    doc.device->setHeldPageBytes(held);
+    for (int n = 1; n <= pages; ++n) {
+        doc.page();
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
+        doc.dc.TextOut(100, -100, QStringLiteral("頁%1の品名").arg(n));
+        selectJapaneseFace(doc, QStringLiteral("ＭＳ ゴシック"));
+        doc.dc.TextOut(100, -200, QStringLiteral("合計 %1 円").arg(n * 1000));
+        doc.dc.EndPdfPage();
+    }
+    *ahead = doc.device->pagesWrittenAhead();
+    return doc.save();
+}
+
+} // namespace
+
+// A long run writes each page to the file when it ends: the file then holds
+// the same objects, under the same numbers, as one whose pages were held to
+// the end and written in the order of their numbers; only their places differ.
+TEST(PdfDevice, PagesWrittenAsTheyEndAreTheSameObjects)
+{
+    output::setDeterministicOutput(true);
+    bool heldAhead = true, writtenAhead = false;
+    const QByteArray held = pagesOfText(3, output::pdf::DocumentFile::kHeldBytes, &heldAhead);
+    const QByteArray ahead = pagesOfText(3, 0, &writtenAhead);
+    output::setDeterministicOutput(std::nullopt);
+    EXPECT_FALSE(heldAhead) << "three pages are held";
+    EXPECT_TRUE(writtenAhead);
+    ASSERT_FALSE(held.isEmpty());
+    ASSERT_NE(held, ahead) << "the pages come first, the fonts after them";
+    const std::map<int, QByteArray> a = objectsByNumber(held), b = objectsByNumber(ahead);
+    ASSERT_GT(a.size(), 12u);
+    EXPECT_EQ(a, b);
+    // Held, the objects stand in the order of their numbers.
+    qsizetype last = 0;
+    for (const auto &[id, text] : a) {
+        const qsizetype at = held.indexOf(text);
+        EXPECT_GT(at, last) << "object " << id;
+        last = at;
+    }
+}
+
+// Pages written as they end read back page by page, encrypted where asked;
+// what stays of a written page is an empty shell in its page-tree node.
+TEST(PdfDevice, FinishedPagesLeaveTheLibraryAsTheyEnd)
 {
     REQUIRE_TOOL("qpdf");
     REQUIRE_TOOL("pdftotext");
@@ -922,6 +993,7 @@ TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
             info.szUserPassword = QStringLiteral("user");
         }
         Document doc(info);
+        doc.device->setHeldPageBytes(0);
         for (int n = 1; n <= kPages; ++n) {
             doc.page();
             selectJapaneseFace(doc, QStringLiteral("ＭＳ 明朝"));
@@ -930,7 +1002,7 @@ TEST(PdfDevice, FinishedPagesLeaveTheLibraryUntilTheSave)
             HPDF_Page page = HPDF_GetCurrentPage(doc.device->document());
             ASSERT_NE(page, nullptr);
             EXPECT_EQ(page->list->count, 0u) << "page " << n << " kept its entries";
-            EXPECT_EQ(page->list->obj, nullptr) << "page " << n << " kept room for entries";
+            EXPECT_EQ(page->attr, nullptr) << "page " << n << " kept its drawing state";
         }
         ASSERT_EQ(doc.dc.SavePdf(), 1) << encrypted;
         QStringList check{QStringLiteral("--check"), doc.path()};
