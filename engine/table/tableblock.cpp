@@ -1238,10 +1238,9 @@ void WriteSyoukeiLine(QString &out, const SYOUKEI &rec)
     }
 }
 
-void CTblPrtObj::WriteTableBlock(QString &out, bool sameKind) const
+void CTblPrtObj::WriteTableBlock(QString &out) const
 {
-    if (!sameKind)
-        out += QStringLiteral("\n@Table\n");
+    out += QStringLiteral("\n@Table\n");
     TableEnv env;
     env.doc = m_pDoc;
     env.cols = std::clamp(s.colmCnt, 0, kColumns);

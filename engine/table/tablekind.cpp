@@ -41,12 +41,8 @@ void readTableSection(CFormReader &reader)
         reader.ReadOffsetX(), reader.ReadOffsetY(), unsupported);
     if (unsupported)
         reader.MarkUnsupported();
-    // A form holds one table: a second block is read past and marked, so
-    // that a resave cannot drop it without a word.
-    if (doc.m_pTable) {
-        reader.MarkUnsupported();
-        return;
-    }
+    // A second table block makes a second table: both are kept, drawn and
+    // written back, and the run's table is the one read last.
     // The design view shows sample rows in a normal form. A host without
     // one marks them pending: a run with data drops them unmade, and a print
     // without data makes them when the table is first asked for or drawn.
@@ -108,11 +104,12 @@ ObjectKindDescriptor TableKind()
         }
         return 0;
     };
-    k.write = [](QString &out, const CDrawObj &object, bool sameKind, const FormDocument &) {
+    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {
         const CTblPrtObj *table = as<CTblPrtObj>(object);
         if (!table)
             return false;
-        table->WriteTableBlock(out, sameKind);
+        // Each table is a block of its own, a second one right after the first too.
+        table->WriteTableBlock(out);
         return true;
     };
     k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {
