@@ -1238,9 +1238,10 @@ void WriteSyoukeiLine(QString &out, const SYOUKEI &rec)
     }
 }
 
-void CTblPrtObj::WriteTableBlock(QString &out) const
+void CTblPrtObj::WriteTableBlock(QString &out, bool sameKind) const
 {
-    out += QStringLiteral("\n@Table\n");
+    if (!sameKind)
+        out += QStringLiteral("\n@Table\n");
     TableEnv env;
     env.doc = m_pDoc;
     env.cols = std::clamp(s.colmCnt, 0, kColumns);

@@ -109,7 +109,7 @@ ObjectKindDescriptor TableKind()
         if (!table)
             return false;
         // Each table is a block of its own, a second one right after the first too.
-        table->WriteTableBlock(out);
+        table->WriteTableBlock(out, false);
         return true;
     };
     k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {

@@ -193,8 +193,8 @@ public:
     bool SetupFromDefinition(const TBLDEFINE &def);
     void SetupSummaryArea(const TBLDEFINE &def);
     void SetUtiwake(const QString &text, int font, int column, int row, int print);
-    // The block as the form file stores it, its section line first.
-    void WriteTableBlock(QString &out) const;
+    // The block as the form file stores it; sameKind leaves out the section line.
+    void WriteTableBlock(QString &out, bool sameKind) const;
 
     // ---- fonts, rows per page, break columns
     // measureSample gives the width (0.1 mm) of 17 full-width characters in a
