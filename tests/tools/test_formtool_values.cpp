@@ -193,7 +193,7 @@ TEST_F(FormtoolValues, TableColourCommandsReadRedFirst)
 }
 
 // A form with two table blocks keeps both: both are drawn, and a resave
-// writes both back.
+// writes both back in the order read.
 TEST_F(FormtoolValues, ASecondTableIsKept)
 {
     if (!testsupport::HavePdfText())
@@ -215,8 +215,10 @@ TEST_F(FormtoolValues, ASecondTableIsKept)
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     const QString form = QString::fromUtf8(saved.readAll());
     EXPECT_EQ(form.count(QStringLiteral("\n@Table\n")), 2) << form.toStdString();
-    EXPECT_TRUE(form.contains(QStringLiteral("\"FIRSTA\"")));
-    EXPECT_TRUE(form.contains(QStringLiteral("\"SECONDA\"")));
+    // In the order read: the same table stays the run's table.
+    EXPECT_GE(form.indexOf(QStringLiteral("\"FIRSTA\"")), 0);
+    EXPECT_GT(form.indexOf(QStringLiteral("\"SECONDA\"")),
+              form.indexOf(QStringLiteral("\"FIRSTA\"")));
 }
 
 // Records of 300 fields reach a cross table as 255 fields; the first one cut
