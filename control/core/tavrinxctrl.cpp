@@ -20,7 +20,8 @@ CTavrinXCtrl::CTavrinXCtrl()
             m_bFormReadFailed = true;
             return;
         }
-        if (d.severity != Severity::Note)
+        // The control cuts a cross table's long records without a word.
+        if (d.severity != Severity::Note && d.code != u"cross.fields")
             ShowMessage(d.text);
     });
     m_Engine.SetDiagnostics(m_engineSink.get());

@@ -258,7 +258,11 @@ std::optional<QString> formatDate(const QString &format, const Ymd &d, int year,
 
 std::optional<QString> formatWeekday(const QString &format, const Ymd &d)
 {
-    if (d.month < 1 || d.day < 1)
+    // Weekdays are named for 1970-01-02 to 2038-01-19 only; other dates
+    // show the placeholder.
+    const auto ymd = [](int y, int m, int day) { return std::tuple(y, m, day); };
+    const auto given = ymd(d.year, d.month, d.day);
+    if (d.month < 1 || d.day < 1 || given < ymd(1970, 1, 2) || given > ymd(2038, 1, 19))
         return kNoWeekday;
     if (d.month > 12 || d.day > 31)
         return std::nullopt;

@@ -222,6 +222,33 @@ int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tab
     return splitCore(fields, capacity, line, r);
 }
 
+bool EndsInsideQuotedField(QStringView line, bool tabSeparated, bool doubledQuotes)
+{
+    const QChar separator = tabSeparated ? u'\t' : u',';
+    const bool skipDoubled = doubledQuotes && !tabSeparated;
+    // The fields are walked as splitCore walks them, up to the last one.
+    const qsizetype n = line.size();
+    qsizetype start = 0;
+    for (;;) {
+        if (start < n && line[start] == u'"') {
+            const qsizetype pos = findClosingQuote(line, start, separator, skipDoubled);
+            if (pos < 0)
+                break;
+            start = pos + 2;
+        } else {
+            const qsizetype pos = line.indexOf(separator, start);
+            if (pos < 0)
+                return false;
+            start = pos + 1;
+        }
+    }
+    // The last field opens with a quote; it is closed when it ends with
+    // another one. A lone quote at the end of a line opens a field: a writer
+    // writes an empty field as two quotes.
+    const QStringView last = trimmedEnd(line.sliced(start));
+    return last.size() == 1 || last.back() != u'"';
+}
+
 int SplitCsvFields(QStringList &fields, int capacity, const QString &line, int maxLength)
 {
     SplitRules r;

@@ -43,6 +43,11 @@ int SplitCsvLine(QStringList &fields, int capacity, QString &line, bool tabSepar
 int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tabSeparated,
                       bool doubledQuotes, bool keepBlanks);
 
+// Whether `line` (its line end included or not) ends inside a quoted field:
+// its last field opens with a quote that no quote closes, so the line break
+// belongs to the field and the record goes on on the next line.
+bool EndsInsideQuotedField(QStringView line, bool tabSeparated, bool doubledQuotes);
+
 // Comma-only splitter for short settings lines: trailing blanks always
 // trimmed, quotes around a field dropped (doubled quotes stay doubled, no
 // escapes), and a trailing comma adds no field. Each field keeps at most

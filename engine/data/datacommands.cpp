@@ -5,6 +5,7 @@
 
 #include "engine/data/csvsplit.h"
 #include "engine/device/drawhelpers.h"
+#include "engine/device/geometry.h"
 #include "engine/image/imagepath.h"
 #include "engine/base/formgrammar.h"
 
@@ -12,6 +13,12 @@
 #include <optional>
 
 namespace {
+
+// A data line writes a colour rrggbb, red first, as six hexadecimal digits.
+COLORREF dataColour(const QString &text)
+{
+    return SwapRedBlue(ParseHexColor(text));
+}
 
 enum class Command {
     DocumentPath,
@@ -597,17 +604,17 @@ DataLineResult CTestDataDlg::ProcessData(int lineNumber, int dataSet)
     case DataLineKind::TableTextColor:
         if (!need(2))
             return DataLineResult::TooFewFields;
-        return took(m_engine.SetTableColumnTextColor(number(f[0]), ParseHexColor(f[1])));
+        return took(m_engine.SetTableColumnTextColor(number(f[0]), dataColour(f[1])));
     case DataLineKind::TableFillColor:
         if (!need(2))
             return DataLineResult::TooFewFields;
-        return took(m_engine.SetTableColumnFillColor(number(f[0]), ParseHexColor(f[1])));
+        return took(m_engine.SetTableColumnFillColor(number(f[0]), dataColour(f[1])));
     case DataLineKind::TableColumnJoin:
         if (!need(5))
             return DataLineResult::TooFewFields;
         return took(m_engine.JoinTableColumns(number(f[0]), number(f[1]),
-                                              std::uint8_t(number(f[2])), ParseHexColor(f[3]),
-                                              ParseHexColor(f[4])));
+                                              std::uint8_t(number(f[2])), dataColour(f[3]),
+                                              dataColour(f[4])));
     case DataLineKind::HideTableCell: {
         std::array<std::uint8_t, kHiddenColumns> flags{};
         for (const QString &field : f) {

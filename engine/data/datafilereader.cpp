@@ -76,6 +76,26 @@ bool isAllDigits(QStringView text)
 
 } // namespace
 
+bool CTestDataDlg::FileLineSource::next(QString &line)
+{
+    if (!m_file.ReadLine(line))
+        return false;
+    // A stray quote takes no more than one field's worth of the lines after it.
+    const qsizetype first = line.size();
+    QString more;
+    while (line.size() - first <= csvsplit::kMaxFieldLength
+           && EndsInsideQuotedField(line, m_reader.m_bTsv, m_reader.m_bDoubledQuotes)
+           && m_file.ReadLine(more)) {
+        qsizetype end = line.size();
+        while (end > 0 && (line[end - 1] == u'\n' || line[end - 1] == u'\r'))
+            --end;
+        line.truncate(end);
+        line += u'\n';
+        line += more;
+    }
+    return true;
+}
+
 bool CTestDataDlg::TextLineSource::next(QString &line)
 {
     if (m_nPos >= m_text.size())
@@ -366,7 +386,7 @@ int CTestDataDlg::ReadDataFile(int dataSet, const QString &path)
     state.dataSetCodes[dataSet] = file.m_nCode;
 
     state.readingDataFile = true;
-    FileLineSource source(file);
+    FileLineSource source(file, *this);
     int numbered = 0;
     if (m_settings.sortKeys[0] > 0)
         numbered = RunSortPass(source, dataSet);

@@ -12,13 +12,17 @@ public:
     virtual bool next(QString &line) = 0;
 };
 
+// A line whose last field opens a quote goes on on the next line: the line
+// break belongs to the field, in every text code (the reader's current
+// separator and quoting decide).
 class CTestDataDlg::FileLineSource : public CTestDataDlg::LineSource {
 public:
-    explicit FileLineSource(CTextFile &file) : m_file(file) {}
-    bool next(QString &line) override { return m_file.ReadLine(line); }
+    FileLineSource(CTextFile &file, const CTestDataDlg &reader) : m_file(file), m_reader(reader) {}
+    bool next(QString &line) override;
 
 private:
     CTextFile &m_file;
+    const CTestDataDlg &m_reader;
 };
 
 // Lines end at CR LF; a lone CR or LF stays inside its line.

@@ -48,10 +48,7 @@ int FormEditor::RemoveObject(CDrawObj *object)
     const int index = m_doc.m_objects.indexOf(object);
     if (index < 0)
         return -1;
-    if (object == m_doc.m_pTable) {
-        m_doc.m_pTable = nullptr;
-        m_doc.m_bHasTable = 0;
-    }
+    m_doc.ForgetTable(object);
     for (CDrawObj *&slot : m_doc.m_pCrossTables) {
         if (slot == object)
             slot = nullptr;

@@ -110,10 +110,7 @@ void FormEditor::RecordObjectChange(CDrawObj *object, int code, int value)
         std::vector<CDrawObj *> &deleted = m_state.m_deletedObjects;
         if (std::find(deleted.begin(), deleted.end(), object) == deleted.end())
             deleted.push_back(object);
-        if (object == m_doc.m_pTable) {
-            m_doc.m_pTable = nullptr;
-            m_doc.m_bHasTable = 0;
-        }
+        m_doc.ForgetTable(object);
         if (object == m_doc.m_pCrossTables[0]) {
             m_doc.m_pCrossTables[0] = nullptr;
             m_doc.m_bHasTable = 0;

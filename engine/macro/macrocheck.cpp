@@ -9,6 +9,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 using namespace macro_detail;
 
 namespace {
@@ -171,6 +173,14 @@ int CMacroChecker::CheckReservedVariable(const QString &name) const
     }
     if (name.startsWith(u"@G№(") && name.indexOf(u')') >= 0)
         return 1;
+    // The run answers "@GroupBreak" with any group number after it (one past
+    // the form's groups gives -1): none of them is an unknown item.
+    if (name.startsWith(u"@GroupBreak")) {
+        const QStringView number = QStringView(name).sliced(11);
+        return std::all_of(number.begin(), number.end(), [](QChar c) { return c >= u'0' && c <= u'9'; })
+                   ? 1
+                   : 0;
+    }
     return 0;
 }
 

@@ -170,6 +170,18 @@ void FormDocument::DeleteObjects()
     m_bHasTable = 0;
 }
 
+void FormDocument::ForgetTable(const CDrawObj *removed)
+{
+    if (removed != m_pTable)
+        return;
+    m_pTable = nullptr;
+    for (CDrawObj *object : m_objects) {
+        if (object != removed && object->m_nPrintType == kPrintTable)
+            m_pTable = object;
+    }
+    m_bHasTable = m_pTable ? 1 : 0;
+}
+
 void FormDocument::ResetForm(bool keepFonts)
 {
     const QString homePath = header.m_strHomePath;

@@ -334,6 +334,9 @@ public:
     OwnedList<CDataObj> m_dataObjects;      // hidden data objects
     OwnedList<CTyleObject> m_tiles;
     CDrawObj *m_pTable = nullptr;               // also in m_objects
+    // The table slot after `removed` leaves the form: another table the form
+    // still holds (a form read with two table blocks keeps both), or none.
+    void ForgetTable(const CDrawObj *removed);
     std::array<CDrawObj *, 2> m_pCrossTables{};  // 0 main, 1 sub; also in m_objects
     int m_bHasTable = 0;
     int m_nObjectCounter = 0;

@@ -41,6 +41,7 @@ struct FormRunState {
     int m_nDistRecordCounter = 0;
     int m_nDistRecordCounter2 = 0;
     int m_nLoadedTableRecords = 0;    // records loaded into the table or cross table
+    int m_bCrossCutTold = 0;          // a cross-table record was cut to its fields
 
     // ---- pages
     PrintInfo pInfo;

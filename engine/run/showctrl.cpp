@@ -100,6 +100,7 @@ void CShowCtrl::ResetRun()
     m_nDistRecordCounter = 0;
     m_nDistRecordCounter2 = 0;
     m_nLoadedTableRecords = 0;
+    m_bCrossCutTold = 0;
     m_nGridPageCountMax = 0;
     m_nGridReserve = 0;
     m_bDataReloadNeeded = 1;

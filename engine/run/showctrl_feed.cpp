@@ -57,6 +57,7 @@ bool hasTableBinding(const std::vector<DistributeList> &bindings)
 
 // Entries of a distributed and of a database table row.
 constexpr int kDistributedTableWidth = 78;
+constexpr int kCrossRecordFields = 255;  // fields of a record a cross table evaluates
 constexpr int kDatabaseTableWidth = 72;
 
 } // namespace
@@ -209,9 +210,23 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
     // a normal form would otherwise lose its sample rows to the run and show
     // nothing.
     const int crossSlot = dataSet == 1 && !feedsObjects ? 1 : 0;
-    if (dataSet <= 1 && !formTable && FormCrossTable(crossSlot)
-        && !PutCrossRecord(crossSlot, fields))
-        return 0;
+    if (dataSet <= 1 && !formTable && FormCrossTable(crossSlot)) {
+        // A cross table evaluates the first 255 fields of a record; the rest
+        // are dropped for the whole record, and the run says so once.
+        if (fields.size() > size_t(kCrossRecordFields)) {
+            fields = fields.first(size_t(kCrossRecordFields));
+            if (!m_bCrossCutTold) {
+                m_bCrossCutTold = 1;
+                Diagnostic cut;
+                cut.code = QStringLiteral("cross.fields");
+                cut.text = QStringLiteral("クロス集計のデータは255列までしか評価できません");
+                cut.formPath = m_doc.header.m_strFormPath;
+                Report(std::move(cut));
+            }
+        }
+        if (!PutCrossRecord(crossSlot, fields))
+            return 0;
+    }
 
     const int layout = m_doc.layout.m_nSheetType;
     const int copyColumn = m_doc.layout.m_nStickerCountColumn;

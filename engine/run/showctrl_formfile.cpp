@@ -75,7 +75,12 @@ int CShowCtrl::SetDistributeHeaderText(const QString &text, const std::array<int
 {
     const QStringList lines = SplitDistributeText(text);
     if (lines.size() > kMaxDistributeHeaderLines) {
-        ShowMessage(DistributeHeaderTooLongMessage());
+        // The form binds nothing: hosts that run unattended stop on this code.
+        Diagnostic refused;
+        refused.code = QStringLiteral("form.binding");
+        refused.text = DistributeHeaderTooLongMessage();
+        refused.formPath = m_doc.header.m_strFormPath;
+        Report(std::move(refused));
         return 0;
     }
     EngineTargets targets(*this);

@@ -3,6 +3,7 @@
 
 #include "engine/run/showctrl.h"
 
+#include "engine/crosstable/crossobj.h"
 #include "engine/table/tblprtobj.h"
 
 #include "engine/base/dateformat.h"
@@ -201,8 +202,35 @@ void CShowCtrl::GetGroupPageInfo(int *number, int *total) const
 {
     *number = 1;
     *total = 1;
-    // Tables and cross tables answer with their objects; a sticker run is
-    // one group.
+    // A table's group is the run of its pages with the same break group
+    // around the current page; a cross table counts its row pages alike.
+    const auto fromRun = [&](int first, int last, int page) {
+        *number = page - first + 1;
+        *total = last - first + 1;
+    };
+    if (const auto *table = dynamic_cast<const CTblPrtObj *>(m_doc.m_pTable)) {
+        const auto [first, last] = table->GroupPageRange(m_nCurrentPage);
+        if (first >= 0)
+            fromRun(first, last, m_nCurrentPage - 1);
+        return;
+    }
+    if (const auto *cross = dynamic_cast<const CClossTblObj *>(m_doc.m_pCrossTables[0])) {
+        int page = m_nCurrentPage;
+        cross->GetClossTablePageInfo(&page);
+        const auto &pages = cross->PageList;
+        if (page < 1 || page > int(pages.size()))
+            return;
+        const int group = pages[size_t(page - 1)].GroupNo;
+        int first = page - 1;
+        while (first > 0 && pages[size_t(first - 1)].GroupNo == group)
+            --first;
+        int last = page - 1;
+        while (last + 1 < int(pages.size()) && pages[size_t(last + 1)].GroupNo == group)
+            ++last;
+        fromRun(first, last, page - 1);
+        return;
+    }
+    // A sticker run is one group.
     if (m_doc.layout.m_nSheetType == 1) {
         *number = m_nCurrentPage;
         *total = m_nTotalPages;

@@ -20,16 +20,22 @@ using objectkind::as;
 
 namespace {
 
-void adoptTable(FormDocument &doc, CDrawObj *object)
+// Puts the table at `at` of the object list and makes it the form's table.
+void placeTable(FormDocument &doc, CDrawObj *object, int at)
 {
     if (auto *table = dynamic_cast<CTblPrtObj *>(object)) {
         table->m_undo.SetHistory(&doc.m_undoHistory);
         if (!table->m_pDoc)
             table->m_pDoc = &doc;
     }
-    doc.m_objects.insertAt(0, object);
+    doc.m_objects.insertAt(at, object);
     doc.m_pTable = object;
     doc.m_bHasTable = 1;
+}
+
+void adoptTable(FormDocument &doc, CDrawObj *object)
+{
+    placeTable(doc, object, 0);
 }
 
 void readTableSection(CFormReader &reader)
@@ -41,12 +47,10 @@ void readTableSection(CFormReader &reader)
         reader.ReadOffsetX(), reader.ReadOffsetY(), unsupported);
     if (unsupported)
         reader.MarkUnsupported();
-    // A form holds one table: a second block is read past and marked, so
-    // that a resave cannot drop it without a word.
-    if (doc.m_pTable) {
-        reader.MarkUnsupported();
-        return;
-    }
+    // A second table block makes a second table: both are kept, drawn and
+    // written back, and the run's table is the one read last. It follows
+    // the first one in the list, so that a resave writes the blocks in the
+    // order read and the same table stays the run's table.
     // The design view shows sample rows in a normal form. A host without
     // one marks them pending: a run with data drops them unmade, and a print
     // without data makes them when the table is first asked for or drawn.
@@ -59,7 +63,7 @@ void readTableSection(CFormReader &reader)
             table->m_bHoldsData = kTableSamplesPending;
         }
     }
-    adoptTable(doc, table.release());
+    placeTable(doc, table.release(), doc.m_pTable ? doc.m_objects.indexOf(doc.m_pTable) + 1 : 0);
 }
 
 } // namespace
@@ -108,11 +112,12 @@ ObjectKindDescriptor TableKind()
         }
         return 0;
     };
-    k.write = [](QString &out, const CDrawObj &object, bool sameKind, const FormDocument &) {
+    k.write = [](QString &out, const CDrawObj &object, bool, const FormDocument &) {
         const CTblPrtObj *table = as<CTblPrtObj>(object);
         if (!table)
             return false;
-        table->WriteTableBlock(out, sameKind);
+        // Each table is a block of its own, a second one right after the first too.
+        table->WriteTableBlock(out, false);
         return true;
     };
     k.undoRecorder = [](CDrawObj &object) -> CUndoItem * {

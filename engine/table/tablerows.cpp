@@ -639,6 +639,11 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                     texts[size_t(c)] = cellText(m_lastRow[size_t(c)]);
             }
             const int nSeg = std::min(m_levelRows[size_t(r)], S);
+            // The group's data records, before its total rows count as rows:
+            // a group of a multiple of the segment count fits its segments.
+            int groupRecords = 0;
+            for (int seg = 0; seg < S; ++seg)
+                groupRecords += m_levelCount[size_t(r)][size_t(seg)];
             std::array<std::uint8_t, 78> handled{};
             computeRatios(r, nSeg, final, handled);
             for (int seg = 0; seg < nSeg; ++seg) {
@@ -700,7 +705,7 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                         AddCellFontHighlight(-1, rec->nRowDeco);
                     if (rec->nLineWidth >= 0)
                         m_rowLineWidths.push_back({RowCount() - 1, rec->nLineWidth});
-                    if (m_levelRows[size_t(r)] % S != 0)
+                    if (groupRecords % S != 0)
                         m_bSegmentMismatch = 1;
                 }
                 m_lastRow.assign(texts.begin(), texts.begin() + s.colmCnt);

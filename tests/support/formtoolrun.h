@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -48,6 +49,35 @@ inline int FormtoolMessageLines(const QString &errors)
             ++count;
     }
     return count;
+}
+
+// The text of one page of a PDF as pdftotext lays it out (UTF-8).
+inline QString PdfPageText(const QString &pdf, int page)
+{
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"),
+                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                   QString::number(page), QStringLiteral("-layout"), QStringLiteral("-enc"),
+                   QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    process.waitForFinished(60000);
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+inline bool HavePdfText()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+// The non-empty lines of a page's text, blanks inside collapsed.
+inline QStringList PageLines(const QString &text)
+{
+    QStringList out;
+    for (const QString &line : text.split(u'\n')) {
+        const QString simple = line.simplified();
+        if (!simple.isEmpty() && simple != QStringLiteral("\f"))
+            out << simple;
+    }
+    return out;
 }
 
 // Copies the fixture folder tests/data/run/<folder> into `dir`, packing each

@@ -8,8 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -20,33 +18,9 @@ using testsupport::UnpackRunFixture;
 
 constexpr int kDpi = 100;
 
-QString pdfText(const QString &pdf, int page)
-{
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"),
-                  {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
-                   QString::number(page), QStringLiteral("-layout"), QStringLiteral("-enc"),
-                   QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    process.waitForFinished(60000);
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-bool havePdfText()
-{
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-// The non-empty lines of a page's text, blanks inside collapsed.
-QStringList lines(const QString &text)
-{
-    QStringList out;
-    for (const QString &line : text.split(u'\n')) {
-        const QString simple = line.simplified();
-        if (!simple.isEmpty() && simple != QStringLiteral("\f"))
-            out << simple;
-    }
-    return out;
-}
+constexpr auto &pdfText = testsupport::PdfPageText;
+constexpr auto &havePdfText = testsupport::HavePdfText;
+constexpr auto &lines = testsupport::PageLines;
 
 // Whether any pixel of the paper area (mm from the top-left corner) is ink.
 bool inkIn(const QImage &image, double left, double top, double right, double bottom)

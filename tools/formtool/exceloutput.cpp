@@ -79,7 +79,7 @@ int WriteExcelOutput(const QString &form, const QString &out, const QString &dat
 {
     static CollectingDiagnostics collected;
     CShowCtrl engine;
-    if (const QString problem = OpenFormForOutput(engine, collected, form, data);
+    if (const QString problem = OpenFormForOutput("render", engine, collected, form, data);
         !problem.isEmpty())
         return excelFail(problem);
     // An Excel-template control form fills its template instead of drawing pages.

@@ -27,7 +27,7 @@ int WriteHtmlOutput(const QString &form, const QString &outDir, const QString &n
 {
     static CollectingDiagnostics collected;
     CShowCtrl engine;
-    if (const QString problem = OpenFormForOutput(engine, collected, form, data);
+    if (const QString problem = OpenFormForOutput("html", engine, collected, form, data);
         !problem.isEmpty())
         return htmlFail(problem);
     const HTMLRUNINFO run = HtmlRunOf(engine);

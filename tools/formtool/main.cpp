@@ -25,6 +25,7 @@
 #include "platform/paths.h"
 #include "tools/formtool/exceloutput.h"
 #include "tools/formtool/htmloutput.h"
+#include "tools/formtool/outputrun.h"
 #include "tools/formtool/printcommand.h"
 #include "tools/formtool/reportcommand.h"
 
@@ -362,11 +363,13 @@ int readForm(const char *command, const QString &path, const QString &shownName,
     CollectingDiagnostics collected;
     engine.SetDiagnostics(&collected);
     const int read = engine.ReadFormAt(path);
-    // Later messages are not shown either; the failure lines say what went wrong.
+    // Later messages are not shown; the failure lines say what went wrong.
     static FunctionDiagnostics discard(nullptr);
     engine.SetDiagnostics(&discard);
-    if (read)
-        return 0;
+    if (read) {
+        const QString refused = ReportOpenMessages(command, shownName, collected);
+        return refused.isEmpty() ? 0 : fail(command, refused);
+    }
     QString reason = engine.FormFileError();
     if (reason.isEmpty())
         reason = collected.lastText(Severity::Warning);
@@ -420,8 +423,10 @@ int openAsControl(const char *command, CShowCtrl &engine, CollectingDiagnostics 
 {
     // The tool's user is local: document paths a data file names are theirs.
     engine.SetHostRole({.controlHost = true, .checkMacrosOnOpen = true, .trustDataPaths = true});
-    if (engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath()))
-        return 0;
+    if (engine.OpenForm(nullptr, QFileInfo(in).absoluteFilePath())) {
+        const QString refused = ReportOpenMessages(command, in, collected);
+        return refused.isEmpty() ? 0 : fail(command, refused);
+    }
     const QString reason = !engine.FormFileError().isEmpty()
                                ? engine.FormFileError()
                                : collected.lastText(Severity::Warning);

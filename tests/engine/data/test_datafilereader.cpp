@@ -348,8 +348,8 @@ TEST_F(DataFileTest, TableAndTagCommandsReachTheirSetters)
     EXPECT_EQ(engine.calls,
               (QStringList{u"SetTagData T1 v1"_t, u"SetTextDataAt 0 first"_t,
                            u"SetTextDataAt 1 second"_t, u"SetTextDataAt 5 five"_t,
-                           u"SetTableCellText 1 2 cell"_t, u"SetTableColumnTextColor 3 ff0000"_t,
-                           u"JoinTableColumns 1 2 44 ff00 ff"_t, u"HideTableCell 2 69"_t,
+                           u"SetTableCellText 1 2 cell"_t, u"SetTableColumnTextColor 3 ff"_t,
+                           u"JoinTableColumns 1 2 44 ff00 ff0000"_t, u"HideTableCell 2 69"_t,
                            u"SetTableLineStyle 9"_t, u"EraseTableVertLine"_t,
                            u"InsertPageBreak"_t, u"AdvanceRecord"_t, u"SetStartingPage 12"_t}));
     EXPECT_EQ(engine.state.defaultPaperSource, 4);

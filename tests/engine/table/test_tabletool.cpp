@@ -116,7 +116,8 @@ TEST(TableTool, ResaveKeepsTheTableBlock)
     EXPECT_EQ(tableBlock(readText(againText)), written);
 }
 
-TEST(TableTool, SecondTableBlockIsRefusedBySave)
+// A form keeps a second table block: a resave writes both, in the order read.
+TEST(TableTool, SecondTableBlockIsKeptBySave)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -128,10 +129,16 @@ TEST(TableTool, SecondTableBlockIsRefusedBySave)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(platform::encodeText(text, platform::TextCode::ShiftJis));
     file.close();
-    const auto resave =
-        RunFormtool({QStringLiteral("resave"), form, dir.filePath(QStringLiteral("o.qvf"))});
-    EXPECT_NE(resave.exitCode, 0);
-    EXPECT_TRUE(resave.errors.contains(QStringLiteral("holds content")));
+    const QString saved = dir.filePath(QStringLiteral("o.qvf"));
+    const QString savedText = dir.filePath(QStringLiteral("o.txt"));
+    const auto resave = RunFormtool({QStringLiteral("resave"), form, saved});
+    ASSERT_EQ(resave.exitCode, 0) << resave.errors.toStdString();
+    ASSERT_EQ(RunFormtool({QStringLiteral("unpack"), saved, savedText}).exitCode, 0);
+    const QString written = readText(savedText);
+    EXPECT_EQ(written.count(QStringLiteral("\n@Table\n")), 2);
+    // Both blocks as the one the form held.
+    const QString second = written.mid(written.lastIndexOf(QStringLiteral("\n@Table\n")) + 1);
+    EXPECT_EQ(tableBlock(second), tableBlock(readForm(fixturePath("sales.qvf"))));
 }
 
 // The lowest inked row (mm from the paper's top) of a thin band around x, in
