@@ -145,7 +145,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
 }
 
 TableCellFonts::TableCellFonts(CFDC *dc)
-    : m_dc(dc), m_detail(dc->GetCurrentFont()), m_selected(m_detail)
+    : m_dc(dc), m_detail(dc->GetCurrentFont()), m_selected(m_detail), m_texts(dc)
 {
 }
 
@@ -374,7 +374,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
             if (t.m_totalled[size_t(c)] && text.front() == QChar(0x3000))
                 text.remove(0, 1);
             text = t.ApplyAddSpace(c, text);
-            DrawTextBox(dc, text, &textBox, flags, 0, 0, 0, 0, 0);
+            fonts.drawText(text, textBox, flags);
         }
         if (before != kNoColor)
             dc->SetTextColor(before);
