@@ -230,6 +230,14 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
     const std::span<const TABLEFONTITEM> rowFonts = t.m_fontOrder.of(t.m_cellFonts, row, row + 1);
     const std::span<const TABLEFONTITEM> rowDecorations =
         t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1);
+    // Whether any join may start on the row, and the columns that show an
+    // image, a barcode or a diagonal: asked once for the row's cells.
+    const bool rowJoins = !t.JoinsOfRows(row, row + 1).empty();
+    std::array<bool, kColumns> objectColumns{};
+    for (const CNTROL &e : s.Cntrol)
+        if (e.nColumn >= 0 && e.nColumn < kColumns
+            && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
+            objectColumns[size_t(e.nColumn)] = true;
     for (int c = 0; c < columns; ++c) {
         const int indent = splitIndentAt(t, c);
         if (indent >= 0) {
@@ -240,7 +248,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         int align = s.appos[size_t(c)];
         COLORREF joinText = kNoColor;
         COLORREF joinFill = kNoColor;
-        int n = t.FindColumnJoin(row, c, &align, &joinText, &joinFill);
+        int n = rowJoins ? t.FindColumnJoin(row, c, &align, &joinText, &joinFill) : -1;
         int cells = 0;
         if (n < 0 || c <= lastJoined) {
             cells = c <= lastJoined ? 0 : colWidth(t, c) + 1;
@@ -365,7 +373,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p, text, offset,
                                             false)
                         != 0;
-        } else {
+        } else if (objectColumns[size_t(c)] || text.startsWith(u'@')) {
             drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
                                         p, text, offset, false)
                     != 0;
@@ -373,7 +381,8 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!drawn && !text.isEmpty()) {
             if (t.m_totalled[size_t(c)] && text.front() == QChar(0x3000))
                 text.remove(0, 1);
-            text = t.ApplyAddSpace(c, text);
+            if (s.AddSpace > 0)
+                text = t.ApplyAddSpace(c, text);
             fonts.drawText(text, textBox, flags);
         }
         if (before != kNoColor)
