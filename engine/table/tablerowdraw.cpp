@@ -94,6 +94,12 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                             bool filler, int lineOffset)
 {
     const TBLSETTING &s = t.s;
+    const std::span<const COLMCOLORINFO> rowFills =
+        filler ? std::span<const COLMCOLORINFO>()
+               : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
+    // Neither the columns nor the row name a fill: nothing to draw.
+    if (s.VerPsColor.empty() && rowFills.empty())
+        return;
     const int columns = std::clamp(s.colmCnt, 0, kColumns);
     std::array<COLORREF, kColumns> colours;
     for (int c = 0; c < columns; ++c)
@@ -101,7 +107,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
     int reachRight = -1;
     if (!filler) {
         const bool variableMerge = s.Marg[2] == 0;
-        for (const COLMCOLORINFO &entry : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1)) {
+        for (const COLMCOLORINFO &entry : rowFills) {
             if (entry.nRow != row)
                 continue;
             if (entry.nColumn >= 0) {

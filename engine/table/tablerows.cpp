@@ -376,14 +376,16 @@ void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
     const int columns = std::min(count, kColumns);
     RecordNumbers &kept = t_recordNumbers;
     const bool keep = kept.table == this && !kept.fields;
+    // Found once: the thread's record is not looked up again for every column.
+    double *const keptValues = keep ? kept.values.data() : nullptr;
     for (int c = 0; c < columns; ++c) {
         // An empty field of a column without numbers is 0 (most of a record's
         // cells are spare ones).
         const QString &field = fields[c];
         const double v =
             field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
-        if (keep)
-            kept.values[size_t(c)] = v;
+        if (keptValues)
+            keptValues[c] = v;
         m_grand[size_t(segment)][size_t(c)].add(v);
     }
     if (keep) {
