@@ -42,7 +42,7 @@ std::size_t getVarint(const std::uint8_t *&in)
     return value;
 }
 
-bool isNarrow(const QString &text)
+bool isNarrow(QStringView text)
 {
     for (const QChar c : text)
         if (c.unicode() > 0xFF)
@@ -51,7 +51,8 @@ bool isNarrow(const QString &text)
 }
 
 // Leading cells that must be stored: those up to the last non-empty one.
-std::size_t storedCells(const QString *cells, std::size_t count)
+template <typename Text>
+std::size_t storedCells(const Text *cells, std::size_t count)
 {
     while (count > 0 && cells[count - 1].isEmpty())
         --count;
@@ -105,41 +106,31 @@ QString toText(const CellText &cell)
 
 // The encoding's size; without reading the texts, the size were they all
 // wide.
-std::size_t encodedSize(const QString *cells, std::size_t count, bool readTexts)
+template <typename Text>
+std::size_t encodedSize(const Text *cells, std::size_t count, bool readTexts)
 {
     count = std::min(count, kMaxCells);
     const std::size_t stored = storedCells(cells, count);
     std::size_t size = varintSize(count) + varintSize(stored);
     for (std::size_t k = 0; k < stored; ++k) {
         const std::size_t length = std::size_t(cells[k].size());
-        const bool narrow = readTexts && isNarrow(cells[k]);
+        const bool narrow = readTexts && isNarrow(QStringView(cells[k]));
         size += varintSize(length << 1) + (narrow ? length : length * 2);
     }
     return size;
 }
 
-} // namespace
-
-std::size_t EncodedSize(const QString *cells, std::size_t count)
-{
-    return encodedSize(cells, count, true);
-}
-
-std::size_t MaxEncodedSize(const QString *cells, std::size_t count)
-{
-    return encodedSize(cells, count, false);
-}
-
-std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out)
+template <typename Text>
+std::uint8_t *encode(const Text *cells, std::size_t count, std::uint8_t *out)
 {
     count = std::min(count, kMaxCells);
     const std::size_t stored = storedCells(cells, count);
     out = putVarint(out, count);
     out = putVarint(out, stored);
     for (std::size_t k = 0; k < stored; ++k) {
-        const QString &text = cells[k];
+        const QStringView text(cells[k]);
         const std::size_t length = std::size_t(text.size());
-        const char16_t *chars = reinterpret_cast<const char16_t *>(text.utf16());
+        const char16_t *chars = text.utf16();
         // The flag does not change the header's size: the characters go
         // behind it as bytes until one proves wider, then as UTF-16.
         std::uint8_t *at = out + varintSize(length << 1);
@@ -155,6 +146,33 @@ std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out)
         out = at + (wide ? length * 2 : length);
     }
     return out;
+}
+
+} // namespace
+
+std::size_t EncodedSize(const QString *cells, std::size_t count)
+{
+    return encodedSize(cells, count, true);
+}
+
+std::size_t MaxEncodedSize(const QString *cells, std::size_t count)
+{
+    return encodedSize(cells, count, false);
+}
+
+std::size_t MaxEncodedSize(const QStringView *cells, std::size_t count)
+{
+    return encodedSize(cells, count, false);
+}
+
+std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out)
+{
+    return encode(cells, count, out);
+}
+
+std::uint8_t *Encode(const QStringView *cells, std::size_t count, std::uint8_t *out)
+{
+    return encode(cells, count, out);
 }
 
 std::size_t CellCount(const std::uint8_t *row)

@@ -63,6 +63,9 @@ std::size_t MaxEncodedSize(const QString *cells, std::size_t count);
 // Writes the encoding of `count` cells to `out` (EncodedSize bytes) and
 // returns the end.
 std::uint8_t *Encode(const QString *cells, std::size_t count, std::uint8_t *out);
+// The same of texts held elsewhere (an empty view is an empty cell).
+std::size_t MaxEncodedSize(const QStringView *cells, std::size_t count);
+std::uint8_t *Encode(const QStringView *cells, std::size_t count, std::uint8_t *out);
 // The encoded row's cell count, its byte size and one of its cells.
 std::size_t CellCount(const std::uint8_t *row);
 std::size_t RowSize(const std::uint8_t *row);

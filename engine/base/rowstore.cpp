@@ -226,7 +226,8 @@ std::uint8_t *RowStore::allot(std::size_t size, std::uint32_t &place)
     return m_slots[start >> kSlotBits].bytes + (start & (kSlot - 1));
 }
 
-void RowStore::append(const QString *cells, std::size_t count)
+template <typename Text>
+void RowStore::appendCells(const Text *cells, std::size_t count)
 {
     // Room for the longest the row could be, the rest given back once it
     // is written: the texts are read once.
@@ -236,6 +237,16 @@ void RowStore::append(const QString *cells, std::size_t count)
     const std::size_t size = std::size_t(cellcodec::Encode(cells, count, at) - at);
     m_places.push_back(place);
     m_end = std::size_t(place) * 2 + span(size, kSlot);
+}
+
+void RowStore::append(const QString *cells, std::size_t count)
+{
+    appendCells(cells, count);
+}
+
+void RowStore::append(const QStringView *cells, std::size_t count)
+{
+    appendCells(cells, count);
 }
 
 void RowStore::pop_back()

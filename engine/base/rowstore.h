@@ -91,6 +91,8 @@ public:
     void push_back(std::initializer_list<QString> cells) { append(cells.begin(), cells.size()); }
     void push_back(const PackedCells &cells) { push_back(cells.toVector()); }
     void append(const QString *cells, std::size_t count);
+    // A row of texts held elsewhere (an empty view is an empty cell).
+    void append(const QStringView *cells, std::size_t count);
     void pop_back();
 
     Row operator[](std::size_t i) const { return Row(this, i); }
@@ -154,6 +156,8 @@ private:
     // and sets `place`. Throws std::bad_alloc when the range is full.
     std::uint8_t *allot(std::size_t size, std::uint32_t &place);
     std::uint8_t *addSlots(std::size_t size);
+    template <typename Text>
+    void appendCells(const Text *cells, std::size_t count);
     // The oldest filled one-slot blocks go to the spill file, past 8 MiB.
     void spillFilledSlots();
     // A spilled slot's bytes, read back into the cache; throws

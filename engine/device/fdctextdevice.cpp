@@ -231,6 +231,56 @@ void DrawTextBox(CFDC *dc, QString &text, RECT *rect, UINT flags, int tags, int 
     DrawTextBox(device, text, rect, flags, tags, charSpacing, lineSpacing, strikeLine, kinsoku);
 }
 
+OneLineTexts::OneLineTexts(CFDC *dc)
+    : m_dc(dc),
+      m_placesChars(dc && dc->GetOutputMode() != kOutputModeExcel
+                    && dc->GetOutputMode() != kOutputModeHtml)
+{
+}
+
+const int *OneLineTexts::knownWidths(const LOGFONT &font)
+{
+    if (m_lastKnown >= 0 && SameFont(m_known[m_lastKnown].font, font))
+        return m_known[m_lastKnown].widths;
+    for (qsizetype i = 0; i < m_known.size(); ++i)
+        if (SameFont(m_known[i].font, font)) {
+            m_lastKnown = i;
+            return m_known[i].widths;
+        }
+    // The device's table for the font starts at the entry of code 0; it stays
+    // where it is for the device's life.
+    const QChar zero(u'\0');
+    m_known.append({font, m_dc->MeasuredCharWidth(font, QStringView(&zero, 1))});
+    m_lastKnown = m_known.size() - 1;
+    return m_known.back().widths;
+}
+
+void OneLineTexts::draw(QString &text, RECT &rect, UINT flags)
+{
+    if (!m_dc)
+        return;
+    if (m_placesChars && !text.isEmpty()) {
+        // What DrawTextBox asks before it lays a text out.
+        if (rect.right == rect.left || rect.bottom == rect.top)
+            return;
+        const CFont *font = m_dc->m_hDC ? m_dc->m_hDC->GetCurrentFont() : nullptr;
+        if (font && font->isCreated() && HasKnownLineWidths(font->description())
+            && IsOneLineText(text, flags)) {
+            const LOGFONT &lf = font->description();
+            QVarLengthArray<int, 64> advances;
+            POINT at{};
+            switch (PlaceKnownOneLine(lf, knownWidths(lf), text, rect, flags, 0, advances, at)) {
+            case KnownLine::Unknown: break;
+            case KnownLine::Empty: return;
+            case KnownLine::Placed:
+                m_dc->ExtTextOut(at.x, at.y, ETO_CLIPPED, &rect, text, advances.constData());
+                return;
+            }
+        }
+    }
+    DrawTextBox(m_dc, text, &rect, flags, 0, 0, 0, 0, 0);
+}
+
 int GetTextBlockTop(CFDC *dc, int left, int top, int right, int bottom, const QString &text,
                     UINT flags, int valign)
 {

@@ -7,7 +7,9 @@
 // scope ends; the caller's font is selected again.
 
 #include "engine/device/textdevice.h"
+#include "platform/wintypes.h"
 
+#include <QString>
 #include <QVarLengthArray>
 
 #include <memory>
@@ -71,4 +73,30 @@ private:
     // Fonts made for measuring, kept while the measuring context may hold them.
     std::vector<std::pair<LOGFONT, std::unique_ptr<CFont>>> m_measureFonts;
     const CFont *m_measureSelected = nullptr;
+};
+
+// One-line texts drawn one after another in the font selected on the drawing
+// device (a table's cells, some hundred a page): each is drawn as
+// DrawTextBox(dc, text, rect, flags, 0, 0, 0, 0, 0) draws it, and a text
+// whose characters are all measured goes straight to the device, without a
+// text device and a layout for it. The widths of a font are looked up when
+// the font is first met, not for every text.
+class OneLineTexts
+{
+public:
+    explicit OneLineTexts(CFDC *dc);
+    void draw(QString &text, RECT &rect, UINT flags);
+
+private:
+    // The font's table of measured widths (see CFDC::MeasuredCharWidth).
+    const int *knownWidths(const LOGFONT &font);
+
+    CFDC *m_dc;
+    bool m_placesChars;  // neither Excel (whole texts) nor HTML (markup)
+    struct Known {
+        LOGFONT font;
+        const int *widths;
+    };
+    QVarLengthArray<Known, 4> m_known;
+    qsizetype m_lastKnown = -1;
 };

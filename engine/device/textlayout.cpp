@@ -687,26 +687,42 @@ bool drawKnownOneLine(TextDevice &device, const QString &text, const RECT &rect,
     if (text.isEmpty() || text.size() > kMaxLayoutChars || !isOneLine(text, flags, 0))
         return false;
     const LOGFONT font = device.currentFont();
-    // Thai and the sets without Japanese glyphs measure by rules of their own.
-    if (!IsFarEastCharset(font.lfCharSet) || (font.lfCharSet & 0xFF) == kCharsetThai)
+    if (!HasKnownLineWidths(font))
         return false;
-    const int *known = device.knownCharWidths(font);
-    if (!known)
-        return false;
-    QVarLengthArray<int, 64> advances(text.size());
+    QVarLengthArray<int, 64> advances;
+    POINT at{};
+    switch (PlaceKnownOneLine(font, device.knownCharWidths(font), text, rect, flags,
+                              lineSpacing, advances, at)) {
+    case KnownLine::Unknown: return false;
+    case KnownLine::Empty: return true;
+    case KnownLine::Placed: break;
+    }
+    device.drawChars(at.x, at.y, rect, QStringView(text), advances.constData());
+    return true;
+}
+
+} // namespace
+
+KnownLine PlaceKnownOneLine(const LOGFONT &font, const int *known, QStringView text,
+                            const RECT &rect, UINT flags, int lineSpacing,
+                            QVarLengthArray<int, 64> &advances, POINT &at)
+{
+    if (text.isEmpty() || text.size() > kMaxLayoutChars || !known || !HasKnownLineWidths(font))
+        return KnownLine::Unknown;
+    advances.resize(text.size());
     int width = 0;
-    const char16_t *chars = reinterpret_cast<const char16_t *>(text.constData());
+    const char16_t *chars = reinterpret_cast<const char16_t *>(text.data());
     for (qsizetype p = 0; p < text.size(); ++p) {
         const char16_t c = chars[p];
         // The table keeps width + 1: 0 (not measured yet) reads as -1.
         const int k = QChar::isSurrogate(c) ? -1 : known[c] - 1;
         if (k < 0)
-            return false;
+            return KnownLine::Unknown;
         advances[p] = k;
         width += k;
     }
     if (width <= 0)
-        return true;  // no line: nothing is drawn
+        return KnownLine::Empty;  // no line: nothing is drawn
     const int h = font.lfHeight;
     const int P = h < 0 ? h - lineSpacing + 1 : 1 - h - lineSpacing;
     const int W = rect.right - rect.left;
@@ -724,11 +740,20 @@ bool drawKnownOneLine(TextDevice &device, const QString &text, const RECT &rect,
         y = rect.top + H - lineSpacing - P;
     else if (vcenter && fits)
         y = rect.top + (H - P - lineSpacing) / 2;
-    device.drawChars(x, y, rect, QStringView(text), advances.constData());
-    return true;
+    at = POINT{x, y};
+    return KnownLine::Placed;
 }
 
-} // namespace
+bool HasKnownLineWidths(const LOGFONT &font)
+{
+    // Thai and the sets without Japanese glyphs measure by rules of their own.
+    return IsFarEastCharset(font.lfCharSet) && (font.lfCharSet & 0xFF) != kCharsetThai;
+}
+
+bool IsOneLineText(QStringView text, UINT flags)
+{
+    return isOneLine(text, flags, 0);
+}
 
 void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int tags,
                  int charSpacing, int lineSpacing, int strikeLine, int kinsoku)

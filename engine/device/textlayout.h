@@ -14,6 +14,7 @@
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <QVarLengthArray>
 
 class CFDC;
 
@@ -71,6 +72,19 @@ void DrawTextBox(TextDevice &device, QString &text, RECT *rect, UINT flags, int 
 // The same on the drawing device (measured on its measuring context in MM_TEXT).
 void DrawTextBox(CFDC *dc, QString &text, RECT *rect, UINT flags, int tags, int charSpacing,
                  int lineSpacing, int strikeLine, int kinsoku);
+
+// A one-line text whose every character's width is known, placed as
+// DrawTextBox places it (no tags, spacing or strike-out bar): its advances
+// and the start of its base line. `known` is the font's table of measured
+// widths (width + 1 by UTF-16 unit, 0: not measured).
+enum class KnownLine { Unknown, Empty, Placed };
+KnownLine PlaceKnownOneLine(const LOGFONT &font, const int *known, QStringView text,
+                            const RECT &rect, UINT flags, int lineSpacing,
+                            QVarLengthArray<int, 64> &advances, POINT &at);
+// Whether a font's texts may be placed by their known widths alone.
+bool HasKnownLineWidths(const LOGFONT &font);
+// Whether DrawTextBox lays `text` out as one line of all its characters.
+bool IsOneLineText(QStringView text, UINT flags);
 
 // The y where the measured block starts when placed in the rectangle: valign
 // 0 centres it, 1 puts it at the bottom, others at the top; a block taller

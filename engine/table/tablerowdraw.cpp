@@ -94,6 +94,12 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
                             bool filler, int lineOffset)
 {
     const TBLSETTING &s = t.s;
+    const std::span<const COLMCOLORINFO> rowFills =
+        filler ? std::span<const COLMCOLORINFO>()
+               : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1);
+    // Neither the columns nor the row name a fill: nothing to draw.
+    if (s.VerPsColor.empty() && rowFills.empty())
+        return;
     const int columns = std::clamp(s.colmCnt, 0, kColumns);
     std::array<COLORREF, kColumns> colours;
     for (int c = 0; c < columns; ++c)
@@ -101,7 +107,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
     int reachRight = -1;
     if (!filler) {
         const bool variableMerge = s.Marg[2] == 0;
-        for (const COLMCOLORINFO &entry : t.m_fillOrder.of(t.m_cellFillColors, row, row + 1)) {
+        for (const COLMCOLORINFO &entry : rowFills) {
             if (entry.nRow != row)
                 continue;
             if (entry.nColumn >= 0) {
@@ -145,7 +151,7 @@ void FillTableRowBackground(CTblPrtObj &t, CFDC *dc, const TablePageGeometry &g,
 }
 
 TableCellFonts::TableCellFonts(CFDC *dc)
-    : m_dc(dc), m_detail(dc->GetCurrentFont()), m_selected(m_detail)
+    : m_dc(dc), m_detail(dc->GetCurrentFont()), m_selected(m_detail), m_texts(dc)
 {
 }
 
@@ -230,6 +236,14 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
     const std::span<const TABLEFONTITEM> rowFonts = t.m_fontOrder.of(t.m_cellFonts, row, row + 1);
     const std::span<const TABLEFONTITEM> rowDecorations =
         t.m_decorationOrder.of(t.m_cellDecorations, row, row + 1);
+    // Whether any join may start on the row, and the columns that show an
+    // image, a barcode or a diagonal: asked once for the row's cells.
+    const bool rowJoins = !t.JoinsOfRows(row, row + 1).empty();
+    std::array<bool, kColumns> objectColumns{};
+    for (const CNTROL &e : s.Cntrol)
+        if (e.nColumn >= 0 && e.nColumn < kColumns
+            && (e.nKind == 3 || e.nKind == 4 || e.nKind == 5))
+            objectColumns[size_t(e.nColumn)] = true;
     for (int c = 0; c < columns; ++c) {
         const int indent = splitIndentAt(t, c);
         if (indent >= 0) {
@@ -240,7 +254,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         int align = s.appos[size_t(c)];
         COLORREF joinText = kNoColor;
         COLORREF joinFill = kNoColor;
-        int n = t.FindColumnJoin(row, c, &align, &joinText, &joinFill);
+        int n = rowJoins ? t.FindColumnJoin(row, c, &align, &joinText, &joinFill) : -1;
         int cells = 0;
         if (n < 0 || c <= lastJoined) {
             cells = c <= lastJoined ? 0 : colWidth(t, c) + 1;
@@ -365,7 +379,7 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
                 drawn = DrawTableCellObject(t, c, dc, host, objectBox, h, p, text, offset,
                                             false)
                         != 0;
-        } else {
+        } else if (objectColumns[size_t(c)] || text.startsWith(u'@')) {
             drawn = DrawTableCellObject(t, c, dc, host, inSingle ? mergedObjectBox : objectBox, h,
                                         p, text, offset, false)
                     != 0;
@@ -373,8 +387,9 @@ void DrawTableRowBlock(CTblPrtObj &t, CFDC *dc, DrawerHost &host, const TablePag
         if (!drawn && !text.isEmpty()) {
             if (t.m_totalled[size_t(c)] && text.front() == QChar(0x3000))
                 text.remove(0, 1);
-            text = t.ApplyAddSpace(c, text);
-            DrawTextBox(dc, text, &textBox, flags, 0, 0, 0, 0, 0);
+            if (s.AddSpace > 0)
+                text = t.ApplyAddSpace(c, text);
+            fonts.drawText(text, textBox, flags);
         }
         if (before != kNoColor)
             dc->SetTextColor(before);

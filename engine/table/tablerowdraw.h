@@ -2,6 +2,7 @@
 // The detail rows, their special cells, the digit marks, the carry-forward
 // line and the breakdown caption of one output page of the table.
 
+#include "engine/device/fdctextdevice.h"
 #include "engine/table/tabledraw.h"
 #include "platform/wintypes.h"
 
@@ -19,7 +20,8 @@ class DrawerHost;
 // column's, else the detail font, with the cell's or the column's
 // decoration) is made once a page, not once a cell, and is selected only
 // where it differs from the font in force; the detail font in force when the
-// page's rows began is selected again at the end.
+// page's rows began is selected again at the end. The cells' one-line texts
+// are drawn through it with the widths of those fonts (OneLineTexts).
 class TableCellFonts
 {
 public:
@@ -31,6 +33,8 @@ public:
     // Selects `font` (null: the detail font) with the style bits of
     // `decoration` applied.
     void use(CFont *font, int decoration);
+    // Draws a cell's text in the font selected last.
+    void drawText(QString &text, RECT &box, UINT flags) { m_texts.draw(text, box, flags); }
 
 private:
     // The font a cell asks for resolved to the font it selects: one object
@@ -47,6 +51,7 @@ private:
     CFont *m_selected;
     std::vector<Resolved> m_resolved;
     std::vector<std::unique_ptr<CFont>> m_made;
+    OneLineTexts m_texts;
 };
 
 // Fills the cell backgrounds of one stored row (filler: an empty slot below

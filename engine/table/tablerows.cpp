@@ -218,11 +218,18 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
         return 0;
     const int cells = cellsPerRow();
     const RecordNumbers &kept = t_recordNumbers;
-    // The row starts as the fields; numbers and dates are written over theirs.
-    QVarLengthArray<QString, 32> row;
-    row.reserve(cells);
-    row.append(fields, std::clamp(count, 0, cells));
-    row.resize(cells);
+    // The row starts as the fields, read where they are; numbers and dates
+    // are written over theirs, into texts of the row's own.
+    // (Views are not initialised by the array: every one is written.)
+    QVarLengthArray<QStringView, 32> row(cells);
+    const int given = std::min(std::max(count, 0), cells);
+    for (int i = 0; i < cells; ++i)
+        row[i] = i < given ? QStringView(fields[i]) : QStringView();
+    QVarLengthArray<QString, 32> made;
+    const auto put = [&](int i, QString text) {
+        made.append(std::move(text));
+        row[i] = made.back();
+    };
     const SYOUKEI *rec = nullptr;
     if (level >= 0)
         for (const SYOUKEI &r : s.Syoukei)
@@ -253,12 +260,12 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                         FormatNumberUsing(RoundByMode(TextToNumber(body), digits, mode), entry.text);
                 }
                 if (marked)
-                    row[size_t(i)] = QString(kTotalMark) + formatted;
+                    put(i, QString(kTotalMark) + formatted);
                 else if (!rec)
-                    row[size_t(i)] = std::move(formatted);
+                    put(i, std::move(formatted));
             }
         } else if ((flags & 0x2) && !text.isEmpty()) {
-            row[size_t(i)] = FormatDateText(text, s.Cntrol[size_t(m_columnEntry[size_t(i)])].text);
+            put(i, FormatDateText(text, s.Cntrol[size_t(m_columnEntry[size_t(i)])].text));
         }
     }
     m_rows.append(row.constData(), size_t(row.size()));
@@ -376,14 +383,16 @@ void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
     const int columns = std::min(count, kColumns);
     RecordNumbers &kept = t_recordNumbers;
     const bool keep = kept.table == this && !kept.fields;
+    // Found once: the thread's record is not looked up again for every column.
+    double *const keptValues = keep ? kept.values.data() : nullptr;
     for (int c = 0; c < columns; ++c) {
         // An empty field of a column without numbers is 0 (most of a record's
         // cells are spare ones).
         const QString &field = fields[c];
         const double v =
             field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
-        if (keep)
-            kept.values[size_t(c)] = v;
+        if (keptValues)
+            keptValues[c] = v;
         m_grand[size_t(segment)][size_t(c)].add(v);
     }
     if (keep) {
