@@ -2,6 +2,7 @@
 
 #include "platform/sharedlibrary.h"
 
+#include <QFileDevice>
 #include <QUrl>
 
 #include <curl/curl.h>
@@ -90,19 +91,38 @@ Origin originOf(const QByteArray &url)
 
 struct Sink {
     QByteArray *body = nullptr;
+    QFileDevice *file = nullptr;  // takes the body instead, when set
+    qint64 written = 0;
     qint64 maxBytes = 0;
     bool tooLarge = false;
+    bool fileFailed = false;
+
+    // A new answer (the first, or one after a redirect) starts the body over.
+    bool restart()
+    {
+        written = 0;
+        body->clear();
+        return !file || (file->seek(0) && file->resize(0));
+    }
 };
 
 size_t writeBody(char *data, size_t size, size_t count, void *user)
 {
     auto *sink = static_cast<Sink *>(user);
     const size_t n = size * count;
-    if (sink->maxBytes > 0 && sink->body->size() + qint64(n) > sink->maxBytes) {
+    if (sink->maxBytes > 0 && sink->written + qint64(n) > sink->maxBytes) {
         sink->tooLarge = true;
         return 0;  // makes curl stop with a write error
     }
-    sink->body->append(data, qsizetype(n));
+    if (sink->file) {
+        if (sink->file->write(data, qint64(n)) != qint64(n)) {
+            sink->fileFailed = true;
+            return 0;
+        }
+    } else {
+        sink->body->append(data, qsizetype(n));
+    }
+    sink->written += qint64(n);
     return n;
 }
 
@@ -164,6 +184,7 @@ HttpResponse httpGet(const HttpRequest &request)
     const QByteArray password = request.password.toUtf8();
     Sink sink;
     sink.body = &r.body;
+    sink.file = request.bodyFile;
     sink.maxBytes = request.maxBytes;
 
     c.easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -193,7 +214,11 @@ HttpResponse httpGet(const HttpRequest &request)
             c.easy_setopt(h, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC | CURLAUTH_DIGEST));
         }
         c.easy_setopt(h, CURLOPT_URL, url.constData());
-        r.body.clear();
+        if (!sink.restart()) {
+            r.error = QStringLiteral("Cannot write the download of %1: %2")
+                          .arg(UrlForLog(request.url), sink.file->errorString());
+            return r;
+        }
         errorBuffer[0] = '\0';
         const CURLcode rc = c.easy_perform(h);
         long status = 0;
@@ -202,7 +227,10 @@ HttpResponse httpGet(const HttpRequest &request)
         r.finalUrl = QString::fromUtf8(url);
         if (rc != CURLE_OK) {
             r.tooLarge = sink.tooLarge;
-            if (sink.tooLarge) {
+            if (sink.fileFailed) {
+                r.error = QStringLiteral("Cannot write the download of %1: %2")
+                              .arg(UrlForLog(request.url), sink.file->errorString());
+            } else if (sink.tooLarge) {
                 r.error = QStringLiteral("%1 is larger than %2 bytes")
                               .arg(UrlForLog(request.url))
                               .arg(request.maxBytes);

@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+class QFileDevice;
+
 namespace platform {
 
 struct HttpRequest {
@@ -20,13 +22,17 @@ struct HttpRequest {
     int totalTimeoutSeconds = 0;       // 0: no limit on the whole transfer
     qint64 maxBytes = 0;               // 0: no limit; a longer body fails
     int maxRedirects = 10;
+    // When set, the body is written into this open file (emptied first) as
+    // it arrives, instead of being held in HttpResponse::body: a large
+    // download then costs disk, not memory.
+    QFileDevice *bodyFile = nullptr;
 };
 
 struct HttpResponse {
     bool ok = false;        // whole body received and status 2xx
     int status = 0;         // last HTTP status, 0 when none arrived
     bool tooLarge = false;  // the body passed maxBytes
-    QByteArray body;        // empty unless ok
+    QByteArray body;        // empty unless ok, and always when written to bodyFile
     QString finalUrl;       // after same-origin redirects
     QString error;          // why not ok, readable by a user
 };

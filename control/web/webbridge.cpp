@@ -1,5 +1,6 @@
 #include "control/web/webbridge.h"
 
+#include "control/core/dispatch.h"
 #include "control/core/tavrinx7.h"
 #include "control/window/controldialogs.h"
 #include "control/window/tavrinxwidget.h"
@@ -47,6 +48,13 @@ QString shownCall(const QString &name, const QVariantList &arguments)
     for (const QVariant &argument : arguments)
         shown.append(shownArgument(argument));
     return name + u'(' + shown.join(QStringLiteral(", ")) + u')';
+}
+
+// Methods whose whole work is a dialog.
+bool opensOnlyADialog(const QString &name)
+{
+    const control::DispatchEntry *entry = control::FindMethod(name);
+    return entry && QString::fromUtf16(entry->name) == u"AboutBox";
 }
 
 QString shownResult(const QVariant &result)
@@ -188,17 +196,46 @@ private:
         QObject *owner = ownerOf(parent);
         if (m_bridge->detached(owner))
             return cancelled();
+        // A page's call opens it, not the user's click inside another dialog.
+        const bool fromPage = m_bridge->m_serving && m_bridge->m_busy == 0;
+        bool offer = false;
+        if (fromPage && !m_bridge->pageDialogOpening(&offer)) {
+            if (what) {
+                m_bridge->log(QStringLiteral("dialog: ") + QLatin1String(what)
+                              + QStringLiteral(" not shown (the user stopped this page's "
+                                               "dialogs)"));
+            }
+            return cancelled();
+        }
         if (what)
             m_bridge->log(QStringLiteral("dialog: ") + QLatin1String(what));
+        if (offer)
+            m_inner->SetDialogCheck(StopDialogsCheck());
         struct Open {
-            Open(WebBridge *bridge, QObject *owner) : bridge(bridge), owner(owner)
+            Open(Dialogs *dialogs, QObject *owner, bool fromPage, bool offer)
+                : dialogs(dialogs), owner(owner), document(dialogs->m_bridge->m_document),
+                  fromPage(fromPage), offer(offer)
             {
-                bridge->dialogOpened(owner);
+                dialogs->m_bridge->dialogOpened(owner);
             }
-            ~Open() { bridge->dialogClosed(owner); }
-            WebBridge *bridge;
+            ~Open()
+            {
+                WebBridge *bridge = dialogs->m_bridge;
+                bool taken = false;
+                if (offer) {
+                    taken = dialogs->m_inner->DialogCheckTaken();
+                    dialogs->m_inner->SetDialogCheck(QString());
+                }
+                if (fromPage)
+                    bridge->pageDialogClosed(document, taken);
+                bridge->dialogClosed(owner);
+            }
+            Dialogs *dialogs;
             QObject *owner;
-        } open(m_bridge, owner);
+            quint64 document;
+            bool fromPage;
+            bool offer;
+        } open(this, owner, fromPage, offer);
         return shown();
     }
 
@@ -256,6 +293,8 @@ void WebBridge::Reset(const WebCallPolicy &policy, const QString &home)
     m_controls.clear();
     // The calls of the old document have no one left to answer.
     m_waiting.clear();
+    // A page loaded again may open dialogs again.
+    m_pageDialogs = PageDialogs();
     m_policy = policy;
     m_home = home;
 }
@@ -351,7 +390,10 @@ void WebBridge::invoke(int number, int call, const QString &name, const QVariant
         return;
     }
     m_waiting.push_back(Waiting{number, call, name, arguments});
-    serveWaiting();
+    if (m_serveLater)
+        QMetaObject::invokeMethod(this, &WebBridge::serveWaiting, Qt::QueuedConnection);
+    else
+        serveWaiting();
 }
 
 void WebBridge::serveWaiting()
@@ -391,6 +433,14 @@ void WebBridge::serve(const Waiting &waiting)
         emit answered(waiting.call, verdict.result, QString());
         return;
     }
+    // A call that does nothing but open a dialog is refused once the user has
+    // stopped the page's dialogs (any other call's dialogs answer as cancelled).
+    if (m_pageDialogs.stopped && opensOnlyADialog(waiting.name)) {
+        log(QStringLiteral("call ") + shown
+            + QStringLiteral(" = (no result) (the user stopped this page's dialogs)"));
+        emit answered(waiting.call, QVariant(), QString());
+        return;
+    }
     QString error;
     const QVariant result = widget->control().Invoke(waiting.name, waiting.arguments, &error);
     if (document != m_document) {
@@ -426,6 +476,30 @@ void WebBridge::place(int number, double x, double y, double width, double heigh
     widget->setGeometry(rect);
     widget->show();
     widget->raise();
+}
+
+bool WebBridge::pageDialogOpening(bool *offer)
+{
+    *offer = false;
+    if (m_pageDialogs.stopped)
+        return false;
+    const bool inRow = m_pageDialogs.sinceClosed.isValid()
+                       && m_pageDialogs.sinceClosed.elapsed() < kDialogRowGap;
+    m_pageDialogs.inRow = inRow ? m_pageDialogs.inRow + 1 : 1;
+    *offer = m_pageDialogs.inRow > kDialogsInARow;
+    return true;
+}
+
+void WebBridge::pageDialogClosed(quint64 document, bool taken)
+{
+    // Closed by the page going: the next document starts afresh.
+    if (document != m_document)
+        return;
+    m_pageDialogs.sinceClosed.start();
+    if (taken && !m_pageDialogs.stopped) {
+        m_pageDialogs.stopped = true;
+        log(QStringLiteral("dialogs: the user stopped this page's dialogs"));
+    }
 }
 
 void WebBridge::dialogOpened(QObject *owner)

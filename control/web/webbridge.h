@@ -6,11 +6,15 @@
 // Calls that arrive while one of the control's dialogs is open wait until it
 // closes. A control whose document goes while a dialog of its own is open
 // is detached from the page at once, its dialogs answer as cancelled, and
-// it is deleted only once their loops have returned. The bridge knows no web
-// engine: tests drive it directly.
+// it is deleted only once their loops have returned. A page that opens box
+// after box through its calls cannot hold the user: from the fourth in a row
+// each box offers to stop the page's dialogs, and once the user takes that,
+// the document opens none (until a new one is loaded). The bridge knows no
+// web engine: tests drive it directly.
 
 #include "control/web/webcallpolicy.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRectF>
@@ -36,6 +40,15 @@ public:
     static constexpr int kMaxControls = 16;
     // Characters of one argument the call log shows.
     static constexpr int kMaxLoggedArgument = 200;
+    // Dialogs of a page's calls in a row shown as they are; each later one
+    // carries StopDialogsCheck(). A dialog is in a row with the one before
+    // when it opens within kDialogRowGap ms of that one closing.
+    static constexpr int kDialogsInARow = 3;
+    static constexpr int kDialogRowGap = 3000;
+    static QString StopDialogsCheck()
+    {
+        return QStringLiteral("このページにこれ以上ダイアログを表示させない");
+    }
 
     // `surface`: the widget the controls are laid over (the web view);
     // `dialogs`: the control's dialogs (none: the desktop's).
@@ -48,6 +61,12 @@ public:
     void Reset(const WebCallPolicy &policy, const QString &home);
     // CSS pixels to the surface's pixels (the view's zoom).
     void SetScale(double scale) { m_scale = scale; }
+    // Calls are served from the host's own event loop, not inside the
+    // delivery of the page's message: the web engine delivers it from a task
+    // of its own, and a dialog's loop opened there would hold the engine
+    // (the page could neither go on loading nor navigate while the box is
+    // open). Off: each call is served as it arrives (tests drive it so).
+    void SetServeLater(bool later) { m_serveLater = later; }
     // Runs before each create and call: the host makes sure the bridge
     // serves the page's committed document (Reset when it changed).
     void SetDocumentCheck(std::function<void()> check) { m_documentCheck = std::move(check); }
@@ -111,6 +130,11 @@ private:
     // A dialog of the control that `parent` belongs to opens or closes.
     void dialogOpened(QObject *owner);
     void dialogClosed(QObject *owner);
+    // A dialog that a page's call opens (not one opened from another): false
+    // when the user has stopped the page's dialogs; `offer` set when it is
+    // to carry the check. Closed: `taken` when the user ticked it.
+    bool pageDialogOpening(bool *offer);
+    void pageDialogClosed(quint64 document, bool taken);
     // The control whose document has gone (its dialogs answer as cancelled).
     bool detached(QObject *owner) const;
     void log(const QString &line);
@@ -133,8 +157,15 @@ private:
     std::function<void()> m_documentStart;
     // Counts documents: a call answers only the document it came from.
     quint64 m_document = 0;
+    // The document's dialogs in a row, and whether the user stopped them.
+    struct PageDialogs {
+        int inRow = 0;
+        QElapsedTimer sinceClosed;  // since the last one closed; invalid before
+        bool stopped = false;
+    } m_pageDialogs;
     double m_scale = 1.0;
     int m_busy = 0;
     bool m_serving = false;
+    bool m_serveLater = false;
     bool m_allTrue = true;
 };

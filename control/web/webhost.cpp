@@ -60,6 +60,7 @@ WebHost::WebHost(Options options, ControlDialogs *dialogs, QWidget *parent)
     m_bridge->SetHostWindow(this);
     m_bridge->SetLog(m_options.log);
     m_bridge->SetHostCalls(m_options.hostCalls);
+    m_bridge->SetServeLater(true);
     if (m_options.page.isLocalFile())
         m_bridge->SetOutputFolder(QFileInfo(m_options.page.toLocalFile()).absolutePath());
     auto *channel = new QWebChannel(page);

@@ -6,12 +6,71 @@
 #include "ui/pdf/pdfdialogs.h"
 #include "ui/common/margendialog.h"
 
+#include <QBoxLayout>
+#include <QCheckBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QMessageBox>
+
+#include <utility>
+
+namespace {
+
+// Puts a check with `text` at the foot of `dialog`, below everything it shows.
+QCheckBox *addCheck(QDialog &dialog, const QString &text)
+{
+    auto *check = new QCheckBox(text);
+    if (auto *box = qobject_cast<QMessageBox *>(&dialog)) {
+        box->setCheckBox(check);
+        return check;
+    }
+    // The platform's own file dialog would not show it.
+    if (auto *files = qobject_cast<QFileDialog *>(&dialog))
+        files->setOption(QFileDialog::DontUseNativeDialog);
+    check->setParent(&dialog);
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        grid->addWidget(check, grid->rowCount(), 0, 1, qMax(1, grid->columnCount()));
+        return check;
+    }
+    auto *column = qobject_cast<QBoxLayout *>(dialog.layout());
+    if (column && (column->direction() == QBoxLayout::TopToBottom)) {
+        column->addWidget(check);
+        return check;
+    }
+    // No column to join: the dialog grows by the check's height.
+    dialog.adjustSize();
+    check->adjustSize();
+    const QSize size = dialog.size();
+    check->move(8, size.height());
+    dialog.setMinimumHeight(0);
+    dialog.setMaximumHeight(QWIDGETSIZE_MAX);
+    dialog.resize(size.width(), size.height() + check->height() + 8);
+    return check;
+}
+
+} // namespace
+
+void WidgetDialogs::SetDialogCheck(const QString &text)
+{
+    m_check = text;
+    m_checkTaken = false;
+}
+
+int WidgetDialogs::run(QDialog &dialog)
+{
+    // The check goes on this dialog only, not on one opened from it.
+    QPointer<QCheckBox> check;
+    if (!m_check.isEmpty())
+        check = addCheck(dialog, std::exchange(m_check, QString()));
+    const int result = dialog.exec();
+    m_checkTaken = check && check->isChecked();
+    return result;
+}
 
 void WidgetDialogs::ShowMessage(QWidget *parent, const QString &text)
 {
-    QMessageBox::information(parent, QString(), text, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Information, QString(), text, QMessageBox::Ok, parent);
+    run(box);
 }
 
 void WidgetDialogs::EditPrintOffsets(QWidget *parent, const QString &formName,
@@ -20,32 +79,32 @@ void WidgetDialogs::EditPrintOffsets(QWidget *parent, const QString &formName,
     const PrinterSystem &printers = SystemPrinters();
     const QString current = printer.isEmpty() ? printers.defaultPrinterName() : printer;
     CMargen dialog(printers.printerNames(), current, formName, parent);
-    dialog.exec();
+    run(dialog);
 }
 
 QString WidgetDialogs::AskArchivePassword(QWidget *parent)
 {
     CFilePassword dialog(parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.password() : QString();
+    return run(dialog) == QDialog::Accepted ? dialog.password() : QString();
 }
 
 void WidgetDialogs::ShowErrorList(QWidget *parent, const QString &text)
 {
     CErrLiatDlg dialog(text, parent);
-    dialog.exec();
+    run(dialog);
 }
 
 int WidgetDialogs::ShowAbout(QWidget *parent, const AboutTexts &texts, int textCode,
                              bool pdfButton, bool plain)
 {
     CAboutDlg dialog(texts, textCode, pdfButton && !plain, parent, plain);
-    return dialog.exec() == QDialog::Accepted ? dialog.textCode() : textCode;
+    return run(dialog) == QDialog::Accepted ? dialog.textCode() : textCode;
 }
 
 int WidgetDialogs::ChooseFile(QWidget *parent, const QStringList &names)
 {
     CEasyFileSelectDlg dialog(names, parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+    return run(dialog) == QDialog::Accepted ? dialog.chosen() : -1;
 }
 
 WidgetDialogs::WidgetDialogs() = default;
@@ -55,19 +114,19 @@ bool WidgetDialogs::AskPrintPassword(QWidget *parent,
                                      const std::function<bool(const QString &)> &check)
 {
     CPathWordDlg dialog(check, parent);
-    return dialog.exec() == QDialog::Accepted;
+    return run(dialog) == QDialog::Accepted;
 }
 
 int WidgetDialogs::ChooseReports(QWidget *parent)
 {
     CSelectAll dialog(parent);
-    return dialog.exec();
+    return run(dialog);
 }
 
 bool WidgetDialogs::EditPrintJob(QWidget *parent, PrintDialogRequest &request)
 {
     CPrintDlg dialog(SystemPrinters(), request, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run(dialog) != QDialog::Accepted)
         return false;
     request = dialog.Request();
     return true;
@@ -103,7 +162,7 @@ int WidgetDialogs::ShowOutput(QWidget *parent, const FileOutButtons &buttons,
                               const StickerChoice &sheet)
 {
     CFileOutDlg dialog(buttons, sheet, parent);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run(dialog) != QDialog::Accepted)
         return 0;
     return dialog.excelRequested() ? kOutputExcelRequested : dialog.chosenStart();
 }
@@ -111,7 +170,7 @@ int WidgetDialogs::ShowOutput(QWidget *parent, const FileOutButtons &buttons,
 int WidgetDialogs::ChooseCsvData(QWidget *parent)
 {
     COutCsvSelsct dialog(parent);
-    return dialog.exec() == QDialog::Accepted ? dialog.chosen() : -1;
+    return run(dialog) == QDialog::Accepted ? dialog.chosen() : -1;
 }
 
 QString WidgetDialogs::AskSavePath(QWidget *parent, const SaveRequest &request)
@@ -124,7 +183,7 @@ QString WidgetDialogs::AskSavePath(QWidget *parent, const SaveRequest &request)
     dialog.setDefaultSuffix(request.suffix);
     if (!request.confirmOverwrite)
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (run(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return QString();
     return dialog.selectedFiles().constFirst();
 }
@@ -133,7 +192,7 @@ bool WidgetDialogs::EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QStri
 {
     CPDFPrintDlg dialog(parent);
     dialog.SetSettings(info, paperText);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run(dialog) != QDialog::Accepted)
         return false;
     dialog.GetSettings(&info);
     return true;
@@ -141,8 +200,10 @@ bool WidgetDialogs::EditPdfPrint(QWidget *parent, PDFPROPINFO &info, const QStri
 
 int WidgetDialogs::AskYesNoCancel(QWidget *parent, const QString &text)
 {
-    const auto answer = QMessageBox::question(parent, OverwriteQuestionTitle(), text,
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    QMessageBox box(QMessageBox::Question, OverwriteQuestionTitle(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    run(box);
+    const auto answer = box.standardButton(box.clickedButton());
     return answer == QMessageBox::Yes ? 1 : answer == QMessageBox::No ? 0 : -1;
 }
 
@@ -163,7 +224,7 @@ bool WidgetDialogs::EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int l
         return AskSavePath(&dialog, request);
     };
     dialog.SetSettings(record, layoutMode, restriction, chart, paperText);
-    if (dialog.exec() != QDialog::Accepted)
+    if (run(dialog) != QDialog::Accepted)
         return false;
     dialog.GetSettings(&record);
     return true;

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QDialog;
 class QWidget;
 
 // What a save dialog offers: the proposed file, the filter ("PDFファイル
@@ -145,6 +146,13 @@ public:
         (void)parent, (void)names;
         return -1;
     }
+
+    // A way out for the user of a host whose page opens box after box: the
+    // next dialog shown carries a check with `text` (empty: none), and
+    // DialogCheckTaken() then tells whether the user ticked it. A host that
+    // shows no dialogs has nobody to offer it to: it is never taken.
+    virtual void SetDialogCheck(const QString &text) { (void)text; }
+    virtual bool DialogCheckTaken() const { return false; }
 };
 
 // The desktop's dialogs: message boxes, the print-offset dialog and the
@@ -178,8 +186,16 @@ public:
     bool EditExcelOutput(QWidget *parent, EXCELRUNINFO &record, int layoutMode, int restriction,
                          bool chart, const QString &paperText) override;
     void OpenWrittenFile(const QString &path) override;
+    void SetDialogCheck(const QString &text) override;
+    bool DialogCheckTaken() const override { return m_checkTaken; }
 
 private:
+    // Runs a dialog, with the check asked for by SetDialogCheck below what it
+    // shows; the dialog's result.
+    int run(QDialog &dialog);
+
     // Made on the first run, a child of the control's window (gone with it).
     QPointer<CPrintProgress> m_progress;
+    QString m_check;
+    bool m_checkTaken = false;
 };

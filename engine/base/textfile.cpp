@@ -7,12 +7,16 @@
 #include "platform/http.h"
 #include "platform/paths.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstring>
 #include <utility>
+
+#include <unistd.h>
 
 using platform::TextCode;
 
@@ -718,11 +722,32 @@ bool CTextFile::OpenUrl(const QString &url, qint64 maxBytes)
     request.user = m_strUser;
     request.password = m_strPassword;
     request.maxBytes = maxBytes;
+    // A text is read as a local file is, block by block, from a private
+    // temporary file that has no name on disk once made: memory stays at a
+    // block however large the download, and nothing is left behind.
+    std::unique_ptr<QTemporaryFile> download;
+    if (!m_bPacked) {
+        download = std::make_unique<QTemporaryFile>(
+            QDir(QDir::tempPath()).filePath(QStringLiteral("download-XXXXXX")));
+        if (!download->open())
+            return Fail(QStringLiteral("Cannot make a temporary file for %1: %2")
+                            .arg(shownPath(m_strPath), download->errorString()));
+        ::unlink(QFile::encodeName(download->fileName()).constData());
+        download->setAutoRemove(false);
+        request.bodyFile = download.get();
+    }
     platform::HttpResponse response = platform::httpGet(request);
     if (!response.ok) {
         if (response.tooLarge && m_bPacked)
             return Fail(QStringLiteral("データサイズが大き過ぎます。！"));
         return Fail(response.error);
+    }
+    if (download) {
+        if (!download->seek(0))
+            return Fail(QStringLiteral("Cannot read the download of %1: %2")
+                            .arg(shownPath(m_strPath), download->errorString()));
+        m_file = std::move(download);
+        return ReadBlock();
     }
     m_block = std::move(response.body);
     m_nPos = 0;
@@ -733,7 +758,8 @@ bool CTextFile::OpenUrl(const QString &url, qint64 maxBytes)
 
 void CTextFile::CloseUrl()
 {
-    // The body was read whole at Open; nothing stays connected.
+    // The body was read at Open (into memory or a temporary file closed
+    // with the reader); nothing stays connected.
     m_block.clear();
     m_nPos = m_nEnd = 0;
 }

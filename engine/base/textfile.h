@@ -41,7 +41,8 @@ public:
     static constexpr qsizetype kBlockSize = 100000;
     // A packed file from a URL may not be larger than this (3,000 blocks of 16 KiB).
     static constexpr qint64 kMaxPackedUrlBytes = 3000 * 16384;
-    // Any other URL body is read whole into memory, up to this size.
+    // Any other URL body is downloaded into a temporary file, up to this
+    // size, and read from there block by block.
     static constexpr qint64 kMaxUrlBytes = qint64(1) << 30;
 
     CTextFile();
@@ -115,6 +116,8 @@ private:
     void SkipUtf8Bom();
     bool SplitLine(QByteArrayView &bytes, bool &appendLf);
     QByteArray EncodeLine(const QString &text);
+    // Reads the URL's body: a packed file's whole into m_block, any other
+    // into a temporary file that becomes m_file (its first block read).
     bool OpenUrl(const QString &url, qint64 maxBytes);
     void CloseUrl();
 
@@ -133,8 +136,8 @@ private:
     int m_nRequestedCode = 0;       // units digit
 
     // Reading: the text in memory is m_block[m_nPos, m_nEnd). A plain local
-    // file is refilled block by block; a URL body or an unpacked text is held
-    // whole (m_bWholeText).
+    // file or a downloaded URL body is refilled block by block; a packed
+    // file's body and an unpacked text are held whole (m_bWholeText).
     std::unique_ptr<QFile> m_file;
     QByteArray m_block;
     qsizetype m_nPos = 0;

@@ -37,6 +37,9 @@ public:
         QByteArray body;
         std::vector<std::pair<QByteArray, QByteArray>> headers;
         Kind kind = Kind::Normal;
+        // The body is sent this many times in a row: a large reply made on
+        // the fly, never held whole.
+        qint64 repeat = 1;
     };
     struct Request {
         QByteArray method;
@@ -140,16 +143,18 @@ private:
         return true;
     }
 
-    static void sendAll(int fd, const QByteArray &bytes)
+    // False when the peer has gone.
+    static bool sendAll(int fd, const QByteArray &bytes)
     {
         qsizetype sent = 0;
         while (sent < bytes.size()) {
             const ssize_t n = ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent),
                                      MSG_NOSIGNAL);
             if (n <= 0)
-                return;
+                return false;
             sent += qsizetype(n);
         }
+        return true;
     }
 
     void serve(int fd)
@@ -177,14 +182,17 @@ private:
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Canned\r\n";
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
+        const qint64 length = reply.body.size() * reply.repeat;
         if (reply.kind == Kind::Normal)
-            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(length) + "\r\n";
         if (reply.kind == Kind::ShortBody)
-            head += "Content-Length: " + QByteArray::number(reply.body.size() + 1000) + "\r\n";
+            head += "Content-Length: " + QByteArray::number(length + 1000) + "\r\n";
         head += "Connection: close\r\n\r\n";
         sendAll(fd, head);
-        if (request.method != "HEAD")
-            sendAll(fd, reply.body);
+        for (qint64 i = 0; i < reply.repeat && request.method != "HEAD" && !m_stop; ++i) {
+            if (!sendAll(fd, reply.body))
+                return;
+        }
     }
 
     int m_listen = -1;

@@ -1,11 +1,13 @@
 #pragma once
 // Tests that a reader stays within memory run it in a child process whose
-// address space is limited to what is mapped now plus a margin.
+// address space is limited to what is mapped now plus a margin, or measure
+// this process's resident peak around it.
 
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
+#include <string>
 
 namespace testsupport {
 
@@ -25,6 +27,32 @@ inline void LimitAddressSpace(long long margin)
     rlimit limit{};
     limit.rlim_cur = limit.rlim_max = rlim_t(MappedBytes() + margin);
     ::setrlimit(RLIMIT_AS, &limit);
+}
+
+// A "kB" line of /proc/self/status ("VmRSS", "VmHWM"); -1 when missing.
+inline long long StatusKb(const std::string &field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    long long value = -1;
+    while (status >> name) {
+        if (name == field + ":") {
+            status >> value;
+            return value;
+        }
+        std::getline(status, name);
+    }
+    return -1;
+}
+
+// Forgets this process's resident peak (VmHWM starts again from VmRSS);
+// false where the kernel does not allow it.
+inline bool ResetResidentPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return bool(clear);
 }
 
 // AddressSanitizer reserves address space of its own: a limit would stop it.

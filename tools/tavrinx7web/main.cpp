@@ -57,13 +57,15 @@ void writeLine(const QString &line)
 }
 
 // An unattended run shows no dialog: messages are only logged (the bridge
-// does that), the other dialogs are cancelled.
+// does that), the other dialogs are cancelled, and a page that opens box
+// after box is stopped when offered: nobody is there to read them.
 class UnattendedDialogs : public ControlDialogs
 {
 public:
     void ShowMessage(QWidget *, const QString &) override {}
     void EditPrintOffsets(QWidget *, const QString &, const QString &) override {}
     QString AskArchivePassword(QWidget *) override { return QString(); }
+    bool DialogCheckTaken() const override { return true; }
 };
 
 } // namespace

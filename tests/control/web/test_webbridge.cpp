@@ -19,6 +19,9 @@
 #include <QFile>
 #include <QImage>
 #include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -313,6 +316,76 @@ TEST(WebBridge, ADocumentGoingWhileADesktopDialogIsOpenClosesItFirst)
         EXPECT_EQ(bridge.controlCount(), 0);
     }
     SetSystemPrinters(nullptr);
+}
+
+// A page whose calls open box after box on the desktop: the first three
+// About boxes in a row are plain, each later one carries the check offering
+// to stop the page. Closed unticked, the next box offers it again; ticked,
+// the page's AboutBox calls are refused without a box (answered as a refused
+// call is) and the boxes of its other calls stay unshown. A new document
+// starts afresh with a plain box. `ticked`: the box, from 1, whose check the
+// user takes.
+TEST(WebBridge, APageOpeningBoxAfterBoxIsOfferedToStopIt)
+{
+    QWidget surface;
+    surface.resize(800, 600);
+    WebBridge bridge(&surface);
+    QStringList log;
+    bridge.SetLog([&](const QString &line) { log.append(line); });
+    bridge.Reset(WebCallPolicy(false, kServer), kServer);
+    std::vector<Answer> answers;
+    QObject::connect(&bridge, &WebBridge::answered,
+                     [&](int call, const QVariant &result, const QString &error) {
+                         answers.push_back({call, result, error});
+                     });
+    bridge.create(1);
+    bridge.control(1)->OnTimer(TavrinXWidget::kStartTimer);
+
+    // The user closes each box as it shows, noting the check it carries.
+    constexpr int ticked = 5;
+    QStringList checks;  // per box shown: its check's text, empty for none
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        auto *check = box->findChild<QCheckBox *>();
+        checks << (check ? check->text() : QString());
+        if (check && checks.size() == ticked)
+            check->setChecked(true);
+        box->accept();
+    });
+    user.start();
+    for (int call = 1; call <= 7; ++call)
+        bridge.invoke(1, call, QStringLiteral("AboutBox"), {});
+    const QString offer = QStringLiteral("このページにこれ以上ダイアログを表示させない");
+    EXPECT_EQ(checks, (QStringList{QString(), QString(), QString(), offer, offer}));
+    ASSERT_EQ(answers.size(), 7u);
+    for (const Answer &answer : answers) {
+        EXPECT_FALSE(answer.result.isValid()) << answer.call;
+        EXPECT_TRUE(answer.error.isEmpty()) << answer.error.toStdString();
+    }
+    EXPECT_EQ(log.count(QStringLiteral(
+                  "call AboutBox() = (no result) (the user stopped this page's dialogs)")),
+              2)
+        << log.join(u'\n').toStdString();
+
+    // Another call's message box is not shown either; its call answers as
+    // the control does when the box is closed.
+    bridge.invoke(1, 8, QStringLiteral("printReport"), {0});
+    ASSERT_EQ(answers.size(), 8u);
+    EXPECT_EQ(answers.back().result, QVariant(false));
+    EXPECT_EQ(checks.size(), ticked);
+    EXPECT_TRUE(log.contains(QStringLiteral("message: フォームファイルが設定されていません")));
+
+    // The page loaded again shows its boxes again, plain.
+    bridge.Reset(WebCallPolicy(false, kServer), kServer);
+    bridge.create(1);
+    bridge.control(1)->OnTimer(TavrinXWidget::kStartTimer);
+    bridge.invoke(1, 1, QStringLiteral("AboutBox"), {});
+    EXPECT_EQ(checks.size(), ticked + 1);
+    EXPECT_EQ(checks.value(ticked), QString());
 }
 
 TEST(WebBridge, AWindowsDrivePathIsReportedAsNotFound)

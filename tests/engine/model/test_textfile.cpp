@@ -1,5 +1,6 @@
 #include "tests/engine/model/textfile_testing.h"
 #include "tests/support/local_http_server.h"
+#include "tests/support/memorylimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -639,6 +640,64 @@ TEST(TextFile, ReadsFromALocalServer)
     }
     const ReadResult missing = readAll(server.url("/missing.csv"), 1008);
     EXPECT_TRUE(missing.error.contains(QStringLiteral("404"))) << missing.error.toStdString();
+}
+
+// A download of some hundreds of megabytes is read line by line while the
+// reader holds about a block of it: the body goes into a temporary file that
+// has no name on disk while it is read, and nothing is left behind.
+TEST(TextFile, ALargeDownloadIsReadWithTheMemoryOfABlock)
+{
+    if (testsupport::UnderAddressSanitizer())
+        GTEST_SKIP() << "the sanitizer keeps freed memory of its own";
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    const QByteArray oldTemp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isNull() ? qunsetenv("TMPDIR") : qputenv("TMPDIR", value); }
+    } restore{oldTemp};
+
+    QByteArray chunk;
+    int chunkLines = 0;
+    while (chunk.size() < (1 << 20)) {
+        chunk += utf8(QStringLiteral("%1,請求書の明細行です,1234\n").arg(chunkLines, 6, 10,
+                                                                          QLatin1Char('0')));
+        ++chunkLines;
+    }
+    constexpr int kRepeat = 300;  // about 300 MB
+    LocalHttpServer server;
+    ASSERT_TRUE(server.isListening());
+    LocalHttpServer::Reply big;
+    big.body = chunk;
+    big.repeat = kRepeat;
+    server.route("/big.csv", big);
+
+    // The peak so far is forgotten: what follows is measured from here.
+    if (!testsupport::ResetResidentPeak())
+        GTEST_SKIP() << "the peak memory of this process cannot be reset here";
+    const qint64 before = testsupport::StatusKb("VmRSS");
+    ASSERT_GT(before, 0);
+
+    CTextFile f;
+    ASSERT_TRUE(f.Open(server.url("/big.csv"), "r", 1008)) << f.lastError().toStdString();
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(f.m_nCode, 3);
+    qint64 lines = 0;
+    QString line, last;
+    while (f.ReadLine(line)) {
+        ++lines;
+        if (lines % chunkLines == 0)
+            last = line;
+    }
+    EXPECT_FALSE(f.hasError()) << f.lastError().toStdString();
+    EXPECT_TRUE(f.Close());
+    const qint64 grown = testsupport::StatusKb("VmHWM") - before;
+    EXPECT_EQ(lines, qint64(chunkLines) * kRepeat);
+    EXPECT_EQ(last, QStringLiteral("%1,請求書の明細行です,1234\n").arg(chunkLines - 1, 6, 10,
+                                                                   QLatin1Char('0')));
+    EXPECT_LT(grown, 32 * 1024) << "kB more at the peak than before";
+    EXPECT_TRUE(QDir(temp.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
 TEST(TextFile, CredentialsAreNotSentOverPlainHttp)

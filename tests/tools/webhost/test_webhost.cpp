@@ -444,6 +444,10 @@ TEST_F(TwoOrigins, APageGoingWhileADialogOfItsControlIsOpenLeavesTheHostWorking)
         {"PrintDialog", printing, QStringLiteral("dialog: print"), false},
         {"PushStateFirst", QStringLiteral("c.printReport(0);"),
          QStringLiteral("message: フォームファイルが設定されていません"), true},
+        // Each box's answer asks for the next: the page still goes.
+        {"BoxAfterBox",
+         QStringLiteral("function again() { c.AboutBox().then(again); }\nagain();"),
+         QStringLiteral("dialog: about"), false},
     };
     page(trusted, "/next.html", steppedPage(closingCalls(trusted), QString()));
     for (const Row &row : rows) {
@@ -487,6 +491,32 @@ TEST_F(TwoOrigins, APageGoingWhileADialogOfItsControlIsOpenLeavesTheHostWorking)
         EXPECT_TRUE(log.contains(QStringLiteral("started: control 1"))) << log.toStdString();
         EXPECT_FALSE(log.contains(QStringLiteral("no control"))) << log.toStdString();
     }
+}
+
+// An untrusted page that opens box after box (each About box's answer asks
+// for the next): three in a row are shown, the fourth offers to stop the
+// page, which the unattended host takes; the page's later AboutBox calls are
+// refused without a box and the run ends as ever. The control lies under an
+// empty element, so that it starts only after its unpainted wait.
+TEST_F(TwoOrigins, APageOpeningBoxAfterBoxIsStoppedAtTheFourth)
+{
+    page(other, "/boxes.html",
+         QStringLiteral("<html><body><div id=\"x\" style=\"width:0;height:0\"></div>"
+                        "<script>var c = TavrinXHost.create(document.getElementById(\"x\"));\n"
+                        "var n = 0;\n"
+                        "function again() { if (++n <= 8) c.AboutBox().then(again); }\n"
+                        "again();\n</script></body></html>"));
+    const QString log = runTrusting(other.url(QStringLiteral("/boxes.html")));
+    EXPECT_EQ(m_host.exitCode(), 0) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("dialog: about\n")), 4) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("dialogs: the user stopped this page's dialogs")))
+        << log.toStdString();
+    const QStringList made = calls(log);
+    EXPECT_EQ(made.count(QStringLiteral("AboutBox() = (no result)")), 4) << log.toStdString();
+    EXPECT_EQ(made.count(QStringLiteral(
+                  "AboutBox() = (no result) (the user stopped this page's dialogs)")),
+              4)
+        << log.toStdString();
 }
 
 // A document is told by its own start, not by its address: a page that
