@@ -344,7 +344,7 @@ TEST(TextFile, NearlyValidUtf8DataIsReadAsUtf8WithItsBadLinesNamed)
         std::vector<std::pair<int, QByteArray>> damage;  // after line n (1-based): bytes
         const char *warning;
     } rows[] = {
-        {"CR LF, lines 3 and 5", "\r\n", {{3, "\x82"}, {5, "\xE3\x81"}},
+        {"CR LF, lines 3 and 5", "\r\n", {{3, "\x82"}, {5, "\xFF"}},
          " is read as UTF-8; bytes that are not UTF-8 were replaced on lines 3, 5"},
         {"LF, line 2", "\n", {{2, "\xFF"}},
          " is read as UTF-8; bytes that are not UTF-8 were replaced on line 2"},
