@@ -1,6 +1,11 @@
 #include "tests/control/web/lookupwatch.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdarg>
@@ -8,9 +13,8 @@
 #include <mutex>
 #include <utility>
 
-// No system header that declares the watched functions is included here:
-// the definitions below take their parameters as the C library does, with
-// the structures as plain pointers.
+// The definitions below repeat the C library's declarations exactly (those
+// the library marks as throwing nothing are noexcept here too).
 
 namespace {
 
@@ -34,10 +38,6 @@ F next(const char *name)
     return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 
-// The mode argument of open: present when a file may be made.
-constexpr int kCreate = 0100;         // O_CREAT
-constexpr int kTempFile = 020200000;  // O_TMPFILE
-
 } // namespace
 
 namespace lookupwatch {
@@ -59,52 +59,55 @@ std::vector<std::string> Stop()
 
 } // namespace lookupwatch
 
-#define WATCH_PATH_CALL(ret, name, params, args, path)                          \
-    extern "C" ret name params                                                  \
+#define WATCH_PATH_CALL(ret, name, params, args, path, ...)                     \
+    extern "C" ret name params __VA_ARGS__                                      \
     {                                                                           \
         static const auto real = next<ret(*) params>(#name);                    \
         note(path);                                                             \
         return real args;                                                       \
     }
 
-WATCH_PATH_CALL(int, stat, (const char *p, void *b), (p, b), p)
-WATCH_PATH_CALL(int, stat64, (const char *p, void *b), (p, b), p)
-WATCH_PATH_CALL(int, lstat, (const char *p, void *b), (p, b), p)
-WATCH_PATH_CALL(int, lstat64, (const char *p, void *b), (p, b), p)
-WATCH_PATH_CALL(int, fstatat, (int d, const char *p, void *b, int f), (d, p, b, f), p)
-WATCH_PATH_CALL(int, fstatat64, (int d, const char *p, void *b, int f), (d, p, b, f), p)
-WATCH_PATH_CALL(int, statx, (int d, const char *p, int f, unsigned m, void *b), (d, p, f, m, b), p)
-WATCH_PATH_CALL(int, access, (const char *p, int m), (p, m), p)
-WATCH_PATH_CALL(int, euidaccess, (const char *p, int m), (p, m), p)
-WATCH_PATH_CALL(int, faccessat, (int d, const char *p, int m, int f), (d, p, m, f), p)
-WATCH_PATH_CALL(long, readlink, (const char *p, char *b, unsigned long n), (p, b, n), p)
-WATCH_PATH_CALL(long, readlinkat, (int d, const char *p, char *b, unsigned long n), (d, p, b, n), p)
-WATCH_PATH_CALL(char *, realpath, (const char *p, char *r), (p, r), p)
-WATCH_PATH_CALL(char *, canonicalize_file_name, (const char *p), (p), p)
-WATCH_PATH_CALL(void *, opendir, (const char *p), (p), p)
+WATCH_PATH_CALL(int, stat, (const char *p, struct stat *b), (p, b), p, noexcept)
+WATCH_PATH_CALL(int, stat64, (const char *p, struct stat64 *b), (p, b), p, noexcept)
+WATCH_PATH_CALL(int, lstat, (const char *p, struct stat *b), (p, b), p, noexcept)
+WATCH_PATH_CALL(int, lstat64, (const char *p, struct stat64 *b), (p, b), p, noexcept)
+WATCH_PATH_CALL(int, fstatat, (int d, const char *p, struct stat *b, int f), (d, p, b, f), p,
+                noexcept)
+WATCH_PATH_CALL(int, fstatat64, (int d, const char *p, struct stat64 *b, int f), (d, p, b, f), p,
+                noexcept)
+WATCH_PATH_CALL(int, statx, (int d, const char *p, int f, unsigned m, struct statx *b),
+                (d, p, f, m, b), p, noexcept)
+WATCH_PATH_CALL(int, access, (const char *p, int m), (p, m), p, noexcept)
+WATCH_PATH_CALL(int, euidaccess, (const char *p, int m), (p, m), p, noexcept)
+WATCH_PATH_CALL(int, faccessat, (int d, const char *p, int m, int f), (d, p, m, f), p, noexcept)
+WATCH_PATH_CALL(ssize_t, readlink, (const char *p, char *b, size_t n), (p, b, n), p, noexcept)
+WATCH_PATH_CALL(ssize_t, readlinkat, (int d, const char *p, char *b, size_t n), (d, p, b, n), p,
+                noexcept)
+WATCH_PATH_CALL(char *, realpath, (const char *p, char *r), (p, r), p, noexcept)
+WATCH_PATH_CALL(char *, canonicalize_file_name, (const char *p), (p), p, noexcept)
+WATCH_PATH_CALL(DIR *, opendir, (const char *p), (p), p)
 
-#define WATCH_OPEN_CALL(name, params, args, pathArg)                            \
+// open and its relatives take a mode only when they may make a file.
+#define WATCH_OPEN_CALL(name, params, args, ...)                                \
     extern "C" int name params                                                  \
     {                                                                           \
-        static const auto real = next<int (*)(WATCH_OPEN_REAL_##name)>(#name); \
-        unsigned mode = 0;                                                      \
-        if ((flags & kCreate) || (flags & kTempFile) == kTempFile) {            \
+        static const auto real = next<int (*)(__VA_ARGS__, ...)>(#name);        \
+        mode_t mode = 0;                                                        \
+        if ((flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE) {            \
             va_list list;                                                       \
             va_start(list, flags);                                              \
-            mode = va_arg(list, unsigned);                                      \
+            mode = va_arg(list, mode_t);                                        \
             va_end(list);                                                       \
         }                                                                       \
-        note(pathArg);                                                          \
+        note(path);                                                             \
         return real args;                                                       \
     }
 
-#define WATCH_OPEN_REAL_open const char *, int, ...
-#define WATCH_OPEN_REAL_open64 const char *, int, ...
-#define WATCH_OPEN_REAL_openat int, const char *, int, ...
-#define WATCH_OPEN_REAL_openat64 int, const char *, int, ...
-
-WATCH_OPEN_CALL(open, (const char *path, int flags, ...), (path, flags, mode), path)
-WATCH_OPEN_CALL(open64, (const char *path, int flags, ...), (path, flags, mode), path)
-WATCH_OPEN_CALL(openat, (int dir, const char *path, int flags, ...), (dir, path, flags, mode), path)
+WATCH_OPEN_CALL(open, (const char *path, int flags, ...), (path, flags, mode),
+                const char *, int)
+WATCH_OPEN_CALL(open64, (const char *path, int flags, ...), (path, flags, mode),
+                const char *, int)
+WATCH_OPEN_CALL(openat, (int dir, const char *path, int flags, ...), (dir, path, flags, mode),
+                int, const char *, int)
 WATCH_OPEN_CALL(openat64, (int dir, const char *path, int flags, ...), (dir, path, flags, mode),
-                path)
+                int, const char *, int)
