@@ -364,7 +364,8 @@ TEST(TextFile, NearlyValidUtf8DataIsReadAsUtf8WithItsBadLinesNamed)
                 }
             }
             bytes += row.lineEnd;
-            expected << line + u'\n';
+            // A UTF-8 line keeps its own line end.
+            expected << line + QString::fromLatin1(row.lineEnd);
         }
         const QString path = writeBytes(dir, QStringLiteral("utf8.csv"), bytes);
         CTextFile f;
