@@ -83,10 +83,6 @@ bool CTavrinXCtrl::openForm(const QString &givenPath, bool quiet)
     ClearImageCache(&m_Engine);
     // The engine's reset keeps the home path: it belongs to the control.
     m_Engine.SetHomePath(m_strHomePath);
-    // What the form may name is settled before it is read: a page that may
-    // not read the host's files gets no local name of its form looked up.
-    m_Engine.AllowImageUrls(true);
-    m_Engine.AllowLocalImageNames(m_bLocalFilesAllowed);
     const int before = int(m_shownMessages.size());
     m_bFormReadFailed = false;
     m_bHoldFormReadFailure = true;

@@ -175,7 +175,10 @@ void FormDocument::ResetForm(bool keepFonts)
     const QString homePath = header.m_strHomePath;
     const QString productVersion = header.m_szProductVersion;
     const QString editorVersion = header.m_szEditorVersion;
+    // What the host lets forms name is the host's, not the form's: the next
+    // form is read under it (an untrusted page's gets no local name looked up).
     const bool imageUrls = imageList.m_images.allowUrls;
+    const bool localNames = imageList.m_images.allowLocalNames;
 
     DeleteObjects();
     if (!keepFonts)
@@ -187,6 +190,7 @@ void FormDocument::ResetForm(bool keepFonts)
     header.m_szProductVersion = productVersion;
     header.m_szEditorVersion = editorVersion;
     imageList.m_images.allowUrls = imageUrls;
+    imageList.m_images.allowLocalNames = localNames;
 }
 
 // ---------------------------------------------------------- paper and groups
