@@ -6,6 +6,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QTime>
 #include <QUuid>
@@ -398,6 +399,13 @@ RdsLimits RdsLimits::FromSettings()
     // A day at the most: the value becomes milliseconds for the server.
     if (ok && seconds >= 0)
         limits.statementTimeoutSeconds = std::min(seconds, 86400);
+    const int connect = platform::readSetting(group, QStringLiteral("ConnectTimeout"),
+                                              limits.connectTimeoutSeconds)
+                            .toInt(&ok);
+    if (ok && connect > 0)
+        limits.connectTimeoutSeconds = connect;
+    limits.connectTimeoutSeconds = std::clamp(limits.connectTimeoutSeconds, kMinConnectTimeout,
+                                              kMaxConnectTimeout);
     return limits;
 }
 
@@ -533,16 +541,30 @@ int CRds::Open(const QString &connection, const QString &password)
     RdsSqlConnection &db = *m_impl->db;
     // The host's password first; a stored one only serves older forms.
     const QString secret = password.isEmpty() ? c.password : password;
-    // Form statements read: the connection itself refuses writes.
+    // Form statements read: the connection itself refuses writes. A server
+    // is given the connect timeout to answer in (libpq and the ODBC driver
+    // manager count it for the whole log-in).
+    const int timeout = std::clamp(m_limits.connectTimeoutSeconds, RdsLimits::kMinConnectTimeout,
+                                   RdsLimits::kMaxConnectTimeout);
     QString options;
     if (c.driver == u"QSQLITE")
         options = QStringLiteral("QSQLITE_OPEN_READONLY");
     else if (c.driver == u"QPSQL")
-        options = QStringLiteral("options='-c default_transaction_read_only=on'");
+        options = QStringLiteral("connect_timeout=%1;options='-c default_transaction_read_only=on'")
+                      .arg(timeout);
     else if (c.driver == u"QODBC")
-        options = QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY");
+        options = QStringLiteral("SQL_ATTR_ACCESS_MODE=SQL_MODE_READ_ONLY;SQL_ATTR_LOGIN_TIMEOUT=%1")
+                      .arg(timeout);
+    QElapsedTimer connecting;
+    connecting.start();
     if (!db.open(c, secret, options)) {
-        m_strError = db.lastError();
+        // A log-in that took the time allowed ran out of it, whatever words
+        // (or language) the driver found for that. The drivers count whole
+        // seconds from a clock of seconds: the time runs out up to a second
+        // early.
+        m_strError = c.driver != u"QSQLITE" && connecting.elapsed() >= qint64(timeout - 1) * 1000
+            ? QStringLiteral("the database server did not answer within %1 s").arg(timeout)
+            : db.lastError();
         Close();
         return 2;
     }

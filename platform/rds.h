@@ -46,10 +46,12 @@ QString StripConnectionPassword(const QString &text);
 // kept as text for precision.
 QString RdsValueText(const QVariant &value, bool decimal = false);
 
-// What a form's statements may do on a server beyond reading, and how long one
-// may run. The defaults come from the user settings (group "Database"):
-// "AllowPrivilegedRole" (off) and "StatementTimeout" (seconds, 60; 0 for
-// none).
+// What a form's statements may do on a server beyond reading, and how long
+// connecting and one statement may take. The defaults come from the user
+// settings (group "Database"): "AllowPrivilegedRole" (off), "StatementTimeout"
+// (seconds, 60; 0 for none) and "ConnectTimeout" (seconds, 15; from 2 to
+// 3600: a server that takes the connection and never answers must not hold
+// the reader for ever).
 struct RdsLimits {
     // A PostgreSQL role that is a superuser or may write or run programs on
     // the server or signal other sessions (pg_write_server_files,
@@ -59,6 +61,9 @@ struct RdsLimits {
     // refused unless this is set.
     bool allowPrivilegedRole = false;
     int statementTimeoutSeconds = 60;
+    int connectTimeoutSeconds = 15;
+    static constexpr int kMinConnectTimeout = 2;  // libpq waits 2 s at the least
+    static constexpr int kMaxConnectTimeout = 3600;
 
     static RdsLimits FromSettings();
 };
@@ -98,7 +103,9 @@ public:
     void SetStopSwitch(std::shared_ptr<RdsStopSwitch> stop) { m_stop = std::move(stop); }
     // Opens and connects, read-only. `password`, when given, is the host's
     // (a stored one serves older forms). 0, 1 when the string names no usable
-    // driver, 2 when the connection cannot be made or its role is refused.
+    // driver, 2 when the connection cannot be made or its role is refused. A
+    // server that does not answer within the connect timeout fails with
+    // LastError() saying so.
     int Open(const QString &connection, const QString &password = QString());
     // Runs one statement. 0; -1 when not connected; -2 when the text holds
     // more than one statement; -3 when the statement fails. A column takes

@@ -388,6 +388,15 @@ QString TemplateLocation(const QString &folder, const QString &templateName)
     return base.isEmpty() ? QString() : QDir(base).filePath(name);
 }
 
+// The template as the form names it: its folder text and the template name,
+// joined by "/" unless the folder ends with a separator of its own.
+QString GivenTemplateName(const QString &folder, const QString &templateName)
+{
+    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+        return folder + templateName;
+    return folder + u'/' + templateName;
+}
+
 // A file name without its extension: only the last component's, so that a
 // folder holding a dot keeps its name.
 QString WithoutExtension(const QString &path)
@@ -414,9 +423,12 @@ bool CTavrinXCtrl::OutputExcelTemplate()
         return false;
     }
     // A form from a page that may not read the host's files names its
-    // template on the web only.
+    // template on the web only. The refusal names the template as the form
+    // gives it: the host's own folders are none of the page's business.
     if (!m_bLocalFilesAllowed && !platform::isHttpUrl(location)) {
-        ShowMessage(QStringLiteral("[%1]はこのページからは読めません").arg(location));
+        ShowMessage(QStringLiteral("[%1]はこのページからは読めません")
+                        .arg(control::GivenTemplateName(c.m_strXslTmpOperatPath,
+                                                        c.m_strExcelTmpName)));
         return false;
     }
     // A script's or dialog's path is the user's; else the document's name,

@@ -171,6 +171,9 @@ public:
     void SetSnapGrid(const SnapGrid &grid) override;
     ObjectListSwitches GetObjectListSwitches() const override { return m_switches; }
     void NotifyFrame(int code) override;
+    // Reads the form's test-data rows from its database once the present
+    // load is over (stoppable), then shows them.
+    void RequestDatabaseRows() override;
     bool AskQuestion(const QString &caption, const QString &text,
                      QuestionButtons buttons) override;
     bool AskPassword(const QString &caption, QString *typed) override;
@@ -260,6 +263,8 @@ private:
     QRect m_band;            // view pixels: the rubber band being dragged
     QPoint m_lastRightPress; // view pixels: where a new tile goes
     bool m_captured = false;
+    // A reading of the test data's database rows is asked for or running.
+    bool m_databaseRowsPending = false;
     // The step of a drag or of a held arrow key: one step for the whole gesture.
     std::unique_ptr<UndoStep> m_gestureStep;
 
@@ -364,6 +369,7 @@ private:
     // Applies the box's text; false when a typed tag was refused.
     bool commitInPlaceEdit();
     void reportMessage(const QString &text);
+    void readDatabaseRows();
     void inPlaceMoveOn(int step);
     void pasteObjects();
     void duplicateSelection();

@@ -18,6 +18,8 @@
 #include "engine/run/designdatafile.h"
 #include "engine/run/showctrl.h"
 #include "platform/launch.h"
+#include "platform/rds.h"
+#include "ui/common/stoppablework.h"
 #include "ui/data/csveditdialog.h"
 #include "ui/data/testdatadialog.h"
 
@@ -27,6 +29,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QTemporaryFile>
+#include <QTimer>
 
 namespace {
 
@@ -380,6 +383,44 @@ void CKQEditorView::pasteExcelData()
     viewport()->update();
     if (!append)
         NotifyFrame(ViewEvent::kOpenDocumentForm);
+}
+
+// ---------------------------------------------------------------- database rows
+
+void CKQEditorView::RequestDatabaseRows()
+{
+    // Asked from inside a load, often the canvas's paint: the rows are read
+    // once that is over, and only one reading at a time.
+    if (m_databaseRowsPending)
+        return;
+    m_databaseRowsPending = true;
+    QTimer::singleShot(0, this, [this] { readDatabaseRows(); });
+}
+
+void CKQEditorView::readDatabaseRows()
+{
+    const DatabaseQuery query = m_engine.TestDataQuery();
+    auto stop = std::make_shared<RdsStopSwitch>();
+    DatabaseRows rows;
+    // The server is reached off the window's thread: the canvas keeps
+    // painting what it has, and the user can stop a server that does not
+    // answer, as in the database dialog.
+    const bool finished = uicommon::RunStoppable(
+        this, QStringLiteral("データベースに問い合わせています…"),
+        [&] { rows = FetchDatabaseRows(query, CShowCtrl::DesignRowLimit(), stop); },
+        [stop] { stop->Stop(); });
+    if (!finished) {
+        rows.result = DatabaseRows::kStopped;
+        rows.rows.clear();
+    }
+    const int result = rows.result;
+    const QString error = rows.error;
+    m_engine.SetDesignDatabaseRows(query, std::move(rows));
+    m_databaseRowsPending = false;
+    if (result != 0 && result != DatabaseRows::kStopped)
+        reportMessage(error.isEmpty() ? QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。")
+                                      : QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。\n") + error);
+    viewport()->update();
 }
 
 } // namespace designer

@@ -130,6 +130,9 @@ bool CTextFile::Open(const QString &path, const char *mode, int option)
     m_bLostCharacters = false;
     m_warnings.clear();
     m_nWarningsLeftOut = 0;
+    m_bDamagedUtf8 = false;
+    m_damagedLines.clear();
+    m_nDamagedLines = 0;
     m_nLineNumber = 0;
     m_bReadOnly = false;
     m_bWholeText = false;
@@ -373,6 +376,15 @@ bool CTextFile::DetectDataCode()
     // Only the first block decides, as for a file read block by block.
     const QByteArrayView first = block.first(std::min(block.size(), kBlockSize));
     const bool cut = first.size() < block.size() || (!m_bWholeText && m_file && !m_file->atEnd());
+    // UTF-8 with a few damaged bytes is UTF-8 text, not another code that the
+    // rest happens to decode in: its lines are read as UTF-8 and the damaged
+    // ones named once, at the end.
+    if (!IsUtf8Text(first, cut) && IsMostlyUtf8Text(first)) {
+        m_nCode = kCodeUtf8;
+        m_nLineEnd = HasCrLf(first) ? 1 : 0;
+        m_bDamagedUtf8 = true;
+        return true;
+    }
     const int found = DetectWithMLang(first, cut);
     if (found != 0) {
         m_nCode = found;
@@ -416,6 +428,23 @@ void CTextFile::Warn(const QString &text)
         m_warnings.append(more);
     else
         m_warnings.last() = more;
+}
+
+void CTextFile::WarnDamagedLines()
+{
+    if (m_nDamagedLines == 0)
+        return;
+    QStringList numbers;
+    for (qint64 line : m_damagedLines)
+        numbers << QString::number(line);
+    QString lines = numbers.join(QStringLiteral(", "));
+    if (m_nDamagedLines > m_damagedLines.size())
+        lines += QStringLiteral(", ... (%1 lines)").arg(m_nDamagedLines);
+    Warn(QStringLiteral("%1 is read as UTF-8; bytes that are not UTF-8 were replaced on line%2 %3")
+             .arg(shownPath(m_strPath), m_nDamagedLines > 1 ? QStringLiteral("s") : QString(),
+                  lines));
+    m_damagedLines.clear();
+    m_nDamagedLines = 0;
 }
 
 QString CTextFile::PlainFormLineProblem(QByteArrayView bytes) const
@@ -495,54 +524,94 @@ bool CTextFile::HasCrLf(QByteArrayView block)
     return false;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at p[i] (by the Unicode
+// table of well-formed byte sequences); 0 when it is not one, -1 when the end
+// of the bytes cuts it.
+int utf8SequenceAt(const unsigned char *p, qsizetype n, qsizetype i)
+{
+    auto in = [](unsigned char c, unsigned char lo, unsigned char hi) {
+        return c >= lo && c <= hi;
+    };
+    const unsigned char c = p[i];
+    if (c < 0x80)
+        return 1;
+    int length;
+    unsigned char lo = 0x80;
+    unsigned char hi = 0xBF;
+    if (in(c, 0xC2, 0xDF)) {
+        length = 2;
+    } else if (c == 0xE0) {
+        length = 3;
+        lo = 0xA0;
+    } else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) {
+        length = 3;
+    } else if (c == 0xED) {
+        length = 3;
+        hi = 0x9F;
+    } else if (c == 0xF0) {
+        length = 4;
+        lo = 0x90;
+    } else if (in(c, 0xF1, 0xF3)) {
+        length = 4;
+    } else if (c == 0xF4) {
+        length = 4;
+        hi = 0x8F;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (i + k >= n)
+            return -1;
+        const unsigned char t = p[i + k];
+        if (k == 1 ? !in(t, lo, hi) : !in(t, 0x80, 0xBF))
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
 bool CTextFile::IsUtf8Text(QByteArrayView block, bool cut)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(block.data());
     const qsizetype n = block.size();
-    auto in = [](unsigned char c, unsigned char lo, unsigned char hi) {
-        return c >= lo && c <= hi;
-    };
-    qsizetype i = 0;
-    while (i < n) {
-        const unsigned char c = p[i];
-        if (c < 0x80) {
-            ++i;
-            continue;
-        }
-        int length;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (in(c, 0xC2, 0xDF)) {
-            length = 2;
-        } else if (c == 0xE0) {
-            length = 3;
-            lo = 0xA0;
-        } else if (in(c, 0xE1, 0xEC) || in(c, 0xEE, 0xEF)) {
-            length = 3;
-        } else if (c == 0xED) {
-            length = 3;
-            hi = 0x9F;
-        } else if (c == 0xF0) {
-            length = 4;
-            lo = 0x90;
-        } else if (in(c, 0xF1, 0xF3)) {
-            length = 4;
-        } else if (c == 0xF4) {
-            length = 4;
-            hi = 0x8F;
-        } else {
+    for (qsizetype i = 0; i < n;) {
+        const int length = utf8SequenceAt(p, n, i);
+        if (length < 0)
+            return cut;  // the rest of the character is in the next block
+        if (length == 0)
             return false;
-        }
-        for (int k = 1; k < length; ++k) {
-            if (i + k >= n)
-                return cut;  // the rest of the character is in the next block
-            const unsigned char t = p[i + k];
-            if (k == 1 ? !in(t, lo, hi) : !in(t, 0x80, 0xBF))
-                return false;
-        }
         i += length;
     }
     return true;
+}
+
+bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(block.data());
+    const qsizetype n = block.size();
+    qsizetype characters = 0;  // well-formed characters of more than one byte
+    qsizetype strays = 0;      // bytes of no well-formed character
+    for (qsizetype i = 0; i < n;) {
+        const int length = utf8SequenceAt(p, n, i);
+        if (length < 0)
+            break;  // cut by the end of the block
+        if (length == 0) {
+            ++strays;
+            ++i;
+            continue;
+        }
+        if (length > 1)
+            ++characters;
+        i += length;
+    }
+    // Text in another Japanese code forms a well-formed UTF-8 character only
+    // here and there, among many stray bytes: a few strays among many
+    // characters is UTF-8 text with damage.
+    return strays > 0 && characters >= kMostlyUtf8Characters
+        && strays * kMostlyUtf8Ratio <= characters;
 }
 
 bool CTextFile::SplitLine(QByteArrayView &bytes, bool &appendLf)
@@ -612,8 +681,11 @@ bool CTextFile::ReadLine(QString &line)
         return Fail(kNoCodeMessage);
     QByteArrayView bytes;
     bool appendLf = false;
-    if (!SplitLine(bytes, appendLf))
+    if (!SplitLine(bytes, appendLf)) {
+        if (!m_bFailed)
+            WarnDamagedLines();
         return false;
+    }
     if (m_bPlainForm) {
         const QString problem = PlainFormLineProblem(bytes);
         if (!problem.isEmpty()) {
@@ -633,7 +705,11 @@ bool CTextFile::ReadLine(QString &line)
     } else {
         int replaced = 0;
         line = platform::decodeTextReplacing(bytes.data(), bytes.size(), code, &replaced);
-        if (replaced > 0) {
+        if (replaced > 0 && m_bDamagedUtf8) {
+            if (m_damagedLines.size() < kMaxNamedLines)
+                m_damagedLines.append(m_nLineNumber + 1);
+            ++m_nDamagedLines;
+        } else if (replaced > 0) {
             Warn(QStringLiteral("Line %1 of %2: %3 characters are not %4 text and were replaced")
                      .arg(m_nLineNumber + 1)
                      .arg(shownPath(m_strPath))

@@ -87,6 +87,12 @@ public:
     // Well-formed UTF-8 by the Unicode table of well-formed byte sequences.
     // With `cut`, a character split by the end of the block counts as well-formed.
     static bool IsUtf8Text(QByteArrayView block, bool cut = false);
+    // UTF-8 text with a few bytes that are not: at least
+    // kMostlyUtf8Characters well-formed characters of more than one byte, and
+    // kMostlyUtf8Ratio of them for each stray byte.
+    static bool IsMostlyUtf8Text(QByteArrayView block);
+    static constexpr int kMostlyUtf8Characters = 8;
+    static constexpr int kMostlyUtf8Ratio = 8;
     static bool HasCrLf(QByteArrayView block);
 
     // Settings and results, under the names callers know them by.
@@ -151,6 +157,8 @@ private:
     QByteArray m_packedText;        // a packed writer gathers the whole text
 
     void Warn(const QString &text);
+    // The one line naming the lines of damaged UTF-8 text, once all are read.
+    void WarnDamagedLines();
     // Why a line of a plain form file is not its Shift-JIS text, or empty.
     QString PlainFormLineProblem(QByteArrayView bytes) const;
 
@@ -164,6 +172,12 @@ private:
     bool m_bPlainForm = false;
     QStringList m_warnings;
     int m_nWarningsLeftOut = 0;
+    // UTF-8 text with a few bytes that are not: the lines that had them
+    // replaced (the first kMaxNamedLines) and how many there were.
+    bool m_bDamagedUtf8 = false;
+    static constexpr int kMaxNamedLines = 20;
+    QList<qint64> m_damagedLines;
+    qint64 m_nDamagedLines = 0;
 };
 
 // Asks an https server whether the credentials are accepted (HEAD request)

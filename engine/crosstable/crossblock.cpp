@@ -108,7 +108,7 @@ void readWidths(S &s, KeyLine &line, CrossEnv &env)
     for (int i = 0; i < line.count() && i < kSlots; ++i)
         s.len[size_t(i)] = line.number(i);
     for (int &w : s.len)
-        w = std::clamp(w, 0, 999);
+        w = std::clamp(w, 0, kMaxColumnChars);
     if (line.count() != s.colmCnt)
         env.unsupported = true;
 }
@@ -347,6 +347,17 @@ void readLayout(S &s, KeyLine &line, CrossEnv &env)
     }
     if (s.GroupColumn < -1 || s.GroupColumn >= kFields) {
         s.GroupColumn = -1;
+        env.unsupported = true;
+    }
+    // The split title row counts title rows from 1 (0 or -1: none), and the
+    // total columns' widening adds characters to a column width of at most
+    // 999: numbers beyond would overflow where the layout counts with them.
+    if (s.SplitTitleRow < -1 || s.SplitTitleRow > kSlots) {
+        s.SplitTitleRow = std::clamp(s.SplitTitleRow, -1, kSlots);
+        env.unsupported = true;
+    }
+    if (s.SumColumnWiden < 0 || s.SumColumnWiden > kMaxColumnChars) {
+        s.SumColumnWiden = std::clamp(s.SumColumnWiden, 0, kMaxColumnChars);
         env.unsupported = true;
     }
 }

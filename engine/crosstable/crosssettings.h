@@ -20,6 +20,7 @@ constexpr int kSplits = 10;           // column split points
 constexpr int kExtraRows = 5;         // extra total rows
 constexpr int kLevels = 8;            // total levels
 constexpr int kSegments = 4;          // segments of a level
+constexpr int kMaxColumnChars = 999;  // a column's width in characters
 // The deepest page (0.1 mm): 200 inches, the most a PDF page holds. A
 // table's area ends within it, whatever its end lines say.
 constexpr int kMaxPaperDepth = 50800;

@@ -90,6 +90,10 @@ public:
     // (0 redraws; the test-data loader reports its kind and the form's data
     // sources with the codes of `DesignerNotify`).
     virtual void NotifyFrame(int code) { (void)code; }
+    // The engine's test data need the form's database rows, which it does
+    // not read itself in the designer: the view reads them apart (later, not
+    // inside this call) and hands them over (CShowCtrl::SetDesignDatabaseRows).
+    virtual void RequestDatabaseRows() {}
 
     // Shows a message with the error icon.
     virtual void ShowErrorMessage(const QString &text) { ShowMessage(text); }

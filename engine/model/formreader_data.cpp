@@ -181,9 +181,13 @@ void CFormReader::ReadBitmapList()
     e.imageList.m_strImageFolder = folder.isEmpty() ? e.header.m_szFormFolder : formFolderJoin(folder);
     if (folders.size() > 1)
         e.imageList.m_strImageFolder2 = valueText(folders[1], LineBreaks::Plain);
-    e.header.m_nImageDirError = platform::isHttpUrl(e.imageList.m_strImageFolder)
-        ? 0
-        : imagepath::CheckImageDirectory(e.imageList.m_strImageFolder);
+    // A host whose forms may name no local file (an untrusted page's) does
+    // not even look for a local folder: whether it exists is the host's
+    // business. The list's names are then refused one by one, unread.
+    const bool looked = !platform::isHttpUrl(e.imageList.m_strImageFolder)
+        && e.imageList.m_images.allowLocalNames;
+    e.header.m_nImageDirError = looked ? imagepath::CheckImageDirectory(e.imageList.m_strImageFolder)
+                                       : 0;
 
     // The list is read even when its folder cannot be reached now, so that
     // saving the form keeps it.

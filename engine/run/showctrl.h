@@ -37,6 +37,7 @@
 #include "engine/model/rowlist.h"
 #include "engine/model/rowvalues.h"
 #include "engine/model/propaccess.h"
+#include "engine/run/databaserows.h"
 #include "engine/run/subdata.h"
 #include "engine/run/feedcache.h"
 #include "engine/run/formrunstate.h"
@@ -276,6 +277,11 @@ public:
     // read by name, then fed as PutDbCsvRecord does with the database break
     // and slide keys. 1, or 0 when the row was refused.
     int PutDatabaseRecord(const CRds &row);
+    // Feeds one row given as the texts of the form's database fields in
+    // their order (trailing blanks cut with @DbTrim). 1, or 0 when refused.
+    int PutDatabaseFields(QStringList texts);
+    // The names of the form's database fields, in order.
+    QStringList DatabaseFieldNames() const;
     // The text of one database field of the row (at most 10000 characters;
     // empty when the column is missing), trailing blanks cut with @DbTrim.
     QString GetDbFieldText(const CRds &row, const QString &name) const;
@@ -283,6 +289,17 @@ public:
     // view draws, else at most 1,000,000). 0; CRds::Open's result; -1 when
     // the statement fails.
     int ReadDatabase(const QString &connection, const QString &sql);
+    // What the test data of the form read from its database: its connection,
+    // the host's password, the built statement and the field names.
+    DatabaseQuery TestDataQuery() const;
+    // The rows the design view shows at most.
+    static int DesignRowLimit();
+    // The designer's test-data rows of `query`, read apart from the engine
+    // (FetchDatabaseRows): the design view's loads take them from here
+    // instead of reaching the server, and ask the view (RequestDatabaseRows)
+    // for them when there are none of the form's present query. The data
+    // are marked to be loaded again.
+    void SetDesignDatabaseRows(const DatabaseQuery &query, DatabaseRows rows);
     // Loads the designer's test data of the loaded form: the data file the
     // host handed over, else the source kind of the form's TestData folder
     // (its CSV or TSV files, or its database), with sample data where asked.
@@ -735,6 +752,8 @@ public:
     // The password of the form's database connection, from the host (the
     // designer asks for it); kept in memory only, never written or logged.
     QString m_strDbPassword;
+    // The designer's test-data rows and the query they were read for.
+    std::optional<std::pair<DatabaseQuery, DatabaseRows>> m_designRows;
 
     // ---- record feeding (the rest is FormRunState's)
     ValuePool m_valuePool;                      // the values a sticker or ladder run keeps
@@ -746,6 +765,11 @@ private:
     // The first chart of the form with that name, or null.
     CGraphObj *findChart(const QString &name) const;
     void LoadTestDataFiles(const QString &formPath);
+    // The design view's database rows into the run, or the view asked for them.
+    void readDesignDatabaseRows();
+    void reportDatabaseFailure(const QString &code, const QString &text);
+    // Closes a sticker or ladder record left open by the last row.
+    void endDatabaseRecords();
     void NotifyTestDataState();
     int OpenControlEntry(CFDC *device, const QString &name, QString &lastFailed);
     QStringList SplitControlLine(const QString &line) const;

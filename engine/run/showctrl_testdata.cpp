@@ -3,7 +3,6 @@
 
 #include "engine/run/showctrl.h"
 
-#include "engine/data/databasesql.h"
 #include "engine/data/datafilereader.h"
 #include "engine/data/testdatafiles.h"
 #include "engine/model/designhost.h"
@@ -44,6 +43,9 @@ void CShowCtrl::LoadTestData(const QString &formPath)
             view->NotifyFrame(DesignerNotify::kTestDataKind0);
         return;
     }
+    // An explicit load reads the database anew; the loads of the canvas's
+    // paints take what this one read.
+    m_designRows.reset();
     LoadTestDataFiles(formPath);
     NotifyTestDataState();
 }
@@ -129,11 +131,16 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
         ResetRun();
         ResetFormState();
         BuildDistributeListsFromForm();
-        QStringList names;
-        for (const DBFIELD &field : d.m_dbFields)
-            names << field.m_strName;
-        if (ReadDatabase(d.m_strConnect, BuildDatabaseSql(d.m_strSql, d.m_strWhere, names)) != 0)
-            ShowMessage(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。"));
+        // The designer never waits for a server here (this runs inside the
+        // canvas's paint): it reads the rows apart, where the user can stop
+        // the reading, and its loads take them from there.
+        if (DesignView()) {
+            readDesignDatabaseRows();
+        } else {
+            const DatabaseQuery query = TestDataQuery();
+            if (ReadDatabase(query.connection, query.sql) != 0)
+                ShowMessage(QStringLiteral("ﾃﾞｰﾀﾍﾞｰｽが読み込めませんでした。"));
+        }
         if (kind == kTestDataDbAndSample)
             FillSampleData();
     }

@@ -3,8 +3,11 @@
 
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/silentserver.h"
 #include "tests/support/testpaths.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -335,4 +338,53 @@ TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)
     // Page dictionaries are written uncompressed, one entry a line.
     EXPECT_EQ(bytes.count("/Type /Page\n"), kPages);
     EXPECT_TRUE(bytes.contains("/Count 100001\n")) << "the page tree's root counts every page";
+}
+
+// A form whose test data come from a database server that takes the
+// connection and never answers: the run ends within the connect timeout (2 s
+// here, well before the server lets go) with one warning line saying so and a
+// failing status; the page is drawn as the designer shows it.
+TEST(FormtoolRender, ASilentDatabaseServerEndsTheTestDataRunWithinItsTimeout)
+{
+    testsupport::SilentServer server(30000);
+    ASSERT_GT(server.port(), 0);
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("config/Norvale")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("config/Norvale/Norvale.ini"),
+                      "[Database]\nConnectTimeout=2\n"));
+    ASSERT_TRUE(write(QStringLiteral("TestData/F.inf"), "0,4\r\n"));
+    ASSERT_TRUE(write(QStringLiteral("F.qvf"),
+                      QStringLiteral("@EditorVer\r\n8.0.0\r\n\r\n"
+                                     "@DBSet\r\nConnect:Provider=PostgreSQL OLE DB Provider;"
+                                     "Data Source=127.0.0.1;Port=%1;location=forms;User ID=reader\r\n"
+                                     "sql:select name from vals\r\nname,Name\r\n\r\n"
+                                     "@Font\r\n\"Arial\",9,P\r\n\r\n"
+                                     "@Text\r\n\"Name\",100,-100,500,-200,0,0,0,0,0,0,0,0\r\n\r\n")
+                          .arg(server.port())
+                          .toUtf8()));
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
+    tool.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    tool.start(testsupport::ToolPath("/formtool"),
+               {QStringLiteral("render"), dir.filePath(QStringLiteral("F.qvf")),
+                dir.filePath(QStringLiteral("out.png")), QStringLiteral("--test-data")});
+    ASSERT_TRUE(tool.waitForFinished(60000));
+    EXPECT_LT(timer.elapsed(), 20000);
+    const QString log = QString::fromUtf8(tool.readAllStandardError());
+    EXPECT_EQ(tool.exitCode(), 1) << log.toStdString();
+    const QStringList warnings = log.split(u'\n').filter(QStringLiteral("database not read"));
+    ASSERT_EQ(warnings.size(), 1) << log.toStdString();
+    EXPECT_TRUE(warnings[0].endsWith(
+        QStringLiteral("database not read: the database server did not answer within 2 s")))
+        << log.toStdString();
+    EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("out.png"))).isNull());
 }

@@ -494,6 +494,9 @@ int renderPdf(CShowCtrl &engine, CollectingDiagnostics &collected, const QString
     return 0;
 }
 
+// Set when the test data's database could not be read.
+bool databaseNotRead = false;
+
 // The first page as the designer's view shows it with the form's test data.
 QImage renderWithTestData(CShowCtrl &engine, const QString &in, int dpi)
 {
@@ -587,11 +590,14 @@ int render(const QCommandLineParser &parser)
             return exitCode;
     } else if (parser.isSet(kTestDataOption)) {
         // A database the test data could not be read from is a warning, one
-        // line per failure; the page is drawn as the designer shows it.
+        // line per failure; the page is drawn as the designer shows it, and
+        // the run fails: the page lacks the data it was asked for.
         static FunctionDiagnostics databaseWarnings([in](const Diagnostic &diagnostic) {
-            if (diagnostic.code.startsWith(QStringLiteral("database.")))
+            if (diagnostic.code.startsWith(QStringLiteral("database."))) {
                 std::fprintf(stderr, "formtool render: warning: %s: database not read: %s\n",
                              in.toUtf8().constData(), diagnostic.text.toUtf8().constData());
+                databaseNotRead = true;
+            }
         });
         engine.SetDiagnostics(&databaseWarnings);
         pageImage = renderWithTestData(engine, in, *dpi);
@@ -604,7 +610,7 @@ int render(const QCommandLineParser &parser)
     QString why;
     if (!format->writeImage(pageImage, out, &why))
         return fail("render", out + QStringLiteral(": ") + why);
-    return 0;
+    return databaseNotRead ? kExitFailure : 0;
 }
 
 // The check the designer runs after opening a form, printed instead of shown.

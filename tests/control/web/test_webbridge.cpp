@@ -11,6 +11,7 @@
 #include "output/pdf/pdfsettings.h"
 #include "platform/settings.h"
 #include "control/window/toolbar.h"
+#include "tests/control/web/lookupwatch.h"
 #include "tests/support/guiapp.h"
 #include "tests/support/testpaths.h"
 #include "tests/output/excel/templatefixture.h"
@@ -590,6 +591,109 @@ TEST(WebBridge, AnUntrustedPagesFormsNameWebResourcesOnly)
         // The save dialog comes only after the template has been read.
         EXPECT_EQ(excel.dialogs.proposals.size(), trusted ? 1 : 0)
             << excel.dialogs.messages.join(u'\n').toStdString();
+    }
+}
+
+// Every local name an untrusted page's form gives (the image list's folders
+// and entries, the template picture, an image object, the Excel template
+// folder) is refused before anything is looked for: nothing under those
+// names is asked of the file system, from the open through every page to the
+// Excel output. A trusted page's control looks them up, which shows that the
+// watch sees the look-ups the control makes.
+TEST(WebBridge, AnUntrustedPagesFormLooksUpNoLocalNameItGives)
+{
+    QTemporaryDir dir, elsewhere;
+    ASSERT_TRUE(dir.isValid() && elsewhere.isValid());
+    const QString probe = elsewhere.path();
+    QImage picture(40, 40, QImage::Format_RGB32);
+    picture.fill(Qt::blue);
+    ASSERT_TRUE(QDir(probe).mkpath(QStringLiteral("img")));
+    ASSERT_TRUE(QDir(probe).mkpath(QStringLiteral("tmpl")));
+    for (const char *name : {"img/logo.png", "t.png", "p.png"})
+        ASSERT_TRUE(picture.save(probe + u'/' + QLatin1String(name)));
+    QFile book(probe + QStringLiteral("/tmpl/book.xltm"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write(templatefixture::makeTemplate(true));
+    book.close();
+    QFile invoice(testsupport::DataPath("/control/invoice.qvf"));
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly));
+    const QByteArray p = probe.toUtf8();
+    const QByteArray form = invoice.readAll()
+        + "\r\n@BitmapList\r\n\"" + p + "/img\",\"" + p + "/img\"\r\n\"logo\",\"logo.png\"\r\n"
+          "\"abs\",\"" + p + "/img/logo.png\"\r\n\r\n"
+          "@TemplateFile\r\n\"" + p + "/t.png\",1,0,0\r\n\r\n"
+          "@Bitmap\r\n\"p\",\"" + p + "/p.png\",100,-400,2000,-2600,0,0,0\r\n\r\n"
+          "@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n@ExcelTenplCtrlForm\r\n"
+          "$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath," + p + "/tmpl\r\n$XslTmpSheetIdx,2\r\n\r\n";
+    QFile file(dir.filePath(QStringLiteral("probe.qvf")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(form);
+    file.close();
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                            dir.filePath(QStringLiteral("invoice.csv"))));
+    for (bool trusted : {false, true}) {
+        SCOPED_TRACE(trusted ? "trusted" : "untrusted");
+        Page page(trusted);
+        page.bridge.Reset(WebCallPolicy(trusted, kServer), dir.path());
+        lookupwatch::Start(probe.toStdString());
+        TavrinXWidget *control =
+            page.showForm(QStringLiteral("probe.qvf"), QStringLiteral("invoice.csv"));
+        QString error;
+        const bool stepped = control && control->StepEveryPage(
+            [](int, const QImage &) { return true; }, &error);
+        if (control) {
+            page.dialogs.excelOnce = true;
+            QTest::mouseClick(control->button(toolbar::kOutput), Qt::LeftButton);
+        }
+        const std::vector<std::string> seen = lookupwatch::Stop();
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(stepped) << error.toStdString();
+        std::string list;
+        for (const std::string &path : seen)
+            list += path + "\n";
+        EXPECT_EQ(seen.empty(), !trusted) << list;
+    }
+}
+
+// The refused Excel template of an untrusted page's form is named as the form
+// gives it, never joined to a folder of the host's.
+TEST(WebBridge, TheRefusedTemplateIsNamedAsTheFormGivesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile invoice(testsupport::DataPath("/control/invoice.qvf"));
+    ASSERT_TRUE(invoice.open(QIODevice::ReadOnly));
+    const QByteArray form = invoice.readAll();
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/invoice.csv"),
+                            dir.filePath(QStringLiteral("invoice.csv"))));
+    const struct {
+        const char *folder;
+        const char *shown;
+    } rows[] = {
+        {"file:///srv/forms/tmpl", "[file:///srv/forms/tmpl/book.xltm]"},
+        {"tmpl", "[tmpl/book.xltm]"},
+        {"..\\tmpl\\", "[..\\tmpl\\book.xltm]"},
+        {"/srv/forms/tmpl/", "[/srv/forms/tmpl/book.xltm]"},
+    };
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.folder);
+        QFile file(dir.filePath(QStringLiteral("template.qvf")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(form + "\r\n@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n"
+                          "@ExcelTenplCtrlForm\r\n$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath,"
+                   + QByteArray(row.folder) + "\r\n$XslTmpSheetIdx,2\r\n\r\n");
+        file.close();
+        Page page(false);
+        page.bridge.Reset(WebCallPolicy(false, kServer), dir.path());
+        TavrinXWidget *control =
+            page.showForm(QStringLiteral("template.qvf"), QStringLiteral("invoice.csv"));
+        ASSERT_NE(control, nullptr);
+        page.dialogs.excelOnce = true;
+        QTest::mouseClick(control->button(toolbar::kOutput), Qt::LeftButton);
+        const QString refused =
+            QString::fromUtf8(row.shown) + QStringLiteral("はこのページからは読めません");
+        EXPECT_TRUE(page.dialogs.messages.contains(refused))
+            << page.dialogs.messages.join(u'\n').toStdString();
     }
 }
 

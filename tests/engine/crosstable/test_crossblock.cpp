@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QStringDecoder>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using crosstest::readLines;
@@ -322,3 +323,54 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"MainTitleDecorationOf0IsNoLine", {QStringLiteral("!\"TytlMainFontKazari\",1")},
                  [](CS &s) { s.TytlMainFontKazari = 0; }, {}, "TytlMainFontKazari", ""}),
     [](const ::testing::TestParamInfo<EditCase> &info) { return std::string(info.param.name); });
+
+// The fixture form with extreme numbers in its "ClossInf" line (the split
+// title row, the total columns' widening): the run lays out and draws every
+// page as the form without them does (no split row, no widening), and the
+// form says it holds content this version does not read, so that saving it
+// does not pass the numbers off as kept.
+TEST(CrossBlock, ExtremeLayoutNumbersOfARealFormDrawAsNone)
+{
+    QFile fixture(crosstest::dataPath(QStringLiteral("cross.qvf")));
+    ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+    const QByteArray form = fixture.readAll();
+    const QByteArray plain = "!\"ClossInf\",1,2,1,1,0,0,-1,0,0,0";
+    ASSERT_TRUE(form.contains(plain));
+    const auto pagesOf = [](const QString &path, bool *unsupported) {
+        std::vector<QStringList> pages;
+        auto engine = crosstest::openFormAt(path);
+        if (!engine || !engine->LoadDataFile(crosstest::dataPath(QStringLiteral("cross.csv"))))
+            return pages;
+        *unsupported = engine->m_doc.header.m_bUnsupportedContent != 0;
+        engine->CountPages(nullptr, 1);
+        for (int page = 1; page <= engine->GetPageCount(0); ++page)
+            pages.push_back(crosstest::recordedPage(*engine, page));
+        return pages;
+    };
+    bool plainUnsupported = true;
+    const auto expected = pagesOf(crosstest::dataPath(QStringLiteral("cross.qvf")),
+                                  &plainUnsupported);
+    ASSERT_FALSE(expected.empty());
+    EXPECT_FALSE(plainUnsupported);
+    const char *const lines[] = {
+        "!\"ClossInf\",1,2,1,1,-2147483648,0,-1,0,0,0",
+        "!\"ClossInf\",1,2,1,1,0,-2147483648,-1,0,0,0",
+        "!\"ClossInf\",1,2,1,1,-2147483648,-2147483648,-1,0,0,0",
+    };
+    for (const char *line : lines) {
+        SCOPED_TRACE(line);
+        QTemporaryDir dir;
+        ASSERT_TRUE(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("cross.qvf"));
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(form).replace(plain, line));
+        out.close();
+        bool unsupported = false;
+        const auto pages = pagesOf(path, &unsupported);
+        EXPECT_TRUE(unsupported);
+        ASSERT_EQ(pages.size(), expected.size());
+        for (size_t i = 0; i < pages.size(); ++i)
+            EXPECT_EQ(pages[i], expected[i]) << "page " << i + 1;
+    }
+}

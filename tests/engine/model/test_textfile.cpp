@@ -329,6 +329,60 @@ TEST(TextFile, DataOfNoKnownCodeFallsBackAsTheDetectionSays)
     EXPECT_EQ(r.lines, QStringList({QStringLiteral("\uFFFD\uFFFDabc\n"), QStringLiteral("名前\n")}));
 }
 
+// A UTF-8 data file with a few damaged bytes is UTF-8 text: its Japanese
+// values read as written, the damaged bytes are replaced, and one warning
+// names the lines that held them.
+TEST(TextFile, NearlyValidUtf8DataIsReadAsUtf8WithItsBadLinesNamed)
+{
+    const QStringList values = {
+        QStringLiteral("請求書番号,得意先名,金額"), QStringLiteral("1001,株式会社さくら,12000"),
+        QStringLiteral("1002,有限会社みどり,3400"), QStringLiteral("1003,山田商店,560"),
+        QStringLiteral("1004,東京支店,7800"),       QStringLiteral("1005,大阪支店,9100"),
+    };
+    struct Row {
+        const char *what;
+        QByteArray lineEnd;
+        std::vector<std::pair<int, QByteArray>> damage;  // after line n (1-based): bytes
+        const char *warning;
+    } rows[] = {
+        {"CR LF, lines 3 and 5", "\r\n", {{3, "\x82"}, {5, "\xFF"}},
+         " is read as UTF-8; bytes that are not UTF-8 were replaced on lines 3, 5"},
+        {"LF, line 2", "\n", {{2, "\xFF"}},
+         " is read as UTF-8; bytes that are not UTF-8 were replaced on line 2"},
+    };
+    QTemporaryDir dir;
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        QByteArray bytes;
+        QStringList expected;
+        for (int i = 0; i < values.size(); ++i) {
+            bytes += utf8(values[i]);
+            QString line = values[i];
+            for (const auto &[after, damage] : row.damage) {
+                if (after == i + 1) {
+                    bytes += damage;
+                    line += QChar(0xFFFD);
+                }
+            }
+            bytes += row.lineEnd;
+            // A UTF-8 line keeps its own line end.
+            expected << line + QString::fromLatin1(row.lineEnd);
+        }
+        const QString path = writeBytes(dir, QStringLiteral("utf8.csv"), bytes);
+        CTextFile f;
+        ASSERT_TRUE(f.Open(path, "r", CTextFile::kCodeAutoData)) << f.lastError().toStdString();
+        EXPECT_EQ(f.m_nCode, CTextFile::kCodeUtf8);
+        QStringList lines;
+        QString line;
+        while (f.ReadLine(line))
+            lines << line;
+        EXPECT_FALSE(f.hasError()) << f.lastError().toStdString();
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(f.warnings(), QStringList{path + QLatin1String(row.warning)})
+            << joinedWarnings(f).toStdString();
+    }
+}
+
 TEST(TextFile, InvalidBytesAfterTheDetectedBlockAreReplaced)
 {
     QTemporaryDir dir;
