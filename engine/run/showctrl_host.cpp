@@ -3,6 +3,8 @@
 
 #include "engine/run/showctrl.h"
 
+#include <utility>
+
 void CShowCtrl::SetHostRole(const HostRole &role)
 {
     m_bControlHost = role.controlHost ? 1 : 0;
@@ -69,6 +71,8 @@ void CShowCtrl::LoadTestDataForDesign(const QString &formPath)
 {
     // The view's read: design-display limits (100 database rows).
     m_bDesignDisplay = 1;
+    const int printing = std::exchange(m_bPrinting, 0);  // a print's flag may still stand
     LoadTestData(formPath);
+    m_bPrinting = printing;
     m_bDesignDisplay = 0;
 }

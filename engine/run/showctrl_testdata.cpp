@@ -131,10 +131,11 @@ void CShowCtrl::LoadTestDataFiles(const QString &formPath)
         ResetRun();
         ResetFormState();
         BuildDistributeListsFromForm();
-        // The designer never waits for a server here (this runs inside the
-        // canvas's paint): it reads the rows apart, where the user can stop
-        // the reading, and its loads take them from there.
-        if (DesignView()) {
+        // The designer's canvas never waits for a server here (this runs
+        // inside its paint): it reads its rows apart, where the user can stop
+        // the reading, and its loads take them from there. A print or an
+        // output from the designer reads every row, as any run does.
+        if (DesignView() && m_bDesignDisplay && !m_bPrinting) {
             readDesignDatabaseRows();
         } else {
             const DatabaseQuery query = TestDataQuery();
