@@ -414,13 +414,20 @@ bool CTavrinXCtrl::printReport(qint16 mode)
     if (m_bMainDataFailed)
         return finish(false);
     if (mode == 1) {
-        // The file routes of mode 1 belong to their save dialogs, which this
+        // The PDF route of mode 1 belongs to its save dialog, which this
         // host does not have yet: nothing is written, as when the user
         // cancels the dialog (the call still succeeds then). The print
         // button's run of the whole chain prints on paper whatever the file
         // routes say: the user asked for a print.
-        if ((m_bPdfOutput || m_bExcelOutput) && !m_bPrintButtonRun)
+        if (m_bPdfOutput && !m_bPrintButtonRun)
             return finish(true);
+        // The Excel route asks with its dialog; the call answers whether the
+        // workbook was written, so that TRUE always means a file.
+        if (m_bExcelOutput && !m_bPrintButtonRun) {
+            const bool written = OnExcelButton();
+            RestoreReportPrinter();
+            return finish(written);
+        }
         m_bDirectPrint = 0;
     } else {
         // A caller the host does not trust prints only through the dialog,

@@ -101,6 +101,7 @@ struct FormRunState {
     std::vector<int> m_columnMapping;           // 1-based source columns, for the next record
     int m_bHasData = 0;
     int m_bFilterErrorShown = 0;
+    QString m_strFilterChecked;                 // the filter text last read for mistakes
     // Ladder groups: the break-tag values of the last record, per group in list order.
     std::vector<std::array<QString, 8>> m_groupValues;
 

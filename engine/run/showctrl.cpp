@@ -139,6 +139,7 @@ void CShowCtrl::ResetRun()
     m_groupValues.clear();
     m_valuePool.Release();
     m_bFilterErrorShown = 0;
+    m_strFilterChecked.clear();
     m_sheets.clear();
 }
 

@@ -7,6 +7,7 @@
 #include "engine/table/tblprtobj.h"
 #include "engine/table/tabletitles.h"
 
+#include "engine/macro/macrocheck.h"
 #include "engine/macro/macrointerp.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
@@ -99,6 +100,7 @@ void CShowCtrl::ResetFormState()
     m_columnMapping.clear();
     m_groupValues.clear();
     m_bFilterErrorShown = 0;
+    m_strFilterChecked.clear();
     m_recordMarks.assign(kRecordMarkStep, 0);
 }
 
@@ -150,11 +152,30 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
         && !(dataSet == 1 && FormCrossTable(1)))
         return 1;
 
+    // A broken filter is said once per run, in one line.
+    const auto sayFilterError = [this](const QString &reason) {
+        if (m_bFilterErrorShown)
+            return;
+        m_bFilterErrorShown = 1;
+        ShowMessage(QStringLiteral("[%1]のマクロエラー　%2")
+                        .arg(QStringLiteral("SelectExpression"),
+                             reason.simplified()));
+    };
     const QString &filter = m_runState.selectionExpression;
     if ((dataSet == 0 || (dataSet == 1 && feedsObjects)) && !filter.isEmpty()
         && (controlType == 0 || m_doc.control.m_nMacroFg != 0)) {
         const QString text =
             filter.startsWith(QStringLiteral("if ")) ? filter : QStringLiteral("if ") + filter;
+        // The run reads past mistakes it does not throw for, and the filter
+        // would take every record or none without a word: each filter text
+        // is read for mistakes once, as the designer's check reads it.
+        if (filter != m_strFilterChecked) {
+            m_strFilterChecked = filter;
+            CMacroChecker checker;
+            checker.CheckStatement(text);
+            if (!checker.syntaxErrors().isEmpty())
+                sayFilterError(checker.syntaxErrors().first());
+        }
         CMacroInterp context = CMacroInterp::InitForPageRun(
             count, fields.data(), int(m_previousRecord.size()), m_previousRecord.data(), -1);
         double result = 0;
@@ -164,11 +185,7 @@ int CShowCtrl::PutDistributedRecord(int dataSet, DataFields input)
             // The record is dropped like one the filter refuses; a broken
             // filter is said once per run, else every record would be lost
             // without a word.
-            if (!m_bFilterErrorShown) {
-                m_bFilterErrorShown = 1;
-                ShowMessage(QStringLiteral("[%1]のマクロエラー\n\n %2")
-                                .arg(QStringLiteral("SelectExpression"), error.message()));
-            }
+            sayFilterError(error.message());
             return 1;
         }
         m_previousRecord.assign(fields.begin(), fields.end());

@@ -105,6 +105,7 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     // A list output lays every row out on one page, with no fitting.
     const bool list = m_nContinuousOutput == 1 || m_nContinuousOutput == 2;
     options.pageMode = list ? 1 : m_nTablePageMode;
+    options.continuous = list;
     options.onePage = m_bTableOnePage != 0;
     options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
     options.device = device;

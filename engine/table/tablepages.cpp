@@ -310,7 +310,9 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
                     break;
                 }
             }
-            if (IsPageBreakRow(i)) {
+            // A list output runs on past the markers: the rows after one
+            // would stand on a page the list never writes.
+            if (!o.continuous && IsPageBreakRow(i)) {
                 forced = true;
                 ++i;
                 break;
@@ -322,7 +324,7 @@ int CTblPrtObj::SplitPages(const TableSplitOptions &o)
             ++i;
         const int end = forced ? i - 1 : i;
         int breakEnd = forced || i >= rows ? 1 : 0;
-        if (!forced && i < rows && IsPageBreakRow(i)) {
+        if (!o.continuous && !forced && i < rows && IsPageBreakRow(i)) {
             ++i;
             forced = true;
             breakEnd = 1;

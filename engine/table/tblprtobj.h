@@ -51,6 +51,7 @@ struct TableHost {
 // Options of one page split that come from the engine.
 struct TableSplitOptions {
     int pageMode = 0;          // the engine's page mode; non-zero takes rows without fitting
+    bool continuous = false;   // a list output: every row on one page, marker rows end none
     bool onePage = false;      // one-page setting (with page mode 1)
     bool excelDevice = false;  // the split is for the Excel device
     bool output = false;       // counted for printing or file output

@@ -423,23 +423,33 @@ TEST(FormtoolExcel, PageMarginsAreReadAsMillimetres)
 }
 
 // The list form puts every record of a run of several pages on one sheet,
-// each item code exactly once, with the header above and the total below.
+// each item code exactly once, with the header above and the total below;
+// page-break markers in the data end no part of the list.
 TEST(FormtoolExcel, ListFormKeepsEveryRecord)
 {
     if (!openpyxlPresent())
         GTEST_SKIP() << "python3 with openpyxl is not installed";
-    QTemporaryDir dir;
-    const QString out = renderWorkbook(dir, "excel/invoicelist.txt", "control/invoice.csv");
-    ASSERT_FALSE(out.isEmpty());
-    const QStringList texts = openpyxlMarginsAndTexts(out);
-    const QString dump = texts.join(u'\n');
-    for (int i = 1; i <= 60; ++i) {
-        const QString code = QStringLiteral("B-%1").arg(i, 3, 10, QLatin1Char('0'));
-        EXPECT_EQ(texts.count(code), 1) << code.toStdString() << "\n" << dump.toStdString();
+    const struct {
+        const char *data;
+        int records;
+    } cases[] = {{"control/invoice.csv", 60}, {"excel/invoicebreak.csv", 30}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.data);
+        QTemporaryDir dir;
+        const QString out = renderWorkbook(dir, "excel/invoicelist.txt", c.data);
+        ASSERT_FALSE(out.isEmpty());
+        const QStringList texts = openpyxlMarginsAndTexts(out);
+        const QString dump = texts.join(u'\n');
+        for (int i = 1; i <= c.records; ++i) {
+            const QString code = QStringLiteral("B-%1").arg(i, 3, 10, QLatin1Char('0'));
+            EXPECT_EQ(texts.count(code), 1) << code.toStdString() << "\n" << dump.toStdString();
+        }
+        const QString last = QStringLiteral("B-%1").arg(c.records, 3, 10, QLatin1Char('0'));
+        EXPECT_EQ(texts.count(QStringLiteral("御請求書")), 1) << dump.toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("合計")), 1) << dump.toStdString();
+        EXPECT_LT(texts.indexOf(last), texts.indexOf(QStringLiteral("合計")));
+        EXPECT_FALSE(dump.contains(QStringLiteral("~改~ペ~ー~ジ~"))) << dump.toStdString();
     }
-    EXPECT_EQ(texts.count(QStringLiteral("御請求書")), 1) << dump.toStdString();
-    EXPECT_EQ(texts.count(QStringLiteral("合計")), 1) << dump.toStdString();
-    EXPECT_LT(texts.indexOf(QStringLiteral("B-060")), texts.indexOf(QStringLiteral("合計")));
 }
 
 // The README's workbook: the sample invoice's every item code in a cell of

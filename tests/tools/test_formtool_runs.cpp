@@ -176,6 +176,36 @@ TEST(FormtoolTableRuns, RowsReachTheTableByTheirBindings)
     }
 }
 
+// A record filter with a mistake in it is said in one line, once per run,
+// instead of taking every record or none without a word.
+TEST(FormtoolTableRuns, ABrokenRecordFilterIsSaidInOneLine)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char *filter;
+        int lines;
+    } cases[] = {{"[3] = 2", 0}, {"[3] != 2", 1}, {"[3] = foo(2)", 1}, {"[3] > x", 1},
+                 {"[3] = (2", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.filter);
+        const QString data = dir.filePath(QStringLiteral("filter.csv"));
+        QFile file(data);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[@SelectExpression],\"" + QByteArray(c.filter) + "\"\n"
+                   "A,x,1,10\nB,y,2,20\nC,z,3,30\n");
+        file.close();
+        const auto run = RunFormtool({QStringLiteral("table"),
+                                      testsupport::DataPath("/table/sales.qvf"),
+                                      QStringLiteral("--data"), data});
+        EXPECT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(testsupport::FormtoolMessageLines(run.errors), c.lines) << run.errors.toStdString();
+        if (c.lines > 0) {
+            EXPECT_TRUE(run.errors.contains(QStringLiteral("[SelectExpression]のマクロエラー")))
+                << run.errors.toStdString();
+        }
+    }
+}
+
 // A new-sheet mark on the first record leaves the first sheet empty.
 TEST_F(FormtoolRuns, AMarkOnTheFirstStickerRecordLeavesTheFirstSheetEmpty)
 {

@@ -137,6 +137,154 @@ void eraseText(std::vector<QString> &texts, int a)
         texts.erase(texts.begin() + a);
 }
 
+// The title or summary columns over deleted detail cells ending at cell f:
+// the one ending there goes when it covered them alone, else it narrows;
+// one reaching past them narrows.
+template <class Remove>
+void areaFollowsDelete(TBLSETTING::Cols<int> &widths, int areaCount, int f, int width,
+                       Remove remove)
+{
+    int right = 0;
+    for (int t = 0; t < std::clamp(areaCount, 0, kColumns); ++t) {
+        right += widths[size_t(t)] + 1;
+        if (right == f) {
+            if (widths[size_t(t)] == width)
+                remove(t);
+            else
+                widths[size_t(t)] -= width + 1;
+            return;
+        }
+        if (right > f) {
+            widths[size_t(t)] -= width + 1;
+            return;
+        }
+    }
+}
+
+// The area operations below are the working copy's own (tablecolumns.h).
+void titleFollowsDelete(TBLSETTING &s, int f, int width)
+{
+    areaFollowsDelete(s.tytllen, s.TytlcolmCnt, f, width,
+                      [&](int t) { DeleteWorkTitleColumn(s, t); });
+}
+
+void summaryFollowsDelete(TBLSETTING &s, int f, int width)
+{
+    areaFollowsDelete(s.BottomLen, s.BottomColmCnt, f, width,
+                      [&](int t) { DeleteWorkSummaryColumn(s, t); });
+}
+
+// A title column starting at cell c, where a new detail column of width w
+// goes, gets a new one in front of it (its index is returned); one spanning
+// the place widens (-1).
+int titleFollowsInsert(TBLSETTING &s, int c, int w)
+{
+    int left = 0;
+    for (int t = 0; t < std::clamp(s.TytlcolmCnt, 0, kColumns); ++t) {
+        const int right = left + s.tytllen[size_t(t)] + 1;
+        if (left == c) {
+            InsertWorkTitleColumn(s, t, true);
+            return t;
+        }
+        if (left < c && c < right) {
+            s.tytllen[size_t(t)] += w + 1;
+            return -1;
+        }
+        left = right;
+    }
+    return -1;
+}
+
+// A summary column ending at cell c: a one-to-one summary (as many columns
+// as the `count` detail columns) gets a column of its own at detail column
+// a, a spanning one widens; one containing the place widens.
+void summaryFollowsInsert(TBLSETTING &s, int c, int w, int a, int count)
+{
+    int right = 0;
+    for (int t = 0; t < std::clamp(s.BottomColmCnt, 0, kColumns); ++t) {
+        right += s.BottomLen[size_t(t)] + 1;
+        if (right == c) {
+            if (s.BottomColmCnt == count)
+                InsertWorkSummaryColumn(s, a);
+            else
+                s.BottomLen[size_t(t)] += w + 1;
+            return;
+        }
+        if (right > c) {
+            s.BottomLen[size_t(t)] += w + 1;
+            return;
+        }
+    }
+}
+
+// Where column c of an area stands once its column `from` has moved to `to`.
+int movedIndex(int c, int from, int to)
+{
+    if (c == from)
+        return to;
+    if (from < to && c > from && c <= to)
+        return c - 1;
+    if (to < from && c >= to && c < from)
+        return c + 1;
+    return c;
+}
+
+// Moves slot `from` of a sequence to `to`, the slots between closing up.
+template <class Seq>
+void moveSlot(Seq &a, int from, int to)
+{
+    const int size = int(a.size());
+    if (from < 0 || to < 0 || from >= size || to >= size)
+        return;
+    if (from < to)
+        std::rotate(a.begin() + from, a.begin() + from + 1, a.begin() + to + 1);
+    else if (to < from)
+        std::rotate(a.begin() + to, a.begin() + from, a.begin() + from + 1);
+}
+
+template <class T>
+void followMove(std::vector<T> &list, int from, int to)
+{
+    for (T &e : list)
+        e.nColumn = movedIndex(e.nColumn, from, to);
+}
+
+// The area column that covers the detail cells from e, w + 1 of them,
+// exactly; -1 when none does.
+int ownAreaColumn(const TBLSETTING::Cols<int> &widths, int areaCount, int e, int w)
+{
+    int left = 0;
+    for (int t = 0; t < std::clamp(areaCount, 0, kColumns); ++t) {
+        if (left == e && widths[size_t(t)] == w)
+            return t;
+        left += widths[size_t(t)] + 1;
+        if (left > e)
+            break;
+    }
+    return -1;
+}
+
+// The place among the other area columns where area column `own` lands
+// when its cells start at cell c: an area column must start there, or c is
+// the end of the area; -1 when c falls inside another area column.
+int areaPlace(const TBLSETTING::Cols<int> &widths, int areaCount, int own, int c)
+{
+    int left = 0;
+    int place = 0;
+    for (int t = 0; t < std::clamp(areaCount, 0, kColumns); ++t) {
+        if (t == own)
+            continue;
+        if (left == c)
+            return place;
+        if (left > c)
+            return -1;
+        left += widths[size_t(t)] + 1;
+        ++place;
+    }
+    return left == c ? place : -1;
+}
+
+
 } // namespace
 
 namespace tabledesign {
@@ -217,38 +365,8 @@ void InsertWorkDetailColumn(TBLSETTING &s, int a, int w)
         w = kDefaultColumnWidth;
     const int c = cellsBefore(s.len, a);
     openSlots(count, a, {{&s.appos, 0}, {&s.len, w}, {&s.VDOT, -1}, {&s.FontKazari, 0}});
-    // A title column starting where the new column goes gets a new one in
-    // front of it; one spanning the place widens.
-    int left = 0;
-    for (int t = 0; t < std::clamp(s.TytlcolmCnt, 0, kColumns); ++t) {
-        const int right = left + s.tytllen[size_t(t)] + 1;
-        if (left == c) {
-            InsertWorkTitleColumn(s, t, true);
-            break;
-        }
-        if (left < c && c < right) {
-            s.tytllen[size_t(t)] += w + 1;
-            break;
-        }
-        left = right;
-    }
-    // A summary column ending there: a one-to-one summary gets a column of
-    // its own, a spanning one widens; one containing the place widens.
-    int right = 0;
-    for (int t = 0; t < std::clamp(s.BottomColmCnt, 0, kColumns); ++t) {
-        right += s.BottomLen[size_t(t)] + 1;
-        if (right == c) {
-            if (s.BottomColmCnt == count)
-                InsertWorkSummaryColumn(s, a);
-            else
-                s.BottomLen[size_t(t)] += w + 1;
-            break;
-        }
-        if (right > c) {
-            s.BottomLen[size_t(t)] += w + 1;
-            break;
-        }
-    }
+    titleFollowsInsert(s, c, w);
+    summaryFollowsInsert(s, c, w, a, count);
     detailLists(s, [a](auto &list) { shiftUp(list, a); });
     for (CNTROL &e : s.Cntrol)
         if (e.nKind == 8 || e.nKind == 9)
@@ -290,27 +408,8 @@ int DeleteWorkDetailColumn(TBLSETTING &s, int a, bool move)
         return 0;
     const int width = s.len[size_t(a)];
     const int f = cellsBefore(s.len, a) + width + 1;
-    // The title and summary columns over the deleted one narrow; one that
-    // covered it alone goes.
-    const auto follow = [&](TBLSETTING::Cols<int> &widths, int areaCount, auto remove) {
-        int right = 0;
-        for (int t = 0; t < std::clamp(areaCount, 0, kColumns); ++t) {
-            right += widths[size_t(t)] + 1;
-            if (right == f) {
-                if (widths[size_t(t)] == width)
-                    remove(t);
-                else
-                    widths[size_t(t)] -= width + 1;
-                return;
-            }
-            if (right > f) {
-                widths[size_t(t)] -= width + 1;
-                return;
-            }
-        }
-    };
-    follow(s.tytllen, s.TytlcolmCnt, [&](int t) { DeleteWorkTitleColumn(s, t); });
-    follow(s.BottomLen, s.BottomColmCnt, [&](int t) { DeleteWorkSummaryColumn(s, t); });
+    titleFollowsDelete(s, f, width);
+    summaryFollowsDelete(s, f, width);
     closeSlots(count, a, {&s.appos, &s.len, &s.VDOT, &s.FontKazari});
     detailLists(s, [a](auto &list) { removeShiftDown(list, a); });
     std::erase_if(s.Cntrol, [a](const CNTROL &e) { return e.nColumn == a; });
@@ -370,6 +469,89 @@ int DeleteWorkDetailColumn(TBLSETTING &s, int a, bool move)
             --s.splitPos[size_t(m)];
     --s.colmCnt;
     return broken;
+}
+
+void MoveWorkDetailColumn(TBLSETTING &s, int from, int to)
+{
+    const int count = std::clamp(s.colmCnt, 0, kColumns);
+    if (from < 0 || from >= count || to < 0 || to >= count || from == to)
+        return;
+    const int w = s.len[size_t(from)];
+    const int e = cellsBefore(s.len, from);
+    TBLSETTING::Cols<int> widthsAfter = s.len;
+    moveSlot(widthsAfter, from, to);
+    const int c = cellsBefore(widthsAfter, to);
+
+    // The title column over the moved column alone goes with it, text and
+    // all, where a title column starts at the new place; otherwise the
+    // title area narrows over the old place and widens over the new one.
+    const int ownTitle = ownAreaColumn(s.tytllen, s.TytlcolmCnt, e, w);
+    const int titleTo = ownTitle >= 0 ? areaPlace(s.tytllen, s.TytlcolmCnt, ownTitle, c) : -1;
+    if (titleTo >= 0) {
+        const int titles = std::clamp(s.TytlcolmCnt, 0, kColumns);
+        if (int(s.titleTexts.size()) < titles)
+            s.titleTexts.resize(size_t(titles));
+        for (TBLSETTING::Cols<int> *a : {&s.tytlappos, &s.tytllen, &s.TytlVDot, &s.tytlFontKazari})
+            moveSlot(*a, ownTitle, titleTo);
+        moveSlot(s.titleTexts, ownTitle, titleTo);
+        titleLists(s, [&](auto &list) { followMove(list, ownTitle, titleTo); });
+        followMove(s.tytlkeisen, ownTitle, titleTo);
+    } else {
+        titleFollowsDelete(s, e + w + 1, w);
+        const int made = titleFollowsInsert(s, c, w);
+        if (made >= 0)
+            s.tytllen[size_t(made)] = w;
+    }
+    // The summary area the same, with the column's calculation.
+    const int ownSummary = ownAreaColumn(s.BottomLen, s.BottomColmCnt, e, w);
+    const int summaryTo =
+        ownSummary >= 0 ? areaPlace(s.BottomLen, s.BottomColmCnt, ownSummary, c) : -1;
+    if (summaryTo >= 0) {
+        const int sums = std::clamp(s.BottomColmCnt, 0, kColumns);
+        if (int(s.bottomTexts.size()) < sums)
+            s.bottomTexts.resize(size_t(sums));
+        for (TBLSETTING::Cols<int> *a :
+             {&s.BottomPos, &s.BottomLen, &s.BottomTytlVDot, &s.BottomFontKazari})
+            moveSlot(*a, ownSummary, summaryTo);
+        moveSlot(s.BottomSum, ownSummary, summaryTo);
+        moveSlot(s.bottomTexts, ownSummary, summaryTo);
+        summaryLists(s, [&](auto &list) { followMove(list, ownSummary, summaryTo); });
+    } else {
+        summaryFollowsDelete(s, e + w + 1, w);
+        summaryFollowsInsert(s, c, w, to, count - 1);
+    }
+
+    // The detail column with everything that names it.
+    for (TBLSETTING::Cols<int> *a : {&s.appos, &s.len, &s.VDOT, &s.FontKazari})
+        moveSlot(*a, from, to);
+    detailLists(s, [&](auto &list) { followMove(list, from, to); });
+    for (CNTROL &entry : s.Cntrol) {
+        if (entry.nKind == 8 || entry.nKind == 9) {
+            RenumberMacroColumns(entry.text, true, 0, from, 0, count);
+            RenumberMacroColumns(entry.text, false, 1, to, 0, count - 1);
+            RenumberMacroColumns(entry.text, false, 2, from, to, count);
+        }
+    }
+    followMove(s.Cntrol, from, to);
+    const auto movedNumber = [&](int n) {  // 1-based, 0 none
+        return n >= 1 && n <= count ? movedIndex(n - 1, from, to) + 1 : n;
+    };
+    for (SYOUKEI &rec : s.Syoukei) {
+        for (int &b : rec.breakColumns)
+            b = movedNumber(b);
+        if (rec.nCaptionColumn >= 0 && rec.nCaptionColumn < count)
+            rec.nCaptionColumn = movedIndex(rec.nCaptionColumn, from, to);
+        moveSlot(rec.calc, from, to);
+        for (RATIOENTRY &r : rec.ratios) {
+            r.nTotalColumn = movedNumber(r.nTotalColumn);
+            r.nRatioColumn = movedNumber(r.nRatioColumn);
+        }
+    }
+    for (int t = 0; t < std::clamp(s.BottomColmCnt, 0, kColumns); ++t) {
+        BOTTOMSUM &sum = s.BottomSum[size_t(t)];
+        if (sum.nKind == 1 && sum.nColumn >= 0 && sum.nColumn < count)
+            sum.nColumn = movedIndex(sum.nColumn, from, to);
+    }
 }
 
 void FrameFollowsColumns(CTblPrtObj &table)
@@ -450,12 +632,7 @@ int CTblPrtObj::MoveDetailColumn(int from, int to)
     if (from < 0 || from >= s.colmCnt || to < 0 || to >= s.colmCnt || from == to)
         return 0;
     TBLSETTING work = s;
-    const int width = work.len[size_t(from)];
-    DeleteWorkDetailColumn(work, from, true);
-    InsertWorkDetailColumn(work, to, width);
-    for (CNTROL &e : work.Cntrol)
-        if (e.nKind == 8 || e.nKind == 9)
-            RenumberMacroColumns(e.text, false, 2, from, to, work.colmCnt);
+    MoveWorkDetailColumn(work, from, to);
     return CommitColumnLayout(work);
 }
 

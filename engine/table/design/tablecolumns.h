@@ -27,6 +27,11 @@ void InsertWorkDetailColumn(TBLSETTING &s, int position, int width);
 // The number of column macros that referred to the deleted column (none
 // counted while the deletion is the first half of a move).
 int DeleteWorkDetailColumn(TBLSETTING &s, int column, bool move);
+// Moves detail column `from` to `to` (0-based, its place once moved) with
+// everything that belongs to it: its widths, alignment, lines, lists,
+// macros, totals and the title and summary columns over it alone; every
+// reference to a column follows.
+void MoveWorkDetailColumn(TBLSETTING &s, int from, int to);
 
 // Whole-area setters of the write-back: each compares the area with the
 // values wanted (one per column) and, when they differ, records the old

@@ -327,6 +327,48 @@ TEST(ExcelDialog, AWorkbookFromTheOutputDialog)
         << error.toStdString();
 }
 
+// A script's printReport 1 with the Excel output chosen asks with the Excel
+// dialog and answers whether the workbook was written: TRUE only with the
+// file there, FALSE when the dialog was cancelled or the file could not be
+// written.
+TEST(ExcelDialog, AScriptsWorkbookWithTheDialogAnswersWhatWasWritten)
+{
+    FixtureWindowHost<ExcelScript> host;
+    QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
+    ASSERT_TRUE(in.open(QIODevice::Append));
+    in.write("\r\n@ExcelConvInfo\r\n1,50,50,20,10,100,100,0,0,0,0,0\r\n");
+    in.close();
+    ASSERT_TRUE(host.ShowInvoice());
+    // A plain file where the workbook's folder would have to be.
+    QFile blocker(host.dir.filePath(QStringLiteral("taken")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const struct {
+        const char *name;
+        bool cancel;
+        const char *file;
+        bool answer;
+        bool written;
+    } rows[] = {{"cancelled", true, "cancelled.xlsx", false, false},
+                {"saved", false, "book.xlsx", true, true},
+                {"no folder for it", false, "taken/book.xlsx", false, false}};
+    TavrinX7 &c = host.control->control();
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        host.dialogs.cancel = row.cancel;
+        host.dialogs.savePath = host.dir.filePath(QString::fromUtf8(row.file));
+        c.Invoke(QStringLiteral("setCommand"),
+                 {QStringLiteral("pdf"), QStringLiteral("DeSelect"), QString(), QString(),
+                  QString()});
+        c.Invoke(QStringLiteral("setCommand"),
+                 {QStringLiteral("excel"), QStringLiteral("path"), QString(), QString(),
+                  QString()});
+        EXPECT_EQ(c.Invoke(QStringLiteral("printReport"), {1}).toBool(), row.answer)
+            << host.dialogs.messages.join(u'\n').toStdString();
+        EXPECT_EQ(QFile::exists(host.dialogs.savePath), row.written);
+    }
+}
+
 namespace {
 
 // The output dialog asks for Excel once; the Excel dialog and its save

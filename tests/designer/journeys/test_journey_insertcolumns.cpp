@@ -1,7 +1,8 @@
 // A user inserts table columns from the canvas menu's "列の挿入": the
 // dialog "列挿入" is worked with keys and clicks; Esc first leaves the table
 // as it was, then three columns at the first place go in as one step, which
-// one Ctrl+Z takes back; the grid below is left alone.
+// one Ctrl+Z takes back; the grid below is left alone. A column moved with
+// "列の移動" takes its title along, and one Ctrl+Z puts it back.
 
 #include "tests/designer/journeys/journey.h"
 
@@ -106,6 +107,52 @@ TEST(Journey, TableColumnsInsertedThroughTheInsertDialog)
     d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(table->s.colmCnt, 4);
     EXPECT_EQ(grid->d.colmCnt, 3);
+    EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
+}
+
+TEST(Journey, TableColumnMovedWithItsTitle)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("columns.qvf"));
+    ASSERT_TRUE(WriteFormText(form, TableAndGridForm()));
+    ModalWatcher modals;
+    Designer d(form);
+    ASSERT_TRUE(d.started);
+    auto *table = dynamic_cast<CTblPrtObj *>(d.engine().m_doc.m_pTable);
+    ASSERT_NE(table, nullptr);
+    d.click(260, -500);
+    ASSERT_EQ(d.selection(), std::vector<CDrawObj *>{table});
+    const QString before = testsupport::FormTextOf(d.engine());
+
+    // 品番, the first column, to the third place: typed, then Enter.
+    QString title;
+    modals.work = [&](QDialog &dialog) {
+        auto *move = dynamic_cast<CRemoveColm *>(&dialog);
+        if (!move)
+            return false;
+        title = dialog.windowTitle();
+        move->sourceSpin()->setFocus();
+        move->sourceSpin()->selectAll();
+        QTest::keyClicks(move->sourceSpin(), QStringLiteral("1"));
+        move->destinationSpin()->setFocus();
+        move->destinationSpin()->selectAll();
+        QTest::keyClicks(move->destinationSpin(), QStringLiteral("3"));
+        QTest::keyClick(move->destinationSpin(), Qt::Key_Return);
+        return move->result() == QDialog::Accepted;
+    };
+    ASSERT_TRUE(CanvasMenuCommand(d, 260, -500, 32945));
+    modals.work = nullptr;
+    EXPECT_EQ(title, QStringLiteral("列移動"));
+    const QString after = testsupport::FormTextOf(d.engine());
+    EXPECT_TRUE(after.contains(QStringLiteral("!\"txt\",\"品名\",\"数量\",\"品番\",\"金額\"")))
+        << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("!\"len\",12,6,8,10"))) << after.toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("!\"tytllen\",12,6,8,10"))) << after.toStdString();
+    EXPECT_TRUE(d.app->document()->isModified());
+
+    // One Ctrl+Z puts it back.
+    modals.answer = [](const QMessageBox &) { return QMessageBox::Yes; };
+    d.key(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(testsupport::FormTextOf(d.engine()), before);
 }
 

@@ -287,6 +287,75 @@ TEST(TableColumnCommands, AMovedColumnKeepsItsMacroReferences)
     EXPECT_EQ(f.table->s.Cntrol[0].text, QStringLiteral("[3]+[2]"));
 }
 
+// A moved column takes its title, its settings and every reference to it
+// along; the other columns close up in their order.
+TEST(TableWorkCopy, AMovedColumnTakesEverythingOfItsOwn)
+{
+    struct Row {
+        const char *name;
+        int from, to;
+        std::vector<const char *> titles;
+        std::vector<int> widths, titleWidths, vlines, titleVlines;
+    } rows[] = {
+        {"first to last", 0, 2, {"品名", "数量", "品番"}, {24, 6, 8}, {24, 6, 8}, {6, -1, -1},
+         {7, -1, -1}},
+        {"last to first", 2, 0, {"数量", "品番", "品名"}, {6, 8, 24}, {6, 8, 24}, {-1, -1, 6},
+         {-1, -1, 7}},
+        {"one place right", 1, 2, {"品番", "数量", "品名"}, {8, 6, 24}, {8, 6, 24}, {-1, -1, 6},
+         {-1, -1, 7}},
+    };
+    ColumnForm f;
+    ASSERT_NE(f.table, nullptr);
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        TBLSETTING s = f.table->s;
+        MoveWorkDetailColumn(s, row.from, row.to);
+        ASSERT_EQ(s.colmCnt, 3);
+        ASSERT_EQ(s.TytlcolmCnt, 3);
+        for (int c = 0; c < 3; ++c) {
+            SCOPED_TRACE(c);
+            EXPECT_EQ(s.titleTexts[size_t(c)], QString::fromUtf8(row.titles[size_t(c)]));
+            EXPECT_EQ(s.len[size_t(c)], row.widths[size_t(c)]);
+            EXPECT_EQ(s.tytllen[size_t(c)], row.titleWidths[size_t(c)]);
+            EXPECT_EQ(s.VDOT[size_t(c)], row.vlines[size_t(c)]);
+            EXPECT_EQ(s.TytlVDot[size_t(c)], row.titleVlines[size_t(c)]);
+        }
+    }
+    {
+        SCOPED_TRACE("the first column's lists, macro, totals and summary source");
+        TBLSETTING s = f.table->s;
+        s.VerTxColor = {{0, 0xFF}, {2, 0xFF00}};
+        s.TytlClmTxColor = {{0, 0x0000FF}};
+        s.Kugiri = {KUGIRI{0, 2, 1, 0}};
+        s.Cntrol = {CNTROL{0, 8, 0, 0, 0, QStringLiteral("[1]+[3]")}};
+        SYOUKEI level;
+        level.nLevel = 1;
+        level.breakColumns = {1, 2};
+        level.calc[0] = 1;
+        s.Syoukei = {level};
+        s.FontKazari[0] = 1;
+        s.appos[0] = 2;
+        s.BottomSum[1].nKind = 1;
+        s.BottomSum[1].nColumn = 0;
+        MoveWorkDetailColumn(s, 0, 2);
+        EXPECT_EQ(s.appos[2], 2);
+        EXPECT_EQ(s.FontKazari[2], 1);
+        EXPECT_EQ(s.VerTxColor[0].nColumn, 2);
+        EXPECT_EQ(s.VerTxColor[1].nColumn, 1);
+        EXPECT_EQ(s.TytlClmTxColor[0].nColumn, 2);
+        EXPECT_EQ(s.Kugiri[0].nColumn, 2);
+        ASSERT_EQ(s.Cntrol.size(), 1u);
+        EXPECT_EQ(s.Cntrol[0].nColumn, 2);
+        EXPECT_EQ(s.Cntrol[0].text, QStringLiteral("[3]+[2]"));
+        EXPECT_EQ(s.Syoukei[0].breakColumns[0], 3);
+        EXPECT_EQ(s.Syoukei[0].breakColumns[1], 1);
+        EXPECT_EQ(s.Syoukei[0].calc[2], 1);
+        EXPECT_EQ(s.Syoukei[0].calc[0], 0);
+        EXPECT_EQ(s.BottomSum[1].nKind, 1);
+        EXPECT_EQ(s.BottomSum[1].nColumn, 2);
+    }
+}
+
 TEST(TableColumnFit, ColumnsTakeTheirWidestSampleText)
 {
     ColumnForm f;
@@ -577,13 +646,7 @@ TEST(TableColumnCommands, EveryListComesBackWithOneUndo)
         {"delete the last detail column", [](CTblPrtObj &t) { return t.DeleteDetailColumn(2); },
          [](TBLSETTING &w) { DeleteWorkDetailColumn(w, 2, false); }},
         {"move detail column 2 to 0", [](CTblPrtObj &t) { return t.MoveDetailColumn(2, 0); },
-         [](TBLSETTING &w) {
-             const int width = w.len[2];
-             DeleteWorkDetailColumn(w, 2, true);
-             InsertWorkDetailColumn(w, 0, width);
-             for (CNTROL &e : w.Cntrol)
-                 RenumberMacroColumns(e.text, false, 2, 2, 0, w.colmCnt);
-         }},
+         [](TBLSETTING &w) { MoveWorkDetailColumn(w, 2, 0); }},
         {"insert a title column at 0", [](CTblPrtObj &t) { return t.InsertTitleColumns(1, 0); },
          [](TBLSETTING &w) { InsertWorkTitleColumn(w, 0, false); }},
         {"delete title column 1", [](CTblPrtObj &t) { return t.DeleteTitleColumn(1); },

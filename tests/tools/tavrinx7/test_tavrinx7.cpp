@@ -108,6 +108,42 @@ TEST(Tavrinx7, ScriptCallsWriteAMultiPagePdf)
     EXPECT_FALSE(last.contains(QStringLiteral("商品01号")));
 }
 
+// printReport 1 with the Excel output chosen: exit 0 only with the workbook
+// written; without a name and without a dialog to ask for one, nothing is
+// written and the call fails.
+TEST(Tavrinx7, ExcelWithItsDialogSucceedsOnlyWithTheWorkbook)
+{
+    const struct {
+        const char *name;
+        const char *book;
+        int exitCode;
+    } rows[] = {{"named by the script", "book.xlsx", 0}, {"no name, no dialog", "", 1}};
+    for (const auto &row : rows) {
+        SCOPED_TRACE(row.name);
+        QTemporaryDir dir;
+        for (const char *name : {"invoice.qvf", "invoice.csv"})
+            ASSERT_TRUE(QFile::copy(kData + u'/' + QLatin1String(name),
+                                    dir.filePath(QLatin1String(name))));
+        QFile form(dir.filePath(QStringLiteral("invoice.qvf")));
+        ASSERT_TRUE(form.open(QIODevice::Append));
+        form.write("\r\n@ExcelConvInfo\r\n1,50,50,20,10,100,100,0,0,0,0,0\r\n");
+        form.close();
+        const QString book = *row.book ? dir.filePath(QLatin1String(row.book)) : QString();
+        const HostRun run = tavrinx7(
+            {QStringLiteral("SetHomePath"), dir.path(), QStringLiteral("open"),
+             QStringLiteral("invoice.qvf"), QStringLiteral("setData"),
+             QStringLiteral("invoice.csv"), QStringLiteral("setCommand"), QStringLiteral("pdf"),
+             QStringLiteral("DeSelect"), QString(), QString(), QString(),
+             QStringLiteral("setCommand"), QStringLiteral("excel"), QStringLiteral("path"),
+             QString(), book, QString(), QStringLiteral("printReport"), QStringLiteral("1")},
+            dir.path());
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err.toStdString();
+        const QStringList books =
+            QDir(dir.path()).entryList({QStringLiteral("*.xlsx")}, QDir::Files);
+        EXPECT_EQ(books, *row.book ? QStringList{QLatin1String(row.book)} : QStringList{});
+    }
+}
+
 TEST(Tavrinx7, OptionsFormAndDataWriteTheSamePdf)
 {
     if (!havePdfTools())
