@@ -73,8 +73,6 @@ public:
     // Finishes the document and writes it to the file named when it began,
     // replaced only when complete; its size in bytes, 0 when nothing sound.
     virtual qint64 SaveToStream() { return 0; }
-    // Not asked by CFDC, since the back end writes its own file: nothing.
-    virtual qint64 ReadStream(char *buffer, qint64 length) { (void)buffer; (void)length; return 0; }
     // The background template image goes between these two (optional layer).
     virtual void BeginTemplateLayer() {}
     virtual void EndTemplateLayer() {}
