@@ -22,7 +22,10 @@ struct FormtoolRun {
 };
 
 // dataHome, when given, becomes the tool's per-user data folder (XDG_DATA_HOME).
-inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &dataHome = QString())
+// A run that is long by design (a hundred thousand pages) passes a longer
+// wait: the sanitizer build runs it several times slower than the plain one.
+inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &dataHome = QString(),
+                               int waitMs = 60000)
 {
     QProcess process;
     if (!dataHome.isEmpty()) {
@@ -32,7 +35,7 @@ inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &data
     }
     process.start(testsupport::ToolPath("/formtool"), arguments);
     FormtoolRun run;
-    if (!process.waitForFinished(60000))
+    if (!process.waitForFinished(waitMs))
         return run;
     run.exitCode = process.exitCode();
     run.output = process.readAllStandardOutput();

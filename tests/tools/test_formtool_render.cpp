@@ -329,7 +329,8 @@ TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)
     const QString form = packed(dir, QStringLiteral("onerecord"));
     const QString pdf = dir.filePath(QStringLiteral("out.pdf"));
     const auto run = RunFormtool({QStringLiteral("render"), form, pdf, QStringLiteral("--data"),
-                                  numbers(dir, kPages)});
+                                  numbers(dir, kPages)},
+                                 QString(), 500000);
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
     EXPECT_EQ(run.output, QByteArray("pages: 100001\n"));
     QFile file(pdf);
