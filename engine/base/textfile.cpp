@@ -593,6 +593,8 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
     const auto *p = reinterpret_cast<const unsigned char *>(block.data());
     const qsizetype n = block.size();
     qsizetype characters = 0;  // well-formed characters of more than one byte
+    qsizetype wide = 0;        // of them, those of three bytes or more (kana, kanji)
+    qsizetype covered = 0;     // bytes of those characters
     qsizetype strays = 0;      // bytes of no well-formed character
     for (qsizetype i = 0; i < n;) {
         const int length = utf8SequenceAt(p, n, i);
@@ -603,15 +605,25 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
             ++i;
             continue;
         }
-        if (length > 1)
+        if (length > 1) {
             ++characters;
+            wide += length > 2;
+            covered += length;
+        }
         i += length;
     }
+    if (strays == 0)
+        return false;
     // Text in another Japanese code forms a well-formed UTF-8 character only
     // here and there, among many stray bytes: a few strays among many
     // characters is UTF-8 text with damage.
-    return strays > 0 && characters >= kMostlyUtf8Characters
-        && strays * kMostlyUtf8Ratio <= characters;
+    if (characters >= kMostlyUtf8Characters && strays * kMostlyUtf8Ratio <= characters)
+        return true;
+    // A short file has too few characters for that ratio, yet its kana and
+    // kanji still stand out: nine in ten of its bytes above 0x7F belong to
+    // well-formed characters, which Shift-JIS or EUC-JP text hardly ever
+    // gives (their kana lead bytes are UTF-8 continuation bytes).
+    return wide >= kMostlyUtf8ShortCharacters && covered * 10 >= (covered + strays) * 9;
 }
 
 bool CTextFile::SplitLine(QByteArrayView &bytes, bool &appendLf)

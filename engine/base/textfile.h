@@ -89,10 +89,13 @@ public:
     static bool IsUtf8Text(QByteArrayView block, bool cut = false);
     // UTF-8 text with a few bytes that are not: at least
     // kMostlyUtf8Characters well-formed characters of more than one byte, and
-    // kMostlyUtf8Ratio of them for each stray byte.
+    // kMostlyUtf8Ratio of them for each stray byte; or, in a short file, at
+    // least kMostlyUtf8ShortCharacters characters of three bytes and nine in
+    // ten of the bytes above 0x7F in well-formed characters.
     static bool IsMostlyUtf8Text(QByteArrayView block);
     static constexpr int kMostlyUtf8Characters = 8;
     static constexpr int kMostlyUtf8Ratio = 8;
+    static constexpr int kMostlyUtf8ShortCharacters = 4;
     static bool HasCrLf(QByteArrayView block);
 
     // Settings and results, under the names callers know them by.

@@ -383,6 +383,70 @@ TEST(TextFile, NearlyValidUtf8DataIsReadAsUtf8WithItsBadLinesNamed)
     }
 }
 
+// A short UTF-8 file of short values with two damaged characters has too few
+// characters to outweigh its stray bytes; it is still UTF-8, not EUC-JP.
+TEST(TextFile, ShortUtf8DataWithDamagedCharactersIsReadAsUtf8)
+{
+    const QStringList values = {
+        QStringLiteral("コード,名前"), QStringLiteral("1,東京"), QStringLiteral("2,大阪"),
+        QStringLiteral("3,名古屋"),    QStringLiteral("4,福岡"), QStringLiteral("5,札幌"),
+        QStringLiteral("6,仙台"),
+    };
+    QByteArray bytes;
+    for (int i = 0; i < values.size(); ++i) {
+        QByteArray line = utf8(values[i]);
+        if (i == 2 || i == 4)
+            line.remove(line.size() - 1, 1);  // the last character loses its last byte
+        bytes += line + "\n";
+    }
+    ASSERT_LT(bytes.size(), 110);
+    QTemporaryDir dir;
+    const QString path = writeBytes(dir, QStringLiteral("short.csv"), bytes);
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, "r", CTextFile::kCodeAutoData)) << f.lastError().toStdString();
+    EXPECT_EQ(f.m_nCode, CTextFile::kCodeUtf8);
+    QStringList lines;
+    QString line;
+    while (f.ReadLine(line))
+        lines << line;
+    ASSERT_EQ(lines.size(), values.size());
+    for (int i = 0; i < values.size(); ++i) {
+        if (i == 2 || i == 4) {
+            EXPECT_TRUE(lines[i].startsWith(values[i].chopped(1))) << lines[i].toStdString();
+            EXPECT_TRUE(lines[i].contains(QChar(0xFFFD))) << lines[i].toStdString();
+        } else {
+            EXPECT_EQ(lines[i], values[i] + u'\n');
+        }
+    }
+    EXPECT_EQ(f.warnings(),
+              QStringList{path + QLatin1String(" is read as UTF-8; bytes that are not UTF-8 "
+                                               "were replaced on lines 3, 5")})
+        << joinedWarnings(f).toStdString();
+
+    // The same short file damaged alike in the other codes keeps its code.
+    struct Other {
+        const char *what;
+        QByteArray (*encode)(const QString &);
+        QByteArray lineEnd;
+        int code;
+    } others[] = {{"EUC-JP", euc, "\n", 2}, {"Shift-JIS", sjis, "\r\n", 1}};
+    for (const Other &other : others) {
+        SCOPED_TRACE(other.what);
+        QByteArray text;
+        for (int i = 0; i < values.size(); ++i) {
+            QByteArray line = other.encode(values[i]);
+            if (i == 2 || i == 4)
+                line.remove(line.size() - 1, 1);
+            text += line + other.lineEnd;
+        }
+        const ReadResult r = readAll(writeBytes(dir, QStringLiteral("other.csv"), text),
+                                     CTextFile::kCodeAutoData);
+        ASSERT_TRUE(r.opened) << r.error.toStdString();
+        EXPECT_EQ(r.code, other.code);
+        EXPECT_EQ(r.lines.value(1).trimmed(), values[1]);
+    }
+}
+
 TEST(TextFile, InvalidBytesAfterTheDetectedBlockAreReplaced)
 {
     QTemporaryDir dir;
