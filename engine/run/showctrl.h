@@ -656,6 +656,9 @@ public:
     // The designer's test data of the form, read as the design view reads
     // them (its display limits).
     void LoadTestDataForDesign(const QString &formPath);
+    // A print from the designer reads the form's test data afresh before its
+    // pages are counted: every database row, not the canvas's first 100.
+    void ReloadTestDataForPrint();
 
     // ---- property sheets (showctrl_sheets.cpp)
     // Opens the property sheet of the selection through the designer's

@@ -165,6 +165,9 @@ int CShowCtrl::DesignRowLimit()
 void CShowCtrl::SetDesignDatabaseRows(const DatabaseQuery &query, DatabaseRows rows)
 {
     m_designRows.emplace(query, std::move(rows));
+    // The next paint lays the pages out again with them: a reload alone is
+    // only looked at when the layout is redone.
+    SetFormChanged();
     SetDataReloadNeeded();
 }
 

@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -48,6 +49,19 @@ void CShowCtrl::LoadTestData(const QString &formPath)
     m_designRows.reset();
     LoadTestDataFiles(formPath);
     NotifyTestDataState();
+}
+
+void CShowCtrl::ReloadTestDataForPrint()
+{
+    // As the first page's draw would, but before the count: a handed-over
+    // data file and control forms are read where they always are.
+    if (!m_bDataReloadNeeded || m_doc.control.m_nCtrlFormType != 0 || !m_strDataPath.isEmpty()
+        || !DesignView() || m_bControlHost || m_doc.header.m_strFormPath.isEmpty())
+        return;
+    const int printing = std::exchange(m_bPrinting, 1);
+    LoadTestDataFiles(m_doc.header.m_strFormPath);
+    m_bPrinting = printing;
+    m_bDataReloadNeeded = 0;
 }
 
 void CShowCtrl::LoadTestDataFiles(const QString &formPath)
