@@ -151,7 +151,12 @@ RECT PaintBarList(CFDC *dc, const BarList &bars, const RECT &frame, int fontHeig
     const double s = ySign < 0 ? -1.0 : 1.0;
     const double f = fontHeight;
     const bool draws = dc->DrawsShapes();
-    const int shrink = dc->IsVectorPage() ? 1 : 0;
+    // A printer leaves out a filled box's last pixel column and row; the PDF
+    // page fills its box whole, so it takes that pixel off itself. Only where
+    // the drawing units are the device's pixels: in form units (a symbol
+    // fitted to its frame) a whole unit off each bar would thin every bar by
+    // 0.1 mm and open a gap inside every bar two modules or wider.
+    const int shrink = dc->IsVectorPage() && ySign < 0 ? 1 : 0;
     auto bar = [&](double x1, double y1, double x2, double y2) {
         if (!draws)
             return;
