@@ -62,6 +62,21 @@ int drawBarSymbol(CFDC *dc, const BarSymbol &symbol, const BarDrawArgs &a)
     return 1;
 }
 
+// Neighbouring bars of one length as one bar: a bar several modules wide is
+// one box, so no viewer that smooths edges shows a seam between its modules.
+BarList joinAdjacentBars(const BarList &bars)
+{
+    BarList joined;
+    joined.reserve(bars.size());
+    for (const BARCODEDATA &e : bars) {
+        if (e.bar && !joined.empty() && joined.back().bar && joined.back().length == e.length)
+            joined.back().width += e.width;
+        else
+            joined.push_back(e);
+    }
+    return joined;
+}
+
 // The dark modules as filled squares from the rectangle's left and top edges,
 // squares one unit wider than the pitch so that neighbours leave no gap.
 void paintModules(CFDC *dc, const ModuleMatrix &modules, const RECT &rect, double m)
@@ -145,9 +160,10 @@ void DrawWarningBox(CFDC *dc, const RECT &rect)
     brush.DeleteObject();
 }
 
-RECT PaintBarList(CFDC *dc, const BarList &bars, const RECT &frame, int fontHeight,
+RECT PaintBarList(CFDC *dc, const BarList &symbolBars, const RECT &frame, int fontHeight,
                   int orientation, int textPosition, int ySign)
 {
+    const BarList bars = joinAdjacentBars(symbolBars);
     const double s = ySign < 0 ? -1.0 : 1.0;
     const double f = fontHeight;
     const bool draws = dc->DrawsShapes();

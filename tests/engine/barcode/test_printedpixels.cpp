@@ -284,4 +284,23 @@ TEST(PrintedSymbols, FittedEanUpcKeepTheirModulesInPngAndPdf)
         EXPECT_NEAR(textOf[1][i].first, textOf[0][i].first, 3);
         EXPECT_NEAR(textOf[1][i].last, textOf[0][i].last, 3);
     }
+
+    // Read at 150 dpi, where a module is 5.9 pixels and bar edges fall inside
+    // pixels, a bar several modules wide is solid ink: no seam where one
+    // module's box would meet the next.
+    QTemporaryDir dir;
+    const testsupport::RenderedPage coarse = testsupport::RenderPage(
+        testsupport::DataPath("/barcode/fitted.qvf"), dir, QStringLiteral("coarse.pdf"), 150);
+    ASSERT_FALSE(coarse.image.isNull());
+    for (const Symbol &s : symbols) {
+        SCOPED_TRACE(s.tag);
+        const int y = int(std::lround((kInset - s.top + 60) * 150 / 254.0));
+        const std::vector<Span> bars = darkRuns(coarse.image, y);
+        EXPECT_EQ(int(bars.size()), s.bars);
+        for (const Span &bar : bars) {
+            for (int x = bar.first + 1; x < bar.last; ++x)
+                EXPECT_TRUE(testsupport::isInk(coarse.image.pixel(x, y)))
+                    << "seam at " << x << " in the bar from " << bar.first << " to " << bar.last;
+        }
+    }
 }
