@@ -62,6 +62,21 @@ int drawBarSymbol(CFDC *dc, const BarSymbol &symbol, const BarDrawArgs &a)
     return 1;
 }
 
+// Neighbouring bars of one length as one bar: a bar several modules wide is
+// one box, so no viewer that smooths edges shows a seam between its modules.
+BarList joinAdjacentBars(const BarList &bars)
+{
+    BarList joined;
+    joined.reserve(bars.size());
+    for (const BARCODEDATA &e : bars) {
+        if (e.bar && !joined.empty() && joined.back().bar && joined.back().length == e.length)
+            joined.back().width += e.width;
+        else
+            joined.push_back(e);
+    }
+    return joined;
+}
+
 // The dark modules as filled squares from the rectangle's left and top edges,
 // squares one unit wider than the pitch so that neighbours leave no gap.
 void paintModules(CFDC *dc, const ModuleMatrix &modules, const RECT &rect, double m)
@@ -145,13 +160,19 @@ void DrawWarningBox(CFDC *dc, const RECT &rect)
     brush.DeleteObject();
 }
 
-RECT PaintBarList(CFDC *dc, const BarList &bars, const RECT &frame, int fontHeight,
+RECT PaintBarList(CFDC *dc, const BarList &symbolBars, const RECT &frame, int fontHeight,
                   int orientation, int textPosition, int ySign)
 {
+    const BarList bars = joinAdjacentBars(symbolBars);
     const double s = ySign < 0 ? -1.0 : 1.0;
     const double f = fontHeight;
     const bool draws = dc->DrawsShapes();
-    const int shrink = dc->IsVectorPage() ? 1 : 0;
+    // A printer leaves out a filled box's last pixel column and row; the PDF
+    // page fills its box whole, so it takes that pixel off itself. Only where
+    // the drawing units are the device's pixels: in form units (a symbol
+    // fitted to its frame) a whole unit off each bar would thin every bar by
+    // 0.1 mm and open a gap inside every bar two modules or wider.
+    const int shrink = dc->IsVectorPage() && ySign < 0 ? 1 : 0;
     auto bar = [&](double x1, double y1, double x2, double y2) {
         if (!draws)
             return;

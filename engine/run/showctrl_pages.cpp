@@ -559,9 +559,12 @@ int CShowCtrl::DrawTemplateImage(CFDC *device, int mode)
     source.kind = ImageSource::Kind::Bitmap;
     source.image = image;
     source.fileName = u.m_strTemplateFile;
-    // In a PDF the template may go to its own optional layer, which readers
-    // can hide; the document's settings decide whether it does.
-    CPdfDC *pdf = device->GetPdfDevice();
+    // "[@HideTemplate],PdfToOutput" puts the template of a PDF on its own
+    // optional layer, shown on screen but neither printed nor exported; the
+    // document's settings decide whether the layer is made. Without that
+    // command the template is part of the page, whatever security the
+    // document has.
+    CPdfDC *pdf = m_runState.hideTemplate.value == 2 ? device->GetPdfDevice() : nullptr;
     if (pdf)
         pdf->BeginTemplateLayer();
     DrawImageSource(device, source, RECT{dx, dy, width + dx, -height + dy});

@@ -2965,6 +2965,32 @@ int PdfDevice::DrawText(const QString &text, RECT *rect, UINT format)
 
 // ---- finish ---------------------------------------------------------------------------------------------
 
+namespace {
+
+unsigned permissionBits(unsigned permission)
+{
+    // The library writes the value as the file's /P as it is given. A reader
+    // takes every bit the four permissions leave clear as refused: the bits
+    // the format reserves (7, 8 and 13 to 32) must be set, and a 128-bit
+    // document has four more, each the finer half of one permission: print
+    // at full resolution, assemble the pages, extract for accessibility, fill
+    // in forms. Each goes with its permission, so 60 allows everything and 0
+    // only reading.
+    constexpr unsigned kReserved = 0xFFFFF0C0u;
+    unsigned bits = kReserved | (permission & 60u);
+    if (permission & HPDF_ENABLE_PRINT)
+        bits |= 0x800u;
+    if (permission & HPDF_ENABLE_EDIT_ALL)
+        bits |= 0x400u;
+    if (permission & HPDF_ENABLE_COPY)
+        bits |= 0x200u;
+    if (permission & HPDF_ENABLE_EDIT)
+        bits |= 0x100u;
+    return bits;
+}
+
+} // namespace
+
 bool PdfDevice::startEncryption()
 {
     const PDFDOCINFO &d = m_info;
@@ -2987,7 +3013,7 @@ bool PdfDevice::startEncryption()
         }
         // Values above 60, negative ones included, allow everything.
         const unsigned permission = unsigned(d.nPermission) > 60u ? 60u : unsigned(d.nPermission);
-        HPDF_SetPermission(m_doc, permission);
+        HPDF_SetPermission(m_doc, permissionBits(permission));
         switch (d.nEncryptMode) {
         case 2: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 5); break;
         case 3: HPDF_SetEncryptionMode(m_doc, HPDF_ENCRYPT_R3, 16); break;

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -200,4 +201,106 @@ TEST(PrintedSymbols, LabelSheetPdfShowsEveryCustomerBarcode)
     ASSERT_EQ(found[0].size(), found[1].size());
     for (size_t i = 0; i < found[0].size(); ++i)
         EXPECT_NEAR(found[1][i].first, found[0][i].first, 3) << "row of labels " << i;
+}
+
+// EAN and UPC symbols fitted to their frames are drawn in form units on both
+// outputs: a frame of ten units a module puts every bar edge on a 10-unit
+// boundary from the frame's left edge, with the symbol's number of bars (two
+// per digit, two or three per guard); guard bars reach the bar zone's edge,
+// 35 units (the font) above the frame's bottom, data bars end 4 modules
+// (40 units) short of it, and the digits stand in that room between the
+// guards. The PDF draws the bars exactly as the PNG: a bar two or more
+// modules wide is one bar, not one bar per module with gaps between.
+TEST(PrintedSymbols, FittedEanUpcKeepTheirModulesInPngAndPdf)
+{
+    std::array<QImage, 2> pages;
+    ASSERT_TRUE(testsupport::RenderPngAndPdf(testsupport::DataPath("/barcode/fitted.qvf"), kDpi,
+                                             {}, &pages));
+    struct Symbol {
+        const char *tag;
+        int top;            // the frame's top, form units (its bottom 200 lower)
+        int leadModules;    // quiet space before the first bar
+        int bars;           // dark runs across the bar zone
+        int endModules;     // where the last bar ends, in modules from the frame's left
+    };
+    const Symbol symbols[] = {
+        {"JAN13", -100, 5, 30, 100},
+        {"JAN8", -400, 0, 22, 67},
+        {"UPC-A", -700, 9, 30, 104},
+        {"UPC-E", -1000, 9, 17, 60},
+    };
+    constexpr double kModule = 10.0;
+    const double left = px(kInset + 100);
+    std::vector<std::vector<Span>> runsOf[2];
+    std::vector<Span> textOf[2];
+    for (size_t k = 0; k < pages.size(); ++k) {
+        SCOPED_TRACE(testsupport::kPngAndPdf[k]);
+        const QImage &page = pages[k];
+        for (const Symbol &s : symbols) {
+            SCOPED_TRACE(s.tag);
+            const std::vector<Span> bars = darkRuns(page, int(px(kInset - s.top + 60)));
+            ASSERT_EQ(int(bars.size()), s.bars);
+            EXPECT_NEAR(bars.front().first, left + px(s.leadModules * kModule), 2.0);
+            EXPECT_NEAR(bars.back().last + 1, left + px(s.endModules * kModule), 2.0);
+            for (const Span &bar : bars) {
+                const double from = (bar.first - left) / px(kModule);
+                const double to = (bar.last + 1 - left) / px(kModule);
+                EXPECT_NEAR(from, std::round(from), 0.1) << "bar at " << bar.first;
+                EXPECT_NEAR(to, std::round(to), 0.1) << "bar at " << bar.first;
+            }
+            runsOf[k].push_back(bars);
+
+            // The frame's bottom is 199 units below its top (h = bottom - top
+            // + 1); the bar zone ends 35 units above it.
+            const int frameTop = int(px(kInset - s.top));
+            const double zoneEdge = px(kInset - (s.top - 199 + 35));
+            const double dataEdge = px(kInset - (s.top - 199 + 35 + 40));
+            const Span guard = darkSpan(page, bars[0].first + 4, frameTop - 20, frameTop + 600);
+            EXPECT_NEAR(guard.first, frameTop, 2.0);
+            EXPECT_NEAR(guard.last + 1, zoneEdge, 2.0);
+            const Span data = darkSpan(page, bars[4].first + 4, frameTop - 20, frameTop + 600);
+            EXPECT_NEAR(data.last + 1, dataEdge, 2.0);
+
+            // The digits under the data bars, between the first and the last
+            // of them, inside the room the shortened bars leave.
+            const std::vector<Span> text =
+                inkBands(page, int(dataEdge) + 1, int(zoneEdge) + 40, bars[2].first,
+                         bars[bars.size() - 3].last);
+            ASSERT_EQ(text.size(), 1u);
+            EXPECT_GE(text[0].first, int(dataEdge));
+            EXPECT_LE(text[0].last, int(zoneEdge) + 1);
+            EXPECT_GE(text[0].last - text[0].first + 1, int(0.5 * px(35)));
+            textOf[k].push_back(text[0]);
+        }
+    }
+    // The PDF puts every bar and the digits where the PNG does.
+    for (size_t i = 0; i < runsOf[0].size() && i < runsOf[1].size(); ++i) {
+        SCOPED_TRACE(symbols[i].tag);
+        ASSERT_EQ(runsOf[1][i].size(), runsOf[0][i].size());
+        for (size_t b = 0; b < runsOf[0][i].size(); ++b) {
+            EXPECT_NEAR(runsOf[1][i][b].first, runsOf[0][i][b].first, 2) << "bar " << b;
+            EXPECT_NEAR(runsOf[1][i][b].last, runsOf[0][i][b].last, 2) << "bar " << b;
+        }
+        EXPECT_NEAR(textOf[1][i].first, textOf[0][i].first, 3);
+        EXPECT_NEAR(textOf[1][i].last, textOf[0][i].last, 3);
+    }
+
+    // Read at 150 dpi, where a module is 5.9 pixels and bar edges fall inside
+    // pixels, a bar several modules wide is solid ink: no seam where one
+    // module's box would meet the next.
+    QTemporaryDir dir;
+    const testsupport::RenderedPage coarse = testsupport::RenderPage(
+        testsupport::DataPath("/barcode/fitted.qvf"), dir, QStringLiteral("coarse.pdf"), 150);
+    ASSERT_FALSE(coarse.image.isNull());
+    for (const Symbol &s : symbols) {
+        SCOPED_TRACE(s.tag);
+        const int y = int(std::lround((kInset - s.top + 60) * 150 / 254.0));
+        const std::vector<Span> bars = darkRuns(coarse.image, y);
+        EXPECT_EQ(int(bars.size()), s.bars);
+        for (const Span &bar : bars) {
+            for (int x = bar.first + 1; x < bar.last; ++x)
+                EXPECT_TRUE(testsupport::isInk(coarse.image.pixel(x, y)))
+                    << "seam at " << x << " in the bar from " << bar.first << " to " << bar.last;
+        }
+    }
 }

@@ -28,18 +28,39 @@ struct SecurityCase {
     std::vector<const char *> expected;
 };
 
+// qpdf's reading of a document that allows everything, 128-bit.
+const std::vector<const char *> kEverything{
+    "R = 3",
+    "P = -4",
+    "extract for accessibility: allowed",
+    "extract for any purpose: allowed",
+    "print low resolution: allowed",
+    "print high resolution: allowed",
+    "modify document assembly: allowed",
+    "modify forms: allowed",
+    "modify annotations: allowed",
+    "modify other: allowed",
+    "modify anything: allowed",
+};
+
 TEST(PdfFinish, SecurityOfTheDocument)
 {
     REQUIRE_TOOL("qpdf");
     const SecurityCase cases[] = {
         {"no passwords", {}, {}, 4, {"File is not encrypted"}},
         {"owner password with print only", QStringLiteral("owner"), {}, 4,
-         {"R = 3", "P = ", "print low resolution: allowed", "modify other: not allowed",
-          "extract for any purpose: not allowed"}},
-        {"permission 100 is all", QStringLiteral("owner"), {}, 100,
-         {"R = 3", "modify other: allowed"}},
-        {"permission -1 is all", QStringLiteral("owner"), {}, -1,
-         {"modify other: allowed"}},
+         {"R = 3", "P = -1852", "print low resolution: allowed", "print high resolution: allowed",
+          "modify other: not allowed", "modify document assembly: not allowed",
+          "modify forms: not allowed", "extract for any purpose: not allowed",
+          "extract for accessibility: not allowed"}},
+        {"read only", QStringLiteral("owner"), {}, 0,
+         {"P = -3904", "print low resolution: not allowed", "print high resolution: not allowed",
+          "modify anything: not allowed", "extract for any purpose: not allowed"}},
+        {"permission 100 is all", QStringLiteral("owner"), {}, 100, kEverything},
+        {"permission -1 is all", QStringLiteral("owner"), {}, -1, kEverything},
+        // 60, the permission when the data names none, is everything too: a
+        // user password alone keeps the document open to every use.
+        {"user password alone", {}, QStringLiteral("reader"), 60, kEverything},
     };
     for (const SecurityCase &c : cases) {
         PDFDOCINFO info;
@@ -50,7 +71,7 @@ TEST(PdfFinish, SecurityOfTheDocument)
         doc.page();
         const QByteArray bytes = doc.save();
         ASSERT_FALSE(bytes.isEmpty()) << c.name;
-        const QString shown = encryption(doc);
+        const QString shown = encryption(doc, c.user);
         for (const char *e : c.expected)
             EXPECT_TRUE(shown.contains(QLatin1String(e))) << c.name << ": " << e << "\n"
                                                            << shown.toStdString();

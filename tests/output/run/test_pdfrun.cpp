@@ -222,23 +222,38 @@ TEST(PdfRun, UnderlayImageGoesToTheOptionalLayerWhenDataAsks)
     QFile records(testsupport::DataPath("/data/invoice.csv"));
     ASSERT_TRUE(records.open(QIODevice::ReadOnly));
     const QByteArray rows = records.readAll();
-    for (const bool hide : {false, true}) {
+    // The layer follows "[@HideTemplate],PdfToOutput" alone: a document
+    // locked by "[@Security]" keeps its template on the page, printed.
+    const struct {
+        bool hide, secure;
+    } cases[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string("hide ") + (c.hide ? "yes" : "no") + ", security "
+                     + (c.secure ? "yes" : "no"));
         const QString data = dir.filePath(QStringLiteral("data.csv"));
         QFile out(data);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write((hide ? QByteArray("[@HideTemplate],PdfToOutput\r\n") : QByteArray()) + rows);
+        out.write((c.secure ? QByteArray("[@Security],UserPasswd=reader\r\n") : QByteArray())
+                  + (c.hide ? QByteArray("[@HideTemplate],PdfToOutput\r\n") : QByteArray())
+                  + rows);
         out.close();
         const QString pdf = dir.filePath(QStringLiteral("under.pdf"));
         const QString log = runTool(kFormtool, {QStringLiteral("render"), form, pdf,
                                                 QStringLiteral("--data"), data}, &code);
         ASSERT_EQ(code, 0) << log.toStdString();
-        const QString qdf = runTool(QStringLiteral("qpdf"),
-                                    {QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable"),
-                                     pdf, QStringLiteral("-")});
+        QStringList qpdf{QStringLiteral("--qdf"), QStringLiteral("--object-streams=disable")};
+        if (c.secure)
+            qpdf << QStringLiteral("--password=reader") << QStringLiteral("--decrypt");
+        const QString qdf = runTool(QStringLiteral("qpdf"), qpdf + QStringList{pdf, QStringLiteral("-")});
         const QString form = qdf.simplified();
         EXPECT_EQ(form.contains(QStringLiteral("/OC <<")) || form.contains(QRegularExpression(QStringLiteral("/OC \\d+ 0 R"))),
-                  hide) << "hide " << hide;
+                  c.hide);
+        EXPECT_EQ(form.contains(QStringLiteral("/OCProperties")), c.hide);
         EXPECT_TRUE(form.contains(QStringLiteral("/Subtype /Image"))) << "the underlay is drawn";
+        const QString shown = runTool(QStringLiteral("qpdf"),
+                                      {QStringLiteral("--show-encryption"),
+                                       QStringLiteral("--password=reader"), pdf});
+        EXPECT_EQ(shown.contains(QStringLiteral("R = 3")), c.secure) << shown.toStdString();
     }
 }
 
