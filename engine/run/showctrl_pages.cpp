@@ -489,6 +489,17 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     m_rowValues.ShowRecord(info.nDataRow);
     info.bBreakStart = 1;
     info.bBreakEnd = 1;
+    info.bBreakPages = 0;
+    // A table or cross table splits its pages into break groups: objects
+    // shown at the top or the end of a group, and the group's first page
+    // laid out like page 1 ("@tblHedCr"), follow the group of this page.
+    if (l.m_nSheetType == 0 || l.m_nSheetType == 4) {
+        int inGroup = 1, groupPages = 1;
+        GetGroupPageInfo(&inGroup, &groupPages);
+        info.bBreakStart = inGroup <= 1 ? 1 : 0;
+        info.bBreakEnd = inGroup >= groupPages ? 1 : 0;
+        info.bBreakPages = l.m_bTblHedCr == 1 ? 1 : 0;
+    }
     info.nStickerCols = l.m_nStickerCols;
     info.nStickerRows = l.m_nStickerRows;
     info.nStickerPitchX = l.m_nStickerWidth;
