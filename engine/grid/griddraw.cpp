@@ -186,6 +186,9 @@ void GridPainter::collectPasses(std::vector<int> &keys) const
         if ((host.m_nLadderBandFilter == 1 && band == 2)
             || (host.m_nLadderBandFilter == 2 && band != 2))
             return;
+        // Shown at the top after each break: only on a page that follows one.
+        if (s.PRINTPAGE == 4 && !info.bBreakStart)
+            return;
         const CLaderPage *page = nullptr;
         for (const CLaderPage &p : host.m_ladderPages) {
             if (p.nPage == info.nPage) {

@@ -509,6 +509,10 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     if (l.m_nSheetType == 1 || l.m_nSheetType == 2) {
         m_bBreakPage = IsPageStartOfBreak(index);
         m_bPreviousBreakPage = IsPageStartOfBreak(index - 1);
+        // A break unit ends on this page; the page before ended one (page 1
+        // counts as following a break).
+        info.bBreakEnd = m_bBreakPage ? 1 : 0;
+        info.bBreakStart = m_bPreviousBreakPage ? 1 : 0;
     }
     SetStickerClip(device, 1);
     // The designer shows where the other labels of the sheet lie.

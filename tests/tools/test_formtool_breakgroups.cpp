@@ -104,3 +104,18 @@ TEST_F(FormtoolBreakGroups, EachGroupStartsWithThePage1Layout)
         }
     }
 }
+
+// A ladder form of 40 records, 30 a page, without a break: the page-header
+// grid shown at the top after each break appears on page 1 only.
+TEST_F(FormtoolBreakGroups, LadderGridAfterABreakWaitsForOne)
+{
+    if (!testsupport::HavePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdf = path("ladder.pdf");
+    const auto run = RunFormtool({QStringLiteral("render"), path("ladder.qvf"), pdf,
+                                  QStringLiteral("--data"), path("ladder.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(run.output.contains("pages: 2")) << run.output.toStdString();
+    EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("AFTERBREAK")));
+    EXPECT_FALSE(PdfPageText(pdf, 2).contains(QStringLiteral("AFTERBREAK")));
+}
