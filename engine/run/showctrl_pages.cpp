@@ -493,7 +493,8 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     // A table or cross table splits its pages into break groups: objects
     // shown at the top or the end of a group, and the group's first page
     // laid out like page 1 ("@tblHedCr"), follow the group of this page.
-    if (l.m_nSheetType == 0 || l.m_nSheetType == 4) {
+    // The designer's canvas shows the page it edits with all of them.
+    if ((l.m_nSheetType == 0 || l.m_nSheetType == 4) && !m_bDesignDisplay) {
         int inGroup = 1, groupPages = 1;
         GetGroupPageInfo(&inGroup, &groupPages);
         info.bBreakStart = inGroup <= 1 ? 1 : 0;

@@ -119,3 +119,22 @@ TEST_F(FormtoolBreakGroups, LadderGridAfterABreakWaitsForOne)
     EXPECT_TRUE(PdfPageText(pdf, 1).contains(QStringLiteral("AFTERBREAK")));
     EXPECT_FALSE(PdfPageText(pdf, 2).contains(QStringLiteral("AFTERBREAK")));
 }
+
+// Two pages a sheet: a break group of 3 pages fills 2 sheets, and the page
+// number counts within the group in sheets, rounded up: 1/2 and 2/2.
+TEST_F(FormtoolBreakGroups, PageNumberWithinTheBreakCountsSheets)
+{
+    if (!testsupport::HavePdfText())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const QString pdf = path("twoup.pdf");
+    const auto run = RunFormtool({QStringLiteral("render"), path("twoup.qvf"), pdf,
+                                  QStringLiteral("--data"), path("twoup.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    ASSERT_TRUE(run.output.contains("pages: 2")) << run.output.toStdString();
+    const char *expected[] = {"1/2", "2/2"};
+    for (int sheet = 1; sheet <= 2; ++sheet) {
+        const QStringList lines = PageLines(PdfPageText(pdf, sheet));
+        ASSERT_FALSE(lines.isEmpty()) << "sheet " << sheet;
+        EXPECT_EQ(lines.front(), QString::fromUtf8(expected[sheet - 1])) << "sheet " << sheet;
+    }
+}
