@@ -212,8 +212,8 @@ bool CClossTblObj::isSameSplitGroup(QString &previous, int r, int c) const
 
 int CClossTblObj::FitColumns(int from, int offset, int pageWidth, QString &text) const
 {
-    long long x = static_cast<long long>(offset)
-                  + (from == s.FixedColumns ? s.pnt.x : s.nextpnt.x) - CellWidth / 2;
+    // Row page 1 draws every column page at "pnt": each is fitted there.
+    long long x = static_cast<long long>(offset) + s.pnt.x - CellWidth / 2;
     int boundary = -1;
     QString previous, boundaryText;
     const int splitRow = s.SplitTitleRow - 1;

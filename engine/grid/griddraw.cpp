@@ -186,6 +186,9 @@ void GridPainter::collectPasses(std::vector<int> &keys) const
         if ((host.m_nLadderBandFilter == 1 && band == 2)
             || (host.m_nLadderBandFilter == 2 && band != 2))
             return;
+        // Shown at the top after each break: only on a page that follows one.
+        if (s.PRINTPAGE == 4 && !info.bBreakStart)
+            return;
         const CLaderPage *page = nullptr;
         for (const CLaderPage &p : host.m_ladderPages) {
             if (p.nPage == info.nPage) {
@@ -425,8 +428,10 @@ bool GridPainter::drawBarcodeCell(const CNTROL &entry, int left, int top, int ri
 bool GridPainter::drawSpecialCell(int column, int left, int top, int right, int bottom,
                                   const QString &text, bool noInset, bool shape)
 {
-    // Only a drawing macro makes shapes: "@..." from data is text.
-    if (shape) {
+    // A text that starts with "@", from a drawing macro or from the data,
+    // names shapes: they are drawn in its place (a text that names none is
+    // drawn as text).
+    if (shape || text.startsWith(u'@')) {
         HostShapeDrawer shapes(host);
         return DrawItemShape(dc, left, top, right, bottom, s.CharPitch, text, &shapes) != 0;
     }

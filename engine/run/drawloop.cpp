@@ -201,10 +201,16 @@ bool ShowCtrlDrawerHost::LadderBandTop(int band, int page, int *y)
 
 bool ShowCtrlDrawerHost::BreakPageNumber(int, int *pageInBreak, int *breakPages)
 {
-    const int layout = m_engine.m_doc.layout.m_nSheetType;
-    if (layout != 1 && layout != 2)
-        return false;
+    // Every layout answers: a table or cross table counts the pages of its
+    // break group, a ladder its block, a sticker run is one group.
     m_engine.GetGroupPageInfo(pageInBreak, breakPages);
+    // Pages printed side by side count in sheets.
+    const int fold = m_engine.m_doc.paper.m_nFoldCount;
+    if (m_engine.pInfo.bPageArray && fold > 0 && fold < 10000) {
+        const int perSheet = fold + 1;
+        *pageInBreak = (*pageInBreak + perSheet - 1) / perSheet;
+        *breakPages = (*breakPages + perSheet - 1) / perSheet;
+    }
     return true;
 }
 

@@ -489,6 +489,18 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     m_rowValues.ShowRecord(info.nDataRow);
     info.bBreakStart = 1;
     info.bBreakEnd = 1;
+    info.bBreakPages = 0;
+    // A table or cross table splits its pages into break groups: objects
+    // shown at the top or the end of a group, and the group's first page
+    // laid out like page 1 ("@tblHedCr"), follow the group of this page.
+    // The designer's canvas shows the page it edits with all of them.
+    if ((l.m_nSheetType == 0 || l.m_nSheetType == 4) && !m_bDesignDisplay) {
+        int inGroup = 1, groupPages = 1;
+        GetGroupPageInfo(&inGroup, &groupPages);
+        info.bBreakStart = inGroup <= 1 ? 1 : 0;
+        info.bBreakEnd = inGroup >= groupPages ? 1 : 0;
+        info.bBreakPages = l.m_bTblHedCr == 1 ? 1 : 0;
+    }
     info.nStickerCols = l.m_nStickerCols;
     info.nStickerRows = l.m_nStickerRows;
     info.nStickerPitchX = l.m_nStickerWidth;
@@ -498,6 +510,10 @@ int CShowCtrl::DrawPageObjects(CFDC *device, int mode, int index)
     if (l.m_nSheetType == 1 || l.m_nSheetType == 2) {
         m_bBreakPage = IsPageStartOfBreak(index);
         m_bPreviousBreakPage = IsPageStartOfBreak(index - 1);
+        // A break unit ends on this page; the page before ended one (page 1
+        // counts as following a break).
+        info.bBreakEnd = m_bBreakPage ? 1 : 0;
+        info.bBreakStart = m_bPreviousBreakPage ? 1 : 0;
     }
     SetStickerClip(device, 1);
     // The designer shows where the other labels of the sheet lie.

@@ -107,7 +107,8 @@ int CShowCtrl::CountTablePages(CFDC *device, int output)
     options.pageMode = list ? 1 : m_nTablePageMode;
     options.continuous = list;
     options.onePage = m_bTableOnePage != 0;
-    options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0;
+    // "@tblHedCr" starts every break group with the page-1 area.
+    options.firstAreaAfterBreak = m_bFirstAreaAfterBreak != 0 || m_doc.layout.m_bTblHedCr == 1;
     options.device = device;
     return table->SplitPages(options);
 }

@@ -260,15 +260,16 @@ void line(TableRulePens &pens, CFDC *dc, int width, int kind, COLORREF colour, i
 
 // Selects the engine font of a number (the default font for -1 or a number
 // outside the table); a table of no form keeps the device's font.
-void selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
+CFont *selectFontNumbered(CFDC *dc, const CTblPrtObj &t, int number)
 {
     if (!t.m_pDoc)
-        return;
+        return nullptr;
     CFont *font = t.m_pDoc->FontAt(number);
     if (!font)
         font = t.m_pDoc->DefaultFont();
     if (font)
         dc->SelectFont(font);
+    return font;
 }
 
 // The picked area or column, dotted, two pixels inside its rectangle.
@@ -356,14 +357,42 @@ int DrawTablePage(CTblPrtObj &t, CFDC *dc, DrawerHost &host, int page, int shift
     // Title texts; a title column over hidden detail columns narrows or goes.
     const std::vector<int> titleEdges = areaBoundaries(g, s.TytlcolmCnt, t.m_titleWidths);
     if (s.TytlHi > 0) {
-        selectFontNumbered(dc, t, s.titleFontNumber);
+        CFont *titleFont = selectFontNumbered(dc, t, s.titleFontNumber);
         dc->SetTextColor(colourOr(s.colorT, 0));
+        // Title split marks stack the headings in lines of the title font's
+        // height, centred in the title; a mark starts the next line at its
+        // indent.
+        const int marks = std::clamp(s.tytlSplitCount, 0, 2);
+        int lineHeight = 0;
+        if (marks > 0 && titleFont) {
+            LOGFONT lf{};
+            titleFont->GetLogFont(&lf);
+            lineHeight = std::clamp(std::abs(int(lf.lfHeight)), 0, 20000);
+        }
+        // A stacked line keeps its whole height: the 1 mm insets of a single
+        // heading would leave a box lower than the text, which is clipped.
+        const int inset = marks > 0 ? 0 : 10;
+        int top = g.top;
+        int bottom = g.titleBottom + carry;
+        if (marks > 0) {
+            top = g.top - (s.TytlHi - lineHeight * (marks + 1)) / 2;
+            bottom = top - lineHeight;
+        }
+        long long x = g.x;
         for (int c = 0; c < std::min(s.TytlcolmCnt, kColumns); ++c) {
+            for (int m = 0; m < marks; ++m) {
+                if (s.tytlSplitPos[size_t(m)] == c) {
+                    x = g.x + 1LL * s.tytlSplitIndent[size_t(m)] * p;
+                    top -= lineHeight;
+                    bottom -= lineHeight;
+                }
+            }
             const int width = t.m_titleWidths[size_t(c)];
             if (width < 0)
                 continue;
-            const int x = titleEdges[size_t(c)] + p / 2;
-            RECT box{x, g.top - 10, x + p * width + 1, g.titleBottom + carry + 10};
+            const int left = int(std::clamp<long long>(x, INT_MIN / 2, INT_MAX / 2));
+            x += (width + 1LL) * p;
+            RECT box{left, top - inset, left + p * width + 1, bottom + inset};
             for (const TYTLKEISENINFO &band : s.tytlkeisen)
                 if (c >= band.nColumn && c < band.nColumn + band.nCount) {
                     box.top -= band.nHeight;

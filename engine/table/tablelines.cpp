@@ -201,7 +201,11 @@ void DrawTableTitleLines(const CTblPrtObj &t, CFDC *dc, DrawerHost &host,
     const int carry = s.KurikosiKind != 0 ? h : 0;
     const int y0 = g.top;
     const COLORREF lineColour = colourOr(s.colorU, colourOr(s.colorV, 0));
-    const int count = std::min(s.TytlcolmCnt, int(titleEdges.size()) - 1);
+    // Headings after the first title split mark stand on lines below: the
+    // title's vertical lines end at that mark's boundary.
+    int count = std::min(s.TytlcolmCnt, int(titleEdges.size()) - 1);
+    if (s.tytlSplitCount > 0)
+        count = std::clamp(s.tytlSplitPos[0] + 1, 0, count);
     auto drawn = [&](int c) { return c >= 0 && c < kColumns && t.m_titleWidths[size_t(c)] >= 0; };
 
     // Vertical lines: a boundary inside a caption band starts below the band.

@@ -32,14 +32,14 @@ inline bool HavePdfRasteriser()
     return !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
 }
 
-// Page 1 of a PDF at `dpi`, written beside it in `dir` as <name>.png.
+// Page `page` of a PDF at `dpi`, written beside it in `dir` as <name>.png.
 inline QImage RasterisedPdf(const QString &pdf, const QTemporaryDir &dir, const QString &name,
-                            int dpi)
+                            int dpi, int page = 1)
 {
     QProcess raster;
     raster.start(QStringLiteral("pdftoppm"),
                  {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                  QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                  QString::number(page), QStringLiteral("-l"), QString::number(page),
                   QStringLiteral("-png"), QStringLiteral("-singlefile"), pdf,
                   dir.filePath(name)});
     if (!raster.waitForFinished(120000))

@@ -18,14 +18,16 @@
 namespace testsupport {
 
 // The cell is the one between the rules at columnLeft and columnRight (a
-// column `characters` wide) whose top rule is rowTop, all page pixels.
+// column `characters` wide) whose top rule is rowTop, all page pixels. The
+// line's first pixels may lie under a rule drawn after it: its left end is
+// looked for within `slack` pixels.
 inline void ExpectLineShapeInCell(const QImage &page, int columnLeft, int columnRight,
-                                  int characters, int rowTop)
+                                  int characters, int rowTop, int slack = 3)
 {
     const double pitch = double(columnRight - columnLeft) / characters;
     const QRect red = boundsWhere(page, QRect(columnLeft - 20, rowTop - 20, 400, 120), isRed);
     ASSERT_FALSE(red.isEmpty()) << "no red line in the cell";
-    EXPECT_NEAR(red.left(), columnLeft, 3);
+    EXPECT_NEAR(red.left(), columnLeft, slack);
     EXPECT_NEAR(red.top(), rowTop, 3);
     EXPECT_NEAR(red.width(), 100 + pitch, 4);
     EXPECT_NEAR(red.height(), 40, 4);
@@ -42,7 +44,7 @@ inline void ExpectLineShapeInCell(const QImage &page, int columnLeft, int column
 // third rules (a column `characters` wide) holds the line. The title lies
 // between the page rows titleTop and titleBottom.
 inline void ExpectLineShapeCellDrawn(const QString &form, const QString &data, int titleTop,
-                                     int titleBottom, int characters)
+                                     int titleBottom, int characters, int slack = 3)
 {
     std::array<QImage, 2> pages;
     ASSERT_TRUE(RenderPngAndPdf(form, 254, {QStringLiteral("--data"), data}, &pages));
@@ -56,7 +58,7 @@ inline void ExpectLineShapeCellDrawn(const QString &form, const QString &data, i
         const std::vector<int> rows =
             horizontalRules(page, columns[1] + 5, columns[2] - 5, titleTop - 50, titleBottom + 200);
         ASSERT_GE(rows.size(), 3u);
-        ExpectLineShapeInCell(page, columns[1], columns[2], characters, rows[1]);
+        ExpectLineShapeInCell(page, columns[1], columns[2], characters, rows[1], slack);
     }
 }
 

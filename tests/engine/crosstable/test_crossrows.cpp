@@ -305,6 +305,29 @@ TEST(CrossLayout, ASplitTitleGroupEndsTheColumnPageAtItsLastBoundary)
     EXPECT_EQ(t->ColumnPage[2], 2);
 }
 
+// Every column page is fitted from the x of "pnt", where row page 1 draws
+// all of them: with "nextpnt" far to the right the later column pages still
+// take three columns of 140 each beside the fixed columns (280) from x 190
+// in a width of 900.
+TEST(CrossLayout, LaterColumnPagesFitFromTheFirstPagesPlace)
+{
+    CrossSettings s;
+    s.FixColumnMode = 1;
+    auto t = plainTable(s);
+    t->s.nextpnt = POINT{1000, -100};
+    for (int i = 3; i < 8; ++i)
+        t->s.len[size_t(i)] = 6;
+    std::vector<QString> record(8, QStringLiteral("1"));
+    record[0] = QStringLiteral("a");
+    record[1] = QStringLiteral("b");
+    feed(*t, {record});
+    t->Layout(9000);
+    const std::vector<int> expected = {0, 0, 1, 1, 1, 2, 2, 2};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ(t->ColumnPage[size_t(c)], expected[size_t(c)]) << c;
+    EXPECT_EQ(t->ColumnPageCount, 2);
+}
+
 TEST(CrossLayout, AColumnWiderThanThePageStandsAlone)
 {
     CrossSettings s;

@@ -361,13 +361,19 @@ TEST(GridDraw, CellsWithoutAnOffsetAreInsetByAPartOfTheRow)
     }
 }
 
-TEST(GridDraw, DataTextsStartingWithAtAreText)
+// A data text that names shapes is drawn as them, never written; one that
+// starts with "@" but names no shape is written as it stands.
+TEST(GridDraw, DataTextsNamingShapesAreNotWritten)
 {
-    auto grid = plainGrid(1, 1);
-    feedRows(*grid, {{QStringLiteral("@Rect:0,0,10,10,0,1,000000")}});
-    Drawing d;
-    d.draw(*grid);
-    EXPECT_TRUE(drew(texts(d.gdi), QStringLiteral("@Rect:0,0,10,10,0,1,000000")));
+    for (const auto &[text, written] :
+         {std::pair{QStringLiteral("@Rect:0,0,10,10,0,1,000000"), false},
+          std::pair{QStringLiteral("@Note"), true}}) {
+        auto grid = plainGrid(1, 1);
+        feedRows(*grid, {{text}});
+        Drawing d;
+        d.draw(*grid);
+        EXPECT_EQ(drew(texts(d.gdi), text), written) << text.toStdString();
+    }
 }
 
 TEST(GridDraw, FormtoolRendersTheGridAt300Dpi)
