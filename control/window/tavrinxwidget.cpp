@@ -58,7 +58,7 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         [this](const QString &proposed) {
             SaveRequest request;
             request.proposed = proposed;
-            request.filter = QStringLiteral("PDFファイル (*.pdf);;すべてのファイル (*)");
+            request.filter = SaveRequest::PdfFilter();
             request.suffix = QStringLiteral("pdf");
             // The control asks its own overwrite question.
             request.confirmOverwrite = false;
@@ -417,7 +417,7 @@ bool TavrinXWidget::OnCsvOutput(QWidget *over)
     }
     SaveRequest request;
     request.proposed = QStringLiteral("data.csv");
-    request.filter = QStringLiteral("(*.CSV *.csv)");
+    request.filter = SaveRequest::CsvFilter();
     request.suffix = QStringLiteral("csv");
     const QString path = m_dialogs->AskSavePath(over, request);
     if (path.isEmpty() || !m_control->WriteCsv(choice, path))
