@@ -74,7 +74,7 @@ QString CTavrinXCtrl::outputFolder() const
     return settings.szSaveFolder.isEmpty() ? QDir::currentPath() : settings.szSaveFolder;
 }
 
-QString CTavrinXCtrl::documentFileName(const QString &extension)
+QString CTavrinXCtrl::documentFileName(const QString &extension, const QString &inFolder)
 {
     // A script's path is the caller's own: used as given.
     const bool pdf = extension == u".pdf";
@@ -87,9 +87,10 @@ QString CTavrinXCtrl::documentFileName(const QString &extension)
             path += extension;
         return QFileInfo(path).absoluteFilePath();
     }
-    // Names from data or from the form's fields stay inside the output folder.
-    const QString folder = outputFolder();
-    m_Engine.SetHostOutputFolder(folder);
+    // Names from data or from the form's fields stay inside the output folder
+    // (or the folder the user's own settings name for the file).
+    const QString folder = inFolder.isEmpty() ? outputFolder() : inFolder;
+    m_Engine.SetHostOutputFolder(outputFolder());
     QString made;
     QString name;
     if (m_Engine.MakeDocumentName(QStringLiteral("DocumentNameTag"), made, 0))
@@ -138,22 +139,25 @@ bool CTavrinXCtrl::OnPdfButton()
         return false;
     m_bPdfWritten = 0;
     m_nJobsDone = 0;
-    QString path = PdfFileName();
     PDFPROPINFO settings;
     output::pdf::LoadPdfSettings(&settings);
     const int pages = std::max(1, m_Engine.GetPageCount(0));
     settings.nFirstPage = 1;
     settings.nLastPage = pages;
-    if (m_pdfPrintDialog) {
-        if (!m_pdfPrintDialog(settings, paperText(m_Engine.m_doc.paper)))
-            return false;
-        // The properties may have named another save folder: the proposed
-        // file goes there (a host's confined folder stays).
-        if (!path.isEmpty() && m_strAllowedOutputFolder.isEmpty()
-            && !settings.szSaveFolder.isEmpty() && m_strPdfPath.isEmpty())
-            path = control::FreeFileName(
-                QDir(settings.szSaveFolder).filePath(QFileInfo(path).fileName()));
-    }
+    if (m_pdfPrintDialog && !m_pdfPrintDialog(settings, paperText(m_Engine.m_doc.paper)))
+        return false;
+    // The file proposed: a script's path as given; else the file this button
+    // saved last, so that the next save starts where the last one went; else
+    // the document's name in the save folder of the PDF settings (the
+    // properties may just have named another one).
+    const bool remembered = m_strPdfPath.isEmpty() && !m_strLastPdfSave.isEmpty();
+    QString path = !m_strPdfPath.isEmpty() ? PdfFileName()
+                   : remembered            ? m_strLastPdfSave
+                                           : documentFileName(QStringLiteral(".pdf"),
+                                                              settings.szSaveFolder);
+    // Unasked, a remembered file is not written over: the next free name.
+    if (remembered && !settings.nSaveCheck && !settings.nFileOverwrite)
+        path = control::FreeFileName(path);
     // Only a name the user chose in the save dialog is opened afterwards.
     bool userNamed = false;
     const auto askName = [&](const QString &proposed) {
@@ -185,6 +189,8 @@ bool CTavrinXCtrl::OnPdfButton()
     m_nPdfLast = std::clamp(settings.nLastPage, m_nPdfFirst, pages);
     const bool written = OutputPdf(path);
     m_nPdfFirst = m_nPdfLast = 0;
+    if (written)
+        m_strLastPdfSave = QFileInfo(path).absoluteFilePath();
     if (written && settings.nSaveToOpen && userNamed && m_openFile
         && control::HasExtension(path, QStringLiteral(".pdf")))
         m_openFile(path);
@@ -418,8 +424,27 @@ bool CTavrinXCtrl::OutputExcelTemplate()
     }
     const ControlFormSettings &c = m_Engine.m_doc.control;
     const QString location = control::TemplateLocation(c.m_strXslTmpOperatPath, c.m_strExcelTmpName);
-    if (location.isEmpty()) {
-        ShowMessage(QStringLiteral("EXCELテンプレートがありません: ") + c.m_strExcelTmpName);
+    // A template that is not there, is no workbook or no template of the four
+    // kinds is told in one line, naming it as the form does (a web address
+    // without what it may carry for the server).
+    const QString given =
+        platform::isHttpUrl(location)
+            ? control::UrlForLog(location)
+            : control::GivenTemplateName(c.m_strXslTmpOperatPath, c.m_strExcelTmpName);
+    const auto unreadable = [this, &given] {
+        ShowMessage(QStringLiteral("[%1]EXCELテンプレートが読めません").arg(given));
+        return false;
+    };
+    static const QStringList kinds = {QStringLiteral(".xlsx"), QStringLiteral(".xltx"),
+                                      QStringLiteral(".xlsm"), QStringLiteral(".xltm")};
+    const bool templateKind = std::any_of(kinds.begin(), kinds.end(), [&](const QString &kind) {
+        return control::HasExtension(c.m_strExcelTmpName, kind);
+    });
+    if (location.isEmpty() || !templateKind)
+        return unreadable();
+    if (TemplateSheetNumber(c.m_strXslTmpSheetIdx) <= 0) {
+        ShowMessage(QStringLiteral("[出力ｼｰﾄｲﾝﾃﾞｯｸｽ：%1]の指定が正しくありません。")
+                        .arg(c.m_strXslTmpSheetIdx));
         return false;
     }
     // A form from a page that may not read the host's files names its
@@ -448,10 +473,8 @@ bool CTavrinXCtrl::OutputExcelTemplate()
     QTemporaryDir scratch;
     QString templatePath = location;
     if (control::ReadTemplatePackage(location, entries, m_fetcher.get(), m_bAllowPlainHttp, &error)
-        != 0) {
-        ShowMessage(location + QStringLiteral(": ") + error);
-        return false;
-    }
+        != 0)
+        return unreadable();
     if (remote) {
         output::excel::XlsxPackage package;
         for (const control::FileInfo &e : entries) {
@@ -461,10 +484,8 @@ bool CTavrinXCtrl::OutputExcelTemplate()
                 package.AddTextEntry(e.name, e.text);
         }
         templatePath = scratch.filePath(QFileInfo(location).fileName());
-        if (!scratch.isValid() || package.WriteZip(templatePath, &error) != 0) {
-            ShowMessage(location + QStringLiteral(": ") + error);
-            return false;
-        }
+        if (!scratch.isValid() || package.WriteZip(templatePath, &error) != 0)
+            return unreadable();
     }
     PrepareRun();
     bool asked = false;
@@ -497,6 +518,10 @@ bool CTavrinXCtrl::OutputExcelTemplate()
     m_strDeviceInUse = kExcelInUse;
     if (result < 0 && !cancelled)
         ShowMessage(QStringLiteral("保存できません。EXCELファイルを使用中ではありませんか。"));
+    // Read, but no workbook the template writer takes (its parts are not
+    // those of a workbook): nothing was asked or written.
+    if (result == 0 && !asked)
+        return unreadable();
     if (result != 1)
         return false;
     m_strOutFolder = folderOf(saved);

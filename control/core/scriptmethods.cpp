@@ -137,6 +137,7 @@ bool CTavrinXCtrl::open(const QString &path)
         return true;
     }
     m_strExcelPath.clear();
+    m_strLastPdfSave.clear();
     // A failed open leaves no form: the home path may then be set again.
     m_strFormName.clear();
     m_Reports.clear();
@@ -249,11 +250,28 @@ bool CTavrinXCtrl::setDataN(int n, const QString &path)
         return true;
     }
     QString folder, name;
-    if (resolvePath(path, &folder, &name) < 0)
+    const int kind = resolvePath(path, &folder, &name);
+    if (kind < 0)
         return false;
-    m_strSubDataFile[size_t(n - 2)] = name;
+    const size_t slot = size_t(n - 2);
+    m_strSubDataFile[slot] = name;
+    m_strSubDataFolder[slot] = folder;
+    m_bSubDataIsUrl[slot] = kind == 1;
     // Reported, unlike before: a data set that was not read is a failure.
-    return ReadDataFile(name, n - 1);
+    return ReadSubData(n - 1);
+}
+
+bool CTavrinXCtrl::ReadSubData(int set)
+{
+    // Each further data set is read from the folder it was named in, sub-
+    // folders included, not only by its file name from the main data's.
+    const size_t slot = size_t(set - 1);
+    const QString mainFolder = std::exchange(m_strDataFolder, m_strSubDataFolder[slot]);
+    const int mainIsUrl = std::exchange(m_bDataIsUrl, m_bSubDataIsUrl[slot] ? 1 : 0);
+    const bool read = ReadDataFile(m_strSubDataFile[slot], set);
+    m_strDataFolder = mainFolder;
+    m_bDataIsUrl = mainIsUrl;
+    return read;
 }
 
 void CTavrinXCtrl::setPreviewZoom(qint16 zoom)

@@ -181,6 +181,8 @@ public:
     void PrepareRun();
     // Reads a data file of the current data folder as data set `set` (0-5).
     bool ReadDataFile(const QString &name, int set);
+    // Further data set `set` (1 to 5) read again from its own folder.
+    bool ReadSubData(int set);
     // The open code the reader hands the text file (archive, text code, URL).
     int DataOpenCode() const;
     // 1/0 as the per-object verbs return them (objectcommands.cpp).
@@ -296,6 +298,9 @@ public:
     int m_bDataIsUrl = 0;
     QString m_strDataFolder;
     std::array<QString, 5> m_strSubDataFile;
+    // The folders those files were named in (a web folder where flagged).
+    std::array<QString, 5> m_strSubDataFolder;
+    std::array<bool, 5> m_bSubDataIsUrl{};
     unsigned m_nCallFlags = 0;
     QString m_strOpenArg;
     QString m_strSubFormArg;
@@ -321,6 +326,9 @@ public:
     int m_bNoActionZeroSizeData = 0;
     int m_bPdfOutput = 1;
     QString m_strPdfPath;
+    // The file the PDF button saved last (until a form is opened): the next
+    // save dialog proposes it.
+    QString m_strLastPdfSave;
     QString m_strOutFolder;
     int m_bPdfWritten = 0;
     int m_bExcelOutput = 0;
@@ -395,7 +403,8 @@ private:
     void resetPrinterRequests();
     bool switchToReport(int index);
     QString outputFolder() const;
-    QString documentFileName(const QString &extension);
+    // `inFolder`: where a made name goes instead of the output folder.
+    QString documentFileName(const QString &extension, const QString &inFolder = QString());
     QString splitDocumentPath(const QString &first, int record, const QStringList &taken);
     DataLineResult chainLine(const QStringList &fields);
 

@@ -64,7 +64,7 @@ bool CTavrinXCtrl::ChangeDataTextCode(int code)
     m_Reports = reports;
     for (size_t set = 0; set < m_strSubDataFile.size(); ++set) {
         if (!m_strSubDataFile[set].isEmpty())
-            ReadDataFile(m_strSubDataFile[set], int(set) + 1);
+            ReadSubData(int(set) + 1);
     }
     m_nCurPage = 1;
     return true;

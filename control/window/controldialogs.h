@@ -16,8 +16,8 @@
 class QDialog;
 class QWidget;
 
-// What a save dialog offers: the proposed file, the filter ("PDFファイル
-// (*.pdf);;すべてのファイル (*)") and the suffix a name without one receives.
+// What a save dialog offers: the proposed file, the filter ("PDF Files
+// (*.pdf);;All Files (*.*)") and the suffix a name without one receives.
 struct SaveRequest {
     QString proposed;
     QString filter;
@@ -26,12 +26,16 @@ struct SaveRequest {
     // its own question).
     bool confirmOverwrite = true;
 
-    // The filter of a workbook, macro-enabled (xlsm) or not, in the window's words.
+    // The filter of a workbook, macro-enabled (xlsm) or not, as the
+    // control's save dialogs have always named it.
     static QString ExcelFilter(bool macro)
     {
-        return macro ? QStringLiteral("EXCELファイル (*.xlsm);;すべてのファイル (*)")
-                     : QStringLiteral("EXCELファイル (*.xlsx);;すべてのファイル (*)");
+        return macro ? QStringLiteral("EXCEL Files (*.xlsm);;All Files (*.*)")
+                     : QStringLiteral("EXCEL Files (*.xlsx);;All Files (*.*)");
     }
+    static QString PdfFilter() { return QStringLiteral("PDF Files (*.pdf);;All Files (*.*)"); }
+    // Upper case as named; the dialog lists csv files of either case.
+    static QString CsvFilter() { return QStringLiteral("(*.CSV)"); }
 };
 struct PDFPROPINFO;
 

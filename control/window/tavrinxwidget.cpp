@@ -4,7 +4,6 @@
 #include "control/window/previewwind.h"
 #include "control/window/toolbar.h"
 #include "platform/paths.h"
-#include "platform/version.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -49,7 +48,9 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
     m_control->SetFileChooser(
         [this](const QStringList &names) { return m_dialogs->ChooseFile(this, names); });
     m_control->SetPlainAboutBox([this] {
-        m_dialogs->ShowAbout(this, AboutTextsFor(0, QString(), QString()), -1, false, true);
+        m_dialogs->ShowAbout(this, AboutTextsFor(0, QString::fromUtf16(control::kControlVersion),
+                                                 QString()),
+                             -1, false, true);
     });
     m_control->SetPdfDialogs(
         [this](PDFPROPINFO &info, const QString &paperText) {
@@ -58,7 +59,7 @@ TavrinXWidget::TavrinXWidget(ControlDialogs *dialogs, QWidget *parent)
         [this](const QString &proposed) {
             SaveRequest request;
             request.proposed = proposed;
-            request.filter = QStringLiteral("PDFファイル (*.pdf);;すべてのファイル (*)");
+            request.filter = SaveRequest::PdfFilter();
             request.suffix = QStringLiteral("pdf");
             // The control asks its own overwrite question.
             request.confirmOverwrite = false;
@@ -359,8 +360,9 @@ void TavrinXWidget::OnInfo(Qt::KeyboardModifiers modifiers)
         return;
     }
     const int before = m_control->DataTextCode();
+    // The control's own version (its file's), not the package's.
     const AboutTexts texts = AboutTextsFor(m_control->FormLogo().kind > 0 ? 1 : 0,
-                                           platform::productVersionText(),
+                                           QString::fromUtf16(control::kControlVersion),
                                            m_control->FormVersion());
     const int code = m_dialogs->ShowAbout(this, texts, before,
                                           modifiers & Qt::ControlModifier, false);
@@ -417,7 +419,7 @@ bool TavrinXWidget::OnCsvOutput(QWidget *over)
     }
     SaveRequest request;
     request.proposed = QStringLiteral("data.csv");
-    request.filter = QStringLiteral("(*.CSV *.csv)");
+    request.filter = SaveRequest::CsvFilter();
     request.suffix = QStringLiteral("csv");
     const QString path = m_dialogs->AskSavePath(over, request);
     if (path.isEmpty() || !m_control->WriteCsv(choice, path))

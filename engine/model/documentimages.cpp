@@ -9,13 +9,26 @@
 
 namespace {
 
+// The local folder the form lies in. A form named relative to a home path
+// keeps that name as its path while it is read: the folder the reader
+// resolved is then the one, not the program's current folder.
+QString localFormFolder(const FormDocument &doc)
+{
+    const QString &path = doc.header.m_strFormPath;
+    const QString &read = doc.header.m_szFormFolder;
+    const bool pathIsRelative =
+        !path.isEmpty() && platform::classifyPath(path) == platform::PathKind::Relative;
+    if ((path.isEmpty() || pathIsRelative) && !read.isEmpty() && !platform::isHttpUrl(read)
+        && platform::classifyPath(read) == platform::PathKind::Absolute)
+        return platform::toSlashes(read);
+    return path.isEmpty() ? QString() : QFileInfo(platform::toSlashes(path)).absolutePath();
+}
+
 // A folder text as the form holds it, made absolute against the form's
 // folder; URLs stay as they are, Windows-only paths become unreachable (empty).
 QString absoluteFolder(const FormDocument &doc, const QString &folder)
 {
-    const QString formFolder = doc.header.m_strFormPath.isEmpty()
-        ? QString()
-        : QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();
+    const QString formFolder = localFormFolder(doc);
     if (folder.isEmpty())
         return formFolder;
     if (platform::classifyPath(folder) == platform::PathKind::Relative && formFolder.isEmpty())
@@ -36,8 +49,7 @@ imagepath::ImageFolders ImageFoldersOf(const FormDocument &doc)
     folders.allowUrls = doc.imageList.m_images.allowUrls;
     folders.webOnly = !doc.imageList.m_images.allowLocalNames;
     if (!doc.header.m_strFormPath.isEmpty())
-        folders.formFolder =
-            QFileInfo(platform::toSlashes(doc.header.m_strFormPath)).absolutePath();
+        folders.formFolder = localFormFolder(doc);
     else if (!doc.header.m_szFormFolder.isEmpty() && !platform::isHttpUrl(doc.header.m_szFormFolder))
         // Read without a path of its own (as the reader does before the
         // engine names it): the folder the reader found it in.

@@ -5,6 +5,8 @@
 
 #include "engine/model/formreader.h"
 
+#include <QFileInfo>
+
 #include "engine/model/objectkind.h"
 
 #include "engine/image/imageload.h"
@@ -343,10 +345,17 @@ void ResolveHomePath(FormDocument &doc, QString &resolved, const QString &path,
         resolved = path;
         doc.header.m_bFromUrl = 0;
     }
+    // A local form named relative to the current folder has its folder there:
+    // what the form names beside it (its underlay, its images) is found
+    // beside it, wherever the program later looks from.
+    const QString located =
+        !doc.header.m_bFromUrl && platform::classifyPath(resolved) == platform::PathKind::Relative
+        ? QFileInfo(platform::toSlashes(resolved)).absoluteFilePath()
+        : resolved;
     const qsizetype cut = doc.header.m_bFromUrl
-        ? resolved.lastIndexOf(u'/')
-        : std::max(resolved.lastIndexOf(u'/'), resolved.lastIndexOf(u'\\'));
-    doc.header.m_szFormFolder = cut >= 0 ? resolved.first(cut) : QString();
+        ? located.lastIndexOf(u'/')
+        : std::max(located.lastIndexOf(u'/'), located.lastIndexOf(u'\\'));
+    doc.header.m_szFormFolder = cut >= 0 ? located.first(cut) : QString();
 }
 
 QString CFormReader::formFolderJoin(const QString &path) const

@@ -153,7 +153,9 @@ QList<AttributeLabelFont> ShowCtrlDrawerHost::AttributeLabelFonts() const
 ImageDrawContext ShowCtrlDrawerHost::imageContext()
 {
     ImageDrawContext context = ImageContextOf(&m_engine);
-    context.designCanvas = m_bDesignCanvas != 0;
+    // The control's preview is no design canvas: an image it cannot show is
+    // marked as on paper, with the 3 mm square and its red diagonals.
+    context.designCanvas = m_bDesignCanvas != 0 && !m_engine.m_bControlHost;
     return context;
 }
 

@@ -80,7 +80,8 @@ const QCommandLineOption kCommandOption(
     QStringLiteral("TEXT"));
 const QCommandLineOption kOutputFolderOption(
     QStringLiteral("output-folder"),
-    QStringLiteral("Output names taken from data files stay in DIR (the current folder)."),
+    QStringLiteral("Files a run names itself (from the data or the form) go to DIR (the current "
+                   "folder); the PDF button saves where the PDF settings say."),
     QStringLiteral("DIR"));
 const QCommandLineOption kAllowHttpOption(
     QStringLiteral("allow-http"),

@@ -1053,3 +1053,55 @@ TEST(WebBridge, TheCsvAndPdfDialogsFromTheToolbar)
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     qunsetenv("XDG_CONFIG_HOME");
 }
+
+// A page of a folder that keeps its forms, underlays and data in folders of
+// their own: the form's underlay, named relative to the form, shows beside
+// it, and a further data set named with its sub-folders is read from there.
+TEST(WebBridge, APagesSubFoldersHoldTheUnderlayAndTheData)
+{
+    QTemporaryDir dir;
+    const auto write = [&dir](const QString &name, const QByteArray &bytes) {
+        ASSERT_TRUE(QDir(dir.path()).mkpath(QFileInfo(name).path()));
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    };
+    QFile form(testsupport::DataPath("/control/csvout.qvf"));
+    ASSERT_TRUE(form.open(QIODevice::ReadOnly));
+    // A 16 x 16 red bitmap under the page, 10 mm in.
+    const QByteArray pixels = QByteArray("\x00\x00\xff", 3).repeated(16 * 16);
+    auto le32 = [](quint32 v) { return QByteArray(reinterpret_cast<const char *>(&v), 4); };
+    auto le16 = [](quint16 v) { return QByteArray(reinterpret_cast<const char *>(&v), 2); };
+    write(QStringLiteral("forms/img/under.bmp"),
+          QByteArray("BM") + le32(54 + pixels.size()) + le32(0) + le32(54) + le32(40) + le32(16)
+              + le32(16) + le16(1) + le16(24) + le32(0) + le32(pixels.size()) + le32(2835)
+              + le32(2835) + le32(0) + le32(0) + pixels);
+    QByteArray text = form.readAll();
+    ASSERT_TRUE(text.contains("A4,0,2970,2100,0\r\n"));
+    text.replace("A4,0,2970,2100,0\r\n", "A4,0,2970,2100,0,M2\r\n");
+    write(QStringLiteral("forms/csvout.qvf"),
+          text + "\r\n@TemplateFile\r\n\"img/under.bmp\",1,100,-100\r\n\r\n");
+    QFile data(testsupport::DataPath("/control/csvout.csv"));
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray lines = data.readAll();
+    write(QStringLiteral("data/main/csvout.csv"), lines);
+    write(QStringLiteral("data/more/second.csv"), lines);
+
+    Page page(true, dir.path());
+    TavrinXWidget *control = page.showForm(QStringLiteral("forms/csvout.qvf"),
+                                           QStringLiteral("data/main/csvout.csv"));
+    ASSERT_NE(control, nullptr) << page.dialogs.messages.join(u'\n').toStdString();
+    page.call(4, QStringLiteral("setData2"), {QStringLiteral("data/more/second.csv")});
+    ASSERT_EQ(page.answers.size(), 4u);
+    EXPECT_EQ(page.answers.back().result, QVariant(true));
+    EXPECT_TRUE(page.dialogs.messages.isEmpty()) << page.dialogs.messages.join(u'\n').toStdString();
+    const QImage grab = control->grab().toImage();
+    int red = 0;
+    for (int y = 0; y < grab.height(); ++y) {
+        for (int x = 0; x < grab.width(); ++x) {
+            const QRgb p = grab.pixel(x, y);
+            red += qRed(p) > 200 && qGreen(p) < 80 && qBlue(p) < 80 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(red, 4) << "the underlay beside the form";
+}

@@ -152,6 +152,7 @@ public:
     {
         abouts << texts.title + (pdfButton ? QStringLiteral(" pdf") : QString())
                       + (plain ? QStringLiteral(" plain") : QString());
+        lines << texts.controlLine + u'|' + texts.formLine;
         shownCode = textCode;
         return newCode ? newCode : textCode;
     }
@@ -161,7 +162,7 @@ public:
         return 1;
     }
 
-    QStringList messages, errorLists, abouts, offered;
+    QStringList messages, errorLists, abouts, offered, lines;
     int shownCode = -5;
     int newCode = 0;
 };
@@ -196,9 +197,14 @@ TEST(InfoDialogs, TheInformationButtonsFromTheToolbar)
     EXPECT_TRUE(host.dialogs.errorLists.isEmpty());
     QTest::mouseClick(host.control->button(toolbar::kInfo), Qt::LeftButton);
     EXPECT_EQ(host.dialogs.abouts.size(), 2);
+    // The control's file version (8, 0, 0, 45) and the form's editor version.
+    EXPECT_EQ(host.dialogs.lines.constLast(),
+              QStringLiteral("TavrinX Control, Version 8.0.0.45|Form File,         Version 8,0,0,0"));
     // The script's AboutBox: the plain box.
     host.call("AboutBox", {});
     EXPECT_EQ(host.dialogs.abouts.constLast(), QStringLiteral("About TavrinX Control plain"));
+    EXPECT_TRUE(host.dialogs.lines.constLast().startsWith(
+        QStringLiteral("TavrinX Control, Version 8.0.0.45|")));
 
     // Errors collected: Shift shows their list.
     host.call("setData", {QStringLiteral("bad.csv")});

@@ -66,6 +66,6 @@ TEST(ExcelSave, TheSaveDialogOffersWorkbooksInJapanese)
     }
     EXPECT_TRUE(okClicked);
     EXPECT_EQ(filters.join(QStringLiteral(";;")).toStdString(),
-              "EXCELファイル (*.xlsx);;すべてのファイル (*)");
+              "EXCEL Files (*.xlsx);;All Files (*.*)");
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
 }

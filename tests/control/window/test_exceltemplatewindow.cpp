@@ -49,22 +49,26 @@ public:
     QString savePath;
 };
 
-// The invoice as an Excel template form over a macro template, shown.
-void showTemplateForm(FixtureWindowHost<TemplateScript> &host)
+// The invoice as an Excel template form over the template `name` in tmpl/
+// (written with `bytes` unless they are empty), its data going to sheet
+// `sheet`, shown.
+void showTemplateForm(FixtureWindowHost<TemplateScript> &host, const QByteArray &name,
+                      const QByteArray &bytes, const QByteArray &sheet)
 {
     QDir(host.dir.path()).mkpath(QStringLiteral("tmpl"));
-    QFile t(host.dir.filePath(QStringLiteral("tmpl/book.xltm")));
-    EXPECT_TRUE(t.open(QIODevice::WriteOnly));
-    t.write(templatefixture::makeTemplate(true));
-    t.close();
+    if (!bytes.isEmpty()) {
+        QFile t(host.dir.filePath(QStringLiteral("tmpl/") + QString::fromUtf8(name)));
+        EXPECT_TRUE(t.open(QIODevice::WriteOnly));
+        t.write(bytes);
+    }
     QFile in(host.dir.filePath(QStringLiteral("invoice.qvf")));
     EXPECT_TRUE(in.open(QIODevice::ReadOnly));
     QByteArray form = in.readAll();
     in.close();
     form += "\r\n@ExcelConvInfo\r\n1,0,0,0,0,0,0,0,0,0,0,0\r\n\r\n@ExcelTenplCtrlForm\r\n"
-            "$m_ExcelTmpName,book.xltm\r\n$XslTmpOperatPath,"
+            "$m_ExcelTmpName," + name + "\r\n$XslTmpOperatPath,"
             + host.dir.filePath(QStringLiteral("tmpl")).toUtf8()
-            + "\r\n$XslTmpSheetIdx,2\r\n\r\n";
+            + "\r\n$XslTmpSheetIdx," + sheet + "\r\n\r\n";
     EXPECT_TRUE(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
     in.write(form);
     in.close();
@@ -76,6 +80,12 @@ void showTemplateForm(FixtureWindowHost<TemplateScript> &host)
     c.Invoke(QStringLiteral("printReport"), {0});
     host.window->show();
     EXPECT_TRUE(shown.wait(15000));
+}
+
+// The invoice over a macro template, shown.
+void showTemplateForm(FixtureWindowHost<TemplateScript> &host)
+{
+    showTemplateForm(host, "book.xltm", templatefixture::makeTemplate(true), "2");
 }
 
 } // namespace
@@ -139,4 +149,43 @@ TEST(ExcelTemplateWindow, AScriptsExcelOutputFillsTheTemplateToo)
     EXPECT_TRUE(zip.error.isEmpty()) << zip.error.toStdString();
     EXPECT_TRUE(zip.bytes.count(QStringLiteral("xl/vbaProject.bin")))
         << written.toStdString();
+}
+
+struct BadTemplateCase {
+    const char *name;
+    QByteArray templateName;
+    QByteArray bytes;  // empty: no file
+    QByteArray sheet;
+    const char *message;  // %1: the template folder
+};
+
+// A template that is not there, is no workbook or is of no template kind is
+// told in Japanese, naming it as the form does; so is a sheet index that
+// names no sheet. Nothing is asked, nothing written, the output dialog comes
+// back.
+TEST(ExcelTemplateWindow, ABadTemplateIsToldInJapanese)
+{
+    const BadTemplateCase cases[] = {
+        {"missing", "book.xltm", {}, "2", "[%1/book.xltm]EXCELテンプレートが読めません"},
+        {"no workbook", "book.xltm", "not a zip package", "2",
+         "[%1/book.xltm]EXCELテンプレートが読めません"},
+        {"no template kind", "book.xls", templatefixture::makeTemplate(false), "2",
+         "[%1/book.xls]EXCELテンプレートが読めません"},
+        {"sheet 0", "book.xltm", templatefixture::makeTemplate(true), "0",
+         "[出力ｼｰﾄｲﾝﾃﾞｯｸｽ：0]の指定が正しくありません。"},
+    };
+    for (const BadTemplateCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        FixtureWindowHost<TemplateScript> host;
+        showTemplateForm(host, c.templateName, c.bytes, c.sheet);
+        host.dialogs.savePath = host.dir.filePath(QStringLiteral("out.xlsm"));
+        QTest::mouseClick(host.control->button(toolbar::kOutput), Qt::LeftButton);
+        EXPECT_TRUE(host.dialogs.excel);
+        EXPECT_EQ(host.dialogs.outputs, 2);
+        EXPECT_EQ(host.dialogs.messages,
+                  QStringList{QString::fromUtf8(c.message)
+                                  .arg(host.dir.filePath(QStringLiteral("tmpl")))});
+        EXPECT_TRUE(host.dialogs.requests.empty());
+        EXPECT_FALSE(QFile::exists(host.dialogs.savePath));
+    }
 }

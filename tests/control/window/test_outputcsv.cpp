@@ -51,9 +51,11 @@ public:
     QString AskSavePath(QWidget *, const SaveRequest &request) override
     {
         proposed = request.proposed;
+        filter = request.filter;
         return savePath;
     }
     QStringList messages;
+    QString filter;
     FileOutButtons buttons;
     bool closed = false;
     int choices = 0;
@@ -107,6 +109,7 @@ TEST(OutputCsv, ValuesFromTheToolbarWithCancelAndAnUnwritableFile)
     EXPECT_FALSE(host.dialogs.buttons.excel);
     EXPECT_FALSE(host.dialogs.closed);
     EXPECT_EQ(host.dialogs.proposed, QStringLiteral("data.csv"));
+    EXPECT_EQ(host.dialogs.filter, QStringLiteral("(*.CSV)"));
     EXPECT_EQ(host.dialogs.choices, 0);
     EXPECT_TRUE(host.dialogs.messages.isEmpty());
     // A folder in the file's place: told, the dialog stays.
@@ -163,4 +166,37 @@ TEST(OutputCsv, TheChoiceDialogAnswersItsRadioButtons)
     EXPECT_EQ(dialog.chosen(), 1);
     QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("id1")), Qt::LeftButton);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+// A further data set named with a sub-folder is read from that folder, not
+// by its bare name from the main data's folder; a web page's "data/x.csv"
+// and a script's "data\x.csv" alike.
+TEST(OutputCsv, ASecondDataSetIsReadFromItsOwnSubFolder)
+{
+    for (const char *named : {"more/deeper/csvout2.csv", "more\\deeper\\csvout2.csv"}) {
+        SCOPED_TRACE(named);
+        CsvHost host(2);
+        ASSERT_TRUE(QDir(host.dir.path()).mkpath(QStringLiteral("more/deeper")));
+        ASSERT_TRUE(QFile::copy(testsupport::DataPath("/control/csvout.csv"),
+                                host.dir.filePath(QStringLiteral("more/deeper/csvout2.csv"))));
+        QSignalSpy shown(host.control, &TavrinXWidget::firstPageShown);
+        TavrinX7 &c = host.control->control();
+        c.Invoke(QStringLiteral("SetHomePath"), {host.dir.path()});
+        c.Invoke(QStringLiteral("open"), {QStringLiteral("csvout.qvf")});
+        c.Invoke(QStringLiteral("setData"), {QStringLiteral("csvout.csv")});
+        c.Invoke(QStringLiteral("setData2"), {QString::fromUtf8(named)});
+        c.Invoke(QStringLiteral("printReport"), {0});
+        host.window->show();
+        ASSERT_TRUE(shown.wait(15000));
+        EXPECT_TRUE(host.dialogs.messages.isEmpty())
+            << host.dialogs.messages.join(u'\n').toStdString();
+        EXPECT_TRUE(c.FailedReplays().isEmpty()) << c.FailedReplays().join(u' ').toStdString();
+        // The sub data's own lines, written from the output dialog.
+        host.dialogs.choice = 1;
+        host.dialogs.savePath = host.dir.filePath(QStringLiteral("raw.csv"));
+        host.clickOutput();
+        EXPECT_TRUE(host.dialogs.closed);
+        EXPECT_EQ(readAll(host.dialogs.savePath),
+                  readAll(testsupport::DataPath("/golden/control/csvout-raw.csv")));
+    }
 }

@@ -190,9 +190,9 @@ public:
 } // namespace
 
 // The PDF button on a file that exists: the save dialog offers PDF files
-// by a Japanese name, the overwrite question comes captioned, and Cancel
-// there writes nothing.
-TEST(PdfButton, TheSaveDialogAndTheOverwriteQuestionSpeakJapanese)
+// under the control's own filter, the overwrite question comes captioned in
+// Japanese, and Cancel there writes nothing.
+TEST(PdfButton, TheSaveDialogsFilterAndTheOverwriteQuestion)
 {
     QTemporaryDir config;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
@@ -218,10 +218,84 @@ TEST(PdfButton, TheSaveDialogAndTheOverwriteQuestionSpeakJapanese)
         });
         QTest::mouseClick(host.control->button(toolbar::kSavePdf), Qt::LeftButton);
     }
-    EXPECT_EQ(filters, (QStringList{QStringLiteral("PDFファイル (*.pdf)"),
-                                    QStringLiteral("すべてのファイル (*)")}));
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("PDF Files (*.pdf)"),
+                                    QStringLiteral("All Files (*.*)")}));
     EXPECT_EQ(caption, QStringLiteral("ファイルの上書き確認"));
     EXPECT_EQ(QFileInfo(taken).size(), 0);
+    EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    qunsetenv("XDG_CONFIG_HOME");
+}
+
+// The save dialog starts in the save folder of the PDF settings, even where
+// the host keeps names from data in a folder of its own (tavrinx7 keeps them
+// in the current folder); the next save starts where the last one went,
+// under the name chosen; a form opened anew starts in the settings' folder
+// again.
+TEST(PdfButton, TheSaveDialogStartsInTheSaveFolderThenWhereTheLastSaveWent)
+{
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+    platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
+    FixtureWindowHost<RealSaveDialogs> host;
+    const QString saveFolder = host.dir.filePath(QStringLiteral("pdfs"));
+    const QString confined = host.dir.filePath(QStringLiteral("host"));
+    const QString chosenFolder = host.dir.filePath(QStringLiteral("mine"));
+    for (const QString &folder : {saveFolder, confined, chosenFolder})
+        ASSERT_TRUE(QDir().mkpath(folder));
+    StorePdfSettings(saveFolder, false);
+    TavrinX7 &c = host.control->control();
+    c.SetAllowedOutputFolder(confined);
+    ASSERT_TRUE(host.ShowInvoice());
+
+    struct Seen {
+        QString folder, name;
+    };
+    // One press of the PDF button: the real save dialog answered with
+    // `answer`, an overwrite question answered Yes.
+    const auto press = [&](const QString &answer, QStringList *questions) {
+        Seen seen;
+        ModalAnswers answers([&](QWidget *modal) {
+            if (auto *files = qobject_cast<QFileDialog *>(modal)) {
+                if (!seen.folder.isEmpty())
+                    return;
+                seen.folder = files->directory().absolutePath();
+                const auto *edit = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                seen.name = edit ? edit->text() : QString();
+                files->selectFile(answer);
+                QMetaObject::invokeMethod(files, "accept", Qt::QueuedConnection);
+            } else if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+                *questions << box->text();
+                box->button(QMessageBox::Yes)->click();
+            }
+        });
+        QTest::mouseClick(host.control->button(toolbar::kSavePdf), Qt::LeftButton);
+        return seen;
+    };
+    QStringList questions;
+    const QString chosen = QDir(chosenFolder).filePath(QStringLiteral("chosen.pdf"));
+    Seen first = press(chosen, &questions);
+    EXPECT_EQ(first.folder, saveFolder);
+    EXPECT_EQ(first.name, QStringLiteral("invoice.pdf"));
+    EXPECT_EQ(c.LastWritten(), chosen);
+    EXPECT_GE(pdfPageCount(chosen), 1);
+    EXPECT_TRUE(questions.isEmpty());
+
+    Seen second = press(chosen, &questions);
+    EXPECT_EQ(second.folder, chosenFolder);
+    EXPECT_EQ(second.name, QStringLiteral("chosen.pdf"));
+    EXPECT_EQ(questions, QStringList{QStringLiteral("同じファイルがあります。上書きしますか？")});
+
+    // Another form opened: the settings' folder again.
+    c.Invoke(QStringLiteral("open"), {QStringLiteral("invoice.qvf")});
+    c.Invoke(QStringLiteral("setData"), {QStringLiteral("invoice.csv")});
+    c.Invoke(QStringLiteral("printReport"), {0});
+    const QString other = QDir(saveFolder).filePath(QStringLiteral("other.pdf"));
+    Seen third = press(other, &questions);
+    EXPECT_EQ(third.folder, saveFolder);
+    EXPECT_EQ(third.name, QStringLiteral("invoice.pdf"));
+    EXPECT_TRUE(QFileInfo(other).isFile());
+    EXPECT_TRUE(QDir(confined).isEmpty()) << "nothing went to the host's folder";
     EXPECT_TRUE(host.dialogs.messages.isEmpty()) << host.dialogs.messages.join(u'\n').toStdString();
     platform::openUserSettings()->remove(QStringLiteral("Tavrin/PDF"));
     qunsetenv("XDG_CONFIG_HOME");
