@@ -320,6 +320,40 @@ TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
     EXPECT_NE(a, b);  // the test file's value, not the sample
 }
 
+TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"),
+                           form})
+                  .exitCode,
+              0);
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("TestData/ladder.csv"),
+                      "r1,100\r\nr2,200\r\nr3,300\r\nr4,400\r\nr5,500\r\n"));
+    ASSERT_TRUE(write(QStringLiteral("TestData/ladder.inf"), "0,2\r\n"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png,
+                                  QStringLiteral("--test-data"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // The form origin lies 5 mm inside the paper; the detail rows start 30 mm
+    // under it, 5 mm apart: one for each of the five records, then none.
+    for (int row = 0; row < 5; ++row) {
+        const double top = 35 + 5 * row;
+        EXPECT_TRUE(inkIn(image, 15, top + 0.5, 60, top + 4)) << "row " << row + 1;
+    }
+    EXPECT_FALSE(inkIn(image, 15, 60.5, 60, 64)) << "no sixth row";
+    // The page footer's text stays at its place, 195 mm under the origin.
+    EXPECT_TRUE(inkIn(image, 15, 200.5, 60, 204)) << "the page footer";
+}
+
 TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)
 {
     // One page past where every output run used to stop without a word,
