@@ -39,6 +39,16 @@ QString packed(const QTemporaryDir &dir, const QString &name)
     return out;
 }
 
+// The ladder form of the run fixtures (40 rows of 5 mm under a 30 mm page
+// header) packed into `dir`; empty when packing failed.
+QString packedLadder(const QTemporaryDir &dir)
+{
+    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
+    const auto run = RunFormtool(
+        {QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"), form});
+    return run.exitCode == 0 ? form : QString();
+}
+
 QString data(const char *name)
 {
     return testsupport::DataPath("/data/") + QString::fromUtf8(name);
@@ -259,11 +269,8 @@ TEST(FormtoolRender, NoRuntimeFolderWarningWithoutASession)
 TEST(FormtoolRender, LadderPageTwoHoldsTheLastTenRowsThenTheReportFooter)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"),
-                           form})
-                  .exitCode,
-              0);
+    const QString form = packedLadder(dir);
+    ASSERT_FALSE(form.isEmpty());
     const QString png = dir.filePath(QStringLiteral("out.png"));
     const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
                                   testsupport::DataPath("/run/ladder.csv"),
@@ -323,11 +330,8 @@ TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
 TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"),
-                           form})
-                  .exitCode,
-              0);
+    const QString form = packedLadder(dir);
+    ASSERT_FALSE(form.isEmpty());
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
     const auto write = [&](const QString &name, const QByteArray &bytes) {
         QFile file(dir.filePath(name));
