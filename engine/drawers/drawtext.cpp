@@ -738,7 +738,7 @@ void RunObjectLoadMacro(CStrPrntObj &object, RowValues &values, PrintInfo &state
     object.m_bDataReceived = 1;
 }
 
-QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, DrawerHost &host)
+QString EvaluateObjectDisplayMacro(const CStrPrntObj &object, int row, int flag, DrawerHost &host)
 {
     const STR_PRNT_DATA &d = object.m_data;
     if (host.m_bEvaluateDisplayMacros) {

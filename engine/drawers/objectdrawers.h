@@ -65,7 +65,7 @@ void RunObjectLoadMacro(CStrPrntObj &object, RowValues &values, PrintInfo &state
                         MacroHost *macros);
 // The text the field shows for a row ("error" for a display macro that refers
 // to its own field while it is evaluated).
-QString EvaluateObjectDisplayMacro(CStrPrntObj &object, int row, int flag, DrawerHost &host);
+QString EvaluateObjectDisplayMacro(const CStrPrntObj &object, int row, int flag, DrawerHost &host);
 
 // ---- geometry and texts, exposed for tests ----------------------------------------------
 

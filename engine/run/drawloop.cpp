@@ -411,3 +411,10 @@ QImage RenderFirstPage(CShowCtrl &engine, int dpi)
     options.asDesigned = true;
     return renderPage(engine, dpi, options);
 }
+
+QImage RenderDesignViewPage(CShowCtrl &engine, int dpi)
+{
+    OutputRunOptions options;
+    options.designView = true;
+    return renderPage(engine, dpi, options);
+}

@@ -73,6 +73,11 @@ int MaxPaperDpi(const CShowCtrl &engine);
 // y up. A null image when the paper size or resolution is out of range.
 QImage RenderFirstPage(CShowCtrl &engine, int dpi);
 
+// The first page as the designer's screen shows it with the data the engine
+// holds (a ladder form lays out one detail row per record), without the
+// designer's marks; the image as RenderFirstPage makes it.
+QImage RenderDesignViewPage(CShowCtrl &engine, int dpi);
+
 // Draws page (or sheet) `page` of the engine's run as output (draw mode 100)
 // onto a white image of the paper size at `dpi`, with the form origin where
 // the PDF printable area puts it (5 mm in). A null image when the page is not

@@ -106,6 +106,14 @@ void ClearCrossTabPage(CShowCtrl &engine)
     engine.m_nCrossTablePage = -1;
 }
 
+namespace {
+
+// The draw mode of the designer's print preview: the page as the screen lays
+// it out, without the marks the screen adds.
+constexpr int kPreviewDrawMode = 1;
+
+} // namespace
+
 OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRunOptions &options)
 {
     // Every static text of every page asks whether to trace.
@@ -116,6 +124,10 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRun
     if (options.asDesigned) {
         first = 1;
         PrepareFirstPageInfo(engine);
+    } else if (options.designView) {
+        first = 1;
+        // The screen's layout is made anew for the data the engine holds.
+        engine.SetFormChanged();
     } else {
         const int pages = engine.GetPageCount(0);
         last = options.lastPage > 0 ? std::min(options.lastPage, pages) : pages;
@@ -149,6 +161,8 @@ OutputRunResult OutputRun(CShowCtrl &engine, PageTarget &target, const OutputRun
             engine.m_bPrinting = device->IsPrinting() ? 1 : 0;
             ShowCtrlDrawerHost host(engine);
             DrawFormPageObjects(engine, device, host, 0);
+        } else if (options.designView) {
+            engine.DrawPage(device, kPreviewDrawMode, 1, 0);
         } else {
             engine.DrawPage(device, 100, CrossTabPageToDraw(engine, device, page),
                             target.KeepCount());

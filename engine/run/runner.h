@@ -87,6 +87,10 @@ struct OutputRunOptions {
     int lastPage = 0;        // 0: the run's last page
     // The form's first page as designed, without a run (design-view output).
     bool asDesigned = false;
+    // The first page as the designer's screen lays it out with the data the
+    // engine holds (a ladder's detail rows, one per record), through the
+    // engine's page draw in preview mode: no band names, shading or marks.
+    bool designView = false;
 };
 
 struct OutputRunResult {

@@ -69,7 +69,10 @@ int CShowCtrl::ReadFormAt(const QString &path)
 
 void CShowCtrl::LoadTestDataForDesign(const QString &formPath)
 {
-    // The view's read: design-display limits (100 database rows).
+    // The view's read: design-display limits (100 database rows), over the
+    // bands the view's page draw gives the objects first (a ladder's text
+    // fields keep a value per record only in its detail band).
+    AssignSections();
     m_bDesignDisplay = 1;
     const int printing = std::exchange(m_bPrinting, 0);  // a print's flag may still stand
     LoadTestData(formPath);

@@ -9,6 +9,7 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/objectkinds.h"
+#include "engine/table/tblprtobj.h"
 
 int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
 {
@@ -31,8 +32,13 @@ int CShowCtrl::FindTagOwner(const QString &tag, int detailed) const
     return 0;
 }
 
-// The form's table is added here with its class; until then no form has one.
-int CShowCtrl::MacroCheckTableColumnCount() const { return -1; }
+// The table functions a macro names are checked against the form's table:
+// its detail columns, of which a function may read 8 more.
+int CShowCtrl::MacroCheckTableColumnCount() const
+{
+    const auto *table = dynamic_cast<const CTblPrtObj *>(m_doc.m_pTable);
+    return table ? table->s.colmCnt : -1;
+}
 
 void CShowCtrl::CheckObjectMacros(CMacroChecker &checker) const
 {

@@ -7,8 +7,10 @@
 #include "engine/table/tblprtobj.h"
 
 #include "engine/base/dateformat.h"
+#include "engine/drawers/objectdrawers.h"
 #include "engine/model/objectkind.h"
 #include "engine/model/printobjs.h"
+#include "engine/run/drawloop.h"
 #include "engine/run/objectkinds.h"
 
 #include <QDir>
@@ -321,6 +323,19 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
         if (pageBand(fieldBand))
             return answer(field.GetRowText(m_rowValues, m_nCurrentPage, 0));
     }
+    // The field's value for a row: with macro recursion on, what its own
+    // display macro makes of it (a field whose macro is already running
+    // answers "error"); else, and for a reference to the very field whose
+    // macro asks, the value it holds.
+    const bool recursive = m_doc.options.m_bMacroRecursion && !request.displayFlag
+                           && !field.m_data.m_strMacro.isEmpty();
+    const auto shown = [&](int row) {
+        if (!recursive)
+            return field.GetRowText(m_rowValues, row, 0);
+        ShowCtrlDrawerHost host(*this);
+        host.m_bEvaluateDisplayMacros = 1;
+        return EvaluateObjectDisplayMacro(field, row, 0, host);
+    };
     const int repeat = field.m_data.m_nDataSet;
     if (m_doc.m_bHasTable) {
         // A field that keeps one value answers with it (while a page is
@@ -328,10 +343,9 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
         // answers, inside a table row, for the record of that row, elsewhere
         // for the record of the page drawn, or the first record.
         if (repeat == 0)
-            return answer(field.GetRowText(m_rowValues, 1, 0));
+            return answer(shown(1));
         if (!request.tableRowFlag) {
-            const int shown = std::max(m_rowValues.ShownRecord(), 1);
-            return answer(field.GetRowText(m_rowValues, shown, 0));
+            return answer(shown(std::max(m_rowValues.ShownRecord(), 1)));
         }
         const CTblPrtObj *table = FormTable();
         const int record = table ? table->MapRowToRecord(request.row) : request.row;
@@ -339,21 +353,23 @@ int CShowCtrl::TextFieldValue(const CStrPrntObj &field, const MacroVariableReque
             value.clear();
             return -1;
         }
-        return answer(field.GetRowText(m_rowValues, record, 0));
+        return answer(shown(record));
     }
     if (fieldBand == 0)
-        return answer(field.GetRowText(m_rowValues, 1, 0));
+        return answer(shown(1));
     const int mode = request.accumulateMode;
     if ((repeat == 0 && (mode == 1 || mode == 2)) || (repeat > 0 && mode == 0))
     {
         const RowVector<STR_ITEM> &rows = ShownRows(m_rowValues, field);
-        return answer(rows.empty() ? QString() : rows.back().strValue);
+        if (rows.empty() || !recursive)
+            return answer(rows.empty() ? QString() : rows.back().strValue);
+        return answer(shown(rows.back().nRow));
     }
     if (repeat == 0 && mode == 0 && fieldBand != 2 && fieldBand < 500)
-        return answer(field.GetRowText(m_rowValues, 1, 0));
+        return answer(shown(1));
     if (repeat >= 1 && mode >= 1)
-        return answer(field.GetRowText(m_rowValues, std::max(request.row, 1), 0));
-    return answer(field.GetRowText(m_rowValues, request.row, 0));
+        return answer(shown(std::max(request.row, 1)));
+    return answer(shown(request.row));
 }
 
 namespace {

@@ -39,6 +39,16 @@ QString packed(const QTemporaryDir &dir, const QString &name)
     return out;
 }
 
+// The ladder form of the run fixtures (40 rows of 5 mm under a 30 mm page
+// header) packed into `dir`; empty when packing failed.
+QString packedLadder(const QTemporaryDir &dir)
+{
+    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
+    const auto run = RunFormtool(
+        {QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"), form});
+    return run.exitCode == 0 ? form : QString();
+}
+
 QString data(const char *name)
 {
     return testsupport::DataPath("/data/") + QString::fromUtf8(name);
@@ -259,11 +269,8 @@ TEST(FormtoolRender, NoRuntimeFolderWarningWithoutASession)
 TEST(FormtoolRender, LadderPageTwoHoldsTheLastTenRowsThenTheReportFooter)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("ladder.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/run/ladder.txt"),
-                           form})
-                  .exitCode,
-              0);
+    const QString form = packedLadder(dir);
+    ASSERT_FALSE(form.isEmpty());
     const QString png = dir.filePath(QStringLiteral("out.png"));
     const auto run = RunFormtool({QStringLiteral("render"), form, png, QStringLiteral("--data"),
                                   testsupport::DataPath("/run/ladder.csv"),
@@ -318,6 +325,37 @@ TEST(FormtoolRender, TestDataDrawsTheFormsTestFile)
     ASSERT_FALSE(a.isNull());
     EXPECT_TRUE(inkIn(a, 10, 10, 90, 30));
     EXPECT_NE(a, b);  // the test file's value, not the sample
+}
+
+TEST(FormtoolRender, LadderTestDataLaysOutOneDetailRowPerRecord)
+{
+    QTemporaryDir dir;
+    const QString form = packedLadder(dir);
+    ASSERT_FALSE(form.isEmpty());
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("TestData")));
+    const auto write = [&](const QString &name, const QByteArray &bytes) {
+        QFile file(dir.filePath(name));
+        return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    };
+    ASSERT_TRUE(write(QStringLiteral("TestData/ladder.csv"),
+                      "r1,100\r\nr2,200\r\nr3,300\r\nr4,400\r\nr5,500\r\n"));
+    ASSERT_TRUE(write(QStringLiteral("TestData/ladder.inf"), "0,2\r\n"));
+    const QString png = dir.filePath(QStringLiteral("out.png"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, png,
+                                  QStringLiteral("--test-data"), QStringLiteral("--dpi"),
+                                  QString::number(kDpi)});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    // The form origin lies 5 mm inside the paper; the detail rows start 30 mm
+    // under it, 5 mm apart: one for each of the five records, then none.
+    for (int row = 0; row < 5; ++row) {
+        const double top = 35 + 5 * row;
+        EXPECT_TRUE(inkIn(image, 15, top + 0.5, 60, top + 4)) << "row " << row + 1;
+    }
+    EXPECT_FALSE(inkIn(image, 15, 60.5, 60, 64)) << "no sixth row";
+    // The page footer's text stays at its place, 195 mm under the origin.
+    EXPECT_TRUE(inkIn(image, 15, 200.5, 60, 204)) << "the page footer";
 }
 
 TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)

@@ -502,6 +502,10 @@ QImage renderWithTestData(CShowCtrl &engine, const QString &in, int dpi)
 {
     engine.LoadTestDataForDesign(QFileInfo(in).absoluteFilePath());
     engine.SetFormChanged();
+    // A ladder form lays its records out in detail rows, as the designer
+    // shows them.
+    if (engine.m_doc.layout.m_nSheetType == 2)
+        return RenderDesignViewPage(engine, dpi);
     return RenderFirstPage(engine, dpi);
 }
 

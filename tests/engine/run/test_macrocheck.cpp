@@ -4,6 +4,7 @@
 #include "engine/macro/macrocheck.h"
 #include "engine/model/printobjs.h"
 #include "engine/run/showctrl.h"
+#include "tests/support/formtext.h"
 #include "tests/support/testpaths.h"
 
 #include <gtest/gtest.h>
@@ -196,3 +197,29 @@ TEST(MacroCheckEmptyForm, WritesNoLogAndShowsNothing)
 }
 
 } // namespace
+
+// Table functions are checked against the form's table: a name no table
+// function has, and a column past the table's columns and the 8 it may read
+// besides, are error tags; the known functions within them pass.
+TEST(MacroCheckTableFunctions, NamesAnUnknownFunctionAndAColumnPastTheTable)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString form = dir.filePath(QStringLiteral("tablefunctions.qvf"));
+    ASSERT_TRUE(testsupport::WritePlainForm("/run/macrocheck/tablefunctions.txt", form));
+    CShowCtrl engine;
+    engine.m_bControlHost = 1;  // no check while the form opens
+    ASSERT_EQ(engine.OpenForm(nullptr, form), 1) << engine.FormFileError().toStdString();
+    CMacroChecker checker;
+    checker.SetEngine(&engine);
+    engine.CheckObjectMacros(checker);
+    EXPECT_EQ(checker.logText().toStdString(),
+              QStringLiteral(u"表示時マクロ：t6\n【エラータグ】\n"
+                             u"  colm=20　テーブルに該当列がありません\n"
+                             u"表示時マクロ：t3\n【エラータグ】\n"
+                             u"  colm=13　テーブルに該当列がありません\n"
+                             u"表示時マクロ：t2\n【エラータグ】\n"
+                             u"  [Table.foo(3)]　テーブルに該当コマンドはありません\n")
+                  .toStdString());
+    EXPECT_EQ(checker.errorTotal(), 3);
+}
