@@ -992,16 +992,19 @@ int PdfDevice::applyPen()
         m_lastPen = *pen;
         m_lastPenWidth = scale(pen->pen.lopnWidth.x);
         m_lastPenColour = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
-        // Dash lengths in dots, whatever the line width.
+        // Dash lengths, whatever the line width: a geometric pen's user
+        // entries are logical lengths (0.8 mm on, 0.8 mm off for the dotted
+        // line kind), as on the raster devices; every other pattern is in dots.
         QByteArray entries;
         if (!pen->styleEntries.empty()) {
+            const bool geometric = (pen->pen.lopnStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
             bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
             for (DWORD e : pen->styleEntries) {
                 const int v = int(e & 0xFFFF);
                 valid = valid && v >= 1 && v <= 100;
                 if (!entries.isEmpty())
                     entries += ' ';
-                entries += QByteArray::number(v);
+                entries += geometric ? n(std::abs(scale(v))) : QByteArray::number(v);
             }
             if (!valid) {
                 noteProblem(
@@ -1373,11 +1376,14 @@ PdfDevice::ArcShape PdfDevice::arcShape(const RECT *r, int x1, int y1, int x2, i
     a.cy = pageY((r->top + r->bottom) / 2.0);
     a.rx = std::abs(scale((r->right - r->left) / 2.0));
     a.ry = std::abs(scale((r->bottom - r->top) / 2.0));
-    // Clockwise arcs run from the start point, the default direction from the end point.
+    // The page's y axis points up, so growing angles turn counter-clockwise as
+    // the page is seen: the default direction runs from the start point to the
+    // end point (a rounded corner is the quarter in its own corner), clockwise
+    // arcs from the end point back to the start point.
     const double as = std::atan2(pageY(y1) - a.cy, pageX(x1) - a.cx);
     const double ae = std::atan2(pageY(y2) - a.cy, pageX(x2) - a.cx);
-    a.a0 = m_arcDirection == 2 ? as : ae;
-    a.a1 = m_arcDirection == 2 ? ae : as;
+    a.a0 = m_arcDirection == 2 ? ae : as;
+    a.a1 = m_arcDirection == 2 ? as : ae;
     if (a.a1 <= a.a0)
         a.a1 += 2 * 3.14159;
     return a;
