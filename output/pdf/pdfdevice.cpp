@@ -2238,6 +2238,12 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
         state.bold = rec->font.lfWeight >= 600;
+        if (state.underline || state.strike) {
+            const platform::FontDecoration lines = platform::fontDecorationOf(rec->font);
+            state.underlineAt = lines.underline * sizeLogical;
+            state.strikeOutAt = lines.strikeOut * sizeLogical;
+            state.decorationWidth = lines.thickness * sizeLogical;
+        }
     }
     state.sizeLogical = unscale(state.size);
     state.oneDot = unscale(1.0);
@@ -2927,22 +2933,34 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
         const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
-        // Page space: (ca, sa) along the line, (-sa, ca) up the glyphs.
+        // The face's own lines, as thick and as far from the baseline as the
+        // raster devices draw them (a bar of one dot is a hairline at 600
+        // dpi); a face Qt cannot tell about keeps a one-dot bar on the
+        // baseline and a quarter of the ascent above it.
+        const bool known = font.decorationWidth > 0;
+        const double thick = known ? scale(font.decorationWidth) : 1.0;
+        // Page space: (ca, sa) along the line, (-sa, ca) up the glyphs; the
+        // bar runs from `raise` up by its thickness.
         auto bar = [&](double raise) {
             const double ox = bx + sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
             if (font.angle == 0) {
-                op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
+                op(n(ox) + ' ' + n(oy) + ' ' + n(len) + ' ' + n(thick) + " re\nf");
                 return;
             }
             const double ca = cosOf(angle), sa = -sinOf(angle);
+            const double ux = -sa * thick, uy = ca * thick;
             op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
-               + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
-               + n(oy + ca) + " l\nf");
+               + n(ox + len * ca + ux) + ' ' + n(oy + len * sa + uy) + " l\n" + n(ox + ux) + ' '
+               + n(oy + uy) + " l\nf");
         };
         if (font.underline)
-            bar(0);
-        if (font.strike)
-            bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
+            bar(known ? -scale(font.underlineAt) - thick / 2 : 0.0);
+        if (font.strike) {
+            if (known && !font.vertical)
+                bar(scale(font.strikeOutAt) - thick / 2);
+            else
+                bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
+        }
     }
     // The group's end restores what was in force before it.
     closeTextGroup(group);

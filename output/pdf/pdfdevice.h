@@ -163,6 +163,9 @@ private:
         double angle = 0;     // degrees
         bool italic = false, underline = false, strike = false, vertical = false;
         bool bold = false;    // from semi-bold up: the outline stroked too
+        // The face's own underline and strike-out, logical units: centre
+        // below and above the baseline, thickness; 0 when unknown.
+        double underlineAt = 0, strikeOutAt = 0, decorationWidth = 0;
     };
     struct CachedImage {
         QByteArray rgb;
