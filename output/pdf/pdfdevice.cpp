@@ -54,7 +54,7 @@ bool sameFont(const GDIOBJINFO &a, const GDIOBJINFO &b)
     return std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.face.filePath == b.face.filePath
            && a.face.faceIndex == b.face.faceIndex && a.face.scripts == b.face.scripts
            && a.face.ascent == b.face.ascent && a.face.descent == b.face.descent
-           && a.face.unitsPerEm == b.face.unitsPerEm;
+           && a.face.unitsPerEm == b.face.unitsPerEm && a.face.ownBold == b.face.ownBold;
 }
 
 bool sameRecord(const GDIOBJINFO &a, const GDIOBJINFO &b)
@@ -2038,7 +2038,9 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     };
     if (!font)
         return defaultFace();
-    const QString name = platform::faceName(font->font);
+    // A face's own bold style is a font file of its own.
+    const QString name = platform::faceName(font->font)
+                         + (font->face.ownBold ? QStringLiteral("|bold") : QString());
     if (auto it = m_faces.find(name); it != m_faces.end())
         return &*it;
     QString bare = name.startsWith(u'@') ? name.mid(1) : name;
@@ -2237,7 +2239,7 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
-        state.bold = rec->font.lfWeight >= 600;
+        state.bold = rec->font.lfWeight >= 600 && !rec->face.ownBold;
         if (state.underline || state.strike) {
             const platform::FontDecoration lines = platform::fontDecorationOf(rec->font);
             state.underlineAt = lines.underline * sizeLogical;
