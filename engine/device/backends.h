@@ -40,7 +40,6 @@ struct GDIOBJINFO {
         WORD descent = 0;
         int unitsPerEm = 0;
         BYTE scripts = 0;  // 2 Japanese, 4 simplified Chinese, 8 Korean, 16 traditional Chinese
-        bool ownBold = false;  // the file is the face's own bold style (nothing to embolden)
     } face;
 };
 

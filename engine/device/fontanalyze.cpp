@@ -632,7 +632,6 @@ const FontAnalyzeResolver::KnownFace &FontAnalyzeResolver::knownFace(const LOGFO
         known.face.descent = WORD(found.descent);
         known.face.unitsPerEm = found.unitsPerEm;
         known.face.scripts = found.scriptFlags;
-        known.face.ownBold = ownBold;
     }
     m_known.push_back(std::move(known));
     m_lastKnown = m_known.size() - 1;

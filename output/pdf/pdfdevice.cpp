@@ -2,6 +2,7 @@
 
 #include "engine/base/sinks/deflatesink.h"
 #include "engine/base/sinks/deterministic.h"
+#include "engine/device/fontanalyze.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
 #include "platform/codepage.h"
@@ -54,7 +55,7 @@ bool sameFont(const GDIOBJINFO &a, const GDIOBJINFO &b)
     return std::memcmp(&a.font, &b.font, sizeof a.font) == 0 && a.face.filePath == b.face.filePath
            && a.face.faceIndex == b.face.faceIndex && a.face.scripts == b.face.scripts
            && a.face.ascent == b.face.ascent && a.face.descent == b.face.descent
-           && a.face.unitsPerEm == b.face.unitsPerEm && a.face.ownBold == b.face.ownBold;
+           && a.face.unitsPerEm == b.face.unitsPerEm;
 }
 
 bool sameRecord(const GDIOBJINFO &a, const GDIOBJINFO &b)
@@ -2021,6 +2022,29 @@ void PdfDevice::registerDefaultMincho()
     HPDF_Doc_RegisterFontDef(m_doc, def);
 }
 
+bool PdfDevice::isBoldFile(const GDIOBJINFO::FontFace &face)
+{
+    if (face.filePath.isEmpty())
+        return false;
+    const int index = face.faceIndex == 0xFFFF ? -1 : int(face.faceIndex);
+    const QString key = face.filePath + u'|' + QString::number(index);
+    if (const auto known = m_boldFiles.constFind(key); known != m_boldFiles.constEnd())
+        return *known;
+    bool bold = false;
+    CFontAnalyze analyze;
+    analyze.SetFontFolders({});
+    if (analyze.ReadFontFile(face.filePath, 0, -1) > 0) {
+        for (const FONTFACE &f : analyze.Faces()) {
+            if (f.faceIndex < 0 || f.faceIndex == std::max(index, 0)) {
+                bold = (f.macStyle & 1) != 0;
+                break;
+            }
+        }
+    }
+    m_boldFiles.insert(key, bold);
+    return bold;
+}
+
 PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
 {
     auto defaultFace = [&]() -> Face * {
@@ -2040,7 +2064,7 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
         return defaultFace();
     // A face's own bold style is a font file of its own.
     const QString name = platform::faceName(font->font)
-                         + (font->face.ownBold ? QStringLiteral("|bold") : QString());
+                         + (isBoldFile(font->face) ? QStringLiteral("|bold") : QString());
     if (auto it = m_faces.find(name); it != m_faces.end())
         return &*it;
     QString bare = name.startsWith(u'@') ? name.mid(1) : name;
@@ -2239,7 +2263,7 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
-        state.bold = rec->font.lfWeight >= 600 && !rec->face.ownBold;
+        state.bold = rec->font.lfWeight >= 600 && !isBoldFile(rec->face);
         if (state.underline || state.strike) {
             const platform::FontDecoration lines = platform::fontDecorationOf(rec->font);
             state.underlineAt = lines.underline * sizeLogical;
