@@ -614,8 +614,15 @@ const FontAnalyzeResolver::KnownFace &FontAnalyzeResolver::knownFace(const LOGFO
     known.font = font;
     m_analyze.LoadFaceFromRegistry(platform::faceName(font));
     m_analyze.SetLogFont(&font);
+    // A bold font takes the face's own bold style when the family has one
+    // (macStyle bit 0); only the faces without one are emboldened.
     FoundFontFace found;
-    known.taken = m_analyze.FindFace(found, 0) != 0;
+    const bool ownBold = font.lfWeight >= 600 && m_analyze.FindFace(found, 1) != 0;
+    known.taken = ownBold;
+    if (!ownBold) {
+        found = FoundFontFace();
+        known.taken = m_analyze.FindFace(found, 0) != 0;
+    }
     m_analyze.SetLogFont(nullptr);  // the caller's LOGFONT does not outlive this call
     known.face.eudcPath = found.eudcPath;
     if (known.taken) {

@@ -2,6 +2,7 @@
 
 #include "engine/base/sinks/deflatesink.h"
 #include "engine/base/sinks/deterministic.h"
+#include "engine/device/fontanalyze.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
 #include "platform/codepage.h"
@@ -992,16 +993,19 @@ int PdfDevice::applyPen()
         m_lastPen = *pen;
         m_lastPenWidth = scale(pen->pen.lopnWidth.x);
         m_lastPenColour = pen->pen.lopnColor >= 0x1000000 ? 0 : pen->pen.lopnColor;
-        // Dash lengths in dots, whatever the line width.
+        // Dash lengths, whatever the line width: a geometric pen's user
+        // entries are logical lengths (0.8 mm on, 0.8 mm off for the dotted
+        // line kind), as on the raster devices; every other pattern is in dots.
         QByteArray entries;
         if (!pen->styleEntries.empty()) {
+            const bool geometric = (pen->pen.lopnStyle & PS_TYPE_MASK) == PS_GEOMETRIC;
             bool valid = pen->styleEntries.size() == 1 || pen->styleEntries.size() % 2 == 0;
             for (DWORD e : pen->styleEntries) {
                 const int v = int(e & 0xFFFF);
                 valid = valid && v >= 1 && v <= 100;
                 if (!entries.isEmpty())
                     entries += ' ';
-                entries += QByteArray::number(v);
+                entries += geometric ? n(std::abs(scale(v))) : QByteArray::number(v);
             }
             if (!valid) {
                 noteProblem(
@@ -1373,11 +1377,14 @@ PdfDevice::ArcShape PdfDevice::arcShape(const RECT *r, int x1, int y1, int x2, i
     a.cy = pageY((r->top + r->bottom) / 2.0);
     a.rx = std::abs(scale((r->right - r->left) / 2.0));
     a.ry = std::abs(scale((r->bottom - r->top) / 2.0));
-    // Clockwise arcs run from the start point, the default direction from the end point.
+    // The page's y axis points up, so growing angles turn counter-clockwise as
+    // the page is seen: the default direction runs from the start point to the
+    // end point (a rounded corner is the quarter in its own corner), clockwise
+    // arcs from the end point back to the start point.
     const double as = std::atan2(pageY(y1) - a.cy, pageX(x1) - a.cx);
     const double ae = std::atan2(pageY(y2) - a.cy, pageX(x2) - a.cx);
-    a.a0 = m_arcDirection == 2 ? as : ae;
-    a.a1 = m_arcDirection == 2 ? ae : as;
+    a.a0 = m_arcDirection == 2 ? ae : as;
+    a.a1 = m_arcDirection == 2 ? as : ae;
     if (a.a1 <= a.a0)
         a.a1 += 2 * 3.14159;
     return a;
@@ -2015,6 +2022,29 @@ void PdfDevice::registerDefaultMincho()
     HPDF_Doc_RegisterFontDef(m_doc, def);
 }
 
+bool PdfDevice::isBoldFile(const GDIOBJINFO::FontFace &face)
+{
+    if (face.filePath.isEmpty())
+        return false;
+    const int index = face.faceIndex == 0xFFFF ? -1 : int(face.faceIndex);
+    const QString key = face.filePath + u'|' + QString::number(index);
+    if (const auto known = m_boldFiles.constFind(key); known != m_boldFiles.constEnd())
+        return *known;
+    bool bold = false;
+    CFontAnalyze analyze;
+    analyze.SetFontFolders({});
+    if (analyze.ReadFontFile(face.filePath, 0, -1) > 0) {
+        for (const FONTFACE &f : analyze.Faces()) {
+            if (f.faceIndex < 0 || f.faceIndex == std::max(index, 0)) {
+                bold = (f.macStyle & 1) != 0;
+                break;
+            }
+        }
+    }
+    m_boldFiles.insert(key, bold);
+    return bold;
+}
+
 PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
 {
     auto defaultFace = [&]() -> Face * {
@@ -2032,7 +2062,9 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     };
     if (!font)
         return defaultFace();
-    const QString name = platform::faceName(font->font);
+    // A face's own bold style is a font file of its own.
+    const QString name = platform::faceName(font->font)
+                         + (isBoldFile(font->face) ? QStringLiteral("|bold") : QString());
     if (auto it = m_faces.find(name); it != m_faces.end())
         return &*it;
     QString bare = name.startsWith(u'@') ? name.mid(1) : name;
@@ -2231,7 +2263,13 @@ PdfDevice::FontState PdfDevice::prepareFont()
         state.italic = rec->font.lfItalic != 0;
         state.underline = rec->font.lfUnderline != 0;
         state.strike = rec->font.lfStrikeOut != 0;
-        state.bold = rec->font.lfWeight >= 600;
+        state.bold = rec->font.lfWeight >= 600 && !isBoldFile(rec->face);
+        if (state.underline || state.strike) {
+            const platform::FontDecoration lines = platform::fontDecorationOf(rec->font);
+            state.underlineAt = lines.underline * sizeLogical;
+            state.strikeOutAt = lines.strikeOut * sizeLogical;
+            state.decorationWidth = lines.thickness * sizeLogical;
+        }
     }
     state.sizeLogical = unscale(state.size);
     state.oneDot = unscale(1.0);
@@ -2921,22 +2959,34 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         const double bx = std::trunc(pageX(x - sinOf(angle) * font.ascent));
         const double by = std::trunc(pageY(y - yFlip * cosOf(angle) * font.ascent));
         const double len = scale(total);
-        // Page space: (ca, sa) along the line, (-sa, ca) up the glyphs.
+        // The face's own lines, as thick and as far from the baseline as the
+        // raster devices draw them (a bar of one dot is a hairline at 600
+        // dpi); a face Qt cannot tell about keeps a one-dot bar on the
+        // baseline and a quarter of the ascent above it.
+        const bool known = font.decorationWidth > 0;
+        const double thick = known ? scale(font.decorationWidth) : 1.0;
+        // Page space: (ca, sa) along the line, (-sa, ca) up the glyphs; the
+        // bar runs from `raise` up by its thickness.
         auto bar = [&](double raise) {
             const double ox = bx + sinOf(angle) * raise, oy = by + cosOf(angle) * raise;
             if (font.angle == 0) {
-                op(n(ox) + ' ' + n(oy) + ' ' + n(len) + " 1 re\nf");
+                op(n(ox) + ' ' + n(oy) + ' ' + n(len) + ' ' + n(thick) + " re\nf");
                 return;
             }
             const double ca = cosOf(angle), sa = -sinOf(angle);
+            const double ux = -sa * thick, uy = ca * thick;
             op(n(ox) + ' ' + n(oy) + " m\n" + n(ox + len * ca) + ' ' + n(oy + len * sa) + " l\n"
-               + n(ox + len * ca - sa) + ' ' + n(oy + len * sa + ca) + " l\n" + n(ox - sa) + ' '
-               + n(oy + ca) + " l\nf");
+               + n(ox + len * ca + ux) + ' ' + n(oy + len * sa + uy) + " l\n" + n(ox + ux) + ' '
+               + n(oy + uy) + " l\nf");
         };
         if (font.underline)
-            bar(0);
-        if (font.strike)
-            bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
+            bar(known ? -scale(font.underlineAt) - thick / 2 : 0.0);
+        if (font.strike) {
+            if (known && !font.vertical)
+                bar(scale(font.strikeOutAt) - thick / 2);
+            else
+                bar(scale(font.ascent) / (font.vertical ? 2.0 : 4.0));
+        }
     }
     // The group's end restores what was in force before it.
     closeTextGroup(group);

@@ -163,6 +163,9 @@ private:
         double angle = 0;     // degrees
         bool italic = false, underline = false, strike = false, vertical = false;
         bool bold = false;    // from semi-bold up: the outline stroked too
+        // The face's own underline and strike-out, logical units: centre
+        // below and above the baseline, thickness; 0 when unknown.
+        double underlineAt = 0, strikeOutAt = 0, decorationWidth = 0;
     };
     struct CachedImage {
         QByteArray rgb;
@@ -268,6 +271,8 @@ private:
     bool writePendingGradient();
 
     void registerDefaultMincho();
+    // Whether a face's file is a bold style of its family (head macStyle bit 0).
+    bool isBoldFile(const GDIOBJINFO::FontFace &face);
     Face *findFace(const GDIOBJINFO *font);
     HPDF_Font handleFor(Face &face, int cmap);
     FontState prepareFont();
@@ -437,6 +442,7 @@ private:
     std::vector<CachedImage> m_images;
     QHash<QString, Face> m_faces;
     QHash<QString, QByteArray> m_loadedFiles;  // path|index|embed -> font name
+    QHash<QString, bool> m_boldFiles;          // path|index -> the file is a bold style
     QHash<QByteArray, QString> m_fontFiles;     // font name -> its file
     // The files of the embedded faces, mapped while the document lives: the
     // library reads glyphs from them as codes are first drawn, and the save

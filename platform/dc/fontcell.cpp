@@ -209,6 +209,21 @@ bool hasBoldFace(const QFont &font)
     return bold;
 }
 
+FontDecoration fontDecorationOf(const LOGFONT &font)
+{
+    if (!qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        return {};
+    QFont face = faceFontOf(font);
+    // A bold the device makes is drawn from the regular face.
+    if (font.lfWeight >= 600 && !hasBoldFace(face))
+        face.setWeight(QFont::Normal);
+    constexpr double kEm = 1000.0;
+    face.setPixelSize(int(kEm));
+    const QFontMetricsF metrics(face);
+    return {metrics.underlinePos() / kEm, metrics.strikeOutPos() / kEm,
+            metrics.lineWidth() / kEm};
+}
+
 double widthScaleOf(double width, double height, const FontCell &cell)
 {
     const double natural = cell.averageWidth * emHeightOf(height, cell);

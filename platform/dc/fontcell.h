@@ -55,6 +55,17 @@ QFont faceFontOf(const LOGFONT &font);
 // or more (most Japanese faces have none: their bold is made by the device).
 bool hasBoldFace(const QFont &font);
 
+// Where a face draws its underline and strike-out, in ems: the underline's
+// centre below the baseline, the strike-out's centre above it, and the
+// thickness of both, as Qt's font engine gives them to the raster devices.
+// All 0 in programs without a GUI application (no font database to ask).
+struct FontDecoration {
+    double underline = 0;
+    double strikeOut = 0;
+    double thickness = 0;
+};
+FontDecoration fontDecorationOf(const LOGFONT &font);
+
 // How much wider a LOGFONT's lfWidth draws the glyphs than the face's own
 // proportions at the em of its height: lfWidth is the average character
 // width wanted. 1 when lfWidth or the height is 0.

@@ -1,13 +1,15 @@
 // Bold in the faces the forms use (ＭＳ ゴシック, ＭＳ 明朝), which have no bold
 // face of their own: the PDF device draws their glyphs filled and outlined 2
 // dots wide, so every stem is 2 dots wider than the regular one, and the PNG
-// must show the same stems. Both are drawn by formtool and read at 600 dpi,
-// where a dot of the PDF (600 by default) is a pixel.
+// must show the same stems. A face with a bold face of its own (Arial) is
+// drawn in that face by both, not outlined. Both are drawn by formtool and
+// read at 600 dpi, where a dot of the PDF (600 by default) is a pixel.
 
 #include "tests/support/pagepixels.h"
 #include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -91,4 +93,35 @@ TEST(BoldText, FacesWithoutABoldFaceAreOutlinedTwoDotsWide)
     // The regular stems are the same in both.
     EXPECT_NEAR(regular[0][0], regular[1][0], 1.0);
     EXPECT_NEAR(regular[0][1], regular[1][1], 1.0);
+}
+
+TEST(BoldText, AFaceWithABoldFaceIsDrawnInItInPngAndPdf)
+{
+    if (!testsupport::HavePdfRasteriser())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) reads the PDF back";
+    const QString form = testsupport::DataPath("/drawers/ownbold.qvf");
+    QTemporaryDir dir;
+    // The PDF embeds the face, so that the reader draws the very glyphs.
+    const testsupport::RenderedPage png = testsupport::RenderPage(
+        form, dir, QStringLiteral("own.png"), kDpi, {QStringLiteral("--dpi"), QString::number(kDpi)});
+    const testsupport::RenderedPage pdf = testsupport::RenderPage(
+        form, dir, QStringLiteral("own.pdf"), kDpi, {QStringLiteral("--embed-fonts")});
+    ASSERT_FALSE(png.image.isNull()) << png.run.errors.toStdString();
+    ASSERT_FALSE(pdf.image.isNull()) << pdf.run.errors.toStdString();
+    double plain[2] = {}, bold[2] = {};
+    const QImage *pages[2] = {&png.image, &pdf.image};
+    for (size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE(testsupport::kPngAndPdf[k]);
+        const std::vector<int> regular = stemsOfLine(*pages[k], -100);
+        const std::vector<int> heavy = stemsOfLine(*pages[k], -300);
+        ASSERT_EQ(regular.size(), 8u);
+        ASSERT_EQ(heavy.size(), 8u);
+        plain[k] = mean(regular, 0, 8);
+        bold[k] = mean(heavy, 0, 8);
+        // The bold face's stems are about half as wide again: far more than
+        // the two dots an outline adds.
+        EXPECT_GT(bold[k] - plain[k], 5.0);
+    }
+    EXPECT_NEAR(plain[0], plain[1], 1.0);
+    EXPECT_NEAR(bold[0], bold[1], 1.0) << "the same bold face, not outlined as well";
 }
