@@ -538,6 +538,7 @@ TEST(ViewEvents, OpeningAnotherFormAsksWithTheFormTextAndStartsTheVersionCheck)
     CShowCtrl other;
     CKQEditorView otherView{other};
     otherView.documentFolder = v.view.documentFolder;
+    otherView.openNewTableSheet = [] {};
     ASSERT_EQ(otherView.BuildNewForm(second, QString()), 1);
     v.modifiedDocument = true;
     QStringList questions;
