@@ -137,6 +137,7 @@ bool CKQEditorApp::InitInstance(const QStringList &arguments)
         defaults.drawLineOld = m_settings.drawLineOld;
         defaults.ladderHeightCheck = m_settings.ladderHeightFine;
         defaults.macroRecursive = m_settings.macroRecursive;
+        defaults.wizardLabelColour = m_settings.wizardLabelColour;
         return defaults;
     };
 

@@ -500,6 +500,9 @@ public:
     std::function<int(const QString &caption, const QString &text)> answerThreeWay;
     // Tests hear the sheet a step-guide action opens (its page) here.
     std::function<void(int page)> openSheetOnPage;
+    // Tests hear the sheet of a new form's table or cross table here; without
+    // a hook it opens as a double click on the object opens it.
+    std::function<void()> openNewTableSheet;
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;

@@ -34,6 +34,7 @@
 #include <QMimeData>
 #include <QUrl>
 
+#include <algorithm>
 #include <optional>
 
 namespace designer {
@@ -190,8 +191,11 @@ int CKQEditorView::RunNewFormWizard(const QString &dataPath)
     // Without a work folder the first page lets the user choose one.
     input.chooseWorkFolder = chooseWorkFolder;
     NewFormRecord record;
-    if (newFormDefaults)
-        record.paletteFaces = newFormDefaults().paletteFaces;
+    if (newFormDefaults) {
+        const NewFormDefaults defaults = newFormDefaults();
+        record.paletteFaces = defaults.paletteFaces;
+        record.labelColour = defaults.wizardLabelColour;
+    }
     const int result = runWizard ? runWizard(input, record)
                                  : wizard::RunNewFormWizard(this, input, record);
     if (result != NewFormRecord::kFinished)
@@ -211,6 +215,7 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     const QString dataFile = dataPath.isEmpty() ? record.dataFilePath : dataPath;
     const bool tsv = IsTabSeparatedDataFile(dataFile) || record.tabSeparated;
     bool testDataCopied = false;
+    bool madeTable = false;
     auto copyTestData = [&] {
         if (!dataFile.isEmpty() && QFileInfo(dataFile).isFile())
             testDataCopied = CopyDataFileToTestData(dataFile, name);
@@ -291,6 +296,9 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
         if (!writeFormText(autolayout::NewFormText(record, layout, skip, cross ? &*cross : nullptr))
             || !OpenDocumentForm(formPath))
             return 0;
+        madeTable = layout.crossTable
+                    || std::any_of(layout.objects.begin(), layout.objects.end(),
+                                   [](const autolayout::LayoutObject &o) { return o.kind == autolayout::kTable; });
     }
     ApplyNewFormSettings(m_engine.m_doc,
                          newFormDefaults ? newFormDefaults() : NewFormDefaults{});
@@ -309,6 +317,24 @@ int CKQEditorView::BuildNewForm(const NewFormRecord &record, const QString &data
     if (m_printSetup)
         m_printSetup->paperChosen = false;
     m_engine.LoadTestData(formPath);
+    // The table or cross table the layout made is selected and its sheet
+    // opened, as a double click on it does; what the sheet sets is saved
+    // with the new form.
+    if (madeTable) {
+        FormEditor &editor = m_engine.Editor();
+        for (CDrawObj *object : m_engine.FormObjects().pointers()) {
+            if (object->m_nPrintType == kPrintTable || object->m_nPrintType == kPrintCrossTable) {
+                editor.Select(object, 0);
+                break;
+            }
+        }
+        if (!editor.Selection().empty()) {
+            if (openNewTableSheet)
+                openNewTableSheet();
+            else
+                OpenPropertySheet();
+        }
+    }
     // The new form is written where it belongs and the document follows it.
     if (!m_engine.WriteFormFile(formPath))
         return 0;

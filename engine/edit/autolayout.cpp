@@ -3,6 +3,7 @@
 #include "engine/edit/autolayout.h"
 
 #include "engine/crosstable/crosssettings.h"
+#include "engine/base/formgrammar.h"
 #include "engine/crosstable/design/crosscsv.h"
 
 #include <algorithm>
@@ -24,6 +25,13 @@ constexpr int kMaxValueChars = 5;
 constexpr int kTableDepthMargin = 50;
 constexpr int kTableMinimumDepth = 200;
 constexpr int kTableCharUnits = 25;  // a table column's width unit (the WIDTH line)
+
+// The title's K and E attributes.
+constexpr int kTitleStyle = 49;
+constexpr int kTitleEvenCount = -1;
+// The snap grid of a new normal form: 15 mm across, 5 mm down.
+constexpr int kNormalSnapPitchX = 15;
+constexpr int kSnapPitchY = 5;
 
 const QString kDateText = QStringLiteral("和暦y年mm月dd日");
 const QString kStaticDefault = QStringLiteral("Static");
@@ -124,7 +132,8 @@ private:
     // Header and footer items downwards with a column break at the limit;
     // the lowest y reached.
     int sectionItems(const std::vector<GRPCSVDATA> &items, const Region &region, bool captions);
-    // One row of captions or data fields to the right; the height used (<= 0).
+    // One row of captions or data fields to the right; the bottom of the
+    // last line (the region's start when there is none).
     int rowItems(const std::array<const std::vector<GRPCSVDATA> *, 3> &rows, const Region &region,
                  bool captions);
     void addCaption(const QString &text, int x, int y, int w, int entry, int row, bool framed);
@@ -151,6 +160,8 @@ void Builder::addCaption(const QString &text, int x, int y, int w, int entry, in
     o.text = text;
     o.fontEntry = entry;
     o.framed = framed;
+    if (framed)
+        o.back = m_record.labelColour;
     m_result.objects.push_back(o);
 }
 
@@ -164,7 +175,7 @@ int Builder::addField(const GRPCSVDATA &item, int x, int y, int w, int entry, in
     o.fontEntry = entry;
     o.framed = framed;
     if (alignByType && item.column >= 0 && size_t(item.column) < m_types.size())
-        o.hAlign = m_types[size_t(item.column)] == 1 ? 1 : m_types[size_t(item.column)] == 2 ? 2 : 0;
+        o.hAlign = AlignOfColumnType(m_types[size_t(item.column)]);
     if (item.column >= 0 && item.column < m_result.tags.size())
         m_result.tags[item.column] = o.tag;
     m_result.objects.push_back(o);
@@ -179,6 +190,8 @@ void Builder::titleDateAndPage()
         o.kind = kStatic;
         o.text = m_record.layoutTitle;
         o.fontEntry = kTitleFontEntry;
+        o.style = kTitleStyle;
+        o.evenCount = kTitleEvenCount;
         const int w = width(kTitleFontEntry, int(o.text.size()) + 2, false);
         const int left = (W - w - kTitleMargin) / 2;
         o.rect = RECT{left, kTitleTop, left + w, kTitleTop - kTitleHeight};
@@ -584,7 +597,7 @@ int Builder::rowItems(const std::array<const std::vector<GRPCSVDATA> *, 3> &rows
             }
         }
     }
-    return any ? y - step.rowHeight - region.startY : 0;
+    return any ? y - step.rowHeight : region.startY;
 }
 
 void Builder::table(int lowestHeader)
@@ -600,6 +613,10 @@ void Builder::table(int lowestHeader)
     const int columns = std::max(int(detail.size()), 4);
     for (int n = 0; n < columns; ++n) {
         const bool item = size_t(n) < detail.size();
+        const int column = item ? detail[size_t(n)].column : -1;
+        t.columnAligns.push_back(column >= 0 && size_t(column) < m_types.size()
+                                     ? AlignOfColumnType(m_types[size_t(column)])
+                                     : 0);
         t.columns << (item && m_record.tableTitle == 1 ? detail[size_t(n)].caption : QString());
         t.columnWidths.push_back(item ? std::max(detail[size_t(n)].textWidth, 4) : 10);
         if (item && detail[size_t(n)].column >= 0 && detail[size_t(n)].column < m_result.tags.size())
@@ -679,14 +696,16 @@ LayoutResult Builder::run()
         const std::array<const std::vector<GRPCSVDATA> *, 3> rows{&r.areaItems[1], &r.areaItems[2],
                                                                   &r.areaItems[3]};
         const bool anyDetail = !rows[0]->empty() || !rows[1]->empty() || !rows[2]->empty();
+        // Each band ends at the foot of its last line, so that the lines lie
+        // inside the band they are repeated or printed with.
         if (r.tableTitle == 1) {
-            const int used = rowItems(rows, sectionRegion(5), true);
+            const int bottom = rowItems(rows, sectionRegion(5), true);
             if (anyDetail)
-                m_result.ladder[3] = m_result.ladder[2] + 10 * used;
+                m_result.ladder[3] = 10 * bottom;
         }
-        const int used = rowItems(rows, sectionRegion(1), false);
+        const int bottom = rowItems(rows, sectionRegion(1), false);
         if (anyDetail)
-            m_result.ladder[4] = m_result.ladder[3] + 10 * used;
+            m_result.ladder[4] = 10 * bottom;
         // The footer: every item below the previous one.
         Region footer = sectionRegion(4);
         footer.limitY = -m_page.height * 10;
@@ -741,14 +760,20 @@ int Snap50(int value)
 PageSize PageOf(const NewFormRecord &record)
 {
     PageSize p;
-    const int a = std::max(record.paperSide1, record.paperSide2);
-    const int b = std::min(record.paperSide1, record.paperSide2);
-    if (a <= 0 || b <= 0)
+    if (record.paperSide1 <= 0 || record.paperSide2 <= 0)
         return p;
+    // The paper page hands over height then width in portrait and width
+    // then height in landscape: the sides as chosen, whichever is longer
+    // (a continuous paper is wider than long).
     p.landscape = record.orientation == 1;
-    p.width = p.landscape ? a : b;
-    p.height = p.landscape ? b : a;
+    p.width = p.landscape ? record.paperSide1 : record.paperSide2;
+    p.height = p.landscape ? record.paperSide2 : record.paperSide1;
     return p;
+}
+
+int AlignOfColumnType(int type)
+{
+    return type == 1 ? 2 : type == 2 ? 1 : 0;
 }
 
 void OrderSets(std::vector<GRPCSVDATA> &items)
@@ -794,6 +819,7 @@ void SetUpNewFormCross(CrossSettings &cross, const NewFormRecord &record)
     setUp.fixedColumns = record.crossFixedColumnCount;
     setUp.totalColumn = record.crossTotalColumn;
     crossdesign::SetUpNewFormCrossTable(cross, setUp);
+    crossdesign::SetNewCrossColumnWidths(cross);
     cross.endline = cross.nextendline = PageOf(record).height - 100;
 }
 
@@ -826,6 +852,9 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
         out += QStringLiteral("\"%1\",%2,P\n").arg(face).arg(points);
     });
     out += QStringLiteral("\n@UpDateFontFg\n1\n\n");
+    // A normal form snaps 15 mm across, to the width of its columns.
+    if (record.formType == 0)
+        out += QStringLiteral("@SectionSize\n%1,%2,0,0,0\n\n").arg(kNormalSnapPitchX).arg(kSnapPitchY);
     if (layout.tileMode) {
         QStringList tiles;
         for (const Tile &t : layout.tiles)
@@ -867,6 +896,14 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
         case kStatic:
             statics += quoted(o.text) + u',' + rectText(o.rect) + u',' + num(o.fontEntry) + u','
                        + frame + QStringLiteral(",0,") + num(o.hAlign) + QStringLiteral(",4,1");
+            if (o.evenCount != 0)
+                statics += QStringLiteral(",E") + num(o.evenCount);
+            if (o.back != kColorNotSet) {
+                statics += QStringLiteral(",P");
+                formfile::appendColor(statics, o.back);
+            }
+            if (o.style != 0)
+                statics += QStringLiteral(",K") + num(o.style);
             if (!o.dateFormat.isEmpty())
                 statics += QStringLiteral(",N1,") + quoted(u'M' + o.dateFormat);
             statics += u'\n';
@@ -882,15 +919,18 @@ QString NewFormText(const NewFormRecord &record, const LayoutResult &layout, int
             const int n = int(o.columns.size());
             QStringList titles;
             QStringList widths;
+            QStringList aligns;
             for (int i = 0; i < n; ++i) {
                 titles << quoted(o.columns[i]);
                 widths << num(o.columnWidths[size_t(i)]);
+                aligns << num(size_t(i) < o.columnAligns.size() ? o.columnAligns[size_t(i)] : 0);
             }
             tables += QStringLiteral("@Table\n!\"colmCnt\",%1\n!\"TytlcolmCnt\",%1\n!\"WIDTH\",%2\n")
                           .arg(n).arg(kTableCharUnits);
             tables += QStringLiteral("!\"txt\",") + titles.join(u',') + u'\n';
             tables += QStringLiteral("!\"len\",") + widths.join(u',') + u'\n';
             tables += QStringLiteral("!\"tytllen\",") + widths.join(u',') + u'\n';
+            tables += QStringLiteral("!\"appos\",") + aligns.join(u',') + u'\n';
             tables += QStringLiteral("!\"font\",0,0,0\n!\"SpDot\",1\n!\"Keisendot\",3\n");
             tables += QStringLiteral("!\"pnt\",%1,%2\n!\"endline\",%3\n!\"nextpnt\",%1,%2\n"
                                      "!\"nextendline\",%3\n!\"TytlHi\",60\n\n")

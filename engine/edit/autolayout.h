@@ -65,10 +65,14 @@ struct LayoutObject {
     QString tag;           // data fields: the bound tag
     int fontEntry = 0;
     bool framed = false;
-    int hAlign = 0;        // 0 left, 1 right, 2 centre
+    int hAlign = 0;        // 0 left, 1 centre, 2 right
+    COLORREF back = kColorNotSet;  // static texts: the fill behind the text
+    int evenCount = 0;     // static texts: the E attribute
+    int style = 0;         // static texts: the K attribute
     QString dateFormat;    // a static showing the print date
     QStringList columns;   // tables: the column titles (empty texts when untitled)
     std::vector<int> columnWidths;
+    std::vector<int> columnAligns;  // tables: 0 left, 1 centre, 2 right
     bool operator==(const LayoutObject &) const = default;
 };
 
@@ -100,6 +104,11 @@ struct PageSize {
     bool landscape = false;
 };
 PageSize PageOf(const NewFormRecord &record);
+
+// A data column's horizontal alignment from its type (1 numbers: right,
+// 2: centre, others: left), as text fields and table columns take it
+// (0 left, 1 centre, 2 right).
+int AlignOfColumnType(int type);
 
 // Orders the items of a set-mode group so that each set key's items stand
 // together, each taking the first one's key.

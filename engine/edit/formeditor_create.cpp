@@ -5,6 +5,7 @@
 
 #include "engine/chart/graphobj.h"
 #include "engine/crosstable/crossobj.h"
+#include "engine/crosstable/design/crosscsv.h"
 #include "engine/edit/drawtools.h"
 #include "engine/edit/edithost.h"
 #include "engine/edit/objectfields.h"
@@ -32,11 +33,10 @@ constexpr int kPageNumberFooter = -3;  // written 253
 constexpr int kPageNumberEveryPage = 11;
 // Grid columns and their default width value.
 constexpr int kGridColumnWidth = 10;
-// New tables: four columns of width 15; new cross tables: one fixed column
-// of width 15 and one data column of width 10.
+// New tables: four columns of width 15 (new cross tables take theirs from
+// the cross table's set-up).
 constexpr int kTableColumns = 4;
 constexpr int kTableColumnWidth = 15;
-constexpr int kCrossDataColumnWidth = 10;
 // A new table's area reaches 70 mm below its point; its character width,
 // row lines and title height.
 constexpr int kTableDepth = 700;
@@ -289,11 +289,7 @@ void FormEditor::createCrossTable(POINT point)
         return;
     CrossSettings definition;
     InitCrossTableDefinition(definition, point.x, point.y);
-    const int fixed = std::clamp(definition.FixedColumns, 0, int(definition.len.size()));
-    const int columns = std::clamp(definition.Columns(), fixed, int(definition.len.size()));
-    std::fill(definition.len.begin(), definition.len.begin() + fixed, kTableColumnWidth);
-    std::fill(definition.len.begin() + fixed, definition.len.begin() + columns,
-              kCrossDataColumnWidth);
+    crossdesign::SetNewCrossColumnWidths(definition);
     // The table, and for a sub table the data settings it needs, are one step.
     UndoStep step(m_doc.m_undoHistory);
     if (slot == 1) {

@@ -9,6 +9,7 @@
 
 #include "engine/edit/defaultfonts.h"
 #include "engine/edit/newformlists.h"
+#include "platform/wintypes.h"
 
 #include <QRect>
 #include <QString>
@@ -102,4 +103,7 @@ struct NewFormRecord {
     int footerLabels = 0;
     // The title the grouping or the area page gives the form.
     QString layoutTitle;
+    // The fill of the framed captions the layout makes (the designer's
+    // wizard label colour; kColorNotSet: none).
+    COLORREF labelColour = 0xE1E1E1;
 };

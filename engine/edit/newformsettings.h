@@ -5,6 +5,7 @@
 // recursion). Nothing here is recorded for undo: the form is new.
 
 #include "engine/edit/defaultfonts.h"
+#include "platform/wintypes.h"
 
 #include <QStringList>
 
@@ -16,6 +17,8 @@ struct NewFormDefaults {
     int drawLineOld = 0;        // 1: lines drawn the old way
     int ladderHeightCheck = 1;  // ladder bands checked against the page height
     int macroRecursive = 0;
+    // The fill of the framed captions the wizard's layout makes.
+    COLORREF wizardLabelColour = 0xE1E1E1;
 };
 
 // No paper fill, first page 1, no shrinking, no template picture, no

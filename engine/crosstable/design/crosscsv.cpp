@@ -288,6 +288,16 @@ void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &u)
     s.ClossNo = 1;
 }
 
+void SetNewCrossColumnWidths(CrossSettings &s)
+{
+    constexpr int kFixedColumnWidth = 15;
+    constexpr int kDataColumnWidth = 10;
+    const int fixed = std::clamp(s.FixedColumns, 0, int(s.len.size()));
+    const int columns = std::clamp(s.Columns(), fixed, int(s.len.size()));
+    std::fill(s.len.begin(), s.len.begin() + fixed, kFixedColumnWidth);
+    std::fill(s.len.begin() + fixed, s.len.begin() + columns, kDataColumnWidth);
+}
+
 void SetUpNewFormCrossTable(CrossSettings &s, const CsvSetUp &u)
 {
     SetUpFromCsvLayout(s, u, QStringLiteral("計"));

@@ -74,5 +74,8 @@ void SetUpSubCrossTable(CrossSettings &s, const CsvSetUp &setUp);
 // wizard's cross-tab page: it reads the form's own data file and its total
 // column is captioned "計".
 void SetUpNewFormCrossTable(CrossSettings &s, const CsvSetUp &setUp);
+// The widths a new cross table's columns start with: 15 for each fixed
+// column, 10 for each data column after them.
+void SetNewCrossColumnWidths(CrossSettings &s);
 
 } // namespace crossdesign

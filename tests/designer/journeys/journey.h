@@ -454,11 +454,11 @@ inline bool ChooseCharacterCode(QDialog &dialog, int index)
     return true;
 }
 
-// Drags row `row` of a wizard's item list onto row `targetRow` of another
-// with the mouse: picked with a click, pressed, moved past the drag
-// distance, moved over the target and released there.
-inline void DragListRow(wizard::CWzdDivGrpListCtrl *source, int row,
-                        wizard::CWzdDivGrpListCtrl *target, int targetRow)
+// Drags what is picked in `source` from row `row` onto row `targetRow` of
+// `target`: pressed, moved past the drag distance, moved over the target
+// and released there.
+inline void DragPickedRows(wizard::CWzdDivGrpListCtrl *source, int row,
+                           wizard::CWzdDivGrpListCtrl *target, int targetRow)
 {
     QTreeWidgetItem *from = source->topLevelItem(row);
     QTreeWidgetItem *to = target->topLevelItem(targetRow);
@@ -467,13 +467,23 @@ inline void DragListRow(wizard::CWzdDivGrpListCtrl *source, int row,
     QWidget *port = source->viewport();
     const QPoint at = source->visualItemRect(from).center();
     const QPoint drop = target->visualItemRect(to).center();
-    QTest::mouseClick(port, Qt::LeftButton, {}, at);
     QTest::mouseMove(port, at);
     QTest::mousePress(port, Qt::LeftButton, {}, at);
     QTest::mouseMove(port, at + QPoint(0, 12));
     QTest::mouseMove(target->viewport(), drop - QPoint(2, 0));
     QTest::mouseMove(target->viewport(), drop);
     QTest::mouseRelease(target->viewport(), Qt::LeftButton, {}, drop);
+}
+
+// Drags row `row` of a wizard's item list onto row `targetRow` of another
+// with the mouse, picked with a click first.
+inline void DragListRow(wizard::CWzdDivGrpListCtrl *source, int row,
+                        wizard::CWzdDivGrpListCtrl *target, int targetRow)
+{
+    if (QTreeWidgetItem *from = source->topLevelItem(row))
+        QTest::mouseClick(source->viewport(), Qt::LeftButton, {},
+                          source->visualItemRect(from).center());
+    DragPickedRows(source, row, target, targetRow);
 }
 
 // The page of the new-form wizard on screen, worked by its controls

@@ -75,6 +75,7 @@ struct LoaderView {
     std::vector<QString> asked;
     int answer = QMessageBox::No;
     int wizardRuns = 0;
+    int tableSheets = 0;
     QString wizardData;
     std::function<int(NewFormRecord &)> wizard;
     QString dataPathSet;
@@ -108,6 +109,7 @@ struct LoaderView {
         view.setDisplayDataChoice = [this](int choice) { displayChoice = choice; };
         view.takeStartDataPath = [this] { return std::exchange(startData, QString()); };
         view.messageShown = [this](const QString &text) { asked.push_back(text); };
+        view.openNewTableSheet = [this] { ++tableSheets; };
     }
     QString path(const QString &name) const { return QDir(work.path()).filePath(name); }
     QString dataFile(const QString &name = QStringLiteral("data.csv"))
@@ -536,6 +538,7 @@ TEST(ViewEvents, OpeningAnotherFormAsksWithTheFormTextAndStartsTheVersionCheck)
     CShowCtrl other;
     CKQEditorView otherView{other};
     otherView.documentFolder = v.view.documentFolder;
+    otherView.openNewTableSheet = [] {};
     ASSERT_EQ(otherView.BuildNewForm(second, QString()), 1);
     v.modifiedDocument = true;
     QStringList questions;

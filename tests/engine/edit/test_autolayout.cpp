@@ -191,12 +191,14 @@ TEST(AutoLayout, LadderFormBandsFollowTitleAndDetailLines)
     r.areaItems[1] = {item(1, "品名", 4), item(2, "数量", 2)};
     r.areaItems[4] = {item(3, "合計", 4)};
     const LayoutResult layout = AutoLayoutForm(r, 4, {0, 0, 1, 1}, FixedExtent);
-    // One title line and one detail line of 50 each.
-    EXPECT_EQ(layout.ladder[3], -3960 - 500);
-    EXPECT_EQ(layout.ladder[4], -3960 - 500 - 500);
+    // Each band ends at the foot of its line: the title line from -450
+    // (-396 less 6 mm, snapped) to -500, the detail line from -550 (-500
+    // less 6 mm, snapped) to -600.
+    EXPECT_EQ(layout.ladder[3], -5000);
+    EXPECT_EQ(layout.ladder[4], -6000);
     EXPECT_TRUE(testsupport::matchesGoldenBytes(objectList(layout), "autolayout/ladder.txt"));
     const QString text = NewFormText(r, layout, 1);
-    EXPECT_TRUE(text.contains(QStringLiteral("@LadderType\n0,20000,-3960,-4460,-4960,")));
+    EXPECT_TRUE(text.contains(QStringLiteral("@LadderType\n0,20000,-3960,-5000,-6000,")));
 }
 
 // A cross-tab form: the cross table from the wizard's cross-tab page where a
