@@ -129,6 +129,14 @@ private:
         m_device->ExcelSetTableBand(top, m_ladderLowest, height, rows, 0, nullptr);
     }
 
+    // Sticker cells and ladder rows hold one band each; on a normal page the
+    // band only says on which pages an object shows.
+    bool slotsHoldBands() const
+    {
+        const int layout = m_engine.m_doc.layout.m_nSheetType;
+        return layout == 1 || layout == 2;
+    }
+
     bool bandAllowed(const CDrawObj &object, const ExcelSlot &slot, int slotIndex) const
     {
         return (m_runIndex == 0 && slotIndex == 0) || object.m_nBand == slot.band;
@@ -149,7 +157,7 @@ private:
 
     int codeFor(int code, const CDrawObj &object, const ExcelSlot &slot) const override
     {
-        return object.m_nBand != slot.band ? code + kOtherBand : code;
+        return slotsHoldBands() && object.m_nBand != slot.band ? code + kOtherBand : code;
     }
 
     void addRect(const RECT &r, int code, int value, const QString &format, int locked,

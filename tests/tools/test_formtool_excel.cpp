@@ -500,3 +500,58 @@ TEST(FormtoolExcel, EachInvoicePageNamesItsOwnCustomer)
     EXPECT_EQ(texts.count(QStringLiteral("有限会社かもめ工務店")), 4) << cells;
     EXPECT_EQ(texts.count(QStringLiteral("青葉法律事務所")), 2) << cells;
 }
+
+// Every edge of a shape, a rule or a barcode shown on each page becomes a
+// cell boundary, as the text's do: rows and columns come from all corners, and
+// a picture or ellipse starts at the cell its top-left corner snaps to.
+TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("anchors.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/excel/anchors.txt"),
+                           form})
+                  .exitCode,
+              0);
+    const QString out = dir.filePath(QStringLiteral("anchors.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (sheetXml.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+
+    QStringList heights, widths;
+    QXmlStreamReader sheet(sheetXml);
+    while (!sheet.atEnd()) {
+        sheet.readNext();
+        if (sheet.isStartElement() && sheet.name() == u"row" && heights.size() < 6)
+            heights << sheet.attributes().value(QStringLiteral("ht")).toString();
+        else if (sheet.isStartElement() && sheet.name() == u"col")
+            widths << sheet.attributes().value(QStringLiteral("width")).toString();
+    }
+    // Boundaries at 0, -60, -100 (ellipse and barcode tops), -120 (the rule),
+    // -190, -230 (ellipse bottom), -300 (barcode bottom): each height in
+    // points (0.1 mm x 72 / 254) x 1.05.
+    EXPECT_EQ(heights, (QStringList{QStringLiteral("17.858267"), QStringLiteral("11.905512"),
+                                    QStringLiteral("5.952756"), QStringLiteral("20.834646"),
+                                    QStringLiteral("11.905512"), QStringLiteral("20.834646")}));
+    // Columns at 100 (barcode left), 300 (barcode right), 700, 1000, 1400:
+    // each width in 0.1 mm / 19.8.
+    EXPECT_EQ(widths.mid(0, 5),
+              (QStringList{QStringLiteral("5.050505"), QStringLiteral("10.10101"),
+                           QStringLiteral("20.202021"), QStringLiteral("15.151515"),
+                           QStringLiteral("20.202021")}));
+
+    // The ellipse: column 4 (x 1000) and row 2 (y -100) with no offset; 37
+    // points x 1.05 = 38 high, past rows 2 (5.95) and 3 (20.83) into row 4
+    // with 11 points (139700 EMU) left.
+    const QByteArray drawing = packagePart(out, QStringLiteral("xl/drawings/drawing1.xml"));
+    const qsizetype ellipse = drawing.indexOf("name=\"円/楕円");
+    ASSERT_GT(ellipse, 0) << drawing.toStdString();
+    const qsizetype anchor = drawing.lastIndexOf("<xdr:twoCellAnchor>", ellipse);
+    EXPECT_EQ(drawing.mid(anchor, ellipse - anchor).left(drawing.indexOf("</xdr:to>", anchor)
+                                                          + 9 - anchor),
+              QByteArray("<xdr:twoCellAnchor><xdr:from><xdr:col>4</xdr:col><xdr:colOff>0"
+                         "</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+                         "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>1435100</xdr:colOff>"
+                         "<xdr:row>4</xdr:row><xdr:rowOff>139700</xdr:rowOff></xdr:to>"));
+}
