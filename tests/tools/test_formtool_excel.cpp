@@ -555,3 +555,31 @@ TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
                          "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>1435100</xdr:colOff>"
                          "<xdr:row>4</xdr:row><xdr:rowOff>139700</xdr:rowOff></xdr:to>"));
 }
+
+// A chart's data sheet comes after the output sheet in the saved workbook;
+// a cell name of the output sheet still names that sheet.
+TEST(FormtoolExcel, CellNamesPointAtTheOutputSheetBeforeChartData)
+{
+    QTemporaryDir dir;
+    const QString form = dir.filePath(QStringLiteral("chartname.qvf"));
+    ASSERT_EQ(RunFormtool({QStringLiteral("pack"),
+                           testsupport::DataPath("/excel/chartname.txt"), form})
+                  .exitCode,
+              0);
+    const QString out = dir.filePath(QStringLiteral("chartname.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, out, QStringLiteral("--data"),
+                                  testsupport::DataPath("/chart/chart.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QByteArray workbook = packagePart(out, QStringLiteral("xl/workbook.xml"));
+    if (workbook.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    EXPECT_TRUE(workbook.contains("<sheet name=\"Sheet3\"")) << "the output and two data sheets";
+    // The output sheet is the one that shows the charts.
+    EXPECT_FALSE(packagePart(out, QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")).isEmpty());
+    // The text field's top-left corner: column B (x 100), row 3 (y -100 under
+    // two 5 mm rows).
+    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedNames><definedName name=\"顧客名\">"
+                                                 "Sheet1!$B$3</definedName></definedNames>")
+                                      .toUtf8()))
+        << workbook.toStdString();
+}
