@@ -129,13 +129,11 @@ private:
         m_device->ExcelSetTableBand(top, m_ladderLowest, height, rows, 0, nullptr);
     }
 
-    // Sticker cells and ladder rows hold one band each; on a normal page the
-    // band only says on which pages an object shows.
-    bool slotsHoldBands() const
-    {
-        const int layout = m_engine.m_doc.layout.m_nSheetType;
-        return layout == 1 || layout == 2;
-    }
+    // A ladder slot holds one band: the objects of other bands only share its
+    // columns. Elsewhere the band says on which pages (normal forms) or in
+    // which part of the sheet (labels or around them) an object shows, and
+    // every registered object shapes both rows and columns.
+    bool ladderSlots() const { return m_engine.m_doc.layout.m_nSheetType == 2; }
 
     bool bandAllowed(const CDrawObj &object, const ExcelSlot &slot, int slotIndex) const
     {
@@ -157,7 +155,7 @@ private:
 
     int codeFor(int code, const CDrawObj &object, const ExcelSlot &slot) const override
     {
-        return slotsHoldBands() && object.m_nBand != slot.band ? code + kOtherBand : code;
+        return ladderSlots() && object.m_nBand != slot.band ? code + kOtherBand : code;
     }
 
     void addRect(const RECT &r, int code, int value, const QString &format, int locked,

@@ -41,10 +41,27 @@ QString packedInvoice(const QTemporaryDir &dir)
     return pack.exitCode == 0 ? form : QString();
 }
 
+// The fixture packed and rendered to a workbook in `dir` (with `arguments`
+// after the output); empty when either run failed, with its messages.
+QString renderedWorkbook(const QTemporaryDir &dir, const char *fixture,
+                         const QStringList &arguments = {}, QString *errors = nullptr)
+{
+    const QString form = testsupport::PackedFixture(dir, fixture);
+    if (form.isEmpty())
+        return QString();
+    const QString out = QString(form).replace(QStringLiteral(".qvf"), QStringLiteral(".xlsx"));
+    const auto run = RunFormtool(QStringList{QStringLiteral("render"), form, out} + arguments);
+    if (errors)
+        *errors = run.errors;
+    return run.exitCode == 0 ? out : QString();
+}
+
 struct Sheet {
     QMap<QString, QPair<QString, QString>> cells;  // reference -> (type, value)
     QStringList merges;
     QStringList breaks;
+    QStringList rowHeights;    // "ht" of each row element, in order
+    QStringList columnWidths;  // "width" of each col element, in order
     QString paperSize;
     QString header;
     bool protectedSheet = false;
@@ -69,6 +86,10 @@ Sheet readSheet(const QByteArray &xml)
             s.cells[cell].second = r.readElementText();
         } else if (r.name() == u"mergeCell") {
             s.merges << a.value(QStringLiteral("ref")).toString();
+        } else if (r.name() == u"row") {
+            s.rowHeights << a.value(QStringLiteral("ht")).toString();
+        } else if (r.name() == u"col") {
+            s.columnWidths << a.value(QStringLiteral("width")).toString();
         } else if (r.name() == u"brk") {
             s.breaks << a.value(QStringLiteral("id")).toString();
         } else if (r.name() == u"pageSetup") {
@@ -507,36 +528,23 @@ TEST(FormtoolExcel, EachInvoicePageNamesItsOwnCustomer)
 TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("anchors.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"), testsupport::DataPath("/excel/anchors.txt"),
-                           form})
-                  .exitCode,
-              0);
-    const QString out = dir.filePath(QStringLiteral("anchors.xlsx"));
-    const auto run = RunFormtool({QStringLiteral("render"), form, out});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QString errors;
+    const QString out = renderedWorkbook(dir, "/excel/anchors.txt", {}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
     const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
     if (sheetXml.isEmpty())
         GTEST_SKIP() << "python3 cannot read the package here";
 
-    QStringList heights, widths;
-    QXmlStreamReader sheet(sheetXml);
-    while (!sheet.atEnd()) {
-        sheet.readNext();
-        if (sheet.isStartElement() && sheet.name() == u"row" && heights.size() < 6)
-            heights << sheet.attributes().value(QStringLiteral("ht")).toString();
-        else if (sheet.isStartElement() && sheet.name() == u"col")
-            widths << sheet.attributes().value(QStringLiteral("width")).toString();
-    }
+    const Sheet sheet = readSheet(sheetXml);
     // Boundaries at 0, -60, -100 (ellipse and barcode tops), -120 (the rule),
     // -190, -230 (ellipse bottom), -300 (barcode bottom): each height in
     // points (0.1 mm x 72 / 254) x 1.05.
-    EXPECT_EQ(heights, (QStringList{QStringLiteral("17.858267"), QStringLiteral("11.905512"),
+    EXPECT_EQ(sheet.rowHeights.mid(0, 6), (QStringList{QStringLiteral("17.858267"), QStringLiteral("11.905512"),
                                     QStringLiteral("5.952756"), QStringLiteral("20.834646"),
                                     QStringLiteral("11.905512"), QStringLiteral("20.834646")}));
     // Columns at 100 (barcode left), 300 (barcode right), 700, 1000, 1400:
     // each width in 0.1 mm / 19.8.
-    EXPECT_EQ(widths.mid(0, 5),
+    EXPECT_EQ(sheet.columnWidths.mid(0, 5),
               (QStringList{QStringLiteral("5.050505"), QStringLiteral("10.10101"),
                            QStringLiteral("20.202021"), QStringLiteral("15.151515"),
                            QStringLiteral("20.202021")}));
@@ -561,15 +569,11 @@ TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
 TEST(FormtoolExcel, CellNamesPointAtTheOutputSheetBeforeChartData)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("chartname.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"),
-                           testsupport::DataPath("/excel/chartname.txt"), form})
-                  .exitCode,
-              0);
-    const QString out = dir.filePath(QStringLiteral("chartname.xlsx"));
-    const auto run = RunFormtool({QStringLiteral("render"), form, out, QStringLiteral("--data"),
-                                  testsupport::DataPath("/chart/chart.csv")});
-    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QString errors;
+    const QString out = renderedWorkbook(
+        dir, "/excel/chartname.txt",
+        {QStringLiteral("--data"), testsupport::DataPath("/chart/chart.csv")}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
     const QByteArray workbook = packagePart(out, QStringLiteral("xl/workbook.xml"));
     if (workbook.isEmpty())
         GTEST_SKIP() << "python3 cannot read the package here";
@@ -582,4 +586,28 @@ TEST(FormtoolExcel, CellNamesPointAtTheOutputSheetBeforeChartData)
                                                  "Sheet1!$B$3</definedName></definedNames>")
                                       .toUtf8()))
         << workbook.toStdString();
+}
+
+// On a sheet of labels, a text outside the labels shapes rows as well as
+// columns: the title's top (-130) and bottom (-170) become row boundaries
+// and its text lands in the row it starts.
+TEST(FormtoolExcel, TextOutsideTheLabelsMakesItsOwnRows)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(dir, "/excel/stickertitle.txt", {}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (sheetXml.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    const Sheet sheet = readSheet(sheetXml);
+    // A 5 mm row of the standard height, then 8 mm down to the title's top
+    // and 4 mm to its bottom: points x 1.05.
+    EXPECT_EQ(sheet.rowHeights.mid(0, 3), (QStringList{QStringLiteral("14.881889"), QStringLiteral("23.811024"),
+                                    QStringLiteral("11.905512")}));
+    const QStringList strings
+        = sharedStrings(packagePart(out, QStringLiteral("xl/sharedStrings.xml")));
+    ASSERT_TRUE(sheet.cells.contains(QStringLiteral("B3")));
+    EXPECT_EQ(strings.value(sheet.cells[QStringLiteral("B3")].second.toInt()),
+              QStringLiteral("TITLE"));
 }

@@ -396,11 +396,8 @@ TEST(FormtoolRender, ASilentDatabaseServerEndsTheTestDataRunWithinItsTimeout)
 TEST(FormtoolHtml, OpenFreeLineStaysOpenAndUnfilled)
 {
     QTemporaryDir dir;
-    const QString form = dir.filePath(QStringLiteral("freelines.qvf"));
-    ASSERT_EQ(RunFormtool({QStringLiteral("pack"),
-                           testsupport::DataPath("/forms/freelines.txt"), form})
-                  .exitCode,
-              0);
+    const QString form = testsupport::PackedFixture(dir, "/forms/freelines.txt");
+    ASSERT_FALSE(form.isEmpty());
     const QString out = dir.filePath(QStringLiteral("out"));
     const auto run = RunFormtool({QStringLiteral("html"), form, out});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
