@@ -180,10 +180,13 @@ int chartReportRows(const CDrawObj &object, ObjectRows &w)
                                            : QStringLiteral("CsvNo=%1").arg(g.CsvAddType)));
         }
         if (type > 4) {
+            // Named by what the segments show (the chart's own codes, with
+            // the percentage alone at 2 and no text at 7).
             add(s + QStringLiteral("ﾃﾞｰﾀ表示ﾀｲﾌﾟ,")
-                + nameAt({QStringLiteral("項目名"), QStringLiteral("数値"), QStringLiteral("項目＋数値"),
-                          QStringLiteral("項目＋％"), QStringLiteral("数値＋％"),
-                          QStringLiteral("項目＋数値＋％"), QStringLiteral("なし")},
+                + nameAt({QStringLiteral("項目名"), QStringLiteral("数値"), QStringLiteral("％"),
+                          QStringLiteral("項目＋数値"), QStringLiteral("項目＋％"),
+                          QStringLiteral("数値＋％"), QStringLiteral("項目＋数値＋％"),
+                          QStringLiteral("なし")},
                          g.StrapType));
         } else if (type >= 0 && type <= 3) {
             add(s + QStringLiteral("枠種別,")

@@ -66,10 +66,13 @@ void lineCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot,
         rectCell(*line, cells, slot, slotIndex, true, lineCellCode(*line), 0);
 }
 
-void imageCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot, int slotIndex)
+// Images and barcodes reach the sheet as pictures: their box shapes the cells.
+template <class T>
+void pictureCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot,
+                  int slotIndex)
 {
-    if (const auto *image = as<CBitmapPrntObj>(o))
-        rectCell(*image, cells, slot, slotIndex, !cells.listForm(), excelcell::kCodeBox, 0);
+    if (const auto *picture = as<T>(o))
+        rectCell(*picture, cells, slot, slotIndex, !cells.listForm(), excelcell::kCodeBox, 0);
 }
 
 void staticTextCells(CDrawObj &o, ExcelCellRegistration &cells, const ExcelSlot &slot,
@@ -351,7 +354,7 @@ ObjectKindDescriptor ImageKind()
     k.objectCommand = moveOrHide<CBitmapPrntObj>;
     k.referencePoint = rectCorner<CBitmapPrntObj>;
     takesTagData<CBitmapPrntObj>(k);
-    k.registerExcelCells = imageCells;
+    k.registerExcelCells = pictureCells<CBitmapPrntObj>;
     k.reportOrder = 7;
     k.reportRows = specreport::simpleReportRows<CBitmapPrntObj>;
     k.sampleSourceOrder = 3;
@@ -483,6 +486,7 @@ ObjectKindDescriptor BarcodeKind()
     // The drawer lives with the symbol drawers (engine/barcode, BarcodeObjectKind).
     k.referencePoint = rectCorner<CBarCodePrntObj>;
     takesTagData<CBarCodePrntObj>(k);
+    k.registerExcelCells = pictureCells<CBarCodePrntObj>;
     k.reportOrder = 6;
     k.reportRows = specreport::simpleReportRows<CBarCodePrntObj>;
     k.sampleSourceOrder = 4;

@@ -997,7 +997,8 @@ bool XlsWorkbook::AddName(const QString &name, int sheetIndex, int firstColumn, 
         if (n.name == name)
             return false;
     }
-    names.push_back({sheetIndex, firstColumn, firstRow, lastColumn, lastRow, name});
+    names.push_back({sheetIndex, Worksheets.Item(sheetIndex + 1), firstColumn, firstRow,
+                     lastColumn, lastRow, name});
     return true;
 }
 

@@ -184,7 +184,10 @@ struct XlsSizeEntry {
 };
 
 struct XlsDefinedName {
-    std::int32_t sheetIndex = 0;  // 0-based
+    std::int32_t sheetIndex = 0;  // 0-based, where the sheet stood when named
+    // The named sheet itself: sheets are reordered before the save (chart
+    // data sheets move behind the output), and the name follows its sheet.
+    const XlsWorksheet *sheet = nullptr;
     std::int32_t firstColumn = 0, firstRow = 0, lastColumn = -1, lastRow = 0;
     QString name;
 };

@@ -171,8 +171,9 @@ void XlsWorkbook::WriteWorkbookPart()
     if (!names.empty()) {
         t += QLatin1String("<definedNames>");
         for (const XlsDefinedName &n : names) {
+            const int position = n.sheet ? Worksheets.indexOf(n.sheet) : -1;
             t += QStringLiteral("<definedName name=\"%1\">Sheet%2!%3</definedName>")
-                     .arg(XlsXmlText(n.name)).arg(n.sheetIndex + 1)
+                     .arg(XlsXmlText(n.name)).arg((position >= 0 ? position : n.sheetIndex) + 1)
                      .arg(AbsoluteRangeName(n.firstColumn, n.firstRow, n.lastColumn, n.lastRow));
         }
         t += QLatin1String("</definedNames>");

@@ -320,6 +320,13 @@ int HtmlDocumentWriter::PolylineShape(const POINT *points, int count)
     HTMLFILLSTYLE fill;
     if (!ShapeStyles(&line, &fill))
         return 1;
+    // An open free line is a line through its points, never a filled figure:
+    // the brush still in force from an earlier object must not fill it.
+    if (m_nObjectKind) {
+        BlankFill(&fill);
+        if (line.nStyle == 5)
+            return 1;
+    }
     PlaceLooseLine(points, count, line.fWidth);
     if (count <= 2)
         BlankFill(&fill);

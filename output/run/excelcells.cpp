@@ -129,6 +129,12 @@ private:
         m_device->ExcelSetTableBand(top, m_ladderLowest, height, rows, 0, nullptr);
     }
 
+    // A ladder slot holds one band: the objects of other bands only share its
+    // columns. Elsewhere the band says on which pages (normal forms) or in
+    // which part of the sheet (labels or around them) an object shows, and
+    // every registered object shapes both rows and columns.
+    bool ladderSlots() const { return m_engine.m_doc.layout.m_nSheetType == 2; }
+
     bool bandAllowed(const CDrawObj &object, const ExcelSlot &slot, int slotIndex) const
     {
         return (m_runIndex == 0 && slotIndex == 0) || object.m_nBand == slot.band;
@@ -149,7 +155,7 @@ private:
 
     int codeFor(int code, const CDrawObj &object, const ExcelSlot &slot) const override
     {
-        return object.m_nBand != slot.band ? code + kOtherBand : code;
+        return ladderSlots() && object.m_nBand != slot.band ? code + kOtherBand : code;
     }
 
     void addRect(const RECT &r, int code, int value, const QString &format, int locked,

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -41,6 +42,16 @@ inline FormtoolRun RunFormtool(const QStringList &arguments, const QString &data
     run.output = process.readAllStandardOutput();
     run.errors = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// The UTF-8 fixture `fixture` (a path under the test data, from "/") packed
+// as a form file in `dir`; empty when packing failed.
+inline QString PackedFixture(const QTemporaryDir &dir, const char *fixture)
+{
+    const QString form = dir.filePath(QFileInfo(QString::fromUtf8(fixture)).completeBaseName()
+                                      + QStringLiteral(".qvf"));
+    const FormtoolRun pack = RunFormtool({QStringLiteral("pack"), DataPath(fixture), form});
+    return pack.exitCode == 0 ? form : QString();
 }
 
 // The tool's own message lines (a sanitizer build adds reports of its own).

@@ -41,10 +41,27 @@ QString packedInvoice(const QTemporaryDir &dir)
     return pack.exitCode == 0 ? form : QString();
 }
 
+// The fixture packed and rendered to a workbook in `dir` (with `arguments`
+// after the output); empty when either run failed, with its messages.
+QString renderedWorkbook(const QTemporaryDir &dir, const char *fixture,
+                         const QStringList &arguments = {}, QString *errors = nullptr)
+{
+    const QString form = testsupport::PackedFixture(dir, fixture);
+    if (form.isEmpty())
+        return QString();
+    const QString out = QString(form).replace(QStringLiteral(".qvf"), QStringLiteral(".xlsx"));
+    const auto run = RunFormtool(QStringList{QStringLiteral("render"), form, out} + arguments);
+    if (errors)
+        *errors = run.errors;
+    return run.exitCode == 0 ? out : QString();
+}
+
 struct Sheet {
     QMap<QString, QPair<QString, QString>> cells;  // reference -> (type, value)
     QStringList merges;
     QStringList breaks;
+    QStringList rowHeights;    // "ht" of each row element, in order
+    QStringList columnWidths;  // "width" of each col element, in order
     QString paperSize;
     QString header;
     bool protectedSheet = false;
@@ -69,6 +86,10 @@ Sheet readSheet(const QByteArray &xml)
             s.cells[cell].second = r.readElementText();
         } else if (r.name() == u"mergeCell") {
             s.merges << a.value(QStringLiteral("ref")).toString();
+        } else if (r.name() == u"row") {
+            s.rowHeights << a.value(QStringLiteral("ht")).toString();
+        } else if (r.name() == u"col") {
+            s.columnWidths << a.value(QStringLiteral("width")).toString();
         } else if (r.name() == u"brk") {
             s.breaks << a.value(QStringLiteral("id")).toString();
         } else if (r.name() == u"pageSetup") {
@@ -499,4 +520,94 @@ TEST(FormtoolExcel, EachInvoicePageNamesItsOwnCustomer)
     EXPECT_EQ(texts.count(QStringLiteral("株式会社さくら設計事務所")), 2) << cells;
     EXPECT_EQ(texts.count(QStringLiteral("有限会社かもめ工務店")), 4) << cells;
     EXPECT_EQ(texts.count(QStringLiteral("青葉法律事務所")), 2) << cells;
+}
+
+// Every edge of a shape, a rule or a barcode shown on each page becomes a
+// cell boundary, as the text's do: rows and columns come from all corners, and
+// a picture or ellipse starts at the cell its top-left corner snaps to.
+TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(dir, "/excel/anchors.txt", {}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (sheetXml.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+
+    const Sheet sheet = readSheet(sheetXml);
+    // Boundaries at 0, -60, -100 (ellipse and barcode tops), -120 (the rule),
+    // -190, -230 (ellipse bottom), -300 (barcode bottom): each height in
+    // points (0.1 mm x 72 / 254) x 1.05.
+    EXPECT_EQ(sheet.rowHeights.mid(0, 6), (QStringList{QStringLiteral("17.858267"), QStringLiteral("11.905512"),
+                                    QStringLiteral("5.952756"), QStringLiteral("20.834646"),
+                                    QStringLiteral("11.905512"), QStringLiteral("20.834646")}));
+    // Columns at 100 (barcode left), 300 (barcode right), 700, 1000, 1400:
+    // each width in 0.1 mm / 19.8.
+    EXPECT_EQ(sheet.columnWidths.mid(0, 5),
+              (QStringList{QStringLiteral("5.050505"), QStringLiteral("10.10101"),
+                           QStringLiteral("20.202021"), QStringLiteral("15.151515"),
+                           QStringLiteral("20.202021")}));
+
+    // The ellipse: column 4 (x 1000) and row 2 (y -100) with no offset; 37
+    // points x 1.05 = 38 high, past rows 2 (5.95) and 3 (20.83) into row 4
+    // with 11 points (139700 EMU) left.
+    const QByteArray drawing = packagePart(out, QStringLiteral("xl/drawings/drawing1.xml"));
+    const qsizetype ellipse = drawing.indexOf("name=\"円/楕円");
+    ASSERT_GT(ellipse, 0) << drawing.toStdString();
+    const qsizetype anchor = drawing.lastIndexOf("<xdr:twoCellAnchor>", ellipse);
+    EXPECT_EQ(drawing.mid(anchor, ellipse - anchor).left(drawing.indexOf("</xdr:to>", anchor)
+                                                          + 9 - anchor),
+              QByteArray("<xdr:twoCellAnchor><xdr:from><xdr:col>4</xdr:col><xdr:colOff>0"
+                         "</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
+                         "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>1435100</xdr:colOff>"
+                         "<xdr:row>4</xdr:row><xdr:rowOff>139700</xdr:rowOff></xdr:to>"));
+}
+
+// A chart's data sheet comes after the output sheet in the saved workbook;
+// a cell name of the output sheet still names that sheet.
+TEST(FormtoolExcel, CellNamesPointAtTheOutputSheetBeforeChartData)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(
+        dir, "/excel/chartname.txt",
+        {QStringLiteral("--data"), testsupport::DataPath("/chart/chart.csv")}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray workbook = packagePart(out, QStringLiteral("xl/workbook.xml"));
+    if (workbook.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    EXPECT_TRUE(workbook.contains("<sheet name=\"Sheet3\"")) << "the output and two data sheets";
+    // The output sheet is the one that shows the charts.
+    EXPECT_FALSE(packagePart(out, QStringLiteral("xl/worksheets/_rels/sheet1.xml.rels")).isEmpty());
+    // The text field's top-left corner: column B (x 100), row 3 (y -100 under
+    // two 5 mm rows).
+    EXPECT_TRUE(workbook.contains(QStringLiteral("<definedNames><definedName name=\"顧客名\">"
+                                                 "Sheet1!$B$3</definedName></definedNames>")
+                                      .toUtf8()))
+        << workbook.toStdString();
+}
+
+// On a sheet of labels, a text outside the labels shapes rows as well as
+// columns: the title's top (-130) and bottom (-170) become row boundaries
+// and its text lands in the row it starts.
+TEST(FormtoolExcel, TextOutsideTheLabelsMakesItsOwnRows)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(dir, "/excel/stickertitle.txt", {}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (sheetXml.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    const Sheet sheet = readSheet(sheetXml);
+    // A 5 mm row of the standard height, then 8 mm down to the title's top
+    // and 4 mm to its bottom: points x 1.05.
+    EXPECT_EQ(sheet.rowHeights.mid(0, 3), (QStringList{QStringLiteral("14.881889"), QStringLiteral("23.811024"),
+                                    QStringLiteral("11.905512")}));
+    const QStringList strings
+        = sharedStrings(packagePart(out, QStringLiteral("xl/sharedStrings.xml")));
+    ASSERT_TRUE(sheet.cells.contains(QStringLiteral("B3")));
+    EXPECT_EQ(strings.value(sheet.cells[QStringLiteral("B3")].second.toInt()),
+              QStringLiteral("TITLE"));
 }

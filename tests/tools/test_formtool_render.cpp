@@ -427,3 +427,27 @@ TEST(FormtoolRender, ASilentDatabaseServerEndsTheTestDataRunWithinItsTimeout)
         << log.toStdString();
     EXPECT_FALSE(QImage(dir.filePath(QStringLiteral("out.png"))).isNull());
 }
+
+// In the HTML page (SVG mode) an open free line is a polyline through its
+// points without fill, even drawn after a filled figure; a closed one is a
+// polygon with its fill colour.
+TEST(FormtoolHtml, OpenFreeLineStaysOpenAndUnfilled)
+{
+    QTemporaryDir dir;
+    const QString form = testsupport::PackedFixture(dir, "/forms/freelines.txt");
+    ASSERT_FALSE(form.isEmpty());
+    const QString out = dir.filePath(QStringLiteral("out"));
+    const auto run = RunFormtool({QStringLiteral("html"), form, out});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    QFile page(out + QStringLiteral("/freelines/freelines.html"));
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << run.output.toStdString();
+    const QByteArray html = page.readAll();
+    // Points from the box's top-left corner (x 100, y -100) in pixels at 96
+    // per inch: 20 mm right and 10 mm down is 75.59055, 37.79528.
+    EXPECT_TRUE(html.contains("<polyline points=\"0.00000,0.00000,75.59055,37.79528,"
+                              "151.18111,0.00000\" stroke=\"#FF0000\" fill=\"none\" "))
+        << html.toStdString();
+    EXPECT_TRUE(html.contains("<polygon points=\"0.00000,0.00000,75.59055,37.79528,"
+                              "151.18111,0.00000\" stroke=\"#000000\" fill=\"#00FF00\" "));
+    EXPECT_EQ(html.count("<polyline"), 1);
+}

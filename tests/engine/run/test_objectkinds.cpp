@@ -153,12 +153,13 @@ protected:
 } // namespace
 
 // Every kind that stands in a sheet's cells registers them through its own
-// slot; free lines, barcodes, stamps and tiles take no cells of their own, and
-// hidden data objects are never drawn.
+// slot (barcodes, pictures on the sheet, like images); free lines, stamps and
+// tiles take no cells of their own, and hidden data objects are never drawn.
 TEST(ObjectKinds, CellKindsRegisterTheirCells)
 {
     const std::map<int, std::string> expected = {
         {kPrintLine, "add"},   {kPrintPage, "page"},   {kPrintBitmap, "add"},
+        {kPrintBarcode, "add"},
         {kPrintStatic, "add"}, {kPrintText, "text"},   {kPrintChart, "chart"},
         {kPrintGrid, "grid"},  {kPrintTable, "table"}, {kPrintCrossTable, "cross"},
     };

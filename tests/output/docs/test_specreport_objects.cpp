@@ -128,8 +128,32 @@ TEST(SpecReportObjects, PieChartRowsOfTheFixture)
     EXPECT_TRUE(pie.contains(s + QStringLiteral("凡例,表示なし")));
     EXPECT_TRUE(pie.contains(s + QStringLiteral("項目1ﾃﾞｰﾀ,<A> 塗つぶしﾊﾟﾀｰﾝ:0 塗つぶし色:0000ff\\n")));
     EXPECT_TRUE(pie.contains(s + QStringLiteral("項目3ﾃﾞｰﾀ,<C> 塗つぶしﾊﾟﾀｰﾝ:0 塗つぶし色:ff0000\\n")));
-    // Kinds above 4 report how values are shown and no axis rows.
-    EXPECT_EQ(pie.last(), s + QStringLiteral("ﾃﾞｰﾀ表示ﾀｲﾌﾟ,項目＋数値"));
+    // Kinds above 4 report how values are shown and no axis rows: this pie
+    // labels its slices with percentages (STRAPTYPE 2).
+    EXPECT_EQ(pie.last(), s + QStringLiteral("ﾃﾞｰﾀ表示ﾀｲﾌﾟ,％"));
+}
+
+// The value display row names what the pie's, doughnut's or band's segments
+// show, by the chart's eight codes: item name, value, percentage, name and
+// value, name and percentage, value and percentage, all three, none.
+TEST(SpecReportObjects, ValueDisplayRowNamesWhatTheSegmentsShow)
+{
+    const char *const expected[] = {"項目名",   "数値",     "％",           "項目＋数値",
+                                    "項目＋％", "数値＋％", "項目＋数値＋％", "なし"};
+    for (int code = 0; code < 8; ++code) {
+        for (int kind : {5, 6, 7}) {
+            GRAPH_DATASET data;
+            data.Tag = QStringLiteral("g");
+            data.Setting.GraphType = std::int16_t(kind);
+            data.Setting.StrapType = std::int8_t(code);
+            FormDocument doc;
+            doc.m_objects.push_back(new CGraphObj(data, nullptr));
+            const QStringList rows = rowsOf(build(doc), QStringLiteral("ｸﾞﾗﾌ"));
+            EXPECT_TRUE(rows.contains(QStringLiteral("ｸﾞﾗﾌ,g,トップ頁,,ﾃﾞｰﾀ表示ﾀｲﾌﾟ,")
+                                      + QString::fromUtf8(expected[code])))
+                << "kind " << kind << " code " << code << "\n" << lines(rows);
+        }
+    }
 }
 
 TEST(SpecReportObjects, ChartThreeDimensionalAndAxisCases)

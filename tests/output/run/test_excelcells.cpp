@@ -160,6 +160,9 @@ TEST(ExcelCells, ObjectsAndThePageCorner)
     ExcelTagLists tags;
     tags.lockTags = QStringList{QStringLiteral("金額")};
     tags.nameTags = QStringList{QStringLiteral("顧客名")};
+    // As a run lays the form out: shown on every page, the rule and the box
+    // belong with the rows, and still register both their positions.
+    form.engine.AssignSections();
     const QStringList log = registerPage(form.engine, tags);
     ASSERT_FALSE(log.isEmpty());
     EXPECT_TRUE(
