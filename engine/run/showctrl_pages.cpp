@@ -6,6 +6,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/data/datafilereader.h"
+#include "engine/data/testdatafiles.h"
 #include "engine/device/backends.h"
 #include "engine/device/fdc.h"
 #include "engine/model/objectkind.h"
@@ -362,9 +363,14 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
                 // The designer shows the form's own test data, read again
                 // whenever they must be (a data file handed over is read
                 // above instead). Only the data: the frame heard of their
-                // kind when it was chosen.
+                // kind when it was chosen. A kind the read takes from the
+                // form's ".inf" (the first read after the form opened) is
+                // news to the frame, whose data buttons show it.
+                const bool kindFromFile = m_nTestDataKind == kTestDataDefault;
                 LoadTestDataFiles(m_doc.header.m_strFormPath);
                 m_bDataReloadNeeded = 0;
+                if (kindFromFile)
+                    NotifyTestDataState();
             }
         }
         CountPages(device, 1);
