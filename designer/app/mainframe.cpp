@@ -243,6 +243,7 @@ void CMainFrame::buildCommands()
             [this] { ShowDataLinkPane(dock(cmd::kDataLinkPaneId)->isHidden()); });
     connect(addCommand(cmd::kFilePane, QStringLiteral("ファイル情報")), &QAction::triggered, this,
             [this] { ShowFileInfoPane(dock(cmd::kFilePaneId)->isHidden()); });
+    tickPaneToggles();
     connect(addCommand(cmd::kFullScreen, QStringLiteral("フルスクリーン")), &QAction::triggered,
             this, &CMainFrame::ToggleFullScreen);
     action(cmd::kFullScreen)->setCheckable(true);
@@ -420,6 +421,8 @@ void CMainFrame::buildDocks()
         dock->setObjectName(QStringLiteral("dock%1").arg(id));
         dock->setWidget(placeholder(caption));
         m_docks[id] = dock;
+        // Shown or hidden by its toggle, its close button or full screen.
+        connect(dock, &QDockWidget::visibilityChanged, this, [this] { tickPaneToggles(); });
         return dock;
     };
     QDockWidget *step = make(cmd::kStepGuidePaneId, QStringLiteral("ウイザード"));
@@ -682,9 +685,24 @@ void CMainFrame::ArrangeDockPanes(int mode)
     m_dockLayout = mode;
 }
 
+void CMainFrame::tickPaneToggles()
+{
+    const std::pair<int, int> toggles[] = {{cmd::kFilePane, cmd::kFilePaneId},
+                                           {cmd::kDataLinkPane, cmd::kDataLinkPaneId}};
+    for (const auto &[command, pane] : toggles) {
+        QAction *toggle = action(command);
+        QDockWidget *shown = m_docks.count(pane) ? m_docks[pane] : nullptr;
+        if (!toggle || !shown)
+            continue;
+        toggle->setCheckable(true);
+        toggle->setChecked(!shown->isHidden());
+    }
+}
+
 void CMainFrame::ShowFileInfoPane(bool show)
 {
     dock(cmd::kFilePaneId)->setHidden(!show);
+    tickPaneToggles();
 }
 
 void CMainFrame::ShowDataLinkPane(bool show)
@@ -698,10 +716,12 @@ void CMainFrame::ShowDataLinkPane(bool show)
                 m_dataLink->RememberScroll();
         }
         pane->hide();
+        tickPaneToggles();
         return;
     }
     const bool wasHidden = pane->isHidden();
     pane->show();
+    tickPaneToggles();
     if (m_dataLink && wasHidden) {
         // The dock gets its size when the frame lays it out again.
         QTimer::singleShot(0, m_dataLink, [links = m_dataLink] { links->RestoreScroll(); });
