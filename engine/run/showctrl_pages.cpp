@@ -6,7 +6,6 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/data/datafilereader.h"
-#include "engine/data/testdatafiles.h"
 #include "engine/device/backends.h"
 #include "engine/device/fdc.h"
 #include "engine/model/objectkind.h"
@@ -366,10 +365,10 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
                 // kind when it was chosen. A kind the read takes from the
                 // form's ".inf" (the first read after the form opened) is
                 // news to the frame, whose data buttons show it.
-                const bool kindFromFile = m_nTestDataKind == kTestDataDefault;
+                const int kindBefore = m_nTestDataKind;
                 LoadTestDataFiles(m_doc.header.m_strFormPath);
                 m_bDataReloadNeeded = 0;
-                if (kindFromFile)
+                if (m_nTestDataKind != kindBefore)
                     NotifyTestDataState();
             }
         }
