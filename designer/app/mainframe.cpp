@@ -288,6 +288,9 @@ void CMainFrame::buildCommands()
     for (int id : {cmd::kFilePane, cmd::kDataLinkPane, cmd::kRulers, cmd::kFullScreen,
                    cmd::kFitWidth, cmd::kFitHeight})
         view->addAction(action(id));
+    // A pane closed by its own button or by full screen is unticked by the
+    // time the menu shows.
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::tickPaneToggles);
     // The 編集 menu is made with the canvas commands, before the others: it
     // stands between ファイル and 表示.
     if (auto *edit = menuBar()->findChild<QMenu *>(QStringLiteral("editMenu")))
@@ -421,8 +424,6 @@ void CMainFrame::buildDocks()
         dock->setObjectName(QStringLiteral("dock%1").arg(id));
         dock->setWidget(placeholder(caption));
         m_docks[id] = dock;
-        // Shown or hidden by its toggle, its close button or full screen.
-        connect(dock, &QDockWidget::visibilityChanged, this, [this] { tickPaneToggles(); });
         return dock;
     };
     QDockWidget *step = make(cmd::kStepGuidePaneId, QStringLiteral("ウイザード"));
