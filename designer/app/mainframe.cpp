@@ -243,6 +243,7 @@ void CMainFrame::buildCommands()
             [this] { ShowDataLinkPane(dock(cmd::kDataLinkPaneId)->isHidden()); });
     connect(addCommand(cmd::kFilePane, QStringLiteral("ファイル情報")), &QAction::triggered, this,
             [this] { ShowFileInfoPane(dock(cmd::kFilePaneId)->isHidden()); });
+    tickPaneToggles();
     connect(addCommand(cmd::kFullScreen, QStringLiteral("フルスクリーン")), &QAction::triggered,
             this, &CMainFrame::ToggleFullScreen);
     action(cmd::kFullScreen)->setCheckable(true);
@@ -287,6 +288,9 @@ void CMainFrame::buildCommands()
     for (int id : {cmd::kFilePane, cmd::kDataLinkPane, cmd::kRulers, cmd::kFullScreen,
                    cmd::kFitWidth, cmd::kFitHeight})
         view->addAction(action(id));
+    // A pane closed by its own button or by full screen is unticked by the
+    // time the menu shows.
+    connect(view, &QMenu::aboutToShow, this, &CMainFrame::tickPaneToggles);
     // The 編集 menu is made with the canvas commands, before the others: it
     // stands between ファイル and 表示.
     if (auto *edit = menuBar()->findChild<QMenu *>(QStringLiteral("editMenu")))
@@ -682,9 +686,24 @@ void CMainFrame::ArrangeDockPanes(int mode)
     m_dockLayout = mode;
 }
 
+void CMainFrame::tickPaneToggles()
+{
+    const std::pair<int, int> toggles[] = {{cmd::kFilePane, cmd::kFilePaneId},
+                                           {cmd::kDataLinkPane, cmd::kDataLinkPaneId}};
+    for (const auto &[command, pane] : toggles) {
+        QAction *toggle = action(command);
+        QDockWidget *shown = m_docks.count(pane) ? m_docks[pane] : nullptr;
+        if (!toggle || !shown)
+            continue;
+        toggle->setCheckable(true);
+        toggle->setChecked(!shown->isHidden());
+    }
+}
+
 void CMainFrame::ShowFileInfoPane(bool show)
 {
     dock(cmd::kFilePaneId)->setHidden(!show);
+    tickPaneToggles();
 }
 
 void CMainFrame::ShowDataLinkPane(bool show)
@@ -698,10 +717,12 @@ void CMainFrame::ShowDataLinkPane(bool show)
                 m_dataLink->RememberScroll();
         }
         pane->hide();
+        tickPaneToggles();
         return;
     }
     const bool wasHidden = pane->isHidden();
     pane->show();
+    tickPaneToggles();
     if (m_dataLink && wasHidden) {
         // The dock gets its size when the frame lays it out again.
         QTimer::singleShot(0, m_dataLink, [links = m_dataLink] { links->RestoreScroll(); });

@@ -188,6 +188,8 @@ private:
     void buildCanvas();
     void buildToolbar();
     void buildDocks();
+    // The 表示 menu's pane toggles are ticked while their pane is shown.
+    void tickPaneToggles();
     void buildCommands();
     void buildCanvasCommands();
     void updateCanvasCommands();

@@ -148,6 +148,7 @@ void CMainFrame::UpdateCommands()
     if (m_updatingCommands || !m_ribbon)
         return;
     m_updatingCommands = true;
+    tickPaneToggles();
     CommandState state = SnapshotCommandState(*m_view);
     state.rulersShown = m_rulersShown;
     state.objectToolbarShown = m_toolbar && !m_toolbar->isHidden();

@@ -21,11 +21,6 @@ MenuItem item(int id, const char16_t *text)
     return MenuItem{id, QString::fromUtf16(text)};
 }
 
-MenuItem checkItem(int id, const char16_t *text)
-{
-    return MenuItem{id, QString::fromUtf16(text), true};
-}
-
 std::vector<MenuItem> lockItems()
 {
     return {item(32800, u"選択ロック（一回毎）"), item(32792, u"追加選択ロック"),
@@ -46,10 +41,7 @@ std::vector<MenuItem> formItems(int menu)
                                 item(32791, u"用紙設定")};
     if (menu == ContextMenu::kLadder)
         items << std::vector<MenuItem>{item(32838, u"ラダー領域設定"),
-                                       item(7001, u"ラダーグループ設定"), item(0, u""),
-                                       checkItem(32805, u"全表示"),
-                                       checkItem(32803, u"ﾍｯﾀﾞｰ部のみ表示"),
-                                       checkItem(32804, u"明細部のみ表示")};
+                                       item(7001, u"ラダーグループ設定")};
     else if (menu == ContextMenu::kSticker)
         items.push_back(item(32822, u"シールタイプ設定"));
     items << std::vector<MenuItem>{item(0, u""), item(57637, u"貼り付け(&P)"),
@@ -105,7 +97,7 @@ std::vector<MenuItem> ContextMenuItems(int menu)
         items = {properties, item(32770, u"選択"), item(32940, u"格子に合わせる"), separator,
                  copy, paste, item(32948, u"複写"), remove, separator,
                  item(32852, u"グループ設定"), item(32854, u"グループ解除"),
-                 item(133, u"グループ外枠罫線表示切替"), item(32856, u"カラム幅調整"), separator};
+                 item(32856, u"カラム幅調整"), separator};
         items << lockItems() << std::vector<MenuItem>{
             separator, item(32820, u"テキストオブジェクトに切り替え"),
             item(32846, u"Tag名をCSVタイトル欄から取得")};

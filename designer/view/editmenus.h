@@ -1,7 +1,7 @@
 #pragma once
 // The canvas's context menus: which menu fits the situation at a right click,
-// and the items (command id and text) of each menu. An item whose command
-// the view does not answer yet shows disabled.
+// and the items (command id and text) of each menu. The view enables and
+// ticks each item by the command's update rule.
 
 #include <QString>
 
@@ -39,7 +39,6 @@ int ChooseContextMenu(const ContextSituation &situation);
 struct MenuItem {
     int id = 0;                   // 0 a separator
     QString text;
-    bool checkable = false;       // shows the command's check state
 };
 std::vector<MenuItem> ContextMenuItems(int menu);
 

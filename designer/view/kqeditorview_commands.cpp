@@ -6,6 +6,7 @@
 #include "designer/view/commandids.h"
 #include "designer/view/controlformdialog.h"
 
+#include "designer/view/commandtable.h"
 #include "designer/view/editmenus.h"
 #include "designer/view/iteminfo.h"
 #include "engine/model/drawobj.h"
@@ -584,6 +585,10 @@ void CKQEditorView::openContextMenu(QPoint globalPosition)
         return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("menu%1").arg(m_lastContextMenu));
+    // The menu's items follow the same update rules as the frame's: enabled
+    // and ticked as the command table says, and only when the canvas
+    // answers the command at all.
+    const CommandState state = SnapshotCommandState(*this);
     for (const MenuItem &item : ContextMenuItems(m_lastContextMenu)) {
         if (item.id == 0) {
             menu.addSeparator();
@@ -591,11 +596,11 @@ void CKQEditorView::openContextMenu(QPoint globalPosition)
         }
         QAction *action = menu.addAction(item.text);
         action->setData(item.id);
-        // Commands the canvas does not answer yet show disabled.
-        action->setEnabled(CommandEnabled(item.id));
-        if (item.checkable) {
+        const CommandUi rule = EvaluateCommandRule(item.id, state);
+        action->setEnabled(rule.enabled && CommandEnabled(item.id));
+        if (rule.checkable) {
             action->setCheckable(true);
-            action->setChecked(CommandChecked(item.id));
+            action->setChecked(rule.checked);
         }
         const int id = item.id;
         connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });

@@ -362,9 +362,14 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
                 // The designer shows the form's own test data, read again
                 // whenever they must be (a data file handed over is read
                 // above instead). Only the data: the frame heard of their
-                // kind when it was chosen.
+                // kind when it was chosen. A kind the read takes from the
+                // form's ".inf" (the first read after the form opened) is
+                // news to the frame, whose data buttons show it.
+                const int kindBefore = m_nTestDataKind;
                 LoadTestDataFiles(m_doc.header.m_strFormPath);
                 m_bDataReloadNeeded = 0;
+                if (m_nTestDataKind != kindBefore)
+                    NotifyTestDataState();
             }
         }
         CountPages(device, 1);

@@ -36,7 +36,9 @@ void CTblPrtObj::SetDesignGeometry(int page, int left, int right, int top, int d
     m_rect = RECT{left, top, right, page > 1 ? -s.nextendline : -s.endline};
     if (m_rect.bottom >= m_rect.top)
         m_rect.bottom = m_rect.top - 1;
-    (void)frameBottom;
+    // The frame reaches below the detail rows only where the page shows
+    // the summary area.
+    const bool summaryShown = frameBottom < detailBottom;
     m_table.titleHeight = s.TytlHi;
     m_table.underTitleHeight = m_nRowPitch;
     m_table.summaryHeight = s.BottomColmCnt > 0 ? s.BottomHi : 0;
@@ -61,10 +63,13 @@ void CTblPrtObj::SetDesignGeometry(int page, int left, int right, int top, int d
         h.titleColumns[size_t(k)] =
             POINT{clampInt(left + (long long)p * cellsBefore(s.tytllen, k)), top};
     m_table.titleColumnCount = titleCount;
+    // A page without the summary area (all but the last, as a rule) offers
+    // no summary boundaries to drag: there is nothing of them to see.
     int summaryCount = 0;
     h.summaryColumns[0] = POINT{left, detailBottom};
-    for (int k = 1; k <= std::clamp(s.BottomColmCnt, 0, kMaxColumnPoints - 1); ++k) {
-        const int x = left + p * cellsBefore(s.BottomLen, k);
+    const int summaryColumns = summaryShown ? s.BottomColmCnt : 0;
+    for (int k = 1; k <= std::clamp(summaryColumns, 0, kMaxColumnPoints - 1); ++k) {
+        const int x = clampInt(left + (long long)p * cellsBefore(s.BottomLen, k));
         h.summaryColumns[size_t(k)] = POINT{x, detailBottom};
         summaryCount = k;
         if (x > right)

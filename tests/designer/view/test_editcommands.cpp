@@ -163,7 +163,9 @@ TEST(ContextMenu, FormMenusDifferByLayout)
     EXPECT_FALSE(has(ladder, 32800));
     EXPECT_TRUE(has(sticker, 32822) && has(sticker, 32800) && !has(sticker, 32838));
     EXPECT_TRUE(!has(plain, 32822) && has(plain, 32800) && has(plain, 32864));
-    EXPECT_TRUE(has(ids(Menu::kObjects), 133));
+    // The group frame is the ribbon's; the object menu does not offer it.
+    EXPECT_FALSE(has(ids(Menu::kObjects), 133));
+    EXPECT_FALSE(has(ladder, 32805));
     EXPECT_EQ(ids(Menu::kTile), (std::vector<int>{kDelete, 32967}));
 }
 
@@ -187,7 +189,7 @@ TEST(ContextMenu, ARightClickShowsTheObjectMenuWithUnbuiltCommandsDisabled)
     EXPECT_TRUE(shown.at(kDelete));
     EXPECT_FALSE(shown.at(kPaste));      // nothing copied yet
     EXPECT_TRUE(shown.at(32801));        // the property sheet
-    EXPECT_FALSE(shown.at(133));         // one object has no group frame
+    EXPECT_EQ(shown.count(133), 0u);     // the group frame is not on this menu
 }
 
 TEST(EditCommands, TwoRightClicksAndOnePastePasteAtTheSecondPointSnapped)
