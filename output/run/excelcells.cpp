@@ -135,8 +135,14 @@ private:
     // every registered object shapes both rows and columns.
     bool ladderSlots() const { return m_engine.m_doc.layout.m_nSheetType == 2; }
 
+    // On a normal page every object may show; its page display decides
+    // (IsOnOutputPage). Sticker and ladder slots hold one band each: objects
+    // of the others show once, with the first slot of the run.
     bool bandAllowed(const CDrawObj &object, const ExcelSlot &slot, int slotIndex) const
     {
+        const int layout = m_engine.m_doc.layout.m_nSheetType;
+        if (layout != 1 && layout != 2)
+            return true;
         return (m_runIndex == 0 && slotIndex == 0) || object.m_nBand == slot.band;
     }
 

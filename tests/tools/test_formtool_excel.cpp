@@ -9,8 +9,10 @@
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -562,6 +564,37 @@ TEST(FormtoolExcel, ShapesRulesAndBarcodesMakeRowsAndColumns)
                          "</xdr:colOff><xdr:row>2</xdr:row><xdr:rowOff>0</xdr:rowOff></xdr:from>"
                          "<xdr:to><xdr:col>4</xdr:col><xdr:colOff>1435100</xdr:colOff>"
                          "<xdr:row>4</xdr:row><xdr:rowOff>139700</xdr:rowOff></xdr:to>"));
+}
+
+// Three pages on one sheet, each with an ellipse and a box shown on every
+// page: every copy's edges make row boundaries of its page, so each drawing
+// starts at a row and column with no offset (not a row above with a
+// negative one).
+TEST(FormtoolExcel, EveryPageShapesMakeTheirRowsOnEveryPage)
+{
+    QTemporaryDir dir;
+    QString errors;
+    const QString out = renderedWorkbook(
+        dir, "/excel/everypage.txt",
+        {QStringLiteral("--data"), testsupport::DataPath("/excel/everypage.csv")}, &errors);
+    ASSERT_FALSE(out.isEmpty()) << errors.toStdString();
+    const QByteArray drawing = packagePart(out, QStringLiteral("xl/drawings/drawing1.xml"));
+    if (drawing.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+    const QRegularExpression from(QStringLiteral(
+        "<xdr:from><xdr:col>(\\d+)</xdr:col><xdr:colOff>(-?\\d+)</xdr:colOff><xdr:row>(\\d+)"
+        "</xdr:row><xdr:rowOff>(-?\\d+)</xdr:rowOff></xdr:from>"));
+    QList<int> rows;
+    for (const QRegularExpressionMatch &m : from.globalMatch(QString::fromUtf8(drawing))) {
+        EXPECT_EQ(m.captured(2), QStringLiteral("0")) << m.captured(0).toStdString();
+        EXPECT_EQ(m.captured(4), QStringLiteral("0")) << m.captured(0).toStdString();
+        rows << m.captured(3).toInt();
+    }
+    // The ellipse on each of the three pages (the box becomes cell borders),
+    // each page's copy the same number of rows below the last.
+    ASSERT_EQ(rows.size(), 3) << drawing.toStdString();
+    std::sort(rows.begin(), rows.end());
+    EXPECT_EQ(rows[1] - rows[0], rows[2] - rows[1]);
 }
 
 // A chart's data sheet comes after the output sheet in the saved workbook;
