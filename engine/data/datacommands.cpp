@@ -207,8 +207,10 @@ std::optional<int> parsePermissions(QStringView list)
         if (end == i)
             break;
         const QStringView word = list.sliced(i, end - i);
-        const auto it = std::find_if(std::begin(words), std::end(words),
-                                     [&](const auto &w) { return w.first == word; });
+        // Names are compared without regard to case, as the field names are.
+        const auto it = std::find_if(std::begin(words), std::end(words), [&](const auto &w) {
+            return w.first.compare(word, Qt::CaseInsensitive) == 0;
+        });
         if (it == std::end(words))
             return std::nullopt;
         value = first ? it->second : (value | it->second);
@@ -426,28 +428,29 @@ void CTestDataDlg::RunDocumentType(const QString &first)
 DataLineResult CTestDataDlg::RunSecurity()
 {
     // Everything is checked before anything is stored, so that a refused
-    // line changes nothing.
+    // line changes nothing. Field names, as permission names, are compared
+    // without regard to case.
     DataRunState &state = m_engine.RunState();
     PdfSecurityChoice security = state.security.value;
     bool given = false;
     for (qsizetype i = 1; i < m_fields.size(); ++i) {
         const QStringView field = skipBlanks(m_fields[i]);
-        if (field.startsWith(u"UserPasswd=")) {
+        if (field.startsWith(u"UserPasswd=", Qt::CaseInsensitive)) {
             security.userPassword = wordAfterEquals(field);
             given = true;
-        } else if (field.startsWith(u"OwnerPasswd=")) {
+        } else if (field.startsWith(u"OwnerPasswd=", Qt::CaseInsensitive)) {
             const QString owner = wordAfterEquals(field);
             if (!owner.isEmpty()) {
                 security.ownerPassword = owner;
                 given = true;
             }
-        } else if (field.startsWith(u"Permission=")) {
+        } else if (field.startsWith(u"Permission=", Qt::CaseInsensitive)) {
             const auto bits = parsePermissions(field.sliced(field.indexOf(u'=') + 1));
             if (!bits)
                 return DataLineResult::Refused;
             security.permissions = *bits;
             given = true;
-        } else if (field.startsWith(u"Term=")) {
+        } else if (field.startsWith(u"Term=", Qt::CaseInsensitive)) {
             security.term = wordAfterEquals(field);
             given = true;
         }

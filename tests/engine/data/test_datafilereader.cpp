@@ -259,7 +259,8 @@ INSTANTIATE_TEST_SUITE_P(
                       PermissionCase{"readThenPrint", u"ENABLE_READ ENABLE_PRINT"_t, 4},
                       PermissionCase{"readAlone", u"ENABLE_READ"_t, 0},
                       PermissionCase{"editAllBeforeEdit", u"ENABLE_EDIT_AL|ENABLE_EDIT"_t, 40},
-                      PermissionCase{"noWords", u""_t, 60}),
+                      PermissionCase{"noWords", u""_t, 60},
+                      PermissionCase{"anyCase", u"enable_print|Enable_Copy"_t, 20}),
     [](const auto &info) { return info.param.name; });
 
 TEST_F(DataFileTest, UnknownPermissionWordFailsSecurityAndChangesNothing)
@@ -271,6 +272,17 @@ TEST_F(DataFileTest, UnknownPermissionWordFailsSecurityAndChangesNothing)
     EXPECT_EQ(engine.state.security.value.permissions, PdfSecurityChoice::kNoPermissionGiven);
     EXPECT_TRUE(engine.state.security.value.userPassword.isEmpty());
     EXPECT_FALSE(errors.contains(u"secret"_t));
+}
+
+TEST_F(DataFileTest, SecurityFieldNamesAreReadInAnyCase)
+{
+    read(u"[@Security],userpasswd=abc,OWNERPASSWD=xyz,permission=enable_print,term=7\n"_t);
+    const PdfSecurityChoice &s = engine.state.security.value;
+    EXPECT_TRUE(engine.state.security.madeByData);
+    EXPECT_EQ(s.userPassword, u"abc"_t);
+    EXPECT_EQ(s.ownerPassword, u"xyz"_t);
+    EXPECT_EQ(s.permissions, 4);
+    EXPECT_EQ(s.term, u"7"_t);
 }
 
 TEST_F(DataFileTest, SecurityPasswordsAndTerm)
