@@ -23,10 +23,16 @@ struct Copy {
 
 } // namespace
 
-void CGraphObj::DrawKind(CFDC *dc, const RECT &rect, int key)
+void CGraphObj::DrawKind(CFDC *dc, const RECT &given, int key)
 {
     if (!dc)
         return;
+    // A damaged form may place a chart anywhere in the int range; the
+    // renderers work out widths, centres and radii from its rectangle, so
+    // it is kept to a few kilometres, where that arithmetic cannot overflow.
+    static constexpr int kFar = 10'000'000;
+    const auto bound = [](int v) { return std::clamp(v, -kFar, kFar); };
+    const RECT rect{bound(given.left), bound(given.top), bound(given.right), bound(given.bottom)};
     if (dc->LaysOutInCells() || dc->WantsObjectMarkup()) {
         // Workbooks and pages take the chart as one picture of its rectangle.
         const RECT moved{0, 0, rect.right - rect.left, rect.bottom - rect.top};

@@ -12,6 +12,7 @@
 #include "engine/drawers/drawerhost.h"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <numbers>
 
@@ -104,17 +105,20 @@ SIZE RadarChart::legendSize(const RECT &rect)
 
 RECT RadarChart::square(const RECT &rect)
 {
-    RECT area = rect;
-    if (m_r.LegendWidth > 0)
-        area.right -= m_r.LegendWidth;
+    // Worked in 64 bits: a damaged form's rectangle or legend width may lie
+    // anywhere in the int range, and the square is kept inside it.
+    const qint64 right = qint64(rect.right) - std::max(0, m_r.LegendWidth);
     m_p.font(m_s.LegendFont);
-    const int h = m_p.extent(QStringLiteral("岡")).height;
-    const int height = area.top - area.bottom;
-    const int width = area.right - area.left;
-    m_r.Radius = std::min(height - 2 * h - 50, width - 300) / 2;
-    const int cx = (area.left + area.right) / 2;
-    const int cy = (area.top + area.bottom) / 2;
-    return {cx - m_r.Radius, cy + m_r.Radius, cx + m_r.Radius, cy - m_r.Radius};
+    const qint64 h = m_p.extent(QStringLiteral("岡")).height;
+    const qint64 height = qint64(rect.top) - rect.bottom;
+    const qint64 width = right - rect.left;
+    constexpr qint64 kLimit = std::numeric_limits<int>::max() / 4;
+    const qint64 radius = std::clamp<qint64>(std::min(height - 2 * h - 50, width - 300) / 2,
+                                             -kLimit, kLimit);
+    m_r.Radius = int(radius);
+    const qint64 cx = std::clamp<qint64>((rect.left + right) / 2, -kLimit, kLimit);
+    const qint64 cy = std::clamp<qint64>((qint64(rect.top) + rect.bottom) / 2, -kLimit, kLimit);
+    return {int(cx - radius), int(cy + radius), int(cx + radius), int(cy - radius)};
 }
 
 void RadarChart::clipToWeb(axischart::ClipSaver &clip, int radius)
