@@ -246,7 +246,7 @@ int CKQEditorView::OnBeginPrinting(bool preview)
     // The pages are counted as printed, before the first is drawn, so that
     // the run's range and the preview's highest page know the count.
     runstate::SetPrinting(m_engine, true);
-    m_engine.ReloadTestDataForPrint();
+    m_engine.ReloadDesignTestData();
     m_engine.CountPages(nullptr, 1);
     const int pages = std::max(1, m_engine.GetPageCount(0));
     m_previewRun = preview;

@@ -656,9 +656,10 @@ public:
     // The designer's test data of the form, read as the design view reads
     // them (its display limits).
     void LoadTestDataForDesign(const QString &formPath);
-    // A print from the designer reads the form's test data afresh before its
-    // pages are counted: every database row, not the canvas's first 100.
-    void ReloadTestDataForPrint();
+    // The designer's test data read again when a reload is due: by a draw,
+    // and by a print before it counts its pages (while printing, every
+    // database row, not the canvas's first 100).
+    void ReloadDesignTestData();
 
     // ---- property sheets (showctrl_sheets.cpp)
     // Opens the property sheet of the selection through the designer's

@@ -358,18 +358,8 @@ int CShowCtrl::DrawPage(CFDC *device, int mode, int page, int keepCount)
             if (!m_strDataPath.isEmpty()) {
                 // LoadDataFile starts a new run; this draw goes on with it.
                 LoadDataFile(m_strDataPath);
-            } else if (DesignView() && !m_bControlHost && !m_doc.header.m_strFormPath.isEmpty()) {
-                // The designer shows the form's own test data, read again
-                // whenever they must be (a data file handed over is read
-                // above instead). Only the data: the frame heard of their
-                // kind when it was chosen. A kind the read takes from the
-                // form's ".inf" (the first read after the form opened) is
-                // news to the frame, whose data buttons show it.
-                const int kindBefore = m_nTestDataKind;
-                LoadTestDataFiles(m_doc.header.m_strFormPath);
-                m_bDataReloadNeeded = 0;
-                if (m_nTestDataKind != kindBefore)
-                    NotifyTestDataState();
+            } else {
+                ReloadDesignTestData();
             }
         }
         CountPages(device, 1);

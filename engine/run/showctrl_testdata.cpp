@@ -12,7 +12,6 @@
 #include "platform/paths.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -51,17 +50,21 @@ void CShowCtrl::LoadTestData(const QString &formPath)
     NotifyTestDataState();
 }
 
-void CShowCtrl::ReloadTestDataForPrint()
+void CShowCtrl::ReloadDesignTestData()
 {
-    // As the first page's draw would, but before the count: a handed-over
-    // data file and control forms are read where they always are.
+    // The designer shows the form's own test data, read again whenever they
+    // must be (a data file handed over and control forms are read by the
+    // draw instead). Only the data: the frame heard of their kind when it was
+    // chosen. A kind the read takes from the form's ".inf" (the first read
+    // after the form opened) is news to the frame, whose data buttons show it.
     if (!m_bDataReloadNeeded || m_doc.control.m_nCtrlFormType != 0 || !m_strDataPath.isEmpty()
         || !DesignView() || m_bControlHost || m_doc.header.m_strFormPath.isEmpty())
         return;
-    const int printing = std::exchange(m_bPrinting, 1);
+    const int kindBefore = m_nTestDataKind;
     LoadTestDataFiles(m_doc.header.m_strFormPath);
-    m_bPrinting = printing;
     m_bDataReloadNeeded = 0;
+    if (m_nTestDataKind != kindBefore)
+        NotifyTestDataState();
 }
 
 void CShowCtrl::LoadTestDataFiles(const QString &formPath)
