@@ -151,10 +151,12 @@ bool CTavrinXCtrl::OnPdfButton()
     // the document's name in the save folder of the PDF settings (the
     // properties may just have named another one).
     const bool remembered = m_strPdfPath.isEmpty() && !m_strLastPdfSave.isEmpty();
+    // Unasked, a name made from the page's data stays in the host's output
+    // folder; the settings' folder is only where the save dialog starts.
+    const QString pdfFolder = settings.nSaveCheck ? settings.szSaveFolder : QString();
     QString path = !m_strPdfPath.isEmpty() ? PdfFileName()
                    : remembered            ? m_strLastPdfSave
-                                           : documentFileName(QStringLiteral(".pdf"),
-                                                              settings.szSaveFolder);
+                                           : documentFileName(QStringLiteral(".pdf"), pdfFolder);
     // Unasked, a remembered file is not written over: the next free name.
     if (remembered && !settings.nSaveCheck && !settings.nFileOverwrite)
         path = control::FreeFileName(path);

@@ -60,6 +60,9 @@ bool CTavrinXCtrl::SetHomePath(const QString &path)
 
 bool CTavrinXCtrl::openForm(const QString &givenPath, bool quiet)
 {
+    // The PDF button's last file belongs to the form it was saved from: a
+    // chained report or a sub-form starts from the save folder again.
+    m_strLastPdfSave.clear();
     // A pattern in the form's file name: the file it matches, or the user's
     // choice (nothing matched: the name as given, reported unreadable below).
     QString path = givenPath;
@@ -137,7 +140,6 @@ bool CTavrinXCtrl::open(const QString &path)
         return true;
     }
     m_strExcelPath.clear();
-    m_strLastPdfSave.clear();
     // A failed open leaves no form: the home path may then be set again.
     m_strFormName.clear();
     m_Reports.clear();
