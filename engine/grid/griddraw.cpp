@@ -151,7 +151,9 @@ bool GridPainter::appears() const
         case 0: pass = info.nPage == 1; break;
         case 2: pass = info.nPage == info.nTotalPages; break;
         case 1: pass = !normal || info.bBreakEnd; break;
-        case 4: pass = !normal || info.bBreakStart; break;
+        // Shown at the top after each break: on a ladder too, only on a
+        // page that follows one.
+        case 4: pass = info.bBreakStart; break;
         default: break;
         }
         if (!pass && !(layout == 2 && !host.m_bPrinting))
@@ -185,9 +187,6 @@ void GridPainter::collectPasses(std::vector<int> &keys) const
     case 2: {
         if ((host.m_nLadderBandFilter == 1 && band == 2)
             || (host.m_nLadderBandFilter == 2 && band != 2))
-            return;
-        // Shown at the top after each break: only on a page that follows one.
-        if (s.PRINTPAGE == 4 && !info.bBreakStart)
             return;
         const CLaderPage *page = nullptr;
         for (const CLaderPage &p : host.m_ladderPages) {
