@@ -362,6 +362,11 @@ TEST(FormtoolRender, APdfRunPastAHundredThousandPagesHoldsEveryPage)
 {
     // One page past where every output run used to stop without a word,
     // with the run reported as done.
+#if defined(__SANITIZE_ADDRESS__)
+    // Under the sanitizers the run takes many minutes; the plain pass holds
+    // it, and shorter PDF runs check the writer's memory here.
+    GTEST_SKIP() << "a 100,001-page run is left to the plain pass";
+#endif
     constexpr int kPages = 100001;
     QTemporaryDir dir;
     const QString form = packed(dir, QStringLiteral("onerecord"));
