@@ -597,6 +597,57 @@ TEST(FormtoolExcel, EveryPageShapesMakeTheirRowsOnEveryPage)
     EXPECT_EQ(rows[1] - rows[0], rows[2] - rows[1]);
 }
 
+// Two pages a sheet (T1:0:0 on A4 portrait): the second page of a sheet
+// stands 1000 units right of the first. Its rule, ellipse and image make
+// columns of their own there, so each copy starts on a cell edge of its own
+// page, in the same row as the first page's copy, with no offset.
+TEST(FormtoolExcel, SecondPageOfASheetMakesItsOwnCells)
+{
+    QTemporaryDir dir;
+    const QString form = testsupport::PackedFixture(dir, "/excel/twoup.txt");
+    ASSERT_FALSE(form.isEmpty());
+    ASSERT_TRUE(QFile::copy(testsupport::DataPath("/image/red.png"),
+                            dir.filePath(QStringLiteral("red.png"))));
+    const QString out = dir.filePath(QStringLiteral("twoup.xlsx"));
+    const auto run = RunFormtool({QStringLiteral("render"), form, out, QStringLiteral("--data"),
+                                  testsupport::DataPath("/excel/everypage.csv")});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QByteArray sheetXml = packagePart(out, QStringLiteral("xl/worksheets/sheet1.xml"));
+    if (sheetXml.isEmpty())
+        GTEST_SKIP() << "python3 cannot read the package here";
+
+    // The left edge of each column in 0.1 mm: the widths are 0.1 mm / 19.8.
+    QList<int> lefts{0};
+    double x = 0;
+    for (const QString &width : readSheet(sheetXml).columnWidths)
+        lefts << qRound(x += width.toDouble() * 19.8);
+
+    // Every picture and ellipse: (left edge of its start column, start row).
+    const QByteArray drawing = packagePart(out, QStringLiteral("xl/drawings/drawing1.xml"));
+    const QRegularExpression anchor(QStringLiteral(
+        "<xdr:from><xdr:col>(\\d+)</xdr:col><xdr:colOff>(-?\\d+)</xdr:colOff><xdr:row>(\\d+)"
+        "</xdr:row><xdr:rowOff>(-?\\d+)</xdr:rowOff></xdr:from>.*?name=\"(図|円/楕円) "));
+    QMap<QString, QList<QPair<int, int>>> starts;
+    for (const QRegularExpressionMatch &m : anchor.globalMatch(QString::fromUtf8(drawing))) {
+        EXPECT_EQ(m.captured(2).toInt(), 0) << m.captured(0).toStdString();
+        EXPECT_EQ(m.captured(4).toInt(), 0) << m.captured(0).toStdString();
+        starts[m.captured(5)] << qMakePair(lefts.value(m.captured(1).toInt(), -1),
+                                           m.captured(3).toInt());
+    }
+    // Three pages on two sheets: each kind three times, the first sheet's two
+    // copies side by side at x and x + 1000 in one row.
+    const QList<QPair<int, int>> images = starts.value(QStringLiteral("図"));
+    const QList<QPair<int, int>> ellipses = starts.value(QStringLiteral("円/楕円"));
+    ASSERT_EQ(images.size(), 3) << drawing.toStdString();
+    ASSERT_EQ(ellipses.size(), 3) << drawing.toStdString();
+    EXPECT_EQ(images[0].first, 120);
+    EXPECT_EQ(images[1].first, 1120);
+    EXPECT_EQ(images[1].second, images[0].second);
+    EXPECT_EQ(ellipses[0].first, 300);
+    EXPECT_EQ(ellipses[1].first, 1300);
+    EXPECT_EQ(ellipses[1].second, ellipses[0].second);
+}
+
 // A chart's data sheet comes after the output sheet in the saved workbook;
 // a cell name of the output sheet still names that sheet.
 TEST(FormtoolExcel, CellNamesPointAtTheOutputSheetBeforeChartData)
