@@ -294,8 +294,12 @@ void PrepareFirstPageInfo(CShowCtrl &engine)
 
 QSize FormPaperSize(const CShowCtrl &engine)
 {
+    // The paper's sizes are those of the sheet in portrait; landscape turns
+    // it whatever its shape, so a paper wider than long (a double postcard,
+    // continuous paper 15 x 11 inches) stands upright in landscape, as the
+    // PDF page, the printer and the paper dialog have it.
     int width = engine.m_doc.paper.m_nPaperWidth, height = engine.m_doc.paper.m_nPaperHeight;
-    if (engine.m_doc.paper.m_nOrientation != 0 && height > width)
+    if (engine.m_doc.paper.m_nOrientation != 0)
         std::swap(width, height);
     return QSize(width, height);
 }

@@ -56,7 +56,8 @@ int DrawFormPageObjects(CShowCtrl &engine, CFDC *dc, DrawerHost &host, int pageI
 // its design positions, as a normal page).
 void PrepareFirstPageInfo(CShowCtrl &engine);
 
-// Paper size of the form in 0.1 mm, turned for landscape.
+// Paper size of the form in 0.1 mm as the page lies: width and length
+// exchanged in landscape.
 QSize FormPaperSize(const CShowCtrl &engine);
 
 // Page images are drawn at 1 to kMaxRenderDpi dots per inch, and only as

@@ -3,6 +3,7 @@
 
 #include "tests/support/formtoolrun.h"
 #include "tests/support/pagepixels.h"
+#include "tests/support/renderedpages.h"
 #include "tests/support/silentserver.h"
 #include "tests/support/testpaths.h"
 
@@ -14,6 +15,8 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -225,6 +228,63 @@ TEST(FormtoolRender, PaperProblemsAreNamed)
         EXPECT_EQ(QFile::exists(png), c.exitCode == 0) << c.what;
         if (c.exitCode == 0) {
             EXPECT_EQ(QImage(png).size(), QSize(827, 1169)) << c.what;  // A4 at 100 dpi
+        }
+    }
+}
+
+// A landscape page is the paper turned, whatever the paper's own shape: a
+// double postcard (200 x 148 mm) and continuous paper 15 x 11 inches
+// (381 x 279.4 mm) stand upright in landscape. The PNG and the PDF have the
+// same page, and a box 25 mm in from its right and bottom edges lies on both.
+TEST(FormtoolRender, LandscapeTurnsAPaperWiderThanLong)
+{
+    if (!testsupport::HavePdfRasteriser())
+        GTEST_SKIP() << "pdftoppm (poppler-utils) reads the PDF back";
+    struct Case {
+        const char *paper;  // the "@PaperSize" line
+        double width, height;  // the page as it lies, mm
+    };
+    const Case cases[] = {
+        {"往復はがき,0,0,0,0", 200, 148},
+        {"往復はがき,1,0,0,0", 148, 200},
+        {"連続紙 15x11 ｲﾝﾁ,1,0,0,0", 279.4, 381},
+        {"A4,1,2970,2100,0", 297, 210},
+    };
+    QTemporaryDir dir;
+    int serial = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.paper);
+        // The box: 15 mm wide, 10 mm high, its bottom-right corner 25 mm in
+        // from the page's; form units are 0.1 mm from 5 mm inside the paper.
+        const int right = int(std::lround((c.width - 25 - 5) * 10));
+        const int bottom = -int(std::lround((c.height - 25 - 5) * 10));
+        const QByteArray text = QByteArray("@EditorVer\n8.0.0\n\n@PaperSize\n") + c.paper
+                                + "\n\n@Font\n\"ＭＳ ゴシック\",10,P\n\n@Line\n"
+                                + QByteArray::number(right - 150) + ','
+                                + QByteArray::number(bottom + 100) + ',' + QByteArray::number(right)
+                                + ',' + QByteArray::number(bottom) + ",1,0,3,4\n";
+        const QString name = QStringLiteral("paper%1").arg(++serial);
+        QFile file(dir.filePath(name + QStringLiteral(".txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+        file.close();
+        const QString form = dir.filePath(name + QStringLiteral(".qvf"));
+        ASSERT_EQ(RunFormtool({QStringLiteral("pack"), file.fileName(), form}).exitCode, 0);
+        for (const char *kind : testsupport::kPngAndPdf) {
+            SCOPED_TRACE(kind);
+            const bool png = QByteArray(kind) == "png";
+            const testsupport::RenderedPage page = testsupport::RenderPage(
+                form, dir, name + u'.' + QLatin1String(kind), kDpi,
+                png ? QStringList{QStringLiteral("--dpi"), QString::number(kDpi)}
+                    : QStringList{});
+            ASSERT_FALSE(page.image.isNull()) << page.run.errors.toStdString();
+            EXPECT_NEAR(page.image.width(), testsupport::pixelAt(c.width, kDpi), 1);
+            EXPECT_NEAR(page.image.height(), testsupport::pixelAt(c.height, kDpi), 1);
+            // The box's top and bottom edges, and bare paper inside it.
+            const double left = c.width - 40, top = c.height - 35;
+            EXPECT_TRUE(inkIn(page.image, left + 5, top - 0.5, left + 10, top + 0.5));
+            EXPECT_TRUE(inkIn(page.image, left + 5, top + 9.5, left + 10, top + 10.5));
+            EXPECT_FALSE(inkIn(page.image, left + 5, top + 3, left + 10, top + 7));
         }
     }
 }
