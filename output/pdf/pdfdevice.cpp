@@ -2233,6 +2233,11 @@ PdfDevice::FontState PdfDevice::prepareFont()
             face = findFace(nullptr);
             state.font = handleFor(*face, state.vertical ? 1 : 0);
         }
+        if (state.vertical) {
+            state.sideways = handleFor(*face, cmapIndex(rec->face.scripts, false));
+            if (!state.sideways)
+                state.sideways = state.font;
+        }
         const double base = std::abs(double(rec->font.lfHeight));
         double a = rec->face.ascent, d = rec->face.descent, u = rec->face.unitsPerEm;
         auto *attr = state.font ? static_cast<HPDF_FontAttr>(state.font->attr) : nullptr;
@@ -2413,9 +2418,18 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             ++end;
         const int type = !vertical ? 0 : (cls == 1 || cls == 2) ? 1 : cls == 3 ? 18
                                       : cls == 4 ? 34 : 2;
+        // Half-width characters (and the few the column turns with them) lie
+        // on their side down the column, tops to the right, as on the
+        // screens: written along the column with the face's horizontal font.
+        const bool sideways = type == 1 && first.sideways;
         // The sub-run's origin on the baseline, logical units.
         double bx, by;
-        if (!vertical) {
+        if (sideways) {
+            // The baseline runs down the column a descent in from its left
+            // edge, the text's point.
+            bx = x + turn.lineX(first.descent);
+            by = y + turn.lineY(first.descent);
+        } else if (!vertical) {
             bx = x - sinOf(angle) * first.ascent;
             by = y - yFlip * cosOf(angle) * first.ascent;
         } else {
@@ -2442,16 +2456,17 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // none of it. Tm is in page space (y up): the angle turns clockwise.
         const double t = -angle;
         double a = cosOf(t), b = sinOf(t), c = -sinOf(t), d = cosOf(t);
+        if (sideways) {
+            // The glyphs' line is the column, their up the line's way.
+            a = -sinOf(angle);
+            b = -cosOf(angle);
+            c = cosOf(angle);
+            d = -sinOf(angle);
+        }
         if (first.italic) {
-            if (vertical && type == 1) {
-                const double k = std::tan(-0.33);
-                a -= k * sinOf(t);
-                b += k * cosOf(t);
-            } else {
-                const double k = std::tan(0.33);
-                c += k * cosOf(t);
-                d += k * sinOf(t);
-            }
+            const double k = std::tan(0.33);
+            c += k * a;
+            d += k * b;
         }
         // Horizontal text is stretched by the text matrix: its x axis carries
         // the font width's scale, and adjustments are taken before it.
@@ -2486,6 +2501,15 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
         // force: the text matrix of the turn below, in fewer bytes.
         const bool upright = b == 0 && c == 0 && d == 1 && a > 0;
         writeHorizontalScale(upright ? a : 1.0);
+        if (sideways) {
+            // Each code asked of the horizontal font too: its subset and
+            // widths carry the glyphs drawn with it.
+            for (qsizetype k = i; k < end; ++k)
+                charWidthAsked(first.sideways, text[k].unicode());
+            FontState side = first;
+            side.font = first.sideways;
+            writeTextState(side);
+        }
         double advance = 0;
         {
             // Per glyph a code, a number and a few letters.
@@ -2552,6 +2576,8 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             }
             w.text("ET\n");
         }
+        if (sideways)
+            writeTextState(first);
         i = end;
         if (i < text.size()) {
             // The next sub-run starts where this one ends.

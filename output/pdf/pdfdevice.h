@@ -152,6 +152,9 @@ private:
     };
     struct FontState {
         HPDF_Font font = nullptr;
+        // A vertical face's font under the horizontal CMap: the characters
+        // its column lays on their side are written with it, turned.
+        HPDF_Font sideways = nullptr;
         double size = 0;      // dots
         // The size and one and two dots in logical units, for the map mode
         // and resolution the state is kept for.

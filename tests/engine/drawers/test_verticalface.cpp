@@ -11,6 +11,7 @@
 #include "tests/support/renderedpages.h"
 #include "tests/support/testpaths.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -97,5 +98,90 @@ TEST(VerticalFace, TextStandsInOneColumnInItsBox)
         EXPECT_NEAR(r[0].right(), r[1].right(), 2);
         EXPECT_NEAR(r[0].top(), r[1].top(), 2);
         EXPECT_NEAR(r[0].bottom(), r[1].bottom(), 2);
+    }
+}
+
+// Vertical writing in a vertical face: "ABC12「縦書き」ー。" in "@ＭＳ 明朝" 12 points
+// (h 42, a pitch of 41 units) from the top of a box at 10 mm. Character k takes
+// the rows from 41 × k to 41 × (k + 1) below the top; the half-width letters
+// and digits lie on their side there (wider than high), each where the PNG
+// has it. Read at 150 dpi, with the face named and with it embedded.
+TEST(VerticalFace, VerticalWritingKeepsEachCharacterInItsCell)
+{
+    constexpr int kDpi = 150;
+    constexpr int kTop = kInset + 100;
+    constexpr int kPitch = 41;
+    constexpr int kCharacters = 12;
+    constexpr int kHalfWidth = 5;  // A, B, C, 1, 2
+    const QString form = testsupport::DataPath("/drawers/verticalfacecolumn.qvf");
+    const auto px = [](double units) { return units * kDpi / 254.0; };
+    // The column: the box's left side to a cell beyond its right side.
+    const QRect column(QPoint(int(px(kInset + 100)) - 1, int(px(kTop)) - 3),
+                       QPoint(int(px(kInset + 300)), int(px(kTop + kPitch * (kCharacters + 2)))));
+    std::array<QImage, 2> named;
+    ASSERT_TRUE(testsupport::RenderPngAndPdf(form, kDpi, {}, &named));
+    QTemporaryDir dir;
+    const testsupport::RenderedPage embedded = testsupport::RenderPage(
+        form, dir, QStringLiteral("embedded.pdf"), kDpi, {QStringLiteral("--embed-fonts")});
+    ASSERT_EQ(embedded.run.exitCode, 0) << embedded.run.errors.toStdString();
+    const QImage &png = named[0];
+    const struct {
+        const char *name;
+        const QImage &pdf;
+        // Full-width characters compared with the PNG's too: an embedded
+        // face draws the glyphs the PNG draws (a named one leaves the vertical
+        // forms of brackets and marks to the reader's font).
+        bool allCharacters;
+    } cases[] = {{"named", named[1], false}, {"embedded", embedded.image, true}};
+    // Each character's ink on a page by the cell it lies in: the runs of
+    // inked rows down the column, those one or two clear rows apart (the
+    // parts of 書, of a B on its side) taken together, each within its cell
+    // give or take two pixels.
+    const auto characters = [&](const QImage &page) {
+        std::vector<QRect> byCell(kCharacters);
+        std::vector<testsupport::DarkRun> runs;
+        for (const testsupport::DarkRun &run : inkRuns(page, column, true)) {
+            if (!runs.empty() && run.first - runs.back().last <= 3)
+                runs.back().last = run.last;
+            else
+                runs.push_back(run);
+        }
+        for (const testsupport::DarkRun &run : runs) {
+            const double middle = (run.first + run.last) / 2.0;
+            const int cell = int((middle - px(kTop)) / px(kPitch));
+            EXPECT_GE(run.first, px(kTop + kPitch * cell) - 2) << "rows " << run.first;
+            EXPECT_LE(run.last, px(kTop + kPitch * (cell + 1)) + 2) << "rows " << run.first;
+            if (cell < 0 || cell >= kCharacters) {
+                ADD_FAILURE() << "ink outside the text's cells at rows " << run.first;
+                continue;
+            }
+            EXPECT_TRUE(byCell[size_t(cell)].isEmpty()) << "two characters in cell " << cell;
+            byCell[size_t(cell)] = testsupport::darkBounds(
+                page, QRect(QPoint(column.left(), run.first), QPoint(column.right(), run.last)));
+        }
+        return byCell;
+    };
+    const std::vector<QRect> inPng = characters(png);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.pdf.isNull());
+        const std::vector<QRect> inPdf = characters(c.pdf);
+        for (int k = 0; k < kCharacters; ++k) {
+            SCOPED_TRACE(k);
+            const QRect &a = inPng[size_t(k)], &b = inPdf[size_t(k)];
+            ASSERT_FALSE(a.isEmpty());
+            ASSERT_FALSE(b.isEmpty());
+            if (k < kHalfWidth) {
+                EXPECT_GT(a.width(), a.height());
+                EXPECT_GT(b.width(), b.height());
+            }
+            if (k < kHalfWidth || c.allCharacters) {
+                const int near = k < kHalfWidth ? 2 : 3;
+                EXPECT_NEAR(b.left(), a.left(), near);
+                EXPECT_NEAR(b.right(), a.right(), near);
+                EXPECT_NEAR(b.top(), a.top(), near);
+                EXPECT_NEAR(b.bottom(), a.bottom(), near);
+            }
+        }
     }
 }
