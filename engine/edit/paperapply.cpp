@@ -36,18 +36,19 @@ void turnSingleLabel(FormEditor &editor, FormDocument &doc, int currentOrientati
     const int sy = l.m_nStickerStartY;
     if (sx < -500 || sx > 0 || sy < -500 || sy > 0)
         return;
-    const long long longSide =
-        std::max(doc.paper.m_nPaperHeight, doc.paper.m_nPaperWidth) * 10LL;
-    const long long shortSide =
-        std::min(doc.paper.m_nPaperHeight, doc.paper.m_nPaperWidth) * 10LL;
-    const long long pageWidth = currentOrientation == 1 ? longSide : shortSide;
-    const long long pageHeight = currentOrientation == 1 ? shortSide : longSide;
+    // The paper's own width and length, not its shorter and longer side: a
+    // paper wider than long (a double postcard) lies wide in portrait.
+    const long long paperWidth = doc.paper.m_nPaperWidth * 10LL;
+    const long long paperLength = doc.paper.m_nPaperHeight * 10LL;
     const long long width = l.m_nStickerWidth;
     const long long height = -(long long)l.m_nStickerHeight;
     auto fills = [](long long extent, long long page) {
         return page - 1000 <= extent && extent <= page;
     };
-    if (!fills(width + sx, pageWidth) || !fills(height + sy, pageHeight))
+    const bool fillsPage = currentOrientation == 1
+                               ? fills(width + sx, paperLength) && fills(height + sy, paperWidth)
+                               : fills(height + sx, paperLength) && fills(width + sy, paperWidth);
+    if (!fillsPage)
         return;
     CUndoItem &recorder = editor.State().m_undo;
     recorder.RecordInt(kUndoLayout, &l.m_nStickerWidth, nullptr, step);

@@ -7,6 +7,7 @@
 #include "engine/run/showctrl.h"
 
 #include "engine/device/fdc.h"
+#include "engine/run/drawloop.h"
 #include "platform/dc/gdiobjects.h"
 
 #include <QImage>
@@ -199,7 +200,9 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
         name(v[2] / 10, pageHeaderBottom, QStringLiteral("ﾍﾟｰｼﾞﾍｯﾀﾞｰ"), false);
         name(v[3] / 10, v[4] / 10, QStringLiteral("明細"), false);
         name(v[5] / 10, v[6] / 10, QStringLiteral("明細フッタ"), false);
-        const int paperBottom = -(std::max(m_doc.paper.m_nPaperHeight, 0) - 100);
+        // The page as it lies: landscape exchanges the paper's width and length.
+        const QSize page = FormPaperSize(*this);
+        const int paperBottom = -(std::max(page.height(), 0) - 100);
         name(v[6] / 10, paperBottom, QStringLiteral("ﾍﾟｰｼﾞﾌｯﾀ"), false);
         // The band's side edges, and where later pages begin.
         SelectPen(device, 4, 0, RGB(204, 204, 136), 1, 0);
@@ -210,7 +213,7 @@ void CShowCtrl::DrawLadderBandNames(CFDC *device)
         if (v[7] < 0) {
             SelectPen(device, 1, 1, RGB(204, 204, 204), 1, 0);
             device->MoveTo(right, v[7] / 10);
-            device->LineTo(m_doc.paper.m_nPaperWidth - 100, v[7] / 10);
+            device->LineTo(page.width() - 100, v[7] / 10);
         }
     }
     device->SetTextColor(previousColour);

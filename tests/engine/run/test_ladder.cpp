@@ -653,6 +653,33 @@ TEST(Annotations, BandsLowerThanTheDesignFontGetTheirLineButNoName)
         << calls.join(u'|').toStdString();
 }
 
+TEST(Annotations, ThePageFooterBandEndsAtThePageAsItLies)
+{
+    // A4 is 210 x 297 mm; landscape lays it 297 mm wide and 210 mm long. The
+    // page-footer band runs from its boundary (-1900) to 10 mm above the
+    // page's foot, its name in the middle; the line where later pages begin
+    // reaches 10 mm short of the page's right edge.
+    struct Case {
+        int orientation;
+        const char *footerName;
+        const char *laterPagesLine;
+    } const cases[] = {
+        {0, "-320,-2366,ﾍﾟｰｼﾞﾌｯﾀ", "LineTo(2000,-100)"},
+        {1, "-320,-1931,ﾍﾟｰｼﾞﾌｯﾀ", "LineTo(2870,-100)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.orientation);
+        auto engine = ladderEngine();
+        engine->m_doc.paper.m_nOrientation = std::int16_t(c.orientation);
+        engine->m_bDesignDisplay = 1;
+        const QStringList calls = recorded([&](CFDC *dc) { engine->DrawLadderBandNames(dc); });
+        EXPECT_TRUE(textsOf(calls).contains(QString::fromUtf8(c.footerName)))
+            << textsOf(calls).join(u'|').toStdString();
+        EXPECT_FALSE(calls.filter(QString::fromUtf8(c.laterPagesLine)).isEmpty())
+            << calls.join(u'|').toStdString();
+    }
+}
+
 TEST(Annotations, AlternateRowsFromStartZeroFillTheSecondAndFourthRowAlsoWhenPrinting)
 {
     auto engine = ladderEngine();

@@ -396,20 +396,29 @@ TEST(PaperLogic, TurningThePaperTurnsALabelThatFillsIt)
     struct Row {
         const char *sheet;  // columns, rows, width, height, start y, start x
         int width, height;  // after turning to landscape
+        const char *paper = nullptr;  // the form's own (A4) when null
     } rows[] = {
         // One label filling A4 within 10 mm: width and height exchange.
         {"1,1,20500,-29200,-300,-200,0", 29200, -20500},
         {"1,1,21000,-29700,0,0,0", 29700, -21000},
+        // A double postcard is wider than long: a label filling it in
+        // portrait is 200 mm wide, and turns as well.
+        {"1,1,19800,-14700,-200,-100,0", 14700, -19800, "往復はがき,0,1480,2000,0"},
         // A start beyond -5 mm, two labels, a label 10 mm short: as they were.
         {"1,1,20500,-29200,-600,-200,0", 20500, -29200},
         {"2,1,10000,-29200,-300,-200,0", 10000, -29200},
         {"1,1,19000,-29200,-300,-200,0", 19000, -29200},
+        // A label standing upright on the double postcard does not fill it.
+        {"1,1,14700,-19800,-200,-100,0", 14700, -19800, "往復はがき,0,1480,2000,0"},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.sheet);
         QTemporaryDir dir;
         CShowCtrl engine;
-        const QByteArray text = QByteArray(kPlainForm) + "\n@SeetType\n" + row.sheet + "\n\n";
+        QByteArray form(kPlainForm);
+        if (row.paper)
+            form.replace("A4,0,2970,2100,0", row.paper);
+        const QByteArray text = form + "\n@SeetType\n" + row.sheet + "\n\n";
         ASSERT_EQ(openText(engine, dir, text.constData()), 1);
         ASSERT_EQ(engine.Editor().GetContextCode(), 1);
         const int widthBefore = engine.m_doc.layout.m_nStickerWidth;
