@@ -69,6 +69,17 @@ public:
     RecordNumbersOpen &operator=(const RecordNumbersOpen &) = delete;
 };
 
+using CellViews = QVarLengthArray<QStringView, kCells>;
+
+// Views of the first `count` texts (at most a row's cells).
+CellViews viewsOf(const QString *fields, int count)
+{
+    CellViews views(std::clamp(count, 0, kCells));
+    for (qsizetype i = 0; i < views.size(); ++i)
+        views[i] = fields[i];
+    return views;
+}
+
 } // namespace
 
 void CTblPrtObj::showLimitMessage()
@@ -97,11 +108,8 @@ double CTblPrtObj::fieldValue(int column, QStringView text) const
 
 int CTblPrtObj::ImportRecord(const QString *fields, int count)
 {
-    count = std::clamp(count, 0, kCells);
-    QVarLengthArray<QStringView, kCells> views(count);
-    for (int i = 0; i < count; ++i)
-        views[i] = fields[i];
-    return ImportRecord(views.constData(), count);
+    const CellViews views = viewsOf(fields, count);
+    return ImportRecord(views.constData(), int(views.size()));
 }
 
 int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
@@ -231,11 +239,8 @@ int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
 
 int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed)
 {
-    count = std::clamp(count, 0, kCells);
-    QVarLengthArray<QStringView, kCells> views(count);
-    for (int i = 0; i < count; ++i)
-        views[i] = fields[i];
-    return AddRow(views.constData(), count, level, prefixed);
+    const CellViews views = viewsOf(fields, count);
+    return AddRow(views.constData(), int(views.size()), level, prefixed);
 }
 
 int CTblPrtObj::AddRow(const QStringView *fields, int count, int level, int prefixed)
