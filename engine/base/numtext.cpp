@@ -338,7 +338,7 @@ double keptToNumber(const char *kept, int size)
 
 } // namespace
 
-double TextToNumber(const QString &text)
+double TextToNumber(QStringView text)
 {
     if (text.size() > 30)
         return 0.0;

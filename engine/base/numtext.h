@@ -44,7 +44,7 @@ QString FormatZeroPadded(int value, int width);
 // The number in the text: "," and "\" are skipped, △ or ▲ (and a blank after
 // it) stand for the minus sign; 0 for a text of more than 30 characters or
 // one that holds no number.
-double TextToNumber(const QString &text);
+double TextToNumber(QStringView text);
 
 // Fills the digit positions ("#", "Z", "P", "B") of a picture with x. A
 // picture that cannot hold every digit or the minus sign gives "*" marks

@@ -603,6 +603,14 @@ bool CTextFile::IsMostlyUtf8Text(QByteArrayView block)
         if (length == 0) {
             ++strays;
             ++i;
+            // Stop once neither test below can pass, whatever the rest holds
+            // (Shift-JIS or EUC-JP text gets here within its first lines):
+            // the rest adds at most one character of two bytes per two
+            // bytes, and no more covered bytes than it has.
+            const qsizetype rest = n - i;
+            if (strays * kMostlyUtf8Ratio > characters + rest / 2
+                && covered + rest < 9 * strays)
+                return false;
             continue;
         }
         if (length > 1) {

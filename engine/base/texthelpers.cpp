@@ -23,7 +23,7 @@ bool isDigit(QChar c)
     return c >= u'0' && c <= u'9';
 }
 
-qsizetype skipSpaces(const QString &text)
+qsizetype skipSpaces(QStringView text)
 {
     qsizetype i = 0;
     while (i < text.size() && text[i] == u' ')
@@ -126,7 +126,7 @@ int CompareChars(const QString &a, const QString &b, int n)
     return 0;
 }
 
-bool StartsWithNumber(const QString &text)
+bool StartsWithNumber(QStringView text)
 {
     const qsizetype i = skipSpaces(text);
     return i < text.size() && (text[i] == u'-' || isDigit(text[i]));

@@ -31,7 +31,7 @@ bool EndsWithText(const QString &text, const QString &suffix);
 // unit counts as 0 and ends the comparison), else 0.
 int CompareChars(const QString &a, const QString &b, int n);
 // First non-space character is "-" or a digit.
-bool StartsWithNumber(const QString &text);
+bool StartsWithNumber(QStringView text);
 // Empty, or the first character after spaces is ",", "-", ".", a digit or "\".
 bool IsNumericLead(const QString &text);
 // Digits with "," anywhere, one ".", a leading "-" or "\" (after spaces), and

@@ -224,6 +224,9 @@ int SplitDataLineWith(QStringList &fields, int capacity, QString &line, bool tab
 
 bool EndsInsideQuotedField(QStringView line, bool tabSeparated, bool doubledQuotes)
 {
+    // Without a quote no field opens one: nearly every line of a data file.
+    if (!line.contains(u'"'))
+        return false;
     const QChar separator = tabSeparated ? u'\t' : u',';
     const bool skipDoubled = doubledQuotes && !tabSeparated;
     // The fields are walked as splitCore walks them, up to the last one.

@@ -38,11 +38,11 @@ QString cellText(const QString &text)
 // at the same address cannot find the numbers of an earlier one.
 struct RecordNumbers {
     const void *table = nullptr;
-    const QString *fields = nullptr;  // null: nothing kept
+    const QStringView *fields = nullptr;  // null: nothing kept
     int count = 0;
     std::array<double, kColumns> values{};
 
-    bool holds(const void *of, const QString *at, int column) const
+    bool holds(const void *of, const QStringView *at, int column) const
     {
         return of == table && fields && column >= 0 && column < count && at == fields + column;
     }
@@ -69,6 +69,17 @@ public:
     RecordNumbersOpen &operator=(const RecordNumbersOpen &) = delete;
 };
 
+using CellViews = QVarLengthArray<QStringView, kCells>;
+
+// Views of the first `count` texts (at most a row's cells).
+CellViews viewsOf(const QString *fields, int count)
+{
+    CellViews views(std::clamp(count, 0, kCells));
+    for (qsizetype i = 0; i < views.size(); ++i)
+        views[i] = fields[i];
+    return views;
+}
+
 } // namespace
 
 void CTblPrtObj::showLimitMessage()
@@ -80,7 +91,7 @@ void CTblPrtObj::showLimitMessage()
                     .arg(kMaxRows));
 }
 
-double CTblPrtObj::fieldValue(int column, const QString &text) const
+double CTblPrtObj::fieldValue(int column, QStringView text) const
 {
     double v = text.isEmpty() ? 0.0 : TextToNumber(text);
     if (column >= 0 && column < kColumns && (m_columnFlags[size_t(column)] & 0x1)) {
@@ -97,6 +108,12 @@ double CTblPrtObj::fieldValue(int column, const QString &text) const
 
 int CTblPrtObj::ImportRecord(const QString *fields, int count)
 {
+    const CellViews views = viewsOf(fields, count);
+    return ImportRecord(views.constData(), int(views.size()));
+}
+
+int CTblPrtObj::ImportRecord(const QStringView *fields, int count)
+{
     if (RowCount() >= kMaxRows) {
         if (!m_bLimitShown && !(m_host.zoomed && m_host.zoomed()))
             showLimitMessage();
@@ -108,11 +125,16 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
         if (!fields[i].isEmpty())
             m_emptyColumn[size_t(i)] = 0;
     const int n = std::max(s.colmCnt + kSpareCells, count);
-    // A record's cells on the stack: one such list a record, some thousands a run.
-    QVarLengthArray<QString, 32> record;
-    record.reserve(n);
-    record.append(fields, count);
-    record.resize(n);
+    // A record's cells on the stack, viewing the fields where they are; the
+    // texts a macro or a running total makes are kept in `made`.
+    QVarLengthArray<QStringView, kCells> record(n);
+    for (int i = 0; i < n; ++i)
+        record[i] = i < count ? fields[i] : QStringView();
+    QVarLengthArray<QString, 8> made;
+    const auto put = [&](int i, QString text) {
+        made.append(std::move(text));
+        record[i] = made.back();
+    };
 
     struct Requests {
         std::vector<std::pair<int, int>> fonts, styles, joins;
@@ -122,7 +144,10 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
     } requests;
     const bool macros = m_bMacroColumns && m_host.macros;
     if (macros) {
-        std::vector<QString> inputs(record.begin(), record.end());
+        std::vector<QString> inputs;
+        inputs.reserve(size_t(n));
+        for (const QStringView field : record)
+            inputs.push_back(field.toString());
         for (int i = 0; i < std::min(n, kColumns); ++i) {
             if ((m_columnFlags[size_t(i)] & 0x1) && !inputs[size_t(i)].isEmpty())
                 inputs[size_t(i)] = NumberToText(fieldValue(i, inputs[size_t(i)]));
@@ -146,9 +171,9 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
                 const double value = context.Evaluate(text, recordNumber, m_host.macros);
                 const int flags = context.resultFlags;
                 if (flags & CMacroInterp::ResultNumber)
-                    record[size_t(c)] = NumberToText(value);
+                    put(c, NumberToText(value));
                 else if (flags & CMacroInterp::ResultText)
-                    record[size_t(c)] = context.textRegister.left(2047);
+                    put(c, context.textRegister.left(2047));
                 if (flags & CMacroInterp::FontNoSet)
                     requests.fonts.push_back({c, context.fontIndex});
                 if (flags & CMacroInterp::FontStyleSet)
@@ -168,7 +193,7 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
             }
         }
     }
-    ApplyRunningTotals(record.data(), n);
+    ApplyRunningTotals(record.data(), n, made);
     {
         // The grand totals keep the numbers they read for the row (see RecordNumbers).
         const RecordNumbersOpen keeping(this);
@@ -214,6 +239,12 @@ int CTblPrtObj::ImportRecord(const QString *fields, int count)
 
 int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed)
 {
+    const CellViews views = viewsOf(fields, count);
+    return AddRow(views.constData(), int(views.size()), level, prefixed);
+}
+
+int CTblPrtObj::AddRow(const QStringView *fields, int count, int level, int prefixed)
+{
     if (RowCount() >= kMaxRows)
         return 0;
     const int cells = cellsPerRow();
@@ -224,7 +255,7 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
     QVarLengthArray<QStringView, 32> row(cells);
     const int given = std::min(std::max(count, 0), cells);
     for (int i = 0; i < cells; ++i)
-        row[i] = i < given ? QStringView(fields[i]) : QStringView();
+        row[i] = i < given ? fields[i] : QStringView();
     QVarLengthArray<QString, 32> made;
     const auto put = [&](int i, QString text) {
         made.append(std::move(text));
@@ -238,18 +269,18 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                 break;
             }
     for (int i = 0; i < std::min(count, cells); ++i) {
-        const QString &text = fields[i];
+        const QStringView text = fields[i];
         const quint16 flags = i < kColumns ? m_columnFlags[size_t(i)] : 0;
         if ((flags & 0x1) && !text.isEmpty()) {
             const int calc = rec && i < kColumns ? rec->calc[size_t(i)] : 0;
             const bool marked = prefixed == 1 || calc >= 1;
-            const QString body = marked ? text.mid(1) : text;
+            const QStringView body = marked ? text.sliced(1) : text;
             if (StartsWithNumber(body)) {
                 const CNTROL &entry = s.Cntrol[size_t(m_columnEntry[size_t(i)])];
                 QString formatted;
                 if (rec && calc == 3) {
                     formatted = FormatNumberUsing(TextToNumber(body), QStringLiteral(","));
-                } else if (!rec && !marked && kept.holds(this, &text, i)) {
+                } else if (!rec && !marked && kept.holds(this, &fields[i], i)) {
                     // The number the grand total read, rounded as the column says.
                     formatted = FormatNumberUsing(kept.values[size_t(i)], entry.text);
                 } else {
@@ -265,7 +296,8 @@ int CTblPrtObj::AddRow(const QString *fields, int count, int level, int prefixed
                     put(i, std::move(formatted));
             }
         } else if ((flags & 0x2) && !text.isEmpty()) {
-            put(i, FormatDateText(text, s.Cntrol[size_t(m_columnEntry[size_t(i)])].text));
+            put(i, FormatDateText(text.toString(),
+                                  s.Cntrol[size_t(m_columnEntry[size_t(i)])].text));
         }
     }
     m_rows.append(row.constData(), size_t(row.size()));
@@ -337,14 +369,16 @@ void CTblPrtObj::dropLastRow()
     m_rowKinds.pop_back();
 }
 
-void CTblPrtObj::ApplyRunningTotals(QString *fields, int count)
+void CTblPrtObj::ApplyRunningTotals(QStringView *fields, int count,
+                                    QVarLengthArray<QString, 8> &made)
 {
     for (const CNTROL &e : s.Cntrol) {
         if (e.nKind != 10 || e.nColumn < 0 || e.nColumn >= count || e.nColumn >= kColumns)
             continue;
         const int c = e.nColumn;
         m_runningTotals[size_t(c)] += fieldValue(c, fields[c]);
-        fields[c] = NumberToText(m_runningTotals[size_t(c)]);
+        made.append(NumberToText(m_runningTotals[size_t(c)]));
+        fields[c] = made.back();
     }
 }
 
@@ -377,7 +411,7 @@ double CTblPrtObj::TotalValue(int level, int segment, int column) const
     }
 }
 
-void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
+void CTblPrtObj::accumulateGrand(const QStringView *fields, int count, int segment)
 {
     segment = std::clamp(segment, 0, kSegments - 1);
     const int columns = std::min(count, kColumns);
@@ -388,7 +422,7 @@ void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
     for (int c = 0; c < columns; ++c) {
         // An empty field of a column without numbers is 0 (most of a record's
         // cells are spare ones).
-        const QString &field = fields[c];
+        const QStringView field = fields[c];
         const double v =
             field.isEmpty() && !(m_columnFlags[size_t(c)] & 0x1) ? 0.0 : fieldValue(c, field);
         if (keptValues)
@@ -402,12 +436,13 @@ void CTblPrtObj::accumulateGrand(const QString *fields, int count, int segment)
     ++m_grandCount[size_t(segment)];
 }
 
-void CTblPrtObj::addToCategory(int level, const QString *fields, int count)
+void CTblPrtObj::addToCategory(int level, const QStringView *fields, int count)
 {
     if (s.kubunCount < 1 || level != s.kubunLevel)
         return;
     const int keyColumn = s.kubunColumn;
-    const QString key = keyColumn >= 0 && keyColumn < count ? fields[keyColumn] : QString();
+    const QString key =
+        keyColumn >= 0 && keyColumn < count ? fields[keyColumn].toString() : QString();
     auto it = std::find_if(m_categories.begin(), m_categories.end(),
                            [&](const CategoryEntry &e) { return e.key == key; });
     if (it == m_categories.end()) {
@@ -556,7 +591,7 @@ void CTblPrtObj::computeRatios(int r, int nSeg, int final, std::array<std::uint8
     }
 }
 
-void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
+void CTblPrtObj::AddRecord(const QStringView *fields, int count, int final)
 {
     if (final && m_bReferencePending) {
         closeReferenceTotals();
@@ -602,7 +637,7 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                 const bool exists = col >= 0 && col < count;
                 if (key == BreakPlaceholder()) {
                     if (exists)
-                        key = fields[col];
+                        key = fields[col].toString();
                     if (RowCount() > 0)
                         broken[size_t(L)] = true;
                 }
@@ -740,7 +775,8 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
                 m_levelCount[size_t(r)][size_t(seg)] = 1;
                 for (int j = 0; j < m_breakCount[size_t(r)]; ++j) {
                     const int col = m_breakColumns[size_t(r)][size_t(j)];
-                    m_keys[size_t(r)][size_t(j)] = col >= 0 && col < count ? fields[col] : QString();
+                    m_keys[size_t(r)][size_t(j)] =
+                        col >= 0 && col < count ? fields[col].toString() : QString();
                 }
             }
             if (!reappend && rec->bPageBreak == 1 && m_host.insertPageBreak) {
@@ -757,9 +793,13 @@ void CTblPrtObj::AddRecord(const QString *fields, int count, int final)
         }
     }
     if (!final) {
-        m_lastRow.assign(fields, fields + std::min(count, s.colmCnt));
+        const int kept = std::max(0, std::min(count, s.colmCnt));
+        m_lastRow.resize(size_t(kept));
+        // Written over the last record's texts, whose storage they reuse.
+        for (int c = 0; c < kept; ++c)
+            m_lastRow[size_t(c)].setUnicode(fields[c].data(), fields[c].size());
         if (S > 1 && segColumn >= 0 && segColumn < count)
-            m_segmentNames[size_t(m_levelRows[0] % S)] = fields[segColumn];
+            m_segmentNames[size_t(m_levelRows[0] % S)] = fields[segColumn].toString();
     } else if (m_bSegmentMismatch) {
         showMessage(QStringLiteral("ｾｸﾞﾒﾝﾄ数に対応したﾃﾞｰﾀ件数ではない。"), true);
     }

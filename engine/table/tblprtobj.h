@@ -18,6 +18,7 @@
 #include "engine/table/rowkindlist.h"
 
 #include <QString>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
@@ -215,11 +216,17 @@ public:
     // The first record or data command of a run: drops the design view's
     // sample rows once; later calls of the run keep what it stored.
     void BeginRunData();
+    // A record's fields are read where they are (the reader's line): only
+    // the cells the row stores are copied, into the row store.
+    int ImportRecord(const QStringView *fields, int count);
     int ImportRecord(const QString *fields, int count);
+    int AddRow(const QStringView *fields, int count, int level, int prefixed);
     int AddRow(const QString *fields, int count, int level, int prefixed);
     void AddPageBreakRow(const QString &text);
-    void AddRecord(const QString *fields, int count, int final);
-    void ApplyRunningTotals(QString *fields, int count);
+    void AddRecord(const QStringView *fields, int count, int final);
+    // Running totals written over their columns' fields; the texts made are
+    // kept in `made`, which the fields then view.
+    void ApplyRunningTotals(QStringView *fields, int count, QVarLengthArray<QString, 8> &made);
     void MarkGroupBreak() { m_bReferencesActive = 1; }
     void ClearRunningTotals() { m_runningTotals.fill(0); }
     int TotalKind(int level, int column) const;
@@ -580,9 +587,9 @@ private:
     bool rowStoreFull() const { return RowCount() >= tablelimits::kMaxRows; }
     void showMessage(const QString &text, bool error = false) const;
     void showLimitMessage();
-    double fieldValue(int column, const QString &text) const;
-    void accumulateGrand(const QString *fields, int count, int segment);
-    void addToCategory(int level, const QString *fields, int count);
+    double fieldValue(int column, QStringView text) const;
+    void accumulateGrand(const QStringView *fields, int count, int segment);
+    void addToCategory(int level, const QStringView *fields, int count);
     void emitCategoryRows();
     void computeRatios(int r, int nSeg, int final, std::array<std::uint8_t, 78> &handled);
     void closeReferenceTotals();
