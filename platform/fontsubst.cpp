@@ -1,6 +1,8 @@
 #include "platform/fontsubst.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace platform {
 
@@ -56,6 +58,31 @@ QString foldFaceName(const QString &faceName)
 bool isVerticalFaceName(const QString &faceName)
 {
     return faceName.startsWith(QLatin1Char('@'));
+}
+
+bool turnsInVerticalFace(char16_t c)
+{
+    if ((c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F) || (c >= 0x2500 && c <= 0x257F))
+        return true;
+    // Sorted, for the binary search: lines, dots, arrows and brackets, whose
+    // vertical forms are the horizontal ones turned.
+    static constexpr char16_t kTurned[] = {
+        0x2013, 0x2014, 0x2015, 0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193, 0x2225,
+        0x3008, 0x3009, 0x300A, 0x300B, 0x300C, 0x300D, 0x300E, 0x300F, 0x3010, 0x3011,
+        0x3013, 0x3014, 0x3015, 0x3016, 0x3017, 0x301C, 0x30FC, 0xFF08, 0xFF09, 0xFF3B,
+        0xFF3D, 0xFF3F, 0xFF5B, 0xFF5C, 0xFF5D, 0xFF5E, 0xFFE3};
+    static_assert(std::is_sorted(std::begin(kTurned), std::end(kTurned)));
+    return std::binary_search(std::begin(kTurned), std::end(kTurned), c);
+}
+
+char16_t verticalFormOf(char16_t c)
+{
+    switch (c) {
+    case 0x3001: return 0xFE11;  // 、
+    case 0x3002: return 0xFE12;  // 。
+    case 0xFF0C: return 0xFE10;  // ，
+    default: return c;
+    }
 }
 
 QString substituteFontFamily(const QString &faceName)

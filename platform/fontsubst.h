@@ -19,4 +19,15 @@ QString substituteFontFamily(const QString &faceName);
 // True when the face name asks for the vertical variant (leading "@").
 bool isVerticalFaceName(const QString &faceName);
 
+// Down a column of a vertical face: half-width characters, box-drawing
+// lines, and the full-width characters whose shape runs along the line
+// (brackets, dashes, the long vowel mark, wave dash, ellipsis, arrows) lie
+// turned a quarter clockwise.
+bool turnsInVerticalFace(char16_t c);
+
+// The form of the ideographic comma and full stop (and the full-width comma)
+// for vertical writing, which sits in the cell's upper right; any other
+// character is returned as it is.
+char16_t verticalFormOf(char16_t c);
+
 } // namespace platform

@@ -3,6 +3,8 @@
 #include "engine/device/textlayout.h"
 #include "engine/base/texthelpers.h"
 #include "platform/chartype.h"
+#include "platform/dc/gdiobjects.h"
+#include "platform/fontsubst.h"
 
 #include <algorithm>
 #include <array>
@@ -315,6 +317,10 @@ VerticalLayout LayoutVerticalText(TextDevice &device, QStringView text, int heig
         return out;
     out.valid = true;
     out.widths.reserve(text.size());
+    // A vertical face lays the characters it turns across the whole cell, as
+    // wide as a full-width character: centred as such in the column.
+    const bool verticalFace = platform::isVerticalFaceName(platform::faceName(out.font));
+    const int turnedWidth = verticalFace ? device.charWidth(out.font, u"\u3000") : 0;
     int widest = 0;
     for (qsizetype p = 0; p < text.size(); ++p) {
         int w = 0;
@@ -325,6 +331,9 @@ VerticalLayout LayoutVerticalText(TextDevice &device, QStringView text, int heig
                     ? 2
                     : 1;
             w = device.charWidth(out.font, text.mid(p, units));
+            if (verticalFace && w > 0 && units == 1 && text[p] != u'\n'
+                && platform::turnsInVerticalFace(text[p].unicode()))
+                w = std::max(w, turnedWidth);
             if (text[p] != u'\n')
                 widest = std::max(widest, w);
         }

@@ -5,6 +5,7 @@
 #include "engine/device/fontanalyze.h"
 #include "output/pdf/pdfnumber.h"
 #include "output/pdf/ucs2cmaps.h"
+#include "platform/fontsubst.h"
 #include "platform/codepage.h"
 #include "platform/dc/fontcell.h"
 #include "platform/fontsubset.h"
@@ -100,9 +101,8 @@ int charClass(char16_t c, bool vertical, bool embedded)
     if (c >= 0x2500 && c <= 0x257F)
         return 2;
     if (embedded) {
-        static const char16_t rotated[] = {0x2025, 0x2026, 0x2190, 0x2191, 0x2192, 0x2193,
-                                           0x2225, 0x3013, 0xFF3F, 0xFF5C, 0xFF5E, 0xFFE3};
-        if (std::find(std::begin(rotated), std::end(rotated), c) != std::end(rotated))
+        // Lines, dots, arrows and brackets, as the screens turn them.
+        if (platform::turnsInVerticalFace(c))
             return 2;
         if (c == 0x3001 || c == 0x3002 || c == 0xFF0C || c == 0xFF0E)
             return 3;
@@ -2111,6 +2111,23 @@ PdfDevice::Face *PdfDevice::findFace(const GDIOBJINFO *font)
     return &*m_faces.insert(name, f);
 }
 
+QString PdfDevice::verticalForms(const QString &text)
+{
+    // Only where the embedded face has the form: IPA Mincho has none.
+    const HPDF_Font font = fontState().font;
+    const auto *attr = font ? static_cast<HPDF_FontAttr>(font->attr) : nullptr;
+    const HPDF_FontDef def = attr ? attr->fontdef : nullptr;
+    if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE)
+        return text;
+    QString out = text;
+    for (QChar &c : out) {
+        const char16_t form = platform::verticalFormOf(c.unicode());
+        if (form != c.unicode() && HPDF_TTFontDef_GetGlyphid(def, form) != 0)
+            c = QChar(form);
+    }
+    return out;
+}
+
 int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
 {
     if (!font)
@@ -2451,6 +2468,14 @@ void PdfDevice::drawTextRun(double x, double y, QStringView text, const double *
             // an em along the line and half an em down the column.
             bx += turn.lineX(half) + turn.columnX(half);
             by += turn.lineY(half) + turn.columnY(half);
+            if (type == 18) {
+                // A comma or full stop that the embedded face has no vertical
+                // form of moves to the cell's upper right, where the form
+                // stands.
+                const double em = first.sizeLogical;
+                bx += turn.lineX(0.6 * em) + turn.columnX(-0.5 * em);
+                by += turn.lineY(0.6 * em) + turn.columnY(-0.5 * em);
+            }
         }
         // The text's state is in force: textOut wrote it, and a run writes
         // none of it. Tm is in page space (y up): the angle turns clockwise.
@@ -2858,9 +2883,15 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     return true;
 }
 
-int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &text,
+int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QString &source,
                        const int *advances)
 {
+    // An embedded vertical face draws its punctuation in the forms vertical
+    // writing uses, as the screens do; a named one leaves them to the
+    // reader's vertical encoding, which picks the same forms.
+    QString formed;
+    const bool embeddedVertical = m_info.nFontEmbedded && fontState().vertical;
+    const QString &text = embeddedVertical ? (formed = verticalForms(source)) : source;
     if (!m_page)
         return 0;
     const bool opaque = (options & ETO_OPAQUE) || m_bkMode == OPAQUE;

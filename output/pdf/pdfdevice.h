@@ -308,6 +308,9 @@ private:
     // A glyph's width in the font, asked of the library once per code (which
     // also marks the glyph used): the measuring reads known ones from the table.
     int charWidthAsked(HPDF_Font font, char16_t code);
+    // The text with the vertical forms of its punctuation that the current
+    // (embedded) face has.
+    QString verticalForms(const QString &text);
     int libraryCharWidth(HPDF_Font font, char16_t code) const;
     // `ownWidths`: the glyphs' widths in the font, thousandths of an em.
     void drawTextRun(double x, double y, QStringView text, const double *advances,

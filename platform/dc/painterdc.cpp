@@ -202,11 +202,6 @@ void drawOutlined(QPainter *painter, const QPainterPath &outline, const QColor &
     painter->drawPath(outline);
 }
 
-bool isHalfWidthCharacter(char16_t c)
-{
-    return (c >= 0x20 && c <= 0x7E) || (c >= 0xFF61 && c <= 0xFF9F);
-}
-
 // A vertical face ("@" before its name) writes down a column as wide as the
 // font's cell whose left edge is the text's point: each character upright,
 // the next one its advance lower (its own width without advances); half-width
@@ -220,12 +215,17 @@ void drawColumn(QPainter *painter, const PainterDC::FontEntry &entry, const QStr
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, n);
+        const char16_t c = text.at(i).unicode();
         QPainterPath glyph;
-        if (isHalfWidthCharacter(text.at(i).unicode())) {
+        if (turnsInVerticalFace(c)) {
             glyph.addText(QPointF(down, -entry.descent), entry.font, character);
             glyph = QTransform().rotate(90).map(glyph);
         } else {
-            glyph.addText(QPointF(0, down + entry.ascent), entry.font, character);
+            // The face's own vertical form, or a fallback face's where the
+            // face has none (IPA Mincho has none; IPAex Mincho has them).
+            const char16_t form = n == 1 ? verticalFormOf(c) : c;
+            glyph.addText(QPointF(0, down + entry.ascent), entry.font,
+                          form != c ? QString(QChar(form)) : character);
         }
         outline.addPath(glyph);
         double advance = 0;

@@ -104,8 +104,11 @@ TEST(VerticalFace, TextStandsInOneColumnInItsBox)
 // Vertical writing in a vertical face: "ABC12「縦書き」ー。" in "@ＭＳ 明朝" 12 points
 // (h 42, a pitch of 41 units) from the top of a box at 10 mm. Character k takes
 // the rows from 41 × k to 41 × (k + 1) below the top; the half-width letters
-// and digits lie on their side there (wider than high), each where the PNG
-// has it. Read at 150 dpi, with the face named and with it embedded.
+// and digits lie on their side there (wider than high), centred in the
+// column as 縦 is; the brackets open downwards (wider than high), the long
+// vowel mark stands (higher than wide) and the full stop sits in the cell's
+// upper right; each where the PNG has it. Read at 150 dpi, with the face
+// named and with it embedded.
 TEST(VerticalFace, VerticalWritingKeepsEachCharacterInItsCell)
 {
     constexpr int kDpi = 150;
@@ -129,8 +132,8 @@ TEST(VerticalFace, VerticalWritingKeepsEachCharacterInItsCell)
         const char *name;
         const QImage &pdf;
         // Full-width characters compared with the PNG's too: an embedded
-        // face draws the glyphs the PNG draws (a named one leaves the vertical
-        // forms of brackets and marks to the reader's font).
+        // face draws the glyphs the PNG draws (a named one leaves the glyphs
+        // to the reader's font, whose forms differ a little).
         bool allCharacters;
     } cases[] = {{"named", named[1], false}, {"embedded", embedded.image, true}};
     // Each character's ink on a page by the cell it lies in: the runs of
@@ -161,27 +164,43 @@ TEST(VerticalFace, VerticalWritingKeepsEachCharacterInItsCell)
         }
         return byCell;
     };
+    // The shapes and places vertical writing gives, on any of the pages.
+    const auto checkForms = [&](const std::vector<QRect> &cells) {
+        const double middle = (cells[6].left() + cells[6].right()) / 2.0;  // 縦
+        for (int k = 0; k < kHalfWidth; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_GT(cells[size_t(k)].width(), cells[size_t(k)].height());
+            // Within a sixth of an em: a letter's ink stands on its baseline,
+            // not in the middle of its cell.
+            EXPECT_NEAR((cells[size_t(k)].left() + cells[size_t(k)].right()) / 2.0, middle, 4);
+        }
+        for (int k : {5, 9})  // 「 and 」
+            EXPECT_GT(cells[size_t(k)].width(), cells[size_t(k)].height()) << k;
+        EXPECT_GT(cells[10].height(), cells[10].width()) << "ー";
+        EXPECT_GT(cells[11].left(), middle) << "。";
+        EXPECT_LT(cells[11].bottom(), px(kTop + kPitch * 11.5)) << "。";
+    };
     const std::vector<QRect> inPng = characters(png);
+    for (const QRect &cell : inPng)
+        ASSERT_FALSE(cell.isEmpty());
+    checkForms(inPng);
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_FALSE(c.pdf.isNull());
         const std::vector<QRect> inPdf = characters(c.pdf);
+        for (const QRect &cell : inPdf)
+            ASSERT_FALSE(cell.isEmpty());
+        checkForms(inPdf);
         for (int k = 0; k < kCharacters; ++k) {
             SCOPED_TRACE(k);
+            if (k >= kHalfWidth && !c.allCharacters)
+                continue;
             const QRect &a = inPng[size_t(k)], &b = inPdf[size_t(k)];
-            ASSERT_FALSE(a.isEmpty());
-            ASSERT_FALSE(b.isEmpty());
-            if (k < kHalfWidth) {
-                EXPECT_GT(a.width(), a.height());
-                EXPECT_GT(b.width(), b.height());
-            }
-            if (k < kHalfWidth || c.allCharacters) {
-                const int near = k < kHalfWidth ? 2 : 3;
-                EXPECT_NEAR(b.left(), a.left(), near);
-                EXPECT_NEAR(b.right(), a.right(), near);
-                EXPECT_NEAR(b.top(), a.top(), near);
-                EXPECT_NEAR(b.bottom(), a.bottom(), near);
-            }
+            const int near = k < kHalfWidth ? 2 : 3;
+            EXPECT_NEAR(b.left(), a.left(), near);
+            EXPECT_NEAR(b.right(), a.right(), near);
+            EXPECT_NEAR(b.top(), a.top(), near);
+            EXPECT_NEAR(b.bottom(), a.bottom(), near);
         }
     }
 }
