@@ -2116,7 +2116,7 @@ int PdfDevice::charWidthAsked(HPDF_Font font, char16_t code)
     if (!font)
         return 1000;
     WidthTable &table = m_widthTables[widthTableFor(font)];
-    quint16 &known = table.widths[code];
+    quint16 &known = table.widths.slot(code);
     if (known == 0) {
         // Asked of the library once per code: it also marks the glyph for
         // an embedded subset.
@@ -2144,7 +2144,7 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
 {
     if (!font)
         return std::nullopt;
-    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes[code];
+    WidthTable::KnownBox &known = m_widthTables[widthTableFor(font)].boxes.slot(code);
     if (known.known)
         return known.known == 2 ? std::optional<GlyphBox>(GlyphBox{known.left, known.bottom,
                                                                    known.right, known.top})
@@ -2379,12 +2379,13 @@ double PdfDevice::MeasureText(const QString &text, std::vector<double> *advances
     double *out = advances ? advances->data() : nullptr;
     // The font's table, looked up once for the text (its widths stay where
     // they are while other tables are added).
-    const quint16 *known =
-        state.font ? m_widthTables[widthTableFor(state.font)].widths.data() : nullptr;
+    const CodeTable<quint16>::Items *known =
+        state.font ? &m_widthTables[widthTableFor(state.font)].widths.items() : nullptr;
     const QChar *chars = text.constData();
     for (qsizetype i = 0; i < count; ++i) {
         const char16_t c = chars[i].unicode();
-        const int own = known && known[c] != 0 ? known[c] - 1 : charWidthAsked(state.font, c);
+        const int own =
+            known && (*known)[c] != 0 ? (*known)[c] - 1 : charWidthAsked(state.font, c);
         double w = size * own / 1000.0 * state.widthScale;
         if (vertical && charClass(c, true, m_info.nFontEmbedded) == 1)
             w /= 2;
@@ -2731,7 +2732,7 @@ bool PdfDevice::plainTextOut(int x, int y, const RECT *clip, QStringView text,
     QVarLengthArray<double, 64> widths(count);
     QVarLengthArray<int, 64> own(count);
     const WidthTable &table = m_widthTables[widthTableFor(font.font)];
-    const quint16 *known = table.widths.data();
+    const CodeTable<quint16>::Items &known = table.widths.items();
     const double size = font.sizeLogical;
     const double em = size / 1000.0;
     const double stretch = font.widthScale;
@@ -2866,13 +2867,13 @@ int PdfDevice::textOut(int x, int y, UINT options, const RECT *clip, const QStri
         // of the font once (which marks it used). The advances are the
         // layout's where it gave them, else the widths in logical units.
         const double size = font.sizeLogical;
-        const quint16 *known =
-            font.font ? m_widthTables[widthTableFor(font.font)].widths.data() : nullptr;
+        const CodeTable<quint16>::Items *known =
+            font.font ? &m_widthTables[widthTableFor(font.font)].widths.items() : nullptr;
         const QChar *chars = text.constData();
         int *own = m_ownWidths.data();
         double *out = widths.data();
         const auto ownWidth = [&](char16_t c) {
-            return known && known[c] != 0 ? known[c] - 1 : charWidthAsked(font.font, c);
+            return known && (*known)[c] != 0 ? (*known)[c] - 1 : charWidthAsked(font.font, c);
         };
         const auto natural = [&](qsizetype i) {
             double w = size * own[i] / 1000.0 * font.widthScale;
