@@ -1787,38 +1787,27 @@ HPDF_Font PdfDevice::sparseFont(const char *fontName, int cmap)
     const char *cmapName = ucs2CMapNames()[size_t(cmap)];
     // A TrueType font's widths and glyph map are made by the library for
     // every code its encoder maps (some 20,000, each glyph looked up in the
-    // face's character map): made with one code instead, and completed at
-    // the save with the codes the document used (completeSparseFonts).
+    // face's character map): the encoder maps one code (initEncoder), and
+    // the font is completed at the save with the codes the document used
+    // (completeSparseFonts).
     HPDF_Encoder encoder = HPDF_GetEncoder(m_doc, cmapName);
     auto *attr = encoder && encoder->type == HPDF_ENCODER_TYPE_DOUBLE_BYTE
                      ? static_cast<HPDF_CMapEncoderAttr>(encoder->attr)
                      : nullptr;
-    // The encoder's table is filled back from its CMap afterwards (no copy
-    // of it is made: 128 KiB of fresh memory for a few calls).
-    const Ucs2CMap *map = attr ? findUcs2CMap(QString::fromLatin1(cmapName)) : nullptr;
-    if (!map)
-        attr = nullptr;
-    if (attr) {
-        auto *cids = &attr->cid_map[0][0];
-        const size_t count = sizeof attr->cid_map / sizeof cids[0];
-        // One code stays: the library refuses a font of none.
-        HPDF_UINT16 *seed = std::find_if(cids, cids + count,
-                                         [](HPDF_UINT16 cid) { return cid != 0; });
-        const size_t seedAt = size_t(seed - cids);
-        const HPDF_UINT16 seedCid = seedAt < count ? *seed : 0;
-        std::fill(cids, cids + count, HPDF_UINT16(0));
-        if (seedAt < count)
-            cids[seedAt] = seedCid;
-    }
     // Its embedded copy of the CMap goes unused (the font names the
     // predefined CMap, handleFor): made from no ranges and emptied.
     HPDF_List noRanges = attr ? HPDF_List_New(m_doc->mmgr, 1) : nullptr;
     HPDF_List ranges = attr ? attr->cmap_range : nullptr;
     if (noRanges)
         attr->cmap_range = noRanges;
+    // The library's making of the font reads the encoder's tables only when
+    // the encoder answers Unicode from them; else it asks for every code.
+    const HPDF_Encoder_ToUnicode_Func toUnicode = attr ? encoder->to_unicode_fn : nullptr;
+    if (attr)
+        encoder->to_unicode_fn = HPDF_CMapEncoder_ToUnicode;
     HPDF_Font font = HPDF_GetFont(m_doc, fontName, cmapName);
     if (attr) {
-        fillEncoderCids(attr->cid_map, *map);
+        encoder->to_unicode_fn = toUnicode;
         attr->cmap_range = ranges;
     }
     if (noRanges)
@@ -2204,8 +2193,10 @@ int PdfDevice::libraryCharWidth(HPDF_Font font, char16_t code) const
     if (def->type == HPDF_FONTDEF_TYPE_TRUETYPE)
         return HPDF_TTFontDef_GetCharWidth(def, code);
     if (def->type == HPDF_FONTDEF_TYPE_CID) {
-        const HPDF_UINT16 cid = HPDF_CMapEncoder_ToCID(attr->encoder, code);
-        return HPDF_CIDFontDef_GetCIDWidth(def, cid);
+        // The CMap's own table: the encoder's holds one code (initEncoder).
+        const Ucs2CMap *map =
+            attr->encoder ? findUcs2CMap(QString::fromLatin1(attr->encoder->name)) : nullptr;
+        return HPDF_CIDFontDef_GetCIDWidth(def, map ? encoderCid(*map, code) : 0);
     }
     return 1000;
 }
