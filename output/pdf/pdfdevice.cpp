@@ -2144,13 +2144,23 @@ std::optional<PdfDevice::GlyphBox> PdfDevice::glyphBox(HPDF_Font font, char16_t 
     const auto *tt = def && def->type == HPDF_FONTDEF_TYPE_TRUETYPE
                          ? static_cast<HPDF_TTFontDefAttr>(def->attr)
                          : nullptr;
-    // The library keeps the glyph offsets but not the file of a font it does
-    // not embed: the box is read from the file, mapped once per font.
+    // The library keeps the glyph offsets but not the file: the box is read
+    // from the face's file as the device mapped it to embed the face (the
+    // cut of the face reads the same glyphs there at the save), else from
+    // the file mapped once per font.
     WidthTable &table = m_widthTables[m_lastWidths];
     if (tt && !table.fileTried) {
         table.fileTried = true;
-        const QString path = m_fontFiles.value(QByteArray(def->base_font));
-        if (!path.isEmpty()) {
+        const auto embedded = std::find_if(
+            m_embeddedFontFiles.begin(), m_embeddedFontFiles.end(),
+            [&](const auto &f) { return f->name == QByteArrayView(def->base_font); });
+        const QString path = embedded != m_embeddedFontFiles.end()
+                                 ? QString()
+                                 : m_fontFiles.value(QByteArray(def->base_font));
+        if (embedded != m_embeddedFontFiles.end()) {
+            table.bytes = (*embedded)->font.bytes;
+            table.size = table.bytes ? qint64((*embedded)->font.size) : 0;
+        } else if (!path.isEmpty()) {
             table.file = std::make_unique<QFile>(path);
             if (table.file->open(QIODevice::ReadOnly))
                 table.bytes = table.file->map(0, table.file->size());
